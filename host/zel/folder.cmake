@@ -1,0 +1,1 @@
+set(packages pugixml libzip libcrypto)

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The virtual file system. Paths are UTF-8 and may use either slash; relative ones start at the root. Paths with
+// a drive letter or a leading ".." lie in the state folder. Nothing reaches outside the mounts. Thread-safe.
+
+/// Failures, as the negative results of the calls below.
+enum ZelError : int {
+    kZelErrorNotFound = -2,
+    kZelErrorIo = -5,
+    kZelErrorBadHandle = -9,
+    kZelErrorDenied = -13,
+    kZelErrorExists = -17,
+    kZelErrorInvalid = -22,
+};
+
+/// Above 0 when valid; otherwise it holds a ZelError.
+template <typename Tag>
+struct ZelHandle {
+    int value = 0;
+    explicit operator bool() const { return value > 0; }
+    bool operator==(const ZelHandle&) const = default;
+};
+using ZelMountId = ZelHandle<struct ZelMountTag>;
+using ZelFile = ZelHandle<struct ZelFileTag>;
+
+enum class ZelOpen {
+    Read = 1,
+    /// Creates or replaces. The new content takes the old one's place, whole, when the file is closed.
+    Write = 50,
+    /// Creates or truncates at once, and each write lands at once: for logs that must outlive a crash.
+    WriteThrough,
+    Append,
+};
+
+enum class ZelSeek { Start = 0, Current = 1, End = 2 };
+
+struct ZelFileStatus {
+    std::int64_t size = 0;
+    bool isFolder = false;
+};
+
+/// Mounts `source`, a virtual path, at `mountPoint`. `type` is "fs" (a folder), "link" (a file or folder),
+/// "imagefs" (a zip file, read-only) or "ramfs" (empty, in memory). The longest, then latest, mount point wins.
+/// A "ramfs" with data is made with zel::MountMemoryFile. The options mean nothing to this host.
+ZelMountId zel_fs_mount(std::string_view mountPoint, std::string_view source, std::string_view type,
+                        std::string_view options = {});
+int zel_fs_umount(ZelMountId mount);
+int zel_fs_umount_by_name(std::string_view mountPoint);
+
+ZelFile zel_fs_open(std::string_view path, ZelOpen flags = ZelOpen::Read);
+/// The number of bytes read; fewer than asked only at the end.
+std::int64_t zel_fs_read(ZelFile file, std::span<std::byte> buffer);
+std::int64_t zel_fs_write(ZelFile file, std::span<const std::byte> data);
+/// The new position.
+std::int64_t zel_fs_lseek(ZelFile file, std::int64_t offset, ZelSeek origin);
+std::optional<ZelFileStatus> zel_fs_fstat(ZelFile file);
+/// Negative when written data could not be stored; the old file is then untouched.
+int zel_fs_close(ZelFile file);
+
+std::optional<ZelFileStatus> zel_fs_stat(std::string_view path);
+/// Makes the folder and those above it; kZelErrorExists when it is there already.
+int zel_fs_mkdir(std::string_view path);
+int zel_fs_remove(std::string_view path);
+/// Removes an empty folder.
+int zel_fs_rmdir(std::string_view path);
+int zel_fs_copy(std::string_view from, std::string_view to);
+/// Removes everything in a folder except the entries with these names.
+int zel_fs_clean_dir(std::string_view folder, std::span<const std::string> keep = {});
+/// The names in a folder, sorted, without "." and "..".
+std::optional<std::vector<std::string>> zel_fs_readdir(std::string_view folder);
+
+/// The absolute form of a path; nothing when it climbs above the root.
+std::optional<std::string> zel_fs_normalize_path(std::string_view path);
+/// Where a path lies on the host; nothing inside an image or in memory. The virtual calls do not take the result.
+std::optional<std::string> zel_fs_host_path(std::string_view path);
+
+namespace zel {
+
+/// The content of a file.
+std::optional<std::string> ReadFile(std::string_view path);
+/// Replaces a file, whole or not at all. Its folder must exist.
+bool WriteFile(std::string_view path, std::string_view content);
+
+/// Closes its file when it goes.
+class ScopedFile {
+public:
+    explicit ScopedFile(std::string_view path, ZelOpen flags = ZelOpen::Read) : m_file(zel_fs_open(path, flags)) {}
+    ~ScopedFile() { zel_fs_close(m_file); }
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+    ZelFile Get() const { return m_file; }
+
+private:
+    ZelFile m_file;
+};
+
+/// Makes `content` readable as the file `mountPoint`, for instance to mount it as an image.
+ZelMountId MountMemoryFile(std::string_view mountPoint, std::string content);
+
+/// Paths with a drive letter lie below this folder ("E:\a" is "/drive/e/a"), as do those that begin with "..".
+inline constexpr std::string_view kDriveRoot = "/drive";
+
+enum class Access { ReadOnly, Writable };
+
+/// For the launcher and tests: the only way to bring a host folder in. Of several, the first that has a file wins.
+ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access);
+void UnmountAll();
+int MountCount();
+
+}  // namespace zel

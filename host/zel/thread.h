@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "host/zel/time.h"
+
+// Threads and the ways to wait for them. The stepped clock knows only of waits made here: a thread must never
+// block on another one by other means (a std::mutex is fine while no host wait happens under it), nor spin.
+
+namespace zel {
+
+class WaitQueue;
+
+/// A recursive mutex that may be held across a wait. Use it with std::scoped_lock or std::unique_lock.
+class Mutex {
+public:
+    Mutex();
+    ~Mutex();
+
+    void lock();
+    bool try_lock();
+    void unlock();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+class Semaphore {
+public:
+    explicit Semaphore(int count = 0, int limit = 0x7fffffff);
+    ~Semaphore();
+
+    /// Never blocks or allocates, so the audio thread may call it. Does nothing at the limit.
+    void Post();
+    /// False when the time ran out.
+    bool Wait(Duration timeout = kForever);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// A flag to wait for. It stays set until it is reset.
+class Event {
+public:
+    Event();
+    ~Event();
+
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    /// False when the time ran out. `while (!stop.Wait(period))` is a loop that ends promptly.
+    bool Wait(Duration timeout = kForever);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// A condition variable for a Mutex that the waiter has locked exactly once.
+class Condition {
+public:
+    Condition();
+    ~Condition();
+
+    /// Waits until `ready` holds; false when the time ran out first.
+    bool Wait(std::unique_lock<Mutex>& lock, const std::function<bool()>& ready, Duration timeout = kForever);
+    void NotifyAll();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// A thread that is joined when this is destroyed or assigned to.
+class Thread {
+public:
+    Thread();
+    /// Not joinable when the system refused the thread.
+    Thread(std::string_view name, std::function<void()> body);
+    Thread(Thread&&) noexcept;
+    Thread& operator=(Thread&&) noexcept;
+    ~Thread();
+
+    bool Joinable() const { return m_state != nullptr; }
+    /// True once the body has returned, and for no thread.
+    bool Finished() const;
+    void Join();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// The system's number of the calling thread, for logs.
+int CurrentThreadId();
+
+/// The number of host threads that have not been joined.
+int LiveThreadCount();
+
+/// A fault to inject: while set, no thread can be created.
+void RefuseNewThreads(bool refuse);
+
+}  // namespace zel
+
+/// Stack size and priority are hints, which this host has no use for.
+inline zel::Thread zel_thread_create(std::string_view name, std::function<void()> body, std::size_t /*stackSize*/ = 0,
+                                     int /*priority*/ = 0) {
+    return {name, std::move(body)};
+}
+
+inline void zel_thread_join(zel::Thread& thread) {
+    thread.Join();
+}
+
+/// A sleep of 0 lets other threads run and takes 1 ms on the stepped clock, so that polling loops move it.
+void zel_thread_sleep(std::int64_t milliseconds);
