@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "chart/data/nyl_data.h"
+
+/// A chart file in the `nyl` text format (docs/charts.md). Any thread may load or parse.
+class CNylFile {
+public:
+    /// As the `fallback` of Parse: read a text that the versioned readers refuse as a legacy chart.
+    static constexpr int kLegacyFallback = -1;
+
+    /// Reads the chart at a virtual path; a file of the same name in its chart image wins.
+    /// After a failure `chart` holds whatever was read and is to be discarded.
+    static bool Load(NYLTYPES::NylData& chart, std::string_view path);
+
+    /// Reads a chart text with the reader of its "#FORMAT VERSION" (4 to 12). With a negative
+    /// `fallback` a refused text is read again as a legacy chart; the result is false all the same.
+    static bool Parse(NYLTYPES::NylData& chart, std::string_view text, int fallback = 0);
+
+    /// The reader of versions 4 to 6. It leaves the format version in `chart` whatever its result.
+    static bool ParseNylData(NYLTYPES::NylData& chart, std::string_view text);
+
+    bool Load(std::string_view path) { return Load(m_data, path); }
+
+    NYLTYPES::NylData& GetData() { return m_data; }
+    const NYLTYPES::NylData& GetData() const { return m_data; }
+
+private:
+    NYLTYPES::NylData m_data;
+};

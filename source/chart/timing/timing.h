@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/data/nyl_data.h"
+
+namespace NYLTYPES {
+
+/// No position of a loaded chart lies beyond this tick: six hours at 120 BPM and 48 ticks a beat.
+inline constexpr int32_t kMaxAbsTick = 1 << 21;
+
+/// The ticks from the chart's origin to a position; 0 when the chart has no time signature.
+/// Walks the list on every call: MeterMap serves many positions.
+int32_t GetAbsoluteTick(const NylData& chart, uint32_t measure, uint32_t beat, uint32_t tick);
+
+/// 0 when the chart has no tempo or the tempo in force is 0.
+/// Walks the list on every call: TempoMap serves many ticks.
+float GetTimeMsFromTick(const NylData& chart, int32_t tick);
+
+/// A time as a position in samples at 44.1 kHz, truncated.
+int32_t SampleIndexOf(float timeMs);
+
+/// Gives every timed entry its tick, time and sample. False when a beat has no length or an entry
+/// lies before the origin or beyond kMaxAbsTick; every entry is filled in even then.
+bool RunTimePass(NylData& chart);
+
+/// Rescales a chart to another number of ticks per beat. Lyrics, reverb rows, the end position and
+/// all sample indices stay as they are. False, and nothing changes, when either resolution is 0.
+bool ConvertResolution(NylData& chart, uint32_t resolution);
+
+}  // namespace NYLTYPES
