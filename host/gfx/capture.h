@@ -1,0 +1,18 @@
+#pragma once
+
+#include "host/display/display.h"
+#include "host/gfx/image.h"
+
+/// What the test driver asks of the graphics, from the device's thread.
+namespace gfx {
+
+/// While this is off, nothing is rasterised for the two screens, nor for targets that have been
+/// redrawn in every frame for a while; pictures that are composed once still are. Switch it on for
+/// a whole frame before taking a shot. It may be set before a device exists.
+void SetScreenDrawing(bool enabled);
+
+/// The frame that a screen presented last, read before the next one is drawn. Empty when the
+/// screen has no swap chain. `EncodePng` makes a file of it.
+Image CaptureScreen(display::Screen screen);
+
+}  // namespace gfx

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/gfx/image.h"
+#include "host/gfx/state.h"
+#include "host/gfx/texture.h"
+#include "host/gfx/types.h"
+#include "host/gfx/vertex.h"
+
+namespace display {
+class Window;
+}
+
+namespace gfx {
+
+/// What a clear sets; the parts left out stay.
+struct ClearValues {
+    std::optional<Color> color = std::nullopt;
+    std::optional<float> depth = std::nullopt;
+    std::optional<std::uint8_t> stencil = std::nullopt;
+};
+
+/// The back buffer of one window.
+class SwapChain {
+public:
+    virtual ~SwapChain() = default;
+
+    /// X8R8G8B8. After a present it can be read back until the next frame is drawn.
+    virtual Surface BackBuffer() const = 0;
+    /// Shows the back buffer, scaled to the window. With vertical sync it returns at the screen's
+    /// next blank, which on the stepped clock is what makes a frame take one period.
+    virtual void Present() = 0;
+};
+
+/// Draws. It belongs to the thread that made it; only the shader factories may be called from
+/// another. There is no scene bracket: draw to any target at any time of the frame.
+/// docs/graphics.md has the shader conventions.
+class Device {
+public:
+    /// The device on the display's OpenGL context, which is opened without windows unless the
+    /// launcher chose otherwise. Null, with the reason logged, when there is no OpenGL 3.3 or a
+    /// device exists already.
+    static std::unique_ptr<Device> Create();
+
+    virtual ~Device() = default;
+
+    /// A chain for a window; it must go before the window and the device do. The main screen's
+    /// chain paces the frame; a present of the sub screen's never waits.
+    virtual SwapChainPtr CreateSwapChain(display::Window& window, int width, int height, bool verticalSync) = 0;
+
+    /// Compiles GLSL. A shader that does not compile is logged under its name with the compiler's
+    /// text, which `errors` receives too, and gives null. On another thread than the device's,
+    /// compiling waits for the first draw, and a shader that fails then counts as not set.
+    virtual VertexShaderPtr CreateVertexShader(std::string_view name, std::string_view source,
+                                               std::string* errors = nullptr) = 0;
+    virtual PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view source,
+                                             std::string* errors = nullptr) = 0;
+
+    /// The state that the next draw will use.
+    RenderState& State() { return m_state; }
+    const RenderState& State() const { return m_state; }
+
+    /// Setting target 0 also makes viewport and scissor rectangle cover it. Target 1 takes a pixel
+    /// shader's second output and may be null. False for a surface that is no render target.
+    virtual bool SetRenderTarget(int index, const Surface& target) = 0;
+    virtual const Surface& GetRenderTarget(int index) const = 0;
+    virtual void SetDepthStencil(const DepthStencilPtr& surface) = 0;
+    virtual const DepthStencilPtr& GetDepthStencil() const = 0;
+
+    /// Clears the current targets within the viewport and, when it is on, the scissor rectangle.
+    virtual void Clear(const ClearValues& values) = 0;
+
+    /// Draws every whole primitive of an array, vector or span of vertices (see vertex.h).
+    template <class Vertices>
+    void Draw(Primitive primitive, const Vertices& vertices) {
+        DrawVertices(primitive, std::data(vertices)->kLayout, std::as_bytes(std::span(vertices)), std::nullopt);
+    }
+    /// The same by indices; nothing is drawn when one lies outside the vertices.
+    template <class Vertices>
+    void DrawIndexed(Primitive primitive, const Vertices& vertices, std::span<const std::uint16_t> indices) {
+        DrawVertices(primitive, std::data(vertices)->kLayout, std::as_bytes(std::span(vertices)), indices);
+    }
+    virtual void DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
+                              std::optional<std::span<const std::uint16_t>> indices) = 0;
+
+    /// Stretches one rectangle onto another, whatever the state; none means the whole surface.
+    /// Both surfaces are A8R8G8B8 or X8R8G8B8. False for a rectangle that leaves its surface.
+    virtual bool StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,
+                             const std::optional<Rect>& destinationRect, Filter filter) = 0;
+    /// Fills a rectangle of such a surface, or all of it, whatever the state.
+    virtual bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) = 0;
+    /// Makes a texture's lower levels anew from level 0.
+    virtual void GenerateMips(const TexturePtr& texture) = 0;
+    /// The pixels of such a surface, once everything drawn so far has reached it; else empty.
+    virtual Image ReadBack(const Surface& surface) = 0;
+
+    /// What is left of the texture budget, in bytes.
+    virtual std::uint64_t AvailableTextureMemory() const = 0;
+
+protected:
+    RenderState m_state;
+};
+
+/// Saves the state and the targets of a device, and puts them back when it goes. These nest.
+class StateGuard {
+public:
+    explicit StateGuard(Device& device);
+    ~StateGuard();
+    StateGuard(const StateGuard&) = delete;
+    StateGuard& operator=(const StateGuard&) = delete;
+
+private:
+    Device& m_device;
+    RenderState m_state;
+    std::array<Surface, kRenderTargetCount> m_targets;
+    DepthStencilPtr m_depthStencil;
+};
+
+}  // namespace gfx

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+
+#include "host/gfx/types.h"
+
+namespace gfx {
+
+struct Image;
+
+enum class Usage : std::uint8_t {
+    Static,        ///< Written now and then; keeps no copy in memory once it is uploaded.
+    Dynamic,       ///< Keeps level 0 in memory, so that it can be locked.
+    RenderTarget,  ///< A8R8G8B8 or X8R8G8B8.
+};
+
+struct TextureDesc {
+    int width = 0;
+    int height = 0;
+    Format format = Format::A8R8G8B8;
+    Usage usage = Usage::Static;
+    int levels = 1;  ///< 0 for the whole chain.
+    /// The lower levels follow level 0 by themselves.
+    bool autoMips = false;
+};
+
+/// Level 0 of a dynamic texture, open for reading and writing until the object goes.
+/// Do not draw with the texture meanwhile.
+class TextureLock {
+public:
+    TextureLock() = default;
+    TextureLock(std::unique_lock<std::mutex> guard, std::span<std::uint8_t> bytes, int pitch)
+        : m_guard(std::move(guard)), m_bytes(bytes), m_pitch(pitch) {}
+
+    explicit operator bool() const { return m_guard.owns_lock(); }
+    std::span<std::uint8_t> Bytes() const { return m_bytes; }
+    /// Bytes from one row to the next.
+    int Pitch() const { return m_pitch; }
+    template <class Texel>
+    Texel* Row(int y) const {
+        return reinterpret_cast<Texel*>(m_bytes.data() + static_cast<std::size_t>(y) * m_pitch);
+    }
+
+private:
+    std::unique_lock<std::mutex> m_guard;
+    std::span<std::uint8_t> m_bytes;
+    int m_pitch = 0;
+};
+
+/// A texture or render target. Any thread may make, write and release one, without a device and
+/// without waiting for the main thread: the device uploads it when it is next used.
+class Texture {
+public:
+    /// All texels zero. Null for a size, format or usage that cannot be had.
+    static TexturePtr Create(const TextureDesc& desc);
+    /// A static A8R8G8B8 texture of the image, with all mip levels on request.
+    static TexturePtr FromImage(const Image& image, bool mipmaps = false);
+    static TexturePtr CreateRenderTarget(int width, int height, Format format = Format::A8R8G8B8, int levels = 1);
+
+    class Storage;
+    explicit Texture(const TextureDesc& desc);
+    ~Texture();
+
+    /// With the real number of levels.
+    const TextureDesc& Desc() const { return m_desc; }
+    int Width() const { return m_desc.width; }
+    int Height() const { return m_desc.height; }
+    int LevelCount() const { return m_desc.levels; }
+    Rect Bounds(int level = 0) const;
+
+    /// Copies texels of the texture's own format into a rectangle. `pitch` is the distance of the
+    /// source rows in bytes, 0 for packed rows. A compressed format takes rows of 4 x 4 blocks and
+    /// a rectangle (in texels) on block borders. False, with nothing written, when the rectangle
+    /// leaves the level or there are too few bytes.
+    bool Write(const Rect& rect, std::span<const std::byte> texels, int pitch = 0, int level = 0);
+
+    /// Opens a dynamic texture; fails for any other. Naming the part that will change keeps the
+    /// next upload small; the lock still addresses the whole level.
+    TextureLock Lock();
+    TextureLock Lock(const Rect& changed);
+
+    /// The device's side of the texture.
+    Storage& GetStorage() { return *m_storage; }
+
+private:
+    TextureDesc m_desc;
+    std::unique_ptr<Storage> m_storage;
+};
+
+/// A 24-bit depth and 8-bit stencil surface. Any thread may make one. It keeps its contents while
+/// another one is set, and serves any render target that is no larger.
+class DepthStencil {
+public:
+    /// Null for a size that cannot be had.
+    static DepthStencilPtr Create(int width, int height);
+
+    struct Storage;
+    DepthStencil(int width, int height);
+    ~DepthStencil();
+
+    Rect Bounds() const { return m_bounds; }
+    Storage& GetStorage() { return *m_storage; }
+
+private:
+    Rect m_bounds;
+    std::unique_ptr<Storage> m_storage;
+};
+
+}  // namespace gfx
