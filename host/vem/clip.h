@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/vem/package_format.h"
+#include "host/vem/types.h"
+
+namespace vem {
+
+class Library;
+struct Layer;
+
+/// A multiply and an add colour, as they accumulate from a layer down to its clips.
+struct Tint {
+    Color multiply = kWhite;
+    Color add;
+
+    /// What a child with that pose gets.
+    Tint Nested(const format::Pose& pose) const;
+};
+
+Matrix ToMatrix(const format::Pose& pose);
+/// The upright rectangle around `box` after the transformation.
+Bounds Transform(const Matrix& matrix, const Bounds& box);
+std::uint32_t HashName(std::string_view name);
+
+/// One instance in a layer's tree. All clips of a symbol are made with it, whatever their frames, so
+/// that playing allocates nothing; `present` tells which exist on the parent's current frame.
+struct Clip {
+    struct Child {
+        std::uint32_t nameHash;
+        Clip* clip;
+    };
+
+    /// What the game has set.
+    struct Overrides {
+        bool visible = true;
+        std::uint16_t channels = 0;  ///< One bit for each channel of `pose` that counts.
+        std::optional<format::Blend> blend;
+        format::Pose pose;
+        std::optional<VEM_BITMAP_INFO> bitmap;
+        std::optional<Rect> clipRect;
+        std::optional<std::string> name;
+    };
+
+    std::uint32_t id = 0;
+    int frame = 0;
+    bool playing = false;
+    bool present = true;
+    const format::Symbol* symbol = nullptr;  ///< Null when it has no timeline.
+    const format::Placement* placement = nullptr;
+    std::vector<Child> children;  ///< Back to front.
+    Clip* parent = nullptr;
+    Layer* layer = nullptr;
+    const Library* library = nullptr;  ///< Holds its symbol or image.
+    /// Set where the game chose the symbol: it keeps the package for all clips below.
+    std::shared_ptr<const Library> chosenLibrary;
+    Overrides set;
+
+    ClipId Id() const { return static_cast<ClipId>(id); }
+    std::string_view Name() const { return set.name ? *set.name : placement->name; }
+    format::Blend CurrentBlend() const { return set.blend.value_or(placement->blend); }
+    int FrameCount() const { return symbol ? symbol->frameCount : 1; }
+    const format::Label* FindLabel(std::string_view name) const;
+    bool RestsOnStop() const;
+
+    // The timeline.
+    void Restart();
+    void GoTo(int target, bool play);
+    void Play() { playing = FrameCount() > 1; }
+    void Step();
+
+    // The geometry.
+    void Override(format::Channel channel, float value);
+    format::Pose CurrentPose() const;
+    /// The game's bitmap, else its own image, else null.
+    const VEM_BITMAP_INFO* Picture() const;
+    /// Where `picture` lies in the clip.
+    Bounds PictureBounds(const VEM_BITMAP_INFO& picture) const;
+    Bounds LocalBounds() const;
+    Matrix ParentToScreen() const;
+    Matrix ToScreen() const;
+    Tint ScreenTint() const;
+
+private:
+    const format::Action* ActionHere() const;
+    /// The box that the layout gives it, whatever picture it shows; empty when there is none.
+    Bounds LayoutBox() const;
+    /// Its place on the timeline, which lies between two frames on a faster display.
+    float Time() const;
+    void UpdateChildren(bool step);
+};
+
+}  // namespace vem

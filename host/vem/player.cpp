@@ -1,0 +1,194 @@
+#include "host/vem/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/zel/missing.h"
+
+namespace vem {
+namespace {
+
+const format::Placement kPlainPlacement;
+
+struct Shared {
+    std::recursive_mutex mutex;
+    Player player;
+};
+
+// Never destroyed: static objects of the game let go of their layers at exit.
+Shared& TheShared() {
+    static Shared& shared = *std::make_unique<Shared>().release();
+    return shared;
+}
+
+void Advance(Layer& layer, float frames) {
+    // Two halves of a frame, rounded as floats, must still add up to a whole one.
+    constexpr float kTolerance = 1.0f / 1024;
+    constexpr float kMostSteps = 1024;
+    const float due = layer.partOfFrame + frames * layer.playRate;
+    const float whole = std::floor(due + kTolerance);
+    layer.partOfFrame = due - whole > kTolerance ? due - whole : 0;
+    const int steps = static_cast<int>(std::min({whole, std::ceil(layer.playRate), kMostSteps}));
+    for (int i = 0; i < steps; ++i)
+        layer.root->Step();
+}
+
+}  // namespace
+
+Matrix Layer::ToScreen() const {
+    const Matrix placed = flags & kLayerOwnMatrix ? matrix : Matrix{.tx = matrix.tx, .ty = matrix.ty};
+    return vem_matrix_multiply(placed, {.a = scale.x, .d = scale.y});
+}
+
+PlayerLock::PlayerLock() : m_lock(TheShared().mutex), m_player(TheShared().player) {}
+
+Player::Package* Player::Find(PackageId id) {
+    const auto found = std::ranges::find(packages, id, &Package::id);
+    return found == packages.end() ? nullptr : &*found;
+}
+
+const Player::Package* Player::FindPlayable(SymbolId symbol) {
+    const Package* package = Find(symbol.package);
+    const bool exists = package && symbol.index >= 0 && symbol.index < std::ssize(package->library->Package().symbols);
+    return exists && package->playable ? package : nullptr;
+}
+
+void Player::ReserveLayers(std::size_t count) {
+    m_layerPool.Reserve(count);
+    m_layers.reserve(count);
+    renderQueue.reserve(count);
+}
+
+Layer* Player::CreateLayer() {
+    Layer* layer = m_layerPool.Take();
+    if (layer) {
+        const std::uint32_t id = layer->id;
+        *layer = {};
+        layer->id = id;
+        m_layers.push_back(layer);
+    }
+    return layer;
+}
+
+void Player::DestroyLayer(Layer& layer) {
+    if (layer.root)
+        DestroyClip(*layer.root);
+    std::erase(m_layers, &layer);
+    m_layerPool.Give(layer);
+}
+
+Clip* Player::CreateClip(Layer& layer, Clip* parent) {
+    Clip* clip = m_clipPool.Take();
+    if (clip) {
+        clip->frame = 0;
+        clip->playing = false;
+        clip->present = true;
+        clip->symbol = nullptr;
+        clip->placement = &kPlainPlacement;
+        clip->parent = parent;
+        clip->layer = &layer;
+        clip->library = parent ? parent->library : nullptr;
+        clip->set = {};
+    }
+    return clip;
+}
+
+bool Player::SetSymbol(Clip& clip, std::shared_ptr<const Library> library, int index) {
+    DestroyChildren(clip);
+    clip.library = library.get();
+    clip.symbol = &library->Package().symbols[index];
+    clip.chosenLibrary = std::move(library);
+    clip.set.bitmap.reset();
+    const bool complete = CreateChildren(clip);
+    clip.Restart();
+    return complete;
+}
+
+bool Player::CreateChildren(Clip& clip) {
+    clip.children.reserve(clip.symbol->placements.size());
+    for (const format::Placement& placement : clip.symbol->placements) {
+        Clip* child = CreateClip(*clip.layer, &clip);
+        if (!child)
+            return false;
+        child->placement = &placement;
+        child->present = false;
+        clip.children.push_back({HashName(placement.name), child});
+        if (placement.content == format::Content::Symbol) {
+            child->symbol = &clip.library->Package().symbols[placement.index];
+            if (!CreateChildren(*child))
+                return false;
+        }
+    }
+    return true;
+}
+
+void Player::DestroyChildren(Clip& clip) {
+    for (const Clip::Child& child : clip.children)
+        DestroyClip(*child.clip);
+    clip.children.clear();
+}
+
+void Player::DestroyClip(Clip& clip) {
+    DestroyChildren(clip);
+    clip.chosenLibrary.reset();
+    m_clipPool.Give(clip);
+}
+
+void ReportMissing(std::string_view kind, const Clip& clip, std::string_view name) {
+    std::string path(name.starts_with('/') ? name.substr(1) : name);
+    for (const Clip* inner = &clip; inner->parent; inner = inner->parent)
+        if (!inner->Name().empty())
+            path = std::string(inner->Name()) + "/" + path;
+    zel::ReportMissing(kind, clip.layer->name + ("/" + path));
+}
+
+}  // namespace vem
+
+using vem::PlayerLock;
+
+void vem_core_init(const vem::RenderCallbacks* callbacks) { vem_utils_set_render_callbacks(callbacks); }
+
+void vem_core_set_capacity(int layers) { PlayerLock()->ReserveLayers(std::max(layers, 0)); }
+
+void vem_core_set_mode(int) {}
+void vem_core_set_option(std::uint32_t, std::uint32_t) {}
+void vem_utils_set_option(std::uint32_t, std::uint32_t) {}
+
+void vem_utils_init(const vem::UtilsConfig& config, const vem::TextureCallbacks* callbacks) {
+    PlayerLock()->config = config;
+    vem_utils_set_texture_callbacks(callbacks);
+}
+
+void vem_utils_set_param(vem::UtilsParam, int value) {
+    constexpr int kVerticesOfQuad = 6;
+    PlayerLock()->vertexCapacity = std::max(value, kVerticesOfQuad);
+}
+
+void vem_utils_set_render_callbacks(const vem::RenderCallbacks* callbacks) { PlayerLock()->render = callbacks; }
+
+void vem_utils_set_texture_callbacks(const vem::TextureCallbacks* callbacks) { PlayerLock()->textures = callbacks; }
+
+void vem_object_release_all() {
+    const PlayerLock player;
+    while (!player->Layers().empty())
+        player->DestroyLayer(*player->Layers().back());
+}
+
+void vem_utils_shutdown() {
+    vem_utils_release(vem::PackageId::All);
+    vem_utils_set_texture_callbacks(nullptr);
+}
+
+void vem_core_shutdown() {
+    vem_object_release_all();
+    vem_utils_set_render_callbacks(nullptr);
+}
+
+void vem_player_advance(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        return;
+    const PlayerLock player;
+    for (vem::Layer* layer : player->Layers())
+        if (layer->root && layer->playRate > 0)
+            vem::Advance(*layer, seconds * vem::format::kFramesPerSecond);
+}
