@@ -19,7 +19,12 @@ enum class MaskOperation : int {
 };
 
 enum class PrimitiveKind : int {
-    Points = 0, Lines = 1, LineStrip = 2, LinePairs = 3, Triangles = 4, TriangleStrip = 5,
+    Points = 0,
+    Lines = 1,
+    LineStrip = 2,
+    LinePairs = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
     TriangleFan = 6,
 };
 
@@ -39,7 +44,11 @@ struct DrawRecord {
 };
 
 enum class EffectKind : int {
-    ColorMatrix = 6, HsvShift = 100, HsvColorize = 101, BrightnessContrast = 102, ToneCurves = 103,
+    ColorMatrix = 6,
+    HsvShift = 100,
+    HsvColorize = 101,
+    BrightnessContrast = 102,
+    ToneCurves = 103,
 };
 
 using ToneCurve = std::array<std::uint8_t, 256>;
@@ -65,10 +74,8 @@ struct RenderCallbacks {
     /// lies in front of all layers.
     void (*priority)(int drawOrder) = nullptr;
     void (*setEffect)(EffectKind kind, bool enable, const EffectParams& params) = nullptr;
-    void (*draw)(const float* stream, int vertexCount, const DrawRecord& record,
-                 const void* block) = nullptr;
-    void (*customDraw)(std::uint32_t header, const Color* multiply, const Color* add,
-                       const void* block) = nullptr;
+    void (*draw)(const float* stream, int vertexCount, const DrawRecord& record, const void* block) = nullptr;
+    void (*customDraw)(std::uint32_t header, const Color* multiply, const Color* add, const void* block) = nullptr;
     /// Sixteen floats, or null for the flat projection.
     void (*setViewMatrix)(const float* matrix) = nullptr;
     void (*getViewport)(int* x, int* y, int* width, int* height) = nullptr;
@@ -80,8 +87,18 @@ struct RenderCallbacks {
 
 /// Layouts of the pixels that a texture is written with, named by their bytes in memory.
 enum class TextureFormat : int {
-    Alpha = 1, Rgb565 = 11, Rgb = 14, Rgba = 16, Argb1555 = 19, Argb = 21, Dxt1 = 22, Dxt5 = 26,
-    LuminanceAlpha = 27, AlphaLuminance = 30, Argb4444 = 31, Bgra = 32,
+    Alpha = 1,
+    Rgb565 = 11,
+    Rgb = 14,
+    Rgba = 16,
+    Argb1555 = 19,
+    Argb = 21,
+    Dxt1 = 22,
+    Dxt5 = 26,
+    LuminanceAlpha = 27,
+    AlphaLuminance = 30,
+    Argb4444 = 31,
+    Bgra = 32,
 };
 
 /// Called on whichever thread reads or releases a package.

@@ -41,7 +41,9 @@ Bounds Box(auto width, auto height) {
     return {0, static_cast<float>(width), 0, static_cast<float>(height)};
 }
 
-bool IsEmpty(const Bounds& box) { return box.Width() == 0 && box.Height() == 0; }
+bool IsEmpty(const Bounds& box) {
+    return box.Width() == 0 && box.Height() == 0;
+}
 
 Bounds Union(const Bounds& a, const Bounds& b) {
     return {std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
@@ -215,10 +217,16 @@ Bounds Clip::LocalBounds() const {
     return box;
 }
 
-Matrix Clip::ParentToScreen() const { return parent ? parent->ToScreen() : layer->ToScreen(); }
+Matrix Clip::ParentToScreen() const {
+    return parent ? parent->ToScreen() : layer->ToScreen();
+}
 
-Matrix Clip::ToScreen() const { return vem_matrix_multiply(ParentToScreen(), ToMatrix(CurrentPose())); }
+Matrix Clip::ToScreen() const {
+    return vem_matrix_multiply(ParentToScreen(), ToMatrix(CurrentPose()));
+}
 
-Tint Clip::ScreenTint() const { return (parent ? parent->ScreenTint() : layer->tint).Nested(CurrentPose()); }
+Tint Clip::ScreenTint() const {
+    return (parent ? parent->ScreenTint() : layer->tint).Nested(CurrentPose());
+}
 
 }  // namespace vem

@@ -8,7 +8,9 @@ namespace {
 
 enum class Frames { Current, All };
 
-bool Counts(const Clip& clip, Frames frames) { return clip.present || frames == Frames::All; }
+bool Counts(const Clip& clip, Frames frames) {
+    return clip.present || frames == Frames::All;
+}
 
 Clip* FindNamed(const Clip& parent, std::string_view name, std::uint32_t hash, Frames frames) {
     bool onOtherFrames = false;
@@ -40,7 +42,9 @@ Clip* FollowPath(Clip& start, std::string_view path, Frames frames) {
     return clip;
 }
 
-ClipId IdOf(const Clip* clip) { return clip ? clip->Id() : ClipId::Unbound; }
+ClipId IdOf(const Clip* clip) {
+    return clip ? clip->Id() : ClipId::Unbound;
+}
 
 ClipId FindOrReport(Clip* start, std::string_view path) {
     if (!start)
@@ -52,7 +56,8 @@ ClipId FindOrReport(Clip* start, std::string_view path) {
 }
 
 const Clip* FirstPresent(std::span<const Clip::Child> children, const auto& accept) {
-    const auto found = std::ranges::find_if(children, [&](const Clip::Child& c) { return accept(c) && c.clip->present; });
+    const auto found =
+        std::ranges::find_if(children, [&](const Clip::Child& c) { return accept(c) && c.clip->present; });
     return found == children.end() ? nullptr : found->clip;
 }
 
@@ -97,7 +102,9 @@ ChildRecord Describe(const Clip& clip, std::size_t depth) {
 
 }  // namespace
 
-int vem_object_is_valid(ClipId clip) { return With(clip, [](const Clip&) {}); }
+int vem_object_is_valid(ClipId clip) {
+    return With(clip, [](const Clip&) {});
+}
 
 ClipId vem_clip_find(LayerHandle layer, std::string_view path) {
     const PlayerLock player;

@@ -9,9 +9,13 @@ using format::Channel;
 namespace {
 
 /// Channels that belong together follow each other, so a value is named by its first one.
-Channel Next(Channel first, int offset) { return static_cast<Channel>(static_cast<int>(first) + offset); }
+Channel Next(Channel first, int offset) {
+    return static_cast<Channel>(static_cast<int>(first) + offset);
+}
 
-Point PointAt(const format::Pose& pose, Channel x) { return {pose[x], pose[Next(x, 1)]}; }
+Point PointAt(const format::Pose& pose, Channel x) {
+    return {pose[x], pose[Next(x, 1)]};
+}
 
 Color ColorAt(const format::Pose& pose, Channel red) {
     return {pose[red], pose[Next(red, 1)], pose[Next(red, 2)], pose[Next(red, 3)]};
@@ -31,7 +35,9 @@ Channel ChannelOf(PointProperty property) {
     return property == PointProperty::Scale ? Channel::ScaleX : Channel::PivotX;
 }
 
-Channel ChannelOf(ColorProperty property) { return property == ColorProperty::Add ? Channel::AddRed : Channel::Red; }
+Channel ChannelOf(ColorProperty property) {
+    return property == ColorProperty::Add ? Channel::AddRed : Channel::Red;
+}
 
 Point ScaleOf(const Matrix& m) {
     const float y = std::hypot(m.c, m.d);
@@ -84,7 +90,9 @@ int vem_clip_get_property(ClipId id, ColorProperty property, Color* out) {
 int vem_clip_set_property(ClipId id, ColorProperty property, const Color& value) {
     if (property == ColorProperty::ScreenMultiply)
         return kErrorInvalid;
-    return With(id, [&](Clip& clip) { return Override(clip, ChannelOf(property), {value.r, value.g, value.b, value.a}); });
+    return With(id, [&](Clip& clip) {
+        return Override(clip, ChannelOf(property), {value.r, value.g, value.b, value.a});
+    });
 }
 
 int vem_clip_get_property(ClipId id, FloatProperty property, float* out) {
@@ -108,7 +116,8 @@ int vem_clip_set_property(ClipId id, FloatProperty property, float value) {
 int vem_clip_get_property(ClipId id, FlagProperty property, bool* out) {
     if (property == FlagProperty::Dirty)
         return kErrorInvalid;
-    return With(id, [&](const Clip& clip) { *out = property == FlagProperty::Playing ? clip.playing : clip.set.visible; });
+    return With(id,
+                [&](const Clip& clip) { *out = property == FlagProperty::Playing ? clip.playing : clip.set.visible; });
 }
 
 int vem_clip_set_property(ClipId id, FlagProperty property, bool value) {

@@ -20,7 +20,9 @@ LayerHandle CreateWithRoot(const PlayerLock& player, const auto& fill) {
     return LayerHandle::None;
 }
 
-std::int16_t ToExtent(float length) { return static_cast<std::int16_t>(length > 0 ? std::min(length, 32767.0f) : 0); }
+std::int16_t ToExtent(float length) {
+    return static_cast<std::int16_t>(length > 0 ? std::min(length, 32767.0f) : 0);
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ LayerHandle vem_draw_object_create(std::uint32_t kind) {
     return layer->Handle();
 }
 
-int vem_object_is_valid(LayerHandle layer) { return With(layer, [](const Layer&) {}); }
+int vem_object_is_valid(LayerHandle layer) {
+    return With(layer, [](const Layer&) {});
+}
 
 int vem_object_destroy(LayerHandle layer) {
     return With(layer, [](Layer& found) { PlayerLock()->DestroyLayer(found); });

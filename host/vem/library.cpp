@@ -28,7 +28,10 @@ int Library::NameIndex::Find(std::string_view name) const {
 }
 
 Library::Library(std::string_view name, format::Package package, const TextureCallbacks& textures)
-    : m_name(name), m_package(std::move(package)), m_textures(textures), m_images(m_package.images),
+    : m_name(name),
+      m_package(std::move(package)),
+      m_textures(textures),
+      m_images(m_package.images),
       m_symbols(m_package.symbols) {}
 
 Library::~Library() {
@@ -36,8 +39,8 @@ Library::~Library() {
         m_textures.deleteTexture(id);
 }
 
-std::unique_ptr<Library> Library::Read(std::string_view name, std::string_view folder,
-                                       const TextureCallbacks& textures, std::string& error) {
+std::unique_ptr<Library> Library::Read(std::string_view name, std::string_view folder, const TextureCallbacks& textures,
+                                       std::string& error) {
     const auto bytes = zel::ReadFile(PathIn(folder, format::kPackageFile));
     if (!bytes) {
         error = std::string(format::kPackageFile) + " cannot be read";

@@ -146,9 +146,13 @@ void ReportMissing(std::string_view kind, const Clip& clip, std::string_view nam
 
 using vem::PlayerLock;
 
-void vem_core_init(const vem::RenderCallbacks* callbacks) { vem_utils_set_render_callbacks(callbacks); }
+void vem_core_init(const vem::RenderCallbacks* callbacks) {
+    vem_utils_set_render_callbacks(callbacks);
+}
 
-void vem_core_set_capacity(int layers) { PlayerLock()->ReserveLayers(std::max(layers, 0)); }
+void vem_core_set_capacity(int layers) {
+    PlayerLock()->ReserveLayers(std::max(layers, 0));
+}
 
 void vem_core_set_mode(int) {}
 void vem_core_set_option(std::uint32_t, std::uint32_t) {}
@@ -164,9 +168,13 @@ void vem_utils_set_param(vem::UtilsParam, int value) {
     PlayerLock()->vertexCapacity = std::max(value, kVerticesOfQuad);
 }
 
-void vem_utils_set_render_callbacks(const vem::RenderCallbacks* callbacks) { PlayerLock()->render = callbacks; }
+void vem_utils_set_render_callbacks(const vem::RenderCallbacks* callbacks) {
+    PlayerLock()->render = callbacks;
+}
 
-void vem_utils_set_texture_callbacks(const vem::TextureCallbacks* callbacks) { PlayerLock()->textures = callbacks; }
+void vem_utils_set_texture_callbacks(const vem::TextureCallbacks* callbacks) {
+    PlayerLock()->textures = callbacks;
+}
 
 void vem_object_release_all() {
     const PlayerLock player;

@@ -25,7 +25,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 /// Also takes a value that is not a number to 0.
-float Limit(float value, float most) { return value > 0 ? std::min(value, most) : 0; }
+float Limit(float value, float most) {
+    return value > 0 ? std::min(value, most) : 0;
+}
 
 float PackColor(const Color& color) {
     const auto byte = [](float value) { return static_cast<std::uint32_t>(Limit(value, 1) * 255 + 0.5f); };
@@ -128,7 +130,8 @@ private:
     }
 
     static Rect CoveredPixels(const Clip& mask, const Matrix& parentToScreen) {
-        const Bounds box = Transform(vem_matrix_multiply(parentToScreen, ToMatrix(mask.CurrentPose())), mask.LocalBounds());
+        const Bounds box =
+            Transform(vem_matrix_multiply(parentToScreen, ToMatrix(mask.CurrentPose())), mask.LocalBounds());
         const auto pixel = [](float value) { return static_cast<int>(Limit(value, kLargestTarget)); };
         const int left = pixel(box.left);
         const int top = pixel(box.top);
@@ -184,7 +187,9 @@ private:
         Point position;
     };
 
-    static Point At(const Inherited& state, float x, float y) { return vem_matrix_transform_point(state.matrix, {x, y}); }
+    static Point At(const Inherited& state, float x, float y) {
+        return vem_matrix_transform_point(state.matrix, {x, y});
+    }
 
     void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
         std::vector<float>& stream = m_player.vertices;
@@ -212,7 +217,8 @@ private:
         sendValues(EffectKind::ColorMatrix, filter.matrix);
         sendValues(EffectKind::BrightnessContrast, filter.brightnessContrast);
         EffectParams tones;
-        std::ranges::transform(filter.toneCurves, tones.curves.begin(), [](const auto& c) { return c ? &*c : nullptr; });
+        std::ranges::transform(filter.toneCurves, tones.curves.begin(),
+                               [](const auto& c) { return c ? &*c : nullptr; });
         m_game.setEffect(EffectKind::ToneCurves, tones.curves != EffectParams{}.curves, tones);
     }
 

@@ -12,7 +12,9 @@ enum class ClipId : std::int32_t { Unbound = -18 };
 /// Names a package that has been read; positive when valid, negative after a failed read.
 enum class PackageId : std::int32_t { None = 0, All = 0x78000000 };
 
-constexpr bool IsBound(ClipId clip) { return static_cast<std::int32_t>(clip) > 0; }
+constexpr bool IsBound(ClipId clip) {
+    return static_cast<std::int32_t>(clip) > 0;
+}
 
 struct Point {
     float x = 0, y = 0;

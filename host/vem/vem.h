@@ -82,7 +82,7 @@ enum class LabelCommand { Play = 0xF03, Stop = 0xF05, DeepPlay = 0xF09, DeepStop
 // What the game sets stays, whatever the timeline does.
 
 enum class PointProperty {
-    Position = 0x1000,        ///< Of the pivot, in the parent.
+    Position = 0x1000,  ///< Of the pivot, in the parent.
     Scale = 0x1003,
     ScreenPosition = 0x1008,  ///< Of the pivot.
     ScreenScale = 0x100D,     ///< Read only.
@@ -257,15 +257,13 @@ inline vem::ClipId vem_clip_find_child(vem::ClipId parent, std::string_view path
     return vem_clip_find(parent, path);
 }
 /// The child that a ChildRecord describes.
-vem::ClipId vem_clip_find_glyph(vem::ClipId parent, std::uint16_t depth,
-                                std::uint16_t contentIndex);
+vem::ClipId vem_clip_find_glyph(vem::ClipId parent, std::uint16_t depth, std::uint16_t contentIndex);
 /// NextOfSameName stays among the siblings.
 vem::ClipId vem_clip_traverse(vem::ClipId clip, vem::Traversal mode);
 /// Fills `out` as far as it reaches and returns how many children exist on this frame.
 int vem_clip_enumerate_children(vem::ClipId clip, std::span<vem::ChildRecord> out);
 /// An empty clip that exists on all frames.
-vem::ClipId vem_clip_create_child(vem::ClipId parent, std::string_view name,
-                                  vem::ChildPlacement placement);
+vem::ClipId vem_clip_create_child(vem::ClipId parent, std::string_view name, vem::ChildPlacement placement);
 int vem_clip_replace_bitmap(vem::ClipId clip, const VEM_BITMAP_INFO& bitmap);
 /// The clip starts the symbol from frame 0 with new children, and keeps its own name and pose.
 int vem_clip_swap_symbol(vem::ClipId clip, vem::SymbolId symbol);
@@ -285,8 +283,7 @@ int vem_clip_get_property(vem::ClipId clip, vem::MatrixProperty property, vem::M
 int vem_clip_get_property(vem::ClipId clip, vem::TextProperty property, std::string_view* out);
 int vem_clip_get_property(vem::ClipId clip, vem::LayerProperty property, vem::LayerHandle* out);
 /// Fails for a label that the clip lacks, and records it as missing.
-int vem_clip_get_property(vem::ClipId clip, vem::LabelProperty property, std::string_view label,
-                          std::uint32_t* out);
+int vem_clip_get_property(vem::ClipId clip, vem::LabelProperty property, std::string_view label, std::uint32_t* out);
 int vem_clip_get_property(vem::ClipId clip, vem::LabelListProperty property, std::uint32_t index,
                           vem::LabelRecord* out);
 

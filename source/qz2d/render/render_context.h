@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/gfx/state.h"
+#include "host/gfx/vertex.h"
+#include "host/vem/callbacks.h"
+#include "qz2d/render/effect_block.h"
+#include "qz2d/types.h"
+
+namespace QZ2D {
+class PixelShaderSet;
+}
+
+/// The render context, through which the player's draws, and the game's own between them, reach the device.
+/// It works between QZ2D::Initialize and QZ2D::Terminate, on the main thread.
+///
+/// To draw gfx::TexturedVertex in pixels yourself: SetDefaultShaders, SetDefaultRenderStates, SetRenderState,
+/// SetColorConstants and UploadProjection; then bind a texture and draw with the device.
+class CDirectX {
+public:
+    static constexpr int kVertexCapacity = 4096;
+    using Matrix = std::array<float, 16>;
+
+    CDirectX();
+    ~CDirectX();
+
+    bool Start(gfx::Device& device);
+    void Stop();
+    bool HasDevice() const { return m_device != nullptr; }
+    gfx::Device& GetDevice() const { return *m_device; }
+    /// 2 x 2. Any thread may ask for it.
+    const gfx::TexturePtr& GetWhiteTexture() const { return m_whiteTexture; }
+
+    /// The size of the target that is being drawn. Setting it touches nothing else.
+    QZ2D::Size GetRenderSize() const { return m_renderSize; }
+    void SetRenderSize(int width, int height) { m_renderSize = {width, height}; }
+    /// The device's viewport when the engine started.
+    QZ2D::Size GetStartSize() const { return m_startSize; }
+    /// These make the viewport, the scissor rectangle and the projection cover the render size.
+    void ResetViewport();
+    void ResetScissor();
+    void SetOrthoProjection();
+    /// All of the above, for a target that has just been set.
+    void FitTarget(int width, int height);
+
+    /// Row by row, for row vectors.
+    void SetProjection(const Matrix& matrix);
+    /// Into vertex constants 0 to 3.
+    void UploadProjection();
+
+    void SetDefaultRenderStates();
+    void SetDefaultShaders();
+    /// Takes a QZ2D::BlendNumber; another number gives a warning.
+    void SetRenderState(int blendNumber);
+    int GetBlendNumber() const { return m_blendNumber; }
+    /// For code that has set the device's blend itself.
+    void NoteBlendNumber(int blendNumber) { m_blendNumber = blendNumber; }
+    void SetColorConstants(const QZ2D::ColorF& multiply, const QZ2D::ColorF* add = nullptr);
+
+    /// An id below 1 stands for plain white. False when the texture is gone.
+    bool SetTextureAndEffect(int textureId, const QZ2D::EffectBlock* block);
+    /// Binds a texture to stage 0, clamped.
+    void BindTexture(gfx::TexturePtr texture, gfx::Filter minify, gfx::Filter magnify);
+    /// Draws a stream of the player's, in several batches if it must.
+    void DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind);
+
+    /// The colour adjustment of draws without an effect, until the next render begins.
+    void SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params);
+    void ResetColorAdjust();
+    void ApplyColorAdjust();
+
+private:
+    gfx::RenderState& State() const;
+
+    gfx::Device* m_device = nullptr;
+    QZ2D::Size m_renderSize;
+    QZ2D::Size m_startSize;
+    Matrix m_transposedProjection{};
+    int m_blendNumber = QZ2D::kBlendNormal;
+    gfx::VertexShaderPtr m_vertexShader;
+    gfx::TexturePtr m_whiteTexture;
+    std::unique_ptr<QZ2D::PixelShaderSet> m_pixelShaders;
+    std::vector<gfx::TexturedVertex> m_scratch;
+};
+
+CDirectX& GetRenderContext();

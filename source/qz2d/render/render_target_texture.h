@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include "host/gfx/state.h"
+#include "host/gfx/types.h"
+#include "qz2d/types.h"
+
+namespace QZ2D {
+
+/// A texture that layers can be drawn into for a while, after which the screen is exactly as it was.
+class CRenderTargetTexture {
+public:
+    CRenderTargetTexture() = default;
+    ~CRenderTargetTexture() { Release(); }
+    CRenderTargetTexture(const CRenderTargetTexture&) = delete;
+    CRenderTargetTexture& operator=(const CRenderTargetTexture&) = delete;
+
+    /// A8R8G8B8.
+    bool Create(int width, int height);
+    void Release();
+    const gfx::TexturePtr& GetTexture() const { return m_texture; }
+
+    /// There is no stencil meanwhile, so a mask cuts only to its bounding rectangle. Main thread only.
+    void Begin();
+    void End();
+
+private:
+    struct Saved {
+        gfx::Viewport viewport;
+        gfx::Surface target;
+        gfx::DepthStencilPtr depthStencil;
+        gfx::Rect scissor;
+        Size renderSize;
+    };
+
+    gfx::TexturePtr m_texture;
+    std::optional<Saved> m_saved;
+};
+
+}  // namespace QZ2D
