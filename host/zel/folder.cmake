@@ -1,1 +1,1 @@
-set(packages pugixml libzip libcrypto)
+set(packages pugixml libzip libcrypto zlib)

@@ -20,6 +20,7 @@
 //
 // The XML form is <name __type="s32" __count="3">1 2 3</name>. An element without __type holds untyped text, which
 // reads as a text, a number or a list of numbers. Byte arrays ("bin") are hexadecimal.
+// A name that begins with a digit is written with "_" before it.
 
 enum class ZelType {
     Void = 1,

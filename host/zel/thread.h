@@ -14,8 +14,6 @@
 
 namespace zel {
 
-class WaitQueue;
-
 /// A recursive mutex that may be held across a wait. Use it with std::scoped_lock or std::unique_lock.
 class Mutex {
 public:
@@ -36,7 +34,7 @@ public:
     explicit Semaphore(int count = 0, int limit = 0x7fffffff);
     ~Semaphore();
 
-    /// Never blocks or allocates, so the audio thread may call it. Does nothing at the limit.
+    /// Never waits or allocates, so the audio thread may call it. Does nothing at the limit.
     void Post();
     /// False when the time ran out.
     bool Wait(Duration timeout = kForever);

@@ -54,7 +54,7 @@ inline constexpr std::int64_t kSteppedCalendarStart = 1768478400;
 
 /// While this exists the clock is stepped: the creating thread and the threads made through the host run one at
 /// a time, each until it blocks in a host call, and the clock jumps to the earliest wake-up once all are blocked.
-/// The tick starts at 0 and the time zone is UTC. No host thread may exist when it is made or destroyed.
+/// The tick starts at 0 and the time zone is UTC. Host threads that exist already join in.
 class SteppedClock {
 public:
     explicit SteppedClock(std::int64_t calendarStart = kSteppedCalendarStart);

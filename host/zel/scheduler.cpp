@@ -1,0 +1,160 @@
+#include "host/zel/scheduler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace zel {
+namespace {
+
+using namespace std::chrono_literals;
+
+thread_local Scheduler::Waiter* t_self = nullptr;
+
+}  // namespace
+
+Scheduler& Scheduler::Get() {
+    // Never destroyed: the destructors of other statics still join their threads.
+    static Scheduler& scheduler = *new Scheduler;
+    return scheduler;
+}
+
+Duration Scheduler::Now() const {
+    return m_stepped ? m_steppedNow.load() : std::chrono::steady_clock::now() - m_start;
+}
+
+Duration Scheduler::DeadlineAfter(Duration timeout) const {
+    const Duration now = Now();
+    return timeout >= kForever - now ? kForever : now + timeout;
+}
+
+std::optional<std::int64_t> Scheduler::SteppedCalendarStart() const {
+    return m_stepped ? std::optional(m_calendarStart.load()) : std::nullopt;
+}
+
+bool Scheduler::Block(Lock& lock, const Ready& ready, Duration deadline) {
+    if (ready())
+        return true;
+    if (deadline <= Now())
+        return false;
+
+    Waiter visitor;
+    Waiter& self = t_self ? *t_self : visitor;
+    if (!t_self)
+        m_waiters.push_back(&visitor);
+    self.ready = &ready;
+    self.deadline = deadline;
+    if (m_turn == &self)
+        PassTurn();
+    AwaitWake(lock, self);
+    if (!t_self)
+        Remove(visitor);
+    return ready();
+}
+
+void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
+    for (;;) {
+        const bool takesTurns = m_stepped && waiter.takesTurns;
+        if (takesTurns ? m_turn == &waiter : CanGoOn(waiter))
+            break;
+        if (takesTurns || waiter.deadline == kForever)
+            waiter.wake.wait(lock);
+        else
+            waiter.wake.wait_for(lock, waiter.deadline - Now());
+    }
+    waiter.ready = nullptr;
+}
+
+bool Scheduler::CanGoOn(const Waiter& waiter) const {
+    return waiter.ready && ((*waiter.ready)() || (waiter.deadline != kForever && waiter.deadline <= Now()));
+}
+
+void Scheduler::Notify() {
+    for (Waiter* waiter : m_waiters) {
+        if (!(m_stepped && waiter->takesTurns) && CanGoOn(*waiter))
+            waiter->wake.notify_one();
+    }
+}
+
+void Scheduler::PassTurn() {
+    Waiter* earliest = nullptr;
+    for (Waiter* waiter : m_waiters) {
+        if (!waiter->takesTurns || !waiter->ready)
+            continue;
+        if (CanGoOn(*waiter)) {
+            m_turn = waiter;
+            waiter->wake.notify_one();
+            return;
+        }
+        if (!earliest || waiter->deadline < earliest->deadline)
+            earliest = waiter;
+    }
+    if (!earliest || earliest->deadline == kForever) {
+        std::fputs("Deadlock: every thread waits for another, and none for the clock.\n", stderr);
+        std::abort();
+    }
+    m_steppedNow = earliest->deadline;
+    m_turn = earliest;
+    earliest->wake.notify_one();
+}
+
+void Scheduler::Add(Waiter& waiter) {
+    static const Ready& always = *new Ready([] { return true; });
+    waiter.takesTurns = true;
+    waiter.ready = &always;
+    m_waiters.push_back(&waiter);
+}
+
+void Scheduler::Remove(Waiter& waiter) {
+    std::erase(m_waiters, &waiter);
+}
+
+void Scheduler::Enter(Lock& lock, Waiter& waiter) {
+    t_self = &waiter;
+    AwaitWake(lock, waiter);
+}
+
+void Scheduler::Leave(Waiter& waiter) {
+    t_self = nullptr;
+    Remove(waiter);
+    Notify();
+    if (m_turn == &waiter)
+        PassTurn();
+}
+
+void Scheduler::StartStepping(std::int64_t calendarStart) {
+    Lock lock = Acquire();
+    // Threads that exist already, such as a pool's idle worker, join in from their next wait.
+    while (!std::ranges::all_of(m_waiters, [](const Waiter* waiter) { return waiter->ready != nullptr; })) {
+        lock.unlock();
+        std::this_thread::sleep_for(1ms);
+        lock.lock();
+    }
+    m_calendarStart = calendarStart;
+    m_steppedNow = Duration::zero();
+    m_clockOwner.takesTurns = true;
+    m_waiters.insert(m_waiters.begin(), &m_clockOwner);
+    m_turn = t_self = &m_clockOwner;
+    SwitchClock(true);
+}
+
+void Scheduler::StopStepping() {
+    const Lock lock = Acquire();
+    Remove(m_clockOwner);
+    m_turn = t_self = nullptr;
+    SwitchClock(false);
+}
+
+void Scheduler::SwitchClock(bool stepped) {
+    const Duration before = Now();
+    m_stepped = stepped;
+    const Duration shift = Now() - before;
+    for (Waiter* waiter : m_waiters) {
+        if (waiter->deadline != kForever)
+            waiter->deadline += shift;
+        waiter->wake.notify_one();
+    }
+}
+
+}  // namespace zel

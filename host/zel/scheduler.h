@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "host/zel/time.h"
+
+namespace zel {
+
+/// Where every host wait blocks, on either clock. Private to this folder.
+///
+/// One lock guards the state of all waitable things, so any thread can tell whether another could go on. On the
+/// real clock that decides whom to wake; on the stepped clock, whose turn it is.
+class Scheduler {
+public:
+    using Lock = std::unique_lock<std::mutex>;
+    using Ready = std::function<bool()>;
+
+    struct Waiter {
+        std::condition_variable wake;
+        const Ready* ready = nullptr;  ///< Null while the thread runs.
+        Duration deadline = kForever;
+        bool takesTurns = false;  ///< False for threads that the host did not make.
+    };
+
+    static Scheduler& Get();
+
+    Lock Acquire() { return Lock(m_lock); }
+    Duration Now() const;
+    Duration DeadlineAfter(Duration timeout) const;
+    /// The calendar second at tick 0; nothing on the real clock.
+    std::optional<std::int64_t> SteppedCalendarStart() const;
+
+    /// Blocks until `ready`, which is called under the lock from any thread, holds; false at the deadline.
+    bool Block(Lock& lock, const Ready& ready, Duration deadline);
+    /// To be called under the lock after a change that somebody may wait for.
+    void Notify();
+
+    /// A host thread is added by its creator, which fixes its place in the order; then it enters and leaves.
+    void Add(Waiter& waiter);
+    void Remove(Waiter& waiter);
+    void Enter(Lock& lock, Waiter& waiter);
+    void Leave(Waiter& waiter);
+
+    void StartStepping(std::int64_t calendarStart);
+    void StopStepping();
+
+private:
+    void AwaitWake(Lock& lock, Waiter& waiter);
+    bool CanGoOn(const Waiter& waiter) const;
+    void PassTurn();
+    void SwitchClock(bool stepped);
+
+    std::mutex m_lock;
+    std::vector<Waiter*> m_waiters;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::atomic<bool> m_stepped = false;
+    std::atomic<Duration> m_steppedNow = Duration::zero();
+    std::atomic<std::int64_t> m_calendarStart = 0;
+    Waiter m_clockOwner;
+    Waiter* m_turn = nullptr;
+};
+
+}  // namespace zel

@@ -1,0 +1,93 @@
+#include "host/zel/time.h"
+
+#include <ctime>
+
+#include "host/zel/scheduler.h"
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+// Makes the tick start with the process rather than with its first reader.
+[[maybe_unused]] const zel::Duration g_loadTime = zel::Now();
+
+std::int64_t ZoneOffsetAt(std::int64_t seconds) {
+    std::tm local{};
+    const std::time_t time = seconds;
+    return !zel::IsClockStepped() && localtime_r(&time, &local) ? local.tm_gmtoff : 0;
+}
+
+}  // namespace
+
+std::int64_t zel_time_now_msec(ZelClock clock) {
+    if (const auto start = zel::Scheduler::Get().SteppedCalendarStart())
+        return *start * kMillisecondsPerSecond + zel_time_tick_msec();
+    const auto utc = duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return clock == ZelClock::Utc ? utc : utc + ZoneOffsetAt(utc / kMillisecondsPerSecond) * kMillisecondsPerSecond;
+}
+
+std::int64_t zel_time_tick_msec() {
+    return duration_cast<milliseconds>(zel::Now()).count();
+}
+
+ZelDate zel_time_to_date(std::int64_t seconds) {
+    return zel_time_to_date_utc(seconds + ZoneOffsetAt(seconds));
+}
+
+ZelDate zel_time_to_date_utc(std::int64_t seconds) {
+    std::tm date{};
+    const std::time_t time = seconds;
+    if (!gmtime_r(&time, &date))
+        return {};
+    return {date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour,
+            date.tm_min,  date.tm_sec, date.tm_wday, date.tm_yday};
+}
+
+std::int64_t zel_time_from_date(const ZelDate& date) {
+    std::tm fields{.tm_sec = date.second,
+                   .tm_min = date.minute,
+                   .tm_hour = date.hour,
+                   .tm_mday = date.day,
+                   .tm_mon = date.month,
+                   .tm_year = date.year};
+    return timegm(&fields);
+}
+
+namespace zel {
+
+Duration Now() {
+    return Scheduler::Get().Now();
+}
+
+void SleepFor(Duration span) {
+    SleepUntil(Scheduler::Get().DeadlineAfter(span));
+}
+
+void SleepUntil(Duration moment) {
+    auto lock = Scheduler::Get().Acquire();
+    const Scheduler::Ready never = [] { return false; };
+    Scheduler::Get().Block(lock, never, moment);
+}
+
+Duration ThreadCpuTime() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + Duration(used.tv_nsec);
+}
+
+SteppedClock::SteppedClock(std::int64_t calendarStart) {
+    Scheduler::Get().StartStepping(calendarStart);
+}
+
+SteppedClock::~SteppedClock() {
+    Scheduler::Get().StopStepping();
+}
+
+bool IsClockStepped() {
+    return Scheduler::Get().SteppedCalendarStart().has_value();
+}
+
+}  // namespace zel

@@ -1,0 +1,113 @@
+#include "host/zel/fs.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <csignal>
+
+#include "host/zel/hash.h"
+#include "tests/support/sandbox.h"
+
+using testing::ElementsAre;
+using testing::Optional;
+
+namespace {
+
+class FileSystem : public testing::Test {
+protected:
+    void PutZip(std::string_view path, const std::map<std::string, std::string>& entries) {
+        zip_t* zip = zip_open(m_sandbox.HostPath(path).c_str(), ZIP_CREATE, nullptr);
+        for (const auto& [name, content] : entries)
+            zip_file_add(zip, name.c_str(), zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+        zip_close(zip);
+    }
+
+    test::Sandbox m_sandbox;
+};
+
+}  // namespace
+
+TEST_F(FileSystem, NoPathLeavesItsMount) {
+    m_sandbox.Put("/secret.txt", "secret");
+    m_sandbox.Put("/open/a.txt", "a");
+    ASSERT_TRUE(zel_fs_mount("/mnt/open", "/open", "fs"));
+    EXPECT_EQ(zel::ReadFile("mnt\\open/./sub/../a.txt"), "a");
+
+    const std::string hostPath = m_sandbox.HostPath("/secret.txt");
+    for (const std::string path : {"/mnt/open/../../secret.txt", "/mnt/open/../secret.txt", "/../etc/passwd",
+                                   "/etc/passwd", "../../../etc/passwd", "C:\\..\\..\\secret.txt", hostPath.c_str()})
+        EXPECT_FALSE(zel::ReadFile(path)) << path;
+}
+
+TEST_F(FileSystem, DrivesLieInTheStateFolder) {
+    ASSERT_TRUE(zel_fs_mount("/e_drive", "e:/", "fs", "posix=1,vf=1"));
+    ASSERT_TRUE(zel::WriteFile("/e_drive/a.txt", "a"));
+    EXPECT_EQ(zel::ReadFile("E:\\a.txt"), "a");
+    EXPECT_EQ(zel_fs_host_path("e:/a.txt"), m_sandbox.HostPath("/drive/e/a.txt").string());
+    EXPECT_EQ(zel_fs_normalize_path("..\\log\\a"), "/drive/parent/log/a");
+}
+
+TEST_F(FileSystem, ReadsAnImageFromDiskOrMemory) {
+    PutZip("/pack.ifs", {{"tex/b.txt", std::string(5000, 'b')}, {"a.txt", "hello"}, {"../evil.txt", "evil"}});
+    ASSERT_TRUE(zel::MountMemoryFile("/mnt/ram.ifs", *zel::ReadFile("/pack.ifs")));
+    for (const char* image : {"/pack.ifs", "/mnt/ram.ifs"}) {
+        const ZelMountId mount = zel_fs_mount("nyl_mp", image, "imagefs");
+        ASSERT_TRUE(mount) << image;
+        EXPECT_THAT(zel_fs_readdir("/nyl_mp"), Optional(ElementsAre("a.txt", "tex")));
+        EXPECT_EQ(zel::ReadFile("/nyl_mp/tex/b.txt"), std::string(5000, 'b'));
+        EXPECT_FALSE(zel::ReadFile("/nyl_mp/../evil.txt"));
+        EXPECT_FALSE(zel::WriteFile("/nyl_mp/new.txt", ""));
+
+        const zel::ScopedFile file("nyl_mp/a.txt");
+        EXPECT_EQ(zel_fs_umount(mount), 0);
+        std::array<std::byte, 8> tail;
+        EXPECT_EQ(zel_fs_lseek(file.Get(), -2, ZelSeek::End), 3);
+        EXPECT_EQ(zel_fs_read(file.Get(), tail), 2);
+        EXPECT_EQ(zel_fs_read(file.Get(), tail), 0);
+        EXPECT_FALSE(zel_fs_stat("/nyl_mp/a.txt"));
+    }
+    m_sandbox.Put("/broken.ifs", "not a zip");
+    EXPECT_FALSE(zel_fs_mount("/mnt/broken", "/broken.ifs", "imagefs"));
+}
+
+TEST_F(FileSystem, AnOverlayReplacesAndAddsButIsReadOnly) {
+    m_sandbox.Put("/over/a", "new");
+    m_sandbox.Put("/base/a", "old");
+    m_sandbox.Put("/base/b", "b");
+    zel::MountHostFolders("/data", {m_sandbox.HostPath("over"), m_sandbox.HostPath("base")}, zel::Access::ReadOnly);
+    EXPECT_EQ(zel::ReadFile("data/a"), "new");
+    EXPECT_THAT(zel_fs_readdir("/data"), Optional(ElementsAre("a", "b")));
+    EXPECT_FALSE(zel::WriteFile("/data/b", "x"));
+    EXPECT_LT(zel_fs_remove("/data/b"), 0);
+}
+
+TEST_F(FileSystem, WritesAppendsAndCleansOnDiskAndInMemory) {
+    ASSERT_TRUE(zel_fs_mount("/ram", "", "ramfs"));
+    for (const std::string top : {"/dev/raw", "/ram"}) {
+        ASSERT_EQ(zel_fs_mkdir(top + "/x/y"), 0);
+        ASSERT_TRUE(zel::WriteFile(top + "/x/y/a", "1"));
+        EXPECT_FALSE(zel::WriteFile(top + "/nowhere/a", "1"));
+        EXPECT_EQ(zel_fs_copy(top + "/x/y/a", top + "/kept"), 0);
+        zel_fs_write(zel::ScopedFile(top + "/kept", ZelOpen::Append).Get(), zel::AsBytes("2"));
+        EXPECT_EQ(zel_fs_clean_dir(top, std::vector<std::string>{"kept"}), 0);
+        EXPECT_THAT(zel_fs_readdir(top), Optional(ElementsAre("kept")));
+        EXPECT_EQ(zel::ReadFile(top + "/kept"), "12");
+    }
+}
+
+TEST_F(FileSystem, AKilledSaveLeavesTheOldFileOrTheNew) {
+    const std::string versions[] = {std::string(300'000, 'a'), std::string(200'000, 'b')};
+    ASSERT_TRUE(zel::WriteFile("/dev/nvram/save", versions[0]));
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        for (int version = 0; child == 0; version ^= 1)
+            zel::WriteFile("/dev/nvram/save", versions[version]);
+        usleep(round * 700);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const auto found = zel::ReadFile("/dev/nvram/save");
+        EXPECT_TRUE(found == versions[0] || found == versions[1]);
+        EXPECT_THAT(zel_fs_readdir("/dev/nvram"), Optional(ElementsAre("save")));
+    }
+}
