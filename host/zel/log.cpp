@@ -54,7 +54,7 @@ std::string MakeReadable(std::string_view text) {
 }
 
 void Print(std::FILE* file, const zel::LogLine& line) {
-    const ZelDate now = zel_time_to_date_utc(zel_time_now_msec(ZelClock::Local) / 1000);
+    const ZelDate now = zel_time_to_date(zel_time_now_msec() / 1000 + zel::ZoneOffset());
     std::fprintf(file, "[%04d/%02d/%02d %02d:%02d:%02d] %c:%.*s: %.*s\n", now.year + 1900, now.month + 1, now.day,
                  now.hour, now.minute, now.second, kLevelLetters[static_cast<int>(line.level)],
                  static_cast<int>(line.category.size()), line.category.data(), static_cast<int>(line.text.size()),

@@ -14,19 +14,12 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 // Makes the tick start with the process rather than with its first reader.
 [[maybe_unused]] const zel::Duration g_loadTime = zel::Now();
 
-std::int64_t ZoneOffsetAt(std::int64_t seconds) {
-    std::tm local{};
-    const std::time_t time = seconds;
-    return !zel::IsClockStepped() && localtime_r(&time, &local) ? local.tm_gmtoff : 0;
-}
-
 }  // namespace
 
-std::int64_t zel_time_now_msec(ZelClock clock) {
+std::int64_t zel_time_now_msec(ZelClock) {
     if (const auto start = zel::Scheduler::Get().SteppedCalendarStart())
         return *start * kMillisecondsPerSecond + zel_time_tick_msec();
-    const auto utc = duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return clock == ZelClock::Utc ? utc : utc + ZoneOffsetAt(utc / kMillisecondsPerSecond) * kMillisecondsPerSecond;
+    return duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::int64_t zel_time_tick_msec() {
@@ -34,7 +27,7 @@ std::int64_t zel_time_tick_msec() {
 }
 
 ZelDate zel_time_to_date(std::int64_t seconds) {
-    return zel_time_to_date_utc(seconds + ZoneOffsetAt(seconds));
+    return zel_time_to_date_utc(seconds);
 }
 
 ZelDate zel_time_to_date_utc(std::int64_t seconds) {
@@ -70,6 +63,12 @@ void SleepUntil(Duration moment) {
     auto lock = Scheduler::Get().Acquire();
     const Scheduler::Ready never = [] { return false; };
     Scheduler::Get().Block(lock, never, moment);
+}
+
+int ZoneOffset() {
+    std::tm local{};
+    const std::time_t now = std::time(nullptr);
+    return !IsClockStepped() && localtime_r(&now, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
 }
 
 Duration ThreadCpuTime() {

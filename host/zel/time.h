@@ -5,10 +5,8 @@
 
 // The host clock. Every clock, sleep and time-out of the game goes through it.
 
-enum class ZelClock {
-    Local = 0,  ///< The wall clock shifted by the time zone; zel_time_to_date_utc turns it into the local date.
-    Utc = 1,
-};
+/// A cabinet has a clock of its own and one that the network sets. On this host both are the machine's, in UTC.
+enum class ZelClock { Own = 0, Utc = 1 };
 
 struct ZelDate {
     int year = 70;  ///< Counted from 1900.
@@ -27,8 +25,9 @@ std::int64_t zel_time_now_msec(ZelClock clock = ZelClock::Utc);
 /// Monotonic milliseconds since the process started.
 std::int64_t zel_time_tick_msec();
 
-/// The local date of UTC seconds.
+/// The date of local seconds, to which the cabinet's clock offset has been added already.
 ZelDate zel_time_to_date(std::int64_t seconds);
+/// The date in UTC.
 ZelDate zel_time_to_date_utc(std::int64_t seconds);
 
 /// The inverse of zel_time_to_date_utc. Fields out of range carry over.
@@ -45,6 +44,9 @@ Duration Now();
 
 void SleepFor(Duration span);
 void SleepUntil(Duration moment);
+
+/// How many seconds the machine's time zone is ahead of UTC.
+int ZoneOffset();
 
 /// Processor time that the calling thread has used. Real on either clock, so only for measurements.
 Duration ThreadCpuTime();
