@@ -1,0 +1,2 @@
+set(packages pugixml libcrypto fontconfig librsvg-2.0 cairo libzip libpng)
+set(uses "")
