@@ -1,0 +1,32 @@
+#include "platform/clock.h"
+
+#include "host/zel/time.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr int kMsPerSecond = 1000;
+constexpr int kMsPerDay = 24 * 60 * 60 * kMsPerSecond;
+
+}  // namespace
+
+std::uint32_t GetTickMs() {
+    return static_cast<std::uint32_t>(zel_time_tick_msec());
+}
+
+std::int32_t GetLocalTimeOfDayMs() {
+    return static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Local) % kMsPerDay);
+}
+
+std::string GetTimeStampText() {
+    const std::int64_t now = zel_time_now_msec();
+    const ZelDate date = zel_time_to_date(now / kMsPerSecond);
+    return FormatString("%02d:%02d'%02d\"%03d", date.hour, date.minute, date.second,
+                        static_cast<int>(now % kMsPerSecond));
+}
+
+std::string MakeTimeStampName() {
+    const ZelDate date = zel_time_to_date(zel_time_now_msec() / kMsPerSecond);
+    return FormatString("%02d%02d%02d_%02d%02d%02d", date.year % 100, date.month + 1, date.day, date.hour, date.minute,
+                        date.second);
+}

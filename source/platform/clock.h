@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// Milliseconds since the process started. They wrap after 49 days, so subtract two readings; never compare them.
+std::uint32_t GetTickMs();
+
+/// Milliseconds since local midnight.
+std::int32_t GetLocalTimeOfDayMs();
+
+/// The local time for breadcrumbs, as in 12:34'56"789.
+std::string GetTimeStampText();
+
+/// The local date and time for file names, as in 260115_123456.
+std::string MakeTimeStampName();

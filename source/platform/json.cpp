@@ -1,0 +1,327 @@
+#include "platform/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "platform/text/format.h"
+
+namespace {
+
+// The bytes that have a two-character escape and, in the same order, the character behind the backslash.
+constexpr std::string_view kEscapedBytes = "\b\t\n\f\r\"/\\";
+constexpr std::string_view kEscapeLetters = "btnfr\"/\\";
+
+class JsonWriter {
+public:
+    JsonWriter(bool singleLine, bool compact)
+        : m_indented(!singleLine && !compact),
+          m_separator(compact      ? ""
+                      : singleLine ? " "
+                                   : "\n"),
+          m_colon(compact ? ":" : " : ") {}
+
+    std::string TakeText() { return std::move(m_text); }
+
+    void Write(const JsonValue& value, int depth) {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        switch (value.GetType()) {
+            case JsonType::Undefined: m_text += "undefined"; break;
+            case JsonType::Null: m_text += "null"; break;
+            case JsonType::Bool: m_text += value.AsBool() ? "true" : "false"; break;
+            case JsonType::Int: m_text += std::to_string(value.AsInt()); break;
+            case JsonType::Double:
+                m_text += FormatString("%.17g", std::clamp(value.AsDouble(), -kLargest, kLargest));
+                break;
+            case JsonType::String: WriteString(value.AsString()); break;
+            case JsonType::Array: WriteItems('[', value.AsArray(), ']', depth); break;
+            case JsonType::Object: WriteItems('{', value.AsObject(), '}', depth); break;
+        }
+    }
+
+private:
+    void Write(const JsonValue::Object::value_type& member, int depth) {
+        WriteString(member.first);
+        m_text += m_colon;
+        Write(member.second, depth);
+    }
+
+    void WriteString(std::string_view text) { m_text.append(1, '"').append(JsonEscapeString(text)).append(1, '"'); }
+
+    template <class Items>
+    void WriteItems(char open, const Items& items, char close, int depth) {
+        m_text += open;
+        std::size_t left = items.size();
+        for (const auto& item : items) {
+            Separate(depth + 1);
+            Write(item, depth + 1);
+            if (--left > 0)
+                m_text += ',';
+        }
+        if (!items.empty())
+            Separate(depth);
+        m_text += close;
+    }
+
+    void Separate(int depth) {
+        m_text += m_separator;
+        if (m_indented)
+            m_text.append(static_cast<std::size_t>(depth), '\t');
+    }
+
+    bool m_indented;
+    std::string_view m_separator;
+    std::string_view m_colon;
+    std::string m_text;
+};
+
+/// Reads one value. Any failure gives the undefined value, and so does every container around it.
+class JsonReader {
+public:
+    /// A byte 0xFF ends the text.
+    explicit JsonReader(std::string_view text) : m_rest(text.substr(0, text.find('\xFF'))) {}
+
+    void SkipBlanks() {
+        while (!m_rest.empty()) {
+            if (Current() <= ' ')
+                NextChar();
+            else if (!Accept('/'))
+                return;
+            else if (Accept('*'))
+                SkipPast("*/");
+            else if (Accept('/'))
+                SkipPast("\n");
+            else
+                return;
+        }
+    }
+
+    JsonValue ParseValue(int depth) {
+        if (depth > kMaxDepth)
+            return JsonValue::GetUndefined();
+        switch (Current()) {
+            case '"':
+                if (std::optional<std::string> text = ParseString())
+                    return std::move(*text);
+                return JsonValue::GetUndefined();
+            case '[': return ParseArray(depth);
+            case '{': return ParseObject(depth);
+            case 't':
+            case 'T': return ParseLiteral("rue", true);
+            case 'f':
+            case 'F': return ParseLiteral("alse", false);
+            case 'n':
+            case 'N': return ParseLiteral("ull", JsonValue());
+            default: return IsAt("+-.") || IsAt(kDigits) ? ParseNumber() : JsonValue::GetUndefined();
+        }
+    }
+
+private:
+    // Texts come from the online service, and loader threads have small stacks.
+    static constexpr int kMaxDepth = 128;
+    static constexpr int kEnd = -1;
+    static constexpr std::string_view kDigits = "0123456789";
+
+    int Current() const { return m_rest.empty() ? kEnd : static_cast<unsigned char>(m_rest.front()); }
+    bool IsAt(std::string_view set) const { return !m_rest.empty() && set.find(m_rest.front()) != set.npos; }
+
+    std::string_view Take(std::size_t count) {
+        const std::string_view taken = m_rest.substr(0, count);
+        m_rest.remove_prefix(taken.size());
+        return taken;
+    }
+
+    void NextChar() { Take(1); }
+    std::string_view TakeDigits() { return Take(m_rest.find_first_not_of(kDigits)); }
+
+    bool Accept(char expected) {
+        if (!m_rest.starts_with(expected))
+            return false;
+        NextChar();
+        return true;
+    }
+
+    void SkipPast(std::string_view ending) {
+        Take(m_rest.find(ending));
+        Take(ending.size());
+    }
+
+    JsonValue ParseLiteral(std::string_view afterFirstLetter, JsonValue value) {
+        NextChar();
+        return Take(afterFirstLetter.size()) == afterFirstLetter ? value : JsonValue::GetUndefined();
+    }
+
+    /// Reads the comma-separated items between the current bracket and `close`.
+    template <class ParseItem>
+    bool ParseItems(char close, ParseItem parseItem) {
+        NextChar();
+        do {
+            SkipBlanks();
+            if (Accept(close))
+                return true;
+            if (!parseItem())
+                return false;
+            SkipBlanks();
+        } while (Accept(','));
+        return Accept(close);
+    }
+
+    JsonValue ParseArray(int depth) {
+        JsonValue::Array elements;
+        const bool complete = ParseItems(']', [&] { return elements.emplace_back(ParseValue(depth + 1)).IsDefined(); });
+        if (!complete)
+            return JsonValue::GetUndefined();
+        return JsonValue::MakeArray(std::move(elements));
+    }
+
+    JsonValue ParseObject(int depth) {
+        JsonValue::Object members;
+        const bool complete = ParseItems('}', [&] {
+            const std::optional<std::string> name = IsAt("\"'") ? ParseString() : ParseUnquotedName();
+            SkipBlanks();
+            if (!name || !Accept(':'))
+                return false;
+            SkipBlanks();
+            return (members[*name] = ParseValue(depth + 1)).IsDefined();
+        });
+        if (!complete)
+            return JsonValue::GetUndefined();
+        return JsonValue::MakeObject(std::move(members));
+    }
+
+    std::string ParseUnquotedName() {
+        std::string name;
+        while (Current() > ' ' && Current() != ':')
+            name += Take(1);
+        return name;
+    }
+
+    std::optional<std::string> ParseString() {
+        constexpr int kDelete = 0x7F;
+        const char quote = Take(1).front();
+        std::string text;
+        while (!Accept(quote)) {
+            if (Current() < ' ' || Current() == kDelete)
+                return std::nullopt;
+            if (!Accept('\\'))
+                text += Take(1);
+            else if (!ParseEscape(text))
+                return std::nullopt;
+        }
+        return text;
+    }
+
+    bool ParseEscape(std::string& text) {
+        if (IsAt(kEscapeLetters)) {
+            text += kEscapedBytes[kEscapeLetters.find(Take(1))];
+            return true;
+        }
+        constexpr std::ptrdiff_t kHexDigits = 4;
+        if (!Accept('u'))
+            return false;
+        const std::string_view digits = Take(kHexDigits);
+        unsigned code = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), code, 16).ptr - digits.data() != kHexDigits)
+            return false;
+        AppendUtf8(text, code);
+        return true;
+    }
+
+    /// The halves of a surrogate pair are encoded one by one.
+    static void AppendUtf8(std::string& text, unsigned code) {
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+            return;
+        }
+        if (code < 0x800) {
+            text += static_cast<char>(0xC0 | code >> 6);
+        } else {
+            text += static_cast<char>(0xE0 | code >> 12);
+            text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        }
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+
+    JsonValue ParseNumber() {
+        std::string text(Accept('+') || !Accept('-') ? "" : "-");
+        text += TakeDigits();
+        if (Accept('.')) {
+            if (!IsAt(kDigits))
+                return JsonValue::GetUndefined();
+            text.append(".").append(TakeDigits());
+        }
+        if (Accept('e') || Accept('E')) {
+            text.append("e").append(Take(IsAt("+-") ? 1 : 0));
+            text += TakeDigits();
+        }
+
+        const char* const end = text.c_str() + text.size();
+        std::int64_t integer = 0;
+        if (const auto [stop, error] = std::from_chars(text.c_str(), end, integer); error == std::errc() && stop == end)
+            return integer;
+        char* stop = nullptr;
+        const double real = std::strtod(text.c_str(), &stop);
+        return !text.empty() && stop == end ? JsonValue(real) : JsonValue::GetUndefined();
+    }
+
+    std::string_view m_rest;
+};
+
+}  // namespace
+
+JsonValue JsonValue::MakeArray(Array elements) {
+    JsonValue value;
+    value.m_type = JsonType::Array;
+    value.m_array = std::move(elements);
+    return value;
+}
+
+JsonValue JsonValue::MakeObject(Object members) {
+    JsonValue value;
+    value.m_type = JsonType::Object;
+    value.m_object = std::move(members);
+    return value;
+}
+
+const JsonValue& JsonValue::GetUndefined() {
+    static const JsonValue undefined = [] {
+        JsonValue value;
+        value.m_type = JsonType::Undefined;
+        return value;
+    }();
+    return undefined;
+}
+
+JsonValue JsonValue::Parse(std::string_view text) {
+    JsonReader reader(text);
+    reader.SkipBlanks();
+    return reader.ParseValue(0);
+}
+
+const JsonValue& JsonValue::Get(std::string_view name) const {
+    const auto member = m_object.find(name);
+    return member == m_object.end() ? GetUndefined() : member->second;
+}
+
+std::string JsonValue::Serialize(const JsonValue& value, bool singleLine, bool compact, int depth) {
+    JsonWriter writer(singleLine, compact);
+    writer.Write(value, depth);
+    return writer.TakeText();
+}
+
+bool JsonValue::operator==(const JsonValue& other) const = default;
+
+std::string JsonEscapeString(std::string_view text) {
+    std::string escaped;
+    for (const char byte : text) {
+        if (const std::size_t index = kEscapedBytes.find(byte); index != std::string_view::npos)
+            escaped.append(1, '\\').append(1, kEscapeLetters[index]);
+        else if (static_cast<unsigned char>(byte) < ' ')
+            escaped += FormatString("\\u%04X", static_cast<unsigned>(byte));
+        else
+            escaped += byte;
+    }
+    return escaped;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <type_traits>
+
+/// Equal within one machine epsilon: absolutely below 1.0, relative to the larger magnitude above it.
+template <std::floating_point Real>
+bool NearlyEqual(Real a, Real b) {
+    return std::abs(a - b) <= std::max({Real(1), std::abs(a), std::abs(b)}) * std::numeric_limits<Real>::epsilon();
+}
+
+inline bool FloatNearlyEqual(float a, float b) {
+    return NearlyEqual(a, b);
+}
+
+/// low <= value < high.
+template <class Number>
+constexpr bool InRange(Number value, std::type_identity_t<Number> low, std::type_identity_t<Number> high) {
+    return low <= value && value < high;
+}
+
+/// The value brought into 0 to count - 1, from below as well: a cursor that goes round.
+constexpr int WrapIndex(int value, int count) {
+    return count > 0 ? (value % count + count) % count : 0;
+}

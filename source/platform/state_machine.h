@@ -1,0 +1,128 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+/// A numbered step inside a state, given as a number or as an enumerator of the owner's.
+template <class Step>
+concept StateStep = std::integral<Step> || std::is_enum_v<Step>;
+
+/// The half of the state machine that does not depend on the owner's type: steps, frames and time.
+class StateFuncCounters {
+public:
+    /// Asks for a step of the current state. It becomes current in the next update.
+    void ChangeStep(StateStep auto step) {
+        m_pendingStep = static_cast<int>(step);
+        m_hasPendingStep = true;
+    }
+    void NextStep() { ChangeStep(m_step + 1); }
+
+    template <StateStep Step = int>
+    Step GetStep() const {
+        return static_cast<Step>(m_step);
+    }
+
+    /// All four read 0 in the frame in which the state or step becomes current.
+    std::uint32_t GetFramesInState() const { return m_inState.frames; }
+    std::uint32_t GetFramesInStep() const { return m_inStep.frames; }
+    std::uint32_t GetMsInState() const { return m_inState.ms; }
+    std::uint32_t GetMsInStep() const { return m_inStep.ms; }
+
+    bool IsFirstFrameOfState() const { return m_inState.frames == 0; }
+    bool IsFirstFrameOfStep() const { return m_inStep.frames == 0; }
+
+    /// The time between the running update and the one before it.
+    std::uint32_t GetDeltaMs() const { return m_deltaMs; }
+
+    /// A disabled machine takes requests over but runs no state and counts nothing.
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
+
+protected:
+    void Restart();
+    void BeginUpdate(bool stateChanged, bool advance);
+    void CountTime();
+    void CountFrame();
+
+private:
+    struct Span {
+        std::uint32_t frames = 0;
+        std::uint32_t ms = 0;
+    };
+
+    Span m_inState;
+    Span m_inStep;
+    int m_step = 0;
+    int m_pendingStep = 0;
+    bool m_hasPendingStep = false;
+    bool m_enabled = true;
+    std::uint32_t m_lastTickMs = 0;
+    std::uint32_t m_deltaMs = 0;
+};
+
+/// The state machine of scenes, windows and components: each update runs one member function of the owner. A
+/// requested state or step becomes current in the next update. States are told apart by their address, so every
+/// state, an empty one too, is a function of its own.
+///
+///     m_runner.Start(this, &Window::StateFuncIdle);
+///     if (m_runner.Is(&Window::StateFuncIdle))
+///         m_runner.ChangeState(&Window::StateFuncOpen);
+template <class Owner>
+class StateFuncRunner : public StateFuncCounters {
+public:
+    using State = void (Owner::*)();
+
+    /// Makes `first` current at once and clears everything else. May be called again.
+    void Start(Owner* owner, State first) {
+        m_owner = owner;
+        m_current = first;
+        m_previous = m_pending = m_followUp = nullptr;
+        Restart();
+    }
+
+    /// Once per frame. Without `advance` the state runs, but no frame and no time is counted.
+    void Update(bool advance = true) {
+        const bool stateChanged = m_pending != nullptr;
+        if (stateChanged) {
+            m_previous = m_current;
+            m_current = m_pending;
+            m_pending = nullptr;
+        }
+        BeginUpdate(stateChanged, advance);
+        if (!m_owner || !m_current || !IsEnabled())
+            return;
+        if (advance)
+            CountTime();
+        (m_owner->*m_current)();
+        if (advance)
+            CountFrame();
+    }
+
+    /// Asks for a state and the step that it begins with.
+    template <StateStep Step = int>
+    void ChangeState(State next, Step step = {}) {
+        m_pending = next;
+        ChangeStep(step);
+    }
+
+    /// Asks for a state and leaves the step and its counters running.
+    void ChangeStateKeepingStep(State next) { m_pending = next; }
+
+    bool Is(State state) const { return m_current == state; }
+    State GetState() const { return m_current; }
+    State GetPreviousState() const { return m_previous; }
+    /// Null when no change is requested.
+    State GetPendingState() const { return m_pending; }
+
+    /// Where a state that several others lead into, such as a save, goes when it is done.
+    void SetFollowUpState(State state) { m_followUp = state; }
+    State GetFollowUpState() const { return m_followUp; }
+
+private:
+    Owner* m_owner = nullptr;
+    State m_current = nullptr;
+    State m_previous = nullptr;
+    State m_pending = nullptr;
+    State m_followUp = nullptr;
+};
