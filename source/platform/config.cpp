@@ -1,13 +1,12 @@
 #include "platform/config.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "host/zel/property.h"
+#include "host/zel/system.h"
 #include "platform/files.h"
 #include "platform/text/strings.h"
 
@@ -25,16 +24,6 @@ constexpr std::string_view kVariablesInUse[] = {
 
 bool MayBeLogged(std::string_view key) {
     return !key.starts_with(kEnvironmentPrefix) || std::ranges::count(kVariablesInUse, key) > 0;
-}
-
-CApplicationConfig::Entries ReadProcessEnvironment() {
-    CApplicationConfig::Entries variables;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view text = *entry;
-        const std::size_t equals = text.find('=');
-        variables[std::string(text.substr(0, equals))] = equals == text.npos ? "" : text.substr(equals + 1);
-    }
-    return variables;
 }
 
 }  // namespace
@@ -58,7 +47,7 @@ void CApplicationConfig::Build(std::string_view softId, const ZelNode* bootParam
 }
 
 void CApplicationConfig::ImportEnvironment() {
-    for (const auto& [name, value] : ReadProcessEnvironment())
+    for (const auto& [name, value] : zel::ReadProcessEnvironment())
         SetString(std::string(kEnvironmentPrefix) + name, value);
 }
 

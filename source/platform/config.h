@@ -12,8 +12,6 @@ struct ZelNode;
 /// why it needs no lock.
 class CApplicationConfig {
 public:
-    using Entries = std::map<std::string, std::string, std::less<>>;
-
     /// Takes the cabinet type and the printer switch from the soft id (the form without colons), and each child of
     /// the boot parameters, which may be null, under "boot_param/".
     void Build(std::string_view softId, const ZelNode* bootParameters);
@@ -38,7 +36,7 @@ public:
     void SetInt(std::string_view key, std::int32_t value);
 
 private:
-    Entries m_entries;
+    std::map<std::string, std::string, std::less<>> m_entries;
 };
 
 CApplicationConfig& GetApplicationConfig();

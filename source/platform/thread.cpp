@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "host/zel/fault.h"
 #include "host/zel/log.h"
-#include "platform/diagnostics/crash_report.h"
 
 namespace ZelX::Threading {
 
@@ -30,7 +30,7 @@ bool ZelThread::Start() {
     if (std::exchange(m_startTried, true))
         return false;
     auto threadEntry = [body = std::move(m_body)] {
-        CrashReportPrepareThread();
+        zel::PrepareThreadForFaults();
         body();
     };
     m_thread = zel_thread_create(m_name, std::move(threadEntry), m_stackSize, m_priority);

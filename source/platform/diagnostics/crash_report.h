@@ -21,9 +21,6 @@ void CrashReportInstall(CrashPosition (*getPosition)() = nullptr);
 /// Puts the previous handlers back, as is needed before the game's library is unloaded.
 void CrashReportUninstall();
 
-/// Gives the calling thread a spare stack, so that even its stack overflow is reported. ZelThread does this.
-void CrashReportPrepareThread();
-
 /// Adds a breadcrumb of at most 63 bytes. Any thread may call these.
 [[gnu::format(printf, 1, 2)]] void CrashReportPrintf(const char* format, ...);
 [[gnu::format(printf, 1, 0)]] void CrashReportVPrintf(const char* format, va_list arguments);

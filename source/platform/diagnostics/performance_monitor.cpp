@@ -1,10 +1,9 @@
 #include "platform/diagnostics/performance_monitor.h"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 
 #include "host/zel/env.h"
+#include "host/zel/system.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -14,6 +13,10 @@ constexpr PerformanceMonitor::Color kEndMarkColor = {1.0f, 1.0f, 1.0f, 1.0f};
 
 unsigned Kilobytes(std::uint64_t bytes) {
     return static_cast<unsigned>(bytes / 1024);
+}
+
+int Megabytes(std::uint64_t bytes) {
+    return static_cast<int>(bytes / (1024 * 1024));
 }
 
 }  // namespace
@@ -59,13 +62,10 @@ void PerformanceMonitor::UpdateStatusTexts(const DrawFigures& figures) {
 }
 
 void PerformanceMonitor::UpdateMemoryText() {
-    struct sysinfo system = {};
-    sysinfo(&system);
-    const auto megabytes = [&](std::uint64_t units) { return static_cast<int>(units * system.mem_unit >> 20); };
-    const int usedMb = megabytes(system.totalram - system.freeram);
-    const int loadPercent = usedMb * 100 / std::max(megabytes(system.totalram), 1);
-    const int commitMb = usedMb + megabytes(system.totalswap - system.freeswap);
-    const int limitMb = std::max(megabytes(system.totalram + system.totalswap), 1);
+    const zel::SystemMemory memory = zel::GetSystemMemory();
+    const int loadPercent = Megabytes(memory.usedBytes) * 100 / std::max(Megabytes(memory.totalBytes), 1);
+    const int commitMb = Megabytes(memory.usedBytes + memory.usedSwapBytes);
+    const int limitMb = std::max(Megabytes(memory.totalBytes + memory.totalSwapBytes), 1);
     m_peakCommitMb = std::max(m_peakCommitMb, commitMb);
 
     const ZelHeapStats heap = zel_heap_get_stats();

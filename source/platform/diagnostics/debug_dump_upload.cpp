@@ -1,0 +1,97 @@
+#include "platform/diagnostics/debug_dump_upload.h"
+
+#include <optional>
+#include <string>
+
+#include "host/zel/fs.h"
+#include "host/zel/time.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/text/characters.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr std::size_t kMaxFileSize = 16384;
+constexpr std::size_t kMaxSentSize = 5120;
+constexpr int kMaxAttempts = 4;
+
+class Upload {
+public:
+    void Restart() { m_state = State::Read; }
+    void SetKeepCopy(bool keep) { m_keepCopy = keep; }
+
+    void Step(IDebugDumpSender& sender) {
+        switch (m_state) {
+            case State::Read: m_state = Read(); break;
+            case State::Send: m_state = sender.Send(m_text) ? State::Wait : Fail(); break;
+            case State::Wait: m_state = Wait(sender.GetStatus()); break;
+            case State::Idle: break;
+        }
+    }
+
+private:
+    enum class State { Read, Send, Wait, Idle };
+
+    State Read() {
+        if (const int pending = DebugDumpGetPendingCount(); pending > 0) {
+            DebugDumpPrintf("delay%d", pending);
+            DebugDumpWrite();
+        }
+        if (m_failedAttempts >= kMaxAttempts)
+            return State::Idle;
+        const std::optional<std::string> dump = zel::ReadFile(DebugDumpGetPath());
+        if (!dump)
+            return State::Idle;
+
+        if (dump->empty())
+            DebugDumpPrintf("DebugException file no data.");
+        else if (dump->size() > kMaxFileSize)
+            DebugDumpPrintf("DebugException file data size over.");
+        // A dump begins with its newest lines.
+        m_text = CutToBytes(*dump, kMaxSentSize);
+        return State::Send;
+    }
+
+    State Wait(IDebugDumpSender::Status status) {
+        if (status == IDebugDumpSender::Status::Running)
+            return State::Wait;
+        if (status == IDebugDumpSender::Status::Failed)
+            return Fail();
+
+        DebugDumpRestartSequence();
+        if (m_keepCopy) {
+            const ZelDate now = zel_time_to_date(zel_time_now_msec() / 1000);
+            zel_fs_copy(DebugDumpGetPath(),
+                        FormatString("debug/dump/qmrw%02d%02d%02d.txt", now.day, now.hour, now.minute));
+        }
+        zel_fs_remove(DebugDumpGetPath());
+        m_failedAttempts = 0;
+        return State::Idle;
+    }
+
+    State Fail() {
+        ++m_failedAttempts;
+        return State::Idle;
+    }
+
+    State m_state = State::Read;
+    int m_failedAttempts = 0;
+    bool m_keepCopy = false;
+    std::string m_text;
+};
+
+Upload g_upload;
+
+}  // namespace
+
+void DebugDumpRestartUpload() {
+    g_upload.Restart();
+}
+
+void DebugDumpUploadStep(IDebugDumpSender& sender) {
+    g_upload.Step(sender);
+}
+
+void DebugDumpSetKeepCopy(bool keep) {
+    g_upload.SetKeepCopy(keep);
+}

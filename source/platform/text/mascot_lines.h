@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+/// The moments at which the event mascot speaks.
+enum class MascotSituation {
+    Silent,
+    Greeting,
+    FirstVisit,
+    ChoosingMap,
+    WelcomeBack,
+    AdventureStart,
+    BackToRoom,
+    Cheer,
+    Farewell,
+};
+
+/// The lines for a situation, as decorated text. Throws std::out_of_range for a value that is none.
+std::span<const std::string_view> GetMascotLines(MascotSituation situation);
+
+/// One of them at random; empty when the situation has none.
+std::string_view PickMascotLine(MascotSituation situation);
