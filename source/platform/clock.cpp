@@ -14,19 +14,23 @@ std::uint32_t GetTickMs() {
     return static_cast<std::uint32_t>(zel_time_tick_msec());
 }
 
+std::int64_t GetLocalTimeMs() {
+    return zel_time_now_msec() + std::int64_t{zel::ZoneOffset()} * kMsPerSecond;
+}
+
 std::int32_t GetLocalTimeOfDayMs() {
-    return static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Local) % kMsPerDay);
+    return static_cast<std::int32_t>(GetLocalTimeMs() % kMsPerDay);
 }
 
 std::string GetTimeStampText() {
-    const std::int64_t now = zel_time_now_msec();
+    const std::int64_t now = GetLocalTimeMs();
     const ZelDate date = zel_time_to_date(now / kMsPerSecond);
     return FormatString("%02d:%02d'%02d\"%03d", date.hour, date.minute, date.second,
                         static_cast<int>(now % kMsPerSecond));
 }
 
 std::string MakeTimeStampName() {
-    const ZelDate date = zel_time_to_date(zel_time_now_msec() / kMsPerSecond);
+    const ZelDate date = zel_time_to_date(GetLocalTimeMs() / kMsPerSecond);
     return FormatString("%02d%02d%02d_%02d%02d%02d", date.year % 100, date.month + 1, date.day, date.hour, date.minute,
                         date.second);
 }

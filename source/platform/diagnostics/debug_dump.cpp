@@ -7,7 +7,7 @@
 
 #include "host/zel/fault.h"
 #include "host/zel/fs.h"
-#include "host/zel/time.h"
+#include "platform/clock.h"
 #include "platform/diagnostics/signal_safe.h"
 #include "platform/region.h"
 #include "platform/text/format.h"
@@ -42,7 +42,7 @@ milliseconds SystemTime() {
 }
 
 milliseconds LocalTime() {
-    return milliseconds(zel_time_now_msec(ZelClock::Local));
+    return milliseconds(GetLocalTimeMs());
 }
 
 /// Everything that a dump is made of. It keeps to what a signal handler may do, and leaves locking to its callers.

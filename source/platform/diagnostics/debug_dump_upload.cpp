@@ -5,6 +5,7 @@
 
 #include "host/zel/fs.h"
 #include "host/zel/time.h"
+#include "platform/clock.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/text/characters.h"
 #include "platform/text/format.h"
@@ -60,7 +61,7 @@ private:
 
         DebugDumpRestartSequence();
         if (m_keepCopy) {
-            const ZelDate now = zel_time_to_date(zel_time_now_msec() / 1000);
+            const ZelDate now = zel_time_to_date(GetLocalTimeMs() / 1000);
             zel_fs_copy(DebugDumpGetPath(),
                         FormatString("debug/dump/qmrw%02d%02d%02d.txt", now.day, now.hour, now.minute));
         }
