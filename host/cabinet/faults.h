@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace cabinet {
+
+/// What can be made to go wrong in the cabinet's hardware. The board and reader faults strike
+/// during the boot, whichever generation is started, except where noted.
+enum class Fault {
+    FirmwareStart,  ///< Newer board only.
+    FirmwareWrite,  ///< Newer board only.
+    BoardOpen,
+    BoardLink,
+    BoardMissing,
+    BoardInit,        ///< Older board only.
+    BoardInitResult,  ///< Older board only.
+    BoardPolling,     ///< Older board only.
+    CoinStock,        ///< Older board, while running: coins cannot be collected.
+    ReaderOpen,
+    ReaderLink,
+    ReaderMissing,
+    ReaderInit,        ///< Older reader only.
+    ReaderInitResult,  ///< Older reader only.
+    ReaderPower,       ///< Older reader, while running: the field cannot be switched.
+    ReaderRead,        ///< While running: no card id can be read.
+    DriveSilent,
+    DriveRotating,
+    Count
+};
+
+void SetFault(Fault fault, bool on);
+bool HasFault(Fault fault);
+void ClearFaults();
+
+/// Looks up a name such as "board-missing".
+std::optional<Fault> FindFault(std::string_view name);
+std::vector<std::string_view> ListFaultNames();
+
+}  // namespace cabinet
