@@ -28,10 +28,8 @@ public:
 
     void SetButtonLamp(std::uint32_t index, bool on) override;
 
-    /// Where the device delivers its samples; any thread.
-    void OnInput(const GameInputRecord& samples);
-
 private:
+    void OnInput(const GameInputRecord& samples);
     void OnOutput(GameInputOutput& output) { m_commands.Drain(output); }
     void FillHistories();
     std::uint32_t StretchPresses(std::uint32_t buttons);

@@ -1,0 +1,184 @@
+#include "host/cabinet/player_controls.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+
+#include "host/cabinet/cabinet.h"
+#include "host/cabinet/key_map.h"
+#include "host/display/input.h"
+#include "host/zel/env.h"
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
+
+namespace cabinet {
+namespace {
+
+using namespace std::chrono_literals;
+using display::InputEvent;
+
+constexpr int kCardKey = 'I';
+/// Per knob, the keys that turn it left and right.
+constexpr std::array<std::array<int, 2>, kKnobCount> kKnobKeys = {{{'Q', 'W'}, {'O', 'P'}}};
+
+/// 450 units a frame at 120 Hz and 900 at 60 Hz: enough to follow a laser, and far from reading as a jump.
+constexpr double kKeyTurnSpeed = 54000;
+/// Menus ignore the first frames of a turn, so a tap turns for as long as one menu step takes.
+constexpr Duration kShortestKeyTurn = 158ms;
+/// TEST, SERVICE and the ten-key are looked at only once a frame.
+constexpr Duration kShortestSlowPress = 40ms;
+
+/// The card is the player's, not the cabinet's: it lies outside the folders that a reset empties.
+constexpr std::string_view kCardFile = "/drive/player_card.txt";
+
+Card MakeCard() {
+    Card card{{0xE0, 0x04}};
+    std::seed_seq seeds{zel::NewSeed(), zel::NewSeed()};
+    std::mt19937 random(seeds);
+    std::generate(card.id.begin() + 2, card.id.end(), [&] { return static_cast<std::uint8_t>(random()); });
+    return card;
+}
+
+Card LoadOrMakeCard() {
+    if (const auto text = zel::ReadFile(kCardFile)) {
+        if (const auto card = Card::FromText(text->substr(0, text->find_first_of("\r\n"))))
+            return *card;
+        // Left as it is: whoever damaged it may want to mend it and get the profile back.
+        zel_log_warning("cabinet", "%s does not hold a card id of 16 hexadecimal digits; using a new card for now",
+                        zel_fs_host_path(kCardFile).value_or(std::string(kCardFile)).c_str());
+        return MakeCard();
+    }
+    const Card card = MakeCard();
+    zel_fs_mkdir(zel::kDriveRoot);
+    if (!zel::WriteFile(kCardFile, card.ToText() + "\n"))
+        zel_log_warning("cabinet", "cannot keep the player's card; the next start will have another one");
+    return card;
+}
+
+/// A contact that stays closed long enough for a frame to see it.
+class SlowPress {
+public:
+    /// The time at which the change takes effect.
+    Time Change(bool down, Time at) {
+        m_last = std::max(at, down ? m_last : m_last + kShortestSlowPress);
+        return m_last;
+    }
+
+private:
+    Time m_last{};
+};
+
+/// Two keys on one knob. Of two that are held, the later one turns it.
+class KnobKeys {
+public:
+    void Change(Knob knob, bool right, bool down, Time at) {
+        m_held[right] = down;
+        if (down)
+            Start(knob, right, at);
+        else if (right == m_turningRight && m_held[!right])
+            Start(knob, !right, at);
+        else if (right == m_turningRight)
+            SpinKnob(knob, 0, std::max(at, m_started + kShortestKeyTurn));
+    }
+
+private:
+    void Start(Knob knob, bool right, Time at) {
+        m_turningRight = right;
+        m_started = at;
+        SpinKnob(knob, right ? kKeyTurnSpeed : -kKeyTurnSpeed, at);
+    }
+
+    std::array<bool, 2> m_held{};
+    bool m_turningRight = false;
+    Time m_started{};
+};
+
+std::optional<int> FindTenKey(int key) {
+    return key >= '0' && key <= '9' ? key - '0' : FindTenKeyOfNumPadKey(key);
+}
+
+}  // namespace
+
+class PlayerControls::Hands {
+public:
+    void OnKey(int key, bool down, Time at) {
+        if (const auto button = FindButtonOfKey(key))
+            OnButton(*button, down, at);
+        else if (const auto tenKey = FindTenKey(key))
+            SetTenKey(*tenKey, down, m_tenKeys[*tenKey].Change(down, at));
+        else if (key == kCoinKey && down)
+            InsertCoin();
+        else if (key == kCardKey && down)
+            SetCard(GetCard() ? std::nullopt : std::optional(m_card));
+        else
+            OnKnobKey(key, down, at);
+    }
+
+    void OnJoystickButton(int button, bool down, Time at) {
+        if (button >= 0 && button < kPanelButtonCount)
+            OnButton(static_cast<Button>(button), down, at);
+    }
+
+    /// An axis is a knob's angle and wraps like one. Its first report only says where the knob stands.
+    void OnJoystickAxis(int axis, int position, Time at) {
+        if (axis < 0 || axis >= kKnobCount)
+            return;
+        const auto turn = static_cast<std::int16_t>(position - m_axes[axis].value_or(position));
+        m_axes[axis] = position;
+        TurnKnob(static_cast<Knob>(axis), turn, Duration::zero(), at);
+    }
+
+private:
+    void OnButton(Button button, bool down, Time at) {
+        const int index = static_cast<int>(button);
+        SetButton(button, down, index < kPanelButtonCount ? at : m_operator[index - kPanelButtonCount].Change(down, at));
+    }
+
+    void OnKnobKey(int key, bool down, Time at) {
+        for (int knob = 0; knob < kKnobCount; ++knob) {
+            const auto [left, right] = kKnobKeys[knob];
+            if (key == left || key == right)
+                m_knobs[knob].Change(static_cast<Knob>(knob), key == right, down, at);
+        }
+    }
+
+    Card m_card = LoadOrMakeCard();
+    std::array<SlowPress, kButtonCount - kPanelButtonCount> m_operator;
+    std::array<SlowPress, kTenKeyCount> m_tenKeys;
+    std::array<KnobKeys, kKnobCount> m_knobs;
+    std::array<std::optional<int>, kKnobCount> m_axes;
+};
+
+PlayerControls::PlayerControls() : m_hands(std::make_unique<Hands>()) {
+    display::SetInputListener([this](const InputEvent& event) { Handle(event); });
+}
+
+PlayerControls::~PlayerControls() {
+    display::SetInputListener({});
+}
+
+void PlayerControls::Handle(const InputEvent& event) {
+    const Time at(event.nanoseconds);
+    switch (event.kind) {
+        case InputEvent::Kind::Key: m_hands->OnKey(event.code, event.value != 0, at); break;
+        case InputEvent::Kind::JoystickButton: m_hands->OnJoystickButton(event.code, event.value != 0, at); break;
+        case InputEvent::Kind::JoystickAxis: m_hands->OnJoystickAxis(event.code, event.value, at); break;
+    }
+}
+
+std::string GetKeyHelp() {
+    return "  Enter      START\n"
+           "  A S D F    BT-A to BT-D\n"
+           "  Z C        FX-L and FX-R\n"
+           "  Q W        turn the left knob\n"
+           "  O P        turn the right knob\n"
+           "  U          insert a coin\n"
+           "  I          lay your card on the reader, or lift it\n"
+           "  0 to 9     the ten-key (keypad . is 00, Home is the blank key)\n"
+           "  T Y        TEST and SERVICE\n"
+           "  mouse      touch the sub screen\n"
+           "  joystick   axes 1 and 2 are the knobs; buttons 1 to 7 are START, BT-A to BT-D, FX-L and FX-R\n";
+}
+
+}  // namespace cabinet

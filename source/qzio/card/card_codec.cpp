@@ -1,0 +1,252 @@
+#include "qzio/card/card_codec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <compare>
+#include <ranges>
+#include <set>
+
+#include "host/zel/log.h"
+#include "platform/config.h"
+#include "platform/text/format.h"
+#include "qzio/card/des.h"
+
+namespace {
+
+constexpr const char* kKeySetting = "env/CARD_NUMBER_KEY";
+constexpr const char* kAlphabetSetting = "env/CARD_NUMBER_ALPHABET";
+constexpr const char* kDefaultKey = "Quillmarrow/ink&feather!";
+/// Without I, L, O and U, which are easily misread.
+constexpr const char* kDefaultAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr const char* kVersion = "Jan 23 2014";
+
+constexpr int kSymbolBits = 5;
+constexpr int kSymbolCount = 1 << kSymbolBits;
+constexpr int kSymbolMask = kSymbolCount - 1;
+constexpr int kBlockBits = 64;
+constexpr std::size_t kLastIdIndex = 12;
+constexpr std::size_t kMarkerIndex = 13;
+constexpr std::size_t kTypeIndex = 14;
+constexpr std::size_t kCheckIndex = 15;
+constexpr std::uint8_t kMarker = 1;
+
+std::array<qzio::Des, 3> g_keys;
+
+std::uint64_t ToNumber(const CardCodecBlock& block) {
+    std::uint64_t number = 0;
+    for (const std::uint8_t byte : block)
+        number = number << 8 | byte;
+    return number;
+}
+
+CardCodecBlock ToBlock(std::uint64_t number) {
+    CardCodecBlock block;
+    for (std::uint8_t& byte : block | std::views::reverse) {
+        byte = static_cast<std::uint8_t>(number);
+        number >>= 8;
+    }
+    return block;
+}
+
+int ToSign(std::strong_ordering order) {
+    return order < 0 ? -1 : order > 0;
+}
+
+void ReportUnusableSetting(const char* name) {
+    zel_log_warning("card", "%s is not usable; card numbers are made with the default", name);
+}
+
+std::string GetAlphabet() {
+    const std::string alphabet = GetConfigString(kAlphabetSetting, kDefaultAlphabet);
+    const auto isAllowed = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+    if (alphabet.size() == kSymbolCount && std::ranges::all_of(alphabet, isAllowed) &&
+        std::set(alphabet.begin(), alphabet.end()).size() == kSymbolCount)
+        return alphabet;
+    ReportUnusableSetting(kAlphabetSetting);
+    return kDefaultAlphabet;
+}
+
+int FindSymbol(std::string_view alphabet, char character) {
+    const std::size_t position = alphabet.find(character);
+    return position == std::string_view::npos ? kCardCodecFailed : static_cast<int>(position);
+}
+
+bool SetKeyText(std::string_view text) {
+    if (text.empty())
+        return false;
+    // Each character fills the seven bits above a key byte's parity bit.
+    std::array<std::uint64_t, 3> keys{};
+    for (std::size_t i = 0; i < sizeof(keys); ++i)
+        keys[i / 8] = keys[i / 8] << 8 | static_cast<std::uint8_t>(text[i % text.size()] * 2);
+    if (keys[0] == keys[1] || keys[1] == keys[2] || std::ranges::any_of(keys, qzio::Des::IsWeakKey))
+        return false;
+    g_keys = {qzio::Des(keys[0]), qzio::Des(keys[1]), qzio::Des(keys[2])};
+    return true;
+}
+
+CardCodecResult CheckId(CardCodecType type, const CardCodecId& id) {
+    const auto verdict = [](bool valid) { return valid ? CardCodecResult::Ok : CardCodecResult::InvalidId; };
+    switch (type) {
+        case CardCodecType::VersionQuery: return CardCodecResult::Version;
+        case CardCodecType::Iso15693: return verdict(id[7] == 0xE0 && id[6] == 0x04);
+        case CardCodecType::Felica: return verdict(id[7] <= 0x0F);
+        case CardCodecType::Series40: return verdict(id[7] == 0x40);
+    }
+    return CardCodecResult::UnsupportedType;
+}
+
+}  // namespace
+
+CardCodecResult CardCodec_ConvertCard(CardCodecRecord* record) {
+    if (!record)
+        return CardCodecResult::NoRecord;
+    const CardCodecResult result = CheckId(record->type, record->id);
+    record->number = result == CardCodecResult::Version ? kVersion : "";
+    if (result == CardCodecResult::Ok) {
+        CardCodecSymbols symbols;
+        CardCodec_SetKey({});
+        CardCodec_EncodeSymbols(symbols, record->id, record->type);
+        CardCodec_SymbolsToText(record->number, symbols);
+    }
+    return result;
+}
+
+int CardCodec_ParseHexId(CardCodecId& id, std::string_view text) {
+    std::uint64_t number = 0;
+    const char* end = text.data() + text.size();
+    if (text.size() != 2 * id.size() || std::from_chars(text.data(), end, number, 16).ptr != end)
+        return kCardCodecFailed;
+    std::ranges::reverse_copy(ToBlock(number), id.begin());
+    return 0;
+}
+
+CardCodecResult CardCodec_HexToId(CardCodecId& id, std::string_view text) {
+    return CardCodec_ParseHexId(id, text) == 0 ? CardCodecResult::Ok : CardCodecResult::InvalidId;
+}
+
+int CardCodec_FormatHexId(std::string& text, const CardCodecId& id) {
+    text.clear();
+    for (const std::uint8_t byte : id | std::views::reverse)
+        text += FormatString("%02X", byte);
+    return 0;
+}
+
+int CardCodec_SetKey(CardCodecKey key) {
+    if (key)
+        return SetKeyText(*key) ? 0 : kCardCodecFailed;
+    if (!SetKeyText(GetConfigString(kKeySetting, kDefaultKey))) {
+        ReportUnusableSetting(kKeySetting);
+        SetKeyText(kDefaultKey);
+    }
+    return 0;
+}
+
+int CardCodec_EncryptBlock(CardCodecBlock& out, const CardCodecBlock& in, CardCodecKey key) {
+    if (key && !SetKeyText(*key))
+        return kCardCodecFailed;
+    out = ToBlock(g_keys[2].Encrypt(g_keys[1].Decrypt(g_keys[0].Encrypt(ToNumber(in)))));
+    return 0;
+}
+
+int CardCodec_DecryptBlock(CardCodecBlock& out, const CardCodecBlock& in, CardCodecKey key) {
+    if (key && !SetKeyText(*key))
+        return kCardCodecFailed;
+    out = ToBlock(g_keys[0].Decrypt(g_keys[1].Encrypt(g_keys[2].Decrypt(ToNumber(in)))));
+    return 0;
+}
+
+int CardCodec_EncodeSymbols(CardCodecSymbols& symbols, const CardCodecId& id, CardCodecType type) {
+    CardCodecBlock scrambled;
+    CardCodec_EncryptBlock(scrambled, id);
+    // The 65th bit, which completes the last symbol, is 0.
+    std::uint64_t bits = ToNumber(scrambled);
+    for (std::size_t i = 0; i <= kLastIdIndex; ++i, bits <<= kSymbolBits)
+        symbols[i] = static_cast<std::uint8_t>(bits >> (kBlockBits - kSymbolBits));
+    symbols[kMarkerIndex] = kMarker;
+    symbols[kTypeIndex] = static_cast<std::uint32_t>(type) & kSymbolMask;
+
+    std::uint8_t chain = symbols[kTypeIndex];
+    for (std::size_t i = 0; i <= kMarkerIndex; ++i)
+        chain = symbols[i] ^= chain;
+    symbols[kCheckIndex] = static_cast<std::uint8_t>(CardCodec_Checksum(symbols));
+    return 0;
+}
+
+int CardCodec_DecodeSymbols(CardCodecId& id, const CardCodecSymbols& symbols) {
+    const auto unchained = [&](std::size_t i) { return symbols[i] ^ symbols[i == 0 ? kTypeIndex : i - 1]; };
+    if (symbols[kCheckIndex] != CardCodec_Checksum(symbols) || unchained(kMarkerIndex) != kMarker ||
+        (unchained(kLastIdIndex) & 1) != 0)
+        return kCardCodecFailed;
+
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < kLastIdIndex; ++i)
+        bits = bits << kSymbolBits | (unchained(i) & kSymbolMask);
+    bits = bits << (kSymbolBits - 1) | (unchained(kLastIdIndex) & kSymbolMask) >> 1;
+    return CardCodec_DecryptBlock(id, ToBlock(bits));
+}
+
+CardCodecType CardCodec_GetSymbolType(const CardCodecSymbols& symbols) {
+    return CardCodecType{symbols[kTypeIndex]};
+}
+
+int CardCodec_Checksum(const CardCodecSymbols& symbols) {
+    int sum = 0;
+    for (int i = 0; i < static_cast<int>(kCheckIndex); ++i)
+        sum += symbols[i] * (i % 3 + 1);
+    while (sum > kSymbolMask)
+        sum = (sum >> kSymbolBits) + (sum & kSymbolMask);
+    return sum;
+}
+
+int CardCodec_SymbolsToText(std::string& text, const CardCodecSymbols& symbols) {
+    if (std::ranges::max(symbols) >= kSymbolCount)
+        return kCardCodecFailed;
+    const std::string alphabet = GetAlphabet();
+    text.clear();
+    for (const std::uint8_t symbol : symbols)
+        text += alphabet[symbol];
+    return 0;
+}
+
+int CardCodec_TextToSymbols(CardCodecSymbols& symbols, std::string_view text) {
+    const std::string alphabet = GetAlphabet();
+    if (text.size() != symbols.size() || text.find_first_not_of(alphabet) != std::string_view::npos)
+        return kCardCodecFailed;
+    std::ranges::transform(text, symbols.begin(), [&](char character) { return FindSymbol(alphabet, character); });
+    return 0;
+}
+
+int CardCodec_CharToSymbol(char character) {
+    return FindSymbol(GetAlphabet(), character);
+}
+
+int CardCodec_SymbolToChar(int symbol) {
+    return symbol >= 0 && symbol < kSymbolCount ? GetAlphabet()[symbol] : kCardCodecFailed;
+}
+
+int CardCodec_CompareIds(const CardCodecId& a, const CardCodecId& b) {
+    return ToSign(std::lexicographical_compare_three_way(a.rbegin(), a.rend(), b.rbegin(), b.rend()));
+}
+
+int CardCodec_CompareNumbers(std::string_view a, std::string_view b) {
+    constexpr std::size_t kLength = std::tuple_size_v<CardCodecSymbols>;
+    a = a.substr(0, kLength);
+    b = b.substr(0, kLength);
+    return ToSign(std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
+                                                         [](signed char x, signed char y) { return x <=> y; }));
+}
+
+int CardCodec_CopyId(CardCodecId& out, const CardCodecId& in) {
+    out = in;
+    return static_cast<int>(in.size());
+}
+
+int CardCodec_AddToId(CardCodecId& out, const CardCodecId& in, std::uint8_t amount) {
+    unsigned carry = amount;
+    for (std::size_t i = 0; i < in.size() && carry != 0; ++i) {
+        carry += in[i];
+        out[i] = static_cast<std::uint8_t>(carry);
+        carry >>= 8;
+    }
+    return 0;
+}
