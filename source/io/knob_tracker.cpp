@@ -1,0 +1,113 @@
+#include "io/knob_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "host/zel/time.h"
+#include "platform/math/numbers.h"
+
+namespace IOUtility {
+namespace {
+
+/// The filter counts time in frames of 120 Hz.
+constexpr double kTimeUnitsPerMs = 0.12;
+constexpr double kDebounceTime = 5.0;
+
+constexpr int kJump = 170;
+constexpr int kSlowLimit = 2;
+/// Slow movement is collected in tenths of a unit.
+constexpr double kSlowScale = 10;
+constexpr double kSlowDirectionThreshold = 30;
+constexpr double kSlowReportThreshold = 60;
+
+constexpr int kIdleFramesToForget = 120;
+
+template <class Number>
+int Sign(Number value) {
+    return (value > 0) - (value < 0);
+}
+
+}  // namespace
+
+int KnobDistance(int from, int to) {
+    constexpr int kMostBackwards = kKnobUnitsPerTurn / 2 - 1;
+    return WrapIndex(to - from + kMostBackwards, kKnobUnitsPerTurn) - kMostBackwards;
+}
+
+int KnobDeltaFilter::Step(std::uint32_t position) {
+    const std::int64_t now = zel_time_tick_msec();
+    const double elapsed = static_cast<double>(now - m_lastTimeMs.value_or(now)) * kTimeUnitsPerMs;
+    m_lastTimeMs = now;
+
+    int delta = KnobDistance(static_cast<int>(std::exchange(m_position, position)), static_cast<int>(position));
+    if (std::abs(delta) >= kJump)
+        delta = 0;
+
+    Movement movement{Sign(delta), delta};
+    if (std::abs(delta) > kSlowLimit)
+        m_slowMovement = 0;
+    else
+        movement = CollectSlowMovement(delta, elapsed);
+
+    Debounce(movement.direction, elapsed);
+    return movement.direction == m_stableDirection && m_stableDirection != 0 ? movement.amount : 0;
+}
+
+KnobDeltaFilter::Movement KnobDeltaFilter::CollectSlowMovement(int delta, double elapsed) {
+    Movement movement;
+    m_slowMovement += delta * kSlowScale * elapsed;
+    const double collected = std::abs(m_slowMovement);
+    if (collected >= kSlowDirectionThreshold)
+        movement.direction = Sign(m_slowMovement);
+    if (collected >= kSlowReportThreshold) {
+        movement.amount = movement.direction * static_cast<int>((collected - kSlowReportThreshold) * (1 / kSlowScale));
+        m_slowMovement -= movement.amount * kSlowScale;
+    }
+    m_slowMovement -= Sign(m_slowMovement) * std::min(std::abs(m_slowMovement), elapsed);
+    return movement;
+}
+
+void KnobDeltaFilter::Debounce(int direction, double elapsed) {
+    if (direction == m_stableDirection) {
+        m_candidateTime = 0;
+    } else if (direction == m_candidateDirection) {
+        m_candidateTime += elapsed;
+    } else {
+        m_candidateDirection = direction;
+        m_candidateTime = 0;
+    }
+    if (m_candidateTime >= kDebounceTime)
+        m_stableDirection = m_candidateDirection;
+}
+
+void KnobTickCounter::Step(int movement, int unitsPerTick) {
+    m_idleFrames = movement == 0 ? std::min(m_idleFrames + 1, kIdleFramesToForget) : 0;
+    if (m_idleFrames == kIdleFramesToForget)
+        m_remainder = 0;
+    const int total = m_remainder + movement;
+    m_ticks = total / unitsPerTick;
+    m_remainder = total % unitsPerTick;
+}
+
+void KnobTracker::Update() {
+    for (const Knob id : {Knob::Left, Knob::Right}) {
+        TrackedKnob& knob = m_knobs[static_cast<std::size_t>(id)];
+        const int movement = knob.filter.Step(GetAnalogKnobValue(id));
+        for (int i = 0; i < kKnobResolutionCount; ++i)
+            knob.counters[i].Step(movement, kUnitsPerKnobTick[i]);
+    }
+}
+
+int KnobTracker::GetTicks(Knob knob, KnobResolution resolution) const {
+    if (knob > Knob::Right || resolution > KnobResolution::Coarse)
+        return 0;
+    return m_knobs[static_cast<std::size_t>(knob)].counters[static_cast<std::size_t>(resolution)].GetTicks();
+}
+
+KnobTracker& GetKnobTracker() {
+    static KnobTracker tracker;
+    return tracker;
+}
+
+}  // namespace IOUtility

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "io/input.h"
+
+namespace IOUtility {
+
+/// Turns a knob's positions into movement that a menu can trust: jumps are dropped, slow turning is collected,
+/// and a new direction counts only once it has lasted about 40 ms.
+class KnobDeltaFilter {
+public:
+    /// Once per frame, with the 10-bit position.
+    int Step(std::uint32_t position);
+
+private:
+    struct Movement {
+        int direction = 0;
+        int amount = 0;
+    };
+
+    Movement CollectSlowMovement(int delta, double elapsed);
+    void Debounce(int direction, double elapsed);
+
+    std::uint32_t m_position = 0;
+    int m_stableDirection = 0;
+    int m_candidateDirection = 0;
+    double m_candidateTime = 0;
+    double m_slowMovement = 0;
+    std::optional<std::int64_t> m_lastTimeMs;
+};
+
+/// Cuts movement into ticks. What is left over is kept, until the knob has rested for a while.
+class KnobTickCounter {
+public:
+    void Step(int movement, int unitsPerTick);
+    int GetTicks() const { return m_ticks; }
+
+private:
+    int m_remainder = 0;
+    int m_idleFrames = 0;
+    int m_ticks = 0;
+};
+
+/// Both knobs' ticks of this frame at every resolution.
+class KnobTracker {
+public:
+    void Update();
+    /// 0 for anything but the left and the right knob.
+    int GetTicks(Knob knob, KnobResolution resolution) const;
+
+private:
+    struct TrackedKnob {
+        KnobDeltaFilter filter;
+        std::array<KnobTickCounter, kKnobResolutionCount> counters;
+    };
+
+    std::array<TrackedKnob, qzio::kKnobCount> m_knobs;
+};
+
+KnobTracker& GetKnobTracker();
+
+/// The shorter way from one 10-bit position to another: -511 to 512.
+int KnobDistance(int from, int to);
+
+}  // namespace IOUtility
