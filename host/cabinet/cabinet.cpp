@@ -11,8 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::array<std::string_view, kButtonCount> kButtonNames = {
-    "START", "BT-A", "BT-B", "BT-C", "BT-D", "FX-L", "FX-R", "TEST", "SERVICE"};
+constexpr std::array<std::string_view, kButtonCount> kButtonNames = {"START", "BT-A", "BT-B", "BT-C",   "BT-D",
+                                                                     "FX-L",  "FX-R", "TEST", "SERVICE"};
 constexpr std::array<std::string_view, kKnobCount> kKnobNames = {"VOL-L", "VOL-R"};
 
 constexpr std::uint8_t kIso15693Prefix = 0xE0;

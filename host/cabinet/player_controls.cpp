@@ -132,7 +132,8 @@ public:
 private:
     void OnButton(Button button, bool down, Time at) {
         const int index = static_cast<int>(button);
-        SetButton(button, down, index < kPanelButtonCount ? at : m_operator[index - kPanelButtonCount].Change(down, at));
+        SetButton(button, down,
+                  index < kPanelButtonCount ? at : m_operator[index - kPanelButtonCount].Change(down, at));
     }
 
     void OnKnobKey(int key, bool down, Time at) {

@@ -32,11 +32,11 @@ enum class BootState : std::int32_t {
 
     FirmwareStartFailed = -1000,
     FirmwareWriteFailed = -1001,
-    BoardUnavailable = -2000,    ///< Newer: no link. Older: the start ended in an unexpected state.
-    BoardBusFailed = -2001,      ///< Newer: the node manager. Older: opening the port.
-    BoardNodeFailed = -2002,     ///< Newer: the node. Older: activating the connection.
-    BoardMissing = -2003,        ///< Older only.
-    BoardInitFailed = -2004,     ///< Older only.
+    BoardUnavailable = -2000,  ///< Newer: no link. Older: the start ended in an unexpected state.
+    BoardBusFailed = -2001,    ///< Newer: the node manager. Older: opening the port.
+    BoardNodeFailed = -2002,   ///< Newer: the node. Older: activating the connection.
+    BoardMissing = -2003,      ///< Older only.
+    BoardInitFailed = -2004,   ///< Older only.
     ReaderUnavailable = -3000,
     ReaderBusFailed = -3001,
     ReaderNodeFailed = -3002,

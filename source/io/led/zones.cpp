@@ -20,7 +20,9 @@ int TruncateToByte(float value) {
 
 /// A component that is too bright wraps round.
 qzio::Rgb ToTableEntry(const Color& color, float scale) {
-    const auto lowByte = [scale](float component) { return static_cast<std::uint8_t>(static_cast<int>(component * scale)); };
+    const auto lowByte = [scale](float component) {
+        return static_cast<std::uint8_t>(static_cast<int>(component * scale));
+    };
     return {lowByte(color.red), lowByte(color.green), lowByte(color.blue)};
 }
 

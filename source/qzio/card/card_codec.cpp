@@ -57,7 +57,7 @@ void ReportUnusableSetting(const char* name) {
 }
 
 std::string GetAlphabet() {
-    const std::string alphabet = GetConfigString(kAlphabetSetting, kDefaultAlphabet);
+    const std::string alphabet = GetApplicationConfig().GetString(kAlphabetSetting, kDefaultAlphabet);
     const auto isAllowed = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
     if (alphabet.size() == kSymbolCount && std::ranges::all_of(alphabet, isAllowed) &&
         std::set(alphabet.begin(), alphabet.end()).size() == kSymbolCount)
@@ -134,7 +134,7 @@ int CardCodec_FormatHexId(std::string& text, const CardCodecId& id) {
 int CardCodec_SetKey(CardCodecKey key) {
     if (key)
         return SetKeyText(*key) ? 0 : kCardCodecFailed;
-    if (!SetKeyText(GetConfigString(kKeySetting, kDefaultKey))) {
+    if (!SetKeyText(GetApplicationConfig().GetString(kKeySetting, kDefaultKey))) {
         ReportUnusableSetting(kKeySetting);
         SetKeyText(kDefaultKey);
     }

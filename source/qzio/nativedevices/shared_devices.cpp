@@ -7,7 +7,8 @@
 namespace qzio::native {
 namespace {
 
-constexpr std::array<int, kTenKeyCount> kKeysInScanOrder = {0, 1, 4, 7, kTenKeyDoubleZero, 2, 5, 8, kTenKeyVoid, 3, 6, 9};
+constexpr std::array<int, kTenKeyCount> kKeysInScanOrder = {0,           1, 4, 7, kTenKeyDoubleZero, 2, 5, 8,
+                                                            kTenKeyVoid, 3, 6, 9};
 constexpr std::int64_t kMaxLagSteps = 3;
 
 }  // namespace

@@ -82,9 +82,7 @@ OxioKrdu::ReadState OxioKrdu::StepRead() {
         case ReadState::WaitPowerOff: return IsPowerSwitched() ? ReadState::Idle : m_readState;
         case ReadState::Idle: break;
         case ReadState::Begin: return ReadState::PowerOn;
-        case ReadState::PowerOn:
-            ox_io_krdu_device_control_iccard_power_supply_on(kNode);
-            return ReadState::WaitPowerOn;
+        case ReadState::PowerOn: ox_io_krdu_device_control_iccard_power_supply_on(kNode); return ReadState::WaitPowerOn;
         case ReadState::WaitPowerOn: return IsPowerSwitched() ? ReadState::RequestId : m_readState;
         case ReadState::RequestId: ox_io_krdu_req_uid(kNode); return ReadState::WaitId;
         case ReadState::WaitId: return WaitForId();
