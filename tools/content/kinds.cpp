@@ -1,6 +1,8 @@
 #include "tools/content/kinds.h"
 
 #include "tools/content/fonts/fonts.h"
+#include "tools/content/graphics/packages.h"
+#include "tools/content/graphics/pictures.h"
 #include "tools/content/tables/tables.h"
 
 namespace content {
@@ -9,6 +11,9 @@ std::span<const SourceKind> SourceKinds() {
     static constexpr SourceKind kKinds[] = {
         {"tools/content/tables", PlanTables},
         {"tools/content/fonts", PlanFonts},
+        {"tools/content/graphics", PlanPictures},
+        // Last, because it fills in the packages that nothing else makes.
+        {"tools/content/graphics", PlanPackages},
     };
     return kKinds;
 }

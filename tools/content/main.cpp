@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "tools/content/frame/builder.h"
+#include "tools/content/frame/files.h"
 #include "tools/content/kinds.h"
+#include "tools/content/preview/preview.h"
 
 namespace {
 
@@ -47,9 +49,23 @@ int main(int argc, char** argv) {
     buildCommand->add_option("--only", build.only, "Build only the parts whose name contains this text");
     buildCommand->add_option("-j,--threads", build.threads)->check(CLI::Range(1, 256))->capture_default_str();
 
+    content::PreviewRequest preview;
+    std::string picture = "preview.png";
+    CLI::App* render = app.add_subcommand("render", "Draw layouts into a PNG file, straight from their sources");
+    render->add_option("source", preview.source, "A package such as ver06/caution, or a layout file")->required();
+    render->add_option("symbols", preview.symbols, "NAME or NAME@label+frames, back to front; none for a sheet of all");
+    render->add_option("-o,--output", picture)->capture_default_str();
+    render->add_option("--clip", preview.clipMoments, "NAME=label+frames for a nested clip")->allow_extra_args(false);
+    render->add_option("--scale", preview.scale)->check(CLI::Range(0.05, 4.0));
+    render->add_flag("--sheet", preview.sideBySide, "Put the symbols side by side");
+    render->add_flag("--slots", preview.outlineNamedClips, "Outline the named clips");
+
     try {
         app.parse(argc, argv);
-        return RunBuild(build);
+        if (buildCommand->parsed())
+            return RunBuild(build);
+        content::ReplaceFile(picture, EncodePng(DrawPreview(content::Sources(build.projectFolder), preview)));
+        return 0;
     } catch (const CLI::Success& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {

@@ -1,0 +1,142 @@
+#include "tools/content/layout/caption.h"
+
+#include <algorithm>
+
+#include "tools/content/frame/text.h"
+#include "tools/content/layout/choice.h"
+
+namespace content {
+namespace {
+
+constexpr char kFamilies[] = "'M PLUS 1', 'Noto Sans CJK JP'";
+constexpr char kOutlineColor[] = "#0B1026";
+constexpr float kDefaultFont = 30;
+constexpr float kDefaultLeading = 1.5f;
+/// Of the font size. Lines are centred by their capitals.
+constexpr float kCapitalHeight = 0.73f;
+constexpr float kSmallestShrink = 0.7f;
+constexpr float kShrinkStep = 0.05f;
+
+constexpr Choice<int> kWeights[] = {{"medium", 500}, {"light", 300}, {"bold", 700}, {"black", 900}};
+constexpr Choice<float> kVerticalShares[] = {{"middle", 0.5f}, {"top", 0.0f}, {"bottom", 1.0f}};
+
+/// In pixels of the bitmap.
+struct Style {
+    float font = 0;
+    float spacing = 0;
+    float outline = 0;
+    int weight = 0;
+};
+
+/// A line cut to its ink and one clear pixel around it.
+struct Ink {
+    Bitmap bitmap;
+    int baseline = 0;
+    int Width() const { return bitmap.width - 2; }
+};
+
+Ink DrawLine(const std::string& line, const Style& style) {
+    const auto characters = std::ranges::count_if(line, [](char byte) { return (byte & 0xC0) != 0x80; });
+    const int margin = static_cast<int>(style.font / 2 + style.outline) + 2;
+    const int baseline = margin + static_cast<int>(style.font);
+    const float widestGlyph = style.font * 1.2f + std::max(style.spacing, 0.0f);
+    const int width = std::min(static_cast<int>(widestGlyph * characters) + 2 * margin, vem::format::kMaxPageSide);
+    const int height = baseline + margin;
+
+    Element text{.tag = "text",
+                 .attributes = {{"x", std::to_string(margin)},
+                                {"y", std::to_string(baseline)},
+                                {"fill", "#FFFFFF"},
+                                {"font-family", kFamilies},
+                                {"font-size", FormatNumber(style.font)},
+                                {"font-weight", std::to_string(style.weight)},
+                                {"letter-spacing", FormatNumber(style.spacing)},
+                                {"xml:space", "preserve"}},
+                 .text = line};
+    Element svg{.tag = "svg",
+                .attributes = {{"xmlns", "http://www.w3.org/2000/svg"},
+                               {"width", std::to_string(width)},
+                               {"height", std::to_string(height)}},
+                .children = {text}};
+    if (style.outline > 0) {
+        text.Set("stroke", kOutlineColor);
+        text.Set("stroke-width", FormatNumber(2 * style.outline));
+        text.Set("stroke-linejoin", "round");
+        svg.children.insert(svg.children.begin(), text);
+    }
+    const Bitmap canvas = RasterizeSvg(WriteXml(svg), width, height);
+    const PixelRect ink = InkBounds(canvas, 1);
+    return {Crop(canvas, ink), baseline - ink.y};
+}
+
+void Wrap(const std::string& paragraph, const Style& style, float width, std::vector<Ink>& lines) {
+    std::string line;
+    lines.emplace_back();
+    for (const std::string& word : Words(paragraph)) {
+        Ink longer = DrawLine(line + word, style);
+        if (longer.Width() > width && !line.empty()) {
+            lines.push_back(DrawLine(word, style));
+            line.clear();
+        } else {
+            lines.back() = std::move(longer);
+        }
+        line += word + ' ';
+    }
+}
+
+/// Empty when the text does not fit in this style.
+std::vector<Ink> BreakIntoLines(const std::string& text, const Style& style, float width, int room) {
+    const std::vector<std::string> paragraphs = Split(text, '\n');
+    std::vector<Ink> lines;
+    for (const std::string& paragraph : paragraphs) {
+        lines.push_back(DrawLine(paragraph, style));
+        if (lines.back().Width() > width && room > std::ssize(paragraphs)) {
+            lines.pop_back();
+            Wrap(paragraph, style, width, lines);
+        }
+    }
+    const bool tooWide = std::ranges::any_of(lines, [&](const Ink& line) { return line.Width() > width; });
+    return tooWide || std::ssize(lines) > room ? std::vector<Ink>{} : lines;
+}
+
+}  // namespace
+
+std::vector<CaptionLine> SetCaption(const Element& element, Size box, float density) {
+    const auto pixels = [&](std::string_view name, float fallback) {
+        return static_cast<float>(element.Number(name, fallback)) * density;
+    };
+    const std::string text = ReplaceAll(element.text, "\\n", "\n");
+    const float across = Choose(element, "align", kHorizontalShares);
+    const float down = Choose(element, "valign", kVerticalShares);
+    const float width = box.width * density, height = box.height * density;
+
+    for (int step = 0; 1 - step * kShrinkStep > kSmallestShrink - kShrinkStep / 2; ++step) {
+        const float shrink = 1 - step * kShrinkStep;
+        const Style style{pixels("font", kDefaultFont) * shrink, pixels("spacing", 0) * shrink, pixels("outline", 0),
+                          Choose(element, "weight", kWeights)};
+        const float pitch = style.font * static_cast<float>(element.Number("leading", kDefaultLeading));
+        if (style.font <= 0 || pitch <= 0)
+            element.Fail("font and leading must be above 0");
+        const int room = 1 + std::max(0, static_cast<int>((height - style.font) / pitch));
+        std::vector<Ink> lines = BreakIntoLines(text, style, width, room);
+        if (lines.empty())
+            continue;
+
+        const float block = style.font + pitch * static_cast<float>(lines.size() - 1);
+        float baseline = (height - block) * down + style.font * (1 + kCapitalHeight) / 2;
+        std::vector<CaptionLine> placed;
+        for (Ink& line : lines) {
+            const Rect area{(std::round((width - line.Width()) * across) - 1) / density,
+                            (std::round(baseline) - line.baseline) / density, line.bitmap.width / density,
+                            line.bitmap.height / density};
+            if (line.bitmap.width > 0)
+                placed.push_back({std::move(line.bitmap), area});
+            baseline += pitch;
+        }
+        return placed;
+    }
+    element.Fail("\"" + element.text + "\" does not fit its box of " + FormatNumber(box.width) + " by " +
+                 FormatNumber(box.height));
+}
+
+}  // namespace content
