@@ -45,7 +45,8 @@ void CheckAttributes(const Element& element) {
     element.Allow({kCommonAttributes, own->value});
     if (element.tag != "text" && !element.text.empty())
         element.Fail("\"" + element.text + "\" stands outside a <text>");
-    const bool holdsChildren = element.tag == "svg" || (element.tag == "clip" && !element.Has("use") && !element.Has("image"));
+    const bool holdsChildren =
+        element.tag == "svg" || (element.tag == "clip" && !element.Has("use") && !element.Has("image"));
     if (!holdsChildren && !element.children.empty())
         element.Fail("this <" + element.tag + "> cannot hold other elements");
 }
@@ -148,7 +149,8 @@ Bitmap Compiler::Flatten(const Element& image, float density) const {
     const int symbol = parts.m_draft.Add(parts.CompileSymbol(image, density));
 
     const Size size = DeclaredSize(image);
-    Bitmap bitmap = Blaming(image, [&] { return Bitmap(PixelCount(size.width, density), PixelCount(size.height, density)); });
+    Bitmap bitmap =
+        Blaming(image, [&] { return Bitmap(PixelCount(size.width, density), PixelCount(size.height, density)); });
     PaintSymbol(parts.m_draft, symbol, {.a = density, .d = density}, {}, bitmap);
     return bitmap;
 }
@@ -257,8 +259,9 @@ Compiler::Items Compiler::CompileContent(const Element& element, const Stage& st
     for (const float number : {stage.size.width, stage.size.height, stage.density})
         key += " " + FormatNumber(number);
     if (!m_drawn.contains(key)) {
-        m_drawn[key] = Blaming(
-            element, [&] { return element.tag == "text" ? CompileCaption(element, stage) : CompileDrawing(element, stage); });
+        m_drawn[key] = Blaming(element, [&] {
+            return element.tag == "text" ? CompileCaption(element, stage) : CompileDrawing(element, stage);
+        });
     }
     return m_drawn[key];
 }
@@ -272,8 +275,8 @@ Compiler::Items Compiler::CompileCaption(const Element& text, const Stage& stage
 
 Compiler::Items Compiler::CompileDrawing(const Element& svg, const Stage& stage) {
     const float density = stage.density * static_cast<float>(svg.Number("density", 1));
-    const Bitmap drawing = RasterizeSvg(DrawingDocument(svg, stage.size, m_library), PixelCount(stage.size.width, density),
-                                        PixelCount(stage.size.height, density));
+    const Bitmap drawing = RasterizeSvg(DrawingDocument(svg, stage.size, m_library),
+                                        PixelCount(stage.size.width, density), PixelCount(stage.size.height, density));
     const float xUnit = stage.size.width / drawing.width, yUnit = stage.size.height / drawing.height;
     Items items;
     for (auto& [bitmap, area] : CutIntoSlices(drawing)) {

@@ -150,6 +150,16 @@ private:
     const Location& m_where;
 };
 
+std::size_t FindClosingBrace(std::string_view text, const Location& where) {
+    int depth = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depth += (text[i] == '{') - (text[i] == '}');
+        if (depth == 0)
+            return i;
+    }
+    throw SourceError(where, "a { is not closed");
+}
+
 std::string FieldText(std::string_view field, const VariableLookup& lookup, const Location& where) {
     constexpr double kWidestPadding = 16;
     const std::vector<std::string> parts = Split(field, ':');
@@ -177,10 +187,8 @@ std::string Substitute(std::string_view text, const VariableLookup& lookup, cons
             text.remove_prefix(1);
             continue;
         }
-        const auto close = text.find('}');
-        if (close == std::string_view::npos)
-            throw SourceError(where, "a { is not closed");
-        result += FieldText(text.substr(0, close), lookup, where);
+        const std::size_t close = FindClosingBrace(text, where);
+        result += FieldText(Substitute(text.substr(0, close), lookup, where), lookup, where);
         text.remove_prefix(close + 1);
     }
     return result += text;

@@ -33,14 +33,10 @@ constexpr struct {
     bool multiplies;
     float unit = 1;
 } kProperties[] = {
-    {"x", Channel::X, 1, false},
-    {"y", Channel::Y, 1, false},
-    {"scale", Channel::ScaleX, 2, true},
-    {"sx", Channel::ScaleX, 1, true},
-    {"sy", Channel::ScaleY, 1, true},
-    {"rotate", Channel::Rotation, 1, false, kPi / 180},
-    {"alpha", Channel::Alpha, 1, true},
-    {"glow", Channel::AddRed, 3, false},
+    {"x", Channel::X, 1, false},         {"y", Channel::Y, 1, false},
+    {"scale", Channel::ScaleX, 2, true}, {"sx", Channel::ScaleX, 1, true},
+    {"sy", Channel::ScaleY, 1, true},    {"rotate", Channel::Rotation, 1, false, kPi / 180},
+    {"alpha", Channel::Alpha, 1, true},  {"glow", Channel::AddRed, 3, false},
 };
 
 /// Values of one channel, evenly spread over some frames.
@@ -68,7 +64,8 @@ public:
             // Before its start a ramp leaves an earlier clause's values alone.
             if (frame < start && m_frames[frame].value)
                 continue;
-            const float progress = frame >= arrival ? 1 : static_cast<float>(frame - start) / std::max(arrival - start, 1);
+            const float progress =
+                frame >= arrival ? 1 : static_cast<float>(frame - start) / std::max(arrival - start, 1);
             m_frames[frame] = {ramp.At(progress), ramp.values.back(), ramp.values.size() > 1};
         }
     }
@@ -141,7 +138,8 @@ private:
     std::pair<int, int> Window(const std::string& text, const FrameRange& range) const {
         const std::vector<std::string> ends = Split(text, '-');
         const auto frameOf = [&](const std::string& offset) {
-            return static_cast<int>(std::min<double>(range.first + ParseNumber(offset, m_element.where), range.arrival));
+            return static_cast<int>(
+                std::min<double>(range.first + ParseNumber(offset, m_element.where), range.arrival));
         };
         return {frameOf(ends[0]), ends.size() > 1 ? frameOf(ends[1]) : range.arrival};
     }

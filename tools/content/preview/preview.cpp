@@ -43,7 +43,8 @@ std::vector<std::string> FindFiles(const Sources& sources, std::string source) {
 
 int RestingFrame(const format::Symbol& symbol) {
     for (const char* name : {"loop", "in_end"}) {
-        if (const auto label = std::ranges::find(symbol.labels, name, &format::Label::name); label != symbol.labels.end())
+        if (const auto label = std::ranges::find(symbol.labels, name, &format::Label::name);
+            label != symbol.labels.end())
             return label->frame;
     }
     return 0;
@@ -141,7 +142,8 @@ private:
         for (const std::string& moment : m_request.clipMoments)
             options.clipMoments[Split(moment, '=').front()] = Split(moment, '=').back();
         const Point origin = OriginOf(symbol.name);
-        PaintSymbol(m_compiler.GetDraft(), index, {scale, 0, 0, scale, origin.x * scale, origin.y * scale}, options, canvas);
+        PaintSymbol(m_compiler.GetDraft(), index, {scale, 0, 0, scale, origin.x * scale, origin.y * scale}, options,
+                    canvas);
     }
 
     Point OriginOf(const std::string& symbol) {

@@ -92,7 +92,8 @@ void CopyToPage(const Bitmap& bitmap, const format::Image& image, const format::
 
 std::vector<std::string> PackAtlas(const std::vector<Draft::Picture>& pictures, format::Package& package) {
     for (const Draft::Picture& picture : pictures)
-        package.images.push_back({.name = picture.name, .width = picture.bitmap.width, .height = picture.bitmap.height});
+        package.images.push_back(
+            {.name = picture.name, .width = picture.bitmap.width, .height = picture.bitmap.height});
 
     std::vector<std::size_t> tallestFirst(pictures.size());
     std::iota(tallestFirst.begin(), tallestFirst.end(), 0);

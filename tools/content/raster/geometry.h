@@ -26,8 +26,8 @@ struct Affine {
     static Affine Of(const vem::format::Pose& pose) {
         using enum vem::format::Channel;
         const float sine = std::sin(pose[Rotation]), cosine = std::cos(pose[Rotation]);
-        const Affine turned{cosine * pose[ScaleX], sine * pose[ScaleX], -sine * pose[ScaleY],
-                            cosine * pose[ScaleY], pose[X], pose[Y]};
+        const Affine turned{
+            cosine * pose[ScaleX], sine * pose[ScaleX], -sine * pose[ScaleY], cosine * pose[ScaleY], pose[X], pose[Y]};
         return turned * Affine{.tx = -pose[PivotX], .ty = -pose[PivotY]};
     }
 
@@ -36,8 +36,12 @@ struct Affine {
     /// `inner` first, then this.
     Affine operator*(const Affine& inner) const {
         const Point origin = (*this)({inner.tx, inner.ty});
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d, origin.x, origin.y};
+        return {a * inner.a + c * inner.b,
+                b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d,
+                origin.x,
+                origin.y};
     }
 
     float Determinant() const { return a * d - b * c; }

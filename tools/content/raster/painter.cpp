@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "tools/content/frame/text.h"

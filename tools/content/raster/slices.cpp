@@ -60,7 +60,8 @@ std::vector<Slice> CutIntoSlices(const Bitmap& drawing) {
             Bitmap piece = Crop(bitmap, {column.start, row.start, column.stretched ? 1 : column.length,
                                          row.stretched ? 1 : row.length});
             if (InkBounds(piece).width > 0)
-                slices.push_back({std::move(piece), {ink.x + column.start, ink.y + row.start, column.length, row.length}});
+                slices.push_back(
+                    {std::move(piece), {ink.x + column.start, ink.y + row.start, column.length, row.length}});
         }
     }
     return slices;

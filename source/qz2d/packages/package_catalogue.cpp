@@ -1,0 +1,144 @@
+#include "qz2d/packages/package_catalogue.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
+#include "platform/property.h"
+#include "qz2d/engine.h"
+#include "qz2d/layers/layer.h"
+#include "qz2d/packages/file_data.h"
+
+namespace {
+
+constexpr char kCataloguePath[] = "/data/others/graphics_packages.xml";
+constexpr std::string_view kSuffixMark = "%s";
+
+constexpr struct {
+    const char* twoLetters;
+    const char* oneLetter;
+} kSuffixesByRegion[] = {{"ja", "j"}, {"ko", "k"}, {"en", "a"}, {"en", "a"}, {"en", "u"}};
+
+IfsResourceTable ReadCatalogue() {
+    IfsResourceTable table;
+    const auto tree = CZelProperty::Load(kCataloguePath);
+    for (const PropertyNode row : tree.All("packages/package")) {
+        IfsResourceEntry entry;
+        row.Read("path@", entry.pattern);
+        row.Read("group@", entry.group);
+        row.Read("language@", entry.language);
+        row.Read("mode@", entry.loadMode);
+        if (const int number = row.Get("id@", -1); number >= 0 && number < kIfsResourceCount)
+            table.emplace(number, std::move(entry));
+    }
+    return table;
+}
+
+std::string FileNameFor(const IfsResourceEntry& entry, RegionCode region) {
+    const auto index = static_cast<std::size_t>(region);
+    const auto& suffixes = kSuffixesByRegion[index < std::size(kSuffixesByRegion) ? index : 0];
+    const char* suffix = entry.language == IfsLanguageKind::TwoLetters  ? suffixes.twoLetters
+                         : entry.language == IfsLanguageKind::OneLetter ? suffixes.oneLetter
+                                                                        : "";
+    std::string name = entry.pattern;
+    if (const auto mark = name.find(kSuffixMark); mark != std::string::npos)
+        name.replace(mark, kSuffixMark.size(), suffix);
+    return name;
+}
+
+struct ReleasedLoads {
+    int count = 0;
+    int group = QZ2D::CFileData::kNoLevel;
+};
+
+ReleasedLoads ReleaseUnlessInUse(const std::string& name, IPackageReloader& reloader) {
+    const QZ2D::CFileData* package = QZ2D::FindFileData(name);
+    if (!package || !package->IsLoaded() || QZ2D::IsFileDataInUse(*package))
+        return {};
+    ReleasedLoads released{.group = package->GetLevel()};
+    while (package->IsLoaded() && reloader.Release(name))
+        ++released.count;
+    return released;
+}
+
+}  // namespace
+
+const IfsResourceTable& GetIfsResourceTable() {
+    static const IfsResourceTable empty;
+    static IfsResourceTable table;
+    static std::atomic<bool> isRead = false;
+    static std::mutex reading;
+    if (!isRead) {
+        const std::scoped_lock lock(reading);
+        if (!isRead) {
+            table = ReadCatalogue();
+            isRead = !table.empty();
+        }
+    }
+    return isRead ? table : empty;
+}
+
+const IfsResourceEntry* GetIfsResourceEntry(int number) {
+    const IfsResourceTable& table = GetIfsResourceTable();
+    const auto found = table.find(number);
+    return found != table.end() ? &found->second : nullptr;
+}
+
+const char* IfsResourceNameMap::Get(int number) {
+    const std::scoped_lock lock(m_mutex);
+    return m_names[number].c_str();
+}
+
+void IfsResourceNameMap::Set(int number, std::string name) {
+    const std::scoped_lock lock(m_mutex);
+    m_names[number] = std::move(name);
+}
+
+void IfsResourceNameMap::SetReloader(IPackageReloader* reloader) {
+    const std::scoped_lock lock(m_mutex);
+    m_reloader = reloader;
+}
+
+IfsResourceNameMap& GetIfsResourceNameMap() {
+    static IfsResourceNameMap names;
+    return names;
+}
+
+const char* GetIfsResourceName(int number) {
+    return GetIfsResourceNameMap().Get(number);
+}
+
+QZ2D::CFileData* FindIfsFileData(int number) {
+    const std::string_view name = GetIfsResourceName(number);
+    return name.empty() ? nullptr : QZ2D::FindFileData(name);
+}
+
+void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region) {
+    const IfsResourceEntry* entry = GetIfsResourceEntry(number);
+    if (!entry)
+        return;
+    const std::scoped_lock lock(names.m_mutex);
+    const std::string name = FileNameFor(*entry, region);
+    const std::string path = QZ2D::kGraphicsRoot + name;
+    if (region != RegionCode::J && !zel_fs_stat(path)) {
+        zel_log_misc("VemPack", "Language file(%s) is not exist. Attempting to load JP.", path.c_str());
+        LoadLanguagePack(names, number, RegionCode::J);
+        return;
+    }
+
+    const std::string oldName = names.Get(number);
+    if (oldName == name)
+        return;
+    ReleasedLoads released;
+    if (!oldName.empty() && names.m_reloader)
+        released = ReleaseUnlessInUse(oldName, *names.m_reloader);
+    names.Set(number, name);
+    for (int i = 0; i < released.count; ++i)
+        names.m_reloader->Load(number, released.group);
+}
+
+void LoadLanguagePacks(RegionCode region) {
+    for (int number = 0; number < kIfsResourceCount; ++number)
+        LoadLanguagePack(GetIfsResourceNameMap(), number, region);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "host/zel/thread.h"
+#include "platform/region.h"
+
+// The game knows its graphics packages by number. The catalogue (content/tables/graphics_packages.xml) gives each
+// number a file name pattern, and the name map the file name in the cabinet's language.
+
+namespace QZ2D {
+class CFileData;
+}
+
+inline constexpr int kIfsResourceCount = 406;
+
+/// When a package is loaded. Those below kIfsGroupScene stay resident.
+inline constexpr int kIfsGroupStartUp = 0;
+inline constexpr int kIfsGroupTestMode = 1;
+inline constexpr int kIfsGroupPrintedCard = 3;
+inline constexpr int kIfsGroupScene = 5;
+
+enum class IfsLanguageKind : std::int32_t { None, TwoLetters, OneLetter };
+
+struct IfsResourceEntry {
+    std::string pattern;  ///< Below the package folder; "%s" stands for the language suffix.
+    int group = kIfsGroupScene;
+    IfsLanguageKind language = IfsLanguageKind::None;
+    int loadMode = 1;  ///< The texture mode of its load requests.
+};
+
+using IfsResourceTable = std::map<int, IfsResourceEntry>;
+
+/// Read on first use, and empty for as long as the data tree has no catalogue.
+const IfsResourceTable& GetIfsResourceTable();
+/// Null for a number without a row.
+const IfsResourceEntry* GetIfsResourceEntry(int number);
+
+/// What a change of language needs of the package loader. Both calls wait for their result.
+class IPackageReloader {
+public:
+    virtual ~IPackageReloader() = default;
+    /// Takes one load of the package away; false when it had none to take.
+    virtual bool Release(const std::string& name) = 0;
+    virtual void Load(int number, int group) = 0;
+};
+
+/// The file name in use for each number. Any thread may use it.
+class IfsResourceNameMap {
+public:
+    /// "" for a number without a name. The text lasts until that number's name is next changed.
+    const char* Get(int number);
+    void Set(int number, std::string name);
+
+    /// Without one, a package that is loaded stays so under its old name. It must outlive its use here.
+    void SetReloader(IPackageReloader* reloader);
+
+private:
+    friend void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region);
+
+    zel::Mutex m_mutex;
+    std::map<int, std::string> m_names;
+    IPackageReloader* m_reloader = nullptr;
+};
+
+IfsResourceNameMap& GetIfsResourceNameMap();
+const char* GetIfsResourceName(int number);
+
+/// The package of that number while it is loading or loaded.
+QZ2D::CFileData* FindIfsFileData(int number);
+
+/// Names the package for the region, or for Japan when the region has no file of it. A package that is loaded under
+/// another name and has no layers is replaced by the new one, with as many loads.
+void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region);
+/// The same for every number of the process's name map.
+void LoadLanguagePacks(RegionCode region);
