@@ -9,6 +9,8 @@ namespace display {
 
 enum class Screen : std::uint8_t { Main = 0, Sub = 1 };
 
+inline constexpr int kScreenCount = 2;
+
 enum class Backend : std::uint8_t {
     Headless,  ///< Needs no display: windows exist only as objects and get only posted messages.
     Desktop,

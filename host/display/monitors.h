@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,7 +78,10 @@ struct ScreenMode {
 /// The number of active displays. Adapter 0 drives the primary one.
 int AdapterCount();
 
-/// The modes that an adapter offers; none for an adapter that does not exist.
+/// The mode that an adapter is in.
+std::optional<ScreenMode> CurrentScreenMode(int adapter);
+
+/// The modes that an adapter offers, all at its current rate; none for an adapter that does not exist.
 std::vector<ScreenMode> AdapterModes(int adapter);
 
 }  // namespace display

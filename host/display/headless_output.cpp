@@ -1,0 +1,62 @@
+#include <epoxy/egl.h>
+
+#include "host/display/output.h"
+
+namespace display {
+namespace {
+
+/// A context without any surface: pictures exist only in textures.
+class HeadlessOutput final : public Output {
+public:
+    ~HeadlessOutput() override {
+        // The EGL display is the process's own and stays initialised for the next context.
+        if (m_context != EGL_NO_CONTEXT)
+            eglDestroyContext(m_display, m_context);
+    }
+
+    bool Open() {
+        if (!epoxy_has_egl() || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+            return false;
+        m_display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
+            return false;
+        constexpr EGLint kAttributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,       kGlMajorVersion,                     //
+            EGL_CONTEXT_MINOR_VERSION,       kGlMinorVersion,                     //
+            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kAttributes);
+        if (m_context == EGL_NO_CONTEXT || !Attach())
+            return false;
+        ReadRenderer();
+        Detach();
+        return true;
+    }
+
+    bool Attach() override {
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+    }
+
+    void Detach() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+    bool OpenWindow(const WindowDesc&) override { return true; }
+    void CloseWindow(Screen) override {}
+    std::optional<Size> BindWindow(Screen) override { return std::nullopt; }
+    void Swap(Screen, bool) override {}
+    int SwapRate() const override { return 0; }
+
+private:
+    EGLDisplay m_display = EGL_NO_DISPLAY;
+    EGLContext m_context = EGL_NO_CONTEXT;
+};
+
+}  // namespace
+
+std::shared_ptr<Output> CreateHeadlessOutput(std::string& error) {
+    auto output = std::make_shared<HeadlessOutput>();
+    if (output->Open())
+        return output;
+    error = "OpenGL 3.3 is not available without a display (it needs Mesa's EGL and drivers).";
+    return nullptr;
+}
+
+}  // namespace display

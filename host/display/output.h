@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/display/display.h"
+#include "host/display/layout.h"
+
+namespace display {
+
+struct WindowDesc;
+
+inline constexpr int kGlMajorVersion = 3;
+inline constexpr int kGlMinorVersion = 3;
+
+/// An OpenGL context and what it can show its pictures on. Only the graphics device uses it.
+class Output {
+public:
+    virtual ~Output() = default;
+
+    /// Makes the context current on the calling thread, or gives it up again.
+    virtual bool Attach() = 0;
+    virtual void Detach() = 0;
+
+    virtual bool OpenWindow(const WindowDesc& desc) = 0;
+    virtual void CloseWindow(Screen screen) = 0;
+
+    /// Makes the default framebuffer that of the screen's window and gives its size in pixels;
+    /// nothing when there is nothing to be seen.
+    virtual std::optional<Size> BindWindow(Screen screen) = 0;
+    /// Shows the bound window's framebuffer.
+    virtual void Swap(Screen screen, bool waitForBlank) = 0;
+
+    /// The rate at which a swap that waits for the blank returns; 0 when swaps cannot pace.
+    virtual int SwapRate() const = 0;
+
+    const std::string& Renderer() const { return m_renderer; }
+    bool IsSoftware() const;
+
+protected:
+    /// While the context is current.
+    void ReadRenderer();
+
+private:
+    std::string m_renderer;
+};
+
+/// Null on failure, with the reason in `error`.
+std::shared_ptr<Output> CreateHeadlessOutput(std::string& error);
+std::shared_ptr<Output> CreateDesktopOutput(std::string& error);
+
+/// The output that is open, if any.
+std::shared_ptr<Output> CurrentOutput();
+
+/// The same, or else a headless one that lasts while it is held. Logs a failure.
+std::shared_ptr<Output> AcquireOutput();
+
+}  // namespace display

@@ -1,0 +1,35 @@
+#include "host/gfx/draw_filter.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "host/gfx/capture.h"
+#include "host/gfx/storage.h"
+
+namespace gfx {
+namespace {
+
+constexpr int kFramesToCountAsTransient = 30;
+
+std::atomic<bool> g_screenDrawing = true;
+
+}  // namespace
+
+void SetScreenDrawing(bool enabled) {
+    g_screenDrawing = enabled;
+}
+
+bool DrawFilter::Skips(const Surface& target) const {
+    if (!target)
+        return !g_screenDrawing;
+    RedrawHistory& history = target.texture->GetStorage().history;
+    if (history.lastFrame != m_frame) {
+        const bool continues = history.lastFrame == m_frame - 1;
+        history.framesInARow = continues ? std::min(history.framesInARow + 1, kFramesToCountAsTransient) : 1;
+        history.lastFrame = m_frame;
+    }
+    const bool isTransient = history.framesInARow == kFramesToCountAsTransient && !history.wasReadBack;
+    return !g_screenDrawing && (history.isScreen || isTransient);
+}
+
+}  // namespace gfx

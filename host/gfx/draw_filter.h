@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/gfx/types.h"
+
+namespace gfx {
+
+/// Decides what is left out while screen drawing is off: the screens, and targets that only live
+/// for a frame. Nobody says which those are, so a target counts as one once it has been redrawn in
+/// every frame for a while, unless the game reads it back.
+class DrawFilter {
+public:
+    /// Notes that the surface is drawn into in this frame. True when that can be left out, and for
+    /// no surface while screen drawing is off.
+    bool Skips(const Surface& target) const;
+
+    void EndFrame() { ++m_frame; }
+
+private:
+    std::int64_t m_frame = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,289 @@
+#include "host/gfx/gl/gl_device.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/display/window.h"
+#include "host/gfx/formats.h"
+#include "host/gfx/gl/backend.h"
+#include "host/gfx/gl/swap_chain.h"
+#include "host/gfx/rects.h"
+#include "host/zel/log.h"
+
+namespace gfx::gl {
+namespace {
+
+constexpr std::uint64_t kTextureBudget = std::uint64_t{2} << 30;
+
+std::atomic<GlDevice*> g_current = nullptr;
+
+bool HoldsColors(const Surface& surface) {
+    return !surface.Bounds().IsEmpty() && gfx::HoldsColors(surface.texture->Desc().format);
+}
+
+/// The part of a surface that a copy or fill names; nothing when it cannot have it.
+std::optional<Rect> PartOf(const Surface& surface, const std::optional<Rect>& rect) {
+    const Rect part = rect.value_or(surface.Bounds());
+    if (!HoldsColors(surface) || part.IsEmpty() || !surface.Bounds().Contains(part))
+        return std::nullopt;
+    return part;
+}
+
+Rect AreaOf(const Viewport& viewport) {
+    return {viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
+}
+
+bool WritesDepth(const RenderState& state) {
+    return state.depth.enabled && state.depth.write;
+}
+
+bool WritesStencil(const RenderState& state) {
+    const StencilState& stencil = state.stencil;
+    return stencil.enabled &&
+           (stencil.pass != StencilOp::Keep || stencil.fail != StencilOp::Keep || stencil.depthFail != StencilOp::Keep);
+}
+
+/// Takes the depth and stencil out of a clear that would change neither, and notes what the surface
+/// will hold.
+void ReduceClear(DepthStencil& surface, const Rect& area, ClearValues& values) {
+    DepthStencil::Storage& storage = surface.GetStorage();
+    if ((!values.depth || values.depth == storage.uniformDepth) &&
+        (!values.stencil || values.stencil == storage.uniformStencil)) {
+        values = {.color = values.color};
+        return;
+    }
+    const bool whole = area.Contains(surface.Bounds());
+    if (values.depth)
+        storage.uniformDepth = whole ? values.depth : std::nullopt;
+    if (values.stencil)
+        storage.uniformStencil = whole ? values.stencil : std::nullopt;
+}
+
+}  // namespace
+
+GlDevice::GlDevice(std::shared_ptr<display::Output> output)
+    : m_output(std::move(output)), m_backend(std::make_unique<Backend>(m_output->IsSoftware())) {
+    g_current = this;
+}
+
+GlDevice::~GlDevice() {
+    g_current = nullptr;
+    m_state = {};
+    m_targets = {};
+    m_depthStencil = nullptr;
+    m_backend.reset();
+    m_output->Detach();
+}
+
+GlDevice* GlDevice::Current() {
+    return g_current;
+}
+
+SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int height, bool verticalSync) {
+    TexturePtr backBuffer = Texture::CreateRenderTarget(width, height, Format::X8R8G8B8);
+    if (!backBuffer)
+        return nullptr;
+    const display::Screen screen = window.GetScreen();
+    const auto onPresent = [this, screen] {
+        m_backend->uploader.DeleteReleased();
+        if (screen == display::Screen::Main)
+            m_filter.EndFrame();
+    };
+    auto chain =
+        std::make_shared<GlSwapChain>(*m_backend, *m_output, screen, std::move(backBuffer), verticalSync, onPresent);
+    m_chains[static_cast<int>(screen)] = chain;
+    return chain;
+}
+
+template <class ShaderType>
+std::shared_ptr<ShaderType> GlDevice::CreateShader(std::string_view name, std::string_view source,
+                                                   std::string* errors) {
+    auto shader = std::make_shared<ShaderType>(name, source);
+    const std::string complaints = IsOwnThread() ? m_backend->programs.Check(*shader) : std::string();
+    if (errors)
+        *errors = complaints;
+    return complaints.empty() ? shader : nullptr;
+}
+
+VertexShaderPtr GlDevice::CreateVertexShader(std::string_view name, std::string_view source, std::string* errors) {
+    return CreateShader<VertexShader>(name, source, errors);
+}
+
+PixelShaderPtr GlDevice::CreatePixelShader(std::string_view name, std::string_view source, std::string* errors) {
+    return CreateShader<PixelShader>(name, source, errors);
+}
+
+bool GlDevice::SetRenderTarget(int index, const Surface& target) {
+    if (index < 0 || index >= kRenderTargetCount || !CheckThread("SetRenderTarget"))
+        return false;
+    if (target && (target.Bounds().IsEmpty() || target.texture->Desc().usage != Usage::RenderTarget))
+        return false;
+    m_targets[index] = target;
+    if (index == 0 && target) {
+        const Rect bounds = target.Bounds();
+        m_state.viewport = {0, 0, bounds.right, bounds.bottom};
+        m_state.scissor.rect = bounds;
+    }
+    return true;
+}
+
+void GlDevice::Clear(const ClearValues& wanted) {
+    if (!CheckThread("Clear"))
+        return;
+    Rect area = Intersection(m_targets[0].Bounds(), AreaOf(m_state.viewport));
+    if (m_state.scissor.enabled)
+        area = Intersection(area, m_state.scissor.rect);
+    if (area.IsEmpty())
+        return;
+
+    ClearValues values = wanted;
+    const bool clearsDepthStencil = m_depthStencil && (values.depth || values.stencil);
+    if (clearsDepthStencil)
+        m_depthStencil->GetStorage().belongsToFrame = values.color.has_value();
+    if (values.color ? SkipsTargets() : !clearsDepthStencil)
+        return;
+
+    AttachTargets(true, clearsDepthStencil);
+    if (clearsDepthStencil)
+        ReduceClear(*m_depthStencil, area, values);
+    else
+        values = {.color = values.color};
+    m_backend->framebuffers.Clear(area, values);
+}
+
+void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
+                            std::optional<std::span<const std::uint16_t>> indices) {
+    if (!CheckThread("Draw") || !m_targets[0] || AreaOf(m_state.viewport).IsEmpty())
+        return;
+    DepthStencil::Storage* depthStencil = m_depthStencil ? &m_depthStencil->GetStorage() : nullptr;
+    const bool writesDepth = depthStencil && WritesDepth(m_state);
+    const bool writesStencil = depthStencil && WritesStencil(m_state);
+    const bool outlastsFrame = (writesDepth || writesStencil) && !depthStencil->belongsToFrame;
+    if (SkipsTargets() && !outlastsFrame)
+        return;
+
+    const Geometry geometry = {primitive, layout, vertices, indices};
+    if (!geometry.IsValid() || geometry.PrimitiveCount() == 0)
+        return;
+    const Program* program = m_backend->programs.Use(m_state, layout.position == PositionKind::Screen);
+    if (!program)
+        return;
+    m_backend->textures.Apply(m_state, program->samplers);
+    AttachTargets(program->writesSecondTarget, m_state.depth.enabled || m_state.stencil.enabled);
+    m_backend->raster.Apply(m_state, m_targets[0].Bounds());
+    m_backend->stream.Append(geometry);
+
+    if (writesDepth)
+        depthStencil->uniformDepth.reset();
+    if (writesStencil)
+        depthStencil->uniformStencil.reset();
+}
+
+bool GlDevice::StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,
+                           const std::optional<Rect>& destinationRect, Filter filter) {
+    const auto from = PartOf(source, sourceRect);
+    const auto to = PartOf(destination, destinationRect);
+    if (!from || !to || !CheckThread("StretchRect") || (source == destination && !Intersection(*from, *to).IsEmpty()))
+        return false;
+
+    BeforeRead(source);
+    const bool isWhole = from == source.Bounds() && to == destination.Bounds();
+    for (const auto& known : m_chains) {
+        if (const auto chain = known.lock(); chain && isWhole && chain->Owns(destination)) {
+            chain->CopyLater(source, filter);
+            return true;
+        }
+    }
+    if (!m_filter.Skips(destination)) {
+        BeforeWrite(destination);
+        m_backend->framebuffers.Copy(source, *from, destination, *to, filter);
+    }
+    return true;
+}
+
+bool GlDevice::ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) {
+    const auto area = PartOf(surface, rect);
+    if (!area)
+        return false;
+    if (!IsOwnThread() || surface.texture->Desc().usage != Usage::RenderTarget) {
+        const Image fill(area->Width(), area->Height(), color);
+        return surface.texture->Write(*area, std::as_bytes(std::span(fill.pixels)), 0, surface.level);
+    }
+    if (!m_filter.Skips(surface)) {
+        BeforeWrite(surface);
+        m_backend->framebuffers.Attach(surface);
+        m_backend->framebuffers.Clear(*area, {.color = color});
+    }
+    return true;
+}
+
+void GlDevice::GenerateMips(const TexturePtr& texture) {
+    if (!texture || texture->LevelCount() == 1 || BlocksOf(texture->Desc().format).IsCompressed())
+        return;
+    if (CheckThread("GenerateMips") && !m_filter.Skips(texture))
+        m_backend->uploader.GenerateMips(*texture);
+}
+
+Image GlDevice::ReadBack(const Surface& surface) {
+    if (!HoldsColors(surface) || !CheckThread("ReadBack"))
+        return {};
+    surface.texture->GetStorage().history.wasReadBack = true;
+    BeforeRead(surface);
+    return m_backend->framebuffers.Read(surface);
+}
+
+std::uint64_t GlDevice::AvailableTextureMemory() const {
+    return kTextureBudget - std::min(kTextureBudget, TextureBytesInUse());
+}
+
+Image GlDevice::Capture(display::Screen screen) {
+    const auto chain = m_chains[static_cast<int>(screen)].lock();
+    return chain ? ReadBack(chain->BackBuffer()) : Image();
+}
+
+bool GlDevice::CheckThread(const char* operation) {
+    if (IsOwnThread())
+        return true;
+    if (!m_warnedOfThread.exchange(true))
+        zel_log_warning("gfx", "%s was called from another thread than the device's and is ignored.", operation);
+    return false;
+}
+
+bool GlDevice::SkipsTargets() const {
+    const bool first = m_filter.Skips(m_targets[0]);
+    const bool second = m_filter.Skips(m_targets[1]);
+    return first && second;
+}
+
+void GlDevice::AttachTargets(bool withSecond, bool needsDepthStencil) {
+    static const Surface kNoSurface;
+    static const DepthStencilPtr kNoDepthStencil;
+    const Surface& second = withSecond ? m_targets[1] : kNoSurface;
+    BeforeWrite(m_targets[0]);
+    BeforeWrite(second);
+    // A surface that is not needed stays attached, which spares the driver a new pass, unless it is
+    // too small and would crop the picture.
+    const bool attach =
+        m_depthStencil && (needsDepthStencil || m_depthStencil->Bounds().Contains(m_targets[0].Bounds()));
+    m_backend->framebuffers.Attach(m_targets[0], second, attach ? m_depthStencil : kNoDepthStencil);
+}
+
+void GlDevice::BeforeRead(const Surface& surface) {
+    for (const auto& known : m_chains) {
+        if (const auto chain = known.lock())
+            chain->BeforeRead(surface);
+    }
+}
+
+void GlDevice::BeforeWrite(const Surface& surface) {
+    if (!surface)
+        return;
+    for (const auto& known : m_chains) {
+        if (const auto chain = known.lock())
+            chain->BeforeWrite(surface);
+    }
+    if (surface.level == 0 && surface.texture->Desc().autoMips)
+        surface.texture->GetStorage().mipsAreStale = true;
+}
+
+}  // namespace gfx::gl

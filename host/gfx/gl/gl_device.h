@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "host/display/output.h"
+#include "host/gfx/device.h"
+#include "host/gfx/draw_filter.h"
+
+namespace gfx::gl {
+
+struct Backend;
+class GlSwapChain;
+
+/// The device on OpenGL 3.3. It checks what it is asked for and leaves the talking to the backend.
+class GlDevice final : public Device {
+public:
+    /// The output's context is current, and stays so until the device goes.
+    explicit GlDevice(std::shared_ptr<display::Output> output);
+    ~GlDevice() override;
+
+    /// The one that exists, if any.
+    static GlDevice* Current();
+
+    SwapChainPtr CreateSwapChain(display::Window& window, int width, int height, bool verticalSync) override;
+    VertexShaderPtr CreateVertexShader(std::string_view name, std::string_view source, std::string* errors) override;
+    PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view source, std::string* errors) override;
+
+    bool SetRenderTarget(int index, const Surface& target) override;
+    const Surface& GetRenderTarget(int index) const override { return m_targets.at(index); }
+    void SetDepthStencil(const DepthStencilPtr& surface) override { m_depthStencil = surface; }
+    const DepthStencilPtr& GetDepthStencil() const override { return m_depthStencil; }
+
+    void Clear(const ClearValues& values) override;
+    void DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
+                      std::optional<std::span<const std::uint16_t>> indices) override;
+
+    bool StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,
+                     const std::optional<Rect>& destinationRect, Filter filter) override;
+    bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) override;
+    void GenerateMips(const TexturePtr& texture) override;
+    Image ReadBack(const Surface& surface) override;
+    std::uint64_t AvailableTextureMemory() const override;
+
+    Image Capture(display::Screen screen);
+
+private:
+    bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
+    /// The same, with a warning for the first call that comes from elsewhere.
+    bool CheckThread(const char* operation);
+
+    template <class ShaderType>
+    std::shared_ptr<ShaderType> CreateShader(std::string_view name, std::string_view source, std::string* errors);
+
+    bool SkipsTargets() const;
+    void AttachTargets(bool withSecond, bool needsDepthStencil);
+    void BeforeRead(const Surface& surface);
+    void BeforeWrite(const Surface& surface);
+
+    std::shared_ptr<display::Output> m_output;
+    std::thread::id m_thread = std::this_thread::get_id();
+    std::atomic<bool> m_warnedOfThread = false;
+    std::unique_ptr<Backend> m_backend;
+    DrawFilter m_filter;
+    /// The latest chain of each screen.
+    std::array<std::weak_ptr<GlSwapChain>, display::kScreenCount> m_chains;
+    std::array<Surface, kRenderTargetCount> m_targets;
+    DepthStencilPtr m_depthStencil;
+};
+
+}  // namespace gfx::gl

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace gfx::gl {
+
+enum class ObjectKind { Texture, Renderbuffer };
+
+/// Collects the objects that any thread has let go of, for the device's thread to delete.
+class ReleaseQueue {
+public:
+    void Add(ObjectKind kind, unsigned name);
+    void DeleteAll();
+
+private:
+    struct Entry {
+        ObjectKind kind;
+        unsigned name;
+    };
+
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+/// Owns one OpenGL object of one device.
+class Object {
+public:
+    Object() = default;
+    ~Object() { Release(); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// On the device's thread.
+    void Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner);
+
+    bool BelongsTo(const ReleaseQueue& owner) const { return m_owner.get() == &owner; }
+    unsigned Name() const { return m_name; }
+
+private:
+    void Release();
+
+    std::shared_ptr<ReleaseQueue> m_owner;
+    ObjectKind m_kind = ObjectKind::Texture;
+    unsigned m_name = 0;
+};
+
+}  // namespace gfx::gl

@@ -1,0 +1,175 @@
+#include "host/gfx/gl/programs.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "host/gfx/gl/shader_text.h"
+#include "host/gfx/gl/vertex_stream.h"
+#include "host/zel/log.h"
+
+namespace gfx::gl {
+namespace {
+
+constexpr GLsizei kLongestInfoLog = 4096;
+
+std::string ReadInfoLog(PFNGLGETSHADERINFOLOGPROC read, GLuint name) {
+    std::string text(kLongestInfoLog, '\0');
+    GLsizei length = 0;
+    read(name, kLongestInfoLog, &length, text.data());
+    text.resize(length);
+    return text.empty() ? "no reason given" : text;
+}
+
+/// One compiled stage.
+class Stage {
+public:
+    Stage(GLenum type, const std::string& text) : m_name(glCreateShader(type)) {
+        const char* source = text.c_str();
+        glShaderSource(m_name, 1, &source, nullptr);
+        glCompileShader(m_name);
+    }
+    ~Stage() { glDeleteShader(m_name); }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    GLuint Name() const { return m_name; }
+
+    std::string LogErrors(const Shader& shader) const {
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(m_name, GL_COMPILE_STATUS, &compiled);
+        if (compiled)
+            return {};
+        std::string errors = ReadInfoLog(glGetShaderInfoLog, m_name);
+        zel_log_warning("gfx", "The shader \"%s\" does not compile: %s", shader.Name().c_str(), errors.c_str());
+        return errors;
+    }
+
+private:
+    GLuint m_name;
+};
+
+const char* NameOf(const Shader* shader) {
+    return shader ? shader->Name().c_str() : "none";
+}
+
+/// Leaves the program in use.
+void FindUniforms(Program& program) {
+    glUseProgram(program.name);
+    program.vertexConstants.location = glGetUniformLocation(program.name, "vc");
+    program.pixelConstants.location = glGetUniformLocation(program.name, "pc");
+    program.viewportLocation = glGetUniformLocation(program.name, "hostViewport");
+    program.alphaReferenceLocation = glGetUniformLocation(program.name, "hostAlphaReference");
+    for (int stage = 0; stage < kSamplerCount; ++stage) {
+        const GLint location = glGetUniformLocation(program.name, ("s" + std::to_string(stage)).c_str());
+        if (location >= 0) {
+            glUniform1i(location, stage);
+            program.samplers.push_back(stage);
+        }
+    }
+}
+
+}  // namespace
+
+Programs::~Programs() {
+    glUseProgram(0);
+    for (const auto& [key, program] : m_programs)
+        glDeleteProgram(program.name);
+}
+
+const std::string& Programs::Check(const VertexShader& shader) {
+    const auto [entry, isNew] = m_vertexErrors.try_emplace(shader.Id());
+    if (isNew)
+        entry->second = Stage(GL_VERTEX_SHADER, VertexStageText(shader.Source())).LogErrors(shader);
+    return entry->second;
+}
+
+const std::string& Programs::Check(const PixelShader& shader) {
+    const auto [entry, isNew] = m_pixelErrors.try_emplace(shader.Id());
+    if (isNew)
+        entry->second = Stage(GL_FRAGMENT_SHADER, PixelStageText(shader.Source(), Compare::Always)).LogErrors(shader);
+    return entry->second;
+}
+
+const Program* Programs::Use(const RenderState& state, bool preTransformed) {
+    const Key key = KeyOf(state, preTransformed);
+    if (!m_current || key != m_currentKey) {
+        m_stream.Flush();
+        auto found = m_programs.find(key);
+        if (found == m_programs.end())
+            found = m_programs.emplace(key, Build(key, state)).first;
+        m_currentKey = key;
+        m_current = &found->second;
+        glUseProgram(m_current->name);
+    }
+    if (m_current->name == 0)
+        return nullptr;
+    SetUniforms(*m_current, state);
+    return m_current;
+}
+
+Programs::Key Programs::KeyOf(const RenderState& state, bool preTransformed) {
+    Key key{.preTransformed = preTransformed};
+    if (state.vertexShader && !preTransformed)
+        key.vertexShader = state.vertexShader->Id();
+    if (state.pixelShader) {
+        key.pixelShader = state.pixelShader->Id();
+    } else if (state.textures[0]) {
+        key.color = state.combine.color;
+        key.alpha = state.combine.alpha;
+    }
+    if (state.alphaTest.enabled)
+        key.alphaTest = state.alphaTest.function;
+    return key;
+}
+
+Program Programs::Build(const Key& key, const RenderState& state) {
+    const VertexShader* vertex =
+        key.vertexShader && Check(*state.vertexShader).empty() ? state.vertexShader.get() : nullptr;
+    const PixelShader* pixel = key.pixelShader && Check(*state.pixelShader).empty() ? state.pixelShader.get() : nullptr;
+    // What stands in for a failed pixel shader must not depend on state that is not in the key.
+    const CombineState combine = key.pixelShader ? CombineState{} : CombineState{key.color, key.alpha};
+    const std::string pixelSource = pixel ? pixel->Source() : FixedPixelSource(combine);
+    const Stage vertexStage(GL_VERTEX_SHADER,
+                            VertexStageText(vertex ? vertex->Source() : FixedVertexSource(key.preTransformed)));
+    const Stage pixelStage(GL_FRAGMENT_SHADER, PixelStageText(pixelSource, key.alphaTest));
+
+    Program program{.name = glCreateProgram(), .writesSecondTarget = WritesSecondTarget(pixelSource)};
+    glAttachShader(program.name, vertexStage.Name());
+    glAttachShader(program.name, pixelStage.Name());
+    glLinkProgram(program.name);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        zel_log_warning("gfx", "The shaders \"%s\" and \"%s\" do not link: %s", NameOf(vertex), NameOf(pixel),
+                        ReadInfoLog(glGetProgramInfoLog, program.name).c_str());
+        glDeleteProgram(program.name);
+        return {};
+    }
+    FindUniforms(program);
+    return program;
+}
+
+void Programs::SetUniforms(Program& program, const RenderState& state) {
+    SetConstants(program.vertexConstants, state.vertexConstants);
+    SetConstants(program.pixelConstants, state.pixelConstants);
+    if (const Viewport& viewport = state.viewport; m_stream.Update(program.viewport, viewport)) {
+        glUniform4f(program.viewportLocation, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                    1.0f / static_cast<float>(viewport.width), 1.0f / static_cast<float>(viewport.height));
+    }
+    if (program.alphaReferenceLocation >= 0 && m_stream.Update(program.alphaReference, state.alphaTest.reference))
+        glUniform1f(program.alphaReferenceLocation, program.alphaReference);
+}
+
+void Programs::SetConstants(Program::ConstantBank& bank, const Constants& values) {
+    if (bank.location < 0 || std::memcmp(&bank.values, &values, sizeof values) == 0)
+        return;
+    int count = kConstantCount;
+    while (std::memcmp(&bank.values[count - 1], &values[count - 1], sizeof(Vec4)) == 0)
+        --count;
+    m_stream.Flush();
+    bank.values = values;
+    glUniform4fv(bank.location, count, values.front().data());
+}
+
+}  // namespace gfx::gl

@@ -1,0 +1,80 @@
+#include "host/gfx/gl/swap_chain.h"
+
+#include <utility>
+
+#include "host/gfx/gl/backend.h"
+
+namespace gfx::gl {
+namespace {
+
+/// Below this scale a linear filter skips texels, and thin lines and small text break up.
+constexpr double kSmallestDirectScale = 0.45;
+
+}  // namespace
+
+GlSwapChain::GlSwapChain(Backend& backend, display::Output& output, display::Screen screen, TexturePtr backBuffer,
+                         bool verticalSync, std::function<void()> onPresent)
+    : m_backend(backend),
+      m_output(output),
+      m_screen(screen),
+      m_backBuffer(std::move(backBuffer)),
+      m_verticalSync(verticalSync && screen == display::Screen::Main),
+      m_onPresent(std::move(onPresent)) {
+    m_backBuffer->GetStorage().history.isScreen = true;
+}
+
+void GlSwapChain::Present() {
+    m_backend.stream.Flush();
+    m_framePresented = true;
+    m_onPresent();
+
+    bool hasWaited = false;
+    if (const auto window = m_output.BindWindow(m_screen)) {
+        hasWaited = m_verticalSync && !zel::IsClockStepped() && display::HasVerticalSync(display::MainDisplayHertz());
+        m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
+        m_output.Swap(m_screen, hasWaited);
+    }
+    if (hasWaited)
+        m_blank.LimitSwapRate();
+    else if (m_verticalSync)
+        display::VerticalBlank::Wait();
+}
+
+void GlSwapChain::CopyLater(const Surface& frame, Filter filter) {
+    frame.texture->GetStorage().history.isScreen = true;
+    m_frame = frame;
+    m_frameFilter = filter;
+    m_framePresented = false;
+}
+
+void GlSwapChain::BeforeRead(const Surface& surface) {
+    if (m_frame && Owns(surface))
+        CopyNow();
+}
+
+void GlSwapChain::BeforeWrite(const Surface& surface) {
+    if (!m_frame || (surface.texture != m_frame.texture && !Owns(surface)))
+        return;
+    if (m_framePresented)
+        m_frame = {};
+    else
+        CopyNow();
+}
+
+void GlSwapChain::CopyNow() {
+    const Surface frame = std::exchange(m_frame, {});
+    m_backend.framebuffers.Copy(frame, frame.Bounds(), m_backBuffer, m_backBuffer->Bounds(), m_frameFilter);
+}
+
+Surface GlSwapChain::ReducedFor(const Surface& picture, display::Size window) {
+    const Rect bounds = picture.Bounds();
+    if (display::FitInside({bounds.right, bounds.bottom}, window).width >= bounds.right * kSmallestDirectScale)
+        return picture;
+    const Rect half = {0, 0, (bounds.right + 1) / 2, (bounds.bottom + 1) / 2};
+    if (!m_halfSize || m_halfSize->Bounds() != half)
+        m_halfSize = Texture::CreateRenderTarget(half.right, half.bottom, Format::X8R8G8B8);
+    m_backend.framebuffers.Copy(picture, bounds, m_halfSize, half, Filter::Linear);
+    return m_halfSize;
+}
+
+}  // namespace gfx::gl

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include "host/display/output.h"
+#include "host/display/vertical_blank.h"
+#include "host/gfx/device.h"
+
+namespace gfx::gl {
+
+struct Backend;
+
+/// The game copies a whole frame to the back buffer and presents it. In software that copy costs as
+/// much as a layer, so the chain only notes where the frame is and shows it from there; the copy is
+/// made if somebody could tell the difference.
+class GlSwapChain final : public SwapChain {
+public:
+    GlSwapChain(Backend& backend, display::Output& output, display::Screen screen, TexturePtr backBuffer,
+                bool verticalSync, std::function<void()> onPresent);
+
+    Surface BackBuffer() const override { return m_backBuffer; }
+    void Present() override;
+
+    bool Owns(const Surface& surface) const { return surface.texture == m_backBuffer; }
+
+    void CopyLater(const Surface& frame, Filter filter);
+    void BeforeRead(const Surface& surface);
+    void BeforeWrite(const Surface& surface);
+
+private:
+    void CopyNow();
+    Surface ReducedFor(const Surface& picture, display::Size window);
+
+    Backend& m_backend;
+    display::Output& m_output;
+    display::Screen m_screen;
+    TexturePtr m_backBuffer;
+    bool m_verticalSync;
+    std::function<void()> m_onPresent;
+    display::VerticalBlank m_blank;
+
+    Surface m_frame;  ///< What the back buffer ought to hold.
+    Filter m_frameFilter = Filter::Linear;
+    bool m_framePresented = false;
+    TexturePtr m_halfSize;
+};
+
+}  // namespace gfx::gl

@@ -1,0 +1,92 @@
+#include "host/gfx/gl/texture_units.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "host/gfx/gl/uploader.h"
+#include "host/gfx/gl/vertex_stream.h"
+
+namespace gfx::gl {
+namespace {
+
+bool IsSmooth(Filter filter) {
+    return filter == Filter::Linear || filter == Filter::Anisotropic;
+}
+
+GLint MinFilterOf(const SamplerState& state) {
+    const bool smooth = IsSmooth(state.minFilter);
+    if (state.mipFilter == Filter::None)
+        return smooth ? GL_LINEAR : GL_NEAREST;
+    if (IsSmooth(state.mipFilter))
+        return smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    return smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+}
+
+GLint WrapOf(Address address) {
+    switch (address) {
+        case Address::Wrap: return GL_REPEAT;
+        case Address::Mirror: return GL_MIRRORED_REPEAT;
+        default: return GL_CLAMP_TO_EDGE;
+    }
+}
+
+}  // namespace
+
+TextureUnits::TextureUnits(VertexStream& stream, Uploader& uploader, bool isSoftware)
+    : m_stream(stream), m_uploader(uploader) {
+    // In software, anisotropic filtering makes a layer four times as dear.
+    if (!isSoftware && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);
+    for (int stage = 0; stage < kSamplerCount; ++stage) {
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindSampler(stage, FindSampler(m_samplers[stage]));
+    }
+}
+
+TextureUnits::~TextureUnits() {
+    for (const auto& [state, name] : m_samplerObjects)
+        glDeleteSamplers(1, &name);
+}
+
+void TextureUnits::Apply(const RenderState& state, std::span<const int> stages) {
+    for (const int stage : stages) {
+        const TexturePtr& texture = state.textures[stage];
+        SamplerState sampler = state.samplers[stage];
+        const GLuint name = texture ? m_uploader.Prepare(*texture) : 0;
+        if (!texture || texture->LevelCount() == 1)
+            sampler.mipFilter = Filter::None;
+        else if (sampler.mipFilter != Filter::None && texture->GetStorage().mipsAreStale)
+            m_uploader.GenerateMips(*texture);
+
+        if (m_stream.Update(m_textures[stage], texture)) {
+            glActiveTexture(GL_TEXTURE0 + stage);
+            glBindTexture(GL_TEXTURE_2D, name);
+        }
+        if (m_stream.Update(m_samplers[stage], sampler))
+            glBindSampler(stage, FindSampler(sampler));
+    }
+}
+
+unsigned TextureUnits::FindSampler(const SamplerState& state) {
+    for (const auto& [known, name] : m_samplerObjects) {
+        if (known == state)
+            return name;
+    }
+    GLuint name = 0;
+    glGenSamplers(1, &name);
+    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, MinFilterOf(state));
+    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, IsSmooth(state.magFilter) ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, WrapOf(state.addressU));
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, WrapOf(state.addressV));
+    glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, state.mipBias);
+    if (state.minFilter == Filter::Anisotropic && m_maxAnisotropy > 1.0f) {
+        glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::clamp<float>(state.maxAnisotropy, 1.0f, m_maxAnisotropy));
+    }
+    m_samplerObjects.emplace_back(state, name);
+    return name;
+}
+
+}  // namespace gfx::gl

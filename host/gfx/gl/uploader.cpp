@@ -1,0 +1,194 @@
+#include "host/gfx/gl/uploader.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "host/gfx/formats.h"
+#include "host/gfx/gl/vertex_stream.h"
+#include "host/gfx/state.h"
+
+namespace gfx::gl {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+using Swizzle = std::array<GLint, 4>;
+
+/// No sampler reads this unit, so textures can be edited on it without disturbing the state.
+constexpr GLenum kEditingUnit = GL_TEXTURE0 + kSamplerCount;
+
+struct GlFormat {
+    Format format;
+    GLenum internal;
+    GLenum layout;
+    GLenum type;
+    Swizzle swizzle = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+};
+
+constexpr GlFormat kFormats[] = {
+    // Unsized, so that the driver may keep our byte order and upload by plain copy.
+    {Format::A8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {Format::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {Format::R5G6B5, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {Format::A1R5G5B5, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {Format::A4R4G4B4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {Format::A8, GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}},
+    {Format::A4L4, GL_RG8, GL_RG, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_GREEN}},
+    {Format::Dxt1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT},
+    {Format::Dxt5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
+};
+
+/// OpenGL has no A4L4: each nibble becomes a byte, luminance first.
+std::vector<std::uint8_t> WidenNibbles(Bytes texels) {
+    constexpr int kNibbleToByte = 0x11;
+    std::vector<std::uint8_t> wide;
+    wide.reserve(texels.size() * 2);
+    for (const std::uint8_t texel : texels) {
+        wide.push_back(static_cast<std::uint8_t>((texel & 0xF) * kNibbleToByte));
+        wide.push_back(static_cast<std::uint8_t>((texel >> 4) * kNibbleToByte));
+    }
+    return wide;
+}
+
+/// Sends packed rows to the texture that is bound for editing.
+class TexelWriter {
+public:
+    explicit TexelWriter(Format format) : m_format(*std::ranges::find(kFormats, format, &GlFormat::format)) {}
+
+    void Describe(int levels) const {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_format.swizzle.data());
+    }
+
+    void Define(int level, const Rect& bounds, Bytes texels) {
+        texels = Converted(texels);
+        if (IsCompressed()) {
+            glCompressedTexImage2D(GL_TEXTURE_2D, level, m_format.internal, bounds.right, bounds.bottom, 0,
+                                   static_cast<GLsizei>(texels.size()), texels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(m_format.internal), bounds.right, bounds.bottom, 0,
+                         m_format.layout, m_format.type, texels.data());
+        }
+    }
+
+    void Replace(int level, const Rect& rect, Bytes texels) {
+        texels = Converted(texels);
+        if (IsCompressed()) {
+            glCompressedTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      m_format.internal, static_cast<GLsizei>(texels.size()), texels.data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(), m_format.layout,
+                            m_format.type, texels.data());
+        }
+    }
+
+private:
+    bool IsCompressed() const { return BlocksOf(m_format.format).IsCompressed(); }
+
+    Bytes Converted(Bytes texels) {
+        if (m_format.format != Format::A4L4)
+            return texels;
+        m_converted = WidenNibbles(texels);
+        return m_converted;
+    }
+
+    const GlFormat& m_format;
+    std::vector<std::uint8_t> m_converted;
+};
+
+/// Gives every level its first contents: the shadow, a patch that covers it, or zeros.
+void DefineLevels(Texture& texture, TexelWriter& writer) {
+    Texture::Storage& storage = texture.GetStorage();
+    writer.Describe(texture.LevelCount());
+    for (int level = 0; level < texture.LevelCount(); ++level) {
+        const Rect bounds = texture.Bounds(level);
+        const auto whole = std::ranges::find_if(
+            storage.patches, [&](const auto& patch) { return patch.level == level && patch.rect == bounds; });
+        if (level == 0 && !storage.shadow.empty()) {
+            writer.Define(level, bounds, storage.shadow);
+            storage.shadowChanged = {};
+        } else if (whole != storage.patches.end()) {
+            writer.Define(level, bounds, whole->bytes);
+            storage.patches.erase(whole);
+        } else {
+            writer.Define(level, bounds, std::vector<std::uint8_t>(BlocksOf(texture.Desc().format).Bytes(bounds)));
+        }
+    }
+}
+
+/// Whole rows are sent, since those lie packed in the shadow.
+void SendShadowRows(Texture& texture, TexelWriter& writer) {
+    Texture::Storage& storage = texture.GetStorage();
+    const Rect changed = std::exchange(storage.shadowChanged, {});
+    if (changed.IsEmpty())
+        return;
+    const BlockLayout blocks = BlocksOf(texture.Desc().format);
+    const Rect rows = {0, changed.top - changed.top % blocks.size, texture.Width(),
+                       std::min(blocks.Count(changed.bottom) * blocks.size, texture.Height())};
+    const std::size_t above = blocks.Bytes({0, 0, rows.right, rows.top});
+    writer.Replace(0, rows, Bytes(storage.shadow).subspan(above, blocks.Bytes(rows)));
+}
+
+}  // namespace
+
+Uploader::Uploader(VertexStream& stream) : m_stream(stream) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+Uploader::~Uploader() {
+    DeleteReleased();
+}
+
+unsigned Uploader::Prepare(DepthStencil& surface) {
+    DepthStencil::Storage& storage = surface.GetStorage();
+    if (!storage.object.BelongsTo(*m_released)) {
+        storage.object.Create(ObjectKind::Renderbuffer, m_released);
+        storage.uniformDepth.reset();
+        storage.uniformStencil.reset();
+        glBindRenderbuffer(GL_RENDERBUFFER, storage.object.Name());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface.Bounds().right, surface.Bounds().bottom);
+    }
+    return storage.object.Name();
+}
+
+void Uploader::GenerateMips(Texture& texture) {
+    Prepare(texture);
+    BindForEditing(texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    texture.GetStorage().mipsAreStale = false;
+}
+
+void Uploader::Upload(Texture& texture) {
+    Texture::Storage& storage = texture.GetStorage();
+    const std::scoped_lock lock(storage.mutex);
+    const bool isNew = !storage.object.BelongsTo(*m_released);
+    if (isNew) {
+        DeleteReleased();
+        storage.object.Create(ObjectKind::Texture, m_released);
+    }
+    BindForEditing(texture);
+
+    TexelWriter writer(texture.Desc().format);
+    if (isNew)
+        DefineLevels(texture, writer);
+    SendShadowRows(texture, writer);
+    for (const auto& patch : std::exchange(storage.patches, {}))
+        writer.Replace(patch.level, patch.rect, patch.bytes);
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    storage.changed = false;
+    storage.mipsAreStale = texture.Desc().autoMips;
+}
+
+void Uploader::BindForEditing(Texture& texture) {
+    m_stream.Flush();
+    glActiveTexture(kEditingUnit);
+    glBindTexture(GL_TEXTURE_2D, texture.GetStorage().object.Name());
+}
+
+}  // namespace gfx::gl

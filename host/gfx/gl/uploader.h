@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "host/gfx/gl/object.h"
+#include "host/gfx/storage.h"
+
+namespace gfx::gl {
+
+class VertexStream;
+
+/// Gives textures and stencil surfaces their OpenGL objects and keeps those up to date.
+class Uploader {
+public:
+    explicit Uploader(VertexStream& stream);
+    ~Uploader();
+
+    /// The texture's object, holding everything that has been written.
+    unsigned Prepare(Texture& texture) {
+        Texture::Storage& storage = texture.GetStorage();
+        if (storage.changed || !storage.object.BelongsTo(*m_released))
+            Upload(texture);
+        return storage.object.Name();
+    }
+    unsigned Prepare(DepthStencil& surface);
+
+    void GenerateMips(Texture& texture);
+    void DeleteReleased() { m_released->DeleteAll(); }
+
+private:
+    void Upload(Texture& texture);
+    void BindForEditing(Texture& texture);
+
+    VertexStream& m_stream;
+    std::shared_ptr<ReleaseQueue> m_released = std::make_shared<ReleaseQueue>();
+};
+
+}  // namespace gfx::gl

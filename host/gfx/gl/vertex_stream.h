@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "host/gfx/vertex.h"
+
+namespace gfx::gl {
+
+enum Attribute : unsigned { kPositionAttribute, kColorAttribute, kTexCoordAttribute };
+
+/// One draw's vertices, as the caller gave them.
+struct Geometry {
+    Primitive primitive;
+    VertexLayout layout;
+    std::span<const std::byte> vertices;
+    std::optional<std::span<const std::uint16_t>> indices;
+
+    /// Whether the layout makes sense and every index names a vertex.
+    bool IsValid() const;
+    std::size_t PrimitiveCount() const;
+};
+
+/// Streams vertices through one buffer. Strips and fans become lists, so that draws with nothing
+/// changed between them reach OpenGL as one. Whoever changes OpenGL's state flushes first.
+class VertexStream {
+public:
+    VertexStream();
+    ~VertexStream();
+    VertexStream(const VertexStream&) = delete;
+    VertexStream& operator=(const VertexStream&) = delete;
+
+    void Append(const Geometry& geometry);
+
+    void Flush() {
+        if (m_batchBytes != 0)
+            Submit();
+    }
+
+    /// For keepers of OpenGL state: when `wanted` differs from what is `applied`, flushes, takes the
+    /// new value over and returns true.
+    template <class Value>
+    bool Update(Value& applied, const Value& wanted) {
+        if (applied == wanted)
+            return false;
+        Flush();
+        applied = wanted;
+        return true;
+    }
+
+private:
+    void Submit();
+    void SetLayout(const VertexLayout& layout);
+
+    unsigned m_array = 0;
+    unsigned m_buffer = 0;
+    std::size_t m_bufferUsed = 0;
+    std::vector<std::byte> m_batch;
+    std::size_t m_batchBytes = 0;
+    int m_corners = 0;  ///< Of each primitive in the batch.
+    VertexLayout m_layout;
+};
+
+}  // namespace gfx::gl

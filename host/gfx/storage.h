@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "host/gfx/gl/object.h"
+#include "host/gfx/texture.h"
+
+namespace gfx {
+
+/// What decides whether drawing into a texture may be left out (see capture.h).
+struct RedrawHistory {
+    std::int64_t lastFrame = -1;
+    int framesInARow = 0;
+    bool isScreen = false;
+    bool wasReadBack = false;
+};
+
+/// The texels that wait for the device, and the device's copy.
+class Texture::Storage {
+public:
+    /// Packed rows for one rectangle.
+    struct Patch {
+        int level;
+        Rect rect;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // Any thread, under the mutex.
+    std::mutex mutex;
+    std::vector<Patch> patches;
+    std::vector<std::uint8_t> shadow;  ///< Level 0 of a dynamic texture.
+    Rect shadowChanged;
+    std::atomic<bool> changed = false;
+
+    // The device's thread.
+    gl::Object object;
+    bool mipsAreStale = false;
+    RedrawHistory history;
+};
+
+/// For the device's thread only.
+struct DepthStencil::Storage {
+    gl::Object object;
+    /// Set while the whole surface is known to hold one value, so that clearing to it costs nothing.
+    std::optional<float> uniformDepth;
+    std::optional<std::uint8_t> uniformStencil;
+    /// It was last cleared together with a render target, so it keeps nothing for later frames.
+    bool belongsToFrame = false;
+};
+
+/// The bytes of every texture that exists.
+std::uint64_t TextureBytesInUse();
+
+}  // namespace gfx

@@ -1,0 +1,140 @@
+#include "host/gfx/texture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "host/gfx/formats.h"
+#include "host/gfx/image/codecs.h"
+#include "host/gfx/rects.h"
+#include "host/gfx/storage.h"
+
+namespace gfx {
+namespace {
+
+std::atomic<std::uint64_t> g_bytesInUse = 0;
+
+bool IsValid(const TextureDesc& desc) {
+    const BlockLayout blocks = BlocksOf(desc.format);
+    if (!IsImageSize(desc.width, desc.height) || desc.levels < 0 || blocks.bytes == 0)
+        return false;
+    if (desc.usage == Usage::RenderTarget)
+        return HoldsColors(desc.format);
+    return !blocks.IsCompressed() || !desc.autoMips;
+}
+
+std::uint64_t BytesOf(const Texture& texture) {
+    std::uint64_t bytes = 0;
+    for (int level = 0; level < texture.LevelCount(); ++level)
+        bytes += BlocksOf(texture.Desc().format).Bytes(texture.Bounds(level));
+    return bytes;
+}
+
+bool LiesOnBlocks(const Rect& rect, const Rect& bounds, int size) {
+    return rect.left % size == 0 && rect.top % size == 0 && (rect.right % size == 0 || rect.right == bounds.right) &&
+           (rect.bottom % size == 0 || rect.bottom == bounds.bottom);
+}
+
+void CopyRows(std::uint8_t* to, std::size_t toPitch, const std::byte* from, std::size_t fromPitch, int rowBytes,
+              int rows) {
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(to + row * toPitch, from + row * fromPitch, rowBytes);
+}
+
+}  // namespace
+
+std::uint64_t TextureBytesInUse() {
+    return g_bytesInUse;
+}
+
+Rect Surface::Bounds() const {
+    return texture ? texture->Bounds(level) : Rect{};
+}
+
+TexturePtr Texture::Create(const TextureDesc& desc) {
+    return IsValid(desc) ? std::make_shared<Texture>(desc) : nullptr;
+}
+
+TexturePtr Texture::FromImage(const Image& image, bool mipmaps) {
+    auto texture = Create({.width = image.width, .height = image.height, .autoMips = mipmaps});
+    if (!texture || !texture->Write(texture->Bounds(), std::as_bytes(std::span(image.pixels))))
+        return nullptr;
+    return texture;
+}
+
+TexturePtr Texture::CreateRenderTarget(int width, int height, Format format, int levels) {
+    return Create({width, height, format, Usage::RenderTarget, levels});
+}
+
+Texture::Texture(const TextureDesc& desc) : m_desc(desc), m_storage(std::make_unique<Storage>()) {
+    const int wholeChain = std::bit_width(static_cast<unsigned>(std::max(desc.width, desc.height)));
+    const bool wantsWholeChain = desc.levels == 0 || (desc.autoMips && desc.levels == 1);
+    m_desc.levels = wantsWholeChain ? wholeChain : std::min(desc.levels, wholeChain);
+    if (desc.usage == Usage::Dynamic)
+        m_storage->shadow.resize(BlocksOf(desc.format).Bytes(Bounds()));
+    g_bytesInUse += BytesOf(*this);
+}
+
+Texture::~Texture() {
+    g_bytesInUse -= BytesOf(*this);
+}
+
+Rect Texture::Bounds(int level) const {
+    if (level < 0 || level >= m_desc.levels)
+        return {};
+    return {0, 0, std::max(1, m_desc.width >> level), std::max(1, m_desc.height >> level)};
+}
+
+bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pitch, int level) {
+    const BlockLayout blocks = BlocksOf(m_desc.format);
+    const Rect bounds = Bounds(level);
+    if (rect.IsEmpty() || !bounds.Contains(rect) || !LiesOnBlocks(rect, bounds, blocks.size))
+        return false;
+    const int rowBytes = blocks.RowBytes(rect);
+    const int rows = blocks.Rows(rect);
+    if (pitch == 0)
+        pitch = rowBytes;
+    if (pitch < rowBytes || texels.size() < static_cast<std::size_t>(pitch) * (rows - 1) + rowBytes)
+        return false;
+
+    if (m_desc.usage == Usage::Dynamic && level == 0) {
+        const TextureLock lock = Lock(rect);
+        std::uint8_t* first = lock.Row<std::uint8_t>(blocks.Count(rect.top)) + blocks.Count(rect.left) * blocks.bytes;
+        CopyRows(first, lock.Pitch(), texels.data(), pitch, rowBytes, rows);
+        return true;
+    }
+
+    Storage::Patch patch{level, rect, std::vector<std::uint8_t>(blocks.Bytes(rect))};
+    CopyRows(patch.bytes.data(), rowBytes, texels.data(), pitch, rowBytes, rows);
+    const std::scoped_lock lock(m_storage->mutex);
+    // A texture that is rewritten but never drawn must not pile its past up.
+    std::erase_if(m_storage->patches,
+                  [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
+    m_storage->patches.push_back(std::move(patch));
+    m_storage->changed = true;
+    return true;
+}
+
+TextureLock Texture::Lock() {
+    return Lock(Bounds());
+}
+
+TextureLock Texture::Lock(const Rect& changed) {
+    if (m_desc.usage != Usage::Dynamic)
+        return {};
+    std::unique_lock guard(m_storage->mutex);
+    m_storage->shadowChanged = Union(m_storage->shadowChanged, Intersection(changed, Bounds()));
+    m_storage->changed = true;
+    return {std::move(guard), m_storage->shadow, BlocksOf(m_desc.format).RowBytes(Bounds())};
+}
+
+DepthStencilPtr DepthStencil::Create(int width, int height) {
+    return IsImageSize(width, height) ? std::make_shared<DepthStencil>(width, height) : nullptr;
+}
+
+DepthStencil::DepthStencil(int width, int height)
+    : m_bounds{0, 0, width, height}, m_storage(std::make_unique<Storage>()) {}
+
+DepthStencil::~DepthStencil() = default;
+
+}  // namespace gfx
