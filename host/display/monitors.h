@@ -55,7 +55,7 @@ void InstallMonitors(std::vector<Monitor> monitors, bool configurable = true);
 /// Every connected display, in the driver's order.
 std::vector<Monitor> GetMonitors();
 
-/// Starts the driver's configuration library.
+/// Starts the driver's configuration library, unless it runs already.
 bool InitializeConfiguration();
 
 /// Applies one mode to each display named and makes the first the primary. All or nothing: false

@@ -1,0 +1,13 @@
+#pragma once
+
+// Loose picture files as textures: A8R8G8B8, one level, the picture's own size. Any thread may call. A file that is
+// missing or no picture gives null, and it is the caller's to report.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "host/gfx/types.h"
+
+gfx::TexturePtr CreateTextureFromFile(std::string_view path);
+gfx::TexturePtr CreateTextureFromMemory(std::span<const std::byte> file);

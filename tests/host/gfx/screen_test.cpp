@@ -1,0 +1,132 @@
+#include "host/display/monitors.h"
+#include "host/display/window.h"
+#include "host/gfx/capture.h"
+#include "host/zel/time.h"
+#include "tests/support/drawing.h"
+
+namespace gfx {
+namespace {
+
+using display::Screen;
+
+/// The fixture's target is the main screen's, as in the game.
+class Screens : public test::DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        m_window = display::Window::Create({Screen::Main, "main", kSize, kSize}, nullptr);
+        m_chain = m_device->CreateSwapChain(*m_window, kSize, kSize, true);
+    }
+
+    void TearDown() override {
+        SetScreenDrawing(true);
+        display::InstallMonitors(display::CabinetMonitors(display::Cabinet::Qxr));
+    }
+
+    void CopyToBackBuffer() {
+        m_device->StretchRect(m_target, std::nullopt, m_chain->BackBuffer(), std::nullopt, Filter::Linear);
+    }
+
+    void Frame(Color color) {
+        m_device->SetRenderTarget(0, m_target);
+        m_device->Clear({color, 1.0f, 0});
+        CopyToBackBuffer();
+        m_chain->Present();
+    }
+
+    zel::SteppedClock m_clock;
+    std::unique_ptr<display::Window> m_window;
+    SwapChainPtr m_chain;
+};
+
+TEST_F(Screens, AShotIsThePresentedFrameUprightAndOpaque) {
+    Image pattern = test::PatternImage(kSize, kSize);
+    State().textures[0] = Texture::FromImage(pattern);
+    DrawRect(kWhole, 0x40FFFFFF);
+    CopyToBackBuffer();
+    m_chain->Present();
+    EXPECT_EQ(DecodeImage(EncodePng(CaptureScreen(Screen::Main))), pattern);
+    EXPECT_TRUE(CaptureScreen(Screen::Sub).IsEmpty());
+}
+
+TEST_F(Screens, TheBackBufferKeepsWhatWasCopiedWhenEitherSideIsDrawnTo) {
+    DrawRect(kWhole, 0xFF111111);
+    CopyToBackBuffer();
+    DrawRect(kWhole, 0xFF222222);
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(5, 5), 0xFF111111);
+
+    CopyToBackBuffer();
+    m_device->SetRenderTarget(0, m_chain->BackBuffer());
+    DrawRect({0, 0, 1, 1});
+    m_chain->Present();
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(0, 0), kWhite);
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(5, 5), 0xFF222222);
+}
+
+TEST_F(Screens, OnTheSteppedClockAFrameTakesOnePeriodOfTheCabinet) {
+    for (const auto& [cabinet, hertz] : {std::pair(display::Cabinet::Qxr, 60), std::pair(display::Cabinet::Wlk, 120)}) {
+        display::InstallMonitors(display::CabinetMonitors(cabinet));
+        EXPECT_TRUE(display::HasVerticalSync(hertz));
+        EXPECT_FALSE(display::HasVerticalSync(180 - hertz));
+        const zel::Duration start = zel::Now();
+        for (int frame = 0; frame < 2 * hertz; ++frame)
+            m_chain->Present();
+        EXPECT_EQ(zel::Now() - start, std::chrono::seconds(2));
+    }
+}
+
+TEST_F(Screens, WithoutScreenDrawingOnlyWhatLastsIsDrawn) {
+    const TexturePtr everyFrame = Texture::CreateRenderTarget(2, 2);
+    const TexturePtr readEveryFrame = Texture::CreateRenderTarget(2, 2);
+    SetScreenDrawing(false);
+    for (Color frame = 1; frame <= 100; ++frame) {
+        m_device->ColorFill(everyFrame, std::nullopt, frame);
+        m_device->ColorFill(readEveryFrame, std::nullopt, frame);
+        ASSERT_EQ(m_device->ReadBack(readEveryFrame).At(0, 0), frame);
+        Frame(kBlack | frame);
+    }
+    EXPECT_LT(m_device->ReadBack(everyFrame).At(0, 0), 50u);
+    EXPECT_EQ(Pixel(), kBlack | 1);
+
+    // A picture composed once and a stencil mask that is kept must be there for a later shot.
+    const TexturePtr once = Texture::CreateRenderTarget(2, 2);
+    m_device->ColorFill(once, std::nullopt, 0xFF123456);
+    m_device->SetDepthStencil(DepthStencil::Create(kSize, kSize));
+    m_device->Clear({.stencil = 0});
+    State().stencil = {.enabled = true, .reference = 1, .pass = StencilOp::Replace};
+    DrawRect({0, 0, 1, 1});
+
+    SetScreenDrawing(true);
+    m_device->Clear({.color = kBlack});
+    State().stencil = {.enabled = true, .function = Compare::Equal, .reference = 1};
+    State().textures[0] = once;
+    DrawRect(kWhole);
+    CopyToBackBuffer();
+    m_chain->Present();
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(0, 0), 0xFF123456);
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(1, 0), kBlack);
+}
+
+TEST(DesktopScreens, BothPresentOnTheOffscreenDriver) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(display::Open(display::Backend::Desktop), "");
+    {
+        const auto device = Device::Create();
+        ASSERT_TRUE(device);
+        const auto main = display::Window::Create({Screen::Main, "main", 108, 192}, nullptr);
+        const auto sub = display::Window::Create({Screen::Sub, "sub", 192, 108}, nullptr);
+        for (display::Window* window : {main.get(), sub.get()}) {
+            ASSERT_TRUE(window);
+            const SwapChainPtr chain = device->CreateSwapChain(*window, window->Width(), window->Height(), false);
+            const Image pattern = test::PatternImage(window->Width(), window->Height());
+            device->StretchRect(Texture::FromImage(pattern), {}, chain->BackBuffer(), {}, Filter::Linear);
+            chain->Present();
+            EXPECT_EQ(CaptureScreen(window->GetScreen()), pattern);
+        }
+        EXPECT_FALSE(display::HasVerticalSync(120));
+    }
+    display::Close();
+}
+
+}  // namespace
+}  // namespace gfx

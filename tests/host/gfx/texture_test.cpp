@@ -1,0 +1,134 @@
+#include <thread>
+
+#include "tests/support/drawing.h"
+
+namespace gfx {
+namespace {
+
+using test::IsNearColor;
+using Textures = test::DrawingTest;
+
+TEST_F(Textures, EachFormatSamplesAsItsColour) {
+    const struct {
+        Format format;
+        std::vector<std::uint8_t> bytes;
+        Color expected;
+    } cases[] = {
+        {Format::A8R8G8B8, {0x10, 0x20, 0x30, 0x40}, 0x40302010},
+        {Format::X8R8G8B8, {0x10, 0x20, 0x30, 0x40}, 0xFF302010},
+        {Format::A8, {0x7B}, 0x7B000000},
+        {Format::A4L4, {0x3C}, 0x33CCCCCC},
+        {Format::A4R4G4B4, {0x21, 0x43}, 0x44332211},
+        {Format::R5G6B5, {0x00, 0xF8}, 0xFFFF0000},
+        {Format::A1R5G5B5, {0xE0, 0x03}, 0x0000FF00},
+        {Format::Dxt1, {0x1F, 0, 0, 0, 0, 0, 0, 0}, 0xFF0000FF},
+        {Format::Dxt5, {0x55, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0, 0, 0, 0, 0, 0}, 0x55FF0000},
+    };
+    for (const auto& c : cases) {
+        for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+            const TexturePtr texture = Texture::Create({1, 1, c.format, usage});
+            State().textures[0] = texture;
+            DrawRect(kWhole);
+            ASSERT_TRUE(texture->Write(texture->Bounds(), std::as_bytes(std::span(c.bytes))));
+            DrawRect(kWhole);
+            EXPECT_EQ(Pixel(), c.expected) << "case " << &c - cases;
+        }
+    }
+}
+
+TEST_F(Textures, OneMadeOnAnotherThreadWhileThisOneWaitsDraws) {
+    const Image pattern = test::PatternImage(kSize, kSize);
+    TexturePtr texture;
+    std::thread([&] { texture = Texture::FromImage(pattern); }).join();
+    State().textures[0] = texture;
+    DrawRect(kWhole);
+    EXPECT_EQ(Picture(), pattern);
+}
+
+TEST_F(Textures, AWriteReachesOnlyItsRectangleAndOnlyLaterDraws) {
+    for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+        const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, usage});
+        const Color rows[] = {1, 2, 99, 3, 4};
+        State().textures[0] = texture;
+        DrawRect({0, 0, 4, 4});
+        ASSERT_TRUE(texture->Write({1, 2, 3, 4}, std::as_bytes(std::span(rows)), 3 * sizeof(Color)));
+        DrawRect({4, 0, 8, 4});
+
+        Image expected(kSize, kSize);
+        expected.At(5, 2) = 1;
+        expected.At(6, 2) = 2;
+        expected.At(5, 3) = 3;
+        expected.At(6, 3) = 4;
+        EXPECT_EQ(Picture(), expected);
+    }
+}
+
+TEST_F(Textures, ALockKeepsWhatWasThere) {
+    const TexturePtr texture = Texture::Create({2, 2, Format::A8R8G8B8, Usage::Dynamic});
+    texture->Lock().Row<Color>(0)[1] = kWhite;
+    m_device->ReadBack(texture);
+    texture->Lock({0, 1, 1, 2}).Row<Color>(1)[0] = kBlack;
+    EXPECT_EQ(m_device->ReadBack(texture).pixels, (std::vector<Color>{0, kWhite, kBlack, 0}));
+    EXPECT_FALSE(m_target->Lock());
+}
+
+TEST_F(Textures, WhatCannotBeIsRefused) {
+    EXPECT_FALSE(Texture::Create({0, 4}));
+    EXPECT_FALSE(Texture::Create({4, kMaxTextureSize + 1}));
+    EXPECT_FALSE(Texture::Create({4, 4, Format::Unknown}));
+    EXPECT_FALSE(Texture::CreateRenderTarget(4, 4, Format::A8));
+
+    const TexturePtr texture = Texture::Create({4, 4});
+    const std::vector<std::byte> bytes(64);
+    EXPECT_FALSE(texture->Write({1, 0, 5, 4}, bytes));
+    EXPECT_FALSE(texture->Write({-1, 0, 3, 4}, bytes));
+    EXPECT_FALSE(texture->Write({0, 0, 4, 4}, std::span(bytes).first(63)));
+    EXPECT_FALSE(texture->Write({0, 0, 1, 1}, bytes, 0, 1));
+    EXPECT_FALSE(Texture::Create({8, 8, Format::Dxt1})->Write({2, 0, 6, 4}, bytes));
+    EXPECT_FALSE(m_device->SetRenderTarget(0, texture));
+    EXPECT_FALSE(m_device->StretchRect(texture, Rect{0, 0, 5, 4}, m_target, std::nullopt, Filter::Point));
+    EXPECT_FALSE(m_device->ColorFill(m_target, Rect{0, 0, kSize + 1, 1}, kWhite));
+}
+
+TEST_F(Textures, CopiesAndFillsIgnoreTheState) {
+    State().scissor = {true, {0, 0, 1, 1}};
+    State().colorWriteMask = kWriteNone;
+    DrawRect(kWhole);
+    const Image pattern = test::PatternImage(4, 4);
+    EXPECT_TRUE(m_device->ColorFill(m_target, Rect{0, 8, 2, 9}, 0x11223344));
+    EXPECT_TRUE(m_device->StretchRect(Texture::FromImage(pattern), Rect{1, 2, 3, 4}, m_target, Rect{4, 0, 8, 4},
+                                      Filter::Point));
+    DrawRect(kWhole);
+    EXPECT_EQ(Pixel(0, 0), kTransparent);
+    EXPECT_EQ(Pixel(1, 8), 0x11223344u);
+    EXPECT_EQ(Pixel(2, 8), kTransparent);
+    EXPECT_EQ(Pixel(5, 1), pattern.At(1, 2));
+    EXPECT_EQ(Pixel(6, 2), pattern.At(2, 3));
+}
+
+TEST_F(Textures, MipLevelsAreMadeByCopyOrByThemselves) {
+    Image stripes(8, 8, kBlack);
+    for (std::size_t i = 0; i < stripes.pixels.size(); i += 2)
+        stripes.pixels[i] = kWhite;
+    State().samplers[0].mipFilter = Filter::Point;
+
+    const TexturePtr automatic = Texture::FromImage(stripes, true);
+    EXPECT_EQ(automatic->LevelCount(), 4);
+    State().textures[0] = automatic;
+    DrawRect({0, 0, 2, 2});
+    EXPECT_TRUE(IsNearColor(Pixel(), 0xFF808080));
+
+    const TexturePtr manual = Texture::CreateRenderTarget(8, 8, Format::A8R8G8B8, 2);
+    m_device->StretchRect(automatic, std::nullopt, manual, std::nullopt, Filter::Point);
+    m_device->StretchRect(manual, std::nullopt, {manual, 1}, std::nullopt, Filter::Linear);
+    State().textures[0] = manual;
+    DrawRect({4, 0, 6, 2});
+    EXPECT_TRUE(IsNearColor(Pixel(4, 0), 0xFF808080));
+
+    m_device->ColorFill(manual, std::nullopt, kWhite);
+    m_device->GenerateMips(manual);
+    EXPECT_EQ(m_device->ReadBack({manual, 1}), Image(4, 4, kWhite));
+}
+
+}  // namespace
+}  // namespace gfx

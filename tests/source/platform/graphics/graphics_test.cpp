@@ -1,0 +1,54 @@
+#include "platform/graphics/render_targets.h"
+#include "platform/graphics/texture_file.h"
+#include "tests/support/drawing.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+using namespace PlayVideo::Direct3DUtils;
+using RenderTargets = test::DrawingTest;
+using TextureFile = test::DrawingTest;
+
+TEST_F(RenderTargets, AScreenQuadMapsAFullScreenOneToOneAndTheKeeperRestores) {
+    const gfx::Image pattern = test::PatternImage(1080, 1920);
+    const gfx::TexturePtr target = CreateRenderTargetTexture(1080, 1920);
+    EXPECT_TRUE(m_device->ReadBack(target) == gfx::Image(1080, 1920));
+    {
+        const auto keeper = PushRenderTarget(*m_device, target);
+        State().samplers[0] = {.minFilter = gfx::Filter::Anisotropic, .magFilter = gfx::Filter::Linear};
+        DrawScreenQuad(*m_device, gfx::Texture::FromImage(pattern), 0, 1080, 1920);
+    }
+    EXPECT_TRUE(m_device->ReadBack(target) == pattern);
+    EXPECT_FALSE(State().textures[0]);
+
+    DrawScreenQuad(*m_device, nullptr, 3, 2, 1, 0x80112233);
+    gfx::Image expected(kSize, kSize);
+    expected.At(3, 0) = expected.At(4, 0) = 0x80112233;
+    EXPECT_EQ(Picture(), expected);
+}
+
+TEST_F(RenderTargets, StretchingNeedsBothSurfaces) {
+    const gfx::Surface white = GetTextureSurface(gfx::Texture::FromImage(gfx::Image(2, 2, gfx::kWhite)));
+    EXPECT_EQ(StretchSurface(*m_device, GetTextureSurface(nullptr), m_target), StretchResult::NoSurface);
+    EXPECT_EQ(StretchSurface(*m_device, white, nullptr), StretchResult::NoSurface);
+    EXPECT_EQ(StretchSurface(*m_device, white, m_target), StretchResult::Ok);
+    EXPECT_EQ(Picture(), gfx::Image(kSize, kSize, gfx::kWhite));
+}
+
+TEST_F(TextureFile, KeepsThePicturesSizeAndGivesNullForAnythingElse) {
+    const test::Sandbox sandbox;
+    const gfx::Image pattern = test::PatternImage(300, 200);
+    const std::vector<std::uint8_t> png = gfx::EncodePng(pattern);
+    sandbox.Put("/data/picture.png", std::string(png.begin(), png.end()));
+    sandbox.Put("/data/empty.png", "");
+    sandbox.Put("/data/text.png", "no picture");
+
+    const gfx::TexturePtr texture = CreateTextureFromFile("/data/picture.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->LevelCount(), 1);
+    EXPECT_TRUE(m_device->ReadBack(texture) == pattern);
+    for (const char* path : {"/data/empty.png", "/data/text.png", "/data/absent.png"})
+        EXPECT_FALSE(CreateTextureFromFile(path)) << path;
+}
+
+}  // namespace
