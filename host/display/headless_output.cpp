@@ -20,10 +20,13 @@ public:
         m_display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
             return false;
-        constexpr EGLint kAttributes[] = {
-            EGL_CONTEXT_MAJOR_VERSION,       kGlMajorVersion,                     //
-            EGL_CONTEXT_MINOR_VERSION,       kGlMinorVersion,                     //
-            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        constexpr EGLint kAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                          kGlMajorVersion,  //
+                                          EGL_CONTEXT_MINOR_VERSION,
+                                          kGlMinorVersion,  //
+                                          EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                          EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                          EGL_NONE};
         m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kAttributes);
         if (m_context == EGL_NO_CONTEXT || !Attach())
             return false;

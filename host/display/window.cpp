@@ -36,8 +36,8 @@ std::optional<Posted> TakeMessage() {
 }
 
 bool IsSameMove(const Posted& earlier, Screen screen, const Message& message) {
-    return message.type == MessageType::MouseMove && earlier.message.type == message.type &&
-           earlier.screen == screen && earlier.message.keyState == message.keyState;
+    return message.type == MessageType::MouseMove && earlier.message.type == message.type && earlier.screen == screen &&
+           earlier.message.keyState == message.keyState;
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ struct BlockLayout {
     constexpr int Count(int texels) const { return (texels + size - 1) / size; }
     constexpr int RowBytes(const Rect& rect) const { return Count(rect.Width()) * bytes; }
     constexpr int Rows(const Rect& rect) const { return Count(rect.Height()); }
-    constexpr std::size_t Bytes(const Rect& rect) const { return static_cast<std::size_t>(RowBytes(rect)) * Rows(rect); }
+    constexpr std::size_t Bytes(const Rect& rect) const {
+        return static_cast<std::size_t>(RowBytes(rect)) * Rows(rect);
+    }
     constexpr bool IsCompressed() const { return size > 1; }
 };
 

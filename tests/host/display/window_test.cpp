@@ -44,7 +44,8 @@ TEST(Window, GetsItsOwnMessagesInOrderAtThePump) {
 class DesktopEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_VideoInit("dummy"), 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_VideoInit(nullptr), 0);
         const WindowDesc desc = {Screen::Sub, "sub", 1920, 1080};
         SDL_Window* handle = SDL_CreateWindow("", 0, 0, 600, 270, SDL_WINDOW_HIDDEN);
         m_id = SDL_GetWindowID(handle);
@@ -83,7 +84,7 @@ TEST_F(DesktopEvents, KeysHaveTheirVirtualKeyCodes) {
         SDL_Keycode symbol;
         int code;
     } cases[] = {
-        {SDL_SCANCODE_RETURN, SDLK_RETURN, 13}, {SDL_SCANCODE_Y, SDLK_z, 90},       {SDL_SCANCODE_A, 0x444, 65},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 13}, {SDL_SCANCODE_Y, SDLK_z, 90},        {SDL_SCANCODE_A, 0x444, 65},
         {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},     {SDL_SCANCODE_KP_9, SDLK_KP_9, 105}, {SDL_SCANCODE_KP_PERIOD, 0, 110},
         {SDL_SCANCODE_HOME, SDLK_HOME, 36},     {SDL_SCANCODE_0, SDLK_0, 48},        {SDL_SCANCODE_1, '&', 49},
     };

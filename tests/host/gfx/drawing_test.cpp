@@ -22,7 +22,8 @@ std::pair<Rect, int> Coverage(const Image& image) {
         for (int x = 0; x < image.width; ++x) {
             if (image.At(x, y) == kTransparent)
                 continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
             ++count;
         }
     }
@@ -253,7 +254,9 @@ TEST_F(Drawing, AShaderThatDoesNotCompileIsLoggedWithTheCompilersText) {
     EXPECT_TRUE(log.Contains("\"broken\""));
     EXPECT_TRUE(log.Contains("noSuchName"));
 
-    std::thread([&] { State().vertexShader = m_device->CreateVertexShader("late", "void main() { lateName; }"); }).join();
+    std::thread([&] {
+        State().vertexShader = m_device->CreateVertexShader("late", "void main() { lateName; }");
+    }).join();
     m_device->Draw(Primitive::PointList, std::array{PositionVertex{0, 0, 0.5f}});
     m_device->Draw(Primitive::PointList, std::array{PositionVertex{0, 0, 0.5f}});
     EXPECT_EQ(log.Count("lateName"), 1);
