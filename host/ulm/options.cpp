@@ -1,0 +1,47 @@
+#include "host/ulm/options.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "host/zel/fs.h"
+
+namespace {
+
+constexpr std::string_view kCreditOptionPath = "/dev/nvram/ulm_credit_option.bin";
+constexpr std::string_view kVirtualCoinOptionPath = "/dev/nvram/ulm_orbcoin_option.bin";
+constexpr int kFailed = -1;
+
+template <class Record>
+bool Load(std::string_view path, Record& record) {
+    const std::optional<std::string> bytes = zel::ReadFile(path);
+    if (!bytes || bytes->size() != record.size())
+        return false;
+    std::ranges::copy(*bytes, record.begin());
+    return true;
+}
+
+template <class Record>
+int Store(std::string_view path, const Record& record) {
+    return zel::WriteFile(path, std::string(record.begin(), record.end())) ? 0 : kFailed;
+}
+
+}  // namespace
+
+int ulm_credit_get_option_blocking(CreditOptionRecord& record) {
+    return Load(kCreditOptionPath, record) ? 0 : kFailed;
+}
+
+int ulm_credit_update_option_blocking(const CreditOptionRecord& record) {
+    return Store(kCreditOptionPath, record);
+}
+
+int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
+    if (!Load(kVirtualCoinOptionPath, record))
+        record = {};
+    return 0;
+}
+
+int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record) {
+    return Store(kVirtualCoinOptionPath, record);
+}

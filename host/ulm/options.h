@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The prices that the credit and the e-money service charge. Each call gives 0 on success.
+
+/// Byte 0 is free play, byte 59 the coin-rate code; the others are the credits of each play type.
+using CreditOptionRecord = std::array<std::uint8_t, 64>;
+/// Three option bytes, then from offset 4 a little-endian 16-bit price per item, beginning with item 1.
+using VirtualCoinOptionRecord = std::array<std::uint8_t, 128>;
+
+/// Fails while the service has never been given options.
+int ulm_credit_get_option_blocking(CreditOptionRecord& record);
+int ulm_credit_update_option_blocking(const CreditOptionRecord& record);
+int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record);
+int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record);

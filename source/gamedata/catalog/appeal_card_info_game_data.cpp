@@ -1,0 +1,117 @@
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+
+#include <utility>
+
+#include "gamedata/node_reader.h"
+#include "platform/files.h"
+#include "platform/text/characters.h"
+
+namespace {
+
+constexpr std::string_view kAppealCardPath = "/data/others/appeal_card.xml";
+constexpr std::uint32_t kAllCardGenres = 7;
+constexpr std::string_view kMessageNodes[AppealCardInfo::kMessageCount] = {
+    "message_a", "message_b", "message_c", "message_d", "message_e", "message_f", "message_g", "message_h",
+};
+
+std::string RemoveLineBreakTags(std::string text) {
+    // Closing up may form another tag.
+    for (std::size_t before = 0; before != text.size();) {
+        before = text.size();
+        text = StrReplaceSjis(text, "[br:0]", "");
+    }
+    return text;
+}
+
+/// The numbers that the file and the service name alike.
+void ReadNumbers(AppealCardInfo& card, PropertyNode info) {
+    info.Read("rarity", card.rarity);
+    info.Read("generator_no", card.generatorNo);
+    info.Read("sort_no", card.sortNo);
+    info.Read("genre", card.genre);
+    info.Read("limited", card.limited);
+    card.isDefault = info.Get<std::uint8_t>("is_default", card.isDefault) != 0;
+}
+
+}  // namespace
+
+void AppealCardInfo::ReadFromCardNode(PropertyNode card) {
+    id = static_cast<std::uint16_t>(card.Get<std::uint32_t>("id@"));
+    PropertyNode info = card.Find("info");
+    texture = ReadStoredText(info, "texture");
+    title = RemoveLineBreakTags(ReadStoredText(info, "title"));
+    illustrator = RemoveLineBreakTags(ReadStoredText(info, "illustrator"));
+    for (int index = 0; index < kMessageCount; ++index)
+        messages[index] = ReadStoredText(info, kMessageNodes[index]);
+    info.Read("distribution_date", distributionDate);
+    ReadNumbers(*this, info);
+}
+
+void AppealCardInfo::ReadFromServiceNode(PropertyNode info) {
+    // The texture's name becomes part of a path.
+    if (std::string name; OverrideWithServiceText(info, "texture", name) && IsSafeFileName(name))
+        texture = std::move(name);
+    OverrideWithServiceText(info, "title", title);
+    OverrideWithServiceText(info, "illustrator", illustrator);
+    for (int index = 0; index < kMessageCount; ++index)
+        OverrideWithServiceText(info, kMessageNodes[index], messages[index]);
+    info.Read("date", distributionDate);
+    ReadNumbers(*this, info);
+}
+
+bool AppealCardInfo::HasGenre(std::uint32_t mask) const {
+    return mask <= kAllCardGenres && (genre & mask) != 0;
+}
+
+void CAppealCardInfoGameData::Clear() {
+    m_defaultList.clear();
+    m_defaultIndex.clear();
+}
+
+bool CAppealCardInfoGameData::LoadDefaultList() {
+    Clear();
+    const auto tree = CZelProperty::Load(kAppealCardPath);
+    PropertyNode root = tree.Find("appeal_card_data");
+    for (PropertyNode node : root.All("card")) {
+        AppealCardInfo card;
+        card.ReadFromCardNode(node);
+        const auto [place, isNew] = m_defaultIndex.try_emplace(card.id, m_defaultList.size());
+        if (isNew)
+            m_defaultList.emplace_back();
+        m_defaultList[place->second] = std::move(card);
+    }
+    return static_cast<bool>(root);
+}
+
+bool CAppealCardInfoGameData::UpdateFromService(PropertyNode reply) {
+    std::map<int, AppealCardInfo> sent;
+    for (PropertyNode info : reply.All("appealcard/info")) {
+        const int id = info.Get<std::uint16_t>("appeal_id");
+        if (const AppealCardInfo* known = FindDefaultCard(id); known && id != 0)
+            sent.try_emplace(id, *known).first->second.ReadFromServiceNode(info);
+    }
+    const std::scoped_lock lock(m_serviceMutex);
+    m_serviceIndex.clear();
+    for (const auto& [id, card] : sent)
+        m_serviceIndex[id] = KeepServiceCard(card);
+    return true;
+}
+
+const AppealCardInfo* CAppealCardInfoGameData::FindCard(int id) const {
+    const std::scoped_lock lock(m_serviceMutex);
+    const auto found = m_serviceIndex.find(id);
+    return found != m_serviceIndex.end() ? found->second : FindDefaultCard(id);
+}
+
+const AppealCardInfo* CAppealCardInfoGameData::FindDefaultCard(int id) const {
+    const auto found = m_defaultIndex.find(id);
+    return found == m_defaultIndex.end() ? nullptr : &m_defaultList[found->second];
+}
+
+const AppealCardInfo* CAppealCardInfoGameData::KeepServiceCard(const AppealCardInfo& card) {
+    for (auto [known, end] = m_serviceList.equal_range(card.id); known != end; ++known) {
+        if (known->second == card)
+            return &known->second;
+    }
+    return &m_serviceList.emplace(card.id, card)->second;
+}

@@ -1,0 +1,85 @@
+#include "gamedata/catalog/custom_items.h"
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/node_reader.h"
+
+namespace {
+
+constexpr std::size_t kMaxFieldBytes = 511;
+
+StampKey ReadKey(PropertyNode node) {
+    return node.Get<std::uint16_t>("id");
+}
+
+ChatStampInfo ReadChatStampNode(PropertyNode node) {
+    return {
+        .key = ReadKey(node),
+        .filename = ReadStoredText(node, "filename", kMaxFieldBytes),
+        .filename_se = ReadStoredText(node, "filename_se", kMaxFieldBytes),
+        .se_index = node.Get<std::uint16_t>("se_index"),
+        .title = ReadStoredText(node, "title", kMaxFieldBytes),
+        .illustrator = ReadStoredText(node, "illustrator", kMaxFieldBytes),
+    };
+}
+
+CustomQorvanInfo ReadCustomQorvanNode(PropertyNode node) {
+    CustomQorvanInfo info;
+    info.key = ReadKey(node);
+    // Unlike the other data files, this one is UTF-8.
+    info.texture_name = ReadServiceText(node, "texture_name", kMaxFieldBytes);
+    info.io_type_suffix = ReadServiceText(node, "io_type_suffix", kMaxFieldBytes);
+    for (PropertyNode related : node.All("related_music/id")) {
+        if (int musicId = 0; related.Read("", musicId))
+            info.relatedMusicIds.push_back(musicId);
+    }
+    return info;
+}
+
+template <class Info>
+bool LoadList(std::map<StampKey, Info>& list, std::string_view path, std::string_view rootName,
+              Info (*readNode)(PropertyNode)) {
+    const auto tree = CZelProperty::Load(path);
+    PropertyNode root = tree.Find(rootName);
+    if (!root)
+        return false;
+    list.clear();
+    for (PropertyNode node : root.All("info"))
+        list[ReadKey(node)] = readNode(node);
+    return true;
+}
+
+template <class Info>
+std::optional<Info> CopyOf(const std::map<StampKey, Info>& list, StampKey key) {
+    const auto found = list.find(key);
+    return found == list.end() ? std::nullopt : std::optional(found->second);
+}
+
+}  // namespace
+
+void ChatStampGameData::Reset() {
+    Clear();
+    LoadFile("/data/others/chat_stamp.xml");
+}
+
+bool ChatStampGameData::LoadFile(std::string_view path) {
+    return LoadList(m_stamps, path, "chat_stamp_data", ReadChatStampNode);
+}
+
+std::optional<ChatStampInfo> ChatStampGameData::GetStamp(StampKey key) const {
+    if (IsDisabledByEvent(EventSwitchId::STAMP_DISABLE, EventSwitchId::STAMP_IGNORE_DISABLE, key.value_or(0)))
+        return std::nullopt;
+    return CopyOf(m_stamps, key);
+}
+
+void CustomQorvanInfoGameData::Reset() {
+    Clear();
+    LoadFile("/data/others/custom_qorvan.xml");
+}
+
+bool CustomQorvanInfoGameData::LoadFile(std::string_view path) {
+    return LoadList(m_frames, path, "custom_qorvan_data", ReadCustomQorvanNode);
+}
+
+std::optional<CustomQorvanInfo> CustomQorvanInfoGameData::GetInfo(StampKey key) const {
+    return CopyOf(m_frames, key);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+/// What the player chose at mode select.
+enum class GameMode : std::uint32_t {
+    Normal = 0,
+    Friend = 1,    ///< Normal play, matched with other cabinets.
+    Reserved = 2,  ///< Never offered; leads back to the title.
+    SkillAnalyzer = 3,
+    Blaster = 4,
+    ZudorizidiRuzurazo = 5,
+    PremiumTime = 6,
+    MegamixBattle = 7,
+    ArenaBattle = 8,
+    SingleBattle = 9,
+    None = 11,
+};
+
+/// What the player paid for.
+enum class StartType : std::uint32_t {
+    Light = 0,
+    Standard = 1,
+    Blaster = 2,
+    Paradise = 3,
+    PremiumTime = 4,
+    MegamixBattle = 5,
+    ArenaLight = 6,
+    ArenaStandard = 7,
+    SingleLight = 8,
+    SingleStandard = 9,
+    None = 11,
+};
+
+/// Where the cabinet stands in its cycle; decides which notices and banners may show.
+enum class ApplicationPhase : std::int32_t {
+    Service = 0,  ///< Boot, update and the test menus.
+    Warning = 1,  ///< Between a play and the attract scenes, and on the warning screen.
+    Playing = 2,
+    Title = 3,  ///< The title screen, and the closed shop.
+    Attract = 4,
+};
+
+/// The running credit, as card entry and mode select set it up. Written on the main thread.
+struct CreditState {
+    GameMode gameMode = GameMode::Normal;
+    StartType startType = StartType::Light;
+    /// From the service's load or play-start answer; 0 while no play was started.
+    std::uint32_t playId = 0;
+    /// Tracks of this credit that ended in a crash. Its low byte is the next track's save bonus.
+    std::uint32_t failedTrackCount = 0;
+    /// Plays finished through card-out since the program started.
+    std::uint32_t finishedPlayCount = 0;
+    /// Plays that the present card has gone on to since the title screen.
+    std::uint32_t continueCount = 0;
+    bool continuePlay = false;  ///< The same card goes on to another play.
+    bool playerEntered = false;
+    bool freeFirstPlayActive = false;
+    bool generatorBonus = false;  ///< An item-generator purchase gave this credit its bonus.
+    bool vorlixCardLinked = false;
+    bool vorlixStoppedForPlay = false;  ///< No e-money is used for the rest of the play.
+    bool frozenRequestSent = false;
+};
+
+CreditState& GetCreditState();
+
+inline GameMode CurrentGameMode() {
+    return GetCreditState().gameMode;
+}
+inline StartType CurrentStartType() {
+    return GetCreditState().startType;
+}
+inline std::uint32_t CurrentPlayId() {
+    return GetCreditState().playId;
+}
+
+ApplicationPhase GetApplicationPhase();
+void SetApplicationPhase(ApplicationPhase phase);

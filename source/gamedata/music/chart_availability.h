@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gamedata/music/chart_record.h"
+
+// Whether a chart is offered on this cabinet, and how far the player has unlocked it. A null entry
+// or a number that is no chart slot is neither.
+
+/// The service's version of a music when there is one, else the file's; null for an unknown id.
+const MusicInfoEntry* FindMusic(int musicId);
+
+bool IsChartEntryAvailable(const MusicInfoEntry* entry, int chart);
+bool IsChartAvailable(int musicId, int chart);
+/// True when any of the music's charts is available.
+bool IsMusicAvailable(const MusicInfoEntry* entry);
+
+/// 0 for a free chart and for a music that has no chart records.
+std::uint32_t GetChartEntryLockFlags(const MusicInfoEntry* entry, int chart);
+bool IsChartEntryUnlocked(const MusicInfoEntry* entry, int chart);
+bool IsChartUnlocked(int musicId, int chart);
+UnlockState GetChartUnlockState(int musicId, int chart);
+
+/// Raises an available chart's state and recomputes its lock flags; never lowers it.
+void RaiseChartUnlockState(int musicId, int chart, UnlockState state);
+/// Makes the chart the player's, in the chart record and in the items that are saved.
+void UnlockChart(int musicId, int chart);

@@ -1,0 +1,88 @@
+#include "gamedata/music/chart_lock_rules.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/music/play_context.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+/// The highest stored level of each battle range. Every range begins at the lowest level.
+constexpr int kChartLevelRanges[] = {19, 13, 13, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16,
+                                     17, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 19, 19};
+
+/// The flags of a chart that needs an unlock and has none, by the state of its catalogue entry.
+std::uint32_t AddCatalogFlags(std::uint32_t flags, int musicId, int chart) {
+    const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
+    if (!entry)
+        return LockFlag::kLocked;
+    if (entry->FindItem(musicId, chart)->flag != UnlockState::Locked)
+        return flags;
+    switch (entry->state) {
+        case CatalogState::ConditionPending: return flags | LockFlag::kConditionPending;
+        case CatalogState::ForSale: return flags | LockFlag::kForSale;
+        case CatalogState::ConditionMet: UnlockChart(musicId, chart); return flags;
+        case CatalogState::Complete: return flags;
+        default: return LockFlag::kLocked;
+    }
+}
+
+}  // namespace
+
+ChartLockRules::ChartLockRules(int skillLevel, std::optional<int> levelRangeIndex)
+    : m_specialTrackSpent(GetPlayContext().AnyStageMarked() && CurrentStartType() != StartType::Paradise),
+      m_hasCard(GetPlayContext().HasCard()) {
+    if (levelRangeIndex) {
+        m_rangeTop = kChartLevelRanges[std::clamp<int>(*levelRangeIndex, 0, std::size(kChartLevelRanges) - 1)];
+    } else if (skillLevel != CMusicRecordGameData::kNoSkillLevel) {
+        const PlayContext& context = GetPlayContext();
+        const int stageIndex = static_cast<int>(context.GetStageMusicIds().size());
+        m_caps = {context.GetLevelCap(skillLevel, stageIndex), context.GetLevelCap(skillLevel, 1),
+                  context.GetLevelCap(skillLevel, 2)};
+    }
+}
+
+void ChartLockRules::Apply(ChartRecord& record) const {
+    if (!IsTableMusicId(record.musicId) || !IsChartSlot(record.chart)) {
+        record.lockFlags = LockFlag::kLocked;
+        return;
+    }
+    const MusicInfoEntry* music = FindMusic(record.musicId);
+    if (!music)
+        return;
+
+    std::uint32_t flags = GetLevelFlags(*music, record.chart);
+    if (m_specialTrackSpent && (music->id == kGeneratedMusicId || music->id == kParadiseMusicId))
+        flags |= LockFlag::kLocked;
+
+    switch (GetChartLimitedType(*music, record.chart)) {
+        case LimitedType::Unavailable: flags = LockFlag::kLocked; break;
+        case LimitedType::UnlockRequired:
+            if (record.unlockState == UnlockState::Locked && !record.free)
+                flags = AddCatalogFlags(flags, record.musicId, record.chart);
+            break;
+        case LimitedType::CardPlayersOnly:
+            if (!m_hasCard)
+                flags |= LockFlag::kNeedsCard;
+            break;
+        case LimitedType::Open: break;
+    }
+    record.lockFlags = flags;
+}
+
+std::uint32_t ChartLockRules::GetLevelFlags(const MusicInfoEntry& music, int chart) const {
+    const int level = music.level[chart];
+    if (m_rangeTop)
+        return level > *m_rangeTop ? LockFlag::kLocked : 0;
+    if (!m_caps || IsLevelCapExempt(music.id) || level <= m_caps->now)
+        return 0;
+    if (level <= m_caps->atStage1)
+        return LockFlag::kOpensAtStage1;
+    return level <= m_caps->atStage2 ? LockFlag::kOpensAtStage2 : LockFlag::kLocked;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/score_marks.h"
+
+enum class UnlockState : std::int32_t {
+    Locked = 0,
+    Opened = 1,    ///< Open for now.
+    Unlocked = 2,  ///< The player's for good.
+};
+
+/// Why a chart cannot be chosen; with none of these it is playable.
+namespace LockFlag {
+inline constexpr std::uint32_t kOpensAtStage1 = 0x1;     ///< Above the level cap until stage index 1.
+inline constexpr std::uint32_t kForSale = 0x2;           ///< The unlock catalogue sells it.
+inline constexpr std::uint32_t kConditionPending = 0x4;  ///< The unlock catalogue shows a condition for it.
+inline constexpr std::uint32_t kNeedsCard = 0x8;
+inline constexpr std::uint32_t kOpensAtStage2 = 0x10;  ///< Above the level cap until stage index 2.
+inline constexpr std::uint32_t kLocked = 0x80000000;
+}  // namespace LockFlag
+
+/// The player's record of one chart. The service keeps three sets of results; the fields named
+/// `value` are its own and are carried as sent.
+struct ChartRecord {
+    int musicId = kNoMusic;
+    int chart = 0;
+
+    std::uint32_t score1 = 0;
+    std::uint32_t exScore1 = 0;
+    ClearType clear1 = ClearType::None;
+    ScoreGrade grade1 = ScoreGrade::None;
+    std::uint32_t value1a = 0;
+    std::uint32_t playCount1 = 0;
+    std::uint32_t value1b = 0;
+    std::uint32_t value1c = 0;
+    std::uint32_t value1d = 0;
+    std::uint32_t value16 = 0;
+    std::uint32_t rating = 0;
+    std::array<std::uint32_t, kRadarAxisCount> radarPoints{};
+
+    std::uint32_t score2 = 0;
+    ClearType clear2 = ClearType::None;
+    ScoreGrade grade2 = ScoreGrade::None;
+    std::uint32_t value2a = 0;
+    std::uint32_t playCount2 = 0;
+
+    std::uint32_t score3 = 0;
+    std::uint32_t exScore3 = 0;
+    ClearType clear3 = ClearType::None;
+    ScoreGrade grade3 = ScoreGrade::None;
+    std::uint32_t playCount3 = 0;
+
+    UnlockState unlockState = UnlockState::Locked;
+    UnlockState previousUnlockState = UnlockState::Locked;
+    bool free = false;  ///< Playable whatever the flags say.
+    std::uint32_t lockFlags = LockFlag::kLocked;
+};
+
+/// Which sets of a record a query looks at.
+enum class RecordKind : std::uint32_t { Set1 = 0, Set2 = 1, BestOfTwo = 2, BestOfAll = 3 };
+
+std::uint32_t GetRecordBestScore(const ChartRecord& record, RecordKind kind);
+std::uint32_t GetRecordBestExScore(const ChartRecord& record, RecordKind kind);
+ClearType GetRecordBestClear(const ChartRecord& record, RecordKind kind);
+/// The best grade.
+ScoreGrade GetRecordBestValue(const ChartRecord& record, RecordKind kind);
+std::uint32_t GetRecordPlayCount(const ChartRecord& record, RecordKind kind);
+/// Raises the radar points to what set 1 earns now; for the results, after a play.
+void UpdateRecordRadarPoints(ChartRecord& record);

@@ -1,0 +1,94 @@
+#include "gamedata/music/music_hiscore_game_data.h"
+
+#include <span>
+
+#include "gamedata/music/play_context.h"
+#include "gamedata/node_reader.h"
+
+namespace {
+
+constexpr std::size_t kMaxCodeBytes = 16;
+constexpr std::size_t kMaxNameBytes = 8;
+
+constexpr struct {
+    HiscoreTop HiscoreEntry::*top;
+    std::string_view code, name, score;
+} kTopNodes[] = {
+    {&HiscoreEntry::area, "a_sq", "a_nm", "a_sc"},
+    {&HiscoreEntry::local, "l_sq", "l_nm", "l_sc"},
+    {&HiscoreEntry::areaEx, "ax_sq", "ax_nm", "ax_sc"},
+    {&HiscoreEntry::localEx, "lx_sq", "lx_nm", "lx_sc"},
+};
+
+bool HasEntry(int musicId, int chart) {
+    return IsTableMusicId(musicId) && IsChartSlot(chart);
+}
+
+int IndexOf(int musicId, int chart) {
+    return chart * kMusicIdCount + musicId;
+}
+
+HiscoreEntry EmptyEntry(int musicId, int chart) {
+    HiscoreEntry entry;
+    entry.musicId = musicId;
+    entry.chart = chart;
+    return entry;
+}
+
+void Challenge(HiscoreTop& top, std::uint32_t score) {
+    if (score >= top.score)
+        top = {score, GetPlayContext().GetPlayerCode(), GetPlayContext().GetPlayerName()};
+}
+
+}  // namespace
+
+CMusicHiscoreGameData::CMusicHiscoreGameData() : m_entries(kChartCount * kMusicIdCount) {}
+
+void CMusicHiscoreGameData::Reset() {
+    m_loaded = false;
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int musicId = 0; musicId < kMusicIdCount; ++musicId)
+            m_entries[IndexOf(musicId, chart)] = EmptyEntry(musicId, chart);
+    }
+}
+
+bool CMusicHiscoreGameData::ReadHiscore(PropertyNode reply) {
+    for (PropertyNode node : reply.All("sc/d")) {
+        const int musicId = node.Get("id");
+        const int chart = node.Get("ty");
+        if (!HasEntry(musicId, chart))
+            continue;
+        HiscoreEntry& entry = m_entries[IndexOf(musicId, chart)] = EmptyEntry(musicId, chart);
+        for (const auto& nodes : kTopNodes) {
+            entry.*nodes.top = {node.Get<std::uint32_t>(nodes.score), ReadStoredText(node, nodes.code, kMaxCodeBytes),
+                                ReadStoredText(node, nodes.name, kMaxNameBytes)};
+        }
+        node.Read("avg_sc", entry.averageScore);
+        node.Read("avg_ex", entry.averageExScore);
+        node.ReadArray("avg_sc_lv", entry.averageScoreByLevel);
+        node.ReadArray("avg_ex_lv", entry.averageExScoreByLevel);
+    }
+    m_loaded = true;
+    return true;
+}
+
+void CMusicHiscoreGameData::MergeOwnHiscore(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) {
+    if (!HasEntry(musicId, chart))
+        return;
+    HiscoreEntry& entry = m_entries[IndexOf(musicId, chart)];
+    Challenge(entry.area, score);
+    Challenge(entry.local, score);
+    if (exScore != 0 && GetPlayContext().IsExScoreDisplayEnabled()) {
+        Challenge(entry.areaEx, exScore);
+        Challenge(entry.localEx, exScore);
+    }
+}
+
+const HiscoreEntry* CMusicHiscoreGameData::GetEntry(int musicId, int chart) const {
+    return HasEntry(musicId, chart) ? &m_entries[IndexOf(musicId, chart)] : nullptr;
+}
+
+bool IsOwnTopScore(const HiscoreEntry& entry, HiscoreScope scope) {
+    const HiscoreTop& top = scope == HiscoreScope::Area ? entry.area : entry.local;
+    return GetPlayContext().IsProfileLoaded() && top.code == GetPlayContext().GetPlayerCode();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+
+class PropertyNode;
+
+/// Who holds a top score.
+struct HiscoreTop {
+    std::uint32_t score = 0;
+    std::string code;
+    std::string name;
+};
+
+struct HiscoreEntry {
+    static constexpr int kLevelGroupCount = 13;
+
+    int musicId = 0;
+    int chart = 0;
+    HiscoreTop area;
+    HiscoreTop local;
+    HiscoreTop areaEx;
+    HiscoreTop localEx;
+    std::uint32_t averageScore = 0;
+    std::uint32_t averageExScore = 0;
+    std::array<std::uint32_t, kLevelGroupCount> averageScoreByLevel{};
+    std::array<std::uint32_t, kLevelGroupCount> averageExScoreByLevel{};
+};
+
+enum class HiscoreScope { Area = 0, Local = 1 };
+
+/// The top scores and averages of every chart, as the service sends them page by page.
+class CMusicHiscoreGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::MusicHiscore;
+
+    CMusicHiscoreGameData();
+    void Reset() override;
+
+    /// Replaces the entries that the answer names.
+    bool ReadHiscore(PropertyNode reply);
+    /// Enters the player's result wherever it reaches the top, so that it shows before the next answer.
+    void MergeOwnHiscore(int musicId, int chart, std::uint32_t score, std::uint32_t exScore);
+
+    /// Null unless the music has a place in the tables and the chart is a slot.
+    const HiscoreEntry* GetEntry(int musicId, int chart) const;
+    /// Whether any answer has arrived.
+    bool IsLoaded() const { return m_loaded; }
+
+private:
+    bool m_loaded = false;
+    std::vector<HiscoreEntry> m_entries;
+};
+
+/// False while no profile is loaded.
+bool IsOwnTopScore(const HiscoreEntry& entry, HiscoreScope scope);

@@ -1,0 +1,146 @@
+#include "gamedata/music/music_info_game_data.h"
+
+#include <algorithm>
+#include <atomic>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "gamedata/music/music_entry_reader.h"
+#include "gamedata/music/music_queries.h"
+#include "platform/property.h"
+
+namespace {
+
+constexpr std::string_view kMusicDbPath = "/vudo/others/music_db.xml";
+constexpr int kLimitedGroupScale = 100;
+constexpr int kLimitedGroupBits = 0x1F;
+constexpr int kBuiltInLimitedGroup = 4731;
+
+bool HasAvailableChart(const MusicInfoEntry& entry) {
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (GetChartLimitedType(entry, chart) != LimitedType::Unavailable)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct CMusicInfoGameData::MusicList {
+    /// What is known of one music id.
+    struct Music {
+        std::size_t position = 0;  ///< Of the last entry in the file that has this id.
+        std::atomic<const MusicInfoEntry*> activeOverride = nullptr;
+        /// Each different override that was ever sent. A load thread may still be reading an old one.
+        std::list<MusicInfoEntry> overrides;
+
+        const MusicInfoEntry* Keep(MusicInfoEntry entry) {
+            const auto known = std::ranges::find(overrides, entry);
+            return known != overrides.end() ? &*known : &overrides.emplace_back(std::move(entry));
+        }
+    };
+
+    std::vector<MusicInfoEntry> entries;
+    std::unordered_map<int, Music> index;
+
+    const MusicInfoEntry* Resolve(const Music& music, std::size_t position) const {
+        const MusicInfoEntry* active = music.activeOverride;
+        return active ? active : &entries[position];
+    }
+};
+
+CMusicInfoGameData::CMusicInfoGameData() : m_list(std::make_unique<MusicList>()) {
+    ResetLimitedGroups();
+}
+
+CMusicInfoGameData::~CMusicInfoGameData() = default;
+
+void CMusicInfoGameData::Reset() {
+    LoadMusicDb();
+}
+
+void CMusicInfoGameData::Clear() {
+    *m_list = {};
+}
+
+bool CMusicInfoGameData::LoadMusicDb() {
+    Clear();
+    const auto tree = CZelProperty::Load(kMusicDbPath);
+    PropertyNode root = tree.Find("mdb");
+    const std::vector<PropertyNode> musics = root.All("music");
+    m_list->entries.reserve(musics.size());
+    for (PropertyNode music : musics) {
+        const MusicInfoEntry& entry = m_list->entries.emplace_back(ReadMusicDbEntry(music));
+        m_list->index[entry.id].position = m_list->entries.size() - 1;
+    }
+    UpdateNewestFixedDate();
+    return static_cast<bool>(root);
+}
+
+void CMusicInfoGameData::ReadOverrides(PropertyNode reply) {
+    std::map<int, MusicInfoEntry> sent;
+    for (PropertyNode info : reply.All("music/info")) {
+        const int musicId = info.Get("music_id", kNoMusic);
+        const auto music = m_list->index.find(musicId);
+        if (musicId == kNoMusic || music == m_list->index.end())
+            continue;
+        // A second node for the same music builds on the first.
+        ReadServiceMusicEntry(sent.try_emplace(musicId, m_list->entries[music->second.position]).first->second, info);
+    }
+    for (auto& [musicId, music] : m_list->index) {
+        const auto found = sent.find(musicId);
+        music.activeOverride = found == sent.end() ? nullptr : music.Keep(std::move(found->second));
+    }
+    UpdateNewestFixedDate();
+}
+
+const MusicInfoEntry* CMusicInfoGameData::FindMusic(int musicId) const {
+    const auto music = m_list->index.find(musicId);
+    return music == m_list->index.end() ? nullptr : m_list->Resolve(music->second, music->second.position);
+}
+
+int CMusicInfoGameData::GetMusicCount() const {
+    return static_cast<int>(m_list->entries.size());
+}
+
+const MusicInfoEntry* CMusicInfoGameData::GetMusicByIndex(int position) const {
+    if (position < 0 || position >= GetMusicCount())
+        return nullptr;
+    return m_list->Resolve(m_list->index.at(m_list->entries[position].id), position);
+}
+
+std::vector<const MusicInfoEntry*> CMusicInfoGameData::GetMusics() const {
+    std::vector<const MusicInfoEntry*> musics;
+    for (int position = 0; position < GetMusicCount(); ++position)
+        musics.push_back(GetMusicByIndex(position));
+    return musics;
+}
+
+void CMusicInfoGameData::UpdateNewestFixedDate() {
+    m_newestFixedDate = 0;
+    for (const MusicInfoEntry& entry : m_list->entries) {
+        if (entry.is_fixed && entry.distribution_date > m_newestFixedDate && HasAvailableChart(entry))
+            m_newestFixedDate = entry.distribution_date;
+    }
+}
+
+void CMusicInfoGameData::ResetLimitedGroups() {
+    m_limitedGroups = {kBuiltInLimitedGroup};
+}
+
+void CMusicInfoGameData::ApplyLimitedGroup(int value) {
+    const int group = value / kLimitedGroupScale;
+    const int bits = value % kLimitedGroupScale;
+    const auto known =
+        std::ranges::find(m_limitedGroups, group, [](int element) { return element / kLimitedGroupScale; });
+    if (known == m_limitedGroups.end()) {
+        if (bits != 0)
+            m_limitedGroups.push_back(value);
+    } else if (bits == 0) {
+        m_limitedGroups.erase(known);
+    } else {
+        *known = group * kLimitedGroupScale + ((*known % kLimitedGroupScale | bits) & kLimitedGroupBits);
+    }
+}

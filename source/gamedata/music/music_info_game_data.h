@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+#include "gamedata/music/music_info_entry.h"
+
+class PropertyNode;
+
+/// Every music that the cabinet knows: the database file, corrected by the service's overrides.
+///
+/// Any thread may look a music up. An entry never changes, and stays valid until the database is loaded again or
+/// cleared, even when a later answer of the service replaces it.
+class CMusicInfoGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::MusicInfo;
+    /// A player's radar shows the sum of an axis as sum * 20000 / this.
+    static constexpr std::uint32_t kRadarMaximum = 80000000;
+
+    CMusicInfoGameData();
+    ~CMusicInfoGameData() override;
+
+    void Reset() override;
+    void Clear() override;
+
+    /// False, leaving no musics, when the file cannot be read.
+    bool LoadMusicDb();
+    /// Replaces all overrides by those of a common answer. An override never adds a music.
+    void ReadOverrides(PropertyNode reply);
+
+    /// The override when there is one, else the file's entry; null for an id that the file lacks.
+    const MusicInfoEntry* FindMusic(int musicId) const;
+    int GetMusicCount() const;
+    /// By position in the file, with the override applied; null outside the list.
+    const MusicInfoEntry* GetMusicByIndex(int position) const;
+    /// All of them, in the file's order.
+    std::vector<const MusicInfoEntry*> GetMusics() const;
+
+    /// The latest release among the file's fixed musics that have an available chart.
+    std::uint32_t GetNewestFixedDate() const { return m_newestFixedDate; }
+    void UpdateNewestFixedDate();
+
+    /// Set by the operator's menu; lets the title demo play charts that are not available.
+    bool GetOperatorFlag() const { return m_operatorFlag; }
+    void SetOperatorFlag(bool flag) { m_operatorFlag = flag; }
+
+    /// Values of the form group * 100 + bits, one for each group.
+    const std::vector<int>& GetLimitedGroups() const { return m_limitedGroups; }
+    void ResetLimitedGroups();
+    /// Adds the value's bits to its group; a value without bits removes the group.
+    void ApplyLimitedGroup(int value);
+
+private:
+    struct MusicList;
+
+    std::unique_ptr<MusicList> m_list;
+    std::uint32_t m_newestFixedDate = 0;
+    bool m_operatorFlag = false;
+    std::vector<int> m_limitedGroups;
+};

@@ -1,0 +1,179 @@
+#include "gamedata/music/music_queries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/play_context.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "host/zel/time.h"
+#include "platform/region.h"
+#include "platform/text/characters.h"
+#include "platform/text/sjis.h"
+
+namespace {
+
+/// A chart that goes by a name of its own.
+struct ChartName {
+    int musicId;
+    int chart;
+    std::string_view title;
+    std::string_view artist;
+};
+
+constexpr ChartName kChartNames[] = {
+    {26, kChartFourthTier, "Palimpsest (Second Hand)", "The Scriptorium"},
+    {822, kChartFourthTier, "Colophon (Last Leaf)", "Gall & Vitriol"},
+};
+
+constexpr DifficultyKind kFourthTierKinds[kLatestEdition + 1] = {
+    DifficultyKind::Kastro,  DifficultyKind::Orvelle, DifficultyKind::Brandel,
+    DifficultyKind::Solante, DifficultyKind::Tremin,  DifficultyKind::Kastro,
+};
+
+constexpr int kEditionPriceFactors[kLatestEdition + 1] = {5, 10, 20, 30, 50, 100};
+constexpr int kLevelPrices[kMaxChartLevel + 1] = {10,  20,  30,  40,  50,   60,   70,   80,   90,   100,
+                                                  200, 400, 600, 800, 1000, 1200, 1500, 2000, 3200, 5000};
+/// From this level on a chart costs the same in every edition.
+constexpr int kFirstFullPriceLevel = 18;
+constexpr int kPriceStep = 10;
+constexpr int kPriceFactorScale = 100;
+
+constexpr int kNewMusicDays = 28;
+constexpr int kReleaseHour = 7;
+constexpr int kPerMille = 1000;
+
+const ChartName* FindChartName(const MusicInfoEntry& entry, int chart) {
+    for (const ChartName& name : kChartNames) {
+        if (name.musicId == entry.id && name.chart == chart)
+            return &name;
+    }
+    return nullptr;
+}
+
+bool ContainsFolded(std::string_view text, std::string_view part) {
+    return ToLowerSjis(text).find(ToLowerSjis(part)) != std::string::npos;
+}
+
+bool IsBarredFromOnlineBattle(int musicId) {
+    const GameMode mode = CurrentGameMode();
+    return (mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle) && GetPlayContext().IsOnlineBattle() &&
+           EventParamContains(EventSwitchId::DISABLED_MUSIC_IN_ARENA_ONLINE, musicId);
+}
+
+int GetMaxExScore(const MusicInfoEntry& entry, int chart) {
+    return IsChartSlot(chart) ? std::max(entry.max_exscore[chart], 0) : 0;
+}
+
+std::int64_t StartOfDate(std::uint32_t yyyymmdd) {
+    const int date = static_cast<int>(yyyymmdd);
+    return zel_time_from_date({.year = date / 10000 - 1900, .month = date / 100 % 100 - 1, .day = date % 100});
+}
+
+}  // namespace
+
+DifficultyKind GetDifficultyType(const MusicInfoEntry& entry, int chart) {
+    switch (chart) {
+        case kChartAdvanced: return DifficultyKind::Advanced;
+        case kChartExhaust: return DifficultyKind::Exhaust;
+        case kChartMaximum: return DifficultyKind::Maximum;
+        case kChartFourthTier: return kFourthTierKinds[std::clamp(entry.orv_ver, 0, kLatestEdition)];
+        default: return DifficultyKind::Novice;
+    }
+}
+
+int GetChartLevel(const MusicInfoEntry& entry, int chart) {
+    return IsChartSlot(chart) ? entry.level[chart] : kNoLevel;
+}
+
+LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {
+    if (!IsChartLevel(GetChartLevel(entry, chart)))
+        return LimitedType::Unavailable;
+    if (entry.id == kGeneratedMusicId)
+        return GetPlayContext().IsTrackGeneratorReady() ? LimitedType::Open : LimitedType::Unavailable;
+    if (entry.id == kParadiseMusicId && CurrentStartType() != StartType::Paradise)
+        return LimitedType::Unavailable;
+    if (IsBarredFromOnlineBattle(entry.id))
+        return LimitedType::Unavailable;
+    const std::uint32_t code = GameData<CCommonGameData>().GetLimitedCode(entry.id, chart);
+    return code != 0 ? ConvertLimitedCode(code) : entry.limited[chart];
+}
+
+bool IsMusicInPeriod(const MusicInfoEntry& entry) {
+    const std::int64_t now = GetWallClockTime();
+    const std::int64_t dayStart = (now - kReleaseHour * kSecondsPerHour) / kSecondsPerDay * kSecondsPerDay;
+    return entry.version >= kLatestEdition &&
+           dayStart <= StartOfDate(entry.distribution_date) + kNewMusicDays * kSecondsPerDay;
+}
+
+bool IsJacketMasked(const MusicInfoEntry& entry, int chart) {
+    return IsChartSlot(chart) && (entry.jacket_mask[chart] >> static_cast<int>(GetRegionCode()) & 1) != 0;
+}
+
+std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart) {
+    if (!IsChartSlot(chart))
+        return {};
+    return IsJacketMasked(entry, chart) ? "-" : entry.illustrator[chart];
+}
+
+std::string GetChartTitle(const MusicInfoEntry& entry, int chart, bool display) {
+    if (const ChartName* name = FindChartName(entry, chart))
+        return std::string(name->title);
+    return display ? entry.display_title : entry.title_name;
+}
+
+std::string GetChartArtist(const MusicInfoEntry& entry, int chart) {
+    const ChartName* name = FindChartName(entry, chart);
+    return name ? std::string(name->artist) : entry.artist_name;
+}
+
+bool ChartTitleContains(const MusicInfoEntry& entry, int chart, std::string_view text) {
+    return ContainsFolded(GetChartTitle(entry, chart, true), text);
+}
+
+bool ChartArtistContains(const MusicInfoEntry& entry, int chart, std::string_view text) {
+    return ContainsFolded(GetChartArtist(entry, chart), text);
+}
+
+bool IsYomiganaInKanaRow(const MusicInfoEntry& entry, int row) {
+    static constexpr std::string_view kKanaRows[kKanaRowCount] = {
+        "ｱｲｳｴｵｧｨｩｪｫ"_sjis, "ｶｷｸｹｺ"_sjis, "ｻｼｽｾｿ"_sjis,  "ﾀﾁﾂﾃﾄ"_sjis, "ﾅﾆﾇﾈﾉ"_sjis,
+        "ﾊﾋﾌﾍﾎ"_sjis,      "ﾏﾐﾑﾒﾓ"_sjis, "ﾔﾕﾖｬｭｮ"_sjis, "ﾗﾘﾙﾚﾛ"_sjis, "ﾜｦﾝ"_sjis,
+    };
+    return row >= 0 && row < kKanaRowCount && !entry.title_yomigana.empty() &&
+           kKanaRows[row].find(entry.title_yomigana.front()) != std::string_view::npos;
+}
+
+RadarMap GetChartRadar(const MusicInfoEntry& entry, int chart) {
+    return IsChartSlot(chart) ? entry.radar[chart] : RadarMap();
+}
+
+int GetDefaultChartPrice(const MusicInfoEntry& entry, int chart) {
+    if (!IsChartSlot(chart))
+        return kNoPrice;
+    if (entry.price[chart] >= 0)
+        return entry.price[chart];
+    const int level = entry.level[chart];
+    if (entry.version < 0 || entry.version > kLatestEdition || !IsChartLevel(level))
+        return kNoPrice;
+    if (level >= kFirstFullPriceLevel)
+        return kLevelPrices[level];
+    const int price = kEditionPriceFactors[entry.version] * kLevelPrices[level] / kPriceFactorScale;
+    return std::max(price / kPriceStep * kPriceStep, kPriceStep);
+}
+
+int GetChartExScoreRate(const MusicInfoEntry& entry, int chart, int exScore) {
+    const int maximum = GetMaxExScore(entry, chart);
+    if (maximum == 0)
+        return 0;
+    const float rate = std::floor(static_cast<float>(exScore) / static_cast<float>(maximum) * kPerMille);
+    return static_cast<int>(std::clamp<float>(rate, 0, kPerMille));
+}
+
+int GetChartRemainingExScore(const MusicInfoEntry& entry, int chart, int exScore) {
+    const int maximum = GetMaxExScore(entry, chart);
+    return maximum - std::clamp(exScore, 0, maximum);
+}

@@ -1,0 +1,150 @@
+#include "gamedata/music/music_record_game_data.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_lock_rules.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_panel_table.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/play_context.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/service_link.h"
+#include "host/zel/time.h"
+#include "platform/property.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr zel::Duration kCommonRequestTimeout = 30s;
+constexpr zel::Duration kCommonRequestPoll = 16ms;
+
+void WaitForCommonRequest() {
+    CCommonGameData& common = GameData<CCommonGameData>();
+    IServiceLink* service = GetServiceLink();
+    const zel::Duration deadline = zel::Now() + kCommonRequestTimeout;
+    while (service && common.IsRequestUnderWay() && zel::Now() < deadline) {
+        zel::SleepFor(kCommonRequestPoll);
+        service->UpdateServiceRequests();
+        common.UpdateRequest();
+    }
+}
+
+/// The results that follow the music id and the chart, in the order in which the service sends them.
+void ReadResults(ChartRecord& record, std::span<const std::uint32_t> values) {
+    auto next = values.begin();
+    record.score1 = *next++;
+    record.exScore1 = *next++;
+    record.clear1 = ConvertClearType(*next++);
+    record.grade1 = ConvertScoreGrade(*next++);
+    record.value1a = *next++;
+    record.playCount1 = *next++;
+    record.value1b = *next++;
+    record.value1c = *next++;
+    record.value1d = *next++;
+    record.score2 = *next++;
+    record.clear2 = ConvertClearType(*next++);
+    record.grade2 = ConvertScoreGrade(*next++);
+    record.value2a = *next++;
+    record.playCount2 = *next++;
+    record.value16 = *next++;
+    record.score3 = *next++;
+    record.clear3 = ConvertClearType(*next++);
+    record.grade3 = ConvertScoreGrade(*next++);
+    record.playCount3 = *next++;
+    record.exScore3 = *next;
+}
+
+}  // namespace
+
+CMusicRecordGameData::CMusicRecordGameData() : m_records(kChartCount * kMusicIdCount) {}
+
+void CMusicRecordGameData::Initialize() {
+    LoadMusicPanelTable();
+    CBaseGameData::Initialize();
+}
+
+void CMusicRecordGameData::Reset() {
+    m_rulesSkillLevel = kNoSkillLevel;
+    m_levelRangeIndex.reset();
+    m_highestClearedLevel = kNoLevel;
+    for (int musicId = 0; musicId < kMusicIdCount; ++musicId) {
+        const bool exists = FindMusic(musicId) != nullptr;
+        for (int chart = 0; chart < kChartCount; ++chart)
+            *GetChartRecord(musicId, chart) = exists ? ChartRecord{.musicId = musicId, .chart = chart} : ChartRecord{};
+    }
+    WaitForCommonRequest();
+    OpenFreeCharts();
+}
+
+bool CMusicRecordGameData::ReadLoadMusicReply(PropertyNode reply) {
+    for (PropertyNode info : reply.All("music/info")) {
+        std::array<std::uint32_t, kParamCount> params{};
+        // Only the last value may be left out.
+        if (info.ReadArray("param", params) >= kParamCount - 1)
+            ApplyRecordParams(params);
+    }
+    return true;
+}
+
+void CMusicRecordGameData::ApplyRecordParams(std::span<const std::uint32_t, kParamCount> params) {
+    const int musicId = static_cast<int>(params[0]);
+    const int chart = static_cast<int>(params[1]);
+    ChartRecord* record = GetChartRecord(musicId, chart);
+    if (!record)
+        return;
+    ReadResults(*record, params.subspan<2>());
+
+    const std::uint32_t score = GetRecordBestScore(*record, RecordKind::BestOfTwo);
+    const ClearType clear = GetRecordBestClear(*record, RecordKind::BestOfTwo);
+    const PlayContext& context = GetPlayContext();
+    record->rating =
+        context.CalcTrackKelvance(musicId, chart, score, GetRecordBestValue(*record, RecordKind::BestOfTwo), clear);
+    for (const auto& [axis, points] : context.CalcChartRadarPoints(musicId, chart, score, record->exScore1))
+        record->radarPoints[static_cast<int>(axis)] = points;
+
+    const MusicInfoEntry* music = FindMusic(musicId);
+    if (music && clear >= ClearType::Complete)
+        m_highestClearedLevel = std::max(m_highestClearedLevel, music->level[chart]);
+}
+
+ChartRecord* CMusicRecordGameData::GetChartRecord(int musicId, int chart) {
+    return IsTableMusicId(musicId) && IsChartSlot(chart) ? &m_records[chart * kMusicIdCount + musicId] : nullptr;
+}
+
+void CMusicRecordGameData::UpdateLockFlags(ChartRecord& record) {
+    ChartLockRules(m_rulesSkillLevel, m_levelRangeIndex).Apply(record);
+}
+
+void CMusicRecordGameData::UpdateAllLockFlags() {
+    const ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    for (ChartRecord& record : m_records)
+        rules.Apply(record);
+}
+
+void CMusicRecordGameData::ResetMusicUnlocks(int musicId) {
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (ChartRecord* record = GetChartRecord(musicId, chart)) {
+            record->unlockState = record->previousUnlockState = UnlockState::Locked;
+            record->free = false;
+            record->lockFlags = LockFlag::kLocked;
+        }
+    }
+}
+
+void CMusicRecordGameData::OpenFreeCharts() {
+    const ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            ChartRecord* record = GetChartRecord(music->id, chart);
+            if (!record || GetChartLimitedType(*music, chart) != LimitedType::Open)
+                continue;
+            record->unlockState = record->previousUnlockState = UnlockState::Opened;
+            rules.Apply(*record);
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+#include "gamedata/music/chart_record.h"
+
+class PropertyNode;
+
+/// The player's record of every chart, and whether each chart may be chosen. Main thread only.
+class CMusicRecordGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::MusicRecord;
+    static constexpr int kNoSkillLevel = -1;
+    /// The most values that the service sends for a chart.
+    static constexpr std::size_t kParamCount = 22;
+
+    CMusicRecordGameData();
+
+    void Initialize() override;
+    /// Empties the records and opens the charts that need no unlock. Which those are may be about to change, so it
+    /// first waits, up to 30 s, for a common request that is under way.
+    void Reset() override;
+
+    bool ReadLoadMusicReply(PropertyNode reply);
+    /// Takes one chart's results in the service's order. Ignored when they name no chart.
+    void ApplyRecordParams(std::span<const std::uint32_t, kParamCount> params);
+
+    /// Null unless the music has a place in the tables and the chart is a slot.
+    ChartRecord* GetChartRecord(int musicId, int chart);
+    /// Chart 0 of all musics by id, then chart 1, and so on.
+    std::span<ChartRecord> GetChartRecords() { return m_records; }
+    /// The highest stored level of a cleared chart, or kNoLevel.
+    int GetHighestClearedLevel() const { return m_highestClearedLevel; }
+
+    // The selection rules. They take effect with the next recomputation of the lock flags.
+
+    /// Whose level caps apply; kNoSkillLevel for none.
+    void SetRulesSkillLevel(int skillLevel) { m_rulesSkillLevel = skillLevel; }
+    /// Allows only the levels of one of the 26 battle ranges, in place of the level caps.
+    void SetLevelRange(std::optional<int> rangeIndex) { m_levelRangeIndex = rangeIndex; }
+
+    void UpdateLockFlags(ChartRecord& record);
+    void UpdateAllLockFlags();
+    /// Locks all the music's charts again.
+    void ResetMusicUnlocks(int musicId);
+    /// Opens every chart that needs no unlock.
+    void OpenFreeCharts();
+
+private:
+    std::vector<ChartRecord> m_records;
+    int m_rulesSkillLevel = kNoSkillLevel;
+    std::optional<int> m_levelRangeIndex;
+    int m_highestClearedLevel = kNoLevel;
+};

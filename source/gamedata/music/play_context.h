@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/score_marks.h"
+
+/// What the music records need to know of the player, the stages played and the rules.
+/// The base class answers for a guest who has played nothing yet.
+class PlayContext {
+public:
+    virtual ~PlayContext() = default;
+
+    virtual bool HasCard() const;
+    virtual bool IsProfileLoaded() const;
+    virtual std::string GetPlayerCode() const;
+    virtual std::string GetPlayerName() const;
+    virtual bool IsExScoreDisplayEnabled() const;
+
+    /// The music of each stage of this credit, in play order.
+    virtual std::vector<int> GetStageMusicIds() const;
+    virtual bool AnyStageMarked() const;
+    /// Whether the running battle is played over online matching.
+    virtual bool IsOnlineBattle() const;
+    /// Whether the track generator has the four source musics that it needs.
+    virtual bool IsTrackGeneratorReady() const;
+
+    /// The highest stored level that may be chosen at a stage.
+    virtual int GetLevelCap(int skillLevel, int stageIndex) const;
+    virtual std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade,
+                                            ClearType clear) const;
+    virtual RadarMap CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const;
+    /// Notes an unlocked chart in the player's items, so that the next save carries it.
+    virtual void StoreChartUnlock(int musicId, int chart);
+};
+
+PlayContext& GetPlayContext();
+/// Puts another context in the place of the built-in one; null brings that back.
+void SetPlayContext(PlayContext* context);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/property.h"
+
+// How the records read texts and times. Every limit is in bytes of code page 932, without a terminator, and no cut
+// splits a character.
+
+/// The limit of most texts.
+inline constexpr std::size_t kMaxTextBytes = 255;
+
+/// A text that is stored in the game's own code page, cut to the limit; empty when it is missing.
+std::string ReadStoredText(PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
+/// A UTF-8 text, converted and cut to the limit; empty when it is missing.
+std::string ReadServiceText(PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
+/// Replaces `text` by a UTF-8 text, converted. False, with `text` kept, when it is missing or above kMaxTextBytes.
+bool OverrideWithServiceText(PropertyNode node, std::string_view path, std::string& text);
+/// A time that the service sends in milliseconds since 1970, as whole seconds; 0 when it is missing.
+std::uint32_t ReadServiceTime(PropertyNode node, std::string_view path);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "gamedata/base_game_data.h"
+
+/// The table of the record singletons. It knows no record class: registry_records.cpp lists them.
+class GameDataRegistry {
+public:
+    /// The record of a slot; null before the registry is created and after teardown.
+    static CBaseGameData* Find(GameDataSlot slot) { return s_records[static_cast<int>(slot)].get(); }
+    /// Puts a record into a slot, without initialising it.
+    static void Install(GameDataSlot slot, std::unique_ptr<CBaseGameData> record);
+
+private:
+    static std::array<std::unique_ptr<CBaseGameData>, kGameDataSlotCount> s_records;
+};
+
+/// The record of a class, or null while there is none: for code that may run before boot is over.
+template <class Record>
+Record* FindGameData() {
+    return static_cast<Record*>(GameDataRegistry::Find(Record::kSlot));
+}
+
+/// The record of a class, as in `GameData<CMusicInfoGameData>().FindMusic(id)`.
+template <class Record>
+Record& GameData() {
+    return *FindGameData<Record>();
+}
+
+/// Creates every record, then initialises them in slot order. Main thread, once at boot.
+void CreateGameDataRegistry();
+/// Forgets the player and the credit between two plays; what belongs to the cabinet stays.
+void ResetAllGameData();
+/// Clears and destroys the records in slot order, which saves the bookkeeping once more.
+void DestroyGameDataRegistry();

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Constructs one record of every class and puts it into its slot of the registry.
+void InstallGameDataRecords();

@@ -1,0 +1,149 @@
+#include "gamedata/service/common_game_data.h"
+
+#include <algorithm>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/node_reader.h"
+#include "gamedata/service_link.h"
+
+namespace {
+
+constexpr std::size_t kMaxEventTextBytes = 511;
+constexpr std::size_t kMaxIdBytes = 16;
+constexpr int kStockCampaignId = 7;
+
+CatalogDiscount ReadDiscount(PropertyNode node) {
+    return {
+        .catalog_type = node.Get<std::uint8_t>("catalog_type"),
+        .catalog_id = node.Get<std::uint32_t>("catalog_id"),
+        .discount_rate = node.Get<std::uint32_t>("discount_rate"),
+    };
+}
+
+FactoryGoods ReadGoods(PropertyNode node) {
+    return {
+        .factory_id = node.Get<std::uint8_t>("factory_id"),
+        .goods_id = node.Get("goods_id"),
+        .goods_type = node.Get<std::uint8_t>("goods_type"),
+        .name = ReadServiceText(node, "name"),
+        .tex_name = ReadServiceText(node, "tex_name"),
+        .stock_num = node.Get("stock_num"),
+    };
+}
+
+FactoryStock ReadStock(PropertyNode node) {
+    FactoryStock stock{
+        .factory_id = node.Get<std::uint8_t>("factory_id"),
+        .goods_id = node.Get("goods_id"),
+        .get_refid = ReadStoredText(node, "get_refid", kMaxIdBytes),
+        .get_cardnumber = ReadStoredText(node, "get_cardnumber", kMaxIdBytes),
+    };
+    const int status = node.Get("status");
+    if (status > FactoryStock::kInStock && status <= FactoryStock::kLastStatus) {
+        stock.status = status;
+        stock.get_date = ReadServiceTime(node, "get_date");
+    }
+    return stock;
+}
+
+RankingEvent ReadRanking(PropertyNode node) {
+    return {
+        .ranking_id = node.Get("ranking_id"),
+        .ranking_type = node.Get("ranking_type"),
+        .ranking_title = ReadServiceText(node, "ranking_title"),
+        .unit_str = ReadServiceText(node, "unit_str"),
+        .border_rank = node.Get("border_rank"),
+        .start = ReadServiceTime(node, "time_start"),
+        .end = ReadServiceTime(node, "time_end"),
+    };
+}
+
+WeeklyMusic ReadWeeklyMusic(PropertyNode node) {
+    return {
+        .week_id = node.Get("week_id"),
+        .music_id = node.Get("music_id"),
+        .start = ReadServiceTime(node, "time_start"),
+        .end = ReadServiceTime(node, "time_end"),
+    };
+}
+
+}  // namespace
+
+void CCommonGameData::Reset() {
+    discounts.clear();
+    eventTexts.clear();
+    factoryGoods.clear();
+    factoryStock.clear();
+    campaignStock.clear();
+    rankings.clear();
+    weeklyMusics.clear();
+    const std::scoped_lock lock(m_limitedMutex);
+    m_musicLimited.clear();
+}
+
+bool CCommonGameData::ReadCommon(PropertyNode reply) {
+    ReadMusicLimited(reply);
+    for (PropertyNode node : reply.All("catalog/info"))
+        discounts.push_back(ReadDiscount(node));
+    for (PropertyNode node : reply.All("event/info"))
+        eventTexts.push_back(ReadStoredText(node, "event_id", kMaxEventTextBytes));
+    for (PropertyNode node : reply.All("quill_factory/goods/info"))
+        factoryGoods.push_back(ReadGoods(node));
+    for (PropertyNode node : reply.All("quill_factory/stock/info"))
+        factoryStock.push_back(ReadStock(node));
+    if (PropertyNode node = reply.Find("campaign/stock"))
+        campaignStock.push_back({node.Get("campaign_id"), node.Get("stock_num")});
+    for (PropertyNode node : reply.All("something/info"))
+        rankings.push_back(ReadRanking(node));
+    for (PropertyNode node : reply.All("weekly_music"))
+        weeklyMusics.push_back(ReadWeeklyMusic(node));
+    return true;
+}
+
+void CCommonGameData::ReadMusicLimited(PropertyNode reply) {
+    const std::scoped_lock lock(m_limitedMutex);
+    for (PropertyNode node = reply.Find("music_limited/info"); node; node = node.NextSibling()) {
+        m_musicLimited[{node.Get("music_id"), node.Get<std::uint8_t>("music_type")}] =
+            node.Get<std::uint8_t>("limited");
+    }
+}
+
+bool CCommonGameData::UpdateRequest() {
+    IServiceLink* service = GetServiceLink();
+    switch (m_requestState) {
+        case RequestState::Idle:
+            if (service)
+                service->EnqueueCommonRequest();
+            m_requestState = RequestState::Waiting;
+            return false;
+        case RequestState::Waiting: {
+            const auto status = service ? service->GetCommonRequestStatus() : ServiceRequestStatus::Failed;
+            if (status == ServiceRequestStatus::Succeeded || status == ServiceRequestStatus::Failed)
+                FinishRequest(status == ServiceRequestStatus::Succeeded);
+            return false;
+        }
+        case RequestState::Finished: break;
+    }
+    return true;
+}
+
+void CCommonGameData::FinishRequest(bool succeeded) {
+    m_requestState = RequestState::Finished;
+    m_finished = true;
+    m_succeeded = succeeded;
+    if (succeeded) {
+        ++m_updateCounter;
+        RefreshEventParams(eventTexts);
+    }
+}
+
+std::uint32_t CCommonGameData::GetLimitedCode(int musicId, int chart) const {
+    const std::scoped_lock lock(m_limitedMutex);
+    const auto found = m_musicLimited.find({musicId, chart});
+    return found == m_musicLimited.end() ? 0 : found->second;
+}
+
+int CCommonGameData::GetCampaignStock() const {
+    const auto found = std::ranges::find(campaignStock, kStockCampaignId, &CampaignStock::campaign_id);
+    return found == campaignStock.end() ? 0 : found->stock_num;
+}

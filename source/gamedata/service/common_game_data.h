@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+
+class PropertyNode;
+
+// Times are seconds since 1970.
+
+struct CatalogDiscount {
+    std::uint8_t catalog_type = 0;
+    std::uint32_t catalog_id = 0;
+    std::uint32_t discount_rate = 0;  ///< Percent.
+};
+
+/// Something that the goods exchange offers.
+struct FactoryGoods {
+    std::uint8_t factory_id = 0;
+    int goods_id = 0;
+    std::uint8_t goods_type = 0;
+    std::string name;
+    std::string tex_name;
+    int stock_num = 0;
+};
+
+/// One piece of such goods at this shop.
+struct FactoryStock {
+    static constexpr int kInStock = 0;
+    static constexpr int kLastStatus = 3;
+
+    std::uint8_t factory_id = 0;
+    int goods_id = 0;
+    int status = kInStock;
+    std::string get_refid;
+    std::string get_cardnumber;
+    std::uint32_t get_date = 0;  ///< 0 while in stock.
+};
+
+struct CampaignStock {
+    int campaign_id = 0;
+    int stock_num = 0;
+};
+
+struct RankingEvent {
+    int ranking_id = 0;
+    int ranking_type = 0;
+    std::string ranking_title;
+    std::string unit_str;
+    int border_rank = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+};
+
+struct WeeklyMusic {
+    int week_id = 0;
+    int music_id = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+};
+
+/// What the service tells every cabinet in its common answer, and the request that asks for it. Each answer replaces
+/// the lists, which keep its order. Main thread only, but for GetLimitedCode.
+class CCommonGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::Common;
+
+    /// Empties the content; the request goes on.
+    void Reset() override;
+    bool ReadCommon(PropertyNode reply);
+
+    /// One step of the request: sends it when idle, then waits. True once it is over, until RestartRequest.
+    bool UpdateRequest();
+    /// Lets the next UpdateRequest send anew.
+    void RestartRequest() { m_requestState = RequestState::Idle; }
+    bool IsRequestUnderWay() const { return m_requestState == RequestState::Waiting; }
+    /// Whether any request has come to an end.
+    bool HasRequestFinished() const { return m_finished; }
+    /// Whether the last one that did was answered.
+    bool HasRequestSucceeded() const { return m_succeeded; }
+    /// Grows with each answer: whoever keeps something derived from the service's data compares it.
+    std::uint64_t GetUpdateCounter() const { return m_updateCounter; }
+
+    /// The limited code that the service puts in place of the database's; 0 for none.
+    std::uint32_t GetLimitedCode(int musicId, int chart) const;
+    int GetCampaignStock() const;
+
+    std::vector<CatalogDiscount> discounts;
+    std::vector<std::string> eventTexts;
+    std::vector<FactoryGoods> factoryGoods;
+    std::vector<FactoryStock> factoryStock;
+    std::vector<CampaignStock> campaignStock;
+    std::vector<RankingEvent> rankings;
+    std::vector<WeeklyMusic> weeklyMusics;
+
+private:
+    enum class RequestState { Idle, Waiting, Finished };
+
+    void ReadMusicLimited(PropertyNode reply);
+    void FinishRequest(bool succeeded);
+
+    /// Scenes ask about charts on their load threads too.
+    mutable std::mutex m_limitedMutex;
+    std::map<std::pair<int, int>, std::uint32_t> m_musicLimited;
+    RequestState m_requestState = RequestState::Idle;
+    bool m_finished = false;
+    bool m_succeeded = false;
+    std::uint64_t m_updateCounter = 0;
+};

@@ -1,0 +1,58 @@
+#include "gamedata/service/extend_game_data.h"
+
+#include <algorithm>
+
+#include "gamedata/node_reader.h"
+
+namespace {
+
+constexpr std::size_t kMaxParamTextBytes = 1023;
+
+bool IsExtendType(int type) {
+    return type >= 0 && type < kExtendTypeCount;
+}
+
+ExtendEntry ReadEntry(PropertyNode node) {
+    ExtendEntry entry;
+    node.Read("extend_id", entry.extend_id);
+    node.Read("param_num_1", entry.param_num_1);
+    node.Read("param_num_2", entry.param_num_2);
+    node.Read("param_num_3", entry.param_num_3);
+    node.Read("param_num_4", entry.param_num_4);
+    node.Read("param_num_5", entry.param_num_5);
+    entry.param_str_1 = ReadServiceText(node, "param_str_1", kMaxParamTextBytes);
+    entry.param_str_2 = ReadServiceText(node, "param_str_2", kMaxParamTextBytes);
+    entry.param_str_3 = ReadServiceText(node, "param_str_3", kMaxParamTextBytes);
+    entry.param_str_4 = ReadServiceText(node, "param_str_4", kMaxParamTextBytes);
+    entry.param_str_5 = ReadServiceText(node, "param_str_5", kMaxParamTextBytes);
+    return entry;
+}
+
+}  // namespace
+
+void CExtendGameData::Reset() {
+    const std::scoped_lock lock(m_mutex);
+    m_entries = {};
+}
+
+bool CExtendGameData::ReadExtend(PropertyNode reply) {
+    std::vector<PropertyNode> nodes = reply.All("extend/info");
+    nodes.resize(std::min(nodes.size(), kMaxEntries));
+    const std::scoped_lock lock(m_mutex);
+    for (PropertyNode node : nodes) {
+        const int type = node.Get("extend_type");
+        if (IsExtendType(type) && m_entries[type].size() < kMaxEntries)
+            m_entries[type].push_back(ReadEntry(node));
+    }
+    return true;
+}
+
+std::span<const ExtendEntry> CExtendGameData::GetEntries(int type) const {
+    return IsExtendType(type) ? m_entries[type] : std::span<const ExtendEntry>();
+}
+
+std::vector<ExtendEntry> CExtendGameData::CopyEntries(int type) const {
+    const std::scoped_lock lock(m_mutex);
+    const std::span<const ExtendEntry> entries = GetEntries(type);
+    return {entries.begin(), entries.end()};
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+
+class PropertyNode;
+
+// The small records of what ties a player to things outside the game. Each reader appends, in the answer's order.
+
+struct CreatorItem {
+    static constexpr std::uint32_t kLastType = 12;
+    std::uint32_t creator_type = 0;
+    std::uint32_t item_id = 0;
+    std::uint32_t param = 0;
+};
+
+/// The player's creator items.
+class CCreatorItemGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::CreatorItem;
+    static constexpr std::size_t kMaxItems = 256;
+
+    void Reset() override { items.clear(); }
+    void Clear() override { Reset(); }
+    /// False when more items were sent than fit.
+    bool ReadCreatorItems(PropertyNode reply);
+
+    std::vector<CreatorItem> items;
+};
+
+struct ForumInfluxEntry {
+    struct Music {
+        int no = 0;
+        int point = 0;
+        int music_id = 0;
+    };
+
+    int id = 0;
+    int target_id = 0;
+    std::uint32_t start = 0;  ///< Seconds since 1970.
+    std::uint32_t end = 0;
+    std::vector<Music> musics;
+    int exp = 0;
+};
+
+/// The targets of the forum-influx event.
+class CForumInfluxGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::ForumInflux;
+
+    void Reset() override { entries.clear(); }
+    bool ReadForumInflux(PropertyNode reply);
+
+    std::vector<ForumInfluxEntry> entries;
+};
+
+struct PemrudLink {
+    /// The type of a music of the sibling title; ours carry their chart.
+    static constexpr int kSiblingMusic = 6;
+    int music_id = 0;
+    int music_type = 0;
+};
+
+/// The musics that are linked with the sibling title.
+class CPemrudLinkGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::PemrudLink;
+
+    void Reset() override { links.clear(); }
+    bool ReadLink(PropertyNode reply);
+
+    std::vector<PemrudLink> links;
+};
+
+/// The slot of serial-code redemption, of which the cabinet keeps nothing.
+class CSerialCodeGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::SerialCode;
+
+    void Reset() override {}
+};

@@ -1,0 +1,272 @@
+// How each settings block is stored. The layouts are fixed: cabinets in the field hold files in them.
+
+#include <algorithm>
+
+#include "gamedata/settings/block_codec.h"
+#include "gamedata/settings/bookkeeping.h"
+#include "gamedata/settings/cabinet_blocks.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_record.h"
+#include "gamedata/settings/virtual_coin_settings.h"
+#include "host/zel/log.h"
+
+namespace {
+
+template <class T>
+void Limit(T& value, T highest) {
+    value = std::min(value, highest);
+}
+
+/// Each layout has the block's name, its `Fields` in stored order and, where a stored value can be out of range,
+/// a `Repair` that runs after loading.
+template <class Block>
+struct Layout;
+
+template <>
+struct Layout<MonitorSettings> {
+    static constexpr std::string_view kName = "monitor";
+    static void Fields(auto& io, auto& block) { io(block.brightness, block.contrast); }
+    static void Repair(MonitorSettings& block) {
+        Limit(block.brightness, MonitorSettings::kMaxStep);
+        Limit(block.contrast, MonitorSettings::kMaxStep);
+    }
+};
+
+template <>
+struct Layout<CameraSettings> {
+    static constexpr std::string_view kName = "camera";
+    static void Fields(auto& io, auto& block) {
+        for (auto& property : block.properties) {
+            io(property.value, property.automatic);
+            io.Padding(3);
+        }
+        io(block.scalePercent, block.offsetX, block.offsetY);
+    }
+};
+
+template <>
+struct Layout<ShopCloseSettings> {
+    static constexpr std::string_view kName = "game";
+    static void Fields(auto& io, auto& block) {
+        io.Switch(block.enabled);
+        io(block.minute);
+    }
+    static void Repair(ShopCloseSettings& block) { Limit(block.minute, ShopCloseSettings::kLatestMinute); }
+};
+
+template <>
+struct Layout<ContinueSettings> {
+    static constexpr std::string_view kName = "game2";
+    static void Fields(auto& io, auto& block) { io(block.limit); }
+    static void Repair(ContinueSettings& block) { block.limit = std::max(block.limit, ContinueSettings::kUnlimited); }
+};
+
+template <>
+struct Layout<ClockSettings> {
+    static constexpr std::string_view kName = "clock";
+    static void Fields(auto& io, auto& block) {
+        io(block.isSet);
+        io.Padding(3);
+        io(block.offsetSeconds);
+    }
+};
+
+template <>
+struct Layout<CTaxRateSettings> {
+    static constexpr std::string_view kName = "tax";
+    static void Fields(auto& io, auto& block) { io(block.phase, block.mode); }
+    static void Repair(CTaxRateSettings& block) {
+        if (block.mode > TaxMode::Ratio108To105) {
+            zel_log_warning("CTaxRateSettings", "unknown tax mode %u; the tax settings take their defaults",
+                            static_cast<unsigned>(block.mode));
+            block = {};
+        }
+        Limit(block.phase, CTaxRateSettings::kMaxPhase);
+    }
+};
+
+template <>
+struct Layout<SoundSettings> {
+    static constexpr std::string_view kName = "sound";
+    static void Fields(auto& io, auto& block) { io(block.attractVolume, block.volume, block.wooferVolume); }
+    static void Repair(SoundSettings& block) {
+        Limit(block.attractVolume, SoundSettings::kMaxAttractVolume);
+        Limit(block.volume, SoundSettings::kMaxVolume);
+        Limit(block.wooferVolume, SoundSettings::kMaxVolume);
+    }
+};
+
+template <>
+struct Layout<NetworkSettings> {
+    static constexpr std::string_view kName = "net";
+    static void Fields(auto& io, auto& block) {
+        io.Text(block.shopName, NetworkSettings::kMaxShopNameBytes + 1);
+        io(block.cabinetGroupId);
+    }
+};
+
+template <>
+struct Layout<EcoSettings> {
+    static constexpr std::string_view kName = "eco";
+    static void Fields(auto& io, auto& block) {
+        for (auto& pattern : block.patterns) {
+            for (auto& period : pattern)
+                io(period.start, period.end);
+        }
+        io(block.days);
+    }
+    static void Repair(EcoSettings& block) {
+        for (auto& pattern : block.patterns) {
+            for (EcoSettings::Period& period : pattern) {
+                Limit<std::uint32_t>(period.start, kMinutesPerDay);
+                Limit<std::uint32_t>(period.end, kMinutesPerDay);
+            }
+        }
+        for (EcoSettings::DayChoice& choice : block.days)
+            Limit(choice, EcoSettings::DayChoice::Off);
+    }
+};
+
+template <>
+struct Layout<PrinterSettings> {
+    static constexpr std::string_view kName = "printer";
+    static void Fields(auto& io, auto& block) {
+        io.Switch(block.usePrinter);
+        io.Switch(block.remainDisplay);
+        io(block.mode, block.reserved);
+    }
+    static void Repair(PrinterSettings& block) { block.mode = PrinterSettings::kMode; }
+};
+
+template <>
+struct Layout<IoCalibration> {
+    static constexpr std::string_view kName = "io";
+    static void Fields(auto& io, auto& block) { io(block.maximum, block.minimum); }
+};
+
+template <>
+struct Layout<SwitchCounters> {
+    static constexpr std::string_view kName = "switch_cnt";
+    static void Fields(auto& io, auto& block) { io(block.presses); }
+};
+
+template <>
+struct Layout<BookkeepingBlock> {
+    static constexpr std::string_view kName = "book";
+    static void Fields(auto& io, auto& block) {
+        io(block.enabled);
+        io.Padding(3);
+        for (auto& day : block.days) {
+            io(day.hasDate, day.operated);
+            io.Padding(2);
+            io(day.dayNumber, day.weekday, day.coins);
+        }
+        SlotFields(io, block.weekdays);
+        SlotFields(io, block.hours);
+        auto& totals = block.totals;
+        io(totals.activeTime, totals.playTime, totals.longestPlayTime, totals.shortestPlayTime, totals.newPlays,
+           totals.continuedPlays, totals.virtualCoinPrints, totals.creditPrints, totals.freeFirstPlays);
+    }
+    static void SlotFields(auto& io, auto& slots) {
+        for (auto& slot : slots) {
+            io(slot.active);
+            io.Padding(3);
+            io(slot.coins);
+        }
+    }
+    static void Repair(BookkeepingBlock& block) {
+        for (DayHistoryEntry& day : block.days) {
+            if (day.weekday < 0 || day.weekday >= kDaysPerWeek)
+                day.weekday = DayHistoryEntry::kNoWeekday;
+        }
+    }
+};
+
+template <>
+struct Layout<VirtualCoinSettings> {
+    static constexpr std::string_view kName = "vcoin";
+    static constexpr std::size_t kSize = 140;
+    /// Without the prices of prints and the generator.
+    static constexpr std::size_t kEarlierSize = 116;
+
+    static void Fields(auto& io, auto& block, bool earlierLayout = false) {
+        for (auto& pattern : block.patterns) {
+            io(pattern.basicRate, pattern.referenceToCredit, pattern.premiumStart, pattern.serviceValue,
+               pattern.serviceLimit, pattern.serviceTimeStart, pattern.serviceTimeEnd);
+            if (!earlierLayout)
+                io(pattern.cardPrintPrice, pattern.generatorPrice);
+        }
+        io(block.choices);
+    }
+    static void Repair(VirtualCoinSettings& block) {
+        for (std::uint32_t& choice : block.choices)
+            Limit<std::uint32_t>(choice, VirtualCoinSettings::kPatternCount - 1);
+    }
+};
+
+template <class Block>
+std::vector<std::uint8_t> Encode(const Block& block) {
+    BlockWriter writer;
+    Layout<Block>::Fields(writer, block);
+    return writer.Bytes();
+}
+
+}  // namespace
+
+template <class Block>
+bool SaveCabinetBlock(const Block& block) {
+    return SaveCabinetRecord(Layout<Block>::kName, Encode(block));
+}
+
+template <class Block>
+bool LoadCabinetBlock(Block& block) {
+    std::vector<std::uint8_t> bytes(Encode(block).size());
+    if (!LoadCabinetRecord(Layout<Block>::kName, bytes))
+        return false;
+    BlockReader reader(bytes);
+    Layout<Block>::Fields(reader, block);
+    if constexpr (requires { Layout<Block>::Repair(block); })
+        Layout<Block>::Repair(block);
+    return true;
+}
+
+bool LoadVirtualCoinSettings(VirtualCoinSettings& block) {
+    using Stored = Layout<VirtualCoinSettings>;
+    std::array<std::uint8_t, Stored::kSize> bytes{};
+    const std::size_t size = LoadCabinetRecord(Stored::kName, bytes, {Stored::kSize, Stored::kEarlierSize});
+    if (size == 0)
+        return false;
+    ResetVirtualCoinSettings(block);
+    BlockReader reader(bytes);
+    Stored::Fields(reader, block, size == Stored::kEarlierSize);
+    Stored::Repair(block);
+    return true;
+}
+
+template bool SaveCabinetBlock(const MonitorSettings&);
+template bool LoadCabinetBlock(MonitorSettings&);
+template bool SaveCabinetBlock(const CameraSettings&);
+template bool LoadCabinetBlock(CameraSettings&);
+template bool SaveCabinetBlock(const ShopCloseSettings&);
+template bool LoadCabinetBlock(ShopCloseSettings&);
+template bool SaveCabinetBlock(const ContinueSettings&);
+template bool LoadCabinetBlock(ContinueSettings&);
+template bool SaveCabinetBlock(const ClockSettings&);
+template bool LoadCabinetBlock(ClockSettings&);
+template bool SaveCabinetBlock(const CTaxRateSettings&);
+template bool LoadCabinetBlock(CTaxRateSettings&);
+template bool SaveCabinetBlock(const SoundSettings&);
+template bool LoadCabinetBlock(SoundSettings&);
+template bool SaveCabinetBlock(const NetworkSettings&);
+template bool LoadCabinetBlock(NetworkSettings&);
+template bool SaveCabinetBlock(const EcoSettings&);
+template bool LoadCabinetBlock(EcoSettings&);
+template bool SaveCabinetBlock(const PrinterSettings&);
+template bool LoadCabinetBlock(PrinterSettings&);
+template bool SaveCabinetBlock(const IoCalibration&);
+template bool LoadCabinetBlock(IoCalibration&);
+template bool SaveCabinetBlock(const SwitchCounters&);
+template bool LoadCabinetBlock(SwitchCounters&);
+template bool SaveCabinetBlock(const BookkeepingBlock&);
+template bool LoadCabinetBlock(BookkeepingBlock&);
+template bool SaveCabinetBlock(const VirtualCoinSettings&);

@@ -1,0 +1,60 @@
+#include "gamedata/settings/bookkeeping.h"
+
+#include <algorithm>
+
+#include "gamedata/settings/cabinet_clock.h"
+
+namespace {
+
+std::int32_t Today() {
+    return static_cast<std::int32_t>(GetCabinetTime() / kSecondsPerDay);
+}
+
+void ShiftDays(BookkeepingDayHistory& history, std::int32_t elapsedDays) {
+    const int count = std::min(elapsedDays, BookkeepingDayHistory::kDayCount);
+    std::shift_right(history.days.begin(), history.days.end(), count);
+    std::fill_n(history.days.begin(), count, DayHistoryEntry{});
+}
+
+}  // namespace
+
+void ClearBookkeeping(BookkeepingDayHistory& history) {
+    history = {};
+}
+
+void UpdateDayHistory(BookkeepingBlock& book) {
+    if (!book.enabled)
+        return;
+    const std::int32_t today = Today();
+    const std::int32_t latest = std::ranges::max(book.days, {}, &DayHistoryEntry::dayNumber).dayNumber;
+    if (latest <= 0) {
+        book.days = {};
+        FillDayHistory(book);
+    } else if (today < latest) {
+        ClearBookkeeping(book);
+        FillDayHistory(book);
+    } else if (today > latest) {
+        ShiftDays(book, today - latest);
+        FillDayHistory(book);
+    }
+    book.weekdays[GetCabinetDayOfWeek()].active = true;
+    book.hours[GetCabinetHour()].active = true;
+}
+
+void FillDayHistory(BookkeepingDayHistory& history) {
+    const std::int32_t today = Today();
+    history.days[0] = {.hasDate = true, .operated = true, .dayNumber = today, .weekday = WeekdayOfDay(today)};
+    for (int age = 1; age < BookkeepingDayHistory::kDayCount; ++age) {
+        if (!history.days[age].hasDate)
+            history.days[age] = {.hasDate = true, .dayNumber = today - age, .weekday = WeekdayOfDay(today - age)};
+    }
+}
+
+void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
+    if (!book.enabled)
+        return;
+    UpdateDayHistory(book);
+    book.days[0].coins += coins;
+    book.weekdays[GetCabinetDayOfWeek()].coins += coins;
+    book.hours[GetCabinetHour()].coins += coins;
+}

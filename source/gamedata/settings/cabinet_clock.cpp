@@ -1,0 +1,31 @@
+#include "gamedata/settings/cabinet_clock.h"
+
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/zel/time.h"
+
+namespace {
+
+std::uint32_t ReadSeconds(ZelClock clock) {
+    constexpr int kMillisecondsPerSecond = 1000;
+    return static_cast<std::uint32_t>(zel_time_now_msec(clock) / kMillisecondsPerSecond);
+}
+
+}  // namespace
+
+std::uint32_t GetCabinetTime() {
+    const CCabinetSettingGameData* settings = FindGameData<CCabinetSettingGameData>();
+    return ReadSeconds(ZelClock::Own) + (settings ? settings->clock.offsetSeconds : 0);
+}
+
+int GetCabinetDayOfWeek() {
+    return WeekdayOfDay(static_cast<std::int32_t>(GetCabinetTime() / kSecondsPerDay));
+}
+
+int GetCabinetHour() {
+    return zel_time_to_date(GetCabinetTime()).hour;
+}
+
+std::uint32_t GetWallClockTime() {
+    return ReadSeconds(ZelClock::Utc);
+}

@@ -1,0 +1,201 @@
+#include "gamedata/settings/cabinet_setting_game_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_devices.h"
+#include "gamedata/settings/cabinet_record.h"
+#include "gamedata/settings/last_boot_record.h"
+#include "platform/config.h"
+
+namespace {
+
+/// Up to this version the attract-mode volume was a switch.
+constexpr int kLastVersionWithAttractSwitch = 1;
+
+bool g_backupDataInitialized = false;
+
+bool IsOlderVersion(const LastBootRecord& lastBoot, int newest = LastBootRecord::kCurrentVersion - 1) {
+    return lastBoot.major_version >= 0 && lastBoot.major_version <= newest;
+}
+
+/// Whether that software already had a price for premium time, going by the date at the end of its code.
+bool KnewPremiumTime(std::string_view softIdCode) {
+    constexpr std::size_t kDatePosition = 10;
+    constexpr std::int64_t kFirstRelease = 2019121800;
+    if (!softIdCode.starts_with("QXR") || softIdCode.size() <= kDatePosition)
+        return false;
+    std::int64_t release = 0;
+    std::from_chars(softIdCode.data() + kDatePosition, softIdCode.data() + softIdCode.size(), release);
+    return release >= kFirstRelease;
+}
+
+/// 0 when the clock was set back meanwhile.
+std::uint32_t SecondsSince(std::uint32_t start) {
+    return std::max(static_cast<std::int32_t>(GetCabinetTime() - start), 0);
+}
+
+}  // namespace
+
+void CCabinetSettingGameData::Initialize() {
+    const LastBootRecord& lastBoot = GetLastBootRecord();
+    // A block that cannot be loaded keeps these defaults.
+    Reset();
+    ResetClockSettings(clock);
+    book = {};
+
+    LoadCabinetBlock(monitor);
+    LoadCabinetBlock(camera);
+    LoadCabinetBlock(game.shopClose);
+    LoadCabinetBlock(game.continuation);
+    LoadCabinetBlock(clock);
+    LoadCoinSettings(coin);
+    if (!KnewPremiumTime(lastBoot.soft_id_code))
+        SetStartCredits(coin, &CoinSettings::premiumTimeStart, CoinSettings().premiumTimeStart);
+    LoadVirtualCoinSettings(virtualCoin);
+    LoadCabinetBlock(tax);
+    LoadCabinetBlock(sound);
+    if (IsOlderVersion(lastBoot, kLastVersionWithAttractSwitch) && sound.attractVolume == 1)
+        sound.attractVolume = SoundSettings::kMaxAttractVolume;
+    LoadCabinetBlock(network);
+    LoadCabinetBlock(eco);
+    LoadCabinetBlock(printer);
+    ApplyPrinterSettings(printer);
+    if (!IsOlderVersion(lastBoot))
+        LoadCabinetBlock(io);
+    ApplyIoCalibration(io);
+    LoadCabinetBlock(book);
+    StartActiveTime();
+    LoadCabinetBlock(switchCounters);
+
+    const std::uint32_t now = GetWallClockTime();
+    ResetPremiumStartRemaining(virtualCoin, now);
+    // The save below applies the prices too, but only when it succeeds.
+    ApplyVirtualCoinSettings(virtualCoin, coin, now);
+    if (IsOlderVersion(lastBoot)) {
+        updateRequest = {SettingsUpdateRequest::kCoinOptions | SettingsUpdateRequest::kVirtualCoin, true};
+        SaveCabinetBlock(io);
+    }
+    SaveCoinSettings(coin);
+    SaveVirtualCoinSettings(virtualCoin, coin, now);
+    PostInitialize();
+    // Until the operator has renewed the settings, the next boot must ask again.
+    if (!updateRequest.pending)
+        SaveLastBootRecord();
+}
+
+void CCabinetSettingGameData::Clear() {
+    SaveBookkeeping();
+}
+
+void CCabinetSettingGameData::Reset() {
+    game = {};
+    monitor = {};
+    ResetCameraSettings(camera);
+    ResetCoinSettings(coin);
+    ResetVirtualCoinSettings(virtualCoin);
+    tax = {};
+    sound = {};
+    network = {};
+    ResetEcoSettings(eco);
+    printer = {};
+    io = {};
+    switchCounters = {};
+}
+
+void CCabinetSettingGameData::StartActiveTime() {
+    if (!book.enabled)
+        return;
+    book.activeTimeStart = GetCabinetTime();
+    UpdateDayHistory(book);
+}
+
+bool CCabinetSettingGameData::SaveBookkeeping() {
+    if (book.enabled && book.activeTimeStart != 0)
+        book.totals.activeTime += SecondsSince(book.activeTimeStart);
+    StartActiveTime();
+    return SaveCabinetBlock(book);
+}
+
+void CCabinetSettingGameData::StartPlayTime() {
+    if (book.enabled)
+        book.playStart = GetCabinetTime();
+}
+
+void CCabinetSettingGameData::EndPlayTime() {
+    if (!book.enabled || book.playStart == 0)
+        return;
+    const std::uint32_t seconds = SecondsSince(book.playStart);
+    book.playStart = 0;
+    BookkeepingTotals& totals = book.totals;
+    totals.playTime += seconds;
+    totals.longestPlayTime = std::max(totals.longestPlayTime, seconds);
+    // A shortest time of 0 means none, so a play without a measurable length must not replace it.
+    if (seconds != 0 && (totals.shortestPlayTime == 0 || seconds < totals.shortestPlayTime))
+        totals.shortestPlayTime = seconds;
+}
+
+OperationMode GetOperationMode() {
+    const CCabinetSettingGameData* settings = FindGameData<CCabinetSettingGameData>();
+    return settings ? settings->game.operationMode : OperationMode::Normal;
+}
+
+bool SaveGameOptions(const GameOptions& options) {
+    const bool savedContinuation = SaveCabinetBlock(options.continuation);
+    return SaveCabinetBlock(options.shopClose) && savedContinuation;
+}
+
+bool SavePrinterSettings(PrinterSettings& printer) {
+    printer.mode = PrinterSettings::kMode;
+    ApplyPrinterSettings(printer);
+    return SaveCabinetBlock(printer);
+}
+
+bool IsPrinterEnabled() {
+    const CApplicationConfig& config = GetApplicationConfig();
+    const bool disabled = config.IsSet("DisablePrinter") || config.IsSet("debug_env/DISABLE_PRINTER");
+    return !disabled || config.IsSet("debug_env/ENABLE_PRINTER");
+}
+
+bool GetEffectivePrinterUse(const PrinterSettings& printer) {
+    const OperationMode mode = GetOperationMode();
+    return printer.usePrinter && IsPrinterEnabled() && mode != OperationMode::Tournament &&
+           mode != OperationMode::SpecialEvent;
+}
+
+void InitializeBackupData() {
+    CCabinetSettingGameData factory;
+    factory.Reset();
+    ResetClockSettings(factory.clock);
+
+    SaveCabinetBlock(factory.monitor);
+    SaveCabinetBlock(factory.camera);
+    SaveGameOptions(factory.game);
+    SaveCabinetBlock(factory.clock);
+    g_backupDataInitialized = true;
+    SaveCabinetBlock(factory.tax);
+    SaveCabinetBlock(factory.sound);
+    factory.SaveBookkeeping();
+    SaveCabinetBlock(factory.network);
+    SaveCabinetBlock(factory.eco);
+    SavePrinterSettings(factory.printer);
+    SaveCabinetBlock(factory.io);
+}
+
+bool BackupDataInitialized() {
+    return g_backupDataInitialized;
+}
+
+void FinishBackupDataInitialization() {
+    if (!g_backupDataInitialized)
+        return;
+    CCabinetSettingGameData& settings = GameData<CCabinetSettingGameData>();
+    ResetCoinSettings(settings.coin);
+    SaveCoinSettings(settings.coin);
+    ResetVirtualCoinSettings(settings.virtualCoin);
+    SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, GetWallClockTime());
+    g_backupDataInitialized = false;
+}

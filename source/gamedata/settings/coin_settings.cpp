@@ -1,0 +1,211 @@
+#include "gamedata/settings/coin_settings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "host/ulm/options.h"
+#include "host/zel/log.h"
+#include "platform/property.h"
+#include "platform/region.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr const char* kCoinFilePath = "/dev/nvram/qm_coin.xml";
+constexpr std::string_view kFreeFirstPlayNode = "coin/free_first_play";
+constexpr std::string_view kCardPrintNode = "coin/zedizoz_card";
+
+/// The highest stored cost that the credit service has a code for.
+constexpr int kHighestCodedValue = 19;
+constexpr int kHighestUsualValue = 9;
+
+// The least cost by coin rate, where a credit is cheap. It is 0 beyond these rates and in the other regions.
+constexpr std::array kJapanCardPrintMinimums = {0, 1, 2, 0, 1};
+constexpr std::array kKoreaCardPrintMinimums = {1, 3, 5, 0, 2};
+constexpr std::array kJapanGeneratorMinimums = {2, 5, 8, 1, 4};
+
+// The places in the credit service's option record.
+constexpr int kFreePlayByte = 0;
+constexpr int kLightStartByte = 1;
+constexpr int kFreeStartByte = 4;
+constexpr int kPrintsByte = 8;
+constexpr int kPremiumPrintsByte = 13;
+constexpr int kPremiumOptionByte = 18;
+constexpr int kGeneratorByte = 22;
+constexpr int kCoinRateByte = 59;
+constexpr int kMaxPrints = 5;
+
+constexpr struct {
+    int CoinSettings::*start;
+    int byte;
+} kOtherStarts[] = {
+    {&CoinSettings::standardStart, 5},       {&CoinSettings::blasterStart, 6},
+    {&CoinSettings::paradiseStart, 7},       {&CoinSettings::premiumTimeStart, 19},
+    {&CoinSettings::megamixBattleStart, 20}, {&CoinSettings::arenaBattleStart, 21},
+};
+
+int MinimumFor(const std::array<int, 5>& minimums, int coinRate) {
+    return coinRate >= 0 && coinRate < std::ssize(minimums) ? minimums[coinRate] : 0;
+}
+
+int ClampCoinRate(int index) {
+    return std::clamp<int>(index, 0, kCoinRates.size() - 1);
+}
+
+int ClampCredits(int value, int lowest) {
+    return std::min(std::max(value, lowest), GetHighestCreditValue());
+}
+
+int CreditCount(int value) {
+    return std::clamp(value, 0, kHighestCodedValue) + 1;
+}
+
+int GetDefaultCardPrint() {
+    return IsJapanRegion() ? 0 : 1;
+}
+
+/// Every play type costs one credit, but for the free start. The last byte is the service's own.
+CreditOptionRecord MakeBlankRecord() {
+    CreditOptionRecord record{};
+    std::fill(record.begin(), record.end() - 1, 1);
+    record[kFreePlayByte] = 0;
+    record[kFreeStartByte] = 0;
+    return record;
+}
+
+/// A byte that holds no known code leaves its field as it is.
+void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
+    if (record[kFreePlayByte] <= 1)
+        coin.freePlay = record[kFreePlayByte] == 1;
+    const auto rate = std::ranges::find(kCoinRates, record[kCoinRateByte], &CoinRate::code);
+    if (rate != kCoinRates.end())
+        SetCoinRate(coin, static_cast<int>(rate - kCoinRates.begin()));
+
+    for (int value = 0; value <= kHighestCodedValue; ++value) {
+        const int code = CreditCount(value);
+        if (record[kLightStartByte] == code)
+            SetLightStartCredits(coin, value);
+        for (const auto& other : kOtherStarts) {
+            if (record[other.byte] == code)
+                SetStartCredits(coin, other.start, value);
+        }
+        if (record[kPremiumOptionByte] == code)
+            SetPremiumOptionCredits(coin, value);
+        if (record[kGeneratorByte] == code)
+            SetGeneratorCredits(coin, value);
+    }
+}
+
+}  // namespace
+
+void ResetCoinSettings(CoinSettings& coin) {
+    coin = {.freeFirstPlay = coin.freeFirstPlay};
+    SetCardPrintCredits(coin, GetDefaultCardPrint());
+}
+
+bool LoadCoinSettings(CoinSettings& coin) {
+    CreditOptionRecord record = MakeBlankRecord();
+    if (ulm_credit_get_option_blocking(record) != 0)
+        return false;
+    ReadOptionRecord(coin, record);
+
+    const auto tree = CZelProperty::Load(kCoinFilePath);
+    coin.freeFirstPlay = tree.Get(kFreeFirstPlayNode) == 1;
+    SetCardPrintCredits(coin, tree.Get(kCardPrintNode, GetDefaultCardPrint()));
+    return true;
+}
+
+bool SaveCoinSettings(const CoinSettings& coin) {
+    const auto tree = CZelProperty::Create();
+    tree.Put<std::uint32_t>(kFreeFirstPlayNode, coin.freeFirstPlay).Put<std::uint32_t>(kCardPrintNode, coin.cardPrint);
+    const bool written = tree.Save(kCoinFilePath);
+    if (!written)
+        zel_log_warning("SaveCoinSettings", "cannot write %s", kCoinFilePath);
+    const bool applied = ApplyCoinSettings(coin);
+    if (!applied)
+        zel_log_warning("SaveCoinSettings", "the credit service refused the coin options");
+    return written && applied;
+}
+
+bool ApplyCoinSettings(const CoinSettings& coin) {
+    CreditOptionRecord record = MakeBlankRecord();
+    record[kFreePlayByte] = coin.freePlay;
+    record[kLightStartByte] = CreditCount(coin.lightStart);
+    for (const auto& other : kOtherStarts)
+        record[other.byte] = CreditCount(coin.*other.start);
+    for (int index = 0; index < kMaxPrints; ++index) {
+        const int prints = (index + 1) * CreditCount(coin.cardPrint);
+        record[kPrintsByte + index] = prints;
+        record[kPremiumPrintsByte + index] = prints + CreditCount(coin.premiumOption);
+    }
+    record[kPremiumOptionByte] = CreditCount(coin.premiumOption);
+    record[kGeneratorByte] = CreditCount(coin.generator);
+    record[kCoinRateByte] = kCoinRates[ClampCoinRate(coin.coinRate)].code;
+    return ulm_credit_update_option_blocking(record) == 0;
+}
+
+void SetCoinRate(CoinSettings& coin, int index) {
+    coin.coinRate = ClampCoinRate(index);
+    SetCardPrintCredits(coin, coin.cardPrint);
+    SetGeneratorCredits(coin, coin.generator);
+}
+
+void SetLightStartCredits(CoinSettings& coin, int value) {
+    coin.lightStart = ClampCredits(value, 0);
+    for (const auto& other : kOtherStarts)
+        SetStartCredits(coin, other.start, coin.*other.start);
+}
+
+void SetStartCredits(CoinSettings& coin, int CoinSettings::*start, int value) {
+    coin.*start = ClampCredits(value, coin.lightStart);
+}
+
+void SetCardPrintCredits(CoinSettings& coin, int value) {
+    coin.cardPrint = ClampCredits(value, GetCardPrintMinimum(coin));
+}
+
+void SetGeneratorCredits(CoinSettings& coin, int value) {
+    coin.generator = ClampCredits(value, GetGeneratorMinimum(coin));
+}
+
+void SetPremiumOptionCredits(CoinSettings& coin, int value) {
+    coin.premiumOption = std::clamp(value, 0, kHighestCodedValue);
+}
+
+int GetHighestCreditValue() {
+    return GetRegionCode() == RegionCode::A ? kHighestCodedValue : kHighestUsualValue;
+}
+
+int GetCardPrintMinimum(const CoinSettings& coin) {
+    switch (GetRegionCode()) {
+        case RegionCode::J: return MinimumFor(kJapanCardPrintMinimums, coin.coinRate);
+        case RegionCode::K: return MinimumFor(kKoreaCardPrintMinimums, coin.coinRate);
+        default: return 0;
+    }
+}
+
+int GetGeneratorMinimum(const CoinSettings& coin) {
+    return IsJapanRegion() ? MinimumFor(kJapanGeneratorMinimums, coin.coinRate) : 0;
+}
+
+std::string GetCreditText(int value) {
+    const int credits = CreditCount(value);
+    return credits == 1 ? "1 CREDIT" : FormatString("%d CREDITS", credits);
+}
+
+bool RebuildCoinXML() {
+    constexpr std::string_view kPath = "/dev/nvram/coin.xml";
+    constexpr int kFirstNewItem = 31;
+    constexpr int kLastNewItem = 50;
+    const auto itemPath = [](int item) { return FormatString("/coin/item%d", item); };
+
+    const auto tree = CZelProperty::Load(kPath);
+    if (!tree || tree.Has(itemPath(kLastNewItem)))
+        return true;
+    for (int item = kFirstNewItem; item <= kLastNewItem; ++item) {
+        tree.Remove(itemPath(item));
+        tree.Put<std::uint8_t>(itemPath(item), 1);
+    }
+    tree.Save(kPath);
+    return true;
+}

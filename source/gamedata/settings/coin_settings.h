@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+struct CoinRate {
+    std::string_view text;
+    int coins;
+    int credits;
+    int code;  ///< As the credit service knows it.
+};
+
+inline constexpr std::array<CoinRate, 13> kCoinRates = {{
+    {"1 COIN 1 CREDIT", 1, 1, 1},
+    {"1 COIN 2 CREDITS", 1, 2, 2},
+    {"1 COIN 3 CREDITS", 1, 3, 3},
+    {"2 COINS 1 CREDIT", 2, 1, 8},
+    {"2 COINS 3 CREDITS", 2, 3, 9},
+    {"3 COINS 1 CREDIT", 3, 1, 11},
+    {"4 COINS 1 CREDIT", 4, 1, 14},
+    {"5 COINS 1 CREDIT", 5, 1, 17},
+    {"6 COINS 1 CREDIT", 6, 1, 19},
+    {"7 COINS 1 CREDIT", 7, 1, 21},
+    {"8 COINS 1 CREDIT", 8, 1, 23},
+    {"9 COINS 1 CREDIT", 9, 1, 25},
+    {"10 COINS 1 CREDIT", 10, 1, 26},
+}};
+
+/// What a credit costs in coins, and what things cost in credits. Every cost is stored as its
+/// credits minus one. The credit service keeps the options, except for free first play and the card
+/// print, which are in the game's own file. Factory settings: ResetCoinSettings.
+struct CoinSettings {
+    bool freePlay = false;
+    bool freeFirstPlay = false;
+    int coinRate = 0;  ///< Index into kCoinRates.
+    int lightStart = 1;
+    int standardStart = 3;
+    int blasterStart = 3;
+    int cardPrint = 0;
+    int paradiseStart = 3;
+    int premiumOption = 0;
+    int premiumTimeStart = 3;
+    int megamixBattleStart = 1;
+    int arenaBattleStart = 1;
+    int generator = 2;
+
+    bool operator==(const CoinSettings&) const = default;
+};
+
+/// Free first play keeps its value.
+void ResetCoinSettings(CoinSettings& coin);
+/// False, with nothing changed, when the credit service does not give its options.
+bool LoadCoinSettings(CoinSettings& coin);
+/// Writes the file and hands the options to the credit service; warns and fails when either does.
+bool SaveCoinSettings(const CoinSettings& coin);
+bool ApplyCoinSettings(const CoinSettings& coin);
+
+// The setters keep a value within its limits, and move the values that depend on it.
+void SetCoinRate(CoinSettings& coin, int index);
+void SetLightStartCredits(CoinSettings& coin, int value);
+/// For the other start costs, none of which may be below the light start.
+void SetStartCredits(CoinSettings& coin, int CoinSettings::*start, int value);
+void SetCardPrintCredits(CoinSettings& coin, int value);
+void SetGeneratorCredits(CoinSettings& coin, int value);
+void SetPremiumOptionCredits(CoinSettings& coin, int value);
+
+/// The highest stored cost in the cabinet's region.
+int GetHighestCreditValue();
+int GetCardPrintMinimum(const CoinSettings& coin);
+int GetGeneratorMinimum(const CoinSettings& coin);
+/// "1 CREDIT" to "20 CREDITS" for a stored cost.
+std::string GetCreditText(int value);
+
+/// Adds the entries that an older coin file of the credit service lacks. A file that cannot be read
+/// is left alone. Always true.
+bool RebuildCoinXML();

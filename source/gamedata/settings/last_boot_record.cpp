@@ -1,0 +1,46 @@
+#include "gamedata/settings/last_boot_record.h"
+
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/property.h"
+#include "platform/region.h"
+
+namespace {
+
+constexpr std::string_view kLastBootPath = "/dev/nvram/qm_lb.xml";
+constexpr std::string_view kVersionNode = "lastboot/major_version";
+constexpr std::string_view kCodeNode = "lastboot/soft_id_code";
+constexpr std::size_t kMaxCodeBytes = 23;
+
+std::optional<LastBootRecord> g_lastBoot;
+
+LastBootRecord ReadLastBootRecord() {
+    if (!FileExists(kLastBootPath))
+        return {.soft_id_code = "NOEXIST"};
+    const auto tree = CZelProperty::Load(kLastBootPath);
+    return {tree.Get(kVersionNode, LastBootRecord::kUnknownVersion),
+            tree.GetText(kCodeNode, "ERROR").substr(0, kMaxCodeBytes)};
+}
+
+}  // namespace
+
+const LastBootRecord& GetLastBootRecord() {
+    if (!g_lastBoot)
+        g_lastBoot = ReadLastBootRecord();
+    return *g_lastBoot;
+}
+
+void SaveLastBootRecord() {
+    GetLastBootRecord();  // While the file still describes the boot before.
+    const std::string code = GetSoftIdCode();
+    if (code.empty())
+        return;
+    const auto tree = CZelProperty::Create();
+    tree.Put(kVersionNode, LastBootRecord::kCurrentVersion).Put(kCodeNode, code.substr(0, kMaxCodeBytes));
+    tree.Save(kLastBootPath);
+}
+
+void ForgetLastBootRecord() {
+    g_lastBoot.reset();
+}

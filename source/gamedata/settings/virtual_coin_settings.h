@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct CoinSettings;
+
+// The e-money settings: three price patterns, one of which holds on each weekday and on holidays.
+// A game day begins at 05:00. Times are seconds of GetWallClockTime.
+
+/// How far the e-money prices follow the prices in coins.
+enum class ReferenceToCredit : std::uint32_t { Limited = 0, Standard = 1, Always = 2, Expanded = 3 };
+
+struct VirtualCoinPattern {
+    std::uint32_t basicRate = 100;  ///< Percent of the standard prices.
+    ReferenceToCredit referenceToCredit = ReferenceToCredit::Standard;
+    /// 1 offers cheaper starts during the service time, for a number of plays a day.
+    std::uint32_t premiumStart = 0;
+    std::uint32_t serviceValue = 10;  ///< Taken off a premium start.
+    std::uint32_t serviceLimit = 10;
+    std::uint32_t serviceTimeStart = 420;  ///< Minute of the day.
+    std::uint32_t serviceTimeEnd = 660;
+    std::uint32_t cardPrintPrice = 100;
+    std::uint32_t generatorPrice = 300;
+
+    bool operator==(const VirtualCoinPattern&) const = default;
+};
+
+struct VirtualCoinSettings {
+    static constexpr int kPatternCount = 3;
+    static constexpr int kHoliday = 7;
+
+    std::array<VirtualCoinPattern, kPatternCount> patterns{};
+    /// The pattern of Sunday to Saturday, then of a holiday.
+    std::array<std::uint32_t, kHoliday + 1> choices{};
+
+    /// The factory pattern for an index that names none.
+    const VirtualCoinPattern& GetPattern(int index) const;
+    bool operator==(const VirtualCoinSettings&) const = default;
+};
+
+enum class TaxMode : std::uint32_t { NotUsed = 0, Ratio108To105 = 1 };
+
+struct CTaxRateSettings {
+    static constexpr std::uint32_t kMaxPhase = 3;
+    std::uint32_t phase = 0;  ///< Prices do not depend on it.
+    TaxMode mode = TaxMode::Ratio108To105;
+
+    /// Within 10 to 1000.
+    int CalculateTaxInPriceFromNormalPrice(int price) const;
+};
+
+void ResetVirtualCoinSettings(VirtualCoinSettings& block);
+/// The pattern after its reset; null for an index that names none.
+VirtualCoinPattern* ResetVirtualCoinPattern(VirtualCoinSettings& block, int index);
+/// Also takes the earlier layout, which had no prices for prints and the generator.
+bool LoadVirtualCoinSettings(VirtualCoinSettings& block);
+/// Saves the block and, only when that succeeded, applies it.
+bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
+/// Sends the prices that hold now to the e-money service. They stay until the next call.
+bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
+
+/// The index of the pattern that holds on the game day of `now`.
+int GetVirtualCoinDayValue(const VirtualCoinSettings& block, std::uint32_t now);
+bool IsPremiumStartTime(const VirtualCoinSettings& block, std::uint32_t now);
+
+/// The premium starts left today, 0 to 100.
+int PremiumStartRemaining();
+/// Whether the prices last sent are those of a premium start.
+bool PremiumStartActive();
+/// Gives the day its full number of premium starts.
+void ResetPremiumStartRemaining(const VirtualCoinSettings& block, std::uint32_t now);
+/// For each play paid with e-money: uses up a premium start while those prices are in force.
+void CountPremiumStart();
+/// Once per frame: refills the premium starts when the clock has passed 05:00 since the last call
+/// or reset.
+void UpdateVirtualCoinDay(const VirtualCoinSettings& block, std::uint32_t now);
+
+// The operator's texts of a pattern.
+std::string FormatBasicRate(const VirtualCoinSettings& block, int pattern);
+std::string FormatReferenceToCredit(const VirtualCoinSettings& block, int pattern);
+std::string FormatPremiumStart(const VirtualCoinSettings& block, int pattern);
+std::string FormatServiceValue(const VirtualCoinSettings& block, int pattern);
+std::string FormatServiceLimit(const VirtualCoinSettings& block, int pattern);
+
+/// A minute of the day, one hour on or back within the day.
+int StepServiceHour(int minuteOfDay, bool up);
+/// A minute of the day, a quarter on or back within its hour.
+int StepServiceQuarter(int minuteOfDay, bool up);
