@@ -52,7 +52,7 @@ int GetEndDecideLength(const QZ2D::CLayerBase* layer);
 float GetClipScaleX(const QZ2D::CMovieClip* clip);
 QZ2D::ColorF GetClipColor(const QZ2D::CMovieClip* clip);
 /// Truncated.
-int GetClipOpacityPercent(const QZ2D::CMovieClip* clip);
+int GetMovieClipAlphaPercent(const QZ2D::CMovieClip* clip);
 
 struct ChildClipInfo {
     std::string name;

@@ -1,0 +1,161 @@
+#include "qz2d/render/draw_callbacks.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "host/vem/callbacks.h"
+#include "host/vem/vem.h"
+#include "qz2d/immortal.h"
+#include "qz2d/render/custom_draw.h"
+#include "qz2d/types.h"
+
+namespace QZ2D {
+namespace {
+
+constexpr int kNone = -1;
+constexpr int kBackLevel = static_cast<int>(kBackPriority);
+constexpr int kLargestKey = 0x7FFFFFF;
+
+/// Follows the player's progress through a render and runs the callbacks that it passes.
+class DrawCallbackRegistry {
+public:
+    std::uint64_t Add(DrawList list, int key, DrawCallback callback) {
+        const std::scoped_lock lock(m_mutex);
+        if (!callback || !m_enabled)
+            return 0;
+        m_lists[static_cast<std::size_t>(list)].push_back({++m_lastId, key, std::move(callback)});
+        if (!m_groupObjects.contains(key))
+            m_groupObjects[key] = CreateCallbackObject(key);
+        return m_lastId;
+    }
+
+    void Remove(std::uint64_t id) {
+        const std::scoped_lock lock(m_mutex);
+        for (auto& entries : m_lists)
+            std::erase_if(entries, [&](const Entry& entry) { return entry.id == id; });
+    }
+
+    void Install(vem::RenderCallbacks& table) {
+        const std::scoped_lock lock(m_mutex);
+        m_enabled = true;
+        if (std::exchange(m_hooked, true))
+            return;
+        m_previous = table;
+        table.beginRender = [] { Get().OnRenderBegin(); };
+        table.priority = [](int drawOrder) { Get().OnDrawOrder(drawOrder); };
+        table.endRender = [] { Get().OnRenderEnd(); };
+    }
+
+    void Uninstall(vem::RenderCallbacks& table) {
+        const std::scoped_lock lock(m_mutex);
+        if (std::exchange(m_hooked, false))
+            table = m_previous;
+        m_enabled = false;
+        m_lists = {};
+        for (const auto& [key, object] : m_groupObjects)
+            vem_object_destroy(object);
+        m_groupObjects.clear();
+    }
+
+    static DrawCallbackRegistry& Get() {
+        static auto& registry = MakeImmortal<DrawCallbackRegistry>();
+        return registry;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        int key;
+        DrawCallback callback;
+    };
+
+    struct Progress {
+        int key = kNone;
+        int level = kBackLevel + 1;
+    };
+
+    /// At draw order 0 it comes before all layers of its group, and so tells which group is being drawn.
+    vem::LayerHandle CreateCallbackObject(int key) {
+        const auto object = vem_draw_object_create(MakeDrawKind(CustomDrawType::Callback, std::clamp(key, 0, kLargestKey)));
+        const CallbackBlock block{OnCallbackObject, this};
+        vem_layer_set_effect_block(object, &block, sizeof block);
+        if (vem_layer_set_group(object, key) < 0)
+            vem_layer_set_flags(object, vem::kLayerVisible, 0);
+        return object;
+    }
+
+    static void OnCallbackObject(void* context, std::uint32_t kind) {
+        auto& self = *static_cast<DrawCallbackRegistry*>(context);
+        self.m_progress.key = static_cast<int>(kind >> kCustomDrawKeyShift);
+        self.Run(DrawList::Group, kNone);
+    }
+
+    void OnRenderBegin() {
+        m_interrupted.push_back(std::exchange(m_progress, {}));
+        m_previous.beginRender();
+    }
+
+    void OnDrawOrder(int drawOrder) {
+        RunLevelCallbacks(kFrontDrawOrder - drawOrder);
+        m_previous.priority(drawOrder);
+    }
+
+    void OnRenderEnd() {
+        RunLevelCallbacks(kNone);
+        Run(DrawList::End, kNone);
+        m_previous.endRender();
+        m_progress = m_interrupted.back();
+        m_interrupted.pop_back();
+    }
+
+    void RunLevelCallbacks(int lastLevel) {
+        for (; m_progress.level >= std::max(lastLevel, kNone); --m_progress.level) {
+            const int level = m_progress.level;
+            if (level < kBackLevel)
+                Run(DrawList::PostLevel, level + 1);
+            if (level >= 0 && level <= kBackLevel)
+                Run(DrawList::PreLevel, level);
+        }
+    }
+
+    // The lock makes an owner on another thread wait until its callback has returned.
+    void Run(DrawList list, int level) {
+        if (m_progress.key == kNone)
+            return;
+        const std::scoped_lock lock(m_mutex);
+        for (const Entry& entry : m_lists[static_cast<std::size_t>(list)])
+            if (entry.key == m_progress.key)
+                entry.callback(level);
+    }
+
+    std::recursive_mutex m_mutex;
+    bool m_enabled = true;
+    bool m_hooked = false;
+    std::uint64_t m_lastId = 0;
+    std::array<std::vector<Entry>, 4> m_lists;
+    std::map<int, vem::LayerHandle> m_groupObjects;
+    vem::RenderCallbacks m_previous;
+    // Only the main thread renders. A callback may start a render of its own.
+    Progress m_progress;
+    std::vector<Progress> m_interrupted;
+};
+
+}  // namespace
+
+DrawHook::~DrawHook() {
+    if (m_id != 0)
+        DrawCallbackRegistry::Get().Remove(m_id);
+}
+
+DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback) {
+    return DrawHook(DrawCallbackRegistry::Get().Add(list, key, std::move(callback)));
+}
+
+void InstallDrawOrderHooks(vem::RenderCallbacks& table) { DrawCallbackRegistry::Get().Install(table); }
+
+void RemoveDrawOrderHooks(vem::RenderCallbacks& table) { DrawCallbackRegistry::Get().Uninstall(table); }
+
+}  // namespace QZ2D

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "host/gfx/types.h"
+#include "host/vem/callbacks.h"
+#include "qz2d/render/effect_block.h"
+
+namespace QZ2D {
+
+/// The render context's pixel shaders, and the colour adjustment that the player has asked for.
+class PixelShaderSet {
+public:
+    explicit PixelShaderSet(gfx::Device& device) : m_device(device) {}
+
+    /// False at the first failure; the shaders after it stay empty, and draw as if they had no effect.
+    bool CreatePixelShaders();
+    bool HasDefault() const { return m_default != nullptr; }
+
+    /// The default shader, or the one that fades to white for the multiplying blend.
+    void BindColorShader(bool whiteBlend);
+    void ApplyEffect(const EffectBlock& block);
+
+    void SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params);
+    void ResetColorAdjust();
+    /// Binds the adjusting shader with its values, or, with nothing to adjust, the colour shader.
+    void ApplyColorAdjust(bool whiteBlend);
+
+private:
+    /// A group that is switched off is empty.
+    struct Adjustment {
+        std::optional<std::array<float, 20>> matrix;
+        std::optional<gfx::Vec4> hsvShift;
+        std::optional<std::array<float, 2>> brightnessContrast;
+        std::array<std::optional<vem::ToneCurve>, vem::kToneCurveCount> curves;
+
+        bool IsEmpty() const;
+    };
+
+    void Bind(const gfx::PixelShaderPtr& shader);
+    void UploadConstants();
+    void UpdateToneCurve();
+
+    gfx::Device& m_device;
+    gfx::PixelShaderPtr m_default;
+    gfx::PixelShaderPtr m_colorAdjust;
+    gfx::PixelShaderPtr m_whiteBlend;
+    std::array<gfx::PixelShaderPtr, static_cast<std::size_t>(EffectId::Hsv) + 1> m_effects;
+    gfx::TexturePtr m_toneCurve;
+    Adjustment m_adjustment;
+    bool m_curvesDirty = true;
+};
+
+}  // namespace QZ2D

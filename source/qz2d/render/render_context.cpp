@@ -1,0 +1,262 @@
+#include "qz2d/render/render_context.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "host/gfx/device.h"
+#include "host/vem/vem.h"
+#include "qz2d/immortal.h"
+#include "qz2d/log.h"
+#include "qz2d/render/pixel_shader_set.h"
+#include "qz2d/render/player_callbacks.h"
+#include "qz2d/render/render_stats.h"
+#include "qz2d/render/shader_sources.h"
+#include "qz2d/render/texture_registry.h"
+
+using namespace QZ2D;
+using gfx::Blend;
+using gfx::BlendOp;
+using gfx::Filter;
+using gfx::Primitive;
+
+namespace {
+
+struct BlendRow {
+    int number;
+    gfx::BlendFunction function;
+};
+
+constexpr gfx::BlendFunction kNormalBlend{BlendOp::Add, Blend::SrcAlpha, Blend::InvSrcAlpha};
+constexpr gfx::BlendFunction kAlphaBlend{BlendOp::Max, Blend::One, Blend::One};
+constexpr BlendRow kBlends[] = {
+    {kBlendNormal, kNormalBlend},
+    {kBlendMultiply, {BlendOp::Add, Blend::Zero, Blend::SrcColor}},
+    {kBlendLighten, {BlendOp::Max, Blend::SrcAlpha, Blend::One}},
+    {kBlendDarken, {BlendOp::Min, Blend::SrcAlpha, Blend::One}},
+    {kBlendAdd, {BlendOp::Add, Blend::SrcAlpha, Blend::One}},
+    {kBlendSubtract, {BlendOp::ReverseSubtract, Blend::SrcAlpha, Blend::One}},
+    {kBlendSubtractAlternate, {BlendOp::ReverseSubtract, Blend::SrcAlpha, Blend::One}},
+    {kBlendOverlay, {BlendOp::Add, Blend::DestColor, Blend::SrcColor}},
+    {kBlendExclude, {BlendOp::Add, Blend::InvDestColor, Blend::InvSrcColor}},
+};
+
+/// How the player's primitives are drawn, and how a long run of them can be cut into batches.
+struct Topology {
+    Primitive primitive;
+    int least;    ///< Vertices of one primitive.
+    int overlap;  ///< Vertices that a batch shares with the one before.
+};
+
+Topology TopologyOf(vem::PrimitiveKind kind) {
+    switch (kind) {
+        case vem::PrimitiveKind::Lines:
+        case vem::PrimitiveKind::LinePairs: return {Primitive::LineList, 2, 0};
+        case vem::PrimitiveKind::LineStrip: return {Primitive::LineStrip, 2, 1};
+        case vem::PrimitiveKind::Triangles: return {Primitive::TriangleList, 3, 0};
+        case vem::PrimitiveKind::TriangleStrip: return {Primitive::TriangleStrip, 3, 2};
+        case vem::PrimitiveKind::TriangleFan: return {Primitive::TriangleFan, 3, 2};
+        default: return {Primitive::PointList, 1, 0};
+    }
+}
+
+std::size_t FloatsPerVertex(std::uint32_t flags) {
+    const std::size_t position = flags & vem::kVertexXyz ? 3 : flags & vem::kVertexXy ? 2 : 0;
+    return (flags & vem::kVertexTexture ? 2 : 0) + (flags & vem::kVertexSecondTexture ? 2 : 0) +
+           (flags & vem::kVertexColor ? 1 : 0) + position;
+}
+
+/// The half pixel makes texel centres meet pixel centres.
+gfx::TexturedVertex ReadVertex(const float* next, std::uint32_t flags) {
+    gfx::TexturedVertex vertex{0, 0, 0, gfx::kWhite, 0, 0};
+    if (flags & vem::kVertexTexture) {
+        vertex.u = *next++;
+        vertex.v = *next++;
+    }
+    if (flags & vem::kVertexSecondTexture)
+        next += 2;
+    if (flags & vem::kVertexColor)
+        vertex.color = std::bit_cast<gfx::Color>(*next++);
+    if (flags & (vem::kVertexXy | vem::kVertexXyz)) {
+        vertex.x = next[0] - 0.5f;
+        vertex.y = next[1] - 0.5f;
+    }
+    if (flags & vem::kVertexXyz)
+        vertex.z = next[2] - 0.5f;
+    return vertex;
+}
+
+gfx::Vec4 ToVec4(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+CDirectX::CDirectX() = default;
+CDirectX::~CDirectX() = default;
+
+gfx::RenderState& CDirectX::State() const { return m_device->State(); }
+
+bool CDirectX::Start(gfx::Device& device) {
+    m_device = &device;
+    m_startSize = m_renderSize = {State().viewport.width, State().viewport.height};
+    m_blendNumber = kBlendNormal;
+    m_scratch.resize(kVertexCapacity);
+    m_vertexShader = device.CreateVertexShader("QZ2D", kEngineVertexShader);
+    m_pixelShaders = std::make_unique<PixelShaderSet>(device);
+    m_pixelShaders->CreatePixelShaders();
+    m_whiteTexture = gfx::Texture::FromImage(gfx::Image(2, 2, gfx::kWhite));
+    SetOrthoProjection();
+
+    const char* lacking = !m_vertexShader                 ? "vertex shader"
+                          : !m_pixelShaders->HasDefault() ? "default pixel shader"
+                          : !m_whiteTexture               ? "white texture"
+                                                          : nullptr;
+    if (lacking)
+        LogWarning(VEMUTILS::kLogCategory, "The 2D engine cannot start without its %s.", lacking);
+    return !lacking;
+}
+
+void CDirectX::Stop() {
+    if (m_device) {
+        State().textures = {};
+        State().vertexShader = nullptr;
+        State().pixelShader = nullptr;
+    }
+    m_vertexShader = nullptr;
+    m_pixelShaders = nullptr;
+    m_whiteTexture = nullptr;
+    m_device = nullptr;
+}
+
+void CDirectX::ResetViewport() { State().viewport = {0, 0, m_renderSize.width, m_renderSize.height}; }
+
+void CDirectX::ResetScissor() { State().scissor.rect = {0, 0, m_renderSize.width, m_renderSize.height}; }
+
+void CDirectX::SetOrthoProjection() {
+    const auto width = static_cast<float>(std::max(m_renderSize.width, 1));
+    const auto height = static_cast<float>(std::max(m_renderSize.height, 1));
+    // Right-handed, from depth -1 to 1, with y down.
+    SetProjection({2 / width, 0, 0, 0,   //
+                   0, -2 / height, 0, 0, //
+                   0, 0, -0.5f, 0,       //
+                   -1, 1, 0.5f, 1});
+}
+
+void CDirectX::FitTarget(int width, int height) {
+    SetRenderSize(width, height);
+    ResetViewport();
+    ResetScissor();
+    SetOrthoProjection();
+}
+
+void CDirectX::SetProjection(const Matrix& matrix) {
+    for (std::size_t i = 0; i < matrix.size(); ++i)
+        m_transposedProjection[i % 4 * 4 + i / 4] = matrix[i];
+}
+
+void CDirectX::UploadProjection() { State().SetVertexMatrix(kProjectionRegister, m_transposedProjection.data()); }
+
+void CDirectX::SetDefaultRenderStates() {
+    gfx::RenderState& state = State();
+    state.depth.enabled = false;
+    state.depth.write = false;
+    state.cull = gfx::Cull::None;
+    state.blend = {.enabled = true, .separateAlpha = true, .color = kNormalBlend, .alpha = kAlphaBlend};
+    state.scissor.enabled = true;
+    state.alphaTest.enabled = false;
+    state.stencil.enabled = false;
+    state.stencil.readMask = state.stencil.writeMask = 0xFF;
+    state.stencil.fail = state.stencil.depthFail = gfx::StencilOp::Keep;
+    state.combine = {};
+    state.textures[kBackdropSampler] = nullptr;
+}
+
+void CDirectX::SetDefaultShaders() {
+    State().vertexShader = m_vertexShader;
+    m_pixelShaders->BindColorShader(false);
+}
+
+void CDirectX::SetRenderState(int blendNumber) {
+    m_blendNumber = blendNumber;
+    State().blend.alpha = kAlphaBlend;
+    const auto row = std::ranges::find(kBlends, blendNumber, &BlendRow::number);
+    if (row == std::end(kBlends)) {
+        LogWarning(VEMUTILS::kLogCategory, "CDirectX::SetRenderState サポートされていないレンダーステートです blned = %d",
+                   blendNumber);
+        return;
+    }
+    State().blend.color = row->function;
+    State().textures[kBackdropSampler] = blendNumber == kBlendMultiply ? m_whiteTexture : nullptr;
+    if (blendNumber == kBlendMultiply)
+        m_pixelShaders->BindColorShader(true);
+}
+
+void CDirectX::SetColorConstants(const ColorF& multiply, const ColorF* add) {
+    State().vertexConstants[kMultiplyRegister] = ToVec4(multiply);
+    State().pixelConstants[kAddRegister] = add ? ToVec4(*add) : gfx::Vec4{};
+}
+
+void CDirectX::BindTexture(gfx::TexturePtr texture, Filter minify, Filter magnify) {
+    gfx::SamplerState& sampler = State().samplers[0];
+    State().textures[0] = std::move(texture);
+    sampler.minFilter = minify;
+    sampler.magFilter = magnify;
+    sampler.addressU = sampler.addressV = gfx::Address::Clamp;
+}
+
+bool CDirectX::SetTextureAndEffect(int textureId, const EffectBlock* block) {
+    if (textureId < 1) {
+        BindTexture(m_whiteTexture, Filter::Point, Filter::Point);
+        block = nullptr;
+    } else if (gfx::TexturePtr own = GetGameTextureTable().Find(textureId)) {
+        BindTexture(std::move(own), Filter::Anisotropic, Filter::Linear);
+    } else {
+        gfx::TexturePtr page = CTexture::get_texture(vem_utils_get_texture_handle(textureId));
+        if (!page)
+            return false;
+        vem::TextureInfo info;
+        vem_utils_get_texture_info(&info, textureId);
+        const auto filter = [](bool smooth) { return smooth ? Filter::Linear : Filter::Point; };
+        BindTexture(std::move(page), filter(info.smoothMinify), filter(info.smoothMagnify));
+        State().samplers[0].addressU = info.wrapU ? gfx::Address::Wrap : gfx::Address::Clamp;
+        State().samplers[0].addressV = info.wrapV ? gfx::Address::Wrap : gfx::Address::Clamp;
+    }
+    if (block && (block->filter & kSmoothFilter) == kSmoothFilter) {
+        State().samplers[0].minFilter = Filter::Anisotropic;
+        State().samplers[0].magFilter = Filter::Linear;
+    }
+    if (block && block->effect != EffectId::None)
+        m_pixelShaders->ApplyEffect(*block);
+    else
+        ApplyColorAdjust();
+    return true;
+}
+
+void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind) {
+    // Whole lines and triangles fit into it, and a strip keeps its winding from batch to batch.
+    constexpr int kSplitBatch = kVertexCapacity - kVertexCapacity % 6;
+    const Topology topology = TopologyOf(kind);
+    const std::size_t stride = FloatsPerVertex(vertexFlags);
+    const int batchSize = vertexCount <= kVertexCapacity ? kVertexCapacity : kSplitBatch;
+    UploadProjection();
+    for (int first = 0; vertexCount - first >= topology.least; first += batchSize - topology.overlap) {
+        const std::span batch(m_scratch.data(), std::min(vertexCount - first, batchSize));
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i] = ReadVertex(stream + (first + i) * stride, vertexFlags);
+        if (topology.primitive == Primitive::TriangleFan)
+            batch[0] = ReadVertex(stream, vertexFlags);
+        m_device->Draw(topology.primitive, batch);
+        GetRenderStats().AddDraw(topology.primitive, batch);
+    }
+}
+
+void CDirectX::SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params) {
+    m_pixelShaders->SetEffectParam(kind, enable, params);
+}
+
+void CDirectX::ResetColorAdjust() { m_pixelShaders->ResetColorAdjust(); }
+
+void CDirectX::ApplyColorAdjust() { m_pixelShaders->ApplyColorAdjust(m_blendNumber == kBlendMultiply); }
+
+CDirectX& GetRenderContext() {
+    static auto& context = MakeImmortal<CDirectX>();
+    return context;
+}

@@ -1,0 +1,74 @@
+#include "qz2d/render/render_stats.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "host/gfx/device.h"
+#include "host/vem/vem.h"
+#include "qz2d/render/render_context.h"
+
+namespace {
+
+using gfx::Primitive;
+
+std::size_t CountPrimitives(Primitive primitive, std::size_t vertices) {
+    switch (primitive) {
+        case Primitive::LineList: return vertices / 2;
+        case Primitive::LineStrip: return vertices < 2 ? 0 : vertices - 1;
+        case Primitive::TriangleList: return vertices / 3;
+        case Primitive::TriangleStrip:
+        case Primitive::TriangleFan: return vertices < 3 ? 0 : vertices - 2;
+        default: return vertices;
+    }
+}
+
+double AreaOf(const gfx::TexturedVertex& a, const gfx::TexturedVertex& b, const gfx::TexturedVertex& c) {
+    return std::abs(double{b.x - a.x} * (c.y - a.y) - double{b.y - a.y} * (c.x - a.x)) / 2;
+}
+
+}  // namespace
+
+void CRenderStats::AddDraw(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) {
+    const std::size_t count = CountPrimitives(primitive, vertices.size());
+    ++m_current.drawCalls;
+    m_current.primitives += static_cast<std::uint32_t>(count);
+    if (primitive < Primitive::TriangleList)
+        return;
+    double area = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = primitive == Primitive::TriangleList ? 3 * i : i;
+        area += AreaOf(vertices[primitive == Primitive::TriangleFan ? 0 : at], vertices[at + 1], vertices[at + 2]);
+    }
+    constexpr double kLargestArea = 1e15;
+    m_current.area += area < kLargestArea ? static_cast<std::int64_t>(area) : 0;
+}
+
+void CRenderStats::EndFrame() {
+    static std::array<vem::LayerHandle, 8191> layers;
+    const int count = vem_layer_list(layers);
+    m_current.layers = count;
+    for (const vem::LayerHandle layer : std::span(layers).first(count))
+        if (vem::LayerState state; vem_layer_get_state(layer, &state) >= 0 && state.flags & vem::kLayerVisible)
+            ++m_current.visibleLayers;
+    if (GetRenderContext().HasDevice())
+        m_current.freeTextureMemory = GetRenderContext().GetDevice().AvailableTextureMemory();
+
+    const std::scoped_lock lock(m_mutex);
+    m_previous = std::exchange(m_current, {});
+}
+
+void CRenderStats::Clear() {
+    const std::scoped_lock lock(m_mutex);
+    m_current = m_previous = {};
+}
+
+CRenderStats::Record CRenderStats::Previous() const {
+    const std::scoped_lock lock(m_mutex);
+    return m_previous;
+}
+
+CRenderStats& GetRenderStats() {
+    static CRenderStats stats;
+    return stats;
+}
