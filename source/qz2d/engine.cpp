@@ -79,7 +79,9 @@ void Terminate() {
     g_running = false;
 }
 
-bool IsRunning() { return g_running; }
+bool IsRunning() {
+    return g_running;
+}
 
 void ResetFrameTables() {
     ResetFrameSprites();

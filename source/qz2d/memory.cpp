@@ -56,6 +56,8 @@ void* CBase::operator new(std::size_t size) {
     return block;
 }
 
-void CBase::operator delete(void* block) { GetAllocator().Free(block); }
+void CBase::operator delete(void* block) {
+    GetAllocator().Free(block);
+}
 
 }  // namespace QZ2D::Memory

@@ -12,11 +12,15 @@ vem::LayerState StateOf(const CDrawable& layer) {
     return state;
 }
 
-float FromPercent(int percent) { return static_cast<float>(percent) * 0.01f; }
+float FromPercent(int percent) {
+    return static_cast<float>(percent) * 0.01f;
+}
 
 }  // namespace
 
-CLayerBase::~CLayerBase() { CLayerBase::Destroy(); }
+CLayerBase::~CLayerBase() {
+    CLayerBase::Destroy();
+}
 
 void CLayerBase::Destroy() {
     if (!IsCreated())
@@ -36,7 +40,9 @@ void CLayerBase::SetPriority(Priority priority) {
     m_effect.effect = EffectId::None;
 }
 
-void CLayerBase::SetPositionF(float x, float y) { vem_layer_set_position(Handle(), {x, y}); }
+void CLayerBase::SetPositionF(float x, float y) {
+    vem_layer_set_position(Handle(), {x, y});
+}
 
 void CLayerBase::SetRotation(float radians) {
     vem::Matrix matrix;
@@ -61,7 +67,9 @@ void CLayerBase::SetScale(float x, float y) {
     SetDefaultTransform(false);
 }
 
-void CLayerBase::SetLayerScale(float x, float y) { vem_layer_set_param(Handle(), vem::LayerParam::Scale, {x, y}); }
+void CLayerBase::SetLayerScale(float x, float y) {
+    vem_layer_set_param(Handle(), vem::LayerParam::Scale, {x, y});
+}
 
 void CLayerBase::SetColorMulPercent(int alphaPercent, float red, float green, float blue) {
     SetColorMul(FromPercent(alphaPercent), red, green, blue);
@@ -97,15 +105,25 @@ void CLayerBase::HandOverEffect() {
     vem_layer_set_effect_block(Handle(), &m_effect, sizeof m_effect);
 }
 
-void CLayerBase::Render() { vem_render(Handle()); }
+void CLayerBase::Render() {
+    vem_render(Handle());
+}
 
-const char* CLayerBase::GetName() const { return vem_layer_get_name(Handle()); }
+const char* CLayerBase::GetName() const {
+    return vem_layer_get_name(Handle());
+}
 
-bool CLayerBase::IsShown() const { return StateOf(*this).flags & vem::kLayerVisible; }
+bool CLayerBase::IsShown() const {
+    return StateOf(*this).flags & vem::kLayerVisible;
+}
 
-std::uint16_t CLayerBase::GetStateWord() const { return StateOf(*this).drawOrder; }
+std::uint16_t CLayerBase::GetStateWord() const {
+    return StateOf(*this).drawOrder;
+}
 
-void CLayerBase::SetPlayRate(float rate) { vem_layer_set_play_rate(Handle(), rate); }
+void CLayerBase::SetPlayRate(float rate) {
+    vem_layer_set_play_rate(Handle(), rate);
+}
 
 void CLayerBase::Play(bool show) {
     SetPlayRate(1);
@@ -117,7 +135,9 @@ void CLayerBase::Stop(bool show) {
     SetVisible(show);
 }
 
-bool CLayerBase::IsPlaying() const { return StateOf(*this).playRate != 0; }
+bool CLayerBase::IsPlaying() const {
+    return StateOf(*this).playRate != 0;
+}
 
 void CLayerBase::SetClipTexture(std::string_view path, std::string_view textureName) {
     if (CMovieClip* clip = GetMovieClip(path))

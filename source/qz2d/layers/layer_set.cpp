@@ -36,8 +36,8 @@ bool CLayerSet::Create(std::span<const Row> rows, QZ2D::Priority basePriority) {
             CrashReportPrintf("CLayerSet::Create f%d ", kPackageNotLoadedCode);
             return false;
         }
-        slots[i].layer.reset(
-            GraphicUtility::CreateLayer(package, row.symbol, basePriority + row.priorityOffset, row.flags, row.visible));
+        slots[i].layer.reset(GraphicUtility::CreateLayer(package, row.symbol, basePriority + row.priorityOffset,
+                                                         row.flags, row.visible));
         if (!slots[i].layer) {
             CrashReportPrintf("CLayerSet::Create l%d %s", i, std::string(row.symbol).c_str());
             return false;
@@ -66,7 +66,8 @@ CLayerBase* CLayerSet::ReplaceLayer(int index, std::string_view symbol, QZ2D::Pr
         return nullptr;
     QZ2D::LayerPtr& layer = m_slots[index].layer;
     layer.reset();
-    if (const QZ2D::CFileData* package = symbol.empty() ? nullptr : GraphicUtility::RequirePackage(kExchangeablePackage))
+    if (const QZ2D::CFileData* package =
+            symbol.empty() ? nullptr : GraphicUtility::RequirePackage(kExchangeablePackage))
         layer.reset(GraphicUtility::CreateLayer(package, symbol, m_basePriority + priorityOffset,
                                                 GraphicUtility::kCreateDefault, visible));
     return layer.get();
@@ -77,7 +78,9 @@ void CLayerSet::SwapLayers(int first, int second) {
         std::swap(m_slots[first], m_slots[second]);
 }
 
-CLayerBase* CLayerSet::GetLayer(int index) const { return Has(index) ? m_slots[index].layer.get() : nullptr; }
+CLayerBase* CLayerSet::GetLayer(int index) const {
+    return Has(index) ? m_slots[index].layer.get() : nullptr;
+}
 
 void CLayerSet::SetCompanion(int index, std::shared_ptr<void> companion) {
     if (Has(index))
@@ -93,15 +96,25 @@ void CLayerSet::PlayVisible(bool restart) {
     ForEachLayer([&](CLayerBase& layer) { restart ? GraphicUtility::StartLayer(&layer) : layer.Play(true); });
 }
 
-void CLayerSet::Stop() { ForEachLayer([](CLayerBase& layer) { layer.Stop(false); }); }
+void CLayerSet::Stop() {
+    ForEachLayer([](CLayerBase& layer) { layer.Stop(false); });
+}
 
-void CLayerSet::SetVisible(bool visible) { ForEachLayer([&](CLayerBase& layer) { layer.SetVisible(visible); }); }
+void CLayerSet::SetVisible(bool visible) {
+    ForEachLayer([&](CLayerBase& layer) { layer.SetVisible(visible); });
+}
 
-void CLayerSet::SetGroup(unsigned group) { ForEachLayer([&](CLayerBase& layer) { layer.SetGroup(group); }); }
+void CLayerSet::SetGroup(unsigned group) {
+    ForEachLayer([&](CLayerBase& layer) { layer.SetGroup(group); });
+}
 
-void CLayerSet::SetSmoothFilter() { ForEachLayer([](CLayerBase& layer) { layer.SetEffectFilter(QZ2D::kSmoothFilter); }); }
+void CLayerSet::SetSmoothFilter() {
+    ForEachLayer([](CLayerBase& layer) { layer.SetEffectFilter(QZ2D::kSmoothFilter); });
+}
 
-void CLayerSet::SetScaleOneAndHalf() { ForEachLayer([](CLayerBase& layer) { layer.SetScale(1.5f); }); }
+void CLayerSet::SetScaleOneAndHalf() {
+    ForEachLayer([](CLayerBase& layer) { layer.SetScale(1.5f); });
+}
 
 void CLayerSet::CenterPivots() {
     ForEachLayer([](CLayerBase& layer) { layer.AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center); });

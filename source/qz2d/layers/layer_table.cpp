@@ -55,6 +55,8 @@ void DestroyLayersOfFileData(const CFileData& package) {
             layer.Release();
 }
 
-void ReleaseLayerTable() { LayerTable().DestroyAll(); }
+void ReleaseLayerTable() {
+    LayerTable().DestroyAll();
+}
 
 }  // namespace QZ2D

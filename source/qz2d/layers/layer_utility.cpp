@@ -3,14 +3,16 @@
 #include "host/vem/vem.h"
 #include "host/zel/missing.h"
 #include "qz2d/layers/layer.h"
-#include "qz2d/package_catalogue.h"
+#include "qz2d/packages/package_catalogue.h"
 
 using namespace QZ2D;
 
 namespace GraphicUtility {
 namespace {
 
-CMovieClip* FindClip(const CLayerBase* layer, std::string_view path) { return layer ? layer->GetMovieClip(path) : nullptr; }
+CMovieClip* FindClip(const CLayerBase* layer, std::string_view path) {
+    return layer ? layer->GetMovieClip(path) : nullptr;
+}
 
 }  // namespace
 
@@ -99,7 +101,9 @@ bool IsLayerAtLabel(const CLayerBase* layer, std::string_view label, int offset)
     return layer && layer->IsAtLabel(label, offset);
 }
 
-bool IsClipPastLabel(const CMovieClip* clip, std::string_view label) { return clip && clip->IsPastLabel(label); }
+bool IsClipPastLabel(const CMovieClip* clip, std::string_view label) {
+    return clip && clip->IsPastLabel(label);
+}
 
 int GetEndDecideLength(const CLayerBase* layer) {
     if (!layer)
@@ -115,11 +119,17 @@ int GetEndDecideLength(const CLayerBase* layer) {
     return 0;
 }
 
-float GetClipScaleX(const CMovieClip* clip) { return clip ? clip->GetScreenScale().x : 0; }
+float GetClipScaleX(const CMovieClip* clip) {
+    return clip ? clip->GetScreenScale().x : 0;
+}
 
-ColorF GetClipColor(const CMovieClip* clip) { return clip ? clip->GetScreenColor() : ColorF{}; }
+ColorF GetClipColor(const CMovieClip* clip) {
+    return clip ? clip->GetScreenColor() : ColorF{};
+}
 
-int GetMovieClipAlphaPercent(const CMovieClip* clip) { return static_cast<int>(GetClipColor(clip).a * 100.0f); }
+int GetMovieClipAlphaPercent(const CMovieClip* clip) {
+    return static_cast<int>(GetClipColor(clip).a * 100.0f);
+}
 
 std::vector<ChildClipInfo> CollectChildClips(const CMovieClip* clip) {
     const int count = clip ? vem_clip_enumerate_children(clip->Id(), {}) : 0;
@@ -129,8 +139,8 @@ std::vector<ChildClipInfo> CollectChildClips(const CMovieClip* clip) {
     vem_clip_enumerate_children(clip->Id(), records);
     std::vector<ChildClipInfo> children;
     for (const vem::ChildRecord& record : records)
-        children.push_back({std::string(record.name), std::string(record.contentName), record.depth, record.contentIndex,
-                            static_cast<std::uint16_t>(record.type), record.frame,
+        children.push_back({std::string(record.name), std::string(record.contentName), record.depth,
+                            record.contentIndex, static_cast<std::uint16_t>(record.type), record.frame,
                             CMovieClip::FromId(vem_clip_find_glyph(clip->Id(), record.depth, record.contentIndex))});
     return children;
 }

@@ -29,7 +29,9 @@ enum WarningLine {
     kSetFrameLabelByIdLine = 1612,
 };
 
-int Number(vem::ClipId id) { return static_cast<int>(id); }
+int Number(vem::ClipId id) {
+    return static_cast<int>(id);
+}
 
 template <class Value>
 Value Read(vem::ClipId id, auto property) {
@@ -38,7 +40,9 @@ Value Read(vem::ClipId id, auto property) {
     return value;
 }
 
-void MarkDirty(vem::ClipId id) { vem_clip_set_property(id, vem::FlagProperty::Dirty, true); }
+void MarkDirty(vem::ClipId id) {
+    vem_clip_set_property(id, vem::FlagProperty::Dirty, true);
+}
 
 void WriteNamesakes(vem::ClipId first, auto property, const auto& value) {
     ForEachNamesake(first, [&](vem::ClipId id) {
@@ -47,7 +51,9 @@ void WriteNamesakes(vem::ClipId first, auto property, const auto& value) {
     });
 }
 
-PointF ToPointF(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+PointF ToPointF(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 bool CheckAlive(vem::ClipId id, std::string_view name, const char* operation, int line) {
     if (vem_object_is_valid(id) >= 0)
@@ -79,7 +85,9 @@ int PutImage(vem::ClipId id, const CFileData& package, std::string_view name) {
 
 }  // namespace
 
-vem::ClipId NextNamesake(vem::ClipId id) { return vem_clip_traverse(id, vem::Traversal::NextOfSameName); }
+vem::ClipId NextNamesake(vem::ClipId id) {
+    return vem_clip_traverse(id, vem::Traversal::NextOfSameName);
+}
 
 bool CMovieClip::Attach(vem::ClipId id, std::string_view name, CFileData* owner) {
     if (!vem::IsBound(id))
@@ -106,11 +114,17 @@ void CMovieClip::Unbind() {
     m_textureName.Set({});
 }
 
-CMovieClip* CMovieClip::GetChild(std::string_view path) const { return MovieClipPool::Current().Get(*this, path); }
+CMovieClip* CMovieClip::GetChild(std::string_view path) const {
+    return MovieClipPool::Current().Get(*this, path);
+}
 
-CMovieClip* CMovieClip::FromId(vem::ClipId id) { return MovieClipPool::Current().GetById(id); }
+CMovieClip* CMovieClip::FromId(vem::ClipId id) {
+    return MovieClipPool::Current().GetById(id);
+}
 
-bool CMovieClip::HasChild(std::string_view path) const { return vem::IsBound(vem_clip_probe(m_id, path)); }
+bool CMovieClip::HasChild(std::string_view path) const {
+    return vem::IsBound(vem_clip_probe(m_id, path));
+}
 
 bool CMovieClip::HasLabel(std::string_view label) const {
     vem::LabelRecord record;
@@ -155,7 +169,8 @@ void CMovieClip::SetFrameLabel(std::string_view label, bool withChildren, bool p
         SetFrameLabelById(m_id, label, withChildren, play);
 }
 
-void CMovieClip::SetFrameById(vem::ClipId id, std::uint32_t frame, bool withChildren, bool play, std::string_view name) {
+void CMovieClip::SetFrameById(vem::ClipId id, std::uint32_t frame, bool withChildren, bool play,
+                              std::string_view name) {
     if (CheckAlive(id, name, kSetFrame, kSetFrameByIdLine))
         vem_clip_control(id, SelectCommand<vem::FrameCommand>(withChildren, play), frame);
 }
@@ -173,11 +188,17 @@ void CMovieClip::StopAll(vem::ClipId id) {
         StopAll(child);
 }
 
-bool CMovieClip::IsPlaying() const { return Read<bool>(m_id, vem::FlagProperty::Playing); }
+bool CMovieClip::IsPlaying() const {
+    return Read<bool>(m_id, vem::FlagProperty::Playing);
+}
 
-std::uint32_t CMovieClip::GetCurrentFrame() const { return Read<std::uint32_t>(m_id, vem::CountProperty::CurrentFrame); }
+std::uint32_t CMovieClip::GetCurrentFrame() const {
+    return Read<std::uint32_t>(m_id, vem::CountProperty::CurrentFrame);
+}
 
-std::uint32_t CMovieClip::GetFrameCount() const { return Read<std::uint32_t>(m_id, vem::CountProperty::FrameCount); }
+std::uint32_t CMovieClip::GetFrameCount() const {
+    return Read<std::uint32_t>(m_id, vem::CountProperty::FrameCount);
+}
 
 std::optional<std::uint32_t> CMovieClip::FindLabelFrame(std::string_view label) const {
     std::uint32_t frame = 0;
@@ -186,7 +207,9 @@ std::optional<std::uint32_t> CMovieClip::FindLabelFrame(std::string_view label) 
     return frame;
 }
 
-bool CMovieClip::IsLastFrame() const { return GetCurrentFrame() >= GetFrameCount() - 1; }
+bool CMovieClip::IsLastFrame() const {
+    return GetCurrentFrame() >= GetFrameCount() - 1;
+}
 
 bool CMovieClip::IsPastLabel(std::string_view label, int offset) const {
     return GetCurrentFrame() >= GetLabelFrame(label) + static_cast<std::uint32_t>(offset);
@@ -201,19 +224,29 @@ bool CMovieClip::IsBetweenLabels(std::string_view first, std::string_view second
     return frame >= GetLabelFrame(first) && frame < GetLabelFrame(second);
 }
 
-void CMovieClip::SetVisible(bool visible) { WriteNamesakes(m_id, vem::FlagProperty::Visible, visible); }
+void CMovieClip::SetVisible(bool visible) {
+    WriteNamesakes(m_id, vem::FlagProperty::Visible, visible);
+}
 
-void CMovieClip::SetPosition(int x, int y) { WriteNamesakes(m_id, vem::PointProperty::Position, ToPointF(x, y)); }
+void CMovieClip::SetPosition(int x, int y) {
+    WriteNamesakes(m_id, vem::PointProperty::Position, ToPointF(x, y));
+}
 
 void CMovieClip::SetScreenPosition(int x, int y) {
     WriteNamesakes(m_id, vem::PointProperty::ScreenPosition, ToPointF(x, y));
 }
 
-void CMovieClip::SetScale(float x, float y) { WriteNamesakes(m_id, vem::PointProperty::Scale, PointF{x, y}); }
+void CMovieClip::SetScale(float x, float y) {
+    WriteNamesakes(m_id, vem::PointProperty::Scale, PointF{x, y});
+}
 
-void CMovieClip::SetRotation(float radians) { WriteNamesakes(m_id, vem::FloatProperty::Rotation, radians); }
+void CMovieClip::SetRotation(float radians) {
+    WriteNamesakes(m_id, vem::FloatProperty::Rotation, radians);
+}
 
-void CMovieClip::SetPivotF(float x, float y) { WriteNamesakes(m_id, vem::PointProperty::Pivot, PointF{x, y}); }
+void CMovieClip::SetPivotF(float x, float y) {
+    WriteNamesakes(m_id, vem::PointProperty::Pivot, PointF{x, y});
+}
 
 void CMovieClip::AlignPivot(Anchor horizontal, Anchor vertical) {
     Size size;
@@ -223,7 +256,9 @@ void CMovieClip::AlignPivot(Anchor horizontal, Anchor vertical) {
     SetPivotF(AnchorOffset(horizontal, size.width, pivot.x), AnchorOffset(vertical, size.height, pivot.y));
 }
 
-void CMovieClip::SetColorRGBA(const ColorF& color) { WriteNamesakes(m_id, vem::ColorProperty::Multiply, color); }
+void CMovieClip::SetColorRGBA(const ColorF& color) {
+    WriteNamesakes(m_id, vem::ColorProperty::Multiply, color);
+}
 
 void CMovieClip::SetColorAdd(float alpha, float red, float green, float blue) {
     WriteNamesakes(m_id, vem::ColorProperty::Add, ColorF{red, green, blue, alpha});
@@ -238,18 +273,26 @@ void CMovieClip::SetClipRect(const Rect* rect) {
     MarkDirty(m_id);
 }
 
-bool CMovieClip::IsVisible() const { return Read<bool>(m_id, vem::FlagProperty::Visible); }
+bool CMovieClip::IsVisible() const {
+    return Read<bool>(m_id, vem::FlagProperty::Visible);
+}
 
-PointF CMovieClip::GetPositionF() const { return Read<PointF>(m_id, vem::PointProperty::Position); }
+PointF CMovieClip::GetPositionF() const {
+    return Read<PointF>(m_id, vem::PointProperty::Position);
+}
 
-PointF CMovieClip::GetScreenPositionF() const { return Read<PointF>(m_id, vem::PointProperty::ScreenPosition); }
+PointF CMovieClip::GetScreenPositionF() const {
+    return Read<PointF>(m_id, vem::PointProperty::ScreenPosition);
+}
 
 Point CMovieClip::GetScreenPosition() const {
     const PointF position = GetScreenPositionF();
     return {RoundPixel(position.x), RoundPixel(position.y)};
 }
 
-PointF CMovieClip::GetPivotF() const { return Read<PointF>(m_id, vem::PointProperty::Pivot); }
+PointF CMovieClip::GetPivotF() const {
+    return Read<PointF>(m_id, vem::PointProperty::Pivot);
+}
 
 Point CMovieClip::GetPivot() const {
     const PointF pivot = GetPivotF();
@@ -261,15 +304,25 @@ Size CMovieClip::GetSize() const {
             static_cast<int>(Read<float>(m_id, vem::FloatProperty::Height))};
 }
 
-PointF CMovieClip::GetScreenScale() const { return Read<PointF>(m_id, vem::PointProperty::ScreenScale); }
+PointF CMovieClip::GetScreenScale() const {
+    return Read<PointF>(m_id, vem::PointProperty::ScreenScale);
+}
 
-float CMovieClip::GetRotation() const { return Read<float>(m_id, vem::FloatProperty::Rotation); }
+float CMovieClip::GetRotation() const {
+    return Read<float>(m_id, vem::FloatProperty::Rotation);
+}
 
-ColorF CMovieClip::GetScreenColor() const { return Read<ColorF>(m_id, vem::ColorProperty::ScreenMultiply); }
+ColorF CMovieClip::GetScreenColor() const {
+    return Read<ColorF>(m_id, vem::ColorProperty::ScreenMultiply);
+}
 
-Bounds CMovieClip::GetScreenBounds() const { return Read<Bounds>(m_id, vem::BoundsProperty::Screen); }
+Bounds CMovieClip::GetScreenBounds() const {
+    return Read<Bounds>(m_id, vem::BoundsProperty::Screen);
+}
 
-Bounds CMovieClip::GetLocalBounds() const { return Read<Bounds>(m_id, vem::BoundsProperty::Local); }
+Bounds CMovieClip::GetLocalBounds() const {
+    return Read<Bounds>(m_id, vem::BoundsProperty::Local);
+}
 
 bool CMovieClip::GetScreenCorners(std::array<PointF, 4>& corners) const {
     const Bounds box = GetLocalBounds();
@@ -334,7 +387,9 @@ bool CMovieClip::SetBitmapInfo(const VEM_BITMAP_INFO& info) {
     return succeeded;
 }
 
-bool CMovieClip::SetSymbol(std::string_view name) { return SwapSymbol(vem::PackageId::All, name); }
+bool CMovieClip::SetSymbol(std::string_view name) {
+    return SwapSymbol(vem::PackageId::All, name);
+}
 
 bool CMovieClip::SetSymbolFromFileData(const CFileData& package, std::string_view name) {
     const vem::PackageId id = package.GetPackageId();

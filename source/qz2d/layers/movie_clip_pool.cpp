@@ -22,7 +22,9 @@ MovieClipPool& MovieClipPool::Current() {
     return *ownPool;
 }
 
-void MovieClipPool::AdoptThread() { t_isMainThread = true; }
+void MovieClipPool::AdoptThread() {
+    t_isMainThread = true;
+}
 
 CMovieClip* MovieClipPool::Get(const CMovieClip& parent, std::string_view path) {
     if (!parent.IsBound() || !HasRoom())

@@ -22,9 +22,13 @@ gfx::ScreenColorVertex MakeVertex(Point point, const ColorF& color) {
 
 }  // namespace
 
-CPrimitiveBase::~CPrimitiveBase() { Destroy(); }
+CPrimitiveBase::~CPrimitiveBase() {
+    Destroy();
+}
 
-void CPrimitiveBase::Destroy() { DestroyObject(); }
+void CPrimitiveBase::Destroy() {
+    DestroyObject();
+}
 
 bool CPrimitiveBase::CreateObject(std::uint32_t kind, Priority priority) {
     if (vem_object_is_valid(Handle()) >= 0)
@@ -125,7 +129,7 @@ void CTexturePrim::Create(Priority priority, int capacity) {
 void CTexturePrim::SetQuad(std::size_t index, std::span<const float, 12> positions) {
     if (index >= m_quads.size())
         return;
-    for (auto next = positions.begin(); gfx::TexturedVertex& vertex : m_quads[index].vertices) {
+    for (auto next = positions.begin(); gfx::TexturedVertex & vertex : m_quads[index].vertices) {
         vertex.x = *next++;
         vertex.y = *next++;
         vertex.z = *next++;

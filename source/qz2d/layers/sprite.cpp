@@ -25,9 +25,13 @@ SpriteTables& Tables() {
 
 using FoundImage = std::optional<VEM_BITMAP_INFO>;
 
-FoundImage IfFound(const VEM_BITMAP_INFO& info) { return info.id > 0 ? FoundImage(info) : std::nullopt; }
+FoundImage IfFound(const VEM_BITMAP_INFO& info) {
+    return info.id > 0 ? FoundImage(info) : std::nullopt;
+}
 
-FoundImage FindImage(std::string_view name) { return IfFound(FindBitmapInfo(name)); }
+FoundImage FindImage(std::string_view name) {
+    return IfFound(FindBitmapInfo(name));
+}
 
 FoundImage FindImage(const CFileData* package, std::string_view name) {
     return package ? IfFound(package->GetBitmapInfo(name)) : std::nullopt;
@@ -102,13 +106,17 @@ void CSprite::CreateFromBitmapInfo(const VEM_BITMAP_INFO& info, Priority priorit
     SetPriority(priority);
 }
 
-bool CSprite::SetImage(std::string_view imageName) { return Show(*this, FindImage(imageName)); }
+bool CSprite::SetImage(std::string_view imageName) {
+    return Show(*this, FindImage(imageName));
+}
 
 bool CSprite::SetImageFromFileData(const CFileData* package, std::string_view imageName) {
     return Show(*this, FindImage(package, imageName));
 }
 
-void CSprite::SetBitmapInfo(const VEM_BITMAP_INFO& info) { vem_layer_replace_bitmap(Handle(), info); }
+void CSprite::SetBitmapInfo(const VEM_BITMAP_INFO& info) {
+    vem_layer_replace_bitmap(Handle(), info);
+}
 
 CSprite* CreateSprite(std::string_view imageName, Priority priority) {
     return CreateNamed(FindImage(imageName), imageName, priority);

@@ -12,7 +12,8 @@ bool TouchEffectPool::Create(int capacity, const QZ2D::CFileData* package) {
     if (capacity < 0)
         return false;
     while (GetCapacity() < capacity) {
-        QZ2D::CLayerBase* layer = CreateLayer(package, "touch_effect", kPriority, kCreateDefault | kCreateStopped, false);
+        QZ2D::CLayerBase* layer =
+            CreateLayer(package, "touch_effect", kPriority, kCreateDefault | kCreateStopped, false);
         if (!layer)
             break;
         m_layers.emplace_back(layer);

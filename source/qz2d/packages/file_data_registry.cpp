@@ -55,7 +55,8 @@ CFileData* LoadFileData(std::string_view prefix, std::string_view name, int leve
         std::erase(registry.loadOrder, &package);
         registry.loadOrder.push_back(&package);
     }
-    std::erase_if(registry.loadOrder, [](const CFileData* other) { return other->GetState() == CFileData::State::Empty; });
+    std::erase_if(registry.loadOrder,
+                  [](const CFileData* other) { return other->GetState() == CFileData::State::Empty; });
     return &package;
 }
 

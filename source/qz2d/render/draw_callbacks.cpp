@@ -79,7 +79,8 @@ private:
 
     /// At draw order 0 it comes before all layers of its group, and so tells which group is being drawn.
     vem::LayerHandle CreateCallbackObject(int key) {
-        const auto object = vem_draw_object_create(MakeDrawKind(CustomDrawType::Callback, std::clamp(key, 0, kLargestKey)));
+        const auto object =
+            vem_draw_object_create(MakeDrawKind(CustomDrawType::Callback, std::clamp(key, 0, kLargestKey)));
         const CallbackBlock block{OnCallbackObject, this};
         vem_layer_set_effect_block(object, &block, sizeof block);
         if (vem_layer_set_group(object, key) < 0)
@@ -154,8 +155,12 @@ DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback) {
     return DrawHook(DrawCallbackRegistry::Get().Add(list, key, std::move(callback)));
 }
 
-void InstallDrawOrderHooks(vem::RenderCallbacks& table) { DrawCallbackRegistry::Get().Install(table); }
+void InstallDrawOrderHooks(vem::RenderCallbacks& table) {
+    DrawCallbackRegistry::Get().Install(table);
+}
 
-void RemoveDrawOrderHooks(vem::RenderCallbacks& table) { DrawCallbackRegistry::Get().Uninstall(table); }
+void RemoveDrawOrderHooks(vem::RenderCallbacks& table) {
+    DrawCallbackRegistry::Get().Uninstall(table);
+}
 
 }  // namespace QZ2D

@@ -53,9 +53,13 @@ bool PixelShaderSet::CreatePixelShaders() {
            compileEffect(EffectId::Hsv, "HSVPixelShader", kHsvShader);
 }
 
-void PixelShaderSet::Bind(const gfx::PixelShaderPtr& shader) { m_device.State().pixelShader = shader; }
+void PixelShaderSet::Bind(const gfx::PixelShaderPtr& shader) {
+    m_device.State().pixelShader = shader;
+}
 
-void PixelShaderSet::BindColorShader(bool whiteBlend) { Bind(whiteBlend ? m_whiteBlend : m_default); }
+void PixelShaderSet::BindColorShader(bool whiteBlend) {
+    Bind(whiteBlend ? m_whiteBlend : m_default);
+}
 
 void PixelShaderSet::ApplyEffect(const EffectBlock& block) {
     const auto index = static_cast<std::size_t>(block.effect);
@@ -130,7 +134,8 @@ void PixelShaderSet::UpdateToneCurve() {
     const gfx::TextureLock lock = m_toneCurve->Lock();
     for (int tone = 0; lock && tone < kToneCount; ++tone)
         lock.Row<gfx::Color>(0)[tone] = through(kAlpha, tone) << 24 | through(kMaster, through(kRed, tone)) << 16 |
-                                        through(kMaster, through(kGreen, tone)) << 8 | through(kMaster, through(kBlue, tone));
+                                        through(kMaster, through(kGreen, tone)) << 8 |
+                                        through(kMaster, through(kBlue, tone));
 }
 
 }  // namespace QZ2D

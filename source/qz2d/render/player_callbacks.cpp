@@ -24,7 +24,8 @@ void* Allocate(const char* category, const char* callback, void* context, std::s
 void* Reallocate(const char* category, const char* callback, void* context, void* block, std::size_t size) {
     void* grown = std::realloc(block, std::max<std::size_t>(size, 1));
     if (!grown)
-        QZ2D::LogWarning(category, "%s(ctxt = %p, mem = %p, size = %d)", callback, context, block, static_cast<int>(size));
+        QZ2D::LogWarning(category, "%s(ctxt = %p, mem = %p, size = %d)", callback, context, block,
+                         static_cast<int>(size));
     return grown;
 }
 
@@ -55,7 +56,9 @@ void mask_cb(vem::MaskOperation operation, int level, int x, int y, int width, i
     g_masks.Apply(GetRenderContext(), operation, level, {x, y, x + width, y + height});
 }
 
-void set_blend_cb(int blend) { GetRenderContext().SetRenderState(blend); }
+void set_blend_cb(int blend) {
+    GetRenderContext().SetRenderState(blend);
+}
 
 void priority_cb(int) {}
 
@@ -112,7 +115,9 @@ void* realloc_cb(void* context, void* block, std::size_t size) {
     return Reallocate(kMemoryCategory, "VEMUTILS::CRenderParams::realloc_cb", context, block, size);
 }
 
-void free_cb(void*, void* block) { std::free(block); }
+void free_cb(void*, void* block) {
+    std::free(block);
+}
 
 }  // namespace
 

@@ -85,14 +85,18 @@ gfx::TexturedVertex ReadVertex(const float* next, std::uint32_t flags) {
     return vertex;
 }
 
-gfx::Vec4 ToVec4(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
+gfx::Vec4 ToVec4(const ColorF& color) {
+    return {color.r, color.g, color.b, color.a};
+}
 
 }  // namespace
 
 CDirectX::CDirectX() = default;
 CDirectX::~CDirectX() = default;
 
-gfx::RenderState& CDirectX::State() const { return m_device->State(); }
+gfx::RenderState& CDirectX::State() const {
+    return m_device->State();
+}
 
 bool CDirectX::Start(gfx::Device& device) {
     m_device = &device;
@@ -126,17 +130,21 @@ void CDirectX::Stop() {
     m_device = nullptr;
 }
 
-void CDirectX::ResetViewport() { State().viewport = {0, 0, m_renderSize.width, m_renderSize.height}; }
+void CDirectX::ResetViewport() {
+    State().viewport = {0, 0, m_renderSize.width, m_renderSize.height};
+}
 
-void CDirectX::ResetScissor() { State().scissor.rect = {0, 0, m_renderSize.width, m_renderSize.height}; }
+void CDirectX::ResetScissor() {
+    State().scissor.rect = {0, 0, m_renderSize.width, m_renderSize.height};
+}
 
 void CDirectX::SetOrthoProjection() {
     const auto width = static_cast<float>(std::max(m_renderSize.width, 1));
     const auto height = static_cast<float>(std::max(m_renderSize.height, 1));
     // Right-handed, from depth -1 to 1, with y down.
-    SetProjection({2 / width, 0, 0, 0,   //
-                   0, -2 / height, 0, 0, //
-                   0, 0, -0.5f, 0,       //
+    SetProjection({2 / width, 0, 0, 0,    //
+                   0, -2 / height, 0, 0,  //
+                   0, 0, -0.5f, 0,        //
                    -1, 1, 0.5f, 1});
 }
 
@@ -152,7 +160,9 @@ void CDirectX::SetProjection(const Matrix& matrix) {
         m_transposedProjection[i % 4 * 4 + i / 4] = matrix[i];
 }
 
-void CDirectX::UploadProjection() { State().SetVertexMatrix(kProjectionRegister, m_transposedProjection.data()); }
+void CDirectX::UploadProjection() {
+    State().SetVertexMatrix(kProjectionRegister, m_transposedProjection.data());
+}
 
 void CDirectX::SetDefaultRenderStates() {
     gfx::RenderState& state = State();
@@ -179,8 +189,8 @@ void CDirectX::SetRenderState(int blendNumber) {
     State().blend.alpha = kAlphaBlend;
     const auto row = std::ranges::find(kBlends, blendNumber, &BlendRow::number);
     if (row == std::end(kBlends)) {
-        LogWarning(VEMUTILS::kLogCategory, "CDirectX::SetRenderState サポートされていないレンダーステートです blned = %d",
-                   blendNumber);
+        LogWarning(VEMUTILS::kLogCategory,
+                   "CDirectX::SetRenderState サポートされていないレンダーステートです blned = %d", blendNumber);
         return;
     }
     State().blend.color = row->function;
@@ -230,7 +240,8 @@ bool CDirectX::SetTextureAndEffect(int textureId, const EffectBlock* block) {
     return true;
 }
 
-void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind) {
+void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags,
+                              vem::PrimitiveKind kind) {
     // Whole lines and triangles fit into it, and a strip keeps its winding from batch to batch.
     constexpr int kSplitBatch = kVertexCapacity - kVertexCapacity % 6;
     const Topology topology = TopologyOf(kind);
@@ -252,9 +263,13 @@ void CDirectX::SetEffectParam(vem::EffectKind kind, bool enable, const vem::Effe
     m_pixelShaders->SetEffectParam(kind, enable, params);
 }
 
-void CDirectX::ResetColorAdjust() { m_pixelShaders->ResetColorAdjust(); }
+void CDirectX::ResetColorAdjust() {
+    m_pixelShaders->ResetColorAdjust();
+}
 
-void CDirectX::ApplyColorAdjust() { m_pixelShaders->ApplyColorAdjust(m_blendNumber == kBlendMultiply); }
+void CDirectX::ApplyColorAdjust() {
+    m_pixelShaders->ApplyColorAdjust(m_blendNumber == kBlendMultiply);
+}
 
 CDirectX& GetRenderContext() {
     static auto& context = MakeImmortal<CDirectX>();

@@ -21,8 +21,8 @@ void CRenderTargetTexture::Begin() {
     if (!m_texture || m_saved || !context.HasDevice())
         return;
     gfx::Device& device = context.GetDevice();
-    m_saved = {device.State().viewport, device.GetRenderTarget(0), device.GetDepthStencil(), device.State().scissor.rect,
-               context.GetRenderSize()};
+    m_saved = {device.State().viewport, device.GetRenderTarget(0), device.GetDepthStencil(),
+               device.State().scissor.rect, context.GetRenderSize()};
     device.SetRenderTarget(0, m_texture);
     device.SetDepthStencil(nullptr);
     context.FitTarget(m_texture->Width(), m_texture->Height());

@@ -38,15 +38,20 @@ constexpr void Store(Byte* stored, Byte alpha, Byte red, Byte green, Byte blue) 
     stored[3] = alpha;
 }
 
-constexpr Byte Pack44(Byte alpha, Byte luminance) { return (alpha & 0xF0) | luminance >> 4; }
+constexpr Byte Pack44(Byte alpha, Byte luminance) {
+    return (alpha & 0xF0) | luminance >> 4;
+}
 
 constexpr FormatRow kFormats[] = {
     {TextureFormat::Alpha, gfx::Format::A8, 1, 1},
     {TextureFormat::Rgb565, gfx::Format::R5G6B5, 0, 0},
-    {TextureFormat::Rgb, gfx::Format::A8R8G8B8, 3, 4, [](const Byte* p, Byte* to) { Store(to, 0xFF, p[0], p[1], p[2]); }},
-    {TextureFormat::Rgba, gfx::Format::A8R8G8B8, 4, 4, [](const Byte* p, Byte* to) { Store(to, p[3], p[0], p[1], p[2]); }},
+    {TextureFormat::Rgb, gfx::Format::A8R8G8B8, 3, 4,
+     [](const Byte* p, Byte* to) { Store(to, 0xFF, p[0], p[1], p[2]); }},
+    {TextureFormat::Rgba, gfx::Format::A8R8G8B8, 4, 4,
+     [](const Byte* p, Byte* to) { Store(to, p[3], p[0], p[1], p[2]); }},
     {TextureFormat::Argb1555, gfx::Format::A1R5G5B5, 0, 0},
-    {TextureFormat::Argb, gfx::Format::A8R8G8B8, 4, 4, [](const Byte* p, Byte* to) { Store(to, p[0], p[1], p[2], p[3]); }},
+    {TextureFormat::Argb, gfx::Format::A8R8G8B8, 4, 4,
+     [](const Byte* p, Byte* to) { Store(to, p[0], p[1], p[2], p[3]); }},
     {TextureFormat::Dxt1, gfx::Format::Dxt1, 8, 8},
     {TextureFormat::Dxt5, gfx::Format::Dxt5, 16, 16},
     {TextureFormat::LuminanceAlpha, gfx::Format::A4L4, 2, 1, [](const Byte* p, Byte* to) { *to = Pack44(p[1], p[0]); }},
@@ -61,7 +66,8 @@ const FormatRow* FindFormat(TextureFormat format) {
 }
 
 void LogUnsupported(const char* operation, TextureFormat format) {
-    LogWarning(kLogCategory, "%s サポートされていないテクスチャフォーマットです。 format = %d", operation, static_cast<int>(format));
+    LogWarning(kLogCategory, "%s サポートされていないテクスチャフォーマットです。 format = %d", operation,
+               static_cast<int>(format));
 }
 
 gfx::Usage UsageOf(TextureMode mode) {
@@ -83,8 +89,8 @@ bool WriteRect(gfx::Texture& texture, const FormatRow& row, const vem::Rect& are
     for (std::size_t i = 0; row.convert && i < count; ++i)
         row.convert(pixels + i * row.givenBytes, &converted[i * row.storedBytes]);
     const std::span stored(row.convert ? converted.data() : pixels, count * row.storedBytes);
-    return count == 0 ||
-           texture.Write({left * side, top * side, (left + columns) * side, (top + rows) * side}, std::as_bytes(stored));
+    return count == 0 || texture.Write({left * side, top * side, (left + columns) * side, (top + rows) * side},
+                                       std::as_bytes(stored));
 }
 
 }  // namespace
@@ -137,7 +143,9 @@ VEM_BITMAP_INFO GetGameTextureBitmapInfo(int id) {
     return {.id = id, .width = texture->Width(), .height = texture->Height(), .uRight = 1, .vBottom = 1};
 }
 
-void SetTextureMode(TextureMode mode) { g_textureMode = mode; }
+void SetTextureMode(TextureMode mode) {
+    g_textureMode = mode;
+}
 
 gfx::Format CTexture::D3DFormat_Cast(TextureFormat format) {
     const FormatRow* row = FindFormat(format);
@@ -168,7 +176,8 @@ void CTexture::delete_texture(int id) {
         GetPlayerTextureTable().Unregister(id);
 }
 
-void CTexture::set_texture_image(int id, TextureFormat format, int x, int y, int width, int height, const void* pixels) {
+void CTexture::set_texture_image(int id, TextureFormat format, int x, int y, int width, int height,
+                                 const void* pixels) {
     const gfx::TexturePtr texture = GetPlayerTextureTable().Find(id);
     const FormatRow* row = FindFormat(format);
     if (!texture)
@@ -176,8 +185,8 @@ void CTexture::set_texture_image(int id, TextureFormat format, int x, int y, int
     else if (!row || row->givenBytes == 0)
         LogUnsupported("CTexture::set_texture_image", format);
     else if (!WriteRect(*texture, *row, {x, y, width, height}, static_cast<const Byte*>(pixels)))
-        LogWarning(kLogCategory, "CTexture::set_texture_image %d x %d at (%d, %d) does not fit texture %d", width, height,
-                   x, y, id);
+        LogWarning(kLogCategory, "CTexture::set_texture_image %d x %d at (%d, %d) does not fit texture %d", width,
+                   height, x, y, id);
 }
 
 gfx::TexturePtr CTexture::get_texture(int id) {
