@@ -1,8 +1,5 @@
 #include "qz2d/memory.h"
 
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -11,25 +8,33 @@
 namespace QZ2D::Memory {
 namespace {
 
+/// Precedes each block, so that Free knows what it gives back.
+struct alignas(std::max_align_t) BlockHeader {
+    std::size_t size;
+};
+
 class CDefaultAllocator final : public IAllocator {
 public:
     void* Alloc(std::size_t size) override {
-        void* block = std::malloc(std::max<std::size_t>(size, 1));
-        if (block) {
-            const std::scoped_lock lock(m_mutex);
-            m_stats.bytesInUse += malloc_usable_size(block);
-            ++m_stats.allocations;
-        }
-        return block;
+        const std::size_t total = size + sizeof(BlockHeader);
+        auto* header = total < size ? nullptr : static_cast<BlockHeader*>(std::malloc(total));
+        if (!header)
+            return nullptr;
+        header->size = total;
+        const std::scoped_lock lock(m_mutex);
+        m_stats.bytesInUse += total;
+        ++m_stats.allocations;
+        return header + 1;
     }
 
     void Free(void* block) override {
         if (!block)
             return;
+        BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
         const std::scoped_lock lock(m_mutex);
-        m_stats.bytesInUse -= malloc_usable_size(block);
+        m_stats.bytesInUse -= header->size;
         ++m_stats.frees;
-        std::free(block);
+        std::free(header);
     }
 
     Stats GetStats() const override {
