@@ -107,7 +107,7 @@ const Element& Compiler::Declaration(const std::string& tag, const std::string& 
 int Compiler::Symbol(const std::string& name, const Location& user) {
     const Element& declaration = Declaration("symbol", name, user);
     if (!m_compiled.contains(&declaration)) {
-        declaration.Allow({"name size timeline origin flow align"});
+        declaration.Allow({"name size timeline origin flow align anim"});
         m_underWay.insert(&declaration);
         format::Symbol symbol = CompileSymbol(declaration, 1);
         m_underWay.erase(&declaration);
@@ -159,6 +159,11 @@ format::Symbol Compiler::CompileSymbol(const Element& declaration, float density
     const Timeline timeline(declaration.Get("timeline", ""), declaration.where);
     const Size size = DeclaredSize(declaration);
     Items items = CompileChildren(declaration, {timeline, size, density});
+    if (declaration.Has("anim")) {
+        const Stance whole = ReadStance(declaration, ReadBox(declaration, kScreenSize), timeline);
+        for (Item& item : items)
+            item.stance.PutInside(whole);
+    }
     if (declaration.Has("origin")) {
         const Point origin = ReadPoint(declaration, "origin", size);
         Shift(items, {-origin.x, -origin.y});

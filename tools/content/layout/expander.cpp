@@ -207,7 +207,7 @@ private:
         } else if (parent.isDrawing) {
             ExpandAll(source.children, scope, parent, element.children);
             out.push_back(std::move(element));
-        } else if (const Element* definition = m_library.FindTemplate(element.tag)) {
+        } else if (const Element* definition = m_library.FindTemplate(element.tag, scope.blame.has_value())) {
             Instantiate(*definition, std::move(element), source.children, scope, parent, out);
         } else {
             const Parent inside{ReadBox(element, parent.size).inner, element.tag == "svg", parent.depth};

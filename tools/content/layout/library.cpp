@@ -54,7 +54,7 @@ std::vector<Element> Library::TakeDefinitions(Element root) {
             if (!PlacesChildren(element))
                 body->children.push_back({.tag = "children", .where = body->where});
             element.Remove("tag");
-            Define(m_templates, tag, element, element.where);
+            Define(IsInKit(element.where) ? m_kitTemplates : m_ownTemplates, tag, element, element.where);
         } else {
             others.push_back(std::move(element));
         }
@@ -79,8 +79,8 @@ const T* Library::Use(const Table<T>& table, const std::string& name) {
     return &found->second.value;
 }
 
-const Element* Library::FindTemplate(const std::string& tag) {
-    return Use(m_templates, tag);
+const Element* Library::FindTemplate(const std::string& tag, bool forKit) {
+    return Use(!forKit && m_ownTemplates.contains(tag) ? m_ownTemplates : m_kitTemplates, tag);
 }
 
 const std::string* Library::FindValue(const std::string& name) {

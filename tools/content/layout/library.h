@@ -24,8 +24,8 @@ public:
     /// Takes the <define>, <set> and <palette> elements of a source and gives the others.
     std::vector<Element> Load(const std::string& file);
 
-    /// Null when there is none of that name.
-    const Element* FindTemplate(const std::string& tag);
+    /// Null when there is none of that name. The kit's templates use each other, whatever a package defines.
+    const Element* FindTemplate(const std::string& tag, bool forKit);
     const std::string* FindValue(const std::string& name);
 
     /// A palette name or "#RRGGBB", either with an optional "/percent" of opacity.
@@ -53,7 +53,8 @@ private:
     const T* Use(const Table<T>& table, const std::string& name);
 
     Job& m_job;
-    Table<Element> m_templates;
+    Table<Element> m_kitTemplates;
+    Table<Element> m_ownTemplates;
     Table<std::string> m_values;
     Table<std::string> m_colors;
 };

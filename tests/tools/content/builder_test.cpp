@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/tools/content/project.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr char kButton[] = R"(<l><symbol name="s" size="400 100"><button text="OK"/></symbol></l>)";
+constexpr char kIcon[] = R"(<l><image name="i" size="48 48"><icon is="lock"/></image></l>)";
+
+void PutTwoPackages(const test::Project& project) {
+    project.Put("graphics/button/a.xml", kButton);
+    project.Put("graphics/icon/a.xml", kIcon);
+}
+
+TEST(Builder, RunsOnlyTheJobsWhoseInputsChanged) {
+    const test::Project project;
+    PutTwoPackages(project);
+    ASSERT_THAT(project.Build().errors, IsEmpty());
+
+    project.Put("graphics/icon/a.xml", kIcon);
+    project.Put("kit/new.xml", R"(<kit><set unused="1"/></kit>)");
+    EXPECT_THAT(project.Build().built, IsEmpty()) << "a new date and an unused part of the kit change nothing";
+
+    project.Put("kit/icons.xml", *content::ReadFile(project.Folder() + "/content/kit/icons.xml") + "\n");
+    EXPECT_THAT(project.Build().built, ElementsAre("/data/graphics/icon.ifs"));
+
+    project.Put("graphics/button/b.xml", "<l/>");
+    EXPECT_THAT(project.Build().built, ElementsAre("/data/graphics/button.ifs"));
+
+    fs::remove(project.Output() + "/data/graphics/icon.ifs");
+    EXPECT_THAT(project.Build().built, ElementsAre("/data/graphics/icon.ifs"));
+
+    content::ReplaceFile(project.Folder() + "/tools/content/tables/tables.cpp", "// changed");
+    content::ReplaceFile(project.Folder() + "/source/platform/config.cpp", "// unrelated");
+    EXPECT_THAT(project.Build().built, ElementsAre("/data/others/graphics_packages.xml"));
+}
+
+TEST(Builder, GivesTheSameBytesInAnyCheckoutAndAcceptsACopy) {
+    const test::Project first, second, third;
+    for (const test::Project* project : {&first, &second, &third}) {
+        PutTwoPackages(*project);
+        project->Put("pictures/cards/a.xml", kIcon);
+    }
+    ASSERT_THAT(first.Build(1).errors, IsEmpty());
+    second.Build(4);
+    for (const char* path : {"/data/graphics/button.ifs", "/data/graphics/cards/i.png", "/manifest.txt"}) {
+        ASSERT_TRUE(first.Built(path)) << path;
+        EXPECT_EQ(first.Built(path), second.Built(path)) << path;
+    }
+    fs::copy(first.Output(), third.Output(), fs::copy_options::recursive);
+    EXPECT_THAT(third.Build().built, IsEmpty());
+}
+
+TEST(Builder, ABadSourceIsNamedAndItsLastGoodDataStays) {
+    const test::Project project;
+    PutTwoPackages(project);
+    project.Build();
+    const auto good = project.Built("/data/graphics/button.ifs");
+
+    project.Put("graphics/button/a.xml", "<l>\n<symbol name='s'>\n<button colour='red'/></symbol></l>");
+    project.Put("tables/new.txt", "x");
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THAT(project.Build().errors, ElementsAre(StartsWith("content/graphics/button/a.xml:3: ")));
+    EXPECT_EQ(project.Built("/data/graphics/button.ifs"), good);
+    EXPECT_EQ(project.Built("/data/others/new.txt"), "x");
+
+    project.Put("tables/graphics_packages.xml", "<packages>\n<package>");
+    EXPECT_THAT(project.Build().errors, ElementsAre(StartsWith("content/tables/graphics_packages.xml:2: ")));
+    EXPECT_TRUE(project.Built("/data/graphics/icon.ifs")) << "no package could be planned, yet none is removed";
+}
+
+TEST(Builder, ListsWhatItMadeAndRemovesWhatHasNoSource) {
+    const test::Project project;
+    project.Put("tables/deep/word.txt", "abc");
+    project.Build();
+    EXPECT_THAT(*project.Built("/data/__metadata.metatxt"),
+                HasSubstr(R"("path": "/others/deep/word.txt", "size": 3, )"
+                          R"("sha1": "a9993e364706816aba3e25717850c26c9cd0d89d")"));
+
+    fs::remove(project.Folder() + "/content/tables/deep/word.txt");
+    project.Build();
+    EXPECT_FALSE(fs::exists(project.Output() + "/data/others/deep"));
+    EXPECT_THAT(*project.Built("/data/__metadata.metatxt"), testing::Not(HasSubstr("word.txt")));
+}
+
+TEST(Builder, RefusesTwoSourcesOfOneFile) {
+    const test::Project project;
+    project.Put("pictures/a.xml", kIcon);
+    project.Put("pictures/b.xml", kIcon);
+    EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("/data/graphics/i.png is made by both")));
+}
+
+TEST(Builder, WritesMarkedTablesInCodePage932) {
+    const test::Project project;
+    project.Put("tables/names.sjis.xml", "<n>表ｱ</n>");
+    project.Put("tables/korean.sjis", "a\n한");
+    EXPECT_THAT(project.Build().errors, ElementsAre(StartsWith("content/tables/korean.sjis:2: ")));
+    EXPECT_EQ(project.Built("/data/others/names.xml"), "<n>\x95\x5C\xB1</n>");
+}
+
+}  // namespace

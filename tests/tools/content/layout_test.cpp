@@ -1,0 +1,187 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/tools/content/project.h"
+#include "tools/content/graphics/pictures.h"
+#include "tools/content/layout/compiler.h"
+#include "tools/content/layout/layout.h"
+#include "tools/content/preview/preview.h"
+#include "tools/content/raster/atlas.h"
+#include "tools/content/raster/painter.h"
+
+namespace content {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kCopper = 0xFFF2A65A;
+
+/// The text begins on line 1 of content/a.xml.
+Draft Compile(const std::string& text) {
+    const test::Project project;
+    project.Put("a.xml", "<layouts>" + text + "</layouts>");
+    const Sources sources(project.Folder());
+    Job job(sources);
+    Layout layout(job, {"a.xml"});
+    Compiler compiler(layout.declarations, layout.library);
+    compiler.CompileAll();
+    return compiler.GetDraft();
+}
+
+/// The last symbol that was declared.
+Bitmap Paint(const Draft& draft, const std::string& moment = "0") {
+    const format::Symbol& symbol = draft.Symbols().back();
+    Bitmap canvas(symbol.width, symbol.height);
+    PaintSymbol(draft, static_cast<int>(draft.Symbols().size()) - 1, {}, {.frame = FindFrame(symbol, moment)}, canvas);
+    return canvas;
+}
+
+TEST(Layout, RepeatsAndFillsInTemplates) {
+    const Draft draft = Compile(R"(
+        <set pitch="30"/>
+        <define tag="key" id="?" kind="plain"><clip name="{kind}_{id:02}_usr" box="0 0 20 10"/></define>
+        <define tag="label"><clip name="own"/></define>
+        <symbol name="s" size="200 100">
+          <clip box="100 50 100 50"><key each="i=3..1; kind=a b c" id="{i*2}" kind="{kind}" at="n*pitch H-10" if="{kind}!=b"/></clip>
+          <key id="1" at="c c"/>
+          <label/>
+          <stat label="KIT" name="stat_usr"/>
+        </symbol>)");
+    std::vector<std::tuple<std::string, float, float>> centres;
+    for (const format::Placement& placement : draft.Symbols().back().placements) {
+        if (!placement.name.empty())
+            centres.emplace_back(placement.name, placement.pose[format::Channel::X], placement.pose[format::Channel::Y]);
+    }
+    using Centre = decltype(centres)::value_type;
+    EXPECT_THAT(centres, testing::ElementsAre(Centre{"a_06_usr", 110, 95}, Centre{"c_02_usr", 170, 95},
+                                              Centre{"plain_01_usr", 100, 50}, Centre{"own", 100, 50},
+                                              Centre{"stat_usr", 120, 57}));
+}
+
+TEST(Layout, ValuesHoldWhileTheTimelineRunsOnAndOtherwiseRest) {
+    const Draft draft = Compile(R"(
+        <symbol name="s" size="100 1" timeline="wait:5 in:10 in_end out:10 out_end a b:11. c:10>c gone">
+          <clip hide="gone" anim="in: x 50>10; out@2-6: x 10>30; a: x 70">
+            <rect box="0 0 1 1" anim="b: x 0>90; c: x 0>40>0"/>
+          </clip>
+        </symbol>)");
+    const std::pair<const char*, int> cases[] = {
+        {"wait", 50}, {"in+5", 30}, {"in_end", 10}, {"out+1", 10}, {"out+4", 20}, {"out+8", 30}, {"out_end", 30},
+        {"a", 70},    {"b", 0},     {"b+10", 90},   {"c", 0},      {"c+5", 40},   {"c+9", 8},
+    };
+    for (const auto& [moment, x] : cases)
+        EXPECT_EQ(InkBounds(Paint(draft, moment)).x, x) << moment;
+    EXPECT_EQ(InkBounds(Paint(draft, "gone")).width, 0);
+}
+
+TEST(Layout, AMaskCutsOnlyWhatFollowsItInItsParent) {
+    const Bitmap picture = Paint(Compile(R"(
+        <symbol name="s" size="40 1" timeline="a b c">
+          <rect box="0 0 10 1"/>
+          <clip><mask box="15 0 5 1"/><rect color="copper" show="a c"/></clip>
+          <rect box="30 0 10 1"/>
+        </symbol>)"), "c");
+    for (const auto& [x, color] : {std::pair{5, kWhite}, {12, 0u}, {17, kCopper}, {25, 0u}, {35, kWhite}})
+        EXPECT_EQ(picture.At(x, 0), color) << x;
+}
+
+TEST(Layout, ASlicedPanelIsTinyAndDrawsLikeTheWholeOne) {
+    const std::string shape = R"(<path d="M26 2H898V574L874 598H2V26Z" fill="#161D3F" stroke="#39447F" stroke-width="3"/>)";
+    const Draft draft = Compile("<symbol name='s' size='900 600'><svg>" + shape + "</svg></symbol>");
+    std::size_t pixels = 0;
+    for (const Draft::Picture& picture : draft.Pictures())
+        pixels += picture.bitmap.pixels.size();
+    EXPECT_LT(pixels, 4000u);
+    const std::string whole = "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='600'>" + shape + "</svg>";
+    EXPECT_TRUE(Paint(draft) == RasterizeSvg(whole, 900, 600));
+}
+
+TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
+    const auto ink = [](const std::string& attributes, const std::string& text) {
+        return InkBounds(Paint(Compile("<symbol name='s' size='600 400'><text " + attributes + ">" + text + "</text></symbol>")));
+    };
+    const PixelRect right = ink("box='100 100 400 100' align='right'", "HELM");
+    EXPECT_EQ(right.x + right.width, 500);
+    EXPECT_NEAR(right.y + right.height / 2.0, 150, 1);
+
+    const PixelRect wrapped = ink("box='0 100 120 200'", "HELM HELM HELM");
+    EXPECT_EQ(wrapped.width, right.width);
+    EXPECT_EQ(wrapped.height, right.height + 2 * 45);
+
+    const PixelRect shrunk = ink("box='0 100 " + std::to_string(right.width - 10) + " 40'", "HELM");
+    EXPECT_LE(shrunk.width, right.width - 10);
+    EXPECT_LT(shrunk.height, right.height);
+}
+
+TEST(Layout, AFaultNamesItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<pannel/>", "neither a template"},
+        {"<clip nam='a'/>", "no attribute nam"},
+        {"<slot/>", "needs the attribute name"},
+        {"<clip box='1 2 3'/>", "x y width height"},
+        {"<clip box='0 0 wide 1'/>", "nothing is called wide"},
+        {"<clip box='0 0 1/0 1'/>", "no finite value"},
+        {"<clip name='{a'/>", "not closed"},
+        {"<clip each='a=1 2; b=1'/>", "differ in length"},
+        {"<panel fill='coper'/>", "coper"},
+        {"<icon is='nothing'/>", "icon_nothing"},
+        {"<svg src='nothing'/>", "nothing.svg"},
+        {"<rect box='0 0 99999 1'/>", "cannot be 99999 by 1"},
+        {"<rect anim='{fade}'/>", "has no in"},
+        {"<rect anim='*: width 1'/>", "width is none of"},
+        {"<clip timeline='a:3>b'/>", "goes to b"},
+        {"<clip timeline='a a'/>", "twice"},
+        {"<clip use='s'/>", "contains itself"},
+        {"<clip image='nothing'/>", "no image nothing"},
+        {"<text box='0 0 50 30'>Far too long</text>", "does not fit"},
+        {"</symbol><symbol name='s'>", "declared already"},
+        {"<me/></symbol><define tag='me'><me/></define><symbol name='t'>", "nested too deeply"},
+    };
+    for (const auto& [line, message] : cases) {
+        EXPECT_THAT([text = line] { Compile(std::string("<symbol name='s' size='100 100'>\n") + text + "\n</symbol>"); },
+                    testing::ThrowsMessage<SourceError>(
+                        testing::AllOf(testing::StartsWith("content/a.xml:2: "), testing::HasSubstr(message))))
+            << line;
+    }
+}
+
+TEST(Atlas, KeepsEveryPictureAndRepeatsItsEdge) {
+    std::vector<Draft::Picture> pictures;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        pictures.push_back({"", Bitmap(1 + i * 37 % 500, 1 + i * 91 % 400, 0xFF000000 + i), i == 7});
+    format::Package package;
+    const std::vector<std::string> pages = PackAtlas(pictures, package);
+    ASSERT_EQ(format::Validate(package), "");
+    EXPECT_EQ(package.pages[package.images[7].page].width, pictures[7].bitmap.width);
+
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const format::Image& image = package.images[i];
+        const int reach = pictures[i].ownPage ? 0 : 1;
+        for (const int y : {image.y - reach, image.y + image.height - 1 + reach}) {
+            for (const int x : {image.x - reach, image.x + image.width - 1 + reach}) {
+                const auto blue = pages[image.page].at(4 * (y * package.pages[image.page].width + x));
+                EXPECT_EQ(static_cast<std::uint8_t>(blue), i);
+            }
+        }
+    }
+}
+
+TEST(Pictures, AnSvgFileIsDrawnAtAnyWidthWithThePalette) {
+    const test::Project project;
+    project.Put("music/a/jacket.svg", R"(<svg viewBox="0 0 30 30"><rect width="15" height="30" fill="copper"/></svg>)");
+    const Sources sources(project.Folder());
+    Job job(sources);
+    const Bitmap jacket = DrawPicture(job, "music/a/jacket.svg", 108);
+    ASSERT_EQ(jacket.height, 108);
+    EXPECT_EQ(jacket.At(53, 100), kCopper);
+    EXPECT_EQ(jacket.At(55, 100), 0u);
+    EXPECT_EQ(StraightPixels(jacket)[54], kCopper & 0xFFFFFF) << "colour under the clear pixel beside the edge";
+}
+
+TEST(Preview, DrawsEverySample) {
+    const Sources sources(test::CheckoutFolder());
+    for (const std::string& file : sources.Files("samples", ".xml"))
+        EXPECT_NO_THROW(DrawPreview(sources, {.source = file, .scale = 0.25f})) << file;
+}
+
+}  // namespace
+}  // namespace content
