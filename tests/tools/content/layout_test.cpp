@@ -49,7 +49,8 @@ TEST(Layout, RepeatsAndFillsInTemplates) {
     std::vector<std::tuple<std::string, float, float>> centres;
     for (const format::Placement& placement : draft.Symbols().back().placements) {
         if (!placement.name.empty())
-            centres.emplace_back(placement.name, placement.pose[format::Channel::X], placement.pose[format::Channel::Y]);
+            centres.emplace_back(placement.name, placement.pose[format::Channel::X],
+                                 placement.pose[format::Channel::Y]);
     }
     using Centre = decltype(centres)::value_type;
     EXPECT_THAT(centres, testing::ElementsAre(Centre{"a_06_usr", 110, 95}, Centre{"c_02_usr", 170, 95},
@@ -79,13 +80,15 @@ TEST(Layout, AMaskCutsOnlyWhatFollowsItInItsParent) {
           <rect box="0 0 10 1"/>
           <clip><mask box="15 0 5 1"/><rect color="copper" show="a c"/></clip>
           <rect box="30 0 10 1"/>
-        </symbol>)"), "c");
+        </symbol>)"),
+                                 "c");
     for (const auto& [x, color] : {std::pair{5, kWhite}, {12, 0u}, {17, kCopper}, {25, 0u}, {35, kWhite}})
         EXPECT_EQ(picture.At(x, 0), color) << x;
 }
 
 TEST(Layout, ASlicedPanelIsTinyAndDrawsLikeTheWholeOne) {
-    const std::string shape = R"(<path d="M26 2H898V574L874 598H2V26Z" fill="#161D3F" stroke="#39447F" stroke-width="3"/>)";
+    const std::string shape =
+        R"(<path d="M26 2H898V574L874 598H2V26Z" fill="#161D3F" stroke="#39447F" stroke-width="3"/>)";
     const Draft draft = Compile("<symbol name='s' size='900 600'><svg>" + shape + "</svg></symbol>");
     std::size_t pixels = 0;
     for (const Draft::Picture& picture : draft.Pictures())
@@ -97,7 +100,8 @@ TEST(Layout, ASlicedPanelIsTinyAndDrawsLikeTheWholeOne) {
 
 TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
     const auto ink = [](const std::string& attributes, const std::string& text) {
-        return InkBounds(Paint(Compile("<symbol name='s' size='600 400'><text " + attributes + ">" + text + "</text></symbol>")));
+        return InkBounds(
+            Paint(Compile("<symbol name='s' size='600 400'><text " + attributes + ">" + text + "</text></symbol>")));
     };
     const PixelRect right = ink("box='100 100 400 100' align='right'", "HELM");
     EXPECT_EQ(right.x + right.width, 500);
@@ -137,9 +141,10 @@ TEST(Layout, AFaultNamesItsLine) {
         {"<me/></symbol><define tag='me'><me/></define><symbol name='t'>", "nested too deeply"},
     };
     for (const auto& [line, message] : cases) {
-        EXPECT_THAT([text = line] { Compile(std::string("<symbol name='s' size='100 100'>\n") + text + "\n</symbol>"); },
-                    testing::ThrowsMessage<SourceError>(
-                        testing::AllOf(testing::StartsWith("content/a.xml:2: "), testing::HasSubstr(message))))
+        EXPECT_THAT(
+            [text = line] { Compile(std::string("<symbol name='s' size='100 100'>\n") + text + "\n</symbol>"); },
+            testing::ThrowsMessage<SourceError>(
+                testing::AllOf(testing::StartsWith("content/a.xml:2: "), testing::HasSubstr(message))))
             << line;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "host/vem/callbacks.h"
 #include "host/vem/vem.h"
 #include "host/zel/fs.h"
@@ -15,6 +17,8 @@ protected:
         m_textures.createTexture = [](vem::TextureFormat, int, int) { return 1; };
         m_textures.deleteTexture = [](int) {};
         m_textures.setTextureImage = [](int, vem::TextureFormat, int, int, int, int, const void*) {};
+        m_textures.allocate = [](void*, std::size_t size) { return std::malloc(size); };
+        m_textures.release = [](void*, void* block) { std::free(block); };
         vem_core_init(&m_render);
         vem_utils_init({}, &m_textures);
 
