@@ -1,0 +1,184 @@
+#include "io/input.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/cabinet/cabinet.h"
+#include "io/card.h"
+#include "io/knob_tracker.h"
+#include "qzio/hub/device_hub.h"
+#include "tests/source/io/io_rig.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace IOUtility;
+using testing::ElementsAre;
+
+TEST(Buttons, RepeatWhileHeld) {
+    IoRig rig;
+    cabinet::SetButton(cabinet::Button::Start, true);
+    std::vector<int> frames;
+    for (int frame = 1; frame < 100; ++frame) {
+        rig.RunFrames();
+        if (IsTriggeredOrRepeated(Switch::Start))
+            frames.push_back(frame);
+    }
+    EXPECT_THAT(frames, ElementsAre(1, 36, 60, 84));
+}
+
+TEST(Buttons, MeanBackWhenTheSecondFxGoesDown) {
+    IoRig rig;
+    cabinet::SetButton(cabinet::Button::FxR, true);
+    rig.RunFrames();
+    EXPECT_TRUE(IsAnyFxTriggered() && IsAnyFxHeld() && !IsBothFxTriggered() && !IsAnyBtTriggered());
+    cabinet::SetButton(cabinet::Button::FxL, true);
+    rig.RunFrames();
+    EXPECT_TRUE(IsBothFxTriggered());
+    rig.RunFrames();
+    EXPECT_TRUE(IsBothFxHeld() && !IsBothFxTriggered());
+}
+
+TEST(Buttons, AreCountedForTheOperatorUpToTheLimit) {
+    IoRig rig;
+    GameDataRegistry::Install(GameDataSlot::CabinetSetting, std::make_unique<CCabinetSettingGameData>());
+    auto& presses = GameData<CCabinetSettingGameData>().switchCounters.presses;
+    presses[0] = 0xFFFFFFFF;
+    cabinet::SetButton(cabinet::Button::Start, true);
+    cabinet::SetButton(cabinet::Button::FxR, true);
+    rig.RunFrames(5);
+    EXPECT_THAT(presses, ElementsAre(0xFFFFFFFF, 0, 0, 0, 0, 0, 1));
+    GameDataRegistry::Install(GameDataSlot::CabinetSetting, nullptr);
+}
+
+std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {
+    const zel::SteppedClock clock;
+    KnobDeltaFilter filter;
+    std::vector<int> movements;
+    for (const std::uint32_t position : positions) {
+        movements.push_back(filter.Step(position));
+        zel::SleepFor(17ms);
+    }
+    return movements;
+}
+
+TEST(KnobDeltaFilter, WaitsForADirectionAndCrossesZeroBothWays) {
+    EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 0, 8, 8, 8));
+    EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, 0, -8, -8, 0, -8));
+}
+
+TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
+    EXPECT_THAT(Filter({0, 1, 0, 1, 0, 1, 0, 1, 0}), testing::Each(0));
+    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, 75.5 the first unit.
+    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 0, 2, 2));
+}
+
+TEST(KnobTickCounter, KeepsItsRemainderFor120IdleFrames) {
+    for (const auto& [idleFrames, ticks] : {std::pair{119, -1}, {120, 0}}) {
+        KnobTickCounter counter;
+        counter.Step(-84, 85);
+        for (int i = 0; i < idleFrames; ++i)
+            counter.Step(0, 85);
+        counter.Step(-1, 85);
+        EXPECT_EQ(counter.GetTicks(), ticks);
+    }
+}
+
+TEST(Knobs, TickAtThreeResolutions) {
+    IoRig rig;
+    CreateKnobTickPads();
+    cabinet::SpinKnob(cabinet::Knob::Left, -65536);
+    std::array<int, 3> ticks{};
+    std::array<int, 3> padSteps{};
+    for (int frame = 0; frame < 604; ++frame) {
+        rig.RunFrames();
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            ticks[i] += GetKnobDelta(Knob::Both, KnobResolution{i});
+            padSteps[i] += GetKnobTicksForTest(Knob::Left, KnobResolution{i});
+        }
+        EXPECT_EQ(IsKnobTurnedLeft(Knob::Both), GetKnobDelta(Knob::Left) != 0);
+        EXPECT_FALSE(IsKnobTurnedRight(Knob::Both));
+    }
+    EXPECT_THAT(ticks, ElementsAre(-120, -80, -60));
+    EXPECT_THAT(padSteps, ElementsAre(-121, -80, -60));
+    EXPECT_EQ(GetAnalogKnobValue(Knob{2}), 0U);
+    EXPECT_EQ(GetKnobDelta(Knob::Left, KnobResolution{3}), 0);
+
+    for (const auto& [plain, accelerated] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {2, 3}, {-3, -4}, {4, 8}, {5, 10}})
+        EXPECT_EQ(AccelerateKnobTicks(plain), accelerated);
+}
+
+TEST(TenKey, JoinsThePadAndTheScreen) {
+    struct Screen : IO::IScreenTenKey {
+        bool IsTriggered(int key) const override { return key == 7; }
+        bool IsDown(int key) const override { return key == 11; }
+    } screen;
+    IoRig rig;
+    EXPECT_EQ(GetTriggeredTenKey(false), 13);
+    cabinet::SetTenKey(10, true);
+    rig.RunFrames();
+    EXPECT_EQ(GetTriggeredTenKey(false), 10);
+    EXPECT_EQ(GetTriggeredTenKey(true), 13);
+
+    IO::GetDeviceHub().SetScreenTenKey(&screen);
+    EXPECT_EQ(GetTriggeredTenKey(false), 7);
+    EXPECT_TRUE(IsTenKeyDown(10) && IsTenKeyDown(11) && IsTenKeyDown(40) && !IsTenKeyDown(9));
+}
+
+TEST(Card, OutlivesItsRemovalWhileItIsHeld) {
+    IoRig rig;
+    CCardUnitDevice& unit = IO::GetDeviceHub().GetCardUnit();
+    cabinet::SetCard(cabinet::Card::FromText("E004010203040506"));
+    unit.StartRead();
+    rig.RunFrames(15);
+    const auto card = [] { return std::tuple(GetCardId(), GetCardNumber(), GetCardKind()); };
+    const auto read = card();
+    EXPECT_EQ(GetCardId(), "E004010203040506");
+
+    SetCardHold(true);
+    cabinet::SetCard(std::nullopt);
+    unit.StartRead();
+    rig.RunFrames(15);
+    EXPECT_FALSE(IsCardInserted());
+    EXPECT_EQ(card(), read);
+
+    SetCardHold(false);
+    EXPECT_EQ(card(), std::tuple("", "", qzio::CardKind::None));
+}
+
+TEST(Pads, FollowKnobsAndButtons) {
+    IoRig rig;
+    cPadVol stopping(Knob::Left, 0, 127, 2);
+    cPadVol wrapping(Knob::Both, 0, 127, 2);
+    wrapping.SetWrap(true);
+    cPadTickVol ticking(Knob::Right, 85, 60);
+    cPadButton buttons;
+
+    cabinet::TurnKnob(cabinet::Knob::Left, 70 * 256, 200ms);
+    rig.RunFrames(15);
+    EXPECT_EQ(stopping.GetValue(), 127);
+    EXPECT_EQ(wrapping.GetValue(), 13);
+
+    cabinet::TurnKnob(cabinet::Knob::Right, 342 * 64, 1ms);
+    cabinet::SetButton(cabinet::Button::Start, true);
+    rig.RunFrames();
+    EXPECT_EQ(ticking.GetSteps(), 0);
+    EXPECT_EQ(buttons.GetPressed(), 1U << 6);
+    rig.RunFrames(2);
+    cabinet::SetButton(cabinet::Button::Start, false);
+    rig.RunFrames();
+    EXPECT_EQ(std::pair(buttons.GetPressed(), buttons.GetReleased()), std::pair(0U, 1U << 6));
+}
+
+TEST(Pads, AreListedUpTo24) {
+    IoRig rig;
+    std::array<cPadButton, 25> pads;
+    cabinet::SetButton(cabinet::Button::BtA, true);
+    rig.RunFrames();
+    EXPECT_EQ(pads[23].GetPressed(), 1U);
+    EXPECT_EQ(pads[24].GetPressed(), 0U);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "host/zel/time.h"
+
+namespace qzio {
+class BoardBootLoader;
+}
+
+namespace test {
+
+enum class Board { Qxr, Wlk };
+
+inline void PrintTo(Board board, std::ostream* out) {
+    *out << (board == Board::Qxr ? "Qxr" : "Wlk");
+}
+
+/// An untouched simulated cabinet and a new device hub, on the stepped clock. Frames run at the board's cabinet's rate.
+class CabinetRig {
+public:
+    explicit CabinetRig(Board board);
+    virtual ~CabinetRig();
+
+    /// Runs a loader with every flag to its end.
+    qzio::BoardBootLoader& Boot();
+    /// Boots if need be, hands the loader to the hub and lets the input history fill.
+    void Attach();
+
+    void RunFrames(int count = 1);
+    zel::Duration FramePeriod() const;
+    int SampleStepMs() const { return m_board == Board::Qxr ? 4 : 2; }
+
+protected:
+    /// Updates the hub.
+    virtual void OnFrame();
+
+private:
+    zel::SteppedClock m_clock;
+    Board m_board;
+    std::shared_ptr<qzio::BoardBootLoader> m_loader;
+};
+
+}  // namespace test
