@@ -98,7 +98,7 @@ TEST(Knobs, TickAtThreeResolutions) {
             ticks[i] += GetKnobDelta(Knob::Both, KnobResolution{i});
             padSteps[i] += GetKnobTicksForTest(Knob::Left, KnobResolution{i});
         }
-        EXPECT_EQ(IsKnobTurnedLeft(Knob::Both), GetKnobDelta(Knob::Left) != 0);
+        EXPECT_EQ(IsKnobTurnedLeft(Knob::Both), IOUtility::GetKnobDelta(Knob::Left) != 0);
         EXPECT_FALSE(IsKnobTurnedRight(Knob::Both));
     }
     EXPECT_THAT(ticks, ElementsAre(-120, -80, -60));

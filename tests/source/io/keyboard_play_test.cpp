@@ -35,7 +35,7 @@ protected:
         int ticks = 0;
         for (auto frames = during / FramePeriod(); frames > 0; --frames) {
             RunFrames();
-            ticks += GetKnobDelta(knob);
+            ticks += IOUtility::GetKnobDelta(knob);
         }
         return ticks;
     }
@@ -52,10 +52,16 @@ INSTANTIATE_TEST_SUITE_P(, KeyboardPlay, testing::Values(test::Board::Qxr, test:
                          testing::PrintToStringParamName());
 
 TEST_P(KeyboardPlay, SeesEvenTheShortestTap) {
-    const std::pair<int, Switch> keys[] = {
-        {display::vk::kEnter, Switch::Start}, {'A', Switch::BtA}, {'S', Switch::BtB}, {'D', Switch::BtC},
-        {'F', Switch::BtD}, {'Z', Switch::FxL}, {'C', Switch::FxR}, {'T', Switch::Test}, {'Y', Switch::Service},
-        {'U', Switch::Coin}};
+    const std::pair<int, Switch> keys[] = {{display::vk::kEnter, Switch::Start},
+                                           {'A', Switch::BtA},
+                                           {'S', Switch::BtB},
+                                           {'D', Switch::BtC},
+                                           {'F', Switch::BtD},
+                                           {'Z', Switch::FxL},
+                                           {'C', Switch::FxR},
+                                           {'T', Switch::Test},
+                                           {'Y', Switch::Service},
+                                           {'U', Switch::Coin}};
     for (const auto& [key, id] : keys) {
         Tap(key);
         RunFrames();

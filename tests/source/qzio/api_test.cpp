@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/zel/time.h"
 #include "qzio/api/quillmarrow_input.h"
 #include "qzio/hal.h"
 #include "qzio/nativedevices/shared_devices.h"
-#include "host/zel/time.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ protected:
     }
 
     static int CountPressed(const qzio::api::SampleHistory& history, qzio::Button button) {
-        return static_cast<int>(std::ranges::count_if(history.ring, [=](const Sample& s) { return s.IsPressed(button); }));
+        return static_cast<int>(
+            std::ranges::count_if(history.ring, [=](const Sample& s) { return s.IsPressed(button); }));
     }
 
     Device m_device;

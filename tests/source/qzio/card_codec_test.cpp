@@ -42,11 +42,10 @@ TEST(Des, MatchesThePublishedVectors) {
 }
 
 TEST(Des, KnowsTheWeakKeysWhateverTheirParity) {
-    const std::uint64_t weakKeys[] = {
-        0x0101010101010101, 0xFEFEFEFEFEFEFEFE, 0xE0E0E0E0F1F1F1F1, 0x1F1F1F1F0E0E0E0E,
-        0x01FE01FE01FE01FE, 0xFE01FE01FE01FE01, 0x1FE01FE00EF10EF1, 0xE01FE01FF10EF10E,
-        0x01E001E001F101F1, 0xE001E001F101F101, 0x1FFE1FFE0EFE0EFE, 0xFE1FFE1FFE0EFE0E,
-        0x011F011F010E010E, 0x1F011F010E010E01, 0xE0FEE0FEF1FEF1FE, 0xFEE0FEE0FEF1FEF1};
+    const std::uint64_t weakKeys[] = {0x0101010101010101, 0xFEFEFEFEFEFEFEFE, 0xE0E0E0E0F1F1F1F1, 0x1F1F1F1F0E0E0E0E,
+                                      0x01FE01FE01FE01FE, 0xFE01FE01FE01FE01, 0x1FE01FE00EF10EF1, 0xE01FE01FF10EF10E,
+                                      0x01E001E001F101F1, 0xE001E001F101F101, 0x1FFE1FFE0EFE0EFE, 0xFE1FFE1FFE0EFE0E,
+                                      0x011F011F010E010E, 0x1F011F010E010E01, 0xE0FEE0FEF1FEF1FE, 0xFEE0FEE0FEF1FEF1};
     for (const std::uint64_t key : weakKeys) {
         EXPECT_TRUE(qzio::Des::IsWeakKey(key & 0xFEFEFEFEFEFEFEFE));
         EXPECT_FALSE(qzio::Des::IsWeakKey(key ^ 2));
@@ -59,7 +58,9 @@ TEST(CardCodec, ConvertsIdsToNumbersAndBack) {
         int type;
         const char* id;
         const char* number;
-    } cards[] = {{1, "E004010203040506", "9HTZHJZXYF04RS1V"}, {2, "012E3D4C5B6A7988", "A2FNKQENH9KNVT2R"}, {4, "40FFFFFFFFFFFFFF", "Y7TVSGBZZGN2JK4J"}};
+    } cards[] = {{1, "E004010203040506", "9HTZHJZXYF04RS1V"},
+                 {2, "012E3D4C5B6A7988", "A2FNKQENH9KNVT2R"},
+                 {4, "40FFFFFFFFFFFFFF", "Y7TVSGBZZGN2JK4J"}};
     for (const auto& card : cards) {
         EXPECT_EQ(Convert(card.type, card.id).number, card.number);
         EXPECT_EQ(Decode(card.number), card.id);

@@ -21,7 +21,8 @@ TEST(KeyboardEmulation, FeedsOnlyItsOwnObjects) {
     test::CabinetRig rig(test::Board::Qxr);
     IO::CDeviceHub& hub = IO::GetDeviceHub();
     const auto send = [&](const display::Message& message) { hub.GetWindowsInput().HandleWindowMessage(message); };
-    for (const int key : {display::vk::kEnter, int{'C'}, int{'T'}, int{'U'}, display::vk::kNumPad0 + 5, display::vk::kHome})
+    for (const int key :
+         {display::vk::kEnter, int{'C'}, int{'T'}, int{'U'}, display::vk::kNumPad0 + 5, display::vk::kHome})
         send({.type = MessageType::KeyDown, .key = key});
     send({.type = MessageType::KeyDown, .key = 'A', .repeat = true});
     send({.type = MessageType::MouseMove, .x = 100, .y = 100});

@@ -72,9 +72,7 @@ TEST_F(TouchManager, OrdersFingersAndThenIgnoresTheMouse) {
 }
 
 TEST_F(TouchManager, RotatesTheTopLeftCorner) {
-    const struct {
-        int rotation, x, y;
-    } cases[] = {{0, 0, 0}, {90, 0, 1080}, {180, 1920, 1080}, {270, 1920, 0}};
+    const struct { int rotation, x, y; } cases[] = {{0, 0, 0}, {90, 0, 1080}, {180, 1920, 1080}, {270, 1920, 0}};
     for (const auto& c : cases) {
         m_manager.RegisterWindow(m_window, c.rotation, false);
         Finger(1, TouchPhase::Down, 0, 0);
