@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "host/vem/vem.h"
+#include "qz2d/layers/digit_clips.h"
+#include "qz2d/layers/layer_set.h"
+#include "qz2d/layers/movie_clip_pool.h"
+#include "qz2d/layers/sprite.h"
+#include "qz2d/layers/touch_effect_pool.h"
+#include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "tests/support/layer_stage.h"
+
+using namespace QZ2D;
+using namespace vem::format;
+using test::Fill;
+using test::Named;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr gfx::Color kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+
+class Layers : public test::LayerStage {
+protected:
+    static constexpr int kNumber = 91;
+
+    CFileData* LoadSample() {
+        test::TestPackage package;
+        package.AddImage("red", {4, 2, kRed});
+        package.AddImage("green", {2, 2, kGreen});
+        package.AddSymbol({.name = "panel",
+                           .width = 20,
+                           .height = 10,
+                           .frameCount = 120,
+                           .labels = {{"in", 0}, {"out", 60}, {"end_decide", 90}},
+                           .placements = {Named("slot")}});
+        package.AddSymbol({.name = "touch_effect"});
+        GetIfsResourceNameMap().Set(kNumber, "test.ifs");
+        return Load(package);
+    }
+};
+
+TEST_F(Layers, PrioritiesBecomeDrawOrders) {
+    const CFileData* package = LoadSample();
+    for (const auto& [priority, order] : {std::pair{0, 210}, {200, 10}, {201, 201}})
+        EXPECT_EQ(CreateLayer(package, "panel", priority)->GetStateWord(), order);
+}
+
+TEST_F(Layers, FullTablesLogAndGiveNull) {
+    const CFileData* package = LoadSample();
+    CLayerBase* layer = nullptr;
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_TRUE(layer = CreateLayer(package, "panel", 0));
+    EXPECT_FALSE(CreateLayer(package, "panel", 0));
+    EXPECT_TRUE(m_log.Contains("CreateLayer() レイヤー最大数を超えています 1024"));
+
+    EXPECT_FALSE(layer->GetMovieClip("absent"));
+    for (int i = 0; i < 2048; ++i)
+        ASSERT_TRUE(layer->GetMovieClip("slot"));
+    EXPECT_FALSE(layer->GetMovieClip("slot"));
+    EXPECT_TRUE(m_log.Contains("ムービークリップの最大数を超えています 2048"));
+
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_TRUE(DrawSprite("red", 0, 0, 1, 0));
+    EXPECT_FALSE(DrawSprite("red", 0, 0, 1, 0));
+    EXPECT_TRUE(m_log.Contains("DrawSprite() スプライト最大数を超えています 4096"));
+
+    Advance();
+    EXPECT_TRUE(layer->GetMovieClip("slot") && DrawSprite("red", 0, 0, 1, 0));
+    const vem::LayerHandle stale = layer->Handle();
+    layer->Destroy();
+    EXPECT_FALSE(CreateLayer(package, "absent", 0));
+    EXPECT_TRUE(m_log.Contains("指定したレイヤーは存在しません absent"));
+    EXPECT_EQ(CreateLayer(package, "panel", 0), layer);
+    EXPECT_LT(vem_object_is_valid(stale), 0);
+}
+
+TEST_F(Layers, ASpriteShowsOnlyInTheFrameThatDrewIt) {
+    LoadSample();
+    DrawSprite("red", 3, 4, 1, 10);
+    gfx::Image picture = Render();
+    EXPECT_THAT((std::array{picture.At(2, 4), picture.At(3, 4), picture.At(6, 5), picture.At(7, 5)}),
+                ElementsAre(gfx::kBlack, kRed, kRed, gfx::kBlack));
+    Advance();
+    EXPECT_EQ(Render().At(3, 4), gfx::kBlack);
+    EXPECT_FALSE(DrawSprite("absent", 3, 4, 1, 10));
+    EXPECT_EQ(Render().At(3, 4), gfx::kBlack);
+    DrawSprite("green", 3, 4, 1, 10);
+    EXPECT_EQ(Render().At(3, 4), kGreen);
+
+    const LayerPtr kept(CreateSprite("red", 10));
+    Advance();
+    EXPECT_EQ(kept->GetSize(), (Size{4, 2}));
+    EXPECT_EQ(Render().At(0, 0), kRed);
+}
+
+TEST_F(Layers, SettersReachAllSiblingsOfOneName) {
+    CLayerBase* layer = Show({Named("mark", Fill({0, 0, 1, 1})), Named("other", Fill({1, 0, 2, 1})),
+                              Named("mark", Fill({2, 0, 3, 1})), Named("mark", Fill({3, 0, 4, 1}))});
+    layer->GetMovieClip("mark")->SetVisible(false);
+    const gfx::Image picture = Render();
+    EXPECT_THAT(std::span(picture.pixels).first(4), ElementsAre(gfx::kBlack, gfx::kWhite, gfx::kBlack, gfx::kBlack));
+    EXPECT_EQ(GraphicUtility::CollectChildClips(&layer->RootClip()).at(1).clip->Id(), layer->GetMovieClip("other")->Id());
+}
+
+TEST_F(Layers, APictureLiesInItsClipAsTheLayoutSays) {
+    LoadSample();
+    const std::pair<Fit, gfx::Rect> cases[] = {{Fit::Natural, {2, 3, 6, 5}}, {Fit::Stretch, {0, 0, 8, 8}},
+                                               {Fit::Center, {2, 3, 6, 5}}, {Fit::Right, {4, 3, 8, 5}}};
+    for (const auto& [fit, expected] : cases) {
+        Placement slot = Named("slot", {.width = 8, .height = 8, .fit = fit}, 4, 4);
+        slot.pose[Channel::PivotX] = slot.pose[Channel::PivotY] = 4;
+        const LayerPtr layer(Show({slot}));
+        CMovieClip* clip = layer->GetMovieClip("slot");
+        ASSERT_TRUE(clip->SetTextureByName("red"));
+        clip->AlignPivot(Anchor::Center, Anchor::Center);
+        const gfx::Image picture = Render();
+        EXPECT_EQ(std::ranges::count(picture.pixels, kRed), expected.Width() * expected.Height());
+        EXPECT_EQ(picture.At(expected.left, expected.top) & picture.At(expected.right - 1, expected.bottom - 1), kRed);
+    }
+}
+
+TEST_F(Layers, WritesNumbersIntoDigitClips) {
+    static constexpr const char* kClips[] = {"c100", "c10", "c1"};
+    static constexpr const char* kTextures[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    test::TestPackage digits;
+    for (gfx::Color digit = 0; digit < 10; ++digit)
+        digits.AddImage(kTextures[digit], {1, 1, gfx::kBlack | digit});
+    CLayerBase* layer = Show({Named("c100"), Named("c10", {}, 1), Named("c1", {}, 2)}, digits);
+    const auto show = [&](int value, bool keepZeros) {
+        EXPECT_EQ(GraphicUtility::SetDigitClips(value, &layer->RootClip(), kClips, kTextures, keepZeros), 3);
+        std::string text;
+        for (const gfx::Image picture = Render(gfx::kWhite); const gfx::Color pixel : std::span(picture.pixels).first(3))
+            text += pixel == gfx::kWhite ? ' ' : static_cast<char>('0' + (pixel & 0xF));
+        return text;
+    };
+    EXPECT_EQ(show(1234, false), "999");
+    EXPECT_EQ(show(7, false), "  7");
+    EXPECT_EQ(show(100, false), "100");
+    EXPECT_EQ(show(-5, false), "  0");
+    EXPECT_EQ(show(7, true), "007");
+
+    GraphicUtility::SetDigitClipsOfLayer(50, layer, kClips, kTextures, 40);
+    EXPECT_FLOAT_EQ(layer->GetMovieClip("c100")->GetScreenAlpha(), 0.4f);
+    EXPECT_EQ(GraphicUtility::GetMovieClipAlphaPercent(layer->GetMovieClip("c1")), 100);
+}
+
+TEST_F(Layers, PlacesALayerOverAClip) {
+    CLayerBase* layer = CreateLayer(LoadSample(), "panel", 0);
+    Placement slot = Named("slot", {.width = 20, .height = 10}, 100.4f, 50.6f);
+    slot.pose[Channel::PivotX] = 10;
+    slot.pose[Channel::ScaleX] = 2;
+    CLayerBase* parent = Show({slot});
+    GraphicUtility::PlaceLayerAtLayerClip(layer, parent, "slot", true, 5);
+    EXPECT_EQ(layer->RootClip().GetScreenBounds(), (Bounds{85, 125, 51, 61}));
+    EXPECT_FALSE(parent->GetMovieClip("slot")->IsVisible());
+
+    GraphicUtility::PlaceLayerAtLayerClip(layer, parent, "absent", true);
+    EXPECT_EQ(layer->RootClip().GetScreenAlpha(), 0);
+    EXPECT_EQ(layer->GetScreenPosition(), (Point{105, 51}));
+    EXPECT_EQ(GraphicUtility::GetEndDecideLength(layer), 30);
+    EXPECT_EQ(GraphicUtility::GetEndDecideLength(parent), 0);
+}
+
+TEST_F(Layers, ASetIsMadeWholeOrNotAtAll) {
+    const CFileData& package = *LoadSample();
+    using namespace GraphicUtility;
+    const CLayerSet::Row rows[] = {{kNumber, "panel", 2, kCreateStopped | kCreateCentered, false}, {}, {kNumber, "panel"}};
+    CLayerSet set;
+    ASSERT_TRUE(set.Create(rows, 30));
+    EXPECT_FALSE(set.GetLayer(1) || set.GetLayer(-1) || set.GetLayer(3));
+    CLayerBase* first = set.GetLayer(0);
+    EXPECT_EQ(first->GetStateWord(), 210 - 32);
+    EXPECT_EQ(first->GetPivot(), (Point{10, 5}));
+    EXPECT_FALSE(first->IsShown() || first->IsPlaying());
+
+    set.PlayVisible(false);
+    set.SetFrameLabel("out");
+    set.SetFrameLabel("in");
+    Advance();
+    EXPECT_TRUE(first->IsShown() && first->IsAtLabel("out", 1));
+    EXPECT_STREQ(set.ReplaceLayer(0, "touch_effect", 0, true)->GetName(), "touch_effect");
+    EXPECT_EQ(CountLayersOfFileData(package), 2);
+
+    for (const CLayerSet::Row bad : {CLayerSet::Row{kNumber, "absent"}, {kNumber + 1, "panel"}}) {
+        EXPECT_FALSE(set.Create(std::array{rows[0], bad}, 0));
+        EXPECT_EQ(set.GetCount() + CountLayersOfFileData(package), 0);
+    }
+}
+
+TEST_F(Layers, TheTouchPoolMakesAsManyAsItCan) {
+    const CFileData* package = LoadSample();
+    for (int i = 0; i < kLayerTableSize - 2; ++i)
+        CreateLayer(package, "panel", 0);
+    GraphicUtility::TouchEffectPool pool;
+    ASSERT_TRUE(pool.Create(4, package));
+    CLayerBase* taken = pool.TakeLayer();
+    EXPECT_TRUE(taken && pool.TakeLayer() && !pool.TakeLayer());
+    taken->Play(true);
+    pool.ReturnLayer(taken);
+    pool.ReturnLayer(taken);
+    EXPECT_FALSE(taken->IsShown());
+    EXPECT_EQ(pool.GetUsedCount(), 1);
+}
+
+TEST_F(Layers, ALoadThreadCanBuildLayersWhileFramesGoOn) {
+    const CFileData* package = LoadSample();
+    std::atomic<bool> done = false;
+    std::jthread loader([&] {
+        for (int i = 0; i < 3000; ++i) {
+            const LayerPtr layer(CreateLayer(package, "panel", 0));
+            EXPECT_TRUE(layer->GetMovieClip("slot")->SetTextureByName("red"));
+        }
+        done = true;
+    });
+    while (!done) {
+        const LayerPtr layer(CreateLayer(package, "panel", 0));
+        Advance();
+        vem_render(vem::RenderScope::Group, kMainScreenGroup);
+    }
+    EXPECT_EQ(CountLayersOfFileData(*package), 0);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+
+#include <bit>
+
+#include "host/vem/vem.h"
+#include "qz2d/layers/primitives.h"
+#include "qz2d/render/draw_callbacks.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/render_stats.h"
+#include "qz2d/render/render_target_texture.h"
+#include "qz2d/render/texture_registry.h"
+#include "tests/support/layer_stage.h"
+
+using namespace QZ2D;
+using namespace vem::format;
+using test::Fill;
+using test::IsNearColor;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr gfx::Color kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+class LayerDrawing : public test::LayerStage {
+protected:
+    /// A layer that is one picture of one colour.
+    LayerPtr ShowColor(gfx::Color color, const std::optional<Filter>& filter = {}, Blend blend = Blend::Normal) {
+        test::TestPackage package;
+        Placement picture = package.AddImage("", {kSize, kSize, color});
+        picture.blend = blend;
+        if (filter)
+            picture.filter = package.AddFilter(*filter);
+        return LayerPtr(Show({picture}, package));
+    }
+
+    /// The top row, a letter for each pixel.
+    std::string Row() {
+        const std::map<gfx::Color, char> letters{{kRed, 'r'}, {kGreen, 'g'}, {kBlue, 'b'}, {gfx::kBlack, '.'}};
+        std::string row;
+        for (const gfx::Image picture = Render(); const gfx::Color pixel : std::span(picture.pixels).first(kSize))
+            row += letters.contains(pixel) ? letters.at(pixel) : '?';
+        return row;
+    }
+
+    static Placement Span(int left, int right, gfx::Color color) { return Fill({left, 0, right, kSize}, color); }
+
+    /// Slanted far below the row that is read, so that its bounding box alone would let too much through.
+    static Placement Mask(float left, float right, int masks, bool inverted = false) {
+        return {.content = Content::Fill, .width = kSize, .height = 999, .masks = masks, .maskInverted = inverted,
+                .outline = {left, 0, right, 0, kSize, 999, 0, 999}};
+    }
+};
+
+TEST_F(LayerDrawing, APictureComesOutPixelForPixel) {
+    test::TestPackage package;
+    const gfx::Image pattern = test::PatternImage(kSize, kSize);
+    const Placement picture = package.AddImage("", pattern);
+    Show({picture}, package);
+    EXPECT_EQ(Render(), pattern);
+}
+
+TEST_F(LayerDrawing, BlendsAsTheTableSays) {
+    // The source is (204, 102, 51) at an alpha of 0.6, over (100, 150, 200).
+    const std::pair<int, gfx::Color> cases[] = {
+        {0, 0xFFA2796F}, {3, 0xFF586068}, {5, 0xFFCC96C8},  {6, 0xFF646633},  {8, 0xFFDED3E7},
+        {9, 0xFF0059A9}, {13, 0xFFA07850}, {70, 0xFF0059A9}, {75, 0xFF9084AB},
+    };
+    for (const auto& [blend, expected] : cases) {
+        const LayerPtr layer = ShowColor(0x99CC6633, {}, static_cast<Blend>(blend));
+        EXPECT_TRUE(IsNearColor(Render(0xFF6496C8).At(3, 3), expected)) << blend;
+    }
+    GetRenderContext().SetRenderState(4);
+    EXPECT_TRUE(m_log.Contains("blned = 4"));
+}
+
+TEST_F(LayerDrawing, MasksNestAndInvert) {
+    const std::pair<std::vector<Placement>, const char*> cases[] = {
+        {{Mask(2, 12, 4), Span(0, 16, kRed), Mask(8, 16, 1), Span(0, 16, kGreen), Span(0, 4, kBlue), Span(15, 16, kRed)},
+         "..bbrrrrgggg...r"},
+        {{Mask(4, 8, 1, true), Span(0, 14, kRed), Mask(6, 7, 1), Span(0, 16, kGreen)}, "rrrr..g.rrrrrr.."},
+        {{Mask(2, 12, 3), Mask(4, 8, 1, true), Span(0, 16, kRed), Span(7, 9, kBlue)}, "..rr...bbrrr...."},
+    };
+    for (const auto& [placements, expected] : cases) {
+        const LayerPtr layer(Show(placements));
+        EXPECT_EQ(Row(), expected);
+    }
+}
+
+TEST_F(LayerDrawing, ClipRectanglesCutAndLeaveTheStencilClean) {
+    CLayerBase* back = Show({Mask(0, 2, 1, true), test::Named("bar", Span(0, 16, kRed))});
+    back->SetClipRect(1, 0, 9, kSize);
+    const Rect own{-5, 0, 12, kSize};
+    back->GetMovieClip("bar")->SetClipRect(&own);
+    Show({Mask(13, 15, 1), Span(0, 16, kGreen)});
+    EXPECT_EQ(Row(), "..rrrrr......gg.");
+    back->GetMovieClip("bar")->SetClipRect(nullptr);
+    EXPECT_EQ(Row(), "..rrrrrrrr...gg.");
+    back->SetClipRect(nullptr);
+    EXPECT_EQ(Row(), "..rrrrrrrrrrrggr");
+}
+
+TEST_F(LayerDrawing, EffectsChangeTheColoursOfTheirLayerOnly) {
+    const struct {
+        EffectId effect;
+        std::array<float, 3> params;
+        gfx::Color expected;
+    } cases[] = {
+        {EffectId::Gray, {}, 0xFF7C7C7C},  // 0.299 x 200 + 0.587 x 100 + 0.114 x 50 = 124.2
+        {EffectId::Sepia, {}, 0xFFA07C22},
+        {EffectId::Hsv, {120, 0, 0}, 0xFF32C864},
+        {EffectId::Hsv, {0, -100, 0}, 0xFF7D7D7D},
+        {EffectId::RasterScroll, {3, 0.1f, 0}, 0xFFC86432},
+        {EffectId::AlphaBlur, {}, 0xFFC86432},
+    };
+    Show({Span(0, 1, kRed)}, {}, 0);
+    for (const auto& c : cases) {
+        const LayerPtr layer = ShowColor(0xFFC86432);
+        layer->SetEffectId(c.effect);
+        layer->SetEffectParams(c.params[0], c.params[1], c.params[2]);
+        const gfx::Image picture = Render();
+        EXPECT_TRUE(IsNearColor(picture.At(3, 3), c.expected)) << static_cast<int>(c.effect);
+        EXPECT_EQ(picture.At(0, 3), kRed);
+    }
+}
+
+TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
+    Filter invertRed;
+    for (int tone = 0; std::uint8_t& value : invertRed.toneCurves[1].emplace())
+        value = static_cast<std::uint8_t>(255 - tone++);
+    const std::pair<Filter, gfx::Color> cases[] = {
+        {invertRed, 0xFF376432},
+        {{.matrix = {{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0.2f, 0}}}, 0xFF64C865},
+        {{.brightnessContrast = {{20, -50}}}, 0xFFAD7B62},
+    };
+    Show({Span(0, 1, kRed)}, {}, 0);
+    for (const auto& [filter, expected] : cases) {
+        const LayerPtr layer = ShowColor(0xFFC86432, filter);
+        const gfx::Image picture = Render();
+        EXPECT_TRUE(IsNearColor(picture.At(3, 3), expected, 2));
+        EXPECT_EQ(picture.At(0, 3), kRed);
+    }
+}
+
+TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
+    Show({Span(8, 16, kBlue)}, {}, 120);
+    Show({Span(0, 16, kRed)}, {}, 121);
+    DrawHook hook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [&](int level) {
+        if (level != 120)
+            return;
+        GetRenderContext().BindTexture(GetRenderContext().GetWhiteTexture(), gfx::Filter::Point, gfx::Filter::Point);
+        DrawRect({4, 0, 12, kSize}, kGreen);
+    });
+    EXPECT_EQ(Row(), "rrrrggggbbbbbbbb");
+    hook = {};
+    EXPECT_EQ(Row(), "rrrrrrrrbbbbbbbb");
+}
+
+TEST_F(LayerDrawing, EveryLevelOfTheDrawnGroupIsPassedOnce) {
+    Show({}, {}, 150)->SetGroup(kSubScreenGroup);
+    Show({}, {}, 0xFFFFFFFF)->SetGroup(kSubScreenGroup);
+    std::vector<std::pair<DrawList, int>> calls, expected{{DrawList::Group, -1}};
+    std::vector<DrawHook> hooks;
+    for (const DrawList list : {DrawList::End, DrawList::PostLevel, DrawList::PreLevel, DrawList::Group})
+        hooks.push_back(AddDrawCallback(list, kSubScreenGroup, [&, list](int level) { calls.emplace_back(list, level); }));
+    for (int level = 200; level >= 0; --level)
+        expected.insert(expected.end(), {{DrawList::PreLevel, level}, {DrawList::PostLevel, level}});
+    expected.emplace_back(DrawList::End, -1);
+
+    Render(gfx::kBlack, kMainScreenGroup);
+    Render(gfx::kBlack, kSubScreenGroup);
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LayerDrawing, PrimitivesTakeTheirPlaceAmongTheLayers) {
+    const auto bytesBefore = Memory::GetAllocator().GetStats().bytesInUse;
+    {
+        const LayerPtr gray = ShowColor(gfx::kBlack);
+        gray->SetEffectId(EffectId::Gray);
+        Show({Span(4, 6, kRed)}, {}, 10);
+        CBoxFillPrim boxes;
+        boxes.Create(20, 1);
+        boxes.AddBox(2, 0, 6, kSize, MakeColorFromARGB(kGreen));
+        boxes.AddBox(0, 0, 9, 9, {});
+        EXPECT_EQ(m_log.Count("BoxFillPrimの登録可能数を超えています。"), 1);
+        EXPECT_EQ(Row(), "....rr..........");
+        boxes.Commit();
+
+        CTexturePrim quads;
+        quads.Create(20, 1);
+        CTexturePrim::Quad& quad = quads.Quads()[0];
+        quad = {.flags = quad.kDraw, .texture = gfx::Texture::FromImage({1, 1, kBlue})};
+        quad.vertices.fill({.color = gfx::kWhite});
+        quads.SetQuad(0, std::array<float, 12>{10, 0, 0, 12, 0, 0, 10, 9, 0, 12, 9, 0});
+        EXPECT_EQ(Row(), "..ggrrgg..bb....");
+        EXPECT_EQ(Row(), "..ggrrgg........");
+
+        CBoxPrim outlines;
+        outlines.Create(0, 1);
+        outlines.AddBox(10, 4, 4, 4, {1, 0.5f, 1.5f, 1});
+        outlines.Commit();
+        EXPECT_THAT((std::array{Render().At(12, 4), Pixel(12, 6)}), ElementsAre(0xFFFF7F7E, gfx::kBlack));
+        EXPECT_GT(Memory::GetAllocator().GetStats().bytesInUse, bytesBefore);
+    }
+    EXPECT_EQ(Memory::GetAllocator().GetStats().bytesInUse, bytesBefore);
+}
+
+TEST_F(LayerDrawing, ALayerDrawnIntoATextureCanBeShownByAnother) {
+    CLayerBase* offScreen = Show({Span(1, 3, kGreen)});
+    offScreen->SetGroup(1);
+    CRenderTargetTexture target;
+    ASSERT_TRUE(target.Create(4, 2));
+    target.Begin();
+    offScreen->Render();
+    target.End();
+    EXPECT_EQ(m_device->GetRenderTarget(0).texture, m_target);
+
+    const int id = GetGameTextureTable().Register(target.GetTexture());
+    Show({test::Named("slot", {}, 8)})->SetTextureOfClips("slot", GetGameTextureBitmapInfo(id));
+    EXPECT_EQ(Row(), ".........gg.....");
+    GetGameTextureTable().Unregister(id);
+}
+
+TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
+    // A colour of which a float number would lose the low bits.
+    constexpr gfx::Color kColor = 0xFF010203;
+    const auto draw = [&](int vertices, vem::PrimitiveKind kind) {
+        std::vector<float> stream;
+        for (int i = 0; i < vertices; ++i)
+            stream.insert(stream.end(), {9, 9, std::bit_cast<float>(kColor), i / 2 * 16.0f / 4999, i % 2 * 16.0f});
+        Render();
+        GetRenderContext().SetTextureAndEffect(0, nullptr);
+        GetRenderContext().SetColorConstants(vem::kWhite);
+        GetRenderContext().DrawPrimitives(stream.data(), vertices,
+                                          vem::kVertexSecondTexture | vem::kVertexColor | vem::kVertexXy, kind);
+        GetRenderStats().EndFrame();
+        return GetRenderStats().Previous();
+    };
+    const CRenderStats::Record strip = draw(10000, vem::PrimitiveKind::TriangleStrip);
+    EXPECT_EQ(Picture(), gfx::Image(kSize, kSize, kColor));
+    EXPECT_EQ(strip.primitives, 9998u);
+    EXPECT_NEAR(strip.area, kSize * kSize, 3);
+    EXPECT_EQ(draw(10000, vem::PrimitiveKind::Triangles).primitives, 3333u);
+    EXPECT_EQ(draw(1, vem::PrimitiveKind::TriangleFan).drawCalls, 0u);
+}
+
+TEST_F(LayerDrawing, TexturesAreConvertedAndBadRequestsRefused) {
+    using vem::TextureFormat;
+    EXPECT_LT(CTexture::create_texture(static_cast<TextureFormat>(99), 2, 1), 0);
+    EXPECT_LT(CTexture::create_texture(TextureFormat::Rgba, 0, 1), 0);
+    EXPECT_EQ(GetPlayerTextureTable().Count(), 0);
+
+    const int id = CTexture::create_texture(TextureFormat::Rgba, 3, 1);
+    const std::uint8_t bytes[] = {0xFF, 0, 0, 0xFF, 0, 0, 0, 0};
+    CTexture::set_texture_image(id, TextureFormat::Rgba, 0, 0, 1, 1, bytes);
+    CTexture::set_texture_image(id, TextureFormat::Argb, 1, 0, 1, 1, bytes);
+    CTexture::set_texture_image(id, TextureFormat::Rgb, 2, 0, 1, 1, bytes + 2);
+    CTexture::set_texture_image(id, TextureFormat::Rgba, 2, 0, 2, 1, bytes);
+    EXPECT_TRUE(m_log.Contains("does not fit"));
+    Show({test::Named("slot")})->SetTextureOfClips("slot", {id, 3, 1, 0, 1, 0, 1});
+    EXPECT_EQ(Row(), "rbg.............");
+    CTexture::delete_texture(id);
+}
+
+TEST(TextureIdTable, HandsOutIdsInTurn) {
+    CTextureIdTable table(1024);
+    const gfx::TexturePtr texture = gfx::Texture::Create({1, 1});
+    table.Register(texture);
+    table.Register(texture);
+    table.Unregister(1024);
+    EXPECT_EQ(table.Register(texture), 1026);
+    for (int i = 0; i < 1021; ++i)
+        table.Register(texture);
+    EXPECT_EQ(table.Register(texture), 1024);
+    EXPECT_EQ(table.Register(texture), -1);
+    EXPECT_FALSE(table.Find(2048));
+}
+
+}  // namespace
