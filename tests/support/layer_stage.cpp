@@ -14,7 +14,9 @@ void LayerStage::SetUp() {
     zel::ClearMissingReports();
 }
 
-void LayerStage::TearDown() { QZ2D::Terminate(); }
+void LayerStage::TearDown() {
+    QZ2D::Terminate();
+}
 
 void LayerStage::Resize(int width, int height) {
     m_target = gfx::Texture::CreateRenderTarget(width, height);

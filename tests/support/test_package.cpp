@@ -42,7 +42,9 @@ std::map<std::string, std::string> TestPackage::Files() const {
     return files;
 }
 
-std::string TestPackage::Archive() const { return MakeZip(Files()); }
+std::string TestPackage::Archive() const {
+    return MakeZip(Files());
+}
 
 Placement Named(std::string name, Placement placement, float x, float y) {
     placement.name = std::move(name);
@@ -66,9 +68,9 @@ std::string MakeZip(const std::map<std::string, std::string>& files) {
     std::string zip, directory;
     for (const auto& [name, content] : files) {
         // Flags, method and time are all zero, and there is no extra field.
-        const std::string entry = version + std::string(8, '\0') + LittleEndian(zel_crc32(0, zel::AsBytes(content)), 4) +
-                                  LittleEndian(content.size(), 4) + LittleEndian(content.size(), 4) +
-                                  LittleEndian(name.size(), 4);
+        const std::string entry =
+            version + std::string(8, '\0') + LittleEndian(zel_crc32(0, zel::AsBytes(content)), 4) +
+            LittleEndian(content.size(), 4) + LittleEndian(content.size(), 4) + LittleEndian(name.size(), 4);
         directory += "PK\1\2" + version + entry + std::string(10, '\0') + LittleEndian(zip.size(), 4) + name;
         zip += "PK\3\4" + entry + name + content;
     }

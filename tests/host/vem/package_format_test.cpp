@@ -36,7 +36,8 @@ TEST(PackageFormat, RefusesEveryTruncationAndSurvivesEveryDamagedByte) {
 
         auto damaged = bytes;
         damaged[i] ^= 0xFF;
-        EXPECT_EQ(Read(damaged, error).has_value(), error.empty()) << i;
+        const bool accepted = Read(damaged, error).has_value();
+        EXPECT_EQ(accepted, error.empty()) << i;
     }
 }
 
@@ -48,7 +49,8 @@ TEST(PackageFormat, SaysWhatIsWrong) {
         }
     };
     const std::pair<const char*, std::function<void(Package&)>> cases[] = {
-        {"contains itself", [](Package& p) { p.symbols[0].placements.push_back({.content = Content::Symbol, .index = 1}); }},
+        {"contains itself",
+         [](Package& p) { p.symbols[0].placements.push_back({.content = Content::Symbol, .index = 1}); }},
         {"nested too deeply", [&](Package& p) { nest(p, kMaxNesting, 1); }},
         {"too many clips", [&](Package& p) { nest(p, 20, 2); }},
         {"inside its page", [](Package& p) { p.images[0].width = 7; }},

@@ -102,13 +102,16 @@ TEST_F(Layers, SettersReachAllSiblingsOfOneName) {
     layer->GetMovieClip("mark")->SetVisible(false);
     const gfx::Image picture = Render();
     EXPECT_THAT(std::span(picture.pixels).first(4), ElementsAre(gfx::kBlack, gfx::kWhite, gfx::kBlack, gfx::kBlack));
-    EXPECT_EQ(GraphicUtility::CollectChildClips(&layer->RootClip()).at(1).clip->Id(), layer->GetMovieClip("other")->Id());
+    EXPECT_EQ(GraphicUtility::CollectChildClips(&layer->RootClip()).at(1).clip->Id(),
+              layer->GetMovieClip("other")->Id());
 }
 
 TEST_F(Layers, APictureLiesInItsClipAsTheLayoutSays) {
     LoadSample();
-    const std::pair<Fit, gfx::Rect> cases[] = {{Fit::Natural, {2, 3, 6, 5}}, {Fit::Stretch, {0, 0, 8, 8}},
-                                               {Fit::Center, {2, 3, 6, 5}}, {Fit::Right, {4, 3, 8, 5}}};
+    const std::pair<Fit, gfx::Rect> cases[] = {{Fit::Natural, {2, 3, 6, 5}},
+                                               {Fit::Stretch, {0, 0, 8, 8}},
+                                               {Fit::Center, {2, 3, 6, 5}},
+                                               {Fit::Right, {4, 3, 8, 5}}};
     for (const auto& [fit, expected] : cases) {
         Placement slot = Named("slot", {.width = 8, .height = 8, .fit = fit}, 4, 4);
         slot.pose[Channel::PivotX] = slot.pose[Channel::PivotY] = 4;
@@ -132,7 +135,8 @@ TEST_F(Layers, WritesNumbersIntoDigitClips) {
     const auto show = [&](int value, bool keepZeros) {
         EXPECT_EQ(GraphicUtility::SetDigitClips(value, &layer->RootClip(), kClips, kTextures, keepZeros), 3);
         std::string text;
-        for (const gfx::Image picture = Render(gfx::kWhite); const gfx::Color pixel : std::span(picture.pixels).first(3))
+        for (const gfx::Image picture = Render(gfx::kWhite);
+             const gfx::Color pixel : std::span(picture.pixels).first(3))
             text += pixel == gfx::kWhite ? ' ' : static_cast<char>('0' + (pixel & 0xF));
         return text;
     };
@@ -167,7 +171,8 @@ TEST_F(Layers, PlacesALayerOverAClip) {
 TEST_F(Layers, ASetIsMadeWholeOrNotAtAll) {
     const CFileData& package = *LoadSample();
     using namespace GraphicUtility;
-    const CLayerSet::Row rows[] = {{kNumber, "panel", 2, kCreateStopped | kCreateCentered, false}, {}, {kNumber, "panel"}};
+    const CLayerSet::Row rows[] = {
+        {kNumber, "panel", 2, kCreateStopped | kCreateCentered, false}, {}, {kNumber, "panel"}};
     CLayerSet set;
     ASSERT_TRUE(set.Create(rows, 30));
     EXPECT_FALSE(set.GetLayer(1) || set.GetLayer(-1) || set.GetLayer(3));

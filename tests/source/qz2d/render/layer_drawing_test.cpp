@@ -46,7 +46,11 @@ protected:
 
     /// Slanted far below the row that is read, so that its bounding box alone would let too much through.
     static Placement Mask(float left, float right, int masks, bool inverted = false) {
-        return {.content = Content::Fill, .width = kSize, .height = 999, .masks = masks, .maskInverted = inverted,
+        return {.content = Content::Fill,
+                .width = kSize,
+                .height = 999,
+                .masks = masks,
+                .maskInverted = inverted,
                 .outline = {left, 0, right, 0, kSize, 999, 0, 999}};
     }
 };
@@ -62,7 +66,7 @@ TEST_F(LayerDrawing, APictureComesOutPixelForPixel) {
 TEST_F(LayerDrawing, BlendsAsTheTableSays) {
     // The source is (204, 102, 51) at an alpha of 0.6, over (100, 150, 200).
     const std::pair<int, gfx::Color> cases[] = {
-        {0, 0xFFA2796F}, {3, 0xFF586068}, {5, 0xFFCC96C8},  {6, 0xFF646633},  {8, 0xFFDED3E7},
+        {0, 0xFFA2796F}, {3, 0xFF586068},  {5, 0xFFCC96C8},  {6, 0xFF646633},  {8, 0xFFDED3E7},
         {9, 0xFF0059A9}, {13, 0xFFA07850}, {70, 0xFF0059A9}, {75, 0xFF9084AB},
     };
     for (const auto& [blend, expected] : cases) {
@@ -75,7 +79,8 @@ TEST_F(LayerDrawing, BlendsAsTheTableSays) {
 
 TEST_F(LayerDrawing, MasksNestAndInvert) {
     const std::pair<std::vector<Placement>, const char*> cases[] = {
-        {{Mask(2, 12, 4), Span(0, 16, kRed), Mask(8, 16, 1), Span(0, 16, kGreen), Span(0, 4, kBlue), Span(15, 16, kRed)},
+        {{Mask(2, 12, 4), Span(0, 16, kRed), Mask(8, 16, 1), Span(0, 16, kGreen), Span(0, 4, kBlue),
+          Span(15, 16, kRed)},
          "..bbrrrrgggg...r"},
         {{Mask(4, 8, 1, true), Span(0, 14, kRed), Mask(6, 7, 1), Span(0, 16, kGreen)}, "rrrr..g.rrrrrr.."},
         {{Mask(2, 12, 3), Mask(4, 8, 1, true), Span(0, 16, kRed), Span(7, 9, kBlue)}, "..rr...bbrrr...."},
@@ -106,10 +111,8 @@ TEST_F(LayerDrawing, EffectsChangeTheColoursOfTheirLayerOnly) {
         gfx::Color expected;
     } cases[] = {
         {EffectId::Gray, {}, 0xFF7C7C7C},  // 0.299 x 200 + 0.587 x 100 + 0.114 x 50 = 124.2
-        {EffectId::Sepia, {}, 0xFFA07C22},
-        {EffectId::Hsv, {120, 0, 0}, 0xFF32C864},
-        {EffectId::Hsv, {0, -100, 0}, 0xFF7D7D7D},
-        {EffectId::RasterScroll, {3, 0.1f, 0}, 0xFFC86432},
+        {EffectId::Sepia, {}, 0xFFA07C22},         {EffectId::Hsv, {120, 0, 0}, 0xFF32C864},
+        {EffectId::Hsv, {0, -100, 0}, 0xFF7D7D7D}, {EffectId::RasterScroll, {3, 0.1f, 0}, 0xFFC86432},
         {EffectId::AlphaBlur, {}, 0xFFC86432},
     };
     Show({Span(0, 1, kRed)}, {}, 0);
@@ -125,7 +128,7 @@ TEST_F(LayerDrawing, EffectsChangeTheColoursOfTheirLayerOnly) {
 
 TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
     Filter invertRed;
-    for (int tone = 0; std::uint8_t& value : invertRed.toneCurves[1].emplace())
+    for (int tone = 0; std::uint8_t & value : invertRed.toneCurves[1].emplace())
         value = static_cast<std::uint8_t>(255 - tone++);
     const std::pair<Filter, gfx::Color> cases[] = {
         {invertRed, 0xFF376432},
@@ -161,7 +164,8 @@ TEST_F(LayerDrawing, EveryLevelOfTheDrawnGroupIsPassedOnce) {
     std::vector<std::pair<DrawList, int>> calls, expected{{DrawList::Group, -1}};
     std::vector<DrawHook> hooks;
     for (const DrawList list : {DrawList::End, DrawList::PostLevel, DrawList::PreLevel, DrawList::Group})
-        hooks.push_back(AddDrawCallback(list, kSubScreenGroup, [&, list](int level) { calls.emplace_back(list, level); }));
+        hooks.push_back(
+            AddDrawCallback(list, kSubScreenGroup, [&, list](int level) { calls.emplace_back(list, level); }));
     for (int level = 200; level >= 0; --level)
         expected.insert(expected.end(), {{DrawList::PreLevel, level}, {DrawList::PostLevel, level}});
     expected.emplace_back(DrawList::End, -1);
