@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "host/zel/env.h"
+#include "host/zel/fs.h"
+#include "host/zel/thread.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/diagnostics/debug_dump_upload.h"
+#include "platform/diagnostics/performance_monitor.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "platform/files.h"
+#include "platform/text/strings.h"
+#include "tests/support/sandbox.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+namespace {
+
+constexpr const char* kDumpFile = "debug/dump/qmrw.txt";
+constexpr const char* kShutterFolder = "/dev/raw/shutter";
+
+class DebugDump : public testing::Test, protected IDebugDumpSender {
+protected:
+    DebugDump() {
+        zel::SetEnvString("/env/profile/soft_id_code", "QXR:A:G:A:2026010100");
+        DebugDumpStart();
+    }
+    ~DebugDump() override {
+        DebugDumpSetContextText("");
+        DebugDumpSetServiceStatus(std::nullopt);
+        DebugDumpStop();
+    }
+
+    bool Send(std::string_view text) override {
+        sent.emplace_back(text);
+        return true;
+    }
+    Status GetStatus() const override { return answer; }
+
+    void Upload() {
+        DebugDumpRestartUpload();
+        for (int frame = 0; frame < 4; ++frame)
+            DebugDumpUploadStep(*this);
+    }
+
+    test::Sandbox sandbox;
+    zel::SteppedClock clock;
+    std::vector<std::string> sent;
+    Status answer = Status::Done;
+};
+
+}  // namespace
+
+TEST_F(DebugDump, ListsItsHeadingAndThenTheNewestLines) {
+    for (int i = 0; i < 70; ++i)
+        DebugDumpPrintf("line%d", i);
+    DebugDumpPrintf("%s", std::string(300, 'x').c_str());
+    DebugDumpPrintf("last\nunseen");
+    DebugDumpSetContext("Scene%d::Draw", 2);
+    DebugDumpSetServiceStatus({{1, 2, 3}});
+    zel_thread_sleep(5070);
+    DebugDumpWrite();
+
+    const std::string dump = zel::ReadFile(kDumpFile).value_or("");
+    EXPECT_THAT(dump, StartsWith("AG2026010100,>1 15 12:0:5.07,[last]0,{Scene2::Draw}{}1 2 3,last," +
+                                 std::string(255, 'x') + ",line69,"));
+    EXPECT_EQ(SplitString(dump, ",").size(), 65u);
+    EXPECT_EQ(DebugDumpGetPendingCount(), 1);
+}
+
+TEST_F(DebugDump, WritesNothingWhileSwitchedOff) {
+    DebugDumpStop();
+    DebugDumpWrite();
+    EXPECT_FALSE(FileExists(kDumpFile));
+}
+
+TEST_F(DebugDump, AMarkedAnomalyIsSentAndThenDeleted) {
+    Upload();
+    EXPECT_THAT(sent, IsEmpty());
+
+    DebugDumpPrintf("KeepAlive3");
+    DebugDumpMarkDelayed();
+    DebugDumpSetKeepCopy(true);
+    Upload();
+    DebugDumpSetKeepCopy(false);
+    EXPECT_THAT(sent, ElementsAre(HasSubstr(",[KeepAlive3]0,{}{}5 0 0,delay1,KeepAlive3,")));
+    EXPECT_FALSE(FileExists(kDumpFile));
+    EXPECT_TRUE(FileExists("debug/dump/qmrw151200.txt"));
+}
+
+TEST_F(DebugDump, SendsTheNewestPartOfALongFileAndNothingStale) {
+    sandbox.Put(kDumpFile, std::string(5120, 'n') + std::string(20000, 'o'));
+    Upload();
+    sandbox.Put(kDumpFile, "");
+    Upload();
+    EXPECT_THAT(sent, ElementsAre(std::string(5120, 'n'), ""));
+}
+
+TEST_F(DebugDump, KeepsTheFileAndGivesUpAfterFourFailures) {
+    sandbox.Put(kDumpFile, "text");
+    answer = Status::Failed;
+    for (int pass = 0; pass < 6; ++pass)
+        Upload();
+    EXPECT_EQ(sent.size(), 4u);
+    EXPECT_TRUE(FileExists(kDumpFile));
+}
+
+TEST(ShutterLogDeathTest, OnlyAKilledRunLeavesALogBehind) {
+    const test::Sandbox sandbox;
+    const auto loadStage = [] {
+        ShutterLog::OpenShutterLog("QXR", 1, 2, 3);
+        ShutterLog::OpenShutterLog("second", 0, 0, 0);
+        ShutterLog::Printf("pid:%d", 7);
+    };
+    loadStage();
+    EXPECT_FALSE(ShutterLog::GetShutterStackChecker().HasStackedLogs());
+    ShutterLog::CloseShutterLog();
+    EXPECT_FALSE(ShutterLog::Printf("dropped"));
+    EXPECT_THAT(*zel_fs_readdir(kShutterFolder), IsEmpty());
+
+    EXPECT_EXIT((loadStage(), std::raise(SIGKILL)), testing::KilledBySignal(SIGKILL), "");
+    ShutterLog::ShutterStackChecker nextBoot;
+    const auto open = nextBoot.CreateLog();
+    EXPECT_TRUE(nextBoot.HasStackedLogs());
+    EXPECT_THAT(nextBoot.OpenStackedLogs(), ElementsAre("[QXR,mode:1,start:2,stage:3]\npid:7\n"));
+    nextBoot.CleanFolder();
+    EXPECT_THAT(*zel_fs_readdir(kShutterFolder), ElementsAre(open->GetName()));
+}
+
+TEST(ShutterLog, CollectsABoundedAmount) {
+    const test::Sandbox sandbox;
+    const ShutterLog::ShutterStackChecker checker;
+    sandbox.Put("/dev/raw/shutter/big.log", std::string(0x100000, 'x'));
+    sandbox.Put("/dev/raw/shutter/other.txt", "x");
+    EXPECT_THAT(checker.OpenStackedLogs(), IsEmpty());
+    for (int i = 0; i < 105; ++i)
+        sandbox.Put("/dev/raw/shutter/" + std::to_string(i) + ".log", "x");
+    EXPECT_EQ(checker.OpenStackedLogs().size(), 101u);
+}
+
+TEST(PerformanceMonitor, KeepsTheFinishedFramesSectionsAndFormatsItsFigures) {
+    const zel::SteppedClock clock;
+    PerformanceMonitor monitor;
+    monitor.AddMark({}, "Move");
+    zel_thread_sleep(3);
+    monitor.EndFrame();
+    monitor.AddMark({}, "System");
+    const auto& marks = monitor.GetPreviousMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].name, "Move");
+    EXPECT_EQ(marks[1].time - marks[0].time, std::chrono::milliseconds(3));
+
+    const PerformanceMonitor::DrawFigures figures = {
+        .fontTextureUsage = 1234, .fontCacheEntries = 5, .fontCacheCapacity = 201};
+    monitor.UpdateStatusTexts(figures);
+    EXPECT_EQ(monitor.GetFontText(), "");
+    monitor.SetOverlayEnabled(true);
+    monitor.UpdateStatusTexts(figures);
+    EXPECT_EQ(monitor.GetFontText(), "S-FontT:12.3% C: 2.5%");
+}

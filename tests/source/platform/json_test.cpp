@@ -1,0 +1,52 @@
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+
+TEST(Json, WritesThreeLayoutsWithSortedMembers) {
+    const JsonValue value = JsonValue::Parse(R"({"b": [1, {"c": null}], "a": {}, "é": []})");
+    EXPECT_EQ(value.ToString(true, true), R"({"a":{},"b":[1,{"c":null}],"é":[]})");
+    EXPECT_EQ(value.ToString(true, false), R"({ "a" : {}, "b" : [ 1, { "c" : null } ], "é" : [] })");
+    EXPECT_EQ(value.ToString(false, false),
+              "{\n\t\"a\" : {},\n\t\"b\" : [\n\t\t1,\n\t\t{\n\t\t\t\"c\" : null\n\t\t}\n\t],\n\t\"é\" : []\n}");
+}
+
+TEST(Json, WritesScalars) {
+    const JsonValue values = JsonValue::MakeArray({JsonValue::GetUndefined(), true, 1.0, 0.1, 1e21,
+                                                   -std::numeric_limits<double>::infinity(), "\n\"/\\\x01\x7F"});
+    EXPECT_EQ(values.ToString(true, true), "[undefined,true,1,0.10000000000000001,1e+21,-1.7976931348623157e+308,"
+                                           "\"\\n\\\"\\/\\\\\\u0001\x7F\"]");
+}
+
+TEST(Json, ReadsLeniently) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/* a **/ [1, // b\n 2,] trailing", "[1,2]"},
+        {"{a:True, 'b' : Null, :False, a:+5,}", R"({"":false,"a":5,"b":null})"},
+        {"[-0, 007, -.5, 9223372036854775807]", "[0,7,-0.5,9223372036854775807]"},
+        {R"("\u00e9\u0041\u3042\ud83d\ude00")", "\"éAあ\xED\xA0\xBD\xED\xB8\x80\""},
+        {"/ 1", "undefined"},
+        {"/1", "1"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(JsonValue::Parse(text).ToString(true, true), expected) << text;
+}
+
+TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
+    EXPECT_EQ(JsonValue::Parse("9223372036854775808"), JsonValue(0x1p63));
+    EXPECT_EQ(JsonValue::Parse("1E5"), JsonValue(1e5));
+    EXPECT_EQ(JsonValue::Parse("1" + std::string(40, '0')), JsonValue(1e40));
+    EXPECT_EQ(JsonValue::Parse("1e999"), JsonValue(std::numeric_limits<double>::infinity()));
+}
+
+TEST(Json, AnyFaultMakesTheWholeDocumentUndefined) {
+    for (const char* text : {"", "// only", "FALSE", "nULL", "tru", "1.", "1e", "1e+", "-", "+", "+-1", "[,1]", "[1 2]",
+                             "[1,", "{a", "{a:}", "{a:1 b:2}", "'a'", "\"a", "\"\t\"", "\"\x7F\"", "\"\xFF\"",
+                             R"("\'")", R"("\u12G4")", R"("\u1)", "[[1],[x]]"})
+        EXPECT_FALSE(JsonValue::Parse(text).IsDefined()) << text;
+    EXPECT_FALSE(JsonValue::Parse(std::string(100'000, '[') + std::string(100'000, ']')).IsDefined());
+    EXPECT_TRUE(JsonValue::Parse(std::string(100, '[') + std::string(100, ']')).IsDefined());
+    EXPECT_FALSE(JsonValue(1).Get("a").Get("b").IsDefined());
+}

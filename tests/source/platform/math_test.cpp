@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "platform/math/interpolation.h"
+#include "platform/math/numbers.h"
+#include "platform/math/random.h"
+
+using namespace Interpolations;
+
+TEST(Interpolation, IsLinearBetweenItsPointsAndHeldOutside) {
+    EXPECT_FALSE(MakeLinearInterpolation({{1.0f, 2.0f}}));
+    const auto curve = MakeLinearInterpolation({{0.75f, 60}, {1.0f, 80}, {1.5f, 255}, {1.5f, 10}, {2.0f, 20}});
+    const std::pair<float, float> cases[] = {{0.5f, 60}, {NAN, 60}, {1.25f, 167.5f}, {1.5f, 10}, {2.0f, 20}, {9, 20}};
+    for (const auto& [x, y] : cases)
+        EXPECT_EQ(curve->Evaluate(x), y) << x;
+}
+
+TEST(Interpolation, EasesAndTruncatesTowardsTheSegmentsStart) {
+    EXPECT_FLOAT_EQ(MakeSineInterpolation({{0, 10}, {3, 20}})->Evaluate(1), 15.0f);
+    EXPECT_FLOAT_EQ(MakeCosineInterpolation({{0, 10}, {3, 20}})->Evaluate(2), 15.0f);
+    EXPECT_EQ((MakeLinearInterpolation<double, int>({{0, 100}, {1, 90}})->Evaluate(0.19)), 99);
+    EXPECT_EQ((MakeSineInterpolation<double, int>({{0, 0}, {1, -100}})->Evaluate(0.5)), -70);
+    EXPECT_EQ((MakeCosineInterpolation<double, int>({{0, 0}, {1, 100}})->Evaluate(0.5)), 29);
+}
+
+TEST(Numbers, ToleranceGrowsWithMagnitude) {
+    EXPECT_TRUE(FloatNearlyEqual(1000000.0f, 1000000.0625f));
+    EXPECT_FALSE(FloatNearlyEqual(0.0f, 0.000001f));
+}
+
+TEST(RandomEngine, DrawsFromThePublishedSequence) {
+    // MT19937 with seed 5489 begins 3499211612, 581869302, 3890346734, 3586334585, 545404204.
+    RandomEngine random(5489);
+    EXPECT_EQ(random.Below(1000), 612u);
+    EXPECT_EQ(random.Between(-5, 4), -3);
+    EXPECT_EQ(random.Below(3'000'000'000), 545404204u) << "outputs beyond the last whole round are passed over";
+
+    random.Seed(5489);
+    EXPECT_EQ(random.Unit(), (3499211612u >> 8) / 16777216.0f);
+    EXPECT_EQ(random.Between(INT32_MIN, INT32_MAX), INT32_MIN + 581869302);
+    EXPECT_EQ(RandomRange(5, 6), 5);
+    EXPECT_TRUE(RandomChance(1.0f));
+}
+
+TEST(RandomEngine, ShufflesIntoEveryOrderAlike) {
+    RandomEngine random(1);
+    std::map<std::array<int, 3>, int> counts;
+    for (int i = 0; i < 6000; ++i) {
+        std::array values = {1, 2, 3};
+        random.Shuffle(values);
+        ++counts[values];
+    }
+    EXPECT_EQ(counts.size(), 6u);
+    for (const auto& [order, count] : counts)
+        EXPECT_NEAR(count, 1000, 100);
+}

@@ -1,0 +1,59 @@
+#include "platform/text/name_word_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/zel/hash.h"
+#include "platform/text/sjis.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+constexpr const char* kTabooLists =
+    "1,1,1,1,1,1\n0,abc\n0,bad,0,さくら\n0,exact\n0,wo\n0,pre\n0,end,0,n\n"_sjis;
+
+std::string WithHeader(std::string file, const std::string& body) {
+    const std::uint32_t crc = zel_crc32(0, zel::AsBytes(body));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file += static_cast<char>(crc >> shift);
+    return file + "\n" + body;
+}
+
+}  // namespace
+
+TEST(NameWordFilter, ComparesTheCanonicalName) {
+    const test::Sandbox sandbox;
+    sandbox.Put("/data/others/taboo", WithHeader("TAB", kTabooLists));
+    sandbox.Put("/data/others/whitelist", WithHeader("WHI", "2,badge,note\n1,badly\n7,bad7\nx,badx\n"));
+    NameWordFilter filter;
+    filter.LoadFiles();
+
+    for (const char* name : {"ＡＢ．Ｃ"_sjis, "EXACT", "xB?ADx", "おサクラ"_sjis, "prefix", "ｔｈｅ　ｅｎｄ"_sjis, "badly",
+                             "bad7", "badx"})
+        EXPECT_TRUE(filter.IsTaboo(name)) << name;
+    // The last two hold "wo" and end in "n" only when a character is split.
+    for (const char* name : {"abcd", "xpre", "ends", "ＢＡＤＧＥ"_sjis, "", "\x89\x77o", "\x89\x6E"})
+        EXPECT_FALSE(filter.IsTaboo(name)) << name;
+}
+
+TEST(NameWordFilter, TakesAnyBytesInTheChecksum) {
+    for (const char awkward : {'\n', '\0'}) {
+        std::string file;
+        for (int filler = 0; file.empty() || file.find(awkward, 3) > 6; ++filler)
+            file = WithHeader("TAB", kTabooLists + std::to_string(filler));
+        EXPECT_TRUE(NameWordFilter().LoadTaboo(file));
+    }
+}
+
+TEST(NameWordFilter, RefusesDamagedFiles) {
+    NameWordFilter filter;
+    EXPECT_FALSE(filter.LoadTaboo("TAB"));
+    EXPECT_FALSE(filter.LoadTaboo(WithHeader("TAB", kTabooLists) + "x"));
+    EXPECT_FALSE(filter.LoadTaboo(WithHeader("TAB", std::string("1,") + kTabooLists)));
+    EXPECT_FALSE(filter.LoadWhitelist(WithHeader("TAB", "0,abc\n")));
+    EXPECT_FALSE(filter.IsTaboo("abc"));
+
+    EXPECT_FALSE(filter.LoadTaboo(WithHeader("TAB", "1,1,1,1,1,1\n0,abc\n")));
+    EXPECT_TRUE(filter.IsTaboo("abc")) << "the lists before the break stay";
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "host/zel/thread.h"
+#include "platform/clock.h"
+#include "platform/fade_timeline.h"
+#include "platform/state_machine.h"
+#include "platform/stop_watch.h"
+
+namespace {
+
+constexpr int kFrameMs = 16;
+
+struct Window {
+    /// Step, frames in state, milliseconds in state, frames in step, milliseconds in step.
+    using Seen = std::array<unsigned, 5>;
+
+    void StateFuncIdle() {}
+    void StateFuncClosed() {}
+    void StateFuncOpen() {
+        seen.push_back({runner.GetStep<unsigned>(), runner.GetFramesInState(), runner.GetMsInState(),
+                        runner.GetFramesInStep(), runner.GetMsInStep()});
+        if (runner.GetFramesInState() == 1)
+            runner.NextStep();
+    }
+
+    void Run(int frames, bool advance = true) {
+        for (int i = 0; i < frames; ++i) {
+            zel_thread_sleep(kFrameMs);
+            runner.Update(advance);
+        }
+    }
+
+    zel::SteppedClock clock;
+    StateFuncRunner<Window> runner;
+    std::vector<Seen> seen;
+};
+
+}  // namespace
+
+TEST(StateFuncRunner, TakesRequestsOverInTheNextFrameWithFreshCounters) {
+    Window window;
+    window.runner.Start(&window, &Window::StateFuncIdle);
+    window.Run(3);
+    window.runner.ChangeState(&Window::StateFuncOpen);
+    EXPECT_TRUE(window.runner.Is(&Window::StateFuncIdle));
+    EXPECT_FALSE(window.runner.Is(&Window::StateFuncClosed));
+
+    window.Run(4);
+    window.runner.ChangeState(&Window::StateFuncOpen, 7);
+    window.Run(1);
+    EXPECT_EQ(window.seen, (std::vector<Window::Seen>{
+                               {0, 0, 0, 0, 0}, {0, 1, 16, 1, 16}, {1, 2, 32, 0, 0}, {1, 3, 48, 1, 16}, {7, 0, 0, 0, 0}}));
+}
+
+TEST(StateFuncRunner, AnUpdateThatDoesNotAdvanceLeavesItsTimeToTheNextOne) {
+    Window window;
+    window.runner.Start(&window, &Window::StateFuncOpen);
+    window.Run(1);
+    window.Run(1, false);
+    window.Run(1);
+    EXPECT_EQ(window.seen, (std::vector<Window::Seen>{{0, 0, 0, 0, 0}, {0, 1, 0, 1, 0}, {1, 1, 32, 0, 0}}));
+
+    window.runner.SetEnabled(false);
+    window.Run(1);
+    EXPECT_EQ(window.seen.size(), 3u);
+}
+
+TEST(StopWatch, CountsOnlyWhileRunning) {
+    double now = 100.0;
+    StopWatch watch([&] { return now; });
+    watch.Start();
+    EXPECT_EQ(watch.GetElapsed(), 0.0001);
+    now += 5.0;
+    watch.Start();
+    watch.Stop();
+    now += 50.0;
+    watch.Start();
+    now += 2.0;
+    EXPECT_DOUBLE_EQ(watch.GetElapsed(), 7.0001);
+}
+
+TEST(FadeTimeline, RunsLinearlyAndHoldsItsEnd) {
+    const zel::SteppedClock clock;
+    FadeTimeline out;
+    FadeTimeline in;
+    EXPECT_TRUE(out.IsFinished());
+    out.Start(FadeMode::BlackOut, 0.5);
+    in.Start(FadeMode::RedIn, 0.5);
+    zel_thread_sleep(125);
+    EXPECT_NEAR(out.GetColor().alpha, 0.25f, 1e-5f);
+    EXPECT_NEAR(in.GetColor().alpha, 0.75f, 1e-5f);
+    zel_thread_sleep(374);
+    EXPECT_FALSE(out.IsFinished());
+    zel_thread_sleep(1);
+    EXPECT_TRUE(out.IsFinished());
+    EXPECT_EQ(out.GetColor().alpha, 1.0f);
+
+    in.Start(FadeMode::BlackIn, 0.0);
+    EXPECT_EQ(in.GetColor().alpha, 0.0f);
+    in.Start(FadeMode::White, 9.0);
+    EXPECT_TRUE(in.IsFinished());
+    EXPECT_EQ(in.GetColor().alpha, 1.0f);
+}
+
+TEST(Clock, StampsTheLocalTime) {
+    const zel::SteppedClock clock;
+    zel_thread_sleep(61'007);
+    EXPECT_EQ(GetTimeStampText(), "12:01'01\"007");
+    EXPECT_EQ(MakeTimeStampName(), "260115_120101");
+    EXPECT_EQ(GetLocalTimeOfDayMs(), 12 * 3'600'000 + 61'007);
+}
