@@ -3,6 +3,7 @@
 #include "tools/content/fonts/fonts.h"
 #include "tools/content/graphics/packages.h"
 #include "tools/content/graphics/pictures.h"
+#include "tools/content/names/word_lists.h"
 #include "tools/content/tables/tables.h"
 
 namespace content {
@@ -11,6 +12,7 @@ std::span<const SourceKind> SourceKinds() {
     static constexpr SourceKind kKinds[] = {
         {"tools/content/tables", PlanTables},
         {"tools/content/fonts", PlanFonts},
+        {"tools/content/names", PlanWordLists},
         {"tools/content/graphics", PlanPictures},
         // Last, because it fills in the packages that nothing else makes.
         {"tools/content/graphics", PlanPackages},

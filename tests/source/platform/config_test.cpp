@@ -27,9 +27,9 @@ TEST(Config, TakesTheCabinetFromTheSoftId) {
 
 TEST(Config, ReadsOnlyAWholeDecimalNumber) {
     constexpr int kFallback = 99;
-    const std::pair<const char*, int> cases[] = {
-        {" 42", 42},       {"+7", 7},          {"-2147483648", INT32_MIN}, {"42 ", kFallback},       {"", kFallback},
-        {"4a", kFallback}, {"+-1", kFallback}, {"0x10", kFallback},        {"2147483648", kFallback}};
+    const std::pair<const char*, int> cases[] = {{" 42", 42},        {"+7", 7},           {"-2147483648", INT32_MIN},
+                                                 {"42 ", kFallback}, {"", kFallback},     {"4a", kFallback},
+                                                 {"+-1", kFallback}, {"0x10", kFallback}, {"2147483648", kFallback}};
     CApplicationConfig config;
     for (const auto& [text, expected] : cases) {
         config.SetString("key", text);
@@ -62,7 +62,7 @@ TEST(Config, GathersItsSourcesAndKeepsSecretsOutOfTheLog) {
     EXPECT_TRUE(IsAppModeWLK(config));
     EXPECT_FALSE(IsQcMode(config));
 
-    sandbox.Put("G:/wlkfact00.txt", "");
+    sandbox.Put("/drive/g/wlkfact00.txt", "");
     config.ImportFactoryFlags();
     EXPECT_TRUE(IsQcMode(config));
 }

@@ -15,10 +15,11 @@ TEST(Json, WritesThreeLayoutsWithSortedMembers) {
 }
 
 TEST(Json, WritesScalars) {
-    const JsonValue values = JsonValue::MakeArray({JsonValue::GetUndefined(), true, 1.0, 0.1, 1e21,
-                                                   -std::numeric_limits<double>::infinity(), "\n\"/\\\x01\x7F"});
-    EXPECT_EQ(values.ToString(true, true), "[undefined,true,1,0.10000000000000001,1e+21,-1.7976931348623157e+308,"
-                                           "\"\\n\\\"\\/\\\\\\u0001\x7F\"]");
+    const JsonValue values = JsonValue::MakeArray(
+        {JsonValue::GetUndefined(), true, 1.0, 0.1, 1e21, -std::numeric_limits<double>::infinity(), "\n\"/\\\x01\x7F"});
+    EXPECT_EQ(values.ToString(true, true),
+              "[undefined,true,1,0.10000000000000001,1e+21,-1.7976931348623157e+308,"
+              "\"\\n\\\"\\/\\\\\\u0001\x7F\"]");
 }
 
 TEST(Json, ReadsLeniently) {
@@ -42,9 +43,10 @@ TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
 }
 
 TEST(Json, AnyFaultMakesTheWholeDocumentUndefined) {
-    for (const char* text : {"", "// only", "FALSE", "nULL", "tru", "1.", "1e", "1e+", "-", "+", "+-1", "[,1]", "[1 2]",
-                             "[1,", "{a", "{a:}", "{a:1 b:2}", "'a'", "\"a", "\"\t\"", "\"\x7F\"", "\"\xFF\"",
-                             R"("\'")", R"("\u12G4")", R"("\u1)", "[[1],[x]]"})
+    for (const char* text :
+         {"",    "// only", "FALSE",    "nULL",     "tru",     "1.",          "1e",      "1e+",       "-",
+          "+",   "+-1",     "[,1]",     "[1 2]",    "[1,",     "{a",          "{a:}",    "{a:1 b:2}", "'a'",
+          "\"a", "\"\t\"",  "\"\x7F\"", "\"\xFF\"", R"("\'")", R"("\u12G4")", R"("\u1)", "[[1],[x]]"})
         EXPECT_FALSE(JsonValue::Parse(text).IsDefined()) << text;
     EXPECT_FALSE(JsonValue::Parse(std::string(100'000, '[') + std::string(100'000, ']')).IsDefined());
     EXPECT_TRUE(JsonValue::Parse(std::string(100, '[') + std::string(100, ']')).IsDefined());

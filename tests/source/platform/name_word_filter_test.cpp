@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr const char* kTabooLists =
-    "1,1,1,1,1,1\n0,abc\n0,bad,0,さくら\n0,exact\n0,wo\n0,pre\n0,end,0,n\n"_sjis;
+constexpr const char* kTabooLists = "1,1,1,1,1,1\n0,abc\n0,bad,0,さくら\n0,exact\n0,wo\n0,pre\n0,end,0,n\n"_sjis;
 
 std::string WithHeader(std::string file, const std::string& body) {
     const std::uint32_t crc = zel_crc32(0, zel::AsBytes(body));
@@ -29,8 +28,8 @@ TEST(NameWordFilter, ComparesTheCanonicalName) {
     NameWordFilter filter;
     filter.LoadFiles();
 
-    for (const char* name : {"ＡＢ．Ｃ"_sjis, "EXACT", "xB?ADx", "おサクラ"_sjis, "prefix", "ｔｈｅ　ｅｎｄ"_sjis, "badly",
-                             "bad7", "badx"})
+    for (const char* name : {"ＡＢ．Ｃ"_sjis, "EXACT", "xB?ADx", "おサクラ"_sjis, "prefix", "ｔｈｅ　ｅｎｄ"_sjis,
+                             "badly", "bad7", "badx"})
         EXPECT_TRUE(filter.IsTaboo(name)) << name;
     // The last two hold "wo" and end in "n" only when a character is split.
     for (const char* name : {"abcd", "xpre", "ends", "ＢＡＤＧＥ"_sjis, "", "\x89\x77o", "\x89\x6E"})
@@ -56,4 +55,15 @@ TEST(NameWordFilter, RefusesDamagedFiles) {
 
     EXPECT_FALSE(filter.LoadTaboo(WithHeader("TAB", "1,1,1,1,1,1\n0,abc\n")));
     EXPECT_TRUE(filter.IsTaboo("abc")) << "the lists before the break stay";
+}
+
+TEST(NameWordFilter, TakesTheShippedLists) {
+    const test::Sandbox sandbox(test::Sandbox::Data::Built);
+    NameWordFilter filter;
+    filter.LoadFiles();
+    EXPECT_TRUE(filter.IsTaboo("ＡＤＭＩＮ"_sjis));
+    EXPECT_TRUE(filter.IsTaboo("バカ"_sjis));
+    EXPECT_TRUE(filter.IsTaboo("XYOSHITO"));
+    EXPECT_FALSE(filter.IsTaboo("YOSHITO"));
+    EXPECT_FALSE(filter.IsTaboo("GUEST"));
 }

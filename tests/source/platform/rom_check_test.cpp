@@ -106,3 +106,14 @@ TEST(DataFileList, APathMemberChoosesTheSecondSetOfNames) {
     EXPECT_EQ(list.records.at(2).size, 0u);
     EXPECT_EQ(list.index.at("/a"), 2u);
 }
+
+TEST(RomCheckOfBuiltData, Succeeds) {
+    const test::Sandbox sandbox(test::Sandbox::Data::Built);
+    const zel::SteppedClock clock;
+    CRomChecker checker("/data");
+    checker.Start(RomCheckMode::StoredFile, 4);
+    while (checker.GetState() == RomCheckState::Running)
+        zel_thread_sleep(10);
+    EXPECT_EQ(checker.GetState(), RomCheckState::Succeeded);
+    EXPECT_GT(checker.GetProcessedSize(), 0u);
+}

@@ -136,9 +136,8 @@ TEST(SymbolTable, GivesTheFirstSymbolOrElseANumber) {
 
 TEST(KanaOrder, SortsAsADictionary) {
     const std::string_view ascending[] = {
-        "ｧ"_sjis,  "ｱ"_sjis,  "ｶ"_sjis, "ｶﾞ"_sjis, "ｶｱ"_sjis, "ｶｰ"_sjis, "ｶﾞｱ"_sjis, "ｶｲ"_sjis,
-        "ｷｯ"_sjis, "ｷﾂ"_sjis, "ﾊﾞ"_sjis, "ﾊﾟ"_sjis, "ﾜ"_sjis,  "ｦ"_sjis,  "ﾝ"_sjis,  "1",
-        "A",
+        "ｧ"_sjis,  "ｱ"_sjis,  "ｶ"_sjis,  "ｶﾞ"_sjis, "ｶｱ"_sjis, "ｶｰ"_sjis, "ｶﾞｱ"_sjis, "ｶｲ"_sjis, "ｷｯ"_sjis,
+        "ｷﾂ"_sjis, "ﾊﾞ"_sjis, "ﾊﾟ"_sjis, "ﾜ"_sjis,  "ｦ"_sjis,  "ﾝ"_sjis,  "1",        "A",
     };
     for (std::size_t i = 0; i < std::size(ascending); ++i) {
         for (std::size_t k = 0; k < std::size(ascending); ++k)

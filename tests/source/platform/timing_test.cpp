@@ -51,8 +51,9 @@ TEST(StateFuncRunner, TakesRequestsOverInTheNextFrameWithFreshCounters) {
     window.Run(4);
     window.runner.ChangeState(&Window::StateFuncOpen, 7);
     window.Run(1);
-    EXPECT_EQ(window.seen, (std::vector<Window::Seen>{
-                               {0, 0, 0, 0, 0}, {0, 1, 16, 1, 16}, {1, 2, 32, 0, 0}, {1, 3, 48, 1, 16}, {7, 0, 0, 0, 0}}));
+    EXPECT_EQ(window.seen,
+              (std::vector<Window::Seen>{
+                  {0, 0, 0, 0, 0}, {0, 1, 16, 1, 16}, {1, 2, 32, 0, 0}, {1, 3, 48, 1, 16}, {7, 0, 0, 0, 0}}));
 }
 
 TEST(StateFuncRunner, AnUpdateThatDoesNotAdvanceLeavesItsTimeToTheNextOne) {

@@ -1,0 +1,5 @@
+#pragma once
+
+/// The main screen stands upright. All of the game's coordinates on it are in these pixels.
+inline constexpr int kMainScreenWidth = 1080;
+inline constexpr int kMainScreenHeight = 1920;
