@@ -1,10 +1,24 @@
 #include "host/gfx/device.h"
 
+#include <malloc.h>
+
 #include "host/gfx/capture.h"
 #include "host/gfx/gl/gl_device.h"
 #include "host/zel/log.h"
 
 namespace gfx {
+namespace {
+
+/// The software renderer takes megabytes from the heap and frees them again in every frame. Given
+/// back to the system each time, they would cost as much in page faults as the draws do.
+void KeepFreedMemory() {
+    constexpr int kKeptBytes = 96 << 20;
+    constexpr int kLargestHeapBlock = 4 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+}
+
+}  // namespace
 
 std::unique_ptr<Device> Device::Create() {
     if (gl::GlDevice::Current()) {
@@ -16,6 +30,8 @@ std::unique_ptr<Device> Device::Create() {
         zel_log_warning("gfx", "There is no OpenGL context to draw with.");
         return nullptr;
     }
+    if (output->IsSoftware())
+        KeepFreedMemory();
     zel_log_info("gfx", "Drawing with %s.", output->Renderer().c_str());
     return std::make_unique<gl::GlDevice>(std::move(output));
 }

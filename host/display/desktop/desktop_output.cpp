@@ -41,6 +41,11 @@ bool HasRealOrChosenDriver() {
     return SDL_GetHint(SDL_HINT_VIDEODRIVER) || (driver != "offscreen" && driver != "dummy");
 }
 
+/// Asked first, because SDL's search for a display complains on standard error.
+bool IsDisplayNamed() {
+    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
 /// Windows on the user's desktop. The event thread makes and pumps them; the drawing thread only
 /// binds and swaps.
 class DesktopOutput final : public Output {
@@ -51,7 +56,13 @@ public:
 
     std::string Open() {
         std::string error;
-        m_thread.Call([&] { error = Start(); });
+        m_thread.Call([&] {
+            error = Start();
+            // In software, changing between two windows is several times dearer through GLX than through EGL.
+            const bool isSlow = error.empty() && IsSoftware() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+            if (isSlow && !Restart(true).empty())
+                error = Restart(false);
+        });
         return error;
     }
 
@@ -106,7 +117,7 @@ private:
     std::string Start() {
         for (const auto& [name, value] : kHints)
             SDL_SetHint(name, value);
-        m_started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        m_started = IsDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!m_started || !HasRealOrChosenDriver())
             return "There is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one).";
         m_hasJoysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
@@ -125,13 +136,19 @@ private:
         return {};
     }
 
+    std::string Restart(bool withEgl) {
+        Stop();
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, withEgl ? "1" : "0");
+        return Start();
+    }
+
     void Stop() {
         m_windows = {};
         if (m_context)
-            SDL_GL_DeleteContext(m_context);
+            SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
         if (m_anchor)
-            SDL_DestroyWindow(m_anchor);
-        if (m_hasJoysticks)
+            SDL_DestroyWindow(std::exchange(m_anchor, nullptr));
+        if (std::exchange(m_hasJoysticks, false))
             SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         if (std::exchange(m_started, false))
             SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -33,6 +33,8 @@ void GlSwapChain::Present() {
         hasWaited = m_verticalSync && !zel::IsClockStepped() && display::HasVerticalSync(display::MainDisplayHertz());
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
         m_output.Swap(m_screen, hasWaited);
+    } else {
+        m_backend.stream.Finish();
     }
     if (hasWaited)
         m_blank.LimitSwapRate();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gfx::gl {
 namespace {
@@ -102,6 +103,12 @@ void VertexStream::Append(const Geometry& geometry) {
     }
 }
 
+void VertexStream::Finish() {
+    Flush();
+    if (std::exchange(m_hasUnfinishedDraws, false))
+        glFinish();
+}
+
 void VertexStream::Submit() {
     // A batch starts on a whole vertex, so the attributes need not be pointed at it. Nothing is
     // written twice before the buffer is replaced, so no draw has to be waited for.
@@ -120,6 +127,7 @@ void VertexStream::Submit() {
     }
     m_bufferUsed = first * stride + m_batchBytes;
     m_batchBytes = 0;
+    m_hasUnfinishedDraws = true;
 }
 
 void VertexStream::SetLayout(const VertexLayout& layout) {

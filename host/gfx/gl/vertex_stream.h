@@ -40,6 +40,9 @@ public:
             Submit();
     }
 
+    /// Waits until everything is drawn. Where no swap ends a frame, this keeps frames from piling up.
+    void Finish();
+
     /// For keepers of OpenGL state: when `wanted` differs from what is `applied`, flushes, takes the
     /// new value over and returns true.
     template <class Value>
@@ -60,6 +63,7 @@ private:
     std::size_t m_bufferUsed = 0;
     std::vector<std::byte> m_batch;
     std::size_t m_batchBytes = 0;
+    bool m_hasUnfinishedDraws = false;
     int m_corners = 0;  ///< Of each primitive in the batch.
     VertexLayout m_layout;
 };
