@@ -2,9 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <string_view>
 
 namespace NYLTYPES {
 
@@ -64,17 +61,5 @@ private:
 
     int32_t m_bits = 0;
 };
-
-struct SpControllerName {
-    std::string_view name;
-    int32_t value;
-};
-
-/// Every name that a special-control row may use in place of a number. Values repeat between
-/// groups: a value means nothing without the column that it stands in.
-extern const std::span<const SpControllerName> SpControllerNameTable;
-
-/// The value of the first row of the table with exactly this name.
-std::optional<int32_t> FindSpControllerValue(std::string_view name);
 
 }  // namespace NYLTYPES

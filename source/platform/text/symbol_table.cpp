@@ -13,9 +13,14 @@ std::size_t SymbolTable::AddDefaults(std::span<const Entry> defaults) {
     return m_symbols.size();
 }
 
+std::optional<std::int32_t> SymbolTable::Find(std::string_view name) const {
+    const auto symbol = std::ranges::find(m_symbols, name, &Symbol::name);
+    return symbol == m_symbols.end() ? std::nullopt : std::optional(symbol->value);
+}
+
 std::int32_t SymbolTable::Lookup(std::string_view text) const {
-    if (const auto symbol = std::ranges::find(m_symbols, text, &Symbol::name); symbol != m_symbols.end())
-        return symbol->value;
+    if (const auto value = Find(text))
+        return *value;
 
     constexpr std::string_view kHexPrefix = "0x";
     const std::size_t prefix = text.find(kHexPrefix);

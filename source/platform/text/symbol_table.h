@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
 
     /// Appends a vocabulary and returns the number of symbols now held.
     std::size_t AddDefaults(std::span<const Entry> defaults);
+
+    /// The value of the first symbol of that name.
+    std::optional<std::int32_t> Find(std::string_view name) const;
 
     /// The value of the first symbol of that name; else the hexadecimal number after the text's first "0x", or the
     /// decimal number that it begins with; else 0.

@@ -1,0 +1,56 @@
+#include "chart/reader/nyl_file.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "chart/reader/row_scanner.h"
+#include "host/zel/fs.h"
+#include "host/zel/thread.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr const char* kImageFolder = "/data/others/nyl_ifs/";
+constexpr const char* kImageMountPoint = "nyl_mp";
+constexpr int kNumbersPerImage = 100;
+
+/// Empty for a path without a folder.
+std::string FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == path.npos ? "" : path.substr(slash + 1));
+}
+
+/// Goes by the second "_" piece of the name. That is usually a title, which makes it image 1.
+int ImageNumberOf(std::string_view fileName) {
+    const size_t underscore = fileName.find('_');
+    if (underscore == fileName.npos)
+        return 1;
+    return NYLTYPES::LeadingNumber<int32_t>(fileName.substr(underscore + 1)).value_or(0) / kNumbersPerImage + 1;
+}
+
+std::optional<std::string> ReadFromImage(const std::string& fileName) {
+    // All images share one mount point. The last one stays mounted until the next load.
+    static zel::Mutex mountPointMutex;
+    const std::scoped_lock lock(mountPointMutex);
+
+    zel_fs_umount_by_name(kImageMountPoint);
+    const std::string image = FormatString("%snyl_%02d.ifs", kImageFolder, ImageNumberOf(fileName));
+    if (!zel_fs_mount(kImageMountPoint, image, "imagefs"))
+        return std::nullopt;
+    return zel::ReadFile(FormatString("%s/%s", kImageMountPoint, fileName.c_str()));
+}
+
+}  // namespace
+
+bool CNylFile::Load(NYLTYPES::NylData& chart, std::string_view path) {
+    std::optional<std::string> text = ReadFromImage(FileNameOf(path));
+    if (!text)
+        text = zel::ReadFile(path);
+    if (!text) {
+        DebugDumpSetContextText("nyltype::can't open");
+        return false;
+    }
+    return Parse(chart, *text);
+}
