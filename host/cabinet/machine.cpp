@@ -47,11 +47,13 @@ LockedMachine::LockedMachine() : m_lock(GetSharedMachine().mutex), m_machine(Get
 
 std::vector<PanelSample> PanelSampler::TakeDueSamples(Machine& machine) {
     const std::int64_t nowMs = std::chrono::floor<milliseconds>(Now()).count();
-    if (nowMs < m_nextMs)
+    const std::int64_t halfStepMs = m_stepMs / 2;
+    const std::int64_t overdueMs = nowMs - (m_nextMs + halfStepMs);
+    if (overdueMs < 0)
         return {};
 
     const bool isFirstBatch = m_nextMs == 0;
-    const std::int64_t count = std::min((nowMs - m_nextMs) / m_stepMs + 1, m_batchSize);
+    const std::int64_t count = std::min(overdueMs / m_stepMs + 1, m_batchSize);
     m_nextMs = std::max(m_nextMs, nowMs - (count - 1 + kDriverLagSteps) * m_stepMs);
     // What was pressed and let go while the board was off is not news.
     if (isFirstBatch && m_nextMs > 0)
@@ -61,7 +63,7 @@ std::vector<PanelSample> PanelSampler::TakeDueSamples(Machine& machine) {
     samples.reserve(count);
     for (std::int64_t i = 0; i < count; ++i, m_nextMs += m_stepMs) {
         // A tick stands for its whole millisecond, as it does for whoever reads the clock.
-        samples.push_back(machine.SamplePanel(milliseconds(m_nextMs + 1) - Duration(1)));
+        samples.push_back(machine.SamplePanel(milliseconds(m_nextMs + halfStepMs + 1) - Duration(1)));
     }
     return samples;
 }

@@ -54,7 +54,8 @@ private:
 ///
 /// The status records carry no times: a driver numbers the samples itself, one step apart, and
 /// lets that numbering lag behind the clock by up to three steps. The sampler keeps the same
-/// numbering and samples the panel at exactly those times, so no input is reported early.
+/// numbering and looks at the panel half a step after each of those times, so that an input is
+/// reported within half a step of when it happened.
 class PanelSampler {
 public:
     PanelSampler(int stepMs, int batchSize) : m_stepMs(stepMs), m_batchSize(batchSize) {}

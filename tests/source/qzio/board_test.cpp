@@ -69,7 +69,7 @@ TEST_P(EitherBoard, ReportsEachButtonAsItsOwnSwitch) {
     }
 }
 
-TEST_P(EitherBoard, PlacesAPressAtItsOwnTimeWithinOneSample) {
+TEST_P(EitherBoard, PlacesAPressAtItsOwnTimeWithinHalfAStep) {
     for (int round = 0; round < 48; ++round) {
         // Slow frames make the board drop samples, after which the driver numbers them afresh.
         if (round % 4 == 3) {
@@ -83,8 +83,8 @@ TEST_P(EitherBoard, PlacesAPressAtItsOwnTimeWithinOneSample) {
         RunFrames();
 
         const std::int64_t late = FindPress(qzio::Button::BtA, since) - pressed / 1ms;
-        EXPECT_GE(late, 0) << round;
-        EXPECT_LT(late, SampleStepMs()) << round;
+        EXPECT_GE(late, -SampleStepMs() / 2) << round;
+        EXPECT_LT(late, SampleStepMs() / 2) << round;
         RunFrames(4);
     }
 }
