@@ -6,6 +6,7 @@
 #include "platform/text/format.h"
 #include "qz2d/log.h"
 #include "qz2d/packages/memory_mount.h"
+#include "qz2d/packages/package_catalogue.h"
 
 namespace QZ2D {
 namespace {
@@ -52,7 +53,7 @@ bool CFileData::Load(std::string_view prefix, std::string_view name, int level, 
     m_level = level;
     m_name = name;
 
-    std::string path = std::string(prefix).append(name);
+    std::string path = GetIfsPath(prefix, name);
     PackageInMemory copy;
     if (inMemory)
         path = copy.Copy(m_id, path);

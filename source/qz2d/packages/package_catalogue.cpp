@@ -1,5 +1,6 @@
 #include "qz2d/packages/package_catalogue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -7,6 +8,7 @@
 #include "host/zel/log.h"
 #include "platform/property.h"
 #include "qz2d/engine.h"
+#include "qz2d/immortal.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/file_data.h"
 
@@ -85,6 +87,14 @@ const IfsResourceEntry* GetIfsResourceEntry(int number) {
     return found != table.end() ? &found->second : nullptr;
 }
 
+std::string GetIfsPath(std::string_view folder, std::string_view name) {
+    const std::string path = std::string(folder).append(name);
+    const auto hasName = [&](const auto& row) { return row.second.pattern == name; };
+    if (name.starts_with("../") && std::ranges::any_of(GetIfsResourceTable(), hasName))
+        return zel_fs_normalize_path(path).value_or(path);
+    return path;
+}
+
 const char* IfsResourceNameMap::Get(int number) {
     const std::scoped_lock lock(m_mutex);
     return m_names[number].c_str();
@@ -101,7 +111,7 @@ void IfsResourceNameMap::SetReloader(IPackageReloader* reloader) {
 }
 
 IfsResourceNameMap& GetIfsResourceNameMap() {
-    static IfsResourceNameMap names;
+    static auto& names = QZ2D::MakeImmortal<IfsResourceNameMap>();
     return names;
 }
 
@@ -120,7 +130,7 @@ void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region) 
         return;
     const std::scoped_lock lock(names.m_mutex);
     const std::string name = FileNameFor(*entry, region);
-    const std::string path = QZ2D::kGraphicsRoot + name;
+    const std::string path = GetIfsPath(QZ2D::kGraphicsRoot, name);
     if (region != RegionCode::J && !zel_fs_stat(path)) {
         zel_log_misc("VemPack", "Language file(%s) is not exist. Attempting to load JP.", path.c_str());
         LoadLanguagePack(names, number, RegionCode::J);

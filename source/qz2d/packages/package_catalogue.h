@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "host/zel/thread.h"
 #include "platform/region.h"
@@ -37,6 +38,10 @@ using IfsResourceTable = std::map<int, IfsResourceEntry>;
 const IfsResourceTable& GetIfsResourceTable();
 /// Null for a number without a row.
 const IfsResourceEntry* GetIfsResourceEntry(int number);
+
+/// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
+/// for the catalogue's own rows: one of those lies under /vudo.
+std::string GetIfsPath(std::string_view folder, std::string_view name);
 
 /// What a change of language needs of the package loader. Both calls wait for their result.
 class IPackageReloader {

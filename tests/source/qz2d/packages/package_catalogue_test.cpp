@@ -1,0 +1,97 @@
+#include "qz2d/packages/package_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "qz2d/engine.h"
+#include "qz2d/packages/file_data.h"
+#include "tests/support/layer_stage.h"
+
+namespace {
+
+constexpr int kCommon = 0;
+constexpr int kCaution = 2;
+constexpr int kCautionInLanguage = 3;
+
+class PackageCatalogue : public test::LayerStage, public IPackageReloader {
+protected:
+    PackageCatalogue() : LayerStage(test::Sandbox::Data::Built) { m_names.SetReloader(this); }
+
+    bool Release(const std::string& name) override {
+        QZ2D::FindFileData(name)->Release(false);
+        return true;
+    }
+    void Load(int number, int group) override {
+        QZ2D::LoadFileData(QZ2D::kGraphicsRoot, m_names.Get(number), group, true);
+    }
+
+    IfsResourceNameMap m_names;
+};
+
+TEST_F(PackageCatalogue, NamesAPackageByRegion) {
+    const struct {
+        int number;
+        RegionCode region;
+        const char* name;
+    } cases[] = {
+        {kCaution, RegionCode::K, "ver06/caution.ifs"},
+        {kCautionInLanguage, RegionCode::Y, "ver06/caution_en.ifs"},
+        {kCautionInLanguage, RegionCode{9}, "ver06/caution_ja.ifs"},
+        {kCommon, RegionCode::U, "common/cmn_u.ifs"},
+        {kCommon, RegionCode::A, "common/cmn_a.ifs"},
+        {kIfsResourceCount, RegionCode::A, ""},
+    };
+    for (const auto& c : cases) {
+        LoadLanguagePack(m_names, c.number, c.region);
+        EXPECT_STREQ(m_names.Get(c.number), c.name);
+    }
+    EXPECT_FALSE(m_log.Contains("Language file"));
+}
+
+TEST_F(PackageCatalogue, FallsBackToJapaneseUnlessTheLanguageHasAFile) {
+    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::K);
+    EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ja.ifs");
+    EXPECT_EQ(m_log.Count("Language file(/data/graphics/ver06/caution_ko.ifs) is not exist. Attempting to load JP."),
+              1);
+
+    m_sandbox.Put("/data/graphics/ver06/caution_ko.ifs", "");
+    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::K);
+    EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ko.ifs");
+}
+
+TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
+    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::J);
+    Load(kCautionInLanguage, kIfsGroupPrintedCard);
+    Load(kCautionInLanguage, kIfsGroupPrintedCard);
+
+    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::A);
+    EXPECT_EQ(QZ2D::FindFileData("ver06/caution_ja.ifs"), nullptr);
+    const QZ2D::CFileData* english = QZ2D::FindFileData("ver06/caution_en.ifs");
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->GetLoadCount(), 2);
+    EXPECT_EQ(english->GetLevel(), kIfsGroupPrintedCard);
+}
+
+TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
+    const std::string shown = QZ2D::FindFileDataByLayerHandle(Show({})->Handle())->GetName();
+    m_names.Set(kCaution, shown);
+    LoadLanguagePack(m_names, kCaution, RegionCode::A);
+    EXPECT_NE(QZ2D::FindFileData(shown), nullptr);
+    EXPECT_EQ(QZ2D::FindFileData("ver06/caution.ifs"), nullptr);
+}
+
+TEST_F(PackageCatalogue, EveryPackageOfTheBuiltDataLoads) {
+    ASSERT_EQ(std::ssize(GetIfsResourceTable()), kIfsResourceCount);
+    for (const auto& [number, entry] : GetIfsResourceTable()) {
+        LoadLanguagePack(m_names, number, RegionCode::A);
+        QZ2D::CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, m_names.Get(number), entry.group, true);
+        ASSERT_NE(package, nullptr) << entry.pattern;
+        package->Release(true);
+    }
+    EXPECT_FALSE(m_log.Contains("Language file"));
+    EXPECT_EQ(QZ2D::LoadFileData(QZ2D::kGraphicsRoot, "../../vudo/g/./j", kIfsGroupScene, true), nullptr)
+        << "only the catalogue's own names may leave /data";
+    for (const int resident : {179, 324, 326, 328, 329, 342, 361, 401})
+        EXPECT_EQ(GetIfsResourceEntry(resident)->group, kIfsGroupStartUp) << resident;
+}
+
+}  // namespace
