@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "host/gfx/device.h"
 #include "qz2d/log.h"
