@@ -11,7 +11,7 @@ file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/checkout SYMBOLIC)
 
 file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
 add_library(test_support STATIC EXCLUDE_FROM_ALL ${support_sources})
-target_link_libraries(test_support PUBLIC GTest::gmock GTest::gtest PRIVATE PkgConfig::host_zel_packages)
+target_link_libraries(test_support PUBLIC GTest::gmock GTest::gtest)
 quillmarrow_use_profile(test_support test)
 
 add_custom_target(tests)

@@ -147,10 +147,10 @@ int32_t KnobValueOf(const Node& node) {
 std::vector<TimelineRecord> BuildLaserSweep(const NylData& chart) {
     Nodes line = MergeLasers(chart);
     SortTrackRecordsByTick(line);
-    const auto repeats = std::ranges::unique(line, [](const Node& a, const Node& b) {
+    const auto repeats = std::unique(line.begin(), line.end(), [](const Node& a, const Node& b) {
         return a.tick == b.tick && std::abs(a.value - b.value) <= kSameDeflection;
     });
-    line.erase(repeats.begin(), repeats.end());
+    line.erase(repeats, line.end());
 
     const TempoMap tempos(chart);
     std::vector<TimelineRecord> sweep;

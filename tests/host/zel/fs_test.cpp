@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <zip.h>
 
 #include <csignal>
 
 #include "host/zel/hash.h"
 #include "tests/support/sandbox.h"
-#include "tests/support/zip_file.h"
 
 using testing::ElementsAre;
 using testing::Optional;
@@ -16,6 +16,13 @@ namespace {
 
 class FileSystem : public testing::Test {
 protected:
+    void PutZip(std::string_view path, const std::map<std::string, std::string>& entries) {
+        zip_t* zip = zip_open(m_sandbox.HostPath(path).c_str(), ZIP_CREATE, nullptr);
+        for (const auto& [name, content] : entries)
+            zip_file_add(zip, name.c_str(), zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+        zip_close(zip);
+    }
+
     test::Sandbox m_sandbox;
 };
 
@@ -42,8 +49,7 @@ TEST_F(FileSystem, DrivesLieInTheStateFolder) {
 }
 
 TEST_F(FileSystem, ReadsAnImageFromDiskOrMemory) {
-    test::PutZip(m_sandbox, "/pack.ifs",
-                 {{"tex/b.txt", std::string(5000, 'b')}, {"a.txt", "hello"}, {"../evil.txt", "evil"}});
+    PutZip("/pack.ifs", {{"tex/b.txt", std::string(5000, 'b')}, {"a.txt", "hello"}, {"../evil.txt", "evil"}});
     ASSERT_TRUE(zel::MountMemoryFile("/mnt/ram.ifs", *zel::ReadFile("/pack.ifs")));
     for (const char* image : {"/pack.ifs", "/mnt/ram.ifs"}) {
         const ZelMountId mount = zel_fs_mount("nyl_mp", image, "imagefs");

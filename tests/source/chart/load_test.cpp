@@ -7,7 +7,7 @@
 #include "host/zel/thread.h"
 #include "tests/source/chart/chart_text.h"
 #include "tests/support/sandbox.h"
-#include "tests/support/zip_file.h"
+#include "tests/support/test_package.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ int VersionAt(const std::string& path) {
 
 TEST(ChartFiles, AChartInItsImageWinsOverThePlainPath) {
     const Sandbox sandbox;
-    PutZip(sandbox, "/data/others/nyl_ifs/nyl_01.ifs", {{"0001_x_3e.nyl", ChartText("", 10)}});
-    PutZip(sandbox, "/data/others/nyl_ifs/nyl_03.ifs", {{"a_250.nyl", ChartText("", 11)}});
-    PutZip(sandbox, "/data/others/nyl_ifs/nyl_-1.ifs", {{"a_-250.nyl", ChartText("", 12)}});
+    sandbox.Put("/data/others/nyl_ifs/nyl_01.ifs", MakeZip({{"0001_x_3e.nyl", ChartText("", 10)}}));
+    sandbox.Put("/data/others/nyl_ifs/nyl_03.ifs", MakeZip({{"a_250.nyl", ChartText("", 11)}}));
+    sandbox.Put("/data/others/nyl_ifs/nyl_-1.ifs", MakeZip({{"a_-250.nyl", ChartText("", 12)}}));
     const std::string deepFolder = "/vudo/" + std::string(200, 'a') + "/" + std::string(200, 'b');
     for (const char* name : {"/0001_x_3e.nyl", "/0001_x_1n.nyl", "/a_900.nyl"})
         sandbox.Put(deepFolder + name, ChartText("", 5));
@@ -37,8 +37,8 @@ TEST(ChartFiles, AChartInItsImageWinsOverThePlainPath) {
 
 TEST(ChartFiles, ThreadsDoNotTakeEachOthersImage) {
     const Sandbox sandbox;
-    PutZip(sandbox, "/data/others/nyl_ifs/nyl_01.ifs", {{"a_0.nyl", ChartText("", 10)}});
-    PutZip(sandbox, "/data/others/nyl_ifs/nyl_02.ifs", {{"a_100.nyl", ChartText("", 11)}});
+    sandbox.Put("/data/others/nyl_ifs/nyl_01.ifs", MakeZip({{"a_0.nyl", ChartText("", 10)}}));
+    sandbox.Put("/data/others/nyl_ifs/nyl_02.ifs", MakeZip({{"a_100.nyl", ChartText("", 11)}}));
 
     std::vector<zel::Thread> threads;
     for (const int image : {0, 1}) {
