@@ -1,0 +1,75 @@
+#include "host/audio/desktop_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "host/audio/wave_format.h"
+#include "host/zel/log.h"
+
+namespace audio {
+namespace {
+
+constexpr Uint16 kDeviceBufferFrames = 256;
+
+SDL_AudioSpec MakeSpec(int channels, int sampleRate) {
+    SDL_AudioSpec spec{};
+    spec.freq = sampleRate;
+    spec.format = AUDIO_F32SYS;
+    spec.channels = static_cast<Uint8>(channels);
+    spec.samples = kDeviceBufferFrames;
+    return spec;
+}
+
+bool StartAudioSystem() {
+    // The launcher handles Ctrl+C itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillmarrow");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+}  // namespace
+
+std::optional<DesktopDevice> FindDesktopDevice() {
+    if (!StartAudioSystem())
+        return std::nullopt;
+    DesktopDevice device;
+    // Not every sound system tells; stereo is the safe guess then.
+    SDL_AudioSpec preferred{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.channels > 0 && preferred.freq > 0)
+        device = {std::min<int>(preferred.channels, kMaxChannels), preferred.freq};
+
+    const SDL_AudioSpec spec = MakeSpec(device.channels, device.sampleRate);
+    const SDL_AudioDeviceID trial = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    if (trial != 0)
+        SDL_CloseAudioDevice(trial);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return trial != 0 ? std::optional(device) : std::nullopt;
+}
+
+DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_queue(channels) {
+    SDL_AudioSpec spec = MakeSpec(channels, sampleRate);
+    spec.userdata = &m_queue;
+    spec.callback = [](void* queue, Uint8* stream, int bytes) {
+        static_cast<PlaybackQueue*>(queue)->Read({reinterpret_cast<float*>(stream), bytes / sizeof(float)});
+    };
+    const bool started = StartAudioSystem();
+    if (started)
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (m_device != 0) {
+        SDL_PauseAudioDevice(m_device, 0);
+        return;
+    }
+    zel_log_warning("audio", "The sound device does not open (%s); the game runs silently.", SDL_GetError());
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+DesktopOutput::~DesktopOutput() {
+    if (m_device == 0)
+        return;
+    SDL_CloseAudioDevice(m_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace audio

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "host/audio/playback_queue.h"
+
+namespace audio {
+
+struct DesktopDevice {
+    int channels = 2;
+    int sampleRate = 44100;
+};
+
+/// The machine's default sound device, if it has one that opens.
+std::optional<DesktopDevice> FindDesktopDevice();
+
+/// A stream to the machine's default device. If that cannot be opened, what is played is lost.
+class DesktopOutput {
+public:
+    DesktopOutput(int channels, int sampleRate);
+    ~DesktopOutput();
+    DesktopOutput(const DesktopOutput&) = delete;
+    DesktopOutput& operator=(const DesktopOutput&) = delete;
+
+    void Play(std::span<const float> samples) { m_queue.Write(samples); }
+
+private:
+    PlaybackQueue m_queue;
+    std::uint32_t m_device = 0;
+};
+
+}  // namespace audio

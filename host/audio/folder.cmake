@@ -1,0 +1,1 @@
+set(packages sdl2 libavcodec libavformat libavutil libswresample rubberband)

@@ -1,0 +1,125 @@
+#include "sound/voice/voice_master.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "sound/graph/audio_graph.h"
+#include "sound/voice/voice_impl.h"
+
+namespace QZSoundLib2017 {
+namespace {
+
+class VoiceMasterImpl final : public VoiceMaster,
+                              public IVoiceMaster,
+                              public IAudioFeeder,
+                              public std::enable_shared_from_this<VoiceMasterImpl> {
+public:
+    VoiceMasterImpl(std::shared_ptr<IAudioGraph> graph, const WaveFormat& format)
+        : m_graph(std::move(graph)), m_bytesPerSecond(static_cast<float>(format.bytesPerSecond)) {
+        m_groupGains.fill(1.0f);
+        m_pending.reserve(kExpectedVoices);
+        m_active.reserve(kExpectedVoices);
+    }
+
+    VoicePtr CreateVoice(WavePtr wave, int loopStart, int loopEnd) override {
+        return CreateVoiceImpl(weak_from_this(), std::move(wave), loopStart, loopEnd);
+    }
+
+    void SetGroupGain(std::uint32_t mask, float gain) override {
+        if (mask >= m_groupGains.size() || !std::has_single_bit(mask))
+            return;
+        const std::scoped_lock lock(m_gainMutex);
+        m_groupGains[mask] = gain;
+        for (std::size_t groups = 1; groups < m_groupGains.size(); ++groups) {
+            const std::size_t highest = std::bit_floor(groups);
+            m_groupGains[groups] = m_groupGains[groups - highest] * m_groupGains[highest];
+        }
+    }
+
+    float GetGroupGain(std::uint8_t mask) const override {
+        const std::scoped_lock lock(m_gainMutex);
+        return m_groupGains[mask];
+    }
+
+    FeederPtr GetFeeder() override { return shared_from_this(); }
+    void Lock() override { m_renderMutex.lock(); }
+    void Unlock() override { m_renderMutex.unlock(); }
+
+    void AddVoice(std::shared_ptr<IVoiceUpdate> voice) override { Queue(Operation::Add, std::move(voice)); }
+    void RemoveVoice(std::shared_ptr<IVoiceUpdate> voice) override { Queue(Operation::Remove, std::move(voice)); }
+
+    void AttachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) override {
+        if (const auto mixer = m_graph->GetMixer(mixerInput))
+            mixer->AddFeeder(feeder);
+    }
+
+    void DetachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) override {
+        if (const auto mixer = m_graph->GetMixer(mixerInput))
+            mixer->RemoveFeeder(feeder);
+    }
+
+    std::size_t Feed(std::span<std::byte> buffer) override {
+        const std::scoped_lock lock(m_renderMutex);
+        ApplyPending();
+        const float seconds = static_cast<float>(buffer.size()) / m_bytesPerSecond;
+        for (const auto& voice : m_active)
+            voice->Update(*this, seconds);
+        return m_graph->GetOutput()->Feed(buffer);
+    }
+
+private:
+    enum class Operation { Add, Remove };
+
+    struct Pending {
+        Operation operation;
+        std::shared_ptr<IVoiceUpdate> voice;
+    };
+
+    void Queue(Operation operation, std::shared_ptr<IVoiceUpdate> voice) {
+        const std::scoped_lock lock(m_pendingMutex);
+        m_pending.push_back({operation, std::move(voice)});
+    }
+
+    void ApplyPending() {
+        const std::scoped_lock lock(m_pendingMutex);
+        for (const auto& [operation, voice] : m_pending) {
+            if (operation == Operation::Remove)
+                std::erase(m_active, voice);
+            else if (std::ranges::find(m_active, voice) == m_active.end())
+                m_active.push_back(voice);
+        }
+        m_pending.clear();
+    }
+
+    const std::shared_ptr<IAudioGraph> m_graph;
+    const float m_bytesPerSecond;
+    std::mutex m_renderMutex;
+    std::vector<std::shared_ptr<IVoiceUpdate>> m_active;
+    std::mutex m_pendingMutex;
+    std::vector<Pending> m_pending;
+    mutable std::mutex m_gainMutex;
+    std::array<float, 256> m_groupGains;  ///< By mask.
+};
+
+}  // namespace
+
+std::shared_ptr<VoiceMaster> CreateVoiceMaster(std::shared_ptr<IAudioGraph> graph, const WaveFormat& format) {
+    return std::make_shared<VoiceMasterImpl>(std::move(graph), format);
+}
+
+VoicePtr CreateVoiceWithConnections(VoiceMaster& master, WavePtr wave,
+                                    std::span<const ConnectionDescriptor> connections, int loopStart, int loopEnd) {
+    VoicePtr voice = master.CreateVoice(std::move(wave), loopStart, loopEnd);
+    for (const ConnectionDescriptor& descriptor : connections) {
+        Voice::MixerConnection& connection = voice->AddConnection(descriptor.mixerInput, descriptor.channelPair);
+        connection.SetGroupMask(descriptor.groupMask);
+        connection.SetGain(descriptor.gain);
+    }
+    return voice;
+}
+
+}  // namespace QZSoundLib2017

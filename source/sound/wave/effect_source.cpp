@@ -1,0 +1,58 @@
+#include "sound/wave/effect_source.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace QZSoundLib2017 {
+namespace {
+
+constexpr float kBoost = 1.2f;
+
+std::int16_t Boost(std::int16_t sample) {
+    using Limits = std::numeric_limits<std::int16_t>;
+    return static_cast<std::int16_t>(std::clamp<int>(static_cast<int>(sample * kBoost), Limits::min(), Limits::max()));
+}
+
+}  // namespace
+
+WavePtr CreateWaveLike(const WaveBuffer& wave, int extraFrames) {
+    const WaveFormat& format = wave.GetFormat();
+    const std::int64_t frames = static_cast<std::int64_t>(wave.GetFrameCount()) + extraFrames;
+    return CreateWave(static_cast<int>(format.sampleRate), format.bitsPerSample, format.channels,
+                      static_cast<std::size_t>(std::max<std::int64_t>(frames, 0)));
+}
+
+WavePtr PadWaveWithSilence(const WaveBuffer& wave) {
+    WavePtr padded = CreateWaveLike(wave, kEffectTailSeconds * static_cast<int>(wave.GetFormat().sampleRate));
+    std::copy_n(wave.GetData().data(), std::min(wave.GetDataSize(), padded->GetDataSize()), padded->GetData().data());
+    return padded;
+}
+
+EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras) {
+    EffectSource source;
+    source.music = PadWaveWithSilence(music);
+    source.sampleCount = static_cast<std::uint32_t>(source.music->GetFrameCount() * music.GetFormat().channels);
+    source.boostedMusic = CreateWaveLike(*source.music, 0);
+    std::ranges::transform(music.GetSamples(), source.boostedMusic->GetSamples().begin(), Boost);
+    for (const WavePtr& extra : extras)
+        source.extras.push_back(PadWaveWithSilence(*extra));
+    return source;
+}
+
+std::span<std::int16_t> GetWaveData(const WaveBuffer& wave) {
+    return wave.GetSamples();
+}
+
+std::vector<std::span<std::int16_t>> GetWaveDataPointers(std::span<const WavePtr> waves) {
+    std::vector<std::span<std::int16_t>> data;
+    for (const WavePtr& wave : waves)
+        data.push_back(GetWaveData(*wave));
+    return data;
+}
+
+std::vector<WavePtr> WrapWaveInVector(WavePtr wave) {
+    return wave ? std::vector{std::move(wave)} : std::vector<WavePtr>{};
+}
+
+}  // namespace QZSoundLib2017

@@ -1,0 +1,55 @@
+#include "sound/wave/wave_buffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "sound/wave/riff.h"
+
+namespace QZSoundLib2017 {
+namespace {
+
+constexpr std::size_t kAlignment = 16;
+static_assert(alignof(std::max_align_t) >= kAlignment);
+
+/// Writes a chunk's header at the start of `image` and gives what follows it.
+std::span<std::byte> BeginChunk(std::span<std::byte> image, std::uint32_t id, std::size_t size) {
+    audio::WriteField(image, 0, id);
+    audio::WriteField(image, Riff::kSizeOffset, static_cast<std::uint32_t>(size));
+    return image.subspan(Riff::kChunkHeaderSize);
+}
+
+}  // namespace
+
+void WaveDataImpl::Deleter::operator()(std::byte* block) const {
+    std::free(block);
+}
+
+WaveDataImpl::WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source)
+    : m_format(format) {
+    const std::size_t headerSize = Riff::kFileHeaderSize + 2 * Riff::kChunkHeaderSize + GetFormatSize();
+    const std::size_t lead = (kAlignment - headerSize % kAlignment) % kAlignment;
+    // The system hands out large zeroed blocks lazily, so silence that is never written takes no memory.
+    m_block.reset(static_cast<std::byte*>(std::calloc(lead + headerSize + dataSize, 1)));
+    if (!m_block)
+        throw std::bad_alloc();
+    m_image = {m_block.get() + lead, headerSize + dataSize};
+
+    audio::WriteField(BeginChunk(m_image, Riff::kFileId, m_image.size() - Riff::kChunkHeaderSize), 0, Riff::kWaveId);
+    const auto formatChunk = BeginChunk(m_image.subspan(Riff::kFileHeaderSize), Riff::kFormatId, GetFormatSize());
+    audio::WriteWaveFormat(format, formatChunk);
+    m_data = BeginChunk(formatChunk.subspan(GetFormatSize()), Riff::kDataId, dataSize);
+    std::ranges::copy(source.first(std::min(source.size(), dataSize)), m_data.data());
+}
+
+WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames) {
+    const WaveFormat format = audio::MakePlainFormat(WaveTag::Pcm, sampleRate, bitsPerSample, channels);
+    return std::make_shared<WaveDataImpl>(format, format.blockAlign * frames);
+}
+
+WavePtr CreateWaveFromSamples(int sampleRate, int channels, std::span<const std::int16_t> samples) {
+    return std::make_shared<WaveDataImpl>(audio::MakePlainFormat(WaveTag::Pcm, sampleRate, 16, channels),
+                                          samples.size_bytes(), std::as_bytes(samples));
+}
+
+}  // namespace QZSoundLib2017

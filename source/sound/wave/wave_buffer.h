@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "sound/base/interface_class.h"
+#include "sound/base/samples.h"
+#include "sound/base/wave_format.h"
+
+namespace QZSoundLib2017 {
+
+/// A sound in memory, shared by all voices that play it. Its size never changes; its owner may write its samples.
+class WaveBuffer : public InterfaceClass {
+public:
+    virtual const WaveFormat& GetFormat() const = 0;
+    virtual std::span<std::byte> GetData() const = 0;
+    /// The sound as a complete RIFF/WAVE file.
+    virtual std::span<const std::byte> GetImage() const = 0;
+
+    std::size_t GetFormatSize() const { return audio::kPlainFormatSize + GetFormat().extraSize; }
+    std::size_t GetDataSize() const { return GetData().size(); }
+    std::size_t GetImageSize() const { return GetImage().size(); }
+    std::size_t GetFrameCount() const { return GetFormat().blockAlign ? GetDataSize() / GetFormat().blockAlign : 0; }
+    /// The data as interleaved 16-bit samples, which is what every decoder gives.
+    std::span<std::int16_t> GetSamples() const { return AsSamples<std::int16_t>(GetData()); }
+};
+
+using WavePtr = std::shared_ptr<WaveBuffer>;
+
+/// A wave in one block of memory, with its samples on a 16-byte boundary.
+class WaveDataImpl final : public WaveBuffer, IUncopyable {
+public:
+    /// The samples are those of `source`, followed by silence.
+    WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source = {});
+
+    const WaveFormat& GetFormat() const override { return m_format; }
+    std::span<std::byte> GetData() const override { return m_data; }
+    std::span<const std::byte> GetImage() const override { return m_image; }
+
+private:
+    struct Deleter {
+        void operator()(std::byte* block) const;
+    };
+
+    WaveFormat m_format;
+    std::unique_ptr<std::byte, Deleter> m_block;
+    std::span<std::byte> m_image;
+    std::span<std::byte> m_data;
+};
+
+/// A silent wave of integer samples.
+WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames);
+
+/// A wave with a copy of these interleaved samples.
+WavePtr CreateWaveFromSamples(int sampleRate, int channels, std::span<const std::int16_t> samples);
+
+}  // namespace QZSoundLib2017
