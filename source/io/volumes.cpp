@@ -6,6 +6,7 @@
 
 #include "host/zel/time.h"
 #include "io/input.h"
+#include "sound/banks/overstride_sound.h"
 
 namespace IOUtility {
 namespace {
@@ -29,9 +30,9 @@ constexpr int kHeadphoneLimiter = 2;
 constexpr std::array<int, kMaxHeadphoneStep + 1> kHeadphoneVolumeOfStep = {0, 6, 8, 10, 12, 14, 16, 18, 19, 20, 21};
 constexpr std::int64_t kRampStepMs = 301;
 
-void Attenuate(int limiter, float decibels) {
+LimiterLevel Attenuate(float decibels) {
     const float decades = decibels * kDecadesPerDecibel;
-    (void)std::tuple(limiter, std::pow(10.0F, -decades), std::pow(10.0F, -kHeadroomDecades - decades));
+    return {std::pow(10.0F, -decades), std::pow(10.0F, -kHeadroomDecades - decades)};
 }
 
 }  // namespace
@@ -41,13 +42,22 @@ OutputVolumes& GetOutputVolumes() {
     return volumes;
 }
 
+OutputLevels GetOutputLevels() {
+    const OutputVolumes& volumes = GetOutputVolumes();
+    return {Attenuate(kSoundAttenuations.at(volumes.sound)), Attenuate(kWooferAttenuations.at(volumes.woofer)),
+            Attenuate(kHeadphoneAttenuations.at(IsHeld(Switch::Recorder) ? 0 : volumes.headphone))};
+}
+
 void ApplyOutputVolumes(int sound, int woofer, int headphone) {
     const auto limit = [](int volume) { return std::clamp(volume, 0, kMaxOutputVolume); };
-    const OutputVolumes& volumes = GetOutputVolumes() = {limit(sound), limit(woofer), limit(headphone)};
+    GetOutputVolumes() = {limit(sound), limit(woofer), limit(headphone)};
+
+    auto& device = Sound::GetSoundDevice();
+    const OutputLevels levels = GetOutputLevels();
     for (const int limiter : kSpeakerLimiters)
-        Attenuate(limiter, kSoundAttenuations[volumes.sound]);
-    Attenuate(kWooferLimiter, kWooferAttenuations[volumes.woofer]);
-    Attenuate(kHeadphoneLimiter, kHeadphoneAttenuations[IsHeld(Switch::Recorder) ? 0 : volumes.headphone]);
+        device.SetLimiter(limiter, levels.speakers.gain, levels.speakers.limit);
+    device.SetLimiter(kWooferLimiter, levels.woofer.gain, levels.woofer.limit);
+    device.SetLimiter(kHeadphoneLimiter, levels.headphones.gain, levels.headphones.limit);
 }
 
 void ApplyOutputVolumes(int sound, int woofer) {

@@ -18,7 +18,22 @@ struct OutputVolumes {
 /// As last applied.
 OutputVolumes& GetOutputVolumes();
 
-/// Sets the sound device's limiters. The headphones stay silent while a recorder is plugged in.
+/// Linear factors.
+struct LimiterLevel {
+    float gain;
+    float limit;
+};
+
+struct OutputLevels {
+    LimiterLevel speakers;
+    LimiterLevel woofer;
+    LimiterLevel headphones;
+};
+
+/// What those volumes come to. The headphones stay silent while a recorder is plugged in.
+OutputLevels GetOutputLevels();
+
+/// Keeps the volumes and sets the sound device's limiters by them.
 void ApplyOutputVolumes(int sound, int woofer, int headphone);
 /// The same, keeping the headphone volume.
 void ApplyOutputVolumes(int sound, int woofer);
