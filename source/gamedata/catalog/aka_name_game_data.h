@@ -11,7 +11,7 @@ inline constexpr int kDefaultAkaNamePartId = 10001;
 /// The words by part id, in code page 932.
 using AkaNameWordTable = std::map<int, std::string>;
 
-/// The words from which a player's title is put together. Loaded at boot and unchanged afterwards.
+/// The words from which a player's title is put together. Main thread only.
 class CAkaNameGameData final : public CBaseGameData {
 public:
     static constexpr GameDataSlot kSlot = GameDataSlot::AkaName;
@@ -22,6 +22,8 @@ public:
 
     /// Empty for an unknown part.
     const std::string& GetWord(int id) const;
+    /// Adds or replaces a word, as the service may.
+    void SetWord(int id, const std::string& word) { m_words[id] = word; }
     const AkaNameWordTable& GetWords() const { return m_words; }
     /// Whether every player has the part.
     bool IsDefaultPart(int id) const;

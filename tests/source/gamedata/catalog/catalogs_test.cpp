@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/catalog/custom_items.h"
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/service/common_game_data.h"
+#include "platform/files.h"
+#include "platform/text/sjis.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::ChartXml;
+using test::MusicXml;
+using test::Xml;
+using testing::ElementsAre;
+
+class Catalogs : public test::GameDataTest {
+protected:
+    using GameDataTest::GameDataTest;
+    static CCatalogInfoGameData& Catalog() { return GameData<CCatalogInfoGameData>(); }
+};
+
+TEST_F(Catalogs, PricedChartsAreSoldWithTheServicesDiscount) {
+    BootWithMusics(MusicXml(1, Xml({{"version", 3}, {"orv_ver", 2}, {"distribution_date", 20200304}}),
+                            ChartXml("novice", 1, 2, 380) + ChartXml("advanced", 13, 2, -2) + ChartXml("exhaust", 14) +
+                                ChartXml("orvelle", 17, 2, 500) + ChartXml("maximum", 18, 1, 900)));
+    std::vector<CatalogDiscount>& discounts = GameData<CCommonGameData>().discounts;
+    discounts = {{2, 1, 50}, {0, 1, 99}};
+    ASSERT_TRUE(Catalog().UpdateUnlocks() && Catalog().UpdateUnlocks());
+    ASSERT_EQ(Catalog().GetEntries(0).size(), 1u);
+    CatalogEntry& entry = *Catalog().FindEntry(0, 1);
+    EXPECT_EQ(std::tuple(entry.price, entry.discountedPrice, entry.dateKey), std::tuple(1000u, 10u, 2020030400));
+    EXPECT_EQ(entry.state, CatalogState::ForSale);
+    EXPECT_EQ(entry.conditionTextEnglish, "PCB ONLY");
+    EXPECT_EQ(Catalog().FindEntryForTopChart(1, 2), &entry);
+    EXPECT_EQ(Catalog().FindEntryForTopChart(1, 4), nullptr);
+    EXPECT_EQ(Catalog().SumItemPrices(1, 1), 500);
+
+    entry.items[0].flag = UnlockState::Unlocked;
+    for (const int price : {300, 400, kNoPrice})
+        EXPECT_FALSE(entry.AddItem(1, 3, price));
+    discounts = {{0, 1, 100}};
+    entry.UpdatePrice();
+    EXPECT_EQ(entry.discountedPrice, 420u);
+    EXPECT_EQ(Catalog().SumItemPrices(1, 1), 120);
+}
+
+TEST_F(Catalogs, AConditionWithoutAnAvailableChartIsRetired) {
+    sandbox.Put("/data/others/unlock_catalog.xml", R"(<unlock_catalog>
+        <entry type="2" id="1" state="1"><text_english>Clear it</text_english><item chart="0" price="-2"/></entry>
+        <entry type="3" id="1"><item chart="1"/></entry>
+        <entry type="2" id="99"><item chart="0"/></entry>
+        <entry type="7" id="1"/></unlock_catalog>)");
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 18, 2) + ChartXml("advanced", 2, 1)));
+    EXPECT_EQ(Catalog().FindEntry(2, 1), nullptr);
+    Catalog().UpdateUnlocks();
+    const CatalogEntry& entry = *Catalog().FindEntryByItem(1, 0);
+    EXPECT_EQ(std::tuple(entry.state, entry.price, entry.conditionTextEnglish),
+              std::tuple(CatalogState::Hidden, 2000u, "Clear it"));
+    EXPECT_EQ(Catalog().FindEntry(3, 1)->state, CatalogState::Inactive);
+    EXPECT_EQ(Catalog().FindEntry(2, 99)->previousState, CatalogState::Inactive);
+    EXPECT_EQ(Catalog().FindEntryForTopChart(99, 0), nullptr);
+    EXPECT_EQ(Catalog().FindEntry(7, 1), nullptr);
+    EXPECT_EQ(Catalog().IndexOfEntry(-1, 1), -1);
+}
+
+TEST_F(Catalogs, AFullListStopsTheBuilder) {
+    std::string musics;
+    for (int id = 1500; id <= 3036; ++id)
+        musics += MusicXml(id, "", ChartXml("novice", 1, 2, 10));
+    BootWithMusics(musics);
+    EXPECT_FALSE(Catalog().UpdateUnlocks());
+    EXPECT_NE(Catalog().FindEntryByItem(3035, 0), nullptr);
+    EXPECT_EQ(Catalog().FindEntryByItem(3036, 0), nullptr);
+}
+
+TEST_F(Catalogs, TheServiceCorrectsAppealCardsButAddsNone) {
+    sandbox.Put("/data/others/appeal_card.xml", R"(<appeal_card_data>
+        <card id="5"><info><title>Early</title></info></card><card id="6"/>
+        <card id="5"><info><title>A[br:0]B[br[br:0]:0]C</title><texture>t</texture><genre>12</genre>
+          <message_h>x[br:0]y</message_h><is_default>2</is_default></info></card></appeal_card_data>)");
+    Boot();
+    CAppealCardInfoGameData& cards = GameData<CAppealCardInfoGameData>();
+    ASSERT_EQ(cards.GetDefaultList().size(), 2u);
+    AppealCardInfo expected = cards.GetDefaultList()[0];
+    EXPECT_EQ(expected.title, "ABC");
+    EXPECT_EQ(expected.messages[7], "x[br:0]y");
+    EXPECT_TRUE(expected.isDefault && expected.HasGenre(5) && !expected.HasGenre(8));
+
+    cards.UpdateFromService(
+        Reply(Xml("appealcard", {{"info", Xml({{"appeal_id", 5}, {"title", "羽[br:0]"}, {"texture", "../t"}})},
+                                 {"info", Xml({{"appeal_id", 7}})}})));
+    expected.title = "羽[br:0]"_sjis;
+    const AppealCardInfo* corrected = cards.FindCard(5);
+    EXPECT_EQ(cards.FindCard(7), nullptr);
+
+    cards.UpdateFromService(Reply(""));
+    EXPECT_EQ(cards.FindCard(5)->title, "ABC");
+    EXPECT_EQ(*corrected, expected);
+}
+
+TEST_F(Catalogs, TitlePartsKeepTheLaterWordOfAnId) {
+    Boot();
+    EXPECT_TRUE(log.Contains("cannot open 'data/others/akaname_parts.xml'"));
+    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="5"><word>A</word></part>
+        <part><word>None</word></part><part id="5"><word>B </word><default>2</default></part></akaname_parts>)");
+    CAkaNameGameData& parts = GameData<CAkaNameGameData>();
+    parts.Reset();
+    EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(5, "B ")));
+    EXPECT_TRUE(parts.IsDefaultPart(5));
+    EXPECT_EQ(parts.GetWord(6), "");
+}
+
+TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
+    sandbox.Put("/data/others/chat_stamp.xml",
+                Xml("chat_stamp_data", {{"info", Xml({{"id", 3}, {"filename", "a"}})},
+                                        {"info", Xml({{"id", 3}, {"filename", "b"}, {"se_index", 2}})}}));
+    sandbox.Put("/data/others/custom_qorvan.xml",
+                Xml("custom_qorvan_data", {{"info", Xml("related_music", {{"id", 1}, {"id", "x"}, {"id", 3}})}}));
+    Boot();
+    const ChatStampGameData& stamps = GameData<ChatStampGameData>();
+    EXPECT_THAT(stamps.GetStamp(3), testing::Optional(testing::FieldsAre(3, "b", "", 2, "", "")));
+    EXPECT_FALSE(stamps.GetStamp(std::nullopt));
+    AddEventParam(EventSwitchId::STAMP_DISABLE, "3");
+    EXPECT_FALSE(stamps.GetStamp(3));
+    AddEventParam(EventSwitchId::STAMP_IGNORE_DISABLE, "3");
+    EXPECT_TRUE(stamps.GetStamp(3));
+    EXPECT_THAT(GameData<CustomQorvanInfoGameData>().GetInfo(0).value().relatedMusicIds, ElementsAre(1, 3));
+}
+
+TEST_F(Catalogs, APrintedCardIsReadWithinItsLimits) {
+    const auto read = [this](int bright) {
+        const std::string info =
+            Xml("info", {{"bright", bright}, {"title", std::string(70, 'x')}, {"texture", "gn_0001"}});
+        return ReadZedizozCardEntry(Reply("<card id=\"4\">" + info + "</card>").Find("card"));
+    };
+    const ZedizozCardEntry card = read(150);
+    EXPECT_EQ(std::tuple(card.id, card.type, card.bright, card.title.size()), std::tuple(4, 0u, 101, 63u));
+    EXPECT_EQ(GetZedizozCardSmallTexture(card), "gn_0001_s");
+    EXPECT_EQ(GetZedizozCardPrintBright(read(-120)), -100);
+}
+
+class BuiltCatalogs : public Catalogs {
+protected:
+    BuiltCatalogs() : Catalogs(test::Sandbox::Data::Built) { Boot(); }
+};
+
+TEST_F(BuiltCatalogs, HoldTheDefaultsAndNameOnlyPicturesThatExist) {
+    const CAppealCardInfoGameData& cards = GameData<CAppealCardInfoGameData>();
+    ASSERT_NE(cards.FindCard(kDefaultAppealCardId), nullptr);
+    for (const AppealCardInfo& card : cards.GetDefaultList())
+        EXPECT_TRUE(FileExists("/data/graphics/ap_card/" + card.texture + ".png")) << card.id;
+
+    const ChatStampGameData& stamps = GameData<ChatStampGameData>();
+    EXPECT_TRUE(stamps.GetStamp(kDefaultChatStampId));
+    for (const auto& [key, stamp] : stamps.GetStamps())
+        EXPECT_TRUE(FileExists("/data/graphics/chat_stamp/" + stamp.filename + ".png")) << stamp.filename;
+
+    EXPECT_NE(GameData<CAkaNameGameData>().GetWord(kDefaultAkaNamePartId), "");
+    EXPECT_TRUE(GameData<CustomQorvanInfoGameData>().GetInfo(0));
+    Catalog().UpdateUnlocks();
+    for (int type = 2; type < kCatalogTypeCount; ++type)
+        EXPECT_FALSE(Catalog().GetEntries(type).empty()) << type;
+}
+
+}  // namespace

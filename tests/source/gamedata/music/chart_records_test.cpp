@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/hit_chart_game_data.h"
+#include "gamedata/music/music_hiscore_game_data.h"
+#include "gamedata/music/music_panel_table.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/service/bonus_expression.h"
+#include "gamedata/service/common_game_data.h"
+#include "tests/support/fake_service_link.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using namespace LockFlag;
+using test::ChartXml;
+using test::MusicXml;
+using test::Xml;
+using testing::ElementsAre;
+
+struct Player final : PlayContext {
+    bool HasCard() const override { return hasCard; }
+    bool IsProfileLoaded() const override { return hasCard; }
+    std::string GetPlayerCode() const override { return "1234-5678"; }
+    std::string GetPlayerName() const override { return "WREN"; }
+    bool IsExScoreDisplayEnabled() const override { return showsExScore; }
+    std::vector<int> GetStageMusicIds() const override { return stages; }
+    int GetLevelCap(int, int stageIndex) const override { return 10 + 2 * stageIndex; }
+    std::uint32_t CalcTrackKelvance(int, int, std::uint32_t score, ScoreGrade, ClearType) const override {
+        return score;
+    }
+    RadarMap CalcChartRadarPoints(int, int, std::uint32_t score, std::uint32_t) const override {
+        return {{RadarAxis::Peak, score}};
+    }
+    void StoreChartUnlock(int musicId, int chart) override { unlocks.emplace_back(musicId, chart); }
+
+    bool hasCard = false;
+    bool showsExScore = false;
+    std::vector<int> stages;
+    std::vector<std::pair<int, int>> unlocks;
+};
+
+class ChartRecords : public test::GameDataTest {
+protected:
+    ChartRecords() { SetPlayContext(&player); }
+
+    static CMusicRecordGameData& Records() { return GameData<CMusicRecordGameData>(); }
+
+    /// Of all five charts, after a recomputation.
+    static std::vector<std::uint32_t> Flags(int musicId) {
+        Records().UpdateAllLockFlags();
+        std::vector<std::uint32_t> flags;
+        for (int chart = 0; chart < kChartCount; ++chart)
+            flags.push_back(Records().GetChartRecord(musicId, chart)->lockFlags);
+        return flags;
+    }
+
+    Player player;
+};
+
+TEST_F(ChartRecords, TakeTheServicesResults) {
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 5) + ChartXml("advanced", 9) + ChartXml("exhaust", 15)));
+    const auto info = [](const char* values) { return Xml("info", {{"param", values}}); };
+    Records().ReadLoadMusicReply(Reply(Xml({{"music", info("1 0 900 40 7 10 0 1 0 0 0 950 3 11 0 2 0 990 5 9 4") +
+                                                          info("1 1 800 40 1 5 0 1 0 0 0 0 0 0 0 0 0 0 5 0 0 60") +
+                                                          info("1 2 700 0 5 5 0 1 0 0 0 0 0 0 0 0 0 0 0 0") +
+                                                          info("1 9 700 0 5 5 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0")}})));
+
+    const ChartRecord& novice = *Records().GetChartRecord(1, 0);
+    EXPECT_EQ(novice.clear1, ClearType::Invalid);
+    EXPECT_EQ(GetRecordBestClear(novice, RecordKind::BestOfTwo), ClearType::ExcessiveComplete);
+    EXPECT_EQ(GetRecordBestValue(novice, RecordKind::BestOfAll), ScoreGrade::S);
+    EXPECT_EQ(GetRecordBestScore(novice, RecordKind::BestOfAll), 990u);
+    EXPECT_EQ(GetRecordPlayCount(novice, RecordKind::BestOfAll), 7u);
+    EXPECT_EQ(std::tuple(novice.rating, novice.radarPoints[1], novice.exScore3), std::tuple(950u, 950u, 0u));
+    EXPECT_EQ(GetRecordBestExScore(*Records().GetChartRecord(1, 1), RecordKind::BestOfAll), 60u);
+    EXPECT_EQ(Records().GetChartRecord(1, 2)->score1, 0u);
+    EXPECT_EQ(Records().GetHighestClearedLevel(), 4);
+    EXPECT_EQ(Records().GetChartRecord(9001, 0), nullptr);
+
+    ResetAllGameData();
+    EXPECT_EQ(novice.score1, 0u);
+    EXPECT_EQ(novice.unlockState, UnlockState::Opened);
+    EXPECT_EQ(novice.lockFlags, 0u);
+}
+
+TEST_F(ChartRecords, LevelCapsAndRangesLockTheHarderCharts) {
+    const std::string charts =
+        ChartXml("novice", 11, 4) + ChartXml("advanced", 13) + ChartXml("exhaust", 15) + ChartXml("maximum", 16);
+    BootWithMusics(MusicXml(1, "", charts) + MusicXml(840, "", charts));
+    EXPECT_THAT(Flags(1), ElementsAre(kNeedsCard, 0, 0, kLocked, 0));
+    EXPECT_FALSE(IsChartUnlocked(1, 0));
+
+    player.hasCard = true;
+    Records().SetRulesSkillLevel(0);
+    EXPECT_THAT(Flags(1), ElementsAre(0, kOpensAtStage1, kOpensAtStage2, kLocked, kLocked));
+    EXPECT_THAT(Flags(840), ElementsAre(0, 0, 0, kLocked, 0));
+    player.stages = {1};
+    EXPECT_THAT(Flags(1), ElementsAre(0, 0, kOpensAtStage2, kLocked, kLocked));
+    Records().SetLevelRange(1);
+    EXPECT_THAT(Flags(1), ElementsAre(0, 0, kLocked, kLocked, kLocked));
+    EXPECT_THAT(Flags(2), testing::Each(kLocked));
+}
+
+TEST_F(ChartRecords, ALockedChartFollowsItsCatalogueEntry) {
+    sandbox.Put("/data/others/unlock_catalog.xml",
+                R"(<unlock_catalog><entry type="4" id="1"><item chart="2"/></entry></unlock_catalog>)");
+    sandbox.Put("/data/others/music_panel.xml", R"(<music_panel><panel index="1" group="2" music="1"/></music_panel>)");
+    BootWithMusics(
+        MusicXml(1, "", ChartXml("novice", 1, 2) + ChartXml("advanced", 2, 2, 300) + ChartXml("exhaust", 3, 2)));
+    CCatalogInfoGameData& catalog = GameData<CCatalogInfoGameData>();
+    catalog.UpdateUnlocks();
+    EXPECT_THAT(Flags(1), ElementsAre(kLocked, kForSale, kConditionPending, kLocked, kLocked));
+    EXPECT_TRUE(IsPanelChartOpen(1, 2));
+
+    catalog.FindEntry(4, 1)->state = CatalogState::ConditionMet;
+    RaiseChartUnlockState(1, 0, UnlockState::Opened);
+    EXPECT_THAT(Flags(1), ElementsAre(0, kForSale, 0, kLocked, kLocked));
+    EXPECT_EQ(GetChartUnlockState(1, 2), UnlockState::Unlocked);
+    EXPECT_THAT(player.unlocks, ElementsAre(std::pair(1, 2)));
+    EXPECT_FALSE(IsPanelChartOpen(1, 2));
+
+    // The next player inherits nothing.
+    ResetAllGameData();
+    catalog.UpdateUnlocks();
+    EXPECT_THAT(Flags(1), ElementsAre(kLocked, kForSale, kConditionPending, kLocked, kLocked));
+}
+
+TEST_F(ChartRecords, AResetWaitsForTheCommonAnswerButNotForEver) {
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 1, 1)));
+    test::FakeServiceLink service;
+    SetServiceLink(&service);
+    CCommonGameData& common = GameData<CCommonGameData>();
+    common.UpdateRequest();
+    Records().Reset();
+    EXPECT_NEAR(zel_time_tick_msec(), 30000, 16);
+
+    service.onUpdate = [&] {
+        common.ReadCommon(Reply(Xml({{"music_limited", Xml("info", {{"music_id", 1}, {"limited", 3}})}})));
+        service.status = ServiceRequestStatus::Succeeded;
+    };
+    Records().Reset();
+    EXPECT_TRUE(IsChartUnlocked(1, 0));
+}
+
+TEST_F(ChartRecords, TheEventOpensThePanelsGroups) {
+    EXPECT_EQ(GetPanelEventStage(), 0);
+    AddEventParam(EventSwitchId::SIGMA_ENABLE, "6,8");
+    EXPECT_EQ(GetPanelEventStage(), 9);
+    EXPECT_TRUE(HasPanelEventStage(1) && HasPanelEventStage(7) && HasPanelEventStage(9));
+    EXPECT_FALSE(HasPanelEventStage(0) || HasPanelEventStage(8));
+    EXPECT_EQ(GetPanelGroupOfFolder(125), 9);
+}
+
+TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
+    Boot();
+    CMusicHiscoreGameData& hiscores = GameData<CMusicHiscoreGameData>();
+    hiscores.ReadHiscore(
+        Reply(Xml({{"sc", Xml("d", {{"id", 7},
+                                    {"ty", 4},
+                                    {"a_sq", "0123456789abcdef"},
+                                    {"a_nm", "ABCDEFGHIJ"},
+                                    {"a_sc", 900},
+                                    {"l_sc", 800},
+                                    {"ax_sc", 10},
+                                    {"avg_sc_lv", "1 2 3 4 5 6 7 8 9 10 11 12 13"}}) +
+                              Xml("d", {{"id", 3072}, {"ty", 4}}) + Xml("d", {{"id", 7}, {"ty", 5}})}})));
+    const HiscoreEntry& entry = *hiscores.GetEntry(7, 4);
+    EXPECT_EQ(entry.area.code, "0123456789abcdef");
+    EXPECT_EQ(entry.area.name, "ABCDEFGH");
+    EXPECT_EQ(entry.averageScoreByLevel[12], 13u);
+
+    hiscores.MergeOwnHiscore(7, 4, 800, 50);
+    EXPECT_EQ(entry.local.name, "WREN");
+    EXPECT_EQ(entry.areaEx.score, 10u);
+    EXPECT_FALSE(IsOwnTopScore(entry, HiscoreScope::Local));
+    player.hasCard = player.showsExScore = true;
+    hiscores.MergeOwnHiscore(7, 4, 0, 50);
+    EXPECT_EQ(entry.areaEx.score, 50u);
+    EXPECT_TRUE(IsOwnTopScore(entry, HiscoreScope::Local));
+    EXPECT_FALSE(IsOwnTopScore(entry, HiscoreScope::Area));
+}
+
+TEST_F(ChartRecords, TheHitChartRanksWithinEachGenre) {
+    BootWithMusics(MusicXml(1, "") + MusicXml(2, Xml({{"genre", 129}})) + MusicXml(3, Xml({{"genre", 64}})));
+    std::string items = Xml("d", {{"id", 99}}) + Xml("d", {{"id", 1}, {"cnt", 8}});
+    for (int count = 0; count < 60; ++count)
+        items += Xml("d", {{"id", 3}});
+    CHitChartGameData& hits = GameData<CHitChartGameData>();
+    hits.ReadHitChart(Reply(Xml({{"hit", items}, {"hit", Xml("d", {{"id", 2}})}})));
+    std::vector<std::size_t> lengths;
+    for (int list = 0; list < CHitChartGameData::kListCount; ++list)
+        lengths.push_back(hits.GetList(list).size());
+    EXPECT_THAT(lengths, ElementsAre(60, 1, 0, 0, 0, 0, 1, 0, 1));
+    EXPECT_THAT(hits.GetList(0)[0], testing::FieldsAre(1, 8, 0));
+    EXPECT_THAT(hits.GetList(6)[0], testing::FieldsAre(2, 0, 0));
+}
+
+TEST_F(ChartRecords, BonusExpressionsCountTheStagesPlayed) {
+    BootWithMusics(MusicXml(12, Xml({{"genre", 12}})) + MusicXml(40, ""));
+    player.stages = {12, 12, 40, 99};
+    const std::pair<const char*, int> cases[] = {
+        {"Constant:2 Constant:3", 5},
+        {"Constant:10", 10},
+        {"Constant:2 Other:1 Constant:3", 2},
+        {"Constant None:4\tConstant:7x Constant:x", 7},
+        {"PlayMusic:12,40", 3},
+        {"PlayMusic:12,x,40", 2},
+        {"PlayGenre:-1", 1},
+        {"PlayGenre:4,8", 2},
+        {"Constant:1\x81"
+         "2 Constant:4",
+         5},
+        {" ", 0},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(EvaluateBonusExpression(text), value) << text;
+}
+
+}  // namespace

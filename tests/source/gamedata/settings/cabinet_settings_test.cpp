@@ -1,0 +1,327 @@
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_record.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/last_boot_record.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "platform/config.h"
+#include "platform/files.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::Xml;
+using testing::ElementsAre;
+using Words = std::vector<std::uint32_t>;
+
+/// A Thursday.
+constexpr std::int64_t kNoon = zel::kSteppedCalendarStart;
+
+class FakeDevices final : public ICabinetDevices {
+public:
+    void EnsureDeviceHub() override {}
+    std::vector<IndexedCameraProperty> GetCameraProperties() override { return {{7, {4600, true}}, {10, {1, true}}}; }
+    std::uint32_t GetCameraId() override { return cameraId; }
+    void SetCameraProperty(int index, CameraProperty setting) override {
+        if (index == 7)
+            whiteBalance.emplace_back(setting.value, setting.automatic);
+    }
+    void SetPrinterEnabled(bool enabled) override { printerEnabled = enabled; }
+    std::uint8_t GetPrintSettingFlags() override { return 0; }
+    void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
+        knobs.at(knob) = {minimum, maximum};
+    }
+
+    std::uint32_t cameraId = 0x05A39230;
+    std::vector<std::pair<int, bool>> whiteBalance;
+    bool printerEnabled = false;
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 2> knobs{};
+};
+
+class CabinetSettings : public test::GameDataTest {
+protected:
+    static CCabinetSettingGameData& Settings() { return GameData<CCabinetSettingGameData>(); }
+
+    static void Store(std::string_view name, const Words& words) {
+        std::vector<std::uint8_t> bytes(words.size() * 4);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        ASSERT_TRUE(SaveCabinetRecord(name, bytes));
+    }
+
+    static Words Stored(const std::string& name) {
+        const auto tree = CZelProperty::Load("/dev/nvram/rb_" + name + ".xml");
+        const PropertyNode node = tree.Find("cabinet/" + name);
+        Words words(node ? zel_property_node_size(node.Raw()) / 4 : 0);
+        node.ReadBytes("", std::as_writable_bytes(std::span(words)));
+        return words;
+    }
+
+    void SetLastBoot(int version, const std::string& code = "QXR:A:F:A:2020010100") const {
+        sandbox.Put("/dev/nvram/qm_lb.xml", Xml("lastboot", {{"major_version", version}, {"soft_id_code", code}}));
+    }
+
+    static int StoredVersion() { return CZelProperty::Load("/dev/nvram/qm_lb.xml").Get("lastboot/major_version"); }
+
+    static void BootWithBookkeeping() {
+        Boot();
+        Settings().book.enabled = true;
+        Settings().StartActiveTime();
+    }
+};
+
+TEST_F(CabinetSettings, FirstBootTakesTheDefaultsAndWritesItsFiles) {
+    SetRegion('J');
+    Boot();
+    EXPECT_TRUE(FileExists("/dev/nvram/qm_coin.xml"));
+    EXPECT_EQ(Stored("vcoin").size() * 4, 140u);
+    EXPECT_EQ(StoredVersion(), 5);
+    EXPECT_EQ(GetLastBootRecord().soft_id_code, "NOEXIST");
+    EXPECT_FALSE(Settings().updateRequest.pending);
+    EXPECT_EQ(Settings().clock.offsetSeconds, 32400);
+    EXPECT_EQ(GetCabinetHour(), 21);
+    EXPECT_FALSE(log.Contains("damaged"));
+
+    DestroyGameDataRegistry();
+    EXPECT_EQ(Stored("book").size() * 4, 6224u);
+}
+
+TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
+    SetRegion('J');
+    Boot();
+    SetLightStartCredits(Settings().coin, 5);
+    SaveCoinSettings(Settings().coin);
+    Settings().virtualCoin.choices[2] = 1;
+    SaveCabinetBlock(Settings().virtualCoin);
+    DestroyGameDataRegistry();
+
+    InitializeBackupData();
+    Words camera(23);
+    camera[20] = 100;
+    const std::pair<std::string, Words> blocks[] = {
+        {"monitor", {4, 1}},
+        {"camera", camera},
+        {"game", {0, 1380}},
+        {"game2", {0xFFFFFFFF}},
+        {"clock", {0, 32400}},
+        {"tax", {0, 1}},
+        {"sound", {10, 20, 20}},
+        {"net", Words(8)},
+        {"printer", {0, 1, 3, 0, 0, 0}},
+        {"io", Words(4)},
+        {"switch_cnt", {}},
+        {"eco", {0, 1440, 0, 1440, 0, 1440, 0, 1440, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [name, words] : blocks)
+        EXPECT_EQ(Stored(name), words) << name;
+
+    Boot();
+    EXPECT_EQ(Settings().coin.lightStart, 5);
+    FinishBackupDataInitialization();
+    EXPECT_FALSE(BackupDataInitialized());
+    Boot();
+    EXPECT_EQ(Settings().coin.lightStart, 1);
+    EXPECT_EQ(Settings().virtualCoin, VirtualCoinSettings());
+}
+
+TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
+    FakeDevices devices;
+    SetCabinetDevices(&devices);
+    Boot();
+    CCabinetSettingGameData& before = Settings();
+    EXPECT_EQ(before.camera.offsetY, 220u);
+    before.game = {OperationMode::Event, {true, 1290}, {ContinueSettings::kOff}};
+    before.network = {"ARCADE", 3};
+    before.printer.usePrinter = true;
+    before.io = {{60000, 61000}, {100, 200}};
+    before.switchCounters.presses[6] = 77;
+    ASSERT_TRUE(SaveGameOptions(before.game) && SaveCabinetBlock(before.network) && SaveCabinetBlock(before.camera) &&
+                SavePrinterSettings(before.printer) && SaveCabinetBlock(before.io) &&
+                SaveCabinetBlock(before.switchCounters));
+    EXPECT_THAT(Stored("io"), ElementsAre(61000u << 16 | 60000, 0, 200u << 16 | 100, 0));
+    EXPECT_THAT(Stored("switch_cnt"), ElementsAre(0, 0, 0, 0, 0, 0, 77));
+
+    devices = {};
+    devices.cameraId = 1;
+    Boot();
+    const CCabinetSettingGameData& after = Settings();
+    EXPECT_EQ(GetOperationMode(), OperationMode::Normal);
+    EXPECT_EQ(after.game.shopClose.minute, 1290u);
+    EXPECT_EQ(after.game.continuation.limit, 0);
+    EXPECT_EQ(after.network.shopName, "ARCADE");
+    EXPECT_EQ(after.network.cabinetGroupId, 3u);
+    EXPECT_EQ(after.camera.scalePercent, 50u);
+    EXPECT_TRUE(devices.printerEnabled);
+    EXPECT_THAT(devices.knobs, ElementsAre(std::pair(100u, 60000u), std::pair(200u, 61000u)));
+    ApplyCameraSettings(after.camera);
+    EXPECT_THAT(devices.whiteBalance, ElementsAre(std::pair(4600, false), std::pair(4600, true)));
+}
+
+TEST_F(CabinetSettings, AnOlderVersionLosesItsCalibrationAndAsksForAnUpdate) {
+    SetLastBoot(4);
+    Store("io", {1, 2, 3, 4});
+    Store("sound", {1, 20, 20});
+    Boot();
+    EXPECT_EQ(Stored("io"), Words(4));
+    EXPECT_EQ(Settings().updateRequest.mask, 6u);
+    EXPECT_TRUE(Settings().updateRequest.pending);
+    EXPECT_EQ(StoredVersion(), 4);
+    EXPECT_EQ(Settings().sound.attractVolume, 1u);
+
+    SetLastBoot(1);
+    Boot();
+    EXPECT_EQ(Settings().sound.attractVolume, 10u);
+}
+
+TEST_F(CabinetSettings, SoftwareFromBeforePremiumTimeLeavesItsPriceAtTheDefault) {
+    for (const auto& [code, expected] : {std::pair("QXR:A:F:A:2019121800", 7), {"QXR:A:F:A:2019121700", 3}}) {
+        Boot();
+        Settings().coin.premiumTimeStart = 7;
+        SaveCoinSettings(Settings().coin);
+        SetLastBoot(5, code);
+        Boot();
+        EXPECT_EQ(Settings().coin.premiumTimeStart, expected) << code;
+    }
+}
+
+TEST_F(CabinetSettings, TheEarlierPriceLayoutIsConverted) {
+    Words earlier = {90, 1, 0, 10, 10, 420, 660, 80, 1, 0, 10, 10, 420, 660, 70, 2, 1, 20, 5, 60, 120};
+    earlier.insert(earlier.end(), {0, 1, 2, 0, 0, 0, 0, 9});
+    Store("vcoin", earlier);
+    Boot();
+    const Words stored = Stored("vcoin");
+    ASSERT_EQ(stored.size(), 35u);
+    EXPECT_THAT(Words(stored.begin() + 18, stored.end()),
+                ElementsAre(70, 2, 1, 20, 5, 60, 120, 100, 300, 0, 1, 2, 0, 0, 0, 0, 2));
+}
+
+TEST_F(CabinetSettings, ADamagedBlockTakesItsDefaultsAndTheOthersStay) {
+    Store("monitor", {2, 3});
+    Store("sound", {5, 5});
+    Store("game", {1, 600, 0});
+    Store("tax", {2, 7});
+    sandbox.Put("/dev/nvram/rb_eco.xml", "<cabinet><eco");
+    sandbox.Put("/dev/nvram/rb_game2.xml", R"(<cabinet><other __type="bin">00000000</other></cabinet>)");
+    Boot();
+    EXPECT_EQ(Settings().monitor.contrast, 3u);
+    EXPECT_EQ(Settings().sound.volume, 20u);
+    EXPECT_EQ(Settings().game.shopClose.minute, 1380u);
+    EXPECT_EQ(Settings().game.continuation.limit, -1);
+    EXPECT_EQ(Settings().eco.days[0], EcoSettings::DayChoice::Off);
+    EXPECT_EQ(Settings().tax.phase, 0u);
+    EXPECT_EQ(log.Count("is damaged"), 4);
+    EXPECT_TRUE(log.Contains("unknown tax mode 7"));
+}
+
+TEST_F(CabinetSettings, StoredValuesAreBroughtIntoRange) {
+    Store("sound", {11, 31, 0xFFFFFFFF});
+    Store("game", {1, 5000});
+    Store("printer", {1, 0, 7, 0, 8, 9});
+    Store("eco", Words(15, 9999));
+    Store("net", Words(8, 0xA082A082));
+    Boot();
+    EXPECT_EQ(Settings().sound.attractVolume, 10u);
+    EXPECT_EQ(Settings().sound.wooferVolume, 30u);
+    EXPECT_EQ(Settings().game.shopClose.minute, 1435u);
+    EXPECT_EQ(Settings().eco.days[6], EcoSettings::DayChoice::Off);
+    EXPECT_EQ(Settings().network.shopName.size(), 26u);
+    SaveCabinetBlock(Settings().printer);
+    EXPECT_THAT(Stored("printer"), ElementsAre(1, 0, 3, 0, 8, 9));
+}
+
+TEST_F(CabinetSettings, PrintingNeedsTheConfigurationAndTheOperationMode) {
+    Boot();
+    const PrinterSettings on{.usePrinter = true};
+    EXPECT_TRUE(GetEffectivePrinterUse(on));
+    GetApplicationConfig().SetInt("DisablePrinter", 1);
+    EXPECT_FALSE(GetEffectivePrinterUse(on));
+    GetApplicationConfig().SetInt("debug_env/ENABLE_PRINTER", 1);
+    EXPECT_TRUE(GetEffectivePrinterUse(on));
+    Settings().game.operationMode = OperationMode::Tournament;
+    EXPECT_FALSE(GetEffectivePrinterUse(on));
+    GetApplicationConfig() = {};
+}
+
+TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
+    BootWithBookkeeping();
+    CountBookkeepingCoins(Settings().book, 5);
+    zel::SleepFor(std::chrono::seconds(90));
+    DestroyGameDataRegistry();
+
+    SetTime(kNoon + 3 * kSecondsPerDay);
+    Boot();
+    Settings().SaveBookkeeping();
+    const Words book = Stored("book");
+    const auto day = [&](int age) { return Words(&book[1 + 4 * age], &book[5 + 4 * age]); };
+    const std::uint32_t thursday = kNoon / kSecondsPerDay;
+    EXPECT_THAT(day(0), ElementsAre(0x101, thursday + 3, 0, 0));
+    EXPECT_THAT(day(1), ElementsAre(0x001, thursday + 2, 6, 0));
+    EXPECT_THAT(day(3), ElementsAre(0x101, thursday, 4, 5));
+    EXPECT_THAT(day(370), ElementsAre(0x001, thursday - 367, 1, 0));
+    EXPECT_EQ(book[(5940 + 8 * 4) / 4 + 1], 5u);
+    EXPECT_EQ(book[(5996 + 8 * 12) / 4 + 1], 5u);
+    EXPECT_EQ(book[6188 / 4], 90u);
+
+    SetTime(kNoon + 400 * kSecondsPerDay);
+    UpdateDayHistory(Settings().book);
+    EXPECT_EQ(Settings().book.days[370].dayNumber, static_cast<int>(thursday) + 30);
+    EXPECT_EQ(Settings().book.weekdays[4].coins, 5);
+
+    SetTime(kNoon);
+    UpdateDayHistory(Settings().book);
+    EXPECT_EQ(Settings().book.weekdays[4].coins, 0);
+    EXPECT_EQ(Settings().book.totals.activeTime, 0u);
+}
+
+TEST_F(CabinetSettings, BookkeepingCountsNothingWhileItIsOff) {
+    Boot();
+    CountBookkeepingCoins(Settings().book, 5);
+    zel::SleepFor(std::chrono::seconds(90));
+    Settings().SaveBookkeeping();
+    EXPECT_FALSE(Settings().book.days[0].hasDate);
+    EXPECT_EQ(Settings().book.days[0].coins, 0);
+    EXPECT_EQ(Settings().book.totals.activeTime, 0u);
+}
+
+TEST_F(CabinetSettings, AClockSetBackAddsNoTime) {
+    BootWithBookkeeping();
+    for (const int seconds : {300, 200, -1000}) {
+        SetTime(kNoon);
+        Settings().StartPlayTime();
+        SetTime(kNoon + seconds);
+        Settings().EndPlayTime();
+    }
+    Settings().SaveBookkeeping();
+    const BookkeepingTotals& totals = Settings().book.totals;
+    EXPECT_EQ(totals.playTime, 500u);
+    EXPECT_EQ(totals.longestPlayTime, 300u);
+    EXPECT_EQ(totals.shortestPlayTime, 200u);
+    EXPECT_EQ(totals.activeTime, 0u);
+}
+
+TEST_F(CabinetSettings, TheClosingWatchCountsDownToTheClosingTime) {
+    using namespace ShopClosingUtilitySpace;
+    const std::int64_t closing = kNoon + 11 * kSecondsPerHour;
+    Boot();
+    Settings().game.shopClose.enabled = true;
+    CShopClosingWatch& watch = GetShopClosingWatch();
+    watch.Reset();
+    for (const auto& [left, state] : {std::pair(1801, 0), {1800, 1}, {601, 1}, {600, 2}, {1, 2}, {0, 3}, {-9000, 3}}) {
+        SetTime(closing - left);
+        watch.Update();
+        EXPECT_EQ(static_cast<int>(watch.GetState()), state) << left;
+        EXPECT_EQ(IsGameStartAllowed(), state < 2) << left;
+    }
+    SetTime(closing + 1);
+    watch.Reset();
+    EXPECT_EQ(watch.GetSecondsLeft(), 86399);
+
+    SetTime(closing);
+    Settings().game.shopClose.enabled = false;
+    watch.Reset();
+    EXPECT_TRUE(IsGameStartAllowed());
+}
+
+}  // namespace

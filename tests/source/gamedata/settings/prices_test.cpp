@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/virtual_coin_prices.h"
+#include "host/ulm/options.h"
+#include "host/zel/fs.h"
+#include "platform/config.h"
+#include "tests/support/fake_service_link.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+/// A moment in January 2026, whose 17th is a Saturday.
+std::uint32_t January(int day, int hour, int minute = 0) {
+    return zel_time_from_date({.year = 126, .day = day, .hour = hour, .minute = minute});
+}
+
+class Prices : public test::GameDataTest {
+protected:
+    Prices() {
+        Boot();
+        GameData<CCabinetSettingGameData>().tax.mode = TaxMode::NotUsed;
+    }
+
+    CoinSettings coin;
+    VirtualCoinSettings block;
+};
+
+TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
+    SetLightStartCredits(coin, 19);
+    EXPECT_EQ(coin.lightStart, 19);
+
+    SetRegion('J');
+    ResetCoinSettings(coin);
+    EXPECT_EQ(coin.cardPrint, 0);
+    SetCoinRate(coin, 2);
+    EXPECT_EQ(coin.cardPrint, 2);
+    EXPECT_EQ(coin.generator, 8);
+    coin.arenaBattleStart = 7;
+    SetLightStartCredits(coin, 5);
+    EXPECT_EQ(coin.arenaBattleStart, 7);
+    EXPECT_EQ(coin.megamixBattleStart, 5);
+    SetLightStartCredits(coin, 19);
+    EXPECT_EQ(coin.lightStart, 9);
+    SetCoinRate(coin, 99);
+    SetPremiumOptionCredits(coin, 99);
+    EXPECT_EQ(coin.coinRate, 12);
+    EXPECT_EQ(coin.premiumOption, 19);
+
+    SetRegion('K');
+    ResetCoinSettings(coin);
+    SetCoinRate(coin, 2);
+    EXPECT_EQ(coin.cardPrint, 5);
+    EXPECT_EQ(coin.generator, 2);
+    EXPECT_EQ(GetCreditText(25), "20 CREDITS");
+    EXPECT_EQ(GetCreditText(-3), "1 CREDIT");
+}
+
+TEST_F(Prices, CoinOptionsGoToTheCreditServiceAndComeBack) {
+    coin = {true, true, 4, 2, 4, 5, 1, 6, 0, 7, 8, 9, 10};
+    ASSERT_TRUE(SaveCoinSettings(coin));
+    CreditOptionRecord record{};
+    ulm_credit_get_option_blocking(record);
+    EXPECT_THAT(std::span(record).first(24),
+                ElementsAre(1, 3, 1, 1, 0, 5, 6, 7, 2, 4, 6, 8, 10, 3, 5, 7, 9, 11, 1, 8, 9, 10, 11, 1));
+    EXPECT_EQ(record[59], 9);
+
+    CoinSettings loaded;
+    ASSERT_TRUE(LoadCoinSettings(loaded));
+    EXPECT_EQ(loaded, coin);
+}
+
+TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
+    std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
+    EXPECT_FALSE(SaveCoinSettings(coin));
+    EXPECT_TRUE(log.Contains("cannot write /dev/nvram/qm_coin.xml"));
+    EXPECT_TRUE(log.Contains("refused"));
+}
+
+TEST_F(Prices, AnOlderCoinFileGetsTheNewItemsOnce) {
+    const std::string path = "/dev/nvram/coin.xml";
+    sandbox.Put(path, "<coin><item1>4</item1><item40>9</item40></coin>");
+    RebuildCoinXML();
+    const auto tree = CZelProperty::Load(path);
+    EXPECT_EQ(tree.Find("coin").Children().size(), 21u);
+    EXPECT_EQ(tree.Get("coin/item1"), 4);
+    EXPECT_EQ(tree.Get("coin/item40"), 1);
+
+    for (const char* untouched : {"<coin><item50>2</item50></coin>", "<coin><item"}) {
+        sandbox.Put(path, untouched);
+        EXPECT_TRUE(RebuildCoinXML());
+        EXPECT_EQ(zel::ReadFile(path), untouched);
+    }
+}
+
+TEST_F(Prices, TaxRaisesAPriceWithinItsLimits) {
+    for (const auto& [price, taxed] : {std::pair(100, 103), {240, 247}, {400, 411}, {80, 83}, {0, 10}, {1000, 1000}})
+        EXPECT_EQ(CTaxRateSettings().CalculateTaxInPriceFromNormalPrice(price), taxed);
+}
+
+TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
+    using enum ReferenceToCredit;
+    const struct {
+        ReferenceToCredit reference;
+        int coinRate;
+        PlayKind kind;
+        VirtualCoinPrice expected;
+    } cases[] = {
+        {Limited, 1, PlayKind::LightStart, {200, false}},    {Standard, 0, PlayKind::LightStart, {200, false}},
+        {Standard, 1, PlayKind::LightStart, {100, true}},    {Standard, 3, PlayKind::LightStart, {200, false}},
+        {Always, 3, PlayKind::LightStart, {400, true}},      {Always, 3, PlayKind::StandardStart, {240, false}},
+        {Expanded, 4, PlayKind::StandardStart, {160, true}}, {Expanded, 12, PlayKind::BlasterStart, {1000, true}},
+        {Standard, 0, PlayKind::Print5, {500, false}},       {Standard, 0, PlayKind::PremiumPrint1, {180, false}},
+        {Expanded, 0, PlayKind::Generator, {300, false}},
+    };
+    for (const auto& c : cases) {
+        block.patterns[1].referenceToCredit = c.reference;
+        coin.coinRate = c.coinRate;
+        EXPECT_EQ(GetVirtualCoinPrice(block, c.kind, coin, 1), c.expected) << &c - cases;
+    }
+}
+
+TEST_F(Prices, APremiumStartTakesOffAtMostHalf) {
+    const struct {
+        std::uint32_t rate, value;
+        VirtualCoinPrice expected;
+    } cases[] = {{100, 10, {190, false}}, {15, 10, {20, false}}, {15, 20, {15, true}}, {6, 10, {10, true}}};
+    for (const auto& c : cases) {
+        block.patterns[0].basicRate = c.rate;
+        block.patterns[0].serviceValue = c.value;
+        EXPECT_EQ(GetVirtualCoinPremiumPrice(block, PlayKind::LightStart, coin, 0), c.expected) << &c - cases;
+    }
+}
+
+TEST_F(Prices, TheGameDayBeginsAtFiveAndKnowsTheServicesHolidays) {
+    block.choices = {0, 0, 0, 0, 0, 1, 0, 2};
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(17, 3)), 1);
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(17, 5)), 0);
+
+    test::FakeServiceLink service;
+    SetServiceLink(&service);
+    service.calendar = {2026, 2, 10, 40};
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 2);
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(42, 4)), 2);
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(40, 12)), 0);
+    service.calendar = {2026, 30000};
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 0);
+}
+
+TEST_F(Prices, ThePremiumWindowLiesWithinTheGameDay) {
+    const struct {
+        std::uint32_t startHour, endHour;
+        int hour, minute;
+        bool expected;
+    } cases[] = {
+        {7, 11, 6, 59, false}, {7, 11, 7, 0, true}, {7, 11, 10, 59, true}, {7, 11, 11, 0, false}, {23, 2, 1, 59, true},
+        {23, 2, 2, 0, false},  {7, 7, 4, 59, true}, {7, 7, 5, 0, false},   {9, 7, 6, 0, false},
+    };
+    block.patterns[0].premiumStart = 1;
+    for (const auto& c : cases) {
+        block.patterns[0].serviceTimeStart = c.startHour * 60;
+        block.patterns[0].serviceTimeEnd = c.endHour * 60;
+        EXPECT_EQ(IsPremiumStartTime(block, January(15, c.hour, c.minute)), c.expected) << &c - cases;
+    }
+}
+
+TEST_F(Prices, TheServiceGetsPremiumPricesUntilTheDaysStartsAreUsedUp) {
+    const auto sent = [] {
+        VirtualCoinOptionRecord record{};
+        ulm_orbcoin_get_option(record);
+        std::vector<int> prices;
+        for (int offset = 4; offset <= 44; offset += 2)
+            prices.push_back(record[offset] | record[offset + 1] << 8);
+        return prices;
+    };
+    block.patterns[0].premiumStart = 1;
+    block.patterns[0].serviceLimit = 1;
+    ResetPremiumStartRemaining(block, January(15, 8));
+    ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    EXPECT_THAT(sent(), ElementsAre(190, 0, 0, 230, 390, 390, 100, 200, 300, 400, 500, 180, 280, 380, 480, 580, 80, 390,
+                                    190, 190, 300));
+
+    CountPremiumStart();
+    ApplyVirtualCoinSettings(block, coin, January(15, 9));
+    EXPECT_FALSE(PremiumStartActive());
+    EXPECT_EQ(sent()[0], 200);
+
+    UpdateVirtualCoinDay(block, January(16, 4, 59));
+    EXPECT_EQ(PremiumStartRemaining(), 0);
+    UpdateVirtualCoinDay(block, January(16, 5));
+    EXPECT_EQ(PremiumStartRemaining(), 1);
+}
+
+TEST_F(Prices, OverFiveHundredCountsOnlyWhatTheCabinetSells) {
+    coin.generator = 5;
+    block.patterns[2].generatorPrice = 510;
+    block.choices[7] = 2;
+    EXPECT_FALSE(HasCreditPriceOver500(coin) || HasScheduledPriceOver500(block, coin));
+    GetApplicationConfig().SetString("AppMode", "WLK");
+    EXPECT_TRUE(HasCreditPriceOver500(coin) && HasScheduledPriceOver500(block, coin));
+    coin.freePlay = true;
+    block.choices[7] = 1;
+    EXPECT_FALSE(HasCreditPriceOver500(coin) || HasScheduledPriceOver500(block, coin));
+    GetApplicationConfig() = {};
+}
+
+TEST_F(Prices, TheOperatorStepsTheServiceTimeRound) {
+    EXPECT_EQ(StepServiceHour(23 * 60 + 45, true), 45);
+    EXPECT_EQ(StepServiceHour(-5, false), 23 * 60);
+    EXPECT_EQ(StepServiceQuarter(650, true), 605);
+    EXPECT_EQ(StepServiceQuarter(605, false), 650);
+    EXPECT_EQ(FormatServiceLimit(block, 7), "10 PLAY FOR EACH DAY");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "gamedata/service_link.h"
+
+namespace test {
+
+/// An online service whose answers the test gives.
+class FakeServiceLink final : public IServiceLink {
+public:
+    void EnqueueCommonRequest() override {
+        ++requestCount;
+        status = ServiceRequestStatus::Pending;
+    }
+    ServiceRequestStatus GetCommonRequestStatus() const override { return status; }
+    void UpdateServiceRequests() override { onUpdate(); }
+    bool ReadCalendar(std::span<std::uint8_t> buffer) const override {
+        if (calendar.empty())
+            return false;
+        std::memcpy(buffer.data(), calendar.data(), calendar.size() * sizeof calendar[0]);
+        return true;
+    }
+
+    int requestCount = 0;
+    ServiceRequestStatus status = ServiceRequestStatus::Failed;
+    std::function<void()> onUpdate = [] {};
+    /// The year, the count and the days.
+    std::vector<std::int16_t> calendar;
+};
+
+}  // namespace test
