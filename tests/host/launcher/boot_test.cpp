@@ -1,0 +1,110 @@
+#include "host/launcher/boot.h"
+
+#include <gmock/gmock.h>
+
+#include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
+
+#include "host/zel/fs.h"
+#include "tests/support/sandbox.h"
+
+using namespace launcher;
+using testing::HasSubstr;
+
+namespace {
+
+std::string g_softId;
+
+/// Minds its destination record as the game does.
+constexpr EntryPoints kGame = {
+    [](const char* softId, const ZelNode*) {
+        g_softId = softId;
+        return zel_fs_stat("/dev/raw/a.dest").has_value();
+    },
+    [] { return zel::WriteFile("/dev/raw/a.dest", "") ? 7 : 1; },
+};
+
+class BootTest : public testing::Test {
+protected:
+    BootTest() {
+        m_options.state = m_folder.Path() / "state";
+        m_options.data = m_folder.Path();
+        for (const char* tree : {"data", "vudo", "prop"})
+            std::filesystem::create_directory(m_options.data / tree);
+    }
+
+    std::string BootFailure() const {
+        try {
+            const Boot boot(m_options);
+        } catch (const BootError& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    test::TemporaryFolder m_folder;
+    Options m_options;
+};
+
+std::optional<int> Parse(Options& options, std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "quillmarrow");
+    CLI::App app;
+    return ParseCommandLine(app, options, static_cast<int>(arguments.size()), arguments.data());
+}
+
+}  // namespace
+
+TEST_F(BootTest, ANewStateFolderIsReadyToPlay) {
+    m_options.cabinet = display::Cabinet::Wlk;
+    const Boot boot(m_options);
+    const RunResult result = boot.Run(kGame);
+    EXPECT_EQ(std::tuple(result.exitCode, result.initialised, result.destinationRebuilt), std::tuple(7, true, false));
+    EXPECT_EQ(g_softId, "QXRAGA2026010100");
+    EXPECT_EQ(zel_env_read_string("/env/profile/soft_id_code"), "QXR:A:G:A:2026010100");
+    EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_io.xml"), HasSubstr(">ffffffff000000000000000000000000<"));
+    EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
+    EXPECT_FALSE(zel::WriteFile("/data/new", ""));
+}
+
+TEST_F(BootTest, KeepsAnOperatorsSettingsAndSuppliesUnsetOnes) {
+    const std::string calibrated = R"(<cabinet><io __type="bin">00f000f0000000001000100000000000</io></cabinet>)";
+    {
+        const Boot boot(m_options);
+        zel::WriteFile("/dev/nvram/rb_io.xml", calibrated);
+        zel::WriteFile("/dev/nvram/rb_clock.xml", R"(<cabinet><clock __type="bin">00000000907e0000</clock></cabinet>)");
+    }
+    const Boot boot(m_options);
+    EXPECT_EQ(zel::ReadFile("/dev/nvram/rb_io.xml"), calibrated);
+    EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
+}
+
+TEST_F(BootTest, LetsTheGameRebuildAnotherRegionsFolder) {
+    m_options.region = 'j';
+    EXPECT_EQ(BootFailure(), "");
+    m_options.region = 'a';
+    const RunResult result = Boot(m_options).Run(kGame);
+    EXPECT_FALSE(result.initialised);
+    EXPECT_TRUE(result.destinationRebuilt);
+}
+
+TEST_F(BootTest, SaysWhyItCannotStart) {
+    {
+        const Boot first(m_options);
+        EXPECT_THAT(BootFailure(), HasSubstr("another cabinet is using"));
+    }
+    std::filesystem::remove(m_options.data / "vudo");
+    EXPECT_THAT(BootFailure(), HasSubstr("vudo is missing"));
+    m_options.state /= "lock";
+    EXPECT_THAT(BootFailure(), HasSubstr("cannot write to the state folder"));
+}
+
+TEST(CommandLine, TakesGoodValuesAndRefusesBadOnes) {
+    Options options;
+    EXPECT_FALSE(Parse(options, {"--region", "k", "--address", "127.0.0.3", "--set", "a/b=c=d", "--set", "e="}));
+    EXPECT_EQ(options.region, 'k');
+    EXPECT_EQ(options.address, (ZelAddress{127, 0, 0, 3}));
+    EXPECT_EQ(options.settings, (zel::ConfigOverrides{{"a/b", "c=d"}, {"e", ""}}));
+    for (const char* bad : {"--cabinet=x", "--region=ja", "--address=127.0.0", "--set=a", "--overlay=/none", "--what"})
+        EXPECT_EQ(Parse(options, {bad}), kExitBadUsage) << bad;
+}
