@@ -1,0 +1,139 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/zel/thread.h"
+#include "platform/thread.h"
+#include "qz2d/packages/package_loading.h"
+
+namespace GraphicUtility {
+
+inline constexpr char kLogCategory[] = "GraphicUtility";
+
+/// One owner's hold on a package, as conditions see it.
+struct IfsFileDetail {
+    std::string path;
+    int level = 0;
+    OwnerKey owner = 0;
+};
+
+/// The answer to a request, which comes once and from any thread.
+template <class Result>
+class QueueTicket {
+public:
+    bool IsReady() const { return m_ready.IsSet(); }
+    /// False when the time ran out.
+    bool Wait(zel::Duration timeout = zel::kForever) { return m_ready.Wait(timeout); }
+    /// Read it only once it is ready.
+    const Result& GetResult() const { return m_result; }
+
+    void Answer(Result result) {
+        if (IsReady())
+            return;
+        m_result = result;
+        m_ready.Set();
+    }
+
+private:
+    Result m_result{};
+    zel::Event m_ready;
+};
+
+template <class Result>
+using Ticket = std::shared_ptr<QueueTicket<Result>>;
+
+struct LoadJob : LoadBuffRequest {
+    bool front = false;  ///< Goes ahead of all loads that wait.
+};
+
+struct ReleaseJob {
+    std::string path;
+    OwnerKey owner = 0;
+};
+
+struct ReleaseIfJob {
+    bool cancelPending = false;  ///< Also answers null to the waiting loads that match.
+    std::function<bool(const IfsFileDetail&)> condition;
+};
+
+/// The thread that loads and releases packages, and the table of who holds which. Each pass does all releases and
+/// then one load. Scenes use package_loading.h; any thread may make a request.
+class GraphicThreadLoader {
+public:
+    GraphicThreadLoader() = default;
+    ~GraphicThreadLoader();
+
+    bool Start();
+    /// Lets a load in progress finish. What waits then, and what is asked until the next start, is answered without
+    /// being done: null, true or 1. The table stays.
+    void Terminate();
+    /// Empties the table.
+    void ReleaseAll();
+
+    /// A missing file, and a package that the owner has already, are answered at once.
+    Ticket<QZ2D::CFileData*> RequestLoad(LoadJob job);
+    /// Answers whether the path's last owner went.
+    Ticket<bool> RequestRelease(ReleaseJob job);
+    /// Answers how many holds went.
+    Ticket<int> RequestReleaseIf(ReleaseIfJob job);
+
+    QZ2D::CFileData* FindLoaded(std::string_view path, OwnerKey owner) const;
+    QZ2D::CFileData* FindLoadedAnyOwner(std::string_view path) const;
+    /// By ascending owner.
+    std::vector<IfsFileDetail> ListHolds(std::string_view path) const;
+
+private:
+    template <class Job, class Result, Result kUndone>
+    struct Queued {
+        void AnswerUndone() const { ticket->Answer(kUndone); }
+
+        Job job;
+        Ticket<Result> ticket = std::make_shared<QueueTicket<Result>>();
+    };
+    using QueuedLoad = Queued<LoadJob, QZ2D::CFileData*, nullptr>;
+    using QueuedRelease = Queued<ReleaseJob, bool, true>;
+    using QueuedReleaseIf = Queued<ReleaseIfJob, int, 1>;
+
+    struct GiveBackLoad {
+        void operator()(QZ2D::CFileData* package) const;
+    };
+    struct Hold {
+        std::unique_ptr<QZ2D::CFileData, GiveBackLoad> package;
+        IfsFileDetail detail;
+    };
+
+    auto Enqueue(auto request);
+    void Run();
+    void TakeOverRequests();
+    QZ2D::CFileData* Load(LoadJob job);
+    bool Release(const ReleaseJob& job);
+    int ReleaseIf(const ReleaseIfJob& job);
+
+    ZelX::Threading::ZelThread m_thread;
+    bool m_started = false;
+    std::atomic<bool> m_quit = false;
+
+    zel::Mutex m_requestMutex;
+    std::vector<std::variant<QueuedLoad, QueuedRelease, QueuedReleaseIf>> m_requests;
+    bool m_closed = false;
+
+    mutable zel::Mutex m_tableMutex;
+    std::map<std::string, std::map<OwnerKey, Hold>, std::less<>> m_table;
+
+    // The loader thread's own.
+    std::deque<QueuedLoad> m_loads;
+    std::vector<QueuedRelease> m_releases;
+    std::vector<QueuedReleaseIf> m_conditionalReleases;
+};
+
+GraphicThreadLoader& GetGraphicThreadLoader();
+
+}  // namespace GraphicUtility
