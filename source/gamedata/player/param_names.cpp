@@ -1,0 +1,53 @@
+#include "gamedata/player/param_names.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr void Collect(std::vector<ParamIndex>& places, ParamIndex place) {
+    places.push_back(place);
+}
+
+template <class Values>
+constexpr void Collect(std::vector<ParamIndex>& places, const Values& values) {
+    for (int n = 0; n < values.count; ++n)
+        places.push_back(values[n]);
+}
+
+template <class... Names>
+constexpr bool HaveOwnPlaces(const Names&... names) {
+    std::vector<ParamIndex> places;
+    (Collect(places, names), ...);
+    std::ranges::sort(places, {}, [](ParamIndex p) { return std::tuple(p.record.type, p.record.id, p.index); });
+    return std::ranges::all_of(places, &ParamIndex::IsValid) && std::ranges::adjacent_find(places) == places.end();
+}
+
+using namespace Param;
+
+static_assert(HaveOwnPlaces(CrewLevelBonus, InfoPanelOpen, LastPlayTime, LastPlayRevision, NewestPlayedRevision,
+                            RecommendationId, RecommendationShowCount, DailyMark, LastCardGenerator, SelectedCrew,
+                            SupportCrew, PlayedPrefectureBits, ExtraTrackFolder, CrossLinkOff, RetiredOption47,
+                            LastSkillLevel, StartingOffsetB, FavouriteTrackLimit, PremiumChallenge,
+                            ZudaRozudNewestIntroCourse, ZudaRozudNewestInfoCourse, EarlyLateStyle, MillisecondStyle,
+                            LedBrightness, SCritical, HalvorinEffect, ZudaRozudLastIntroCourse, SystemVoice,
+                            CrewBeforeAprilEvent, OptionSelectCursor, NewestSeenItemGenerator, LastItemGenerator,
+                            KeyboardPage, ZudaRozudStageCursor, ArenaRuleChoice, EarlyColor, LateColor, BackgroundMask,
+                            WinStreak, RankDisplay, ExScoreDisplay, MegamixSelectByButtons, LastGameMode, QuickRetry,
+                            LastCourseMode, ZudaRozudBonusStep, AdventureMissionsOpen, TargetScore, CrewShuffle,
+                            NewestSeenWeeklyChallenge, CustomBgm, SubMonitorBackground, QorvanFrame, ChatStampSlot,
+                            SystemBackground, TitlePart, BestRatingChart, BestRating, DailyStampCount, DailyStampDate,
+                            CompleteStampBits, ZudaRozudPlayCount, ZudaRozudCourseDone, AdventureCurrentMap,
+                            AdventurePlayCount, AdventureLoopMission, AdventureDailySeed, AdventureLastCheckTime,
+                            AdventureLoopMissionsCleared, AdventureCharacter, AdventureCarriedSquares, StartCount,
+                            SkillAnalyzerStarts, PrintedCards, ChartPurchases, AppealCardDraws, FriendStarts,
+                            OnlineMatchings, LocalMatchings, SavedPlayers, DramaticClears, ExtraStages, FlaggedStages,
+                            GeneratedTrackPlays, ZudaRozudIntroCount, MegamixBattleStarts, ArenaBattleStarts,
+                            MegamixBattlesFinished, ArenaBattlesFinished, ChartsWithClearType, ChartsWithGrade,
+                            ClearedChartsAtLevel, ClearedTaggedMusics, BlasterTargetsDefeated, AdventureMapSquare(0),
+                            AdventureMapGoalCount(0), AdventureMapPlayCount(0), AdventureMapUnlocked(0),
+                            AdventureMapMission(0)),
+              "two parameter names share a place");
+
+}  // namespace

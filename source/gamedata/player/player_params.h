@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/player/param_names.h"
+
+// Single values of the player's parameter records, by name. Main thread only.
+
+std::int32_t GetPlayerParam(ParamIndex place);
+void SetPlayerParam(ParamIndex place, std::int32_t value);
+/// Wraps at 32 bits.
+void AddPlayerParam(ParamIndex place, std::int32_t amount = 1);
+/// Whether any value of a list is the given one.
+bool PlayerParamListContains(ParamKey list, std::int32_t value);
+
+/// An optional value: `fallback` until it has been set.
+std::int32_t GetPlayerOptionParam(ParamIndex option, std::int32_t fallback);
+/// Stores a value of 0 or more as one more, since 0 stands for "never set"; a negative one as it is.
+void SetPlayerOptionParam(ParamIndex option, std::int32_t value);
+
+/// The numbered flags, such as those of earned title parts.
+void SetPlayerParamBit(int flag);
+bool IsPlayerParamBitSet(int flag);
+
+/// The counters by number, for tables that name them so; a negative number reads 0 and takes no write.
+std::int32_t GetPlayerCounter(int number);
+void AddPlayerCounter(int number, std::int32_t amount);
+void SetPlayerCounter(int number, std::int32_t value);
