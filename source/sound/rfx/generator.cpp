@@ -1,0 +1,175 @@
+#include "sound/rfx/generator.h"
+
+#include <algorithm>
+
+#include "host/zel/log.h"
+#include "sound/rfx/segment_renderer.h"
+#include "sound/wave/effect_source.h"
+
+namespace QZSoundLibRfx {
+namespace {
+
+using namespace QZSoundLib2017;
+
+constexpr int kBitsPerSample = 16;
+constexpr int kPreviewCount = 12;
+constexpr std::uint32_t kFirstFxEffectNo = 2;
+
+bool IsSupported(const WaveBuffer& wave) {
+    const WaveFormat& format = wave.GetFormat();
+    if (format.sampleRate == kFramesPerSecond && format.channels == kChannels && format.bitsPerSample == kBitsPerSample)
+        return true;
+    zel_log_warning("QZSoundLibRfx", "No effects for a wave of %s.", DescribeWaveFormat(format).c_str());
+    return false;
+}
+
+WavePtr CopyWave(const WaveBuffer& wave) {
+    return std::make_shared<WaveDataImpl>(wave.GetFormat(), wave.GetDataSize(), wave.GetData());
+}
+
+/// The padded waves of one render.
+class Input {
+public:
+    Input(const WavePtr& main, const WavePtr& extra)
+        : m_source(PrepareEffectSource(*main, WrapWaveInVector(extra && IsSupported(*extra) ? extra : nullptr))) {}
+
+    const WavePtr& Music() const { return m_source.music; }
+    const WaveBuffer& Boosted() const { return *m_source.boostedMusic; }
+    WavePtr Extra() const { return m_source.extras.empty() ? nullptr : m_source.extras.front(); }
+    ConstSamples ExtraSamples() const { return Extra() ? Extra()->GetSamples() : ConstSamples{}; }
+
+    /// Drops the segments that are backwards or beyond the waves, and cuts the others to them.
+    void Clip(SegmentList& list) const {
+        const auto frames = static_cast<std::uint32_t>(Music()->GetFrameCount());
+        std::erase_if(list, [&](const EffectSegment& s) { return s.end < s.start || s.start > frames; });
+        for (EffectSegment& segment : list)
+            segment.end = std::min(segment.end, frames);
+    }
+
+private:
+    EffectSource m_source;
+};
+
+std::array<SegmentList*, 4> ListsOf(EffectTimeline& timeline) {
+    return {&timeline.fxListA, &timeline.fxListB, &timeline.tabList, &timeline.knobFxList};
+}
+
+SegmentList SegmentsBetween(std::span<const std::uint32_t> positions, int fxId) {
+    SegmentList segments;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        segments.push_back({.start = positions[i - 1], .end = positions[i], .effectNo = fxId + kFirstFxEffectNo});
+    return segments;
+}
+
+class CRfxEffectedAudioGeneratorImpl final : public CRfxEffectedAudioGenerator, IUncopyable {
+public:
+    std::vector<WavePtr> Generate(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline) override {
+        if (!IsSupported(*main))
+            return std::vector(kTrackVersionCount, PadWaveWithSilence(*main));
+        const Input input(main, extra);
+        SegmentRenderer renderer = Begin(input, timeline);
+        const ConstSamples boosted = input.Boosted().GetSamples();
+
+        // The filters remember what they did last, so this order is part of the sound.
+        std::vector<WavePtr> versions(kTrackVersionCount);
+        versions[kPlain] = input.Music();
+        const auto renderFx = [&](const SegmentList& list, WavePtr& alone, WavePtr& withKnob) {
+            alone = CopyWave(input.Boosted());
+            renderer.ApplyFxList(list, boosted, alone->GetSamples());
+            renderer.CopySongEffectSpans(alone->GetSamples(), input.ExtraSamples(), list);
+            withKnob = CopyWave(*alone);
+            renderer.ApplyKnobFxList(list, boosted, withKnob->GetSamples(), true);
+            renderer.CopySongEffectSpans(withKnob->GetSamples(), input.ExtraSamples(), list);
+        };
+        renderFx(timeline.fxListA, versions[kFxA], versions[kFxAWithKnob]);
+        renderFx(timeline.fxListB, versions[kFxB], versions[kFxBWithKnob]);
+        versions[kKnob] = CopyWave(input.Boosted());
+        renderer.ApplyTabList(boosted, versions[kKnob]->GetSamples());
+
+        if (!timeline.knobFxList.empty()) {
+            const WavePtr knobFx = CopyWave(input.Boosted());
+            renderer.ApplyKnobFxList(timeline.knobFxList, boosted, knobFx->GetSamples(), false);
+            renderer.CopySongEffectSpans(knobFx->GetSamples(), input.ExtraSamples(), timeline.knobFxList);
+            for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob})
+                CopySegments(versions[version]->GetSamples(), knobFx->GetSamples(), timeline.knobFxList);
+        }
+        return versions;
+    }
+
+    std::vector<WavePtr> GenerateFromEventList(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline,
+                                               std::uint32_t fromPosition) override {
+        for (SegmentList* list : ListsOf(timeline))
+            std::erase_if(*list, [&](const EffectSegment& segment) { return segment.end < fromPosition; });
+        return Generate(main, extra, std::move(timeline));
+    }
+
+    std::vector<WavePtr> GeneratePreviews(const WavePtr& main, const WavePtr& extra, const TempoMap& tempo,
+                                          std::span<const std::uint32_t> positions) override {
+        std::vector previews(kPreviewCount + 2, main);
+        if (!IsSupported(*main))
+            return previews;
+        const Input input(main, extra);
+        for (int id = 0; id < kPreviewCount; ++id) {
+            EffectTimeline timeline{.fxListA = PreviewSegments(id, *main, tempo, positions), .tempo = tempo};
+            const WavePtr& preview = previews[id + 1] = CopyWave(input.Boosted());
+            Begin(input, timeline).ApplyFxList(timeline.fxListA, input.Boosted().GetSamples(), preview->GetSamples());
+        }
+        if (input.Extra())
+            previews.back() = input.Extra();
+        return previews;
+    }
+
+    WavePtr GenerateMixdown(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline) override {
+        if (!IsSupported(*main))
+            return CopyWave(*main);
+        const Input input(main, extra);
+        SegmentRenderer renderer = Begin(input, timeline);
+        const Samples music = input.Music()->GetSamples();
+        renderer.CopySongEffectSpans(music, input.ExtraSamples(), timeline.fxListA);
+
+        std::vector work(music.begin(), music.end());
+        renderer.ApplyFxList(timeline.fxListA, music, work);
+        std::vector mix = work;
+        renderer.ApplyTabList(work, mix);
+
+        std::ranges::copy(music, work.begin());
+        renderer.ApplyKnobFxList(timeline.fxListA, music, work, false);
+        renderer.CopyParamTabSegments(work, mix);
+
+        std::ranges::copy(music, work.begin());
+        renderer.ApplyKnobFxList(timeline.knobFxList, music, work, false);
+        CopySegments(mix, work, timeline.knobFxList);
+        return CreateWaveFromSamples(kFramesPerSecond, kChannels, std::span(mix).first(main->GetSamples().size()));
+    }
+
+private:
+    SegmentRenderer Begin(const Input& input, EffectTimeline& timeline) {
+        for (SegmentList* list : ListsOf(timeline))
+            input.Clip(*list);
+        return {*this, m_dsp, timeline.tabList, timeline.tempo};
+    }
+
+    SegmentList PreviewSegments(int id, const WaveBuffer& main, const TempoMap& tempo,
+                                std::span<const std::uint32_t> positions) const {
+        const EffectKind kind = FindFx(id) ? FindFx(id)->front().kind : EffectKind::None;
+        if (kind == EffectKind::TapeScratch || kind == EffectKind::TapeScratch2)
+            return SegmentsBetween(positions, id);
+        std::vector<std::uint32_t> bounds = {0};
+        if (kind == EffectKind::ShortRepeat || kind == EffectKind::ShortRepeat2) {
+            bounds.resize(tempo.beatList.size());
+            std::ranges::transform(tempo.beatList, bounds.begin(), &BeatPoint::position);
+        }
+        bounds.push_back(static_cast<std::uint32_t>(main.GetFrameCount()));
+        return SegmentsBetween(bounds, id);
+    }
+
+    RfxDspState m_dsp;
+};
+
+}  // namespace
+
+std::shared_ptr<CRfxEffectedAudioGenerator> CreateTrackEffectGenerator() {
+    return std::make_shared<CRfxEffectedAudioGeneratorImpl>();
+}
+
+}  // namespace QZSoundLibRfx
