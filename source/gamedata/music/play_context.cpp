@@ -27,6 +27,10 @@ bool PlayContext::IsExScoreDisplayEnabled() const {
     return false;
 }
 
+int PlayContext::GetCustomBgmChoice() const {
+    return 0;
+}
+
 std::vector<int> PlayContext::GetStageMusicIds() const {
     return {};
 }

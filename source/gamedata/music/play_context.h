@@ -18,6 +18,8 @@ public:
     virtual std::string GetPlayerCode() const;
     virtual std::string GetPlayerName() const;
     virtual bool IsExScoreDisplayEnabled() const;
+    /// The number of the menu music as the player's parameters hold it.
+    virtual int GetCustomBgmChoice() const;
 
     /// The music of each stage of this credit, in play order.
     virtual std::vector<int> GetStageMusicIds() const;

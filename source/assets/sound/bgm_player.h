@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+
+#include "gamedata/customize/custom_bgm.h"
+#include "sound/ctrl_sound.h"
+
+namespace CtrlSdNameSpace2::CtrlSound {
+
+struct SoundAddress {
+    int bank = 0;
+    int index = 0;
+
+    bool operator==(const SoundAddress&) const = default;
+};
+
+/// Plays the music of the menus: the system's, or the piece that the player has chosen.
+class BgmPlayer {
+public:
+    /// The two entry modes play the piece's first loop and jingle, all others its second. In the two fixed modes
+    /// a change of the player's choice is not followed.
+    enum class Mode { Fixed = 0, Entry = 1, EntryFixed = 2, MusicSelect = 3, BattleMusicSelect = 4 };
+    enum class FadeState { None = 0, FadedIn = 1, FadedOut = 2 };
+
+    static constexpr SoundAddress kSystemSelectLoop{Sound::Bank::MenuMusic, 1};
+
+    BgmPlayer();
+
+    /// Stops the music, and loads a piece unless it is there already. The mode that is set then decides which of the
+    /// system's loops the default piece is.
+    void LoadCustomMusic(int number, bool force = false);
+    /// Once a frame: changes over when the player has chosen another piece.
+    void Update();
+
+    /// Fades the music in, starting it if need be.
+    void Play();
+    /// Brings the music back after a preview.
+    void Resume() { Play(); }
+    /// The music plays on, silently.
+    void FadeOut();
+    void Stop();
+    /// From the start, without a fade.
+    void PlayLoop();
+    /// Ends the music with its closing sound.
+    void PlayJingle();
+    void Mute();
+    void Unmute();
+
+    bool IsPlaying() const;
+    bool IsMuted() const { return m_muted; }
+    FadeState GetFadeState() const { return m_fadeState; }
+    Mode GetMode() const { return m_mode; }
+    void SetMode(Mode mode) { m_mode = mode; }
+    /// kCustomBgmCount until a piece has been loaded.
+    int GetCustomMusicNumber() const { return m_number; }
+    SoundAddress GetMusic() const { return CurrentPiece().music; }
+    SoundAddress GetJingle() const { return CurrentPiece().jingle; }
+
+private:
+    struct Piece {
+        SoundAddress music;
+        SoundAddress jingle;
+    };
+
+    const Piece& CurrentPiece() const;
+    void UseSystemMusic();
+    void UseCustomPack();
+
+    Mode m_mode = Mode::Fixed;
+    FadeState m_fadeState = FadeState::None;
+    bool m_muted = false;
+    int m_number = kCustomBgmCount;
+    std::optional<int> m_failedNumber;  ///< Update does not try this piece again frame after frame.
+    Piece m_first;
+    Piece m_second;
+};
+
+}  // namespace CtrlSdNameSpace2::CtrlSound

@@ -1,0 +1,135 @@
+#include "assets/sound/sound_control.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_paths.h"
+#include "sound/banks/sound_file.h"
+#include "sound/track_music.h"
+
+namespace CtrlSdNameSpace2::CtrlSound {
+namespace {
+
+namespace Bank = Sound::Bank;
+
+constexpr float kLowestTempo = 0.1f;
+constexpr float kSystemMusicTempo = 147.0f;
+constexpr float kMillisecondsPerMinute = 60000.0f;
+
+constexpr SoundAddress kTrack{Bank::Music, 0};
+constexpr SoundAddress kTitleMusic{Bank::TitleMusic, 0};
+constexpr SoundAddress kSystemBankLoop{Bank::System, 128};
+
+constexpr struct {
+    int bank;
+    const char* path;
+    std::uint32_t flags = Sound::kLoadPlain;
+} kFirstBanks[] = {
+    {Bank::Credit, "/data/sound/sys_sd_credit.wpk", Sound::kLoadOutsideGroup},
+    {Bank::Operator, "/data/sound/sys_sd_sram.wpk"},
+    {Bank::System, "/data/sound/sys_sd.wpk"},
+    {Bank::TitleMusic, "/data/sound/ver6/00_title_bgm_06.s3p"},
+    {Bank::MenuMusic, "/data/sound/ver6/bgm_00.s3p"},
+    {Bank::Shot, "/data/sound/sys_sd_shotfx.wpk"},
+    {Bank::SystemExtra, "/data/sound/sys_sd_virtical.wpk"},
+    {Bank::Sampler, "/data/sound/ver5/general_sampler.s3p"},
+    {Bank::ShotExtra, "/data/sound/ver5/virtical_shot.s3p"},
+    {Bank::SpecialNavigator, "/data/sound/ver5/voice_kestral_00.s3p"},
+    {Bank::AdventureNavigator, "/data/sound/ver5/voice_paw_00.s3p"},
+    {Bank::ZudaRozud, "/data/sound/ver5/hexa.s3p"},
+    {Bank::Short, "/data/sound/ver6/se_01_short.s3p"},
+    {Bank::TransitionIn, "/data/sound/ver6/se_02_in.s3p"},
+    {Bank::TransitionOut, "/data/sound/ver6/se_03_out.s3p"},
+    {Bank::Cursor, "/data/sound/ver6/se_04_cursor.s3p"},
+    {Bank::Decide, "/data/sound/ver6/se_05_decide.s3p"},
+    {Bank::Rank, "/data/sound/ver6/se_06_rank.s3p"},
+    {Bank::Completion, "/data/sound/ver6/se_07_comp.s3p"},
+    {Bank::Big, "/data/sound/ver6/se_08_big.s3p"},
+    {Bank::Loop, "/data/sound/ver6/se_09_loop.s3p"},
+    {Bank::VoiceEffect, "/data/sound/ver6/se_10_vo.s3p"},
+    {Bank::SkillAnalyzer, "/data/sound/ver6/se_11_skiana.s3p"},
+    {Bank::Adventure, "/data/sound/ver6/se_14_adv.s3p"},
+    {Bank::VoiceTutorial, "/data/sound/voice/vo001_pelko/vo001_06_tutorial.s3p"},
+};
+
+std::unique_ptr<SoundControl> g_instance;
+
+/// Without a warning: most of the sounds that the beat may come from are not loaded most of the time.
+bool IsSounding(SoundAddress sound) {
+    const QZSoundLib2017::VoicePtr voice = FindSound(sound.bank, sound.index);
+    return voice && voice->IsPlaying();
+}
+
+}  // namespace
+
+void SoundControl::Update() {
+    UpdateBeat();
+    m_bgmPlayer.Update();
+    m_voicePlayer.Update();
+}
+
+void SoundControl::UpdateBeat() {
+    if (m_tempo < kLowestTempo)
+        return;
+    struct Loop {
+        SoundAddress sound;
+        float tempo;
+        int& lastPosition;
+    };
+    const Loop loops[] = {
+        {BgmPlayer::kSystemSelectLoop, kSystemMusicTempo, m_lastPositions[0]},
+        {m_bgmPlayer.GetMusic(), GetCustomBgmEntry(m_bgmPlayer.GetCustomMusicNumber()).bpm, m_lastPositions[1]},
+        {kSystemBankLoop, kSystemMusicTempo, m_lastPositions[2]},
+    };
+
+    int position = 0;
+    float tempo = m_tempo;
+    if (IsSounding(kTrack)) {
+        position = GetPositionMs(kTrack.bank, kTrack.index);
+    } else if (const Loop* loop = std::ranges::find_if(loops, IsSounding, &Loop::sound);
+               loop != std::end(loops) && !IsSounding(kTitleMusic)) {
+        position = GetPositionMs(loop->sound.bank, loop->sound.index);
+        tempo = loop->tempo;
+        if (position < std::exchange(loop->lastPosition, position)) {
+            m_beatCount = 1;
+            return;
+        }
+    }
+    const auto nextBeat = static_cast<std::int64_t>(kMillisecondsPerMinute / tempo * static_cast<float>(m_beatCount));
+    if (static_cast<std::uint32_t>(position) >= nextBeat)
+        ++m_beatCount;
+}
+
+SoundControl& GetInstance() {
+    if (!g_instance)
+        g_instance = std::make_unique<SoundControl>();
+    return *g_instance;
+}
+
+void ReleaseInstance() {
+    g_instance.reset();
+}
+
+void LoadSystemSoundBanks(SoundControl& control) {
+    for (const auto& file : kFirstBanks)
+        LoadBank(file.bank, file.path, file.flags);
+    LoadCustomBgmTable();
+    control.GetBgmPlayer().LoadCustomMusic(kDefaultCustomBgm);
+    control.GetVoicePlayer().Load(kDefaultCrewVoice.crewId, kDefaultCrewVoice.costume);
+    LoadBank(Bank::Arena, "/data/sound/ver6/se_12_arenaadd.s3p");
+    SetBgmFilter(Bank::Music, 0.0f);
+    LoadBank(Bank::LaneSpeed, "/data/sound/ver6/lanespeed.s3v");
+}
+
+bool PlayMusicPreview(int musicId, int chart, bool loop) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    if (!music || !LoadBank(Bank::Preview, GetMusicPreviewPath(*music, chart)))
+        return false;
+    SetVolume(Bank::Preview, 0, music->volume);
+    return Play(Bank::Preview, 0, loop);
+}
+
+}  // namespace CtrlSdNameSpace2::CtrlSound

@@ -1,0 +1,45 @@
+#include "gamedata/customize/custom_bgm.h"
+
+#include <array>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/play_context.h"
+#include "platform/property.h"
+
+namespace {
+
+constexpr std::string_view kTablePath = "/data/others/custom_bgm.xml";
+/// The entry after this one is the seasonal piece, which cannot be chosen.
+constexpr int kLastChoice = 80;
+
+std::array<CustomBgmEntry, kCustomBgmCount> g_customBgmTable;
+
+bool IsTableNumber(int number) {
+    return number > kDefaultCustomBgm && number < kCustomBgmCount;
+}
+
+}  // namespace
+
+void LoadCustomBgmTable() {
+    g_customBgmTable = {};
+    const auto tree = CZelProperty::Load(kTablePath);
+    for (PropertyNode node : tree.All("custom_bgm/piece")) {
+        if (const int id = node.Get("id@"); IsTableNumber(id))
+            g_customBgmTable[id] = {id, node.GetText("file@"), node.Get("bpm@", CustomBgmEntry{}.bpm),
+                                    node.Get("music@", kNoMusic)};
+    }
+}
+
+const CustomBgmEntry& GetCustomBgmEntry(int number) {
+    return g_customBgmTable[IsTableNumber(number) ? number : kDefaultCustomBgm];
+}
+
+int GetSelectedCustomBgm() {
+    const int choice = GetPlayContext().GetCustomBgmChoice();
+    if (choice < 0 || choice > kLastChoice)
+        return kDefaultCustomBgm;
+    const int id = GetCustomBgmEntry(choice).id;
+    const bool disabled =
+        EventParamContains(CUSTOMBGM_DISABLE, id) && !EventParamContains(CUSTOMBGM_IGNORE_DISABLE, id);
+    return disabled ? kDefaultCustomBgm : choice;
+}
