@@ -40,6 +40,6 @@ int GetSelectedCustomBgm() {
         return kDefaultCustomBgm;
     const int id = GetCustomBgmEntry(choice).id;
     const bool disabled =
-        EventParamContains(CUSTOMBGM_DISABLE, id) && !EventParamContains(CUSTOMBGM_IGNORE_DISABLE, id);
+        IsDisabledByEvent(EventSwitchId::CUSTOMBGM_DISABLE, EventSwitchId::CUSTOMBGM_IGNORE_DISABLE, id);
     return disabled ? kDefaultCustomBgm : choice;
 }
