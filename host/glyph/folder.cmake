@@ -1,0 +1,1 @@
+set(packages freetype2)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "qz2d/text/font_set.h"
+
+// The process-wide font sets. Each is made on first use, by any thread, and released when the engine stops; the
+// objects themselves last as long as the program.
+
+namespace FontEx {
+
+enum class Screen { Main, Sub };
+
+/// The set with all of the game's faces and picture glyphs that draws on that screen.
+FontSet& GetStaticFontSet(Screen screen = Screen::Main);
+inline FontSet& GetDefaultFont() {
+    return GetStaticFontSet();
+}
+
+/// Empties the glyph caches of the two screens' sets and registers the picture glyphs again.
+void ReloadPictureGlyphs();
+
+/// Draw decorated text centred on the point, at the front of the main screen. The colour stays for later prints.
+[[gnu::format(printf, 3, 4)]] void Print(int x, int y, const char* format, ...);
+[[gnu::format(printf, 4, 5)]] void PrintColor(int x, int y, const QZ2D::ColorF& color, const char* format, ...);
+
+// For the engine.
+
+/// Drops what was queued for a screen that was not drawn.
+void DiscardQueuedTexts();
+void ReleaseStaticFontSets();
+
+}  // namespace FontEx
+
+namespace MusicFontUtility {
+
+/// The set for the titles and credits of music. A glyph that was not preloaded is added when it is first drawn.
+FontSet& GetFont();
+
+/// Caches the glyphs of the texts, once: `musicTexts` in the styles of the menus, `headlineTexts` in the large
+/// outlined ones.
+void PreloadAllCharacters(std::span<const std::string> musicTexts, std::span<const std::string> headlineTexts);
+
+}  // namespace MusicFontUtility
+
+namespace AkaNameFontUtility {
+
+/// The set for the players' titles; it has slot 12 only.
+FontSet& GetFont();
+
+/// Caches the glyphs of the words that titles are made of, once.
+void PreloadAllCharacters(std::span<const std::string> words);
+
+}  // namespace AkaNameFontUtility
+
+/// A small set for the names of places, which draws in the face of slot 12 without being told to.
+FontSet& GetSharedF12TextFont();

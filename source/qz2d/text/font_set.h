@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "qz2d/render/draw_callbacks.h"
+#include "qz2d/text/text_types.h"
+
+/// How FontSet::DrawText places and tints a text.
+struct TextOptions {
+    /// Which point of the text's bounds lands on the position.
+    QZ2D::Anchor hAlign = QZ2D::Anchor::Start;
+    QZ2D::Anchor vAlign = QZ2D::Anchor::Start;
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0;  ///< Radians, about that point.
+    QZ2D::ColorF color = vem::kWhite;
+    QZ2D::ColorF colorOffset = {};
+    QZ2D::Rect clip = {};  ///< All zero for none.
+};
+
+/// Draws decorated text with sixteen font slots, whose glyphs it caches as chips of one texture. Until it is
+/// created every operation does nothing and gives nothing.
+///
+/// A load thread may create a set, or measure and lay out with one, while frames are drawn. Create and Release must
+/// not overlap another use of the same set.
+class FontSet {
+public:
+    struct Layout {
+        int records = 0;
+        TextBounds bounds;
+        bool newGlyphs = false;
+    };
+
+    /// `capacity` is the number of glyphs that it can cache.
+    explicit FontSet(int capacity);
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    /// `records` glyphs can be drawn in a frame. All slots start empty.
+    void Create(int records, int textureWidth, int textureHeight);
+    void Release();
+    bool IsCreated() const { return m_work != nullptr; }
+
+    /// Forgets every cached glyph and picture.
+    void SetFont(int slot, std::string_view faceName, Charset charset = Charset::ShiftJis);
+    void ResetGlyphs();
+    /// Makes a picture the glyph of a code at one size. False when that glyph is cached already or there is no room.
+    bool RegisterExChip(int slot, int size, std::uint32_t code, int width, int height, int pitch,
+                        std::span<const std::uint8_t> coverage);
+    /// Registers the game's picture glyphs in the slot.
+    void RegisterPictureGlyphs(int slot = 0);
+
+    TextBounds Measure(std::string_view text);
+    /// Also rasterises the glyphs that are not cached yet.
+    Layout LayoutText(std::string_view text);
+    /// Queues a text for the next drawing of the set's group. A priority above 200 queues nothing.
+    void DrawText(float x, float y, QZ2D::Priority priority, std::string_view text, const TextOptions& options = {});
+
+    /// Moves the set to the group whose drawing shows its texts; at first that is the main screen.
+    void AttachDrawCallbacks(unsigned group);
+    void DetachDrawCallbacks();
+    /// For an off-screen target: alpha then adds up, where otherwise the largest is kept.
+    void SetAccumulateAlpha(bool accumulate) { m_accumulateAlpha = accumulate; }
+    /// Draws the queued texts of one priority into the current target.
+    void DrawPriority(QZ2D::Priority priority);
+    /// Discards the queued texts.
+    void EndFrame();
+
+    /// In hundredths of a percent.
+    int GetTextureUsagePercent() const;
+    int GetCharacterMemoryUsagePercent() const;
+    int GetCachedCount() const;
+    int GetCapacity() const { return m_capacity; }
+    /// Whether either usage is above the limit, in hundredths of a percent.
+    bool IsFullerThan(int limit) const;
+    /// Logs both usages behind the prefix.
+    void LogUsage(const char* category, const char* prefix = "") const;
+
+private:
+    struct Work;
+
+    const int m_capacity;
+    unsigned m_group = QZ2D::kMainScreenGroup;
+    bool m_accumulateAlpha = false;
+    std::unique_ptr<Work> m_work;
+    QZ2D::DrawHook m_drawHook;
+    QZ2D::DrawHook m_endHook;
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "qz2d/text/display_object.h"
+#include "qz2d/text/text_types.h"
+
+class FontSet;
+struct TextOptions;
+
+/// How a text that is wider than its box scrolls.
+struct Marquee {
+    float speed = 2;   ///< Pixels for each drawn frame.
+    float pause = 90;  ///< Frames of rest at the start of each pass.
+    int gap = 40;      ///< Between the text's end and its repeated start.
+    int boxWidth = 0;  ///< Below 1, the placeholder's.
+};
+
+/// A decorated text that stands in for a placeholder clip, or at a position of its own. Its owner calls Update and
+/// Draw every frame, and keeps the layer alive.
+class CKazariFont : public CDisplayObjectBase {
+public:
+    static constexpr std::size_t kMaxTextBytes = 1023;
+
+    /// Both take the main screen's font set.
+    void Setup(QZ2D::Priority priority, std::string_view text = {}, float x = 0, float y = 0,
+               const QZ2D::ColorF& color = vem::kWhite, const std::optional<Marquee>& marquee = {});
+    void SetupOnClip(const QZ2D::CLayerBase* layer, std::string_view clipName, QZ2D::Priority priority,
+                     std::string_view text = {}, const QZ2D::ColorF& color = vem::kWhite, bool fitWidth = false,
+                     const std::optional<Marquee>& marquee = {});
+
+    void SetText(std::string_view text);
+    /// Gives the length that the text would have uncut.
+    [[gnu::format(printf, 2, 3)]] int SetTextF(const char* format, ...);
+    const std::string& GetText() const { return m_text; }
+    /// Unscaled; measured once for each text.
+    const TextBounds& GetTextExtent();
+    /// The same, and caches the text's glyphs.
+    const TextBounds& MeasureText();
+
+    void SetFont(FontSet& font);
+    void SetLayer(const QZ2D::CLayerBase* layer) { m_layer = layer; }
+    void SetClipName(std::string_view clipName) { m_clipName = clipName; }
+    void SetPriority(QZ2D::Priority priority) { m_priority = priority; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    /// TextAlign bits; centred at first.
+    void SetAlign(std::uint32_t align) { m_align = align; }
+    void SetOffset(float x, float y) { m_offset = {x, y}; }
+    /// Narrows a text that is wider than its placeholder.
+    void SetFitWidth(bool fitWidth) { m_fitWidth = fitWidth; }
+    /// Starts it anew, with its pause.
+    void SetMarquee(const std::optional<Marquee>& marquee);
+    void RestartMarquee();
+    void SetClipRect(const std::optional<QZ2D::Rect>& rect) { m_clipRect = rect; }
+    void SetColorOffset(const QZ2D::ColorF& offset) { m_colorOffset = offset; }
+    /// Without it an update takes only the placeholder's alpha.
+    void SetTakeClipColor(bool take) { m_takeClipColor = take; }
+
+    /// An update that finds the placeholder overwrites these.
+    void SetPosition(float x, float y) { m_position = {x, y}; }
+    void SetScale(float x, float y) { m_scale = {x, y}; }
+    void SetRotation(float radians) { m_rotation = radians; }
+    void SetColor(const QZ2D::ColorF& color) { m_color = color; }
+    void SetOpacityPercent(int percent) { m_opacityPercent = percent; }
+
+    QZ2D::PointF GetPosition() const { return m_position; }
+    QZ2D::PointF GetOffset() const { return m_offset; }
+    QZ2D::PointF GetScale() const { return m_scale; }
+    const QZ2D::ColorF& GetColor() const { return m_color; }
+    bool IsVisible() const { return m_visible; }
+    bool IsBound() const { return m_bound; }
+
+    /// Hides the placeholder and takes its place, scale, angle and colour.
+    bool UpdateFromClip() override;
+    void Draw() override;
+
+private:
+    /// The placeholder's box on the screen: its size, and where the pivot lies in it.
+    struct Box {
+        QZ2D::Size size;
+        QZ2D::PointF pivot;
+    };
+
+    void FitToBox();
+    QZ2D::PointF GetAnchorOffset() const;
+    /// False, with nothing drawn, when the text fits its box.
+    bool DrawMarquee(float y, TextOptions options);
+
+    FontSet* m_font = nullptr;
+    std::string m_text;
+    std::optional<TextBounds> m_extent;
+
+    const QZ2D::CLayerBase* m_layer = nullptr;
+    std::string m_clipName;
+    std::optional<Box> m_box;
+
+    QZ2D::PointF m_position;
+    QZ2D::PointF m_offset;
+    QZ2D::PointF m_scale{1, 1};
+    float m_rotation = 0;
+    QZ2D::Priority m_priority = 0;
+    QZ2D::ColorF m_color = vem::kWhite;
+    QZ2D::ColorF m_colorOffset;
+    int m_opacityPercent = 100;
+    std::uint32_t m_align = TextAlign::kCentered;
+    std::optional<QZ2D::Rect> m_clipRect;
+    std::optional<Marquee> m_marquee;
+    int m_scrollPosition = 0;
+    bool m_visible = true;
+    bool m_bound = true;
+    bool m_takeClipColor = true;
+    bool m_fitWidth = false;
+};
+
+/// The names under which the widgets know it. Every one of them hides its placeholder at each update.
+using CULKazariFont = CKazariFont;
+using CULKazariFontMcOff = CKazariFont;
