@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+namespace detail {
+inline std::atomic<int> g_dataTableGeneration{1};
+}
+
+/// A constant table that is read from the data at its first use, on whichever thread that is.
+template <class Table>
+class DataTable {
+public:
+    explicit constexpr DataTable(Table (*load)()) : m_load(load) {}
+
+    const Table& operator*() {
+        const int generation = detail::g_dataTableGeneration;
+        if (m_generation != generation) {
+            const std::scoped_lock lock(m_mutex);
+            if (m_generation != generation) {
+                m_table = m_load();
+                m_generation = generation;
+            }
+        }
+        return m_table;
+    }
+    const Table* operator->() { return &**this; }
+
+private:
+    Table (*m_load)();
+    Table m_table;
+    std::atomic<int> m_generation{0};
+    std::mutex m_mutex;
+};
+
+/// Has every table read again at its next use, for when another data tree is mounted. No row may be in use.
+inline void ForgetDataTables() {
+    ++detail::g_dataTableGeneration;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/music/music_ids.h"
+
+struct MusicInfoEntry;
+
+// The rules that pick a chart. Main thread only.
+
+/// The chart slots as the player steps through them.
+inline constexpr int kChartDisplayOrder[kChartCount] = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum,
+                                                        kChartFourthTier};
+
+/// Moves along the display order, past the music's locked charts; stays when there is no chart to go to.
+/// With kNoMusic, no chart counts as locked.
+int StepDifficulty(int current, int steps, int musicId);
+
+enum class ChartSearch { Unlocked, StillToUnlock };
+
+/// The nearest such chart at or below `start`, else the lowest one above; kNoChart when there is none.
+int FindOpenDifficulty(int start, int musicId, ChartSearch search);
+
+/// The highest stored level that may be chosen at a stage.
+int GetLevelCap(int skillLevel, int stageIndex);
+
+struct ChartPick {
+    const MusicInfoEntry* music = nullptr;
+    int chart = kChartNovice;
+};
+
+/// A playable chart of a stored level; of any allowed level when there is none, or for kNoLevel. The last resort is
+/// the default music, which may be null.
+ChartPick PickRandomChart(int level);
+int GetDefaultMusicId();

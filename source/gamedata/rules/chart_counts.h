@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gamedata/music/chart_record.h"
+
+// Counts over the player's records of the available charts. The generated and the paradise music count only where
+// they are named or tagged. Main thread only.
+
+/// A range of chart slots; kNoChart leaves a side open.
+struct ChartRange {
+    int first = kNoChart;
+    int last = kNoChart;
+
+    constexpr bool Contains(int chart) const {
+        return (first == kNoChart || chart >= first) && (last == kNoChart || chart <= last);
+    }
+};
+
+/// Which charts CountCharts counts. A field that is left alone tests nothing.
+struct ChartFilter {
+    ChartRange charts;
+    ClearType minClear = ClearType::Invalid;
+    ScoreGrade minGrade = ScoreGrade::Invalid;
+    int minLevel = kNoLevel;
+    int maxLevel = kNoLevel;
+    int minVersion = kNoEdition;
+    std::uint32_t genreMask = 0;
+    std::vector<int> musicIds;
+    RecordKind kind = RecordKind::BestOfTwo;
+};
+
+int CountCharts(const ChartFilter& filter);
+/// Of one stored level, or of any for kNoLevel.
+int CountChartsWithClearMark(ClearType minClear, int level = kNoLevel);
+int CountChartsWithGrade(ScoreGrade minGrade);
+/// The musics that carry a tag and have a cleared chart.
+int CountClearedTaggedMusics(std::uint32_t tag);
+
+/// Whether a chart of the music has both marks, or else `minPlayCount` plays unless that is 0.
+bool HasChartMeeting(ChartRange charts, ClearType minClear, ScoreGrade minGrade, int musicId, int minPlayCount = 0);
+/// Of one chart, or of all for kNoChart.
+int GetPlayCount(int musicId, int chart);

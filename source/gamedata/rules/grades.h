@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/music/score_marks.h"
+
+// Grades and clear types, and the codes by which the online service knows the game's values.
+
+inline constexpr int kPerfectScore = 10'000'000;
+
+/// The grade of a sum of scores. `maximum` is a multiple of kPerfectScore.
+ScoreGrade GetTotalScoreGrade(int score, int maximum);
+
+/// How a track ended.
+struct TrackOutcome {
+    int score = 0;
+    int gauge = 0;  ///< In hundredths of a percent.
+    int errors = 0;
+    std::uint32_t gaugeType = 0;  ///< As a stage record stores it.
+    bool completed = false;       ///< Played to its end.
+    bool failed = false;
+    bool ignoreGaugeType = false;  ///< Judged as on the normal gauge.
+};
+
+/// A perfect score is a perfect clear, however the track ended.
+ClearType DecideClearType(const TrackOutcome& outcome);
+
+/// kNoChart for a number that is no chart slot.
+int NormalizeChartSlot(int chart);
+
+constexpr ScoreGrade GradeFromServiceCode(std::uint32_t code) {
+    return ConvertScoreGrade(code);
+}
+constexpr ClearType ClearTypeFromServiceCode(std::uint32_t code) {
+    return ConvertClearType(code);
+}
+
+// Each gives 0 for a value that the service has no code for.
+std::uint32_t GradeToServiceCode(ScoreGrade grade);
+std::uint32_t ClearTypeToServiceCode(ClearType clear);
+std::uint32_t GameModeToServiceCode(GameMode mode);
+std::uint32_t StartTypeToServiceCode(StartType start);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/music/music_queries.h"
+
+// The names by which layouts show a chart's difficulty and level. What a style lacks is the empty text.
+
+enum class LevelDisplayStyle : std::int32_t { ZudaRozud = 0, Panel = 1, Select = 2, Small = 3 };
+
+const char* GetLevelDisplayLayerName(LevelDisplayStyle style);
+const char* GetDifficultyFrameLabel(LevelDisplayStyle style, DifficultyKind kind);
+const char* GetLevelDigitLabel(LevelDisplayStyle style, int digit);

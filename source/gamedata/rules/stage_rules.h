@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/credit_state.h"
+
+// The stages of the running credit, and what its way of starting allows. Main thread only.
+
+enum class StageType : std::uint32_t {
+    First = 0,
+    Second = 1,
+    Third = 2,
+    Final = 3,  ///< The last that the mode allows.
+    Extra = 4,  ///< The game ends with it.
+    Timed = 5,  ///< Any stage of premium time.
+};
+
+/// The stages that have been played in this credit.
+int GetRecordedStageCount();
+StageType GetStageType(int stageIndex);
+/// Of the stage that was recorded last or, without `recorded`, of the one to come.
+StageType GetCurrentStageType(bool recorded);
+int GetModeStageCount(GameMode mode);
+
+/// A stage, as far as it decides whether the credit goes on after a crash.
+struct StageTerms {
+    GameMode gameMode = GameMode::Normal;
+    StartType startType = StartType::Light;
+    std::uint32_t gaugeType = 0;
+    bool lastStage = false;
+    int stageIndex = 0;
+    int failedTrackCount = 0;
+    int musicId = 0;
+    int chart = 0;
+};
+
+/// Whether another stage follows whatever the result.
+bool IsStageGuaranteed(const StageTerms& stage);
+/// The same for a chart as the next stage of this credit.
+bool IsCurrentStageGuaranteed(std::uint32_t gaugeType, int musicId, int chart);
+
+/// Whether a start has the standard start's privileges: all but the light ones, and those too after a generator bonus.
+bool IsListedStartType(StartType start);
+/// Whether the running battle or course is decided by EX score.
+bool IsSpecialGaugeRule();
+/// Whether this play may count an EX score.
+bool IsExScoreRuleActive();

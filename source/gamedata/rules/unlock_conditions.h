@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+
+#include "gamedata/music/music_ids.h"
+
+// The conditions that raise entries of the unlock catalogue, from "/data/others/unlock_conditions.xml".
+// Main thread only.
+
+/// Raises every entry whose condition holds. With `keepSeen` the change is no news. A holder of the blaster pass need
+/// not have cleared the music just played.
+void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = kNoMusic);
+
+/// A music that an unlock folder of music select lists.
+struct UnlockFolderEntry {
+    int folderId = 0;
+    int musicId = kNoMusic;
+    int chart = kNoChart;  ///< The chart that the folder is about; kNoChart for all.
+};
+
+inline constexpr int kAnyUnlockFolder = -1;
+
+std::span<const UnlockFolderEntry> GetUnlockFolderTable();
+/// kNoChart asks for any chart of the music.
+bool IsMusicInUnlockFolder(int folderId, int musicId, int chart);
