@@ -16,8 +16,9 @@ using RubberBand::RubberBandStretcher;
 constexpr int kLowestSampleRate = 8000;
 constexpr int kHighestSampleRate = 192000;
 constexpr double kLargestRatio = 16.0;
+/// Only the finer engine keeps onsets within 5 ms of their place when it shifts down; the faster one strays by 20.
 constexpr RubberBandStretcher::Options kOptions =
-    RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFaster |
+    RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFiner |
     RubberBandStretcher::OptionThreadingNever | RubberBandStretcher::OptionChannelsTogether |
     RubberBandStretcher::OptionPitchHighConsistency;
 

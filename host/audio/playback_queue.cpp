@@ -1,7 +1,6 @@
 #include "host/audio/playback_queue.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace audio {
 namespace {
@@ -12,8 +11,8 @@ constexpr std::size_t kFirstReserve = 256;
 constexpr std::size_t kReserveStep = 128;
 constexpr std::size_t kLargestReserve = 2048;
 constexpr std::size_t kWatchWindow = 32768;
-/// The writer's blocks make the level swing by about this much; it is no reason to correct anything.
-constexpr std::ptrdiff_t kTolerance = 192;
+/// The level moves in steps of the writer's blocks, so this much above the reserve is no surplus yet.
+constexpr std::ptrdiff_t kTolerance = 256;
 /// A surplus beyond this would take seconds to slip away, and be heard as lag all that time.
 constexpr std::ptrdiff_t kSkipThreshold = 1024;
 constexpr std::size_t kSlipInterval = 1024;
@@ -57,8 +56,8 @@ void PlaybackQueue::WatchLevel(std::size_t spareFrames, std::size_t readFrames) 
     if (m_surplus > kSkipThreshold) {
         m_read += static_cast<std::size_t>(m_surplus) * m_channels;
         m_surplus = 0;
-    } else if (std::abs(m_surplus) < kTolerance) {
-        m_surplus = 0;
+    } else if (m_surplus > 0) {
+        m_surplus = std::max<std::ptrdiff_t>(0, m_surplus - kTolerance);
     }
     m_lowestSpare = kCapacity;
     m_watched = 0;

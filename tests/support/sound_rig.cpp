@@ -130,7 +130,8 @@ float SoundRig::SettledLevel(int channel) {
 }
 
 Samples ConstantSamples(float level, int milliseconds) {
-    return Samples(2 * (kRate * milliseconds / 1000), static_cast<std::int16_t>(std::lround(level * 32767)));
+    return Samples(2 * (std::int64_t{kRate} * milliseconds / 1000),
+                   static_cast<std::int16_t>(std::lround(level * 32767)));
 }
 
 Samples SineSamples(float frequency, float level, int milliseconds) {

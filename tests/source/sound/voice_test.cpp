@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+
+#include <numeric>
+#include <vector>
+
+#include "sound/graph/audio_graph.h"
+#include "sound/voice/voice_master.h"
+
+namespace {
+
+using namespace QZSoundLib2017;
+using testing::Each;
+using testing::ElementsAre;
+
+/// One mixer, which is the output.
+class BareGraph final : public IAudioGraph {
+public:
+    std::shared_ptr<IAudioMixer> GetMixer(std::uint32_t index) const override { return index == 0 ? m_mixer : nullptr; }
+    FeederPtr GetOutput() const override { return m_mixer; }
+
+private:
+    std::shared_ptr<IAudioMixer> m_mixer = CreateAudioMixer();
+};
+
+class VoiceTest : public testing::Test {
+protected:
+    VoicePtr MakeVoice(WavePtr wave, ConnectionDescriptor connection = {}, int loopStart = 0,
+                       int loopEnd = kEndOfWave) {
+        return CreateVoiceWithConnections(*m_master, std::move(wave), {&connection, 1}, loopStart, loopEnd);
+    }
+
+    /// A mono wave of the samples 1, 2, 3 and so on.
+    static WavePtr Ramp(int frames) {
+        std::vector<std::int16_t> samples(frames);
+        std::iota(samples.begin(), samples.end(), 1);
+        return CreateWaveFromSamples(44100, 1, samples);
+    }
+
+    VoicePtr PlayFullScale(ConnectionDescriptor connection = {}) {
+        VoicePtr voice = MakeVoice(CreateWaveFromSamples(44100, 2, std::vector<std::int16_t>(20, 32767)), connection);
+        voice->Play(true);
+        return voice;
+    }
+
+    std::vector<F32Stereo> Render(std::size_t frames) {
+        std::vector<F32Stereo> block(frames);
+        m_master->GetFeeder()->Feed(std::as_writable_bytes(std::span(block)));
+        return block;
+    }
+
+    /// The left channel in the wave's own units.
+    std::vector<long> RenderLeft(std::size_t frames) {
+        std::vector<long> samples;
+        for (const F32Stereo& frame : Render(frames))
+            samples.push_back(std::lround(frame.left * 32767));
+        return samples;
+    }
+
+    std::shared_ptr<VoiceMaster> m_master = CreateVoiceMaster(std::make_shared<BareGraph>(), kGraphFormat);
+};
+
+TEST_F(VoiceTest, PansAtConstantPower) {
+    const VoicePtr voice = PlayFullScale();
+    EXPECT_NEAR(Render(1)[0].right, 1.0f, 1e-6f);
+    voice->SetPan(-3);
+    const F32Stereo frame = Render(1)[0];
+    EXPECT_NEAR(frame.left, 1.4142f, 1e-4f);
+    EXPECT_EQ(frame.right, 0.0f);
+}
+
+TEST_F(VoiceTest, MultipliesTheGainsOfItsGroups) {
+    const VoicePtr voice = PlayFullScale({.groupMask = 1, .gain = 0.5f});
+    voice->SetGroupMask(16);
+    voice->SetVolume(9);
+    m_master->SetGroupGain(16, 0.5f);
+    m_master->SetGroupGain(1, 0.5f);
+    for (const std::uint32_t noGroup : {0u, 17u, 256u, 0x80000000u})
+        m_master->SetGroupGain(noGroup, 0.1f);
+    EXPECT_NEAR(Render(1)[0].left, 0.25f * 0.5f * 4, 1e-6f);
+}
+
+TEST_F(VoiceTest, FadesOutInThreeSecondsAndStops) {
+    const VoicePtr voice = PlayFullScale();
+    voice->FadeOutAndStop();
+    int blocks = 0;
+    for (; voice->IsPlaying(); ++blocks)
+        Render(441);
+    EXPECT_NEAR(blocks, 303, 1);
+    EXPECT_EQ(voice->GetLevel(), 1.0f);
+
+    voice->Play(true);
+    voice->FadeTo(0.5f);
+    voice->SetLevel(0.8f);
+    EXPECT_NEAR(Render(44100)[0].left, 0.8f, 1e-6f);
+}
+
+TEST_F(VoiceTest, ANegativeSeekIsLeadingSilence) {
+    const VoicePtr voice = MakeVoice(Ramp(3));
+    voice->Play();
+    voice->SeekMs(-250);
+    EXPECT_EQ(voice->GetPositionMs(), -250.0);
+    EXPECT_THAT(RenderLeft(11024), Each(0));
+    EXPECT_THAT(RenderLeft(5), ElementsAre(0, 1, 2, 3, 0));
+    Render(1);
+    EXPECT_FALSE(voice->IsPlaying());
+    EXPECT_EQ(voice->GetPositionMs(), 0.0);
+}
+
+TEST_F(VoiceTest, LoopsToTheFrame) {
+    const struct {
+        int start, end, seek;
+        std::vector<long> expected;
+    } cases[] = {
+        {1, 4, 0, {1, 2, 3, 4, 2, 3, 4, 2}}, {3, kEndOfWave, 0, {1, 2, 3, 4, 5, 4, 5, 4}},
+        {4, 2, 0, {1, 2, 3, 4, 5, 1, 2, 3}}, {200, 3, 0, {1, 2, 3, 1, 2, 3, 1, 2}},
+        {2, 2, 0, {1, 2, 3, 4, 5, 1, 2, 3}}, {1, 4, 441, {4, 2, 3, 4, 2, 3, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        const VoicePtr voice = MakeVoice(Ramp(5), {}, c.start, c.end);
+        voice->Play(true);
+        voice->SeekMs(c.seek / 44.1);
+        EXPECT_EQ(RenderLeft(8), c.expected) << c.start << ".." << c.end;
+        voice->Stop();
+    }
+}
+
+TEST_F(VoiceTest, HalfSpeedRepeatsFramesAcrossOddBlocks) {
+    const VoicePtr voice = MakeVoice(Ramp(4));
+    voice->SetHalfSpeed(true);
+    voice->Play();
+    EXPECT_THAT(RenderLeft(3), ElementsAre(1, 1, 2));
+    EXPECT_THAT(RenderLeft(6), ElementsAre(2, 3, 3, 4, 4, 0));
+}
+
+TEST_F(VoiceTest, PlaysOnePairOfSixChannels) {
+    const WavePtr six =
+        CreateWaveFromSamples(44100, 6, std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const VoicePtr voice = MakeVoice(six, {.channelPair = 1});
+    voice->Play();
+    voice->SeekMs(-2.5 / 44.1);
+    EXPECT_THAT(RenderLeft(3), ElementsAre(0, 0, 3));
+    EXPECT_NEAR(Render(1)[0].right * 32767, 10, 0.01);
+
+    MakeVoice(six, {.channelPair = 3})->Play();
+    MakeVoice(Ramp(5), {.channelPair = 1})->Play();
+    MakeVoice(CreateWaveFromSamples(44100, 5, std::vector<std::int16_t>(10, 9)))->Play();
+    EXPECT_THAT(RenderLeft(2), Each(0));
+}
+
+TEST_F(VoiceTest, ACloneHasTheSettingsButPlaysOnItsOwn) {
+    const VoicePtr voice = MakeVoice(Ramp(100), {.gain = 5});
+    voice->SetVolume(2);
+    voice->Play();
+    Render(10);
+    const VoicePtr clone = voice->Clone();
+    EXPECT_FALSE(clone->IsPlaying());
+    clone->Play();
+    EXPECT_THAT(RenderLeft(2), ElementsAre(110 + 10, 120 + 20));
+    voice->PlayIfStopped();
+    clone->Stop();
+    EXPECT_THAT(RenderLeft(1), ElementsAre(130));
+}
+
+TEST_F(VoiceTest, LetsGoOfAVoiceStoppedBeforeItsFirstBlock) {
+    VoicePtr voice = MakeVoice(Ramp(100));
+    const std::weak_ptr<WaveBuffer> wave = voice->GetWave();
+    voice->Play();
+    voice->Stop();
+    voice.reset();
+    Render(1);
+    Render(1);
+    EXPECT_TRUE(wave.expired());
+}
+
+TEST_F(VoiceTest, VoicesWithNothingToPlayJustEnd) {
+    const VoicePtr unconnected = m_master->CreateVoice(Ramp(5), 0, kEndOfWave);
+    const VoicePtr empty = MakeVoice(Ramp(0));
+    for (const VoicePtr& voice : {unconnected, empty}) {
+        voice->Play(true);
+        voice->SeekMs(100);
+        Render(4);
+        EXPECT_FALSE(voice->IsPlaying());
+        EXPECT_EQ(voice->GetPositionMs(), 0.0);
+    }
+    m_master.reset();
+    empty->Play();
+    EXPECT_FALSE(empty->IsPlaying());
+}
+
+}  // namespace

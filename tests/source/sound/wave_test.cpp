@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sound/wave/effect_source.h"
+#include "sound/wave/phase_gear_driver.h"
+#include "sound/wave/wave_decoding.h"
+#include "tests/support/sound_rig.h"
+
+namespace {
+
+using namespace QZSoundLib2017;
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+WavePtr Decode(const std::string& image) {
+    return DecodeRiffWithAcm(std::as_bytes(std::span(image)));
+}
+
+/// With another chunk before "data".
+std::string WaveWithChunk(const std::string& chunk) {
+    std::string image = test::MakeWavFile({1, 2});
+    image.insert(image.find("data"), chunk);
+    image[4] = static_cast<char>(image.size() - 8);
+    return image;
+}
+
+TEST(Wave, IsAlignedAndIsItsOwnFileImage) {
+    EXPECT_EQ(CreateWave(44100, 16, 2, 0)->GetImageSize(), 46u);
+    const WavePtr wave = CreateWave(22050, 16, 1, 3);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wave->GetData().data()) % 16, 0u);
+    wave->GetSamples()[1] = -5;
+
+    const WavePtr copy = DecodeRiffWithAcm(wave->GetImage());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetFormat(), wave->GetFormat());
+    EXPECT_THAT(std::vector(copy->GetSamples().begin(), copy->GetSamples().end()), ElementsAre(0, -5, 0));
+}
+
+TEST(Wave, RiffWalkTakesOddChunksPaddedOrNot) {
+    EXPECT_TRUE(Decode(WaveWithChunk("LIST\2\0\0\0ab"s)));
+    EXPECT_TRUE(Decode(WaveWithChunk("LIST\3\0\0\0abc"s)));
+    EXPECT_TRUE(Decode(WaveWithChunk("LIST\3\0\0\0abc\0"s)));
+    EXPECT_FALSE(Decode(WaveWithChunk("LIST\xF8\xFF\xFF\xFF"s)));
+
+    const std::string image = test::MakeWavFile({1, 2});
+    for (std::size_t size = 0; size < image.size(); ++size)
+        EXPECT_FALSE(Decode(image.substr(0, size))) << size;
+}
+
+TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
+    const WavePtr music = CreateWaveFromSamples(44100, 2, test::Samples{30000, -20000, 1001, -30000});
+    const EffectSource source = PrepareEffectSource(*music, WrapWaveInVector(music));
+    EXPECT_EQ(source.sampleCount, 4u + 30 * 44100 * 2);
+    const auto start = [](const WavePtr& wave) {
+        return std::vector(wave->GetSamples().begin(), wave->GetSamples().begin() + 5);
+    };
+    EXPECT_THAT(start(source.music), ElementsAre(30000, -20000, 1001, -30000, 0));
+    EXPECT_THAT(start(source.boostedMusic), ElementsAre(32767, -24000, 1201, -32768, 0));
+    EXPECT_EQ(source.extras.at(0)->GetDataSize(), source.music->GetDataSize());
+    EXPECT_TRUE(WrapWaveInVector(nullptr).empty());
+}
+
+/// All that the driver makes of a mono signal, asked for in pieces that do not fit its blocks.
+std::vector<float> RunKit(std::span<const float> input, float pitchRatio, float speed, int sampleRate = 44100) {
+    PhaseGearDriverImpl driver(sampleRate, 1);
+    driver.SetSection1(true, pitchRatio, speed);
+    const auto pull = [&](std::span<float> samples) {
+        const std::size_t count = std::min(samples.size(), input.size());
+        std::ranges::copy(input.first(count), samples.begin());
+        input = input.subspan(count);
+        return count;
+    };
+    std::vector<float> output;
+    std::vector<float> piece(300);
+    while (const std::size_t count = driver.Process(pull, piece))
+        output.insert(output.end(), piece.begin(), piece.begin() + count);
+    return output;
+}
+
+std::vector<float> MonoTone(float frequency, int milliseconds) {
+    const test::Samples stereo = test::SineSamples(frequency, 0.5f, milliseconds);
+    std::vector<float> tone;
+    for (std::size_t i = 0; i < stereo.size(); i += 2)
+        tone.push_back(stereo[i] * kInt16ToFloat);
+    return tone;
+}
+
+TEST(PhaseGearDriver, ChangesPitchAndSpeedApart) {
+    const struct {
+        float pitchRatio, speed, frequency;
+        std::size_t frames;
+    } cases[] = {{2, 1, 880, 44100}, {0.5f, 1, 220, 44100}, {1, 2, 440, 22050}, {1.5f, 0.5f, 660, 88200}};
+    for (const auto& c : cases) {
+        const std::vector<float> output = RunKit(MonoTone(440, 1000), c.pitchRatio, c.speed);
+        ASSERT_EQ(output.size(), c.frames);
+        EXPECT_NEAR(test::MeasureFrequency(std::span(output).subspan(4000, 14000), 44100), c.frequency, 2.0);
+    }
+}
+
+TEST(PhaseGearDriver, PassesSoundThroughWhenThereIsNothingToDo) {
+    const std::vector<float> tone = MonoTone(440, 100);
+    EXPECT_EQ(RunKit(tone, 1, 1), tone);
+    EXPECT_EQ(RunKit(tone, 2, 1, 100), tone) << "a rate that the kit refuses";
+    EXPECT_TRUE(RunKit(tone, 1, 0).empty());
+}
+
+TEST(PhaseGearDriver, KeepsOnsetsInPlace) {
+    constexpr int kOnsets[] = {5000, 20000, 41000};
+    std::vector<float> input(50000);
+    for (const int onset : kOnsets)
+        std::ranges::copy(MonoTone(2000, 20), input.begin() + onset);
+    for (const float semitones : {-12.0f, -7.0f, -1.0f, 1.0f, 5.0f, 12.0f}) {
+        const std::vector<float> output = RunKit(input, std::exp2(semitones / 12), 1);
+        for (const int onset : kOnsets) {
+            const auto heard = std::find_if(output.begin() + onset - 3000, output.end(),
+                                            [](float sample) { return std::abs(sample) > 0.15f; });
+            EXPECT_NEAR(heard - output.begin(), onset, 220) << semitones << " semitones";
+        }
+    }
+}
+
+}  // namespace
