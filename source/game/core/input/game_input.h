@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/core/component.h"
+#include "game/core/fwd.h"
+#include "game/core/input/panel.h"
+
+namespace Game {
+
+/// The six lanes' buttons as of this frame's update. Any other lane is never pressed.
+class IGameInput : public IGameComponent {
+public:
+    /// Whether the button was down at any moment of the frame.
+    virtual bool IsButtonActive(std::int32_t lane) const = 0;
+    /// When it went down, on the judge clock, oldest first.
+    virtual const std::vector<float>& GetPressTimes(std::int32_t lane) const = 0;
+};
+
+/// Finds the presses in the cabinet's input history and dates each to its own millisecond.
+class GameInput final : public IGameInput {
+public:
+    /// Nothing that was pressed before now is reported.
+    explicit GameInput(std::shared_ptr<const IJudgeTimer> clock, PanelSource panel = GetPanelHistory);
+
+    void Update() override;
+    bool IsButtonActive(std::int32_t lane) const override { return GetLane(lane).active; }
+    const std::vector<float>& GetPressTimes(std::int32_t lane) const override { return GetLane(lane).presses; }
+
+private:
+    struct Lane {
+        bool active = false;
+        std::vector<float> presses;
+    };
+
+    const Lane& GetLane(std::int32_t lane) const;
+
+    std::shared_ptr<const IJudgeTimer> m_clock;
+    PanelSource m_panel;
+    std::array<Lane, qzio::kButtonCount> m_lanes;
+    std::uint32_t m_lastButtons = 0;
+    std::uint64_t m_nextTick;
+};
+
+}  // namespace Game

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/core/component.h"
+#include "game/core/events/chart_events.h"
+#include "game/core/events/pools.h"
+#include "game/core/input/knob_cursor_interface.h"
+#include "game/core/input/knob_filter.h"
+#include "game/core/input/laser_plan.h"
+#include "platform/state_machine.h"
+
+namespace Game {
+
+/// Steers one knob's cursor along the lasers of its side, in steps of 2 ms. A turn in the right direction holds the
+/// cursor on the laser whatever its speed; the knob's real movement counts only once the cursor has come off.
+class GameInputTumamiCursor final : public IGameInputTumamiCursor,
+                                    public IGameComponent,
+                                    public IEventProcessor<FumenEvent> {
+public:
+    GameInputTumamiCursor(std::int32_t side, std::shared_ptr<const HiSpeedParams> hiSpeed,
+                          std::shared_ptr<const GameFlags> flags, std::shared_ptr<const IJudgeTimer> judgeTimer,
+                          std::shared_ptr<const IDrawTimer> drawTimer, DrawEventSink drawEvents,
+                          PanelSource panel = GetPanelHistory);
+    GameInputTumamiCursor(const GameInputTumamiCursor&) = delete;
+    GameInputTumamiCursor& operator=(const GameInputTumamiCursor&) = delete;
+
+    const std::vector<float>& GetOnLaserTimes() const override { return m_onLaserTimes; }
+    KnobDirection GetKnobDirection() const override { return m_knobDirection; }
+    void Reset() override;
+
+    void Update() override;
+    void Draw() override;
+    void Process(const std::vector<FumenEvent>& events) override;
+
+private:
+    enum class Phase { AwaitPlan, Follow };
+
+    /// What the laser asks for in one step.
+    struct Demand {
+        float position = 0.0f;
+        KnobDirection direction = KnobDirection::Still;
+        bool inRange = false;
+        bool early = false;
+    };
+
+    void StepThroughChecks(float time);
+    void Step(float time);
+    void StateWaitLaser();
+    void StateFollowLaser();
+    bool TakePlan();
+    void LeaveLaser();
+    Demand ReadDemand(bool justEntered);
+    void Steer(const Demand& demand);
+    void MoveAlong(const Demand& demand, float movement);
+    void MoveAgainst(const Demand& demand, float movement);
+    bool IsWithinTolerance(float expected) const;
+    void Post(const DrawEvent& event) const;
+
+    StateFuncRunner<GameInputTumamiCursor> m_runner;
+    std::int32_t m_side;
+    ConsiderationBoundaryTumami m_knob;
+    std::shared_ptr<const HiSpeedParams> m_hiSpeed;
+    std::shared_ptr<const GameFlags> m_flags;
+    std::shared_ptr<const IJudgeTimer> m_judgeTimer;
+    std::shared_ptr<const IDrawTimer> m_drawTimer;
+    DrawEventSink m_drawEvents;
+
+    std::deque<Event::LaserAhead> m_pendingLasers;
+    std::map<ObjectId, LaserPlan> m_pendingPlans;
+    Event::LaserAhead m_laser;
+    bool m_hasLaser = false;
+    LaserPlan m_plan;
+
+    float m_lastStepTime = 0.0f;
+    float m_stepTime = 0.0f;
+    float m_position = 0.0f;
+    bool m_onLaser = false;
+    std::vector<float> m_onLaserTimes;
+    KnobDirection m_knobDirection = KnobDirection::Still;
+    KnobDirection m_acceptedDirection = KnobDirection::Still;
+    float m_lastExpectedPosition = 0.0f;
+    KnobDirection m_lastExpectedDirection = KnobDirection::Still;
+
+    /// Until then the cursor sticks to the laser, and only a turn in the right direction is taken notice of.
+    std::optional<float> m_turnGraceEnd;
+    /// Until then any turn carries the cursor across a slam that has not been judged yet.
+    std::optional<float> m_slamGraceEnd;
+    /// The time of the last slam that was judged, which is still ahead after an early hit.
+    float m_judgedSlamTime = 0.0f;
+};
+
+}  // namespace Game

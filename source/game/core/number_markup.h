@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Game {
+
+/// A printf format of decorated text that shows a value of `digits` digits on five places, the leading zeros dim.
+std::string MakeZeroPaddedNumberMarkup(std::string_view leading, std::uint32_t digits, std::string_view dimTag,
+                                       std::string_view brightTag);
+
+}  // namespace Game
