@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 /// The status word of a request to the online service.
 enum class ServiceRequestStatus : std::uint16_t { Succeeded = 0, Pending = 1, Failed = 0xFFFF };
@@ -14,6 +15,8 @@ public:
     /// Queues the common request and marks it pending, or failed when the queue refuses it.
     virtual void EnqueueCommonRequest() = 0;
     virtual ServiceRequestStatus GetCommonRequestStatus() const = 0;
+    /// Queues a line for the service's log; it is lost when the queue is full.
+    virtual void EnqueueLogRequest(std::string_view category, std::string_view message) = 0;
     /// Runs one step of the requests, for a record that waits outside the main loop.
     virtual void UpdateServiceRequests() = 0;
     /// The service's holidays (its status item 10), little-endian: u16 year, s16 count, then that

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gamedata/service_link.h"
@@ -17,6 +18,9 @@ public:
         status = ServiceRequestStatus::Pending;
     }
     ServiceRequestStatus GetCommonRequestStatus() const override { return status; }
+    void EnqueueLogRequest(std::string_view category, std::string_view message) override {
+        logLines.push_back(std::string(category).append(": ").append(message));
+    }
     void UpdateServiceRequests() override { onUpdate(); }
     bool ReadCalendar(std::span<std::uint8_t> buffer) const override {
         if (calendar.empty())
@@ -26,6 +30,7 @@ public:
     }
 
     int requestCount = 0;
+    std::vector<std::string> logLines;
     ServiceRequestStatus status = ServiceRequestStatus::Failed;
     std::function<void()> onUpdate = [] {};
     /// The year, the count and the days.

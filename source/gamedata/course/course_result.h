@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "gamedata/course/skill_courses.h"
+
+class PropertyNode;
+
+/// The score and judgements of a course, or of one of its tracks.
+struct CourseFigures {
+    std::uint32_t score = 0;
+    std::uint32_t exScore = 0;
+    std::uint32_t just = 0;
+    std::uint32_t critical = 0;
+    std::uint32_t near = 0;
+    std::uint32_t error = 0;
+};
+
+/// The course of this credit in the service's terms.
+struct CourseRecord {
+    struct Track {
+        std::uint32_t clearType = 0;
+        std::uint32_t grade = 0;
+        CourseFigures figures;
+        std::uint32_t gaugePercent = 0;
+    };
+
+    std::uint32_t playId = 0;
+    int season = 0;
+    int course = 0;
+    int skillType = 0;
+    int medal = 0;
+    int grade = 0;
+    int achievementRate = 0;
+    CourseFigures total;
+    std::array<Track, kCourseTrackCount> tracks;
+};
+
+/// 0 without a course, 1 failed, 2 cleared, 3 without an error, 4 perfect.
+int GetCourseClearMedal();
+/// Below 10000 for how far a failed course got; from there to 20000 by the score.
+int GetCourseRate();
+CourseRecord BuildCourseRecord();
+/// Appends a "course" node and gives it.
+PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record);
+
+/// The courses whose results go to the championship.
+struct ChampionshipCourseList {
+    bool Contains(int courseSeason, int courseId) const;
+
+    int season = -1;
+    std::array<int, 4> courseIds{};  ///< 0 in an empty place.
+};
+
+/// Each common answer empties it before its settings are applied.
+ChampionshipCourseList& GetChampionshipCourseList();
+/// Takes "season,course,course...". False when it names no course.
+bool ApplyChampionshipSetting(std::string_view text);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "gamedata/base_game_data.h"
+#include "gamedata/service/link_records.h"
+
+/// The service describes the targets of both events alike.
+using PrismBreakTarget = ForumInfluxEntry;
+
+struct PrismBreakEnergy {
+    int targetId = 0;
+    int energy = 0;
+};
+
+/// The player's state in the prism-break event. Main thread only.
+class CPrismBreakGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::PrismBreak;
+
+    void Reset() override;
+    /// Appends to both lists.
+    bool ReadLoadReply(PropertyNode reply);
+
+    /// The energy gathered for a target; null when there is none.
+    PrismBreakEnergy* FindTarget(int targetId);
+
+    std::vector<PrismBreakTarget> targets;
+    std::vector<PrismBreakEnergy> energies;
+};

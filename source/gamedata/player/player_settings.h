@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/base_game_data.h"
+
+class PropertyNode;
+
+enum class LaneOption : std::uint32_t { Off = 0, Random = 1, Mirror = 2, RandomMirror = 3, SRandom = 4 };
+
+/// The play settings that follow a player from cabinet to cabinet.
+struct PlayerSettings {
+    static constexpr int kDefaultMusicId = 87;
+    static constexpr std::uint8_t kMaxHeadphoneVolume = 10;
+
+    /// A value outside its range takes its default.
+    void ReadLoadReply(PropertyNode reply);
+    /// With the jack pulled, takes back and writes the volume from before.
+    bool WriteSaveRequest(PropertyNode request);
+    /// Also sets the output. The application passes 0 when the jack is pulled.
+    void SetHeadphoneVolume(std::uint8_t volume);
+
+    int hiSpeed = 0;
+    std::uint32_t laneSpeed = 0;
+    std::uint32_t gaugeOption = 0;
+    std::uint32_t arsOption = 1;
+    LaneOption laneOption = LaneOption::Off;
+    std::uint32_t earlyLateDisplay = 0;
+    int drawAdjust = 0;
+    std::uint32_t effectColourLeft = 0;
+    std::uint32_t effectColourRight = 1;
+    int lastMusicId = kDefaultMusicId;
+    int lastMusicType = 0;
+    std::uint32_t sortType = 6;
+    std::uint32_t narrowDown = 0;  ///< The save id of a music-select folder.
+    std::uint8_t headphone = 0;
+    std::uint8_t savedHeadphone = 0;  ///< The volume from before the jack was pulled.
+};
+
+/// Main thread only.
+class CPlayerSettingGameData final : public CBaseGameData {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::PlayerSetting;
+
+    void Reset() override;
+    bool ReadLoadReply(PropertyNode reply);
+    bool WriteSaveRequest(PropertyNode request);
+
+    PlayerSettings current;
+    PlayerSettings loaded;  ///< As the service sent them.
+};
+
+/// The current settings.
+PlayerSettings& GetPlayerSettings();
