@@ -19,3 +19,6 @@ inline DisplaySettings& GetDisplaySettings() {
     static DisplaySettings settings;
     return settings;
 }
+
+/// On the WLK cabinet, asks for the sub screen's vertical sync to follow the service's event switch.
+void ApplyWlkEventDisplayFlag();

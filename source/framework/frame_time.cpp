@@ -7,6 +7,7 @@ namespace {
 
 std::optional<zel::Duration> g_previousUpdate;
 zel::Duration g_frameDelta{};
+zel::Duration g_framePeriod{};
 
 }  // namespace
 
@@ -36,6 +37,16 @@ FrameTimeStats& GetFrameTimeStats() {
 
 zel::Duration GetMeasuredFrameDelta() {
     return g_frameDelta;
+}
+
+zel::Duration GetDisplayFramePeriod() {
+    return g_framePeriod;
+}
+
+void SetDisplayFramePeriod(double hertz) {
+    constexpr double kMicrohertzPerHertz = 1e6;
+    constexpr zel::Duration kPeriodOfOneMicrohertz = std::chrono::seconds(1'000'000);
+    g_framePeriod = kPeriodOfOneMicrohertz / static_cast<std::int64_t>(hertz * kMicrohertzPerHertz);
 }
 
 void MeasureFrameDelta() {

@@ -28,5 +28,14 @@ FrameTimeStats& GetFrameTimeStats();
 /// they advance by one period of GetDisplayRefreshRate().
 zel::Duration GetMeasuredFrameDelta();
 
+/// The same in seconds, as the time step of rolling numbers and bars.
+inline float GetMeasuredFrameSeconds() {
+    return std::chrono::duration<float>(GetMeasuredFrameDelta()).count();
+}
+
+/// One refresh of the main display; 0 until the display is set up.
+zel::Duration GetDisplayFramePeriod();
+void SetDisplayFramePeriod(double hertz);
+
 /// For the main loop, just before the processes update.
 void MeasureFrameDelta();

@@ -160,10 +160,14 @@ void ResetFrameSprites() {
     tables.perFrameCount = 0;
 }
 
-void DestroyAllSprites() {
-    Tables().persistent.DestroyAll();
+void DestroyFrameSprites() {
     Tables().perFrame.DestroyAll();
     Tables().perFrameCount = 0;
+}
+
+void DestroyAllSprites() {
+    Tables().persistent.DestroyAll();
+    DestroyFrameSprites();
 }
 
 bool GetImageSize(std::string_view imageName, const CFileData* package, Size& size) {

@@ -43,6 +43,8 @@ CSprite* DrawDot(const CFileData* package, int x, int y, float alpha);
 
 /// Hides the sprites of the last frame and hands them out anew.
 void ResetFrameSprites();
+/// For the end of a scene: empties the per-frame table.
+void DestroyFrameSprites();
 /// For the engine's stop: empties both tables.
 void DestroyAllSprites();
 

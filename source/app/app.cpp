@@ -1,0 +1,122 @@
+#include "app/app.h"
+
+#include "app/scene_registry.h"
+#include "assets/sound/sound_control.h"
+#include "framework/key_table.h"
+#include "framework/process_dispatcher.h"
+#include "gamedata/events/event_params.h"
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
+#include "io/device_settings.h"
+#include "platform/config.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/diagnostics/performance_monitor.h"
+#include "platform/region.h"
+#include "platform/text/name_word_filter.h"
+#include "platform/text/sjis.h"
+#include "platform/worker_pool.h"
+#include "qz2d/engine.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "qzio/hub/device_hub.h"
+#include "qzio/nativedevices/windows/windows_input.h"
+#include "qzio/touch/touch_manager.h"
+
+namespace {
+
+/// A folder "x" among the cabinet's own files stands in for the data tree.
+void MountDeveloperData() {
+    if (const auto status = zel_fs_stat("./x"); status && status->isFolder) {
+        zel_fs_mount("/mnt/x", "./x", "fs", "vf=0,posix=1");
+        zel_fs_mount("/data", "/mnt/x", "link");
+    }
+}
+
+bool MountWorkDrive() {
+    zel_fs_mkdir("e:/");
+    return static_cast<bool>(zel_fs_mount("/e_drive", "e:/", "fs", "posix=1,vf=1"));
+}
+
+void StartPerformanceMonitor() {
+    PerformanceMonitor& monitor = PerformanceMonitor::GetInstance();
+    monitor.SetOverlayEnabled(!IsLocalStrapBoot());
+    monitor.ReserveMarks();
+}
+
+void RegisterForTouches(const display::Window& window) {
+    constexpr int kUprightDegrees = 90;
+    const bool isMain = window.GetScreen() == display::Screen::Main;
+    IO::GetDeviceHub().GetTouchManager().RegisterWindow(window, isMain ? kUprightDegrees : 0, !isMain);
+}
+
+}  // namespace
+
+CApp::CApp()
+    : m_screens([this](display::Window& window, const display::Message& message) {
+          HandleWindowMessage(window, message);
+      }) {
+    GetKeyTable() = {};
+}
+
+CApp::~CApp() = default;
+
+bool CApp::Init() {
+    MountDeveloperData();
+    zel_log_info("APP", "Initializing Direct 3D...");
+    if (!m_screens.InitD3D(IsAppModeWLK(), GetApplicationConfig().IsSet("env/ENABLE_SUB_SCREEN_VSYNC"))) {
+        zel_log_warning("APP", "Failed to initialize Direct 3D.");
+        return false;
+    }
+    if (!InitSystems()) {
+        zel_log_warning("APP", "%s", "プロセス、QZ2Dなどの初期化失敗"_sjis);
+        return false;
+    }
+    CtrlSound::LoadSystemSoundBanks(CtrlSound::GetInstance());
+    return true;
+}
+
+bool CApp::InitSystems() {
+    if (!MountWorkDrive() || !QZ2D::Initialize(m_screens.GetDevice()))
+        return false;
+    DebugDumpStart();
+    ResetEventParamsToDefaults();
+    StartPerformanceMonitor();
+    if (!GraphicUtility::StartPackageLoader())
+        return false;
+    LoadLanguagePacks(GetRegionCode());
+    GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp);
+    GetNameWordFilter().LoadFiles();
+    IOUtility::ConnectSettingsToDevices();
+    return InitProcesses();
+}
+
+bool CApp::InitProcesses() {
+    m_dispatcher = std::make_unique<CProcessDispatcher>(GetSceneRegistry(), m_sceneHost);
+    return m_dispatcher->Start();
+}
+
+void CApp::Term() {
+    // The processes go first: their detaches save data and use everything below.
+    m_dispatcher.reset();
+    ReleaseBackgroundWorkerPool();
+    CtrlSound::ReleaseInstance();
+    PerformanceMonitor::GetInstance().ReserveMarks();
+    GraphicUtility::StopPackageLoader();
+    DebugDumpStop();
+    QZ2D::Terminate();
+    m_screens.Close();
+}
+
+void CApp::HandleWindowMessage(display::Window& window, const display::Message& message) {
+    using enum display::MessageType;
+    if (message.type == Create)
+        RegisterForTouches(window);
+
+    IO::CDeviceHub& hub = IO::GetDeviceHub();
+    hub.GetWindowsInput().HandleWindowMessage(message);
+    hub.GetTouchManager().HandleWindowMessage(window, message);
+    if (message.type == KeyUp || (message.type == KeyDown && !message.repeat))
+        GetKeyTable().SetKey(message.key, message.type == KeyDown);
+    else if (message.type == Close && window.GetScreen() == display::Screen::Main)
+        m_quit = true;
+}

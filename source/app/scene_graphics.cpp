@@ -1,0 +1,55 @@
+#include "app/scene_graphics.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qz2d/packages/package_loading.h"
+
+namespace {
+
+struct SceneGraphics {
+    SceneId id;
+    std::vector<SceneId> followers;
+    std::vector<int> packages;  ///< Numbers of the graphics catalogue.
+};
+
+const SceneGraphics& FindSceneGraphics(SceneId id) {
+    using enum SceneId;
+    static const SceneGraphics kNothing = {None};
+    static const SceneGraphics kTable[] = {
+        {TitleDemoFlow, {CardEntry}, {}},
+        {Caution, {Tutorial, MusicSelect}, {2, 3}},
+        {GameOver, {}, {4, 5}},
+        {Title, {}, {27, 28, 30}},
+        {Warning, {}, {31, 32}},
+        {Result, {MusicSelect, Game, TotalResult}, {44, 45}},
+        {MusicSelect, {Game}, {229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239,
+                               240, 241, 242, 243, 364, 379, 405, 36,  37,  78,  79}},
+        {DemoGame, {}, {26}},
+        {DemoTutorial, {}, {12}},
+        {CardEntry, {MusicSelect}, {51, 52, 57, 58, 80, 78, 79, 113, 114, 119}},
+        {CardEntryModeSelect, {MyRoom}, {}},
+        {CardOut, {}, {53, 54, 4, 5}},
+        {Station, {CardOut, GameOver}, {78, 79, 59, 60, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 84, 85, 86}},
+        {SkillLevelSelect, {Game}, {76, 77}},
+        {Tutorial, {}, {82, 83}},
+        {NetworkErrorCheck, {Warning}, {}},
+    };
+    const auto* row = std::ranges::find(kTable, id, &SceneGraphics::id);
+    return row == std::end(kTable) ? kNothing : *row;
+}
+
+}  // namespace
+
+std::span<const SceneId> GetFollowerIds(SceneId id) {
+    return FindSceneGraphics(id).followers;
+}
+
+void PreloadFollowerGraphics(SceneId id) {
+    for (const SceneId follower : GetFollowerIds(id))
+        LoadProcessGraphics(follower);
+}
+
+void LoadProcessGraphics(SceneId id) {
+    GraphicUtility::LoadIfsList(FindSceneGraphics(id).packages, true, ToNumber(id));
+}

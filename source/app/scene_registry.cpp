@@ -1,0 +1,124 @@
+#include "app/scene_registry.h"
+
+#include "app/absent_process.h"
+#include "app/flows/app_main_flow.h"
+#include "scene/boot/boot_scene.h"
+
+namespace {
+
+// The priority lists, which are updated and drawn in this order.
+constexpr int kScenes = 4;
+constexpr int kCompanions = 5;
+constexpr int kOverlays = 6;
+
+template <class Process, auto... Arguments>
+std::unique_ptr<CProcess> Make() {
+    return std::make_unique<Process>(Arguments...);
+}
+
+constexpr ProcessRow kSceneIdTable[] = {
+    // The boot and the flows.
+    {SceneId::Boot, kScenes, "BOOT", Make<CBootScene>},
+    {SceneId::OnlineUpdate, kScenes, "ONLINEUPDATE", MakeAbsentScene},
+    {SceneId::MainFlow, kScenes, "APPMAINFLOW", Make<CAppMainFlow>},
+    {SceneId::TestModeFlow, kScenes, "TESTMODE_FLOW", MakeAbsentScene},
+    {SceneId::TitleDemoFlow, kScenes, "TITLEDEMO_FLOW", MakeAbsentScene},
+    {SceneId::TotalResultFlow, kScenes, "TOTAL_RESULT_FLOW", MakeAbsentScene},
+    {SceneId::PrototypeFlow, kScenes, "PROTOTYPE_FLOW", MakeAbsentScene},
+    {SceneId::ProtoOnlineArenaTestFlow, kScenes, "PROTO_ONLINE_ARENA_TEST_FLOW", MakeAbsentScene},
+
+    // Scenes.
+    {SceneId::ShopClosing, kScenes, "SHOPCLOSING", MakeAbsentScene},
+    {SceneId::Caution, kScenes, "CAUTION", MakeAbsentScene},
+    {SceneId::GameOver, kScenes, "GAMEOVER", MakeAbsentScene},
+    {SceneId::NetworkConfirm, kScenes, "NETWORK_CONFIRM", MakeAbsentScene},
+    {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", MakeAbsentScene},
+    {SceneId::Title, kScenes, "TITLE_SCENE", MakeAbsentScene},
+    {SceneId::Warning, kScenes, "WARNING_SCENE", MakeAbsentScene},
+    {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", MakeAbsentScene},
+    {SceneId::Result, kScenes, "RESULT_SCENE", MakeAbsentScene},
+    {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
+    {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
+    {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeAbsentScene},
+    {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeAbsentScene},
+    {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryJoin, kScenes, "CARD_ENTRY_JOIN_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryNewOrbPass, kScenes, "CARD_ENTRY_NEWORBPASS_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryRegist, kScenes, "CARD_ENTRY_REGIST_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryAuth, kScenes, "CARD_ENTRY_AUTH_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryCheckin, kScenes, "CARD_ENTRY_CHECKIN_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryInformation, kScenes, "CARD_ENTRY_INFORMATION_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryModeSelect, kScenes, "CARD_ENTRY_MODE_SELECT_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryErrorEnd, kScenes, "CARD_ENTRY_ERROREND_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", MakeAbsentScene},
+    {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", MakeAbsentScene},
+    {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", MakeAbsentScene},
+    {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
+    {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
+    {SceneId::Tutorial, kScenes, "TUTORIAL", MakeAbsentScene},
+    {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", MakeAbsentScene},
+    {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", MakeAbsentScene},
+    {SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", MakeAbsentScene},
+    {SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::MyRoom, kScenes, "MYROOM_SCENE", MakeAbsentScene},
+    {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", MakeAbsentScene},
+    {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeAbsentScene},
+    {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeAbsentScene},
+    {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
+
+    // The operator's test menus.
+    {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", MakeAbsentScene},
+    {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", MakeAbsentScene},
+    {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", MakeAbsentScene},
+    {SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", MakeAbsentScene},
+    {SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", MakeAbsentScene},
+    {SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", MakeAbsentScene},
+    {SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", MakeAbsentScene},
+    {SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", MakeAbsentScene},
+    {SceneId::CoinTestMenu, kScenes, "COIN_TEST_MENU", MakeAbsentScene},
+    {SceneId::EcoModeTestMenu, kScenes, "ECO_MODE_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinMainTestMenu, kScenes, "VR_MAIN_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinSettingTestMenu, kScenes, "VR_SETTING_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinTaxRateTestMenu, kScenes, "VR_TAX_RATE_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinPriceTestMenu, kScenes, "VR_PRICE_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinSupplyTestMenu, kScenes, "VR_SUPPLY_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinIncomeLogTestMenu, kScenes, "VR_INCOMELOG_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
+    {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", MakeAbsentScene},
+    {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", MakeAbsentScene},
+    {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", MakeAbsentScene},
+    {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", MakeAbsentScene},
+    {SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", MakeAbsentScene},
+    {SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU", MakeAbsentScene},
+    {SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
+    {SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
+    {SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", MakeAbsentScene},
+    {SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", MakeAbsentScene},
+
+    // Resident processes.
+    {SceneId::CreditDisplay, kOverlays, "CREDITDISPPROCESS", MakeAbsentResident},
+    {SceneId::SerialNumberDisplay, kOverlays, "SERIAL_NUMBER_DISPPROCESS", MakeAbsentResident},
+    {SceneId::SerialNumberDisplay2, kOverlays, "SERIAL_NUMBER_DISP_2PROCESS", MakeAbsentResident},
+    {SceneId::NetworkInformation, kOverlays, "NETWORK_INFORMATION", MakeAbsentResident},
+    {SceneId::SceneCross, kCompanions, "SCENE_CROSS", MakeAbsentResident},
+    {SceneId::SubMonitor, kCompanions, "SUB_MONITOR", MakeAbsentResident},
+};
+
+}  // namespace
+
+std::span<const ProcessRow> GetSceneRegistry() {
+    return kSceneIdTable;
+}

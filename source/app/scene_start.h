@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "framework/scene_value.h"
+
+// The test driver's way into the middle of the game: the main flow's next child is the scene that it names.
+
+struct SceneStart {
+    SceneId id;
+    SceneValue param;
+};
+
+/// `prepare` runs once the scenes before have gone. It may set up the game's data, and gives the scene's parameter.
+void RequestSceneStart(SceneId id, std::function<SceneValue()> prepare = {});
+bool IsSceneStartPending();
+/// Between frames, while a start is pending: after the boot, makes the running scene return to the main flow.
+void UnwindForSceneStart();
+
+/// The main flow calls this when it reaches the scenes that a start may cut short.
+void MarkBootFinished();
+/// The main flow asks this before its own map. It gives nothing until the boot is finished.
+std::optional<SceneStart> TakeSceneStart();

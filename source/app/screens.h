@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "host/display/monitors.h"
+#include "host/display/window.h"
+#include "host/gfx/types.h"
+
+namespace gfx {
+class Device;
+}
+
+/// The windows, the graphics device and what both screens are drawn into. Main thread only.
+class CScreens {
+public:
+    explicit CScreens(display::WindowProcedure windowProcedure);
+    ~CScreens();
+
+    /// Chooses the display modes and the frame pacing, and makes the render resources anew. A second call keeps the
+    /// windows and the device. A failure is logged.
+    bool InitD3D(bool twoScreens, bool subVsync);
+    void Close();
+
+    gfx::Device& GetDevice() const { return *m_device; }
+
+    /// Makes a screen's own target the current one, and clears it. The sub screen has one even without a window.
+    void BeginScreen(display::Screen screen, gfx::Color clearColor);
+    void CopyToBackBuffers();
+    void Present();
+
+private:
+    struct Output {
+        std::unique_ptr<display::Window> window;
+        gfx::SwapChainPtr swapChain;
+        gfx::TexturePtr target;
+        gfx::DepthStencilPtr depthStencil;
+    };
+
+    void OpenWindow(Output& output, display::Screen screen, const display::ScreenMode& mode);
+    bool CreateSwapChain(Output& output, const display::ScreenMode& mode, bool verticalSync);
+    static bool CreateTargets(Output& output, int width, int height, gfx::Format format);
+    void ReleaseRenderResources();
+
+    display::WindowProcedure m_windowProcedure;
+    std::unique_ptr<gfx::Device> m_device;
+    Output m_main;
+    Output m_sub;
+    std::uint32_t m_subFrameCount = 0;
+};

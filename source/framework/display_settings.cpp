@@ -1,0 +1,11 @@
+#include "framework/display_settings.h"
+
+#include "gamedata/events/event_params.h"
+#include "platform/config.h"
+
+void ApplyWlkEventDisplayFlag() {
+    DisplaySettings& settings = GetDisplaySettings();
+    const bool wanted = IsEventEnabled(EventSwitchId::SUBMONITOR_VSYNC_ENABLE);
+    if (IsAppModeWLK() && wanted != settings.subScreenVsync && !settings.requestedSubScreenVsync)
+        settings.requestedSubScreenVsync = wanted;
+}

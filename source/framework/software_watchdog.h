@@ -1,0 +1,7 @@
+#pragma once
+
+// Guards the boot: unless it is stopped within five minutes, it ends the process without any clean-up.
+
+void StartSoftwareWatchdogThread();
+/// Does nothing when it does not run.
+void StopSoftwareWatchdog();
