@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/display/display.h"
 #include "host/launcher/entry_points.h"
 #include "host/launcher/options.h"
 
@@ -10,6 +11,16 @@ namespace launcher {
 /// Why the cabinet cannot start, as one line for the user.
 struct BootError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+/// Keeps the display open while it exists.
+struct OpenDisplay {
+    /// Throws BootError.
+    explicit OpenDisplay(display::Backend backend) {
+        if (const std::string failure = display::Open(backend); !failure.empty())
+            throw BootError(failure);
+    }
+    ~OpenDisplay() { display::Close(); }
 };
 
 struct EntryPoints {

@@ -50,18 +50,10 @@ void QuitOnSignals() {
         sigaction(signal, &action, nullptr);
 }
 
-struct Desktop {
-    Desktop() {
-        if (const std::string failure = display::Open(display::Backend::Desktop); !failure.empty())
-            throw BootError(failure);
-    }
-    ~Desktop() { display::Close(); }
-};
-
 RunResult Play(Options options) {
     if (options.state.empty())
         options.state = DefaultStateFolder(options.region);
-    const Desktop desktop;
+    const OpenDisplay desktop(display::Backend::Desktop);
     if (!options.cabinet)
         options.cabinet = display::IsSoftwareRenderer() ? display::Cabinet::Qxr : display::Cabinet::Wlk;
     const Boot boot(options);

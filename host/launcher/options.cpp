@@ -40,6 +40,7 @@ void AddOptions(CLI::App& app, Options& options) {
         ->option_text("DIR");
     app.add_option_function<std::vector<std::string>>("--set", addSettings, "An entry for the configuration map")
         ->allow_extra_args(false)
+        ->take_all()
         ->option_text("KEY=VALUE");
 }
 

@@ -5,6 +5,7 @@
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/events/event_params.h"
+#include "gamedata/rules/cabinet_queries.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/device_settings.h"

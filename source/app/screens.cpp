@@ -96,7 +96,6 @@ bool CScreens::InitD3D(bool twoScreens, bool subVsync) {
         if (!(m_device = gfx::Device::Create()))
             return Fail("CreateDevice failed");
     }
-    m_device->State().cull = gfx::Cull::None;
 
     if (!CreateSwapChain(m_main, mainMode, !immediate))
         return Fail("FAILED TO GetSwapChain.");

@@ -1,0 +1,1 @@
+quillmarrow_add_program(quillmarrow-drive tools_drive)

@@ -1,0 +1,114 @@
+#include "tools/drive/run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/cabinet/player_controls.h"
+#include "host/display/display.h"
+#include "host/gfx/capture.h"
+#include "host/launcher/boot.h"
+#include "host/zel/missing.h"
+#include "tools/drive/failure_guard.h"
+#include "tools/drive/session.h"
+
+namespace fs = std::filesystem;
+using launcher::BootError;
+
+namespace drive {
+namespace {
+
+/// A state folder for one run.
+class TemporaryState {
+public:
+    TemporaryState() : m_path((fs::temp_directory_path() / "quillmarrow-drive-XXXXXX").string()) {
+        if (!mkdtemp(m_path.data()))
+            throw BootError("cannot make " + m_path);
+    }
+    ~TemporaryState() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+
+    fs::path Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+void PlayThrough(Session& session, RunOptions& options) {
+    std::optional<TemporaryState> temporaryState;
+    if (options.cabinet.state.empty())
+        options.cabinet.state = temporaryState.emplace().Path();
+    std::optional<zel::SteppedClock> steppedClock;
+    if (!options.realTime)
+        steppedClock.emplace();
+    zel::FixSeeds(options.seed);
+    gfx::SetScreenDrawing(!options.draw.noDraw);
+
+    const launcher::OpenDisplay screens(options.realTime ? display::Backend::Desktop : display::Backend::Headless);
+    const launcher::Boot boot(options.cabinet);
+    std::optional<cabinet::PlayerControls> controls;
+    if (options.realTime)
+        controls.emplace();
+
+    GetAppDriver() = &session;
+    const launcher::RunResult result = boot.Run({dll_entry_init, dll_entry_main});
+    GetAppDriver() = nullptr;
+    if (!result.initialised || result.exitCode != 0)
+        throw BootError("the game did not start; its exit code was " + std::to_string(result.exitCode));
+}
+
+/// False when something is missing that should be there.
+bool CheckMissing(Report& report, FailureGuard& guard) {
+    const fs::path checkout = launcher::Options::ProgramFolder().parent_path() / "checkout";
+    report.missing = zel::MissingReports();
+    const auto unexcused = FindUnexcused(report.missing, ReadHostFile(checkout / "content/optional.txt").value_or(""));
+    guard.Enter("missing");
+    for (const std::string& entry : unexcused)
+        guard.Print(entry);
+    return unexcused.empty();
+}
+
+bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {
+    if (path.empty() || std::ofstream(path) << report.ToJson() << std::flush)
+        return true;
+    guard.Enter("report");
+    guard.Print("cannot write " + path.string());
+    return false;
+}
+
+}  // namespace
+
+int RunScenario(const Scenario& scenario, RunOptions options) {
+    if (options.showLog)
+        zel::SetConsoleLogLevel(zel::LogLevel::Misc);
+    FailureGuard guard(options.scenario.string(), std::chrono::seconds(options.hangSeconds));
+    Session session(scenario, options.draw, guard);
+    if (session.HasFailed())
+        return launcher::kExitFailure;
+
+    bool held = true;
+    try {
+        PlayThrough(session, options);
+    } catch (const BootError& error) {
+        guard.Print(error.what());
+        held = false;
+    }
+    held &= CheckMissing(session.GetReport(), guard);
+    held &= SaveReport(session.GetReport(), options.report, guard);
+    return held && !session.HasFailed() ? EXIT_SUCCESS : launcher::kExitFailure;
+}
+
+std::optional<std::string> ReadHostFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace drive

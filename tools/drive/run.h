@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/launcher/options.h"
+#include "tools/drive/draw_options.h"
+#include "tools/drive/scenario.h"
+
+namespace drive {
+
+struct RunOptions {
+    launcher::Options cabinet;
+    DrawOptions draw;
+    std::filesystem::path scenario;
+    std::filesystem::path report;
+    std::uint32_t seed = 1;
+    int hangSeconds = 120;
+    bool realTime = false;
+    bool showLog = false;
+};
+
+/// Starts the game, takes it through the scenario and ends it. Gives the exit code, having printed any failure.
+int RunScenario(const Scenario& scenario, RunOptions options);
+
+/// The content of a file of the host.
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
+
+}  // namespace drive

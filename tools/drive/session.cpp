@@ -1,0 +1,120 @@
+#include "tools/drive/session.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/scene_start.h"
+#include "framework/sequence.h"
+#include "platform/frame_pacer.h"
+#include "tools/drive/failure_guard.h"
+
+namespace drive {
+
+Session::Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard& guard)
+    : m_drawOptions(std::move(drawOptions)),
+      m_guard(guard),
+      m_logListener([this](const zel::LogLine& line) { OnLog(line); }) {
+    for (const ScenarioLine& line : scenario.steps)
+        Attempt(line, [&] { m_steps.push_back({line, BindStep(line)}); });
+    m_guard.Enter("start-up");
+}
+
+void Session::Drive(CApp& app) {
+    m_app = &app;
+    for (const PlannedStep& step : m_steps) {
+        if (!m_failed)
+            Attempt(step.line, [&] { step.bound.step->run(*this, step.bound.arguments); });
+    }
+    m_beforeEachFrame.clear();
+    m_guard.Enter("shutdown");
+}
+
+void Session::Attempt(const ScenarioLine& line, const std::function<void()>& work) {
+    m_guard.Enter(line);
+    try {
+        work();
+    } catch (const StepFailure& failure) {
+        m_guard.Print(failure.what());
+        m_failed = true;
+    }
+}
+
+bool Session::TryRunFrame() {
+    for (const auto& [name, work] : m_beforeEachFrame)
+        work();
+    const zel::Duration start = zel::ThreadCpuTime();
+    m_gameEnded = m_gameEnded || !m_app->RunFrame();
+    if (m_gameEnded)
+        return false;
+    m_report.AddFrame(GetProcessName(CurrentSequenceId()), zel::ThreadCpuTime() - start);
+    m_guard.NoteProgress();
+    return true;
+}
+
+void Session::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!TryRunFrame())
+            throw StepFailure("the game has ended");
+    }
+}
+
+void Session::RunFor(std::chrono::milliseconds time) {
+    const auto frames = time * GetDisplayRefreshRate().FramesPerSecond() / std::chrono::seconds(1);
+    RunFrames(std::max(static_cast<int>(frames), 1));
+}
+
+void Session::RunUntil(const std::function<bool()>& done) {
+    for (int frames = 0; !done(); ++frames) {
+        if (frames == kWaitLimitFrames)
+            throw StepFailure("not within " + std::to_string(frames) + " frames; the last scene to attach was " +
+                              GetProcessName(CurrentSequenceId()));
+        RunFrames(1);
+    }
+}
+
+void Session::SetBeforeEachFrame(const std::string& name, std::function<void()> work) {
+    if (work)
+        m_beforeEachFrame[name] = std::move(work);
+    else
+        m_beforeEachFrame.erase(name);
+}
+
+void Session::StartScene(SceneId id, std::function<SceneValue()> prepare) {
+    RequestSceneStart(id, std::move(prepare));
+    RunUntil([] {
+        if (IsSceneStartPending())
+            UnwindForSceneStart();
+        return !IsSceneStartPending();
+    });
+    m_freshAttaches.erase(id);
+    RunUntil([&] { return m_freshAttaches.contains(id); });
+}
+
+void Session::OnSequenceAttach(SceneId id) {
+    m_freshAttaches.insert(id);
+    m_report.scenes.push_back(GetProcessName(id));
+}
+
+bool Session::TakeAttach(SceneId id) {
+    return m_freshAttaches.erase(id) != 0 && FindProcess(id) != nullptr;
+}
+
+void Session::OnLog(const zel::LogLine& line) {
+    std::string text = std::string(line.category) + ": " + std::string(line.text);
+    const std::scoped_lock lock(m_logMutex);
+    if (line.level >= zel::LogLevel::Warning)
+        m_report.warnings.push_back(text);
+    m_logLines.push_back(std::move(text));
+}
+
+bool Session::TakeLog(std::string_view text) {
+    const std::scoped_lock lock(m_logMutex);
+    const auto found =
+        std::ranges::find_if(m_logLines, [text](const std::string& line) { return line.find(text) != line.npos; });
+    if (found == m_logLines.end())
+        return false;
+    m_logLines.erase(m_logLines.begin(), found + 1);
+    return true;
+}
+
+}  // namespace drive

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_driver.h"
+#include "framework/scene_value.h"
+#include "host/zel/log.h"
+#include "tools/drive/draw_options.h"
+#include "tools/drive/report.h"
+#include "tools/drive/steps.h"
+
+namespace drive {
+
+class FailureGuard;
+
+/// One run of a scenario: takes the place of the game's own loop, and gives the steps the frames and what has happened.
+class Session final : public IAppDriver {
+public:
+    static constexpr int kWaitLimitFrames = 30000;
+
+    /// Binds the steps; one that is unknown fails the session before the game starts.
+    Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard& guard);
+
+    bool HasFailed() const { return m_failed; }
+    Report& GetReport() { return m_report; }
+    const DrawOptions& GetDrawOptions() const { return m_drawOptions; }
+
+    void RunFrames(int count);
+    /// At least one frame.
+    void RunFor(std::chrono::milliseconds time);
+    /// Asks `done` before each frame; throws StepFailure after kWaitLimitFrames.
+    void RunUntil(const std::function<bool()>& done);
+    /// False when the game has ended instead; only for a step that expects that.
+    bool TryRunFrame();
+    /// For a step whose work goes on beside the later ones. An empty function takes it away.
+    void SetBeforeEachFrame(const std::string& name, std::function<void()> work);
+
+    /// Finishes the boot, ends what runs, and runs frames until the scene has attached. `prepare` is that of
+    /// RequestSceneStart.
+    void StartScene(SceneId id, std::function<SceneValue()> prepare = {});
+
+    /// Whether the scene is alive and has attached since the last time that this was true for it.
+    bool TakeAttach(SceneId id);
+    /// Whether a line with this text was logged after the one that was found last.
+    bool TakeLog(std::string_view text);
+
+private:
+    struct PlannedStep {
+        const ScenarioLine& line;
+        BoundStep bound;
+    };
+
+    void Drive(CApp& app) override;
+    void OnSequenceAttach(SceneId id) override;
+    void OnLog(const zel::LogLine& line);
+    void Attempt(const ScenarioLine& line, const std::function<void()>& work);
+
+    DrawOptions m_drawOptions;
+    FailureGuard& m_guard;
+    std::vector<PlannedStep> m_steps;
+    CApp* m_app = nullptr;
+    bool m_failed = false;
+    bool m_gameEnded = false;
+    std::map<std::string, std::function<void()>> m_beforeEachFrame;
+    std::set<SceneId> m_freshAttaches;
+
+    /// Guards the lines, and the report's warnings: any thread may log.
+    std::mutex m_logMutex;
+    std::vector<std::string> m_logLines;
+    Report m_report;
+    zel::LogListener m_logListener;
+};
+
+}  // namespace drive

@@ -1,0 +1,83 @@
+#include <fstream>
+
+#include "framework/process.h"
+#include "host/gfx/capture.h"
+#include "host/gfx/image.h"
+#include "tools/drive/session.h"
+
+// Looking at the game.
+
+namespace drive {
+namespace {
+
+void SavePng(const gfx::Image& image, const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const std::vector<std::uint8_t> png = gfx::EncodePng(image);
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(reinterpret_cast<const char*>(png.data()), std::ssize(png)).flush())
+        throw StepFailure("cannot write " + path.string());
+}
+
+/// Takes the same frames whether or not it draws, so that the options do not change the game's course.
+template <display::Screen screen>
+void Shot(Session& session, const Arguments& arguments) {
+    // With vertical sync the sub screen is presented in every other frame only.
+    constexpr int kFrames = screen == display::Screen::Sub ? 2 : 1;
+    const DrawOptions& options = session.GetDrawOptions();
+    if (options.noShots)
+        return session.RunFrames(kFrames);
+
+    gfx::SetScreenDrawing(true);
+    session.RunFrames(kFrames);
+    const gfx::Image image = gfx::CaptureScreen(screen);
+    gfx::SetScreenDrawing(!options.noDraw);
+    if (image.IsEmpty())
+        throw StepFailure("only --cabinet wlk has that screen");
+    SavePng(image, options.shotFolder / arguments[0]);
+}
+
+void ExpectLog(Session& session, const Arguments& arguments) {
+    if (!session.TakeLog(arguments[0]))
+        throw StepFailure("that was not logged");
+}
+
+void ExpectNoLog(Session& session, const Arguments& arguments) {
+    if (session.TakeLog(arguments[0]))
+        throw StepFailure("that was logged");
+}
+
+void ExpectScene(Session& session, const Arguments& arguments) {
+    if (!FindProcess(ToSceneId(arguments[0]))) {
+        const std::vector<std::string>& scenes = session.GetReport().scenes;
+        throw StepFailure("it is not alive" + (scenes.empty() ? "" : "; the last to attach was " + scenes.back()));
+    }
+}
+
+void ExpectStage(Session& session, const Arguments& arguments) {
+    const std::vector<StageFields>& stages = session.GetReport().stages;
+    if (stages.empty())
+        throw StepFailure("no stage has been played");
+    const auto field = stages.back().find(arguments[0]);
+    if (field == stages.back().end())
+        throw StepFailure("a stage has no field " + arguments[0]);
+    if (field->second != ToInt(arguments[1]))
+        throw StepFailure("it is " + std::to_string(field->second));
+}
+
+constexpr Step kSteps[] = {
+    {"shot main FILE", Shot<display::Screen::Main>},
+    {"shot sub FILE", Shot<display::Screen::Sub>},
+    {"expect log TEXT", ExpectLog},
+    {"expect no log TEXT", ExpectNoLog},
+    {"expect scene SCENE", ExpectScene},
+    {"expect stage FIELD NUMBER", ExpectStage},
+};
+
+}  // namespace
+
+std::span<const Step> CheckSteps() {
+    return kSteps;
+}
+
+}  // namespace drive

@@ -1,0 +1,65 @@
+#include "host/display/window.h"
+#include "tools/drive/session.h"
+#include "tools/drive/steps/buttons.h"
+
+namespace drive {
+namespace {
+
+void WaitFrames(Session& session, const Arguments& arguments) {
+    session.RunFrames(ToInt(arguments[0]));
+}
+
+void WaitScene(Session& session, const Arguments& arguments) {
+    const SceneId id = ToSceneId(arguments[0]);
+    session.RunUntil([&] { return session.TakeAttach(id); });
+}
+
+void WaitScenePressing(Session& session, const Arguments& arguments) {
+    constexpr int kFramesPerTap = 30;
+    const SceneId id = ToSceneId(arguments[0]);
+    const cabinet::Button button = ToButton(arguments[1]);
+    int frames = 0;
+    session.RunUntil([&] {
+        if (session.TakeAttach(id))
+            return true;
+        if (++frames % kFramesPerTap == 0)
+            Tap(button);
+        return false;
+    });
+}
+
+void WaitLog(Session& session, const Arguments& arguments) {
+    session.RunUntil([&] { return session.TakeLog(arguments[0]); });
+}
+
+void StartScene(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]));
+}
+
+void StartSceneWith(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]), [param = ToInt(arguments[1])] { return SceneValue(param); });
+}
+
+void CloseWindow(Session& session, const Arguments&) {
+    display::RequestClose();
+    if (session.TryRunFrame())
+        throw StepFailure("the game goes on");
+}
+
+constexpr Step kSteps[] = {
+    {"wait scene SCENE pressing BUTTON", WaitScenePressing},
+    {"wait scene SCENE", WaitScene},
+    {"wait log TEXT", WaitLog},
+    {"wait FRAMES", WaitFrames},
+    {"start scene SCENE with NUMBER", StartSceneWith},
+    {"start scene SCENE", StartScene},
+    {"close", CloseWindow},
+};
+
+}  // namespace
+
+std::span<const Step> FlowSteps() {
+    return kSteps;
+}
+
+}  // namespace drive

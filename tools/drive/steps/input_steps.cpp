@@ -1,0 +1,130 @@
+#include <cstdlib>
+
+#include "host/cabinet/faults.h"
+#include "host/display/window.h"
+#include "host/zel/thread.h"
+#include "io/input.h"
+#include "platform/config.h"
+#include "tools/drive/session.h"
+#include "tools/drive/steps/buttons.h"
+
+// What a player, an operator or bad luck does to the simulated cabinet.
+
+namespace drive {
+namespace {
+
+/// The faults that are not the cabinet's own.
+constexpr struct {
+    std::string_view name;
+    void (*set)(bool on);
+} kHostFaults[] = {
+    {"threads-refused", zel::RefuseNewThreads},
+};
+
+void Press(Session& session, const Arguments& arguments) {
+    Tap(ToButton(arguments[0]));
+    session.RunFor(2 * kTapTime);
+}
+
+template <bool down>
+void SetButton(Session& session, const Arguments& arguments) {
+    cabinet::SetButton(ToButton(arguments[0]), down);
+    session.RunFor(kTapTime);
+}
+
+void Turn(Session& session, const Arguments& arguments) {
+    constexpr double kUnitsPerSecond = 54000;
+    const auto knob = cabinet::FindKnob(arguments[0]);
+    if (!knob)
+        throw StepFailure("there is no knob " + arguments[0]);
+    const int steps = ToInt(arguments[1]);
+    const IO::Knob side = *knob == cabinet::Knob::Left ? IO::Knob::Left : IO::Knob::Right;
+
+    // How far a step is depends on the game's filter, so the knob turns until the game has counted enough.
+    cabinet::SpinKnob(*knob, steps < 0 ? -kUnitsPerSecond : kUnitsPerSecond);
+    int counted = 0;
+    session.RunUntil([&] { return std::abs(counted += IOUtility::GetKnobDelta(side)) >= std::abs(steps); });
+    cabinet::SpinKnob(*knob, 0);
+    session.RunFor(kTapTime);
+}
+
+void InsertCoin(Session& session, const Arguments&) {
+    constexpr std::chrono::milliseconds kTimeBetweenCoins{250};
+    cabinet::InsertCoin();
+    session.RunFor(kTimeBetweenCoins);
+}
+
+void LayCard(Session&, const Arguments& arguments) {
+    const auto card = cabinet::Card::FromText(arguments[0]);
+    if (!card)
+        throw StepFailure(arguments[0] + " is not 16 hexadecimal digits");
+    cabinet::SetCard(card);
+}
+
+void LiftCard(Session&, const Arguments&) {
+    cabinet::SetCard(std::nullopt);
+}
+
+void TypeKeys(Session& session, const Arguments& arguments) {
+    // The reader is polled less often than the board.
+    constexpr auto kKeyTime = 2 * kTapTime;
+    constexpr std::string_view kKeys = "0123456789+-";
+    for (const char name : arguments[0]) {
+        const std::size_t key = kKeys.find(name);
+        if (key == kKeys.npos)
+            throw StepFailure(std::string("there is no key ") + name);
+        for (const bool down : {true, false}) {
+            cabinet::SetTenKey(static_cast<int>(key), down);
+            session.RunFor(kKeyTime);
+        }
+    }
+}
+
+void Touch(Session& session, const Arguments& arguments) {
+    if (!IsAppModeWLK())
+        throw StepFailure("only --cabinet wlk has a touch screen");
+    display::Message message = {.type = display::MessageType::Touch, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
+    for (const display::TouchPhase phase : {display::TouchPhase::Down, display::TouchPhase::Up}) {
+        message.phase = phase;
+        display::PostMessage(display::Screen::Sub, message);
+        session.RunFor(kTapTime);
+    }
+}
+
+void PlugHeadphones(Session& session, const Arguments& arguments) {
+    cabinet::SetJack(ToSwitch(arguments[0]) ? cabinet::Jack::Headphones : cabinet::Jack::Empty);
+    session.RunFor(kTapTime);
+}
+
+void SetFault(Session&, const Arguments& arguments) {
+    const bool on = ToSwitch(arguments[1]);
+    if (const auto fault = cabinet::FindFault(arguments[0]))
+        return cabinet::SetFault(*fault, on);
+    for (const auto& fault : kHostFaults) {
+        if (fault.name == arguments[0])
+            return fault.set(on);
+    }
+    throw StepFailure("there is no fault " + arguments[0]);
+}
+
+constexpr Step kSteps[] = {
+    {"press BUTTON", Press},
+    {"hold BUTTON", SetButton<true>},
+    {"release BUTTON", SetButton<false>},
+    {"turn KNOB STEPS", Turn},
+    {"coin", InsertCoin},
+    {"card off", LiftCard},
+    {"card ID", LayCard},
+    {"keys DIGITS", TypeKeys},
+    {"touch X Y", Touch},
+    {"headphones SWITCH", PlugHeadphones},
+    {"fault NAME SWITCH", SetFault},
+};
+
+}  // namespace
+
+std::span<const Step> InputSteps() {
+    return kSteps;
+}
+
+}  // namespace drive
