@@ -40,7 +40,7 @@ bool MountWorkDrive() {
 
 void StartPerformanceMonitor() {
     PerformanceMonitor& monitor = PerformanceMonitor::GetInstance();
-    monitor.SetOverlayEnabled(!IsLocalStrapBoot());
+    monitor.SetOverlayEnabled(true);
     monitor.ReserveMarks();
 }
 
@@ -53,9 +53,8 @@ void RegisterForTouches(const display::Window& window) {
 }  // namespace
 
 CApp::CApp()
-    : m_screens([this](display::Window& window, const display::Message& message) {
-          HandleWindowMessage(window, message);
-      }) {
+    : m_screens(
+          [this](display::Window& window, const display::Message& message) { HandleWindowMessage(window, message); }) {
     GetKeyTable() = {};
 }
 

@@ -11,7 +11,10 @@ namespace {
 std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& options) {
     CLI::App app("Runs Quillmarrow through a scenario; see docs/scenarios.md.", "quillmarrow-drive");
     app.option_defaults()->take_last();
-    app.add_option("SCENARIO", options.scenario, "A file of steps")->required()->check(CLI::ExistingFile)->option_text(" ");
+    app.add_option("SCENARIO", options.scenario, "A file of steps")
+        ->required()
+        ->check(CLI::ExistingFile)
+        ->option_text(" ");
     app.add_option("--seed", options.seed, "Of all random draws; 1 by default")->option_text("N");
     app.add_flag("--no-draw", options.draw.noDraw, "Rasterise the two screens only for a shot");
     app.add_flag("--no-shots", options.draw.noShots, "Take no shots");

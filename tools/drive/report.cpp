@@ -59,8 +59,9 @@ std::vector<std::string> FindUnexcused(const std::vector<std::string>& missing, 
     const std::vector<ScenarioLine> patterns = ParseScenario(optionalList).steps;
     std::vector<std::string> unexcused = missing;
     std::erase_if(unexcused, [&](const std::string& entry) {
-        return std::ranges::any_of(
-            patterns, [&](const ScenarioLine& pattern) { return fnmatch(pattern.text.c_str(), entry.c_str(), 0) == 0; });
+        return std::ranges::any_of(patterns, [&](const ScenarioLine& pattern) {
+            return fnmatch(pattern.text.c_str(), entry.c_str(), 0) == 0;
+        });
     });
     return unexcused;
 }

@@ -96,7 +96,7 @@ void Session::OnSequenceAttach(SceneId id) {
 }
 
 bool Session::TakeAttach(SceneId id) {
-    return m_freshAttaches.erase(id) != 0 && FindProcess(id) != nullptr;
+    return m_freshAttaches.erase(id) != 0 && (FindProcess(id) || CurrentSequenceId() == id);
 }
 
 void Session::OnLog(const zel::LogLine& line) {

@@ -44,7 +44,7 @@ public:
     /// RequestSceneStart.
     void StartScene(SceneId id, std::function<SceneValue()> prepare = {});
 
-    /// Whether the scene is alive and has attached since the last time that this was true for it.
+    /// Whether the scene has attached since this was last true for it, and is alive or was the last to attach.
     bool TakeAttach(SceneId id);
     /// Whether a line with this text was logged after the one that was found last.
     bool TakeLog(std::string_view text);

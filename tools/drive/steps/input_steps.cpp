@@ -83,7 +83,8 @@ void TypeKeys(Session& session, const Arguments& arguments) {
 void Touch(Session& session, const Arguments& arguments) {
     if (!IsAppModeWLK())
         throw StepFailure("only --cabinet wlk has a touch screen");
-    display::Message message = {.type = display::MessageType::Touch, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
+    display::Message message = {
+        .type = display::MessageType::Touch, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
     for (const display::TouchPhase phase : {display::TouchPhase::Down, display::TouchPhase::Up}) {
         message.phase = phase;
         display::PostMessage(display::Screen::Sub, message);
