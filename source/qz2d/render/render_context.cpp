@@ -138,14 +138,14 @@ void CDirectX::ResetScissor() {
     State().scissor.rect = {0, 0, m_renderSize.width, m_renderSize.height};
 }
 
-void CDirectX::SetOrthoProjection() {
+void CDirectX::SetOrthoProjection(PointF offset) {
     const auto width = static_cast<float>(std::max(m_renderSize.width, 1));
     const auto height = static_cast<float>(std::max(m_renderSize.height, 1));
     // Right-handed, from depth -1 to 1, with y down.
     SetProjection({2 / width, 0, 0, 0,    //
                    0, -2 / height, 0, 0,  //
                    0, 0, -0.5f, 0,        //
-                   -1, 1, 0.5f, 1});
+                   2 * offset.x / width - 1, 1 - 2 * offset.y / height, 0.5f, 1});
 }
 
 void CDirectX::FitTarget(int width, int height) {
@@ -182,6 +182,15 @@ void CDirectX::SetDefaultRenderStates() {
 void CDirectX::SetDefaultShaders() {
     State().vertexShader = m_vertexShader;
     m_pixelShaders->BindColorShader(false);
+}
+
+void CDirectX::PrepareOwnDrawing() {
+    SetDefaultRenderStates();
+    NoteBlendNumber(kBlendNormal);
+    SetDefaultShaders();
+    SetColorConstants(vem::kWhite);
+    UploadProjection();
+    State().scissor.enabled = false;
 }
 
 void CDirectX::SetRenderState(int blendNumber) {

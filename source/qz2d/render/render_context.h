@@ -18,8 +18,7 @@ class PixelShaderSet;
 /// The render context, through which the player's draws, and the game's own between them, reach the device.
 /// It works between QZ2D::Initialize and QZ2D::Terminate, on the main thread.
 ///
-/// To draw gfx::TexturedVertex in pixels yourself: SetDefaultShaders, SetDefaultRenderStates, SetRenderState,
-/// SetColorConstants and UploadProjection; then bind a texture and draw with the device.
+/// To draw gfx::TexturedVertex in pixels yourself: PrepareOwnDrawing, then bind a texture and draw with the device.
 class CDirectX {
 public:
     static constexpr int kVertexCapacity = 4096;
@@ -43,7 +42,8 @@ public:
     /// These make the viewport, the scissor rectangle and the projection cover the render size.
     void ResetViewport();
     void ResetScissor();
-    void SetOrthoProjection();
+    /// With an offset, all that is drawn moves by that many pixels.
+    void SetOrthoProjection(QZ2D::PointF offset = {});
     /// All of the above, for a target that has just been set.
     void FitTarget(int width, int height);
 
@@ -54,6 +54,9 @@ public:
 
     void SetDefaultRenderStates();
     void SetDefaultShaders();
+    /// All that the game's own draw of gfx::TexturedVertex needs but a texture: the normal blend, plain colours, the
+    /// present projection and no scissor test.
+    void PrepareOwnDrawing();
     /// Takes a QZ2D::BlendNumber; another number gives a warning.
     void SetRenderState(int blendNumber);
     int GetBlendNumber() const { return m_blendNumber; }

@@ -47,6 +47,11 @@ private:
 
 using VemTexturePtr = std::shared_ptr<VemTextureEx>;
 
+struct TextureAndBitmapInfo {
+    VemTexturePtr texture;
+    VEM_BITMAP_INFO bitmapInfo;
+};
+
 // None of these gives null: what cannot be had is a placeholder.
 
 VemTexturePtr MakeVemTextureEx(gfx::TexturePtr texture);

@@ -1,0 +1,133 @@
+#include "qz2d/capture/priority_range_target.h"
+
+#include "host/gfx/device.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/render_stats.h"
+
+using namespace QZ2D;
+
+namespace {
+
+constexpr int kMipLevels = 5;
+
+}  // namespace
+
+CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
+    m_beginHook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [this](int level) {
+        if (m_enabled && level == m_high - 1 && level >= m_low)
+            BeginCapture();
+    });
+    // A capture that has begun ends even when it was disabled meanwhile.
+    m_endHook = AddDrawCallback(DrawList::PostLevel, kMainScreenGroup, [this](int level) {
+        if (m_saved && (level == m_low || level == 0))
+            EndCapture();
+    });
+}
+
+CPriorityRangeRenderTarget::~CPriorityRangeRenderTarget() {
+    m_beginHook = DrawHook();
+    m_endHook = DrawHook();
+    RestoreTargets();
+}
+
+bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high, bool mipmapped, bool withDepth,
+                                        gfx::Color clearColor, float clearDepth, std::uint8_t clearStencil,
+                                        gfx::Format format) {
+    Release();
+    m_texture = gfx::Texture::CreateRenderTarget(width, height, format, mipmapped ? kMipLevels : 1);
+    m_depth = withDepth ? gfx::DepthStencil::Create(width, height) : nullptr;
+    if (!m_texture || (withDepth && !m_depth)) {
+        Release();
+        return false;
+    }
+    m_low = low;
+    m_high = high;
+    m_size = {width, height};
+    m_clearColor = clearColor;
+    m_clearDepth = clearDepth;
+    m_clearStencil = clearStencil;
+    m_enabled = true;
+    return true;
+}
+
+bool CPriorityRangeRenderTarget::CreateMipmapped(int width, int height, int low, int high, bool withDepth,
+                                                 gfx::Color clearColor, gfx::Format format) {
+    return Create(width, height, low, high, true, withDepth, clearColor, 1, 0, format);
+}
+
+bool CPriorityRangeRenderTarget::CreateMipmappedColor(int width, int height, int low, int high, gfx::Color clearColor) {
+    return CreateMipmapped(width, height, low, high, false, clearColor);
+}
+
+void CPriorityRangeRenderTarget::Release() {
+    RestoreTargets();
+    m_texture = nullptr;
+    m_depth = nullptr;
+}
+
+bool CPriorityRangeRenderTarget::BeginCapture() {
+    CDirectX& context = GetRenderContext();
+    if (!m_texture || m_saved || !context.HasDevice())
+        return false;
+    gfx::Device& device = context.GetDevice();
+    m_saved = {device.GetRenderTarget(0), device.GetDepthStencil()};
+    device.SetRenderTarget(0, m_texture);
+    device.SetDepthStencil(m_depth);
+    context.FitTarget(m_size.width, m_size.height);
+    device.State().scissor.enabled = false;
+    device.State().samplers[0].mipFilter = gfx::Filter::Linear;
+    device.Clear(m_depth ? gfx::ClearValues{m_clearColor, m_clearDepth, m_clearStencil}
+                         : gfx::ClearValues{m_clearColor});
+    return true;
+}
+
+bool CPriorityRangeRenderTarget::EndCapture() {
+    if (!m_saved)
+        return false;
+    RebuildMips();
+    RestoreTargets();
+    return true;
+}
+
+void CPriorityRangeRenderTarget::RebuildMips() const {
+    for (int level = 1; level < m_texture->LevelCount(); ++level)
+        GetRenderContext().GetDevice().StretchRect(m_texture, std::nullopt, {m_texture, level}, std::nullopt,
+                                                   gfx::Filter::Linear);
+}
+
+void CPriorityRangeRenderTarget::RestoreTargets() {
+    if (!m_saved)
+        return;
+    CDirectX& context = GetRenderContext();
+    if (context.HasDevice()) {
+        context.GetDevice().SetRenderTarget(0, m_saved->color);
+        context.GetDevice().SetDepthStencil(m_saved->depth);
+        const gfx::Rect bounds = m_saved->color.Bounds();
+        context.FitTarget(bounds.Width(), bounds.Height());
+    }
+    m_saved.reset();
+}
+
+bool CPriorityRangeMask::CreateMask(int width, int height, int low, int high) {
+    return CreateMipmappedColor(width, height, low, high, gfx::kTransparent);
+}
+
+void CPriorityRangeMask::AddTriangle(PointF first, PointF second, PointF third) {
+    const auto width = static_cast<float>(GetTexture() ? GetWidth() : 1);
+    const auto height = static_cast<float>(GetTexture() ? GetHeight() : 1);
+    for (const PointF point : {first, second, third})
+        m_triangles.push_back({point.x, point.y, 0, gfx::kWhite, (point.x - 0.5f) / width, (point.y - 0.5f) / height});
+}
+
+bool CPriorityRangeMask::EndCapture() {
+    if (!CPriorityRangeRenderTarget::EndCapture())
+        return false;
+    if (m_triangles.empty())
+        return true;
+    CDirectX& context = GetRenderContext();
+    context.PrepareOwnDrawing();
+    context.BindTexture(GetTexture(), gfx::Filter::Linear, gfx::Filter::Linear);
+    context.GetDevice().Draw(gfx::Primitive::TriangleList, m_triangles);
+    GetRenderStats().AddDraw(gfx::Primitive::TriangleList, m_triangles);
+    return true;
+}

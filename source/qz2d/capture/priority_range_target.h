@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/gfx/vertex.h"
+#include "qz2d/render/draw_callbacks.h"
+#include "qz2d/types.h"
+
+/// Diverts the main screen's layers of the priorities from `low` up to, but without, `high` into a texture, frame
+/// after frame. It belongs to the main thread, except that a load thread may make one and create it once.
+class CPriorityRangeRenderTarget {
+public:
+    CPriorityRangeRenderTarget();
+    virtual ~CPriorityRangeRenderTarget();
+    CPriorityRangeRenderTarget(const CPriorityRangeRenderTarget&) = delete;
+    CPriorityRangeRenderTarget& operator=(const CPriorityRangeRenderTarget&) = delete;
+
+    /// Releases what it has first, and enables the capture.
+    bool Create(int width, int height, int low, int high, bool mipmapped, bool withDepth, gfx::Color clearColor,
+                float clearDepth = 1, std::uint8_t clearStencil = 0, gfx::Format format = gfx::Format::A8R8G8B8);
+    bool CreateMipmapped(int width, int height, int low, int high, bool withDepth, gfx::Color clearColor,
+                         gfx::Format format = gfx::Format::A8R8G8B8);
+    bool CreateMipmappedColor(int width, int height, int low, int high, gfx::Color clearColor);
+    virtual void Release();
+
+    /// While it is false the layers go to the screen.
+    std::atomic<bool>& Enabled() { return m_enabled; }
+
+    // The drawing of a frame calls these at the ends of the range. False when there was nothing to do.
+    virtual bool BeginCapture();
+    virtual bool EndCapture();
+
+    const gfx::TexturePtr& GetTexture() const { return m_texture; }
+    int GetWidth() const { return m_size.width; }
+    int GetHeight() const { return m_size.height; }
+    int GetLowPriority() const { return m_low; }
+
+private:
+    struct SavedTargets {
+        gfx::Surface color;
+        gfx::DepthStencilPtr depth;
+    };
+
+    void RebuildMips() const;
+    void RestoreTargets();
+
+    std::atomic<bool> m_enabled = false;
+    int m_low = 0;
+    int m_high = 0;
+    QZ2D::Size m_size;
+    gfx::TexturePtr m_texture;
+    gfx::DepthStencilPtr m_depth;
+    gfx::Color m_clearColor = gfx::kTransparent;
+    float m_clearDepth = 1;
+    std::uint8_t m_clearStencil = 0;
+    std::optional<SavedTargets> m_saved;  ///< While it captures.
+    QZ2D::DrawHook m_beginHook;
+    QZ2D::DrawHook m_endHook;
+};
+
+/// Captures a range and at once draws it back, but only inside some triangles.
+class CPriorityRangeMask : public CPriorityRangeRenderTarget {
+public:
+    bool CreateMask(int width, int height, int low, int high);
+
+    /// In pixels of the screen. Triangles stay until they are cleared.
+    void AddTriangle(QZ2D::PointF first, QZ2D::PointF second, QZ2D::PointF third);
+    void ClearTriangles() { m_triangles.clear(); }
+
+    bool EndCapture() override;
+
+private:
+    std::vector<gfx::TexturedVertex> m_triangles;
+};

@@ -1,0 +1,153 @@
+#include "qz2d/capture/render_buffer.h"
+
+#include <algorithm>
+
+#include "host/gfx/device.h"
+#include "host/zel/log.h"
+#include "platform/math/numbers.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/sprite.h"
+#include "qz2d/render/render_context.h"
+
+using namespace QZ2D;
+using Item = CVemRenderBuffer::Item;
+
+namespace {
+
+constexpr char kAtlasLogCategory[] = "CBufferedLayer";
+constexpr float kLargestSmoothedScale = 0.5f;
+
+Size ScaledSize(const CLayerBase& content, float scaleX, float scaleY) {
+    return {static_cast<int>(static_cast<float>(content.GetWidth()) * scaleX),
+            static_cast<int>(static_cast<float>(content.GetHeight()) * scaleY)};
+}
+
+}  // namespace
+
+Item CVemRenderBuffer::Items::Find(int package, std::string_view name) const {
+    const auto names = index.find(package);
+    if (names == index.end())
+        return nullptr;
+    const auto found = names->second.find(name);
+    return found != names->second.end() ? found->second : nullptr;
+}
+
+Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const Item& item) {
+    index[package][std::string(name)] = item;
+    return inOrder.emplace_back(item);
+}
+
+bool CVemRenderBuffer::CreateBuffer(int width, int height, int low, int high) {
+    return CreateMipmapped(width, height, low, high, /*withDepth=*/true, gfx::kTransparent);
+}
+
+bool CVemRenderBuffer::CreateBufferForPriority(int width, int height, int priority) {
+    return CreateBuffer(width, height, priority, priority + 1);
+}
+
+void CVemRenderBuffer::Release() {
+    m_layers = {};
+    m_sprites = {};
+    m_cursor = {};
+    CPriorityRangeRenderTarget::Release();
+}
+
+bool CVemRenderBuffer::BeginCapture() {
+    if (!CPriorityRangeRenderTarget::BeginCapture())
+        return false;
+    // The atlas keeps the largest coverage that was drawn into it.
+    gfx::BlendState& blend = GetRenderContext().GetDevice().State().blend;
+    blend.separateAlpha = true;
+    blend.alpha = {gfx::BlendOp::Max, gfx::Blend::One, gfx::Blend::One};
+    return true;
+}
+
+Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY,
+                                   float phase, int offsetX, int offsetY, int marginX, int marginY) {
+    LayerPtr layer(GetTexture() ? GraphicUtility::CreateLayerById(package, symbol, GetLowPriority()) : nullptr);
+    if (!layer)
+        return nullptr;
+    layer->SetScale(scaleX, scaleY);
+    const Size size = ScaledSize(*layer, scaleX, scaleY);
+    const Area localRect{static_cast<float>(-size.width) * 0.5f - static_cast<float>(offsetX),
+                         static_cast<float>(-size.height) * 0.5f - static_cast<float>(offsetY),
+                         static_cast<float>(offsetX + size.width + marginX),
+                         static_cast<float>(offsetY + size.height + marginY)};
+    const auto item = std::make_shared<CBufferedLayer>(
+        CBufferedLayer{.owner = this, .layer = std::move(layer), .phase = phase, .localRect = localRect, .tag = tag});
+    return Place(*item, symbol, {scaleX, scaleY}, {offsetX, offsetY}) ? m_layers.Add(package, symbol, item) : nullptr;
+}
+
+Item CVemRenderBuffer::CreateSprite(int package, std::string_view picture, int tag, float scaleX, float scaleY) {
+    LayerPtr sprite(GetTexture() ? QZ2D::CreateSprite(picture, GetLowPriority()) : nullptr);
+    if (!sprite)
+        return nullptr;
+    sprite->SetLayerScale(scaleX, scaleY);
+    const Size size = ScaledSize(*sprite, scaleX, scaleY);
+    const Area localRect{static_cast<float>(-(size.width / 2)), static_cast<float>(-(size.height / 2)),
+                         static_cast<float>(size.width), static_cast<float>(size.height)};
+    const auto item = std::make_shared<CBufferedLayer>(
+        CBufferedLayer{.owner = this, .sprite = std::move(sprite), .localRect = localRect, .tag = tag});
+    return Place(*item, picture, {scaleX, scaleY}, {}) ? m_sprites.Add(package, picture, item) : nullptr;
+}
+
+Item CVemRenderBuffer::GetOrCreateLayer(int package, std::string_view symbol, int tag, float scale, float phase,
+                                        int offsetX, int offsetY) {
+    const Item found = FindLayer(package, symbol);
+    return found ? found : CreateLayer(package, symbol, tag, scale, scale, phase, offsetX, offsetY);
+}
+
+Item CVemRenderBuffer::GetOrCreateSprite(int package, std::string_view picture, int tag, float scale) {
+    const Item found = FindSprite(package, picture);
+    return found ? found : CreateSprite(package, picture, tag, scale, scale);
+}
+
+std::optional<Rect> CVemRenderBuffer::TakeCell(int width, int height) {
+    if (m_cursor.x + width > GetWidth() || m_cursor.y + height > GetHeight()) {
+        const int nextColumn = m_cursor.x + m_cursor.columnWidth;
+        if (height > GetHeight() || nextColumn + width > GetWidth())
+            return std::nullopt;
+        m_cursor = {.x = nextColumn};
+    }
+    const Rect cell{m_cursor.x, m_cursor.y, width, height};
+    m_cursor.y += height;
+    m_cursor.columnWidth = std::max(m_cursor.columnWidth, width);
+    return cell;
+}
+
+bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF scale, Point offset) {
+    CLayerBase& content = item.layer ? *item.layer : *item.sprite;
+    const int width = static_cast<int>(item.localRect.width) + 1;
+    const int height = static_cast<int>(item.localRect.height) + 1;
+    const std::optional<Rect> cell = TakeCell(width, height);
+    if (!cell) {
+        zel_log_warning(kAtlasLogCategory, "No room for %s (%dx%d) in the atlas (%dx%d).", std::string(name).c_str(), width,
+                        height, GetWidth(), GetHeight());
+        return false;
+    }
+    zel_log_misc(kAtlasLogCategory, "CreateLayer %s %d,%d (%dx%d) scale %4.2fx%4.2f -> (%dx%d) ", std::string(name).c_str(),
+                 cell->x, cell->y, content.GetWidth(), content.GetHeight(), scale.x, scale.y, width, height);
+
+    content.SetPosition(cell->x + offset.x, cell->y + offset.y);
+    if (scale.x <= kLargestSmoothedScale || scale.y <= kLargestSmoothedScale)
+        content.SetEffectFilter(kSmoothFilter);
+    content.SetDefaultTransform(false);
+    content.EnableClipRect(true);
+    content.SetClipRect(*cell);
+
+    const auto atlasWidth = static_cast<float>(GetWidth());
+    const auto atlasHeight = static_cast<float>(GetHeight());
+    item.uvRect = {(static_cast<float>(cell->x) + 0.5f) / atlasWidth, (static_cast<float>(cell->y) + 0.5f) / atlasHeight,
+                   static_cast<float>(width - 1) / atlasWidth, static_cast<float>(height - 1) / atlasHeight};
+    return true;
+}
+
+void CVemRenderBuffer::SetLayerPhase(float runs) {
+    for (const Item& item : m_layers.inOrder) {
+        const auto frames = static_cast<int>(item->layer->RootClip().GetFrameCount());
+        if (frames > 0) {
+            const auto frame = static_cast<int>(static_cast<float>(frames) * (runs + item->phase));
+            item->layer->SetFrame(WrapIndex(frame, frames), true, true);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qz2d/capture/priority_range_target.h"
+#include "qz2d/layers/layer.h"
+
+/// An atlas of layers and sprites: each gets a cell of one texture, all are drawn into it in one capture a frame, and
+/// their users then draw the cells as textured quads. Cells are packed in columns and are never used twice.
+class CVemRenderBuffer : public CPriorityRangeRenderTarget {
+public:
+    struct Area {
+        float left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const Area&) const = default;
+    };
+
+    struct CBufferedLayer {
+        /// uvRect by its four edges.
+        QZ2D::Bounds GetTextureBounds() const {
+            return {uvRect.left, uvRect.left + uvRect.width, uvRect.top, uvRect.top + uvRect.height};
+        }
+
+        CVemRenderBuffer* owner = nullptr;
+        QZ2D::LayerPtr layer;  ///< It has either this or the sprite.
+        QZ2D::LayerPtr sprite;
+        float phase = 0;  ///< In whole runs of the animation.
+        Area uvRect;      ///< The cell, in texture coordinates.
+        Area localRect;   ///< The cell, in pixels from the centre of the scaled content.
+        int tag = 0;      ///< The creator's own.
+    };
+    using Item = std::shared_ptr<CBufferedLayer>;
+
+    bool CreateBuffer(int width, int height, int low, int high);
+    bool CreateBufferForPriority(int width, int height, int priority);
+    /// Items that their users still hold stay alive.
+    void Release() override;
+    bool BeginCapture() override;
+
+    // Null without a texture, for what no loaded package has, and, with a warning, when there is no room.
+
+    /// The offset leaves room at the left and top of the content, and the margin at its right and bottom.
+    Item CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY, float phase = 0,
+                     int offsetX = 0, int offsetY = 0, int marginX = 0, int marginY = 0);
+    Item GetOrCreateLayer(int package, std::string_view symbol, int tag, float scale, float phase = 0, int offsetX = 0,
+                          int offsetY = 0);
+    /// The picture may be in any package: the number only tells sprites apart.
+    Item CreateSprite(int package, std::string_view picture, int tag, float scaleX, float scaleY);
+    Item GetOrCreateSprite(int package, std::string_view picture, int tag, float scale);
+
+    // The latest of that name, or null.
+    Item FindLayer(int package, std::string_view symbol) const { return m_layers.Find(package, symbol); }
+    Item FindSprite(int package, std::string_view picture) const { return m_sprites.Find(package, picture); }
+
+    /// Shows each layer that many runs into its animation, plus its own phase.
+    void SetLayerPhase(float runs);
+
+private:
+    struct Items {
+        Item Find(int package, std::string_view name) const;
+        Item Add(int package, std::string_view name, const Item& item);
+
+        std::vector<Item> inOrder;
+        std::map<int, std::map<std::string, Item, std::less<>>> index;
+    };
+
+    struct Cursor {
+        int x = 0, y = 0;
+        int columnWidth = 0;
+    };
+
+    std::optional<QZ2D::Rect> TakeCell(int width, int height);
+    bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
+
+    Cursor m_cursor;
+    Items m_layers;
+    Items m_sprites;
+};

@@ -1,0 +1,118 @@
+#include "qz2d/particles/particle_emitter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/gfx/texture.h"
+#include "platform/math/numbers.h"
+#include "qz2d/render/render_context.h"
+
+using namespace QZ2D;
+
+namespace ParticleEmitter {
+namespace {
+
+constexpr Channel CParticle::* kChannels[] = {
+    &CParticle::x,      &CParticle::y,   &CParticle::scaleX, &CParticle::scaleY, &CParticle::angleA, &CParticle::angleB,
+    &CParticle::angleC, &CParticle::red, &CParticle::green,  &CParticle::blue,   &CParticle::alpha};
+
+void Move(CParticle& particle) {
+    for (const auto member : kChannels) {
+        Channel& channel = particle.*member;
+        channel.velocity += channel.acceleration;
+        channel.value += channel.velocity;
+    }
+}
+
+gfx::Color ColorOf(const CParticle& particle) {
+    const auto limited = [](const Channel& channel) { return std::clamp(channel.value, 0.0f, 1.0f); };
+    return ToARGB({limited(particle.red), limited(particle.green), limited(particle.blue), limited(particle.alpha)});
+}
+
+QuadStrip::Corners PlaceCorners(const CParticle& particle) {
+    const Turn a(particle.angleA.value), b(particle.angleB.value), c(particle.angleC.value);
+    const float scaleX = particle.scaleX.value, scaleY = particle.scaleY.value;
+    const PointF alongX{(c.sine * b.sine * a.sine + c.cosine * a.cosine) * scaleX, c.sine * scaleX * b.cosine};
+    const PointF alongY{(c.cosine * scaleY * b.sine * a.sine - c.sine * a.cosine) * scaleY,
+                        c.cosine * scaleY * b.cosine};
+    QuadStrip::Corners corners = particle.corners;
+    for (QuadStrip::Corner& corner : corners)
+        corner = {corner.x * alongX.x + corner.y * alongY.x + particle.x.value,
+                  corner.x * alongX.y + corner.y * alongY.y + particle.y.value};
+    return corners;
+}
+
+}  // namespace
+
+CParticleEmitter::CParticleEmitter(int capacity) : m_pool(std::max(capacity, 0)) {
+    m_live.reserve(m_pool.size());
+    for (auto particle = m_pool.rbegin(); particle != m_pool.rend(); ++particle)
+        m_free.push_back(&*particle);
+    m_quads.Reserve(m_pool.size() * QuadStrip::kVerticesPerQuad);
+    m_hook = AddPostLevelCallback(kMainScreenGroup, [this](int level) { Draw(level); });
+}
+
+void CParticleEmitter::SetTexture(int priority, gfx::TexturePtr texture) {
+    m_priority = priority;
+    m_texture = std::move(texture);
+    m_sprites.clear();
+}
+
+void CParticleEmitter::AddSprite(int x, int y, int width, int height) {
+    m_sprites.push_back({x, y, width, height});
+}
+
+CParticle& CParticleEmitter::AllocParticle() {
+    if (m_free.empty())
+        return m_dummy = {};
+    CParticle& particle = *m_live.emplace_back(m_free.back());
+    m_free.pop_back();
+    return particle = {};
+}
+
+CParticle& CParticleEmitter::EmitParticle(int sprite) {
+    CParticle& particle = AllocParticle();
+    if (!InRange(sprite, 0, static_cast<int>(m_sprites.size())))
+        return particle;
+    const auto [x, y, width, height] = m_sprites[sprite];
+    particle.corners = CornersOf(static_cast<float>(-(width / 2)), static_cast<float>(-(height / 2)),
+                                 static_cast<float>(width), static_cast<float>(height));
+    const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
+    const auto share = [](int texel, int count) { return (static_cast<float>(texel) - 0.5f) / static_cast<float>(count); };
+    particle.textureArea = {share(x, texels.width), share(x + width, texels.width), share(y, texels.height),
+                            share(y + height, texels.height)};
+    return particle;
+}
+
+void CParticleEmitter::Update() {
+    std::size_t kept = 0;
+    for (CParticle* particle : m_live) {
+        Move(*particle);
+        if (particle->life-- < 1)
+            m_free.push_back(particle);
+        else
+            m_live[kept++] = particle;
+    }
+    m_live.resize(kept);
+}
+
+void CParticleEmitter::Draw(int priority) {
+    if (m_live.empty() || priority != m_priority)
+        return;
+    CDirectX& context = GetRenderContext();
+    const int blendBefore = context.GetBlendNumber();
+    context.SetDefaultShaders();
+    context.SetRenderState(blendMode);
+    context.BindTexture(m_texture ? m_texture : context.GetWhiteTexture(), gfx::Filter::Linear, gfx::Filter::Linear);
+    context.SetColorConstants(multiplyColor, &offsetColor);
+    context.UploadProjection();
+
+    for (const CParticle* particle : m_live)
+        m_quads.Add(PlaceCorners(*particle), particle->textureArea, ColorOf(*particle));
+    m_quads.Flush();
+
+    context.ResetScissor();
+    context.SetRenderState(blendBefore);
+}
+
+}  // namespace ParticleEmitter

@@ -1,0 +1,41 @@
+#include "qz2d/render/quad_strip.h"
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "host/gfx/device.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/render_stats.h"
+
+namespace QZ2D {
+
+void QuadStrip::Add(const Corners& corners, const Bounds& textureArea, gfx::Color color) {
+    for (const int index : {0, 0, 1, 2, 3, 3}) {
+        const Corner& corner = corners[index];
+        m_vertices.push_back({corner.x, corner.y, corner.z, color, index % 2 ? textureArea.right : textureArea.left,
+                              index / 2 ? textureArea.bottom : textureArea.top});
+    }
+}
+
+void QuadStrip::Flush() {
+    if (IsEmpty())
+        return;
+    // The first and the last quad have nothing to be joined to.
+    const std::span strip = std::span(m_vertices).subspan(1, m_vertices.size() - 2);
+    GetRenderContext().GetDevice().Draw(gfx::Primitive::TriangleStrip, strip);
+    GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, strip);
+    m_vertices.clear();
+}
+
+QuadStrip::Corners CornersOf(float left, float top, float width, float height) {
+    return {{{left, top}, {left + width, top}, {left, top + height}, {left + width, top + height}}};
+}
+
+Turn::Turn(float degrees) {
+    const float radians = degrees * (std::numbers::pi_v<float> / 180.0f);
+    sine = std::sin(radians);
+    cosine = std::cos(radians);
+}
+
+}  // namespace QZ2D
