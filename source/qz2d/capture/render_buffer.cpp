@@ -121,12 +121,13 @@ bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF
     const int height = static_cast<int>(item.localRect.height) + 1;
     const std::optional<Rect> cell = TakeCell(width, height);
     if (!cell) {
-        zel_log_warning(kAtlasLogCategory, "No room for %s (%dx%d) in the atlas (%dx%d).", std::string(name).c_str(), width,
-                        height, GetWidth(), GetHeight());
+        zel_log_warning(kAtlasLogCategory, "No room for %s (%dx%d) in the atlas (%dx%d).", std::string(name).c_str(),
+                        width, height, GetWidth(), GetHeight());
         return false;
     }
-    zel_log_misc(kAtlasLogCategory, "CreateLayer %s %d,%d (%dx%d) scale %4.2fx%4.2f -> (%dx%d) ", std::string(name).c_str(),
-                 cell->x, cell->y, content.GetWidth(), content.GetHeight(), scale.x, scale.y, width, height);
+    zel_log_misc(kAtlasLogCategory, "CreateLayer %s %d,%d (%dx%d) scale %4.2fx%4.2f -> (%dx%d) ",
+                 std::string(name).c_str(), cell->x, cell->y, content.GetWidth(), content.GetHeight(), scale.x, scale.y,
+                 width, height);
 
     content.SetPosition(cell->x + offset.x, cell->y + offset.y);
     if (scale.x <= kLargestSmoothedScale || scale.y <= kLargestSmoothedScale)
@@ -137,8 +138,9 @@ bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF
 
     const auto atlasWidth = static_cast<float>(GetWidth());
     const auto atlasHeight = static_cast<float>(GetHeight());
-    item.uvRect = {(static_cast<float>(cell->x) + 0.5f) / atlasWidth, (static_cast<float>(cell->y) + 0.5f) / atlasHeight,
-                   static_cast<float>(width - 1) / atlasWidth, static_cast<float>(height - 1) / atlasHeight};
+    item.uvRect = {(static_cast<float>(cell->x) + 0.5f) / atlasWidth,
+                   (static_cast<float>(cell->y) + 0.5f) / atlasHeight, static_cast<float>(width - 1) / atlasWidth,
+                   static_cast<float>(height - 1) / atlasHeight};
     return true;
 }
 

@@ -12,7 +12,7 @@ using namespace QZ2D;
 namespace ParticleEmitter {
 namespace {
 
-constexpr Channel CParticle::* kChannels[] = {
+constexpr Channel CParticle::*kChannels[] = {
     &CParticle::x,      &CParticle::y,   &CParticle::scaleX, &CParticle::scaleY, &CParticle::angleA, &CParticle::angleB,
     &CParticle::angleC, &CParticle::red, &CParticle::green,  &CParticle::blue,   &CParticle::alpha};
 
@@ -78,7 +78,9 @@ CParticle& CParticleEmitter::EmitParticle(int sprite) {
     particle.corners = CornersOf(static_cast<float>(-(width / 2)), static_cast<float>(-(height / 2)),
                                  static_cast<float>(width), static_cast<float>(height));
     const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
-    const auto share = [](int texel, int count) { return (static_cast<float>(texel) - 0.5f) / static_cast<float>(count); };
+    const auto share = [](int texel, int count) {
+        return (static_cast<float>(texel) - 0.5f) / static_cast<float>(count);
+    };
     particle.textureArea = {share(x, texels.width), share(x + width, texels.width), share(y, texels.height),
                             share(y + height, texels.height)};
     return particle;

@@ -38,6 +38,8 @@ void StencilMasks::Reset() {
 
 void StencilMasks::Apply(CDirectX& context, vem::MaskOperation operation, int level, const gfx::Rect& rect) {
     gfx::RenderState& state = context.GetDevice().State();
+    // The game's own drawing between the layers may have left the test off.
+    state.scissor.enabled = true;
     switch (operation) {
         case vem::MaskOperation::BeginShape:
             UseStencil(state, level - 1, StencilOp::IncrementSaturate);

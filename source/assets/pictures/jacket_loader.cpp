@@ -1,0 +1,91 @@
+#include "assets/pictures/jacket_loader.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "gamedata/music/music_info_entry.h"
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
+#include "host/zel/missing.h"
+#include "platform/graphics/texture_file.h"
+
+namespace {
+
+/// Remembers answers for good. An answer is worked out without the lock.
+template <class Key, class Answer>
+class AnswerCache {
+public:
+    Answer Get(const Key& key, const auto& workOut) {
+        std::unique_lock lock(m_mutex);
+        if (const auto found = m_answers.find(key); found != m_answers.end())
+            return found->second;
+        lock.unlock();
+        Answer answer = workOut();
+        lock.lock();
+        return m_answers.try_emplace(key, std::move(answer)).first->second;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<Key, Answer> m_answers;
+};
+
+std::string SearchJacketFile(const MusicInfoEntry& entry, int chart, JacketSize size) {
+    for (int lower = chart; lower >= 0; --lower)
+        if (std::string path = GetJacketFilePath(entry, lower, size); FileExistsCached(path))
+            return path;
+    zel_log_warning(kJacketLogCategory, "Jacket file not found for mid=%d ng=%d type=%d", entry.id, chart,
+                    static_cast<int>(size));
+    return GetDummyJacketPath(size);
+}
+
+}  // namespace
+
+CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
+    static CIndividualJacketLoader loader;
+    return loader;
+}
+
+VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, JacketSize size) {
+    VemTexturePtr& jacket = m_jackets[{std::max(musicId, 0), chart, size}];
+    if (!jacket) {
+        const std::string path = GetJacketPath(musicId, chart, size);
+        jacket = MakeVemTextureEx(LoadTextureFromFile(path));
+        if (jacket->IsPlaceholder())
+            zel::ReportMissing("picture", path);
+    }
+    return jacket;
+}
+
+bool CIndividualJacketLoader::HasJacket(int musicId, int chart, JacketSize size) const {
+    return m_jackets.contains({std::max(musicId, 0), chart, size});
+}
+
+void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, JacketSize size) {
+    m_jackets.erase({musicId, chart, size});
+}
+
+void CIndividualJacketLoader::ReleaseAll() {
+    zel_log_misc(kJacketLogCategory, "Releasing all jackets. count=%d", static_cast<int>(m_jackets.size()));
+    m_jackets.clear();
+}
+
+std::string GetJacketPath(int musicId, int chart, JacketSize size) {
+    static AnswerCache<std::tuple<int, int, JacketSize>, std::string> paths;
+    const MusicInfoEntry* entry =
+        musicId >= 1 && musicId != kTutorialMusicId ? FindJacketMusic(musicId, chart, size) : nullptr;
+    if (!entry)
+        return GetDummyJacketPath(size);
+    return paths.Get({musicId, chart, size}, [&] { return SearchJacketFile(*entry, chart, size); });
+}
+
+bool FileExistsCached(std::string_view path) {
+    static AnswerCache<std::string, bool> files;
+    const auto normalized = zel_fs_normalize_path(path);
+    return normalized && files.Get(*normalized, [&] { return FileHasContent(*normalized); });
+}
+
+gfx::TexturePtr LoadTextureFromFile(std::string_view path) {
+    return CreateOpaqueTextureFromFile(path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "assets/pictures/jacket_files.h"
+#include "qz2d/textures/vem_texture.h"
+
+/// For scenes that show one jacket: reads it at once and keeps it until it is released. Main thread only.
+class CIndividualJacketLoader {
+public:
+    static CIndividualJacketLoader& GetInstance();
+
+    /// Never null. Every music id below 1 shares the dummy of music 0.
+    VemTexturePtr GetJacket(int musicId, int chart, JacketSize size);
+    bool HasJacket(int musicId, int chart, JacketSize size) const;
+    /// Takes the music id as it stands. Whoever still holds the jacket keeps it alive.
+    void ReleaseJacket(int musicId, int chart, JacketSize size);
+    void ReleaseAll();
+
+private:
+    std::map<std::tuple<int, int, JacketSize>, VemTexturePtr> m_jackets;
+};
+
+/// The chart's file, else that of the next lower chart that has one, else the dummy. A file's first answer holds for
+/// as long as the program runs. Any thread may call these.
+std::string GetJacketPath(int musicId, int chart, JacketSize size);
+/// An empty file counts as missing.
+bool FileExistsCached(std::string_view path);
+/// Opaque; null when the file cannot be read.
+gfx::TexturePtr LoadTextureFromFile(std::string_view path);
