@@ -3,16 +3,19 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <unistd.h>
 
 #include <bit>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
+#include "host/zel/time.h"
+
 namespace {
 
 constexpr ZelAddress kLoopback = {127, 0, 0, 1};
-constexpr ZelAddress kLoopbackMask = {255, 0, 0, 0};
+constexpr ZelAddress kLoopbackMask = {255, 255, 255, 0};
 
 struct Interface {
     ZelAddress address = kLoopback;
@@ -28,7 +31,11 @@ ZelAddress AddressOf(const sockaddr* socketAddress) {
 
 Interface OwnInterface() {
     const std::scoped_lock lock(g_lock);
+    if (!g_chosenAddress && zel::IsClockStepped())
+        return {.address = zel::PrivateAddress(1)};
     Interface own{.address = g_chosenAddress.value_or(kLoopback)};
+    if (g_chosenAddress && zel::IsLoopback(own.address))
+        return own;
     ifaddrs* all = nullptr;
     if (getifaddrs(&all) != 0)
         return own;
@@ -80,7 +87,7 @@ std::optional<ZelAddress> zel_net_query_info(ZelNetInfo info) {
                                              ~std::bit_cast<std::uint32_t>(own.mask));
         // Linux does not say who gave the lease; on a shop's network that is the router.
         case ZelNetInfo::DhcpServer:
-        case ZelNetInfo::Gateway: return own.address[0] == kLoopback[0] ? kLoopback : DefaultGateway();
+        case ZelNetInfo::Gateway: return zel::IsLoopback(own.address) ? kLoopback : DefaultGateway();
         case ZelNetInfo::FirstNameServer: return NameServer(0);
         case ZelNetInfo::SecondNameServer: return NameServer(1);
     }
@@ -107,6 +114,16 @@ std::optional<ZelAddress> ParseAddress(std::string_view text) {
 std::string FormatAddress(const ZelAddress& address) {
     char text[INET_ADDRSTRLEN];
     return inet_ntop(AF_INET, address.data(), text, sizeof text);
+}
+
+bool IsLoopback(const ZelAddress& address) {
+    return address[0] == kLoopback[0];
+}
+
+ZelAddress PrivateAddress(std::uint8_t number) {
+    // Subnets whose second byte is 0 are left to the user.
+    const int process = getpid();
+    return {kLoopback[0], static_cast<std::uint8_t>(1 + process / 256 % 254), static_cast<std::uint8_t>(process), number};
 }
 
 void SetOwnAddress(std::optional<ZelAddress> address) {

@@ -33,7 +33,13 @@ namespace zel {
 std::optional<ZelAddress> ParseAddress(std::string_view text);
 std::string FormatAddress(const ZelAddress& address);
 
-/// Makes the cabinet use this address; with nothing, the machine's own (loopback when it has none).
+bool IsLoopback(const ZelAddress& address);
+
+/// The address of cabinet `number` in a loopback subnet of this process's own, where tests meet nobody else.
+ZelAddress PrivateAddress(std::uint8_t number);
+
+/// Makes the cabinet use this address. With nothing it has the machine's own (loopback when there is none), or a
+/// private one while the clock is stepped.
 void SetOwnAddress(std::optional<ZelAddress> address);
 
 }  // namespace zel

@@ -7,6 +7,9 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/stage/gauge_type.h"
 
+class WireReader;
+class WireWriter;
+
 /// What other screens and other cabinets show of a player, and how that player plays the stage. In a match it comes
 /// from a peer: check a number before indexing with it.
 struct PlayerDisplayData {
@@ -51,4 +54,8 @@ struct PlayerDisplayData {
     bool mirror = false;
     bool random = false;
     bool sRandom = false;
+
+    /// The 160 bytes that cabinets exchange, for ToWire and FromWire (platform/wire.h).
+    void Fields(WireWriter& wire);
+    void Fields(WireReader& wire);
 };

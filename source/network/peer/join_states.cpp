@@ -1,0 +1,279 @@
+// How cabinets become one session: the search, then the host's and a guest's side of joining.
+
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "network/peer/endpoints.h"
+#include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
+
+namespace {
+
+using LinkState = CP2PTcpSystem::LinkState;
+
+enum HostStep { kAwaitGuest, kWelcome, kAwaitRecords, kSendList, kEndPass };
+
+constexpr std::uint32_t kTwoMemberKind = 1;
+constexpr std::uint32_t kHighestGroup = 255;
+constexpr std::uint64_t kFramesPerTimeoutUnit = 120;
+constexpr std::uint32_t kAnswerFrames = 1200;
+constexpr std::uint32_t kRecruitmentFrames = 14400;
+constexpr std::uint32_t kListEntryPeriod = 20;
+
+ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
+    return IsInOwnSubnet(member.local.address) ? member.local : member.global;
+}
+
+std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, PeerId slot, bool first, bool second) {
+    return ToWire(MemberRecordMessage{record, static_cast<std::uint8_t>(id), slot, {first, second},
+                                      {GetOwnGlobalEndpoint()}, {GetOwnLocalEndpoint()}});
+}
+
+}  // namespace
+
+void CNetworkSystem::StartLocalMatching(const PlayerDisplayData& ownRecord, std::uint32_t group,
+                                        std::uint32_t timeoutUnits, int memberLimit, bool memberFlag,
+                                        std::uint32_t kind) {
+    Reset();
+    BeginMatching(SessionMode::Local, ownRecord, kind == kTwoMemberKind ? std::min(memberLimit, 2) : memberLimit);
+    m_session.ownMemberFlag = memberFlag;
+    m_session.entryParameter = timeoutUnits;
+    if (m_localInfo.memberLimit == 1)
+        return CompleteMatching(1);
+
+    m_tcp.Listen();
+    if (!m_matchingSystem.StartLanDiscovery(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(kind),
+                                            GetOwnLocalEndpoint().port) ||
+        group > kHighestGroup)
+        return FailMatching();
+    m_runner.ChangeState(&CNetworkSystem::StateWait);
+}
+
+void CNetworkSystem::StateWait() {
+    CBaseMatchingInfo* matching = m_session.current;
+    if (!matching)
+        return FailMatching();
+    if (m_runner.IsFirstFrameOfState())
+        matching->state = MatchingState::Searching;
+
+    const bool online = m_session.mode == SessionMode::Online;
+    switch (online ? PollOnlineEntry(*matching) : PollDiscovery(*matching)) {
+        case SearchResult::Searching:
+            if (!online && matching->closed)
+                CompleteMatching(1);
+            return;
+        case SearchResult::Host: return EnterSession(true);
+        case SearchResult::Join: return EnterSession(false);
+        case SearchResult::Nobody: return CompleteMatching(1);
+        case SearchResult::Failed: return online && m_localActive ? GiveUpGroupEntry() : FailMatching();
+    }
+}
+
+CNetworkSystem::SearchResult CNetworkSystem::PollDiscovery(CBaseMatchingInfo& matching) const {
+    if (!m_matchingSystem.IsRunning())
+        return SearchResult::Failed;
+    if (m_matchingSystem.GetRole() == MatchingRole::Undecided)
+        return SearchResult::Searching;
+    matching.host = m_matchingSystem.GetHost();
+    matching.sessionKey = SessionKeyOf(matching.host.address);
+    return m_matchingSystem.GetRole() == MatchingRole::Host ? SearchResult::Host : SearchResult::Join;
+}
+
+void CNetworkSystem::EnterSession(bool isHost) {
+    m_session.current->isHost = isHost;
+    if (!isHost)
+        m_tcp.Reset();
+    m_runner.ChangeState(isHost ? &CNetworkSystem::StateHost : &CNetworkSystem::StateGuest);
+}
+
+void CNetworkSystem::StateHost() {
+    CBaseMatchingInfo* matching = m_session.current;
+    if (!matching)
+        return FailMatching();
+    if (m_runner.IsFirstFrameOfState())
+        matching->state = MatchingState::Recruiting;
+
+    switch (m_runner.GetStep<HostStep>()) {
+        case kAwaitGuest: return AwaitGuest(*matching);
+        case kWelcome: return WelcomeGuests(*matching);
+        case kAwaitRecords:
+            if ((TakeAnnouncement() && m_session.receivedCount >= m_tcp.GetClientCount()) ||
+                m_runner.GetFramesInStep() >= kAnswerFrames)
+                m_runner.ChangeStep(kSendList);
+            return;
+        case kSendList:
+            if (m_session.receivedCount == 0)
+                return FailMatching();
+            matching->memberCount = m_session.receivedCount + 1;
+            return SendMemberList(kEndPass);
+        case kEndPass: return EndRecruitingPass(*matching);
+    }
+}
+
+void CNetworkSystem::AwaitGuest(CBaseMatchingInfo& matching) {
+    if (m_runner.IsFirstFrameOfStep()) {
+        matching.memberId = kHostPeer;
+        m_tcp.StartAsHost(m_session.mode, matching.sessionKey);
+        m_udp.Open(m_session.mode, matching.sessionKey, kHostPeer);
+        m_udp.SetPeerEndpoint(kHostPeer, GetOwnLocalEndpoint());
+        return;
+    }
+    if (m_tcp.GetLinkState() == LinkState::Connected)
+        return m_runner.ChangeStep(kWelcome);
+    if (m_tcp.GetLinkState() == LinkState::Error)
+        return FailMatching();
+
+    matching.closed |= m_inbox.Pop(P2PMessage::RecruitmentClosed).has_value();
+    if (matching.closed) {
+        m_tcp.StopAccepting();
+        return matching.memberCount >= 2 ? m_runner.ChangeStep(kEndPass) : CompleteMatching(1);
+    }
+    if (m_session.mode == SessionMode::Local && matching.memberCount <= 1 &&
+        m_runner.GetFramesInState() > m_session.entryParameter * kFramesPerTimeoutUnit)
+        FailMatching();
+}
+
+void CNetworkSystem::WelcomeGuests(CBaseMatchingInfo& matching) {
+    matching.SetOwnMember(kHostPeer);
+    matching.members[kHostPeer].flag = m_session.ownMemberFlag;
+    const int guests = m_tcp.GetClientCount();
+    matching.memberCount = guests + 1;
+    if (guests == 0)
+        return CompleteMatching(1);
+    for (auto guest = static_cast<PeerId>(guests - m_tcp.GetNewClientCount() + 1); guest <= guests; ++guest) {
+        const PeerIdMessage welcome = {static_cast<std::uint16_t>(matching.memberCount), guest};
+        if (!m_tcp.HostSend(P2PMessage::PeerIdAssignment, ToWire(welcome), kToThisConnection, guest))
+            return FailMatching();
+    }
+    m_runner.ChangeStep(kAwaitRecords);
+}
+
+void CNetworkSystem::EndRecruitingPass(CBaseMatchingInfo& matching) {
+    const bool complete = matching.memberCount >= matching.memberLimit || matching.closed;
+    if (complete) {
+        matching.matchingTime = static_cast<std::uint32_t>(zel_time_now_msec() / 1000);
+        matching.matchingTimeValid = true;
+    }
+    const RecruitmentResultMessage result = {complete, complete ? matching.matchingTime : 0};
+    if (!SendToAll(P2PMessage::RecruitmentResult, ToWire(result)))
+        FailMatching();
+    else if (complete)
+        CompleteMatching(matching.memberCount);
+    else
+        m_runner.ChangeStep(kAwaitGuest);
+}
+
+void CNetworkSystem::StateGuest() {
+    CBaseMatchingInfo* matching = m_session.current;
+    const auto step = m_runner.GetStep<GuestStep>();
+    if (!matching || (step != GuestStep::Connect && !m_tcp.HasOpenConnection()))
+        return FailMatching();
+    matching->state = MatchingState::Recruiting;
+
+    switch (step) {
+        case GuestStep::Connect:
+            if (m_runner.IsFirstFrameOfStep())
+                m_tcp.StartAsGuest(m_session.mode, matching->sessionKey, matching->host);
+            else if (m_tcp.GetLinkState() == LinkState::Connected)
+                m_runner.NextStep();
+            else if (m_tcp.GetLinkState() != LinkState::Starting)
+                FailMatching();
+            return;
+        case GuestStep::AwaitPeerId:
+            if (const auto welcome = m_inbox.PopAs<PeerIdMessage>(P2PMessage::PeerIdAssignment)) {
+                if (welcome->peerId == kHostPeer || welcome->peerId >= kMaxMembers)
+                    return FailMatching();
+                matching->memberId = matching->peerId = m_tcp.Identity().ownPeerId = static_cast<PeerId>(welcome->peerId);
+                m_udp.Open(m_session.mode, matching->sessionKey, matching->peerId);
+                m_udp.SetPeerEndpoint(kHostPeer, matching->host);
+                m_inbox.Clear(P2PMessage::PeerIdAssignment);
+                m_runner.NextStep();
+            } else if (m_runner.GetFramesInStep() >= kAnswerFrames) {
+                FailMatching();
+            }
+            return;
+        case GuestStep::Announce: return SendAnnouncement() ? m_runner.NextStep() : FailMatching();
+        case GuestStep::AwaitMembers: return AwaitMembers(*matching);
+    }
+}
+
+void CNetworkSystem::AwaitMembers(CBaseMatchingInfo& matching) {
+    if (m_runner.IsFirstFrameOfStep())
+        m_session.listCount = m_session.presentCount = 0;
+    if (const auto entry = PopListEntry()) {
+        StoreListEntry(*entry);
+        m_session.presentCount += entry->record.present;
+        if (++m_session.listCount == kMaxMembers) {
+            matching.memberCount = m_session.presentCount;
+            m_session.listCount = m_session.presentCount = 0;
+        }
+    }
+
+    const auto result = m_inbox.Pop(P2PMessage::RecruitmentResult);
+    if (result && result->sender == kHostPeer && result->As<RecruitmentResultMessage>().complete) {
+        matching.matchingTime = result->As<RecruitmentResultMessage>().matchingTime;
+        matching.matchingTimeValid = true;
+        return CompleteMatching(matching.memberCount);
+    }
+    if (m_session.mode == SessionMode::Local && std::exchange(matching.closed, false))
+        SendToFirstPeer(P2PMessage::RecruitmentClosed, PeerIdPayload(matching.peerId));
+    if (HasGuestWaitedTooLong())
+        FailMatching();
+}
+
+bool CNetworkSystem::HasGuestWaitedTooLong() const {
+    return m_runner.GetFramesInStep() >= kRecruitmentFrames && GetOperationMode() == OperationMode::Normal;
+}
+
+bool CNetworkSystem::SendAnnouncement() {
+    const CBaseMatchingInfo& own = *m_session.current;
+    return SendToFirstPeer(P2PMessage::MemberAnnouncement,
+                           MemberPayload(own.ownRecord, own.memberId, own.peerId, m_session.ownMemberFlag, false));
+}
+
+bool CNetworkSystem::SendListEntry(PeerId slot) {
+    const CBaseMatchingInfo::Member& member = m_session.current->members[slot];
+    return SendToAll(P2PMessage::MemberListEntry,
+                     MemberPayload(member.record, member.id, slot, member.joined, member.flag));
+}
+
+/// One slot at a time, empty ones too.
+void CNetworkSystem::SendMemberList(int nextStep) {
+    if (m_runner.GetFramesInStep() % kListEntryPeriod != 0)
+        return;
+    const auto slot = static_cast<PeerId>(m_runner.GetFramesInStep() / kListEntryPeriod);
+    if (!SendListEntry(slot))
+        FailMatching();
+    else if (slot + 1 == kMaxMembers)
+        m_runner.ChangeStep(nextStep);
+}
+
+/// Stores a guest's own record and gives its slot. A guest counts once, however often it speaks.
+std::optional<PeerId> CNetworkSystem::TakeAnnouncement() {
+    const auto data = m_inbox.Pop(P2PMessage::MemberAnnouncement);
+    if (!data)
+        return std::nullopt;
+    const auto guest = data->As<MemberRecordMessage>();
+    if (guest.slot != data->sender || guest.slot == kHostPeer || guest.slot >= kMaxMembers)
+        return std::nullopt;
+    CBaseMatchingInfo& matching = *m_session.current;
+    m_session.receivedCount += !std::exchange(m_session.announced[guest.slot], true);
+    matching.SetMember(guest.slot, guest.record, guest.memberId);
+    matching.members[guest.slot].flag = guest.flags[0] == 1;
+    m_udp.SetPeerEndpoint(guest.slot, EndpointToReach(guest));
+    return guest.slot;
+}
+
+std::optional<MemberRecordMessage> CNetworkSystem::PopListEntry() {
+    const auto data = m_inbox.Pop(P2PMessage::MemberListEntry);
+    if (!data || data->sender != kHostPeer)
+        return std::nullopt;
+    const auto entry = data->As<MemberRecordMessage>();
+    return entry.slot < kMaxMembers ? std::optional(entry) : std::nullopt;
+}
+
+void CNetworkSystem::StoreListEntry(const MemberRecordMessage& entry) {
+    CBaseMatchingInfo& matching = *m_session.current;
+    matching.SetMember(entry.slot, entry.record, entry.memberId);
+    matching.members[entry.slot].joined = entry.flags[0] == 1;
+    matching.members[entry.slot].flag = entry.flags[1] == 1;
+    m_udp.SetPeerEndpoint(entry.slot, EndpointToReach(entry));
+}

@@ -1,0 +1,184 @@
+#include "network/peer/network_system.h"
+
+#include "network/peer/matching_service.h"
+#include "network/peer/session_messages.h"
+
+namespace {
+
+std::unique_ptr<CNetworkSystem> g_networkSystem;
+
+}  // namespace
+
+void CreateNetworkSystem(std::unique_ptr<IMatchingService> service) {
+    if (g_networkSystem)
+        g_networkSystem->Reset();
+    else
+        g_networkSystem = std::make_unique<CNetworkSystem>(std::move(service));
+}
+
+void DestroyNetworkSystem() {
+    g_networkSystem.reset();
+}
+
+CNetworkSystem& GetNetworkSystem() {
+    if (!g_networkSystem)
+        CreateNetworkSystem(nullptr);
+    return *g_networkSystem;
+}
+
+CNetworkSystem::CNetworkSystem(std::unique_ptr<IMatchingService> service)
+    : m_service(std::move(service)), m_tcp(m_inbox, [this](PeerId peer) { OnPeerLeft(peer); }), m_udp(m_inbox) {
+    Reset();
+}
+
+CNetworkSystem::~CNetworkSystem() = default;
+
+void CNetworkSystem::Reset() {
+    ulm_reget_net_property();
+    for (CBaseMatchingInfo* matching : {&m_onlineInfo, &m_localInfo}) {
+        EndMatching(*matching);
+        matching->Clear();
+    }
+    m_onlineActive = m_localActive = false;
+    CloseLinks();
+    m_runner.Start(this, &CNetworkSystem::StateIdle);
+}
+
+void CNetworkSystem::Update() {
+    m_udp.Update();
+    m_tcp.Update();
+    m_matchingSystem.Update();
+    if (m_tcp.GetLinkState() == CP2PTcpSystem::LinkState::Connected) {
+        if (m_tcp.IsActive()) {
+            ApplyMemberNews();
+        } else {
+            if (m_onlineActive)
+                FinishOnlineMatching();
+            if (m_localActive)
+                FinishLocalMatching();
+        }
+    }
+    m_runner.Update();
+}
+
+void CNetworkSystem::ApplyMemberNews() {
+    if (const auto update = m_inbox.PopAs<MemberRecordUpdateMessage>(P2PMessage::MemberRecordUpdate)) {
+        if (update->matching == MemberRecordUpdateMessage::kOnline)
+            m_onlineInfo.SetMemberRecord(update->slot, update->record);
+        else if (update->matching == MemberRecordUpdateMessage::kLocal)
+            m_localInfo.SetMemberRecord(update->slot, update->record);
+    }
+    if (const auto left = m_inbox.Pop(P2PMessage::PeerLeft); left && left->sender == kHostPeer)
+        OnPeerLeft(left->As<PeerLeftMessage>().back());
+}
+
+void CNetworkSystem::OnPeerLeft(PeerId peer) {
+    if (!m_session.current || peer >= kMaxMembers)
+        return;
+    m_session.current->members[peer].joined = false;
+    m_localInfo.members[peer].joined = false;
+    m_udp.SetPeerEndpoint(peer, {});
+    if (m_tcp.IsHosting() && peer != kHostPeer)
+        SendToAll(P2PMessage::PeerLeft, ToWire(PeerLeftMessage{peer, peer}));
+}
+
+bool CNetworkSystem::Send(P2PMessage type, std::string_view payload, PeerId destination) {
+    return GetP2PMessageSpec(type).channel == P2PChannel::Udp ? m_udp.SendMessage(type, payload, destination)
+                                                              : m_tcp.SendMessage(type, payload, destination);
+}
+
+bool CNetworkSystem::SendToFirstPeer(P2PMessage type, std::string_view payload) {
+    const CBaseMatchingInfo& matching = m_session.mode == SessionMode::Online ? m_onlineInfo : m_localInfo;
+    return m_session.mode != SessionMode::None && !matching.isHost && Send(type, payload, kHostPeer);
+}
+
+bool CNetworkSystem::SendToAll(P2PMessage type, std::string_view payload) {
+    return Send(type, payload, kToEveryMember);
+}
+
+bool CNetworkSystem::CloseRecruitment() {
+    CBaseMatchingInfo* matching = m_session.current;
+    if (!matching || (matching->state != MatchingState::Searching && matching->state != MatchingState::Recruiting))
+        return false;
+    matching->closed = true;
+    return true;
+}
+
+MatchingState CNetworkSystem::GetOnlineMatchingState() const {
+    if (!m_session.current)
+        return MatchingState::None;
+    return m_session.current == &m_onlineInfo ? m_onlineInfo.state : MatchingState::Failed;
+}
+
+void CNetworkSystem::BeginMatching(SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit) {
+    CBaseMatchingInfo& matching = mode == SessionMode::Online ? m_onlineInfo : m_localInfo;
+    m_session = {.mode = mode, .current = &matching};
+    m_sync = {};
+    matching.Clear();
+    matching.SetOwnRecord(ownRecord);
+    matching.memberLimit = std::clamp<int>(memberLimit, 1, kMaxMembers);
+}
+
+void CNetworkSystem::EndMatching(CBaseMatchingInfo& matching) {
+    m_session = {};
+    m_sync = {};
+    matching.state = MatchingState::None;
+    for (CBaseMatchingInfo::Member& member : matching.members)
+        member.joined = false;
+    EndOnlineEntry();
+    m_matchingSystem.Stop();
+}
+
+void CNetworkSystem::CloseLinks() {
+    m_tcp.Reset();
+    m_udp.Close();
+    m_inbox.ClearAll();
+}
+
+void CNetworkSystem::SetLinkMode(SessionMode mode) {
+    m_tcp.Identity().mode = m_udp.Identity().mode = mode;
+}
+
+void CNetworkSystem::FinishLocalMatching() {
+    m_localActive = false;
+    EndMatching(m_localInfo);
+    CloseLinks();
+}
+
+void CNetworkSystem::FinishOnlineMatching() {
+    m_onlineActive = false;
+    EndMatching(m_onlineInfo);
+    m_runner.ChangeState(&CNetworkSystem::StateIdle);
+    if (!m_localActive)
+        return CloseLinks();
+    m_session = {.mode = SessionMode::Local, .current = &m_localInfo};
+    m_tcp.StopAccepting();
+    m_tcp.DropOnlineGuests();
+    SetLinkMode(SessionMode::Local);
+}
+
+void CNetworkSystem::CompleteMatching(int memberCount) {
+    CBaseMatchingInfo* matching = m_session.current;
+    if (!matching)
+        return FailMatching();
+    matching->memberCount = memberCount;
+    EndOnlineEntry();
+    m_matchingSystem.Stop();
+    if (!matching->isHost)
+        m_tcp.WatchHost();
+    matching->state = memberCount < 2 ? MatchingState::CompleteAlone : MatchingState::Complete;
+    (matching == &m_onlineInfo ? m_onlineActive : m_localActive) = memberCount > 1;
+    m_runner.ChangeState(&CNetworkSystem::StateIdle);
+}
+
+void CNetworkSystem::FailMatching() {
+    CBaseMatchingInfo* failed = m_session.current;
+    switch (m_session.mode) {
+        case SessionMode::Online: return FinishOnlineMatching();
+        case SessionMode::Local: FinishLocalMatching(); break;
+        case SessionMode::None: Reset(); break;
+    }
+    if (failed)
+        failed->state = MatchingState::Failed;
+    m_runner.ChangeState(&CNetworkSystem::StateIdle);
+}

@@ -1,0 +1,251 @@
+// Matching through the service, alone or as a local group.
+
+#include "network/peer/endpoints.h"
+#include "network/peer/matching_service.h"
+#include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
+
+namespace {
+
+enum GroupStep { kIntroduce, kCollect, kSendList, kGoOnline };
+
+constexpr std::uint32_t kSendPeriod = 20;
+constexpr std::uint32_t kMostAttempts = 4;
+constexpr std::uint32_t kCollectFrames = 1800;
+constexpr std::size_t kMostHosts = 16;
+
+}  // namespace
+
+void CNetworkSystem::StartOnlineMatching(const PlayerDisplayData& ownRecord, std::uint32_t condition,
+                                         std::uint32_t parameter, int memberLimit, bool joinOnly, std::uint32_t kind) {
+    if (m_onlineActive)
+        FinishOnlineMatching();
+    if (m_localActive)
+        m_inbox.Clear(P2PMessage::RecruitmentClosed);
+    else
+        Reset();
+    BeginMatching(SessionMode::Online, ownRecord, memberLimit);
+    m_session.entryCondition = condition;
+    m_session.entryParameter = parameter;
+    m_session.entryKind = kind;
+    if (m_onlineInfo.memberLimit == 1)
+        return CompleteMatching(1);
+    if (!m_localActive)
+        return StartNewEntry(1, joinOnly ? MatchingRole::Guest : MatchingRole::Undecided);
+
+    m_tcp.Listen();
+    m_onlineInfo.sessionKey = m_localInfo.sessionKey;
+    m_onlineInfo.host = m_localInfo.host;
+    m_onlineInfo.peerId = m_localInfo.peerId;
+    m_onlineInfo.memberId = m_localInfo.memberId;
+    m_onlineInfo.isHost = m_localInfo.isHost;
+    m_session.ownMemberFlag = m_localInfo.members[m_localInfo.peerId].flag;
+    m_tcp.Identity().SetKey(SessionMode::Online, m_localInfo.sessionKey);
+    m_udp.Identity().SetKey(SessionMode::Online, m_localInfo.sessionKey);
+    m_runner.ChangeState(m_localInfo.isHost ? &CNetworkSystem::StateGroupHost : &CNetworkSystem::StateGroupGuest);
+}
+
+bool CNetworkSystem::QueueEntry(int players, MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
+                                std::uint32_t parameter) {
+    const ZelEndpoint global = GetOwnGlobalEndpoint();
+    const int freePlaces = std::max(m_session.current->memberLimit - players, 0);
+    return m_service && m_service->StartEntry({.c_ver = GetMatchingVersion(),
+                                               .p_num = static_cast<std::uint8_t>(players),
+                                               .p_rest = static_cast<std::uint8_t>(freePlaces),
+                                               .filter = static_cast<std::uint8_t>(kind),
+                                               .mid = condition,
+                                               .sec = parameter,
+                                               .gip = global.address,
+                                               .lip = GetOwnLocalEndpoint().address,
+                                               .port = global.port,
+                                               .claim = static_cast<std::uint8_t>(claim),
+                                               .entry_id = m_onlineEntryId});
+}
+
+void CNetworkSystem::StartNewEntry(int players, MatchingRole claim) {
+    m_session.claim = claim;
+    m_onlineEntryId = 0;
+    if (QueueEntry(players, claim, m_session.entryKind, m_session.entryCondition, m_session.entryParameter))
+        m_runner.ChangeState(&CNetworkSystem::StateWait);
+    else
+        FailMatching();
+}
+
+void CNetworkSystem::UpdateOnlineEntry(std::uint32_t kind, std::uint32_t condition, std::uint32_t parameter) {
+    const CBaseMatchingInfo* matching = m_session.current;
+    if (m_onlineEntryId == 0 || !matching)
+        return;
+    const bool alone = matching->memberCount < 2;
+    const MatchingRole role = matching->isHost ? MatchingRole::Host : MatchingRole::Guest;
+    if (QueueEntry(std::max(matching->memberCount, 1), alone ? MatchingRole::Undecided : role, kind, condition, parameter) &&
+        alone)
+        m_runner.ChangeState(&CNetworkSystem::StateWait);
+}
+
+void CNetworkSystem::EndOnlineEntry() {
+    if (m_onlineEntryId != 0)
+        m_service->EndEntry(std::exchange(m_onlineEntryId, 0));
+}
+
+CNetworkSystem::SearchResult CNetworkSystem::PollOnlineEntry(CBaseMatchingInfo& matching) {
+    MatchAnswer answer = m_service->GetAnswer();
+    if (answer.status != MatchAnswer::Status::Done)
+        return answer.status == MatchAnswer::Status::Running ? SearchResult::Searching : SearchResult::Failed;
+    if (answer.hosts.empty() && m_session.claim == MatchingRole::Guest)
+        return SearchResult::Nobody;
+    const ZelEndpoint own = GetOwnLocalEndpoint();
+    if (answer.hosts.empty() || m_session.claim == MatchingRole::Host) {
+        m_onlineEntryId = answer.entryId;
+        matching.host = own;
+        matching.sessionKey = SessionKeyOf(own.address);
+        return SearchResult::Host;
+    }
+
+    // A cabinet in the same shop comes before the first one.
+    answer.hosts.resize(std::min(answer.hosts.size(), kMostHosts));
+    const auto near = std::ranges::find_if(answer.hosts, IsInOwnSubnet, &MatchAnswer::Host::lip);
+    const MatchAnswer::Host& host = near != answer.hosts.end() ? *near : answer.hosts.front();
+    matching.host = near != answer.hosts.end() ? ZelEndpoint{host.lip, own.port} : ZelEndpoint{host.gip, host.port};
+    matching.sessionKey = SessionKeyOf(host.lip);
+    return SearchResult::Join;
+}
+
+void CNetworkSystem::CompleteWithGroup(int memberCount) {
+    if (m_localInfo.matchingTimeValid) {
+        m_onlineInfo.matchingTime = m_localInfo.matchingTime;
+        m_onlineInfo.matchingTimeValid = true;
+    }
+    CompleteMatching(memberCount);
+}
+
+void CNetworkSystem::GiveUpGroupEntry() {
+    if (SendToAll(P2PMessage::RecruitmentResult, ToWire(RecruitmentResultMessage{.complete = true})))
+        return CompleteWithGroup(m_onlineInfo.memberCount);
+    FailMatching();
+    FinishLocalMatching();
+}
+
+/// False when the matching has gone. Until the group is online it talks with its local key.
+bool CNetworkSystem::EnterGroupState() {
+    if (m_session.current != &m_onlineInfo) {
+        FailMatching();
+        return false;
+    }
+    if (m_runner.IsFirstFrameOfState()) {
+        m_onlineInfo.state = MatchingState::GroupPreparing;
+        SetLinkMode(SessionMode::Local);
+    }
+    return true;
+}
+
+void CNetworkSystem::RetryGroupSend(bool sent) {
+    if (sent)
+        m_runner.ChangeStep(kCollect);
+    else if (m_runner.GetFramesInStep() / kSendPeriod + 1 >= kMostAttempts)
+        FailMatching();
+}
+
+void CNetworkSystem::StateGroupHost() {
+    if (!EnterGroupState())
+        return;
+    switch (m_runner.GetStep<GroupStep>()) {
+        case kIntroduce:
+            m_onlineInfo.SetOwnMember(kHostPeer);
+            m_onlineInfo.members[kHostPeer].flag = m_session.ownMemberFlag;
+            m_session.sendCounter = 1;
+            if (m_runner.GetFramesInStep() % kSendPeriod == 0)
+                RetryGroupSend(SendListEntry(kHostPeer));
+            return;
+        case kCollect: return CollectGroup();
+        case kSendList:
+            if (m_runner.IsFirstFrameOfStep()) {
+                while (m_inbox.Count(P2PMessage::MemberAnnouncement) > 0)
+                    TakeAnnouncement();
+                AdoptSilentMembers();
+            }
+            return SendMemberList(kGoOnline);
+        case kGoOnline: return TakeGroupOnline();
+    }
+}
+
+void CNetworkSystem::CollectGroup() {
+    std::optional<PeerId>& pending = m_session.slotToForward;
+    if (!pending)
+        pending = TakeAnnouncement();
+    m_onlineInfo.memberCount = m_session.receivedCount + 1;
+    if (pending && m_runner.GetFramesInStep() % kSendPeriod == 0 && SendListEntry(*pending)) {
+        ++m_session.sendCounter;
+        pending.reset();
+    }
+
+    bool allReported = !pending;
+    for (PeerId slot = 0; slot < kMaxMembers; ++slot)
+        allReported &= !m_localInfo.members[slot].joined || m_onlineInfo.members[slot].record.present;
+    if (allReported)
+        m_runner.ChangeStep(m_session.sendCounter == m_localInfo.memberCount ? kGoOnline : kSendList);
+    else if (m_runner.GetFramesInStep() > kCollectFrames)
+        m_runner.ChangeStep(kSendList);
+}
+
+/// Members of the local group who did not report keep their record and their place, but are dropped.
+void CNetworkSystem::AdoptSilentMembers() {
+    for (PeerId slot = 0; slot < kMaxMembers; ++slot) {
+        const CBaseMatchingInfo::Member& local = m_localInfo.members[slot];
+        CBaseMatchingInfo::Member& online = m_onlineInfo.members[slot];
+        if (!local.record.present || online.record.present)
+            continue;
+        online = {local.record, false, local.id, local.flag};
+        if (slot == m_onlineInfo.peerId) {
+            m_onlineInfo.SetOwnMember(slot);
+        } else if (m_onlineInfo.isHost) {
+            m_session.receivedCount += !std::exchange(m_session.announced[slot], true);
+            m_tcp.ClosePeer(slot);
+        }
+    }
+}
+
+void CNetworkSystem::TakeGroupOnline() {
+    const int groupSize = m_onlineInfo.memberCount = m_localInfo.memberCount;
+    const bool mayRecruit = m_service && m_service->IsMatchingEnabled();
+    const int sought = mayRecruit ? std::max(m_onlineInfo.memberLimit - groupSize, 0) : 0;
+    const GroupEntryMessage entry = {m_onlineInfo.sessionKey, static_cast<std::uint8_t>(groupSize),
+                                     static_cast<std::uint8_t>(sought)};
+    if (!SendToAll(P2PMessage::GroupEntry, ToWire(entry)))
+        return FailMatching();
+    SetLinkMode(SessionMode::Online);
+    if (sought == 0)
+        CompleteWithGroup(groupSize);
+    else
+        StartNewEntry(groupSize, MatchingRole::Host);
+}
+
+void CNetworkSystem::StateGroupGuest() {
+    if (!EnterGroupState())
+        return;
+    if (m_runner.GetStep<GroupStep>() != kIntroduce)
+        FollowGroupOnline();
+    else if (m_runner.GetFramesInStep() % kSendPeriod == 0)
+        RetryGroupSend(SendAnnouncement());
+}
+
+void CNetworkSystem::FollowGroupOnline() {
+    if (const auto member = PopListEntry())
+        return StoreListEntry(*member);
+
+    const auto data = m_inbox.Pop(P2PMessage::GroupEntry);
+    const auto entry = data && data->sender == kHostPeer ? data->As<GroupEntryMessage>() : GroupEntryMessage{};
+    if (entry.groupSize < 1 || entry.groupSize > kMaxMembers) {
+        if (HasGuestWaitedTooLong())
+            FailMatching();
+        return;
+    }
+    AdoptSilentMembers();
+    m_tcp.Identity().SetKey(SessionMode::Online, entry.onlineKey);
+    m_udp.Identity().SetKey(SessionMode::Online, entry.onlineKey);
+    SetLinkMode(SessionMode::Online);
+    m_onlineInfo.memberCount = entry.groupSize;
+    if (entry.sought == 0)
+        return CompleteWithGroup(entry.groupSize);
+    m_onlineInfo.state = MatchingState::Recruiting;
+    m_runner.ChangeState(&CNetworkSystem::StateGuest, GuestStep::AwaitMembers);
+}

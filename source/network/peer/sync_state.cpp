@@ -1,0 +1,119 @@
+// The start synchronisation. Each guest measures its round trip to the host; then everybody waits for as long as
+// the results take to reach the farthest guest.
+
+#include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
+
+namespace {
+
+enum SyncStep { kPing, kAnswerPings, kReport, kResult, kWait };
+
+int LongestOf(const SyncResultMessage& roundTrips) {
+    return std::max<int>(std::ranges::max(roundTrips), 0);
+}
+
+bool HasEveryGuest(const CBaseMatchingInfo& matching, std::bitset<kMaxMembers> heard) {
+    for (PeerId guest = 1; guest < kMaxMembers; ++guest) {
+        if (matching.IsMemberJoined(guest) && !heard[guest])
+            return false;
+    }
+    return true;
+}
+
+/// The peer id that a message begins with, when that is really its sender's.
+PeerId SenderOf(const std::optional<RecvData>& data) {
+    return data && data->sender < kMaxMembers && data->As<std::uint16_t>() == data->sender ? data->sender : kNoPeer;
+}
+
+bool IsGuest(PeerId peer) {
+    return peer != kHostPeer && peer < kMaxMembers;
+}
+
+}  // namespace
+
+void CNetworkSystem::StartSync(int timeoutFrames) {
+    if (!IsSessionActive() || !m_tcp.IsActive() || !m_session.current)
+        return;
+    m_sync = {.done = false, .timeout = timeoutFrames};
+    m_runner.ChangeState(&CNetworkSystem::StateSync);
+}
+
+bool CNetworkSystem::IsSyncDone() const {
+    return !IsSessionActive() || !m_tcp.IsActive() || m_sync.done;
+}
+
+void CNetworkSystem::EndSync() {
+    m_sync.done = true;
+    m_runner.ChangeState(&CNetworkSystem::StateIdle);
+}
+
+void CNetworkSystem::StateSync() {
+    if (!m_tcp.IsActive() || !m_session.current || !IsSessionActive())
+        return EndSync();
+    if (m_sync.timeout >= 0 && std::cmp_greater(m_runner.GetFramesInState(), m_sync.timeout)) {
+        if (m_onlineActive)
+            FinishOnlineMatching();
+        else
+            FinishLocalMatching();
+        return EndSync();
+    }
+
+    if (m_runner.GetStep<SyncStep>() == kWait) {
+        if (std::cmp_greater_equal(m_runner.GetFramesInStep(), m_sync.wait))
+            EndSync();
+    } else if (m_session.current->isHost) {
+        SyncAsHost(*m_session.current);
+    } else {
+        SyncAsGuest(*m_session.current);
+    }
+}
+
+void CNetworkSystem::SyncAsHost(const CBaseMatchingInfo& matching) {
+    const std::string ping = PeerIdPayload(matching.peerId);
+    bool stepDone = false;
+    switch (m_runner.GetStep<SyncStep>()) {
+        case kPing: stepDone = SendToAll(P2PMessage::SyncPing, ping); break;
+        case kAnswerPings:
+            if (const PeerId guest = SenderOf(m_inbox.Pop(P2PMessage::SyncPing)); IsGuest(guest)) {
+                m_sync.acked.set(guest);
+                Send(P2PMessage::SyncPing, ping, guest);
+            }
+            stepDone = HasEveryGuest(matching, m_sync.acked);
+            break;
+        case kReport:
+            if (const auto report = m_inbox.Pop(P2PMessage::SyncReport); IsGuest(SenderOf(report))) {
+                m_sync.answered.set(report->sender);
+                m_sync.roundTrips[report->sender] = report->As<SyncReportMessage>().roundTrip;
+            }
+            stepDone = HasEveryGuest(matching, m_sync.answered);
+            break;
+        default:
+            m_sync.wait = LongestOf(m_sync.roundTrips) / 2;
+            stepDone = SendToAll(P2PMessage::SyncResult, ToWire(m_sync.roundTrips));
+    }
+    if (stepDone)
+        m_runner.NextStep();
+}
+
+void CNetworkSystem::SyncAsGuest(const CBaseMatchingInfo& matching) {
+    const auto hostPinged = [this] { return SenderOf(m_inbox.Pop(P2PMessage::SyncPing)) == kHostPeer; };
+    switch (m_runner.GetStep<SyncStep>()) {
+        case kPing:
+            if (hostPinged() && SendToFirstPeer(P2PMessage::SyncPing, PeerIdPayload(matching.peerId)))
+                m_runner.ChangeStep(kReport);
+            return;
+        case kReport:
+            if (!hostPinged())
+                return;
+            m_sync.stamp = static_cast<int>(m_runner.GetFramesInStep());
+            if (SendToFirstPeer(P2PMessage::SyncReport,
+                                ToWire(SyncReportMessage{matching.peerId, static_cast<std::int16_t>(m_sync.stamp)})))
+                m_runner.NextStep();
+            return;
+        default:
+            if (const auto result = m_inbox.Pop(P2PMessage::SyncResult); result && result->sender == kHostPeer) {
+                m_sync.wait = (LongestOf(result->As<SyncResultMessage>()) - m_sync.stamp) / 2;
+                m_runner.ChangeStep(kWait);
+            }
+    }
+}

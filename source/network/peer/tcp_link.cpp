@@ -1,0 +1,239 @@
+#include "network/peer/tcp_link.h"
+
+#include "network/peer/session_messages.h"
+#include "platform/diagnostics/debug_dump.h"
+
+namespace {
+
+constexpr std::uint32_t kKeepAlivePeriod = 1200;
+constexpr int kFramesUntilLost = 10800;
+constexpr std::size_t kLongestMessage = 528;
+constexpr int kMostRetries = 3;
+constexpr std::uint32_t kConnectLimitMs = 30000;
+/// The pause before an attempt grows by this with every retry.
+constexpr std::uint32_t kPauseFrames = 60;
+
+/// The host's connection comes out as kUlmHostConnection.
+int ConnectionOf(PeerId peer) {
+    return peer - 1;
+}
+
+}  // namespace
+
+CP2PTcpSystem::CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(PeerId)> onPeerLeft)
+    : m_inbox(inbox), m_onPeerLeft(std::move(onPeerLeft)) {
+    Reset();
+}
+
+void CP2PTcpSystem::Reset() {
+    ulm_net_tcp_server_close_dstsocket_all(*m_sockets);
+    ulm_net_tcp_client_disconnect(*m_sockets);
+    m_runner.Start(this, &CP2PTcpSystem::StateIdle);
+    m_identity = {};
+    m_state = {};
+}
+
+void CP2PTcpSystem::Update() {
+    m_runner.Update();
+}
+
+bool CP2PTcpSystem::Listen() {
+    return ulm_net_tcp_server_listen(*m_sockets);
+}
+
+void CP2PTcpSystem::Begin(SessionMode mode, std::uint64_t key) {
+    m_identity.mode = mode;
+    m_identity.SetKey(mode, key);
+    m_state.newClientCount = 0;
+    m_state.active = true;
+    m_state.linkState = LinkState::Starting;
+}
+
+void CP2PTcpSystem::End(LinkState why) {
+    Reset();
+    m_state.linkState = why;
+}
+
+void CP2PTcpSystem::StartAsHost(SessionMode mode, std::uint64_t key) {
+    if (!Listen() || m_state.clientCount + 1 >= kMaxMembers)
+        return End(LinkState::Error);
+    Begin(mode, key);
+    m_state.hosting = true;
+    m_identity.ownPeerId = kHostPeer;
+    m_runner.ChangeState(&CP2PTcpSystem::StateAccept);
+}
+
+void CP2PTcpSystem::StartAsGuest(SessionMode mode, std::uint64_t key, const ZelEndpoint& host) {
+    if (!ulm_net_tcp_client_connect_request(*m_sockets, host))
+        return End(LinkState::Error);
+    Begin(mode, key);
+    m_state.hosting = false;
+    m_state.host = host;
+    m_runner.ChangeState(&CP2PTcpSystem::StateConnect);
+}
+
+void CP2PTcpSystem::StopAccepting() {
+    if (m_runner.Is(&CP2PTcpSystem::StateAccept) || m_runner.GetPendingState() == &CP2PTcpSystem::StateAccept)
+        m_runner.ChangeState(&CP2PTcpSystem::StateReceive);
+}
+
+void CP2PTcpSystem::StateAccept() {
+    const auto guest = static_cast<PeerId>(m_state.clientCount + 1);
+    const UlmAccept result =
+        guest < kMaxMembers ? ulm_net_tcp_server_accept(*m_sockets, ConnectionOf(guest)) : UlmAccept::Error;
+    if (result == UlmAccept::Accepted) {
+        ++m_state.clientCount;
+        ++m_state.newClientCount;
+        m_state.peers[guest] = {true, m_identity.mode, kFramesUntilLost};
+        m_state.active = true;
+    }
+    if (result != UlmAccept::Nobody)
+        StopAccepting();
+    if (!m_runner.IsFirstFrameOfState())
+        StateReceive();
+}
+
+void CP2PTcpSystem::StateConnect() {
+    const bool outOfTime = m_runner.GetMsInState() > kConnectLimitMs;
+    switch (m_runner.GetStep<ConnectStep>()) {
+        case ConnectStep::Wait:
+            switch (ulm_net_tcp_client_connect_wait(*m_sockets)) {
+                case UlmConnect::Connected:
+                    m_state.peers[kHostPeer].connected = true;
+                    return m_runner.ChangeState(&CP2PTcpSystem::StateReceive);
+                case UlmConnect::Refused: return m_runner.ChangeStep(ConnectStep::CountRetry);
+                case UlmConnect::Failed: m_runner.ChangeStep(ConnectStep::Pause); break;
+                case UlmConnect::Pending: break;
+            }
+            if (outOfTime)
+                End(LinkState::GaveUp);
+            return;
+        case ConnectStep::CountRetry:
+            if (m_state.retryCount >= kMostRetries || outOfTime)
+                return End(LinkState::GaveUp);
+            ++m_state.retryCount;
+            return m_runner.ChangeStep(ConnectStep::Pause);
+        case ConnectStep::Pause:
+            if (m_runner.IsFirstFrameOfStep())
+                ulm_net_tcp_server_close_dstsocket_all(*m_sockets);
+            if (m_runner.GetFramesInStep() < (m_state.retryCount + 1) * kPauseFrames)
+                return;
+            if (!ulm_net_tcp_client_connect_request(*m_sockets, m_state.host))
+                return End(LinkState::Error);
+            return m_runner.ChangeStep(ConnectStep::Wait);
+    }
+}
+
+void CP2PTcpSystem::StateReceive() {
+    if (m_runner.IsFirstFrameOfState())
+        m_state.linkState = LinkState::Connected;
+    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+        if (m_state.peers[peer].connected)
+            Receive(peer);
+    }
+    UpdateKeepAlive();
+}
+
+void CP2PTcpSystem::Receive(PeerId peer) {
+    std::string message;
+    if (ulm_net_tcp_recvfrom(*m_sockets, ConnectionOf(peer), message, kLongestMessage) == UlmReceive::Lost)
+        return ClosePeer(peer);
+    const auto header = ParseMessage(message, m_identity.Key());
+    if (!header || (m_state.hosting && header->sender != peer))
+        return;
+    if (header->IsFor(m_identity.ownPeerId))
+        m_inbox.Push(header->type, header->sender, std::string_view(message).substr(P2PMessageHeader::kSize));
+    for (PeerId guest = 1; m_state.hosting && guest < kMaxMembers; ++guest) {
+        if (header->IsRelayedTo(guest))
+            SendTo(guest, message);
+    }
+}
+
+void CP2PTcpSystem::UpdateKeepAlive() {
+    const PeerId own = m_identity.ownPeerId;
+    if (m_state.hosting && m_runner.GetFramesInState() % kKeepAlivePeriod == 0)
+        HostSend(P2PMessage::KeepAlive, PeerIdPayload(own), kToEveryMember);
+
+    // Nobody keeps another member alive.
+    const auto heard = m_inbox.Pop(P2PMessage::KeepAlive);
+    if (heard && heard->sender < kMaxMembers && heard->As<std::uint16_t>() == heard->sender) {
+        if (!m_state.hosting && heard->sender == kHostPeer && own != kNoPeer)
+            SendMessage(P2PMessage::KeepAlive, PeerIdPayload(own), kHostPeer);
+        if (m_state.peers[heard->sender].connected)
+            m_state.peers[heard->sender].keepAlive = kFramesUntilLost;
+    }
+
+    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+        std::optional<int>& framesLeft = m_state.peers[peer].keepAlive;
+        if (framesLeft && --*framesLeft <= 0) {
+            DebugDumpPrintf("KeepAlive%d", peer);
+            ClosePeer(peer);
+        }
+    }
+}
+
+bool CP2PTcpSystem::SendTo(PeerId peer, std::string_view message) {
+    return peer < kMaxMembers && m_state.peers[peer].connected &&
+           ulm_net_tcp_sendto(*m_sockets, ConnectionOf(peer), message);
+}
+
+bool CP2PTcpSystem::SendMessage(P2PMessage type, std::string_view payload, PeerId destination) {
+    if (m_state.hosting)
+        return HostSend(type, payload, destination);
+    return m_runner.Is(&CP2PTcpSystem::StateReceive) &&
+           SendTo(kHostPeer, BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload));
+}
+
+bool CP2PTcpSystem::HostSend(P2PMessage type, std::string_view payload, PeerId destination, PeerId extra) {
+    if (!m_state.hosting || !(m_runner.Is(&CP2PTcpSystem::StateAccept) || m_runner.Is(&CP2PTcpSystem::StateReceive)))
+        return false;
+    const std::string message = BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
+    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+        const bool isTarget = destination == kToEveryMember ? m_state.peers[peer].connected : peer == destination;
+        if (isTarget && !SendTo(peer, message))
+            return false;
+    }
+    return extra == kNoPeer || SendTo(extra, message);
+}
+
+void CP2PTcpSystem::ClosePeer(PeerId peer) {
+    if (peer >= kMaxMembers || !m_state.peers[peer].connected)
+        return;
+    if (peer == kHostPeer)
+        ulm_net_tcp_client_disconnect(*m_sockets);
+    else
+        ulm_net_tcp_server_close_dstsocket(*m_sockets, ConnectionOf(peer));
+    m_state.peers[peer].connected = false;
+    m_state.peers[peer].keepAlive.reset();
+    m_state.active = HasOpenConnection();
+    m_onPeerLeft(peer);
+}
+
+void CP2PTcpSystem::DropOnlineGuests() {
+    for (PeerId guest = 1; m_state.hosting && guest < kMaxMembers; ++guest) {
+        if (m_state.peers[guest].joinedIn == SessionMode::Online) {
+            ClosePeer(guest);
+            m_state.peers[guest] = {};
+            --m_state.clientCount;
+        }
+    }
+}
+
+void CP2PTcpSystem::WatchHost() {
+    if (m_state.peers[kHostPeer].connected)
+        m_state.peers[kHostPeer].keepAlive = kFramesUntilLost;
+}
+
+void CP2PTcpSystem::RefreshKeepAlive() {
+    if (!m_state.active || m_identity.ownPeerId == kNoPeer)
+        return;
+    SendMessage(P2PMessage::KeepAlive, PeerIdPayload(m_identity.ownPeerId), m_state.hosting ? kToEveryMember : kHostPeer);
+    for (Peer& peer : m_state.peers) {
+        if (peer.keepAlive)
+            peer.keepAlive = kFramesUntilLost;
+    }
+}
+
+bool CP2PTcpSystem::HasOpenConnection() const {
+    return std::ranges::any_of(m_state.peers, &Peer::connected);
+}

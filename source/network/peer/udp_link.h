@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host/ulm/net.h"
+#include "network/peer/messages.h"
+
+/// Carries a session's frequent messages, one datagram each. Guests send through the host. Main thread only.
+class CP2PUdpSystem {
+public:
+    explicit CP2PUdpSystem(CRecvDataManager& inbox) : m_inbox(inbox) {}
+
+    /// When the socket cannot be opened the link stays closed, and every send fails.
+    void Open(SessionMode mode, std::uint64_t key, PeerId ownPeerId);
+    void Close();
+    void Update();
+
+    bool SendMessage(P2PMessage type, std::string_view payload, PeerId destination);
+
+    /// An unset endpoint forgets the member.
+    void SetPeerEndpoint(PeerId peer, const ZelEndpoint& endpoint);
+    LinkIdentity& Identity() { return m_identity; }
+
+private:
+    bool IsHost() const { return m_identity.ownPeerId == kHostPeer; }
+    bool SendDirect(std::string_view message, PeerId destination);
+    void Receive(const ZelDatagram& datagram);
+
+    CRecvDataManager& m_inbox;
+    ZelSocket m_socket;
+    LinkIdentity m_identity;
+    std::array<ZelEndpoint, kMaxMembers> m_peerEndpoints;
+};
