@@ -90,7 +90,8 @@ LineFault GetLineFault(const ZelAddress& receiver) {
 }
 
 sockaddr_in ToSocketAddress(const ZelEndpoint& endpoint) {
-    return {.sin_family = AF_INET, .sin_port = htons(endpoint.port), .sin_addr = std::bit_cast<in_addr>(endpoint.address)};
+    return {
+        .sin_family = AF_INET, .sin_port = htons(endpoint.port), .sin_addr = std::bit_cast<in_addr>(endpoint.address)};
 }
 
 PosixSocket::~PosixSocket() {

@@ -123,7 +123,8 @@ bool IsLoopback(const ZelAddress& address) {
 ZelAddress PrivateAddress(std::uint8_t number) {
     // Subnets whose second byte is 0 are left to the user.
     const int process = getpid();
-    return {kLoopback[0], static_cast<std::uint8_t>(1 + process / 256 % 254), static_cast<std::uint8_t>(process), number};
+    return {kLoopback[0], static_cast<std::uint8_t>(1 + process / 256 % 254), static_cast<std::uint8_t>(process),
+            number};
 }
 
 void SetOwnAddress(std::optional<ZelAddress> address) {

@@ -16,9 +16,9 @@ struct PackedFlags {
 };
 
 /// From the lowest bit of PackedFlags::options up.
-constexpr bool PlayerDisplayData::*kOptionBits[] = {&PlayerDisplayData::stageGuaranteed, &PlayerDisplayData::backupGauge,
-                                                    &PlayerDisplayData::mirror, &PlayerDisplayData::random,
-                                                    &PlayerDisplayData::sRandom};
+constexpr bool PlayerDisplayData::*kOptionBits[] = {&PlayerDisplayData::stageGuaranteed,
+                                                    &PlayerDisplayData::backupGauge, &PlayerDisplayData::mirror,
+                                                    &PlayerDisplayData::random, &PlayerDisplayData::sRandom};
 
 void Exchange(auto& wire, PlayerDisplayData& data, PackedFlags& flags) {
     static_assert(sizeof data.gaugeType == 1);

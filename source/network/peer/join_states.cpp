@@ -23,8 +23,12 @@ ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
 }
 
 std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, PeerId slot, bool first, bool second) {
-    return ToWire(MemberRecordMessage{record, static_cast<std::uint8_t>(id), slot, {first, second},
-                                      {GetOwnGlobalEndpoint()}, {GetOwnLocalEndpoint()}});
+    return ToWire(MemberRecordMessage{record,
+                                      static_cast<std::uint8_t>(id),
+                                      slot,
+                                      {first, second},
+                                      {GetOwnGlobalEndpoint()},
+                                      {GetOwnLocalEndpoint()}});
 }
 
 }  // namespace
@@ -181,7 +185,8 @@ void CNetworkSystem::StateGuest() {
             if (const auto welcome = m_inbox.PopAs<PeerIdMessage>(P2PMessage::PeerIdAssignment)) {
                 if (welcome->peerId == kHostPeer || welcome->peerId >= kMaxMembers)
                     return FailMatching();
-                matching->memberId = matching->peerId = m_tcp.Identity().ownPeerId = static_cast<PeerId>(welcome->peerId);
+                matching->memberId = matching->peerId = m_tcp.Identity().ownPeerId =
+                    static_cast<PeerId>(welcome->peerId);
                 m_udp.Open(m_session.mode, matching->sessionKey, matching->peerId);
                 m_udp.SetPeerEndpoint(kHostPeer, matching->host);
                 m_inbox.Clear(P2PMessage::PeerIdAssignment);

@@ -136,7 +136,8 @@ private:
     void CompleteWithGroup(int memberCount);
     void GiveUpGroupEntry();
     SearchResult PollOnlineEntry(CBaseMatchingInfo& matching);
-    bool QueueEntry(int players, MatchingRole claim, std::uint32_t kind, std::uint32_t condition, std::uint32_t parameter);
+    bool QueueEntry(int players, MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
+                    std::uint32_t parameter);
     void StartNewEntry(int players, MatchingRole claim);
     void EndOnlineEntry();
 

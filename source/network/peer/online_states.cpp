@@ -77,7 +77,8 @@ void CNetworkSystem::UpdateOnlineEntry(std::uint32_t kind, std::uint32_t conditi
         return;
     const bool alone = matching->memberCount < 2;
     const MatchingRole role = matching->isHost ? MatchingRole::Host : MatchingRole::Guest;
-    if (QueueEntry(std::max(matching->memberCount, 1), alone ? MatchingRole::Undecided : role, kind, condition, parameter) &&
+    if (QueueEntry(std::max(matching->memberCount, 1), alone ? MatchingRole::Undecided : role, kind, condition,
+                   parameter) &&
         alone)
         m_runner.ChangeState(&CNetworkSystem::StateWait);
 }

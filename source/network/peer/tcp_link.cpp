@@ -227,7 +227,8 @@ void CP2PTcpSystem::WatchHost() {
 void CP2PTcpSystem::RefreshKeepAlive() {
     if (!m_state.active || m_identity.ownPeerId == kNoPeer)
         return;
-    SendMessage(P2PMessage::KeepAlive, PeerIdPayload(m_identity.ownPeerId), m_state.hosting ? kToEveryMember : kHostPeer);
+    SendMessage(P2PMessage::KeepAlive, PeerIdPayload(m_identity.ownPeerId),
+                m_state.hosting ? kToEveryMember : kHostPeer);
     for (Peer& peer : m_state.peers) {
         if (peer.keepAlive)
             peer.keepAlive = kFramesUntilLost;

@@ -1,0 +1,293 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "network/peer/endpoints.h"
+#include "network/peer/matching_service.h"
+#include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
+#include "tests/support/game_data_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kFrame = 10ms;
+
+/// The first entry hosts; later ones are sent to it.
+struct Lobby {
+    std::optional<MatchEntry> host;
+    int entries = 0;
+    int ended = 0;
+};
+
+class LobbyService final : public IMatchingService {
+public:
+    explicit LobbyService(Lobby& lobby) : m_lobby(lobby) {}
+
+    bool StartEntry(const MatchEntry& entry) override {
+        m_answer = {MatchAnswer::Status::Done, static_cast<std::uint32_t>(++m_lobby.entries)};
+        if (m_lobby.host)
+            m_answer.hosts = {{{}, {127, 0, 0, 1}, 1}, {m_lobby.host->gip, m_lobby.host->lip, m_lobby.host->port}};
+        else if (entry.claim != static_cast<std::uint8_t>(MatchingRole::Guest))
+            m_lobby.host = entry;
+        return true;
+    }
+    MatchAnswer GetAnswer() const override { return m_answer; }
+    void EndEntry(std::uint32_t) override { ++m_lobby.ended; }
+    bool IsMatchingEnabled() const override { return true; }
+
+private:
+    Lobby& m_lobby;
+    MatchAnswer m_answer;
+};
+
+/// Cabinets 0 to 3 in one process, on one clock, each with a loopback address of its own.
+class PeerSession : public test::GameDataTest {
+protected:
+    PeerSession() {
+        Boot();
+        for (auto& cabinet : m_cabinets)
+            cabinet = std::make_unique<CNetworkSystem>(std::make_unique<LobbyService>(lobby));
+    }
+
+    ~PeerSession() override {
+        for (int index = 0; index < kMaxMembers; ++index)
+            zel::SetLineFault(AddressOf(index), {});
+        zel::SetOwnAddress(std::nullopt);
+    }
+
+    static ZelAddress AddressOf(int index) { return zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)); }
+
+    static PlayerDisplayData Player(int index) {
+        return {.present = true, .name = "P" + std::to_string(index), .appealCardId = 5001};
+    }
+
+    CNetworkSystem& At(int index) {
+        zel::SetOwnAddress(AddressOf(index));
+        return *m_cabinets[index];
+    }
+
+    void Step() {
+        for (int index = 0; index < kMaxMembers; ++index) {
+            if (!silent[index])
+                At(index).Update();
+        }
+        zel::SleepFor(kFrame);
+    }
+
+    /// The frames that it took.
+    int RunUntil(const std::function<bool()>& done, int limit = 2000) {
+        int frames = 0;
+        for (; frames < limit && !done(); ++frames)
+            Step();
+        EXPECT_TRUE(done());
+        return frames;
+    }
+
+    void Run(int frames) {
+        while (frames-- > 0)
+            Step();
+    }
+
+    void MatchLocally(int members) {
+        for (int index = 0; index < members; ++index)
+            At(index).StartLocalMatching(Player(index), 0, 10, members, index == 1, 0);
+        RunUntil([&] { return At(0).IsLocalActive(); });
+        Run(3);
+    }
+
+    Lobby lobby;
+    std::bitset<kMaxMembers> silent;
+
+private:
+    std::array<std::unique_ptr<CNetworkSystem>, kMaxMembers> m_cabinets;
+};
+
+}  // namespace
+
+TEST(MemberRecord, HasItsFieldsAtTheirPlacesAndEndsItsTexts) {
+    PlayerDisplayData data{.present = true,
+                           .name = "ABC",
+                           .code = "NOCARD",
+                           .skillType = 1,
+                           .skillMedal = 3,
+                           .appealCardId = 0x1389,
+                           .kelvance = 77,
+                           .ultimateRate = 9,
+                           .radar = {0, 0, 0, 0, 0, 0x4E20},
+                           .difficulty = 2,
+                           .saveBonus = 6,
+                           .mirror = true};
+    const std::string bytes = ToWire(data);
+    ASSERT_EQ(bytes.size(), 160u);
+    const std::pair<int, int> places[] = {{1, 'A'}, {57, 2}, {62, 0x89}, {64, 'N'}, {88, 7},    {89, 4},
+                                          {91, 8},  {94, 6}, {100, 77},  {144, 9},  {159, 0x4E}};
+    for (const auto& [offset, value] : places)
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[offset]), value) << offset;
+    EXPECT_EQ(FromWire<PlayerDisplayData>(bytes), data);
+    EXPECT_EQ(FromWire<PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
+    EXPECT_EQ(ToWire(MemberRecordMessage{}).size(), GetP2PMessageSpec(P2PMessage::MemberListEntry).size);
+    EXPECT_EQ(ToWire(MemberRecordUpdateMessage{}).size(), GetP2PMessageSpec(P2PMessage::MemberRecordUpdate).size);
+}
+
+TEST_F(PeerSession, TheLowerAddressHostsAndBothEndWithTheSameMembers) {
+    At(1).StartLocalMatching(Player(1), 0, 10, 2, true, 0);
+    At(0).StartLocalMatching(Player(0), 0, 10, 2, false, 0);
+    EXPECT_EQ(RunUntil([&] { return At(0).GetLocalInfo().isHost; }), 271);
+    RunUntil([&] { return At(1).IsLocalActive(); });
+    for (const int index : {0, 1}) {
+        const CBaseMatchingInfo& matching = At(index).GetLocalInfo();
+        EXPECT_EQ(std::tuple(matching.state, matching.memberCount, matching.peerId),
+                  std::tuple(MatchingState::Complete, 2, index));
+        EXPECT_EQ(matching.GetMemberRecord(0), Player(0));
+        EXPECT_EQ(matching.GetMemberRecord(1), Player(1));
+        EXPECT_TRUE(matching.members[1].flag && !matching.IsMemberJoined(2));
+        EXPECT_NEAR(matching.matchingTime, zel_time_now_msec() / 1000, 1);
+    }
+    EXPECT_EQ(At(0).GetLocalInfo().matchingTime, At(1).GetLocalInfo().matchingTime);
+}
+
+TEST_F(PeerSession, AnotherGroupOrKindNeverJoinsAndALoneHostGivesUp) {
+    At(0).StartLocalMatching(Player(0), 0, 10, 4, false, 0);
+    At(1).StartLocalMatching(Player(1), 1, 10, 4, false, 0);
+    At(2).StartLocalMatching(Player(2), 0, 10, 4, false, 2);
+    At(3).StartLocalMatching(Player(3), 0, 10, 1, false, 0);
+    EXPECT_NEAR(RunUntil([&] { return At(0).GetLocalInfo().state == MatchingState::Failed; }), 271 + 1200, 2);
+    EXPECT_EQ(At(1).GetLocalInfo().state, MatchingState::Failed);
+    EXPECT_EQ(At(2).GetLocalInfo().state, MatchingState::Failed);
+    EXPECT_EQ(At(3).GetLocalInfo().state, MatchingState::CompleteAlone);
+}
+
+TEST_F(PeerSession, AGuestMayCloseRecruitment) {
+    for (const int index : {0, 1})
+        At(index).StartLocalMatching(Player(index), 0, 10, 4, false, 0);
+    RunUntil([&] { return At(1).GetLocalInfo().memberCount == 2; });
+    EXPECT_TRUE(At(1).CloseRecruitment());
+    RunUntil([&] { return At(1).IsLocalActive(); }, 10);
+    EXPECT_FALSE(At(0).CloseRecruitment());
+}
+
+TEST_F(PeerSession, GuestsHearEachOtherThroughTheHostButNoStranger) {
+    MatchLocally(3);
+    const int other = At(1).GetLocalInfo().peerId == 1 ? 2 : 1;
+    for (const P2PMessage type : {P2PMessage::MusicList, P2PMessage::PlayRecord}) {
+        EXPECT_TRUE(At(3 - other).SendToAll(type, "abc"));
+        Run(3);
+        EXPECT_EQ(At(0).GetInbox().Count(type), 1u);
+        EXPECT_EQ(At(3 - other).GetInbox().Count(type), 0u);
+        EXPECT_THAT(At(other).GetInbox().Pop(type).value().payload, testing::StartsWith("abc"));
+    }
+    EXPECT_FALSE(At(0).SendToFirstPeer(P2PMessage::MusicList, "abc"));
+
+    const std::uint64_t key = SessionKeyOf(AddressOf(0));
+    const std::string forOther = BuildMessage({key, P2PMessage::MegamixState, 1, 2}, "");
+    const auto sendFrom = [&](int index, const std::string& message) {
+        At(index);
+        const ZelSocket socket = zel_net_socket();
+        zel_net_bind(socket, 0);
+        zel_net_sendto(socket, {AddressOf(0), kUlmDefaultPort}, message);
+        Run(2);
+        return At(other).GetInbox().Count(P2PMessage::MegamixState);
+    };
+    EXPECT_EQ(sendFrom(3, forOther), 0u);
+    EXPECT_EQ(sendFrom(3 - other, forOther + "x"), 0u);
+    EXPECT_EQ(sendFrom(3 - other, BuildMessage({key + 1, P2PMessage::MegamixState, 1, 2}, "")), 0u);
+    EXPECT_EQ(sendFrom(3 - other, forOther), 1u);
+    EXPECT_EQ(At(0).GetInbox().Count(P2PMessage::MegamixState), 0u);
+}
+
+TEST_F(PeerSession, ASilentGuestIsDroppedAndTheOthersAreTold) {
+    MatchLocally(3);
+    const PeerId lost = At(2).GetLocalInfo().peerId;
+    silent.set(2);
+    EXPECT_NEAR(RunUntil([&] { return !At(1).GetLocalInfo().IsMemberJoined(lost); }, 11000), 10750, 60);
+    EXPECT_TRUE(At(1).IsLocalActive());
+    At(0).FinishLocalMatching();
+    RunUntil([&] { return !At(1).IsSessionActive(); }, 20);
+}
+
+TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
+    MatchLocally(3);
+    // The lines themselves take a frame.
+    zel::SetLineFault(AddressOf(1), {.delay = 4 * kFrame});
+    zel::SetLineFault(AddressOf(2), {.delay = 12 * kFrame});
+    for (const int index : {0, 1, 2})
+        At(index).StartSync(2400);
+    std::array<int, 3> framesWaited{};
+    RunUntil([&] {
+        for (const int index : {0, 1, 2})
+            framesWaited[index] += !At(index).IsSyncDone();
+        return At(2).IsSyncDone() && At(0).IsSyncDone();
+    });
+    // The results take 0, 4 and 12 frames to arrive; then the waits are 6, 4 and 0.
+    EXPECT_EQ(framesWaited[1] - framesWaited[0], 4 + 4 - 6);
+    EXPECT_EQ(framesWaited[2] - framesWaited[0], 12 + 0 - 6);
+
+    At(0).StartSync(100);
+    EXPECT_NEAR(RunUntil([&] { return At(0).IsSyncDone(); }), 101, 1);
+    EXPECT_FALSE(At(0).IsSessionActive());
+}
+
+TEST_F(PeerSession, CabinetsMeetThroughTheServiceAndTheEntryIsEnded) {
+    At(2).StartOnlineMatching(Player(2), 87, 30, 2, true, 37);
+    Run(2);
+    EXPECT_EQ(At(2).GetOnlineMatchingState(), MatchingState::CompleteAlone);
+    for (const int index : {1, 0})
+        At(index).StartOnlineMatching(Player(index), 87, 30, 2, false, 37);
+    RunUntil([&] { return At(0).IsOnlineActive(); });
+    EXPECT_EQ(At(0).GetOnlineInfo().GetMemberRecord(0), Player(1));
+    EXPECT_EQ(std::tuple(lobby.host->p_num, lobby.host->p_rest, lobby.host->mid, lobby.ended),
+              std::tuple(1, 1, 87u, 1));
+}
+
+TEST_F(PeerSession, ALocalGroupGoesOnlineTogetherAndComesBack) {
+    MatchLocally(2);
+    for (const int limit : {2, 3}) {
+        for (const int index : {0, 1})
+            At(index).StartOnlineMatching(Player(index), 87, 30, limit, false, 37);
+        if (limit == 3) {
+            RunUntil([&] { return lobby.host.has_value(); });
+            At(2).StartOnlineMatching(Player(2), 87, 30, limit, false, 37);
+        }
+        RunUntil([&] { return At(0).IsOnlineActive() && At(1).IsOnlineActive() && At(limit - 1).IsOnlineActive(); });
+        EXPECT_EQ(lobby.entries, limit == 2 ? 0 : 2);
+        EXPECT_EQ(At(1).GetOnlineInfo().memberCount, limit);
+        EXPECT_EQ(At(1).GetOnlineInfo().GetMemberRecord(limit - 1), Player(limit - 1));
+
+        for (const int index : {0, 1})
+            At(index).FinishOnlineMatching();
+        Run(5);
+        EXPECT_TRUE(At(0).IsLocalActive() && At(1).IsLocalActive() && !At(2).IsSessionActive());
+    }
+}
+
+TEST_F(PeerSession, AHostSurvivesWhateverAPeerSends) {
+    std::mt19937 random(1);
+    const test::LogCapture log;
+    for (int round = 0; round < 6; ++round) {
+        At(0).StartLocalMatching(Player(0), 0, 10, 2, false, 0);
+        Run(275);
+        At(1);
+        const UlmTcp tcp = ulm_net_tcp_initialize();
+        const ZelSocket udp = zel_net_socket();
+        zel_net_bind(udp, 0);
+        ulm_net_tcp_client_connect_request(*tcp, {AddressOf(0), kUlmDefaultPort});
+        for (int frame = 0; frame < 1500; ++frame) {
+            std::string payload(200, '\0');
+            for (char& byte : payload)
+                byte = static_cast<char>(random() % (frame % 2 ? 256 : 3));
+            const P2PMessageHeader header = {SessionKeyOf(AddressOf(0)), static_cast<P2PMessage>(random() % 40),
+                                             static_cast<PeerId>(random() % 3), static_cast<PeerId>(random() % 8)};
+            const std::string message = frame % 7 ? BuildMessage(header, payload) : payload.substr(random() % 200);
+            ulm_net_tcp_sendto(*tcp, kUlmHostConnection, message);
+            for (const std::uint16_t port : {kUlmDefaultPort, UDPComm::kPort})
+                zel_net_sendto(udp, {AddressOf(0), port}, message);
+            if (frame == 1000)
+                At(0).StartSync(200);
+            Step();
+            ASSERT_LE(At(0).GetLocalInfo().memberCount, 2);
+            ASSERT_THAT(At(0).GetLocalInfo().GetMemberRecord(0).name, testing::SizeIs(testing::Le(8u)));
+        }
+    }
+}
