@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "host/vem/vem.h"
+#include "qz2d/font/font.h"
+#include "qz2d/font/font_manager.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/movie_clip_pool.h"
 #include "qz2d/layers/primitives.h"
@@ -13,6 +15,9 @@
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 #include "qz2d/render/texture_registry.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/rich_text.h"
+#include "qz2d/text/rich_text_label.h"
 
 namespace QZ2D {
 namespace {
@@ -69,6 +74,10 @@ bool Initialize(gfx::Device& device) {
 }
 
 void Terminate() {
+    FontManager::Terminate();
+    GetRichTextLabel().Reset();
+    FontEx::ReleaseStaticFontSets();
+    RichText::ReleaseDrawnPictures();
     ReleaseAllLayers();
     DestroyAllSprites();
     for (CFileData* package : ListFileData())
@@ -85,6 +94,9 @@ bool IsRunning() {
 
 void ResetFrameTables() {
     ResetFrameSprites();
+    FONT::ClearDrawLists();
+    FontEx::DiscardQueuedTexts();
+    RichText::AgeDrawnPictures();
     MovieClipPool::Current().Reset();
 }
 

@@ -15,7 +15,8 @@ bool Initialize(gfx::Device& device);
 void Terminate();
 bool IsRunning();
 
-/// Once a frame, right after the player has advanced: hides the per-frame sprites and empties the clip pool.
+/// Once a frame, right after the player has advanced: hides the per-frame sprites, and empties the text queues
+/// and the clip pool.
 void ResetFrameTables();
 
 /// Clears the way for the fatal error screen: every layer of the table goes, and the clip pool is emptied.

@@ -1,6 +1,7 @@
 #include "tools/content/kinds.h"
 
 #include "tools/content/fonts/fonts.h"
+#include "tools/content/fonts/picture_glyphs.h"
 #include "tools/content/graphics/packages.h"
 #include "tools/content/graphics/pictures.h"
 #include "tools/content/names/word_lists.h"
@@ -12,6 +13,7 @@ std::span<const SourceKind> SourceKinds() {
     static constexpr SourceKind kKinds[] = {
         {"tools/content/tables", PlanTables},
         {"tools/content/fonts", PlanFonts},
+        {"tools/content/fonts", PlanPictureGlyphs},
         {"tools/content/names", PlanWordLists},
         {"tools/content/graphics", PlanPictures},
         // Last, because it fills in the packages that nothing else makes.

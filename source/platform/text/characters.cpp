@@ -42,6 +42,16 @@ std::map<std::string_view, std::string> BuildHalfWidthForms() {
     return forms;
 }
 
+/// Where several characters share a half-width form, the last row's is the usual one.
+std::map<std::string, std::string_view, std::less<>> BuildFullWidthForms() {
+    std::map<std::string, std::string_view, std::less<>> forms;
+    for (const HalfWidthRow& row : kHalfWidthRows) {
+        for (std::size_t i = 0; i < row.half.size(); ++i)
+            forms[std::string(1, row.half[i]).append(row.mark)] = row.full.substr(2 * i, 2);
+    }
+    return forms;
+}
+
 std::size_t SizeByFirstByte(char byte, CodePage codePage) {
     const auto value = static_cast<unsigned char>(byte);
     switch (codePage) {
@@ -176,4 +186,18 @@ std::string ToHalfWidth(std::string_view text) {
         narrow += form == forms.end() ? character : std::string_view(form->second);
     }
     return narrow;
+}
+
+std::string ToFullWidth(std::string_view text) {
+    static const auto forms = BuildFullWidthForms();
+    std::string wide;
+    while (!text.empty()) {
+        auto form = forms.find(text.substr(0, 2));
+        if (form == forms.end())
+            form = forms.find(text.substr(0, 1));
+        const std::size_t size = form != forms.end() ? form->first.size() : CharacterSize(text);
+        wide += form != forms.end() ? form->second : text.substr(0, size);
+        text.remove_prefix(size);
+    }
+    return wide;
 }

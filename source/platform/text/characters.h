@@ -98,3 +98,5 @@ std::string ToKatakana(std::string_view text);
 
 /// Full-width katakana, letters, digits and signs become one-byte characters; a voiced kana becomes two.
 std::string ToHalfWidth(std::string_view text);
+/// The reverse: a kana and its voicing mark become one character.
+std::string ToFullWidth(std::string_view text);

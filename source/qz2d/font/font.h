@@ -15,6 +15,8 @@
 namespace QZ2D::FONT {
 
 inline constexpr int kFontCount = 32;
+inline constexpr std::string_view kPrintableAscii =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
 enum class Result { Ok = 0, Failed = 1, BadFont = 2, AlreadyPresent = -1, Full = -2 };
 

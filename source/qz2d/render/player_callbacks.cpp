@@ -60,6 +60,7 @@ void set_blend_cb(int blend) {
     GetRenderContext().SetRenderState(blend);
 }
 
+// The draw-order hooks chain to it. They do what happens between priorities, the drawing of text included.
 void priority_cb(int) {}
 
 void set_effect_cb(vem::EffectKind kind, bool enable, const vem::EffectParams& params) {

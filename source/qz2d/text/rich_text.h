@@ -10,11 +10,11 @@
 
 #include "qz2d/types.h"
 
+class VemTextureEx;
+
 /// Pictures that a text places with image tags, such as "[img:package:name 10,20 64x32]". Everything else in the
 /// text is left to the font sets. Drawing belongs to the main thread.
 namespace RichText {
-
-class FilePicture;
 
 inline constexpr std::uint32_t kFilterNotGiven = 0;
 inline constexpr std::uint32_t kFilterOff = 0x80000000;
@@ -23,7 +23,7 @@ struct Element {
     /// Below the graphics root. Without a name it is a picture file; empty, any loaded package.
     std::string package;
     std::string name;
-    std::shared_ptr<FilePicture> texture;
+    std::shared_ptr<VemTextureEx> texture;
     int priority = 30;
     int x = 0, y = 0;
     int width = 0, height = 0;  ///< 0 leaves it to the scale.
@@ -61,5 +61,6 @@ void DrawTextAtLayerClip(std::string_view text, const QZ2D::CLayerBase* layer, s
 
 /// For the engine, once a frame: lets go of the picture files that are no longer drawn.
 void AgeDrawnPictures();
+void ReleaseDrawnPictures();
 
 }  // namespace RichText

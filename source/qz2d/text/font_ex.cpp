@@ -1,0 +1,215 @@
+#include "qz2d/text/font_ex.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include "host/zel/log.h"
+#include "platform/config.h"
+#include "qz2d/immortal.h"
+
+namespace {
+
+constexpr int kStandardSlot = 0;
+constexpr int kTitleSlot = 10;
+constexpr int kBodySlot = 12;
+
+/// A process-wide font set.
+class StaticFont {
+public:
+    using SetUp = void (*)(FontSet&);
+
+    StaticFont(int capacity, QZ2D::Size textureSize, SetUp setUp, unsigned group = QZ2D::kMainScreenGroup)
+        : m_set(capacity), m_textureSize(textureSize), m_setUp(setUp) {
+        m_set.AttachDrawCallbacks(group);
+    }
+
+    FontSet& Get() {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_set.IsCreated()) {
+            m_set.Create(m_set.GetCapacity(), m_textureSize.width, m_textureSize.height);
+            m_setUp(m_set);
+            m_preloaded = false;
+        }
+        return m_set;
+    }
+
+    template <class Action>
+    void IfCreated(Action action) {
+        const std::scoped_lock lock(m_mutex);
+        if (m_set.IsCreated())
+            action(m_set);
+    }
+
+    /// The set for the first caller since it was created, and null for the others.
+    FontSet* BeginPreload() {
+        Get();
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(m_preloaded, true) ? nullptr : &m_set;
+    }
+
+private:
+    std::mutex m_mutex;
+    FontSet m_set;
+    const QZ2D::Size m_textureSize;
+    const SetUp m_setUp;
+    bool m_preloaded = false;
+};
+
+void RegisterPictureGlyphs(FontSet& set) {
+    constexpr int kLastPictureSlot = 14;
+    set.ResetGlyphs();
+    for (int slot = 0; slot <= kLastPictureSlot; ++slot)
+        set.RegisterPictureGlyphs(slot);
+}
+
+void SetUpScreenFont(FontSet& set) {
+    const struct {
+        int slot;
+        const char* face;
+        Charset charset = Charset::ShiftJis;
+    } slots[] = {
+        {kStandardSlot, FontFace::kStandard},
+        {4, FontFace::kHeavy},
+        {6, FontFace::kDigital, Charset::Ansi},
+        {7, FontFace::kBold},
+        {8, FontFace::kExtended, Charset::Ansi},
+        {9, FontFace::kWide, Charset::Ansi},
+        {kTitleSlot, FontFace::kTitle},
+        {11, FontFace::kNumbers, Charset::Ansi},
+        {kBodySlot, FontFace::kBody},
+        {13, FontFace::kBodyFixed},
+        {14, FontFace::kKorean, Charset::Hangul},
+    };
+    for (const auto& [slot, face, charset] : slots)
+        set.SetFont(slot, face, charset);
+    RegisterPictureGlyphs(set);
+}
+
+void SetUpMusicFont(FontSet& set) {
+    set.SetFont(kStandardSlot, FontFace::kStandard);
+    set.SetFont(kTitleSlot, FontFace::kTitle);
+    set.SetFont(kBodySlot, FontFace::kBody);
+    set.RegisterPictureGlyphs(kBodySlot);
+}
+
+void SetUpPlayerTitleFont(FontSet& set) {
+    set.SetFont(kBodySlot, FontFace::kBody);
+}
+
+void SetUpLocationFont(FontSet& set) {
+    set.SetFont(kStandardSlot, FontFace::kBody);
+    set.SetFont(kBodySlot, FontFace::kBody);
+}
+
+struct StaticFonts {
+    static constexpr int kScreenCapacity = 98304;
+    static constexpr QZ2D::Size kScreenTexture{2048, 3072};
+
+    StaticFont mainScreen{kScreenCapacity, kScreenTexture, SetUpScreenFont};
+    StaticFont subScreen{kScreenCapacity, kScreenTexture, SetUpScreenFont, QZ2D::kSubScreenGroup};
+    StaticFont music{16384, {4096, 4096}, SetUpMusicFont};
+    StaticFont playerTitles{2048, {1024, 1024}, SetUpPlayerTitleFont};
+    StaticFont location{1024, {1024, 1024}, SetUpLocationFont};
+};
+
+StaticFonts& Fonts() {
+    static auto& fonts = QZ2D::MakeImmortal<StaticFonts>();
+    return fonts;
+}
+
+void LayOutInStyles(FontSet& set, std::initializer_list<const char*> styles, std::span<const std::string> texts) {
+    for (const char* style : styles)
+        for (const std::string& text : texts)
+            set.LayoutText(style + text);
+}
+
+QZ2D::ColorF g_printColor = vem::kWhite;
+
+[[gnu::format(printf, 3, 0)]] void DrawCentered(int x, int y, const char* format, va_list arguments) {
+    char text[4096] = "";
+    if (std::vsnprintf(text, sizeof text, format, arguments) >= static_cast<int>(sizeof text))
+        zel_log_warning("FontEx::Work::Draw", "文字数オーバー");
+    FontSet& font = FontEx::GetDefaultFont();
+    const TextBounds bounds = font.Measure(text);
+    if (bounds.IsEmpty())
+        return;
+    font.DrawText(static_cast<float>(x - bounds.left - bounds.Width() / 2),
+                  static_cast<float>(y - bounds.top - bounds.Height() / 2), 0, text, {.color = g_printColor});
+}
+
+}  // namespace
+
+FontSet& FontEx::GetStaticFontSet(Screen screen) {
+    return (screen == Screen::Sub ? Fonts().subScreen : Fonts().mainScreen).Get();
+}
+
+void FontEx::ReloadPictureGlyphs() {
+    Fonts().mainScreen.IfCreated(RegisterPictureGlyphs);
+    Fonts().subScreen.IfCreated(RegisterPictureGlyphs);
+}
+
+void FontEx::Print(int x, int y, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    DrawCentered(x, y, format, arguments);
+    va_end(arguments);
+}
+
+void FontEx::PrintColor(int x, int y, const QZ2D::ColorF& color, const char* format, ...) {
+    g_printColor = color;
+    va_list arguments;
+    va_start(arguments, format);
+    DrawCentered(x, y, format, arguments);
+    va_end(arguments);
+}
+
+void FontEx::DiscardQueuedTexts() {
+    for (StaticFont* font : {&Fonts().mainScreen, &Fonts().subScreen})
+        font->IfCreated([](FontSet& set) { set.EndFrame(); });
+}
+
+void FontEx::ReleaseStaticFontSets() {
+    auto& [mainScreen, subScreen, music, playerTitles, location] = Fonts();
+    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location})
+        font->IfCreated([](FontSet& set) { set.Release(); });
+    g_printColor = vem::kWhite;
+}
+
+FontSet& MusicFontUtility::GetFont() {
+    return Fonts().music.Get();
+}
+
+void MusicFontUtility::PreloadAllCharacters(std::span<const std::string> musicTexts,
+                                            std::span<const std::string> headlineTexts) {
+    FontSet* set = Fonts().music.BeginPreload();
+    if (!set)
+        return;
+    if (GetApplicationConfig().GetInt("debug_env/MUSIC_FONT_PRELOAD", 1) != 0)
+        LayOutInStyles(*set,
+                       {"[f:12][c:FFFFFFFF][sz:36]", "[c:FF545754][dsc:33666666:88666666][ds:2][sz:22]",
+                        "[f:12][c:FFFFFFFF][sz:22]", "[c:FFFFFFFF][dsc:33666666:88666666][ds:2][sz:16]",
+                        "[c:FF545754][dsc:33666666:88666666][ds:2][sz:16]"},
+                       musicTexts);
+    LayOutInStyles(*set,
+                   {"[f:10][c:ffffff][ol:6][olc:000000][sz:65]", "[f:10][c:ffffff][ol:6][olc:000000][sz:46]",
+                    "[f:10][c:ffffff][ol:4][olc:000000][sz:30]"},
+                   headlineTexts);
+    set->LogUsage("MusicFontUtility::PreloadAllCharacters");
+}
+
+FontSet& AkaNameFontUtility::GetFont() {
+    return Fonts().playerTitles.Get();
+}
+
+void AkaNameFontUtility::PreloadAllCharacters(std::span<const std::string> words) {
+    if (FontSet* set = Fonts().playerTitles.BeginPreload()) {
+        LayOutInStyles(*set, {"[f:12][c:FFFFFFFF][sz:18]"}, words);
+        set->LogUsage("AkaNameFontUtility::PreloadAllCharacters");
+    }
+}
+
+FontSet& GetSharedF12TextFont() {
+    return Fonts().location.Get();
+}

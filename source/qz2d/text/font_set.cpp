@@ -1,0 +1,149 @@
+#include "qz2d/text/font_set.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "host/zel/log.h"
+#include "qz2d/text/glyph_cache.h"
+#include "qz2d/text/picture_glyphs.h"
+#include "qz2d/text/text_queue.h"
+
+using QZ2D::Anchor;
+
+namespace {
+
+float AnchorPoint(Anchor anchor, int first, int last) {
+    return static_cast<float>(anchor == Anchor::End ? last : anchor == Anchor::Center ? (first + last) / 2 : first);
+}
+
+}  // namespace
+
+struct FontSet::Work {
+    Work(int capacity, int records, int textureWidth, int textureHeight)
+        : glyphs(capacity, textureWidth, textureHeight), queue(records) {}
+
+    Layout LayoutText(std::string_view text) {
+        Layout layout;
+        const auto records = queue.FreeRecords();
+        layout.records = FontRenderScriptParser::Parse(text, glyphs, records, &layout.bounds);
+        layout.newGlyphs = glyphs.LoadFontChipTexture(records.first(layout.records));
+        return layout;
+    }
+
+    /// Runs the action under the set's lock; a set that is not created gives an empty result.
+    template <class Action>
+    static auto Use(const std::unique_ptr<Work>& work, Action action) -> decltype(action(*work)) {
+        if (!work)
+            return decltype(action(*work))();
+        const std::scoped_lock lock(work->mutex);
+        return action(*work);
+    }
+
+    std::mutex mutex;
+    GlyphCache glyphs;
+    TextQueue queue;
+};
+
+FontSet::FontSet(int capacity) : m_capacity(std::max(capacity, 1)) {}
+
+FontSet::~FontSet() {
+    Release();
+}
+
+void FontSet::Create(int records, int textureWidth, int textureHeight) {
+    Release();
+    m_work = std::make_unique<Work>(m_capacity, records, textureWidth, textureHeight);
+    AttachDrawCallbacks(m_group);
+}
+
+void FontSet::Release() {
+    DetachDrawCallbacks();
+    m_work = nullptr;
+}
+
+void FontSet::SetFont(int slot, std::string_view faceName, Charset charset) {
+    Work::Use(m_work, [&](Work& work) { work.glyphs.SetFont(slot, faceName, charset); });
+}
+
+void FontSet::ResetGlyphs() {
+    Work::Use(m_work, [](Work& work) { work.glyphs.Reset(); });
+}
+
+bool FontSet::RegisterExChip(int slot, int size, std::uint32_t code, int width, int height, int pitch,
+                             std::span<const std::uint8_t> coverage) {
+    return Work::Use(m_work, [&](Work& work) {
+        return work.glyphs.RegisterPicture(slot, size, code, width, height, pitch, coverage);
+    });
+}
+
+void FontSet::RegisterPictureGlyphs(int slot) {
+    for (const PictureGlyph& picture : GetPictureGlyphs())
+        RegisterExChip(slot, picture.size, picture.code, picture.width, picture.height, picture.width,
+                       picture.coverage);
+}
+
+TextBounds FontSet::Measure(std::string_view text) {
+    return Work::Use(m_work, [&](Work& work) { return FontRenderScriptParser::Measure(text, work.glyphs); });
+}
+
+FontSet::Layout FontSet::LayoutText(std::string_view text) {
+    return Work::Use(m_work, [&](Work& work) { return work.LayoutText(text); });
+}
+
+void FontSet::DrawText(float x, float y, QZ2D::Priority priority, std::string_view text, const TextOptions& options) {
+    if (priority > QZ2D::kBackPriority)
+        return;
+    Work::Use(m_work, [&](Work& work) {
+        const Layout layout = work.LayoutText(text);
+        if (layout.records == 0)
+            return;
+        const TextBounds& bounds = layout.bounds;
+        const TextTransform transform(options.scaleX, options.scaleY, options.rotation);
+        const QZ2D::PointF anchor = transform({AnchorPoint(options.hAlign, bounds.left, bounds.right),
+                                               AnchorPoint(options.vAlign, bounds.top, bounds.bottom)});
+        work.queue.Add(priority, layout.records, {x - anchor.x, y - anchor.y}, options);
+    });
+}
+
+void FontSet::AttachDrawCallbacks(unsigned group) {
+    m_group = group;
+    if (!IsCreated())
+        return;
+    const int key = static_cast<int>(group);
+    m_drawHook = QZ2D::AddPostLevelCallback(key, [this](int level) { DrawPriority(level); });
+    m_endHook = QZ2D::AddDrawCallback(QZ2D::DrawList::End, key, [this](int) { EndFrame(); });
+}
+
+void FontSet::DetachDrawCallbacks() {
+    m_drawHook = {};
+    m_endHook = {};
+}
+
+void FontSet::DrawPriority(QZ2D::Priority priority) {
+    Work::Use(m_work, [&](Work& work) { work.queue.Draw(priority, work.glyphs, m_accumulateAlpha); });
+}
+
+void FontSet::EndFrame() {
+    Work::Use(m_work, [](Work& work) { work.queue.Clear(); });
+}
+
+int FontSet::GetTextureUsagePercent() const {
+    return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().GetUsage(); });
+}
+
+int FontSet::GetCachedCount() const {
+    return Work::Use(m_work, [](Work& work) { return work.glyphs.Count(); });
+}
+
+int FontSet::GetCharacterMemoryUsagePercent() const {
+    return static_cast<int>(std::int64_t{GetCachedCount()} * kFullUsage / m_capacity);
+}
+
+bool FontSet::IsFullerThan(int limit) const {
+    return GetTextureUsagePercent() > limit || GetCharacterMemoryUsagePercent() > limit;
+}
+
+void FontSet::LogUsage(const char* category, const char* prefix) const {
+    zel_log_misc(category, "%sTextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%", prefix,
+                 GetTextureUsagePercent() / 100.0, GetCharacterMemoryUsagePercent() / 100.0);
+}

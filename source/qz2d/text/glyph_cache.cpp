@@ -1,0 +1,141 @@
+#include "qz2d/text/glyph_cache.h"
+
+#include <algorithm>
+
+#include "host/zel/log.h"
+#include "platform/math/numbers.h"
+#include "qz2d/text/charset.h"
+
+namespace {
+
+constexpr char kLoaderCategory[] = "QZ2DXFontLoader";
+constexpr int kDefaultSlot = kFontSlotCount;
+constexpr int kDefaultSize = 16;
+constexpr int kSizeCount = 128;
+constexpr int kLargestWeight = 48;
+constexpr int kLargestChip = 256;
+constexpr std::size_t kMaxFaceNameBytes = 31;
+
+int WeightOf(const GlyphCache::Character& record) {
+    return record.stroked ? std::clamp(record.weight, 0, kLargestWeight) : 0;
+}
+
+}  // namespace
+
+std::uint64_t GlyphCache::GlyphId::Key(int weight) const {
+    return std::uint64_t{code} << 24 | static_cast<std::uint32_t>(weight << 16 | size << 8 | slot);
+}
+
+GlyphCache::GlyphCache(int capacity, int textureWidth, int textureHeight)
+    : m_glyphs(capacity), m_chips(capacity), m_texture(textureWidth, textureHeight) {
+    m_slots[kDefaultSlot].faceName = FontFace::kBold;
+}
+
+void GlyphCache::SetFont(int slot, std::string_view faceName, Charset charset) {
+    if (!InRange(slot, 0, kFontSlotCount))
+        return;
+    // The game's texts are in code page 932 whatever their face, and every face can draw them.
+    m_slots[slot] = {std::string(CutToBytes(faceName, kMaxFaceNameBytes)),
+                     charset == Charset::Ansi ? Charset::ShiftJis : charset,
+                     {}};
+    Reset();
+}
+
+void GlyphCache::Reset() {
+    m_glyphs.Clear();
+    m_chips.Clear();
+    m_texture.Reset();
+}
+
+GlyphCache::GlyphId GlyphCache::Identify(int slot, int size, std::uint32_t code) const {
+    if (!InRange(slot, 0, kFontSlotCount) || m_slots[slot].faceName.empty() || !InRange(size, 1, kSizeCount))
+        return {kDefaultSlot, kDefaultSize, code};
+    return {slot, size, code};
+}
+
+glyph::Font* GlyphCache::GetFontObject(const GlyphId& id) {
+    Slot& slot = m_slots[id.slot];
+    const auto [entry, isNew] = slot.fonts.try_emplace(id.size);
+    if (isNew) {
+        entry->second = OpenFont(slot.faceName, id.size, slot.charset, false);
+        if (!entry->second)
+            zel_log_warning(kLoaderCategory, "GetTextMetrics() failed.");
+    }
+    return entry->second.get();
+}
+
+GlyphCache::Glyph GlyphCache::GetGlyph(const GlyphId& id) {
+    if (const Glyph* known = m_glyphs.Find(id.Key()))
+        return *known;
+    Glyph measured;
+    if (glyph::Font* font = GetFontObject(id)) {
+        const std::optional<glyph::Metrics> found = font->Measure(id.code);
+        if (!found)
+            zel_log_warning(kLoaderCategory, "GetGlyphOutline(GGO_METRICS) failed. unknown character: %d",
+                            static_cast<int>(id.code));
+        const glyph::Metrics box = found.value_or(glyph::Metrics{});
+        measured.metrics = {box.width,   box.height,     box.originX,   box.originY,
+                            box.advance, font->Height(), font->Ascent()};
+    }
+    m_glyphs.Insert(id.Key(), measured);
+    return measured;
+}
+
+// A stroked glyph has the very outline of the plain one, so that an outline lies evenly around its text.
+CHARMETRICS GlyphCache::GetCharMetrics(int slot, int size, bool, std::uint32_t code) {
+    return GetGlyph(Identify(slot, size, code)).metrics;
+}
+
+const GlyphCache::Chip* GlyphCache::FindChip(const Character& record) const {
+    return m_chips.Find(Identify(record.font, record.size, record.code).Key(WeightOf(record)));
+}
+
+bool GlyphCache::LoadFontChipTexture(std::span<const Character> records) {
+    bool anyNew = false;
+    for (const Character& record : records) {
+        // A chip that the table cannot hold would never be drawn.
+        if (FindChip(record) || m_chips.IsFull())
+            continue;
+        const GlyphId id = Identify(record.font, record.size, record.code);
+        const Glyph glyph = GetGlyph(id);
+        const int weight = WeightOf(record);
+        m_chips.Insert(id.Key(weight),
+                       glyph.isPicture ? *m_chips.Find(id.Key()) : Rasterize(id, weight, glyph.metrics));
+        anyNew |= !glyph.isPicture;
+    }
+    return anyNew;
+}
+
+GlyphCache::Chip GlyphCache::Rasterize(const GlyphId& id, int weight, const CHARMETRICS& metrics) {
+    glyph::Font* font = GetFontObject(id);
+    glyph::Coverage coverage = font ? font->Rasterize(id.code, weight) : glyph::Coverage{};
+    if (coverage.levels.empty())
+        return {};
+    for (std::uint8_t& level : coverage.levels)
+        level = static_cast<std::uint8_t>(level * 255 / glyph::kFullCoverage);
+    const auto texels = m_texture.Add(std::min(coverage.width, kLargestChip), std::min(coverage.height, kLargestChip),
+                                      coverage.width, coverage.levels);
+    if (!texels)
+        zel_log_warning("FontSet::LoadFontChipTexture", "テクスチャ容量不足");
+    return {texels.value_or(gfx::Rect{}), metrics.originX - weight, metrics.ascent - metrics.originY - weight};
+}
+
+bool GlyphCache::RegisterPicture(int slot, int size, std::uint32_t code, int width, int height, int pitch,
+                                 std::span<const std::uint8_t> coverage) {
+    const GlyphId id = Identify(slot, size, code);
+    const bool isWhole = width > 0 && height > 0 && pitch >= width &&
+                         coverage.size() >= static_cast<std::size_t>(pitch) * (height - 1) + width;
+    // The default font takes only the pictures of its own size.
+    if (!isWhole || id.size != size || m_chips.Find(id.Key()))
+        return false;
+    const bool canStore = !m_chips.IsFull() && !m_glyphs.IsFull();
+    const auto texels = canStore ? m_texture.Add(width, height, pitch, coverage) : std::nullopt;
+    if (!texels) {
+        zel_log_warning("FontSet::RegisterExChip", "フォントチップバッファがいっぱい");
+        return false;
+    }
+    const CHARMETRICS metrics{width, height, 0, height - 1, width, size, size};
+    m_glyphs.Insert(id.Key(), {metrics, true});
+    m_chips.Insert(id.Key(), {*texels, 0, metrics.ascent - metrics.originY});
+    return true;
+}

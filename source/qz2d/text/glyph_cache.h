@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/glyph/font.h"
+#include "qz2d/text/chip_texture.h"
+#include "qz2d/text/glyph_table.h"
+#include "qz2d/text/markup_parser.h"
+
+/// The font slots of a font set, with the metrics and the chip of every glyph that it has met. It only grows.
+class GlyphCache final : public FontRenderScriptParser::IFonts {
+public:
+    using Character = FontRenderScriptParser::Character;
+
+    struct Chip {
+        gfx::Rect texels;       ///< Empty for a blank glyph, and for one that found no room.
+        int left = 0, top = 0;  ///< From the top left of the glyph's cell.
+    };
+
+    GlyphCache(int capacity, int textureWidth, int textureHeight);
+
+    void SetFont(int slot, std::string_view faceName, Charset charset);
+    void Reset();
+    bool RegisterPicture(int slot, int size, std::uint32_t code, int width, int height, int pitch,
+                         std::span<const std::uint8_t> coverage);
+
+    Charset GetCharset(int slot) const override { return m_slots[slot].charset; }
+    CHARMETRICS GetCharMetrics(int slot, int size, bool stroked, std::uint32_t code) override;
+
+    /// Rasterises the records' glyphs that have no chip yet. False when there was none.
+    bool LoadFontChipTexture(std::span<const Character> records);
+    const Chip* FindChip(const Character& record) const;
+
+    const ChipTexture& GetChipTexture() const { return m_texture; }
+    int Count() const { return static_cast<int>(m_chips.Count()); }
+
+private:
+    struct Slot {
+        std::string faceName;
+        Charset charset = Charset::ShiftJis;
+        std::map<int, std::unique_ptr<glyph::Font>> fonts;
+    };
+
+    struct Glyph {
+        CHARMETRICS metrics;
+        bool isPicture = false;
+    };
+
+    /// A glyph as it is really drawn: with the default font in place of an empty slot or an impossible size.
+    struct GlyphId {
+        int slot, size;
+        std::uint32_t code;
+
+        std::uint64_t Key(int weight = 0) const;
+    };
+
+    GlyphId Identify(int slot, int size, std::uint32_t code) const;
+    glyph::Font* GetFontObject(const GlyphId& id);
+    Glyph GetGlyph(const GlyphId& id);
+    Chip Rasterize(const GlyphId& id, int weight, const CHARMETRICS& metrics);
+
+    /// The last one holds the default font.
+    std::array<Slot, kFontSlotCount + 1> m_slots;
+    GlyphTable<Glyph> m_glyphs;
+    GlyphTable<Chip> m_chips;
+    ChipTexture m_texture;
+};

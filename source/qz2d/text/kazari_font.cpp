@@ -1,0 +1,183 @@
+#include "qz2d/text/kazari_font.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/gfx/rects.h"
+#include "platform/text/characters.h"
+#include "qz2d/layers/layer.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/tag_values.h"
+
+using namespace QZ2D;
+
+namespace {
+
+int Scaled(int length, float scale) {
+    return ToPixel(static_cast<float>(length) * scale);
+}
+
+gfx::Rect Edges(const Rect& rect) {
+    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+}
+
+}  // namespace
+
+void CKazariFont::Setup(Priority priority, std::string_view text, float x, float y, const ColorF& color,
+                        const std::optional<Marquee>& marquee) {
+    SetFont(FontEx::GetDefaultFont());
+    SetText(text);
+    SetMarquee(marquee);
+    m_priority = priority;
+    m_position = {x, y};
+    m_color = color;
+}
+
+void CKazariFont::SetupOnClip(const CLayerBase* layer, std::string_view clipName, Priority priority,
+                              std::string_view text, const ColorF& color, bool fitWidth,
+                              const std::optional<Marquee>& marquee) {
+    Setup(priority, text, 0, 0, color, marquee);
+    m_layer = layer;
+    m_clipName = clipName;
+    m_fitWidth = fitWidth;
+    // Until an update has found the placeholder the text has no place, and would flash in the screen's corner.
+    m_bound = !layer;
+}
+
+void CKazariFont::SetFont(FontSet& font) {
+    m_font = &font;
+    m_extent.reset();
+}
+
+void CKazariFont::SetText(std::string_view text) {
+    m_text = CutToBytes(text, kMaxTextBytes);
+    m_extent.reset();
+}
+
+int CKazariFont::SetTextF(const char* format, ...) {
+    // With room for the whole of a character that lies across the limit.
+    char text[kMaxTextBytes + 2] = "";
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    SetText(text);
+    return length;
+}
+
+const TextBounds& CKazariFont::GetTextExtent() {
+    if (!m_extent)
+        m_extent = m_font ? m_font->Measure(m_text) : TextBounds{0, 0, 0, 0};
+    return *m_extent;
+}
+
+const TextBounds& CKazariFont::MeasureText() {
+    if (m_font)
+        m_extent = m_font->LayoutText(m_text).bounds;
+    return GetTextExtent();
+}
+
+void CKazariFont::SetMarquee(const std::optional<Marquee>& marquee) {
+    m_marquee = marquee;
+    RestartMarquee();
+}
+
+void CKazariFont::RestartMarquee() {
+    m_scrollPosition = m_marquee ? -ToPixel(m_marquee->speed * m_marquee->pause) : 0;
+}
+
+bool CKazariFont::UpdateFromClip() {
+    if (!m_layer)
+        return false;
+    CMovieClip* clip = m_layer->IsShown() ? m_layer->GetMovieClip(m_clipName) : nullptr;
+    m_bound = clip != nullptr;
+    if (!m_bound)
+        return false;
+
+    clip->SetVisible(false);
+    const Point position = clip->GetScreenPosition();
+    m_position = {static_cast<float>(position.x), static_cast<float>(position.y)};
+    m_scale = clip->GetScreenScale();
+    m_rotation = clip->GetRotation();
+    m_opacityPercent = GraphicUtility::GetMovieClipAlphaPercent(clip);
+    const ColorF color = clip->GetScreenColor();
+    m_color = m_takeClipColor ? color : ColorF{m_color.r, m_color.g, m_color.b, color.a};
+
+    const Size size = clip->GetSize();
+    const PointF pivot = clip->GetPivotF();
+    m_box = Box{{Scaled(size.width, m_scale.x), Scaled(size.height, m_scale.y)},
+                {pivot.x * m_scale.x, pivot.y * m_scale.y}};
+    return true;
+}
+
+void CKazariFont::FitToBox() {
+    const TextBounds& extent = GetTextExtent();
+    const float width = extent.IsEmpty() ? 0 : static_cast<float>(extent.right) * m_scale.x;
+    if (width != 0)
+        m_scale.x *= std::min(static_cast<float>(m_box->size.width) / width, 1.0f);
+}
+
+PointF CKazariFont::GetAnchorOffset() const {
+    if (!m_box)
+        return {};
+    const auto toEdge = [](std::uint32_t mode, std::uint32_t start, std::uint32_t end, int length, float pivot) {
+        const float offset = mode == start ? -pivot : mode == end ? static_cast<float>(length) - pivot : 0;
+        return static_cast<float>(ToPixel(offset));
+    };
+    using namespace TextAlign;
+    return {toEdge(m_align & kHorizontalMask, kLeft, kRight, m_box->size.width, m_box->pivot.x),
+            toEdge(m_align & kVerticalMask, kTop, kBottom, m_box->size.height, m_box->pivot.y)};
+}
+
+void CKazariFont::Draw() {
+    if (!m_visible || !m_bound || !m_font)
+        return;
+    if (m_fitWidth && m_box)
+        FitToBox();
+    const TextOptions options{
+        .hAlign = TextAlign::Horizontal(m_align),
+        .vAlign = TextAlign::Vertical(m_align),
+        .scaleX = m_scale.x,
+        .scaleY = m_scale.y,
+        .rotation = m_rotation,
+        .color = {m_color.r, m_color.g, m_color.b, m_color.a * static_cast<float>(m_opacityPercent) / 100},
+        .colorOffset = m_colorOffset,
+        .clip = m_clipRect.value_or(Rect{}),
+    };
+    const PointF anchor = GetAnchorOffset();
+    const float y = m_position.y + m_offset.y + anchor.y;
+    if (!m_marquee || !DrawMarquee(y, options))
+        m_font->DrawText(m_position.x + m_offset.x + anchor.x, y, m_priority, m_text, options);
+}
+
+bool CKazariFont::DrawMarquee(float y, TextOptions options) {
+    const Marquee& marquee = *m_marquee;
+    const int boxWidth = marquee.boxWidth >= 1 ? marquee.boxWidth : m_box ? std::max(m_box->size.width, 0) : 0;
+    const int textWidth = Scaled(GetTextExtent().Width(), m_scale.x);
+    const int textHeight = Scaled(GetTextExtent().Height(), m_scale.y);
+    if (textWidth <= boxWidth)
+        return false;
+
+    const int period = textWidth + marquee.gap;
+    const int travelled = m_scrollPosition > 0 ? m_scrollPosition % (boxWidth + textWidth) : 0;
+    if (m_scrollPosition > 0 && static_cast<float>(std::abs(period - travelled)) < marquee.speed)
+        RestartMarquee();
+    m_scrollPosition = ToPixel(static_cast<float>(m_scrollPosition) + marquee.speed);
+
+    gfx::Rect window = Edges({ToPixel(m_position.x - static_cast<float>(boxWidth / 2)),
+                              ToPixel(m_position.y - static_cast<float>(textHeight)), boxWidth, 2 * textHeight});
+    if (m_clipRect)
+        window = gfx::Intersection(window, Edges(*m_clipRect));
+    if (window.IsEmpty())
+        return true;
+
+    options.hAlign = Anchor::Center;
+    options.clip = {window.left, window.top, window.Width(), window.Height()};
+    const int shift = textWidth / 2 - boxWidth / 2 - travelled;
+    for (const int copy : {shift + period, shift})
+        m_font->DrawText(m_position.x + m_offset.x + static_cast<float>(copy), y, m_priority, m_text, options);
+    return true;
+}

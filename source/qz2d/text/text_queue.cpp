@@ -1,0 +1,156 @@
+#include "qz2d/text/text_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "host/gfx/device.h"
+#include "host/zel/log.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/render_stats.h"
+#include "qz2d/render/shader_sources.h"
+#include "qz2d/text/glyph_cache.h"
+#include "qz2d/text/text_pass.h"
+
+using QZ2D::PointF;
+
+namespace {
+
+constexpr std::size_t kCommandCapacity = 1024;
+constexpr std::size_t kVerticesPerGlyph = 10;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+
+bool CanShareBatch(const TextOptions& a, const TextOptions& b) {
+    return a.clip == b.clip && QZ2D::ToARGB(a.color) == QZ2D::ToARGB(b.color) &&
+           QZ2D::ToARGB(a.colorOffset) == QZ2D::ToARGB(b.colorOffset);
+}
+
+gfx::Color Mean(gfx::Color a, gfx::Color b) {
+    constexpr gfx::Color kEvenBytes = 0xFEFEFEFE;
+    return (a & kEvenBytes) / 2 + (b & kEvenBytes) / 2;
+}
+
+/// Maps pixels onto the whole of the current target, whatever projection the layers use.
+void ProjectOntoTarget(gfx::Device& device) {
+    const gfx::Rect target = device.GetRenderTarget(0).Bounds();
+    const auto width = static_cast<float>(std::max(target.Width(), 1));
+    const auto height = static_cast<float>(std::max(target.Height(), 1));
+    const float transposed[] = {2 / width, 0,           0, -1,    //
+                                0,         -2 / height, 0, 1,     //
+                                0,         0,           0, 0.5f,  //
+                                0,         0,           0, 1};
+    device.State().SetVertexMatrix(QZ2D::kProjectionRegister, transposed);
+}
+
+}  // namespace
+
+TextTransform::TextTransform(float scaleX, float scaleY, float radians, PointF move)
+    : m_scaleX(scaleX),
+      m_scaleY(scaleY),
+      m_sine(radians != 0 ? std::sin(radians) : 0),
+      m_cosine(radians != 0 ? std::cos(radians) : 1),
+      m_move(move) {}
+
+PointF TextTransform::operator()(PointF point) const {
+    const float x = point.x * m_scaleX;
+    const float y = point.y * m_scaleY;
+    return {x * m_cosine - y * m_sine + m_move.x, x * m_sine + y * m_cosine + m_move.y};
+}
+
+// Records and vertices are left untouched, so that a large set costs only the memory that its texts need.
+TextQueue::TextQueue(int recordCapacity)
+    : m_recordCapacity(std::max(recordCapacity, 0)),
+      m_records(std::make_unique_for_overwrite<Character[]>(m_recordCapacity)) {
+    m_commands.reserve(kCommandCapacity);
+    m_vertices.reserve(m_recordCapacity * kVerticesPerGlyph);
+}
+
+void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, const TextOptions& options) {
+    if (m_commands.size() < kCommandCapacity) {
+        m_commands.push_back({priority, origin, options, FreeRecords().first(recordCount)});
+        m_hasCommands[priority] = true;
+    }
+    m_recordsUsed += recordCount;
+}
+
+void TextQueue::Clear() {
+    m_recordsUsed = 0;
+    m_commands.clear();
+    m_hasCommands = {};
+}
+
+void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha) {
+    const gfx::TexturePtr& texture = glyphs.GetChipTexture().GetTexture();
+    if (priority > QZ2D::kBackPriority || !m_hasCommands[priority] || !texture || !GetRenderContext().HasDevice())
+        return;
+    const QZ2D::TextPass pass(texture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
+    gfx::Device& device = GetRenderContext().GetDevice();
+    ProjectOntoTarget(device);
+    if (accumulateAlpha)
+        device.State().blend.alpha = {gfx::BlendOp::Add, gfx::Blend::SrcAlpha, gfx::Blend::One};
+
+    const TextOptions* batch = nullptr;
+    for (const Command& command : m_commands) {
+        if (command.priority != priority)
+            continue;
+        if (batch && !CanShareBatch(*batch, command.options))
+            Flush(*batch);
+        batch = &command.options;
+        BuildVertices(command, glyphs);
+    }
+    Flush(*batch);
+}
+
+void TextQueue::BuildVertices(const Command& command, const GlyphCache& glyphs) {
+    const gfx::Texture& texture = *glyphs.GetChipTexture().GetTexture();
+    const auto toU = [&](int x) { return static_cast<float>(x) / static_cast<float>(texture.Width()); };
+    const auto toV = [&](int y) { return static_cast<float>(y) / static_cast<float>(texture.Height()); };
+    const TextOptions& options = command.options;
+    const TextTransform toScreen(options.scaleX, options.scaleY, options.rotation, command.origin);
+
+    for (const Character& record : command.records) {
+        const GlyphCache::Chip* chip = glyphs.FindChip(record);
+        if (!chip)
+            zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
+        if (!chip || chip->texels.IsEmpty())
+            continue;
+
+        const TextTransform toText(record.scaleX, record.scaleY, record.rotation * kRadiansPerDegree,
+                                   {record.x - 0.5f, record.y - 0.5f});
+        const gfx::Rect& texels = chip->texels;
+        // `down` runs from 0 at the top edge to 1 at the bottom.
+        const auto addEdge = [&](float down, gfx::Color color) {
+            const float y = static_cast<float>(chip->top) + static_cast<float>(texels.Height()) * down;
+            const float v = std::lerp(toV(texels.top), toV(texels.bottom), down);
+            for (const int x : {0, texels.Width()}) {
+                const PointF point = toScreen(toText({static_cast<float>(chip->left + x), y}));
+                m_vertices.push_back({point.x, point.y, 0, color, toU(texels.left + x), v});
+            }
+        };
+        const auto [top, bottom, givenUpper, givenLower] = record.colors;
+        const gfx::Color upper = givenUpper != 0 ? givenUpper : Mean(top, bottom);
+
+        // The first and the last vertex are doubled, which joins the glyphs of a strip with empty triangles.
+        const std::size_t first = m_vertices.size();
+        m_vertices.emplace_back();
+        addEdge(0, top);
+        addEdge(0.5f, upper);
+        addEdge(0.5f, givenLower != 0 ? givenLower : upper);
+        addEdge(1, bottom);
+        m_vertices[first] = m_vertices[first + 1];
+        m_vertices.push_back(m_vertices.back());
+    }
+}
+
+void TextQueue::Flush(const TextOptions& options) {
+    if (m_vertices.empty())
+        return;
+    CDirectX& context = GetRenderContext();
+    const QZ2D::Rect& clip = options.clip;
+    context.GetDevice().State().scissor = {clip != QZ2D::Rect{},
+                                           {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height}};
+    context.SetColorConstants(options.color, &options.colorOffset);
+    context.GetDevice().Draw(gfx::Primitive::TriangleStrip, m_vertices);
+    GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, m_vertices);
+    m_vertices.clear();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "host/gfx/vertex.h"
+#include "qz2d/text/font_set.h"
+#include "qz2d/text/markup_parser.h"
+
+class GlyphCache;
+
+/// The texts that a font set is to draw in this frame, by priority. It takes all of its memory at once.
+class TextQueue {
+public:
+    using Character = FontRenderScriptParser::Character;
+
+    explicit TextQueue(int recordCapacity);
+
+    /// Where the next text is laid out.
+    std::span<Character> FreeRecords() { return {m_records.get() + m_recordsUsed, m_recordCapacity - m_recordsUsed}; }
+    /// Takes that many of the free records as a text whose point (0, 0) lands on `origin`.
+    void Add(QZ2D::Priority priority, int recordCount, QZ2D::PointF origin, const TextOptions& options);
+    void Clear();
+
+    void Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha);
+
+private:
+    struct Command {
+        QZ2D::Priority priority;
+        QZ2D::PointF origin;
+        TextOptions options;
+        std::span<const Character> records;
+    };
+
+    void BuildVertices(const Command& command, const GlyphCache& glyphs);
+    void Flush(const TextOptions& options);
+
+    const std::size_t m_recordCapacity;
+    std::unique_ptr<Character[]> m_records;
+    std::size_t m_recordsUsed = 0;
+    std::vector<Command> m_commands;
+    std::array<bool, QZ2D::kBackPriority + 1> m_hasCommands{};
+    std::vector<gfx::TexturedVertex> m_vertices;
+};
+
+/// Scales a point, turns it about (0, 0) and moves it.
+class TextTransform {
+public:
+    TextTransform(float scaleX, float scaleY, float radians, QZ2D::PointF move = {});
+    QZ2D::PointF operator()(QZ2D::PointF point) const;
+
+private:
+    float m_scaleX, m_scaleY;
+    float m_sine, m_cosine;
+    QZ2D::PointF m_move;
+};
