@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "gamedata/events/food_bonus.h"
 #include "gamedata/registry_records.h"
 #include "gamedata/settings/last_boot_record.h"
 
@@ -44,6 +45,7 @@ void ResetAllGameData() {
         if (CBaseGameData* record = GameDataRegistry::Find(slot))
             record->Reset();
     }
+    PawletAdventure::GetFoodBonus().Clear();
 }
 
 void DestroyGameDataRegistry() {

@@ -6,6 +6,7 @@
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "io/input.h"
+#include "io/volumes.h"
 #include "qzio/hub/device_hub.h"
 
 namespace IOUtility {
@@ -44,6 +45,10 @@ public:
         const IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter();
         return printer ? printer->GetPrintSettingFlags() : 0;
     }
+
+    bool AreHeadphonesPluggedIn() override { return IsHeld(Switch::Headphones) && !IsHeld(Switch::Recorder); }
+
+    void SetHeadphoneVolume(int step) override { IOUtility::SetHeadphoneVolume(step); }
 
     void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
         IO::GetDeviceHub().GetInputSwitchDevice().GetCalibration(knob) = {minimum, maximum};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/data_table.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/registry.h"
@@ -38,6 +39,7 @@ protected:
     /// Also restarts a cabinet that is running.
     static void Boot() {
         DestroyGameDataRegistry();
+        ForgetDataTables();
         CreateGameDataRegistry();
     }
 

@@ -18,6 +18,10 @@ inline constexpr int kSkillTypeCount = 2;
 inline constexpr int kLastSkillSeason = 63;
 inline constexpr int kCourseTrackCount = 3;
 
+constexpr bool IsSkillType(int skillType) {
+    return skillType >= 0 && skillType < kSkillTypeCount;
+}
+
 /// Three charts that are played in a row for a skill level. Texts are code page 932.
 struct SkillCourse {
     struct Track {

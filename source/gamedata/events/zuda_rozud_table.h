@@ -7,7 +7,7 @@
 #include <vector>
 
 // The map of the Zuda Rozud: musics in courses, each opened by the ones before it. The player's progress is in the
-// chart records. Texts are code page 932. The tables are read at boot, and any thread may read them.
+// chart records. Texts are code page 932. Any thread may read the tables.
 
 inline constexpr int kZudaRozudCourseCount = 11;
 /// With entry 0, which is empty.
@@ -54,9 +54,6 @@ struct ZudaRozudEntry {
     std::map<int, int> hitPoints = DefaultZudaRozudHitPoints();
     std::optional<ZudaRozudMatchingEffect> matchingEffect;
 };
-
-/// False, leaving the tables empty, when the file cannot be read.
-bool LoadZudaRozudTables();
 
 /// Null when the entry's music is not available.
 const ZudaRozudEntry* GetZudaRozudEntry(int entry);

@@ -1,5 +1,10 @@
 #include "gamedata/music/play_context.h"
 
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/rules/player_queries.h"
+#include "gamedata/stage/stage_result_game_data.h"
+
 namespace {
 
 PlayContext g_builtInContext;
@@ -8,19 +13,19 @@ PlayContext* g_context = &g_builtInContext;
 }  // namespace
 
 bool PlayContext::HasCard() const {
-    return false;
+    return GetPlayerInfo().hasCard;
 }
 
 bool PlayContext::IsProfileLoaded() const {
-    return false;
+    return HasCard();
 }
 
 std::string PlayContext::GetPlayerCode() const {
-    return {};
+    return GetPlayerCodeText();
 }
 
 std::string PlayContext::GetPlayerName() const {
-    return {};
+    return GetPlayerNameText();
 }
 
 bool PlayContext::IsExScoreDisplayEnabled() const {
@@ -32,11 +37,14 @@ int PlayContext::GetCustomBgmChoice() const {
 }
 
 std::vector<int> PlayContext::GetStageMusicIds() const {
-    return {};
+    std::vector<int> musicIds;
+    for (const StageRecord& stage : GetStageResults().GetStages())
+        musicIds.push_back(stage.musicId);
+    return musicIds;
 }
 
 bool PlayContext::AnyStageMarked() const {
-    return false;
+    return GetStageResults().AnyStageMarked();
 }
 
 bool PlayContext::IsOnlineBattle() const {
@@ -59,7 +67,9 @@ RadarMap PlayContext::CalcChartRadarPoints(int, int, std::uint32_t, std::uint32_
     return {};
 }
 
-void PlayContext::StoreChartUnlock(int, int) {}
+void PlayContext::StoreChartUnlock(int musicId, int chart) {
+    GetPlayerItems().SetItem(ItemType::Music, musicId, 1u << chart);
+}
 
 PlayContext& GetPlayContext() {
     return *g_context;

@@ -14,18 +14,21 @@ bool CCreatorItemGameData::ReadCreatorItems(PropertyNode reply) {
     return true;
 }
 
+ForumInfluxEntry ReadEventTarget(PropertyNode info) {
+    ForumInfluxEntry entry;
+    info.Read("id", entry.id);
+    info.Read("target_id", entry.target_id);
+    info.Read("exp", entry.exp);
+    entry.start = ReadServiceTime(info, "start_date");
+    entry.end = ReadServiceTime(info, "end_date");
+    for (PropertyNode music : info.All("music"))
+        entry.musics.push_back({music.Get("no"), music.Get("point"), music.Get("music_id")});
+    return entry;
+}
+
 bool CForumInfluxGameData::ReadForumInflux(PropertyNode reply) {
-    for (PropertyNode node : reply.All("foruminflux/info")) {
-        ForumInfluxEntry& entry = entries.emplace_back();
-        node.Read("id", entry.id);
-        node.Read("target_id", entry.target_id);
-        node.Read("exp", entry.exp);
-        entry.start = ReadServiceTime(node, "start_date");
-        entry.end = ReadServiceTime(node, "end_date");
-        for (PropertyNode music : node.All("music")) {
-            entry.musics.push_back({music.Get("no"), music.Get("point"), music.Get("music_id")});
-        }
-    }
+    for (PropertyNode info : reply.All("foruminflux/info"))
+        entries.push_back(ReadEventTarget(info));
     return true;
 }
 

@@ -45,6 +45,8 @@ struct ForumInfluxEntry {
     int exp = 0;
 };
 
+ForumInfluxEntry ReadEventTarget(PropertyNode info);
+
 /// The targets of the forum-influx event.
 class CForumInfluxGameData final : public CBaseGameData {
 public:

@@ -29,3 +29,9 @@ int GetCabinetHour() {
 std::uint32_t GetWallClockTime() {
     return ReadSeconds(ZelClock::Utc);
 }
+
+std::uint32_t GetTodayDateNumber() {
+    constexpr int kFirstYear = 1900;
+    const ZelDate date = zel_time_to_date_utc(std::int64_t{GetWallClockTime()} - kSecondsPerHour);
+    return (date.year + kFirstYear) * 10000 + (date.month + 1) * 100 + date.day;
+}

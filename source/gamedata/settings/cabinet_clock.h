@@ -23,3 +23,5 @@ int GetCabinetHour();
 
 /// The clock that the network sets, in seconds and without the offset, which the e-money schedule goes by.
 std::uint32_t GetWallClockTime();
+/// Its date as yyyymmdd; the day begins at 01:00.
+std::uint32_t GetTodayDateNumber();

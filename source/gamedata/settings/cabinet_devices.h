@@ -26,6 +26,9 @@ public:
     virtual void SetPrinterEnabled(bool enabled) = 0;
     /// The card printer's print-setting flags.
     virtual std::uint8_t GetPrintSettingFlags() = 0;
+    /// False while a recorder is in the jack.
+    virtual bool AreHeadphonesPluggedIn() = 0;
+    virtual void SetHeadphoneVolume(int step) = 0;
     /// Knob 0 is the left one.
     virtual void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) = 0;
 };

@@ -13,6 +13,8 @@
 /// The member id outside a match, and of an empty partner entry.
 inline constexpr std::uint32_t kNoMemberId = 5;
 inline constexpr int kMaxPartners = 3;
+/// What clears a stage on the normal gauge.
+inline constexpr int kClearGaugePercent = 70;
 
 /// Another player of a matched stage.
 struct PartnerEntry {

@@ -9,37 +9,18 @@
 #include "gamedata/settings/shop_closing_watch.h"
 #include "platform/config.h"
 #include "platform/files.h"
+#include "tests/support/fake_devices.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
 
+using test::FakeDevices;
 using test::Xml;
 using testing::ElementsAre;
 using Words = std::vector<std::uint32_t>;
 
 /// A Thursday.
 constexpr std::int64_t kNoon = zel::kSteppedCalendarStart;
-
-class FakeDevices final : public ICabinetDevices {
-public:
-    void EnsureDeviceHub() override {}
-    std::vector<IndexedCameraProperty> GetCameraProperties() override { return {{7, {4600, true}}, {10, {1, true}}}; }
-    std::uint32_t GetCameraId() override { return cameraId; }
-    void SetCameraProperty(int index, CameraProperty setting) override {
-        if (index == 7)
-            whiteBalance.emplace_back(setting.value, setting.automatic);
-    }
-    void SetPrinterEnabled(bool enabled) override { printerEnabled = enabled; }
-    std::uint8_t GetPrintSettingFlags() override { return 0; }
-    void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
-        knobs.at(knob) = {minimum, maximum};
-    }
-
-    std::uint32_t cameraId = 0x05A39230;
-    std::vector<std::pair<int, bool>> whiteBalance;
-    bool printerEnabled = false;
-    std::array<std::pair<std::uint32_t, std::uint32_t>, 2> knobs{};
-};
 
 class CabinetSettings : public test::GameDataTest {
 protected:

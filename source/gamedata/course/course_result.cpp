@@ -1,0 +1,165 @@
+#include "gamedata/course/course_result.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gamedata/music/play_context.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/rules/grades.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "platform/property.h"
+#include "platform/text/strings.h"
+
+namespace {
+
+constexpr int kExSkillType = 1;
+constexpr int kMaxCourseScore = 30000000;
+/// The rate of a cleared course starts here, and doubles over the last million of the average score.
+constexpr int kClearedRate = 10000;
+constexpr int kRateBaseScore = 9000000;
+constexpr float kRatePerScore = 0.000001f;
+constexpr float kRatePerTrack = 3333.3333f;
+
+/// None unless the credit began as a course.
+std::vector<const StageRecord*> GetCourseStages() {
+    std::vector<const StageRecord*> stages;
+    for (const StageRecord& stage : GetStageResults().GetStages()) {
+        if (IsCourseGauge(stage.display.gaugeType))
+            stages.push_back(&stage);
+        else if (stages.empty())
+            break;
+    }
+    return stages;
+}
+
+CourseFigures GetFigures(const StageRecord& stage) {
+    if (GetPlayContext().IsExScoreDisplayEnabled())
+        return {stage.score,         stage.exScore,   stage.sCriticalCount,
+                stage.criticalCount, stage.nearCount, stage.errorCount};
+    return {stage.score, 0, 0, stage.sCriticalCount + stage.criticalCount, stage.nearCount, stage.errorCount};
+}
+
+void Add(CourseFigures& total, const CourseFigures& track) {
+    total.score += track.score;
+    total.exScore += track.exScore;
+    total.just += track.just;
+    total.critical += track.critical;
+    total.near += track.near;
+    total.error += track.error;
+}
+
+/// The course's medal and grade are 16-bit values; a track's are 32-bit ones.
+template <class Mark>
+PropertyNode PutResult(PropertyNode node, const CourseFigures& figures, Mark clear, Mark grade) {
+    return node.Put("sc", figures.score)
+        .Put("ex", figures.exScore)
+        .Put("ct", clear)
+        .Put("gr", grade)
+        .Put("jr", figures.just)
+        .Put("cr", figures.critical)
+        .Put("nr", figures.near)
+        .Put("er", figures.error);
+}
+
+}  // namespace
+
+int GetCourseClearMedal() {
+    const std::vector<const StageRecord*> stages = GetCourseStages();
+    if (stages.empty())
+        return 0;
+    switch (std::ranges::min(stages, {}, &StageRecord::clearType)->clearType) {
+        case ClearType::Crash: return 1;
+        case ClearType::Complete:
+        case ClearType::ExcessiveComplete: return 2;
+        case ClearType::UltimateChain: return 3;
+        case ClearType::Perfect: return 4;
+        default: return 0;
+    }
+}
+
+int GetCourseRate() {
+    int cleared = 0;
+    int score = 0;
+    float endProgress = 0.0f;
+    for (const StageRecord* stage : GetCourseStages()) {
+        cleared += stage->clearType >= ClearType::Complete;
+        score += static_cast<int>(stage->display.gaugeType == GaugeType::ExSkillAnalyzer ? stage->exScoreRate
+                                                                                         : stage->score);
+        endProgress = std::clamp(stage->progress, 0.0f, 1.0f);
+    }
+    if (cleared < kCourseTrackCount)
+        return std::min(static_cast<int>((static_cast<float>(cleared) + endProgress) * kRatePerTrack),
+                        kClearedRate - 1);
+    const float excess = static_cast<float>(score / kCourseTrackCount - kRateBaseScore) * kRatePerScore;
+    return static_cast<int>((std::clamp(excess, 0.0f, 1.0f) + 1.0f) * kClearedRate);
+}
+
+CourseRecord BuildCourseRecord() {
+    const PlayerInfo& player = GetPlayerInfo();
+    CourseRecord record;
+    record.playId = CurrentPlayId();
+    record.season = player.selectedCourseSeason;
+    record.course = player.selectedCourseId;
+    record.skillType = player.selectedCourseSkillType;
+    record.medal = GetCourseClearMedal();
+    record.achievementRate = GetCourseRate();
+
+    std::uint32_t gradedScore = 0;
+    for (int index = 0; index < kCourseTrackCount; ++index) {
+        const StageRecord* stage = GetStageResults().GetStage(index);
+        if (!stage || !IsCourseGauge(stage->display.gaugeType))
+            continue;
+        CourseRecord::Track& track = record.tracks[index];
+        track.clearType = ClearTypeToServiceCode(stage->clearType);
+        track.grade = GradeToServiceCode(stage->grade);
+        track.figures = GetFigures(*stage);
+        track.gaugePercent = static_cast<std::uint32_t>(stage->effectiveGauge * 100.0f);
+        Add(record.total, track.figures);
+        gradedScore += record.skillType == kExSkillType ? stage->exScoreRate : stage->score;
+    }
+    record.grade = static_cast<int>(GetTotalScoreGrade(static_cast<int>(gradedScore), kMaxCourseScore));
+    return record;
+}
+
+PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record) {
+    const PropertyNode course = request.Append("course")
+                                    .Put<std::int16_t>("ssnid", record.season)
+                                    .Put<std::int16_t>("crsid", record.course)
+                                    .Put<std::int16_t>("st", record.skillType);
+    PutResult<std::int16_t>(course, record.total, record.medal, record.grade)
+        .Put<std::uint32_t>("cm", 0)
+        .Put<std::int16_t>("ar", record.achievementRate);
+    for (std::int16_t index = 0; const CourseRecord::Track& track : record.tracks) {
+        PutResult(course.Append("tr").Put("st", index++), track.figures, track.clearType, track.grade)
+            .Put("pr", track.gaugePercent);
+    }
+    return course;
+}
+
+bool ChampionshipCourseList::Contains(int courseSeason, int courseId) const {
+    return courseId != 0 && courseSeason == season && std::ranges::find(courseIds, courseId) != courseIds.end();
+}
+
+ChampionshipCourseList& GetChampionshipCourseList() {
+    static ChampionshipCourseList list;
+    return list;
+}
+
+bool ApplyChampionshipSetting(std::string_view text) {
+    std::vector<int> numbers;
+    for (const std::string& piece : SplitString(Trim(text), ",")) {
+        const std::optional<int> number = ParseInt(piece);
+        if (!number)
+            break;
+        numbers.push_back(*number);
+    }
+    if (numbers.size() < 2)
+        return false;
+    ChampionshipCourseList& list = GetChampionshipCourseList();
+    list.season = numbers.front();
+    for (const int courseId : std::span(numbers).subspan(1)) {
+        if (const auto place = std::ranges::find(list.courseIds, 0); place != list.courseIds.end())
+            *place = courseId;
+    }
+    return true;
+}

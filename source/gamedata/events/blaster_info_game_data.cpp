@@ -1,0 +1,103 @@
+#include "gamedata/events/blaster_info_game_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "platform/property.h"
+
+namespace {
+
+constexpr std::string_view kBlasterTablePath = "/data/others/zevuzov_izod.xml";
+
+std::vector<BlasterChart> ReadCharts(PropertyNode entry, std::string_view name) {
+    std::vector<BlasterChart> charts;
+    for (PropertyNode chart : entry.All(name))
+        charts.push_back({chart.Get("music@"), chart.Get("chart@")});
+    return charts;
+}
+
+bool IsAvailable(const BlasterChart& chart) {
+    return IsChartAvailable(chart.musicId, chart.difficulty);
+}
+
+void Settle(const BlasterEntry& entry) {
+    if (PlayerItem* energy = GetPlayerItems().FindItem(ItemType::BlasterEnergy, entry.id)) {
+        CPlayerItemGameData::SetItemParam(*energy, entry.energy);
+        GetPlayerSettings().lastMusicId = entry.musicId;
+        GetPlayerSettings().lastMusicType = entry.difficulty;
+    }
+    UnlockChart(entry.musicId, entry.difficulty);
+}
+
+}  // namespace
+
+int CountAvailableBlasterConditions(const BlasterEntry& entry) {
+    return static_cast<int>(std::ranges::count_if(entry.conditions, IsAvailable));
+}
+
+bool IsBlasterEntryChargeable(const BlasterEntry& entry) {
+    return entry.musicId != 0 && IsChartAvailable(entry.musicId, entry.difficulty) &&
+           CountAvailableBlasterConditions(entry) > 0;
+}
+
+int GetBlasterEnergy(const BlasterEntry& entry) {
+    if (!IsBlasterEntryChargeable(entry))
+        return 0;
+    return static_cast<int>(GetPlayerItems().GetItemParam(ItemType::BlasterEnergy, entry.id));
+}
+
+bool IsBlasterChartUnlocked(const BlasterEntry& entry) {
+    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, entry.difficulty);
+    return record && record->unlockState == UnlockState::Unlocked;
+}
+
+void CBlasterInfoGameData::Initialize() {
+    m_table.clear();
+    const auto tree = CZelProperty::Load(kBlasterTablePath);
+    for (PropertyNode node : tree.All("zevuzov_izod/entry")) {
+        m_table.push_back({node.Get<std::uint32_t>("id@"), node.Get("music@"), node.Get("chart@"), node.Get("energy@"),
+                           node.Get<std::uint32_t>("date@"), ReadCharts(node, "condition"),
+                           ReadCharts(node, "prerequisite")});
+    }
+    CBaseGameData::Initialize();
+}
+
+void CBlasterInfoGameData::Reset() {
+    std::vector<BlasterEntry> entries = m_table;
+    for (BlasterEntry& entry : entries)
+        std::erase_if(entry.conditions, [](const BlasterChart& chart) { return !IsAvailable(chart); });
+    const std::lock_guard lock(m_mutex);
+    m_entries = std::move(entries);
+}
+
+void CBlasterInfoGameData::Clear() {
+    const std::lock_guard lock(m_mutex);
+    m_entries.clear();
+}
+
+std::vector<BlasterEntry> CBlasterInfoGameData::GetEntries() const {
+    const std::lock_guard lock(m_mutex);
+    return m_entries;
+}
+
+std::optional<BlasterEntry> CBlasterInfoGameData::GetEntry(int index) const {
+    const std::lock_guard lock(m_mutex);
+    if (index < 0 || index >= std::ssize(m_entries))
+        return std::nullopt;
+    return m_entries[index];
+}
+
+void CBlasterInfoGameData::SettleEntries() const {
+    for (const BlasterEntry& entry : GetEntries()) {
+        if (!IsBlasterEntryChargeable(entry))
+            continue;
+        const int energy = GetBlasterEnergy(entry);
+        if (IsBlasterChartUnlocked(entry) ? energy < entry.energy : energy == entry.energy)
+            Settle(entry);
+    }
+}

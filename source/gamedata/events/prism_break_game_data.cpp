@@ -1,0 +1,23 @@
+#include "gamedata/events/prism_break_game_data.h"
+
+#include <algorithm>
+
+#include "platform/property.h"
+
+void CPrismBreakGameData::Reset() {
+    targets.clear();
+    energies.clear();
+}
+
+bool CPrismBreakGameData::ReadLoadReply(PropertyNode reply) {
+    for (PropertyNode info : reply.All("pb/info"))
+        targets.push_back(ReadEventTarget(info));
+    for (PropertyNode energy : reply.All("pb/energy"))
+        energies.push_back({energy.Get("target_id"), energy.Get("energy")});
+    return true;
+}
+
+PrismBreakEnergy* CPrismBreakGameData::FindTarget(int targetId) {
+    const auto found = std::ranges::find(energies, targetId, &PrismBreakEnergy::targetId);
+    return found != energies.end() ? &*found : nullptr;
+}

@@ -1,0 +1,35 @@
+#include "gamedata/events/xrg_campaign_data.h"
+
+#include "gamedata/node_reader.h"
+#include "platform/text/characters.h"
+
+void XrgCampaignData::MarkRequested() {
+    if (m_state == State::Idle)
+        m_state = State::Requested;
+}
+
+void XrgCampaignData::ReadCampaign(PropertyNode reply) {
+    const bool requested = m_state == State::Requested;
+    Clear();
+    if (!requested)
+        return;
+    for (PropertyNode node : reply.Find("xrg_campaign").Children()) {
+        if (!node.GetName().empty())
+            m_values[std::string(CutToBytes(node.GetName(), kMaxTextBytes))] = ReadNodeValueText(node);
+    }
+    m_state = State::Answered;
+}
+
+void XrgCampaignData::Clear() {
+    m_state = State::Idle;
+    m_values.clear();
+}
+
+XrgCampaignData& GetXrgCampaignData() {
+    static XrgCampaignData data;
+    return data;
+}
+
+std::string ReadNodeValueText(PropertyNode node) {
+    return node.GetType() == ZelType::S32 ? std::to_string(node.Get("")) : ReadStoredText(node, "");
+}

@@ -1,0 +1,157 @@
+#include "gamedata/events/zuda_rozud_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "gamedata/data_table.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/node_reader.h"
+#include "gamedata/player/player_params.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr std::string_view kTablePath = "/data/others/zuda_rozud.xml";
+/// The page of both the MAXIMUM and the fourth-tier chart.
+constexpr int kLastDialoguePage = 3;
+
+struct Tables {
+    std::array<ZudaRozudCourse, kZudaRozudCourseCount> courses;
+    std::array<ZudaRozudEntry, kZudaRozudEntryCount> entries;
+};
+
+constexpr bool IsCourseNumber(int course) {
+    return course >= 0 && course < kZudaRozudCourseCount;
+}
+
+constexpr bool IsEntryNumber(int entry) {
+    return entry >= 0 && entry < kZudaRozudEntryCount;
+}
+
+std::vector<ZudaRozudDialogueLine> ReadPage(PropertyNode page, const std::string& character) {
+    std::vector<ZudaRozudDialogueLine> lines;
+    for (PropertyNode line : page.All("line")) {
+        lines.push_back({FormatString("fukidashi_%d_usr", line.Get("bubble@", 1)), line.GetText("speaker@", character),
+                         ReadStoredText(line, "")});
+    }
+    return lines;
+}
+
+ZudaRozudEntry ReadEntry(PropertyNode node, PropertyNode course) {
+    ZudaRozudEntry entry;
+    entry.course = course.Get("number@");
+    entry.musicId = node.Get("music@");
+    entry.prerequisites = node.GetArray("after@");
+    const std::string stem = FormatString("%04d_%s", entry.musicId, node.GetText("picture@").c_str());
+    entry.iconImage = stem + "_icon";
+    entry.charaImage = stem + "_chara_normal";
+    if (node.Get("shadow@", true))
+        entry.shadowImage = stem + "_chara_shadow";
+    for (PropertyNode page : node.All("page"))
+        entry.dialoguePages.push_back(ReadPage(page, node.GetText("character@")));
+    entry.guideIcon = "chara_icon_" + course.GetText("guide/icon@");
+    entry.guideName = ReadStoredText(course, "guide/name@");
+    entry.lockedText = ReadStoredText(course, "guide");
+    entry.openText = ReadStoredText(node, "open");
+    if (const PropertyNode effect = node.Find("effect")) {
+        entry.matchingEffect = {effect.Get("package@"), effect.GetText("movie@"), effect.GetText("sound@"),
+                                effect.Get("priority@")};
+    }
+    return entry;
+}
+
+Tables LoadTables() {
+    Tables tables;
+    const auto tree = CZelProperty::Load(kTablePath);
+    for (PropertyNode course : tree.All("zuda_rozud/course")) {
+        const int courseNumber = course.Get("number@");
+        if (!IsCourseNumber(courseNumber))
+            continue;
+        tables.courses[courseNumber] = {ReadStoredText(course, "title@"), course.GetArray("after@")};
+        for (PropertyNode entry : course.All("entry")) {
+            if (const int number = entry.Get("number@"); number != 0 && IsEntryNumber(number))
+                tables.entries[number] = ReadEntry(entry, course);
+        }
+    }
+    return tables;
+}
+
+const Tables& GetTables() {
+    static DataTable<Tables> tables(LoadTables);
+    return *tables;
+}
+
+bool IsEntryDone(int entry, int difficulty) {
+    return entry != 0 && IsEntryNumber(entry) &&
+           GetChartUnlockState(GetTables().entries[entry].musicId, difficulty) == UnlockState::Unlocked;
+}
+
+}  // namespace
+
+const std::map<int, int>& DefaultZudaRozudHitPoints() {
+    static const std::map<int, int> hitPoints = {
+        {kChartNovice, 1000}, {kChartAdvanced, 2500}, {kChartExhaust, 5000}, {kChartMaximum, 10000}};
+    return hitPoints;
+}
+
+std::optional<int> ZudaRozudEntry::GetHitPoints(int difficulty) const {
+    const auto found = hitPoints.find(difficulty);
+    return found != hitPoints.end() ? std::optional(found->second) : std::nullopt;
+}
+
+std::span<const ZudaRozudDialogueLine> ZudaRozudEntry::GetDialogue(int difficulty) const {
+    const int page = std::min(difficulty, kLastDialoguePage);
+    if (!IsChartSlot(difficulty) || page >= std::ssize(dialoguePages))
+        return {};
+    return dialoguePages[page];
+}
+
+const ZudaRozudEntry* GetZudaRozudEntry(int entry) {
+    if (!IsEntryNumber(entry))
+        return nullptr;
+    const ZudaRozudEntry& row = GetTables().entries[entry];
+    return IsMusicAvailable(FindMusic(row.musicId)) ? &row : nullptr;
+}
+
+const ZudaRozudCourse* GetZudaRozudCourse(int course) {
+    return IsCourseNumber(course) ? &GetTables().courses[course] : nullptr;
+}
+
+std::vector<int> GetZudaRozudCourseEntries(int course) {
+    std::vector<int> numbers;
+    for (int number = 1; number < kZudaRozudEntryCount; ++number) {
+        if (const ZudaRozudEntry& entry = GetTables().entries[number]; entry.musicId != 0 && entry.course == course)
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
+int FindZudaRozudEntryByMusic(int musicId) {
+    const auto& entries = GetTables().entries;
+    const auto found = std::ranges::find(entries, musicId, &ZudaRozudEntry::musicId);
+    return found != entries.end() ? static_cast<int>(found - entries.begin()) : 0;
+}
+
+bool IsZudaRozudEntryOpen(int entry, int difficulty) {
+    if (!IsEntryNumber(entry))
+        return false;
+    const ZudaRozudEntry& row = GetTables().entries[entry];
+    return IsChartAvailable(row.musicId, difficulty) &&
+           std::ranges::all_of(row.prerequisites, [=](int before) { return IsEntryDone(before, difficulty); });
+}
+
+bool IsZudaRozudCourseComplete(int course, int difficulty) {
+    const std::vector<int> entries = GetZudaRozudCourseEntries(course);
+    return !entries.empty() && std::ranges::all_of(entries, [=](int entry) { return IsEntryDone(entry, difficulty); });
+}
+
+bool IsZudaRozudCourseOpen(int course) {
+    const ZudaRozudCourse* row = GetZudaRozudCourse(course);
+    return !row || std::ranges::all_of(row->requiredCourses,
+                                       [](int before) { return IsZudaRozudCourseComplete(before, kChartNovice); });
+}
+
+bool IsZudaRozudMatchingEffectDue(int entry) {
+    return IsEntryNumber(entry) && GetTables().entries[entry].matchingEffect &&
+           GetPlayerParam(Param::ZudaRozudPlayCount[entry]) == 0;
+}

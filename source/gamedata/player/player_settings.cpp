@@ -1,0 +1,107 @@
+#include "gamedata/player/player_settings.h"
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_devices.h"
+#include "platform/property.h"
+
+namespace {
+
+constexpr std::uint32_t kLastGaugeOption = 1;
+constexpr std::uint32_t kLastEarlyLateDisplay = 4;
+constexpr std::uint32_t kLastEffectColour = 3;
+constexpr std::uint32_t kLastSortType = 7;
+constexpr std::uint8_t kQuietestHeadphoneVolume = 1;
+
+PlayerSettings DefaultSettings() {
+    PlayerSettings settings;
+    if (const int musicId = GetEventParam(EventSwitchId::DEFAULT_MUSIC_ID, 0))
+        settings.lastMusicId = musicId;
+    return settings;
+}
+
+/// A missing choice is 0.
+template <class T>
+T ReadChoice(PropertyNode reply, std::string_view name, T last, T fallback) {
+    const auto choice = static_cast<T>(reply.Get<std::uint8_t>(name));
+    return choice <= last ? choice : fallback;
+}
+
+bool AreHeadphonesPluggedIn() {
+    ICabinetDevices* devices = GetCabinetDevices();
+    return devices && devices->AreHeadphonesPluggedIn();
+}
+
+}  // namespace
+
+void PlayerSettings::ReadLoadReply(PropertyNode reply) {
+    const PlayerSettings defaults = DefaultSettings();
+    reply.Read("hispeed", hiSpeed);
+    reply.Read("lanespeed", laneSpeed);
+    reply.Read("draw_adjust", drawAdjust);
+    gaugeOption = ReadChoice(reply, "gauge_option", kLastGaugeOption, defaults.gaugeOption);
+    arsOption = reply.Get<std::uint8_t>("ars_option");
+    laneOption = ReadChoice(reply, "notes_option", LaneOption::SRandom, defaults.laneOption);
+    earlyLateDisplay = ReadChoice(reply, "early_late_disp", kLastEarlyLateDisplay, defaults.earlyLateDisplay);
+    effectColourLeft = ReadChoice(reply, "eff_c_left", kLastEffectColour, defaults.effectColourLeft);
+    effectColourRight = ReadChoice(reply, "eff_c_right", kLastEffectColour, defaults.effectColourRight);
+    lastMusicId = reply.Get("last_music_id");
+    if (!IsTableMusicId(lastMusicId))
+        lastMusicId = defaults.lastMusicId;
+    lastMusicType = ReadChoice(reply, "last_music_type", kChartCount - 1, defaults.lastMusicType);
+    sortType = ReadChoice(reply, "sort_type", kLastSortType, defaults.sortType);
+    narrowDown = reply.Get<std::uint8_t>("narrow_down");
+    headphone = savedHeadphone = ReadChoice(reply, "headphone", kMaxHeadphoneVolume, defaults.headphone);
+}
+
+bool PlayerSettings::WriteSaveRequest(PropertyNode request) {
+    if (headphone == 0 && !AreHeadphonesPluggedIn())
+        headphone = savedHeadphone;
+    request.Put("hispeed", hiSpeed)
+        .Put("lanespeed", laneSpeed)
+        .Put<std::uint8_t>("gauge_option", gaugeOption)
+        .Put<std::uint8_t>("ars_option", arsOption)
+        .Put("notes_option", static_cast<std::uint8_t>(laneOption))
+        .Put<std::uint8_t>("early_late_disp", earlyLateDisplay)
+        .Put("draw_adjust", drawAdjust)
+        .Put<std::uint8_t>("eff_c_left", effectColourLeft)
+        .Put<std::uint8_t>("eff_c_right", effectColourRight)
+        .Put("music_id", lastMusicId)
+        .Put<std::uint8_t>("music_type", lastMusicType)
+        .Put<std::uint8_t>("sort_type", sortType)
+        .Put<std::uint8_t>("narrow_down", narrowDown)
+        .Put("headphone", headphone);
+    return true;
+}
+
+void PlayerSettings::SetHeadphoneVolume(std::uint8_t volume) {
+    const bool pluggedIn = AreHeadphonesPluggedIn();
+    if (pluggedIn)
+        savedHeadphone = volume;
+    else if (headphone != 0)
+        savedHeadphone = headphone;
+    headphone = volume;
+
+    const bool audible = pluggedIn && volume >= kQuietestHeadphoneVolume && volume <= kMaxHeadphoneVolume;
+    if (ICabinetDevices* devices = GetCabinetDevices())
+        devices->SetHeadphoneVolume(audible ? volume : kQuietestHeadphoneVolume);
+}
+
+void CPlayerSettingGameData::Reset() {
+    current = loaded = DefaultSettings();
+}
+
+bool CPlayerSettingGameData::ReadLoadReply(PropertyNode reply) {
+    current.ReadLoadReply(reply);
+    loaded = current;
+    return true;
+}
+
+bool CPlayerSettingGameData::WriteSaveRequest(PropertyNode request) {
+    return current.WriteSaveRequest(request);
+}
+
+PlayerSettings& GetPlayerSettings() {
+    return GameData<CPlayerSettingGameData>().current;
+}

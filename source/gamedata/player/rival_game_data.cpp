@@ -1,0 +1,112 @@
+#include "gamedata/player/rival_game_data.h"
+
+#include <algorithm>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/music/play_context.h"
+#include "gamedata/node_reader.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+/// The values of a rival's result that we use; the service sends more.
+enum ResultField { kMusicId, kChart, kScore, kExScore, kClear, kGrade, kResultFieldCount };
+
+bool ReadResult(PropertyNode music, RivalData& rival) {
+    std::array<std::int32_t, kResultFieldCount> param{};
+    if (music.ReadArray("param", param) < param.size())
+        return false;
+    if (IsTableMusicId(param[kMusicId]) && IsChartSlot(param[kChart])) {
+        rival.records[{param[kMusicId], param[kChart]}] = {
+            static_cast<std::uint32_t>(param[kScore]), static_cast<std::uint32_t>(param[kExScore]),
+            ConvertClearType(param[kClear]), ConvertScoreGrade(param[kGrade])};
+    }
+    return true;
+}
+
+RivalScoreEntry GetOwnResult(const ChartRecord& record) {
+    return {GetRecordBestScore(record, RecordKind::BestOfTwo), record.exScore1,
+            GetRecordBestClear(record, RecordKind::BestOfTwo), GetRecordBestValue(record, RecordKind::BestOfTwo)};
+}
+
+void Rank(RivalChartRanking& lines, int lastIndex, std::uint32_t RivalScoreEntry::*field) {
+    const int last = std::min(lastIndex, kMaxRivals);
+    const auto key = [&](int line) { return static_cast<std::int32_t>(lines[line].result.*field); };
+    for (int line = 0; line < last; ++line) {
+        for (int other = line + 1; other <= last; ++other) {
+            if (key(line) < key(other))
+                std::swap(lines[line], lines[other]);
+        }
+    }
+    // A key of -1 stands for no result, and gets no rank.
+    std::int32_t previousKey = -1;
+    std::uint8_t rank = RivalCompareEntry::kNoRank;
+    for (int line = 0; line <= last; ++line) {
+        if (std::exchange(previousKey, key(line)) != key(line))
+            rank = static_cast<std::uint8_t>(line);
+        lines[line].rank = rank;
+    }
+}
+
+}  // namespace
+
+RivalScoreEntry RivalData::GetRecord(int musicId, int chart) const {
+    const auto found = records.find({musicId, chart});
+    return found != records.end() ? found->second : RivalScoreEntry();
+}
+
+void RankRivalsByScore(RivalChartRanking& lines, int lastIndex) {
+    Rank(lines, lastIndex, &RivalScoreEntry::score);
+}
+
+void RankRivalsBySecondScore(RivalChartRanking& lines, int lastIndex) {
+    Rank(lines, lastIndex, &RivalScoreEntry::exScore);
+}
+
+void CRivalGameData::Reset() {
+    m_rivals.clear();
+    m_comparison.clear();
+}
+
+bool CRivalGameData::ReadLoadRivalReply(PropertyNode reply) {
+    for (PropertyNode node : reply.All("rival")) {
+        if (GetRivalCount() == kMaxRivals)
+            return false;
+        RivalData rival{node.Get<std::int16_t>("no"),
+                        ReadStoredText(node, "seq", PlayerInfo::kMaxCodeBytes),
+                        ReadStoredText(node, "name", PlayerInfo::kMaxNameBytes),
+                        {}};
+        for (PropertyNode music : node.All("music")) {
+            if (!ReadResult(music, rival))
+                return false;
+        }
+        m_rivals.push_back(std::move(rival));
+    }
+    return true;
+}
+
+void CRivalGameData::BuildComparison() {
+    m_comparison.clear();
+    const std::string ownName = GetPlayContext().GetPlayerName();
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);
+            if (!record || !IsChartEntryAvailable(music, chart))
+                continue;
+            RivalChartRanking& lines = m_comparison[{music->id, chart}];
+            lines[0] = {.name = ownName, .result = GetOwnResult(*record), .own = true};
+            int last = 0;
+            for (const RivalData& rival : m_rivals)
+                lines[++last] = {rival.name, static_cast<std::uint16_t>(rival.no), rival.GetRecord(music->id, chart)};
+            RankRivalsByScore(lines, last);
+        }
+    }
+}
+
+RivalChartRanking CRivalGameData::GetComparison(int musicId, int chart) const {
+    const auto found = m_comparison.find({musicId, chart});
+    return found != m_comparison.end() ? found->second : RivalChartRanking();
+}

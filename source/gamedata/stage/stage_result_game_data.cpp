@@ -1,0 +1,115 @@
+#include "gamedata/stage/stage_result_game_data.h"
+
+#include <algorithm>
+
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/service_link.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/track_save_record.h"
+#include "platform/property.h"
+#include "platform/text/format.h"
+
+namespace {
+
+/// Players of one shop go on together: it is enough that one of them may.
+bool DoesLocalPartnerGoOn(const StageRecord& stage) {
+    const auto cleared = [](const PartnerEntry& partner) { return partner.clearType >= ClearType::Complete; };
+    const bool anyCleared = std::ranges::any_of(stage.GetPartners(), cleared);
+    return std::ranges::any_of(stage.GetPartners(), [&](const PartnerEntry& partner) {
+        if (partner.memberId > kMaxPartners || !partner.local)
+            return false;
+        const bool saved = anyCleared || partner.gaugePercent + partner.display.saveBonus >= kClearGaugePercent;
+        return partner.display.stageGuaranteed || cleared(partner) ||
+               (partner.display.gaugeType == GaugeType::Normal && saved);
+    });
+}
+
+bool OffersExtraTrack(GameMode mode) {
+    return mode != GameMode::SkillAnalyzer && (mode < GameMode::PremiumTime || mode > GameMode::SingleBattle);
+}
+
+}  // namespace
+
+bool CStageResultGameData::WriteSaveRequest(PropertyNode request) const {
+    std::vector<TrackSaveRecord> tracks;
+    for (const StageRecord& stage : m_stages) {
+        if (CurrentPlayId() != 0 ? !stage.saved : &stage == &m_stages.back())
+            tracks.push_back(BuildTrackSaveRecord(stage));
+    }
+    if (IServiceLink* service = GetServiceLink(); service && tracks.size() > 1) {
+        service->EnqueueLogRequest(
+            "debug", FormatString("try to save multi data. play_id=%d, data_num=%d", static_cast<int>(CurrentPlayId()),
+                                  static_cast<int>(tracks.size())));
+    }
+    for (const TrackSaveRecord& track : tracks)
+        WriteTrackNode(request, track);
+    return true;
+}
+
+void CStageResultGameData::AddStage(const StageRecord& stage) {
+    StageRecord& added = m_stages.emplace_back(stage);
+    added.partnerCount = std::clamp(added.partnerCount, 0, kMaxPartners);
+}
+
+void CStageResultGameData::MarkAllSaved() {
+    for (StageRecord& stage : m_stages)
+        stage.saved = true;
+}
+
+const StageRecord* CStageResultGameData::GetStage(int index) const {
+    return index >= 0 && index < GetStageCount() ? &m_stages[index] : nullptr;
+}
+
+bool CStageResultGameData::HasNextStage() const {
+    const CreditState& credit = GetCreditState();
+    if (credit.gameMode == GameMode::PremiumTime)
+        return GetSharedCountdown().HasTimeLeft();
+    if (m_stages.empty())
+        return true;
+
+    const StageRecord& last = m_stages.back();
+    const int count = GetStageCount();
+    const int modeCount = GetModeStageCount(credit.gameMode);
+    const int limit = IsCourseGauge(m_stages.front().display.gaugeType) ? kCourseStageCount : modeCount;
+    if (last.endsCredit || count >= limit)
+        return false;
+
+    const StageTerms terms{.gameMode = credit.gameMode,
+                           .startType = credit.startType,
+                           .gaugeType = static_cast<std::uint32_t>(last.display.gaugeType),
+                           .lastStage = count == modeCount,
+                           .stageIndex = count,
+                           // The last stage's own crash is counted already.
+                           .failedTrackCount = static_cast<int>(credit.failedTrackCount) - 1,
+                           .musicId = last.musicId,
+                           .chart = last.difficulty};
+    if (IsStageGuaranteed(terms))
+        return true;
+    if (last.clearType >= ClearType::Complete || IsStageSaved(last))
+        return true;
+    return !IsCourseGauge(last.display.gaugeType) && DoesLocalPartnerGoOn(last);
+}
+
+bool CStageResultGameData::CanGrantExtraTrack() const {
+    if (GetOperationMode() != OperationMode::Normal || CurrentStartType() == StartType::Light ||
+        !OffersExtraTrack(CurrentGameMode()) || HasNextStage())
+        return false;
+    return !m_stages.back().endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy;
+}
+
+bool CStageResultGameData::IsCourseContinuing() const {
+    const StageRecord* last = GetLastStage();
+    return last && IsCourseGauge(last->display.gaugeType) && GetStageCount() < kCourseStageCount &&
+           last->clearType >= ClearType::Complete;
+}
+
+bool CStageResultGameData::AnyStageMarked() const {
+    return std::ranges::any_of(m_stages, &StageRecord::generatedTrack);
+}
+
+CStageResultGameData& GetStageResults() {
+    return GameData<CStageResultGameData>();
+}

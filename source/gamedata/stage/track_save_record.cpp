@@ -1,0 +1,152 @@
+#include "gamedata/stage/track_save_record.h"
+
+#include <algorithm>
+
+#include "gamedata/music/music_ids.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/grades.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/stage/statistics_game_data.h"
+#include "platform/property.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr float kFullEffectiveRate = 10000.0f;
+
+GameMode GetStageGameMode(const StageRecord& stage) {
+    return stage.display.gameMode == GameMode::None ? CurrentGameMode() : stage.display.gameMode;
+}
+
+/// Surviving on a gauge of a course or an event earns the chart no clear mark.
+ClearType GetReportedClearType(const StageRecord& stage) {
+    const GaugeType gauge = stage.display.gaugeType;
+    const bool special = IsCourseGauge(gauge) || IsSurgingRateGauge(gauge) || IsHexadicRateGauge(gauge);
+    const bool plainClear = stage.clearType == ClearType::Complete || stage.clearType == ClearType::ExcessiveComplete;
+    return special && plainClear ? ClearType::Crash : stage.clearType;
+}
+
+/// Null for a stage that no selection of the player's came before.
+const MusicSelectStatsEntry* GetMusicSelectStatsForStage(GameMode mode, int stageIndex) {
+    auto& statistics = GameData<CStatisticsGameData>();
+    switch (mode) {
+        case GameMode::Normal:
+        case GameMode::Friend:
+        case GameMode::Blaster:
+        case GameMode::PremiumTime:
+        case GameMode::MegamixBattle: return &statistics.GetStageStats(stageIndex);
+        case GameMode::SkillAnalyzer: return stageIndex == 0 ? &statistics.GetLastStageStats() : nullptr;
+        default: return nullptr;
+    }
+}
+
+std::string BuildTrackLog(const StageRecord& stage) {
+    std::string log = FormatString("dfmt:%d, scr:%d", stage.longestDriftTime, stage.sCriticalMode ? 1 : 0);
+    if (stage.musicResyncCount != 0)
+        log += FormatString(", drop_sound:%d", stage.musicResyncCount);
+    log += FormatString(", max_sound_delay:%.4lf", stage.largestMusicDriftMs);
+    log += FormatString(", max_sound_distance:%.4lf", stage.largestMusicDistanceMs);
+    if (const MusicSelectStatsEntry* stats = GetMusicSelectStatsForStage(CurrentGameMode(), stage.trackNumber))
+        log += FormatString(", mstat: t%us%ur%u", stats->timeLimit, stats->secondsSpent, stats->secondsLeft);
+    return log;
+}
+
+void CountInPlayStatistics(const StageRecord& stage, const TrackSaveRecord& track) {
+    AddPlayerParam(Param::OnlineMatchings, track.onlineCount);
+    if (GetStageResults().GetStageCount() == 1)
+        AddPlayerParam(Param::LocalMatchings, track.localCount);
+    if (stage.endsCredit)
+        AddPlayerParam(Param::ExtraStages);
+    if (stage.countsDouble)
+        AddPlayerParam(Param::FlaggedStages);
+    if (stage.generatedTrack)
+        AddPlayerParam(Param::GeneratedTrackPlays);
+}
+
+}  // namespace
+
+TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
+    const PlayerDisplayData& options = stage.display;
+    const float gauge = options.gaugeType == GaugeType::Normal ? stage.gauge : stage.effectiveGauge;
+
+    TrackSaveRecord track;
+    track.playId = CurrentPlayId();
+    track.trackNumber = static_cast<std::uint16_t>(stage.trackNumber);
+    track.musicId = stage.musicId;
+    track.musicType = IsChartSlot(stage.difficulty) ? stage.difficulty : 0;
+    track.score = stage.score;
+    track.exScore = stage.sCriticalMode ? stage.exScore : 0;
+    track.clearType = ClearTypeToServiceCode(GetReportedClearType(stage));
+    track.scoreGrade = GradeToServiceCode(stage.grade);
+    track.maxChain = stage.maxChain;
+    track.just = stage.sCriticalMode ? stage.sCriticalCount : 0;
+    track.critical = stage.criticalCount + (stage.sCriticalMode ? 0 : stage.sCriticalCount);
+    track.near = stage.nearCount;
+    track.error = stage.errorCount;
+    track.effectiveRate = static_cast<std::uint32_t>(gauge * kFullEffectiveRate);
+    track.buttonRate = static_cast<std::uint32_t>(stage.buttonRate);
+    track.longRate = static_cast<std::uint32_t>(stage.longRate);
+    track.knobRate = static_cast<std::uint32_t>(stage.knobRate);
+    track.mode = static_cast<std::uint8_t>(GameModeToServiceCode(GetStageGameMode(stage)));
+    track.startOption = static_cast<std::uint8_t>(StartTypeToServiceCode(CurrentStartType()));
+    if (options.gaugeType <= GaugeType::ExSkillAnalyzer)
+        track.gaugeType = static_cast<std::uint8_t>(options.gaugeType);
+    track.notesOption = static_cast<std::uint8_t>(2 * options.mirror + options.random);
+    track.onlineCount = static_cast<std::uint16_t>(CountOnlineMembers(stage));
+    track.localCount = static_cast<std::uint16_t>(CountLocalMembers(stage));
+    auto matching = track.matching.begin();
+    for (const PartnerEntry& partner : stage.partners) {
+        if (partner.display.present && !partner.excluded)
+            *matching++ = {partner.display.code, partner.score};
+    }
+    std::ranges::copy(stage.timingCounts, track.judge.begin());
+    track.dropFrame = stage.driftFrames;
+    track.dropFrameMax = stage.longestDriftRun;
+    track.dropCount = stage.driftEpisodes;
+    track.etc = BuildTrackLog(stage);
+    track.mixId = stage.mixId;
+    track.mixLike = stage.mixLike;
+    track.challengeType = static_cast<std::uint8_t>(stage.premiumOption);
+    track.retryCount = static_cast<int>(stage.premiumRetryCount);
+    CountInPlayStatistics(stage, track);
+    return track;
+}
+
+void WriteTrackNode(PropertyNode request, const TrackSaveRecord& track) {
+    const PropertyNode node = request.Append("track");
+    node.Put("play_id", track.playId)
+        .Put("track_no", track.trackNumber)
+        .Put("music_id", track.musicId)
+        .Put("music_type", track.musicType)
+        .Put("score", track.score)
+        .Put("exscore", track.exScore)
+        .Put("clear_type", track.clearType)
+        .Put("score_grade", track.scoreGrade)
+        .Put("max_chain", track.maxChain)
+        .Put("just", track.just)
+        .Put("critical", track.critical)
+        .Put("near", track.near)
+        .Put("error", track.error)
+        .Put("effective_rate", track.effectiveRate)
+        .Put("btn_rate", track.buttonRate)
+        .Put("long_rate", track.longRate)
+        .Put("vol_rate", track.knobRate)
+        .Put("mode", track.mode)
+        .Put("start_option", track.startOption)
+        .Put("gauge_type", track.gaugeType)
+        .Put("notes_option", track.notesOption)
+        .Put("online_num", track.onlineCount)
+        .Put("local_num", track.localCount)
+        .Put("challenge_type", track.challengeType)
+        .Put("retry_cnt", track.retryCount)
+        .PutArray("judge", track.judge)
+        .Put("drop_frame", track.dropFrame)
+        .Put("drop_frame_max", track.dropFrameMax)
+        .Put("drop_count", track.dropCount)
+        .Put("etc", track.etc)
+        .Put("mix_id", track.mixId)
+        .Put("mix_like", track.mixLike);
+    for (const TrackSaveRecord::Matching& partner : track.matching)
+        node.Append("matching").Put("code", partner.code).Put("score", partner.score);
+}

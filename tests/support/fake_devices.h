@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "gamedata/settings/cabinet_devices.h"
+
+namespace test {
+
+/// Devices that note what they are set to.
+class FakeDevices final : public ICabinetDevices {
+public:
+    void EnsureDeviceHub() override {}
+    std::vector<IndexedCameraProperty> GetCameraProperties() override { return {{7, {4600, true}}, {10, {1, true}}}; }
+    std::uint32_t GetCameraId() override { return cameraId; }
+    void SetCameraProperty(int index, CameraProperty setting) override {
+        if (index == 7)
+            whiteBalance.emplace_back(setting.value, setting.automatic);
+    }
+    void SetPrinterEnabled(bool enabled) override { printerEnabled = enabled; }
+    std::uint8_t GetPrintSettingFlags() override { return 0; }
+    bool AreHeadphonesPluggedIn() override { return headphonesPluggedIn; }
+    void SetHeadphoneVolume(int step) override { headphoneStep = step; }
+    void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
+        knobs.at(knob) = {minimum, maximum};
+    }
+
+    std::uint32_t cameraId = 0x05A39230;
+    std::vector<std::pair<int, bool>> whiteBalance;
+    bool printerEnabled = false;
+    bool headphonesPluggedIn = false;
+    int headphoneStep = 0;
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 2> knobs{};
+};
+
+}  // namespace test
