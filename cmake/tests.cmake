@@ -46,3 +46,7 @@ foreach(source IN LISTS benchmark_sources)
     quillmarrow_use_profile(bench_${name} engine)
     add_dependencies(benchmarks bench_${name})
 endforeach()
+
+# These tests run what the build has made.
+add_dependencies(test_app quillmarrow-game data)
+add_dependencies(test_tools_drive quillmarrow-drive data)

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "app/scene_graphics.h"
+#include "app/scene_registry.h"
+#include "framework/display_settings.h"
+#include "framework/frame_time.h"
+#include "framework/key_table.h"
+#include "host/gfx/image.h"
+#include "platform/frame_pacer.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/primitives.h"
+#include "qz2d/packages/package_loading.h"
+#include "tests/support/game_run.h"
+
+using namespace std::chrono_literals;
+using display::Cabinet;
+using display::Screen;
+
+namespace {
+
+using Size = std::pair<int, int>;
+
+void RunFrames(CApp& app, int count) {
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(app.RunFrame());
+}
+
+Size SizeOf(Screen screen) {
+    const gfx::Image image = gfx::CaptureScreen(screen);
+    return {image.width, image.height};
+}
+
+class App : public testing::Test {
+protected:
+    void Run(std::function<void(CApp&)> drive) {
+        const launcher::RunResult result = m_game.Run(std::move(drive));
+        EXPECT_TRUE(result.initialised && result.exitCode == 0);
+    }
+
+    test::LogCapture m_log;
+    test::GameRun m_game;
+};
+
+}  // namespace
+
+TEST_F(App, EachCabinetGetsItsScreensAndItsRate) {
+    const struct {
+        Cabinet cabinet;
+        Cabinet monitors;
+        const char* hdMode;
+        Size main, sub;
+        int hertz;
+        bool limited;
+    } cases[] = {
+        {Cabinet::Qxr, Cabinet::Qxr, "0", {1080, 1920}, {}, 60, false},
+        {Cabinet::Wlk, Cabinet::Wlk, "0", {1080, 1920}, {1920, 1080}, 120, false},
+        {Cabinet::Wlk, Cabinet::Qxr, "0", {1080, 1920}, {}, 120, true},
+        {Cabinet::Qxr, Cabinet::Qxr, "1", {720, 1280}, {}, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        m_game.options.cabinet = c.cabinet;
+        m_game.options.settings = {{"debug_env/HD_MODE", c.hdMode}};
+        m_game.afterBoot = [&] { display::InstallMonitors(display::CabinetMonitors(c.monitors)); };
+        Run([&](CApp& app) {
+            RunFrames(app, 2);
+            const zel::Duration start = zel::Now();
+            RunFrames(app, c.hertz / 4);
+            EXPECT_NEAR((zel::Now() - start) / 1us, 250000, 10);
+            EXPECT_EQ(GetDisplayFramePeriod(), zel::Duration(1s) / c.hertz);
+            EXPECT_EQ(GetDisplayRefreshRate().ActualRate(), c.limited ? c.hertz * 1000u : 0u);
+            EXPECT_EQ(SizeOf(Screen::Main), c.main);
+            EXPECT_EQ(SizeOf(Screen::Sub), c.sub);
+        });
+    }
+    EXPECT_EQ(m_log.Count("Device does not support multi-head mode."), 1);
+    EXPECT_EQ(m_log.Count("Using D3DPRESENT_INTERVAL_IMMEDIATE."), 1);
+}
+
+TEST_F(App, DrawsEachGroupOnItsScreenAlsoAfterTheDisplayIsSetUpAgain) {
+    m_game.options.cabinet = Cabinet::Wlk;
+    Run([](CApp& app) {
+        constexpr gfx::Color kNavy = 0xFF000080;
+        gfx::SetScreenDrawing(true);
+        RunFrames(app, 1);
+        GetDisplaySettings().clearColor = kNavy;
+        GetDisplaySettings().requestedSubScreenVsync = true;
+        RunFrames(app, 3);
+        EXPECT_TRUE(GetDisplaySettings().subScreenVsync);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Main).At(1079, 1919), kNavy);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(1919, 1079), gfx::kBlack);
+        GetDisplaySettings() = {};
+    });
+}
+
+TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
+    using enum display::MessageType;
+    m_game.options.cabinet = Cabinet::Wlk;
+    Run([](CApp& app) {
+        const auto frameAfter = [&](const display::Message& message, Screen screen = Screen::Main) {
+            display::PostMessage(screen, message);
+            return app.RunFrame();
+        };
+        frameAfter({.type = KeyDown, .key = 'Q'});
+        frameAfter({.type = KeyDown, .key = 'Q', .repeat = true});
+        frameAfter({.type = KeyDown, .key = 256});
+        frameAfter({.type = KeyDown, .key = -1});
+        EXPECT_EQ(GetKeyTable().GetCounter('Q'), 5);
+        frameAfter({.type = KeyUp, .key = 'Q'});
+        EXPECT_EQ(GetKeyTable().GetCounter('Q'), 0);
+        EXPECT_TRUE(frameAfter({.type = Close}, Screen::Sub));
+        EXPECT_FALSE(frameAfter({.type = Close}));
+    });
+}
+
+TEST_F(App, AFollowersPackagesAreChargedToIt) {
+    constexpr int kWarningPackage = 31;
+    Run([](CApp& app) {
+        EXPECT_EQ(GetSceneRegistry().size(), 91u);
+        EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+        PreloadFollowerGraphics(SceneId::NetworkErrorCheck);
+        RunFrames(app, 10);
+        CAppSceneHost host;
+        host.ReleaseOwnedGraphics(SceneId::NetworkErrorCheck);
+        EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+        host.ReleaseOwnedGraphics(SceneId::Warning);
+        EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+    });
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "host/gfx/capture.h"
+#include "host/launcher/boot.h"
+#include "platform/config.h"
+#include "tests/support/sandbox.h"
+
+namespace test {
+
+/// Starts the whole game in this process, on the stepped clock and without rasterising.
+class GameRun : private IAppDriver {
+public:
+    GameRun() {
+        options.state = m_folder.Path();
+        options.data = BuiltDataFolder();
+    }
+
+    /// `drive` runs the frames, if the game gets that far.
+    launcher::RunResult Run(std::function<void(CApp&)> drive = {}) {
+        m_drive = std::move(drive);
+        GetApplicationConfig() = {};
+        gfx::SetScreenDrawing(false);
+        const zel::SteppedClock clock;
+        const launcher::Boot boot(options);
+        if (afterBoot)
+            afterBoot();
+        GetAppDriver() = this;
+        const launcher::RunResult result = boot.Run({dll_entry_init, dll_entry_main});
+        GetAppDriver() = nullptr;
+        return result;
+    }
+
+    launcher::Options options;
+    /// Runs once the platform has prepared the cabinet.
+    std::function<void()> afterBoot;
+
+private:
+    void Drive(CApp& app) override {
+        if (m_drive)
+            m_drive(app);
+    }
+
+    TemporaryFolder m_folder;
+    std::function<void(CApp&)> m_drive;
+};
+
+}  // namespace test

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "host/launcher/options.h"
+#include "platform/json.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/shell.h"
+#include "tools/drive/report.h"
+#include "tools/drive/run.h"
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+test::ShellResult Drive(const fs::path& scenario, const std::string& options) {
+    const fs::path driver = launcher::Options::ProgramFolder() / "quillmarrow-drive";
+    return test::RunShell(test::Quoted(driver) + " --no-draw " + options + " " + test::Quoted(scenario));
+}
+
+fs::path ScenarioFolder() {
+    return test::CheckoutFolder() / "tests/scenarios";
+}
+
+std::vector<std::string> ListScenarios() {
+    std::vector<std::string> names;
+    for (const fs::path file : fs::recursive_directory_iterator(ScenarioFolder())) {
+        if (file.extension() == ".scenario")
+            names.push_back(file.lexically_relative(ScenarioFolder()).replace_extension());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+std::string ToTestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    std::ranges::replace_if(name, [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+class Scenario : public testing::TestWithParam<std::string> {};
+
+class Driver : public testing::Test {
+protected:
+    test::ShellResult Run(const std::string& steps, const std::string& options = {}) {
+        std::ofstream(Path("test.scenario")) << steps;
+        return Drive(Path("test.scenario"), options);
+    }
+    fs::path Path(const char* name) const { return m_folder.Path() / name; }
+
+private:
+    test::TemporaryFolder m_folder;
+};
+
+}  // namespace
+
+TEST_P(Scenario, Holds) {
+    const test::ShellResult result = Drive(ScenarioFolder() / (GetParam() + ".scenario"), "--no-shots");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Scenario, testing::ValuesIn(ListScenarios()), ToTestName);
+
+TEST_F(Driver, NamesTheLineThatFails) {
+    const struct {
+        const char* steps;
+        const char* expected;
+    } cases[] = {
+        {"wait 1\n\nexpect log \"never # said\"  # why", ":3: expect log \"never # said\": that was not logged"},
+        {"expect log \"ready.\"\nexpect log \"starting init\"", ":2: expect log"},
+        {"# first\njump 3", ":2: jump 3: unknown step"},
+        {"wait scene NO SUCH SCENE", ":1: wait scene NO SUCH SCENE: the registry has no scene NO SUCH SCENE"},
+        {"press BT-E", ":1: press BT-E: there is no button"},
+        {"expect stage score 1", ":1: expect stage score 1: no stage"},
+    };
+    for (const auto& c : cases) {
+        const test::ShellResult result = Run(c.steps);
+        EXPECT_EQ(result.exitCode, 1) << c.steps;
+        EXPECT_THAT(result.output, HasSubstr(std::string("test.scenario") + c.expected));
+    }
+    EXPECT_EQ(Run("options --cabinet huge").exitCode, 2);
+}
+
+TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
+    const auto run = [&] {
+        Run("options --cabinet wlk\nwait scene APPMAINFLOW\ncoin\nturn VOL-R 2\nwait 600",
+            "--seed 7 --report " + test::Quoted(Path("report.json")));
+        JsonValue::Object report = JsonValue::Parse(*drive::ReadHostFile(Path("report.json"))).AsObject();
+        EXPECT_EQ(report.erase("peak_rss_mib") + report.erase("frame_cpu_ms"), 2u);
+        return JsonValue::MakeObject(report).ToString(false, false);
+    };
+    const std::string first = run();
+    EXPECT_THAT(first, HasSubstr("APPMAINFLOW"));
+    EXPECT_EQ(first, run());
+}
+
+TEST_F(Driver, TheCommandLineOverridesTheScenariosOptions) {
+    const std::string steps = "options --cabinet qxr --set a=1\nexpect log [a]=1\nexpect log [b]=2\nshot sub sub.png";
+    const test::ShellResult result = Run(steps, "--cabinet wlk --set b=2 --shots " + test::Quoted(Path("shots")));
+    EXPECT_TRUE(fs::exists(Path("shots/sub.png"))) << result.output;
+}
+
+TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
+    EXPECT_THAT(drive::FindUnexcused({"clip a/b_usr", "picture banner_01", "sound 3/1"},
+                                     "# picture *\npicture banner_*  # only in an event\nsound 3/10 # spare"),
+                ElementsAre("clip a/b_usr", "sound 3/1"));
+}
