@@ -1,14 +1,18 @@
 #include "app/app.h"
 
 #include "app/scene_registry.h"
+#include "assets/pictures/texture_managers.h"
 #include "assets/sound/sound_control.h"
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/events/event_params.h"
+#include "gamedata/player/skill_level_styles.h"
 #include "gamedata/rules/cabinet_queries.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/device_settings.h"
+#include "network/peer/matching_service.h"
+#include "network/peer/network_system.h"
 #include "platform/config.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/performance_monitor.h"
@@ -17,6 +21,7 @@
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
 #include "qz2d/engine.h"
+#include "qz2d/font/font_manager.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qzio/hub/device_hub.h"
@@ -72,6 +77,7 @@ bool CApp::Init() {
         return false;
     }
     CtrlSound::LoadSystemSoundBanks(CtrlSound::GetInstance());
+    BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
     return true;
 }
 
@@ -86,7 +92,9 @@ bool CApp::InitSystems() {
     LoadLanguagePacks(GetRegionCode());
     GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp);
     GetNameWordFilter().LoadFiles();
+    FontManager::Initialize();
     IOUtility::ConnectSettingsToDevices();
+    CreateNetworkSystem(nullptr);
     return InitProcesses();
 }
 
@@ -98,6 +106,8 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
+    DestroyNetworkSystem();
+    ThreadedTextureLoader::ReleaseTextureManagers();
     ReleaseBackgroundWorkerPool();
     CtrlSound::ReleaseInstance();
     PerformanceMonitor::GetInstance().ReserveMarks();

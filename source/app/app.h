@@ -29,11 +29,13 @@ private:
     void HandleWindowMessage(display::Window& window, const display::Message& message);
 
     void Update();
+    void WatchHeadphones();
     void Render();
     void ReinitializeDisplayOnRequest();
 
     CScreens m_screens;
     CAppSceneHost m_sceneHost;
     std::unique_ptr<CProcessDispatcher> m_dispatcher;
+    bool m_headphonesConnected = false;
     bool m_quit = false;
 };

@@ -1,11 +1,13 @@
 #include <utility>
 
 #include "app/app.h"
+#include "assets/pictures/texture_managers.h"
 #include "assets/sound/sound_control.h"
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
+#include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -13,8 +15,10 @@
 #include "host/vem/vem.h"
 #include "host/zel/env.h"
 #include "host/zel/log.h"
+#include "io/input.h"
 #include "io/io_utility.h"
 #include "io/pads.h"
+#include "network/peer/network_system.h"
 #include "platform/config.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/performance_monitor.h"
@@ -22,6 +26,8 @@
 #include "qz2d/engine.h"
 #include "qz2d/layers/movie_clip_pool.h"
 #include "qz2d/render/render_stats.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "qzio/hub/device_hub.h"
 
 namespace {
@@ -62,6 +68,7 @@ void WatchVirtualCoinDay() {
 
 PerformanceMonitor::DrawFigures CollectDrawFigures() {
     const CRenderStats::Record stats = GetRenderStats().Previous();
+    const FontSet& font = GetSharedF12TextFont();
     return {.movieClipsInUse = QZ2D::MovieClipPool::Current().UseCount(),
             .movieClipLimit = QZ2D::MovieClipPool::kCapacity,
             .layersDisplayed = static_cast<int>(stats.visibleLayers),
@@ -70,7 +77,10 @@ PerformanceMonitor::DrawFigures CollectDrawFigures() {
             .fontCharacters = static_cast<int>(stats.textCounter),
             .primitives = static_cast<int>(stats.drawCalls),
             .triangles = static_cast<int>(stats.primitives),
-            .pixels = static_cast<int>(stats.area)};
+            .pixels = static_cast<int>(stats.area),
+            .fontTextureUsage = font.GetTextureUsagePercent(),
+            .fontCacheEntries = font.GetCachedCount(),
+            .fontCacheCapacity = font.GetCapacity()};
 }
 
 }  // namespace
@@ -91,6 +101,7 @@ bool CApp::RunFrame() {
     Section("Network", kPink);
 
     Section("P2PNetwork", kPink);
+    GetNetworkSystem().Update();
 
     Section("I/O", kBlue);
     IO::GetDeviceHub().Update();
@@ -115,6 +126,7 @@ bool CApp::RunFrame() {
     IOUtility::FlushLights();
 
     Section("JacketLoader", kGrey);
+    ThreadedTextureLoader::UpdateTextureManagers();
 
     Section("QCL", kGrey);
     Section("PerfCtr", kTeal);
@@ -127,12 +139,22 @@ bool CApp::RunFrame() {
 
 void CApp::Update() {
     GetKeyTable().Update();
+    WatchHeadphones();
     TakeInputSnapshot();
     UpdatePads();
     WatchShopClosing();
     WatchVirtualCoinDay();
     MeasureFrameDelta();
     m_dispatcher->UpdateAll();
+}
+
+void CApp::WatchHeadphones() {
+    auto* player = FindGameData<CPlayerSettingGameData>();
+    if (!player)
+        return;
+    const bool connected = IOUtility::IsHeld(IO::Switch::Headphones) && !IOUtility::IsHeld(IO::Switch::Recorder);
+    if (std::exchange(m_headphonesConnected, connected) && !connected)
+        player->current.SetHeadphoneVolume(0);
 }
 
 void CApp::Render() {
@@ -144,10 +166,8 @@ void CApp::Render() {
     Step("C:R pr Draw out");
 
     Section("QZ2D RenderMain", kGreen);
-    Step("C:R re.1");
     Step("C:R re.2");
     vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
-    Step("C:R re.3");
     Step("C:R re.4");
 
     Section("QZ2D RenderSub", kYellow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gamedata/stage/stage_result_game_data.h"
 #include "qz2d/packages/package_loading.h"
 
 namespace {
@@ -41,6 +42,16 @@ const SceneGraphics& FindSceneGraphics(SceneId id) {
     return row == std::end(kTable) ? kNothing : *row;
 }
 
+/// After a result it is known already which of its followers cannot come.
+bool IsRuledOutAfterResult(SceneId follower) {
+    const CStageResultGameData& stages = GetStageResults();
+    if (stages.GetStageCount() == 0)
+        return false;
+    if (!stages.HasNextStage() && !stages.CanGrantExtraTrack())
+        return follower == SceneId::MusicSelect;
+    return follower == SceneId::TotalResult || (follower == SceneId::MusicSelect && stages.IsCourseContinuing());
+}
+
 }  // namespace
 
 std::span<const SceneId> GetFollowerIds(SceneId id) {
@@ -48,8 +59,10 @@ std::span<const SceneId> GetFollowerIds(SceneId id) {
 }
 
 void PreloadFollowerGraphics(SceneId id) {
-    for (const SceneId follower : GetFollowerIds(id))
-        LoadProcessGraphics(follower);
+    for (const SceneId follower : GetFollowerIds(id)) {
+        if (id != SceneId::Result || !IsRuledOutAfterResult(follower))
+            LoadProcessGraphics(follower);
+    }
 }
 
 void LoadProcessGraphics(SceneId id) {

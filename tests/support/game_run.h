@@ -6,6 +6,7 @@
 #include "app/app_driver.h"
 #include "host/gfx/capture.h"
 #include "host/launcher/boot.h"
+#include "host/zel/time.h"
 #include "platform/config.h"
 #include "tests/support/sandbox.h"
 

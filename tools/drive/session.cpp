@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "app/scene_start.h"
 #include "framework/sequence.h"
+#include "gamedata/registry.h"
+#include "gamedata/stage/stage_result_game_data.h"
 #include "platform/frame_pacer.h"
 #include "tools/drive/failure_guard.h"
 
@@ -47,8 +49,24 @@ bool Session::TryRunFrame() {
     if (m_gameEnded)
         return false;
     m_report.AddFrame(GetProcessName(CurrentSequenceId()), zel::ThreadCpuTime() - start);
+    RecordNewStages();
     m_guard.NoteProgress();
     return true;
+}
+
+/// The game forgets its stages with each credit; the report keeps them all.
+void Session::RecordNewStages() {
+    const auto* results = FindGameData<CStageResultGameData>();
+    const int count = results ? results->GetStageCount() : 0;
+    for (int index = std::exchange(m_stagesInCredit, count); index < count; ++index) {
+        const StageRecord& stage = *results->GetStage(index);
+        m_report.stages.push_back({{"music", stage.musicId},
+                                   {"chart", stage.difficulty},
+                                   {"score", stage.score},
+                                   {"ex_score", stage.exScore},
+                                   {"max_chain", stage.maxChain},
+                                   {"clear_type", static_cast<int>(stage.clearType)}});
+    }
 }
 
 void Session::RunFrames(int count) {

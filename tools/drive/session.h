@@ -58,6 +58,7 @@ private:
     void Drive(CApp& app) override;
     void OnSequenceAttach(SceneId id) override;
     void OnLog(const zel::LogLine& line);
+    void RecordNewStages();
     void Attempt(const ScenarioLine& line, const std::function<void()>& work);
 
     DrawOptions m_drawOptions;
@@ -66,6 +67,7 @@ private:
     CApp* m_app = nullptr;
     bool m_failed = false;
     bool m_gameEnded = false;
+    int m_stagesInCredit = 0;
     std::map<std::string, std::function<void()>> m_beforeEachFrame;
     std::set<SceneId> m_freshAttaches;
 

@@ -5,12 +5,17 @@
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "host/cabinet/cabinet.h"
 #include "host/gfx/image.h"
+#include "host/zel/fs.h"
 #include "platform/frame_pacer.h"
-#include "qz2d/layers/layer_utility.h"
-#include "qz2d/layers/primitives.h"
+#include "qz2d/layers/layer.h"
+#include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/game_run.h"
+#include "tests/support/test_package.h"
 
 using namespace std::chrono_literals;
 using display::Cabinet;
@@ -28,6 +33,14 @@ void RunFrames(CApp& app, int count) {
 Size SizeOf(Screen screen) {
     const gfx::Image image = gfx::CaptureScreen(screen);
     return {image.width, image.height};
+}
+
+/// A long timeline that shows a square at the top left.
+QZ2D::CLayerBase& ShowSquare(const std::string& name, gfx::Color color) {
+    test::TestPackage package;
+    package.AddSymbol({.name = name, .frameCount = 1000, .placements = {test::Fill({0, 0, 8, 8}, color)}});
+    zel::WriteFile("/" + name, package.Archive());
+    return *QZ2D::CreateLayer(QZ2D::LoadFileData("/", name, 0, false), name, 10);
 }
 
 class App : public testing::Test {
@@ -63,10 +76,13 @@ TEST_F(App, EachCabinetGetsItsScreensAndItsRate) {
         m_game.options.settings = {{"debug_env/HD_MODE", c.hdMode}};
         m_game.afterBoot = [&] { display::InstallMonitors(display::CabinetMonitors(c.monitors)); };
         Run([&](CApp& app) {
+            const QZ2D::CMovieClip& clip = ShowSquare("square.ifs", gfx::kWhite).RootClip();
             RunFrames(app, 2);
+            const std::uint32_t firstFrame = clip.GetCurrentFrame();
             const zel::Duration start = zel::Now();
             RunFrames(app, c.hertz / 4);
             EXPECT_NEAR((zel::Now() - start) / 1us, 250000, 10);
+            EXPECT_EQ(clip.GetCurrentFrame() - firstFrame, 15u);
             EXPECT_EQ(GetDisplayFramePeriod(), zel::Duration(1s) / c.hertz);
             EXPECT_EQ(GetDisplayRefreshRate().ActualRate(), c.limited ? c.hertz * 1000u : 0u);
             EXPECT_EQ(SizeOf(Screen::Main), c.main);
@@ -81,6 +97,9 @@ TEST_F(App, DrawsEachGroupOnItsScreenAlsoAfterTheDisplayIsSetUpAgain) {
     m_game.options.cabinet = Cabinet::Wlk;
     Run([](CApp& app) {
         constexpr gfx::Color kNavy = 0xFF000080;
+        constexpr gfx::Color kRed = 0xFFFF0000;
+        ShowSquare("main.ifs", gfx::kWhite);
+        ShowSquare("sub.ifs", kRed).SetGroup(QZ2D::kSubScreenGroup);
         gfx::SetScreenDrawing(true);
         RunFrames(app, 1);
         GetDisplaySettings().clearColor = kNavy;
@@ -89,6 +108,8 @@ TEST_F(App, DrawsEachGroupOnItsScreenAlsoAfterTheDisplayIsSetUpAgain) {
         EXPECT_TRUE(GetDisplaySettings().subScreenVsync);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Main).At(1079, 1919), kNavy);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(1919, 1079), gfx::kBlack);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Main).At(7, 7), gfx::kWhite);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kRed);
         GetDisplaySettings() = {};
     });
 }
@@ -125,5 +146,20 @@ TEST_F(App, AFollowersPackagesAreChargedToIt) {
         EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
         host.ReleaseOwnedGraphics(SceneId::Warning);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+    });
+}
+
+TEST_F(App, PullingTheHeadphonesSilencesThem) {
+    Run([](CApp& app) {
+        while (!FindGameData<CPlayerSettingGameData>())
+            RunFrames(app, 1);
+        cabinet::SetJack(cabinet::Jack::Headphones);
+        RunFrames(app, 10);
+        GetPlayerSettings().SetHeadphoneVolume(5);
+        RunFrames(app, 10);
+        EXPECT_EQ(GetPlayerSettings().headphone, 5);
+        cabinet::SetJack(cabinet::Jack::Empty);
+        RunFrames(app, 10);
+        EXPECT_EQ(GetPlayerSettings().headphone, 0);
     });
 }

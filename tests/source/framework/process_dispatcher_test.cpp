@@ -47,8 +47,12 @@ TEST_F(Dispatcher, SwitchesUpdatesAndDrawsByMail) {
     const struct {
         ProcessMailKind kind;
         Events expected;
-    } cases[] = {{UpdateOff, {"1 draw"}}, {Resume, {"1 draw"}},   {Suspend, {}},
-                 {UpdateOn, {"1 update"}}, {Resume, {"1 update", "1 draw"}}, {DrawOff, {"1 update"}},
+    } cases[] = {{UpdateOff, {"1 draw"}},
+                 {Resume, {"1 draw"}},
+                 {Suspend, {}},
+                 {UpdateOn, {"1 update"}},
+                 {Resume, {"1 update", "1 draw"}},
+                 {DrawOff, {"1 update"}},
                  {DrawOn, {"1 update", "1 draw"}}};
     m_dispatcher->CreateProcess(Id(1));
     for (const auto& c : cases) {
@@ -97,7 +101,8 @@ TEST_F(Dispatcher, AListHoldsSixteen) {
 TEST_F(Dispatcher, AFaultyRegistryFailsTheStart) {
     Register<ProbeProcess>({0});
     const ProcessRow::Factory factory = m_rows[0].factory;
-    for (const ProcessRow& row : {ProcessRow{Id(9), 8, "", factory}, {Id(9), 4, "", nullptr}, {Id(1), 4, "", factory}}) {
+    for (const ProcessRow& row :
+         {ProcessRow{Id(9), 8, "", factory}, {Id(9), 4, "", nullptr}, {Id(1), 4, "", factory}}) {
         m_rows.push_back(row);
         EXPECT_FALSE(Start());
         EXPECT_FALSE(IsAlive(0));

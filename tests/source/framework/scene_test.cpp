@@ -117,7 +117,8 @@ TEST_F(Scenes, ARefusedLoadThreadIsTriedAgainAndTheSceneLeavesByItsState) {
     zel::RefuseNewThreads(false);
     EXPECT_THAT(RunFrames(30), testing::Contains("20 loaded"));
     FindProcess<LoadingScene>(Id(20))->Leave();
-    EXPECT_THAT(RunFrames(4), ElementsAre("20 update", "20 draw", "20 draw", "20 draw", "20 detach", "release", "2 got 0"));
+    EXPECT_THAT(RunFrames(4),
+                ElementsAre("20 update", "20 draw", "20 draw", "20 draw", "20 detach", "release", "2 got 0"));
 }
 
 TEST_F(Scenes, LongFramesCountFromTheEleventh) {

@@ -9,6 +9,7 @@
 #include "framework/scene_host.h"
 #include "framework/sequence.h"
 #include "framework/test_mode.h"
+#include "host/zel/time.h"
 #include "tests/support/sandbox.h"
 
 namespace test {
@@ -36,7 +37,8 @@ protected:
     template <class Process>
     void Register(std::initializer_list<int> ids, int priority = 4) {
         for (const int id : ids)
-            m_rows.push_back({Id(id), priority, "NAME", []() -> std::unique_ptr<CProcess> { return std::make_unique<Process>(); }});
+            m_rows.push_back(
+                {Id(id), priority, "NAME", []() -> std::unique_ptr<CProcess> { return std::make_unique<Process>(); }});
     }
     bool Start() { return m_dispatcher.emplace(m_rows, *this).Start(); }
 

@@ -24,7 +24,7 @@ fs::path ScenarioFolder() {
 
 std::vector<std::string> ListScenarios() {
     std::vector<std::string> names;
-    for (const fs::path file : fs::recursive_directory_iterator(ScenarioFolder())) {
+    for (const fs::path& file : fs::recursive_directory_iterator(ScenarioFolder())) {
         if (file.extension() == ".scenario")
             names.push_back(file.lexically_relative(ScenarioFolder()).replace_extension());
     }
@@ -34,7 +34,8 @@ std::vector<std::string> ListScenarios() {
 
 std::string ToTestName(const testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
-    std::ranges::replace_if(name, [](unsigned char c) { return !std::isalnum(c); }, '_');
+    std::ranges::replace_if(
+        name, [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 
