@@ -163,3 +163,18 @@ TEST_F(App, PullingTheHeadphonesSilencesThem) {
         EXPECT_EQ(GetPlayerSettings().headphone, 0);
     });
 }
+
+TEST_F(App, TheScenesSeeOnePressOfTestOnce) {
+    Run([](CApp& app) {
+        while (!FindProcess(SceneId::MainFlow))
+            RunFrames(app, 1);
+        cabinet::SetButton(cabinet::Button::Test, true, cabinet::Now() + 100ms);
+        cabinet::SetButton(cabinet::Button::Test, false, cabinet::Now() + 300ms);
+        int presses = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            RunFrames(app, 1);
+            presses += CAppSceneHost().IsTestSwitchPressed() ? 1 : 0;
+        }
+        EXPECT_EQ(presses, 1);
+    });
+}
