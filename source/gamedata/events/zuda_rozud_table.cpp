@@ -141,8 +141,8 @@ bool IsZudaRozudEntryOpen(int entry, int difficulty) {
 }
 
 bool IsZudaRozudCourseComplete(int course, int difficulty) {
-    const std::vector<int> entries = GetZudaRozudCourseEntries(course);
-    return !entries.empty() && std::ranges::all_of(entries, [=](int entry) { return IsEntryDone(entry, difficulty); });
+    return IsCourseNumber(course) && std::ranges::all_of(GetZudaRozudCourseEntries(course),
+                                                         [=](int entry) { return IsEntryDone(entry, difficulty); });
 }
 
 bool IsZudaRozudCourseOpen(int course) {

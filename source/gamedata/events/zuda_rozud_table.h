@@ -65,7 +65,6 @@ std::vector<int> GetZudaRozudCourseEntries(int course);
 int FindZudaRozudEntryByMusic(int musicId);
 
 bool IsZudaRozudEntryOpen(int entry, int difficulty);
-/// False for a course without entries.
 bool IsZudaRozudCourseComplete(int course, int difficulty);
 /// True for a number out of range.
 bool IsZudaRozudCourseOpen(int course);

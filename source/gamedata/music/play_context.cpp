@@ -55,6 +55,10 @@ bool PlayContext::IsTrackGeneratorReady() const {
     return false;
 }
 
+bool PlayContext::CanGenerateTrack(const AutomaMusicData&) const {
+    return IsTrackGeneratorReady();
+}
+
 int PlayContext::GetLevelCap(int, int) const {
     return kMaxChartLevel;
 }

@@ -7,8 +7,10 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/score_marks.h"
 
+struct AutomaMusicData;
+
 /// What the music records need to know of the player, the stages played and the rules.
-/// The base class answers for a guest who has played nothing yet.
+/// The base class asks the other records; a test may put its own answers in their place.
 class PlayContext {
 public:
     virtual ~PlayContext() = default;
@@ -28,6 +30,8 @@ public:
     virtual bool IsOnlineBattle() const;
     /// Whether the track generator has the four source musics that it needs.
     virtual bool IsTrackGeneratorReady() const;
+    /// Whether it can make a stored mix again.
+    virtual bool CanGenerateTrack(const AutomaMusicData& track) const;
 
     /// The highest stored level that may be chosen at a stage.
     virtual int GetLevelCap(int skillLevel, int stageIndex) const;
