@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+#include <link.h>
+
 #include "host/display/monitors.h"
 #include "host/display/window.h"
 #include "host/gfx/capture.h"
@@ -107,9 +110,24 @@ TEST_F(Screens, WithoutScreenDrawingOnlyWhatLastsIsDrawn) {
     EXPECT_EQ(CaptureScreen(Screen::Main).At(1, 0), kBlack);
 }
 
+/// The OpenGL driver's globals would count as leaks once it is unloaded.
+void KeepDriverLoaded() {
+    std::vector<std::string> modules;
+    const auto collect = [](dl_phdr_info* module, std::size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(module->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(collect, &modules);
+    for (const std::string& module : modules) {
+        if (module.ends_with("_dri.so"))
+            dlopen(module.c_str(), RTLD_LAZY | RTLD_NODELETE);
+    }
+}
+
 TEST(DesktopScreens, BothPresentOnTheOffscreenDriver) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(display::Open(display::Backend::Desktop), "");
+    KeepDriverLoaded();
     {
         const auto device = Device::Create();
         ASSERT_TRUE(device);
