@@ -16,6 +16,10 @@ constexpr int kLargestWeight = 48;
 constexpr int kLargestChip = 256;
 constexpr std::size_t kMaxFaceNameBytes = 31;
 
+// The markup steps from line to line by the ascent alone, so the whole cell counts as ascent, or descenders would
+// touch the next line. Glyphs stand this far above the cell's foot: the same at every size, to share a baseline.
+constexpr int kBaselineLift = 2;
+
 int WeightOf(const GlyphCache::Character& record) {
     return record.stroked ? std::clamp(record.weight, 0, kLargestWeight) : 0;
 }
@@ -74,8 +78,8 @@ GlyphCache::Glyph GlyphCache::GetGlyph(const GlyphId& id) {
             zel_log_warning(kLoaderCategory, "GetGlyphOutline(GGO_METRICS) failed. unknown character: %d",
                             static_cast<int>(id.code));
         const glyph::Metrics box = found.value_or(glyph::Metrics{});
-        measured.metrics = {box.width,   box.height,     box.originX,   box.originY,
-                            box.advance, font->Height(), font->Ascent()};
+        measured.metrics = {.blackBoxX = box.width, .blackBoxY = box.height, .originX = box.originX,
+ .originY = box.originY + kBaselineLift, .cellIncX = box.advance, .height = font->Height(), .ascent = font->Height()};
     }
     m_glyphs.Insert(id.Key(), measured);
     return measured;

@@ -1,0 +1,60 @@
+#include "host/glyph/font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/sandbox.h"
+
+namespace {
+
+using glyph::Font;
+
+class GlyphFont : public ::testing::Test {
+    test::Sandbox m_sandbox{test::Sandbox::Data::Built};
+};
+
+int InkInMiddleRow(const glyph::Coverage& coverage) {
+    int sum = 0;
+    for (int x = 0; x < coverage.width; ++x)
+        sum += coverage.levels[coverage.height / 2 * coverage.width + x];
+    return sum;
+}
+
+TEST_F(GlyphFont, StandsACapitalOnTheBaselineAndStrokesItByHalfThePen) {
+    const auto font = Font::Create({.face = "no such face", .size = 40});
+    const glyph::Metrics box = font->Measure('l').value();
+    EXPECT_EQ(font->Measure('H')->originY, font->Measure('H')->height);
+
+    const glyph::Coverage plain = font->Rasterize('l');
+    const glyph::Coverage stroked = font->Rasterize('l', 4);
+    EXPECT_EQ(std::pair(plain.width, plain.height), std::pair(box.width, box.height));
+    EXPECT_EQ(std::pair(stroked.width, stroked.height), std::pair(box.width + 8, box.height + 8));
+    EXPECT_EQ(std::ranges::max(plain.levels), glyph::kFullCoverage);
+    EXPECT_NEAR(InkInMiddleRow(stroked) - InkInMiddleRow(plain), 4 * glyph::kFullCoverage, 4);
+}
+
+TEST_F(GlyphFont, TakesWhatAFaceLacksFromTheFallback) {
+    constexpr unsigned kHangulGa = 0xB0A1;
+    const auto font = Font::Create({.face = "Digital", .size = 24, .codePage = zel::CodePage::Korean});
+    EXPECT_GT(font->Measure(kHangulGa).value().height, 16);
+    EXPECT_FALSE(font->Measure(0xFFFF));
+    EXPECT_GT(font->Measure(' ')->advance, 0);
+    EXPECT_TRUE(font->Rasterize(' ', 3).levels.empty());
+}
+
+TEST_F(GlyphFont, FixedPitchAdvancesByHalfAndWholeCells) {
+    const auto font = Font::Create({.face = "", .size = 22, .fixedPitch = true});
+    for (const auto& [code, advance] : {std::pair{0x69u, 11}, {0x57u, 11}, {0xB1u, 11}, {0x817Eu, 22}, {0x889Fu, 22}})
+        EXPECT_EQ(font->Measure(code).value().advance, advance) << code;
+}
+
+TEST(GlyphFiles, MissingOrBrokenFilesGiveNoFont) {
+    const test::Sandbox sandbox;
+    EXPECT_FALSE(Font::Create({.face = "", .size = 22}));
+    sandbox.Put("/data/graphics/font/faces.xml", "<fonts><default file='0000'/></fonts>");
+    sandbox.Put("/data/graphics/font/0000", "not a font");
+    EXPECT_FALSE(Font::Create({.face = "", .size = 22}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include <numbers>
+#include <thread>
+
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/picture_glyphs.h"
+#include "tests/support/text_stage.h"
+
+namespace {
+
+using QZ2D::Anchor;
+
+class FontSets : public test::TextStage {
+protected:
+    /// A set whose "#" is a solid block of 10 x 16, one pixel below the top of its line.
+    FontSet& Blocks(int textureSize = 256) {
+        m_set.Create(256, textureSize, textureSize);
+        m_set.SetFont(0, FontFace::kBody);
+        EXPECT_TRUE(m_set.RegisterExChip(0, 16, '#', 10, 16, 10, std::vector<std::uint8_t>(160, 255)));
+        return m_set;
+    }
+
+    FontSet m_set{64};
+};
+
+TEST_F(FontSets, RasterisesEachGlyphOnceByItsRealSizeAndWeight) {
+    FontSet& set = Blocks();
+    for (const char* text : {"[sz:2]a", "[sz:130]a", "[b:1]a", "[b:17]a", "[b:99999]a"}) {
+        EXPECT_TRUE(set.LayoutText(text).newGlyphs) << text;
+        const int usage = set.GetTextureUsagePercent();
+        EXPECT_FALSE(set.LayoutText(text).newGlyphs) << text;
+        EXPECT_EQ(set.GetTextureUsagePercent(), usage);
+    }
+    EXPECT_EQ(set.Measure("[sz:130]a"), set.Measure("[f:5]a"));
+    set.SetFont(3, FontFace::kBold);
+    EXPECT_EQ(set.GetCachedCount() + set.GetTextureUsagePercent(), 0);
+}
+
+TEST_F(FontSets, AFullTextureWarnsOnceAndDrawsBlanks) {
+    FontSet& set = Blocks(32);
+    for (int i = 0; i < 2; ++i)
+        set.DrawText(10, 10, 0, "[sz:60]W");
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
+    EXPECT_EQ(m_log.Count("テクスチャ容量不足"), 1);
+    set.Release();
+    set.DrawText(10, 10, 0, "a");
+    EXPECT_EQ(set.LayoutText("a").records, 0);
+}
+
+TEST_F(FontSets, AnchorsScalesTurnsAndClips) {
+    const std::pair<TextOptions, gfx::Rect> cases[] = {
+        {{}, {100, 51, 120, 67}},
+        {{.hAlign = Anchor::End, .vAlign = Anchor::End}, {80, 35, 100, 51}},
+        {{.hAlign = Anchor::Center, .vAlign = Anchor::Center}, {90, 43, 110, 59}},
+        {{.clip = {105, 0, 5, 60}}, {105, 51, 110, 60}},
+    };
+    FontSet& set = Blocks();
+    for (const auto& [options, ink] : cases) {
+        set.DrawText(100, 50, 0, "##", options);
+        EXPECT_EQ(Ink(Frame()), ink);
+    }
+    set.DrawText(100, 50, 0, "##", {Anchor::Center, Anchor::Center, 2, 1, std::numbers::pi_v<float> / 2});
+    const gfx::Rect turned = Ink(Frame());
+    EXPECT_NEAR(turned.Height(), 40, 2);
+    EXPECT_NEAR(turned.top + turned.bottom, 100, 3);
+    EXPECT_NEAR(turned.left + turned.right, 200, 3);
+}
+
+TEST_F(FontSets, ShadesFromTopToBottomAndShowsPicturesInEveryPass) {
+    FontSet& set = Blocks();
+    set.DrawText(0, 0, 0, "[c:f00,00f]#[c:f00,f00,0f0,00f]#[c:fff][ol:3][olc:f00]#", {.colorOffset = {0, 0.2f, 0, 0}});
+    const gfx::Image image = Frame();
+    EXPECT_TRUE(test::IsNearColor(image.At(5, 1), 0xFFF73308, 2));
+    EXPECT_TRUE(test::IsNearColor(image.At(5, 16), 0xFF0833F7, 2));
+    EXPECT_TRUE(test::IsNearColor(image.At(15, 8), 0xFF10FF00, 2));
+    EXPECT_TRUE(test::IsNearColor(image.At(15, 9), 0xFF1033EF, 2));
+    EXPECT_EQ(Ink(image), (gfx::Rect{0, 1, 30, 17}));
+}
+
+TEST_F(FontSets, BatchesByClipAndColourAndLastsOneFrame) {
+    FontSet& set = Blocks();
+    set.DrawText(0, 0, 5, "ab");
+    set.DrawText(0, 30, 5, "[c:f00]cd");
+    set.DrawText(0, 60, 5, "ef", {.clip = {0, 0, 100, 100}});
+    set.DrawText(0, 90, 201, "gh");
+    EXPECT_LT(Ink(Frame()).bottom, 90);
+    EXPECT_EQ(GetRenderStats().Current().drawCalls, 2u);
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
+}
+
+TEST_F(FontSets, DrawsOverTheLayersOfItsPriorityOnItsOwnScreen) {
+    Show({test::Fill({0, 0, 40, 40}, 0xFF0000FF)}, {}, 100);
+    FontSet& set = Blocks();
+    set.DrawText(0, 0, 100, "#");
+    set.DrawText(20, 0, 101, "#");
+    const gfx::Image image = Frame();
+    EXPECT_EQ(image.At(5, 5), gfx::kWhite);
+    EXPECT_EQ(image.At(25, 5), 0xFF0000FF);
+
+    FontSet& sub = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+    sub.DrawText(100, 50, 0, "a");
+    EXPECT_EQ(Ink(Frame()).right, 40);
+    sub.DrawText(200, 50, 0, "a");
+    EXPECT_GE(Ink(Frame(gfx::kBlack, QZ2D::kSubScreenGroup)).left, 200);
+}
+
+TEST_F(FontSets, PrintsCentredAndSurvivesEmptyAndLongTexts) {
+    FontEx::Print(100, 50, "%s", "HOH");
+    FontEx::Print(300, 50, "%s", "[sz:20]");
+    const gfx::Rect ink = Ink(Frame());
+    EXPECT_NEAR(ink.left + ink.right, 200, 2);
+    EXPECT_NEAR(ink.top + ink.bottom, 100, 3);
+    FontEx::Print(0, 0, "%4096s", "");
+    EXPECT_TRUE(m_log.Contains("文字数オーバー"));
+}
+
+TEST_F(FontSets, ALoadThreadPreloadsOnceWhileFramesAreDrawn) {
+    const std::string titles[] = {"Lantern Tide"};
+    std::jthread loader([&] { MusicFontUtility::PreloadAllCharacters(titles, titles); });
+    for (int i = 0; i < 10; ++i) {
+        MusicFontUtility::GetFont().DrawText(0, 0, 0, "Paper Comet");
+        EXPECT_FALSE(Ink(Frame()).IsEmpty());
+    }
+    loader.join();
+    MusicFontUtility::PreloadAllCharacters(titles, titles);
+    EXPECT_EQ(m_log.Count("TextureUsage = "), 1);
+    EXPECT_FALSE(MusicFontUtility::GetFont().LayoutText("[f:10][ol:6][olc:0][sz:65]Tide").newGlyphs);
+}
+
+TEST_F(FontSets, HasFortyFivePicturesInFourSizes) {
+    ASSERT_EQ(GetPictureGlyphs().size(), 180u);
+    for (const PictureGlyph& picture : GetPictureGlyphs())
+        EXPECT_GT(std::ranges::max(picture.coverage), 64) << picture.code;
+    FontEx::GetDefaultFont().LayoutText("abc");
+    FontEx::ReloadPictureGlyphs();
+    EXPECT_TRUE(FontEx::GetDefaultFont().LayoutText("abc").newGlyphs);
+    EXPECT_EQ(FontEx::GetDefaultFont().Measure("[f:12][sz:36]\xEA\x9B").Width(), 32);
+
+    const std::uint8_t packed[] = {0x00, 3, 0x7F, 0xFF, 2, 0xFF, 0, 0xFF, 9};
+    EXPECT_THAT(UnpackCoverage(packed, 7), ::testing::ElementsAre(0, 0, 0, 0x7F, 255, 255, 255));
+}
+
+}  // namespace

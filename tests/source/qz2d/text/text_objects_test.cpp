@@ -1,0 +1,136 @@
+#include "platform/text/sjis.h"
+#include "qz2d/font/text_line.h"
+#include "qz2d/layers/shared_layer.h"
+#include "qz2d/text/fitted_text_box.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/kazari_font.h"
+#include "qz2d/text/rich_text_label.h"
+#include "tests/support/text_stage.h"
+
+namespace {
+
+using vem::format::Channel;
+
+class TextObjects : public test::TextStage {
+protected:
+    /// In the default font "#" becomes a solid block of 10 x 16, one pixel below the top of its line.
+    void SetUp() override {
+        TextStage::SetUp();
+        FontEx::GetDefaultFont().RegisterExChip(0, 16, '#', 10, 16, 10, std::vector<std::uint8_t>(160, 255));
+        auto box = test::Named("text_usr", test::Fill({0, 0, 200, 50}, kYellow), 200, 60);
+        box.pose[Channel::PivotX] = 100;
+        box.pose[Channel::PivotY] = 25;
+        m_layer = Show({box, box});
+        m_text.SetupOnClip(m_layer, "text_usr", 0, "##");
+    }
+
+    template <class Text>
+    gfx::Image FrameOf(Text& text) {
+        text.Update();
+        text.Draw();
+        return Frame();
+    }
+
+    static constexpr gfx::Color kYellow = 0xFFFFFF00;
+    QZ2D::CLayerBase* m_layer = nullptr;
+    CKazariFont m_text;
+};
+
+TEST_F(TextObjects, StandsInForItsPlaceholder) {
+    using namespace TextAlign;
+    const std::pair<std::uint32_t, gfx::Rect> cases[] = {
+        {kCentered, {190, 53, 210, 69}},
+        {kLeft | kTop, {100, 36, 120, 52}},
+        {kRight | kBottom, {280, 70, 300, 86}},
+        {kFromPivotX | kFromPivotY, {200, 61, 220, 77}},
+    };
+    for (const auto& [align, ink] : cases) {
+        m_text.SetAlign(align);
+        EXPECT_EQ(Ink(FrameOf(m_text)), ink) << align;
+    }
+    EXPECT_EQ(FrameOf(m_text).At(205, 70), kYellow);
+    m_text.SetTakeClipColor(false);
+    m_text.SetColor({0, 1, 0, 1});
+    EXPECT_EQ(FrameOf(m_text).At(205, 70), 0xFF00FF00);
+    m_layer->SetVisible(false);
+    EXPECT_TRUE(Ink(FrameOf(m_text)).IsEmpty());
+}
+
+TEST_F(TextObjects, NarrowsOnlyWhatIsTooWide) {
+    m_text.SetFitWidth(true);
+    for (const auto& [blocks, scale] : {std::pair{40, 0.5f}, {10, 1.0f}, {0, 1.0f}}) {
+        m_text.SetText(std::string(blocks, '#'));
+        FrameOf(m_text);
+        EXPECT_EQ(m_text.GetScale().x, scale);
+    }
+    m_text.SetTextF("%1022s%s", "", "あ"_sjis);
+    EXPECT_EQ(m_text.GetText().size(), 1022u);
+}
+
+TEST_F(TextObjects, AMarqueeRestsScrollsAndRestsAgain) {
+    // 300 pixels wide. Its left edge shows 50 pixels into the box at first, and again on the copy.
+    m_text.SetText("[sp:0][sp:50]#[sp:240]");
+    m_text.SetMarquee(Marquee{.speed = 2, .pause = 60, .gap = 40});
+    std::vector<int> left;
+    for (int frame = 0; frame < 300; ++frame)
+        left.push_back(Ink(FrameOf(m_text)).left);
+    for (const auto& [frame, x] : {std::pair{0, 150}, {60, 150}, {61, 148}, {70, 130}, {88, 100}, {100, 0},
+                                   {200, 210}, {230, 150}, {290, 150}, {291, 148}})
+        EXPECT_EQ(left[frame], x) << frame;
+}
+
+TEST_F(TextObjects, AFittedBoxShrinksOneWayAndCentresTheOther) {
+    FittedTextBox box;
+    box.Setup(0, std::string(30, '#'), m_layer, "text_usr");
+    const gfx::Rect ink = Ink(FrameOf(box));
+    EXPECT_NEAR(ink.left, 100, 1);
+    EXPECT_NEAR(ink.right, 300, 1);
+    EXPECT_EQ(std::pair(ink.top, ink.bottom), std::pair(53, 69));
+}
+
+TEST_F(TextObjects, AClipLineTakesItsPlaceAndWidth) {
+    ClipTextLine line;
+    line.SetPlaceholder(m_layer, "text_usr");
+    line.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+    line.SetUseClipWidth(true);
+    line.SetText(std::string(30, '%'));
+    line.UpdateFromClip();
+    line.Draw();
+    EXPECT_EQ(line.GetPosition(), (QZ2D::Point{300, 60}));
+    EXPECT_NEAR(Ink(Frame()).Width(), 200, 2);
+    EXPECT_EQ(FontManager::GetState().scaleX, 1);
+    line.SetFullWidth(true);
+    line.SetTextF("%s%d", "ｶﾞあｶ"_sjis, 7);
+    EXPECT_EQ(line.GetText(), "ガあカ７"_sjis);
+}
+
+TEST_F(TextObjects, TheLabelTakesTextsLiterallyAndBlinks) {
+    m_layer->SetVisible(false);
+    FontSet given(16);
+    given.Create(16, 64, 64);
+    CRichTextLabel label;
+    label.Setup({}, &given);
+    label.SetText("100%s%n");
+    EXPECT_EQ(label.GetTextObject()->GetText(), "100%s%n");
+    EXPECT_TRUE(Ink(FrameOf(label)).IsEmpty());
+
+    label.SetVisible(true);
+    label.SetPosition(100, 50);
+    label.SetBlinkTexts("#", "##");
+    for (int frame = 1; frame <= 60; ++frame)
+        EXPECT_EQ(Ink(FrameOf(label)).left, frame >= 30 && frame < 60 ? 90 : 95) << frame;
+    label.Reset();
+    EXPECT_TRUE(given.IsCreated());
+}
+
+TEST_F(TextObjects, ASharedLayerGoesWithItsLastOwner) {
+    const QZ2D::CFileData* package = QZ2D::FindFileDataByLayerHandle(m_layer->Handle());
+    auto layer = CreateSharedLayer(package, "shown", 10, false, false);
+    EXPECT_FALSE(layer->IsPlaying() || layer->IsShown());
+    EXPECT_EQ(QZ2D::CountLayersOfFileData(*package), 2);
+    layer.reset();
+    EXPECT_EQ(QZ2D::CountLayersOfFileData(*package), 1);
+    EXPECT_FALSE(CreateSharedLayer(package, "absent", 10));
+}
+
+}  // namespace
