@@ -16,9 +16,10 @@ namespace {
 std::vector<std::string> MakeTexts(int count) {
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
-        texts.push_back(i % 3 == 0   ? FormatString("[f:12][c:FFFFFFFF][sz:22]Lantern Tide %d", i)
-                        : i % 3 == 1 ? FormatString("[f:11][sz:26][c:ffff00][ol:3][olc:000000]%08d", i * 31337)
-                                     : FormatString("[dsc:33666666:88666666][ds:2][sz:16]%s", "灯籠の潮と紙の彗星"_sjis));
+        texts.push_back(i % 3 == 0 ? FormatString("[f:12][c:FFFFFFFF][sz:22]Lantern Tide %d", i)
+                        : i % 3 == 1
+                            ? FormatString("[f:11][sz:26][c:ffff00][ol:3][olc:000000]%08d", i * 31337)
+                            : FormatString("[dsc:33666666:88666666][ds:2][sz:16]%s", "灯籠の潮と紙の彗星"_sjis));
     }
     return texts;
 }

@@ -78,8 +78,13 @@ GlyphCache::Glyph GlyphCache::GetGlyph(const GlyphId& id) {
             zel_log_warning(kLoaderCategory, "GetGlyphOutline(GGO_METRICS) failed. unknown character: %d",
                             static_cast<int>(id.code));
         const glyph::Metrics box = found.value_or(glyph::Metrics{});
-        measured.metrics = {.blackBoxX = box.width, .blackBoxY = box.height, .originX = box.originX,
- .originY = box.originY + kBaselineLift, .cellIncX = box.advance, .height = font->Height(), .ascent = font->Height()};
+        measured.metrics = {.blackBoxX = box.width,
+                            .blackBoxY = box.height,
+                            .originX = box.originX,
+                            .originY = box.originY + kBaselineLift,
+                            .cellIncX = box.advance,
+                            .height = font->Height(),
+                            .ascent = font->Height()};
     }
     m_glyphs.Insert(id.Key(), measured);
     return measured;

@@ -117,7 +117,10 @@ void DrawElement(Element& element, int x, int y, float scaleX, float scaleY, con
     sprite->SetEffectFilter(element.filter);
     sprite->SetColorMul({own.r * color.r, own.g * color.g, own.b * color.b, own.a * color.a});
     sprite->SetColorAdd(element.add);
-    sprite->SetClipRect(element.mask ? &*element.mask : nullptr);
+    if (element.mask) {
+        sprite->SetClipRect(*element.mask);
+        sprite->EnableClipRect(true);
+    }
 }
 
 void Draw(std::span<Element> elements) {

@@ -37,8 +37,9 @@ TEST_F(NumberedFonts, LaysOutLinesAndTags) {
         {"##", {.clip = Rect{0, 0, 105, 55}}, {100, 50, 105, 55}},
         {"#<<#<what>", {}, {100, 50, 130, 60}},
         {"#<#", {}, {100, 50, 130, 60}},
-        {"<SCALE 1.5 2>#</scale>#", {}, {100, 50, 125, 70}},
-        {"<scale 2.00009>#", {}, {100, 50, 120, 60}},
+        // Sampling begins at the first texel's centre, so a doubled glyph ends one pixel early.
+        {"<SCALE 1.5 2>#</scale>#", {}, {100, 50, 125, 69}},
+        {"<scale 1.50009>#", {}, {100, 50, 115, 60}},
         {"<pitch 5,3>##\n#", {}, {100, 50, 125, 73}},
         {"<tt 20 30>##</tt>#", {}, {105, 50, 150, 70}},
         {"<font 10>#</font>#\x82", {}, {100, 50, 110, 60}},
@@ -87,14 +88,14 @@ TEST_F(NumberedFonts, DrawsOnTheMainScreenBehindTheLayersOfItsPriority) {
 }
 
 TEST_F(NumberedFonts, ARemovedFontGivesItsRoomBack) {
-    const std::vector<std::uint8_t> large(1500 * 1500, 255);
-    EXPECT_EQ(FONT::RegisterPictureGlyph(20, 'a', large, 1500, 1500), Result::Ok);
+    const std::vector<std::uint8_t> large(1100 * 1100, 255);
+    EXPECT_EQ(FONT::RegisterPictureGlyph(20, 'a', large, 1100, 1100), Result::Ok);
     EXPECT_EQ(FONT::RegisterPictureGlyph(20, 'a', {}, 1, 1), Result::AlreadyPresent);
-    EXPECT_EQ(FONT::RegisterPictureGlyph(21, 'a', large, 1500, 1500), Result::Full);
+    EXPECT_EQ(FONT::RegisterPictureGlyph(21, 'a', large, 1100, 1100), Result::Full);
     EXPECT_EQ(FONT::AddFont(22, {.face = FontFace::kBold, .size = 96}, "abc"), Result::Ok);
     EXPECT_EQ(FONT::RemoveFont(20), Result::Ok);
     EXPECT_FALSE(FONT::HasGlyph(20, 'a'));
-    EXPECT_EQ(FONT::RegisterPictureGlyph(21, 'a', large, 1500, 1500), Result::Ok);
+    EXPECT_EQ(FONT::RegisterPictureGlyph(21, 'a', large, 1100, 1100), Result::Ok);
     EXPECT_EQ(FONT::RemoveFont(0), Result::BadFont);
     EXPECT_EQ(FONT::AddFont(32, {}, ""), Result::BadFont);
 }

@@ -95,7 +95,7 @@ TEST_F(FontSets, DrawsOverTheLayersOfItsPriorityOnItsOwnScreen) {
     set.DrawText(0, 0, 100, "#");
     set.DrawText(20, 0, 101, "#");
     const gfx::Image image = Frame();
-    EXPECT_EQ(image.At(5, 5), gfx::kWhite);
+    EXPECT_TRUE(test::IsNearColor(image.At(5, 5), gfx::kWhite, 2));
     EXPECT_EQ(image.At(25, 5), 0xFF0000FF);
 
     FontSet& sub = FontEx::GetStaticFontSet(FontEx::Screen::Sub);

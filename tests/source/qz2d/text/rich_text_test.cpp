@@ -25,8 +25,11 @@ TEST(RichTextTags, ReadsParameters) {
     EXPECT_EQ(Tag("a:cc ap:3,4").alignH, Anchor::Keep);
     EXPECT_EQ(Tag("f:off").filter, RichText::kFilterOff);
     EXPECT_EQ(Tag("f:no").filter, RichText::kFilterNotGiven);
-    for (const auto& [digits, color] : {std::pair{"8", 0x88FFFFFFu}, {"40", 0x40FFFFFFu}, {"12345", 0xFFFFFFFFu},
-                                        {"123456", 0xFF123456u}, {"01234567", 0x01234567u}})
+    for (const auto& [digits, color] : {std::pair{"8", 0x88FFFFFFu},
+                                        {"40", 0x40FFFFFFu},
+                                        {"12345", 0xFFFFFFFFu},
+                                        {"123456", 0xFF123456u},
+                                        {"01234567", 0x01234567u}})
         EXPECT_EQ(Tag(std::string("c:") + digits).multiply, MakeColorFromARGB(color)) << digits;
 }
 

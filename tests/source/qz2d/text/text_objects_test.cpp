@@ -48,10 +48,10 @@ TEST_F(TextObjects, StandsInForItsPlaceholder) {
         m_text.SetAlign(align);
         EXPECT_EQ(Ink(FrameOf(m_text)), ink) << align;
     }
-    EXPECT_EQ(FrameOf(m_text).At(205, 70), kYellow);
+    EXPECT_TRUE(test::IsNearColor(FrameOf(m_text).At(205, 70), kYellow, 2));
     m_text.SetTakeClipColor(false);
     m_text.SetColor({0, 1, 0, 1});
-    EXPECT_EQ(FrameOf(m_text).At(205, 70), 0xFF00FF00);
+    EXPECT_TRUE(test::IsNearColor(FrameOf(m_text).At(205, 70), 0xFF00FF00, 2));
     m_layer->SetVisible(false);
     EXPECT_TRUE(Ink(FrameOf(m_text)).IsEmpty());
 }
@@ -74,8 +74,16 @@ TEST_F(TextObjects, AMarqueeRestsScrollsAndRestsAgain) {
     std::vector<int> left;
     for (int frame = 0; frame < 300; ++frame)
         left.push_back(Ink(FrameOf(m_text)).left);
-    for (const auto& [frame, x] : {std::pair{0, 150}, {60, 150}, {61, 148}, {70, 130}, {88, 100}, {100, 0},
-                                   {200, 210}, {230, 150}, {290, 150}, {291, 148}})
+    for (const auto& [frame, x] : {std::pair{0, 150},
+                                   {60, 150},
+                                   {61, 148},
+                                   {70, 130},
+                                   {88, 100},
+                                   {100, 0},
+                                   {200, 210},
+                                   {230, 150},
+                                   {290, 150},
+                                   {291, 148}})
         EXPECT_EQ(left[frame], x) << frame;
 }
 

@@ -9,7 +9,7 @@
 #include "qz2d/text/rich_text.h"
 #include "tests/source/qz2d/text/block_fonts.h"
 
-/// The entry point for libFuzzer, over all three kinds of markup: see scripts/fuzz.
+/// The entry point for libFuzzer, over all three kinds of markup: see scripts/fuzz-markup.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zel::SetConsoleLogLevel(zel::LogLevel::Fatal);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
