@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 /// The status word of a request to the online service.
@@ -19,6 +20,8 @@ public:
     virtual void EnqueueLogRequest(std::string_view category, std::string_view message) = 0;
     /// Runs one step of the requests, for a record that waits outside the main loop.
     virtual void UpdateServiceRequests() = 0;
+    /// A status item that is a text, such as "location/id"; empty while the service has none to give.
+    virtual std::string ReadStatusText(std::string_view item) const = 0;
     /// The service's holidays (its status item 10), little-endian: u16 year, s16 count, then that
     /// many s16 days of the year counted from 0, ascending. False when it has none to give.
     virtual bool ReadCalendar(std::span<std::uint8_t> buffer) const = 0;

@@ -50,6 +50,11 @@ public:
 
     void SetHeadphoneVolume(int step) override { IOUtility::SetHeadphoneVolume(step); }
 
+    bool PollPrinter() override {
+        IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter();
+        return printer && printer->RequestStatus();
+    }
+
     void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
         IO::GetDeviceHub().GetInputSwitchDevice().GetCalibration(knob) = {minimum, maximum};
     }

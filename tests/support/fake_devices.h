@@ -23,6 +23,7 @@ public:
     std::uint8_t GetPrintSettingFlags() override { return 0; }
     bool AreHeadphonesPluggedIn() override { return headphonesPluggedIn; }
     void SetHeadphoneVolume(int step) override { headphoneStep = step; }
+    bool PollPrinter() override { return true; }
     void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
         knobs.at(knob) = {minimum, maximum};
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
         logLines.push_back(std::string(category).append(": ").append(message));
     }
     void UpdateServiceRequests() override { onUpdate(); }
+    std::string ReadStatusText(std::string_view item) const override {
+        const auto found = statusTexts.find(std::string(item));
+        return found == statusTexts.end() ? "" : found->second;
+    }
     bool ReadCalendar(std::span<std::uint8_t> buffer) const override {
         if (calendar.empty())
             return false;
@@ -30,6 +35,7 @@ public:
     }
 
     int requestCount = 0;
+    std::map<std::string, std::string> statusTexts;
     std::vector<std::string> logLines;
     ServiceRequestStatus status = ServiceRequestStatus::Failed;
     std::function<void()> onUpdate = [] {};

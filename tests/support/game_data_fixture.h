@@ -25,7 +25,7 @@ namespace test {
 /// A cabinet with empty storage and a stepped clock. A test puts its files there, then calls Boot.
 class GameDataTest : public ::testing::Test {
 protected:
-    explicit GameDataTest(Sandbox::Data data = Sandbox::Data::Empty) : sandbox(data) {}
+    explicit GameDataTest(Sandbox::Data data = Sandbox::Data::Empty) : sandbox(data) { ForgetDataTables(); }
 
     ~GameDataTest() override {
         DestroyGameDataRegistry();

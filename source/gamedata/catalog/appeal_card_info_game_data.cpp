@@ -84,17 +84,32 @@ bool CAppealCardInfoGameData::LoadDefaultList() {
 }
 
 bool CAppealCardInfoGameData::UpdateFromService(PropertyNode reply) {
-    std::map<int, AppealCardInfo> sent;
+    m_sentCards.clear();
     for (PropertyNode info : reply.All("appealcard/info")) {
         const int id = info.Get<std::uint16_t>("appeal_id");
         if (const AppealCardInfo* known = FindDefaultCard(id); known && id != 0)
-            sent.try_emplace(id, *known).first->second.ReadFromServiceNode(info);
+            m_sentCards.try_emplace(id, *known).first->second.ReadFromServiceNode(info);
     }
+    RebuildServiceIndex();
+    return true;
+}
+
+void CAppealCardInfoGameData::SetAdjustment(std::function<void(AppealCardInfo&)> adjust) {
+    m_adjust = std::move(adjust);
+    RebuildServiceIndex();
+}
+
+void CAppealCardInfoGameData::RebuildServiceIndex() {
     const std::scoped_lock lock(m_serviceMutex);
     m_serviceIndex.clear();
-    for (const auto& [id, card] : sent)
-        m_serviceIndex[id] = KeepServiceCard(card);
-    return true;
+    for (const AppealCardInfo& original : m_defaultList) {
+        const auto sent = m_sentCards.find(original.id);
+        AppealCardInfo card = sent == m_sentCards.end() ? original : sent->second;
+        if (m_adjust)
+            m_adjust(card);
+        if (card != original)
+            m_serviceIndex[card.id] = KeepServiceCard(card);
+    }
 }
 
 const AppealCardInfo* CAppealCardInfoGameData::FindCard(int id) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -56,6 +57,8 @@ public:
     bool LoadDefaultList();
     /// Replaces the service's cards by those of a common answer. It cannot add a card.
     bool UpdateFromService(PropertyNode reply);
+    /// Lets a rule change every card, after the service's corrections, in place of the last such rule.
+    void SetAdjustment(std::function<void(AppealCardInfo&)> adjust);
 
     /// The service's version when there is one; null for an unknown id.
     const AppealCardInfo* FindCard(int id) const;
@@ -64,10 +67,13 @@ public:
 
 private:
     const AppealCardInfo* FindDefaultCard(int id) const;
+    void RebuildServiceIndex();
     const AppealCardInfo* KeepServiceCard(const AppealCardInfo& card);
 
     std::vector<AppealCardInfo> m_defaultList;
     std::map<int, std::size_t> m_defaultIndex;
+    std::map<int, AppealCardInfo> m_sentCards;
+    std::function<void(AppealCardInfo&)> m_adjust;
     /// Each different card that the service ever sent: a loader may still be reading an old one.
     std::multimap<int, AppealCardInfo> m_serviceList;
     mutable std::mutex m_serviceMutex;

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-// The backgrounds that a player can choose for the menus and the sub-monitor, from "/data/others/backgrounds.xml".
-// Any thread may look an entry up; a number without a row gives entry 0, the default.
+// The backgrounds that a player can choose for the menus and the sub-monitor, the latter from
+// "/data/others/sub_backgrounds.xml". Any thread may look an entry up; a number outside a table gives entry 0, the default.
 
 /// A symbol of a graphics package.
 struct SysBgPackageLayer {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "gamedata/events/event_params.h"
-#include "gamedata/music/play_context.h"
+#include "gamedata/player/player_params.h"
 #include "platform/property.h"
 
 namespace {
@@ -35,7 +35,7 @@ const CustomBgmEntry& GetCustomBgmEntry(int number) {
 }
 
 int GetSelectedCustomBgm() {
-    const int choice = GetPlayContext().GetCustomBgmChoice();
+    const int choice = GetPlayerParam(Param::CustomBgm);
     if (choice < 0 || choice > kLastChoice)
         return kDefaultCustomBgm;
     const int id = GetCustomBgmEntry(choice).id;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "gamedata/crew/crew_table.h"
+#include "gamedata/customize/backgrounds.h"
 #include "platform/region.h"
 
 namespace {
@@ -63,8 +65,10 @@ void Add(EventParamMap& params, EventSwitchId id, std::string_view text) {
 EventParamMap MakeDefaults() {
     EventParamMap params;
     Add(params, EventSwitchId::DUMMY_AVAILABLE, "");
-    Add(params, EventSwitchId::CHARACTER_DISABLE, GetRegionCode() == RegionCode::U ? "113" : "");
-    Add(params, EventSwitchId::SUBBG_DISABLE, "");
+    std::vector<int>& disabledCrews = params[EventSwitchId::CHARACTER_DISABLE] = GetDefaultDisabledCrewIds();
+    if (GetRegionCode() == RegionCode::U)
+        disabledCrews.insert(disabledCrews.begin(), kDefaultCrew);
+    params[EventSwitchId::SUBBG_DISABLE] = GetDefaultDisabledSubBgIds();
     Add(params, EventSwitchId::STAMP_DISABLE, kStampsOffByDefault);
     return params;
 }

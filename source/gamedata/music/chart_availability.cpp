@@ -4,9 +4,13 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/music/play_context.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
 
 namespace {
+
+constexpr std::uint32_t kFlaggedGenre = 0x100;
 
 ChartRecord* FindChartRecord(int musicId, int chart) {
     return GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
@@ -54,6 +58,40 @@ bool IsChartUnlocked(int musicId, int chart) {
     return IsChartEntryUnlocked(FindMusic(musicId), chart);
 }
 
+bool HasUnlockedChart(const MusicInfoEntry* entry) {
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (IsChartEntryUnlocked(entry, chart))
+            return true;
+    }
+    return false;
+}
+
+bool IsChartEntryFree(const MusicInfoEntry* entry, int chart) {
+    return GetChartEntryLockFlags(entry, chart) == 0;
+}
+
+bool IsChartFree(int musicId, int chart) {
+    return IsChartEntryFree(FindMusic(musicId), chart);
+}
+
+bool IsChartEntryLevelLimited(const MusicInfoEntry* entry, int chart) {
+    return (GetChartEntryLockFlags(entry, chart) & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
+}
+
+int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart) {
+    if (!IsChartEntryLevelLimited(entry, chart))
+        return GetRecordedStageCount();
+    return (GetChartEntryLockFlags(entry, chart) & LockFlag::kOpensAtStage1) != 0 ? 1 : 2;
+}
+
+bool IsChartEntryForSale(const MusicInfoEntry* entry, int chart) {
+    return (GetChartEntryLockFlags(entry, chart) & LockFlag::kForSale) != 0;
+}
+
+bool IsChartEntryConditionPending(const MusicInfoEntry* entry, int chart) {
+    return (GetChartEntryLockFlags(entry, chart) & LockFlag::kConditionPending) != 0;
+}
+
 UnlockState GetChartUnlockState(int musicId, int chart) {
     const ChartRecord* record = FindChartRecord(musicId, chart);
     return record && IsChartUnlocked(musicId, chart) ? record->unlockState : UnlockState::Locked;
@@ -72,4 +110,41 @@ void UnlockChart(int musicId, int chart) {
     RaiseChartUnlockState(musicId, chart, UnlockState::Unlocked);
     if (IsChartSlot(chart))
         GetPlayContext().StoreChartUnlock(musicId, chart);
+}
+
+void RevertTemporaryUnlocks() {
+    auto& records = GameData<CMusicRecordGameData>();
+    for (ChartRecord& record : records.GetChartRecords()) {
+        if (record.unlockState != UnlockState::Opened)
+            continue;
+        record.free = false;
+        record.previousUnlockState = UnlockState::Opened;
+        record.unlockState = UnlockState::Locked;
+        records.UpdateLockFlags(record);
+    }
+}
+
+void ApplyMusicUnlockItems() {
+    for (const PlayerItem& item : GetPlayerItems().GetItems(ItemType::Music)) {
+        const int musicId = static_cast<int>(item.id);
+        const std::uint32_t charts = GetItemParamValue(item, true);
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            ChartRecord* record = (charts >> chart & 1) != 0 ? FindChartRecord(musicId, chart) : nullptr;
+            if (!record)
+                continue;
+            const MusicInfoEntry* music = FindMusic(musicId);
+            const bool exists = music && IsChartLevel(music->level[chart]);
+            record->unlockState = record->previousUnlockState = exists ? UnlockState::Unlocked : UnlockState::Locked;
+            GameData<CMusicRecordGameData>().UpdateLockFlags(*record);
+        }
+    }
+}
+
+void OpenFlaggedGenreCharts() {
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            if ((music->genre & kFlaggedGenre) != 0 && !IsChartEntryFree(music, chart))
+                RaiseChartUnlockState(music->id, chart, UnlockState::Opened);
+        }
+    }
 }

@@ -17,9 +17,26 @@ bool IsMusicAvailable(const MusicInfoEntry* entry);
 std::uint32_t GetChartEntryLockFlags(const MusicInfoEntry* entry, int chart);
 bool IsChartEntryUnlocked(const MusicInfoEntry* entry, int chart);
 bool IsChartUnlocked(int musicId, int chart);
+/// True when any of the music's charts is unlocked, available or not.
+bool HasUnlockedChart(const MusicInfoEntry* entry);
+/// Whether the chart has no lock flag at all.
+bool IsChartEntryFree(const MusicInfoEntry* entry, int chart);
+bool IsChartFree(int musicId, int chart);
+/// Whether the chart is above the level cap of this stage.
+bool IsChartEntryLevelLimited(const MusicInfoEntry* entry, int chart);
+/// The stage index from which the level cap allows the chart; the present one when it does now.
+int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart);
+bool IsChartEntryForSale(const MusicInfoEntry* entry, int chart);
+bool IsChartEntryConditionPending(const MusicInfoEntry* entry, int chart);
 UnlockState GetChartUnlockState(int musicId, int chart);
 
 /// Raises an available chart's state and recomputes its lock flags; never lowers it.
 void RaiseChartUnlockState(int musicId, int chart, UnlockState state);
 /// Makes the chart the player's, in the chart record and in the items that are saved.
 void UnlockChart(int musicId, int chart);
+/// Locks the charts again that were only opened for now.
+void RevertTemporaryUnlocks();
+/// Sets the states of the charts that the player's items name; after the player's data is loaded.
+void ApplyMusicUnlockItems();
+/// Opens, for now, the locked charts of the genre that is flagged for it.
+void OpenFlaggedGenreCharts();

@@ -4,6 +4,8 @@
 #include "gamedata/player/player_items.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/rules/chart_choice.h"
+#include "gamedata/rules/player_options.h"
 
 namespace {
 
@@ -29,11 +31,7 @@ std::string PlayContext::GetPlayerName() const {
 }
 
 bool PlayContext::IsExScoreDisplayEnabled() const {
-    return false;
-}
-
-int PlayContext::GetCustomBgmChoice() const {
-    return 0;
+    return ::IsExScoreDisplayEnabled();
 }
 
 std::vector<int> PlayContext::GetStageMusicIds() const {
@@ -51,6 +49,14 @@ bool PlayContext::IsOnlineBattle() const {
     return false;
 }
 
+int PlayContext::GetBattleStageCount() const {
+    return 0;
+}
+
+bool PlayContext::IsExScoreBattle() const {
+    return false;
+}
+
 bool PlayContext::IsTrackGeneratorReady() const {
     return false;
 }
@@ -59,8 +65,8 @@ bool PlayContext::CanGenerateTrack(const AutomaMusicData&) const {
     return IsTrackGeneratorReady();
 }
 
-int PlayContext::GetLevelCap(int, int) const {
-    return kMaxChartLevel;
+int PlayContext::GetLevelCap(int skillLevel, int stageIndex) const {
+    return ::GetLevelCap(skillLevel, stageIndex);
 }
 
 std::uint32_t PlayContext::CalcTrackKelvance(int, int, std::uint32_t, ScoreGrade, ClearType) const {

@@ -20,14 +20,16 @@ public:
     virtual std::string GetPlayerCode() const;
     virtual std::string GetPlayerName() const;
     virtual bool IsExScoreDisplayEnabled() const;
-    /// The number of the menu music as the player's parameters hold it.
-    virtual int GetCustomBgmChoice() const;
 
     /// The music of each stage of this credit, in play order.
     virtual std::vector<int> GetStageMusicIds() const;
     virtual bool AnyStageMarked() const;
     /// Whether the running battle is played over online matching.
     virtual bool IsOnlineBattle() const;
+    /// The stages of the running arena or single battle.
+    virtual int GetBattleStageCount() const;
+    /// Whether the EX score decides the places of the running battle.
+    virtual bool IsExScoreBattle() const;
     /// Whether the track generator has the four source musics that it needs.
     virtual bool IsTrackGeneratorReady() const;
     /// Whether it can make a stored mix again.

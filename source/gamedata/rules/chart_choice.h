@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "gamedata/credit_state.h"
 #include "gamedata/music/music_ids.h"
 
 struct MusicInfoEntry;

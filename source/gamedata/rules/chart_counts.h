@@ -20,15 +20,33 @@ struct ChartRange {
 
 /// Which charts CountCharts counts. A field that is left alone tests nothing.
 struct ChartFilter {
-    ChartRange charts;
+    ChartRange charts{};
     ClearType minClear = ClearType::Invalid;
     ScoreGrade minGrade = ScoreGrade::Invalid;
     int minLevel = kNoLevel;
     int maxLevel = kNoLevel;
     int minVersion = kNoEdition;
     std::uint32_t genreMask = 0;
-    std::vector<int> musicIds;
+    std::vector<int> musicIds{};
     RecordKind kind = RecordKind::BestOfTwo;
+};
+
+/// The charts that are available now, looked up once for whoever has many counts to make.
+class AvailableCharts {
+public:
+    AvailableCharts();
+
+    int Count(const ChartFilter& filter) const;
+    int CountClearedTaggedMusics(std::uint32_t tag) const;
+
+private:
+    struct Chart {
+        const MusicInfoEntry* music;
+        const ChartRecord* record;
+        int slot;
+    };
+
+    std::vector<Chart> m_charts;  ///< Those of a music follow each other.
 };
 
 int CountCharts(const ChartFilter& filter);

@@ -4,6 +4,7 @@
 
 #include "gamedata/credit_state.h"
 #include "gamedata/music/score_marks.h"
+#include "gamedata/stage/gauge_type.h"
 
 // Grades and clear types, and the codes by which the online service knows the game's values.
 
@@ -17,7 +18,7 @@ struct TrackOutcome {
     int score = 0;
     int gauge = 0;  ///< In hundredths of a percent.
     int errors = 0;
-    std::uint32_t gaugeType = 0;  ///< As a stage record stores it.
+    GaugeType gaugeType = GaugeType::Normal;
     bool completed = false;       ///< Played to its end.
     bool failed = false;
     bool ignoreGaugeType = false;  ///< Judged as on the normal gauge.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/stage/gauge_type.h"
 
 // The stages of the running credit, and what its way of starting allows. Main thread only.
 
@@ -26,7 +27,7 @@ int GetModeStageCount(GameMode mode);
 struct StageTerms {
     GameMode gameMode = GameMode::Normal;
     StartType startType = StartType::Light;
-    std::uint32_t gaugeType = 0;
+    GaugeType gaugeType = GaugeType::Normal;
     bool lastStage = false;
     int stageIndex = 0;
     int failedTrackCount = 0;
@@ -37,7 +38,7 @@ struct StageTerms {
 /// Whether another stage follows whatever the result.
 bool IsStageGuaranteed(const StageTerms& stage);
 /// The same for a chart as the next stage of this credit.
-bool IsCurrentStageGuaranteed(std::uint32_t gaugeType, int musicId, int chart);
+bool IsCurrentStageGuaranteed(GaugeType gaugeType, int musicId, int chart);
 
 /// Whether a start has the standard start's privileges: all but the light ones, and those too after a generator bonus.
 bool IsListedStartType(StartType start);

@@ -1,8 +1,13 @@
 #include "gamedata/service/extend_game_data.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+
+#include <algorithm>
 
 #include "gamedata/node_reader.h"
+#include "gamedata/registry.h"
 
 namespace {
 
@@ -55,4 +60,16 @@ std::vector<ExtendEntry> CExtendGameData::CopyEntries(int type) const {
     const std::scoped_lock lock(m_mutex);
     const std::span<const ExtendEntry> entries = GetEntries(type);
     return {entries.begin(), entries.end()};
+}
+
+const ExtendEntry* GetExtendEntry(int kind, int n) {
+    std::vector<const ExtendEntry*> entries;
+    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeNotice)) {
+        if (entry.param_num_1 == kind)
+            entries.push_back(&entry);
+    }
+    std::ranges::stable_sort(entries, std::greater(), [](const ExtendEntry* entry) {
+        return std::tuple(entry->param_num_3, entry->param_num_2, static_cast<std::int32_t>(entry->extend_id));
+    });
+    return n >= 0 && n < std::ssize(entries) ? entries[n] : nullptr;
 }

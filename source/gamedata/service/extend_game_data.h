@@ -27,6 +27,7 @@ struct ExtendEntry {
 };
 
 inline constexpr int kExtendTypeCount = 22;
+inline constexpr int kExtendTypeNotice = 1;
 inline constexpr int kExtendTypeEvent = 3;
 inline constexpr int kExtendTypeGoods = 16;
 
@@ -49,3 +50,7 @@ private:
     mutable std::mutex m_mutex;
     std::array<std::vector<ExtendEntry>, kExtendTypeCount> m_entries;
 };
+
+/// The n-th notice (extend type 1) whose first number is `kind`: by third number, second number and id, the greatest
+/// first. Null when there are not that many. Main thread only.
+const ExtendEntry* GetExtendEntry(int kind, int n);

@@ -29,6 +29,8 @@ public:
     /// False while a recorder is in the jack.
     virtual bool AreHeadphonesPluggedIn() = 0;
     virtual void SetHeadphoneVolume(int step) = 0;
+    /// Asks the card printer for a fresh status; true when the last one lets it take a job.
+    virtual bool PollPrinter() = 0;
     /// Knob 0 is the left one.
     virtual void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) = 0;
 };

@@ -59,6 +59,8 @@ public:
     /// True when a printer is present and ready.
     virtual bool Boot() = 0;
     virtual bool IsError() const = 0;
+    /// Asks for the status to be read at once; true when the last status lets the printer take a job.
+    virtual bool RequestStatus() = 0;
     /// The operator's switch for printing.
     virtual void ApplyPrintingEnabled(bool enabled) = 0;
     virtual std::uint8_t GetPrintSettingFlags() const = 0;

@@ -9,6 +9,7 @@
 #include "host/zel/missing.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
+#include "gamedata/player/player_params.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/sound_rig.h"
 
@@ -30,11 +31,6 @@ std::string Pack(std::size_t sounds, int milliseconds) {
     return test::MakeS3pPack(std::vector(sounds, test::PackedSound{test::ConstantSamples(0.25f, milliseconds)}));
 }
 
-struct Player final : PlayContext {
-    int GetCustomBgmChoice() const override { return choice; }
-    int choice = 0;
-};
-
 class SoundPlayersTest : public test::GameDataTest {
 protected:
     SoundPlayersTest() {
@@ -51,7 +47,7 @@ protected:
             sandbox.Put("/data/sound/voice/vo001_pelko/vo001_" + ending, Pack(2, kDefaultLineMs));
             sandbox.Put("/data/sound/voice/vo002_b/vo002_" + ending, Pack(2, kOtherLineMs));
         }
-        SetPlayContext(&player);
+        Boot();
         rig.Boot();
         CtrlSound::LoadSystemSoundBanks(control);
         zel::ClearMissingReports();
@@ -72,7 +68,6 @@ protected:
     static int LineMs(int bank) { return CtrlSound::GetLengthMs(bank, 0); }
 
     test::SoundRig rig;
-    Player player;
     CtrlSound::SoundControl& control = CtrlSound::GetInstance();
     BgmPlayer& bgm = control.GetBgmPlayer();
     CtrlSound::ExclusiveVoicePlayer& voices = control.GetVoicePlayer();
@@ -122,7 +117,7 @@ TEST_F(SoundPlayersTest, PieceAndModeChooseTheLoop) {
 
 TEST_F(SoundPlayersTest, MenuMusicFollowsThePlayersChoice) {
     bgm.Play();
-    player.choice = 3;
+    SetPlayerParam(Param::CustomBgm, 3);
     RunFrames(1);
     EXPECT_EQ(bgm.GetCustomMusicNumber(), 0) << "not in this mode";
 
@@ -138,10 +133,10 @@ TEST_F(SoundPlayersTest, MenuMusicFollowsThePlayersChoice) {
     EXPECT_TRUE(CtrlSound::IsPlaying(Bank::MenuMusic, 1));
     EXPECT_EQ(rig.SettledLevel(), 0.0f);
 
-    player.choice = 5;
+    SetPlayerParam(Param::CustomBgm, 5);
     RunFrames(10);
     EXPECT_EQ(log.Count("custom_05_gone.s3p"), 1);
-    player.choice = 0;
+    SetPlayerParam(Param::CustomBgm, 0);
     RunFrames(1);
     EXPECT_EQ(CtrlSound::GetSoundBank(Bank::CustomMusic).size(), 2u);
 }

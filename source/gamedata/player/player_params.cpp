@@ -1,0 +1,72 @@
+#include "gamedata/player/player_params.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+/// Null for a place that is not valid, and while there are no records.
+std::int32_t* FindValue(ParamIndex place) {
+    auto* params = FindGameData<CPlayerParamGameData>();
+    return params && place.IsValid() ? &params->GetParam(place.record).values[place.index] : nullptr;
+}
+
+ParamIndex CounterPlace(int number) {
+    return number < 0 ? ParamIndex{} : Param::Counter(number);
+}
+
+}  // namespace
+
+std::int32_t GetPlayerParam(ParamIndex place) {
+    const std::int32_t* value = FindValue(place);
+    return value ? *value : 0;
+}
+
+void SetPlayerParam(ParamIndex place, std::int32_t value) {
+    if (std::int32_t* stored = FindValue(place))
+        *stored = value;
+}
+
+void AddPlayerParam(ParamIndex place, std::int32_t amount) {
+    SetPlayerParam(place, static_cast<std::int32_t>(std::int64_t{GetPlayerParam(place)} + amount));
+}
+
+bool PlayerParamListContains(ParamKey list, std::int32_t value) {
+    return GameData<CPlayerParamGameData>().GetParam(list).Contains(value);
+}
+
+std::int32_t GetPlayerOptionParam(ParamIndex option, std::int32_t fallback) {
+    const std::int32_t stored = GetPlayerParam(option);
+    if (stored == 0)
+        return fallback;
+    return stored > 0 ? stored - 1 : stored;
+}
+
+void SetPlayerOptionParam(ParamIndex option, std::int32_t value) {
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max() - 1;
+    SetPlayerParam(option, value < 0 ? value : std::min(value, kHighest) + 1);
+}
+
+void SetPlayerParamBit(int flag) {
+    const ParamIndex word = Param::FlagWord(flag);
+    SetPlayerParam(word, GetPlayerParam(word) | static_cast<std::int32_t>(Param::FlagMask(flag)));
+}
+
+bool IsPlayerParamBitSet(int flag) {
+    return (GetPlayerParam(Param::FlagWord(flag)) & Param::FlagMask(flag)) != 0;
+}
+
+std::int32_t GetPlayerCounter(int number) {
+    return GetPlayerParam(CounterPlace(number));
+}
+
+void AddPlayerCounter(int number, std::int32_t amount) {
+    AddPlayerParam(CounterPlace(number), amount);
+}
+
+void SetPlayerCounter(int number, std::int32_t value) {
+    SetPlayerParam(CounterPlace(number), value);
+}

@@ -1,0 +1,113 @@
+#include "gamedata/rules/cabinet_queries.h"
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/service_link.h"
+#include "gamedata/settings/cabinet_devices.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/ulm/net.h"
+#include "host/zel/env.h"
+#include "platform/config.h"
+#include "platform/files.h"
+#include "platform/text/characters.h"
+#include "platform/text/format.h"
+#include "platform/text/strings.h"
+
+namespace {
+
+constexpr std::string_view kRomVersionPath = "/001ROM.txt";
+constexpr std::size_t kMaxRomVersionBytes = 15;
+constexpr int kLastAcMarker = 3;
+
+constexpr std::string_view kPlaceholderOpening = "[val ";
+constexpr std::size_t kMaxPlaceholderNameBytes = 62;
+constexpr std::size_t kMaxNewsBytes = 1023;
+constexpr struct { std::string_view name, value; } kPlaceholderValueTable[] = {{"VelmorCdCampaign", "300"}};
+
+std::string_view GetPlaceholderValue(std::string_view name) {
+    for (const auto& placeholder : kPlaceholderValueTable) {
+        if (placeholder.name == name)
+            return placeholder.value;
+    }
+    return {};
+}
+
+std::string ReadRomVersion() {
+    const WholeFileResult file = ReadWholeFile(kRomVersionPath);
+    if (!file)
+        return "-";
+    const auto words = SplitSearchWords({reinterpret_cast<const char*>(file.data.data()), file.data.size()});
+    return words.empty() ? "" : words.front().substr(0, kMaxRomVersionBytes);
+}
+
+int FindAcMarker() {
+    for (int number = 1; number <= kLastAcMarker; ++number) {
+        if (FileExists(FormatString("..\\ac%d", number)))
+            return number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TestLocationKind GetTestLocationKind() {
+    static std::string locationId;
+    if (const IServiceLink* link = GetServiceLink(); link && locationId.empty())
+        locationId = link->ReadStatusText("location/id");
+    if (locationId.empty())
+        return TestLocationKind::None;
+    const CApplicationConfig& config = GetApplicationConfig();
+    if (locationId == config.GetString("TEST_LOCATION_1"))
+        return TestLocationKind::First;
+    return locationId == config.GetString("TEST_LOCATION_2") ? TestLocationKind::Second : TestLocationKind::None;
+}
+
+bool HasNetworkProperty() {
+    NETPROP
+}
+
+bool IsMatchingEventEnabled() {
+    return GetOperationMode() != OperationMode::Tournament &&
+           IsEventEnabled(HasNetworkProperty() ? EventSwitchId::MATCHING_MODE : EventSwitchId::MATCHING_MODE_FREE_IP);
+}
+
+bool IsNonStandardOperation() {
+    return GetOperationMode() != OperationMode::Normal || GameData<CCabinetSettingGameData>().coin.freePlay;
+}
+
+bool IsLocalStrapBoot() {
+    static const bool localStrapBoot =
+        zel_env_read_string("/env/boot/version").value_or("").find("localstrap") != std::string::npos;
+    return localStrapBoot;
+}
+
+const std::string& GetRomVersionText() {
+    static const std::string version = ReadRomVersion();
+    return version;
+}
+
+int GetAcMarkerNumber() {
+    static const int number = FindAcMarker();
+    return number;
+}
+
+bool IsCardPrinterAvailable() {
+    ICabinetDevices* devices = GetCabinetDevices();
+    return GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer) && devices && devices->PollPrinter();
+}
+
+std::string ExpandValuePlaceholders(std::string_view text) {
+    std::string expanded;
+    while (expanded.size() < kMaxNewsBytes) {
+        const std::size_t opening = FindSjis(text, kPlaceholderOpening);
+        if (opening == std::string_view::npos)
+            break;
+        const std::size_t name = opening + kPlaceholderOpening.size();
+        const std::size_t closing = FindSjis(text, "]", name);
+        if (closing == std::string_view::npos || closing - name > kMaxPlaceholderNameBytes)
+            break;
+        expanded.append(text.substr(0, opening)).append(GetPlaceholderValue(text.substr(name, closing - name)));
+        text.remove_prefix(closing + 1);
+    }
+    return std::string(CutToBytes(expanded.append(text), kMaxNewsBytes));
+}

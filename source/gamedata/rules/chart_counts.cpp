@@ -1,0 +1,102 @@
+#include "gamedata/rules/chart_counts.h"
+
+#include <algorithm>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+/// Null unless the chart is available and has a record.
+const ChartRecord* FindAvailableRecord(const MusicInfoEntry* music, int chart) {
+    return IsChartEntryAvailable(music, chart) ? GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart)
+                                               : nullptr;
+}
+
+bool AcceptsMusic(const ChartFilter& filter, const MusicInfoEntry& music) {
+    const bool listed = filter.musicIds.empty() ? music.id != kGeneratedMusicId && music.id != kParadiseMusicId
+                                                : std::ranges::count(filter.musicIds, music.id) > 0;
+    return listed && (filter.genreMask == 0 || MatchesGenre(music.genre, filter.genreMask));
+}
+
+bool AcceptsChart(const ChartFilter& filter, const MusicInfoEntry& music, int chart) {
+    const int level = music.level[chart];
+    const int version = chart == kChartFourthTier ? music.orv_ver : music.version;
+    return filter.charts.Contains(chart) && (filter.minVersion == kNoEdition || version >= filter.minVersion) &&
+           (filter.minLevel == kNoLevel || level >= filter.minLevel) &&
+           (filter.maxLevel == kNoLevel || level <= filter.maxLevel);
+}
+
+bool HasMarks(const ChartRecord& record, RecordKind kind, ClearType minClear, ScoreGrade minGrade) {
+    return GetRecordBestClear(record, kind) >= minClear && GetRecordBestValue(record, kind) >= minGrade;
+}
+
+}  // namespace
+
+AvailableCharts::AvailableCharts() {
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            if (const ChartRecord* record = FindAvailableRecord(music, chart))
+                m_charts.push_back({music, record, chart});
+        }
+    }
+}
+
+int AvailableCharts::Count(const ChartFilter& filter) const {
+    return static_cast<int>(std::ranges::count_if(m_charts, [&](const Chart& chart) {
+        return AcceptsChart(filter, *chart.music, chart.slot) && AcceptsMusic(filter, *chart.music) &&
+               HasMarks(*chart.record, filter.kind, filter.minClear, filter.minGrade);
+    }));
+}
+
+int AvailableCharts::CountClearedTaggedMusics(std::uint32_t tag) const {
+    int count = 0;
+    const MusicInfoEntry* counted = nullptr;
+    for (const Chart& chart : m_charts) {
+        if (chart.music != counted && std::ranges::count(chart.music->tags, tag) > 0 &&
+            GetRecordBestClear(*chart.record, RecordKind::BestOfTwo) >= ClearType::Complete) {
+            counted = chart.music;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CountCharts(const ChartFilter& filter) {
+    return AvailableCharts().Count(filter);
+}
+
+int CountChartsWithClearMark(ClearType minClear, int level) {
+    return CountCharts({.minClear = minClear, .minLevel = level, .maxLevel = level});
+}
+
+int CountChartsWithGrade(ScoreGrade minGrade) {
+    return CountCharts({.minGrade = minGrade});
+}
+
+int CountClearedTaggedMusics(std::uint32_t tag) {
+    return AvailableCharts().CountClearedTaggedMusics(tag);
+}
+
+bool HasChartMeeting(ChartRange charts, ClearType minClear, ScoreGrade minGrade, int musicId, int minPlayCount) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        const ChartRecord* record = charts.Contains(chart) ? FindAvailableRecord(music, chart) : nullptr;
+        if (record && (HasMarks(*record, RecordKind::Set1, minClear, minGrade) ||
+                       (minPlayCount != 0 && std::int64_t{record->playCount1} >= minPlayCount)))
+            return true;
+    }
+    return false;
+}
+
+int GetPlayCount(int musicId, int chart) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    std::uint32_t plays = 0;
+    for (int slot = 0; slot < kChartCount; ++slot) {
+        if (const ChartRecord* record = FindAvailableRecord(music, slot); record && (chart == kNoChart || chart == slot))
+            plays += record->playCount1;
+    }
+    return static_cast<int>(plays);
+}

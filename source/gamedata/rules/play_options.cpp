@@ -1,0 +1,152 @@
+#include "gamedata/rules/play_options.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/rules/stage_rules.h"
+#include "platform/config.h"
+
+namespace {
+
+using Param::PlayOption;
+
+constexpr double kRateScale = 100'000'000.0;
+
+ParamIndex PlaceOf(PlayOption option, bool wlk = IsAppModeWLK()) {
+    return Param::PlayOptionOf(wlk ? ParamRecord::PlayOptionsWLK : ParamRecord::PlayOptionsQXR, option);
+}
+
+int Get(PlayOption option) {
+    return GetPlayerParam(PlaceOf(option));
+}
+
+/// Values come from the service, so a product may exceed what is stored.
+void Set(PlayOption option, std::int64_t value) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    SetPlayerParam(PlaceOf(option), static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max())));
+    SetPlayerParam(PlaceOf(PlayOption::IsSet), 1);
+}
+
+bool CopyOtherCabinetsOptions() {
+    const bool other = !IsAppModeWLK();
+    if (GetPlayerParam(PlaceOf(PlayOption::IsSet, other)) == 0)
+        return false;
+    for (int index = 0; index < static_cast<int>(PlayOption::Count); ++index) {
+        const auto option = static_cast<PlayOption>(index);
+        Set(option, GetPlayerParam(PlaceOf(option, other)));
+    }
+    return true;
+}
+
+void StartFromSettings() {
+    const PlayerSettings& settings = GetPlayerSettings();
+    Set(PlayOption::HiSpeedRate, settings.hiSpeed);
+    Set(PlayOption::LaneSpeed, settings.laneSpeed);
+    SetPlayOffsetA(settings.drawAdjust);
+    SetPlayOffsetB(GetPlayerParam(Param::StartingOffsetB));
+    SetPlayOptionSwitch1(false);
+    SetPlayOptionSwitch2(false);
+}
+
+bool HasFixedGauge() {
+    return CurrentGameMode() == GameMode::SkillAnalyzer || CurrentGameMode() == GameMode::MegamixBattle;
+}
+
+}  // namespace
+
+void InitPlayOptions() {
+    if (Get(PlayOption::IsSet) == 0 && !CopyOtherCabinetsOptions())
+        StartFromSettings();
+    if (Get(PlayOption::HasSteps) == 0) {
+        SetPlayOffsetA(GetPlayOffsetA());
+        SetPlayOffsetB(GetPlayOffsetB());
+        Set(PlayOption::HasSteps, 1);
+    }
+}
+
+double GetPlayOptionHiSpeedRate() {
+    return Get(PlayOption::HiSpeedRate) / kRateScale;
+}
+
+void SetPlayOptionHiSpeedRate(double rate) {
+    Set(PlayOption::HiSpeedRate, static_cast<std::int64_t>(rate * kRateScale));
+}
+
+int GetPlayOptionHiSpeed() {
+    return Get(PlayOption::LaneSpeed);
+}
+
+void SetPlayOptionHiSpeed(int laneSpeed) {
+    Set(PlayOption::LaneSpeed, laneSpeed);
+}
+
+int GetPlayOffsetA() {
+    return Get(PlayOption::OffsetA);
+}
+
+void SetPlayOffsetA(int offset) {
+    Set(PlayOption::OffsetA, offset);
+    Set(PlayOption::OffsetAStep, std::int64_t{offset} * kPlayOffsetStepsPerNotch / kPlayOffsetANotch);
+}
+
+int GetPlayOffsetAStep() {
+    return Get(PlayOption::OffsetAStep);
+}
+
+void SetPlayOffsetAStep(int steps) {
+    Set(PlayOption::OffsetAStep, steps);
+    Set(PlayOption::OffsetA, std::int64_t{steps / kPlayOffsetStepsPerNotch} * kPlayOffsetANotch);
+}
+
+int GetPlayOffsetB() {
+    return Get(PlayOption::OffsetB);
+}
+
+void SetPlayOffsetB(int offset) {
+    Set(PlayOption::OffsetB, offset);
+    Set(PlayOption::OffsetBStep, std::int64_t{offset} * kPlayOffsetStepsPerNotch);
+}
+
+int GetPlayOffsetBStep() {
+    return Get(PlayOption::OffsetBStep);
+}
+
+void SetPlayOffsetBStep(int steps) {
+    Set(PlayOption::OffsetBStep, steps);
+    Set(PlayOption::OffsetB, steps / kPlayOffsetStepsPerNotch);
+}
+
+bool IsPlayOptionSwitch1On() {
+    return Get(PlayOption::FineOffsetA) != 0;
+}
+
+void SetPlayOptionSwitch1(bool on) {
+    Set(PlayOption::FineOffsetA, on);
+}
+
+bool IsPlayOptionSwitch2On() {
+    return Get(PlayOption::FineOffsetB) != 0;
+}
+
+void SetPlayOptionSwitch2(bool on) {
+    Set(PlayOption::FineOffsetB, on);
+}
+
+GaugeSwitch GetPlayerSettingSwitchState() {
+    const PlayerSettings& settings = GetPlayerSettings();
+    if (HasFixedGauge() || settings.gaugeOption != 1)
+        return GaugeSwitch::Normal;
+    const bool backup = settings.arsOption != 0 && IsListedStartType(CurrentStartType());
+    return backup ? GaugeSwitch::ExcessiveWithBackup : GaugeSwitch::Excessive;
+}
+
+void SetPlayerSettingSwitchState(GaugeSwitch state) {
+    if (HasFixedGauge() || state < GaugeSwitch::Normal || state > GaugeSwitch::ExcessiveWithBackup)
+        return;
+    PlayerSettings& settings = GetPlayerSettings();
+    settings.gaugeOption = state != GaugeSwitch::Normal;
+    if (state != GaugeSwitch::Normal && IsListedStartType(CurrentStartType()))
+        settings.arsOption = state == GaugeSwitch::ExcessiveWithBackup;
+}

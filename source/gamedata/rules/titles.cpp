@@ -1,0 +1,63 @@
+#include "gamedata/rules/titles.h"
+
+#include <algorithm>
+
+#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/extend_game_data.h"
+#include "platform/text/sjis.h"
+
+namespace {
+
+constexpr int kExtendTypeTitleParts = 15;
+/// The numbered flag of a title that has been given is its id plus this.
+constexpr int kFirstTitleFlag = 100000;
+
+}  // namespace
+
+TitleParts GetPlayerTitleParts() {
+    TitleParts parts;
+    for (int n = 0; n < Param::TitlePart.count; ++n)
+        parts[n] = std::max(GetPlayerParam(Param::TitlePart[n]), 0);
+    if (parts[0] == 0)
+        parts[0] = kDefaultAkaNamePartId;
+    return parts;
+}
+
+std::string BuildTitle(const TitleParts& parts) {
+    std::string title;
+    for (const int part : parts)
+        title += GameData<CAkaNameGameData>().GetWord(part);
+    return title;
+}
+
+void ApplyExtendTitleParts() {
+    auto& words = GameData<CAkaNameGameData>();
+    words.Reset();
+    const auto add = [&](int partId, const std::string& word) {
+        if (partId > 0)
+            words.SetWord(partId, word);
+    };
+    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeTitleParts)) {
+        add(entry.param_num_1, entry.param_str_1);
+        add(entry.param_num_2, entry.param_str_2);
+        add(entry.param_num_3, entry.param_str_3);
+        add(entry.param_num_4, entry.param_str_4);
+        add(entry.param_num_5, entry.param_str_5);
+    }
+}
+
+std::span<const TitleDefinition> GetTitleDefinitions() {
+    static const TitleDefinition definitions[] = {{.conditionKind = 1, .titleId = 1, .words = {}}};
+    return definitions;
+}
+
+std::string BuildUnearnedTitleList(const std::function<bool(const TitleDefinition&)>& conditionHolds) {
+    std::string list;
+    for (const TitleDefinition& title : GetTitleDefinitions()) {
+        if (!IsPlayerParamBitSet(kFirstTitleFlag + title.titleId) && conditionHolds(title))
+            list += "二つ名: "_sjis + title.words[0] + title.words[1] + title.words[2] + '\n';
+    }
+    return list;
+}

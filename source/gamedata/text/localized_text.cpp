@@ -1,0 +1,111 @@
+#include "gamedata/text/localized_text.h"
+
+#include <algorithm>
+#include <map>
+
+#include "gamedata/data_table.h"
+#include "host/zel/log.h"
+#include "platform/property.h"
+#include "platform/region.h"
+#include "platform/text/code_page.h"
+
+namespace {
+
+constexpr std::string_view kTablePath = "/data/others/localized_text.xml";
+
+/// Japanese comes first: the others are checked against it.
+constexpr struct {
+    TextLanguage language;
+    const char* node;
+    CodePage codePage;
+    const char* fontTag;
+} kLanguages[] = {
+    {TextLanguage::Japanese, "ja", CodePage::ShiftJis, "[f:12]"},
+    {TextLanguage::English, "en", CodePage::ShiftJis, "[f:12]"},
+    {TextLanguage::Korean, "ko", CodePage::Korean, "[f:14]"},
+    {TextLanguage::SimplifiedChinese, "zh", CodePage::SimplifiedChinese, "[f:9]"},
+    {TextLanguage::TraditionalChinese, "zt", CodePage::TraditionalChinese, "[f:8]"},
+};
+
+using LocalizedTextTable = std::map<TextId, std::map<TextLanguage, std::string>>;
+
+/// Where the next "%d" or "%s" is. Any other percent sign is plain text, and none is the second byte of a character.
+std::size_t FindDirective(std::string_view text) {
+    return std::min(text.find("%d"), text.find("%s"));
+}
+
+/// The letters of a text's directives, as in "ds".
+std::string ListDirectives(std::string_view text) {
+    std::string letters;
+    for (std::size_t at; (at = FindDirective(text)) != text.npos; text.remove_prefix(at + 2))
+        letters += text[at + 1];
+    return letters;
+}
+
+LocalizedTextTable BuildLocalizedTextTable() {
+    LocalizedTextTable table;
+    const auto tree = CZelProperty::Load(kTablePath);
+    for (PropertyNode node : tree.All("texts/text")) {
+        const auto id = node.Get<TextId>("id@");
+        const std::string directives = ListDirectives(node.GetText("ja"));
+        for (const auto& language : kLanguages) {
+            std::string text;
+            if (!node.Read(language.node, text))
+                continue;
+            if (ListDirectives(text) != directives) {
+                zel_log_warning("LocalizedText", "text %d takes other arguments in \"%s\".", static_cast<int>(id),
+                                language.node);
+                continue;
+            }
+            table[id][language.language] =
+                language.fontTag + ConvertCodePage(node.GetText("style@") + text, CodePage::Utf8, language.codePage);
+        }
+    }
+    return table;
+}
+
+DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
+
+}  // namespace
+
+TextLanguage CurrentTextLanguage() {
+    switch (GetRegionCode()) {
+    case RegionCode::J:
+        return TextLanguage::Japanese;
+    case RegionCode::K:
+        return TextLanguage::Korean;
+    default:
+        return TextLanguage::English;
+    }
+}
+
+const char* GetLocalizedText(TextId id, TextLanguage language) {
+    const auto entry = g_table->find(id);
+    if (entry == g_table->end())
+        return "";
+    const auto& texts = entry->second;
+    const auto text = texts.find(language);
+    return (text == texts.end() ? texts.begin() : text)->second.c_str();
+}
+
+std::string FormatLocalizedText(TextId id, std::initializer_list<TextArgument> arguments) {
+    std::string_view format = GetLocalizedText(id);
+    std::string given;
+    for (const TextArgument& argument : arguments)
+        given += std::holds_alternative<int>(argument) ? 'd' : 's';
+    if (given != ListDirectives(format)) {
+        zel_log_warning("LocalizedText", "text %d does not take the arguments \"%s\".", static_cast<int>(id),
+                        given.c_str());
+        return std::string(format);
+    }
+
+    std::string text;
+    for (const TextArgument& argument : arguments) {
+        const std::size_t at = FindDirective(format);
+        text += format.substr(0, at);
+        const int* number = std::get_if<int>(&argument);
+        text += number ? std::to_string(*number) : std::string(std::get<std::string_view>(argument));
+        format.remove_prefix(at + 2);
+    }
+    return text.append(format);
+}
