@@ -57,7 +57,7 @@ int GetPlayerAppealCardId() {
 
 bool IsAppealCardUsable(int cardId, bool acceptPending, bool acceptGiven) {
     const AppealCardInfo* card = FindCard(cardId);
-    if (!card || card->distributionDate > GetTodayDate())
+    if (!card || card->distributionDate > GetTodayDateNumber())
         return false;
     return (acceptGiven && card->limited == kGivenToEverybody) ||
            GetPlayerItems().IsItemOwned(ItemType::AppealCard, cardId, acceptPending);

@@ -63,7 +63,8 @@ TestLocationKind GetTestLocationKind() {
 }
 
 bool HasNetworkProperty() {
-    NETPROP
+    const std::optional<UlmNetProperty> property = ulm_net_property_get();
+    return property && property->global.address != ZelAddress{} && property->global.port != 0;
 }
 
 bool IsMatchingEventEnabled() {

@@ -79,7 +79,7 @@ bool CStageResultGameData::HasNextStage() const {
 
     const StageTerms terms{.gameMode = credit.gameMode,
                            .startType = credit.startType,
-                           .gaugeType = static_cast<std::uint32_t>(last.display.gaugeType),
+                           .gaugeType = last.display.gaugeType,
                            .lastStage = count == modeCount,
                            .stageIndex = count,
                            // The last stage's own crash is counted already.
