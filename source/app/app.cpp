@@ -45,7 +45,7 @@ bool MountWorkDrive() {
 
 void StartPerformanceMonitor() {
     PerformanceMonitor& monitor = PerformanceMonitor::GetInstance();
-    monitor.SetOverlayEnabled(true);
+    monitor.SetOverlayEnabled(!IsLocalStrapBoot());
     monitor.ReserveMarks();
 }
 

@@ -56,7 +56,7 @@ struct CreditState {
     bool continuePlay = false;  ///< The same card goes on to another play.
     bool playerEntered = false;
     bool freeFirstPlayActive = false;
-    bool beginner = false;  ///< Mode select found no result of the player; keeps the levels low.
+    bool beginner = false;        ///< Mode select found no result of the player; keeps the levels low.
     bool generatorBonus = false;  ///< An item-generator purchase gave this credit its bonus.
     bool vorlixCardLinked = false;
     bool vorlixStoppedForPlay = false;  ///< No e-money is used for the rest of the play.

@@ -18,15 +18,12 @@ int ChooseSituationSound(int situation) {
     static constexpr int kDrawnFor8[] = {3, 0, 5};
     static constexpr int kDrawnFor9[] = {4, 4, 4, 5};
     switch (situation) {
-    case 7:
-        return GetRandomEngine().Pick(kDrawnFor7);
-    case 8:
-        return GetRandomEngine().Pick(kDrawnFor8);
-    case 9:
-        return GetRandomEngine().Pick(kDrawnFor9);
-    default:
-        return situation >= 0 && situation < std::ssize(kSoundOfSituation) ? kSoundOfSituation[situation]
-                                                                           : kOtherSituationSound;
+        case 7: return GetRandomEngine().Pick(kDrawnFor7);
+        case 8: return GetRandomEngine().Pick(kDrawnFor8);
+        case 9: return GetRandomEngine().Pick(kDrawnFor9);
+        default:
+            return situation >= 0 && situation < std::ssize(kSoundOfSituation) ? kSoundOfSituation[situation]
+                                                                               : kOtherSituationSound;
     }
 }
 

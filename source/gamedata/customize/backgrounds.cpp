@@ -73,7 +73,8 @@ template <class Entry>
 int AllowedId(const Entry& entry, EventSwitchId disableList, EventSwitchId ignoreList) {
     if (EventParamContains(ignoreList, entry.id))
         return entry.id;
-    const bool withheld = EventParamContains(disableList, entry.id) || std::ranges::any_of(entry.musicIds, HasMaskedJacket);
+    const bool withheld =
+        EventParamContains(disableList, entry.id) || std::ranges::any_of(entry.musicIds, HasMaskedJacket);
     return withheld ? 0 : entry.id;
 }
 

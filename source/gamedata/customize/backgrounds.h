@@ -5,7 +5,8 @@
 #include <vector>
 
 // The backgrounds that a player can choose for the menus and the sub-monitor, the latter from
-// "/data/others/sub_backgrounds.xml". Any thread may look an entry up; a number outside a table gives entry 0, the default.
+// "/data/others/sub_backgrounds.xml". Any thread may look an entry up; a number outside a table gives entry 0, the
+// default.
 
 /// A symbol of a graphics package.
 struct SysBgPackageLayer {

@@ -2,10 +2,10 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
-#include "gamedata/rules/player_queries.h"
-#include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/player_options.h"
+#include "gamedata/rules/player_queries.h"
+#include "gamedata/stage/stage_result_game_data.h"
 
 namespace {
 

@@ -95,7 +95,8 @@ int GetPlayCount(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
     std::uint32_t plays = 0;
     for (int slot = 0; slot < kChartCount; ++slot) {
-        if (const ChartRecord* record = FindAvailableRecord(music, slot); record && (chart == kNoChart || chart == slot))
+        if (const ChartRecord* record = FindAvailableRecord(music, slot);
+            record && (chart == kNoChart || chart == slot))
             plays += record->playCount1;
     }
     return static_cast<int>(plays);

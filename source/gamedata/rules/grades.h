@@ -19,7 +19,7 @@ struct TrackOutcome {
     int gauge = 0;  ///< In hundredths of a percent.
     int errors = 0;
     GaugeType gaugeType = GaugeType::Normal;
-    bool completed = false;       ///< Played to its end.
+    bool completed = false;  ///< Played to its end.
     bool failed = false;
     bool ignoreGaugeType = false;  ///< Judged as on the normal gauge.
 };

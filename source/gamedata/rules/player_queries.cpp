@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr ClearType kCountedClearTypes[] = {ClearType::Complete, ClearType::ExcessiveComplete,
-                                            ClearType::UltimateChain, ClearType::Perfect};
+constexpr ClearType kCountedClearTypes[] = {ClearType::Complete, ClearType::ExcessiveComplete, ClearType::UltimateChain,
+                                            ClearType::Perfect};
 constexpr ScoreGrade kCountedGrades[] = {ScoreGrade::A, ScoreGrade::AA, ScoreGrade::AAA, ScoreGrade::S};
 
 int CountDefeatedBlasterTargets() {

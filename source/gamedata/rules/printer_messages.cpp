@@ -42,9 +42,7 @@ constexpr PrinterMessage kPrinterMessages[] = {
      "Turn the printer power off. Leave it more than 10 seconds. Then restart it.",
      "プリンターが反応しません\n"
      "プリンターの電源を切り、10秒以上たってから再起動してください。"_sjis},
-    {{102, 104},
-     "Now printing. Wait until finished.",
-     "プリント中です。完了までお待ちください。"_sjis},
+    {{102, 104}, "Now printing. Wait until finished.", "プリント中です。完了までお待ちください。"_sjis},
     {{1001, 1017},
      "Ink ribbon runs out. \n"
      "Supply a new roll paper and ink ribbon.",

@@ -58,22 +58,17 @@ int GetModeStageCount(GameMode mode) {
     if (GetOperationMode() == OperationMode::Tournament)
         return 1;
     switch (mode) {
-    case GameMode::Normal:
-    case GameMode::Friend:
-    case GameMode::Reserved:
-    case GameMode::SkillAnalyzer:
-    case GameMode::Blaster:
-    case GameMode::PremiumTime:
-        return 3;
-    case GameMode::ZudorizidiRuzurazo:
-        return 2;
-    case GameMode::MegamixBattle:
-        return 1;
-    case GameMode::ArenaBattle:
-    case GameMode::SingleBattle:
-        return GetPlayContext().GetBattleStageCount();
-    default:
-        return 0;
+        case GameMode::Normal:
+        case GameMode::Friend:
+        case GameMode::Reserved:
+        case GameMode::SkillAnalyzer:
+        case GameMode::Blaster:
+        case GameMode::PremiumTime: return 3;
+        case GameMode::ZudorizidiRuzurazo: return 2;
+        case GameMode::MegamixBattle: return 1;
+        case GameMode::ArenaBattle:
+        case GameMode::SingleBattle: return GetPlayContext().GetBattleStageCount();
+        default: return 0;
     }
 }
 

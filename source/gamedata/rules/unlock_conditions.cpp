@@ -110,7 +110,8 @@ UnlockTables LoadUnlockTables() {
         tables.clears.push_back(condition);
     }
     for (PropertyNode row : root.All("plays"))
-        tables.playCounts.push_back({ReadTarget(row), ReadMusicId(row), row.Get("chart@", kNoChart), row.Get("count@")});
+        tables.playCounts.push_back(
+            {ReadTarget(row), ReadMusicId(row), row.Get("chart@", kNoChart), row.Get("count@")});
     return tables;
 }
 

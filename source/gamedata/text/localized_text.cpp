@@ -70,12 +70,9 @@ DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
 
 TextLanguage CurrentTextLanguage() {
     switch (GetRegionCode()) {
-    case RegionCode::J:
-        return TextLanguage::Japanese;
-    case RegionCode::K:
-        return TextLanguage::Korean;
-    default:
-        return TextLanguage::English;
+        case RegionCode::J: return TextLanguage::Japanese;
+        case RegionCode::K: return TextLanguage::Korean;
+        default: return TextLanguage::English;
     }
 }
 

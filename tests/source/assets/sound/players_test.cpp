@@ -5,11 +5,11 @@
 
 #include "assets/sound/chat_stamp_voice_player.h"
 #include "assets/sound/sound_control.h"
+#include "gamedata/player/player_params.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
-#include "gamedata/player/player_params.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/sound_rig.h"
 
