@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/ulm/card_manager.h"
+#include "host/ulm/credit.h"
+#include "host/ulm/orbcoin.h"
+
+// The service library in the forms that card entry, payment and the attract scenes share. Main thread only.
+
+enum class CardMngOperation : std::uint32_t {
+    None = 0,
+    Inquire = 1,
+    CardActivate = 2,
+    PlayerLogin = 3,
+    PlayerLogout = 4,
+    BindModel = 5,
+};
+
+/// Whoever starts a card-manager request sets this first, and clears it when the wait is over.
+CardMngOperation& CardMngPendingOperation();
+/// Blocks until that request has ended, or for about a minute.
+void WaitCardManagerIdle();
+
+/// The kind of the card that the reader holds.
+UlmCardKind GetInsertedCardKind();
+
+/// The cabinet is in event mode or free play, or this play is a free first one.
+bool IsPlayFreeOfCharge();
+
+/// Whether the credits for a UlmPlayType are in. The light start costs nothing when the play is free of charge.
+bool ConfirmCredit(int playType);
+
+inline constexpr std::uint32_t kNoCreditOption = 999;
+/// The credits that a UlmPlayType costs.
+std::uint32_t GetCreditOption(int playType);
+
+UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn();
+
+/// Whether a message that has been shown for so many frames is over, or START cuts it short.
+bool WaitCardUnitOrTimeout(int frames);

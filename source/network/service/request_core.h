@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gamedata/service_link.h"
+
+class PropertyNode;
+
+// Calls to the online service, one at a time and in the order they were queued. A scene calls a request's setter
+// and then polls its status once a frame:
+//
+//     OrbinetSetRequestGameFrozen(kFreezeSeconds);
+//     ...
+//     const auto& frozen = GetServiceRequest<COrbServGameFrozen>();
+//     if (frozen.HasSucceeded() && frozen.reply.result == 0)
+//
+// Main thread only.
+
+enum class ServiceMethod : std::uint32_t {
+    Sample = 0,
+    New = 1,
+    Load = 2,
+    LoadMusic = 3,
+    Save = 4,
+    SaveMusic = 5,
+    Common = 6,
+    Shop = 7,
+    Hiscore = 8,
+    Exception = 9,
+    Buy = 10,
+    EntryStart = 11,
+    EntryEnd = 12,
+    Frozen = 13,
+    Lounge = 14,
+    SaveEvent = 15,
+    SavePrismBreak = 16,
+    SaveCourse = 17,
+    PlayStart = 18,
+    PlayEnd = 19,
+    SaveForumInflux = 21,
+    Print = 22,
+    PrintHistory = 23,
+    LoadRival = 24,
+    SaveCampaign = 25,
+    SaveAutomation = 26,
+    LoadAutomation = 27,
+    SaveMegamix = 28,
+    SaveHalgene = 29,
+    DebugLog = 30,
+    SaveRuvoLink = 31,
+};
+inline constexpr std::uint32_t kServiceMethodCount = 32;
+
+/// Base of the request objects, of which there is one for each method.
+class COrbServBase {
+public:
+    virtual ~COrbServBase() = default;
+
+    bool IsPending() const { return status == ServiceRequestStatus::Pending; }
+    bool HasSucceeded() const { return status == ServiceRequestStatus::Succeeded; }
+    /// Also true before the first call.
+    bool HasFailed() const { return status == ServiceRequestStatus::Failed; }
+
+    virtual void Clear() { status = ServiceRequestStatus::Failed; }
+    void SetPending() { status = ServiceRequestStatus::Pending; }
+    void SetStatus(ServiceRequestStatus value) { status = value; }
+
+    /// The call begins: its fields are put aside, so that a later setter does not change a resend.
+    virtual void SetRequest() = 0;
+    /// Writes the fields of one send; false when it must not go out.
+    virtual bool WriteNodes(PropertyNode request) const = 0;
+    /// False when the reply cannot be used.
+    virtual bool ReadNodes(PropertyNode reply);
+    /// The call has ended.
+    virtual void GetResponse(bool succeeded) = 0;
+
+    ServiceRequestStatus status = ServiceRequestStatus::Failed;
+};
+
+/// False when the method waits already, or 31 requests do.
+bool EnqueueServiceRequest(ServiceMethod method);
+
+/// Who is playing, as the load setter stored it; empty for a guest.
+struct CardIdentity {
+    std::string cardDataId;
+    std::string cardRefId;
+};
+CardIdentity& GetCardIdentity();
+
+struct NoFields {};
+
+template <ServiceMethod Method, class RequestFields = NoFields, class ReplyFields = NoFields>
+class COrbServRequest : public COrbServBase {
+public:
+    static constexpr ServiceMethod kMethod = Method;
+
+    /// What every setter does. A refusal marks the request as failed.
+    bool Enqueue(const RequestFields& fields = {}) {
+        if (!EnqueueServiceRequest(Method)) {
+            SetStatus(ServiceRequestStatus::Failed);
+            return false;
+        }
+        m_queued = {GetCardIdentity(), fields};
+        SetPending();
+        return true;
+    }
+
+    void Clear() override {
+        COrbServBase::Clear();
+        m_queued = {};
+        reply = {};
+    }
+    void SetRequest() final {
+        m_sent = m_queued;
+        m_received = {};
+    }
+    void GetResponse(bool succeeded) final {
+        reply = succeeded ? m_received : ReplyFields{};
+        SetStatus(succeeded ? ServiceRequestStatus::Succeeded : ServiceRequestStatus::Failed);
+    }
+
+    ReplyFields reply{};  ///< Valid while the request has succeeded.
+
+protected:
+    struct Call {
+        CardIdentity card;
+        RequestFields fields{};
+    };
+
+    Call m_sent;
+    ReplyFields m_received{};
+
+private:
+    Call m_queued;
+};
+
+COrbServBase& GetServiceRequest(ServiceMethod method);
+
+template <class Request>
+Request& GetServiceRequest() {
+    return static_cast<Request&>(GetServiceRequest(Request::kMethod));
+}
+
+/// Opens the client and connects it to the records. Until then requests only wait.
+void InitServiceRequests();
+/// Closes it, and forgets every request.
+void TermServiceRequests();
+/// Once a frame.
+void UpdateServiceRequests();
+/// Clears the requests of a player's play and the card's identity.
+void ResetPlayerRequests();

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/peer/matching_service.h"
+#include "network/service/request_core.h"
+
+// Matching, purchases and printed cards. Every setter gives true when its request was queued.
+
+struct EntryStartReply {
+    static constexpr std::size_t kMaxEntries = 16;
+    std::uint32_t entryId = 0;
+    std::vector<MatchAnswer::Host> entries;
+};
+class COrbServGameEntryStart final : public COrbServRequest<ServiceMethod::EntryStart, MatchEntry, EntryStartReply> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+
+/// Its field is the entry id.
+class COrbServGameEntryEnd final : public COrbServRequest<ServiceMethod::EntryEnd, std::uint32_t> {
+    bool WriteNodes(PropertyNode request) const override;
+};
+
+/// The two requests above, for the network system.
+IMatchingService& GetMatchingService();
+
+struct LoungeReply {
+    static constexpr std::size_t kMaxMusics = 1024;
+    std::uint32_t interval = 0;           ///< Seconds until it is worth asking again.
+    std::vector<std::uint32_t> musicIds;  ///< One for each entry that waits.
+};
+class COrbServGameLounge final : public COrbServRequest<ServiceMethod::Lounge, std::uint8_t, LoungeReply> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+bool OrbinetSetRequestGameLounge(std::uint8_t filter);
+
+struct PurchaseRecord {
+    static constexpr std::size_t kMaxItems = 1024;
+    struct Item {
+        std::uint32_t type = 0;
+        std::uint32_t id = 0;
+        std::uint32_t param = 0;
+        std::uint32_t price = 0;
+    };
+
+    std::uint8_t catalogType = 0;
+    std::uint32_t catalogId = 0;
+    /// Not saved so far. A purchase that succeeds has saved them.
+    std::int32_t earnedPackets = 0;
+    std::int32_t earnedBlocks = 0;
+    std::uint32_t currencyType = 0;
+    std::vector<Item> items;
+};
+struct BuyReply {
+    std::int32_t result = 0;  ///< 0 when bought.
+    std::uint32_t packets = 0;
+    std::uint32_t blocks = 0;
+};
+class COrbServGameBuy final : public COrbServRequest<ServiceMethod::Buy, PurchaseRecord, BuyReply> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+bool OrbinetSetRequestGameBuy(const PurchaseRecord& record);
+
+struct GeneratorRecord {
+    std::uint32_t halgeneId = 0;
+    std::uint32_t playId = 0;
+    std::uint32_t itemId = 0;
+    std::uint32_t itemType = 0;
+    std::uint32_t itemParam = 0;
+    std::int32_t consumeType = 0;
+    std::int32_t price = 0;
+    bool useTicket = false;
+};
+struct HalgeneReply {
+    std::int32_t result = 0;
+    std::int32_t ticketCount = 0;
+    std::uint32_t limitDate = 0;  ///< Seconds since 1970.
+};
+class COrbServGameSaveHalgene final
+    : public COrbServRequest<ServiceMethod::SaveHalgene, GeneratorRecord, HalgeneReply> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+bool OrbinetSetRequestGameSaveHalgene(const GeneratorRecord& record);
+
+class COrbServGamePrint final : public COrbServRequest<ServiceMethod::Print> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+bool OrbinetSetRequestGamePrint();
+
+/// Its field is a reference id.
+class COrbServGamePrintHistory final : public COrbServRequest<ServiceMethod::PrintHistory, std::string> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+/// For the card that is logged in at the card manager.
+bool OrbinetSetRequestGamePrintHistory();
+
+struct CampaignRecord {
+    struct Goods {
+        std::uint8_t factory_id = 0;
+        std::int32_t goods_id = 0;
+        std::int32_t num = 0;
+    };
+
+    std::int32_t id = 0;
+    std::int32_t before = 0;
+    std::int32_t after = 0;
+    std::int32_t num = 0;
+    std::array<Goods, 16> goods;  ///< One with a 0 in it is left out.
+};
+/// Its reply is the result, 0 when stored.
+class COrbServGameSaveCampaign final
+    : public COrbServRequest<ServiceMethod::SaveCampaign, CampaignRecord, std::int32_t> {
+    bool WriteNodes(PropertyNode request) const override;
+    bool ReadNodes(PropertyNode reply) override;
+};
+bool OrbinetSetRequestGameSaveCampaign(const CampaignRecord& record);
