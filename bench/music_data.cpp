@@ -5,6 +5,7 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/rules/player_queries.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -79,5 +80,12 @@ void UpdateAllLockFlags(benchmark::State& state) {
         GameData<CMusicRecordGameData>().UpdateAllLockFlags();
 }
 BENCHMARK(UpdateAllLockFlags)->Unit(benchmark::kMillisecond);
+
+void UpdateStatistics(benchmark::State& state) {
+    const FullCabinet cabinet;
+    for (auto _ : state)
+        UpdatePlayerStatistics();
+}
+BENCHMARK(UpdateStatistics)->Unit(benchmark::kMillisecond);
 
 }  // namespace

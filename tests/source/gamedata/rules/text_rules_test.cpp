@@ -1,0 +1,138 @@
+#include <map>
+
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/rules/course_mask.h"
+#include "gamedata/rules/level_display.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "platform/text/code_page.h"
+#include "platform/text/sjis.h"
+#include "tests/source/gamedata/rules/rules_fixture.h"
+#include "tests/support/fake_service_link.h"
+
+namespace {
+
+using test::Xml;
+
+using LocalizedTexts = test::RulesTest;
+using CabinetRules = test::RulesTest;
+
+TEST_F(LocalizedTexts, FollowTheRegion) {
+    const std::string english = "[f:12][sz:22][c:ffffff]Please wait...";
+    const std::map<char, std::string> expected = {
+        {'J', "[f:12][sz:22][c:ffffff]しばらくお待ちください"_sjis},
+        {'K', ConvertCodePage("[f:14][sz:22][c:ffffff]잠시 기다려 주십시오.", CodePage::Utf8, CodePage::Korean)},
+        {'A', english},
+        {'Y', english},
+        {'U', english},
+    };
+    for (const auto& [letter, text] : expected) {
+        SetRegion(letter);
+        EXPECT_EQ(GetLocalizedText(TextId::PleaseWait), text) << letter;
+    }
+    EXPECT_STREQ(GetLocalizedText(TextId::AdventureAchievement, TextLanguage::Korean),
+                 "[f:12][f:0][sz:24][c:1d6a6e]アチーブメントを達成したよ！"_sjis);
+    EXPECT_STREQ(GetLocalizedText(TextId{kTextIdCount}), "");
+}
+
+TEST_F(LocalizedTexts, AreCompleteAndTakeTheArgumentsOfTheirCallers) {
+    const std::map<int, std::string> arguments = {{42, "d"}, {43, "d"}, {44, "d"},  {45, "d"},  {53, "d"},  {54, "d"},
+                                                  {55, "d"}, {56, "d"}, {64, "ds"}, {143, "d"}, {157, "ss"}};
+    for (int id = 0; id < kTextIdCount; ++id) {
+        const std::string letters = arguments.contains(id) ? arguments.at(id) : "";
+        EXPECT_NE(GetLocalizedText(TextId{id}), GetLocalizedText(TextId{id}, TextLanguage::Japanese)) << id;
+        const std::string text = letters == "d"    ? FormatLocalizedText(TextId{id}, {1})
+                                 : letters == "ds" ? FormatLocalizedText(TextId{id}, {1, "a"})
+                                 : letters == "ss" ? FormatLocalizedText(TextId{id}, {"a", "b"})
+                                                   : FormatLocalizedText(TextId{id}, {});
+        EXPECT_TRUE(text.starts_with("[f:12]")) << id;
+    }
+    EXPECT_FALSE(log.Contains("arguments"));
+
+    const auto tree = CZelProperty::Load("/data/others/localized_text.xml");
+    const std::map<std::string_view, CodePage> codePages = {{"ja", CodePage::ShiftJis},
+                                                            {"en", CodePage::ShiftJis},
+                                                            {"ko", CodePage::Korean},
+                                                            {"zh", CodePage::SimplifiedChinese}};
+    for (PropertyNode entry : tree.All("texts/text")) {
+        for (const auto& [name, codePage] : codePages) {
+            const std::string text = entry.GetText(name);
+            EXPECT_EQ(ConvertCodePage(ConvertCodePage(text, CodePage::Utf8, codePage), codePage, CodePage::Utf8), text);
+        }
+    }
+    EXPECT_TRUE(std::string_view(GetLocalizedText(TextId::NotUntilSecondTrack)).starts_with("[f:12]\n*Cannot"));
+}
+
+TEST_F(LocalizedTexts, RefuseDirectivesThatDoNotSuitTheArguments) {
+    sandbox.Put("/data/others/localized_text.xml",
+                R"(<texts><text id="64"><ja>%d at 100% %s</ja><en>%s for %d</en></text></texts>)");
+    EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {7, "%d"}), "[f:12]7 at 100% %d");
+    EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {"x"}), "[f:12]%d at 100% %s");
+    EXPECT_EQ(log.Count("arguments"), 2);
+}
+
+TEST(NewsText, ExpandsPlaceholdersWithinTheRoom) {
+    EXPECT_EQ(ExpandValuePlaceholders("a[val VelmorCdCampaign]b[val Other]c[val open"), "a300bc[val open");
+    const std::string longName = "[val " + std::string(63, 'n') + "]";
+    EXPECT_EQ(ExpandValuePlaceholders(longName), longName);
+    const std::string filler(1022, 'x');
+    EXPECT_EQ(ExpandValuePlaceholders(filler + "あ[val Other]tail"_sjis), filler);
+}
+
+TEST(LevelDisplay, GivesTheEmptyTextForWhatAStyleLacks) {
+    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind::Orvelle), "level_small_orv");
+    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Maximum), "h_base_diff_mxm");
+    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Orvelle), "");
+    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle{4}, DifficultyKind::Novice), "");
+    EXPECT_STREQ(GetLevelDigitLabel(LevelDisplayStyle::Small, 0), "");
+}
+
+TEST(CourseMask, HidesAtMost32Courses) {
+    EXPECT_FALSE(ParseCourseMaskLine("64,1"));
+    EXPECT_TRUE(ParseCourseMaskLine("3,10,\"10\",11,x,12"));
+    EXPECT_TRUE(IsCourseMasked(10, 3) && IsCourseMasked(11, 3));
+    EXPECT_FALSE(IsCourseMasked(12, 3) || IsCourseMasked(10, 4));
+    for (int course = 0; course <= 30; ++course)
+        EXPECT_EQ(ParseCourseMaskLine("4," + std::to_string(course)), course < 30) << course;
+    EXPECT_TRUE(ParseCourseMaskLine("-1"));
+    EXPECT_FALSE(IsCourseMasked(10, 3));
+}
+
+TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
+    Start();
+    std::string entries;
+    for (const auto& [id, kind, second, third] : {std::array{1, 5, 9, 0}, {2, 5, 0, 1}, {3, 6, 0, 9}, {4, 5, 9, 0}})
+        entries += Xml("info", {{"extend_id", id},
+                                {"extend_type", 1},
+                                {"param_num_1", kind},
+                                {"param_num_2", second},
+                                {"param_num_3", third}});
+    GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", entries}})));
+    std::vector<std::uint32_t> ids;
+    while (const ExtendEntry* entry = GetExtendEntry(5, static_cast<int>(ids.size())))
+        ids.push_back(entry->extend_id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 4, 1}));
+    EXPECT_EQ(GetExtendEntry(5, -1), nullptr);
+}
+
+TEST_F(CabinetRules, MatchesNoLocationWithAnUnsetTestLocation) {
+    test::FakeServiceLink link;
+    SetServiceLink(&link);
+    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::None);
+    link.statusTexts["location/id"] = "LOC00002";
+    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::None);
+    GetApplicationConfig().SetString("TEST_LOCATION_2", "LOC00002");
+    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::Second);
+    GetApplicationConfig().SetString("TEST_LOCATION_2", "");
+}
+
+TEST_F(CabinetRules, ExplainsPrinterCodesInTheRegionsLanguage) {
+    EXPECT_STREQ(GetPrinterStatusMessage(104), "Now printing. Wait until finished.");
+    EXPECT_STREQ(GetPrinterStatusMessage(0), "");
+    EXPECT_STREQ(GetPrinterStatusMessage(9999), "");
+    SetRegion('J');
+    EXPECT_STREQ(GetPrinterStatusMessage(1013),
+                 "プリンタードアが開いています。\nプリンタードアを閉めてください。"_sjis);
+}
+
+}  // namespace
