@@ -1,0 +1,123 @@
+#include "gamedata/course/course_result.h"
+#include "gamedata/course/skill_records.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::Xml;
+
+class SkillAnalyzerTest : public test::GameDataTest {
+protected:
+    SkillAnalyzerTest() { BootWithMusics(test::MusicXml(87, "")); }
+
+    static std::string Course(int season, int id, int level, int music = 87, int chart = 0) {
+        std::string info = Xml({{"season_id", season},
+                                {"season_new_flg", season == 7},
+                                {"course_id", id},
+                                {"course_type", 0},
+                                {"skill_level", level},
+                                {"skill_name_id", level},
+                                {"skill_type", 0},
+                                {"matching_assist", 0},
+                                {"clear_rate", 70000},
+                                {"avg_score", 0}});
+        for (int track = 0; track < 3; ++track)
+            info += Xml("track", {{"track_no", track}, {"music_id", track == 1 ? music : 87}, {"music_type", chart}});
+        return Xml({{"info", info}});
+    }
+
+    static std::string Result(int season, int id, int medal, int rate, int skillType = 0) {
+        return Xml("course", {{"ssnid", season},
+                              {"crsid", id},
+                              {"st", skillType},
+                              {"sc", 1},
+                              {"ex", 1},
+                              {"ct", medal},
+                              {"gr", 1},
+                              {"ar", rate},
+                              {"cnt", 1}});
+    }
+
+    bool Offer(const std::string& courses) {
+        return GameData<CSkillAnalyzerCourseData>().ReadCommonReply(Reply(Xml({{"skill_course", courses}})));
+    }
+
+    SkillAnalyzer::CRecordDatabase& Load(const std::string& results) {
+        auto& records = GameData<SkillAnalyzerGameData>();
+        records.Reset();
+        records.CommitAll();
+        EXPECT_TRUE(records.ReadLoadReply(Reply(Xml({{"skill", results}}))));
+        return *records.GetRecordDatabase(0);
+    }
+
+    static void Play(ClearType clear, std::uint32_t score, float progress = 1.0f) {
+        StageRecord stage{.display = {.gaugeType = GaugeType::SkillAnalyzer}, .clearType = clear, .score = score};
+        stage.progress = progress;
+        GetStageResults().AddStage(stage);
+    }
+};
+
+TEST_F(SkillAnalyzerTest, RefusesCoursesThatCannotBePlayed) {
+    EXPECT_FALSE(Offer(Course(3, 1, 1, 999) + Course(3, 2, 1, 87, -1) + Course(3, 3, 1, 87, 1) + Course(-1, 4, 1) +
+                       Course(64, 4, 1) + Course(3, 0, 1) + Course(3, 5, 2) + "<info/>" + Course(7, 5, 2)));
+    const auto& data = GameData<CSkillAnalyzerCourseData>();
+    const auto& seasons = data.GetCourseDatabase(0)->GetSeasons();
+    ASSERT_EQ(seasons.size(), 1u);
+    ASSERT_EQ(seasons.at(3).size(), 1u);
+    EXPECT_EQ(seasons.at(3).at(5).clearRate, 4464);
+    EXPECT_TRUE(data.IsCourseChartOfLevel(2, 87, 0));
+    EXPECT_FALSE(data.IsCourseChartOfLevel(1, 87, 0));
+}
+
+TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
+    Offer(Course(3, 5, 10) + Course(7, 5, 10));
+    const struct {
+        std::string results;
+        SkillLevelState state;
+    } cases[] = {
+        {Result(3, 5, 2, 20000), SkillLevelState::None},
+        {Result(7, 5, 2, 20000, 2) + Result(7, 5, 2, 20000), SkillLevelState::Cleared},
+        {Result(3, 5, 2, 14999) + Result(7, 5, 2, 15000), SkillLevelState::AllCleared},
+        {Result(3, 5, 2, 15000) + Result(7, 5, 2, 15000), SkillLevelState::AllMastered},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Load(c.results).GetLevelState(10, SkillRecordKind::Current), c.state) << c.results;
+
+    auto& records = Load(Result(3, 5, 3, 12000) + Result(7, 5, 1, 20001));
+    EXPECT_EQ(records.GetHighestClearedLevel(true, SkillRecordKind::Stored, 70), 10);
+    EXPECT_EQ(records.GetHighestClearedLevel(false, SkillRecordKind::Stored, 70), 0);
+    const SkillCourseBlock& best = records.GetRecordOfCourse(CourseLookup::Summary, 5)->GetCurrent();
+    EXPECT_EQ(best.clearType, 3);
+    EXPECT_EQ(best.achievementRate, 12000);
+}
+
+TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
+    const auto& records = GameData<SkillAnalyzerGameData>();
+    const PropertyNode request = Reply("");
+    EXPECT_FALSE(records.WriteSaveRequest(request));
+
+    GetCreditState().gameMode = GameMode::SkillAnalyzer;
+    PlayerInfo& player = GetPlayerInfo();
+    player.ztcId = "ENTRY";
+    player.selectedCourseSeason = 7;
+    player.selectedCourseId = 5;
+    ASSERT_TRUE(ApplyChampionshipSetting("7,4,5"));
+    Play(ClearType::Complete, 9400000);
+    Play(ClearType::Crash, 0, 0.5f);
+    EXPECT_EQ(GetCourseRate(), 5000);
+
+    GetStageResults().Reset();
+    for (const ClearType clear : {ClearType::Complete, ClearType::UltimateChain, ClearType::Perfect})
+        Play(clear, 9500000);
+    ASSERT_TRUE(records.WriteSaveRequest(request));
+    EXPECT_EQ(request.Get("course/sc"), 28500000);
+    EXPECT_EQ(request.Get("course/ct"), 2);
+    EXPECT_EQ(request.Get("course/ar"), 15000);
+    EXPECT_EQ(request.All("course/tr").at(2).Get("ct"), 5);
+    EXPECT_EQ(request.GetText("course/ztc_id"), "ENTRY");
+    GetChampionshipCourseList() = {};
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/catalog/zedizoz_card_table.h"
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/food_bonus.h"
+#include "gamedata/events/story_game_data.h"
+#include "gamedata/events/xrg_campaign_data.h"
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/generator/generator_catalogue.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/player/skill_level_styles.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::Xml;
+using testing::ElementsAre;
+
+using EventRecords = test::GameDataTest;
+
+TEST_F(EventRecords, AMissingArenaFieldInheritsNothing) {
+    CArenaInfoGameData arena;
+    arena.ReadArenaNode(Reply(Xml("arena", {{"rule", 5},
+                                            {"rank_match_target", "1 1 3 -1 2"},
+                                            {"time_start", 5999},
+                                            {"catalog", Xml({{"price", 9}, {"param", 4}})},
+                                            {"mission", Xml({{"no", 1}})}})));
+    EXPECT_EQ(arena.rule, 2);
+    EXPECT_THAT(arena.rankMatchTargets, ElementsAre(1, 2));
+    EXPECT_EQ(arena.timeStart, 5u);
+    EXPECT_EQ(arena.timeEnd, 0u);
+    EXPECT_EQ(arena.catalogue.at(0).item_type, -1);
+    EXPECT_EQ(arena.missions.at(0).arena_power, 0);
+}
+
+TEST_F(EventRecords, CampaignValuesAreTakenOnlyWhenAskedFor) {
+    const PropertyNode reply = Reply("");
+    reply.Child("xrg_campaign").Put("get_ticket", -1).Put("total_ticket", "3");
+    XrgCampaignData campaign;
+    campaign.MarkRequested();
+    campaign.ReadCampaign(reply);
+    EXPECT_EQ(campaign.GetValues(), (XrgCampaignData::Values{{"get_ticket", "-1"}, {"total_ticket", "3"}}));
+    campaign.ReadCampaign(reply);
+    EXPECT_TRUE(campaign.GetValues().empty());
+}
+
+TEST_F(EventRecords, FoodAddsUpOverTheCredit) {
+    Boot();
+    PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
+    EXPECT_TRUE(food.AddTrack(4, 1.0f));
+    EXPECT_TRUE(food.AddTrack(0, 1.0f));
+    EXPECT_FALSE(food.AddTrack(5, 0.2f));
+    SetPlayerParam(Param::AdventureCarriedSquares, 6);
+    food.Finalize(StartType::Standard, true, 7, 2);
+
+    std::string total;
+    for (const auto& [kind, value] : food.GetTotalEntries())
+        total += std::to_string(static_cast<int>(kind)) + ':' + std::to_string(value) + ' ';
+    EXPECT_EQ(total, "0:3 1:4 0:3 2:5 3:3 7:5 8:10 9:6 ");
+    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 0);
+    ResetAllGameData();
+    EXPECT_TRUE(food.GetTotalEntries().empty());
+}
+
+TEST_F(EventRecords, EnergyUnlocksAChartOnlyWhenItIsExactlyFull) {
+    sandbox.Put("/data/others/zevuzov_izod.xml",
+                "<zevuzov_izod><entry id='1' music='90' chart='4' energy='2700'>"
+                "<condition music='999' chart='0'/><condition music='90' chart='0'/></entry></zevuzov_izod>");
+    BootWithMusics(test::MusicXml(90, "", test::ChartXml("novice", 1) + test::ChartXml("maximum", 18, 2)));
+    const auto& record = GameData<CBlasterInfoGameData>();
+    const BlasterEntry entry = record.GetEntry(0).value();
+    EXPECT_EQ(entry.conditions.size(), 1u);
+    for (const int energy : {2699, 3000, 2700, 100}) {
+        GetPlayerItems().SetItem(ItemType::BlasterEnergy, 1, energy);
+        record.SettleEntries();
+        EXPECT_EQ(IsBlasterChartUnlocked(entry), energy == 2700 || energy == 100) << energy;
+    }
+    EXPECT_EQ(GetBlasterEnergy(entry), 2700);
+    EXPECT_EQ(GetPlayerSettings().lastMusicId, 90);
+    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::Music, 90), 16u);
+}
+
+class BuiltEventTables : public test::GameDataTest {
+protected:
+    /// The charts that the tables rely on.
+    BuiltEventTables() : GameDataTest(test::Sandbox::Data::Built) {
+        using test::ChartXml, test::MusicXml;
+        const std::string three = ChartXml("novice", 3) + ChartXml("advanced", 8) + ChartXml("exhaust", 13);
+        BootWithMusics(MusicXml(87, "", three) + MusicXml(272, "", three) + MusicXml(1099, "", three) +
+                       MusicXml(90, Xml({{"orv_ver", 6}}), three + ChartXml("orvelle", 17, 2)) +
+                       MusicXml(1025, "", three + ChartXml("maximum", 18, 2)));
+    }
+};
+
+TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
+    auto& stories = GameData<CStoryGameData>();
+    stories.ReadLoadReply(Reply(""));
+    EXPECT_EQ(stories.GetEntry(24).progress, 248);
+    EXPECT_EQ(stories.GetEntry(24).progressParam, 18270);
+    EXPECT_EQ(stories.GetEntry(1).stepText, "0 / 1");
+    EXPECT_FALSE(stories.GetEntry(2).open);
+
+    const PropertyNode reply =
+        Reply(Xml({{"story", Xml("info", {{"story_id", 2}, {"progress_id", 3}, {"clear_cnt", 1}}) +
+                                 Xml("info", {{"story_id", 19}, {"progress_id", 202}, {"clear_cnt", 5}}) +
+                                 Xml("info", {{"story_id", -7}, {"progress_id", 9999}})}}));
+    for (const int exp : {1099, 1100}) {
+        GetPlayerItems().SetItem(ItemType::CrewExp, 4, exp);
+        stories.ReadLoadReply(reply);
+        EXPECT_EQ(stories.GetEntry(20).open, exp == 1100);
+    }
+    EXPECT_EQ(stories.GetBattleTarget(202), 30000);
+    const PropertyNode request = Reply("");
+    stories.WriteSaveRequest(request);
+    ASSERT_EQ(request.All("story/info").size(), 1u);
+    EXPECT_EQ(request.Get("story/info/progress_id"), 19);
+}
+
+TEST_F(BuiltEventTables, ProgressInItemsBecomesStoryProgress) {
+    GetPlayerItems().GrantItem(ItemType::Story, 0, 21);
+    GetPlayerItems().GrantItem(ItemType::Story, 1, 9);
+    auto& stories = GameData<CStoryGameData>();
+    EXPECT_TRUE(stories.ReadLoadReply(Reply("")));
+    EXPECT_EQ(stories.GetCurrentStory(), 2);
+    EXPECT_EQ(stories.GetEntry(1).clearCount, 1);
+    EXPECT_EQ(stories.GetEntry(2).routeFlags, 0b11u);
+    EXPECT_EQ(stories.GetEntry(2).progressParam, 9);
+}
+
+TEST_F(BuiltEventTables, EveryCardComesFromAGenerator) {
+    auto& catalogue = GameData<CGeneratorTypeInfoData>();
+    catalogue.Rebuild();
+    std::set<int> cardIds;
+    for (const GeneratorTypeInfo& generator : catalogue.GetGenerators()) {
+        for (const GeneratorTypeInfo::Card& card : generator.cards)
+            cardIds.insert(card.id);
+    }
+    EXPECT_EQ(cardIds.size(), ZedizozCardTable().size() - 1);
+    EXPECT_EQ(FindZedizozCard(1)->volume_size, 12);
+
+    SkillLevelPanelStyles styles;
+    BuildSkillLevelPanelStyles(styles);
+    EXPECT_EQ(FindSkillLevelText(styles, 12).name, "CODEX");
+}
+
+TEST_F(BuiltEventTables, EveryCourseAndEnergyChartCanBePlayed) {
+    const auto courses = CZelProperty::Load("/data/service/skill_course.xml");
+    ASSERT_TRUE(courses.Has("skill_course/info"));
+    for (PropertyNode info : courses.All("skill_course/info"))
+        EXPECT_TRUE(SkillAnalyzer::CCourseDatabase().AddCourse(ReadSkillCourse(info).value()))
+            << info.GetText("course_name");
+    for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries())
+        EXPECT_TRUE(IsBlasterEntryChargeable(entry)) << entry.id;
+}
+
+TEST_F(BuiltEventTables, TheZudaRozudCanBeFinishedEntryByEntry) {
+    EXPECT_FALSE(IsZudaRozudCourseOpen(9));
+    EXPECT_FALSE(IsZudaRozudEntryOpen(3, kChartNovice));
+    for (int course = 0; course < kZudaRozudCourseCount; ++course) {
+        EXPECT_TRUE(IsZudaRozudCourseOpen(course)) << course;
+        for (const int number : GetZudaRozudCourseEntries(course)) {
+            const ZudaRozudEntry* entry = GetZudaRozudEntry(number);
+            ASSERT_NE(entry, nullptr) << number;
+            EXPECT_EQ(FindZudaRozudEntryByMusic(entry->musicId), number);
+            EXPECT_FALSE(entry->GetDialogue(kChartMaximum).empty());
+            EXPECT_EQ(entry->GetHitPoints(kChartFourthTier), std::nullopt);
+            for (const int chart : {kChartNovice, kChartAdvanced, kChartExhaust}) {
+                EXPECT_TRUE(IsZudaRozudEntryOpen(number, chart)) << number;
+                UnlockChart(entry->musicId, chart);
+            }
+        }
+        EXPECT_TRUE(IsZudaRozudCourseComplete(course, kChartExhaust)) << course;
+    }
+    EXPECT_TRUE(ZudaRozudEntry().GetDialogue(kChartNovice).empty());
+    EXPECT_TRUE(IsZudaRozudMatchingEffectDue(71));
+    AddPlayerParam(Param::ZudaRozudPlayCount[71]);
+    EXPECT_FALSE(IsZudaRozudMatchingEffectDue(71));
+}
+
+}  // namespace

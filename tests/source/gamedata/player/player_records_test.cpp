@@ -1,0 +1,244 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/player/rival_game_data.h"
+#include "platform/text/sjis.h"
+#include "tests/support/fake_devices.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::Xml;
+using testing::ElementsAre;
+
+class PlayerRecords : public test::GameDataTest {
+protected:
+    PlayerRecords() {
+        const auto card = [](int id, int date) {
+            return "<card id='" + std::to_string(id) + "'>" +
+                   Xml("info", {{"texture", "ap"}, {"distribution_date", date}, {"is_default", 1}}) + "</card>";
+        };
+        sandbox.Put("/data/others/appeal_card.xml",
+                    Xml({{"appeal_card_data", card(5001, 20260115) + card(5002, 20260116)}}));
+        BootWithMusics(test::MusicXml(87, "") + test::MusicXml(88, "", test::ChartXml("novice", 1, 1)));
+    }
+
+    static std::string Item(int type, int id, int param) {
+        return Xml("info", {{"type", type}, {"id", id}, {"param", param}});
+    }
+
+    static std::string Rival(int no, const std::string& result) {
+        return Xml("rival", {{"no", no}, {"name", "RIVAL"}, {"music", Xml({{"param", result}})}});
+    }
+
+    template <class Record>
+    PropertyNode Save() {
+        const PropertyNode request = Reply("");
+        EXPECT_TRUE(GameData<Record>().WriteSaveRequest(request));
+        return request;
+    }
+};
+
+TEST_F(PlayerRecords, ProfileIsReadAsFarAsItsResultAllows) {
+    auto& record = GameData<CPlayerInfoGameData>();
+    const std::string profile = Xml({{"name", "TOOLONGNAME"},
+                                     {"code", "1234-5678"},
+                                     {"support_team_id", 3},
+                                     {"skill_type", 1},
+                                     {"skill_name_id", 7}}) +
+                                "<additional_info><pro_team_id val='9'/></additional_info>" +
+                                Xml("halgene_ticket", {{"ticket_num", 2}, {"limit_date", 1767225600000}}) +
+                                Xml({{"quill_factory", Xml("info", {{"goods_id", 4}, {"status", 2}}) +
+                                                           Xml("info", {{"goods_id", 5}, {"status", 3}})}});
+
+    record.ReadLoadReply(Reply(Xml({{"result", 1}}) + profile));
+    EXPECT_EQ(record.current.name, "");
+    record.ReadLoadReply(Reply(Xml({{"result", 2}}) + profile));
+    EXPECT_EQ(record.current.name, "TOOLONGN");
+    EXPECT_EQ(record.current.code, "");
+
+    record.ReadLoadReply(Reply(Xml({{"result", 0}}) + profile));
+    EXPECT_EQ(record.loaded.code, "1234-5678");
+    EXPECT_EQ(record.current.proTeamId, 0);
+    EXPECT_EQ(record.current.supportTeamId, 3);
+    EXPECT_EQ(record.current.halgeneTicketLimitText, "2025/12/31");
+    EXPECT_THAT(record.current.ownedGoods, ElementsAre(5));
+    EXPECT_EQ(GetAdditionalInfoInt(record.current, "pro_team_id"), 9);
+    EXPECT_EQ(Save<CPlayerInfoGameData>().Get("skill_base_id"), 7);
+}
+
+TEST_F(PlayerRecords, FestivalAndArenaAreSavedOnlyWhenSomethingWasEarned) {
+    GetPlayerInfo().energyHistory = {{1, 20}};
+    PropertyNode request = Save<CPlayerInfoGameData>();
+    EXPECT_FALSE(request.Has("festival") || request.Has("history") || request.Has("arena"));
+
+    GetPlayerInfo().earnedLiveEnergy = 20;
+    GetPlayerInfo().rankPlay = true;
+    request = Save<CPlayerInfoGameData>();
+    EXPECT_EQ(request.Get("festival/earned_live_energy"), 20);
+    EXPECT_EQ(request.Get("history/live_energy"), 20);
+    EXPECT_TRUE(request.Get<bool>("arena/rank_play"));
+}
+
+TEST_F(PlayerRecords, OnlyChangedItemsAreSavedAndCountersWithTheirDifference) {
+    CPlayerItemGameData& items = GetPlayerItems();
+    items.ReadLoadReply(
+        Reply(Xml({{"item", Item(6, 3, 10) + Item(0, 87, 1) + Item(2, 1, 5) + Item(23, 1, 1) + Item(5, 17, 1)},
+                   {"item_cloud", Item(0, 88, 2) + Item(2, 2, 1)}})));
+    EXPECT_TRUE(items.IsItemOwned(ItemType::Music, 88, true));
+    EXPECT_FALSE(items.IsItemOwned(ItemType::Music, 88));
+    EXPECT_FALSE(items.IsItemOwned(ItemType::StampSheet, 2, true));
+
+    items.SetItem(ItemType::Ticket, 3, 13);
+    items.SetItem(ItemType::Music, 87, 4);
+    items.SetItem(ItemType::StampSheet, 1, 5);
+    const auto saved = Save<CPlayerItemGameData>().All("item/info");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].Get("param"), 5);
+    EXPECT_FALSE(saved[0].Has("diff_param"));
+    EXPECT_EQ(saved[1].Get("param"), 13);
+    EXPECT_EQ(saved[1].Get("diff_param"), 3);
+}
+
+TEST_F(PlayerRecords, DistributedCardsAreGrantedOnceAndNotEarly) {
+    GetPlayerItems().GrantDistributedAppealCards();
+    GetPlayerItems().GrantDistributedAppealCards();
+    EXPECT_EQ(GetPlayerItems().GetOwnedParam(ItemType::AppealCard, 5001), 1u);
+    EXPECT_FALSE(GetPlayerItems().IsItemOwned(ItemType::AppealCard, 5002));
+}
+
+TEST_F(PlayerRecords, ParametersWaitForTheTakeOverAndAreSavedOnceChanged) {
+    auto& params = GameData<CPlayerParamGameData>();
+    params.ReadLoadReply(Reply(Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", "5 0 7"}})}})));
+    EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
+    ASSERT_TRUE(params.TakeOverLoadedParams());
+    EXPECT_FALSE(Save<CPlayerParamGameData>().Has("param/info"));
+
+    auto& list = params.GetParam(ParamRecord::RecentMusics);
+    list.AddValue(3);
+    EXPECT_THAT(Save<CPlayerParamGameData>().GetArray("param/info/param"), ElementsAre(5, 3, 7));
+    list.PushFront(7);
+    EXPECT_THAT(Save<CPlayerParamGameData>().GetArray("param/info/param"), ElementsAre(7, 5, 3));
+    for (int value = 1; value <= 150; ++value)
+        list.PushFront(value);
+    EXPECT_EQ(list.GetUsedLength(), 100);
+    list.ClearValues();
+    EXPECT_THAT(Save<CPlayerParamGameData>().GetArray("param/info/param"), ElementsAre(0));
+}
+
+TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
+    GetPlayerSettings().hiSpeed = 42;
+    GetPlayerSettings().ReadLoadReply(Reply(Xml({{"gauge_option", 2},
+                                                 {"notes_option", 5},
+                                                 {"eff_c_left", 3},
+                                                 {"eff_c_right", 4},
+                                                 {"last_music_type", 5},
+                                                 {"sort_type", 8},
+                                                 {"headphone", 11}})));
+    const PropertyNode saved = Save<CPlayerSettingGameData>();
+    for (const auto& [name, value] : {std::pair{"hispeed", 42},
+                                      {"gauge_option", 0},
+                                      {"ars_option", 0},
+                                      {"notes_option", 0},
+                                      {"eff_c_left", 3},
+                                      {"eff_c_right", 1},
+                                      {"music_type", 0},
+                                      {"sort_type", 6},
+                                      {"headphone", 0}})
+        EXPECT_EQ(saved.Get(name, -1), value) << name;
+}
+
+TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
+    test::FakeDevices devices;
+    SetCabinetDevices(&devices);
+    devices.headphonesPluggedIn = true;
+    GetPlayerSettings().SetHeadphoneVolume(10);
+    EXPECT_EQ(devices.headphoneStep, 10);
+
+    devices.headphonesPluggedIn = false;
+    GetPlayerSettings().SetHeadphoneVolume(0);
+    EXPECT_EQ(devices.headphoneStep, 1);
+    EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 10);
+    SetCabinetDevices(nullptr);
+}
+
+TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
+    GameData<CMusicRecordGameData>().GetChartRecord(87, 0)->score2 = 950;
+    auto& rivals = GameData<CRivalGameData>();
+    ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(Rival(1, "87 0 900 30 2 3") + Rival(2, "87 0 950 20 7 3"))));
+    rivals.BuildComparison();
+
+    RivalChartRanking lines = rivals.GetComparison(87, 0);
+    EXPECT_TRUE(lines[0].own);
+    EXPECT_EQ(lines[1].rivalNo, 2);
+    EXPECT_EQ(lines[1].result.clear, ClearType::Invalid);
+    EXPECT_THAT((std::array{lines[0].rank, lines[1].rank, lines[2].rank, lines[3].rank}), ElementsAre(0, 0, 2, 255));
+    EXPECT_FALSE(rivals.GetComparison(88, 0)[0].own);
+
+    RankRivalsBySecondScore(lines, 1000);
+    EXPECT_EQ(lines[0].rivalNo, 1);
+}
+
+TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {
+    auto& rivals = GameData<CRivalGameData>();
+    EXPECT_FALSE(rivals.ReadLoadRivalReply(Reply(Rival(1, "-1 0 9 0 0 0") + Rival(2, "87 -1 9 0 0 0") +
+                                                 Rival(3, "87 5 9 0 0 0") + Rival(4, "87 0 9 0 0 0"))));
+    ASSERT_EQ(rivals.GetRivalCount(), 3);
+    for (const RivalData& rival : rivals.GetRivals())
+        EXPECT_TRUE(rival.records.empty());
+}
+
+TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
+    struct Generator : PlayContext {
+        bool CanGenerateTrack(const AutomaMusicData& track) const override { return track.mix_id != 8; }
+    } generator;
+    SetPlayContext(&generator);
+    const auto result = [](const char* param) { return Xml("record", {{"param", param}}); };
+    const PropertyNode reply =
+        Reply(Xml({{"automation",
+                    Xml({{"mix_id", 7}, {"tag_bit", 6}}) + result("7 1 2 3 4 5 6") + result("9 4") + "<record/>"}}) +
+              Xml("automation", {{"mix_id", 8}, {"tag_bit", 2}}) + Xml("automation", {{"mix_id", 9}, {"tag_bit", 1}}));
+    auto& tracks = GameData<CAutomationTrackGameData>();
+    auto& records = GameData<CAutomationRecordGameData>();
+    EXPECT_FALSE(tracks.ReadTracks(reply));
+    EXPECT_THAT(tracks.GetTaggedMixIds(), ElementsAre(7));
+    records.ReadRecords(reply);
+    EXPECT_THAT(records.GetRecord(9)->values, ElementsAre(4, 0, 0, 0, 0, 0));
+
+    ResetAllGameData();
+    EXPECT_TRUE(tracks.HasTrack(9));
+    EXPECT_EQ(records.GetRecord(7)->values[0], 0);
+    SetPlayContext(nullptr);
+}
+
+TEST_F(PlayerRecords, AGuestInheritsNothingFromAMember) {
+    const PropertyNode reply = Reply(
+        Xml({{"result", 0}, {"name", "MEMBER"}, {"item", Item(6, 3, 10)}, {"present", Item(1, 5001, 1)}}) +
+        Xml("halgene_ticket", {{"ticket_num", 2}, {"limit_date", 1767225600000}}) + Xml("festival", {{"fes_id", 4}}) +
+        Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", 5}})}}) + Rival(1, "87 0 900 0 0 0"));
+    auto& params = GameData<CPlayerParamGameData>();
+    GameData<CPlayerInfoGameData>().ReadLoadReply(reply);
+    GetPlayerItems().ReadLoadReply(reply);
+    params.ReadLoadReply(reply);
+    params.TakeOverLoadedParams();
+    params.ReadLoadReply(reply);
+    GameData<CRivalGameData>().ReadLoadRivalReply(reply);
+
+    ResetAllGameData();
+    EXPECT_EQ(GetPlayerInfo().name, "");
+    EXPECT_EQ(GetPlayerInfo().festivalId, 0);
+    EXPECT_EQ(GetPlayerInfo().halgeneTicketCount, 0);
+    EXPECT_EQ(GetPlayerInfo().halgeneTicketLimitText, "－－－－/－－/－－"_sjis);
+    EXPECT_FALSE(GetPlayerItems().IsItemOwned(ItemType::Ticket, 3));
+    EXPECT_TRUE(GetPlayerItems().presents.empty());
+    EXPECT_FALSE(params.TakeOverLoadedParams());
+    EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
+    EXPECT_EQ(GameData<CRivalGameData>().GetRivalCount(), 0);
+}
+
+}  // namespace

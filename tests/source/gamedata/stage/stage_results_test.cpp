@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/player/player_info.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/stage/statistics_game_data.h"
+#include "tests/support/fake_service_link.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+class StageResults : public test::GameDataTest {
+protected:
+    StageResults() { BootWithMusics(test::MusicXml(87, "", test::ChartXml("novice", 15))); }
+
+    static StageRecord Stage(ClearType clear, GaugeType gauge = GaugeType::Normal) {
+        StageRecord stage;
+        stage.musicId = 87;
+        stage.trackNumber = GetStageResults().GetStageCount();
+        stage.clearType = clear;
+        stage.display.gaugeType = gauge;
+        return stage;
+    }
+
+    static bool GoesOnAfter(const StageRecord& stage) {
+        GetStageResults().Reset();
+        GetStageResults().AddStage(stage);
+        return GetStageResults().HasNextStage();
+    }
+
+    std::vector<PropertyNode> SaveTracks() {
+        const PropertyNode request = Reply("");
+        GetStageResults().WriteSaveRequest(request);
+        return request.All("track");
+    }
+};
+
+TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
+    test::FakeServiceLink service;
+    SetServiceLink(&service);
+    GetStageResults().AddStage(Stage(ClearType::Complete));
+    GetStageResults().MarkAllSaved();
+    GetStageResults().AddStage(Stage(ClearType::Complete));
+    GetStageResults().AddStage(Stage(ClearType::Complete));
+
+    std::vector<PropertyNode> tracks = SaveTracks();
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].Get("track_no"), 2);
+
+    GetCreditState().playId = 77;
+    tracks = SaveTracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].Get("track_no"), 1);
+    for (PropertyNode track : tracks)
+        EXPECT_EQ(track.All("matching").size(), 3u);
+    EXPECT_THAT(service.logLines, ElementsAre("debug: try to save multi data. play_id=77, data_num=2"));
+    SetServiceLink(nullptr);
+}
+
+TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
+    StageRecord stage = Stage(ClearType::ExcessiveComplete, GaugeType::SkillAnalyzer);
+    stage.exScore = 900;
+    stage.effectiveGauge = 0.73f;
+    stage.display.mirror = true;
+    stage.partnerCount = 5;
+    stage.partners[0].excluded = true;
+    stage.partners[1].local = true;
+    stage.partners[2].display = {.present = true, .code = "1111-2222"};
+    GameData<CStatisticsGameData>().RecordCurrentStage(SelectTimerReading{60, 15, -30});
+    GetStageResults().AddStage(stage);
+
+    const PropertyNode track = SaveTracks().at(0);
+    for (const auto& [name, value] : {std::pair{"clear_type", 1},
+                                      {"exscore", 0},
+                                      {"effective_rate", 7300},
+                                      {"notes_option", 2},
+                                      {"online_num", 1},
+                                      {"local_num", 1}})
+        EXPECT_EQ(track.Get(name, -1), value) << name;
+    EXPECT_EQ(track.GetText("matching/code"), "1111-2222");
+    EXPECT_EQ(track.GetText("etc"),
+              "dfmt:0, scr:0, max_sound_delay:0.0000, max_sound_distance:0.0000, mstat: t60s15r15");
+}
+
+TEST_F(StageResults, ACrashEndsTheCreditUnlessABonusOrAPartnerSavesIt) {
+    StageRecord stage = Stage(ClearType::Crash);
+    stage.gauge = 0.62f;
+    stage.display.saveBonus = 8;
+    EXPECT_TRUE(GoesOnAfter(stage));
+    stage.display.saveBonus = 7;
+    EXPECT_FALSE(GoesOnAfter(stage));
+
+    stage.partnerCount = 1;
+    stage.partners[0] = {.memberId = 1, .clearType = ClearType::Complete};
+    EXPECT_TRUE(GoesOnAfter(stage));
+    stage.display.gaugeType = GaugeType::Excessive;
+    EXPECT_FALSE(GoesOnAfter(stage));
+    stage.partners[0].local = true;
+    EXPECT_TRUE(GoesOnAfter(stage));
+    stage.display.gaugeType = GaugeType::SkillAnalyzer;
+    EXPECT_FALSE(GoesOnAfter(stage));
+}
+
+TEST_F(StageResults, AFullGaugeBuysOneExtraTrack) {
+    GetCreditState().startType = StartType::Standard;
+    GetPlayerInfo().extrackEnergy = 100;
+    for (int stage = 0; stage < 3; ++stage) {
+        EXPECT_FALSE(GetStageResults().CanGrantExtraTrack());
+        GetStageResults().AddStage(Stage(ClearType::Complete));
+    }
+    EXPECT_FALSE(GetStageResults().HasNextStage());
+    EXPECT_TRUE(GetStageResults().CanGrantExtraTrack());
+    GetStageResults().GetLastStage()->endsCredit = true;
+    EXPECT_FALSE(GetStageResults().CanGrantExtraTrack());
+}
+
+TEST_F(StageResults, PremiumTimeGoesOnWhileItsClockHasTimeLeft) {
+    GetCreditState().gameMode = GameMode::PremiumTime;
+    Countdown& clock = GetSharedCountdown();
+    clock.Arm(600s);
+    zel::SleepFor(1000s);
+    clock.Resume();
+    zel::SleepFor(600s);
+    EXPECT_TRUE(GoesOnAfter(Stage(ClearType::Crash)));
+    zel::SleepFor(1ms);
+    EXPECT_FALSE(GoesOnAfter(Stage(ClearType::Perfect)));
+    clock = {};
+}
+
+}  // namespace
