@@ -28,6 +28,12 @@ ScoreGrade GetTotalScoreGrade(int score, int maximum) {
     return static_cast<ScoreGrade>(static_cast<int>(ScoreGrade::D) + reached);
 }
 
+int GetGradeScoreLine(ScoreGrade grade) {
+    if (grade < ScoreGrade::C || grade > ScoreGrade::S)
+        return 0;
+    return kGradeThresholds[static_cast<int>(grade) - static_cast<int>(ScoreGrade::C)];
+}
+
 ClearType DecideClearType(const TrackOutcome& outcome) {
     if (outcome.score >= kPerfectScore)
         return ClearType::Perfect;

@@ -12,6 +12,8 @@ inline constexpr int kPerfectScore = 10'000'000;
 
 /// The grade of a sum of scores. `maximum` is a multiple of kPerfectScore.
 ScoreGrade GetTotalScoreGrade(int score, int maximum);
+/// The lowest score of a grade for one track; 0 for a value that is no grade.
+int GetGradeScoreLine(ScoreGrade grade);
 
 /// How a track ended.
 struct TrackOutcome {

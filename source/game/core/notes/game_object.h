@@ -68,4 +68,8 @@ inline constexpr float kDrawLingerSeconds = 0.15f;
 /// How a long note or a laser looks.
 enum class HoldState { Waiting, InPlay, Holding, Released };
 
+constexpr bool HasStarted(HoldState state) {
+    return state == HoldState::Holding || state == HoldState::Released;
+}
+
 }  // namespace Game

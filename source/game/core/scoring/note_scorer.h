@@ -20,8 +20,6 @@ std::int32_t GetBestValue(const JudgePointTable& table, const JudgePoint& point)
 
 /// None for a negative score.
 ScoreGrade ScoreGradeOf(std::int32_t score);
-/// The lowest score of a grade; 0 for None and Invalid.
-std::int32_t GetGradeScoreLine(ScoreGrade grade);
 
 struct ScoreRecord {
     float time = 0.0f;
