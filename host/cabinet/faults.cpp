@@ -28,6 +28,15 @@ constexpr struct {
     {Fault::ReaderRead, "reader-read"},
     {Fault::DriveSilent, "drive-silent"},
     {Fault::DriveRotating, "drive-rotating"},
+    {Fault::ServiceDown, "service-down"},
+    {Fault::ServiceSlow, "service-slow"},
+    {Fault::ServiceMaintenance, "service-maintenance"},
+    {Fault::ServiceUnreachable, "service-unreachable"},
+    {Fault::ServiceBusy, "service-busy"},
+    {Fault::ServiceRefuses, "service-refuses"},
+    {Fault::ServiceError, "service-error"},
+    {Fault::ServiceLostReply, "service-lost-reply"},
+    {Fault::BalanceLow, "balance-low"},
 };
 static_assert(std::size(kFaultNames) == static_cast<std::size_t>(Fault::Count));
 

@@ -6,7 +6,7 @@
 
 namespace cabinet {
 
-/// What can be made to go wrong in the cabinet's hardware. The board and reader faults strike
+/// What can be made to go wrong in the cabinet's hardware and its service. The board and reader faults strike
 /// during the boot, whichever generation is started, except where noted.
 enum class Fault {
     FirmwareStart,  ///< Newer board only.
@@ -27,6 +27,16 @@ enum class Fault {
     ReaderRead,        ///< While running: no card id can be read.
     DriveSilent,
     DriveRotating,
+    ServiceDown,
+    ServiceSlow,
+    ServiceMaintenance,
+    // With these the line seems up, and each call fails in its own way.
+    ServiceUnreachable,
+    ServiceBusy,
+    ServiceRefuses,
+    ServiceError,
+    ServiceLostReply,  ///< The service acts, and the cabinet never hears of it.
+    BalanceLow,
     Count
 };
 

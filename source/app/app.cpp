@@ -8,11 +8,13 @@
 #include "gamedata/events/event_params.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/device_settings.h"
-#include "network/peer/matching_service.h"
 #include "network/peer/network_system.h"
+#include "network/service/server_data_updater.h"
+#include "network/service/trade_requests.h"
 #include "platform/config.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/performance_monitor.h"
@@ -94,7 +96,7 @@ bool CApp::InitSystems() {
     GetNameWordFilter().LoadFiles();
     FontManager::Initialize();
     IOUtility::ConnectSettingsToDevices();
-    CreateNetworkSystem(nullptr);
+    CreateNetworkSystem(MakeMatchingService());
     return InitProcesses();
 }
 
@@ -107,6 +109,9 @@ void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
     DestroyNetworkSystem();
+    CServerDataUpdater::GetInstance().Reset();
+    TermServiceRequests();
+    ulm_exit();
     ThreadedTextureLoader::ReleaseTextureManagers();
     ReleaseBackgroundWorkerPool();
     CtrlSound::ReleaseInstance();

@@ -19,6 +19,9 @@
 #include "io/io_utility.h"
 #include "io/pads.h"
 #include "network/peer/network_system.h"
+#include "network/service/request_core.h"
+#include "network/service/server_data_updater.h"
+#include "network/service/server_log_queue.h"
 #include "platform/config.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/performance_monitor.h"
@@ -97,8 +100,11 @@ bool CApp::RunFrame() {
     display::PumpMessages();
     if (m_quit || zel::IsQuitRequested())
         return false;
+    ForwardServerLogLine(GetServerLogQueue());
 
     Section("Network", kPink);
+    UpdateServiceRequests();
+    CServerDataUpdater::GetInstance().Update();
 
     Section("P2PNetwork", kPink);
     GetNetworkSystem().Update();

@@ -23,6 +23,8 @@ constexpr std::string_view kVariablesInUse[] = {
 };
 
 bool MayBeLogged(std::string_view key) {
+    if (key.ends_with("_KEY"))
+        return false;
     return !key.starts_with(kEnvironmentPrefix) || std::ranges::count(kVariablesInUse, key) > 0;
 }
 

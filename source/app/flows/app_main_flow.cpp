@@ -11,6 +11,8 @@
 #include "io/coins.h"
 #include "io/pads.h"
 #include "io/volumes.h"
+#include "network/service/request_core.h"
+#include "network/service/server_data_updater.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::int64_t kLongFrameMs = 300;
 
 bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetMemoryMarks().SetEnabled(true);
+    InitServiceRequests();
     CreateGameDataRegistry();
     FinishBackupDataInitialization();
     IOUtility::SetCoinCounterEnabled(true);
@@ -32,6 +35,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     for (const SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
     ResetAllGameData();
+    CServerDataUpdater::GetInstance().QueueUpdateTasks();
 
     auto& closingWatch = ShopClosingUtilitySpace::GetShopClosingWatch();
     closingWatch.SetActive(true);
@@ -48,6 +52,8 @@ void CAppMainFlow::OnDetach() {
 }
 
 void CAppMainFlow::OnUpdate(bool, const SceneValue&) {
+    if (!CServerDataUpdater::GetInstance().IsIdle())
+        return;
     MarkBootFinished();
     if (const std::optional<SceneStart> start = TakeSceneStart())
         ChangeChild(start->id, start->param);

@@ -121,18 +121,33 @@ CourseRecord BuildCourseRecord() {
     return record;
 }
 
-PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record) {
-    const PropertyNode course = request.Append("course")
-                                    .Put<std::int16_t>("ssnid", record.season)
-                                    .Put<std::int16_t>("crsid", record.course)
-                                    .Put<std::int16_t>("st", record.skillType);
+void WriteCourseTotals(PropertyNode course, const CourseRecord& record) {
+    course.Put<std::int16_t>("ssnid", record.season)
+        .Put<std::int16_t>("crsid", record.course)
+        .Put<std::int16_t>("st", record.skillType);
     PutResult<std::int16_t>(course, record.total, record.medal, record.grade)
         .Put<std::uint32_t>("cm", 0)
         .Put<std::int16_t>("ar", record.achievementRate);
+}
+
+void WriteCourseTracks(PropertyNode course, const CourseRecord& record) {
     for (std::int16_t index = 0; const CourseRecord::Track& track : record.tracks) {
         PutResult(course.Append("tr").Put("st", index++), track.figures, track.clearType, track.grade)
             .Put("pr", track.gaugePercent);
     }
+}
+
+void WriteChampionshipId(PropertyNode course) {
+    const PlayerInfo& player = GetPlayerInfo();
+    if (!player.ztcId.empty() &&
+        GetChampionshipCourseList().Contains(player.selectedCourseSeason, player.selectedCourseId))
+        course.Put("ztc_id", player.ztcId);
+}
+
+PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record) {
+    const PropertyNode course = request.Append("course");
+    WriteCourseTotals(course, record);
+    WriteCourseTracks(course, record);
     return course;
 }
 

@@ -43,6 +43,10 @@ int GetCourseClearMedal();
 /// Below 10000 for how far a failed course got; from there to 20000 by the score.
 int GetCourseRate();
 CourseRecord BuildCourseRecord();
+void WriteCourseTotals(PropertyNode course, const CourseRecord& record);
+void WriteCourseTracks(PropertyNode course, const CourseRecord& record);
+/// Only for an entrant, on a course of the championship.
+void WriteChampionshipId(PropertyNode course);
 /// Appends a "course" node and gives it.
 PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record);
 

@@ -210,10 +210,7 @@ bool SkillAnalyzerGameData::WriteSaveRequest(PropertyNode request) const {
     if (CurrentGameMode() != GameMode::SkillAnalyzer)
         return false;
     const PropertyNode course = WriteCourseNode(request, BuildCourseRecord());
-    const PlayerInfo& player = GetPlayerInfo();
-    if (!player.ztcId.empty() &&
-        GetChampionshipCourseList().Contains(player.selectedCourseSeason, player.selectedCourseId))
-        course.Put("ztc_id", player.ztcId);
+    WriteChampionshipId(course);
     return static_cast<bool>(course);
 }
 

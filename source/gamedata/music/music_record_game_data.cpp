@@ -69,6 +69,11 @@ void CMusicRecordGameData::Initialize() {
 }
 
 void CMusicRecordGameData::Reset() {
+    WaitForCommonRequest();
+    ResetWithoutWaiting();
+}
+
+void CMusicRecordGameData::ResetWithoutWaiting() {
     m_rulesSkillLevel = kNoSkillLevel;
     m_levelRangeIndex.reset();
     m_highestClearedLevel = kNoLevel;
@@ -77,7 +82,6 @@ void CMusicRecordGameData::Reset() {
         for (int chart = 0; chart < kChartCount; ++chart)
             *GetChartRecord(musicId, chart) = exists ? ChartRecord{.musicId = musicId, .chart = chart} : ChartRecord{};
     }
-    WaitForCommonRequest();
     OpenFreeCharts();
 }
 

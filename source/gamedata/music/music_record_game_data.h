@@ -24,6 +24,8 @@ public:
     /// Empties the records and opens the charts that need no unlock. Which those are may be about to change, so it
     /// first waits, up to 30 s, for a common request that is under way.
     void Reset() override;
+    /// For the reader of a reply: a common request that is queued behind it could never end.
+    void ResetWithoutWaiting();
 
     bool ReadLoadMusicReply(PropertyNode reply);
     /// Takes one chart's results in the service's order. Ignored when they name no chart.

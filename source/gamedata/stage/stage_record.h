@@ -128,6 +128,8 @@ struct StageRecord {
     std::array<PartnerEntry, kMaxPartners> partners;
     int partnerCount = 0;
     bool saved = false;  ///< The service has it.
+    /// It is in the player's statistics, however often it is sent.
+    mutable bool counted = false;
 };
 
 /// Whether a failed stage lets the credit go on all the same.

@@ -1,10 +1,12 @@
 #include "gamedata/stage/track_save_record.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/report_sources.h"
 #include "gamedata/rules/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/statistics_game_data.h"
@@ -37,16 +39,36 @@ const MusicSelectStatsEntry* GetMusicSelectStatsForStage(GameMode mode, int stag
         case GameMode::PremiumTime:
         case GameMode::MegamixBattle: return &statistics.GetStageStats(stageIndex);
         case GameMode::SkillAnalyzer: return stageIndex == 0 ? &statistics.GetLastStageStats() : nullptr;
+        case GameMode::ArenaBattle:
+        case GameMode::SingleBattle: {
+            const IBattleReportSource* battle = GetReportSources().battle;
+            return battle && battle->IsSelectedArenaStage(stageIndex) ? &statistics.GetLastStageStats() : nullptr;
+        }
         default: return nullptr;
     }
 }
 
+/// The service expects no separator between a source's music and its difficulty.
+std::string DescribeMix(int mixId, const IGeneratedMusicSource& music) {
+    constexpr std::size_t kMaxBytes = 63;
+    std::string text = FormatString("mixid:%d,seed:%ld", mixId, music.GetSeed());
+    for (const auto& [musicId, difficulty] : music.GetSourceMusics())
+        text += FormatString(",%d%d", musicId, difficulty);
+    return text.substr(0, kMaxBytes);
+}
+
 std::string BuildTrackLog(const StageRecord& stage) {
     std::string log = FormatString("dfmt:%d, scr:%d", stage.longestDriftTime, stage.sCriticalMode ? 1 : 0);
+    const ReportSources& sources = GetReportSources();
+    const GameMode mode = GetStageGameMode(stage);
+    if (sources.battle && mode >= GameMode::MegamixBattle && mode <= GameMode::SingleBattle)
+        log += FormatString(", arena:%d", sources.battle->GetMatchType());
     if (stage.musicResyncCount != 0)
         log += FormatString(", drop_sound:%d", stage.musicResyncCount);
     log += FormatString(", max_sound_delay:%.4lf", stage.largestMusicDriftMs);
     log += FormatString(", max_sound_distance:%.4lf", stage.largestMusicDistanceMs);
+    if (stage.generatedTrack && sources.generatedMusic)
+        log += ", " + DescribeMix(stage.mixId, *sources.generatedMusic);
     if (const MusicSelectStatsEntry* stats = GetMusicSelectStatsForStage(CurrentGameMode(), stage.trackNumber))
         log += FormatString(", mstat: t%us%ur%u", stats->timeLimit, stats->secondsSpent, stats->secondsLeft);
     return log;
@@ -109,7 +131,8 @@ TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
     track.mixLike = stage.mixLike;
     track.challengeType = static_cast<std::uint8_t>(stage.premiumOption);
     track.retryCount = static_cast<int>(stage.premiumRetryCount);
-    CountInPlayStatistics(stage, track);
+    if (!std::exchange(stage.counted, true))
+        CountInPlayStatistics(stage, track);
     return track;
 }
 

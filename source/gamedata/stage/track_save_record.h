@@ -50,7 +50,7 @@ struct TrackSaveRecord {
     int retryCount = 0;
 };
 
-/// Also adds the stage to the player's play statistics.
+/// The first time, also adds the stage to the player's play statistics.
 TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage);
 /// Appends a "track" node.
 void WriteTrackNode(PropertyNode request, const TrackSaveRecord& track);

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gamedata/credit_state.h"
 
+struct MegamixRecord;
+struct MegamixSummary;
 struct PlayEndRecord;
 
 /// Counts the play that begins in the player's statistics.
 void CountPlayStart(StartType startType, GameMode mode);
+
+/// What so many credits cost in money; 0 when the coin rate is not known.
+std::int32_t GetCoinAmountForCredits(int credits);
 
 /// What the play was and what it cost.
 PlayEndRecord BuildPlayEndRecord();
 /// Queues it; the outcome is not looked at.
 bool SendPlayEndReport();
 
+/// A column that the turns do not have stands for nobody.
+MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, int ownColumn, int opponentColumn);
 /// Queues the turns of a megamix battle. False, with nothing queued, after any other play.
 bool SaveMegamixResult();

@@ -20,6 +20,8 @@ public:
     bool IsIdle() const;
     /// Once a frame, after UpdateServiceRequests.
     void Update();
+    /// Forgets the tasks and when they last ran.
+    void Reset();
 
 private:
     class CServerDataUpdaterImpl;

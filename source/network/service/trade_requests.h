@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class COrbServGameEntryEnd final : public COrbServRequest<ServiceMethod::EntryEn
 };
 
 /// The two requests above, for the network system.
-IMatchingService& GetMatchingService();
+std::unique_ptr<IMatchingService> MakeMatchingService();
 
 struct LoungeReply {
     static constexpr std::size_t kMaxMusics = 1024;

@@ -64,6 +64,11 @@ public:
     /// The operator's switch for printing.
     virtual void ApplyPrintingEnabled(bool enabled) = 0;
     virtual std::uint8_t GetPrintSettingFlags() const = 0;
+    /// 0 for none.
+    virtual int GetErrorCode() const = 0;
+    virtual int GetLastErrorCode() const = 0;
+    /// The cards that the media will still give.
+    virtual int GetRemainingCount() const = 0;
 };
 
 class ICamera {

@@ -1,0 +1,228 @@
+#include "host/service/line.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "host/cabinet/faults.h"
+#include "host/service/secrets.h"
+#include "host/service/service.h"
+#include "host/service/settings.h"
+#include "host/zel/env.h"
+#include "host/zel/hash.h"
+#include "host/zel/log.h"
+#include "host/zel/thread.h"
+
+namespace service {
+
+/// One send. The line's thread owns the reply and the result until it sets `answered`.
+struct Exchange {
+    Envelope envelope;
+    std::shared_ptr<const Message> request;
+    Message reply;
+    Result result;
+    std::atomic<bool> answered = false;
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+using cabinet::Fault;
+using cabinet::HasFault;
+
+constexpr std::string_view kDatabasePathItem = "/env/service/database";
+constexpr zel::Duration kSlowDelay = 4s;
+/// How long the line counts as down after the file could not be opened.
+constexpr zel::Duration kReopenPause = 60s;
+constexpr std::size_t kTokenDigits = 32;
+
+constexpr struct {
+    Fault fault;
+    Result result;
+} kInjectedResults[] = {
+    {Fault::ServiceDown, kUnreachable},
+    {Fault::ServiceMaintenance, kMaintenance},
+    {Fault::ServiceBusy, kBusy},
+    {Fault::ServiceUnreachable, kUnreachable},
+    {Fault::ServiceRefuses, kUnknownPlayer},
+    {Fault::ServiceError, kInternalError},
+};
+
+std::atomic<zel::Duration> g_downUntil{};
+std::atomic<Result> g_lastFailure{};
+
+class Line {
+public:
+    ~Line() {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_closing.Set();
+        }
+        m_changed.NotifyAll();
+        m_thread.Join();
+    }
+
+    void Send(std::shared_ptr<Exchange> exchange) {
+        if (!m_thread.Joinable())
+            m_thread = zel::Thread("service", [this] { Serve(); });
+        if (!m_thread.Joinable()) {
+            exchange->result = kUnreachable;
+            exchange->answered = true;
+            return;
+        }
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_waiting.push_back(std::move(exchange));
+        }
+        m_changed.NotifyAll();
+    }
+
+    std::string GetToken(const std::string& method, const Message& request) {
+        const auto digest = zel::Sha1::Of(zel::AsBytes(zel_property_write(request.Get())));
+        Unsettled& last = m_unsettled[method];
+        if (last.token.empty() || last.digest != digest)
+            last = {digest, RandomHex(kTokenDigits)};
+        return last.token;
+    }
+
+    void Settle(const Envelope& envelope) {
+        if (m_unsettled[envelope.method].token == envelope.token)
+            m_unsettled.erase(envelope.method);
+    }
+
+private:
+    struct Unsettled {
+        zel::Sha1::Digest digest{};
+        std::string token;
+    };
+
+    /// Null once the line closes and nothing waits.
+    std::shared_ptr<Exchange> Take() {
+        std::unique_lock lock(m_mutex);
+        m_changed.Wait(lock, [this] { return m_closing.IsSet() || !m_waiting.empty(); });
+        if (m_waiting.empty())
+            return nullptr;
+        const auto exchange = m_waiting.front();
+        m_waiting.pop_front();
+        return exchange;
+    }
+
+    void Serve() {
+        while (const auto exchange = Take()) {
+            if (HasFault(Fault::ServiceSlow))
+                m_closing.Wait(kSlowDelay);
+            exchange->result = Answer(*exchange);
+            zel_log_misc("service", "%s: %d/%d", exchange->envelope.method.c_str(), exchange->result.code,
+                         exchange->result.detail);
+            exchange->answered = !HasFault(Fault::ServiceLostReply);
+        }
+        m_service.reset();
+    }
+
+    Result Answer(Exchange& exchange) {
+        for (const auto& injected : kInjectedResults) {
+            if (HasFault(injected.fault))
+                return injected.result;
+        }
+        if (!m_service && !Open())
+            return kUnreachable;
+        return m_service->Answer(exchange.envelope, exchange.request->Get(), exchange.reply.Get());
+    }
+
+    bool Open() {
+        const std::optional<std::string> path = zel_env_read_string(kDatabasePathItem);
+        try {
+            if (path)
+                m_service.emplace(*path);
+        } catch (const DatabaseError& error) {
+            zel_log_warning("service", "cannot open %s: %s", path->c_str(), error.what());
+            g_downUntil = zel::Now() + kReopenPause;
+        }
+        return m_service.has_value();
+    }
+
+    std::map<std::string, Unsettled> m_unsettled;  ///< By method; the main thread's.
+    std::optional<Service> m_service;              ///< The line's thread's.
+    zel::Mutex m_mutex;
+    zel::Condition m_changed;
+    zel::Event m_closing;
+    std::deque<std::shared_ptr<Exchange>> m_waiting;
+    zel::Thread m_thread;
+};
+
+std::optional<Line>& LineSlot() {
+    static std::optional<Line> line;
+    return line;
+}
+
+Line& GetLine() {
+    return LineSlot() ? *LineSlot() : LineSlot().emplace();
+}
+
+}  // namespace
+
+LineState GetLineState() {
+    if (HasFault(Fault::ServiceDown) || zel::Now() < g_downUntil.load() || !zel_env_read_string(kDatabasePathItem))
+        return LineState::Down;
+    return HasFault(Fault::ServiceMaintenance) ? LineState::Maintenance : LineState::Up;
+}
+
+Result GetLastFailure() {
+    return g_lastFailure;
+}
+
+Message::Message() : m_tree(zel_property_create()), m_node(zel::Append(m_tree.get(), "message")) {}
+
+Call::Call(std::string_view method, Message request, zel::Duration timeout)
+    : m_exchange(std::make_shared<Exchange>()), m_timeout(timeout) {
+    Envelope& envelope = m_exchange->envelope;
+    envelope.method = method;
+    envelope.cabinet = zel_env_read_string("/env/profile/system_id").value_or("");
+    envelope.token = GetLine().GetToken(envelope.method, request);
+    m_exchange->request = std::make_shared<const Message>(std::move(request));
+    Repeat();
+}
+
+void Call::Repeat() {
+    // A late answer to the earlier send must not write into this one.
+    const auto earlier = std::exchange(m_exchange, std::make_shared<Exchange>());
+    m_exchange->envelope = earlier->envelope;
+    m_exchange->request = earlier->request;
+    m_deadline = zel::Now() + m_timeout;
+    m_result.reset();
+    GetLine().Send(m_exchange);
+}
+
+std::optional<Result> Call::Poll() {
+    if (m_result)
+        return m_result;
+    if (m_exchange->answered)
+        m_result = m_exchange->result;
+    else if (zel::Now() >= m_deadline)
+        m_result = kTimedOut;
+
+    if (m_result == kSucceeded)
+        GetLine().Settle(m_exchange->envelope);
+    else if (m_result)
+        g_lastFailure = *m_result;
+    return m_result;
+}
+
+ZelNode* Call::GetReply() const {
+    return m_exchange->reply.Get();
+}
+
+void Notify(std::string_view method, Message request) {
+    if (GetLineState() == LineState::Up)
+        Call(method, std::move(request));
+}
+
+void Disconnect() {
+    LineSlot().reset();
+    ForgetSettings();
+    g_downUntil = zel::Duration{};
+    g_lastFailure = kSucceeded;
+}
+
+}  // namespace service

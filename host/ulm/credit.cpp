@@ -1,0 +1,87 @@
+#include "host/ulm/credit.h"
+
+#include <algorithm>
+
+#include "host/ulm/internal.h"
+#include "host/ulm/options.h"
+
+namespace {
+
+constexpr int kFreePlayByte = 0;
+constexpr int kCoinRateByte = 59;
+
+constexpr ulm::CoinRatio kCoinRatios[] = {
+    {1, 1}, {1, 2}, {1, 3}, {1, 4},  {1, 5},  {1, 6},  {1, 7},  {2, 1},  {2, 3},  {2, 5},  {3, 1},
+    {3, 2}, {3, 4}, {4, 1}, {4, 3},  {4, 5},  {5, 1},  {5, 2},  {6, 1},  {6, 5},  {7, 1},  {7, 2},
+    {8, 1}, {8, 3}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1},
+};
+
+bool IsStart(int playType) {
+    return playType < UlmPlayType::kPrint ||
+           (playType >= UlmPlayType::kPremiumTimeStart && playType <= UlmPlayType::kArenaBattleStart);
+}
+
+std::optional<int> GetPrice(int playType) {
+    CreditOptionRecord options{};
+    if (playType < UlmPlayType::kLightStart || playType > UlmPlayType::kGenerator ||
+        ulm_credit_get_option_blocking(options) != 0)
+        return std::nullopt;
+    return options[kFreePlayByte] == 1 && IsStart(playType) ? 0 : options[playType];
+}
+
+void Store(const UlmCreditStatus& status) {
+    if (status != ulm_credit_get_status())
+        ulm::StoreNumbers({{"credits", status.credits}, {"coins", status.coins}});
+}
+
+void AddCredits(int credits) {
+    UlmCreditStatus status = ulm_credit_get_status();
+    status.credits += credits;
+    Store(status);
+}
+
+}  // namespace
+
+std::optional<ulm::CoinRatio> ulm::FindCoinRatio(int code) {
+    return code >= 1 && code <= std::ssize(kCoinRatios) ? std::optional(kCoinRatios[code - 1]) : std::nullopt;
+}
+
+std::optional<ulm::CoinRatio> ulm::GetCoinRatio() {
+    CreditOptionRecord options{};
+    return ulm_credit_get_option_blocking(options) == 0 ? FindCoinRatio(options[kCoinRateByte]) : std::nullopt;
+}
+
+UlmCreditStatus ulm_credit_get_status() {
+    return {ulm::LoadNumber("credits"), ulm::LoadNumber("coins")};
+}
+
+std::optional<int> ulm_credit_confirm(int playType) {
+    const std::optional<int> price = GetPrice(playType);
+    return price ? std::optional(std::max(*price - ulm_credit_get_status().credits, 0)) : std::nullopt;
+}
+
+bool ulm_credit_consume(int playType) {
+    const std::optional<int> price = GetPrice(playType);
+    if (!price || *price > ulm_credit_get_status().credits)
+        return false;
+    AddCredits(-*price);
+    return true;
+}
+
+void ulm_credit_coin_throw(int coins) {
+    UlmCreditStatus status = ulm_credit_get_status();
+    status.coins += std::max(coins, 0);
+    if (const auto ratio = ulm::GetCoinRatio()) {
+        status.credits += status.coins / ratio->coins * ratio->credits;
+        status.coins %= ratio->coins;
+    }
+    Store(status);
+}
+
+void ulm_credit_service() {
+    AddCredits(1);
+}
+
+void ulm_credit_reset() {
+    ulm_credit_coin_throw(0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "host/service/line.h"
+#include "host/service/status.h"
+
+// What the files of the service library share.
+
+namespace ulm {
+
+/// A call to the service that is sent up to three times while no answer comes.
+class Operation {
+public:
+    Operation(std::string_view method, service::Message request) : m_call(method, std::move(request)) {}
+
+    std::optional<service::Result> Poll();
+    const ZelNode* GetReply() const { return m_call.GetReply(); }
+    service::Status GetStatus() const { return zel::ReadOr(GetReply(), "status", service::Status::InvalidCard); }
+
+private:
+    service::Call m_call;
+    int m_sends = 1;
+};
+
+/// A number that outlives a restart; 0 at first.
+int LoadNumber(std::string_view name);
+void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers);
+
+void ForgetCard();
+
+}  // namespace ulm

@@ -1,0 +1,82 @@
+#include <algorithm>
+
+#include "gamedata/report_sources.h"
+#include "network/peer/network_system.h"
+#include "network/reports/play_reports.h"
+#include "network/service/event_requests.h"
+#include "platform/text/format.h"
+
+namespace {
+
+using Column = MegamixSummary::Turn::Column;
+
+constexpr int kNobody = -1;
+
+Column GetColumn(const MegamixSummary::Turn& turn, int column) {
+    return column >= 0 && column < std::ssize(turn.columns) ? turn.columns[column] : Column{};
+}
+
+/// On equal scores both sides get theirs.
+int CountStars(const Column& side, const Column& other) {
+    constexpr int kStarsByGear[] = {1, 2, 5, 8};
+    if (side.score < other.score)
+        return 0;
+    return kStarsByGear[side.gearLevel < std::size(kStarsByGear) ? side.gearLevel : 0];
+}
+
+int FindPlayOrder(const MegamixSummary& battle) {
+    for (const auto& [order, member] : battle.memberByPlayOrder) {
+        if (member == battle.ownMember)
+            return order;
+    }
+    return kNobody;
+}
+
+bool IsLocalMatch(int matchType) {
+    constexpr int kLocalTypes[] = {0, 4, 8};
+    return std::ranges::count(kLocalTypes, matchType) > 0;
+}
+
+int FindOpponent(const CBaseMatchingInfo& matching) {
+    for (const int peer : {0, 1}) {
+        if (peer != static_cast<int>(matching.peerId) && matching.GetMemberRecord(peer).present)
+            return peer;
+    }
+    return kNobody;
+}
+
+}  // namespace
+
+MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, int ownColumn, int opponentColumn) {
+    MegamixRecord record;
+    record.megamix_id = battle.megamixId;
+    record.play_id = CurrentPlayId();
+    int lead = 0;
+    for (std::size_t index = 0; index < std::min(battle.turns.size(), MegamixRecord::kTurnCount); ++index) {
+        const MegamixSummary::Turn& turn = battle.turns[index];
+        const Column own = GetColumn(turn, ownColumn);
+        const Column opponent = GetColumn(turn, opponentColumn);
+        record.music_id[index] = turn.musicId;
+        record.music_type[index] = turn.musicType;
+        record.score[index] = own.score;
+        record.star[index] = static_cast<std::uint8_t>(CountStars(own, opponent));
+        record.gear_level[index] = static_cast<std::uint8_t>(own.gearLevel);
+        lead += record.star[index] - CountStars(opponent, own);
+    }
+    if (lead >= 0)
+        record.result = lead > 0 ? MegamixRecord::Result::Won : MegamixRecord::Result::Drawn;
+    record.etc = FormatString("matchtype:%d,playorder:%d", matchType, FindPlayOrder(battle));
+    return record;
+}
+
+bool SaveMegamixResult() {
+    const IBattleReportSource* source = GetReportSources().battle;
+    const MegamixSummary battle = source ? source->GetMegamixSummary() : MegamixSummary{};
+    if (battle.turns.empty())
+        return false;
+    const int matchType = source->GetMatchType();
+    const CBaseMatchingInfo& matching =
+        IsLocalMatch(matchType) ? GetNetworkSystem().GetLocalInfo() : GetNetworkSystem().GetOnlineInfo();
+    return OrbinetSetRequestGameSaveMegamix(
+        BuildMegamixRecord(battle, matchType, static_cast<int>(matching.peerId), FindOpponent(matching)));
+}

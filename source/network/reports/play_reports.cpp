@@ -1,0 +1,151 @@
+#include "network/reports/play_reports.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "framework/frame_time.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/events/food_bonus.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/report_sources.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/rules/grades.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "host/zel/hardware_info.h"
+#include "host/zel/time.h"
+#include "network/service/library_calls.h"
+#include "network/service/player_requests.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr int kMoneyPerCoin = 100;
+constexpr std::size_t kMaxLogBytes = 1023;
+
+constexpr struct {
+    GameMode mode;
+    ParamIndex counter;
+} kModeCounters[] = {
+    {GameMode::Friend, Param::FriendStarts},
+    {GameMode::SkillAnalyzer, Param::SkillAnalyzerStarts},
+    {GameMode::MegamixBattle, Param::MegamixBattleStarts},
+    {GameMode::ArenaBattle, Param::ArenaBattleStarts},
+    {GameMode::SingleBattle, Param::SingleBattleStarts},
+};
+
+/// Something for sale, as the credit service and as the e-money service know it.
+struct Product {
+    int playType;
+    int item;
+};
+constexpr Product kStandardStart = {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart};
+constexpr Product kArenaStart = {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart};
+constexpr Product kResultPrint = {UlmPlayType::kPrint, UlmOrbcoinItem::kPrint};
+/// By start type.
+constexpr Product kStarts[] = {
+    {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart},
+    kStandardStart,
+    {UlmPlayType::kBlasterStart, UlmOrbcoinItem::kBlasterStart},
+    {UlmPlayType::kParadiseStart, UlmOrbcoinItem::kParadiseStart},
+    {UlmPlayType::kPremiumTimeStart, UlmOrbcoinItem::kPremiumTimeStart},
+    {UlmPlayType::kMegamixBattleStart, UlmOrbcoinItem::kMegamixBattleStart},
+    kArenaStart,
+    kStandardStart,
+    kArenaStart,
+    kStandardStart,
+};
+
+std::int32_t GetPrice(const Product& product, bool inVorlix) {
+    if (inVorlix)
+        return std::max(ulm_orbcoin_query_price(product.item), 0);
+    const std::uint32_t credits = GetCreditOption(product.playType);
+    return credits == kNoCreditOption ? 0 : GetCoinAmountForCredits(static_cast<int>(credits));
+}
+
+std::int32_t GetAmountPaid(const PlayerInfo& player) {
+    std::int32_t amount = GetPrice(kResultPrint, player.paidWithVorlix) * static_cast<int>(player.printedResultCount);
+    if (const auto start = static_cast<std::size_t>(CurrentStartType());
+        start < std::size(kStarts) && !IsPlayFreeOfCharge())
+        amount += GetPrice(kStarts[start], player.paidWithVorlix);
+    return amount;
+}
+
+std::string DescribeAdventure() {
+    int food = 0;
+    for (const PawletAdventure::FoodBonusEntry& entry : PawletAdventure::GetFoodBonus().GetTotalEntries())
+        food += entry.value;
+    return food > 0 ? FormatString(",paw:%d@%d", food, GetPlayerParam(Param::AdventureCurrentMap)) : "";
+}
+
+std::string DescribeMemory() {
+    const zel::CommitFigures commit = zel::GetCommitFigures();
+    const float share = commit.limit > 0 ? 1.0f / static_cast<float>(commit.limit) : 0.0f;
+    return FormatString(",mem_t:%.1f%%,mem_p:%.1f%%", static_cast<float>(commit.total) * share * 100.0f,
+                        static_cast<float>(commit.peak) * share * 100.0f);
+}
+
+std::string BuildPlayLog(const PlayerInfo& player) {
+    const std::uint64_t end = player.playEnd != 0 ? player.playEnd : zel_time_now_msec();
+    std::string log = FormatString("play_t:%d", static_cast<int>((end - player.playStart) / 1000));
+    if (const std::uint32_t plays = GetCreditState().finishedPlayCount)
+        log += FormatString(",play_c:%d", static_cast<int>(plays));
+    for (const GeneratedItem& item : player.generatedItems)
+        log += FormatString(",hal_item:%d %d%s", item.type, item.id, item.fromTicket ? " t" : "");
+    const IBattleReportSource* battle = GetReportSources().battle;
+    if (battle && (CurrentGameMode() == GameMode::ArenaBattle || CurrentGameMode() == GameMode::SingleBattle))
+        log += FormatString(",arena:%d", battle->GetMatchType());
+    if (IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard)
+        log += DescribeAdventure();
+    if (GetTestLocationKind() != TestLocationKind::None)
+        log += DescribeMemory();
+    return log.substr(0, kMaxLogBytes);
+}
+
+}  // namespace
+
+void CountPlayStart(StartType startType, GameMode mode) {
+    if (const auto* row = std::ranges::find_if(kModeCounters, [mode](auto& known) { return known.mode == mode; });
+        row != std::end(kModeCounters))
+        AddPlayerParam(row->counter);
+    if (const auto start = static_cast<std::size_t>(startType); start < std::size(kStarts))
+        AddPlayerParam(Param::StartCount[static_cast<int>(start)]);
+    AddPlayerParam(Param::PrintedCards, static_cast<int>(GetUnprintedCardIds().size()));
+}
+
+std::int32_t GetCoinAmountForCredits(int credits) {
+    // The service's figures rely on a credit's worth being rounded down first.
+    const std::optional<ulm::CoinRatio> ratio = ulm::GetCoinRatio();
+    return ratio ? ratio->coins * kMoneyPerCoin / ratio->credits * credits : 0;
+}
+
+PlayEndRecord BuildPlayEndRecord() {
+    const PlayerInfo& player = GetPlayerInfo();
+    const FrameTimeStats& frames = GetFrameTimeStats();
+    const auto stages = GetStageResults().GetStages();
+    const auto isSurging = [](const StageRecord& stage) { return IsSurgingRateGauge(stage.display.gaugeType); };
+    const std::int32_t paid = GetAmountPaid(player);
+    return {.mode = static_cast<std::int8_t>(GameModeToServiceCode(CurrentGameMode())),
+            .startType = static_cast<std::int8_t>(StartTypeToServiceCode(CurrentStartType())),
+            .playId = CurrentPlayId(),
+            .trackCount = static_cast<std::int16_t>(stages.size()),
+            .coinAmount = player.paidWithVorlix ? 0 : paid,
+            .vorlixAmount = player.paidWithVorlix ? paid : 0,
+            .printedCards = player.printedCardCount,
+            .printedResults = player.printedResultCount,
+            .generatorItems = static_cast<std::uint32_t>(player.generatedItems.size()),
+            .surgingStages = static_cast<std::uint32_t>(std::ranges::count_if(stages, isSurging)),
+            .todayCount = player.todayCount,
+            .playChain = player.playChain,
+            .weekPlayCount = player.weekPlayCount,
+            .weekChain = player.weekChain,
+            .dropFrame = static_cast<std::uint16_t>(frames.longFrameTotalMs),
+            .dropFrameMax = static_cast<std::uint16_t>(frames.longestFrameMs),
+            .dropCount = static_cast<std::uint16_t>(frames.longFrameCount),
+            .etc = BuildPlayLog(player)};
+}
+
+bool SendPlayEndReport() {
+    OrbinetSetRequestGamePlayEnd(BuildPlayEndRecord());
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "network/service/cabinet_requests.h"
+
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/kelfest_info_game_data.h"
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/music_hiscore_game_data.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/node_reader.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/service/extend_commands.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/service/hal_gene_info_game_data.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/orb3/status.h"
+#include "host/ulm/net.h"
+#include "host/zel/env.h"
+#include "network/peer/discovery.h"
+#include "network/service/request_nodes.h"
+#include "platform/diagnostics/debug_dump_upload.h"
+#include "platform/text/characters.h"
+#include "platform/text/code_page.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr std::size_t kMaxLogTypeBytes = 31;
+constexpr std::size_t kMaxReleaseBytes = 31;
+constexpr std::uint32_t kDefaultReportInterval = 1800;
+
+PropertyNode PutCodes(PropertyNode request) {
+    return request.Put("cstcode", GetRegistrationText("location/customercode"))
+        .Put("cpycode", GetRegistrationText("location/companycode"));
+}
+
+PropertyNode PutSerialNumbers(PropertyNode request) {
+    const auto serial = [](const char* name) {
+        return zel_env_read_string(std::string("/env/profile/") + name).value_or("");
+    };
+    return request.Put("hadid", serial("hardware_id"))
+        .Put("licid", serial("license_id"))
+        .Put("actid", serial("account_id"));
+}
+
+std::string ToReportedName(std::string_view name) {
+    constexpr std::size_t kMaxBytes = 80;
+    return std::string(CutToBytes(SjisToUtf8(name), kMaxBytes, CodePage::Utf8));
+}
+
+void WriteLocation(PropertyNode request) {
+    const auto byte = [](std::string_view name) { return zel_orb3_get_status(Orb3Byte::Item, name).value_or(0); };
+    const auto number = [](std::string_view name) { return zel_orb3_get_status(Orb3Number::Item, name).value_or(0); };
+    request.Put("locid", GetRegistrationText("location/id"))
+        .Put("regcode", GetRegistrationText("location/region"))
+        .Put("locname", ToReportedName(GetRegistrationText("location/name")))
+        .Put("loctype", byte("location/type"));
+    PutCodes(request)
+        .Put("latde", number("location/latitude"))
+        .Put("londe", number("location/longitude"))
+        .Put("accu", byte("location/accuracy"))
+        .Put("linid", GetRegistrationText("line/id"))
+        .Put("linclass", byte("line/class"))
+        .PutAddress("ipaddr", ulm_net_property_get().value_or(UlmNetProperty{}).local.address);
+    PutSerialNumbers(request);
+}
+
+template <class Values, class Format>
+std::string JoinSettings(const Values& values, Format format, std::size_t maxBytes = 15) {
+    std::string text;
+    for (const auto& value : values)
+        text += (text.empty() ? "" : ",") + format(value);
+    return text.substr(0, maxBytes);
+}
+
+void WriteSettings(PropertyNode request, const CCabinetSettingGameData& settings) {
+    constexpr std::size_t kMaxServiceTimeBytes = 63;
+    using Pattern = VirtualCoinPattern;
+    const auto& patterns = settings.virtualCoin.patterns;
+    const auto decimal = [](auto value) { return std::to_string(static_cast<int>(value)); };
+    const auto ofPatterns = [&](auto field) {
+        return JoinSettings(patterns, [&](const Pattern& pattern) { return decimal(pattern.*field); });
+    };
+    const auto window = [](const Pattern& pattern) {
+        const auto time = [](int minute) {
+            return FormatString("%02d:%02d", minute / kMinutesPerHour, minute % kMinutesPerHour);
+        };
+        return time(pattern.serviceTimeStart) + '-' + time(pattern.serviceTimeEnd);
+    };
+    request.Child("setting")
+        .Put("coin_slot", settings.coin.coinRate)
+        .Put("game_start", settings.coin.lightStart)
+        .Put("schedule", JoinSettings(std::span(settings.virtualCoin.choices).first(kDaysPerWeek), decimal))
+        .Put("reference", ofPatterns(&Pattern::referenceToCredit))
+        .Put("basic_rate", ofPatterns(&Pattern::basicRate))
+        .Put("tax_rate", static_cast<std::int32_t>(settings.tax.mode))
+        .Put("time_service", ofPatterns(&Pattern::premiumStart))
+        .Put("service_value", ofPatterns(&Pattern::serviceValue))
+        .Put("service_limit", ofPatterns(&Pattern::serviceLimit))
+        .Put("service_time", JoinSettings(patterns, window, kMaxServiceTimeBytes));
+
+    const PropertyNode counts = request.Child("button_count");
+    for (int index = 0; const char* name : {"start", "bt_a", "bt_b", "bt_c", "bt_d", "fx_l", "fx_r"})
+        counts.Put(name, settings.switchCounters.presses[index++]);
+}
+
+class DebugDumpSender final : public IDebugDumpSender {
+    bool Send(std::string_view text) override {
+        return GetServiceRequest<COrbServGameException>().Enqueue(std::string(CutToBytes(text, kMaxServiceLogBytes)));
+    }
+    Status GetStatus() const override {
+        const auto& request = GetServiceRequest<COrbServGameException>();
+        if (request.IsPending())
+            return Status::Running;
+        return request.HasSucceeded() ? Status::Done : Status::Failed;
+    }
+};
+
+}  // namespace
+
+bool COrbServGameCommon::WriteNodes(PropertyNode request) const {
+    PutSerialNumbers(PutCodes(request.Put("locid", GetRegistrationText("location/id"))))
+        .Put("regioncode", GetRegistrationText("location/region"));
+    return true;
+}
+
+bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
+    auto& musics = GameData<CMusicInfoGameData>();
+    FreshGameData<CCommonGameData>().ReadCommon(answer);
+    musics.ReadOverrides(answer);
+    GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
+    FreshGameData<CExtendGameData>().ReadExtend(answer);
+    FreshGameData<CSkillAnalyzerCourseData>().ReadCommonReply(answer);
+    FreshGameData<CAutomationTrackGameData>().ReadTracks(answer);
+    FreshGameData<CKelfestInfoGameData>().ReadCommonReply(answer);
+    FreshGameData<CHalGeneInfoGameData>().UpdateFromService(answer);
+    FreshGameData<CArenaInfoGameData>().ReadArenaNode(answer);
+    musics.UpdateNewestFixedDate();
+    ReapplyExtendCommands();
+    if (const auto version = GetExtendValues().matchingVersion)
+        SetMatchingVersion(*version);
+    GameData<CBlasterInfoGameData>().Reset();
+    return true;
+}
+
+bool COrbServGameShop::WriteNodes(PropertyNode request) const {
+    const CabinetStatusRecord& record = m_sent.fields;
+    WriteLocation(request);
+    request.Put("appstate", record.appstate)
+        .Put("c_need", record.c_need)
+        .Put("c_credit", record.c_credit)
+        .Put("s_credit", record.s_credit)
+        .Put("free_p", record.free_p)
+        .Put("close", record.close)
+        .Put("close_t", record.close_t)
+        .Put("playc", record.playc)
+        .Put("playn", record.playn)
+        .Put("playe", record.playe)
+        .Put("test_m", record.test_m)
+        .Put("service", record.service)
+        .Put("vorlix", record.vorlix)
+        .Put("update", record.update)
+        .Put("shopname", ToReportedName(record.shopname))
+        .Put("newpc", record.newpc)
+        .Put("s_vorlix", record.s_vorlix)
+        .Put("monitor", record.monitor)
+        .Put("romnumber", record.romnumber)
+        .Put("etc", record.etc);
+    WriteSettings(request, GameData<CCabinetSettingGameData>());
+    return true;
+}
+
+bool COrbServGameShop::ReadNodes(PropertyNode answer) {
+    m_received = GetWallClockTime() + answer.Get("nxt_time", kDefaultReportInterval);
+    return true;
+}
+
+bool OrbinetSetRequestGameShop(const CabinetStatusRecord& record) {
+    return GetServiceRequest<COrbServGameShop>().Enqueue(record);
+}
+
+bool COrbServGameHiscore::WriteNodes(PropertyNode request) const {
+    return PutLocationId(request) && request.Put("limit", m_sent.fields.limit).Put("offset", m_sent.fields.offset);
+}
+
+bool COrbServGameHiscore::ReadNodes(PropertyNode answer) {
+    return GameData<CMusicHiscoreGameData>().ReadHiscore(answer);
+}
+
+bool COrbServGameSample::WriteNodes(PropertyNode request) const {
+    request.Put("ref_id", "dummy");
+    return true;
+}
+
+bool COrbServGameSample::ReadNodes(PropertyNode answer) {
+    m_received = ReadStoredText(answer, "release@", kMaxReleaseBytes);
+    return true;
+}
+
+bool COrbServGameException::WriteNodes(PropertyNode request) const {
+    return PutLocationId(request.PutSjis("text", m_sent.fields), "lid");
+}
+
+IDebugDumpSender& GetDebugDumpSender() {
+    static DebugDumpSender sender;
+    return sender;
+}
+
+bool COrbServGameDebugLog::WriteNodes(PropertyNode request) const {
+    return PutLocationId(request.PutSjis("type", m_sent.fields.type).PutSjis("log", m_sent.fields.text), "loc_id");
+}
+
+bool OrbinetSetRequestGameDebugLog(std::string_view type, std::string_view text) {
+    return GetServiceRequest<COrbServGameDebugLog>().Enqueue(
+        {std::string(CutToBytes(type, kMaxLogTypeBytes)), std::string(CutToBytes(text, kMaxServiceLogBytes))});
+}

@@ -1,0 +1,83 @@
+#include "network/service/library_calls.h"
+
+#include "gamedata/credit_state.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "host/ulm/options.h"
+#include "host/zel/thread.h"
+#include "io/card.h"
+#include "io/input.h"
+#include "platform/diagnostics/debug_dump.h"
+
+namespace {
+
+UlmWait PollCardManager(CardMngOperation operation) {
+    UlmCardStatus status = UlmCardStatus::Unset;
+    UlmCardInquiry inquiry;
+    switch (operation) {
+        case CardMngOperation::Inquire: return ulm_cardmng_inquire_wait(status, inquiry);
+        case CardMngOperation::CardActivate: return ulm_cardmng_cardactivate_wait(status);
+        case CardMngOperation::PlayerLogin: return ulm_cardmng_playerlogin_wait(status);
+        case CardMngOperation::PlayerLogout: return ulm_cardmng_playerlogout_wait(status);
+        case CardMngOperation::BindModel: return ulm_cardmng_bindmodel_wait(status);
+        default: return UlmWait::Done;
+    }
+}
+
+}  // namespace
+
+CardMngOperation& CardMngPendingOperation() {
+    static CardMngOperation operation = CardMngOperation::None;
+    return operation;
+}
+
+void WaitCardManagerIdle() {
+    constexpr int kMaxPolls = 3600;
+    constexpr int kPollMs = 16;
+    CardMngOperation& pending = CardMngPendingOperation();
+    for (int poll = 0; poll < kMaxPolls; ++poll) {
+        if (PollCardManager(pending) != UlmWait::Busy)
+            pending = CardMngOperation::None;
+        zel_thread_sleep(kPollMs);
+        if (pending == CardMngOperation::None)
+            return;
+    }
+    DebugDumpPrintf("CardMngExit %d", static_cast<int>(pending));
+    DebugDumpWrite();
+}
+
+UlmCardKind GetInsertedCardKind() {
+    switch (IOUtility::GetCardKind()) {
+        case qzio::CardKind::Iso15693: return UlmCardKind::Vicinity;
+        case qzio::CardKind::Felica: return UlmCardKind::Proximity;
+        default: return UlmCardKind::Unknown;
+    }
+}
+
+bool IsPlayFreeOfCharge() {
+    return IsNonStandardOperation() || GetCreditState().freeFirstPlayActive;
+}
+
+bool ConfirmCredit(int playType) {
+    const bool isFree = playType == UlmPlayType::kLightStart && IsPlayFreeOfCharge();
+    return ulm_credit_confirm(isFree ? UlmPlayType::kFreeStart : playType) == 0;
+}
+
+std::uint32_t GetCreditOption(int playType) {
+    using namespace UlmPlayType;
+    if (playType == kLightStart && IsPlayFreeOfCharge())
+        return 0;
+    const bool isSold =
+        playType == kLightStart || (playType >= kStandardStart && playType <= kGenerator && playType != kPremiumOption);
+    CreditOptionRecord options{};
+    return isSold && ulm_credit_get_option_blocking(options) == 0 ? options[playType] : kNoCreditOption;
+}
+
+UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn() {
+    return ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn ? ulm_orbcoin_checkout()
+                                                                             : UlmOrbcoinResult::Done;
+}
+
+bool WaitCardUnitOrTimeout(int frames) {
+    constexpr int kMessageFrames = 180;
+    return frames >= kMessageFrames || IOUtility::IsTriggered(IO::Switch::Start);
+}

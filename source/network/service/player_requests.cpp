@@ -1,0 +1,220 @@
+#include "network/service/player_requests.h"
+
+#include <utility>
+
+#include "gamedata/battle/battle_member_game_data.h"
+#include "gamedata/course/skill_records.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/prism_break_game_data.h"
+#include "gamedata/events/story_game_data.h"
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/player/rival_game_data.h"
+#include "gamedata/report_sources.h"
+#include "gamedata/rules/grades.h"
+#include "gamedata/service/link_records.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "host/ulm/card_manager.h"
+#include "host/zel/log.h"
+#include "io/card.h"
+#include "network/service/event_replies.h"
+#include "network/service/request_nodes.h"
+#include "platform/text/characters.h"
+
+namespace {
+
+constexpr std::size_t kCardIdBytes = 16;
+
+std::string Masked(const std::string& secret) {
+    return std::string(secret.size(), '*');
+}
+
+void ReadProfileRecords(PropertyNode reply) {
+    FreshGameData<CPlayerSettingGameData>().ReadLoadReply(reply);
+    FreshGameData<CPlayerItemGameData>().ReadLoadReply(reply);
+    FreshGameData<CCreatorItemGameData>().ReadCreatorItems(reply);
+    auto& skills = FreshGameData<SkillAnalyzerGameData>();
+    skills.CommitAll();
+    skills.ReadLoadReply(reply);
+    FreshGameData<CStoryGameData>().ReadLoadReply(reply);
+    GameData<CPlayerParamGameData>().ReadLoadReply(reply);
+    GameData<CAutomationTrackGameData>().ReadTracks(reply);
+
+    auto& forum = FreshGameData<CForumInfluxGameData>();
+    if (GetOperationMode() != OperationMode::Tournament)
+        forum.ReadForumInflux(reply);
+    FreshGameData<CPrismBreakGameData>().ReadLoadReply(reply);
+    FreshGameData<CBattleMemberGameData>().BuildMembers();
+    ReadPbcInfluxProgress(reply.Find("pbc_influx"));
+    ReadPbInfluxProgress(reply.Find("pb_influx"));
+}
+
+}  // namespace
+
+bool COrbServGameNew::WriteNodes(PropertyNode request) const {
+    request.Put("dataid", m_sent.card.cardDataId)
+        .Put("refid", m_sent.card.cardRefId)
+        .Put("cardno", CutToBytes(m_sent.fields.cardId, kCardIdBytes))
+        .Put("name", CutToBytes(m_sent.fields.name, PlayerInfo::kMaxNameBytes));
+    return PutLocationId(request);
+}
+
+bool OrbinetSetRequestGameNew(std::string_view name) {
+    return GetServiceRequest<COrbServGameNew>().Enqueue({IOUtility::GetCardId(), std::string(name)});
+}
+
+bool COrbServGameLoad::WriteNodes(PropertyNode request) const {
+    // The service has the two names the other way round.
+    request.Put("dataid", m_sent.card.cardDataId)
+        .Put("cardid", m_sent.fields.cardNumber)
+        .Put("refid", m_sent.card.cardRefId)
+        .Put("cardno", m_sent.fields.cardId);
+    return PutLocationId(request);
+}
+
+bool COrbServGameLoad::ReadNodes(PropertyNode reply) {
+    GetCreditState().playId = reply.Get<std::uint32_t>("play_id");
+    FreshGameData<CPlayerInfoGameData>().ReadLoadReply(reply);
+    if (GetPlayerInfo().result == ProfileResult::Existing)
+        ReadProfileRecords(reply);
+    return true;
+}
+
+bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view cardId) {
+    CardIdentity& card = GetCardIdentity();
+    const CardIdentity earlier = std::exchange(card, {ulm_cardmng_get_dataid(), ulm_cardmng_get_refid()});
+    if (!GetServiceRequest<COrbServGameLoad>().Enqueue({std::string(cardNumber), std::string(cardId)})) {
+        card = earlier;
+        return false;
+    }
+    zel_log_info("APP", "dataid = %s", Masked(card.cardDataId).c_str());
+    zel_log_info("APP", " refid = %s", Masked(card.cardRefId).c_str());
+    return true;
+}
+
+bool COrbServGameLoadMusic::WriteNodes(PropertyNode request) const {
+    PutIfSet(request, "refid", m_sent.card.cardRefId);
+    return true;
+}
+
+bool COrbServGameLoadMusic::ReadNodes(PropertyNode reply) {
+    auto& records = GameData<CMusicRecordGameData>();
+    records.ResetWithoutWaiting();
+    records.ReadLoadMusicReply(reply);
+    FreshGameData<CAutomationRecordGameData>().ReadRecords(reply);
+    return true;
+}
+
+bool OrbinetSetRequestGameMusicDataLoad() {
+    return GetServiceRequest<COrbServGameLoadMusic>().Enqueue();
+}
+
+bool COrbServGameLoadRival::WriteNodes(PropertyNode request) const {
+    PutIfSet(request, "refid", m_sent.card.cardRefId);
+    return true;
+}
+
+bool COrbServGameLoadRival::ReadNodes(PropertyNode reply) {
+    FreshGameData<CRivalGameData>().ReadLoadRivalReply(reply);
+    return true;
+}
+
+bool OrbinetSetRequestGameRivalDataLoad() {
+    return GetServiceRequest<COrbServGameLoadRival>().Enqueue();
+}
+
+bool COrbServGameSave::WriteNodes(PropertyNode request) const {
+    if (!GetPlayerInfo().hasCard)
+        return false;
+    if (!PutLocationId(request.Put("play_id", CurrentPlayId()).Put("refid", m_sent.card.cardRefId)))
+        return false;
+    GameData<CPlayerInfoGameData>().WriteSaveRequest(request);
+    GameData<CPlayerSettingGameData>().WriteSaveRequest(request);
+    GetPlayerItems().WriteSaveRequest(request);
+
+    // A track that no music save has carried still has to reach the statistics, which are among the parameters.
+    const auto tracks = CZelProperty::Create();
+    GetStageResults().WriteSaveRequest(tracks);
+    GameData<CPlayerParamGameData>().WriteSaveRequest(request);
+    request.AppendCopy(tracks);
+    GameData<SkillAnalyzerGameData>().WriteSaveRequest(request);
+
+    const std::vector<int> cards = GetUnprintedCardIds();
+    const PropertyNode print = request.Child("print").Put("count", static_cast<std::int32_t>(cards.size()));
+    for (const int card : cards)
+        print.Append("info").Put("id", card);
+    request.Put("start_option", static_cast<std::int8_t>(StartTypeToServiceCode(CurrentStartType())));
+    return true;
+}
+
+bool OrbinetSetRequestGameSave() {
+    return GetServiceRequest<COrbServGameSave>().Enqueue();
+}
+
+bool COrbServGameSaveMusic::WriteNodes(PropertyNode request) const {
+    PutIfSet(request, "refid", m_sent.card.cardRefId);
+    PutIfSet(request, "dataid", m_sent.card.cardDataId);
+    return PutLocationId(request) && GetStageResults().WriteSaveRequest(request);
+}
+
+bool OrbinetSetRequestGameSaveMusic() {
+    return GetServiceRequest<COrbServGameSaveMusic>().Enqueue();
+}
+
+bool COrbServGameFrozen::WriteNodes(PropertyNode request) const {
+    request.Put("refid", m_sent.card.cardRefId).Put("sec", m_sent.fields);
+    return true;
+}
+
+bool COrbServGameFrozen::ReadNodes(PropertyNode answer) {
+    answer.Read("result", m_received.result);
+    return true;
+}
+
+bool OrbinetSetRequestGameFrozen(std::uint32_t seconds) {
+    auto& frozen = GetServiceRequest<COrbServGameFrozen>();
+    if (!GetCardIdentity().cardRefId.empty())
+        return frozen.Enqueue(seconds);
+    frozen.SetStatus(ServiceRequestStatus::Failed);
+    return false;
+}
+
+bool COrbServGamePlayStart::WriteNodes(PropertyNode) const {
+    return true;
+}
+
+bool COrbServGamePlayStart::ReadNodes(PropertyNode reply) {
+    return reply.Read("play_id", GetCreditState().playId);
+}
+
+bool COrbServGamePlayEnd::WriteNodes(PropertyNode request) const {
+    const PlayEndRecord& record = m_sent.fields;
+    PutIfSet(request, "refid", m_sent.card.cardRefId)
+        .Put("play_id", record.playId)
+        .Put("start_type", record.startType)
+        .Put("mode", record.mode)
+        .Put("track_num", record.trackCount)
+        .Put("s_coin", record.coinAmount)
+        .Put("s_vorlix", record.vorlixAmount)
+        .Put("print_card", record.printedCards)
+        .Put("print_result", record.printedResults)
+        .Put("halgene_cnt", record.generatorItems)
+        .Put("blaster_num", record.surgingStages)
+        .Put("today_cnt", record.todayCount)
+        .Put("play_chain", record.playChain)
+        .Put("week_play_cnt", record.weekPlayCount)
+        .Put("week_chain", record.weekChain);
+    return PutLocationId(request) && request.Put("drop_frame", record.dropFrame)
+                                         .Put("drop_frame_max", record.dropFrameMax)
+                                         .Put("drop_count", record.dropCount)
+                                         .Put("etc", record.etc);
+}
+
+bool OrbinetSetRequestGamePlayEnd(const PlayEndRecord& record) {
+    return GetServiceRequest<COrbServGamePlayEnd>().Enqueue(record);
+}

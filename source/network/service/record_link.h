@@ -1,0 +1,6 @@
+#pragma once
+
+class IServiceLink;
+
+/// The service client as the records see it.
+IServiceLink& GetRecordLink();

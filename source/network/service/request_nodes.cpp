@@ -1,0 +1,22 @@
+#include "network/service/request_nodes.h"
+
+#include "host/orb3/status.h"
+#include "platform/config.h"
+
+std::string GetClientKey() {
+    const std::string key = GetApplicationConfig().GetString("SERVICE_CLIENT_KEY");
+    return key.empty() ? CZelProperty::Load("/mnt/orb3-config.xml").GetText("orb3/client_key") : key;
+}
+
+std::string GetRegistrationText(std::string_view name) {
+    return zel_orb3_get_status(Orb3Text::Item, name).value_or("");
+}
+
+bool PutLocationId(PropertyNode request, std::string_view name) {
+    const auto id = zel_orb3_get_status(Orb3Text::Item, "location/id");
+    return id && request.Put(name, *id);
+}
+
+PropertyNode PutIfSet(PropertyNode request, std::string_view name, std::string_view text) {
+    return text.empty() ? request : request.Put(name, text);
+}

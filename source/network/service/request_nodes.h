@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gamedata/registry.h"
+#include "platform/property.h"
+
+// What the node builders and the reply readers share.
+
+/// From the setting "SERVICE_CLIENT_KEY", or else from the client's configuration. Never log it.
+std::string GetClientKey();
+
+/// An item of the cabinet's registration; empty when it cannot be read.
+std::string GetRegistrationText(std::string_view name);
+/// False, with nothing written, when the location id cannot be read.
+bool PutLocationId(PropertyNode request, std::string_view name = "locid");
+/// Leaves an empty text out.
+PropertyNode PutIfSet(PropertyNode request, std::string_view name, std::string_view text);
+
+/// The record, reset for a new answer.
+template <class Record>
+Record& FreshGameData() {
+    GameData<Record>().Reset();
+    return GameData<Record>();
+}

@@ -1,0 +1,154 @@
+#include "host/ulm/credit.h"
+#include "host/ulm/options.h"
+#include "host/ulm/orbcoin.h"
+#include "host/zel/fs.h"
+#include "tests/support/service_rig.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using cabinet::Fault;
+using test::ServiceRig;
+using Result = UlmOrbcoinResult;
+
+class ServiceLibrary : public ::testing::Test {
+protected:
+    static Result Await(Result (*poll)()) { return ServiceRig::Await(poll, Result::Busy); }
+
+    /// A light start costs 1000.
+    static void CheckIn() {
+        ulm_orbcoin_set_option({1, 0, 0, 0, 0xE8, 0x03});
+        ASSERT_EQ(ServiceRig::LogIn(), UlmCardStatus::Ok);
+        ulm_orbcoin_checkin(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
+        ASSERT_EQ(Await(ulm_orbcoin_query_checkin_status), Result::Done);
+    }
+
+    static Result Pay() {
+        ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
+        return Await(ulm_orbcoin_query_consume_status);
+    }
+
+    Result ReadIncome(const std::string& password) {
+        ulm_orbcoin_incomelog(password);
+        return ServiceRig::Await([&] { return ulm_orbcoin_incomelog_wait(income); }, Result::Busy);
+    }
+
+    test::Sandbox sandbox;
+    test::LogCapture log;
+    zel::SteppedClock clock;
+    ServiceRig rig{sandbox};
+    VirtualCoinIncomeLog income;
+};
+
+TEST_F(ServiceLibrary, GivesAReferenceIdOnlyForTheRightPin) {
+    EXPECT_EQ(ServiceRig::Inquire("not a card"), UlmCardStatus::Invalid);
+    EXPECT_EQ(ServiceRig::LogIn(ServiceRig::kCard, "7391"), UlmCardStatus::Ok);
+    EXPECT_FALSE(ulm_cardmng_get_refid().empty());
+    EXPECT_NE(rig.Ask("SELECT hash FROM secrets"), "7391");
+
+    ulm_cardmng_cardactivate(ServiceRig::kCard, UlmCardKind::Vicinity, "0000");
+    EXPECT_EQ(ServiceRig::AwaitCard(ulm_cardmng_cardactivate_wait), UlmCardStatus::Invalid);
+    for (int guess = 0; guess < 10; ++guess)
+        EXPECT_EQ(ServiceRig::LogIn(ServiceRig::kCard, "0000"), UlmCardStatus::WrongPin);
+    EXPECT_EQ(ServiceRig::LogIn(ServiceRig::kCard, "7391"), UlmCardStatus::Locked);
+    EXPECT_EQ(ulm_cardmng_get_refid(), "");
+    zel::SleepFor(10min);
+    EXPECT_EQ(ServiceRig::LogIn(ServiceRig::kCard, "7391"), UlmCardStatus::Ok);
+    EXPECT_FALSE(log.Contains("7391"));
+}
+
+TEST_F(ServiceLibrary, KeepsCoinsAndCreditsOverARestart) {
+    CreditOptionRecord options{0, 2};
+    options[59] = 9;  // Two coins give three credits.
+    ulm_credit_update_option_blocking(options);
+    ulm_credit_coin_throw(3);
+    EXPECT_TRUE(ulm_credit_consume(UlmPlayType::kLightStart));
+    EXPECT_FALSE(ulm_credit_consume(UlmPlayType::kLightStart));
+    ulm_exit();
+    ulm_credit_reset();
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{1, 1}));
+    EXPECT_EQ(ulm_credit_confirm(UlmPlayType::kLightStart), 1);
+    EXPECT_EQ(ulm_credit_confirm(64), std::nullopt);
+}
+
+TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
+    CheckIn();
+    ulm_orbcoin_supply_extra(300);
+    cabinet::SetFault(Fault::ServiceLostReply, true);
+    EXPECT_EQ(Pay(), Result::Unreachable);
+    cabinet::ClearFaults();
+    EXPECT_EQ(Pay(), Result::Done);
+    EXPECT_EQ(ulm_orbcoin_query_balance(), 9300);
+    EXPECT_EQ(ulm_orbcoin_query_extra(), 0);
+
+    Pay();
+    EXPECT_FALSE(ulm_orbcoin_query_reauth_need());
+    Pay();
+    EXPECT_EQ(ulm_orbcoin_reauth("9999"), Result::WrongPassword);
+    EXPECT_TRUE(ulm_orbcoin_query_reauth_need());
+    EXPECT_EQ(ulm_orbcoin_reauth(ServiceRig::kPin), Result::Done);
+    EXPECT_FALSE(ulm_orbcoin_query_reauth_need());
+
+    cabinet::SetFault(Fault::BalanceLow, true);
+    EXPECT_EQ(Pay(), Result::BalanceTooLow);
+    cabinet::SetFault(Fault::ServiceMaintenance, true);
+    EXPECT_EQ(Pay(), Result::Maintenance);
+    cabinet::ClearFaults();
+    ulm_exit();
+    CheckIn();
+    EXPECT_EQ(ulm_orbcoin_query_balance(), 7300);
+}
+
+TEST_F(ServiceLibrary, ShowsTheIncomeOnlyToTheOperator) {
+    CheckIn();
+    Pay();
+    zel::SleepFor(4 * 24h);  // From Thursday noon to Monday.
+    Pay();
+    Pay();
+    EXPECT_EQ(ReadIncome("00000000"), Result::WrongPassword);
+    for (const Result expected : {Result::Done, Result::WrongPassword}) {
+        ulm_orbcoin_opchpass("00000000", "24681357");
+        EXPECT_EQ(Await(ulm_orbcoin_query_general_status), expected);
+    }
+    ASSERT_EQ(ReadIncome("24681357"), Result::Done);
+    EXPECT_EQ(income.days.values, (std::vector{2000, 142, 1000, 0, 0, 0, 1000, 0, 0, 0}));
+    EXPECT_EQ(income.weeks.values.at(0), 1000);
+    EXPECT_EQ(income.weekdays.values, (std::vector{2000, 0, 0, 1000, 0, 0, 0}));
+    EXPECT_EQ(income.hours.values.at(12), 3000);
+    EXPECT_EQ(income.months.at(0).month, 12);
+    EXPECT_EQ(income.months.at(1).days.at(14), 1000);
+    EXPECT_EQ(income.detail.records.at(3).supplied, 10000);
+    EXPECT_EQ(income.detail.records.at(0).card, "************0506");
+
+    VirtualCoinLogDetail own;
+    ulm_orbcoin_playerlog(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
+    ASSERT_EQ(ServiceRig::Await([&] { return ulm_orbcoin_playerlog_wait(own); }, Result::Busy), Result::Done);
+    EXPECT_EQ(own.balance, 7000);
+}
+
+TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
+    const auto start = [] {
+        ulm_exit();
+        ulm_init();
+        ServiceRig::Await(ulm_init_wait, UlmInit::Starting);
+        return ulm_get_last_error().name;
+    };
+    cabinet::SetFault(Fault::ServiceSlow, true);
+    EXPECT_EQ(start(), "");
+    cabinet::SetFault(Fault::ServiceMaintenance, true);
+    EXPECT_EQ(start(), "APSMAINT");
+    cabinet::ClearFaults();
+
+    sandbox.Put("/data/service/service.xml", "<service><terms_version>2</terms_version></service>");
+    EXPECT_EQ(start(), "PCONFIRM");
+    ulm_orb3_license_agree(true);
+    EXPECT_EQ(start(), "");
+
+    ulm_exit();
+    sandbox.Put("/service.db", std::string(4096, 'x'));
+    EXPECT_EQ(start(), "COMSERV");
+    EXPECT_EQ(ulm_orb3_get_status().result, UlmServiceResult::Offline);
+    EXPECT_EQ(zel::ReadFile("/service.db"), std::string(4096, 'x'));
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+#include "gamedata/events/prism_break_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/player/rival_game_data.h"
+#include "gamedata/report_sources.h"
+#include "gamedata/service/extend_commands.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "host/service/line.h"
+#include "network/peer/discovery.h"
+#include "network/reports/cabinet_status.h"
+#include "network/reports/hardware_line.h"
+#include "network/reports/play_reports.h"
+#include "network/service/cabinet_requests.h"
+#include "network/service/event_replies.h"
+#include "network/service/event_requests.h"
+#include "network/service/library_calls.h"
+#include "network/service/trade_requests.h"
+#include "tests/support/service_client_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::ServiceRig;
+
+class Requests : public test::ServiceClientTest, protected IBattleReportSource {
+protected:
+    ~Requests() override { GetReportSources() = {}; }
+
+    int GetMatchType() const override { return 3; }
+    bool IsSelectedArenaStage(int) const override { return false; }
+    MegamixSummary GetMegamixSummary() const override { return {}; }
+
+    static void Play(std::uint32_t score, const std::string& partnerCode = "") {
+        StageRecord stage;
+        stage.trackNumber = GetStageResults().GetStageCount();
+        stage.musicId = 87;
+        stage.difficulty = 0;
+        stage.score = score;
+        stage.clearType = ClearType::Complete;
+        stage.endsCredit = true;
+        stage.partners[0].display.present = !partnerCode.empty();
+        stage.partners[0].display.code = partnerCode;
+        GetStageResults().AddStage(stage);
+    }
+
+    bool SaveMusic() { return Succeeds<COrbServGameSaveMusic>(OrbinetSetRequestGameSaveMusic()); }
+    bool Save() { return Succeeds<COrbServGameSave>(OrbinetSetRequestGameSave()); }
+    int Freeze(std::uint32_t seconds) {
+        EXPECT_TRUE(Succeeds<COrbServGameFrozen>(OrbinetSetRequestGameFrozen(seconds)));
+        return GetServiceRequest<COrbServGameFrozen>().reply.result;
+    }
+
+    /// The service acts on the first send, whose reply never comes.
+    template <class Request>
+    bool SucceedsOnResend(bool queued) {
+        cabinet::SetFault(cabinet::Fault::ServiceLostReply, true);
+        for (int frame = 0; frame < 10; ++frame)
+            Frame();
+        cabinet::ClearFaults();
+        return Succeeds<Request>(queued);
+    }
+};
+
+TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
+    Enter();
+    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
+    EXPECT_EQ(GetPlayerSettings().sortType, PlayerSettings().sortType);
+    GetPlayerSettings().hiSpeed = 35;
+    GetPlayerSettings().drawAdjust = -4;
+    GetPlayerInfo().earnedGamecoinPacket = 120;
+    Play(9500000);
+    ASSERT_TRUE(SaveMusic());
+    Play(9000000);
+    ASSERT_TRUE(Succeeds<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
+    ASSERT_TRUE(SucceedsOnResend<COrbServGameSave>(OrbinetSetRequestGameSave()));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Succeeds<COrbServGamePlayEnd>(SendPlayEndReport()));
+    EXPECT_EQ(Freeze(0), 0);
+    EXPECT_FALSE(log.Contains(GetCardIdentity().cardRefId));
+    EXPECT_EQ(rig.Ask("SELECT report FROM plays WHERE ended").find(GetCardIdentity().cardRefId), std::string::npos);
+
+    Restart();
+    Enter();
+    const ChartRecord& record = *GameData<CMusicRecordGameData>().GetChartRecord(87, 0);
+    EXPECT_EQ(GetPlayerInfo().name, "QUILL");
+    EXPECT_EQ(record.score1, 9500000u);
+    EXPECT_EQ(record.playCount1, 2u);
+    EXPECT_EQ(GetPlayerSettings().hiSpeed, 35);
+    EXPECT_EQ(GetPlayerSettings().drawAdjust, -4);
+    EXPECT_EQ(GetPlayerInfo().gamecoinPacket, 120u);
+    EXPECT_EQ(GetPlayerInfo().playCount, 1u);
+    EXPECT_EQ(GetPlayerParam(Param::ExtraStages), 2);
+}
+
+TEST_F(Requests, CountDaysAndBreakTheirChain) {
+    const struct {
+        int daysLater;
+        std::uint32_t today, chain;
+    } visits[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 0, 2}, {2, 0, 0}};
+    for (const auto& visit : visits) {
+        zel::SleepFor(visit.daysLater * 24h);
+        Enter();
+        EXPECT_EQ(GetPlayerInfo().todayCount, visit.today);
+        EXPECT_EQ(GetPlayerInfo().playChain, visit.chain);
+        ASSERT_TRUE(Save());
+    }
+    EXPECT_EQ(GetPlayerInfo().maxPlayChain, 3u);
+}
+
+TEST_F(Requests, KeepCardsApart) {
+    EXPECT_FALSE(Save());
+    EXPECT_FALSE(OrbinetSetRequestGameFrozen(kFreezeSeconds));
+    Enter(ServiceRig::kOtherCard, "OTHER");
+    Enter();
+    EXPECT_FALSE(Succeeds<COrbServGameLoad>(OrbinetSetRequestGameLoad("", ServiceRig::kOtherCard)));
+    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
+    ServiceRig::BecomeCabinet("second");
+    EXPECT_EQ(Freeze(kFreezeSeconds), FrozenReply::kRefused);
+    zel::SleepFor(std::chrono::seconds(kFreezeSeconds));
+    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
+    GetCardIdentity().cardRefId = "' OR 1 --";
+    EXPECT_FALSE(Save());
+}
+
+TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
+    Enter(ServiceRig::kOtherCard, "OTHER");
+    const std::string code = GetPlayerInfo().code;
+    Play(9900000);
+    ASSERT_TRUE(SaveMusic());
+    Enter();
+    Play(9100000, code);
+    ASSERT_TRUE(SaveMusic());
+    Enter();
+    ASSERT_EQ(GameData<CRivalGameData>().GetRivalCount(), 1);
+    EXPECT_EQ(GameData<CRivalGameData>().GetRivals()[0].GetRecord(87, 0).score, 9900000u);
+
+    service::Call page(
+        "game.qm6_hiscore",
+        service::Message().With("k@", ServiceRig::kClientKey).With("limit", 88).With("locid", "ELSEWHERE"));
+    ServiceRig::Await([&] { return page.Poll().has_value(); }, false);
+    const PropertyNode chart = PropertyNode(page.GetReply()).Find("sc/d");
+    EXPECT_EQ(chart.GetText("a_nm"), "OTHER");
+    EXPECT_FALSE(chart.Has("l_nm"));
+    EXPECT_EQ(chart.Get("avg_sc"), 9500000);
+}
+
+TEST_F(Requests, ChargeAResentPurchaseOnce) {
+    Enter();
+    const auto& reply = GetServiceRequest<COrbServGameBuy>().reply;
+    PurchaseRecord purchase{.earnedPackets = 250, .items = {{1, 5001, 1, 100}}};
+    ASSERT_TRUE(SucceedsOnResend<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
+    EXPECT_EQ(Sends("buy"), 2);
+    EXPECT_EQ(reply.packets, 150u);
+    purchase.earnedPackets = 0;
+    for (const int result : {0, 1}) {
+        ASSERT_TRUE(Succeeds<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
+        EXPECT_EQ(reply.result, result);
+        EXPECT_EQ(reply.packets, 50u);
+    }
+    EXPECT_EQ(rig.Ask("SELECT param FROM items WHERE id = 5001"), "2");
+
+    EXPECT_FALSE(GetServiceRequest(ServiceMethod::Buy).ReadNodes(Reply("<result>0</result>")));
+    purchase.items.resize(PurchaseRecord::kMaxItems + 1);
+    EXPECT_FALSE(OrbinetSetRequestGameBuy(purchase));
+}
+
+TEST_F(Requests, CapUnlockEnergyAtItsRequirement) {
+    sandbox.Put("/data/others/zevuzov_izod.xml", R"(<zevuzov_izod><entry id="1" energy="2700"/></zevuzov_izod>)");
+    Enter();
+    ASSERT_TRUE(GetPlayerItems().GrantItem(ItemType::BlasterEnergy, 1, 2750));
+    ASSERT_TRUE(Save());
+    Enter();
+    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::BlasterEnergy, 1), 2700u);
+}
+
+TEST_F(Requests, MatchCabinetsThatWaitOnOneMusic) {
+    const auto matching = MakeMatchingService();
+    const auto enter = [&](const std::string& cabinet, std::uint32_t music, std::uint16_t port) {
+        ServiceRig::BecomeCabinet(cabinet);
+        EXPECT_TRUE(Succeeds<COrbServGameEntryStart>(
+            matching->StartEntry({.p_num = 1, .p_rest = 3, .mid = music, .lip = {127, 0, 0, 2}, .port = port})));
+        return matching->GetAnswer();
+    };
+    const MatchAnswer host = enter("a", 87, 1);
+    EXPECT_TRUE(host.hosts.empty());
+    EXPECT_TRUE(enter("b", 90, 2).hosts.empty());
+    const MatchAnswer guest = enter("c", 87, 3);
+    ASSERT_EQ(guest.hosts.size(), 1u);
+    EXPECT_EQ(guest.hosts[0].port, 1);
+    EXPECT_EQ(guest.hosts[0].lip, (ZelAddress{127, 0, 0, 2}));
+
+    ServiceRig::BecomeCabinet("a");
+    matching->EndEntry(host.entryId);
+    ASSERT_TRUE(Succeeds<COrbServGameLounge>(OrbinetSetRequestGameLounge(0)));
+    EXPECT_EQ(GetServiceRequest<COrbServGameLounge>().reply.musicIds, std::vector<std::uint32_t>{90});
+    EXPECT_TRUE(enter("c", 87, 3).hosts.empty());
+}
+
+TEST_F(Requests, SaveEventsCoursesAndMixes) {
+    sandbox.Put("/data/service/service.xml",
+                "<service><registration><location><id>HERE</id></location></registration><pb>"
+                "<energy_per_play>70</energy_per_play><info><id>4</id><target_id>2</target_id>"
+                "<end_date>9000000000000</end_date><music><point>50</point></music></info></pb></service>");
+    Restart();
+    Enter();
+    GetPlayerInfo().rankingValues[7] = 1LL << 40;
+    GetPlayerInfo().weeklyMusics = {{.weekId = 2924, .musicId = 87, .exScore = 900, .playCount = 1}};
+    GetEventReplies() = {};
+    ASSERT_TRUE(Succeeds<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
+    EXPECT_EQ(GetEventReplies().rankings.at(0).value, 1LL << 40);
+    EXPECT_EQ(GetEventReplies().weeklyMusic.entries.at(0).rank, 1);
+
+    auto& energy = GetServiceRequest<COrbServGameSavePrismBreak>();
+    ASSERT_TRUE(Succeeds<COrbServGameSavePrismBreak>(energy.Enqueue({4, 70})));
+    EXPECT_EQ(energy.reply.after, 50);
+
+    CourseRecord course;
+    course.playId = CurrentPlayId();
+    for (const int medal : {2, 1}) {
+        course.medal = medal;
+        ASSERT_TRUE(Succeeds<COrbServGameSaveCourse>(OrbinetSetRequestGameSaveCourse(course)));
+    }
+    EXPECT_EQ(rig.Ask("SELECT plays || ' ' || medal FROM courses"), "1 2");
+
+    ASSERT_TRUE(Succeeds<COrbServGameSaveAutomation>(OrbinetSetRequestGameSaveAutomation({"mix", "{}"})));
+    EXPECT_EQ(GetServiceRequest<COrbServGameSaveAutomation>().reply.mixId, 1);
+    ASSERT_TRUE(
+        Succeeds<COrbServGameLoadAutomation>(OrbinetSetRequestGameLoadAutomation(rig.Ask("SELECT code FROM mixes"))));
+    EXPECT_NE(GetServiceRequest<COrbServGameLoadAutomation>().reply.result, 1);
+    ASSERT_TRUE(Succeeds<COrbServGameSaveRuvoLink>(OrbinetSetRequestGameSaveRuvoLink(4321)));
+    EXPECT_EQ(GetServiceRequest<COrbServGameSaveRuvoLink>().reply.size(), 12u);
+    ASSERT_TRUE(Succeeds<COrbServGameSaveHalgene>(OrbinetSetRequestGameSaveHalgene({.useTicket = true})));
+    EXPECT_NE(GetServiceRequest<COrbServGameSaveHalgene>().reply.result, 0);
+    EXPECT_TRUE(Succeeds<COrbServGameSaveMegamix>(OrbinetSetRequestGameSaveMegamix({})));
+    EXPECT_TRUE(
+        Succeeds<COrbServGameSaveCampaign>(OrbinetSetRequestGameSaveCampaign({.id = 1, .goods = {{{1, 2, 3}}}})));
+    EXPECT_TRUE(Succeeds<COrbServGamePlayStart>(GetServiceRequest<COrbServGamePlayStart>().Enqueue()));
+    EXPECT_GT(CurrentPlayId(), course.playId);
+
+    Enter();
+    EXPECT_EQ(GameData<CPrismBreakGameData>().FindTarget(2)->energy, 20);
+}
+
+TEST_F(Requests, GiveEachPrintOneIdAndListIt) {
+    struct Queue : IPrintReportSource {
+        std::vector<int> GetUnprintedCardIds() const override { return {}; }
+        void WritePrintRequest(PropertyNode request) const override {
+            request.Append("zedizoz_card").Put("index", 3).Put("card_id", 12).Put("status", status);
+        }
+        void ReadPrintReply(PropertyNode reply) override { ids.push_back(reply.Require("zedizoz_card/print_id")); }
+        void ReadPrintHistory(PropertyNode reply) override { card = reply.Get("zedizoz_card/history/card_id"); }
+        int status = 1;
+        int card = 0;
+        std::vector<int> ids;
+    } queue;
+    GetReportSources().prints = &queue;
+    Enter();
+    for (const int status : {1, 3, 1}) {
+        queue.status = status;
+        ASSERT_TRUE(Succeeds<COrbServGamePrint>(OrbinetSetRequestGamePrint()));
+    }
+    EXPECT_EQ(queue.ids, (std::vector{1, 1, 2}));
+    ASSERT_TRUE(Succeeds<COrbServGamePrintHistory>(OrbinetSetRequestGamePrintHistory()));
+    EXPECT_EQ(queue.card, 12);
+}
+
+TEST_F(Requests, ApplyTheCommandsOfEachCommonAnswer) {
+    const auto announce = [&](const std::string& entries) {
+        sandbox.Put("/data/service/extend.xml", "<extend>" + entries + "</extend>");
+        for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+            Frame();
+    };
+    const std::uint8_t version = GetMatchingVersion();
+    announce(
+        test::Xml("info", {{"extend_type", 12},
+                           {"param_str_1", ":createrbonus:1,5"},
+                           {"param_str_2", "staffbonus:1,2 [x]"},
+                           {"param_str_3", "blasterenergy:7"},
+                           {"param_str_4", "blasterstr:2," + std::string(600, 'a')},
+                           {"param_str_5", "ztcbonus:1, 2,3,4"}}) +
+        test::Xml("info", {{"extend_type", 6}, {"param_str_1", "ztc:7,101,102"}, {"param_str_2", "matchingver:300"}}));
+    EXPECT_EQ(GetExtendValues().creatorValue, 5);
+    EXPECT_EQ(GetExtendValues().staffValueA, 57);
+    EXPECT_EQ(GetExtendValues().blasterEnergyRate, 10);
+    EXPECT_EQ(GetExtendValues().finalistValue, 4);
+    EXPECT_EQ(GetEventTextSlot(2).size(), 510u);
+    EXPECT_EQ(GetMaxChampionshipCourseId(), 102);
+    announce("");
+    EXPECT_EQ(GetExtendValues().creatorValue, 20);
+    EXPECT_EQ(GetMaxChampionshipCourseId(), 0);
+    EXPECT_EQ(GetMatchingVersion(), 44);
+    SetMatchingVersion(version);
+}
+
+TEST_F(Requests, ReportWhatAPlayWasAndCost) {
+    CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    coin.coinRate = 2;
+    coin.lightStart = 2;
+    ApplyCoinSettings(coin);
+    GetReportSources().battle = this;
+    GetCreditState().gameMode = GameMode::ArenaBattle;
+    GetCreditState().finishedPlayCount = 4;
+    GetPlayerInfo().playStart = zel_time_now_msec() - 312500;
+    EXPECT_EQ(BuildPlayEndRecord().etc, "play_t:312,play_c:4,arena:3");
+    EXPECT_EQ(BuildPlayEndRecord().coinAmount, 99);
+    EXPECT_FALSE(ConfirmCredit(UlmPlayType::kLightStart));
+    EXPECT_EQ(GetCreditOption(UlmPlayType::kPremiumOption), kNoCreditOption);
+
+    GetCreditState().freeFirstPlayActive = true;
+    EXPECT_EQ(BuildPlayEndRecord().coinAmount, 0);
+    EXPECT_TRUE(ConfirmCredit(UlmPlayType::kLightStart));
+
+    CountPlayStart(StartType::SingleLight, GameMode::SingleBattle);
+    EXPECT_EQ(GetPlayerParam(Param::Counter(106)), 2);
+}
+
+TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
+    for (int frame = 0; frame < 100; ++frame) {
+        ReportCabinetStatus();
+        Frame();
+    }
+    EXPECT_EQ(Sends("shop"), 1);
+    const auto report = CZelProperty::Parse(rig.Ask("SELECT report FROM cabinets"));
+    EXPECT_TRUE(report.GetText("message/etc").starts_with("Moni:"));
+    EXPECT_EQ(report.GetText("message/setting/service_time"), "07:00-11:00,07:00-11:00,07:00-11:00");
+    EXPECT_EQ(GetGpuKind(std::vector<std::string>{"x", "PCI\\VEN_10DE&DEV_1F82&SUBSYS_3FCA1458"}), GpuKind::Gtx1650G);
+    EXPECT_EQ(GetClockSkewText(100, 160) + GetClockSkewText(100, 161), ",Time:161");
+}
+
+TEST(MegamixReport, GivesStarsByScoreAndGear) {
+    MegamixSummary battle;
+    battle.turns = {{87, 1, {{{500, 3}, {500, 3}}}}, {90, 2, {{{600, 1}, {500, 3}}}}, {90, 2, {{{0, 2}, {1, 0}}}}};
+    const MegamixRecord record = BuildMegamixRecord(battle, 4, 0, 1);
+    EXPECT_EQ(std::vector(record.star.begin(), record.star.begin() + 3), (std::vector<std::uint8_t>{8, 2, 0}));
+    EXPECT_EQ(record.result, MegamixRecord::Result::Won);
+    EXPECT_EQ(record.etc, "matchtype:4,playorder:-1");
+    EXPECT_EQ(BuildMegamixRecord(battle, 4, 1, 0).result, MegamixRecord::Result::Lost);
+}
+
+}  // namespace
