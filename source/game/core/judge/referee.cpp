@@ -125,12 +125,16 @@ JudgeResult NoteReferee::JudgeChipNote(Sheet& sheet) {
     if (button.presses.empty())
         return sheet.Decide(0, false);
 
-    // The press is spent even when it came too early, and cannot start a long note any more.
-    button.lastPress = 0.0f;
     while (!button.presses.empty()) {
         const float press = button.presses.front();
-        button.presses.erase(button.presses.begin());
-        if (const JudgeType type = TypeAt(point, press); IsJudged(type))
+        const JudgeType type = TypeAt(point, press);
+        // A press that came too early is spent, and cannot start a long note either. One that came after the last
+        // window is the next note's, just as it would be had a frame begun in between.
+        if (type != JudgeType::Miss) {
+            button.presses.erase(button.presses.begin());
+            button.lastPress = 0.0f;
+        }
+        if (IsJudged(type))
             return sheet.Record(0, type, press);
     }
     return {};
