@@ -20,6 +20,7 @@ public:
     bool ReadTracks(PropertyNode reply);
 
     bool HasTrack(MixKey key) const { return m_tracks.contains(key); }
+    bool HasAnyTrack() const { return !m_tracks.empty(); }
     /// Null when there is none.
     std::shared_ptr<const AutomaMusicData> GetTrack(MixKey key) const;
     /// The tracks that the service has picked out, ascending.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+// The achievements, from "/data/others/achievements.xml", and their conditions.
+
+enum class ConditionKind : std::uint32_t {
+    Never, Always, PlayedInPrefecture, GradeCount, MedalCount, ThreeStagesGrade, ThreeStagesMedal, LevelClearCount,
+    MusicPlayed, MusicChartResult, PlayerParamAtLeast, CurrencyAtLeast, ContestFolderCleared, SkillLevelObtained,
+    EditionPlayCount, ConsecutiveDays, ConsecutiveWeeks, PlaysInOneDay, SavedThreeAtOnce, MatchedWithFour,
+    RegionGroupComplete, AllPrefectures, SpecialDay, RatingClass, TotalPlayDays, ParadisePlayCount, ParadiseGenreOnly,
+    ParadiseMedal, ParadiseFasterMix, ParadiseSlowerMix, BlasterTargetCount, PhaseComplete, HexaEpisodeComplete,
+    MegamixPlayCount, ArenaPlayCount, SkillLevelHigherVariant, AdventurePlayed, AdventureMapCleared, AdventureLaps,
+    AdventureSquares, AdventureMissions,
+};
+
+struct ConditionRecord {
+    ConditionKind kind = ConditionKind::Never;
+    std::array<int, 4> params{};
+};
+
+/// Where the conditions that count charts look.
+enum class ConditionSource {
+    ChartRecords,
+    Tallies,  ///< The player's counters, as UpdatePlayerStatistics left them.
+};
+
+bool EvaluateCondition(const ConditionRecord& condition, ConditionSource source = ConditionSource::ChartRecords);
+
+struct AchievementInfo {
+    enum class Reward { Currency = 0, TitlePart = 1 };
+
+    int id = 0;
+    int grade = 0;  ///< The trophy, 0 to 2.
+    Reward rewardKind = Reward::Currency;
+    int rewardValue = 0;
+    int previousId = 0;  ///< The step before in its series; 0 or its own id for none.
+    ConditionRecord condition;
+    std::string text;  ///< Empty for an id that the data leaves out.
+};
+
+inline constexpr int kAchievementCount = 790;
+/// From here on they are about the adventure map, and are tested again after it.
+inline constexpr int kFirstLateAchievement = 762;
+
+/// By id. Any thread may read it.
+std::span<const AchievementInfo> AchievementInfoTable();
+const AchievementInfo* FindAchievementInfo(int id);
+
+/// Those from `firstId` on whose condition holds and that the player has not earned. It grants nothing.
+std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId = 0);

@@ -1,0 +1,218 @@
+#include "gamedata/progress/music_filters.h"
+
+#include <algorithm>
+
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_hiscore_game_data.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/rival_game_data.h"
+#include "gamedata/progress/music_folders.h"
+#include "gamedata/progress/profile_queries.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/grades.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/service/common_game_data.h"
+
+namespace {
+
+constexpr std::uint32_t kGradeMinimumScores[] = {0, 0, 6'500'000, 7'500'000, 8'700'000, 9'000'000, 9'300'000, 9'500'000, 9'700'000, 9'800'000, 9'900'000};
+constexpr std::uint32_t kAlmostGap = 10'000;
+constexpr std::uint32_t kAlmostPerfectWithChain = 9'985'000;
+constexpr std::uint32_t kAlmostPerfectWithoutChain = 9'995'000;
+
+constexpr int kDefaultFavouriteLimit = 100;
+constexpr ParamRun kFavourites{ParamRecord::FavouriteMusics};
+
+constexpr int kBattleDatabaseVersion = 20;
+constexpr int kPartDatabaseVersion = 12;
+
+const ITrackSourceCatalogue* g_trackSources = nullptr;
+
+const ChartRecord* FindAvailableRecord(int musicId, int chart) {
+    return IsChartAvailable(musicId, chart) ? GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart) : nullptr;
+}
+
+const ChartRecord* FindPlayedRecord(int musicId, int chart) {
+    const ChartRecord* record = FindAvailableRecord(musicId, chart);
+    return record && GetRecordBestClear(*record, RecordKind::BestOfTwo) != ClearType::None ? record : nullptr;
+}
+
+bool IsScoreTarget(int musicId, int chart, std::uint32_t other) {
+    const ChartRecord* record = FindPlayedRecord(musicId, chart);
+    const std::uint32_t own = record ? GetRecordBestScore(*record, RecordKind::BestOfTwo) : 0;
+    return record && other != 0 && own < kPerfectScore && own <= other;
+}
+
+bool IsExScoreTarget(int musicId, int chart, std::uint32_t other) {
+    const ChartRecord* record = FindPlayedRecord(musicId, chart);
+    return record && record->exScore1 != 0 && record->exScore1 <= other &&
+           std::cmp_not_equal(record->exScore1, FindMusic(musicId)->max_exscore[chart]);
+}
+
+std::uint32_t RivalResult(int musicId, int chart, int rival, std::uint32_t RivalScoreEntry::*field) {
+    std::uint32_t best = 0;
+    for (int index = 0; const RivalData& data : GameData<CRivalGameData>().GetRivals()) {
+        if (index++ == rival || rival == kBestRival)
+            best = std::max(best, data.GetRecord(musicId, chart).*field);
+    }
+    return best;
+}
+
+std::uint32_t SkillAverage(int musicId, int chart, auto averages) {
+    const HiscoreEntry* entry = GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
+    const int level = GetPlayerSkillLevel(GetPlayerInfo());
+    return entry && level >= 0 && level < HiscoreEntry::kLevelGroupCount ? (entry->*averages)[level] : 0;
+}
+
+bool Holds(const std::vector<int>& musicIds, int musicId) {
+    return std::ranges::count(musicIds, musicId) > 0;
+}
+
+}  // namespace
+
+bool IsLinkedRecordBetter(int musicId, int chart) {
+    const auto isBetterFor = [&](int folderId) { return IsLinkedRecordBetterFor(musicId, chart, folderId); };
+    return isBetterFor(FolderId::kCloudScore) || isBetterFor(FolderId::kCloudGrade) || isBetterFor(FolderId::kCloudClear) ||
+           (IsExScoreRuleActive() && isBetterFor(FolderId::kCloudExScore));
+}
+
+bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId) {
+    const ChartRecord* record = FindAvailableRecord(musicId, chart);
+    if (!record)
+        return false;
+    switch (folderId) {
+        case FolderId::kCloudScore: return record->score3 > GetRecordBestScore(*record, RecordKind::BestOfTwo);
+        case FolderId::kCloudGrade: return record->grade3 > GetRecordBestValue(*record, RecordKind::BestOfTwo);
+        case FolderId::kCloudClear: return record->clear3 > GetRecordBestClear(*record, RecordKind::BestOfTwo);
+        case FolderId::kCloudExScore: return record->exScore3 > record->exScore1;
+        default: return false;
+    }
+}
+
+bool IsRivalScoreAtLeastMine(int musicId, int chart, int rival) {
+    return IsScoreTarget(musicId, chart, RivalResult(musicId, chart, rival, &RivalScoreEntry::score));
+}
+
+bool IsRivalExScoreAtLeastMine(int musicId, int chart, int rival) {
+    return IsExScoreTarget(musicId, chart, RivalResult(musicId, chart, rival, &RivalScoreEntry::exScore));
+}
+
+bool IsSkillAverageScoreAtLeastMine(int musicId, int chart) {
+    return IsScoreTarget(musicId, chart, SkillAverage(musicId, chart, &HiscoreEntry::averageScoreByLevel));
+}
+
+bool IsSkillAverageExScoreAtLeastMine(int musicId, int chart) {
+    return IsExScoreTarget(musicId, chart, SkillAverage(musicId, chart, &HiscoreEntry::averageExScoreByLevel));
+}
+
+std::uint32_t GetGradeMinimumScore(ScoreGrade grade) {
+    const auto index = static_cast<std::size_t>(grade);
+    return index < std::size(kGradeMinimumScores) ? kGradeMinimumScores[index] : 0;
+}
+
+bool IsAlmostGrade(ScoreGrade grade, std::uint32_t score) {
+    return score < GetGradeMinimumScore(grade) && GetGradeMinimumScore(grade) - score < kAlmostGap;
+}
+
+bool IsAlmostHighGrade(std::uint32_t score) {
+    return IsAlmostGrade(ScoreGrade::S, score) || IsAlmostGrade(ScoreGrade::AAAPlus, score) || IsAlmostGrade(ScoreGrade::AAA, score);
+}
+
+bool IsAlmostPerfect(int musicId, int chart) {
+    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    if (!record)
+        return false;
+    const ClearType clear = GetRecordBestClear(*record, GetBestRecordKind());
+    return clear < ClearType::Perfect && GetRecordBestScore(*record, GetBestRecordKind()) >=
+               (clear == ClearType::UltimateChain ? kAlmostPerfectWithChain : kAlmostPerfectWithoutChain);
+}
+
+bool IsFavoriteMusic(int musicId) {
+    return IsMusicAvailable(FindMusic(musicId)) && PlayerParamListContains(kFavourites.record, musicId);
+}
+
+bool ToggleFavoriteMusic(int musicId) {
+    if (!IsMusicAvailable(FindMusic(musicId)) || IsLevelCapExempt(musicId) || musicId == kGeneratedMusicId)
+        return false;
+    if (IsFavoriteMusic(musicId)) {
+        for (int slot = 0; slot < kFavourites.count; ++slot) {
+            if (GetPlayerParam(kFavourites[slot]) == musicId)
+                SetPlayerParam(kFavourites[slot], 0);
+        }
+        return true;
+    }
+    const int limit = std::min(GetEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
+    for (int slot = 0; slot < limit; ++slot) {
+        if (const int held = GetPlayerParam(kFavourites[slot]); held == 0 || !IsMusicAvailable(FindMusic(held))) {
+            SetPlayerParam(kFavourites[slot], musicId);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsWeeklyMusic(int musicId) {
+    return std::ranges::count(GameData<CCommonGameData>().weeklyMusics, musicId, &WeeklyMusic::music_id) > 0;
+}
+
+bool IsNewArrivalMusic(int musicId) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    return IsMusicAvailable(music) && IsMusicInPeriod(*music);
+}
+
+bool IsBlasterEntryUnlockable(int blasterId) {
+    return std::ranges::any_of(GameData<CBlasterInfoGameData>().GetEntries(), [&](const BlasterEntry& entry) {
+        return std::cmp_equal(entry.id, blasterId) && entry.musicId != 0 && IsBlasterEntryChargeable(entry) &&
+               !IsBlasterChartUnlocked(entry);
+    });
+}
+
+bool HasChartLevel(int musicId, int chart) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    return music && IsChartLevel(GetChartLevel(*music, chart));
+}
+
+std::vector<int>& GetMatchingTargetMusics() {
+    static std::vector<int> musicIds;
+    return musicIds;
+}
+
+bool IsMatchingTargetMusic(int musicId) {
+    return !IsTimedOrBattleMode(CurrentGameMode()) && Holds(GetMatchingTargetMusics(), musicId);
+}
+
+std::vector<int>& GetExtraStageMusics() {
+    static std::vector<int> musicIds;
+    return musicIds;
+}
+
+bool IsExtraStageListMusic(int musicId) {
+    return Holds(GetExtraStageMusics(), musicId);
+}
+
+void SetTrackSourceCatalogue(const ITrackSourceCatalogue* catalogue) {
+    g_trackSources = catalogue;
+}
+
+bool IsAutomationUsableChart(int musicId, int chart) {
+    return g_trackSources && g_trackSources->IsUsableMusic(musicId, kBattleDatabaseVersion) && HasChartLevel(musicId, chart);
+}
+
+bool IsAutomationPartMusic(int musicId) {
+    using PartKind = ITrackSourceCatalogue::PartKind;
+    if (!g_trackSources || !IsMusicAvailable(FindMusic(musicId)) || !g_trackSources->IsUsableMusic(musicId, kPartDatabaseVersion))
+        return false;
+    const PartKind kind = g_trackSources->GetPartKind(musicId);
+    return kind == PartKind::Free || (kind == PartKind::ByItem && GetPlayerItems().GetItemParam(ItemType::MixDisc, musicId) >= 1);
+}
+
+RecordKind GetBestRecordKind() {
+    return IsCrossLinkOptionOn() ? RecordKind::BestOfAll : RecordKind::BestOfTwo;
+}
