@@ -2,6 +2,8 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
+#include "gamedata/progress/kelvance.h"
+#include "gamedata/progress/player_radar.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/player_queries.h"
@@ -69,12 +71,12 @@ int PlayContext::GetLevelCap(int skillLevel, int stageIndex) const {
     return ::GetLevelCap(skillLevel, stageIndex);
 }
 
-std::uint32_t PlayContext::CalcTrackKelvance(int, int, std::uint32_t, ScoreGrade, ClearType) const {
-    return 0;
+std::uint32_t PlayContext::CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade, ClearType clear) const {
+    return ::CalcTrackKelvance(musicId, chart, score, grade, clear);
 }
 
-RadarMap PlayContext::CalcChartRadarPoints(int, int, std::uint32_t, std::uint32_t) const {
-    return {};
+RadarMap PlayContext::CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const {
+    return PlayerRadarUtility::CalcChartRadar(musicId, chart, score, exScore);
 }
 
 void PlayContext::StoreChartUnlock(int musicId, int chart) {

@@ -10,7 +10,7 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/battle_facts.h"
+#include "gamedata/progress/mode_facts.h"
 #include "gamedata/progress/event_bonuses.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_record.h"

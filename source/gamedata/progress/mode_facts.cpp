@@ -1,0 +1,9 @@
+#include "gamedata/progress/mode_facts.h"
+
+BattleFacts GetBattleFacts() {
+    return {};
+}
+
+std::vector<AdventureMapFacts> GetAdventureMapFacts() {
+    return {};
+}
