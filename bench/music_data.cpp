@@ -5,6 +5,8 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/progress/achievements.h"
+#include "gamedata/progress/kelvance.h"
 #include "gamedata/rules/player_queries.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -61,7 +63,7 @@ public:
     ~FullCabinet() { DestroyGameDataRegistry(); }
 
 private:
-    test::Sandbox m_sandbox;
+    test::Sandbox m_sandbox{test::Sandbox::Data::Built};
     test::LogCapture m_log;
 };
 
@@ -87,5 +89,17 @@ void UpdateStatistics(benchmark::State& state) {
         UpdatePlayerStatistics();
 }
 BENCHMARK(UpdateStatistics)->Unit(benchmark::kMillisecond);
+
+void RateCountAndTestAchievements(benchmark::State& state) {
+    const FullCabinet cabinet;
+    for (std::uint32_t rating = 0; ChartRecord & record : GameData<CMusicRecordGameData>().GetChartRecords())
+        record.rating = ++rating % 400;
+    for (auto _ : state) {
+        UpdateBestKelvance();
+        UpdatePlayerStatistics();
+        benchmark::DoNotOptimize(FindNewAchievements(ConditionSource::ChartRecords));
+    }
+}
+BENCHMARK(RateCountAndTestAchievements)->Unit(benchmark::kMillisecond);
 
 }  // namespace

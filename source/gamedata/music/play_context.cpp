@@ -71,7 +71,8 @@ int PlayContext::GetLevelCap(int skillLevel, int stageIndex) const {
     return ::GetLevelCap(skillLevel, stageIndex);
 }
 
-std::uint32_t PlayContext::CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade, ClearType clear) const {
+std::uint32_t PlayContext::CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade,
+                                             ClearType clear) const {
     return ::CalcTrackKelvance(musicId, chart, score, grade, clear);
 }
 

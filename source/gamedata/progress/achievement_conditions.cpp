@@ -33,16 +33,18 @@ bool AnyStage(auto test) {
 }
 
 bool AllThreeStages(auto test) {
-    return GetStageResults().GetStageCount() == kFullCreditStages && std::ranges::all_of(GetStageResults().GetStages(), test);
+    return GetStageResults().GetStageCount() == kFullCreditStages &&
+           std::ranges::all_of(GetStageResults().GetStages(), test);
 }
 
 /// Whether every source music of some generated track passes `test(stage, music)`.
 bool AnyMixOf(auto test) {
     return AnyStage([&](const StageRecord& stage) {
-        return stage.generatedTrack && !stage.sourceCharts.empty() && std::ranges::all_of(stage.sourceCharts, [&](SourceChart source) {
-            const MusicInfoEntry* music = FindMusic(source.musicId);
-            return music && test(stage, *music);
-        });
+        return stage.generatedTrack && !stage.sourceCharts.empty() &&
+               std::ranges::all_of(stage.sourceCharts, [&](SourceChart source) {
+                   const MusicInfoEntry* music = FindMusic(source.musicId);
+                   return music && test(stage, *music);
+               });
     });
 }
 
@@ -54,7 +56,8 @@ bool ReachesWithThisPlay(std::uint32_t counter, int target) {
 bool HasSkillLevel(int skillType, int level) {
     const auto records = GameData<SkillAnalyzerGameData>().GetRecordDatabase(skillType);
     const SkillCourseRecord* record = records ? records->GetRecordOfCourse(CourseLookup::Summary, level) : nullptr;
-    return level >= 1 && level <= kHighestSkillLevel && record && record->GetBlock(SkillRecordKind::Current).IsCleared();
+    return level >= 1 && level <= kHighestSkillLevel && record &&
+           record->GetBlock(SkillRecordKind::Current).IsCleared();
 }
 
 bool IsMatchedWithFour(const StageRecord& stage) {
@@ -104,15 +107,21 @@ public:
             case MedalCount:
             case LevelClearCount: return Count(condition.kind, p0) >= p1;
             case ContestFolderCleared: return Count(condition.kind, p0) >= std::max(CountTaggedMusics(p0), p1);
-            case ThreeStagesGrade: return AllThreeStages([&](const StageRecord& s) { return s.grade >= ScoreGrade{first}; });
-            case ThreeStagesMedal: return AllThreeStages([&](const StageRecord& s) { return s.clearType >= ClearType{first}; });
+            case ThreeStagesGrade:
+                return AllThreeStages([&](const StageRecord& s) { return s.grade >= ScoreGrade{first}; });
+            case ThreeStagesMedal:
+                return AllThreeStages([&](const StageRecord& s) { return s.clearType >= ClearType{first}; });
             case MusicPlayed: return GetPlayCount(p0, p1) != 0;
             case MusicChartResult:
-                return Charts().Count({.charts = {.first = p1}, .minClear = ClearType{p2}, .minGrade = ScoreGrade{p3},
-                                       .musicIds = {p0}, .kind = RecordKind::Set1}) > 0;
+                return Charts().Count({.charts = {.first = p1},
+                                       .minClear = ClearType{p2},
+                                       .minGrade = ScoreGrade{p3},
+                                       .musicIds = {p0},
+                                       .kind = RecordKind::Set1}) > 0;
             case PlayerParamAtLeast: return GetPlayerParam({{p0, p1}, p2}) >= p3;
             case CurrencyAtLeast:
-                return (p0 == 0 || p0 == 1) && std::cmp_greater_equal(p0 == 0 ? player.gamecoinPacket : player.gamecoinBlock, p1);
+                return (p0 == 0 || p0 == 1) &&
+                       std::cmp_greater_equal(p0 == 0 ? player.gamecoinPacket : player.gamecoinBlock, p1);
             case SkillLevelObtained: return HasSkillLevel(0, p0) || HasSkillLevel(1, p0);
             case SkillLevelHigherVariant: return HasSkillLevel(1, p0);
             case EditionPlayCount: return ReachesWithThisPlay(player.playCount, p0);
@@ -120,28 +129,35 @@ public:
             case ConsecutiveWeeks: return ReachesWithThisPlay(player.weekChain, p0);
             case PlaysInOneDay: return ReachesWithThisPlay(player.todayCount, p0);
             case TotalPlayDays: return ReachesWithThisPlay(player.dayCount, p0);
-            case SavedThreeAtOnce: return AnyStage([](const StageRecord& s) { return CountSavedPartners(s) == kMaxPartners; });
+            case SavedThreeAtOnce:
+                return AnyStage([](const StageRecord& s) { return CountSavedPartners(s) == kMaxPartners; });
             case MatchedWithFour: return AnyStage(IsMatchedWithFour);
             case RegionGroupComplete: return IsRegionGroupComplete(p0);
             case AllPrefectures: return AreAllPrefecturesPlayed();
             case SpecialDay: return p0 >= 1 && p0 <= std::ssize(kSpecialDays) && IsEventEnabled(kSpecialDays[p0 - 1]);
-            case RatingClass: return p0 >= 0 && p0 <= kHighestRatingClass && std::cmp_greater_equal(player.kelvanceClass, p0);
+            case RatingClass:
+                return p0 >= 0 && p0 <= kHighestRatingClass && std::cmp_greater_equal(player.kelvanceClass, p0);
             case ParadisePlayCount: return GetPlayerParam(Param::GeneratedTrackPlays) >= p0;
             case ParadiseGenreOnly:
-                return AnyMixOf([&](const StageRecord&, const MusicInfoEntry& m) { return MatchesGenre(m.genre, first); });
+                return AnyMixOf(
+                    [&](const StageRecord&, const MusicInfoEntry& m) { return MatchesGenre(m.genre, first); });
             case ParadiseMedal:
-                return AnyStage([&](const StageRecord& s) { return s.generatedTrack && s.clearType >= ClearType{first}; });
+                return AnyStage(
+                    [&](const StageRecord& s) { return s.generatedTrack && s.clearType >= ClearType{first}; });
             case ParadiseFasterMix:
-                return AnyMixOf([](const StageRecord& s, const MusicInfoEntry& m) { return s.lowestTempo > m.bpm_max; });
+                return AnyMixOf(
+                    [](const StageRecord& s, const MusicInfoEntry& m) { return s.lowestTempo > m.bpm_max; });
             case ParadiseSlowerMix:
-                return AnyMixOf([](const StageRecord& s, const MusicInfoEntry& m) { return s.highestTempo < m.bpm_min; });
+                return AnyMixOf(
+                    [](const StageRecord& s, const MusicInfoEntry& m) { return s.highestTempo < m.bpm_min; });
             case BlasterTargetCount: return GetPlayerParam(Param::BlasterTargetsDefeated) >= p0;
             case PhaseComplete: return IsPhaseFullyUnlocked(p0);
             case HexaEpisodeComplete: return IsHexaEpisodeFullyUnlocked(p0);
             case MegamixPlayCount: return GetPlayerParam(Param::MegamixBattlesFinished) >= p0;
             case ArenaPlayCount: return GetPlayerParam(Param::ArenaBattlesFinished) >= p0;
             case AdventurePlayed:
-                return GetPlayerParam(Param::AdventurePlayCount) <= 0 && IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard;
+                return GetPlayerParam(Param::AdventurePlayCount) <= 0 && IsEventEnabled(EventSwitchId::PAWADV_ENABLE) &&
+                       player.hasCard;
             case AdventureMapCleared: return IsAdventureGroupCleared(p0);
             case AdventureLaps: return GetPlayerParam(Param::AdventureMapGoalCount(kLapMap)) >= p0;
             case AdventureSquares: return CountAdventureSquares() >= p0;
@@ -159,8 +175,10 @@ private:
         if (of < 0)
             return {};
         switch (kind) {
-            case ConditionKind::GradeCount: return of % 2 == 0 ? Param::ChartsWithGrade[(of - kFirstGrade) / 2] : ParamIndex{};
-            case ConditionKind::MedalCount: return Param::ChartsWithClearType[of - static_cast<int>(ClearType::Complete)];
+            case ConditionKind::GradeCount:
+                return of % 2 == 0 ? Param::ChartsWithGrade[(of - kFirstGrade) / 2] : ParamIndex{};
+            case ConditionKind::MedalCount:
+                return Param::ChartsWithClearType[of - static_cast<int>(ClearType::Complete)];
             case ConditionKind::LevelClearCount: return Param::ClearedChartsAtLevel[of];
             default: return Param::ClearedTaggedMusics[of - 1];
         }
@@ -170,7 +188,8 @@ private:
         switch (kind) {
             case ConditionKind::GradeCount: return Charts().Count({.minGrade = ScoreGrade{of}});
             case ConditionKind::MedalCount: return Charts().Count({.minClear = ClearType{of}});
-            case ConditionKind::LevelClearCount: return Charts().Count({.minClear = ClearType::Complete, .minLevel = of, .maxLevel = of});
+            case ConditionKind::LevelClearCount:
+                return Charts().Count({.minClear = ClearType::Complete, .minLevel = of, .maxLevel = of});
             default: return Charts().CountClearedTaggedMusics(of);
         }
     }
@@ -209,7 +228,8 @@ std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, 
     Evaluator evaluator(source);
     std::vector<const AchievementInfo*> found;
     for (const AchievementInfo& entry : AchievementInfoTable()) {
-        if (entry.id >= firstId && !GetPlayerItems().IsItemOwned(ItemType::Achievement, entry.id) && evaluator.Holds(entry.condition))
+        if (entry.id >= firstId && !GetPlayerItems().IsItemOwned(ItemType::Achievement, entry.id) &&
+            evaluator.Holds(entry.condition))
             found.push_back(&entry);
     }
     return found;

@@ -95,7 +95,8 @@ bool IsOwned(int cardId) {
 
 bool IsInGenerator(const AppealCardInfo& card, int generator) {
     const AppealCardDrawSetting setting = EffectiveSetting(card);
-    return setting.rarity != 0 && HasGenerator(setting.generatorBits, generator) && card.distributionDate <= GetCurrentDateNumber();
+    return setting.rarity != 0 && HasGenerator(setting.generatorBits, generator) &&
+           card.distributionDate <= GetCurrentDateNumber();
 }
 
 const std::vector<AppealCardInfo>& AllCards() {
@@ -116,7 +117,8 @@ std::optional<AppealCardDrawSetting> FindAppealCardDrawSetting(int cardId) {
     if (!card)
         return std::nullopt;
     for (const ExtendEntry* entry : DrawSettings()) {
-        for (const std::string* text : {&entry->param_str_2, &entry->param_str_3, &entry->param_str_4, &entry->param_str_5}) {
+        for (const std::string* text :
+             {&entry->param_str_2, &entry->param_str_3, &entry->param_str_4, &entry->param_str_5}) {
             if (const auto setting = FindInText(*text, *card))
                 return setting;
         }
@@ -138,9 +140,9 @@ bool HasPickupMarker(std::string_view text) {
 bool HasPickupAppealCard(int kind) {
     const int generator = GetStationDrawCatalogId(kind);
     return generator > 0 && std::ranges::any_of(AllCards(), [&](const AppealCardInfo& card) {
-        const auto setting = FindAppealCardDrawSetting(card.id);
-        return setting && HasGenerator(setting->generatorBits, generator);
-    });
+               const auto setting = FindAppealCardDrawSetting(card.id);
+               return setting && HasGenerator(setting->generatorBits, generator);
+           });
 }
 
 bool IsAppealCardUnowned(int cardId) {
@@ -190,7 +192,8 @@ std::optional<int> AppealCardDraw::DrawOne(int generator) {
     for (std::size_t step = 0; step < m_pool.size(); ++step) {
         m_cursor = (m_cursor + 1) % m_pool.size();
         const AppealCardInfo* card = FindCard(m_pool[m_cursor]);
-        if (card && IsInGenerator(*card, generator) && !(EffectiveSetting(*card).rarity == kUniqueRarity && IsOwned(card->id)))
+        if (card && IsInGenerator(*card, generator) &&
+            !(EffectiveSetting(*card).rarity == kUniqueRarity && IsOwned(card->id)))
             return card->id;
     }
     return std::nullopt;

@@ -15,8 +15,8 @@ bool IsLocked(const CatalogItem& item) {
 }
 
 bool IsNews(const CatalogEntry& entry) {
-    return entry.id != kNoMusic && entry.state != entry.previousState && entry.state >= CatalogState::ConditionPending &&
-           entry.state <= CatalogState::ConditionMet;
+    return entry.id != kNoMusic && entry.state != entry.previousState &&
+           entry.state >= CatalogState::ConditionPending && entry.state <= CatalogState::ConditionMet;
 }
 
 CatalogNews NewsOf(const CatalogEntry& entry) {
@@ -25,7 +25,8 @@ CatalogNews NewsOf(const CatalogEntry& entry) {
     news.shown = news.musicId != 0 && IsTableMusicId(news.musicId);
     for (int chart = 0; chart < kChartCount; ++chart) {
         const CatalogItem* item = entry.FindItem(news.musicId, chart);
-        news.charts[chart] = item && IsLocked(*item) && GetChartUnlockState(news.musicId, chart) != UnlockState::Unlocked;
+        news.charts[chart] =
+            item && IsLocked(*item) && GetChartUnlockState(news.musicId, chart) != UnlockState::Unlocked;
     }
     return news;
 }

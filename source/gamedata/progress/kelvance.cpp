@@ -48,7 +48,8 @@ void UpdateBestKelvance() {
     std::vector<RatedChart> best(Param::BestRating.count);
     for (int musicId = 0; musicId < kMusicIdCount; ++musicId) {
         for (int chart = 0; chart < kChartCount; ++chart) {
-            const auto rating = static_cast<int>(GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart)->rating);
+            const auto rating =
+                static_cast<int>(GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart)->rating);
             if (rating <= best.back().rating || !FindMusic(musicId))
                 continue;
             best.pop_back();

@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr std::uint32_t kGradeMinimumScores[] = {0, 0, 6'500'000, 7'500'000, 8'700'000, 9'000'000, 9'300'000, 9'500'000, 9'700'000, 9'800'000, 9'900'000};
+constexpr std::uint32_t kGradeMinimumScores[] = {0,         0,         6'500'000, 7'500'000, 8'700'000, 9'000'000,
+                                                 9'300'000, 9'500'000, 9'700'000, 9'800'000, 9'900'000};
 constexpr std::uint32_t kAlmostGap = 10'000;
 constexpr std::uint32_t kAlmostPerfectWithChain = 9'985'000;
 constexpr std::uint32_t kAlmostPerfectWithoutChain = 9'995'000;
@@ -79,8 +80,8 @@ bool Holds(const std::vector<int>& musicIds, int musicId) {
 
 bool IsLinkedRecordBetter(int musicId, int chart) {
     const auto isBetterFor = [&](int folderId) { return IsLinkedRecordBetterFor(musicId, chart, folderId); };
-    return isBetterFor(FolderId::kCloudScore) || isBetterFor(FolderId::kCloudGrade) || isBetterFor(FolderId::kCloudClear) ||
-           (IsExScoreRuleActive() && isBetterFor(FolderId::kCloudExScore));
+    return isBetterFor(FolderId::kCloudScore) || isBetterFor(FolderId::kCloudGrade) ||
+           isBetterFor(FolderId::kCloudClear) || (IsExScoreRuleActive() && isBetterFor(FolderId::kCloudExScore));
 }
 
 bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId) {
@@ -122,7 +123,8 @@ bool IsAlmostGrade(ScoreGrade grade, std::uint32_t score) {
 }
 
 bool IsAlmostHighGrade(std::uint32_t score) {
-    return IsAlmostGrade(ScoreGrade::S, score) || IsAlmostGrade(ScoreGrade::AAAPlus, score) || IsAlmostGrade(ScoreGrade::AAA, score);
+    return IsAlmostGrade(ScoreGrade::S, score) || IsAlmostGrade(ScoreGrade::AAAPlus, score) ||
+           IsAlmostGrade(ScoreGrade::AAA, score);
 }
 
 bool IsAlmostPerfect(int musicId, int chart) {
@@ -130,7 +132,8 @@ bool IsAlmostPerfect(int musicId, int chart) {
     if (!record)
         return false;
     const ClearType clear = GetRecordBestClear(*record, GetBestRecordKind());
-    return clear < ClearType::Perfect && GetRecordBestScore(*record, GetBestRecordKind()) >=
+    return clear < ClearType::Perfect &&
+           GetRecordBestScore(*record, GetBestRecordKind()) >=
                (clear == ClearType::UltimateChain ? kAlmostPerfectWithChain : kAlmostPerfectWithoutChain);
 }
 
@@ -148,7 +151,8 @@ bool ToggleFavoriteMusic(int musicId) {
         }
         return true;
     }
-    const int limit = std::min(GetEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
+    const int limit =
+        std::min(GetEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
     for (int slot = 0; slot < limit; ++slot) {
         if (const int held = GetPlayerParam(kFavourites[slot]); held == 0 || !IsMusicAvailable(FindMusic(held))) {
             SetPlayerParam(kFavourites[slot], musicId);
@@ -202,15 +206,18 @@ void SetTrackSourceCatalogue(const ITrackSourceCatalogue* catalogue) {
 }
 
 bool IsAutomationUsableChart(int musicId, int chart) {
-    return g_trackSources && g_trackSources->IsUsableMusic(musicId, kBattleDatabaseVersion) && HasChartLevel(musicId, chart);
+    return g_trackSources && g_trackSources->IsUsableMusic(musicId, kBattleDatabaseVersion) &&
+           HasChartLevel(musicId, chart);
 }
 
 bool IsAutomationPartMusic(int musicId) {
     using PartKind = ITrackSourceCatalogue::PartKind;
-    if (!g_trackSources || !IsMusicAvailable(FindMusic(musicId)) || !g_trackSources->IsUsableMusic(musicId, kPartDatabaseVersion))
+    if (!g_trackSources || !IsMusicAvailable(FindMusic(musicId)) ||
+        !g_trackSources->IsUsableMusic(musicId, kPartDatabaseVersion))
         return false;
     const PartKind kind = g_trackSources->GetPartKind(musicId);
-    return kind == PartKind::Free || (kind == PartKind::ByItem && GetPlayerItems().GetItemParam(ItemType::MixDisc, musicId) >= 1);
+    return kind == PartKind::Free ||
+           (kind == PartKind::ByItem && GetPlayerItems().GetItemParam(ItemType::MixDisc, musicId) >= 1);
 }
 
 RecordKind GetBestRecordKind() {

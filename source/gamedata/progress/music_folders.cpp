@@ -29,16 +29,47 @@ constexpr struct {
     int firstId;
     Kind kind;
 } kKinds[] = {
-    {0, Kind::All}, {1, Kind::Genre}, {10, Kind::TitleRow}, {20, Kind::Level}, {40, Kind::ClearMark}, {46, Kind::Grade},
-    {57, Kind::Version}, {63, Kind::Contest}, {100, Kind::KelvanceTarget}, {101, Kind::Special101},
-    {102, Kind::Special102}, {103, Kind::Favourite}, {104, Kind::Event}, {105, Kind::CloudLink}, {110, Kind::Rival},
-    {114, Kind::Special114}, {115, Kind::ZevuzovIzod}, {116, Kind::EventPhase}, {126, Kind::ZudaRozud},
-    {138, Kind::GeneratedTrack}, {144, Kind::None}, {145, Kind::ExtraTrack}, {146, Kind::ReleaseYear},
-    {157, Kind::MixSlot}, {158, Kind::Contest}, {159, Kind::ReleaseYear}, {160, Kind::Beginner},
-    {161, Kind::PlayerRadar}, {168, Kind::Contest}, {169, Kind::SkillLevel}, {182, Kind::Contest},
-    {183, Kind::ReleaseYear}, {184, Kind::Contest}, {185, Kind::EffectRadar}, {192, Kind::ZudaRozud},
-    {193, Kind::SkillAverage}, {194, Kind::Almost}, {200, Kind::RivalEx}, {204, Kind::SkillAverageEx},
-    {205, Kind::Weekly}, {206, Kind::None},
+    {0, Kind::All},
+    {1, Kind::Genre},
+    {10, Kind::TitleRow},
+    {20, Kind::Level},
+    {40, Kind::ClearMark},
+    {46, Kind::Grade},
+    {57, Kind::Version},
+    {63, Kind::Contest},
+    {100, Kind::KelvanceTarget},
+    {101, Kind::Special101},
+    {102, Kind::Special102},
+    {103, Kind::Favourite},
+    {104, Kind::Event},
+    {105, Kind::CloudLink},
+    {110, Kind::Rival},
+    {114, Kind::Special114},
+    {115, Kind::ZevuzovIzod},
+    {116, Kind::EventPhase},
+    {126, Kind::ZudaRozud},
+    {138, Kind::GeneratedTrack},
+    {144, Kind::None},
+    {145, Kind::ExtraTrack},
+    {146, Kind::ReleaseYear},
+    {157, Kind::MixSlot},
+    {158, Kind::Contest},
+    {159, Kind::ReleaseYear},
+    {160, Kind::Beginner},
+    {161, Kind::PlayerRadar},
+    {168, Kind::Contest},
+    {169, Kind::SkillLevel},
+    {182, Kind::Contest},
+    {183, Kind::ReleaseYear},
+    {184, Kind::Contest},
+    {185, Kind::EffectRadar},
+    {192, Kind::ZudaRozud},
+    {193, Kind::SkillAverage},
+    {194, Kind::Almost},
+    {200, Kind::RivalEx},
+    {204, Kind::SkillAverageEx},
+    {205, Kind::Weekly},
+    {206, Kind::None},
 };
 
 /// Phases up to this one open together, with the event value one below it; each later one has the next value.
@@ -63,11 +94,13 @@ bool IsOpenToCardPlayers(int id, Kind kind) {
         case Kind::SkillAverage: return IsEventEnabled(SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE);
         case Kind::SkillAverageEx: return IsExScoreRuleActive() && IsEventEnabled(SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE);
         case Kind::EventPhase:
-            return IsEventPhaseOpen(id == FolderId::kEventPhases ? GetCurrentEventPhase() : id - FolderId::kEventPhases);
+            return IsEventPhaseOpen(id == FolderId::kEventPhases ? GetCurrentEventPhase()
+                                                                 : id - FolderId::kEventPhases);
         case Kind::ZudaRozud:
             if (id == FolderId::kZudaRozudLast)
                 return IsZudaRozudCourseListed(kZudaRozudCourseCount - 1);
-            return IsZudaRozudCourseListed(id == FolderId::kZudaRozud ? GetLastOpenZudaRozudCourse() : GetZudaRozudFolderIndex(id));
+            return IsZudaRozudCourseListed(id == FolderId::kZudaRozud ? GetLastOpenZudaRozudCourse()
+                                                                      : GetZudaRozudFolderIndex(id));
         default: return true;
     }
 }
@@ -92,7 +125,8 @@ bool IsMusicFolderOpen(int id) {
         case Kind::Beginner: return IsEventEnabled(EventSwitchId::BEGINNER_MUSIC_FOLDER);
         case Kind::Weekly: return !GameData<CCommonGameData>().weeklyMusics.empty();
         case Kind::GeneratedTrack:
-            return id < kFirstMixIdFolder || (IsEventEnabled(EventSwitchId::MIXID_INPUT_ENABLE) &&
+            return id < kFirstMixIdFolder ||
+                   (IsEventEnabled(EventSwitchId::MIXID_INPUT_ENABLE) &&
                     (id != kReceivedTracksFolder || GameData<CAutomationTrackGameData>().HasAnyTrack()));
         case Kind::ClearMark:
         case Kind::Grade:
@@ -152,7 +186,8 @@ bool IsPhaseFullyUnlocked(int phase) {
     for (const UnlockFolderEntry& entry : GetUnlockFolderTable()) {
         if (entry.folderId != FolderId::kEventPhases + phase)
             continue;
-        if (GetChartUnlockState(entry.musicId, IsChartSlot(entry.chart) ? entry.chart : kChartExhaust) != UnlockState::Unlocked)
+        if (GetChartUnlockState(entry.musicId, IsChartSlot(entry.chart) ? entry.chart : kChartExhaust) !=
+            UnlockState::Unlocked)
             return false;
         ++songs;
     }

@@ -33,14 +33,16 @@ void FillSkill(PlayerDisplayData& data, const PlayerInfo& player) {
     data.skillType = player.skillType & 1;
     data.skillNameId = static_cast<std::uint8_t>(player.skillNameId);
     if (data.skillLevel != 0)
-        data.skillMedal = static_cast<std::uint8_t>(GetSkillAnalyzerSeasonValue(player.skillType, SkillRecordKind::Current));
+        data.skillMedal =
+            static_cast<std::uint8_t>(GetSkillAnalyzerSeasonValue(player.skillType, SkillRecordKind::Current));
 }
 
 void FillCrew(PlayerDisplayData& data) {
     const int crewId = GetSelectedCrewId();
     data.crewId = static_cast<std::uint8_t>(crewId);
     data.crewExp = static_cast<std::uint8_t>(GetPlayerItems().GetItemParam(ItemType::CrewExp, crewId));
-    if (const CrewData* crew = GetCrewData(crewId, kChosenCostume); crew && crew->costume >= 0 && crew->costume <= kLastCostume)
+    if (const CrewData* crew = GetCrewData(crewId, kChosenCostume);
+        crew && crew->costume >= 0 && crew->costume <= kLastCostume)
         data.crewCostume = static_cast<std::uint8_t>(crew->costume);
     for (int place = 0; std::uint8_t & support : data.supportCrews)
         support = static_cast<std::uint8_t>(GetPlayerParam(Param::SupportCrew[place++]));

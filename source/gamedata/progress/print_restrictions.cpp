@@ -32,7 +32,8 @@ bool IsJacketPrintRestricted(int musicId, int chart) {
 }
 
 PrintRestriction GetJacketPrintRestriction(std::span<const SourceChart> charts) {
-    const auto restricted = std::ranges::count_if(charts, [](SourceChart c) { return IsJacketPrintRestricted(c.musicId, c.difficulty); });
+    const auto restricted =
+        std::ranges::count_if(charts, [](SourceChart c) { return IsJacketPrintRestricted(c.musicId, c.difficulty); });
     if (charts.size() > kMostJackets || restricted == std::ssize(charts))
         return PrintRestriction::All;
     return restricted == 0 ? PrintRestriction::None : PrintRestriction::Some;

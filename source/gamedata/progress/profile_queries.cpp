@@ -24,7 +24,8 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kCloudRelations[] = {1, 3};
 
 /// By reason.
-constexpr int kShopPointsWithPass[] = {1000, 1200, 2000, 0, 2000, 0, 0, 0, 1000, 1200, 1000, 1200, 1200, 1000, 0, 0, 1000, 1000};
+constexpr int kShopPointsWithPass[] = {1000, 1200, 2000, 0,    2000, 0, 0, 0,    1000,
+                                       1200, 1000, 1200, 1200, 1000, 0, 0, 1000, 1000};
 constexpr int kShopPoints[] = {200, 240, 400, 0, 400, 0, 0, 0, 500, 600, 1000, 1200, 1200, 300, 0, 0, 500, 1000};
 
 bool IsWantedGoods(int goodsId) {
@@ -58,8 +59,9 @@ bool HasUnownedFactoryStock() {
 }
 
 bool HasUnownedFactoryGoods() {
-    return std::ranges::any_of(GameData<CCommonGameData>().factoryGoods,
-                               [](const FactoryGoods& goods) { return goods.stock_num > 0 && IsWantedGoods(goods.goods_id); });
+    return std::ranges::any_of(GameData<CCommonGameData>().factoryGoods, [](const FactoryGoods& goods) {
+        return goods.stock_num > 0 && IsWantedGoods(goods.goods_id);
+    });
 }
 
 bool IsBlasterStartAvailable(bool sessionActive) {
@@ -70,11 +72,13 @@ bool IsBlasterStartAvailable(bool sessionActive) {
 }
 
 bool IsCloudLinkUsable() {
-    return std::ranges::count(kCloudRelations, GetPlayerInfo().cloudRelation) > 0 && IsEventEnabled(EventSwitchId::CLOUD_LINK_ENABLE);
+    return std::ranges::count(kCloudRelations, GetPlayerInfo().cloudRelation) > 0 &&
+           IsEventEnabled(EventSwitchId::CLOUD_LINK_ENABLE);
 }
 
 bool IsCloudLinkUsableInMode() {
-    return IsCloudLinkUsable() && CurrentGameMode() != GameMode::SkillAnalyzer && CurrentGameMode() != GameMode::MegamixBattle;
+    return IsCloudLinkUsable() && CurrentGameMode() != GameMode::SkillAnalyzer &&
+           CurrentGameMode() != GameMode::MegamixBattle;
 }
 
 bool IsNewPlayDay(std::int64_t previousPlayTime, int hour) {
@@ -128,8 +132,12 @@ std::optional<PrismBreakSummary> GetPrismBreakEntry(int index) {
         return std::nullopt;
 
     const PrismBreakEnergy* energy = event.FindTarget(target.target_id);
-    PrismBreakSummary summary{.id = target.id, .targetId = target.target_id, .start = target.start, .end = target.end,
-                              .musicCount = static_cast<int>(target.musics.size()), .experience = target.exp,
+    PrismBreakSummary summary{.id = target.id,
+                              .targetId = target.target_id,
+                              .start = target.start,
+                              .end = target.end,
+                              .musicCount = static_cast<int>(target.musics.size()),
+                              .experience = target.exp,
                               .energy = energy ? energy->energy : 0};
     for (const auto& music : target.musics) {
         if (music.music_id != kNoMusic && !IsMusicAvailable(FindMusic(music.music_id)))
@@ -139,7 +147,8 @@ std::optional<PrismBreakSummary> GetPrismBreakEntry(int index) {
             summary.slots[music.no] = {music.music_id, music.point};
     }
     const auto next = std::ranges::find_if(summary.slots, [&](const PrismBreakSummary::Slot& slot) {
-        return summary.experience < summary.highestPoint ? slot.point > summary.experience : slot.point == summary.highestPoint;
+        return summary.experience < summary.highestPoint ? slot.point > summary.experience
+                                                         : slot.point == summary.highestPoint;
     });
     if (next != summary.slots.end())
         summary.nextMusicId = next->musicId;

@@ -10,8 +10,9 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/mode_facts.h"
 #include "gamedata/progress/event_bonuses.h"
+#include "gamedata/progress/mode_facts.h"
+#include "gamedata/service/extend_commands.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_record.h"
 #include "platform/text/characters.h"
@@ -51,7 +52,8 @@ std::int64_t RoundedUp(float value) {
 
 int SumOfSteps(std::span<const int> steps, auto previous, auto current) {
     const auto after = [&](auto mark) { return std::clamp<int>(static_cast<int>(mark), 0, std::ssize(steps) - 1) + 1; };
-    return std::accumulate(steps.begin() + std::min(after(previous), after(current)), steps.begin() + after(current), 0);
+    return std::accumulate(steps.begin() + std::min(after(previous), after(current)), steps.begin() + after(current),
+                           0);
 }
 
 ResultBonusId Counted(ResultBonusId forOne, int count) {
@@ -92,7 +94,9 @@ public:
     }
 
 private:
-    void Add(ResultBonusId id, std::int64_t value, std::string_view name = {}) { m_list.AddResultBonus(id, value, name); }
+    void Add(ResultBonusId id, std::int64_t value, std::string_view name = {}) {
+        m_list.AddResultBonus(id, value, name);
+    }
 
     int CountPartners(auto test) const {
         return static_cast<int>(std::ranges::count_if(m_partners, [&](const PartnerEntry* p) { return test(*p); }));
@@ -135,7 +139,8 @@ private:
         if (GetPlayerInfo().paidWithVorlix)
             Add(Vorlix, m_stageBonus / 10);
         if (IsSurgingRateGauge(m_stage.display.gaugeType))
-            Add(BlasterStage, Truncated(CalcBlasterStageRate(m_stage.progress, m_stage.effectiveGauge, m_stage.score) * 200));
+            Add(BlasterStage,
+                Truncated(CalcBlasterStageRate(m_stage.progress, m_stage.effectiveGauge, m_stage.score) * 200));
         AddCreatorsAndStaff();
         AddSpecialMusics({m_stage.musicId});
         if (CurrentGameMode() != GameMode::PremiumTime)
@@ -153,11 +158,11 @@ private:
     }
 
     void AddCreatorsAndStaff() {
-        const ResultBonusTuning& tuning = GetResultBonusTuning();
+        const ExtendValues& tuning = GetExtendValues();
         const int creators = CountHolders(kCreatorBits);
-        Add(Counted(CreatorMatching1, creators), std::int64_t{tuning.creator} * creators);
+        Add(Counted(CreatorMatching1, creators), std::int64_t{tuning.creatorValue} * creators);
         const int staff = CountHolders(kStaffBits);
-        for (const std::int64_t value : {tuning.staffA, tuning.staffB})
+        for (const std::int64_t value : {tuning.staffValueA, tuning.staffValueB})
             Add(StaffMatching, value * staff, NameWithCount(StaffMatching, staff));
     }
 
@@ -190,7 +195,8 @@ private:
 
     void AddShining() {
         const GaugeType gauge = m_stage.display.gaugeType;
-        if (gauge == GaugeType::Normal || gauge == GaugeType::Excessive || m_stage.clearType >= ClearType::UltimateChain)
+        if (gauge == GaugeType::Normal || gauge == GaugeType::Excessive ||
+            m_stage.clearType >= ClearType::UltimateChain)
             Add(ShiningComplete, SumOfSteps(kClearSteps, m_previousClear, m_stage.clearType));
         Add(ShiningGrade, SumOfSteps(kGradeSteps, m_previousGrade, m_stage.grade));
     }
@@ -222,21 +228,26 @@ private:
             if (IsChartSlot(p->difficulty))
                 points += CalcStageBonusPoints(LevelOf(p->difficulty), p->grade, p->gaugePercent * 0.01f);
             if (IsSurgingRateGauge(p->display.gaugeType))
-                blasterPoints += Truncated(CalcBlasterStageRate(p->progress, p->effectiveGaugePercent * 0.01f, p->score) * 30);
+                blasterPoints +=
+                    Truncated(CalcBlasterStageRate(p->progress, p->effectiveGaugePercent * 0.01f, p->score) * 30);
         }
         Add(OnlineMatching, RoundedUp(points * 0.5f));
         if (const int local = CountPartners([](const PartnerEntry& p) { return p.local; }); local > 0)
             Add(LocalMatching, 5 + 5 * local);
-        const int premium = CountPartners([](const PartnerEntry& p) { return p.display.gameMode == GameMode::Blaster; });
+        const int premium =
+            CountPartners([](const PartnerEntry& p) { return p.display.gameMode == GameMode::Blaster; });
         Add(Counted(PremiumBlasterMatching1, premium), 50 * premium);
-        const int blasters = CountPartners([](const PartnerEntry& p) { return IsSurgingRateGauge(p.display.gaugeType); });
+        const int blasters =
+            CountPartners([](const PartnerEntry& p) { return IsSurgingRateGauge(p.display.gaugeType); });
         Add(Counted(BlasterMatching1, blasters), blasterPoints);
 
-        const ResultBonusTuning& tuning = GetResultBonusTuning();
+        const ExtendValues& tuning = GetExtendValues();
         const int champions = CountHolders(kChampionBit);
         const int finalists = CountHolders(kFinalistBit);
-        Add(ChampionMatching, std::int64_t{tuning.champion} * champions, NameWithCount(ChampionMatching, champions));
-        Add(FinalistMatching, std::int64_t{tuning.finalist} * finalists, NameWithCount(FinalistMatching, finalists));
+        Add(ChampionMatching, std::int64_t{tuning.championValue} * champions,
+            NameWithCount(ChampionMatching, champions));
+        Add(FinalistMatching, std::int64_t{tuning.finalistValue} * finalists,
+            NameWithCount(FinalistMatching, finalists));
 
         const int saved = CountSavedPartners(m_stage);
         Add(Counted(Saved1, saved), 15 * saved);
@@ -261,11 +272,6 @@ void ResultBonusList::AddResultBonus(ResultBonusId id, std::int64_t value, std::
     total += lines.back().value;
 }
 
-ResultBonusTuning& GetResultBonusTuning() {
-    static ResultBonusTuning tuning;
-    return tuning;
-}
-
 ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, ClearType previousClear, ScoreGrade previousGrade) {
     return Breakdown(stage, previousClear, previousGrade).Build();
 }
@@ -275,7 +281,9 @@ int CountSavedPartners(const StageRecord& stage) {
         return p.memberId <= kLastMemberId && p.clearType < ClearType::Complete &&
                p.display.gaugeType == GaugeType::Normal && !p.excluded;
     };
-    return stage.clearType >= ClearType::Complete ? static_cast<int>(std::ranges::count_if(stage.GetPartners(), isSaved)) : 0;
+    return stage.clearType >= ClearType::Complete
+               ? static_cast<int>(std::ranges::count_if(stage.GetPartners(), isSaved))
+               : 0;
 }
 
 float CalcStageBonusPoints(int level, ScoreGrade grade, float gauge) {

@@ -53,17 +53,6 @@ struct ResultBonusList {
     int total = 0;
 };
 
-/// The values that the service may change; each common answer puts them back.
-struct ResultBonusTuning {
-    int creator = 20;
-    int staffA = 57;
-    int staffB = 30;
-    int champion = 50;
-    int finalist = 20;
-};
-
-ResultBonusTuning& GetResultBonusTuning();
-
 /// Also counts saved players and dramatic clears in the player's statistics, so call it once for a stage.
 ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, ClearType previousClear, ScoreGrade previousGrade);
 

@@ -31,7 +31,8 @@ void SelectSkillCourse(int courseId, int season, int skillType) {
 
 const SkillCourse* GetSelectedSkillCourse() {
     const PlayerInfo& player = GetPlayerInfo();
-    return GameData<CSkillAnalyzerCourseData>().FindCourse(player.selectedCourseSkillType, player.selectedCourseSeason, player.selectedCourseId);
+    return GameData<CSkillAnalyzerCourseData>().FindCourse(player.selectedCourseSkillType, player.selectedCourseSeason,
+                                                           player.selectedCourseId);
 }
 
 std::optional<GameMusicData> PrepareStagePlayData(int stage) {
@@ -42,7 +43,8 @@ std::optional<GameMusicData> PrepareStagePlayData(int stage) {
     const MusicInfoEntry* music = FindMusic(track.musicId);
     if (!music)
         return std::nullopt;
-    return SetupStagePlayData(*music, stage, track.chart, CurrentGameMode(), CurrentStartType(), course->matchingAssist, 0);
+    return SetupStagePlayData(*music, stage, track.chart, CurrentGameMode(), CurrentStartType(), course->matchingAssist,
+                              0);
 }
 
 void RaiseSkillCourseRecords(const CourseRecord& result) {

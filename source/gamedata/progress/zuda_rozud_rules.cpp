@@ -54,7 +54,8 @@ int GetZudaRozudEntryPoints(int entry, int difficulty) {
     return row ? row->GetHitPoints(difficulty).value_or(0) : 0;
 }
 
-int CalcZudaRozudPoints(int entry, int difficulty, int resultKind, int result, bool boosted, float rate, int bonusStep) {
+int CalcZudaRozudPoints(int entry, int difficulty, int resultKind, int result, bool boosted, float rate,
+                        int bonusStep) {
     const int total = GetZudaRozudEntryTotal(entry);
     if (total <= 0)
         return 0;
@@ -67,10 +68,12 @@ int CalcZudaRozudPoints(int entry, int difficulty, int resultKind, int result, b
     } else {
         if (!boosted)
             value = scaled(value, std::clamp(rate, 0.0f, 1.0f) * 0.1f);
-        value = scaled(value, resultKind >= 0 && resultKind < std::ssize(kKindFactors) ? kKindFactors[resultKind] : 1.0f);
+        value =
+            scaled(value, resultKind >= 0 && resultKind < std::ssize(kKindFactors) ? kKindFactors[resultKind] : 1.0f);
         value = scaled(value, Multiplier(GetZudaRozudEntry(entry)->course, boosted, bonusStep));
     }
-    const std::int64_t remaining = std::int64_t{limit} - GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, entry);
+    const std::int64_t remaining =
+        std::int64_t{limit} - GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, entry);
     return value <= remaining ? value : static_cast<int>(std::clamp<std::int64_t>(remaining, 0, total));
 }
 

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
-#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/achievements.h"
+#include "gamedata/progress/appeal_card_draw.h"
 #include "gamedata/progress/catalog_news.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
@@ -37,10 +39,13 @@ class Progress : public GameDataTest {
 protected:
     Progress() : GameDataTest(Sandbox::Data::Built) {
         const auto chart = [](const char* slot, int level) {
-            return Xml(slot, {{"difnum", level}, {"limited", 3}, {"price", -1}, {"max_exscore", 4000},
+            return Xml(slot, {{"difnum", level},
+                              {"limited", 3},
+                              {"price", -1},
+                              {"max_exscore", 4000},
                               {"radar", Xml({{"notes", 100}})}});
         };
-        std::string musics = MusicXml(kPricedMusic, "", ChartXml("novice", 3, 1, 500));
+        std::string musics = MusicXml(kPricedMusic, "", ChartXml("novice", 3, 2, 500));
         for (int id = 1; id <= kMusicCount; ++id)
             musics += MusicXml(id, "", chart("novice", 1) + chart("exhaust", 20));
         BootWithMusics(musics);
@@ -58,8 +63,11 @@ protected:
         return lines;
     }
 
-    StageRecord stage{.musicId = 1, .difficulty = kChartExhaust, .clearType = ClearType::Complete,
-                      .grade = ScoreGrade::S, .gauge = 1};
+    StageRecord stage{.musicId = 1,
+                      .difficulty = kChartExhaust,
+                      .clearType = ClearType::Complete,
+                      .grade = ScoreGrade::S,
+                      .gauge = 1};
 };
 
 }  // namespace
@@ -71,7 +79,8 @@ TEST_F(Progress, TheRatingIsTheSumOfTheBestFifty) {
         Record(id, kChartExhaust).rating = id <= 10 ? 100 : 460;
     UpdateBestKelvance();
     const PlayerInfo& player = GetPlayerInfo();
-    EXPECT_EQ(std::tuple(player.kelvanceTotal, player.kelvanceLevel, player.kelvanceClass), std::tuple(23000u, 39u, 9u));
+    EXPECT_EQ(std::tuple(player.kelvanceTotal, player.kelvanceLevel, player.kelvanceClass),
+              std::tuple(23000u, 39u, 9u));
     EXPECT_EQ(GetPlayerParam(Param::BestRatingChart[0]), 112);
     EXPECT_FALSE(IsChartInBestKelvance(10, kChartExhaust));
     EXPECT_EQ(GetKelvanceLevel(2499), 0u);
@@ -95,7 +104,8 @@ TEST_F(Progress, AStageEarnsItsBonuses) {
     EXPECT_THAT(Bonuses(), ElementsAre(Pair("STAGE BONUS", 84)));
     stage.clearType = ClearType::Perfect;
     EXPECT_THAT(Bonuses(ClearType::Crash, ScoreGrade::B),
-                ElementsAre(Pair("STAGE BONUS", 84), Pair("SHINING COMPLETE", 60), Pair("SHINING GRADE", 50), Pair("PERFECT UC", 50)));
+                ElementsAre(Pair("STAGE BONUS", 84), Pair("SHINING COMPLETE", 60), Pair("SHINING GRADE", 50),
+                            Pair("PERFECT UC", 50)));
     stage.gauge = 0.704f;
     EXPECT_THAT(Bonuses(), Contains(Pair("DRAMATIC GAUGE", 10)));
     stage.display.gaugeType = GaugeType::SurgingRateFirst;
@@ -107,15 +117,26 @@ TEST_F(Progress, AStageEarnsItsBonuses) {
 TEST_F(Progress, PartnersAndEventsAddTheirLines) {
     stage.partnerCount = 3;
     for (PartnerEntry& partner : stage.partners)
-        partner = {.memberId = 1, .creatorItemMask = 0x20, .difficulty = 99, .clearType = ClearType::Crash, .local = true};
+        partner = {
+            .memberId = 1, .creatorItemMask = 0x20, .difficulty = 99, .clearType = ClearType::Crash, .local = true};
     const auto event = [](int kind, int amount, const char* list) {
-        return Xml("info", {{"extend_id", amount}, {"extend_type", 3}, {"param_num_1", 4}, {"param_num_2", 0},
-                            {"param_num_3", amount}, {"param_num_4", kind}, {"param_num_5", 0}, {"param_str_1", ""},
-                            {"param_str_2", ""}, {"param_str_3", "FAIR"}, {"param_str_4", list}, {"param_str_5", ""}});
+        return Xml("info", {{"extend_id", amount},
+                            {"extend_type", 3},
+                            {"param_num_1", 4},
+                            {"param_num_2", 0},
+                            {"param_num_3", amount},
+                            {"param_num_4", kind},
+                            {"param_num_5", 0},
+                            {"param_str_1", ""},
+                            {"param_str_2", ""},
+                            {"param_str_3", "FAIR"},
+                            {"param_str_4", list},
+                            {"param_str_5", ""}});
     };
     GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", event(1, 7, "1-,2") + event(2, 5000, "11,1-")}})));
-    EXPECT_THAT(Bonuses(), ElementsAre(Pair("STAGE BONUS", 84), Pair("STAFF MATCHING x 3", 171), Pair("STAFF MATCHING x 3", 90),
-                                       Pair("FAIR", 7 + 42), Pair("LOCAL MATCHING", 20), Pair("SAVED x 3", 45)));
+    EXPECT_THAT(Bonuses(),
+                ElementsAre(Pair("STAGE BONUS", 84), Pair("STAFF MATCHING x 3", 171), Pair("STAFF MATCHING x 3", 90),
+                            Pair("FAIR", 7 + 42), Pair("LOCAL MATCHING", 20), Pair("SAVED x 3", 45)));
     EXPECT_EQ(GetPlayerParam(Param::SavedPlayers), 3);
     EXPECT_FALSE(IsEventMusic(1));
     EXPECT_TRUE(IsEventMusic(2) && IsMusicFolderOpen(FolderId::kEvent));
@@ -178,7 +199,8 @@ TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
     EXPECT_THAT(newIds(ConditionSource::Tallies), ElementsAre(1, kFirstPlay));
 
     EXPECT_EQ(FindAchievementInfo(2)->text, "Earn 10 clear medals");
-    EXPECT_EQ(std::pair(FindAchievementInfo(789)->rewardValue, FindAchievementInfo(789)->previousId), std::pair(10351, 789));
+    EXPECT_EQ(std::pair(FindAchievementInfo(789)->rewardValue, FindAchievementInfo(789)->previousId),
+              std::pair(10351, 789));
     EXPECT_FALSE(FindAchievementInfo(kAchievementCount));
     for (const AchievementInfo& entry : AchievementInfoTable()) {
         if (entry.rewardKind == AchievementInfo::Reward::TitlePart) {
@@ -198,6 +220,45 @@ TEST_F(Progress, AGuestHasADisplayRecord) {
     GetPlayerInfo().appealId = 9;
     GetPlayerInfo().radarSums[0] = 8'000'000;
     const PlayerDisplayData data = GetMyPlayerDisplayData();
-    EXPECT_EQ(std::tuple(data.name, data.code, data.location, data.appealCardId, data.crewId, data.titleParts[0], data.radar[0]),
+    EXPECT_EQ(std::tuple(data.name, data.code, data.location, data.appealCardId, data.crewId, data.titleParts[0],
+                         data.radar[0]),
               std::tuple("GUEST", "NOCARD", " ", 5001, 113, 10001u, 2000));
+}
+
+TEST_F(Progress, CardsAreDrawnByTheServicesSettings) {
+    const auto& cards = GameData<CAppealCardInfoGameData>().GetDefaultList();
+    const auto id = [&](int index) { return std::to_string(cards[index].id); };
+    const auto announce = [&](const std::string& text) {
+        GameData<CExtendGameData>().Reset();
+        GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", Xml("info", {{"extend_id", 1},
+                                                                                  {"extend_type", 2},
+                                                                                  {"param_num_1", 1},
+                                                                                  {"param_num_2", 0},
+                                                                                  {"param_num_3", 0},
+                                                                                  {"param_num_4", 0},
+                                                                                  {"param_num_5", 0},
+                                                                                  {"param_str_1", ""},
+                                                                                  {"param_str_2", text},
+                                                                                  {"param_str_3", "0@1-65535"},
+                                                                                  {"param_str_4", ""},
+                                                                                  {"param_str_5", ""}})}})));
+    };
+    AppealCardDraw draw;
+    announce("5:3/8@" + id(1) + ",99999999999:" + id(2) + "-" + id(2));
+    EXPECT_EQ(GetAppealCardDrawWeight(cards[1].id), 5u);
+    EXPECT_EQ(GetAppealCardDrawWeight(cards[2].id), 10000u);
+    EXPECT_TRUE(HasPickupAppealCard(4) && !HasPickupAppealCard(0));
+
+    announce("5:3/8@" + id(1) + "," + id(2));
+    draw.RefreshAppealCardDrawCounts();
+    draw.DrawAppealCards(4, 2, false);
+    EXPECT_THAT(draw.GetDrawnCards(), testing::UnorderedElementsAre(cards[1].id, cards[2].id));
+    EXPECT_EQ(draw.GetDrawnAppealCard(-1), draw.GetDrawnCards().back());
+
+    // A card of the highest rarity is not drawn again, so nothing qualifies.
+    announce("6/8@" + id(1));
+    GetPlayerItems().AddAppealCard(cards[1].id);
+    draw.RefreshAppealCardDrawCounts();
+    draw.DrawAppealCards(4, 1, true);
+    EXPECT_THAT(draw.GetDrawnCards(), ElementsAre(0));
 }

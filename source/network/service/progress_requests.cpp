@@ -1,0 +1,61 @@
+#include "network/service/progress_requests.h"
+
+#include "gamedata/course/course_result.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/progress/appeal_card_draw.h"
+#include "gamedata/progress/skill_course.h"
+#include "gamedata/rules/appeal_cards.h"
+#include "network/service/event_requests.h"
+#include "network/service/trade_requests.h"
+
+namespace {
+
+constexpr int kBought = 0;
+constexpr int kRefused = 1;
+
+}  // namespace
+
+bool UpdateSkillCourseRecords() {
+    if (CurrentGameMode() != GameMode::SkillAnalyzer)
+        return false;
+    const CourseRecord result = BuildCourseRecord();
+    if (!GetPlayerInfo().hasCard)
+        OrbinetSetRequestGameSaveCourse(result);
+    RaiseSkillCourseRecords(result);
+    return true;
+}
+
+PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> cardIds, int required) {
+    if (cardIds.empty() || std::ssize(cardIds) < required || cardIds.size() > PurchaseRecord::kMaxItems)
+        return PurchaseState::None;
+    PlayerInfo& player = GetPlayerInfo();
+    const std::uint32_t price = GetStationDrawPrice(kind);
+    if (!player.hasCard) {
+        player.earnedGamecoinPacket -= static_cast<int>(price * cardIds.size());
+        player.gamecoinPacket = std::max(player.earnedGamecoinPacket, 0);
+        return PurchaseState::Done;
+    }
+
+    PurchaseRecord purchase{
+        .catalogType = kStationCatalogType,
+        .catalogId = static_cast<std::uint32_t>(std::max(GetStationDrawCatalogId(kind), GetStationDrawCatalogId(0))),
+        .earnedPackets = player.earnedGamecoinPacket};
+    for (const int cardId : cardIds) {
+        purchase.items.push_back({static_cast<std::uint32_t>(ItemType::AppealCard),
+                                  static_cast<std::uint32_t>(NormalizeAppealCardId(cardId)), 1, price});
+    }
+    return OrbinetSetRequestGameBuy(purchase) ? PurchaseState::Sent : PurchaseState::Failed;
+}
+
+PurchaseState PollAppealCardPurchase() {
+    const auto& buy = GetServiceRequest<COrbServGameBuy>();
+    if (buy.IsPending())
+        return PurchaseState::Sent;
+    if (!buy.HasSucceeded() || (buy.reply.result != kBought && buy.reply.result != kRefused))
+        return PurchaseState::Failed;
+    GetPlayerInfo().gamecoinPacket = buy.reply.packets;
+    GetPlayerInfo().earnedGamecoinPacket = 0;
+    return buy.reply.result == kBought ? PurchaseState::Done : PurchaseState::Refused;
+}
