@@ -8,7 +8,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-// FFmpeg's objects with owners. Only for sources of the host layer.
+// FFmpeg's objects with owners. Only for sources of the host layer and the tools.
 
 namespace audio {
 

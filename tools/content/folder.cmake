@@ -1,2 +1,2 @@
-set(packages pugixml libcrypto fontconfig librsvg-2.0 cairo libzip libpng)
-set(uses "")
+set(packages pugixml libcrypto fontconfig librsvg-2.0 cairo libzip libpng libavcodec libavformat libavutil)
+set(uses chart platform)

@@ -1,11 +1,15 @@
 #include "tools/content/kinds.h"
 
+#include "tools/content/banks/banks.h"
+#include "tools/content/charts/charts.h"
 #include "tools/content/fonts/fonts.h"
 #include "tools/content/fonts/picture_glyphs.h"
 #include "tools/content/graphics/packages.h"
 #include "tools/content/graphics/pictures.h"
+#include "tools/content/jackets/jackets.h"
 #include "tools/content/names/word_lists.h"
 #include "tools/content/tables/tables.h"
+#include "tools/content/tracks/tracks.h"
 
 namespace content {
 
@@ -16,6 +20,10 @@ std::span<const SourceKind> SourceKinds() {
         {"tools/content/fonts", PlanPictureGlyphs},
         {"tools/content/names", PlanWordLists},
         {"tools/content/graphics", PlanPictures},
+        {"tools/content/banks", PlanBanks},
+        {"tools/content/tracks", PlanTracks},
+        {"tools/content/charts", PlanCharts},
+        {"tools/content/jackets", PlanJackets},
         // Last, because it fills in the packages that nothing else makes.
         {"tools/content/graphics", PlanPackages},
     };

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace content {
+
+enum Hand : int { kLeft, kRight };
+inline constexpr Hand kHands[] = {kLeft, kRight};
+
+constexpr Hand Other(Hand hand) {
+    return hand == kLeft ? kRight : kLeft;
+}
+
+/// From left to right, as the chart's tracks are.
+enum Lane : int { kFxL, kBtA, kBtB, kBtC, kBtD, kFxR };
+inline constexpr int kLaneCount = 6;
+
+constexpr Hand HandOf(Lane lane) {
+    return lane <= kBtB ? kLeft : kRight;
+}
+constexpr Lane Mirrored(Lane lane) {
+    return static_cast<Lane>(kFxR - lane);
+}
+/// The hand's counterpart of a lane of the left hand.
+constexpr Lane OnSide(Hand hand, Lane leftLane) {
+    return hand == kLeft ? leftLane : Mirrored(leftLane);
+}
+constexpr bool IsFx(Lane lane) {
+    return lane == kFxL || lane == kFxR;
+}
+
+/// The chart file counts the effects of FX holds from here.
+inline constexpr int kFirstEffectNumber = 2;
+
+struct Button {
+    int tick = 0;
+    int length = 0;  ///< 0 for a chip.
+    Lane lane = kBtA;
+    int effect = 0;  ///< An FX hold's effect or an FX chip's sample, as the chart file counts them.
+};
+
+/// Two corners at one tick make a slam.
+struct Corner {
+    int tick = 0;
+    double place = 0;  ///< From the left edge, 0, to the right, 1.
+    int spin = 0;
+};
+
+struct Laser {
+    Hand hand = kLeft;
+    std::vector<Corner> corners;
+    bool isWide = false;
+    int filter = 0;
+    std::optional<int> drivenEffect;  ///< The FX effect that the knob plays in place of a filter.
+};
+
+/// A row of camera or lane movement.
+struct Control {
+    int tick = 0;
+    int length = 0;
+    std::string name;
+    std::string values;
+};
+
+struct Chart {
+    std::vector<Button> buttons;  ///< By tick.
+    std::vector<Laser> lasers;    ///< By their first tick.
+    std::vector<Control> controls;
+    bool stopsInBreaks = false;
+};
+
+}  // namespace content

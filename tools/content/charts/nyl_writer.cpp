@@ -1,0 +1,169 @@
+#include "tools/content/charts/nyl_writer.h"
+
+#include <algorithm>
+
+#include "platform/text/format.h"
+#include "tools/content/frame/text.h"
+
+namespace content {
+namespace {
+
+constexpr int kFormatVersion = 12;
+constexpr int kLinearRamp = 2;
+enum RangeKey { kNormalRange = 1, kWideRange = 2 };
+enum CornerKind { kMiddleCorner = 0, kFirstCorner = 1, kLastCorner = 2 };
+
+std::string Joined(const std::string& text, const char* separator) {
+    std::string joined;
+    for (const std::string& word : Words(text))
+        joined += (joined.empty() ? "" : separator) + word;
+    return joined;
+}
+
+class NylWriter {
+public:
+    NylWriter(const Chart& chart, const Score& score, const Vocabulary& vocabulary)
+        : m_chart(chart), m_score(score), m_vocabulary(vocabulary) {}
+
+    std::string Write() {
+        AddSection("FORMAT VERSION", FormatString("%d\n", kFormatVersion));
+        AddSection("BEAT INFO", Meters());
+        AddSection("BPM INFO", Tempos());
+        AddSection("TILT MODE INFO", Position(0) + "\t0\n");
+        AddSection("END POSITION", Position(m_score.EndTick()) + "\n");
+        AddEffects();
+        AddSection("TRACK1", Lasers(kLeft));
+        for (int lane = 0; lane < kLaneCount; ++lane)
+            AddSection("TRACK" + std::to_string(lane + 2), Buttons(static_cast<Lane>(lane)));
+        AddSection("TRACK8", Lasers(kRight));
+        AddSection("TRACK AUTO TAB", DrivenEffects());
+        AddSection("SPCONTROLER", Controls());
+        return std::move(m_text);
+    }
+
+private:
+    void AddSection(const std::string& name, const std::string& rows) {
+        m_text += "#" + name + "\n" + rows + "#END\n\n";
+    }
+
+    std::string Position(int tick) const {
+        const Section& section = m_score.SectionAt(tick);
+        const int inSection = tick - section.startTick;
+        const int inBar = inSection % section.BarTicks();
+        const int beatTicks = section.BarTicks() / section.beatsPerBar;
+        return FormatString("%03d,%02d,%02d", section.firstBar + inSection / section.BarTicks() + 1,
+                            inBar / beatTicks + 1, inBar % beatTicks);
+    }
+
+    /// Adds a row unless it says what the one before it said.
+    void AddChange(std::string& rows, int tick, const std::string& values) const {
+        const std::string columns = "\t" + values + "\n";
+        if (!rows.ends_with(columns))
+            rows += Position(tick) + columns;
+    }
+
+    std::string Meters() const {
+        std::string rows;
+        for (const Section& section : m_score.sections)
+            AddChange(rows, section.startTick, FormatString("%d\t%d", section.beatsPerBar, section.beatUnit));
+        return rows;
+    }
+
+    std::string Tempos() const {
+        std::string rows;
+        for (const Section& section : m_score.sections) {
+            AddChange(rows, section.startTick, FormatString("%.4f\t4", section.tempo));
+            // The lanes run again for the second half of the break, so that the next notes are seen to come.
+            if (m_chart.stopsInBreaks && section.breakTicks > 0) {
+                AddChange(rows, section.EndTick() - section.breakTicks, FormatString("%.4f\t4-", section.tempo));
+                AddChange(rows, section.EndTick() - section.breakTicks / 2, FormatString("%.4f\t4", section.tempo));
+            }
+        }
+        return rows;
+    }
+
+    void AddEffects() {
+        std::string filters, effects, knobs;
+        for (const Element& filter : m_vocabulary.filters)
+            filters += Joined(filter.text, ",\t") + "\n";
+        // Every effect has two slots, of which the second stays empty.
+        for (size_t i = 0; i < m_vocabulary.effects.size(); ++i) {
+            const Element& effect = m_vocabulary.effects[i];
+            effects += Joined(effect.text, ",\t") + "\n0\n";
+            for (const std::string& knob : {effect.Get("knob", "0 0 0"), std::string("0 0 0")})
+                knobs += Joined(std::to_string(i) + " " + knob, ",\t") + "\n";
+        }
+        AddSection("TAB EFFECT INFO", filters);
+        AddSection("FXBUTTON EFFECT INFO", effects);
+        AddSection("TAB PARAM ASSIGN INFO", knobs);
+    }
+
+    std::string Lasers(Hand hand) const {
+        const int drivingFilter = static_cast<int>(m_vocabulary.filters.size()) + 1;
+        std::string rows;
+        for (const Laser& laser : m_chart.lasers) {
+            if (laser.hand != hand)
+                continue;
+            for (const Corner& corner : laser.corners) {
+                const CornerKind kind = &corner == &laser.corners.front()  ? kFirstCorner
+                                        : &corner == &laser.corners.back() ? kLastCorner
+                                                                           : kMiddleCorner;
+                rows +=
+                    Position(corner.tick) + FormatString("\t%.6f\t%d\t%d\t%d\t%d\t0\t0\t0\n", corner.place, kind,
+                                                         corner.spin, laser.drivenEffect ? drivingFilter : laser.filter,
+                                                         laser.isWide ? kWideRange : kNormalRange);
+            }
+        }
+        return rows;
+    }
+
+    std::string Row(const Button& button) const {
+        return Position(button.tick) + FormatString("\t%d\t%d\n", button.length, button.effect);
+    }
+
+    std::string Buttons(Lane lane) const {
+        std::string rows;
+        for (const Button& button : m_chart.buttons) {
+            if (button.lane == lane)
+                rows += Row(button);
+        }
+        return rows;
+    }
+
+    std::string DrivenEffects() const {
+        std::string rows;
+        for (const Laser& laser : m_chart.lasers) {
+            const int start = laser.corners.front().tick;
+            if (laser.drivenEffect)
+                rows += Row({start, laser.corners.back().tick - start, kFxL, kFirstEffectNumber + *laser.drivenEffect});
+        }
+        return rows;
+    }
+
+    std::string Controls() const {
+        // The widths of the two range keys.
+        std::vector<Control> controls = {{0, 0, "AIRL_ScaX", "0 1 0 0"}, {0, 0, "AIRR_ScaX", "0 2 0 0"}};
+        controls.insert(controls.end(), m_chart.controls.begin(), m_chart.controls.end());
+        std::ranges::stable_sort(controls, {}, &Control::tick);
+        std::string rows;
+        for (const Control& control : controls) {
+            rows += Position(control.tick) +
+                    FormatString("\t%s\t%d\t%d\t", control.name.c_str(), kLinearRamp, control.length) +
+                    Joined(control.values, "\t") + "\n";
+        }
+        return rows;
+    }
+
+    const Chart& m_chart;
+    const Score& m_score;
+    const Vocabulary& m_vocabulary;
+    std::string m_text;
+};
+
+}  // namespace
+
+std::string WriteNyl(const Chart& chart, const Score& score, const Vocabulary& vocabulary) {
+    return NylWriter(chart, score, vocabulary).Write();
+}
+
+}  // namespace content

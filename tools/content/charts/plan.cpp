@@ -1,0 +1,105 @@
+#include "tools/content/charts/plan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "tools/content/frame/text.h"
+
+namespace content {
+namespace {
+
+constexpr char kVocabulary[] = "music/charting.xml";
+
+const std::map<std::string, Figure> kFigures = {
+    {"rest", Figure::Rest},   {"chips", Figure::Chips}, {"taps", Figure::Taps},   {"tune", Figure::Tune},
+    {"beat", Figure::Beat},   {"run", Figure::Run},     {"holds", Figure::Holds}, {"fx", Figure::Fx},
+    {"sweep", Figure::Sweep}, {"trace", Figure::Trace}, {"slam", Figure::Slam},   {"saw", Figure::Saw},
+    {"twin", Figure::Twin},   {"cross", Figure::Cross},
+};
+
+/// As the chart file numbers them.
+const std::map<std::string, int> kSpins = {{"spin", 2}, {"swing", 5}};
+
+std::optional<int> IndexOf(const std::vector<Element>& elements, const std::string& name) {
+    const auto found = std::ranges::find_if(elements, [&](const Element& each) { return each.Get("name") == name; });
+    return found == elements.end() ? std::nullopt : std::optional(static_cast<int>(found - elements.begin()));
+}
+
+/// A word such as "twin+wide+lowpass+2". Gives the number of bars that it names, if any.
+std::optional<int> ReadFigure(const std::string& word, const Element& element, const Vocabulary& vocabulary,
+                              Passage& passage) {
+    const std::vector<std::string> terms = Split(word, '+');
+    if (!kFigures.contains(terms[0]))
+        element.Fail("there is no figure called " + terms[0]);
+    passage.figure = kFigures.at(terms[0]);
+
+    std::optional<int> bars;
+    for (const std::string& term : std::span(terms).subspan(1)) {
+        if (const auto number = ToNumber(term); number >= 1)
+            bars = static_cast<int>(*number);
+        else if (term == "wide")
+            passage.isWide = true;
+        else if (kSpins.contains(term))
+            passage.spin = kSpins.at(term);
+        else if (const auto filter = IndexOf(vocabulary.filters, term))
+            passage.filter = filter;
+        else if (const auto effect = IndexOf(vocabulary.effects, term))
+            passage.effect = effect;
+        else
+            element.Fail("\"" + term + "\" means nothing in " + word);
+    }
+    if (passage.figure == Figure::Fx && !passage.effect)
+        element.Fail("fx needs an effect, as in fx+gate");
+    return bars;
+}
+
+void AddSection(ChartPlan& plan, const Section& section, const Element& element, const Vocabulary& vocabulary) {
+    constexpr int kUsualBars = 2;
+    element.Allow({"name energy moves"});
+    int tick = section.startTick;
+    for (const std::string& word : Words(element.text)) {
+        // A section that borrows another's figures plays them with the hands swapped.
+        Passage passage{
+            .from = tick, .energy = element.Number("energy", 1), .isMirrored = element.Get("name") != section.name};
+        tick += ReadFigure(word, element, vocabulary, passage).value_or(kUsualBars) * section.BarTicks();
+        passage.to = std::min(tick, section.EndTick() - section.breakTicks);
+        plan.passages.push_back(passage);
+    }
+    if (tick != section.EndTick())
+        element.Fail("its figures must fill the " + std::to_string(section.bars) + " bars of " + section.name);
+
+    for (const std::string& name : Words(element.Get("moves", ""))) {
+        const auto move = IndexOf(vocabulary.moves, name);
+        if (!move)
+            element.Fail("there is no move called " + name);
+        plan.stagings.push_back({&section, &vocabulary.moves[*move]});
+    }
+}
+
+}  // namespace
+
+Vocabulary::Vocabulary(Job& job) {
+    for (const Element& element : ParseXml(job.Read(kVocabulary), kVocabulary).children) {
+        if (element.tag != "filter" && element.tag != "effect" && element.tag != "move")
+            element.Fail("expected <filter>, <effect> or <move>");
+        (element.tag == "filter" ? filters : element.tag == "effect" ? effects : moves).push_back(element);
+    }
+}
+
+ChartPlan ReadChartPlan(const Element& song, const Score& score, const Vocabulary& vocabulary) {
+    std::map<std::string, const Element*> elements;
+    for (const Element& element : song.children) {
+        if (element.tag == "section")
+            elements[score.GetSection(element.Get("name"), element.where).name] = &element;
+    }
+    ChartPlan plan;
+    for (const Section& section : score.sections) {
+        const auto found = elements.find(elements.contains(section.name) ? section.name : section.model);
+        if (found == elements.end())
+            song.Fail("it has no figures for section " + section.name);
+        AddSection(plan, section, *found->second, vocabulary);
+    }
+    return plan;
+}
+
+}  // namespace content

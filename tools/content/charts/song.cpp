@@ -1,0 +1,82 @@
+#include "tools/content/charts/song.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/content/charts/buttons.h"
+#include "tools/content/charts/lasers.h"
+#include "tools/content/charts/nyl_writer.h"
+
+namespace content {
+namespace {
+
+constexpr ChartSlot kSlots[] = {
+    {"novice", "_1n.nyl"},  {"advanced", "_2a.nyl"}, {"exhaust", "_3e.nyl"},
+    {"orvelle", "_4i.nyl"}, {"maximum", "_5m.nyl"},
+};
+
+/// The last note must have been judged before the chart ends.
+constexpr double kSecondsAfterLastNote = 0.2;
+
+std::vector<Control> StageMoves(const ChartPlan& plan, int level) {
+    std::vector<Control> controls;
+    for (const auto& [section, move] : plan.stagings) {
+        if (level < move->Number("level"))
+            continue;
+        const double ticks = section->EndTick() - section->startTick;
+        for (const Element& row : move->children) {
+            const int from = static_cast<int>(std::lround(row.Number("from") * ticks));
+            const int to = static_cast<int>(std::lround(row.Number("to") * ticks));
+            controls.push_back({section->startTick + from, to - from, row.tag, row.text});
+        }
+    }
+    return controls;
+}
+
+int LastTick(const Chart& chart) {
+    int last = 0;
+    for (const Button& button : chart.buttons)
+        last = std::max(last, button.tick + button.length);
+    for (const Laser& laser : chart.lasers)
+        last = std::max(last, laser.corners.back().tick);
+    return last;
+}
+
+Chart Compose(const Score& score, const ChartPlan& plan, int level) {
+    const Demands demands = DemandsOf(level);
+    Chart chart{.lasers = DrawLasers(score, plan, demands),
+                .controls = StageMoves(plan, level),
+                .stopsInBreaks = demands.HasStops()};
+    chart.buttons = PlaceButtons(score, plan, demands, chart.lasers);
+    return chart;
+}
+
+}  // namespace
+
+Song ReadSong(Job& job, const SongFolder& folder) {
+    const std::string source = folder.Source("song.xml");
+    Song song{ParseXml(job.Read(source), source), ReadScore(job, folder.Source("score.xml"))};
+    const Score& score = song.score;
+    const Vocabulary vocabulary(job);
+    const ChartPlan plan = ReadChartPlan(song.element, score, vocabulary);
+
+    for (const Element& element : song.element.children) {
+        if (element.tag == "section")
+            continue;
+        const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
+        if (slot == std::end(kSlots))
+            element.Fail("expected <section>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
+        element.Allow({"level limited price"});
+        const int level = static_cast<int>(element.Number("level"));
+        if (level < 1 || level > kHighestLevel)
+            element.Fail("levels run from 1 to 20");
+
+        const Chart chart = Compose(score, plan, level);
+        if (score.Seconds(score.EndTick()) - score.Seconds(LastTick(chart)) < kSecondsAfterLastNote)
+            element.Fail("its last note is too near the end: give the score a closing bar");
+        song.charts.push_back({*slot, element, level, WriteNyl(chart, score, vocabulary)});
+    }
+    return song;
+}
+
+}  // namespace content

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/content/score/notation.h"
+
+namespace content {
+
+/// The key and the chords of a section, which turn the signs of its lines into pitches.
+class Harmony {
+public:
+    /// Reads `key`, `chords` and `voicing`.
+    explicit Harmony(const Element& section);
+
+    /// The MIDI notes of a sign whose time counts from the start of the section. With `followsChord`
+    /// its degree counts from the root of the chord, and otherwise from the tonic.
+    std::vector<int> Pitches(const Sign& sign, int centre, bool followsChord) const;
+
+private:
+    struct Chord {
+        int root = 0;
+        bool isMadeMajor = false;
+    };
+
+    const Chord& ChordAt(double bars) const;
+    /// Semitones above the chord's root.
+    int Interval(const Chord& chord, int degree) const;
+
+    Key m_key;
+    std::vector<std::vector<Chord>> m_bars;
+    std::vector<int> m_voicing;
+};
+
+}  // namespace content

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "tools/content/score/score.h"
+#include "tools/content/synth/audio.h"
+
+namespace content {
+
+/// The whole score, mastered to a level in decibels, with time to ring out. Tick 0 is the first frame.
+Audio Perform(const Score& score, double level);
+
+/// The ticks from `from` up to `to` as a loop without a seam.
+Audio PerformLoop(const Score& score, int from, int to, double level);
+
+}  // namespace content

@@ -1,0 +1,42 @@
+#include "tools/content/tracks/tracks.h"
+
+#include <algorithm>
+
+#include "tools/content/packs/packs.h"
+#include "tools/content/score/performance.h"
+#include "tools/content/score/song_folder.h"
+#include "tools/content/synth/mastering.h"
+
+namespace content {
+namespace {
+
+constexpr double kTrackLevel = -13.5;
+constexpr double kPreviewSeconds = 14;
+constexpr double kPreviewFadeInSeconds = 0.05;
+constexpr double kPreviewFadeOutSeconds = 1.5;
+
+Audio CutPreview(const Audio& track, const Score& score) {
+    const size_t start = ToFrames(score.GetSection(score.preview, {}).startSeconds);
+    const size_t end = std::min(start + ToFrames(kPreviewSeconds), track.size());
+    Audio preview(track.begin() + start, track.begin() + end);
+    Fade(preview, kPreviewFadeInSeconds, kPreviewFadeOutSeconds);
+    return preview;
+}
+
+void BuildTrack(Job& job, const SongFolder& song) {
+    job.UsesCode(kPacksCode);
+    const Score score = ReadScore(job, song.Source("score.xml"));
+    const Audio track = Perform(score, kTrackLevel);
+    job.Write(song.Output(".s3v"), WriteS3v(EncodeCompressedAsf(ToPcm(track))));
+    if (!song.IsTutorial())
+        job.Write(song.Output("_pre.s3v"), WriteS3v(EncodeCompressedAsf(ToPcm(CutPreview(track, score)))));
+}
+
+}  // namespace
+
+void PlanTracks(Plan& plan) {
+    for (const SongFolder& song : SongFolders(plan.GetSources()))
+        plan.Add({.name = song.Output(".s3v"), .run = [song](Job& job) { BuildTrack(job, song); }, .cost = 2});
+}
+
+}  // namespace content
