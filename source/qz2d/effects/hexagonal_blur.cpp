@@ -1,0 +1,153 @@
+#include "qz2d/effects/hexagonal_blur.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/graphics/render_targets.h"
+#include "qz2d/effects/post_effect.h"
+
+namespace Game {
+namespace {
+
+using namespace PlayVideo::Direct3DUtils;
+using gfx::Blend;
+using gfx::BlendOp;
+
+constexpr float kDefaultFirstFactor = 0.375f;
+constexpr float kDefaultSecondFactor = 0.25f;
+constexpr gfx::Color kPlainFirstGrey = 0xFF606060;
+constexpr gfx::Color kPlainSecondGrey = 0xFF404040;
+
+constexpr gfx::SamplerState kSampler = {.minFilter = gfx::Filter::Anisotropic,
+                                        .magFilter = gfx::Filter::Linear,
+                                        .mipFilter = gfx::Filter::Anisotropic,
+                                        .addressU = gfx::Address::Clamp,
+                                        .addressV = gfx::Address::Clamp,
+                                        .maxAnisotropy = 16};
+
+const std::string kBlurStep = R"(
+const vec2 kDown = vec2(0.0, 1.0);
+const vec2 kUpRight = vec2(0.8660254, -0.5);
+const vec2 kUpLeft = vec2(-0.8660254, -0.5);
+vec3 Blur(sampler2D picture, vec2 direction, float radius) {
+    vec2 stride = radius * pc[2].xy * direction;
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec4 color = texture(picture, vTexCoord + stride * (float(i) + 0.5));
+        sum += color * color.a;
+    }
+    return sum.a > 0.0 ? sum.rgb / sum.a * radius : vec3(0.0);
+})";
+
+const std::string kFirstPass = kBlurStep + R"(
+void main() {
+    float radius = texture(s0, vTexCoord).a;
+    vec3 vertical = Blur(s0, kDown, radius);
+    oColor = vec4(vertical, radius);
+    oColor1 = vec4(vertical + Blur(s0, kUpRight, radius), radius);
+})";
+
+const std::string kSecondPass = kBlurStep + R"(
+void main() {
+    vec3 sum = Blur(s0, kUpRight, texture(s0, vTexCoord).a) + Blur(s1, kUpLeft, texture(s1, vTexCoord).a);
+    oColor = vec4(sum * 0.5, 1.0);
+})";
+
+void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::TexturePtr& source) {
+    device.SetRenderTarget(0, target);
+    DrawScreenQuad(device, source, 0, target->Width(), target->Height());
+}
+
+/// First keeps the brighter of glow and picture, then adds more of the glow.
+void DrawGlow(gfx::Device& device, const gfx::TexturePtr& glow, gfx::BlendFunction alpha, gfx::Color first, gfx::Color second) {
+    if (!glow)
+        return;
+    const gfx::StateGuard saved(device);
+    for (const auto& [op, grey] : {std::pair(BlendOp::Max, first), std::pair(BlendOp::Add, second)}) {
+        device.State().blend = {true, true, {op, Blend::SrcAlpha, Blend::One}, alpha};
+        DrawScreenQuad(device, glow, 0, glow->Width(), glow->Height(), grey);
+    }
+}
+
+gfx::Color ParseGrey(std::string_view text, float factor) {
+    std::from_chars(text.data(), text.data() + text.size(), factor);
+    return gfx::kBlack | (Graphics::ToInteger(factor * 255) & 0xFF) * 0x010101;
+}
+
+}  // namespace
+
+HexagonalBlurEffect::HexagonalBlurEffect(gfx::Device& device, int width, int height)
+    : m_device(device),
+      m_firstPass(Graphics::GetSharedPixelShader(device, "HexagonalBlurFirstPass", kFirstPass)),
+      m_secondPass(Graphics::GetSharedPixelShader(device, "HexagonalBlurSecondPass", kSecondPass)),
+      m_vertical(CreateRenderTargetTexture(width, height)),
+      m_diagonal(CreateRenderTargetTexture(width, height)),
+      m_result(CreateRenderTargetTexture(width, height)) {}
+
+void HexagonalBlurEffect::SetParameter(std::string_view name, float value) {
+    if (name == "BlurStrengthX" || name == "BlurStrength")
+        m_strengthX = value;
+    if (name == "BlurStrengthY" || name == "BlurStrength")
+        m_strengthY = value;
+}
+
+void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source) {
+    if (!source || !m_firstPass || !m_secondPass || !m_vertical || !m_diagonal || !m_result)
+        return;
+    const auto keeper = PushRenderTarget(m_device, m_vertical);
+    gfx::RenderState& state = m_device.State() = {};
+    state.samplers[0] = state.samplers[1] = kSampler;
+    state.pixelConstants[Graphics::kEffectRegister] = {m_strengthX / static_cast<float>(source->Width()),
+                                                       m_strengthY / static_cast<float>(source->Height())};
+    state.pixelShader = m_firstPass;
+    m_device.SetRenderTarget(1, m_diagonal);
+    Fill(m_device, m_vertical, source);
+
+    m_device.SetRenderTarget(1, {});
+    state.pixelShader = m_secondPass;
+    state.textures[1] = m_diagonal;
+    Fill(m_device, m_result, m_vertical);
+}
+
+void HexagonalBlurEffect::Draw(std::string_view) {
+    DrawGlow(m_device, m_result, {BlendOp::Max, Blend::One, Blend::One}, kPlainFirstGrey, kPlainSecondGrey);
+}
+
+HexagonalBlurEffectMultiStage::HexagonalBlurEffectMultiStage(gfx::Device& device, int width, int height, int stageCount)
+    : m_device(device), m_composite(CreateRenderTargetTexture(width, height)) {
+    for (int stage = 1; stage <= stageCount; ++stage)
+        m_stages.emplace_back(device, std::max(width >> stage, 1), std::max(height >> stage, 1));
+}
+
+void HexagonalBlurEffectMultiStage::SetParameter(std::string_view name, float value) {
+    for (HexagonalBlurEffect& stage : m_stages)
+        stage.SetParameter(name, value);
+}
+
+void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
+    gfx::TexturePtr blurred = source;
+    for (HexagonalBlurEffect& stage : m_stages) {
+        stage.Apply(blurred);
+        blurred = stage.GetTexture();
+    }
+    if (!m_composite || !blurred)
+        return;
+    const auto keeper = PushRenderTarget(m_device, m_composite);
+    m_device.State() = {};
+    m_device.State().samplers[0] = kSampler;
+    Fill(m_device, m_composite, blurred);
+}
+
+void HexagonalBlurEffectMultiStage::Draw(std::string_view options) {
+    const std::size_t comma = options.find(',');
+    const std::string_view second = comma == std::string_view::npos ? "" : options.substr(comma + 1);
+    DrawGlow(m_device, m_composite, {BlendOp::Add, Blend::Zero, Blend::SrcAlpha}, ParseGrey(options, kDefaultFirstFactor),
+             ParseGrey(second, kDefaultSecondFactor));
+}
+
+std::shared_ptr<HexagonalBlurEffectMultiStage> MakeHexagonalBlurEffectMultiStage(gfx::Device& device, int width,
+                                                                                 int height, int stageCount) {
+    return std::make_shared<HexagonalBlurEffectMultiStage>(device, width, height, stageCount);
+}
+
+}  // namespace Game

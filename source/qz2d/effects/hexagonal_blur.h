@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "host/gfx/device.h"
+
+// Glows. Each effect leaves the device's state as it found it. Main thread only.
+namespace Game {
+
+class IEffect {
+public:
+    virtual ~IEffect() = default;
+
+    /// "BlurStrengthX", "BlurStrengthY" or "BlurStrength" for both, in texels of the source.
+    virtual void SetParameter(std::string_view name, float value) = 0;
+    /// Renders into the effect's own textures.
+    virtual void Apply(const gfx::TexturePtr& source) = 0;
+    /// Lays the result over the current target.
+    virtual void Draw(std::string_view options) = 0;
+    virtual gfx::TexturePtr GetTexture() const = 0;
+};
+
+/// Blurs along three directions, 120 degrees apart; a pixel's alpha is its radius. It has no options.
+class HexagonalBlurEffect final : public IEffect {
+public:
+    HexagonalBlurEffect(gfx::Device& device, int width, int height);
+
+    void SetParameter(std::string_view name, float value) override;
+    void Apply(const gfx::TexturePtr& source) override;
+    void Draw(std::string_view options) override;
+    gfx::TexturePtr GetTexture() const override { return m_result; }
+
+private:
+    gfx::Device& m_device;
+    float m_strengthX = 1;
+    float m_strengthY = 1;
+    gfx::PixelShaderPtr m_firstPass, m_secondPass;
+    gfx::TexturePtr m_vertical, m_diagonal, m_result;
+};
+
+/// Such blurs in a row, each at half the size of the last. The options are the two strengths of its glow, as in
+/// "0.375,0.25", which is the default.
+class HexagonalBlurEffectMultiStage final : public IEffect {
+public:
+    HexagonalBlurEffectMultiStage(gfx::Device& device, int width, int height, int stageCount);
+
+    void SetParameter(std::string_view name, float value) override;
+    void Apply(const gfx::TexturePtr& source) override;
+    void Draw(std::string_view options) override;
+    gfx::TexturePtr GetTexture() const override { return m_composite; }
+
+private:
+    gfx::Device& m_device;
+    std::vector<HexagonalBlurEffect> m_stages;
+    gfx::TexturePtr m_composite;
+};
+
+std::shared_ptr<HexagonalBlurEffectMultiStage> MakeHexagonalBlurEffectMultiStage(gfx::Device& device, int width,
+                                                                                 int height, int stageCount);
+
+}  // namespace Game

@@ -1,0 +1,99 @@
+#include "qz2d/effects/color_effects.h"
+#include "qz2d/effects/crt_monitor_effect.h"
+#include "qz2d/effects/hexagonal_blur.h"
+#include "qz2d/effects/noise_effect.h"
+#include "tests/support/drawing.h"
+
+using namespace Graphics;
+using test::IsNearColor;
+
+namespace {
+
+class PostEffects : public test::DrawingTest {
+protected:
+    template <class Effect>
+    std::shared_ptr<Effect> Make(std::initializer_list<std::pair<const char*, float>> parameters = {}) {
+        auto effect = std::make_shared<Effect>(*m_device, kSize, kSize);
+        for (const auto& [name, value] : parameters)
+            effect->SetParameter(name, value);
+        return effect;
+    }
+
+    gfx::TexturePtr Flat(gfx::Color color) {
+        m_device->ColorFill(m_target, std::nullopt, color);
+        return gfx::Texture::FromImage(Picture());
+    }
+
+    gfx::Image Through(const std::shared_ptr<SinglePassEffect>& effect, const gfx::TexturePtr& source) {
+        EXPECT_TRUE(effect->GetPostEffect()->Render(source));
+        return m_device->ReadBack(effect->GetTexture());
+    }
+
+    const gfx::Image pattern = test::PatternImage(kSize, kSize);
+};
+
+}  // namespace
+
+TEST_F(PostEffects, ColourConversionsFollowTheirFormulas) {
+    const struct { float mode, strength; gfx::Color expected; } cases[] = {
+        {-3, 150, 0xFF7C7C7C}, {1, 100, 0xFFA59372},  {2.9f, 100, 0xFF379BCD},
+        {2, 50, 0xFF7F7F7F},   {3, 100, 0xFFCD6937}, {7, 120, 0xFF32C864},
+    };
+    for (const auto& c : cases) {
+        const auto effect = Make<ColorConversion>({{"Mode", c.mode}, {"Percent", c.strength}});
+        EXPECT_TRUE(IsNearColor(Through(effect, Flat(0xFFC86432)).At(3, 3), c.expected)) << c.mode;
+    }
+}
+
+TEST_F(PostEffects, AnInactiveEffectDrawsNothing) {
+    const std::shared_ptr<SinglePassEffect> effects[] = {
+        Make<ChromaticAberration>({{"strength", 1}}), Make<ColorConversion>({{"Strength", -1}}), Make<RadicalBlur>(),
+        Make<CrtMonitorEffect>({{"Active", 0.7f}}), Make<NoiseEffect>({{"WholeNoiseStrength", 65536}})};
+    for (const auto& effect : effects) {
+        effect->Update(0.016f);
+        EXPECT_FALSE(effect->Render(Flat(gfx::kWhite)));
+        EXPECT_EQ(m_device->ReadBack(effect->GetTexture()).At(8, 8), gfx::kTransparent);
+    }
+}
+
+TEST_F(PostEffects, AberrationAndRadialBlurPullTowardsTheCentre) {
+    const auto source = gfx::Texture::FromImage(pattern);
+    const gfx::Image split = Through(Make<ChromaticAberration>({{"Strength", 0.5f}}), source);
+    EXPECT_EQ(split.At(0, 0) & 0xFF0000, split.At(15, 3) & 0xFF0000);
+    EXPECT_EQ(split.At(0, 0) & 0xFFFF, (pattern.At(4, 4) & 0xFF00) | (pattern.At(0, 0) & 0xFF));
+
+    const gfx::Image blurred = Through(Make<RadicalBlur>({{"Strength", 1}}), source);
+    EXPECT_EQ(blurred.At(8, 8), pattern.At(8, 8));
+    EXPECT_NE(blurred.At(0, 0), pattern.At(0, 0));
+}
+
+TEST_F(PostEffects, TheMonitorIsOpaqueBlackOutsideItsBentScreen) {
+    const auto monitor = Make<CrtMonitorEffect>({{"Active", -0.5f}});
+    monitor->Update(0.016f);
+    const gfx::Image picture = Through(monitor, Flat(gfx::kTransparent));
+    EXPECT_EQ(picture.At(0, 0), gfx::kBlack);
+    EXPECT_EQ(picture.At(8, 8), gfx::kTransparent);
+}
+
+TEST_F(PostEffects, NoiseLeavesItsMaskClean) {
+    const auto noise = Make<NoiseEffect>({{"WholeNoiseShift", 64}, {"StartMaskRegion", 0.25f}, {"EndMaskRegion", 0.5f}});
+    const gfx::Image masked = Through(noise, gfx::Texture::FromImage(pattern));
+    for (int y = 0; y < kSize; ++y)
+        EXPECT_EQ(masked.At(9, y), pattern.At(y >= 4 && y < 8 ? 9 : 5, y)) << y;
+    noise->SetMaskRegion(0.5f, 0.25f);
+    EXPECT_EQ(Through(noise, gfx::Texture::FromImage(pattern)).At(9, 5), pattern.At(5, 5));
+}
+
+TEST_F(PostEffects, AGlowLightsUpOnlyWhereThePictureIs) {
+    Flat(gfx::kTransparent);
+    m_device->ColorFill(m_target, gfx::Rect{0, 0, kSize / 2, kSize}, 0xFF400000);
+    const auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSize, kSize, 1);
+    glow->Apply(gfx::Texture::FromImage(Picture()));
+
+    // The second pass takes half of one blur and half of the sum of two.
+    EXPECT_TRUE(IsNearColor(m_device->ReadBack(glow->GetTexture()).At(1, 8), 0xFF600000));
+    Flat(gfx::kBlack);
+    glow->Draw("0.5");
+    EXPECT_TRUE(IsNearColor(Pixel(1, 8), 0xFF480000));
+    EXPECT_EQ(Pixel(15, 8), gfx::kBlack);
+}
