@@ -105,7 +105,8 @@ void ColorConversion::ApplyShader() {
 }
 
 RadicalBlur::RadicalBlur(gfx::Device& device, int width, int height)
-    : SinglePassEffect(device, width, height), m_shader(GetSharedPixelShader(device, "RadicalBlur", kRadialBlurShader)) {}
+    : SinglePassEffect(device, width, height),
+      m_shader(GetSharedPixelShader(device, "RadicalBlur", kRadialBlurShader)) {}
 
 void RadicalBlur::SetParameter(std::string_view name, float value) {
     if (name == "Strength")

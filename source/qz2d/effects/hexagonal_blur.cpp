@@ -59,7 +59,8 @@ void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::Texture
 }
 
 /// First keeps the brighter of glow and picture, then adds more of the glow.
-void DrawGlow(gfx::Device& device, const gfx::TexturePtr& glow, gfx::BlendFunction alpha, gfx::Color first, gfx::Color second) {
+void DrawGlow(gfx::Device& device, const gfx::TexturePtr& glow, gfx::BlendFunction alpha, gfx::Color first,
+              gfx::Color second) {
     if (!glow)
         return;
     const gfx::StateGuard saved(device);
@@ -141,8 +142,8 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
 void HexagonalBlurEffectMultiStage::Draw(std::string_view options) {
     const std::size_t comma = options.find(',');
     const std::string_view second = comma == std::string_view::npos ? "" : options.substr(comma + 1);
-    DrawGlow(m_device, m_composite, {BlendOp::Add, Blend::Zero, Blend::SrcAlpha}, ParseGrey(options, kDefaultFirstFactor),
-             ParseGrey(second, kDefaultSecondFactor));
+    DrawGlow(m_device, m_composite, {BlendOp::Add, Blend::Zero, Blend::SrcAlpha},
+             ParseGrey(options, kDefaultFirstFactor), ParseGrey(second, kDefaultSecondFactor));
 }
 
 std::shared_ptr<HexagonalBlurEffectMultiStage> MakeHexagonalBlurEffectMultiStage(gfx::Device& device, int width,

@@ -62,10 +62,13 @@ void NoiseEffect::Update(float) {
 }
 
 void NoiseEffect::FillRows(int first, int count, Noise noise) {
-    const auto inside = [this](std::int64_t row) { return static_cast<int>(std::clamp<std::int64_t>(row, 0, m_rowCount)); };
+    const auto inside = [this](std::int64_t row) {
+        return static_cast<int>(std::clamp<std::int64_t>(row, 0, m_rowCount));
+    };
     const int end = inside(std::int64_t{first} + count);
     if (inside(first) < end)
-        m_device.ColorFill(m_rowNoise, gfx::Rect{inside(first), 0, end, 1}, gfx::kBlack | noise.shift << 16 | noise.strength);
+        m_device.ColorFill(m_rowNoise, gfx::Rect{inside(first), 0, end, 1},
+                           gfx::kBlack | noise.shift << 16 | noise.strength);
 }
 
 void NoiseEffect::ApplyShader() {

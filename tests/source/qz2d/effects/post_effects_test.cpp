@@ -35,8 +35,11 @@ protected:
 }  // namespace
 
 TEST_F(PostEffects, ColourConversionsFollowTheirFormulas) {
-    const struct { float mode, strength; gfx::Color expected; } cases[] = {
-        {-3, 150, 0xFF7C7C7C}, {1, 100, 0xFFA59372},  {2.9f, 100, 0xFF379BCD},
+    const struct {
+        float mode, strength;
+        gfx::Color expected;
+    } cases[] = {
+        {-3, 150, 0xFF7C7C7C}, {1, 100, 0xFFA59372}, {2.9f, 100, 0xFF379BCD},
         {2, 50, 0xFF7F7F7F},   {3, 100, 0xFFCD6937}, {7, 120, 0xFF32C864},
     };
     for (const auto& c : cases) {
@@ -76,7 +79,8 @@ TEST_F(PostEffects, TheMonitorIsOpaqueBlackOutsideItsBentScreen) {
 }
 
 TEST_F(PostEffects, NoiseLeavesItsMaskClean) {
-    const auto noise = Make<NoiseEffect>({{"WholeNoiseShift", 64}, {"StartMaskRegion", 0.25f}, {"EndMaskRegion", 0.5f}});
+    const auto noise =
+        Make<NoiseEffect>({{"WholeNoiseShift", 64}, {"StartMaskRegion", 0.25f}, {"EndMaskRegion", 0.5f}});
     const gfx::Image masked = Through(noise, gfx::Texture::FromImage(pattern));
     for (int y = 0; y < kSize; ++y)
         EXPECT_EQ(masked.At(9, y), pattern.At(y >= 4 && y < 8 ? 9 : 5, y)) << y;
