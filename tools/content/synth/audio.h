@@ -8,6 +8,9 @@ namespace content {
 
 inline constexpr int kSampleRate = 44100;
 
+/// Keeps feedback loops out of the subnormal numbers, which are very slow.
+inline constexpr float kFloor = 1e-15f;
+
 /// One instant of stereo sound; full scale is 1.
 struct Frame {
     float left = 0;

@@ -57,6 +57,17 @@ std::vector<float> PumpCurve(std::span<const Stroke> strokes, size_t frames) {
     return curve;
 }
 
+/// Modulated and driven waves are not always centred on zero.
+void RemoveRumble(Audio& audio) {
+    constexpr float kShare = 0.002f;  // A corner near 14 Hz.
+    Frame rumble;
+    for (Frame& frame : audio) {
+        frame += rumble * -1;
+        rumble += frame * kShare;
+        rumble += Frame{kFloor, kFloor};
+    }
+}
+
 }  // namespace
 
 Audio Mix(std::span<const Stroke> strokes, const Room& room, double seconds) {
@@ -81,6 +92,7 @@ Audio Mix(std::span<const Stroke> strokes, const Room& room, double seconds) {
         AddEcho(mix, echoSend, reverbSend, room.echoSeconds);
     if (room.reverbSeconds > 0)
         AddReverb(mix, reverbSend, room.reverbSeconds);
+    RemoveRumble(mix);
     return mix;
 }
 

@@ -7,9 +7,6 @@
 namespace content {
 namespace {
 
-/// Keeps feedback loops out of the subnormal numbers, which are very slow.
-constexpr float kFloor = 1e-15f;
-
 class DelayLine {
 public:
     explicit DelayLine(size_t frames) : m_samples(std::max<size_t>(frames, 1)) {}
