@@ -5,13 +5,16 @@
 #include "assets/sound/sound_control.h"
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
+#include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/player/skill_level_styles.h"
+#include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/device_settings.h"
+#include "network/peer/battle_matching.h"
 #include "network/peer/network_system.h"
 #include "network/service/server_data_updater.h"
 #include "network/service/trade_requests.h"
@@ -97,6 +100,8 @@ bool CApp::InitSystems() {
     FontManager::Initialize();
     IOUtility::ConnectSettingsToDevices();
     CreateNetworkSystem(MakeMatchingService());
+    SetBattleMatchingSource(&GetBattleMatchingSource());
+    GetReportSources().battle = &GetBattleReportSource();
     return InitProcesses();
 }
 
@@ -108,6 +113,8 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
+    GetReportSources().battle = nullptr;
+    SetBattleMatchingSource(nullptr);
     DestroyNetworkSystem();
     CServerDataUpdater::GetInstance().Reset();
     TermServiceRequests();

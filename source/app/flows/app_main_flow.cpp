@@ -5,6 +5,7 @@
 #include "framework/memory_marks.h"
 #include "framework/process_mail.h"
 #include "framework/test_mode.h"
+#include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
@@ -35,6 +36,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     for (const SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
     ResetAllGameData();
+    GetBattleProgressData()->Reset();
     CServerDataUpdater::GetInstance().QueueUpdateTasks();
 
     auto& closingWatch = ShopClosingUtilitySpace::GetShopClosingWatch();

@@ -1,5 +1,6 @@
 #include "gamedata/music/play_context.h"
 
+#include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/progress/kelvance.h"
@@ -48,15 +49,15 @@ bool PlayContext::AnyStageMarked() const {
 }
 
 bool PlayContext::IsOnlineBattle() const {
-    return false;
+    return !IsLocalMatchMode(GetBattleProgressData()->GetKind());
 }
 
 int PlayContext::GetBattleStageCount() const {
-    return 0;
+    return GetBattleProgressData()->GetArenaProgress()->GetStageCount();
 }
 
 bool PlayContext::IsExScoreBattle() const {
-    return false;
+    return GetBattleProgressData()->GetArenaProgress()->IsDecidedByExScore();
 }
 
 bool PlayContext::IsTrackGeneratorReady() const {

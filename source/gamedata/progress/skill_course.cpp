@@ -43,8 +43,13 @@ std::optional<GameMusicData> PrepareStagePlayData(int stage) {
     const MusicInfoEntry* music = FindMusic(track.musicId);
     if (!music)
         return std::nullopt;
-    return SetupStagePlayData(*music, stage, track.chart, CurrentGameMode(), CurrentStartType(), course->matchingAssist,
-                              0);
+    GameMusicData data = SetupStagePlayData(*music, stage, track.chart, CurrentGameMode(), CurrentStartType(),
+                                            course->matchingAssist, GameMusicData::kNormalGauge);
+    data.prepared = true;
+    if (const StageRecord* previous = GetStageResults().GetLastStage())
+        data.carriedGauge = previous->effectiveGauge;
+    data.ApplyLaneOption();
+    return data;
 }
 
 void RaiseSkillCourseRecords(const CourseRecord& result) {

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "gamedata/battle/music_pick.h"
 #include "gamedata/credit_state.h"
 
 struct MusicInfoEntry;
 
 /// What gameplay is started with: the chart of the next stage, and how it is played.
 struct GameMusicData {
+    static constexpr std::uint32_t kNormalGauge = 0;
+    static constexpr std::uint32_t kHardGauge = 1;
+
+    GameMusicData() = default;
+    GameMusicData(std::string soundPath, std::string chartPath, int musicId, int stageIndex, int chart);
+
+    /// Takes the note arrangement from the player's settings.
+    void ApplyLaneOption();
+    /// Takes the gauge kind from the player's settings.
+    void ApplyGaugeOption();
+
     std::string soundPath;
     std::string chartPath;
     int musicId = 0;
@@ -18,8 +32,28 @@ struct GameMusicData {
     GameMode gameMode = GameMode::Normal;
     StartType startType = StartType::Light;
     bool lastStage = false;
-    std::uint32_t gaugeKind = 0;
+    std::uint32_t gaugeKind = kNormalGauge;
+
+    bool mirror = false;
+    bool random = false;
+    bool sRandom = false;
+    bool generatedTrack = false;  ///< The sound and the chart are the track generator's.
+
+    /// A stage of a skill-analyzer course: it has the course's gauge, whatever the player's option.
+    bool prepared = false;
+    std::optional<float> carriedGauge;  ///< 0 to 1: what the course's previous stage left.
+
+    int zudaRozudEntry = 0;  ///< 0 for none.
+    int zudaRozudRank = 0;   ///< 1 to 5.
+
+    // A megamix battle.
+    std::uint32_t seed = 0;
+    PicksBySlot candidates;
+    std::map<int, int> turnOrder;  ///< The slot that goes first is at 0.
+    std::optional<MegamixFinalPick> fixedPick;
 };
 
 GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, GameMode gameMode,
                                  StartType startType, bool lastStage, std::uint32_t gaugeKind);
+/// The credit's next stage with the player's options; nothing for an unknown music.
+std::optional<GameMusicData> MakeNextStageData(MusicPick pick);

@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "gamedata/report_sources.h"
-#include "network/peer/network_system.h"
+#include "network/peer/battle_matching.h"
+#include "network/peer/matching_info.h"
 #include "network/reports/play_reports.h"
 #include "network/service/event_requests.h"
 #include "platform/text/format.h"
@@ -30,11 +31,6 @@ int FindPlayOrder(const MegamixSummary& battle) {
             return order;
     }
     return kNobody;
-}
-
-bool IsLocalMatch(int matchType) {
-    constexpr int kLocalTypes[] = {0, 4, 8};
-    return std::ranges::count(kLocalTypes, matchType) > 0;
 }
 
 int FindOpponent(const CBaseMatchingInfo& matching) {
@@ -75,8 +71,7 @@ bool SaveMegamixResult() {
     if (battle.turns.empty())
         return false;
     const int matchType = source->GetMatchType();
-    const CBaseMatchingInfo& matching =
-        IsLocalMatch(matchType) ? GetNetworkSystem().GetLocalInfo() : GetNetworkSystem().GetOnlineInfo();
+    const CBaseMatchingInfo& matching = GetBattleMatchingInfo();
     return OrbinetSetRequestGameSaveMegamix(
         BuildMegamixRecord(battle, matchType, static_cast<int>(matching.peerId), FindOpponent(matching)));
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "gamedata/battle/battle_matching.h"
+#include "gamedata/battle/matching_mode.h"
+#include "gamedata/rules/game_music_data.h"
+
+/// How one segment of a megamix battle went.
+struct TurnRecord {
+    struct Player {
+        int score = 0;  ///< The EX score on a segment with kastro levels.
+        int battlePoints = 0;
+        int kastroLevel = 0;
+    };
+
+    MusicPick card;
+    std::array<Player, kBattleSlotCount> players;
+};
+
+struct MegamixResult {
+    int slot = 0;
+    int totalPoints = 0;
+    int place = 1;
+};
+
+/// A megamix battle: who goes first, the cards that each player brought, and the outcome. Main thread only.
+class MegamixProgress {
+public:
+    static constexpr int kCardsPerPlayer = 5;
+
+    MegamixProgress() = default;
+    MegamixProgress(ArenaMatchingMode mode, int ownSlot, std::span<const int> slots, std::uint32_t seed);
+
+    /// By the battle's own seed unless another is given.
+    void DecideTurnOrder(std::optional<std::uint32_t> seed = std::nullopt);
+    /// 0 when the player goes first.
+    std::optional<int> GetOwnTurnOrder() const;
+    const std::map<int, int>& GetTurnOrder() const { return m_turnOrder; }
+
+    /// Keeps the cards of a player who is not named, and the final pick when none is given.
+    void SetCandidates(std::uint32_t megamixId, const PicksBySlot& candidates,
+                       std::optional<MegamixFinalPick> fixedPick);
+    /// Nothing until every player has brought enough cards.
+    std::optional<GameMusicData> GetGameMusicData() const;
+
+    void SetTurnResults(std::vector<TurnRecord> turns);
+    std::span<const TurnRecord> GetTurnRecords() const { return m_turns; }
+    /// In place order.
+    std::span<const MegamixResult> GetFinalResults() const { return m_results; }
+    /// What the outcome is worth to the player; ArenaPlayerData applies it. In battle_fluctuation.cpp.
+    int CalcMegamixRateFluctuation(const BattleMatching& matching) const;
+
+    ArenaMatchingMode GetMatchingMode() const { return m_mode; }
+    int GetOwnSlot() const { return m_ownSlot; }
+
+private:
+    std::uint32_t m_seed = 0;
+    ArenaMatchingMode m_mode = ArenaMatchingMode::ArenaLocal;
+    int m_ownSlot = 0;
+    PicksBySlot m_candidates;
+    std::map<int, int> m_turnOrder;
+    std::optional<MegamixFinalPick> m_fixedPick;
+    std::vector<TurnRecord> m_turns;
+    std::vector<MegamixResult> m_results;
+};
+
+/// What the last SetCandidates was given, for the battle's report; all bits set before the first.
+std::uint32_t GetMegamixId();

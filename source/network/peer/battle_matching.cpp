@@ -1,0 +1,32 @@
+#include "network/peer/battle_matching.h"
+
+#include "gamedata/battle/battle_progress_data.h"
+#include "network/peer/network_system.h"
+
+namespace {
+
+CBaseMatchingInfo& GetMatchingInfo(bool local) {
+    return local ? GetNetworkSystem().GetLocalInfo() : GetNetworkSystem().GetOnlineInfo();
+}
+
+class BattleMatchingSource final : public IBattleMatchingSource {
+public:
+    BattleMatching GetMatching(bool local) const override {
+        const CBaseMatchingInfo& info = GetMatchingInfo(local);
+        BattleMatching matching;
+        for (int slot = 0; slot < kBattleSlotCount; ++slot)
+            matching.members[slot] = {info.GetMemberRecord(slot), info.IsMemberJoined(slot)};
+        return matching;
+    }
+};
+
+}  // namespace
+
+CBaseMatchingInfo& GetBattleMatchingInfo() {
+    return GetMatchingInfo(IsLocalMatchMode(GetBattleProgressData()->GetKind()));
+}
+
+const IBattleMatchingSource& GetBattleMatchingSource() {
+    static const BattleMatchingSource source;
+    return source;
+}
