@@ -47,7 +47,7 @@ public:
                 PlaceHolds(passage);
         }
         for (const Passage& passage : plan.passages) {
-            if (passage.figure != Figure::Rest)
+            if (passage.figure != Figure::Rest && (!IsLaserFigure(passage.figure) || m_demands.TapsBesideLasers()))
                 PlaceChips(passage);
         }
         std::ranges::stable_sort(m_buttons, {}, &Button::tick);

@@ -86,14 +86,7 @@ TEST_F(EventRecords, EnergyUnlocksAChartOnlyWhenItIsExactlyFull) {
 
 class BuiltEventTables : public test::GameDataTest {
 protected:
-    /// The charts that the tables rely on.
-    BuiltEventTables() : GameDataTest(test::Sandbox::Data::Built) {
-        using test::ChartXml, test::MusicXml;
-        const std::string three = ChartXml("novice", 3) + ChartXml("advanced", 8) + ChartXml("exhaust", 13);
-        BootWithMusics(MusicXml(87, "", three) + MusicXml(272, "", three) + MusicXml(1099, "", three) +
-                       MusicXml(90, Xml({{"orv_ver", 6}}), three + ChartXml("orvelle", 17, 2)) +
-                       MusicXml(1025, "", three + ChartXml("maximum", 18, 2)));
-    }
+    BuiltEventTables() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
 };
 
 TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "assets/sound/sound_control.h"
+#include "chart/model/fumen_data.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_paths.h"
+#include "host/audio/decoder.h"
+#include "sound/banks/sound_file.h"
+#include "sound/ctrl_sound.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/sound_rig.h"
+
+// The data that ships, through the game's own readers.
+
+namespace {
+
+namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+namespace Bank = Sound::Bank;
+
+class BuiltSounds : public test::GameDataTest {
+protected:
+    BuiltSounds() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+    ~BuiltSounds() override { CtrlSound::ReleaseInstance(); }
+
+    static std::vector<const MusicInfoEntry*> Musics() { return GameData<CMusicInfoGameData>().GetMusics(); }
+
+    test::SoundRig rig;
+};
+
+/// A chip or a hold.
+struct Press {
+    float start, end;
+    int lane;
+
+    int Side() const {
+        const bool isLeft = lane == Game::kLaneBtA || lane == Game::kLaneBtB || lane == Game::kLaneFxL;
+        return isLeft ? Game::kSideLeft : Game::kSideRight;
+    }
+};
+
+std::vector<Press> PressesOf(const Game::IFumenData& chart) {
+    std::vector<Press> presses;
+    for (const auto& chip : chart.GetButtonNotes())
+        presses.push_back({chip.time, chip.time, chip.lane});
+    for (const auto& hold : chart.GetLongButtonNotes())
+        presses.push_back({hold.startTime, hold.endTime, hold.lane});
+    std::ranges::sort(presses, {}, &Press::start);
+    return presses;
+}
+
+/// Each hand does one thing at a time, and has `reach` seconds between its knob and its buttons.
+void ExpectPlayable(const Game::IFumenData& chart, float reach) {
+    std::map<int, float> busyUntil;
+    for (const Press& press : PressesOf(chart)) {
+        EXPECT_GT(press.start, std::exchange(busyUntil[press.Side()], press.end) + 0.06f);
+        EXPECT_LT(press.end, chart.GetEndTime() - 0.2f);
+        for (const auto& laser : chart.GetTumamiNotes()) {
+            const float apart = std::max(laser.points.front().time - press.end, press.start - laser.points.back().time);
+            EXPECT_TRUE(laser.side != press.Side() || apart > reach) << press.start;
+        }
+    }
+}
+
+TEST_F(BuiltSounds, ThePreloadFillsEveryBankAsFarAsTheGameCounts) {
+    rig.Boot();
+    CtrlSound::LoadSystemSoundBanks(CtrlSound::GetInstance());
+    for (int bank = 0; bank < Bank::kCount; ++bank)
+        EXPECT_TRUE(bank == Bank::Music || bank == Bank::Preview || CtrlSound::IsSoundLoaded(bank, 0)) << bank;
+    const std::pair<int, int> highest[] = {
+        {Bank::Credit, 2}, {Bank::Operator, 10}, {Bank::System, 205},   {Bank::MenuMusic, 15}, {Bank::ZudaRozud, 19},
+        {Bank::Big, 10},   {Bank::Short, 10},    {Bank::VoiceEntry, 14}, {Bank::VoiceCompletion, 21},
+    };
+    for (const auto& [bank, index] : highest)
+        EXPECT_TRUE(CtrlSound::IsSoundLoaded(bank, index)) << bank;
+    EXPECT_EQ(CtrlSound::GetLengthMs(Bank::LaneSpeed, 0), 16 * 60000 / 130);
+}
+
+TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
+    rig.Boot();
+    ASSERT_GE(Musics().size(), 12u);
+    for (const MusicInfoEntry* music : Musics()) {
+        SCOPED_TRACE(music->ascii);
+        const auto track = audio::DecodeAsf(Sound::ReadWholeFile(GetMusicSoundPath(*music, kChartNovice)));
+        const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, kChartNovice));
+        ASSERT_TRUE(track && chart);
+        EXPECT_GT(static_cast<float>(track->samples.size()) / 2 / 44100, chart->GetEndTime());
+        EXPECT_NEAR(chart->GetEndTime(), 105, 15);
+        const auto [lowest, highest] = std::ranges::minmax(track->samples);
+        EXPECT_NEAR(std::max<int>(-lowest, highest), 25000, 5000);
+        EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, kChartNovice, true));
+    }
+}
+
+TEST_F(BuiltSounds, ChartsArePlayableWithTwoHandsAndGrowWithTheirLevel) {
+    constexpr float kReachBySlot[] = {0.3f, 0.25f, 0.2f, 0.15f, 0.15f};
+    std::multimap<int, float> notesPerSecond;
+    for (const MusicInfoEntry* music : Musics()) {
+        for (int slot = 0; slot < kChartCount; ++slot) {
+            if (music->level[slot] == kNoLevel)
+                continue;
+            SCOPED_TRACE(GetMusicChartPath(*music, slot));
+            const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, slot));
+            ASSERT_TRUE(chart);
+            ExpectPlayable(*chart, kReachBySlot[slot]);
+            notesPerSecond.emplace(music->level[slot], static_cast<float>(chart->GetObjectCount()) / chart->GetEndTime());
+        }
+    }
+    for (int level = 0; level <= kMaxChartLevel; ++level)
+        EXPECT_TRUE(notesPerSecond.contains(level)) << level;
+    for (const auto& [level, rate] : notesPerSecond) {
+        for (auto harder = notesPerSecond.lower_bound(level + 3); harder != notesPerSecond.end(); ++harder)
+            EXPECT_LT(rate, harder->second) << level << " against " << harder->first;
+    }
+}
+
+TEST_F(BuiltSounds, TheTutorialHasNotesOnlyWhereItsGuideAsksForPractice) {
+    const auto chart = Game::LoadFumenData("/data/music/9001_tutorial_ver06/9001_tutorial_ver06_1n.nyl");
+    ASSERT_TRUE(chart);
+    constexpr float kBeat = 60.0f / 130;
+    constexpr std::pair<float, float> kPracticeBeats[] = {{44, 80}, {92, 111}, {124, 144}, {172, 192}, {220, 256}};
+    std::vector<std::set<std::string>> lessons(std::size(kPracticeBeats));
+    const auto note = [&](float start, float end, const char* kind) {
+        const auto* practice = std::ranges::find_if(kPracticeBeats, [&](const auto& beats) {
+            return start / kBeat > beats.first - 0.01f && end / kBeat < beats.second + 0.01f;
+        });
+        ASSERT_NE(practice, std::end(kPracticeBeats)) << start / kBeat;
+        lessons[practice - kPracticeBeats].insert(kind);
+    };
+    for (const Press& press : PressesOf(*chart))
+        note(press.start, press.end, press.lane >= Game::kLaneFxL ? "fx" : "bt");
+    for (const auto& laser : chart->GetTumamiNotes()) {
+        const bool slams = laser.points[0].time == laser.points[1].time;
+        note(laser.points.front().time, laser.points.back().time, slams ? "slam" : "laser");
+    }
+    const std::vector<std::set<std::string>> expected = {{"bt"}, {"fx"}, {"laser"}, {"slam"}, {"bt", "fx", "laser"}};
+    EXPECT_EQ(lessons, expected);
+    EXPECT_GT(chart->GetEndTime() / kBeat, 270);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "chart/model/fumen_data.h"
+#include "chart/reader/nyl_file.h"
+#include "host/audio/decoder.h"
+#include "tests/tools/content/project.h"
+#include "tools/content/frame/text.h"
+#include "tools/content/score/score.h"
+#include "tools/content/synth/voice.h"
+
+namespace content {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr char kScore[] = "music/0005_trial/score.xml";
+constexpr char kSong[] = "music/0005_trial/song.xml";
+constexpr char kStem[] = "/vudo/music/0005_trial/0005_trial";
+
+/// A song of bare drum strokes, in changing tempo and meter.
+class TrialSong : public ::testing::Test {
+protected:
+    TrialSong() {
+        project.Put("sound/instruments.xml", R"(<instruments>
+            <instrument name="drum" level="-20"><sine hz="1500" env="0 0.004"/></instrument>
+            <instrument name="tone" level="-20" centre="65"><sine env="0.01 0 1 0.01"/></instrument></instruments>)");
+        project.Put("music/parts.xml", R"(<parts><band kick="drum" lead="tone"/></parts>)");
+        project.Put("music/charting.xml", "<charting/>");
+        project.Put(kScore, m_score);
+        project.Put(kSong, m_song);
+    }
+
+    const std::string m_score = R"(<score tempo="133" key="C major">
+        <part name="three" play="kick">x..x..x.</part>
+        <part name="seven" play="kick">x.x.x..</part>
+        <section name="a" bars="2" parts="three" break="0.5"/>
+        <section name="b" bars="2" tempo="187" meter="7/8" parts="seven"/>
+        <section name="end" bars="1" parts=""/></score>)";
+    const std::string m_song = R"(<song title="T" reading="ﾃ" artist="A" artist-reading="ｱ" illustrator="I" charter="C"
+        edition="1" date="20240101" genre="1" background="1"><exhaust level="12"/>
+        <section name="a">beat</section><section name="b">beat</section><section name="end">rest+1</section></song>)";
+    test::Project project;
+};
+
+TEST_F(TrialSong, EveryDecodedDrumHitLiesWithinAMillisecondOfItsNote) {
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    const std::string track = *project.Built(kStem + std::string(".s3v"));
+    const auto sound = audio::DecodeAsf(std::as_bytes(std::span(track)));
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(sound && CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+
+    std::vector<double> hits;
+    const int threshold = std::ranges::max(sound->samples) / 3;
+    for (size_t i = 0; i < sound->samples.size(); i += sound->channels) {
+        const double time = static_cast<double>(i) / sound->channels / sound->sampleRate;
+        if (std::abs(sound->samples[i]) > threshold && (hits.empty() || time > hits.back() + 0.1))
+            hits.push_back(time);
+    }
+    std::vector<double> notes;
+    const auto chart = Game::MakeFumenData(data);
+    for (const auto& note : chart->GetButtonNotes()) {
+        if (notes.empty() || note.time > notes.back())
+            notes.push_back(note.time);
+    }
+    ASSERT_EQ(hits.size(), 12u);
+    EXPECT_THAT(notes, ::testing::Pointwise(::testing::DoubleNear(0.001), hits));
+    EXPECT_NEAR(hits.back(), 8 * 60.0 / 133 + 5.5 * 60 / 187, 0.001);
+}
+
+TEST_F(TrialSong, ChangingAChartLeavesTheTrackAlone) {
+    project.Build();
+    project.Put(kSong, ReplaceAll(m_song, "level=\"12\"", "level=\"9\""));
+    EXPECT_THAT(project.Build().built, ElementsAre("/vudo/others/music_db.xml"));
+}
+
+TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
+    const struct {
+        const char *file, *from, *to, *error;
+    } cases[] = {
+        {kScore, "x..x..x.", "x..x..?.", "score.xml:2: \"?\" makes no sense in bar 1"},
+        {kScore, "x.x.x..", "x.x.x", "score.xml:3: its steps do not divide"},
+        {kScore, "parts=\"seven\"", "parts=\"eight\"", "score.xml:5: there is no part called eight"},
+        {kScore, "\"kick\">x..", "\"tuba\">x..", "score.xml:2: nobody in the band plays tuba"},
+        {kSong, "rest+1", "rest+3", "song.xml:3: its figures must fill the 1 bars"},
+        {kSong, "level=\"12\"", "level=\"21\"", "song.xml:2: levels run from 1 to 20"},
+    };
+    for (const auto& c : cases) {
+        const std::string& good = c.file == kScore ? m_score : m_song;
+        project.Put(c.file, ReplaceAll(good, c.from, c.to));
+        EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(c.error)));
+        project.Put(c.file, good);
+    }
+}
+
+TEST_F(TrialSong, DegreesFollowTheKeyOrTheChord) {
+    project.Put(kScore, R"(<score tempo="120" key="C minor">
+        <part name="tune" play="lead">1 3 #7, 5'</part><part name="figure" play="lead" on="chord">1 3 1' x</part>
+        <section name="a" bars="1" parts="tune"/><section name="b" bars="1" chords="5M" parts="figure"/></score>)");
+    const Sources sources(project.Folder());
+    Job job(sources);
+    std::vector<int> pitches;
+    for (const Note& note : ReadScore(job, kScore).notes)
+        pitches.push_back(note.pitch);
+    // C, E flat, B and G; then G, B, G and a chord of G major around the centre.
+    EXPECT_THAT(pitches, ElementsAre(60, 63, 59, 79, 67, 71, 79, 67, 59, 62));
+}
+
+TEST(Synthesiser, AHighSawIsInTuneAndDoesNotFoldBack) {
+    const Audio note = RenderNote({.oscillators = {{.wave = Wave::Saw, .sustain = 1, .release = 0}}}, 105, 1);
+    const auto amplitudeAt = [&](double hertz) {
+        std::complex<double> sum;
+        for (int i = 0; i < kSampleRate; ++i)
+            sum += std::polar(1.0, 2 * std::numbers::pi * hertz * i / kSampleRate) * double{note[i].left};
+        return 2 * std::abs(sum) / kSampleRate;
+    };
+    EXPECT_NEAR(amplitudeAt(3520), 2 / std::numbers::pi, 0.01);
+    for (int harmonic = 7; harmonic <= 12; ++harmonic)
+        EXPECT_LT(amplitudeAt(kSampleRate - 3520 * harmonic), 1e-4) << harmonic;
+}
+
+}  // namespace
+}  // namespace content
