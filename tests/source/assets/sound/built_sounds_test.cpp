@@ -71,8 +71,9 @@ TEST_F(BuiltSounds, ThePreloadFillsEveryBankAsFarAsTheGameCounts) {
     for (int bank = 0; bank < Bank::kCount; ++bank)
         EXPECT_TRUE(bank == Bank::Music || bank == Bank::Preview || CtrlSound::IsSoundLoaded(bank, 0)) << bank;
     const std::pair<int, int> highest[] = {
-        {Bank::Credit, 2}, {Bank::Operator, 10}, {Bank::System, 205},   {Bank::MenuMusic, 15}, {Bank::ZudaRozud, 19},
-        {Bank::Big, 10},   {Bank::Short, 10},    {Bank::VoiceEntry, 14}, {Bank::VoiceCompletion, 21},
+        {Bank::Credit, 2},     {Bank::Operator, 10},   {Bank::System, 205},
+        {Bank::MenuMusic, 15}, {Bank::ZudaRozud, 19},  {Bank::Big, 10},
+        {Bank::Short, 10},     {Bank::VoiceEntry, 14}, {Bank::VoiceCompletion, 21},
     };
     for (const auto& [bank, index] : highest)
         EXPECT_TRUE(CtrlSound::IsSoundLoaded(bank, index)) << bank;
@@ -89,8 +90,10 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         ASSERT_TRUE(track && chart);
         EXPECT_GT(static_cast<float>(track->samples.size()) / 2 / 44100, chart->GetEndTime());
         EXPECT_NEAR(chart->GetEndTime(), 105, 15);
-        const auto [lowest, highest] = std::ranges::minmax(track->samples);
-        EXPECT_NEAR(std::max<int>(-lowest, highest), 25000, 5000);
+        int peak = 0;
+        for (const int sample : track->samples)
+            peak = std::max(peak, std::abs(sample));
+        EXPECT_NEAR(peak, 25000, 5000);
         EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, kChartNovice, true));
     }
 }
@@ -106,7 +109,8 @@ TEST_F(BuiltSounds, ChartsArePlayableWithTwoHandsAndGrowWithTheirLevel) {
             const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, slot));
             ASSERT_TRUE(chart);
             ExpectPlayable(*chart, kReachBySlot[slot]);
-            notesPerSecond.emplace(music->level[slot], static_cast<float>(chart->GetObjectCount()) / chart->GetEndTime());
+            notesPerSecond.emplace(music->level[slot],
+                                   static_cast<float>(chart->GetObjectCount()) / chart->GetEndTime());
         }
     }
     for (int level = 0; level <= kMaxChartLevel; ++level)
