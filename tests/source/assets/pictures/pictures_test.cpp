@@ -1,0 +1,306 @@
+#include <array>
+#include <string>
+
+#include "assets/pictures/jacket_loader.h"
+#include "assets/pictures/jacket_texture.h"
+#include "assets/pictures/loose_pictures.h"
+#include "assets/pictures/music_clips.h"
+#include "assets/pictures/printed_card_packages.h"
+#include "assets/pictures/texture_managers.h"
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "host/zel/fs.h"
+#include "host/zel/missing.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/render/texture_registry.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/layer_stage.h"
+
+using namespace ThreadedTextureLoader;
+using test::Xml;
+
+namespace {
+
+constexpr gfx::Color kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kGrey = 0xFF808080;
+constexpr gfx::Color kThumbnail = 0xFF102030;
+constexpr int kFrameMs = 10;
+
+class Pictures : public test::LayerStage {
+protected:
+    using LayerStage::LayerStage;
+
+    void SetUp() override {
+        LayerStage::SetUp();
+        std::string musics = test::MusicXml(5, Xml({{"ascii", "../../../data"}}));
+        for (const int id : {1, 2, 3, 4, 987})
+            musics += test::MusicXml(id, Xml({{"ascii", "xyz"}}));
+        m_sandbox.Put("/vudo/others/music_db.xml", "<mdb>" + musics + "</mdb>");
+        for (const char* suffix : {"", "_b", "_s"})
+            PutPicture(std::string("/data/graphics/jk_dummy") + suffix + ".png", kGrey);
+        CreateGameDataRegistry();
+        GraphicUtility::StartPackageLoader();
+    }
+
+    void TearDown() override {
+        ReleaseTextureManagers();
+        CIndividualJacketLoader::GetInstance().ReleaseAll();
+        GraphicUtility::StopPackageLoader();
+        DestroyGameDataRegistry();
+        LayerStage::TearDown();
+        EXPECT_EQ(GetGameTextureTable().Count(), 0);
+    }
+
+    void PutPicture(const std::string& path, gfx::Color color, int side = 4) {
+        const auto png = gfx::EncodePng(gfx::Image(side, side, color));
+        m_sandbox.Put(path, std::string(png.begin(), png.end()));
+    }
+
+    void LoadThumbnails(std::initializer_list<const char*> names) {
+        test::TestPackage package;
+        for (const char* name : names)
+            package.AddImage(name, gfx::Image(4, 4, kThumbnail));
+        Load(package, "thumbnails.ifs");
+    }
+
+    gfx::Color ColorOf(const gfx::TexturePtr& texture) { return m_device->ReadBack(texture).At(0, 0); }
+    gfx::Color ColorOf(const VEM_BITMAP_INFO& info) { return ColorOf(CTexture::get_texture(info.id)); }
+
+    /// Runs frames for that long, with a step at the start of each.
+    static void RunFor(int milliseconds, const auto& step) {
+        for (int passed = 0; passed < milliseconds; passed += kFrameMs) {
+            step();
+            UpdateTextureManagers();
+            zel_thread_sleep(kFrameMs);
+        }
+    }
+
+    gfx::Color ColorOnceLoaded(const auto& ask) {
+        RunFor(400, ask);
+        return ColorOf(ask());
+    }
+
+    zel::SteppedClock m_clock;
+};
+
+TEST_F(Pictures, AJacketShowsItsThumbnailThenLoadsAndIsFreedASecondAfterItsLastUse) {
+    LoadThumbnails({"jk_0001_2_t", "jk_0001_4_t"});
+    PutPicture("/vudo/music/0001_xyz/jk_0001_3.png", kRed);
+    const auto ask = [] { return GetJacketTextureManager().GetNormalJacket(1, 2); };
+
+    RunFor(300, [&] { EXPECT_STREQ(ask().name, "jk_0001_2_t"); });
+    EXPECT_FALSE(m_log.Contains("Loading /vudo"));
+    RunFor(kFrameMs, [&] { EXPECT_EQ(ask().width, 300); });
+    const VEM_BITMAP_INFO loaded = ask();
+    EXPECT_EQ(ColorOf(loaded), kRed);
+    EXPECT_EQ(loaded.width, 300);
+
+    RunFor(1000, [] {});
+    EXPECT_TRUE(GetGameTextureTable().Find(loaded.id));
+    UpdateTextureManagers();
+    EXPECT_FALSE(GetGameTextureTable().Find(loaded.id));
+}
+
+TEST_F(Pictures, AJacketThatIsAskedForEvery100MsNeverLoads) {
+    for (int i = 0; i < 30; ++i) {
+        GetJacketTextureManager().GetSmallJacket(1, 0);
+        zel_thread_sleep(100);
+    }
+    EXPECT_FALSE(m_log.Contains("Loading /"));
+}
+
+TEST_F(Pictures, AChartWithoutAJacketBorrowsALowerOneFirst) {
+    const auto ask = [] { return GetJacketTextureManager().GetBigJacket(987, 2); };
+    EXPECT_EQ(ColorOnceLoaded(ask), kGrey);
+    EXPECT_TRUE(m_log.Contains("Loading /data/graphics/jk_dummy_b.png..."));
+    // Each file that is added is preferred to all before it.
+    for (const gfx::Color number : {5, 4, 1, 2, 3}) {
+        PutPicture("/vudo/music/0987_xyz/jk_0987_" + std::to_string(number) + "_b.png", gfx::kBlack | number);
+        ReleaseTextureManagers();
+        EXPECT_EQ(ColorOnceLoaded(ask), gfx::kBlack | number);
+    }
+}
+
+TEST_F(Pictures, WhatHasNoJacketShowsTheDummy) {
+    PutPicture("/vudo/data/jk_0005_1.png", kRed);
+    PutPicture("/vudo/music/0001_xyz/jk_0001_1.png", kRed);
+    for (const auto& [music, chart] : {std::pair{-1, 0}, {9001, 0}, {1, 5}, {1, -1}, {77, 0}, {5, 0}}) {
+        EXPECT_EQ(ColorOnceLoaded([&] { return GetJacketTextureManager().GetNormalJacket(music, chart); }), kGrey);
+        EXPECT_EQ(GetJacketPath(music, chart, JacketSize::Normal), "/data/graphics/jk_dummy.png") << music;
+    }
+    EXPECT_TRUE(m_log.Contains("Failed to get music info mid=77."));
+    EXPECT_FALSE(m_log.Contains("mid=9001"));
+}
+
+TEST_F(Pictures, ADamagedFileKeepsTheThumbnailAndIsReadOnce) {
+    LoadThumbnails({"jk_dummy_t"});
+    m_sandbox.Put("/vudo/music/0001_xyz/jk_0001_1.png", "no picture");
+    RunFor(2000, [] { EXPECT_STREQ(GetJacketTextureManager().GetNormalJacket(1, 0).name, "jk_dummy_t"); });
+    EXPECT_EQ(m_log.Count("Loading /vudo"), 1);
+}
+
+TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
+    EXPECT_TRUE(GetAppealCardTextureManager().GetCardTexture(1).texture->IsPlaceholder());
+    EXPECT_TRUE(GetChatStampTextureManager().GetStampTexture(1).texture->IsPlaceholder());
+    ReleaseTextureManagers();
+
+    const auto card = [](int id, const char* texture) {
+        return "<card id=\"" + std::to_string(id) + "\">" + Xml("info", {{"texture", texture}}) + "</card>";
+    };
+    m_sandbox.Put("/data/others/appeal_card.xml",
+                  Xml({{"appeal_card_data", card(5001, "plain") + card(2, "../jk_dummy")}}));
+    m_sandbox.Put("/data/others/chat_stamp.xml",
+                  Xml({{"chat_stamp_data", Xml("info", {{"id", 1}, {"filename", "set/hello"}})}}));
+    PutPicture("/data/graphics/ap_card/plain.png", kRed);
+    PutPicture("/data/graphics/chat_stamp/set/hello.png", kGreen);
+    DestroyGameDataRegistry();
+    CreateGameDataRegistry();
+
+    const auto askCard = [] { return GetAppealCardTextureManager().GetCardBitmapInfo(1234); };
+    const auto askStamp = [] { return GetChatStampTextureManager().GetStampBitmapInfo(1234); };
+    RunFor(80 + kFrameMs, [&] {
+        EXPECT_EQ(ColorOf(askCard()), gfx::kWhite);
+        EXPECT_EQ(ColorOf(askStamp()), gfx::kWhite);
+    });
+    zel_thread_sleep(30);
+    EXPECT_EQ(ColorOf(askCard()), kRed);
+    EXPECT_EQ(ColorOf(askStamp()), kGreen);
+    EXPECT_EQ(askCard().height, 192);
+    EXPECT_EQ(GetChatStampTextureManager().GetStampTexture(std::nullopt).bitmapInfo.width, 4);
+    EXPECT_TRUE(GetAppealCardTextureManager().GetCardTexture(2).texture->IsPlaceholder());
+}
+
+TEST_F(Pictures, JacketsFillAGridAndALateOneAppearsByItself) {
+    LoadThumbnails({"jk_dummy_t"});
+    PutPicture("/vudo/music/0001_xyz/jk_0001_1.png", kRed);
+    PutPicture("/vudo/music/0002_xyz/jk_0002_1.png", kGreen);
+    PutPicture("/vudo/music/0003_xyz/jk_0003_1.png", kBlue);
+    Resize(300, 300);
+    test::TestPackage package;
+    const auto dot = package.AddImage("dot", gfx::Image(1, 1));
+    CULMusicJacketTexture jacket;
+    jacket.Init(Show({test::Named("jacket_usr", dot)}, package), "jacket_usr");
+    jacket.SetJackets(std::array<JacketReference, 3>{{{1, 0}, {2, 0}, {3, 0}}});
+    jacket.Update();
+    EXPECT_EQ(Render().At(200, 200), kThumbnail);
+
+    RunFor(500, [&] { jacket.Update(); });
+    const gfx::Image screen = Render();
+    EXPECT_EQ((std::array{screen.At(149, 149), screen.At(150, 149), screen.At(149, 150), screen.At(150, 150)}),
+              (std::array{kRed, kGreen, kBlue, kGrey}));
+    EXPECT_EQ((std::array{screen.At(0, 0), screen.At(299, 299)}), (std::array{kRed, kGrey}));
+
+    jacket.SetTextureName("jk_dummy_t");
+    jacket.Update();
+    EXPECT_EQ(Render().At(0, 0), kThumbnail);
+}
+
+TEST_F(Pictures, ASingleJacketFallsToTheNextLowerChartAndThenTheDummy) {
+    PutPicture("/vudo/music/0004_xyz/jk_0004_3_s.png", 0x40FF0000);
+    m_sandbox.Put("/vudo/music/0004_xyz/jk_0004_4_s.png", "");
+    auto& loader = CIndividualJacketLoader::GetInstance();
+    const VemTexturePtr jacket = loader.GetJacket(4, 4, JacketSize::Small);
+    EXPECT_EQ(ColorOf(jacket->GetTexture()), kRed);
+    EXPECT_EQ(loader.GetJacket(4, 4, JacketSize::Small), jacket);
+    EXPECT_EQ(GetJacketPath(4, 1, JacketSize::Small), "/data/graphics/jk_dummy_s.png");
+    EXPECT_TRUE(m_log.Contains("Jacket file not found for mid=4 ng=1 type=1"));
+
+    loader.GetJacket(-7, 0, JacketSize::Big);
+    loader.ReleaseJacket(-7, 0, JacketSize::Big);
+    loader.ReleaseJacket(4, 4, JacketSize::Small);
+    EXPECT_TRUE(loader.HasJacket(0, 0, JacketSize::Big));
+    EXPECT_FALSE(loader.HasJacket(4, 4, JacketSize::Small));
+}
+
+TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
+    EXPECT_TRUE(LoadSubMonitorBackgroundTextures(12).empty());
+    for (const char* number : {"01", "02", "04"})
+        PutPicture(std::string("/data/graphics/submonitor_bg/subbg_0012_") + number + ".png", kRed);
+    EXPECT_EQ(LoadSubMonitorBackgroundTextures(12).size(), 2u);
+    PutPicture("/data/graphics/submonitor_bg/subbg_0012.png", kRed);
+    EXPECT_EQ(LoadSubMonitorBackgroundTextures(12).size(), 1u);
+    EXPECT_FALSE(LoadSystemBackgroundTexture(7));
+
+    PutPicture("/data/graphics/halgene_item/item_cmn.png", kGrey);
+    PutPicture("/data/graphics/halgene_item/item_qorvan_0.png", kGreen);
+    PutPicture("/data/graphics/game_qorvan/qorvan_0000.png", kBlue);
+    PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kRed);
+    EXPECT_EQ(ColorOf(LoadHalGeneCrewItemTexture(5)->GetTexture()), kGrey);
+    EXPECT_EQ(ColorOf(LoadHalGeneQorvanItemTexture(std::nullopt)->GetTexture()), kGreen);
+    EXPECT_EQ(ColorOf(LoadQorvanFrameTexture(1)->GetTexture()), kBlue);
+    EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(99)->GetTexture()), kBlue);
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("nobody")->GetTexture()), kRed);
+    EXPECT_TRUE(zel::MissingReports().empty());
+    EXPECT_TRUE(LoadQorvanFrameTexture(0)->IsPlaceholder());
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{"picture /data/graphics/game_qorvan/qorvan_aprilfool.png"});
+}
+
+TEST_F(Pictures, APrintedCardComesFromItsSeriesArchiveOrLiesLoose) {
+    using namespace GraphicUtility;
+    const std::string package = test::TestPackage().Archive();
+    m_sandbox.Put("/data/graphics/chara_card/gc_03_n_001_b.ifs", test::MakeZip({{"gc_test.ifs", package}}));
+    m_sandbox.Put("/data/graphics/chara_card/loose.ifs", package);
+    m_sandbox.Put("/data/graphics/chara_card/loose_s.ifs", package);
+    const int mounts = zel::MountCount();
+
+    ZedizozCardEntry card{.id = 0, .version = 6, .volume_type = 9, .volume = 2, .texture = "gc_test"};
+    const QZ2D::CFileData* loaded = LoadZedizozCard(&card);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "gcmp3_n_1_b/gc_test.ifs");
+    card.texture = "loose";
+    EXPECT_TRUE(LoadZedizozCard(&card) && QZ2D::FindFileData("chara_card/loose.ifs"));
+    EXPECT_FALSE(LoadZedizozCardThumbnail(&card));
+    EXPECT_TRUE(m_log.Contains("zedizoz card thumb mount failed"));
+    card.id = 1;
+    EXPECT_FALSE(LoadZedizozCard(&card));
+    card.volume_type = 5;
+    EXPECT_EQ(MakeZedizozCardPackagePath(card, true), "gcmp6_c_2_s/loose_s.ifs");
+    EXPECT_TRUE(LoadZedizozCard(&card));
+
+    EXPECT_EQ(zel::MountCount(), mounts);
+    EXPECT_TRUE(ReleaseIfsOfLevel(kZedizozCardLevel));
+    EXPECT_FALSE(loaded->IsLoaded());
+}
+
+class LevelPlates : public Pictures {
+protected:
+    LevelPlates() : Pictures(test::Sandbox::Data::Built) {}
+};
+
+TEST_F(LevelPlates, ExistForEveryDifficultyThatAStyleHas) {
+    using enum LevelDisplayStyle;
+    LoadLanguagePacks(RegionCode::A);
+    ASSERT_TRUE(GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp));
+    Resize(144, 144);
+    const QZ2D::CLayerBase* layer = Show({test::Named("plate")});
+    const auto picture = [&](int level) {
+        SetLevelDigits(layer, "plate", Select, DifficultyKind::Kastro, level);
+        return Render();
+    };
+    EXPECT_EQ(picture(123), picture(99));
+    EXPECT_EQ(picture(-4), picture(0));
+    EXPECT_NE(picture(12), picture(21));
+
+    const gfx::Image before = Render();
+    EXPECT_FALSE(SetLevelDigits(layer, "plate", Small, DifficultyKind::Novice, 1));
+    EXPECT_FALSE(SetLevelDigits(layer, "plate", ZudaRozud, DifficultyKind::Orvelle, 1));
+    EXPECT_EQ(Render(), before);
+
+    for (const LevelDisplayStyle style : {ZudaRozud, Panel, Select})
+        for (int kind = 0; kind <= static_cast<int>(DifficultyKind::Kastro); ++kind)
+            SetLevelDigits(layer, "plate", style, static_cast<DifficultyKind>(kind), 10 + kind);
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
+}
+
+TEST_F(Pictures, OnlyListedMusicsHaveAPictureForAText) {
+    LoadThumbnails({"2037_title"});
+    QZ2D::CLayerBase* layer = Show({test::Named("title")});
+    layer->SetClipVisible("title", false);
+    EXPECT_FALSE(ShowSpecialArtistImage(2037, layer, "title"));
+    EXPECT_TRUE(ShowSpecialEffectorImage(2037, layer, "none"));
+    EXPECT_TRUE(ShowSpecialTitleImage(2037, layer, "title"));
+    EXPECT_EQ(Render().At(0, 0), kThumbnail);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "qz2d/capture/buffered_quad_drawer.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "tests/support/layer_stage.h"
+
+using test::Fill;
+using test::IsNearColor;
+
+namespace {
+
+constexpr gfx::Color kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr int kPackage = 3;
+
+using Capture = test::LayerStage;
+
+TEST_F(Capture, TakesExactlyItsRangeOffTheScreen) {
+    for (const int priority : {0, 50, 199}) {
+        const QZ2D::LayerPtr behind(Show({Fill({0, 0, 4, 16}, kRed)}, {}, priority + 1));
+        const QZ2D::LayerPtr inside(Show({Fill({4, 0, 8, 16}, kGreen)}, {}, priority));
+        const QZ2D::LayerPtr before(priority ? Show({Fill({8, 0, 16, 16}, kBlue)}, {}, priority - 1) : nullptr);
+        if (before)
+            before->SetClipRect(8, 0, 4, 16);
+        CPriorityRangeRenderTarget target;
+        ASSERT_TRUE(target.CreateMipmappedColor(32, 32, priority, priority + 1, gfx::kTransparent));
+
+        const gfx::Image screen = Render();
+        EXPECT_EQ(screen.At(2, 2), kRed);
+        EXPECT_EQ(screen.At(6, 2), gfx::kBlack);
+        EXPECT_EQ(screen.At(10, 2), before ? kBlue : gfx::kBlack);
+        EXPECT_EQ(screen.At(14, 2), gfx::kBlack) << "clip rectangles still cut after a capture";
+        const gfx::Image captured = m_device->ReadBack(target.GetTexture());
+        EXPECT_EQ(captured.At(2, 2), gfx::kTransparent);
+        EXPECT_EQ(captured.At(6, 2), kGreen);
+        EXPECT_EQ(captured.At(10, 2), gfx::kTransparent);
+        const gfx::Image quarter = m_device->ReadBack({target.GetTexture(), 2});
+        EXPECT_EQ(quarter.width, 8);
+        EXPECT_EQ(quarter.At(1, 1), kGreen);
+
+        target.Enabled() = false;
+        EXPECT_EQ(Render().At(6, 2), kGreen);
+    }
+}
+
+TEST_F(Capture, AMaskShowsItsRangeOnlyInsideItsTriangles) {
+    Show({Fill(kWhole, kGreen)}, {}, 50);
+    CPriorityRangeMask mask;
+    ASSERT_TRUE(mask.CreateMask(kSize, kSize, 50, 51));
+    mask.AddTriangle({0, 0}, {16, 0}, {0, 16});
+    const gfx::Image screen = Render(kBlue);
+    EXPECT_EQ(screen.At(4, 4), kGreen);
+    EXPECT_EQ(screen.At(12, 12), kBlue);
+    mask.ClearTriangles();
+    EXPECT_EQ(Render(kBlue).At(4, 4), kBlue);
+}
+
+class Atlas : public test::LayerStage {
+protected:
+    void SetUp() override {
+        LayerStage::SetUp();
+        test::TestPackage package;
+        package.AddImage("red", gfx::Image(8, 4, kRed));
+        // It spills over its declared size, and must not reach the next cell.
+        package.AddSymbol(
+            {.name = "note", .width = 10, .height = 10, .frameCount = 40, .placements = {Fill({0, 0, 30, 30}, kGreen)}});
+        Load(package);
+        GetIfsResourceNameMap().Set(kPackage, "test.ifs");
+        ASSERT_TRUE(m_buffer.emplace().CreateBufferForPriority(32, 24, 20));
+    }
+    void TearDown() override {
+        m_buffer.reset();
+        LayerStage::TearDown();
+    }
+
+    std::optional<CVemRenderBuffer> m_buffer;
+};
+
+TEST_F(Atlas, PacksInColumnsUntilItIsFull) {
+    const auto first = m_buffer->CreateLayer(kPackage, "note", 1, 1, 1);
+    const auto sprite = m_buffer->GetOrCreateSprite(kPackage, "red", 2, 2);
+    const auto second = m_buffer->CreateLayer(kPackage, "note", 3, 0.5f, 0.5f, 0, 2, 0, 1, 0);
+    ASSERT_TRUE(first && sprite && second);
+    using Area = CVemRenderBuffer::Area;
+    EXPECT_EQ(first->uvRect, (Area{0.5f / 32, 0.5f / 24, 10.0f / 32, 10.0f / 24}));
+    EXPECT_EQ(sprite->uvRect, (Area{0.5f / 32, 11.5f / 24, 16.0f / 32, 8.0f / 24}));
+    EXPECT_EQ(second->uvRect, (Area{17.5f / 32, 0.5f / 24, 8.0f / 32, 5.0f / 24}));
+    EXPECT_EQ(second->localRect, (Area{-4.5f, -2.5f, 8, 5}));
+    EXPECT_EQ(m_buffer->GetOrCreateLayer(kPackage, "note", 0, 1), second);
+
+    EXPECT_EQ(Render().At(2, 2), gfx::kBlack);
+    const gfx::Image atlas = m_device->ReadBack(m_buffer->GetTexture());
+    EXPECT_EQ(atlas.At(9, 9), kGreen);
+    EXPECT_EQ(atlas.At(13, 5), gfx::kTransparent);
+    EXPECT_EQ(atlas.At(14, 17), kRed);
+    EXPECT_EQ(atlas.At(20, 2), kGreen);
+
+    EXPECT_FALSE(m_buffer->CreateLayer(kPackage, "note", 4, 2, 2));
+    EXPECT_TRUE(m_log.Contains("No room for note"));
+    ASSERT_TRUE(m_buffer->CreateBufferForPriority(32, 24, 20));
+    EXPECT_TRUE(m_buffer->CreateLayer(kPackage, "note", 4, 2, 2));
+}
+
+TEST_F(Atlas, APhaseChoosesTheFrame) {
+    const auto item = m_buffer->CreateLayer(kPackage, "note", 0, 1, 1, 0.25f);
+    for (const auto& [runs, frame] : {std::pair{0.0f, 10u}, {1.5f, 30u}, {-0.5f, 30u}}) {
+        m_buffer->SetLayerPhase(runs);
+        EXPECT_EQ(item->layer->RootClip().GetCurrentFrame(), frame) << runs;
+    }
+}
+
+TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
+    const auto red = m_buffer->CreateSprite(kPackage, "red", 0, 1, 1);
+    CBufferedQuadDrawer drawer(*m_buffer, 10);
+    drawer.viewOffset = {2, 0};
+    drawer.clipRect = {0, 0, 16, 10};
+    drawer.AddTransformedQuad(*red, {1, 1, 1}, {0, 0, 90}, {6, 8, 0});
+    drawer.AddQuad(*red, QZ2D::CornersOf(11, 0, 3, 3));
+
+    const gfx::Image screen = Render();
+    EXPECT_TRUE(IsNearColor(screen.At(8, 6), kRed));
+    EXPECT_TRUE(IsNearColor(screen.At(14, 1), kRed, 64));
+    EXPECT_EQ(screen.At(5, 8), gfx::kBlack) << "it stands upright";
+    EXPECT_EQ(screen.At(8, 11), gfx::kBlack) << "it is clipped";
+    EXPECT_EQ(screen.At(11, 3), gfx::kBlack) << "nothing joins the quads";
+    EXPECT_EQ(Render().At(8, 6), gfx::kBlack);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "qz2d/packages/package_loading.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+#include "host/zel/fs.h"
+#include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/thread_loader.h"
+#include "qz2d/render/texture_registry.h"
+#include "tests/support/layer_stage.h"
+
+using namespace GraphicUtility;
+using QZ2D::FindFileData;
+
+namespace {
+
+constexpr OwnerKey kTitle = 7;
+constexpr OwnerKey kSelect = 9;
+// Rows of the real catalogue.
+constexpr int kScenePackage = 36;
+constexpr int kTranslatedPackage = 37;
+constexpr int kResidentPackage = 324;
+
+class PackageLoading : public test::LayerStage {
+protected:
+    PackageLoading() : LayerStage(test::Sandbox::Data::Built) {}
+
+    void SetUp() override {
+        LayerStage::SetUp();
+        test::TestPackage package;
+        package.AddImage("dot", gfx::Image(2, 2, gfx::kWhite));
+        for (const char* name : {"a.ifs", "b.ifs", "c.ifs", "d.ifs"})
+            m_sandbox.Put(std::string("/data/graphics/") + name, package.Archive());
+        LoadLanguagePacks(RegionCode::A);
+        SetCurrentSceneOwner(kTitle);
+        ASSERT_TRUE(StartPackageLoader());
+    }
+
+    void TearDown() override {
+        StopPackageLoader();
+        SetCurrentSceneOwner(kCurrentScene);
+        LayerStage::TearDown();
+    }
+
+    static auto Queue(const char* path, int level = kIfsGroupScene) {
+        return GetGraphicThreadLoader().RequestLoad({InitLoadRequest(path, level, kTitle)});
+    }
+
+    std::optional<zel::SteppedClock> m_clock{std::in_place};
+};
+
+TEST_F(PackageLoading, APackageStaysUntilItsLastOwnerReleasesIt) {
+    const QZ2D::CFileData* package = LoadIfsByPath("a.ifs", kIfsGroupScene);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(LoadIfsByPath("a.ifs", kIfsGroupScene, kSelect), package);
+    const auto before = zel::Now();
+    EXPECT_EQ(LoadIfsByPath("a.ifs", kIfsGroupScene), package);
+    EXPECT_EQ(zel::Now(), before);
+    EXPECT_EQ(package->GetLoadCount(), 2);
+    EXPECT_TRUE(m_log.Contains("LoadingIFS exists @Thread: a.ifs"));
+
+    EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));
+    EXPECT_FALSE(ReleaseIfsOfOwner(kTitle));
+    EXPECT_EQ(GetGraphicThreadLoader().FindLoadedAnyOwner("a.ifs"), package);
+    EXPECT_TRUE(package->IsLoaded());
+    EXPECT_TRUE(ReleaseIfsOfOwner(kSelect));
+    EXPECT_FALSE(FindFileData("a.ifs"));
+}
+
+TEST_F(PackageLoading, ALoadQueuedTwiceIsHeldOnce) {
+    Queue("a.ifs");
+    const auto second = Queue("a.ifs");
+    second->Wait();
+    EXPECT_EQ(second->GetResult()->GetLoadCount(), 1);
+    const auto release = GetGraphicThreadLoader().RequestRelease({"a.ifs", kTitle});
+    release->Wait();
+    EXPECT_TRUE(release->GetResult());
+    EXPECT_FALSE(FindFileData("a.ifs"));
+}
+
+TEST_F(PackageLoading, WhatCannotBeLoadedAnswersNull) {
+    const auto before = zel::Now();
+    EXPECT_FALSE(LoadIfsByPath("none.ifs", kIfsGroupScene));
+    EXPECT_FALSE(AddLoadBuff(InitLoadRequest("none.ifs", kIfsGroupScene, kTitle), true));
+    EXPECT_FALSE(LoadIfs(kIfsResourceCount));
+    EXPECT_EQ(zel::Now(), before);
+
+    m_sandbox.Put("/data/graphics/damaged.ifs", "no archive");
+    EXPECT_FALSE(LoadIfsByPath("damaged.ifs", kIfsGroupScene));
+    EXPECT_FALSE(LoadIfsList(std::array{-1, kScenePackage}));
+    EXPECT_TRUE(IsIfsLoaded(kScenePackage));
+}
+
+TEST_F(PackageLoading, ASynchronousLoadOvertakesAndAReleaseCancels) {
+    EXPECT_TRUE(AddLoadBuff(InitLoadRequest("a.ifs", kIfsGroupScene, kTitle), true));
+    const auto kept = Queue("b.ifs", 2);
+    const auto cancelled = Queue("c.ifs");
+    EXPECT_TRUE(LoadIfsByPath("d.ifs", 2));
+    EXPECT_FALSE(FindFileData("a.ifs"));
+
+    EXPECT_FALSE(ReleaseIfsFromLevel(kIfsGroupScene));
+    EXPECT_TRUE(cancelled->IsReady() && !cancelled->GetResult());
+    kept->Wait();
+    EXPECT_TRUE(kept->GetResult());
+    EXPECT_FALSE(FindFileData("a.ifs"));
+}
+
+TEST_F(PackageLoading, ResidentPackagesOutliveScenesAndWorlds) {
+    constexpr std::array kBoth{kScenePackage, kResidentPackage};
+    ASSERT_TRUE(LoadIfsList(kBoth));
+    ASSERT_TRUE(LoadIfsList(kBoth, false, kWorldOwner));
+    EXPECT_EQ(FindIfsFileData(kResidentPackage)->GetLoadCount(), 1);
+    EXPECT_TRUE(ReleaseWorldIfsList(kBoth));
+    EXPECT_EQ(FindIfsFileData(kScenePackage)->GetLoadCount(), 1);
+    EXPECT_TRUE(ReleaseIfsList(kBoth));
+    EXPECT_FALSE(ReleaseIfsOfOwner(kTitle));
+    EXPECT_FALSE(IsIfsLoaded(kScenePackage));
+    EXPECT_TRUE(IsIfsLoaded(kResidentPackage));
+
+    EXPECT_TRUE(LoadIfsOfLevel(kIfsGroupStartUp));
+    EXPECT_TRUE(ReleaseIfsOfLevel(kIfsGroupStartUp));
+    EXPECT_FALSE(IsIfsLoaded(kResidentPackage));
+}
+
+TEST_F(PackageLoading, ALanguageChangeKeepsTheOwners) {
+    ASSERT_TRUE(LoadIfs(kTranslatedPackage) && LoadIfs(kTranslatedPackage, kCatalogueLevel, false, kSelect));
+    const std::string english = GetIfsResourceName(kTranslatedPackage);
+    m_sandbox.Put("/data/graphics/ver06/ms_sel_ko.ifs", test::TestPackage().Archive());
+    LoadLanguagePack(GetIfsResourceNameMap(), kTranslatedPackage, RegionCode::K);
+
+    EXPECT_FALSE(FindFileData(english));
+    EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));
+    EXPECT_TRUE(FindFileData("ver06/ms_sel_ko.ifs"));
+    EXPECT_TRUE(ReleaseIfsOfOwner(kSelect));
+    EXPECT_FALSE(IsIfsLoaded(kTranslatedPackage));
+}
+
+TEST_F(PackageLoading, LoadsWhatATextNamesInsideTheGraphicsFolder) {
+    m_sandbox.Put("/data/outside.ifs", test::TestPackage().Archive());
+    EXPECT_EQ(LoadIfsFromText("x[load:a.ifs][sz:20]y[ load : b.ifs ][loader:c.ifs][load:none.ifs]["), 2);
+    // The "[" here is the second byte of a character.
+    EXPECT_EQ(LoadIfsFromText("\x81[load:c.ifs] [load:../outside.ifs][load:" + std::string(300, 'a') + "]"), 0);
+    EXPECT_TRUE(GetGraphicThreadLoader().FindLoaded("b.ifs", kTitle));
+}
+
+TEST_F(PackageLoading, StoppingAnswersEveryRequest) {
+    const auto waiting = Queue("a.ifs");
+    const auto release = GetGraphicThreadLoader().RequestReleaseIf({false, [](const auto&) { return false; }});
+    GetGraphicThreadLoader().Terminate();
+    EXPECT_TRUE(waiting->IsReady() && !waiting->GetResult());
+    EXPECT_TRUE(release->IsReady() && release->GetResult() == 1);
+    EXPECT_TRUE(ReleaseIfs("a.ifs"));
+}
+
+TEST_F(PackageLoading, AMinuteWithoutAnAnswerIsFatal) {
+    ASSERT_TRUE(LoadIfsByPath("a.ifs", kIfsGroupScene));
+    zel::Event unblock;
+    // The loader is held up by letting go of a request's keep-alive.
+    const auto holdUp = [&](void*) { unblock.Wait(); };
+    AddLoadBuff(InitLoadRequest("b.ifs", kIfsGroupScene, kTitle, std::shared_ptr<void>(nullptr, holdUp)), true);
+    zel_thread_sleep(30);
+
+    const ZelAbortHandler previous = log_change_abort([] { throw std::runtime_error("fatal"); });
+    const auto before = zel::Now();
+    EXPECT_THROW(LoadIfsByPath("c.ifs", kIfsGroupScene), std::runtime_error);
+    log_change_abort(previous);
+    EXPECT_EQ(zel::Now() - before, std::chrono::seconds(60));
+    EXPECT_TRUE(m_log.Contains("Timeout AddLoadBuff. c.ifs"));
+    unblock.Set();
+    StopPackageLoader();
+}
+
+/// On the real clock the threads truly overlap, which is what a sanitizer needs to see.
+class PackageChurn : public PackageLoading, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PackageChurn, LeavesNothingBehind) {
+    const bool stepped = GetParam();
+    if (!stepped) {
+        StopPackageLoader();
+        m_clock.reset();
+        StartPackageLoader();
+    }
+    const int rounds = stepped ? 1000 : 20;
+    const int mounts = zel::MountCount();
+    const auto churn = [rounds](OwnerKey owner, const char* own) {
+        for (int round = 0; round < rounds; ++round) {
+            EXPECT_TRUE(LoadIfsByPath(round % 2 ? own : "a.ifs", kIfsGroupScene, owner));
+            EXPECT_TRUE(ReleaseIfsOfOwner(owner));
+        }
+    };
+    {
+        const zel::Thread other("other", [&] { churn(kSelect, "b.ifs"); });
+        churn(kTitle, "c.ifs");
+    }
+    EXPECT_TRUE(std::ranges::none_of(QZ2D::ListFileData(), &QZ2D::CFileData::IsLoaded));
+    EXPECT_EQ(GetPlayerTextureTable().Count(), 0);
+    EXPECT_EQ(zel::MountCount(), mounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEitherClock, PackageChurn, ::testing::Bool());
+
+}  // namespace
