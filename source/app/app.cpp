@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/scene_registry.h"
+#include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/texture_managers.h"
 #include "assets/sound/sound_control.h"
 #include "framework/key_table.h"
@@ -120,6 +121,7 @@ void CApp::Term() {
     TermServiceRequests();
     ulm_exit();
     ThreadedTextureLoader::ReleaseTextureManagers();
+    CIndividualJacketLoader::GetInstance().ReleaseAll();
     ReleaseBackgroundWorkerPool();
     CtrlSound::ReleaseInstance();
     PerformanceMonitor::GetInstance().ReserveMarks();

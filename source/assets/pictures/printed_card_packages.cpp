@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/catalog/zedizoz_card_table.h"
 #include "host/zel/log.h"
 #include "host/zel/missing.h"
 #include "platform/files.h"
@@ -89,6 +89,14 @@ CFileData* LoadZedizozCard(const ZedizozCardEntry* card) {
 
 CFileData* LoadZedizozCardThumbnail(const ZedizozCardEntry* card) {
     return card ? LoadCardPackage(*card, true, kZedizozThumbnailLevel, kCurrentScene) : nullptr;
+}
+
+CFileData* LoadZedizozCard(int cardIndex) {
+    return LoadZedizozCard(FindZedizozCard(cardIndex));
+}
+
+CFileData* LoadZedizozCardThumbnail(int cardIndex) {
+    return LoadZedizozCardThumbnail(FindZedizozCard(cardIndex));
 }
 
 std::string MakeZedizozCardFolder(const ZedizozCardEntry& card, bool thumbnail, bool withRoot) {

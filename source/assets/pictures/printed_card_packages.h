@@ -18,6 +18,8 @@ inline constexpr int kZedizozThumbnailLevel = 4;
 // These wait for the load. Null for a row that the card table lacks and, with a warning, when there is no package.
 QZ2D::CFileData* LoadZedizozCard(const ZedizozCardEntry* card);
 QZ2D::CFileData* LoadZedizozCardThumbnail(const ZedizozCardEntry* card);
+QZ2D::CFileData* LoadZedizozCard(int cardIndex);
+QZ2D::CFileData* LoadZedizozCardThumbnail(int cardIndex);
 
 // Both are empty for a card whose volume type has no letter.
 

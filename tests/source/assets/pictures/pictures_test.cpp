@@ -233,7 +233,8 @@ TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
     EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("nobody")->GetTexture()), kRed);
     EXPECT_TRUE(zel::MissingReports().empty());
     EXPECT_TRUE(LoadQorvanFrameTexture(0)->IsPlaceholder());
-    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{"picture /data/graphics/game_qorvan/qorvan_aprilfool.png"});
+    EXPECT_EQ(zel::MissingReports(),
+              std::vector<std::string>{"picture /data/graphics/game_qorvan/qorvan_aprilfool.png"});
 }
 
 TEST_F(Pictures, APrintedCardComesFromItsSeriesArchiveOrLiesLoose) {

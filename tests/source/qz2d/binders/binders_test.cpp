@@ -31,13 +31,15 @@ protected:
             package.AddImage("n" + std::to_string(digit), gfx::Image(1, 1, gfx::kBlack | 20 * (digit + 1) << 16));
         const auto dot = package.AddImage("dot", gfx::Image(1, 1, gfx::kBlack));
         const auto green = package.AddImage("green", gfx::Image(4, 4, kGreen));
-        const auto bar = package.AddSymbol({.name = "bar", .width = 4, .height = 4, .frameCount = 101, .placements = {green}});
+        const auto bar =
+            package.AddSymbol({.name = "bar", .width = 4, .height = 4, .frameCount = 101, .placements = {green}});
         package.AddSymbol({.name = "badge", .width = 4, .height = 4, .placements = {Named("face", green)}});
-        package.AddSymbol({.name = "screen",
-                           .width = kSize,
-                           .height = kSize,
-                           .placements = {Named("hundreds", dot, 0, 0), Named("tens", dot, 1, 0),
-                                          Named("ones", dot, 2, 0), Named("extra", dot, 3, 0), Named("slot", bar, 8, 8)}});
+        package.AddSymbol(
+            {.name = "screen",
+             .width = kSize,
+             .height = kSize,
+             .placements = {Named("hundreds", dot, 0, 0), Named("tens", dot, 1, 0), Named("ones", dot, 2, 0),
+                            Named("extra", dot, 3, 0), Named("slot", bar, 8, 8)}});
         m_layer = QZ2D::CreateLayer(Load(package), "screen", 100);
         GetIfsResourceNameMap().Set(kPackage, "test.ifs");
     }
@@ -128,7 +130,8 @@ TEST_F(Binders, ANumberShowsItsDigits) {
         bool zeroFill;
         int value;
         const char* shown;
-    } cases[] = {{true, 7, "007"}, {false, 7, "  7"}, {false, 0, "  0"}, {false, 5000, "999"}, {false, 105, "105"}, {true, -3, "000"}};
+    } cases[] = {{true, 7, "007"},     {false, 7, "  7"},   {false, 0, "  0"},
+                 {false, 5000, "999"}, {false, 105, "105"}, {true, -3, "000"}};
     for (const auto& c : cases) {
         CULNumberTexture number;
         ASSERT_TRUE(number.Init(m_layer, 3, c.zeroFill, false, kDigitClips, "n%d"));

@@ -59,8 +59,11 @@ protected:
         test::TestPackage package;
         package.AddImage("red", gfx::Image(8, 4, kRed));
         // It spills over its declared size, and must not reach the next cell.
-        package.AddSymbol(
-            {.name = "note", .width = 10, .height = 10, .frameCount = 40, .placements = {Fill({0, 0, 30, 30}, kGreen)}});
+        package.AddSymbol({.name = "note",
+                           .width = 10,
+                           .height = 10,
+                           .frameCount = 40,
+                           .placements = {Fill({0, 0, 30, 30}, kGreen)}});
         Load(package);
         GetIfsResourceNameMap().Set(kPackage, "test.ifs");
         ASSERT_TRUE(m_buffer.emplace().CreateBufferForPriority(32, 24, 20));
