@@ -52,12 +52,12 @@ void SetBattleMatchingSource(const IBattleMatchingSource* source) {
     g_matchingSource = source;
 }
 
-bool CBattleProgressData::Start(int ownSlot, std::uint32_t memberCount, std::vector<int> slots, std::uint32_t seed) {
+bool CBattleProgressData::Start(int ownSlot, std::uint32_t level, std::vector<int> slots, std::uint32_t seed) {
     if (!requestedKind)
         return false;
     m_kind = *requestedKind;
     m_ownSlot = ownSlot;
-    m_memberCount = memberCount;
+    m_level = level;
     m_slots = std::move(slots);
     m_seed = seed;
     if (IsMegamixMatchMode(m_kind)) {

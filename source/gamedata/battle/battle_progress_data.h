@@ -18,7 +18,7 @@ public:
     /// Also drops the requested kind.
     void Reset() { *this = {}; }
     /// Starts a battle of the requested kind; false, with nothing changed, when none was requested.
-    bool Start(int ownSlot, std::uint32_t memberCount, std::vector<int> slots, std::uint32_t seed);
+    bool Start(int ownSlot, std::uint32_t level, std::vector<int> slots, std::uint32_t seed);
 
     std::shared_ptr<ArenaProgress> GetArenaProgress() const { return m_arena; }
     std::shared_ptr<MegamixProgress> GetMegamixProgress() const { return m_megamix; }
@@ -27,7 +27,8 @@ public:
 
     ArenaMatchingMode GetKind() const { return m_kind; }
     int GetOwnSlot() const { return m_ownSlot; }
-    std::uint32_t GetMemberCount() const { return m_memberCount; }
+    /// The level that the matching settled on.
+    std::uint32_t GetLevel() const { return m_level; }
     /// Of all who take part.
     const std::vector<int>& GetSlots() const { return m_slots; }
     std::uint32_t GetSeed() const { return m_seed; }
@@ -38,7 +39,7 @@ public:
 private:
     ArenaMatchingMode m_kind = ArenaMatchingMode::ArenaLocal;
     int m_ownSlot = 0;
-    std::uint32_t m_memberCount = 0;
+    std::uint32_t m_level = 0;
     std::vector<int> m_slots;
     std::uint32_t m_seed = 0;
     std::shared_ptr<ArenaProgress> m_arena = std::make_shared<ArenaProgress>();

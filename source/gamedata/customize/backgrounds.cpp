@@ -61,11 +61,7 @@ const Entry& EntryOrDefault(const std::vector<Entry>& table, int number) {
 
 bool HasMaskedJacket(int musicId) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    for (int chart = 0; music && chart < kChartCount; ++chart) {
-        if (IsJacketMasked(*music, chart))
-            return true;
-    }
-    return false;
+    return music && IsAnyJacketMasked(*music);
 }
 
 /// The service's exemption also lifts the region's mask.

@@ -1,11 +1,27 @@
 #include "gamedata/mix/automa_music_data.h"
 
+#include <algorithm>
+
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/node_reader.h"
+
+namespace {
+
+GenerateParam ReadStoredParam(PropertyNode node) {
+    constexpr std::size_t kMaxParamBytes = 65535;
+    GenerateParam param;
+    if (std::string text; node.Read("generate_param", text) && text.size() <= kMaxParamBytes)
+        ReadGenerateParam(text, param);
+    return param;
+}
+
+}  // namespace
 
 AutomaMusicData ReadAutomaMusicData(PropertyNode node) {
     constexpr std::size_t kMaxFieldBytes = 1023;
     return {.mix_id = node.TryGet("mix_id"),
-            .generate_param = node.GetText("generate_param"),
+            .generate_param = ReadStoredParam(node),
             .mix_name = ReadServiceText(node, "mix_name", kMaxFieldBytes),
             .mix_code = ReadStoredText(node, "mix_code", kMaxFieldBytes),
             .seq = ReadStoredText(node, "seq", kMaxFieldBytes),
@@ -14,4 +30,33 @@ AutomaMusicData ReadAutomaMusicData(PropertyNode node) {
             .jacket_id = node.Get("jacket_id"),
             .tag_bit = node.Get("tag_bit"),
             .like_flg = node.Get<bool>("like_flg")};
+}
+
+int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+    int level = 0;
+    for (const GenerateParam::Music& source : mix.generate_param.musics) {
+        if (const MusicInfoEntry* music = musics.FindMusic(source.musicId))
+            level = std::max(level, GetChartLevel(*music, source.grade));
+    }
+    return level;
+}
+
+int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+    // The database has brought every stored level into its range.
+    return GetMaxSourceChartLevel(mix, musics) + 1;
+}
+
+int GetMaxSourceDifficulty(const AutomaMusicData& mix) {
+    int difficulty = 0;
+    for (const GenerateParam::Music& source : mix.generate_param.musics)
+        difficulty = std::max(difficulty, source.grade);
+    return difficulty;
+}
+
+std::string GetFormattedMixCode(const AutomaMusicData& mix) {
+    constexpr std::size_t kGroupLength = 4;
+    std::string code;
+    for (std::size_t start = 0; start < mix.mix_code.size(); start += kGroupLength)
+        code += (start == 0 ? "" : "-") + mix.mix_code.substr(start, kGroupLength);
+    return code;
 }

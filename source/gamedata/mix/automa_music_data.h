@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "gamedata/mix/generate_param.h"
+
+class CMusicInfoGameData;
 class PropertyNode;
 
 /// A mix id; the absent one orders first.
@@ -12,8 +15,8 @@ using MixKey = std::optional<std::int32_t>;
 /// A generated track as the service stores it.
 struct AutomaMusicData {
     MixKey mix_id;
-    std::string generate_param;  ///< JSON: what the same track is generated from again.
-    std::string mix_name;        ///< Code page 932.
+    GenerateParam generate_param;
+    std::string mix_name;  ///< Code page 932.
     std::string mix_code;
     std::string seq;
     std::string player_name;
@@ -25,3 +28,11 @@ struct AutomaMusicData {
 
 /// Reads an "automation" node.
 AutomaMusicData ReadAutomaMusicData(PropertyNode node);
+
+/// The highest stored level of the source charts that the database has; at least 0.
+int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
+/// The level that the player sees, 1 to 20.
+int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
+int GetMaxSourceDifficulty(const AutomaMusicData& mix);
+/// In groups of four, as in "ABCD-EFGH-IJKL".
+std::string GetFormattedMixCode(const AutomaMusicData& mix);

@@ -113,6 +113,14 @@ bool IsJacketMasked(const MusicInfoEntry& entry, int chart) {
     return IsChartSlot(chart) && (entry.jacket_mask[chart] >> static_cast<int>(GetRegionCode()) & 1) != 0;
 }
 
+bool IsAnyJacketMasked(const MusicInfoEntry& entry) {
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (IsJacketMasked(entry, chart))
+            return true;
+    }
+    return false;
+}
+
 std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart) {
     if (!IsChartSlot(chart))
         return {};

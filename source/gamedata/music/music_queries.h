@@ -30,6 +30,7 @@ LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart);
 bool IsMusicInPeriod(const MusicInfoEntry& entry);
 
 bool IsJacketMasked(const MusicInfoEntry& entry, int chart);
+bool IsAnyJacketMasked(const MusicInfoEntry& entry);
 std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart);
 /// With `display`, the form that is escaped for the decorated-text renderer.
 std::string GetChartTitle(const MusicInfoEntry& entry, int chart, bool display);

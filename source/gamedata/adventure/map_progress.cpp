@@ -1,0 +1,212 @@
+#include "gamedata/adventure/map_progress.h"
+
+#include <algorithm>
+
+#include "gamedata/adventure/random_track_pool.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/achievements.h"
+
+namespace PawletAdventure {
+namespace {
+
+struct CharacterUnlock {
+    int characterId;
+    int mapId;
+    int goalCount;
+};
+constexpr CharacterUnlock kCharacterUnlocks[] = {{2, kLongLoopMap, 10}};
+
+constexpr bool IsMapId(int mapId) {
+    return mapId >= 0 && mapId < kMapCount;
+}
+
+bool IsMapCleared(int mapId) {
+    return GetMapGoalCount(mapId) >= 1;
+}
+
+bool IsRandomTrack(const RewardItem& item) {
+    return item.kind == ItemType::Music && item.id == kRandomTrackId;
+}
+
+ParamIndex MissionPlace(int mapId, int slot) {
+    return (IsLoopMap(mapId) ? Param::AdventureLoopMission : Param::AdventureMapMission(mapId))[slot];
+}
+
+RewardItem GrantTrack(const RewardItem& track) {
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (track.param >> chart & 1)
+            UnlockChart(track.id, chart);
+    }
+    return track;
+}
+
+bool GrantAchievement(int id) {
+    const AchievementInfo* achievement = FindAchievementInfo(id);
+    if (!achievement || !IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE))
+        return false;
+    if (achievement->rewardKind == AchievementInfo::Reward::Currency) {
+        GetPlayerInfo().gamecoinBlock += achievement->rewardValue;
+        GetPlayerInfo().earnedGamecoinBlock += achievement->rewardValue;
+    } else {
+        SetPlayerParamBit(achievement->rewardValue);
+    }
+    return GetPlayerItems().GrantItem(ItemType::Achievement, id, 1);
+}
+
+}  // namespace
+
+bool IsAvailable() {
+    return IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && GetPlayerInfo().hasCard && GetCurrentMapId() != kNoMap;
+}
+
+bool IsFirstPlay() {
+    return GetPlayerParam(Param::AdventurePlayCount) < 1;
+}
+
+int GetCurrentMapId() {
+    return GetPlayerParam(Param::AdventureCurrentMap);
+}
+
+void SetCurrentMapId(int mapId) {
+    if (mapId == kNoMap || IsMapId(mapId))
+        SetPlayerParam(Param::AdventureCurrentMap, mapId);
+}
+
+void CountMapPlay(int mapId) {
+    AddPlayerParam(Param::AdventureMapPlayCount(mapId));
+    AddPlayerParam(Param::AdventurePlayCount);
+}
+
+int GetMapPosition(int mapId) {
+    return IsMapId(mapId) ? GetPlayerParam(Param::AdventureMapSquare(mapId)) : 0;
+}
+
+int GetMapGoalCount(int mapId) {
+    return GetPlayerParam(Param::AdventureMapGoalCount(mapId));
+}
+
+void AdvanceMapProgress(int mapId, std::uint32_t squares) {
+    if (!IsMapId(mapId))
+        return;
+    const int goal = GetGoalMasu(mapId);
+    std::int64_t position = std::int64_t{GetMapPosition(mapId)} + squares;
+    if (position >= goal) {
+        position = IsLoopMap(mapId) ? 0 : goal;
+        AddPlayerParam(Param::AdventureMapGoalCount(mapId));
+    }
+    SetPlayerParam(Param::AdventureMapSquare(mapId), static_cast<int>(position));
+}
+
+NextMasuReward GetNextMasuReward(int mapId) {
+    const MasuRewards& rewards = GetMasuRewards(mapId);
+    const auto lap = static_cast<std::uint32_t>(GetMapGoalCount(mapId));
+    const auto first = rewards.upper_bound(GetMapPosition(mapId));
+    for (auto next = first; next != rewards.end() && next->first == first->first; ++next) {
+        if (!next->second.lapOnly || next->second.lap == lap)
+            return {next->first, next->second};
+    }
+    return {};
+}
+
+bool IsMapUnlocked(int mapId) {
+    return GetMapData(mapId).prerequisiteMapIds.empty() || GetPlayerParam(Param::AdventureMapUnlocked(mapId)) == 1;
+}
+
+std::vector<int> UnlockMaps() {
+    std::vector<int> unlocked;
+    for (const auto& [id, map] : ActiveMapTable()) {
+        if (!IsMapUnlocked(id) && std::ranges::all_of(map.prerequisiteMapIds, IsMapCleared)) {
+            SetPlayerParam(Param::AdventureMapUnlocked(id), 1);
+            unlocked.push_back(id);
+        }
+    }
+    return unlocked;
+}
+
+bool IsRewardItemOwned(const RewardItem& item) {
+    if (IsRandomTrack(item))
+        return GetRandomTrackPool().empty();
+    const PlayerItem* slot = GetPlayerItems().FindItem(item.kind, item.id);
+    if (!slot)
+        return true;
+    return item.kind == ItemType::Music ? (item.param & ~slot->param) == 0 : slot->state != ItemState::None;
+}
+
+std::optional<RewardItem> GrantRewardItem(const RewardItem& item) {
+    if (IsRewardItemOwned(item))
+        return std::nullopt;
+    if (IsRandomTrack(item)) {
+        const RandomTrack drawn = *DrawRandomTrack(GetRandomTrackPool());
+        return GrantTrack({ItemType::Music, drawn.musicId, drawn.chartMask});
+    }
+    if (item.kind == ItemType::Music)
+        return GrantTrack(item);
+    const bool granted = item.kind == ItemType::Achievement
+                             ? GrantAchievement(item.id)
+                             : GetPlayerItems().GrantItem(item.kind, item.id, item.param);
+    return granted ? std::optional(item) : std::nullopt;
+}
+
+bool AreAllRewardsOwned(int mapId) {
+    return std::ranges::all_of(GetMasuRewards(mapId), [](const auto& square) {
+        return square.second.category != MasuReward::kItemCategory || IsRewardItemOwned(square.second.item);
+    });
+}
+
+void CompleteMapsWithOwnedRewards() {
+    for (const auto& [id, map] : ActiveMapTable()) {
+        if (!IsMapCleared(id) && !map.isLoop && !map.masuRewards.empty() && AreAllRewardsOwned(id))
+            AdvanceMapProgress(id, GetGoalMasu(id));
+    }
+}
+
+bool HasRewardsLeft(int mapId) {
+    if (!ActiveMapTable().contains(mapId) || !IsMapUnlocked(mapId))
+        return false;
+    if (!IsMapCleared(mapId))
+        return true;
+    const auto isOfLaterLap = [lap = static_cast<std::uint32_t>(GetMapGoalCount(mapId))](const auto& square) {
+        return square.second.lapOnly && square.second.lap > lap;
+    };
+    return IsLoopMap(mapId) && (!AreAllRewardsOwned(mapId) || std::ranges::any_of(GetMasuRewards(mapId), isOfLaterLap));
+}
+
+std::vector<Mission> GetMissionList(int mapId) {
+    return IsLoopMap(mapId) ? BuildDailyMissionList() : GetMapMissionList(mapId);
+}
+
+int GetMissionProgress(int mapId, int slot) {
+    return GetPlayerParam(MissionPlace(mapId, slot));
+}
+
+void AddMissionProgress(int mapId, int slot, int delta) {
+    AddPlayerParam(MissionPlace(mapId, slot), delta);
+}
+
+bool IsMissionCleared(int mapId, int slot) {
+    const std::vector<Mission> missions = GetMissionList(mapId);
+    return slot >= 0 && slot < kMissionSlotCount && slot < std::ssize(missions) &&
+           GetMissionProgress(mapId, slot) >= missions[slot].targetCount;
+}
+
+int CountClearedMissions(int mapId) {
+    int cleared = 0;
+    for (int slot = 0; slot < kMissionSlotCount; ++slot)
+        cleared += IsMissionCleared(mapId, slot) ? 1 : 0;
+    return cleared;
+}
+
+std::vector<int> GetNewCharacterUnlocks() {
+    std::vector<int> ids;
+    for (const CharacterUnlock& unlock : kCharacterUnlocks) {
+        if (GetPlayerItems().GetItemParam(ItemType::AdventureCharacter, unlock.characterId) == 0 &&
+            GetMapGoalCount(unlock.mapId) >= unlock.goalCount)
+            ids.push_back(unlock.characterId);
+    }
+    return ids;
+}
+
+}  // namespace PawletAdventure

@@ -1,0 +1,67 @@
+#include "gamedata/adventure/random_track_pool.h"
+
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/progress/catalog_news.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/unlock_conditions.h"
+#include "platform/math/random.h"
+
+namespace PawletAdventure {
+namespace {
+
+bool CanBeGiven(const MusicInfoEntry& music, int chart) {
+    using namespace LockFlag;
+    const std::uint32_t flags = GetChartEntryLockFlags(&music, chart);
+    const int edition = chart == kChartFourthTier ? music.orv_ver : music.version;
+    return music.level[chart] < kMaxChartLevel && edition < kLatestEdition && IsChartEntryAvailable(&music, chart) &&
+           (flags & (kForSale | kConditionPending | kNeedsCard | kLocked)) == kForSale;
+}
+
+}  // namespace
+
+RandomTrackPool& GetRandomTrackPool() {
+    static RandomTrackPool pool;
+    return pool;
+}
+
+void RebuildRandomTrackPool(RandomTrackPool& pool) {
+    pool.clear();
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        std::uint32_t chartMask = 0;
+        for (int chart = 0; chart < kChartCount; ++chart)
+            chartMask |= CanBeGiven(*music, chart) ? 1u << chart : 0;
+        if (chartMask != 0)
+            pool.push_back({music->id, chartMask});
+    }
+}
+
+std::optional<RandomTrack> DrawRandomTrack(RandomTrackPool& pool) {
+    if (pool.empty())
+        return std::nullopt;
+    const auto entry = pool.begin() + GetRandomEngine().Below(static_cast<std::uint32_t>(pool.size()));
+    const RandomTrack track = *entry;
+    pool.erase(entry);
+    return track;
+}
+
+void RefreshUnlocks() {
+    RevertTemporaryUnlocks();
+    auto& catalog = GameData<CCatalogInfoGameData>();
+    catalog.Reset();
+    catalog.UpdateUnlocks();
+    HasCatalogConditionMet(true);
+    ApplyCatalogUnlockConditions(true);
+    GameData<CBlasterInfoGameData>().SettleEntries();
+
+    auto& records = GameData<CMusicRecordGameData>();
+    records.SetRulesSkillLevel(CMusicRecordGameData::kNoSkillLevel);
+    records.SetLevelRange(std::nullopt);
+    records.UpdateAllLockFlags();
+    RebuildRandomTrackPool(GetRandomTrackPool());
+}
+
+}  // namespace PawletAdventure
