@@ -27,6 +27,13 @@ enum class Fault {
     ReaderRead,        ///< While running: no card id can be read.
     DriveSilent,
     DriveRotating,
+    PrinterLibrary,      ///< The printer's library cannot be loaded.
+    PrinterFunctions,    ///< The library lacks a function.
+    PrinterMissing,      ///< This one and the following ones strike at any time.
+    PrinterRibbon,       ///< Only the media query fails.
+    PrinterJam,          ///< A job is accepted, and then reported as failed.
+    PrinterNoReport,     ///< A job is accepted, and never heard of again.
+    PrinterMediaChange,  ///< The operator is putting in a new roll.
     ServiceDown,
     ServiceSlow,
     ServiceMaintenance,

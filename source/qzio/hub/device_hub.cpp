@@ -12,6 +12,7 @@
 #include "qzio/hal.h"
 #include "qzio/hub/switches.h"
 #include "qzio/nativedevices/windows/windows_input.h"
+#include "qzio/printer/card_printer_device.h"
 #include "qzio/touch/touch_manager.h"
 
 namespace IO {
@@ -61,6 +62,7 @@ CDeviceHub::CDeviceHub()
       m_windowsInput(windows::CreateWindowsInput()) {
     Bind(nullptr);
     DetectMonitorModel(m_monitor);
+    m_printer = std::make_shared<CCardPrinterDevice>();
     // The emulated devices are kept alive by their subscriptions to the window input.
     m_keyboard = {api::CreateArcadeCommon(windows::CreateKeyboardQuillmarrowArcadeCommon(*m_windowsInput).get()),
                   api::QuillmarrowInput::Create(windows::CreateKeyboardQuillmarrowInput(*m_windowsInput).get()),
@@ -85,8 +87,7 @@ void CDeviceHub::UpdateDevices() {
     m_switchCounters.recorder += IsSwitchTriggered(Switch::Recorder);
     m_cardUnit.Update();
     m_inputSwitch.Update();
-    if (m_printer)
-        m_printer->Update();
+    m_printer->Update();
 }
 
 void CDeviceHub::UpdateBoard() {

@@ -93,7 +93,6 @@ public:
     ICardPrinter* GetPrinter() const { return m_printer.get(); }
     const IScreenTenKey* GetScreenTenKey() const { return m_screenTenKey; }
     void SetCamera(std::shared_ptr<ICamera> camera) { m_camera = std::move(camera); }
-    void SetPrinter(std::shared_ptr<ICardPrinter> printer) { m_printer = std::move(printer); }
     void SetScreenTenKey(const IScreenTenKey* tenKey) { m_screenTenKey = tenKey; }
 
 private:

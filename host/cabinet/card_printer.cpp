@@ -1,0 +1,211 @@
+#include "host/cabinet/card_printer.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <sstream>
+
+#include "host/cabinet/faults.h"
+#include "host/gfx/image.h"
+#include "host/zel/fs.h"
+#include "host/zel/thread.h"
+
+namespace cabinet::printer {
+namespace {
+
+constexpr char kFolder[] = "/drive/printer";
+constexpr char kMediaPath[] = "/drive/printer/media.txt";
+constexpr int kBytesPerPixel = 3;
+constexpr Identification kThisPrinter{.serial = {'Q', 'M', 'P', '0', '0', '0', '0', '0', '0', '1'}, .model = 1};
+constexpr Result kCannotStore = 1000;
+
+std::atomic<Result> g_error = kOk;
+
+std::string Numbered(const char* format, int number) {
+    std::array<char, 80> text{};
+    std::snprintf(text.data(), text.size(), format, number);
+    return text.data();
+}
+
+bool IsWellFormed(const PrintRequest& request) {
+    const int pattern = request.pattern - kPatternBase;
+    return request.width > 0 && request.height > 0 && request.rowBytes >= request.width * kBytesPerPixel &&
+           std::ssize(request.pixels) >= std::int64_t{request.rowBytes} * request.height && pattern > 0 &&
+           pattern < kPatternCount && (pattern < kFirstCustomPattern || zel_fs_stat(GetPatternFilePath(pattern)));
+}
+
+gfx::Image CopyImage(const PrintRequest& request) {
+    gfx::Image image(request.width, request.height);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* pixel = &request.pixels[static_cast<std::size_t>(y) * request.rowBytes];
+        for (int x = 0; x < image.width; ++x, pixel += kBytesPerPixel)
+            image.At(x, y) = gfx::kBlack | pixel[2] << 16 | pixel[1] << 8 | pixel[0];
+    }
+    return image;
+}
+
+gfx::Image Transpose(const gfx::Image& image) {
+    gfx::Image result(image.height, image.width);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+            result.At(y, x) = image.At(x, y);
+    }
+    return result;
+}
+
+bool WritePng(const std::string& path, const gfx::Image& image) {
+    const std::vector<std::uint8_t> png = gfx::EncodePng(image);
+    return zel::WriteFile(path, {reinterpret_cast<const char*>(png.data()), png.size()});
+}
+
+class FolderPrinter final : public Library {
+public:
+    ~FolderPrinter() override {
+        m_stop.Set();
+        m_wake.Post();
+        m_thread.Join();
+    }
+
+    bool HasAllFunctions() const override { return !HasFault(Fault::PrinterFunctions); }
+
+    void CPUXInit() override {
+        if (GetMedia().remaining <= 0)
+            LoadNewRoll();
+    }
+
+    Result CPUXSearchPrinters(Identification& first, std::uint32_t& count) override {
+        const bool missing = HasFault(Fault::PrinterMissing);
+        first = missing ? Identification{} : kThisPrinter;
+        count = missing ? 0 : 1;
+        return missing ? kNotFound : kOk;
+    }
+
+    Result CPU9GetFWInfo(FirmwareParts& firmware, const Identification& printer) override {
+        firmware = {"QMP100", "MC0100", "TB0100"};
+        return Reach(printer);
+    }
+
+    Result CPU9CheckPrinter(State& state, const Identification& printer) override {
+        const std::scoped_lock lock(m_mutex);
+        state = State::Idle;
+        if (const Result result = Reach(printer))
+            return result;
+        if (HasFault(Fault::PrinterMediaChange)) {
+            state = State::MediaChange;
+            LoadNewRoll();
+        } else if (!m_jobs.empty()) {
+            state = State::Printing;
+        }
+        return GetMedia().remaining > 0 ? kOk : kPaperOut;
+    }
+
+    Result CPU9CheckPaperRemain(std::int16_t& remaining, const Identification& printer) override {
+        remaining = static_cast<std::int16_t>(GetMedia().remaining);
+        return HasFault(Fault::PrinterRibbon) ? kUnsupportedRibbon : Reach(printer);
+    }
+
+    Result CPU9GetMediaType(MediaType& media, const Identification& printer) override {
+        media = {.kind = kCardMediaFamily << 8};
+        return Reach(printer);
+    }
+
+    Result CPU9GetTotalPrintCount(std::int32_t& count, const Identification& printer) override {
+        count = GetMedia().printed;
+        return Reach(printer);
+    }
+
+    Result CPUASendImagePrint(const PrintRequest& request, CompletionCallback onComplete, std::uint32_t jobNumber,
+                              const Identification& printer) override {
+        if (const Result result = Reach(printer))
+            return result;
+        if (!IsWellFormed(request))
+            return kBadRequest;
+        if (HasFault(Fault::PrinterNoReport))
+            return kOk;
+
+        const std::scoped_lock lock(m_mutex);
+        if (!m_thread.Joinable())
+            m_thread = zel::Thread("printer head", [this] { RunJobs(); });
+        m_jobs.push_back({CopyImage(request), std::move(onComplete), jobNumber});
+        m_wake.Post();
+        return kOk;
+    }
+
+private:
+    struct Job {
+        gfx::Image image;
+        CompletionCallback onComplete;
+        std::uint32_t number;
+    };
+
+    static Result Reach(const Identification& printer) {
+        return HasFault(Fault::PrinterMissing) || printer.serial != kThisPrinter.serial ? kNotFound : g_error.load();
+    }
+
+    static void LoadNewRoll() { SetMedia({.printed = GetMedia().printed}); }
+
+    static Result Print(const gfx::Image& image) {
+        if (const Result result = HasFault(Fault::PrinterJam) ? kPaperJam : Reach(kThisPrinter))
+            return result;
+        const Media media = GetMedia();
+        if (media.remaining <= 0)
+            return kPaperOut;
+        const int card = media.printed + 1;
+        SetMedia({media.remaining - 1, card});
+        const bool stored =
+            WritePng(GetReceivedImagePath(card), image) && WritePng(GetPrintedCardPath(card), Transpose(image));
+        return stored ? kOk : kCannotStore;
+    }
+
+    void RunJobs() {
+        while (m_wake.Wait() && !m_stop.Wait(std::chrono::seconds(kPrintSeconds))) {
+            std::unique_lock lock(m_mutex);
+            const Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job.onComplete(Print(job.image), job.number);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Job> m_jobs;
+    zel::Semaphore m_wake;
+    zel::Event m_stop;
+    zel::Thread m_thread;
+};
+
+}  // namespace
+
+std::unique_ptr<Library> Library::Load() {
+    return HasFault(Fault::PrinterLibrary) ? nullptr : std::make_unique<FolderPrinter>();
+}
+
+std::string GetPatternFilePath(int pattern) {
+    return Numbered("D:/QXR/contents/ext/cpusbxpkm_data/kmat_%02d.raw", pattern);
+}
+
+void SetError(Result code) {
+    g_error = code;
+}
+
+Media GetMedia() {
+    Media media;
+    std::istringstream text(zel::ReadFile(kMediaPath).value_or(""));
+    return text >> media.remaining >> media.printed ? media : Media{};
+}
+
+void SetMedia(const Media& media) {
+    zel_fs_mkdir(kFolder);
+    zel::WriteFile(kMediaPath, std::to_string(media.remaining) + ' ' + std::to_string(media.printed) + '\n');
+}
+
+std::string GetReceivedImagePath(int card) {
+    return kFolder + Numbered("/received_%04d.png", card);
+}
+
+std::string GetPrintedCardPath(int card) {
+    return kFolder + Numbered("/card_%04d.png", card);
+}
+
+}  // namespace cabinet::printer

@@ -1,0 +1,59 @@
+#include "print/card_composer.h"
+
+#include "host/gfx/image.h"
+#include "print/card_data.h"
+#include "print/pages/card_page.h"
+#include "print/pages/pages.h"
+#include "qz2d/engine.h"
+#include "qz2d/text/font_set.h"
+
+namespace {
+
+constexpr int kGlyphCapacity = 6144;
+constexpr QZ2D::Size kGlyphTexture{2048, 1024};
+
+bool BuildPage(CardPage& page, const ZedizozCardEntry& card, const PrintOptionBlock& options) {
+    switch (GetCardLayout(card)) {
+        case CardLayout::Normal:
+        case CardLayout::Special:
+        case CardLayout::Extra:
+            return ComposeCollectionCard(page, card);
+        case CardLayout::TrackMemorial:
+            return ComposeTrackMemorial(page, card, DecodeTrackMemorialData(options));
+        case CardLayout::TotalMemorial:
+            return ComposeTotalMemorial(page, card, DecodeMemorialCardData(options));
+        case CardLayout::Certification:
+            return ComposeCertification(page, card, DecodeMemorialCardData(options));
+    }
+    return false;
+}
+
+class CardComposer final : public ICardComposer {
+public:
+    gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
+        if (!QZ2D::IsRunning())
+            return {};
+        CardPage page(GetFont());
+        return BuildPage(page, card, options) ? page.Render() : gfx::Image();
+    }
+
+private:
+    /// Made for the first card, which most cabinets never print.
+    FontSet& GetFont() {
+        if (!m_font.IsCreated()) {
+            m_font.Create(kGlyphCapacity, kGlyphTexture.width, kGlyphTexture.height);
+            m_font.SetFont(0, FontFace::kStandard);
+            m_font.AttachDrawCallbacks(CardPage::kGroup);
+            m_font.RegisterPictureGlyphs();
+        }
+        return m_font;
+    }
+
+    FontSet m_font{kGlyphCapacity};
+};
+
+}  // namespace
+
+std::unique_ptr<ICardComposer> MakeCardComposer() {
+    return std::make_unique<CardComposer>();
+}

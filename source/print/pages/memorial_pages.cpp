@@ -1,0 +1,120 @@
+#include <algorithm>
+
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/game_types.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "host/zel/time.h"
+#include "platform/text/format.h"
+#include "platform/text/markup.h"
+#include "print/card_data.h"
+#include "print/navigator_comments.h"
+#include "print/pages/card_page.h"
+#include "print/pages/memorial_parts.h"
+#include "print/pages/pages.h"
+
+namespace {
+
+constexpr int kMemorialPackage = 174;
+constexpr QZ2D::ColorF kCertificateInk{1.0f / 255, 37.0f / 255, 1, 1};
+
+bool IsInRange(const MemorialTrack& track) {
+    return track.musicId == MemorialTrack::kNone || IsChartSlot(track.chart);
+}
+
+bool IsInRange(const MemorialCardData& data) {
+    return std::ranges::all_of(data.tracks, [](const MemorialTrack& track) { return IsInRange(track); });
+}
+
+/// Opens the page with what all three have alike.
+bool OpenMemorial(CardPage& page, const char* rootSymbol, const ZedizozCardEntry& card, const MemorialHeading& heading,
+                  const QZ2D::ColorF& nameColor) {
+    constexpr int kFirstYear = 1900;
+    const ZedizozCardEntry* imageCard = FindPrintableCard(heading.imageCardId);
+    if (!imageCard || !page.Open(kMemorialPackage, rootSymbol) || !page.ShowCardImage(*imageCard))
+        return false;
+    DrawTitleName(page, heading.titleNameId);
+    DrawPlayerNameGlyphs(page, heading.playerName, nameColor);
+    DrawDateText(page, heading.date);
+    SetLogos(page, GetOwnerLogos(card));
+    SetNumberPlate(page, kFirstYear + zel_time_to_date(GetCabinetTime()).year);
+    return true;
+}
+
+void DrawTrack(CardPage& page, const MemorialTrack& track, int previousGrade, const std::string& prefix) {
+    SetGradeClips(page, track.grade, previousGrade, prefix);
+    SetClearMarkClip(page, track, prefix);
+    SetDifficultyClip(page, track, prefix + "level_usr");
+    SetLevelDigits(page, track, prefix + "diff_1_usr", prefix + "diff_2_usr");
+    SetJacketClip(page, track, prefix);
+    DrawSongTitle(page, track, prefix + "title_usr");
+}
+
+void DrawTotalRow(CardPage& page, const MemorialTrack& track, int row) {
+    constexpr int kRowPitch = 133;
+    const std::string prefix = FormatString("skill_base_%d_usr/", row + 1);
+    if (track.musicId == MemorialTrack::kNone) {
+        for (const char* clip : {"jacket_usr", "title_usr", "level_usr", "hantei_usr", "grade_usr", "graph_total_usr",
+                                 "diff_1_usr", "diff_2_usr"})
+            page.Hide(prefix + clip);
+        return;
+    }
+    DrawTrack(page, track, 0, prefix);
+    DrawGaugeGraph(page, track, {.origin = {368 + kRowPitch * row, 243}, .length = 160, .height = 105, .priority = 91},
+                   prefix + "graph_total_usr");
+}
+
+void DrawCourseRow(CardPage& page, const MemorialTrack& track, int row) {
+    const std::string plate = FormatString("res_total2_usr/level_bg_%02d_usr", row + 1);
+    const std::string tens = FormatString("res_total2_usr/level_%02d_0_usr", row + 1);
+    const std::string units = FormatString("res_total2_usr/level_%02d_1_usr", row + 1);
+    const std::string title = FormatString("res_total2_usr/title_%02d_usr", row + 1);
+    // A track that is none is not available either, so these hide its clips.
+    SetDifficultyClip(page, track, plate);
+    SetLevelDigits(page, track, tens, units);
+    DrawSongTitle(page, track, title);
+}
+
+std::string GetCourseName(const MemorialCardData& data) {
+    for (int skillType = 0; skillType < kSkillTypeCount; ++skillType) {
+        if (const SkillCourse* course =
+                GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, data.courseSeason, data.courseId))
+            return course->courseName;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ComposeTrackMemorial(CardPage& page, const ZedizozCardEntry& card, const TrackMemorialData& data) {
+    if (!IsChartSlot(data.track.chart) || !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite))
+        return false;
+    DrawTrack(page, data.track, data.previousGrade, "");
+    DrawSongArtist(page, data.track, "artist_usr");
+    DrawAppealCard(page, data.heading.appealCardId);
+    page.DrawText("fukidashi_usr", GetNavigatorComment(FindNavigatorSlot(card.character_id), data.heading.comment));
+    DrawGaugeGraph(page, data.track, {.origin = {330, 664}, .length = 246, .height = 150, .priority = 90}, "graph_usr");
+    return true;
+}
+
+bool ComposeTotalMemorial(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data) {
+    if (!IsInRange(data) || !OpenMemorial(page, "collection_total_result", card, data.heading, vem::kWhite))
+        return false;
+    DrawAppealCard(page, data.heading.appealCardId);
+    for (int row = 0; const MemorialTrack& track : data.tracks)
+        DrawTotalRow(page, track, row++);
+    DrawCommentText(page, data.navigator, data.heading.comment);
+    return true;
+}
+
+bool ComposeCertification(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data) {
+    if (!IsInRange(data) || !OpenMemorial(page, "collection_skill", card, data.heading, kCertificateInk))
+        return false;
+    page.DrawText("res_total2_usr/course_name_usr", "[sz:22]" + EscapeMarkup(GetCourseName(data)));
+    for (int row = 0; const MemorialTrack& track : data.tracks)
+        DrawCourseRow(page, track, row++);
+    page.SetTextureFrom("chara_clip_usr/chara_usr", GetNavigatorIllustrationPath(data.navigator), "chara_illust");
+    DrawCommentText(page, data.navigator, data.heading.comment);
+    return true;
+}

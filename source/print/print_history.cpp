@@ -1,0 +1,120 @@
+#include "print/print_history.h"
+
+#include <algorithm>
+
+#include "host/zel/log.h"
+#include "platform/files.h"
+#include "platform/property.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr char kHistoryPath[] = "/dev/nvram/rc_history.xml";
+constexpr char kLogCategory[] = "property";
+constexpr char kRoot[] = "zedizoz_card";
+constexpr char kEntries[] = "zedizoz_card/history";
+constexpr std::uint64_t kMsPerSecond = 1000;
+
+std::string TextNode(int index) {
+    return FormatString("option_str_%d", index);
+}
+
+std::string NumberNode(int index) {
+    return FormatString("option_int_%02d", index);
+}
+
+/// Reads what the file and the service write alike, and leaves the time and the options to `readRest`.
+std::vector<PrintHistoryEntry> ReadEntries(PropertyNode parent, int capacity,
+                                           void (*readRest)(PropertyNode, PrintHistoryEntry&)) {
+    std::vector<PrintHistoryEntry> entries;
+    for (const PropertyNode node : parent.All(kEntries)) {
+        if (std::ssize(entries) >= capacity)
+            break;
+        PrintHistoryEntry entry{.card_id = node.Get("card_id"),
+                                .print_id = node.Get("print_id"),
+                                .remain = node.Get("remain"),
+                                .oc_type = node.Get("oc_type"),
+                                .oc_param = node.Get("oc_param")};
+        readRest(node, entry);
+        entry.options.TerminateTexts();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void ReadFromFile(PropertyNode node, PrintHistoryEntry& entry) {
+    entry.print_time = node.Get<std::uint32_t>("print_time");
+    for (int i = 0; std::string& text : entry.options.option_str)
+        text = node.GetText(TextNode(i++));
+    for (int i = 0; std::int32_t& number : entry.options.option_int)
+        number = node.Get(NumberNode(i++));
+}
+
+void ReadFromService(PropertyNode node, PrintHistoryEntry& entry) {
+    entry.print_time = static_cast<std::uint32_t>(node.Get<std::uint64_t>("print_time") / kMsPerSecond);
+    for (int i = 0; std::string& text : entry.options.option_str)
+        text = node.GetSjis(TextNode(i++));
+    node.ReadArray("option_int", entry.options.option_int);
+}
+
+void WriteToFile(PropertyNode node, const PrintHistoryEntry& entry) {
+    node.Put("print_id", entry.print_id)
+        .Put("card_id", entry.card_id)
+        .Put("remain", entry.remain)
+        .Put("print_time", entry.print_time);
+    for (int i = 0; const std::string& text : entry.options.option_str)
+        node.Put(TextNode(i++), text);
+    for (int i = 0; const std::int32_t number : entry.options.option_int)
+        node.Put(NumberNode(i++), number);
+    node.Put("oc_type", entry.oc_type).Put("oc_param", entry.oc_param);
+}
+
+}  // namespace
+
+void PrintHistoryList::Add(PrintHistoryEntry entry) {
+    changed = true;
+    if (entry.print_id != 0 && std::ranges::count(entries, entry.print_id, &PrintHistoryEntry::print_id) > 0)
+        return;
+    entries.insert(entries.begin(), std::move(entry));
+    if (std::ssize(entries) > capacity)
+        entries.resize(capacity);
+}
+
+bool PrintHistoryList::Load() {
+    *this = {.capacity = capacity};
+    if (!FileExists(kHistoryPath)) {
+        zel_log_warning(kLogCategory, "cannot open '%s'", kHistoryPath);
+        return true;
+    }
+    const auto tree = CZelProperty::Load(kHistoryPath);
+    entries = ReadEntries(tree, capacity, ReadFromFile);
+    test_count = tree.Find(kRoot).Get("test_count");
+    total_count = tree.Find(kRoot).Get("total_count");
+    return true;
+}
+
+bool PrintHistoryList::Save() const {
+    if (!changed)
+        return false;
+    const auto tree = CZelProperty::Create();
+    const PropertyNode root = tree.Child(kRoot);
+    for (const PrintHistoryEntry& entry : entries)
+        WriteToFile(root.Append("history"), entry);
+    root.Put("test_count", test_count).Put("total_count", total_count);
+    const bool saved = tree.Save(kHistoryPath);
+    if (!saved)
+        zel_log_warning(kLogCategory, "cannot write '%s'", kHistoryPath);
+    return saved;
+}
+
+bool PrintHistoryList::ReadReply(PropertyNode reply) {
+    entries = ReadEntries(reply, capacity, ReadFromService);
+    changed = false;
+    return true;
+}
+
+PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options) {
+    for (int i = 0; const std::string& text : options.option_str)
+        node = node.PutSjis(TextNode(i++), text);
+    return node.PutArray("option_int", options.option_int);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "print/card_data.h"
+
+class PropertyNode;
+
+struct PrintHistoryEntry {
+    int card_id = 0;
+    int print_id = 0;              ///< 0 when the service gave none.
+    int remain = 0;                ///< Counts its reprints.
+    std::uint32_t print_time = 0;  ///< Seconds since 1970.
+    PrintOptionBlock options;
+    int oc_type = 0;
+    int oc_param = 0;
+};
+
+/// Printed cards that the operator can print again: the guests' of this cabinet, or one player's from the service.
+struct PrintHistoryList {
+    static constexpr int kLocalCapacity = 10;
+    static constexpr int kServiceCapacity = 30;
+
+    /// An entry whose print id is listed already is left out.
+    void Add(PrintHistoryEntry entry);
+
+    /// From the cabinet's history file; the list is empty when that cannot be read.
+    bool Load();
+    /// False when the list is unchanged, and when the file cannot be written; the old one then stays.
+    bool Save() const;
+    bool ReadReply(PropertyNode reply);
+
+    int capacity = kLocalCapacity;
+    std::vector<PrintHistoryEntry> entries;  ///< Newest first.
+    int test_count = 0;                      ///< The operator's test prints and reprints.
+    int total_count = 0;                     ///< Prints that the printer took.
+    bool changed = false;
+};
+
+/// The nodes of an option block as the service takes them.
+PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+
+#include "print/card_data.h"
+#include "qzio/printer/output_conversion.h"
+
+/// Who asked for a card. Kinds 0 to 2 are further kinds of players' cards.
+enum class PrintKind : std::int32_t {
+    None = -1,
+    Test = 3,  ///< The operator's test prints and reprints.
+    MediaChange = 4,
+    Generator = 5,
+};
+inline constexpr int kPrintKindCount = 6;
+
+constexpr bool IsPlayerPrint(PrintKind kind) {
+    return (kind > PrintKind::None && kind < PrintKind::Test) || kind == PrintKind::Generator;
+}
+
+enum class PrintState : std::uint32_t {
+    Empty = 0,
+    Queued = 1,
+    Printing = 2,
+    Printed = 3,
+    Closed = 4,  ///< Known to the service; the cabinet never enters it.
+    Failed = 5,
+    Cancelled = 6,
+};
+
+enum class ComposeStatus : std::uint32_t { None = 0, Requested = 1, Composing = 2, Composed = 3 };
+
+/// In which states a job gives up its slot, once the state has settled.
+enum class ReleaseRow : std::uint32_t { Never = 0, WhenPrinted = 1, UnlessPrinting = 2 };
+
+/// What is asked of the print queue.
+struct PrintOrder {
+    int cardId = 0;
+    PrintKind kind = PrintKind::Test;
+    int generatorPower = 0;
+    int generatorId = 0;
+    CardData data;
+    int reprintParentId = 0;  ///< The print id of the history entry.
+    int reprintNumber = 0;
+    int mode = OutputConversion::kPlainMode;
+};
+
+/// A slot of the print queue, which it belongs to and reports to. Times are GetTickMs readings.
+struct PrintJob {
+    void Clear() { *this = {}; }
+    void Setup(const ZedizozCardEntry& entry, const PrintOrder& order);
+    /// Also gives back its raw file number.
+    void ReleaseImage();
+
+    /// Does all that goes with the state: the history, the error count and the notice to the service.
+    void SetState(PrintState next);
+    /// Draws the card of a queued job, which takes several frames' time. True when the image is ready; the job fails
+    /// when it cannot be made.
+    bool Compose();
+    bool WriteImageData(const gfx::Image& page) { return ConvertCardPage(page, output); }
+    /// Hands a queued job to the printer. False when the printer refuses it.
+    bool StartPrint();
+    /// Applies the time-out, and empties the slot when its time has come.
+    void Age(std::uint32_t now);
+
+    bool IsInProgress() const { return state == PrintState::Queued || state == PrintState::Printing; }
+    bool IsFinished() const { return state == PrintState::Printed || state == PrintState::Cancelled; }
+
+    const ZedizozCardEntry* card = nullptr;  ///< Null in an empty slot.
+    PrintKind kind = PrintKind::None;
+    PrintState state = PrintState::Empty;
+    /// The state, once the service has answered for it or it has lasted five seconds.
+    PrintState settledState = PrintState::Empty;
+    ComposeStatus composeStatus = ComposeStatus::None;
+    ReleaseRow releaseRow = ReleaseRow::Never;
+    std::uint32_t stateChangeTime = 0;
+    int printId = 0;  ///< From the service; 0 until it is known.
+    int printerJobNumber = -1;
+    int lastPrinterResult = 0;
+    int failures = 0;
+    int generatorId = 0;
+    int generatorPower = 0;
+    int reprintParentId = 0;
+    int reprintNumber = 0;
+    PrintOptionBlock options;
+    OutputConversion output;
+};

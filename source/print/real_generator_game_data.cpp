@@ -1,0 +1,230 @@
+#include "print/real_generator_game_data.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "gamedata/catalog/zedizoz_card_table.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "io/led/patterns.h"
+#include "network/reports/statistics.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kTestCardId = 0;
+constexpr int kMostCardsPerPlay = 4;
+
+/// Cards that have a pattern of their own, if they are to have one at all.
+constexpr struct {
+    int firstCard, lastCard, mode;
+} kFixedPatterns[] = {{754, 756, 6}, {757, 758, 1}};
+
+int ChooseMode(const PrintOrder& order) {
+    for (const auto& [firstCard, lastCard, mode] : kFixedPatterns) {
+        if (order.mode != OutputConversion::kPlainMode && order.cardId >= firstCard && order.cardId <= lastCard)
+            return mode;
+    }
+    return order.mode;
+}
+
+template <class Data>
+std::optional<PrintOptionBlock> EncodeIfHeld(const CardData& data) {
+    const Data* held = std::get_if<Data>(&data);
+    return held ? std::optional(EncodeCardData(*held)) : std::nullopt;
+}
+
+std::optional<PrintOptionBlock> MakeOptions(const ZedizozCardEntry& card, const CardData& data) {
+    if (const auto* stored = std::get_if<PrintOptionBlock>(&data)) {
+        PrintOptionBlock options = *stored;
+        options.TerminateTexts();
+        return options;
+    }
+    switch (GetCardLayout(card)) {
+        case CardLayout::TrackMemorial:
+            return EncodeIfHeld<TrackMemorialData>(data);
+        case CardLayout::TotalMemorial:
+        case CardLayout::Certification:
+            return EncodeIfHeld<MemorialCardData>(data);
+        default:
+            return PrintOptionBlock();
+    }
+}
+
+}  // namespace
+
+CRealGeneratorGameData::CRealGeneratorGameData(std::unique_ptr<ICardComposer> composer)
+    : m_composer(std::move(composer)) {
+    ClearServiceHistory();
+    IO::GetCardPrinter().SetQueue(this);
+    GetReportSources().prints = this;
+    IOUtility::SetFailedPrintQuery([this] { return HasJob(PrintState::Failed); });
+}
+
+CRealGeneratorGameData::~CRealGeneratorGameData() {
+    IOUtility::SetFailedPrintQuery({});
+    GetReportSources().prints = nullptr;
+    IO::GetCardPrinter().SetQueue(nullptr);
+}
+
+void CRealGeneratorGameData::Initialize() {
+    ZedizozCardTable();  // Read now, not in the middle of a play.
+    m_jobs = {};
+    localHistory.Load();
+    m_kindAllowed = {};
+    m_uncountedErrors = 0;
+    m_pauseCountdown = 0;
+    CBaseGameData::Initialize();
+}
+
+void CRealGeneratorGameData::Reset() {
+    for (PrintJob& job : m_jobs) {
+        if (job.card)
+            job.releaseRow = IsPlayerPrint(job.kind) ? ReleaseRow::UnlessPrinting : ReleaseRow::WhenPrinted;
+    }
+    localHistory.Save();
+}
+
+bool CRealGeneratorGameData::AddPrintJob(const PrintOrder& order) {
+    const ZedizozCardEntry* card = FindPrintableCard(order.cardId);
+    const std::optional<PrintOptionBlock> options = card ? MakeOptions(*card, order.data) : std::nullopt;
+    PrintJob* job = FindSlot();
+    if (!options || !job || !OutputConversion::IsMode(order.mode))
+        return false;
+
+    const bool reused = job->card != nullptr;
+    job->Setup(*card, order);
+    job->options = *options;
+    job->output.mode = ChooseMode(order);
+    if (job->output.NeedsRawFile())
+        job->output.rawFileNumber = FindRawFileNumber();
+    job->releaseRow = order.kind == PrintKind::Generator && !reused ? ReleaseRow::Never : ReleaseRow::WhenPrinted;
+    return true;
+}
+
+PrintJob* CRealGeneratorGameData::FindSlot() {
+    auto slot = std::ranges::find(m_jobs, nullptr, &PrintJob::card);
+    if (slot == m_jobs.end())
+        slot = std::ranges::find_if(m_jobs, &PrintJob::IsFinished);
+    return slot == m_jobs.end() ? nullptr : &*slot;
+}
+
+int CRealGeneratorGameData::FindRawFileNumber() const {
+    for (int number = 0; number < OutputConversion::kRawFileCount; ++number) {
+        if (std::ranges::none_of(m_jobs, [number](const PrintJob& job) { return job.output.rawFileNumber == number; }))
+            return number;
+    }
+    return OutputConversion::kNoRawFile;
+}
+
+void CRealGeneratorGameData::EnsureMediaChangeJob() {
+    if (std::ranges::count(m_jobs, PrintKind::MediaChange, &PrintJob::kind) == 0)
+        AddPrintJob({.cardId = kTestCardId, .kind = PrintKind::MediaChange});
+}
+
+void CRealGeneratorGameData::OnMediaChanged() {
+    EnsureMediaChangeJob();
+    ProcessPrintJobs(PrintKind::MediaChange);
+    AllowPrinting(PrintKind::MediaChange);
+}
+
+void CRealGeneratorGameData::ProcessPrintJobs(PrintKind kind) {
+    for (PrintJob& job : m_jobs) {
+        if (job.kind == kind)
+            job.Compose();
+    }
+}
+
+void CRealGeneratorGameData::AllowPrinting(PrintKind kind) {
+    m_kindAllowed.at(static_cast<std::size_t>(kind)) = true;
+}
+
+bool CRealGeneratorGameData::ResumePrintJobs() {
+    for (PrintJob& job : m_jobs) {
+        if (job.kind == PrintKind::Generator && job.state == PrintState::Failed) {
+            job.SetState(PrintState::Queued);
+            AllowPrinting(PrintKind::Generator);
+        }
+    }
+    return true;
+}
+
+void CRealGeneratorGameData::CancelPrintJobs() {
+    for (PrintJob& job : m_jobs) {
+        if (job.card && !job.IsFinished())
+            job.SetState(PrintState::Cancelled);
+    }
+}
+
+int CRealGeneratorGameData::CountOrdinaryPrintJobs() const {
+    return static_cast<int>(std::ranges::count_if(m_jobs, IsPlayerPrint, &PrintJob::kind));
+}
+
+bool CRealGeneratorGameData::HasJob(PrintState state) const {
+    return std::ranges::count(m_jobs, state, &PrintJob::state) > 0;
+}
+
+bool CRealGeneratorGameData::HasJobInProgress(PrintKind kind) const {
+    return std::ranges::any_of(m_jobs, [kind](const PrintJob& job) { return job.kind == kind && job.IsInProgress(); });
+}
+
+void CRealGeneratorGameData::Update() {
+    if (m_requestOwed)
+        NotifyService();
+    for (PrintJob& job : m_jobs)
+        job.Age(GetTickMs());
+    for (int kind = 0; kind < kPrintKindCount; ++kind)
+        m_kindAllowed[kind] = m_kindAllowed[kind] && HasJobInProgress(static_cast<PrintKind>(kind));
+
+    if (m_pauseCountdown > 0) {
+        --m_pauseCountdown;
+        return;
+    }
+    if (m_uncountedErrors > 0) {
+        CountUpCoinStatistic(CoinStatistic::PrintError);
+        --m_uncountedErrors;
+    }
+    if (HasJob(PrintState::Printing) || StartJobsOfKind(PrintKind::MediaChange))
+        return;
+    for (int kind = 0; kind < kPrintKindCount; ++kind) {
+        if (StartJobsOfKind(static_cast<PrintKind>(kind)))
+            return;
+    }
+}
+
+bool CRealGeneratorGameData::StartJobsOfKind(PrintKind kind) {
+    if (!m_kindAllowed[static_cast<std::size_t>(kind)])
+        return false;
+    for (PrintJob& job : m_jobs) {
+        if (job.kind == kind && job.StartPrint() && job.state == PrintState::Printing)
+            return true;
+    }
+    return false;
+}
+
+void CRealGeneratorGameData::OnPrintResult(int printerJobNumber, bool failed, int code) {
+    const auto job = std::ranges::find(m_jobs, printerJobNumber, &PrintJob::printerJobNumber);
+    if (job == m_jobs.end() || !job->card)
+        return;
+    job->lastPrinterResult = code;
+    // A cancelled job has no image left to try again with.
+    if (!failed || !job->IsFinished())
+        job->SetState(failed ? PrintState::Failed : PrintState::Printed);
+}
+
+void InstallPrintQueue(std::unique_ptr<ICardComposer> composer) {
+    // One that is there would disconnect its successor as it goes.
+    GameDataRegistry::Install(CRealGeneratorGameData::kSlot, nullptr);
+    GameDataRegistry::Install(CRealGeneratorGameData::kSlot,
+                              std::make_unique<CRealGeneratorGameData>(std::move(composer)));
+}
+
+int GetPrintableCardCount() {
+    const PrinterSettings& settings = GameData<CCabinetSettingGameData>().printer;
+    if (!GetEffectivePrinterUse(settings))
+        return 0;
+    const int limit = std::min(static_cast<int>(settings.mode) + 1, kMostCardsPerPlay);
+    const int reserved = static_cast<int>(GetPlayerInfo().printedCardCount);
+    return std::max(std::min(IO::GetCardPrinter().GetRemainingCount() - reserved, limit), 0);
+}

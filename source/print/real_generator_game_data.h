@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+
+#include "gamedata/base_game_data.h"
+#include "gamedata/report_sources.h"
+#include "print/card_composer.h"
+#include "print/print_history.h"
+#include "print/print_job.h"
+#include "qzio/printer/card_printer_device.h"
+
+/// The print queue and the print histories. While it exists the printer drives it, and the service requests and the
+/// status light read it. Main thread only.
+class CRealGeneratorGameData final : public CBaseGameData, public IPrintQueue, public IPrintReportSource {
+public:
+    static constexpr GameDataSlot kSlot = GameDataSlot::RealGenerator;
+    static constexpr int kJobCount = 32;
+    /// Composing would stall a track, so the play scene pauses the queue for this long, or until it ends.
+    static constexpr int kPlayPauseFrames = 10800;
+
+    explicit CRealGeneratorGameData(std::unique_ptr<ICardComposer> composer);
+    ~CRealGeneratorGameData() override;
+
+    void Initialize() override;
+    void Clear() override { Reset(); }
+    /// Lets go of the last player's jobs, and saves the local history.
+    void Reset() override;
+
+    /// False for an unknown card or mode, for data that does not suit the card, and when no slot can be had.
+    bool AddPrintJob(const PrintOrder& order);
+    void EnsureMediaChangeJob();
+    /// Composes the cards of a kind ahead of their printing: for a quiet moment.
+    void ProcessPrintJobs(PrintKind kind);
+    /// Lets the jobs of a kind be printed, until none of them is left in progress.
+    void AllowPrinting(PrintKind kind);
+    /// Queues the generator's failed jobs again.
+    bool ResumePrintJobs();
+    /// Gives up every job that is not printed.
+    void CancelPrintJobs();
+    void SetPauseCountdown(int frames) { m_pauseCountdown = frames; }
+
+    /// By the index under which the service knows them.
+    std::span<const PrintJob, kJobCount> GetJobs() const { return m_jobs; }
+    /// The players' cards, in whatever state.
+    int CountOrdinaryPrintJobs() const;
+    bool HasJob(PrintState state) const;
+    bool HasJobInProgress(PrintKind kind) const;
+
+    void Update() override;
+    void OnPrintResult(int printerJobNumber, bool failed, int code) override;
+    void OnMediaChanged() override;
+
+    std::vector<int> GetUnprintedCardIds() const override;
+    void WritePrintRequest(PropertyNode request) const override;
+    void ReadPrintReply(PropertyNode reply) override;
+    void ReadPrintHistory(PropertyNode reply) override;
+    void ClearServiceHistory();
+
+    PrintHistoryList localHistory;
+    PrintHistoryList serviceHistory;
+
+private:
+    friend struct PrintJob;
+
+    ICardComposer& GetComposer() { return *m_composer; }
+    void CountPrintError() { ++m_uncountedErrors; }
+    void NotifyService();
+
+    PrintJob* FindSlot();
+    int FindRawFileNumber() const;
+    /// True when one of them is printing now.
+    bool StartJobsOfKind(PrintKind kind);
+
+    std::unique_ptr<ICardComposer> m_composer;
+    std::array<PrintJob, kJobCount> m_jobs;
+    std::array<bool, kPrintKindCount> m_kindAllowed{};
+    int m_uncountedErrors = 0;
+    int m_pauseCountdown = 0;
+    /// The pending request has taken its picture of the jobs, so a change needs another.
+    mutable bool m_requestWritten = false;
+    bool m_requestOwed = false;
+};
+
+/// Puts the record into the registry, for CreateGameDataRegistry to initialise with the others.
+void InstallPrintQueue(std::unique_ptr<ICardComposer> composer = MakeCardComposer());
+
+/// How many cards the player may still have printed in this play: 0 to 4.
+int GetPrintableCardCount();

@@ -1,0 +1,136 @@
+#include "qzio/printer/output_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <span>
+#include <string>
+
+#include "host/cabinet/card_printer.h"
+#include "host/gfx/image.h"
+#include "host/zel/fs.h"
+#include "platform/files.h"
+
+namespace {
+
+/// The coating is narrower than the page.
+constexpr int kPatternRows = 674;
+constexpr int kPatternSize = kPatternRows * kCardPageHeight;
+constexpr int kWhite = 255;
+constexpr int kMiddleGrey = 128;
+constexpr int kMatte = 17000;
+constexpr int kGloss = 40000;
+constexpr int kFullScale = 65535;
+
+using Greys = std::span<const std::uint8_t>;
+
+int ToLevel(float value) {
+    return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(kWhite)));
+}
+
+int MeanThreshold(Greys greys, float factor) {
+    const int sum = std::accumulate(greys.begin(), greys.end(), 0);
+    return ToLevel(static_cast<float>(sum / kCardPageHeight) * factor / kPatternRows);
+}
+
+int PercentileThreshold(Greys greys, float factor) {
+    std::array<int, kWhite + 1> histogram{};
+    for (const std::uint8_t grey : greys)
+        ++histogram[grey];
+    const int wanted = static_cast<int>(factor * kPatternSize);
+    for (int level = 0, total = 0; level <= kWhite; ++level) {
+        total += histogram[level];
+        if (total >= wanted)
+            return level;
+    }
+    return kMiddleGrey;
+}
+
+int FixedThreshold(Greys, float factor) {
+    return ToLevel(factor * kWhite);
+}
+
+/// The values for dark and for light: on either side of a threshold or, without one, at the ends of a ramp.
+struct PatternRule {
+    int (*threshold)(Greys, float factor);
+    int dark;
+    int light;
+};
+
+/// By mode, from OutputConversion::kFirstPictureMode.
+constexpr PatternRule kPatternRules[] = {
+    {MeanThreshold, kMatte, kGloss},
+    {MeanThreshold, kGloss, kMatte},
+    {PercentileThreshold, kMatte, kGloss},
+    {PercentileThreshold, kGloss, kMatte},
+    {FixedThreshold, kMatte, kGloss},
+    {FixedThreshold, kGloss, kMatte},
+    {nullptr, 0, kFullScale},
+    {nullptr, kMatte, kFullScale},
+    {nullptr, 0, kGloss},
+    {nullptr, kMatte, kGloss},
+};
+
+std::vector<std::uint8_t> TransposePage(const gfx::Image& page) {
+    std::vector<std::uint8_t> image(page.pixels.size() * OutputConversion::kBytesPerPixel);
+    auto out = image.begin();
+    for (int x = 0; x < page.width; ++x) {
+        for (int y = 0; y < page.height; ++y) {
+            for (const int shift : {0, 8, 16})
+                *out++ = static_cast<std::uint8_t>(page.At(x, y) >> shift);
+        }
+    }
+    return image;
+}
+
+/// The pattern's rows run against the image's.
+std::vector<std::uint8_t> MakeGreys(const std::vector<std::uint8_t>& image) {
+    std::vector<std::uint8_t> greys(kPatternSize);
+    const std::uint8_t* pixel = image.data();
+    for (int row = kPatternRows - 1; row >= 0; --row) {
+        for (int column = 0; column < kCardPageHeight; ++column, pixel += OutputConversion::kBytesPerPixel)
+            greys[row * kCardPageHeight + column] =
+                static_cast<std::uint8_t>(0.289 * pixel[0] + 0.586 * pixel[1] + 0.114 * pixel[2]);
+    }
+    return greys;
+}
+
+bool WritePatternFile(const OutputConversion& output) {
+    const PatternRule& rule = kPatternRules[output.mode - OutputConversion::kFirstPictureMode];
+    const std::vector<std::uint8_t> greys = MakeGreys(output.image);
+    const int threshold = rule.threshold ? rule.threshold(greys, output.factor) : 0;
+
+    std::string bytes;
+    bytes.reserve(greys.size() * sizeof(std::uint16_t));
+    for (const int grey : greys) {
+        const int stepped = grey >= threshold ? rule.light : rule.dark;
+        const int value = rule.threshold ? stepped : rule.dark + grey * (rule.light - rule.dark) / kWhite;
+        bytes += static_cast<char>(value >> 8);
+        bytes += static_cast<char>(value);
+    }
+    using namespace cabinet::printer;
+    const std::string path = GetPatternFilePath(output.GetPatternNumber() - kPatternBase);
+    return CreateFolderRecursive(path.substr(0, path.rfind('/'))) && zel::WriteFile(path, bytes);
+}
+
+}  // namespace
+
+bool OutputConversion::IsValid() const {
+    return IsMode(mode) && (!NeedsRawFile() || (rawFileNumber >= 0 && rawFileNumber < kRawFileCount));
+}
+
+std::uint16_t OutputConversion::GetPatternNumber() const {
+    using namespace cabinet::printer;
+    const int file = NeedsRawFile() ? kFirstCustomPattern + rawFileNumber : std::max(mode, 1);
+    return static_cast<std::uint16_t>(kPatternBase + file);
+}
+
+bool ConvertCardPage(const gfx::Image& page, OutputConversion& output) {
+    output.image = {};
+    if (page.width != kCardPageWidth || page.height != kCardPageHeight || !output.IsValid())
+        return false;
+    output.image = TransposePage(page);
+    if (output.NeedsRawFile() && !WritePatternFile(output))
+        output.image = {};
+    return !output.image.empty();
+}
