@@ -1,6 +1,7 @@
 #include "tools/content/kinds.h"
 
 #include "tools/content/banks/banks.h"
+#include "tools/content/cards/cards.h"
 #include "tools/content/charts/charts.h"
 #include "tools/content/fonts/fonts.h"
 #include "tools/content/fonts/picture_glyphs.h"
@@ -24,6 +25,7 @@ std::span<const SourceKind> SourceKinds() {
         {"tools/content/tracks", PlanTracks},
         {"tools/content/charts", PlanCharts},
         {"tools/content/jackets", PlanJackets},
+        {"tools/content/cards", PlanCards},
         // Last, because it fills in the packages that nothing else makes.
         {"tools/content/graphics", PlanPackages},
     };

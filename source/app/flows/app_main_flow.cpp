@@ -14,6 +14,7 @@
 #include "io/volumes.h"
 #include "network/service/request_core.h"
 #include "network/service/server_data_updater.h"
+#include "print/real_generator_game_data.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr std::int64_t kLongFrameMs = 300;
 bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetMemoryMarks().SetEnabled(true);
     InitServiceRequests();
+    InstallPrintQueue();
     CreateGameDataRegistry();
     FinishBackupDataInitialization();
     IOUtility::SetCoinCounterEnabled(true);

@@ -25,7 +25,6 @@ constexpr Priority kTextPriority = 90;
 constexpr Priority kPicturePriority = 92;
 constexpr Priority kLayoutPriority = 93;
 constexpr Priority kCardImagePriority = 94;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 
 std::vector<CFileData*> ListLoadedPackages() {
     std::vector<CFileData*> packages = ListFileData();

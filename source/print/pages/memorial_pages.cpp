@@ -2,7 +2,7 @@
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/course/skill_courses.h"
-#include "gamedata/game_types.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "host/zel/time.h"

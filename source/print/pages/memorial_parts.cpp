@@ -6,7 +6,7 @@
 #include "assets/pictures/appeal_card_textures.h"
 #include "assets/pictures/jacket_loader.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
-#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/progress/print_restrictions.h"
 #include "gamedata/rules/titles.h"
