@@ -11,7 +11,7 @@ namespace {
 
 using Words = std::span<const std::string>;
 
-constexpr std::span<const Step> (*kStepTables[])() = {FlowSteps, InputSteps, CheckSteps};
+constexpr std::span<const Step> (*kStepTables[])() = {FlowSteps, InputSteps, CheckSteps, PrinterSteps};
 
 bool Match(Words form, Words words, Arguments& arguments) {
     if (form.empty() || words.empty())

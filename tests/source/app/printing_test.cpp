@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "gamedata/catalog/zedizoz_card_table.h"
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/registry.h"
+#include "host/gfx/image.h"
+#include "host/zel/fs.h"
+#include "host/zel/missing.h"
+#include "network/service/server_data_updater.h"
+#include "print/real_generator_game_data.h"
+#include "qz2d/packages/package_loading.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+constexpr int kTrackCard = 21, kTotalCard = 23, kCertificate = 24;
+
+MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int gaugeType) {
+    MemorialTrack track{musicId, chart, clearMark, grade, gaugeType};
+    for (int i = 0; std::int8_t& sample : track.graph) {
+        sample = static_cast<std::int8_t>(std::min(gaugeType == 0 ? i - i / 60 * 14 : 100 - i % 50, 100));
+        ++i;
+    }
+    return track;
+}
+
+MemorialHeading MakeHeading(int card, int comment) {
+    return {card, comment, "QUILL-07", 5001, 10001, 20260115};
+}
+
+TrackMemorialData MakeTrackData() {
+    return {MakeHeading(kTrackCard, 4), MakeTrack(87, 2, 2, 8, 0), 6};
+}
+
+MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
+    return {MakeHeading(card, comment),
+            navigator,
+            GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(0)->FindSeasonOfCourse(1),
+            1,
+            {MakeTrack(272, 1, 5, 10, 0), MakeTrack(1025, 4, 3, 7, 2), MakeTrack(1099, 2, 1, 3, 0)}};
+}
+
+void RunBooted(const std::function<void(CApp&)>& check) {
+    test::GameRun run;
+    run.Run([&](CApp& app) {
+        for (int frame = 0; frame < 60 || !CServerDataUpdater::GetInstance().IsIdle(); ++frame)
+            ASSERT_TRUE(app.RunFrame());
+        zel::ClearMissingReports();
+        check(app);
+    });
+}
+
+/// Set KEEP_CARDS to a folder to look at them.
+TEST(Printing, PrintsACardOfEveryLayout) {
+    RunBooted([](CApp& app) {
+        ASSERT_TRUE(IO::GetCardPrinter().Initialize());
+        auto& queue = GameData<CRealGeneratorGameData>();
+        const PrintOrder orders[] = {{.cardId = 0},
+                                     {.cardId = 1},
+                                     {.cardId = 10, .mode = 9},
+                                     {.cardId = 12},
+                                     {.cardId = kTrackCard, .data = MakeTrackData()},
+                                     {.cardId = kTotalCard, .data = MakeMemorialData(kTotalCard, 40, 1)},
+                                     {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 6, 11)}};
+        for (const PrintOrder& order : orders)
+            ASSERT_TRUE(queue.AddPrintJob(order));
+        queue.ProcessPrintJobs(PrintKind::Test);
+        EXPECT_EQ(zel::MissingReports(), std::vector<std::string>());
+        EXPECT_FALSE(GraphicUtility::IsIfsLoaded(174));
+
+        queue.AllowPrinting(PrintKind::Test);
+        while (queue.HasJobInProgress(PrintKind::Test))
+            ASSERT_TRUE(app.RunFrame());
+        ASSERT_EQ(cabinet::printer::GetMedia().printed, std::ssize(orders));
+        for (int card = 1; std::getenv("KEEP_CARDS") && card <= std::ssize(orders); ++card)
+            std::ofstream(std::filesystem::path(std::getenv("KEEP_CARDS")) / (std::to_string(card) + ".png"))
+                << zel::ReadFile(cabinet::printer::GetPrintedCardPath(card)).value();
+    });
+}
+
+TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
+    RunBooted([](CApp&) {
+        const std::unique_ptr<ICardComposer> composer = MakeCardComposer();
+        for (const ZedizozCardEntry& card : ZedizozCardTable())
+            EXPECT_FALSE(composer->Compose(card, {}).IsEmpty()) << card.id;
+        EXPECT_EQ(zel::MissingReports(), std::vector<std::string>());
+
+        ZedizozCardEntry card = *FindZedizozCard(kTrackCard);
+        const auto compose = [&](auto change) {
+            TrackMemorialData data = MakeTrackData();
+            change(data);
+            return composer->Compose(card, EncodeCardData(data));
+        };
+        EXPECT_TRUE(compose([](auto& data) { data.heading.imageCardId = 9999; }).IsEmpty());
+        EXPECT_TRUE(compose([](auto& data) { data.track.chart = 5; }).IsEmpty());
+        EXPECT_FALSE(compose([](auto& data) { data.track = {-7, 0, 99, -99, 99}; }).IsEmpty());
+
+        const gfx::Image silent = compose([](auto& data) { data.heading.comment = 17; });
+        EXPECT_FALSE(compose([](auto&) {}) == silent);
+        card.character_id = 999;
+        EXPECT_TRUE(compose([](auto&) {}) == silent);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/cabinet/faults.h"
+#include "host/gfx/image.h"
+#include "host/zel/fs.h"
+#include "network/service/trade_requests.h"
+#include "platform/clock.h"
+#include "platform/text/sjis.h"
+#include "print/real_generator_game_data.h"
+#include "qzio/hub/device_hub.h"
+#include "tests/support/service_client_fixture.h"
+
+namespace {
+
+using cabinet::Fault;
+using cabinet::SetFault;
+using enum PrintState;
+using testing::ElementsAre;
+namespace printer = cabinet::printer;
+
+constexpr int kCard = 1;
+constexpr int kMemorial = 3;
+constexpr int kGap = 2;
+constexpr int kPrintSeconds = printer::kPrintSeconds + 1;
+
+/// Black but for a white top quarter, and one pixel to find again.
+gfx::Image MakePage() {
+    gfx::Image page(kCardPageWidth, kCardPageHeight, gfx::kBlack);
+    std::fill_n(page.pixels.begin(), page.pixels.size() / 4, 0xFFFFFFFF);
+    page.At(673, 1000) = 0xFF102030;
+    return page;
+}
+
+class PrintQueue : public test::ServiceClientTest {
+protected:
+    struct Composer final : ICardComposer {
+        explicit Composer(const bool& works) : works(works) {}
+        gfx::Image Compose(const ZedizozCardEntry&, const PrintOptionBlock&) override {
+            return works ? MakePage() : gfx::Image();
+        }
+        const bool& works;
+    };
+
+    PrintQueue() {
+        sandbox.Put("/data/others/zedizoz_card.xml",
+                    "<zedizoz_card_data><card id='1'><info/></card>"
+                    "<card id='3'><info><volume_type>3</volume_type></info></card></zedizoz_card_data>");
+        ForgetDataTables();
+        Start();
+    }
+    ~PrintQueue() override {
+        DestroyGameDataRegistry();
+        IO::ReleaseDeviceHub();
+        printer::SetError(printer::kOk);
+    }
+
+    bool Start() {
+        InstallPrintQueue(std::make_unique<Composer>(composes));
+        Queue().Initialize();
+        GameData<CCabinetSettingGameData>().printer.usePrinter = true;
+        Device().ApplyPrintingEnabled(true);
+        return Device().Initialize();
+    }
+
+    void Run(double seconds) {
+        for (const std::uint32_t start = GetTickMs(); GetTickMs() - start < seconds * 1000; Frame())
+            Device().Update();
+    }
+
+    void Print(const PrintOrder& order) {
+        ASSERT_TRUE(Queue().AddPrintJob(order));
+        Queue().AllowPrinting(order.kind);
+        Run(0.01);
+    }
+
+    static CRealGeneratorGameData& Queue() { return GameData<CRealGeneratorGameData>(); }
+    static CCardPrinterDevice& Device() { return IO::GetCardPrinter(); }
+    static const PrintJob& Job(int index = 0) { return Queue().GetJobs()[index]; }
+    static int CardsPrinted() { return printer::GetMedia().printed; }
+    std::string ServiceStatus() const { return rig.Ask("SELECT status FROM prints"); }
+
+    const PrintOrder bought{.cardId = kCard, .kind = PrintKind::Generator};
+    bool composes = true;
+};
+
+TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
+    ASSERT_TRUE(Queue().AddPrintJob({}));
+    Run(2);
+    EXPECT_EQ(Job().state, Queued);
+    EXPECT_EQ(ServiceStatus(), "1");
+    Queue().AllowPrinting(PrintKind::Test);
+    Run(2);
+    EXPECT_EQ(ServiceStatus(), "2");
+    EXPECT_EQ(Device().GetStatus(), PrinterStatus::Printing);
+    Run(kPrintSeconds);
+    EXPECT_EQ(ServiceStatus(), "3");
+    EXPECT_EQ(Sends("print"), 3);
+    EXPECT_EQ(Job().state, Empty);
+    EXPECT_EQ(Device().GetRemainingCount(), printer::kCardsPerRoll - 1);
+    EXPECT_TRUE(Queue().localHistory.entries.empty());
+
+    const std::string png = zel::ReadFile(printer::GetReceivedImagePath(1)).value();
+    const gfx::Image image = gfx::DecodeImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}).value();
+    EXPECT_EQ(std::pair(image.width, image.height), std::pair(1072, 712));
+    EXPECT_EQ(image.At(1000, 673), 0xFF102030);
+}
+
+TEST_F(PrintQueue, ReportsAChangeThatCameWhileARequestWasUnderWay) {
+    Queue().AddPrintJob(bought);
+    SetFault(Fault::ServiceSlow, true);
+    Run(0.1);
+    ASSERT_TRUE(GetServiceRequest<COrbServGamePrint>().IsPending());
+    Queue().CancelPrintJobs();
+    Run(30);
+    EXPECT_EQ(ServiceStatus(), "6");
+    EXPECT_EQ(Sends("print"), 2);
+}
+
+TEST_F(PrintQueue, ClearsAnUnansweredTestJobFiveSecondsAfterItIsPrinted) {
+    SetFault(Fault::ServiceDown, true);
+    Print({});
+    Run(printer::kPrintSeconds + 4.8);
+    EXPECT_EQ(Job().state, Printed);
+    Run(0.4);
+    EXPECT_EQ(Job().state, Empty);
+}
+
+TEST_F(PrintQueue, FailsAJobAfterAMinuteWithoutAReportEvenAcrossAClockWrap) {
+    PrintJob job{.state = Printing, .stateChangeTime = 0xFFFFFF00};
+    job.Age(1000);
+    EXPECT_EQ(job.state, Printing);
+
+    SetFault(Fault::PrinterNoReport, true);
+    Print(bought);
+    Run(59.5);
+    EXPECT_EQ(Job().state, Printing);
+    Run(1);
+    EXPECT_EQ(Job().state, Failed);
+    EXPECT_THAT(GetUnprintedCardIds(), ElementsAre(kCard));
+}
+
+TEST_F(PrintQueue, PrintsAFailedJobWhenItIsResumed) {
+    const std::function<void(bool)> faults[] = {
+        [&](bool on) { composes = !on; },
+        [](bool on) { SetFault(Fault::PrinterJam, on); },
+        [](bool on) { printer::SetError(on ? 1013 : printer::kOk); },
+    };
+    for (int index = 0; const auto& fault : faults) {
+        fault(true);
+        Print(bought);
+        Run(kPrintSeconds);
+        EXPECT_EQ(Job(index).state, Failed) << index;
+        fault(false);
+        Run(2);
+        Queue().ResumePrintJobs();
+        Run(kPrintSeconds);
+        EXPECT_EQ(Job(index++).state, Printed);
+        EXPECT_EQ(CardsPrinted(), index);
+    }
+    EXPECT_EQ(Queue().CountOrdinaryPrintJobs(), 3);
+    Queue().Reset();
+    Run(6);
+    EXPECT_EQ(Queue().CountOrdinaryPrintJobs(), 0);
+}
+
+TEST_F(PrintQueue, PrintsOneCardAfterAMediaChangeAndRetriesIt) {
+    printer::SetMedia({.remaining = 0});
+    Run(2);
+    EXPECT_EQ(Device().GetResultCode(), 1002);
+    SetFault(Fault::PrinterMediaChange, true);
+    Run(3);
+    EXPECT_EQ(Device().GetStatus(), PrinterStatus::MediaChange);
+    SetFault(Fault::PrinterMediaChange, false);
+    SetFault(Fault::PrinterJam, true);
+    Run(kPrintSeconds + 1);
+    EXPECT_EQ(Job().state, Queued);
+    SetFault(Fault::PrinterJam, false);
+    Run(40);
+    EXPECT_EQ(CardsPrinted(), 1);
+    EXPECT_EQ(Job().state, Empty);
+}
+
+TEST_F(PrintQueue, StartsNothingWhilePausedAndThenTheMediaChangePrintFirst) {
+    Queue().SetPauseCountdown(CRealGeneratorGameData::kPlayPauseFrames);
+    Print({});
+    Queue().OnMediaChanged();
+    Run(1);
+    EXPECT_FALSE(Queue().HasJob(Printing));
+    Queue().SetPauseCountdown(0);
+    Run(1);
+    EXPECT_THAT((std::array{Job(0).state, Job(1).state}), ElementsAre(Queued, Printing));
+}
+
+TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
+    for (const PrintOrder& order : {PrintOrder{.cardId = -1}, {.cardId = 4}, {.cardId = kGap}, {.cardId = kMemorial},
+                                    {.mode = 17}, {.mode = -1}})
+        EXPECT_FALSE(Queue().AddPrintJob(order));
+
+    for (int i = 0; i < CRealGeneratorGameData::kJobCount; ++i)
+        ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = PrintKind::Generator, .mode = 7}));
+    EXPECT_EQ(Job(23).output.rawFileNumber, 23);
+    EXPECT_EQ(Job(24).output.rawFileNumber, -1);
+    composes = false;
+    Queue().ProcessPrintJobs(PrintKind::Generator);
+    const PrintOrder extra{.cardId = kMemorial, .generatorPower = 2, .data = PrintOptionBlock{{"ABC"}}, .reprintParentId = 9};
+    EXPECT_FALSE(Queue().AddPrintJob(extra));
+    Queue().CancelPrintJobs();
+    ASSERT_TRUE(Queue().AddPrintJob(extra));
+    EXPECT_EQ(std::tuple(Job().generatorPower, Job().options.option_str[0], Job().reprintParentId), std::tuple(2, "ABC", 9));
+}
+
+TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
+    Queue().AddPrintJob(bought);
+    std::string xml;
+    for (const int index : {-1, 0, 1, 32})
+        xml += test::Xml("zedizoz_card", {{"index", index}, {"print_id", 70 + index}});
+    Queue().ReadPrintReply(Reply(xml));
+    EXPECT_EQ(std::pair(Job(0).printId, Job(1).printId), std::pair(70, 0));
+    EXPECT_THROW(Queue().ReadPrintReply(Reply("<zedizoz_card/>")), PropertyUtility::PropertyNotFoundException);
+}
+
+TEST_F(PrintQueue, KeepsTheLastTenGuestPrintsAcrossARestart) {
+    SetFault(Fault::ServiceDown, true);
+    TrackMemorialData data{.heading = {.playerName = "羽ペン"_sjis}};
+    data.track.graph.fill(100);
+    for (data.track.musicId = 1; data.track.musicId <= 11; ++data.track.musicId) {
+        Print({.cardId = kMemorial, .kind = PrintKind::Generator, .data = data});
+        Run(kPrintSeconds);
+    }
+    Queue().Reset();
+    Start();
+    const PrintHistoryList& history = Queue().localHistory;
+    ASSERT_EQ(history.entries.size(), 10u);
+    EXPECT_EQ(history.total_count, 11);
+    EXPECT_EQ(history.entries.back().options.option_int[0], 2);
+    data.track.musicId = 11;
+    EXPECT_EQ(DecodeTrackMemorialData(history.entries.front().options), data);
+}
+
+TEST_F(PrintQueue, LeavesACardPlayersHistoryToTheService) {
+    Enter();
+    TrackMemorialData data{.heading = {.playerName = "QUILL"}, .track = {.musicId = 87}};
+    data.track.graph.fill(77);
+    Print({.cardId = kMemorial, .kind = PrintKind::Generator, .data = data});
+    Run(kPrintSeconds + 1);
+    EXPECT_TRUE(Queue().localHistory.entries.empty());
+    ASSERT_TRUE(Succeeds<COrbServGamePrintHistory>(OrbinetSetRequestGamePrintHistory()));
+    ASSERT_EQ(Queue().serviceHistory.entries.size(), 1u);
+    const PrintHistoryEntry& entry = Queue().serviceHistory.entries[0];
+    EXPECT_EQ(entry.print_id, Job().printId);
+    EXPECT_NEAR(entry.print_time, zel::kSteppedCalendarStart, 60);
+    EXPECT_EQ(DecodeTrackMemorialData(entry.options), data);
+}
+
+TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
+    std::string xml;
+    for (int i = 1; i <= 35; ++i)
+        xml += test::Xml("history", {{"print_id", i}, {"option_str_0", std::string(300, 'x')}});
+    sandbox.Put("/dev/nvram/rc_history.xml", "<zedizoz_card>" + xml + "</zedizoz_card>");
+    PrintHistoryList history;
+    history.Load();
+    history.Add({.print_id = 4});
+    ASSERT_EQ(history.entries.size(), 10u);
+    EXPECT_EQ(history.entries[0].print_id, 1);
+    EXPECT_EQ(history.entries[0].options.option_str[0].size(), 255u);
+
+    std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
+    sandbox.Put("/dev/nvram", "in the way");
+    EXPECT_FALSE(history.Save());
+    EXPECT_TRUE(log.Contains("cannot write"));
+}
+
+TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
+    EXPECT_EQ(GetPrintableCardCount(), 4);
+    printer::SetMedia({.remaining = 3});
+    GetPlayerInfo().printedCardCount = 1;
+    Run(2);
+    EXPECT_EQ(GetPrintableCardCount(), 2);
+
+    for (const auto& [fault, code] : {std::pair(Fault::PrinterRibbon, 1014), {Fault::PrinterMissing, 100}}) {
+        SetFault(fault, true);
+        Run(2);
+        EXPECT_EQ(Device().GetResultCode(), code);
+        EXPECT_EQ(GetPrintableCardCount(), 0);
+        EXPECT_EQ(Device().GetFirmwareText(), "");
+        SetFault(fault, false);
+        Run(2);
+        EXPECT_EQ(Device().GetStatus(), PrinterStatus::Ready);
+        EXPECT_EQ(Device().GetLastErrorCode(), code);
+    }
+    EXPECT_EQ(Device().GetFirmwareText(), "QMP100.MC0100.TB0100");
+
+    SetFault(Fault::PrinterLibrary, true);
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(log.Contains("LoadModule(CPUSBXPKM.DLL) FAILED"));
+    EXPECT_EQ(Device().GetStatus(), PrinterStatus::Error);
+    EXPECT_EQ(GetPrintableCardCount(), 0);
+}
+
+TEST_F(PrintQueue, WritesThePatternOfEachMode) {
+    constexpr char kFile[] = "D:/QXR/contents/ext/cpusbxpkm_data/kmat_10.raw";
+    // White is grey 252, and the marked pixel 34.
+    const struct {
+        int mode, white, marked, black;
+    } cases[] = {{7, 40000, 17000, 17000}, {8, 17000, 40000, 40000}, {9, 40000, 40000, 17000}, {10, 17000, 17000, 40000},
+                 {11, 40000, 17000, 17000}, {12, 17000, 40000, 40000}, {13, 64764, 8738, 0}, {14, 64964, 23471, 17000},
+                 {15, 39529, 5333, 0}, {16, 39729, 20066, 17000}};
+    for (const auto& c : cases) {
+        OutputConversion output{.mode = c.mode, .rawFileNumber = 3};
+        ASSERT_TRUE(ConvertCardPage(MakePage(), output));
+        EXPECT_EQ(output.GetPatternNumber(), 0x010A);
+        const std::string raw = zel::ReadFile(kFile).value();
+        ASSERT_EQ(raw.size(), 674u * 1072 * 2);
+        const auto at = [&raw](int i) { return std::uint8_t(raw[2 * i]) << 8 | std::uint8_t(raw[2 * i + 1]); };
+        EXPECT_THAT((std::array{at(0), at(1000), at(1001)}), ElementsAre(c.white, c.marked, c.black)) << c.mode;
+        EXPECT_GE(Device().SendImagePrint(output), 0);
+    }
+
+    OutputConversion output{.mode = 7};
+    EXPECT_FALSE(ConvertCardPage(MakePage(), output));
+    output.rawFileNumber = 3;
+    std::filesystem::remove_all(sandbox.HostPath("/drive/d"));
+    sandbox.Put("/drive/d", "in the way");
+    EXPECT_FALSE(ConvertCardPage(MakePage(), output));
+    EXPECT_EQ(Device().SendImagePrint(output), -1);
+}
+
+}  // namespace
