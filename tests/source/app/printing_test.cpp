@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/pictures/printed_card_packages.h"
 #include "gamedata/catalog/zedizoz_card_table.h"
 #include "gamedata/course/skill_courses.h"
 #include "gamedata/registry.h"
@@ -12,6 +13,7 @@
 #include "host/zel/missing.h"
 #include "network/service/server_data_updater.h"
 #include "print/real_generator_game_data.h"
+#include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/game_run.h"
 
@@ -85,8 +87,11 @@ TEST(Printing, PrintsACardOfEveryLayout) {
 TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
     RunBooted([](CApp&) {
         const std::unique_ptr<ICardComposer> composer = MakeCardComposer();
-        for (const ZedizozCardEntry& card : ZedizozCardTable())
+        for (const ZedizozCardEntry& card : ZedizozCardTable()) {
             EXPECT_FALSE(composer->Compose(card, {}).IsEmpty()) << card.id;
+            const QZ2D::CFileData* thumbnail = GraphicUtility::LoadZedizozCardThumbnail(&card);
+            EXPECT_TRUE(thumbnail && thumbnail->HasTexture(GetZedizozCardSmallTexture(card))) << card.id;
+        }
         EXPECT_EQ(zel::MissingReports(), std::vector<std::string>());
 
         ZedizozCardEntry card = *FindZedizozCard(kTrackCard);

@@ -66,7 +66,7 @@ Song ReadSong(Job& job, const SongFolder& folder) {
         const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
         if (slot == std::end(kSlots))
             element.Fail("expected <section>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
-        element.Allow({"level limited price"});
+        element.Allow({"level limited price printable"});
         const int level = static_cast<int>(element.Number("level"));
         if (level < 1 || level > kHighestLevel)
             element.Fail("levels run from 1 to 20");

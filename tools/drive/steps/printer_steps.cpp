@@ -1,9 +1,21 @@
+#include "gamedata/registry.h"
 #include "host/cabinet/card_printer.h"
+#include "print/real_generator_game_data.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps.h"
 
 namespace drive {
 namespace {
+
+/// A test print, as the operator would ask for it once the boot has found the printer.
+void PrintCard(Session& session, const Arguments& arguments) {
+    session.RunUntil([] { return IO::GetCardPrinter().IsActive(); });
+    auto& queue = GameData<CRealGeneratorGameData>();
+    if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = PrintKind::Test}))
+        throw StepFailure("the print queue refuses that card");
+    queue.AllowPrinting(PrintKind::Test);
+    session.RunUntil([&queue] { return !queue.HasJobInProgress(PrintKind::Test); });
+}
 
 void SetPrinterError(Session&, const Arguments& arguments) {
     cabinet::printer::SetError(static_cast<cabinet::printer::Result>(ToInt(arguments[0])));
@@ -15,6 +27,7 @@ void ExpectPrinted(Session&, const Arguments& arguments) {
 }
 
 constexpr Step kSteps[] = {
+    {"print card ID", PrintCard},
     {"printer error CODE", SetPrinterError},
     {"expect printed NUMBER", ExpectPrinted},
 };
