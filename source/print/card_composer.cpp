@@ -16,14 +16,10 @@ bool BuildPage(CardPage& page, const ZedizozCardEntry& card, const PrintOptionBl
     switch (GetCardLayout(card)) {
         case CardLayout::Normal:
         case CardLayout::Special:
-        case CardLayout::Extra:
-            return ComposeCollectionCard(page, card);
-        case CardLayout::TrackMemorial:
-            return ComposeTrackMemorial(page, card, DecodeTrackMemorialData(options));
-        case CardLayout::TotalMemorial:
-            return ComposeTotalMemorial(page, card, DecodeMemorialCardData(options));
-        case CardLayout::Certification:
-            return ComposeCertification(page, card, DecodeMemorialCardData(options));
+        case CardLayout::Extra: return ComposeCollectionCard(page, card);
+        case CardLayout::TrackMemorial: return ComposeTrackMemorial(page, card, DecodeTrackMemorialData(options));
+        case CardLayout::TotalMemorial: return ComposeTotalMemorial(page, card, DecodeMemorialCardData(options));
+        case CardLayout::Certification: return ComposeCertification(page, card, DecodeMemorialCardData(options));
     }
     return false;
 }

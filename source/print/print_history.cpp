@@ -44,15 +44,15 @@ std::vector<PrintHistoryEntry> ReadEntries(PropertyNode parent, int capacity,
 
 void ReadFromFile(PropertyNode node, PrintHistoryEntry& entry) {
     entry.print_time = node.Get<std::uint32_t>("print_time");
-    for (int i = 0; std::string& text : entry.options.option_str)
+    for (int i = 0; std::string & text : entry.options.option_str)
         text = node.GetText(TextNode(i++));
-    for (int i = 0; std::int32_t& number : entry.options.option_int)
+    for (int i = 0; std::int32_t & number : entry.options.option_int)
         number = node.Get(NumberNode(i++));
 }
 
 void ReadFromService(PropertyNode node, PrintHistoryEntry& entry) {
     entry.print_time = static_cast<std::uint32_t>(node.Get<std::uint64_t>("print_time") / kMsPerSecond);
-    for (int i = 0; std::string& text : entry.options.option_str)
+    for (int i = 0; std::string & text : entry.options.option_str)
         text = node.GetSjis(TextNode(i++));
     node.ReadArray("option_int", entry.options.option_int);
 }

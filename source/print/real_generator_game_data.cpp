@@ -17,9 +17,7 @@ constexpr int kTestCardId = 0;
 constexpr int kMostCardsPerPlay = 4;
 
 /// Cards that have a pattern of their own, if they are to have one at all.
-constexpr struct {
-    int firstCard, lastCard, mode;
-} kFixedPatterns[] = {{754, 756, 6}, {757, 758, 1}};
+constexpr struct { int firstCard, lastCard, mode; } kFixedPatterns[] = {{754, 756, 6}, {757, 758, 1}};
 
 int ChooseMode(const PrintOrder& order) {
     for (const auto& [firstCard, lastCard, mode] : kFixedPatterns) {
@@ -42,13 +40,10 @@ std::optional<PrintOptionBlock> MakeOptions(const ZedizozCardEntry& card, const 
         return options;
     }
     switch (GetCardLayout(card)) {
-        case CardLayout::TrackMemorial:
-            return EncodeIfHeld<TrackMemorialData>(data);
+        case CardLayout::TrackMemorial: return EncodeIfHeld<TrackMemorialData>(data);
         case CardLayout::TotalMemorial:
-        case CardLayout::Certification:
-            return EncodeIfHeld<MemorialCardData>(data);
-        default:
-            return PrintOptionBlock();
+        case CardLayout::Certification: return EncodeIfHeld<MemorialCardData>(data);
+        default: return PrintOptionBlock();
     }
 }
 

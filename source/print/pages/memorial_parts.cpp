@@ -31,8 +31,9 @@ constexpr const char* kDifficultyTextures[] = {
 };  ///< By DifficultyKind.
 constexpr const char* kClearMarkSymbols[] = {"hantei_save", "hantei_crash", "hantei_comp",
                                              "hantei_comp", "hantei_ult",   "hantei_per"};
-constexpr const char* kGradeTextures[] = {"",         "grade_d",       "grade_c",   "grade_b",        "grade_a", "grade_a_puls",
-                                          "grade_aa", "grade_aa_puls", "grade_aaa", "grade_aaa_puls", "grade_s"};
+constexpr const char* kGradeTextures[] = {"",          "grade_d",        "grade_c",  "grade_b",
+                                          "grade_a",   "grade_a_puls",   "grade_aa", "grade_aa_puls",
+                                          "grade_aaa", "grade_aaa_puls", "grade_s"};
 
 /// Empty outside the table.
 const char* NameAt(std::span<const char* const> names, int index) {
@@ -48,7 +49,8 @@ const MusicInfoEntry* FindMusicOf(const MemorialTrack& track) {
 
 void SetDifficultyClip(CardPage& page, const MemorialTrack& track, const std::string& clip) {
     const MusicInfoEntry* music = FindMusicOf(track);
-    page.SetTexture(clip, music ? NameAt(kDifficultyTextures, static_cast<int>(GetDifficultyType(*music, track.chart))) : "");
+    page.SetTexture(clip,
+                    music ? NameAt(kDifficultyTextures, static_cast<int>(GetDifficultyType(*music, track.chart))) : "");
 }
 
 void SetLevelDigits(CardPage& page, const MemorialTrack& track, const std::string& tens, const std::string& units) {
@@ -139,7 +141,8 @@ void DrawGaugeGraph(CardPage& page, const MemorialTrack& track, const GraphArea&
     for (int sample = 0; sample < samples; ++sample) {
         const int percent = track.graph[sample];
         if (percent >= 0)
-            page.AddDot({area.origin.x - area.height * percent / kFullGauge, area.origin.y - area.length * sample / samples},
-                        GaugeDotColour(track.gaugeType, percent), area.priority);
+            page.AddDot(
+                {area.origin.x - area.height * percent / kFullGauge, area.origin.y - area.length * sample / samples},
+                GaugeDotColour(track.gaugeType, percent), area.priority);
     }
 }

@@ -173,8 +173,7 @@ void CCardPrinterDevice::Poll(PollStep first) {
 Result CCardPrinterDevice::RunStep(PollStep step, Readings& readings, Counts& fresh) {
     Result result = kNotFound;
     switch (step) {
-        case PollStep::Search:
-            return m_library->CPUXSearchPrinters(readings.printer, readings.printersFound);
+        case PollStep::Search: return m_library->CPUXSearchPrinters(readings.printer, readings.printersFound);
         case PollStep::Firmware: {
             FirmwareParts parts;
             result = m_library->CPU9GetFWInfo(parts, readings.printer);
@@ -183,18 +182,15 @@ Result CCardPrinterDevice::RunStep(PollStep step, Readings& readings, Counts& fr
             readings.counts.firmware = fresh.firmware;
             break;
         }
-        case PollStep::Status:
-            return m_library->CPU9CheckPrinter(readings.state, readings.printer);
-        case PollStep::Media:
-            return ReadMedia(readings, fresh);
+        case PollStep::Status: return m_library->CPU9CheckPrinter(readings.state, readings.printer);
+        case PollStep::Media: return ReadMedia(readings, fresh);
         case PollStep::Count: {
             std::int32_t count = 0;
             result = m_library->CPU9GetTotalPrintCount(count, readings.printer);
             readings.counts.totalPrints = fresh.totalPrints = Failed(result) ? kNotRead : count;
             break;
         }
-        case PollStep::None:
-            break;
+        case PollStep::None: break;
     }
     return result;
 }
@@ -232,12 +228,9 @@ PrinterStatus CCardPrinterDevice::GetStatus() const {
     switch (readings.state) {
         case State::Idle:
             return IsPrinterResultError(readings.CurrentResult()) ? PrinterStatus::Error : PrinterStatus::Ready;
-        case State::Printing:
-            return PrinterStatus::Printing;
-        case State::Initializing:
-            return PrinterStatus::Initializing;
-        case State::MediaChange:
-            return PrinterStatus::MediaChange;
+        case State::Printing: return PrinterStatus::Printing;
+        case State::Initializing: return PrinterStatus::Initializing;
+        case State::MediaChange: return PrinterStatus::MediaChange;
     }
     return PrinterStatus::Error;
 }

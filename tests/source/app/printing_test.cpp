@@ -23,7 +23,7 @@ constexpr int kTrackCard = 21, kTotalCard = 23, kCertificate = 24;
 
 MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int gaugeType) {
     MemorialTrack track{musicId, chart, clearMark, grade, gaugeType};
-    for (int i = 0; std::int8_t& sample : track.graph) {
+    for (int i = 0; std::int8_t & sample : track.graph) {
         sample = static_cast<std::int8_t>(std::min(gaugeType == 0 ? i - i / 60 * 14 : 100 - i % 50, 100));
         ++i;
     }

@@ -194,8 +194,8 @@ TEST_F(PrintQueue, StartsNothingWhilePausedAndThenTheMediaChangePrintFirst) {
 }
 
 TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
-    for (const PrintOrder& order : {PrintOrder{.cardId = -1}, {.cardId = 4}, {.cardId = kGap}, {.cardId = kMemorial},
-                                    {.mode = 17}, {.mode = -1}})
+    for (const PrintOrder& order :
+         {PrintOrder{.cardId = -1}, {.cardId = 4}, {.cardId = kGap}, {.cardId = kMemorial}, {.mode = 17}, {.mode = -1}})
         EXPECT_FALSE(Queue().AddPrintJob(order));
 
     for (int i = 0; i < CRealGeneratorGameData::kJobCount; ++i)
@@ -204,11 +204,13 @@ TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
     EXPECT_EQ(Job(24).output.rawFileNumber, -1);
     composes = false;
     Queue().ProcessPrintJobs(PrintKind::Generator);
-    const PrintOrder extra{.cardId = kMemorial, .generatorPower = 2, .data = PrintOptionBlock{{"ABC"}}, .reprintParentId = 9};
+    const PrintOrder extra{
+        .cardId = kMemorial, .generatorPower = 2, .data = PrintOptionBlock{{"ABC"}}, .reprintParentId = 9};
     EXPECT_FALSE(Queue().AddPrintJob(extra));
     Queue().CancelPrintJobs();
     ASSERT_TRUE(Queue().AddPrintJob(extra));
-    EXPECT_EQ(std::tuple(Job().generatorPower, Job().options.option_str[0], Job().reprintParentId), std::tuple(2, "ABC", 9));
+    EXPECT_EQ(std::tuple(Job().generatorPower, Job().options.option_str[0], Job().reprintParentId),
+              std::tuple(2, "ABC", 9));
 }
 
 TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
@@ -304,9 +306,10 @@ TEST_F(PrintQueue, WritesThePatternOfEachMode) {
     // White is grey 252, and the marked pixel 34.
     const struct {
         int mode, white, marked, black;
-    } cases[] = {{7, 40000, 17000, 17000}, {8, 17000, 40000, 40000}, {9, 40000, 40000, 17000}, {10, 17000, 17000, 40000},
-                 {11, 40000, 17000, 17000}, {12, 17000, 40000, 40000}, {13, 64764, 8738, 0}, {14, 64964, 23471, 17000},
-                 {15, 39529, 5333, 0}, {16, 39729, 20066, 17000}};
+    } cases[] = {{7, 40000, 17000, 17000},  {8, 17000, 40000, 40000},  {9, 40000, 40000, 17000},
+                 {10, 17000, 17000, 40000}, {11, 40000, 17000, 17000}, {12, 17000, 40000, 40000},
+                 {13, 64764, 8738, 0},      {14, 64964, 23471, 17000}, {15, 39529, 5333, 0},
+                 {16, 39729, 20066, 17000}};
     for (const auto& c : cases) {
         OutputConversion output{.mode = c.mode, .rawFileNumber = 3};
         ASSERT_TRUE(ConvertCardPage(MakePage(), output));

@@ -57,7 +57,8 @@ std::map<std::string, std::vector<Card>> ListSeries(const Sources& sources) {
     return series;
 }
 
-Draft OnePicture(const Layout& layout, const Compiler& compiler, const Card& card, const std::string& name, float density) {
+Draft OnePicture(const Layout& layout, const Compiler& compiler, const Card& card, const std::string& name,
+                 float density) {
     for (const Element& image : layout.declarations) {
         if (image.tag == "image" && image.Get("name") == card.texture) {
             Draft draft;

@@ -27,7 +27,8 @@ constexpr Field kInfoFields[] = {
     {"is_fixed", "fixed", "1"},    {"version", "edition"},
     {"demo_pri", "demo", "-2"},    {"orv_ver", "orvelle-edition", "0"},
 };
-constexpr Field kChartFields[] = {{"difnum", "level"}, {"limited", "limited", "3"}, {"price", "price", "-1"}, {"jacket_print", "printable", "1"}};
+constexpr Field kChartFields[] = {
+    {"difnum", "level"}, {"limited", "limited", "3"}, {"price", "price", "-1"}, {"jacket_print", "printable", "1"}};
 
 std::string Node(const std::string& name, const std::string& text) {
     return "<" + name + ">" + text + "</" + name + ">";

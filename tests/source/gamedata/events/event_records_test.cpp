@@ -132,7 +132,9 @@ TEST_F(BuiltEventTables, EveryCardComesFromAGenerator) {
         for (const GeneratorTypeInfo::Card& card : generator.cards)
             cardIds.insert(card.id);
     }
-    EXPECT_EQ(cardIds.size(), ZedizozCardTable().size() - 1);
+    // The test card and the memorial cards have no rarity, and are never drawn.
+    EXPECT_EQ(std::ssize(cardIds),
+              std::ranges::count_if(ZedizozCardTable(), [](const auto& card) { return card.rarity > 0; }));
     EXPECT_EQ(FindZedizozCard(1)->volume_size, 12);
 
     SkillLevelPanelStyles styles;
