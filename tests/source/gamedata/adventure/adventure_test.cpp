@@ -1,0 +1,134 @@
+#include <bit>
+
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/adventure/random_track_pool.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/achievements.h"
+#include "gamedata/service/extend_game_data.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using namespace PawletAdventure;
+using Ints = std::vector<int>;
+
+class Adventure : public test::GameDataTest {
+protected:
+    Adventure() : GameDataTest(test::Sandbox::Data::Built) {
+        Boot();
+        GetPlayerInfo().hasCard = true;
+    }
+
+    void Distribute(const std::string& maps, int time) {
+        GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
+            {{"extend", test::Xml("info", {{"extend_type", 20}, {"param_num_2", time}, {"param_str_1", maps}})}})));
+        BuildActiveMaps();
+    }
+};
+
+TEST_F(Adventure, DailyMissionsFollowFromTheSeed) {
+    const std::vector<Ints> expected[] = {
+        {{12, 0, 5}, {4, 40, 8}, {10, 13, 5}, {2, 0, 6}, {14, 0, 40}},
+        {{8, 0, 6}, {18, 201, 5}, {19, 180, 5}, {11, 5, 5}, {14, 0, 40}},
+    };
+    for (int seed = 0; seed < 300; ++seed) {
+        SetPlayerParam(Param::AdventureDailySeed, seed);
+        std::vector<Ints> missions;
+        for (const Mission& mission : BuildDailyMissionList()) {
+            missions.push_back({static_cast<int>(mission.kind), mission.param, mission.targetCount});
+            const std::string text = MakeMissionText(mission.kind, mission.param, "");
+            EXPECT_TRUE(!text.empty() && text.find("「」"_sjis) == std::string::npos) << seed;
+        }
+        if (seed < std::ssize(expected)) {
+            EXPECT_EQ(missions, expected[seed]);
+        }
+    }
+}
+
+TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {
+    using enum MissionKind;
+    EXPECT_EQ(MakeMissionText(NearAtMost, 40, ""), "NEAR 40 以下でクリアする"_sjis);
+    EXPECT_EQ(MakeMissionText(TitleContains, 0, "%d%s"), "楽曲名に「%d%s」を含む楽曲をプレーする"_sjis);
+    const std::pair<MissionKind, int> refused[] = {{PlayResult, 6},     {ClearWithGrade, 11}, {NearAtMost, -1},
+                                                   {Contest, 42},       {Contest, -1},        {Music, 3},
+                                                   {MissionKind{22}, 0}};
+    for (const auto& [kind, param] : refused)
+        EXPECT_EQ(MakeMissionText(kind, param, "x"), "") << static_cast<int>(kind);
+}
+
+TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
+    Distribute("2,,x,99,3,99999999999", 100);
+    Distribute("3", 200);
+    EXPECT_EQ(GetActiveMapIds(), (Ints{2, 3}));
+    EXPECT_EQ(GetMapDistributionTime(2), 100u);
+    EXPECT_EQ(GetGroupDistributionTime(0), 200u);
+    EXPECT_FALSE(HasRewardsLeft(3));
+
+    AdvanceMapProgress(2, 45);
+    EXPECT_EQ(GetNextMasuReward(2).square, 50);
+    EXPECT_EQ(UnlockMaps(), Ints{});
+    AdvanceMapProgress(2, 10);
+    EXPECT_EQ(GetMapPosition(2), 50);
+    EXPECT_EQ(GetMapGoalCount(2), 1);
+    EXPECT_EQ(UnlockMaps(), Ints{3});
+    EXPECT_TRUE(HasRewardsLeft(3));
+
+    for (const auto& [square, reward] : GetMasuRewards(3))
+        EXPECT_EQ(GrantRewardItem(reward.item), reward.item);
+    CompleteMapsWithOwnedRewards();
+    EXPECT_EQ(GetMapPosition(3), 100);
+    EXPECT_FALSE(HasRewardsLeft(3));
+    EXPECT_FALSE(GrantRewardItem(GetMasuRewards(3).begin()->second.item));
+}
+
+TEST_F(Adventure, LoopMapsStartOverAndShareTheirMissions) {
+    Distribute("0,1", 1);
+    AdvanceMapProgress(0, 8);
+    AdvanceMapProgress(0, 5);
+    EXPECT_EQ(GetMapPosition(0), 0);
+    EXPECT_EQ(GetMapGoalCount(0), 1);
+    AddMissionProgress(0, 0, 5);
+    EXPECT_EQ(CountClearedMissions(1), 1);
+    EXPECT_EQ(CountClearedMissions(2), 0);
+
+    AddEventParam(EventSwitchId::ACHIEVEMENT_ENABLE, "");
+    for (int lap = 0; lap < 10; ++lap) {
+        EXPECT_EQ(GetNewCharacterUnlocks(), Ints{});
+        const RewardItem prize = GetNextMasuReward(1).reward.item;
+        AdvanceMapProgress(1, 10000);
+        EXPECT_TRUE(GrantRewardItem(prize)) << lap;
+        EXPECT_EQ(FindAchievementInfo(prize.id)->condition.params[0], lap + 1);
+    }
+    EXPECT_EQ(GetNextMasuReward(1).square, 0);
+    EXPECT_TRUE(HasRewardsLeft(1));
+    EXPECT_EQ(GetNewCharacterUnlocks(), Ints{2});
+}
+
+TEST_F(Adventure, ARandomTrackIsAChartThatWasForSale) {
+    const RewardItem random = GetNextMasuReward(0).reward.item;
+    RefreshUnlocks();
+    ASSERT_FALSE(IsRewardItemOwned(random));
+    while (const std::optional<RewardItem> track = GrantRewardItem(random))
+        EXPECT_TRUE(IsRewardItemOwned(*track));
+    RefreshUnlocks();
+    EXPECT_TRUE(IsRewardItemOwned(random));
+}
+
+TEST_F(Adventure, TheMapsNameOnlyWhatTheDataHas) {
+    for (const auto& [id, map] : MapTable()) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(GetWorldName(map.worldId), "");
+        EXPECT_EQ(map.navigatorLines.empty(), !map.isLoop);
+        if (map.isLoop)
+            continue;
+        EXPECT_EQ(map.missions.size(), 5u);
+        for (const Mission& mission : map.missions)
+            EXPECT_NE(MakeMissionText(mission.kind, mission.param, mission.paramText), "");
+        for (const auto& [square, reward] : map.masuRewards)
+            EXPECT_TRUE(IsChartAvailable(reward.item.id, std::countr_zero(reward.item.param)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <random>
+
+#include "gamedata/battle/arena_player_data.h"
+#include "gamedata/battle/arena_ranks.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/random_arena_chart.h"
+#include "gamedata/battle/rate_calculators.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/report_sources.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using namespace Arena;
+using enum ArenaMatchingMode;
+using Ints = std::vector<int>;
+
+class Battle : public test::GameDataTest {
+protected:
+    Battle() {
+        using test::ChartXml, test::MusicXml;
+        BootWithMusics(MusicXml(1, "", ChartXml("novice", 2) + ChartXml("exhaust", 18)) +
+                       MusicXml(2, "", ChartXml("novice", 17) + ChartXml("exhaust", 18, 2, 100)) +
+                       MusicXml(kTutorialMusicId, "", ChartXml("novice", 17)));
+        GetArenaPlayerData().SetLastPlaySeason(11);
+    }
+    ~Battle() override { GetBattleProgressData()->Reset(); }
+
+    /// Each player brings musics 10 * slot + 1 and + 2.
+    static ArenaProgress MakeSet(ArenaMatchingMode mode, const Ints& slots, std::optional<MusicPick> fixedPick = {}) {
+        ArenaProgress arena(mode, slots, 0);
+        PicksBySlot picks;
+        for (const int slot : slots)
+            picks[slot] = {{10 * slot + 1, 0}, {10 * slot + 2, 0}};
+        arena.SetStageCandidates(picks, fixedPick);
+        return arena;
+    }
+
+    static Ints Column(const ArenaProgress& arena, int StageResult::*field) {
+        Ints values;
+        for (const StageResult& result : arena.GetLastStageResults())
+            values.push_back(result.*field);
+        return values;
+    }
+
+    static BattleMatching Ranked(const Ints& ranks) {
+        BattleMatching matching;
+        for (std::size_t slot = 0; slot < ranks.size(); ++slot)
+            matching.members[slot] = {{.arenaRank = static_cast<std::uint8_t>(ranks[slot])}, true};
+        return matching;
+    }
+};
+
+TEST_F(Battle, RankPointsPromoteAndDemoteOneStep) {
+    const struct {
+        int season, point, delta, newPoint;
+        std::uint32_t rank;
+        int inRank;
+    } cases[] = {
+        {11, 23000, 700, 24100, 22, 500}, {5, 23000, 700, 24100, 22, 500},   {1, 23000, 700, 23600, 21, 0},
+        {11, 1700, -150, 1050, 2, -50},   {11, 28300, 5000, 29200, 25, 900}, {11, 29200, 100, 29200, 25, 900},
+        {11, 23700, -300, 23600, 22, 0},  {11, 150, -300, 100, 1, 0},        {11, 650, -300, 100, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        CArenaPlayerData& player = GetArenaPlayerData();
+        player.SetLastPlaySeason(c.season);
+        player.SetRankPoint(c.point);
+        EXPECT_EQ(player.AddRankPoint(c.delta), c.rank);
+        EXPECT_EQ(player.GetRankId(), c.rank);
+        EXPECT_EQ(player.GetRankPoint(), c.newPoint);
+        EXPECT_EQ(player.GetRankPointInRank(), c.inRank);
+        EXPECT_EQ(GetPlayerInfo().earnedRankPoint, c.newPoint);
+    }
+}
+
+TEST_F(Battle, StandingKeepsItsLimits) {
+    CArenaPlayerData& player = GetArenaPlayerData();
+    GetPlayerInfo().ultimateRate = 30;
+    EXPECT_EQ(player.AddUltimateRate(-70), 0);
+    EXPECT_EQ(GetPlayerInfo().earnedUltimateRate, -30);
+
+    SetPlayerParam(Param::WinStreak, 9999);
+    EXPECT_EQ(player.UpdateWinStreak(true), 9999u);
+    EXPECT_EQ(player.UpdateWinStreak(false), 0u);
+
+    GetPlayerInfo().kelvanceTotal = 16300;
+    EXPECT_EQ(GetArenaMatchingLevel(20), 6);
+    EXPECT_EQ(GetArenaMatchingLevel(22), 0);
+    EXPECT_EQ(GetRankIdByKelvance(2, 22000), 20u);
+    EXPECT_EQ(GetArenaRankIcon(21), "arenaicon_21_ult");
+    EXPECT_FALSE(FindArenaRankIcon(26));
+}
+
+TEST_F(Battle, AWinIsWorthLessTheFurtherTheWinnerWasAhead) {
+    using Standard = StandardRankMatchFluctuationCalculator;
+    using Ultimate = UltimateMatchFluctuationCalculator;
+    constexpr PickOwner kAny = PickOwner::Neither;
+    EXPECT_EQ(Standard(10, 8, false).CalcWinFluctuation(3, kAny), 62);
+    EXPECT_EQ(Standard(10, 8, true).CalcWinFluctuation(3, kAny), 31);
+    EXPECT_EQ(Standard(10, 12, false).CalcLoseFluctuation(kAny), 25);
+    EXPECT_EQ(Standard(22, 20, false).CalcWinFluctuation(0, kAny), 50);
+    EXPECT_EQ(Standard(21, 20, false).CalcWinFluctuation(0, kAny), 0);
+    EXPECT_EQ(Ultimate(15000, 12000, false).CalcWinFluctuation(0, kAny), 70);
+    EXPECT_EQ(Ultimate(15000, 12000, true).CalcWinFluctuation(0, kAny), 14);
+    EXPECT_EQ(Ultimate(10000, 25000, false).CalcLoseFluctuation(kAny), 10);
+
+    BattleMatching matching = Ranked({10, 10, 10, 10});
+    matching.members[0].record.arenaPointInRank = 400;
+    EXPECT_TRUE(IsRankUpPossible(matching, 0, ArenaRank));
+    EXPECT_FALSE(IsRankUpPossible(matching, 0, SingleRank));
+    EXPECT_FALSE(IsRankUpPossible(matching, 0, ArenaFree));
+    matching.members[0].record.arenaPointInRank = -200;
+    EXPECT_TRUE(IsRankDownPossible(matching, 0, ArenaRank));
+    EXPECT_FALSE(IsRankDownPossible(matching, 0, SingleRank));
+}
+
+TEST_F(Battle, StagesGivePointsAndSharedPlaces) {
+    ArenaProgress arena = MakeSet(ArenaRank, {0, 1, 2, 3});
+    arena.AddStageResult({{0, {70}}, {1, {90}}, {2, {80}}, {3, {60}}});
+    EXPECT_EQ(Column(arena, &StageResult::slot), (Ints{1, 2, 0, 3}));
+    EXPECT_EQ(Column(arena, &StageResult::points), (Ints{2, 1, 0, 0}));
+
+    // The cabinet of slot 3 has left.
+    arena.AddStageResult({{0, {30}}, {1, {10}}, {2, {10}}});
+    EXPECT_EQ(Column(arena, &StageResult::slot), (Ints{1, 0, 2, 3}));
+    EXPECT_EQ(Column(arena, &StageResult::place), (Ints{1, 1, 3, 4}));
+    EXPECT_EQ(Column(arena, &StageResult::previousPlace), (Ints{1, 3, 2, 4}));
+    EXPECT_EQ(Column(arena, &StageResult::totalPoints), (Ints{3, 2, 2, 0}));
+    EXPECT_EQ(arena.CalcRankPointFluctuation(Ranked({10, 10, 10, 8}), 0), 100 + 25);
+    EXPECT_EQ(arena.CalcRankPointFluctuation(Ranked({10, 12, 10, 10}), 2), -25 - 100 + 100);
+
+    ArenaProgress ultimate = MakeSet(ArenaUltimate, {0, 1});
+    ultimate.AddStageResult({{0, {90, 5}}, {1, {80, 6}}});
+    EXPECT_EQ(Column(ultimate, &StageResult::slot), (Ints{1, 0}));
+}
+
+TEST_F(Battle, TwoPlayersPlayAThirdStage) {
+    const std::map<int, StageScores> scores = {{0, {90}}, {1, {80}}};
+    ArenaProgress single = MakeSet(SingleRank, {0, 1}, MusicPick{77, 2});
+    for (int stage = 0; stage < 4; ++stage)
+        single.AddStageResult(scores);
+    ASSERT_EQ(single.GetFinishedStages().size(), 3u);
+    EXPECT_EQ(single.GetFinishedStages()[2].chooser, 5);
+    EXPECT_EQ(single.GetFinishedStages()[2].pick, (MusicPick{77, 2}));
+    EXPECT_EQ(single.CalcSingleRankPointFluctuation(Ranked({10, 10}), 0), 50 + 100 + 50);
+    EXPECT_EQ(single.CalcSingleRankPointFluctuation(Ranked({10, 10}), 1), -25 - 50 - 25);
+
+    ArenaProgress open = MakeSet(ArenaFree, {0, 1});
+    open.AddStageResult(scores);
+    open.AddStageResult(scores);
+    EXPECT_EQ(open.GetCurrentStageKey(), 1);
+    EXPECT_EQ(open.GetCurrentStageMusic(), (MusicPick{12, 0}));
+}
+
+TEST_F(Battle, TheSeedFixesStageAndTurnOrder) {
+    // MT19937 with seed 0 begins 2357136044, 2546248239, 3071714933: swaps with positions 0, 0 and 1.
+    ArenaProgress arena = MakeSet(ArenaFree, {3, 2, 1, 0});
+    arena.ShuffleStageOrder();
+    Ints order;
+    for (; arena.GetCurrentStageKey(); arena.AddStageResult({}))
+        order.push_back(*arena.GetCurrentStageKey());
+    EXPECT_EQ(order, (Ints{2, 3, 1, 0}));
+
+    for (const std::uint32_t lot : {4999, 5000}) {
+        std::uint32_t seed = 0;
+        while (std::mt19937(seed)() % 10000 != lot)
+            ++seed;
+        EXPECT_EQ(MegamixProgress(MegamixLocal, 0, Ints{1, 0}, seed).GetOwnTurnOrder(), lot == 4999 ? 0 : 1);
+    }
+}
+
+TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
+    const auto battle = GetBattleProgressData();
+    EXPECT_FALSE(battle->Start(1, 0, {0, 1}, 7));
+    battle->requestedKind = MegamixRank;
+    ASSERT_TRUE(battle->Start(1, 0, {0, 1}, 7));
+    EXPECT_TRUE(GetPlayContext().IsOnlineBattle());
+
+    const auto megamix = battle->GetMegamixProgress();
+    megamix->SetCandidates(42, {{0, std::vector<MusicPick>(5)}, {1, std::vector<MusicPick>(4)}}, {});
+    EXPECT_FALSE(megamix->GetGameMusicData());
+    megamix->SetCandidates(42, {{1, std::vector<MusicPick>(5)}}, {});
+    EXPECT_EQ(megamix->GetGameMusicData().value().seed, 7u);
+
+    megamix->SetTurnResults({{{1, 2}, {{{900, 2, 1}, {950, 5, 2}}}}, {{2, 0}, {{{0, 1, 0}, {0, 8, 0}}}}});
+    EXPECT_EQ(megamix->GetFinalResults().front().slot, 1);
+    EXPECT_EQ(megamix->CalcMegamixRateFluctuation(Ranked({10, 10})), 100 * 13 / 10);
+    const MegamixSummary summary = GetBattleReportSource().GetMegamixSummary();
+    EXPECT_EQ(summary.megamixId, 42u);
+    EXPECT_EQ(summary.turns.at(0).columns[1].gearLevel, 2u);
+
+    battle->Reset();
+    EXPECT_EQ(megamix->GetTurnRecords().size(), 2u);
+    EXPECT_TRUE(GetBattleReportSource().GetMegamixSummary().turns.empty());
+}
+
+TEST_F(Battle, StagesAreBuiltAndDrawnOnlyFromKnownCharts) {
+    GetPlayerSettings().laneOption = LaneOption::Mirror;
+    GetPlayerSettings().gaugeOption = 1;
+    const GameMusicData stage = MakeSet(ArenaFree, {0}).GetCurrentStageMusicData().value();
+    EXPECT_TRUE(stage.filled && stage.mirror && !stage.random && !stage.sRandom);
+    EXPECT_EQ(stage.gaugeKind, GameMusicData::kHardGauge);
+    EXPECT_FALSE(MakeSet(ArenaFree, {3}).GetCurrentStageMusicData());
+
+    GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+    const std::vector<MusicPick> picks = {{1, 2}, {1, 9}, {999, 0}};
+    const ArenaLevelRange levels = GetArenaPickLevelRange(picks);
+    EXPECT_EQ(levels, (ArenaLevelRange{15, 17}));
+    for (int draw = 0; draw < 20; ++draw)
+        EXPECT_EQ(PickRandomArenaChart(picks, levels), (MusicPick{2, 0}));
+    EXPECT_FALSE(PickRandomArenaChart(picks, {3, 5}));
+}
+
+}  // namespace
