@@ -1,0 +1,34 @@
+#pragma once
+
+#include "sound/banks/bank_ids.h"
+
+/// The catalogue numbers of the packages that the common widgets are drawn from.
+namespace WidgetPackage {
+inline constexpr int kSystem = 8;
+inline constexpr int kAppealCard = 71;
+inline constexpr int kSkill = 75;
+inline constexpr int kConnect = 78;
+inline constexpr int kNews = 80;
+inline constexpr int kKelvance = 191;
+inline constexpr int kYesNo = 214;
+inline constexpr int kDrama = 305;
+inline constexpr int kPlayData = 319;
+inline constexpr int kPlayDataText = 320;
+inline constexpr int kWindow = 322;
+inline constexpr int kLoading = 330;
+inline constexpr int kArenaRank = 352;
+}  // namespace WidgetPackage
+
+/// A sound of a bank that is played once.
+struct SoundCue {
+    void Play() const;
+
+    Sound::Bank::Id bank;
+    int index;
+};
+
+namespace WidgetSound {
+inline constexpr SoundCue kUnlock{Sound::Bank::System, 59};
+inline constexpr SoundCue kWindowOpen{Sound::Bank::System, 89};
+inline constexpr SoundCue kWindowClose{Sound::Bank::System, 93};
+}  // namespace WidgetSound

@@ -1,0 +1,315 @@
+#include "ui/overlays/system_overlay.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "assets/sound/sound_control.h"
+#include "gamedata/stage/countdown.h"
+#include "io/input.h"
+#include "io/volumes.h"
+#include "platform/text/format.h"
+#include "ui/component/widget_assets.h"
+
+namespace {
+
+enum Layer { kMainLayer, kHeadphoneNotice, kHeadphoneError };
+constexpr CLayerSet::Row kLayers[] = {
+    {WidgetPackage::kSystem, "cmn_sys", 3, 0},
+    {WidgetPackage::kWindow, "win_headphone_in"},
+    {WidgetPackage::kWindow, "win_headphone_error"},
+};
+constexpr QZ2D::Priority kRaisedHeadphonePriority = 33;
+
+constexpr char kTitleClip[] = "title_usr";
+constexpr char kOperationClip[] = "operation_usr";
+constexpr char kTimeClip[] = "time_usr";
+
+constexpr double kSecondMs = 1000;
+constexpr std::uint32_t kLargestTime = 99;
+constexpr std::uint32_t kWarningSeconds = 10;
+constexpr std::uint32_t kShortestTimeWithCall = 30;
+constexpr SoundCue kWarningBeep{Sound::Bank::System, 85};
+constexpr SoundCue kTenSecondsCall{Sound::Bank::VoiceSystem, 2};
+constexpr int kEntryLinesWithoutBeep[] = {15, 19};
+
+constexpr int kLouderKey = 7;
+constexpr int kSofterKey = 1;
+
+std::unique_ptr<CmnSysOverlay> g_overlay;
+bool g_countdownHold = false;
+bool g_headphoneNoticeShown = false;
+
+bool IsBeepUnwelcome() {
+    const auto& line = CtrlSound::GetInstance().GetVoicePlayer().GetCurrentLine();
+    return line && line->bank == Sound::Bank::VoiceEntry && std::ranges::count(kEntryLinesWithoutBeep, line->index) > 0;
+}
+
+}  // namespace
+
+CmnSysOverlay& CmnSysOverlay::Get(std::uint32_t kind, TimerMode timerMode, QZ2D::Priority priority) {
+    const bool isNew = !g_overlay;
+    if (isNew)
+        g_overlay = std::make_unique<CmnSysOverlay>();
+    g_overlay->m_kind = kind;
+    g_overlay->m_timerMode = timerMode;
+    if (isNew)
+        g_overlay->Init();
+    g_overlay->UpdateHeadphone();
+    g_overlay->SetPriority(priority);
+    return *g_overlay;
+}
+
+CmnSysOverlay* CmnSysOverlay::Find() {
+    return g_overlay.get();
+}
+
+void CmnSysOverlay::Destroy() {
+    g_overlay.reset();
+}
+
+void CmnSysOverlay::SetCountdownHold(bool hold) {
+    g_countdownHold = hold;
+}
+
+void CmnSysOverlay::ResetHeadphoneNotice() {
+    g_headphoneNoticeShown = false;
+}
+
+void CmnSysOverlay::Init() {
+    m_runner.Start(this, &CmnSysOverlay::StateIdle);
+    if (!m_layers.Create(kLayers, 0))
+        return;
+    m_layers.Stop();
+    GetMainLayer()->Play(true);
+    GraphicUtility::SetClipSymbol(GetMainLayer(), kTimeClip, WidgetPackage::kSystem,
+                                  m_timerMode == TimerMode::PremiumTime ? "p_time" : "time");
+    SetTimeLeft(0);
+    SetTimerVisible(false);
+}
+
+QZ2D::CLayerBase* CmnSysOverlay::GetMainLayer() const {
+    return m_layers.GetLayer(kMainLayer);
+}
+
+QZ2D::CMovieClip* CmnSysOverlay::FindTimeClip() const {
+    return GetMainLayer() ? GetMainLayer()->GetMovieClip(kTimeClip) : nullptr;
+}
+
+void CmnSysOverlay::Update() {
+    m_runner.Update();
+    UpdateHeadphone();
+    if (!m_pendingTitle.empty() && GetMainLayer() &&
+        GraphicUtility::IsClipPastLabel(GetMainLayer()->GetMovieClip(kTitleClip), "out_end"))
+        ShowTitle(std::exchange(m_pendingTitle, {}));
+}
+
+void CmnSysOverlay::SetPriority(QZ2D::Priority base) {
+    for (int i = 0; i < m_layers.GetCount(); ++i)
+        m_layers.GetLayer(i)->SetPlayerPriority(base + kLayers[i].priorityOffset);
+}
+
+void CmnSysOverlay::RaiseHeadphoneWindows() {
+    for (const Layer index : {kHeadphoneNotice, kHeadphoneError})
+        if (QZ2D::CLayerBase* layer = m_layers.GetLayer(index))
+            layer->SetPlayerPriority(kRaisedHeadphonePriority);
+}
+
+void CmnSysOverlay::SetTitle(std::string_view symbol) {
+    if (m_currentTitle.empty()) {
+        ShowTitle(std::string(symbol));
+        return;
+    }
+    GraphicUtility::SetClipFrameLabel(GetMainLayer(), kTitleClip, "out", true, true);
+    m_pendingTitle = symbol;
+}
+
+void CmnSysOverlay::ShowTitle(std::string symbol) {
+    GraphicUtility::SetClipSymbol(GetMainLayer(), kTitleClip, WidgetPackage::kSystem, symbol);
+    m_currentTitle = std::move(symbol);
+}
+
+void CmnSysOverlay::CloseTitle() {
+    GraphicUtility::SetClipFrameLabel(GetMainLayer(), kTitleClip, "out", true, true);
+    m_currentTitle.clear();
+}
+
+void CmnSysOverlay::SetTitleVisible(bool visible) {
+    GraphicUtility::SetClipVisible(GetMainLayer(), kTitleClip, visible);
+}
+
+void CmnSysOverlay::SetOperation(std::string_view symbol) {
+    GraphicUtility::SetClipSymbol(GetMainLayer(), kOperationClip, WidgetPackage::kSystem, symbol);
+    SetOperationLabel("operation_01");
+}
+
+void CmnSysOverlay::SetOperationLabel(std::string_view label) {
+    GraphicUtility::SetClipFrameLabel(GetMainLayer(), kOperationClip, label, false, false);
+}
+
+void CmnSysOverlay::SetOperationVisible(bool visible) {
+    GraphicUtility::SetClipVisible(GetMainLayer(), kOperationClip, visible);
+}
+
+void CmnSysOverlay::SetTimerVisible(bool visible) {
+    if (QZ2D::CLayerBase* layer = GetMainLayer()) {
+        layer->SetVisible(visible);
+        layer->SetClipVisible(kTimeClip, visible);
+    }
+}
+
+void CmnSysOverlay::ShowTimer() {
+    if (!m_runner.Is(&CmnSysOverlay::StateAppear) && !m_runner.Is(&CmnSysOverlay::StateCount))
+        m_runner.ChangeState(&CmnSysOverlay::StateAppear);
+}
+
+void CmnSysOverlay::HideTimer() {
+    if (!m_runner.Is(&CmnSysOverlay::StateIdle) && !m_runner.Is(&CmnSysOverlay::StateClose))
+        m_runner.ChangeState(&CmnSysOverlay::StateClose);
+}
+
+void CmnSysOverlay::SetupTimer(std::uint32_t seconds, bool counting, bool beep) {
+    m_timeGiven = 0;
+    m_beep = beep;
+    m_counting = counting;
+    SetTime(seconds, false);
+    if (counting)
+        return;
+    m_timeLeft = kLargestTime;
+    m_held = true;
+    Redraw();
+}
+
+void CmnSysOverlay::SetTime(std::uint32_t seconds, bool start) {
+    m_setTime = seconds;
+    if (!m_counting)
+        return;
+    m_timeLeft = seconds;
+    RewindSecond();
+    Redraw();
+    if (start)
+        ResumeTimer();
+}
+
+void CmnSysOverlay::ResumeTimer() {
+    RewindTimeClip(true);
+    if (m_counting)
+        m_held = false;
+    m_secondClock.Restart();
+}
+
+void CmnSysOverlay::SetTimeLeft(std::uint32_t seconds) {
+    const std::uint32_t before = std::exchange(m_timeLeft, std::min(seconds, m_setTime));
+    m_timeGiven += static_cast<int>(m_timeLeft - before);
+    RewindTimeClip(true);
+    RewindSecond();
+}
+
+bool CmnSysOverlay::IsTimeUp() const {
+    return !m_held && !g_countdownHold && m_timeLeft == 0 && m_secondClock.GetElapsed() >= kSecondMs;
+}
+
+void CmnSysOverlay::StateAppear() {
+    SetTimerVisible(true);
+    m_runner.ChangeState(&CmnSysOverlay::StateCount);
+}
+
+void CmnSysOverlay::StateCount() {
+    TickCountdown();
+    Redraw();
+}
+
+void CmnSysOverlay::StateClose() {
+    m_runner.ChangeState(&CmnSysOverlay::StateIdle);
+}
+
+// The clip's playing is part of the state: a hold stops it, and only ResumeTimer or SetTimeLeft start it again.
+void CmnSysOverlay::TickCountdown() {
+    const QZ2D::CMovieClip* clip = FindTimeClip();
+    if (clip && !clip->IsPlaying())
+        return;
+    if (m_held || g_countdownHold) {
+        RewindTimeClip(false);
+    } else if (m_secondClock.GetElapsed() > kSecondMs) {
+        if (m_timeLeft > 0)
+            CountSecond();
+        else if (clip)
+            QZ2D::CMovieClip::StopAll(clip->Id());
+    }
+}
+
+void CmnSysOverlay::CountSecond() {
+    --m_timeLeft;
+    if (m_beep && m_timeLeft <= kWarningSeconds && !IsBeepUnwelcome())
+        kWarningBeep.Play();
+    if (m_beep && m_timeLeft == kWarningSeconds && m_setTime >= kShortestTimeWithCall)
+        kTenSecondsCall.Play();
+    m_secondClock.Restart();
+}
+
+void CmnSysOverlay::RewindSecond() {
+    if (m_secondClock.IsRunning())
+        m_secondClock.Restart();
+    else
+        m_secondClock.Reset();
+}
+
+void CmnSysOverlay::RewindTimeClip(bool play) {
+    GraphicUtility::SetClipFrameLabel(GetMainLayer(), kTimeClip, "stop_timer", true, play);
+    Redraw();
+}
+
+void CmnSysOverlay::Redraw() {
+    if (m_timerMode == TimerMode::PremiumTime)
+        DrawTime4();
+    else
+        DrawTime2(m_timeLeft);
+}
+
+void CmnSysOverlay::DrawTime2(std::uint32_t value) {
+    value = std::min(value, kLargestTime);
+    DrawDigit("timer_10_usr", value / 10);
+    DrawDigit("timer_01_usr", value % 10);
+}
+
+void CmnSysOverlay::DrawTime4() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(GetSharedCountdown().GetRemaining()).count();
+    if (seconds < 0)
+        return;
+    DrawDigit("timer_1000_usr", seconds / 60 / 10);
+    DrawDigit("timer_0100_usr", seconds / 60 % 10);
+    DrawTime2(static_cast<std::uint32_t>(seconds % 60));
+}
+
+void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit) {
+    const QZ2D::CMovieClip* time = FindTimeClip();
+    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr)
+        clip->SetTextureByName(FixedFormatString("num_time_%ld", digit));
+}
+
+void CmnSysOverlay::UpdateHeadphone() {
+    using IO::Switch;
+    m_headphonesConnected = IOUtility::IsHeld(Switch::Headphones) && !IOUtility::IsHeld(Switch::Recorder);
+    if (!m_headphonesConnected || !m_headphoneKeys)
+        return;
+
+    const IOUtility::HeadphoneVolumeRamp& ramp = IOUtility::GetHeadphoneVolumeRamp();
+    if (ramp.currentStep == ramp.targetStep && !IOUtility::IsHeld(Switch::Start)) {
+        if (IOUtility::IsTenKeyTriggered(kLouderKey))
+            SetHeadphoneVolumeStep(GetHeadphoneVolumeStep() + 1);
+        else if (IOUtility::IsTenKeyTriggered(kSofterKey))
+            SetHeadphoneVolumeStep(GetHeadphoneVolumeStep() - 1);
+    }
+    if (m_runner.Is(&CmnSysOverlay::StateCount) && !std::exchange(g_headphoneNoticeShown, true))
+        GraphicUtility::StartLayer(m_layers.GetLayer(kHeadphoneNotice));
+}
+
+void SetHeadphoneVolumeStep(int step) {
+    IOUtility::SetHeadphoneVolume(step);
+}
+
+int GetHeadphoneVolumeStep() {
+    if (IOUtility::IsHeld(IO::Switch::Recorder))
+        return 0;
+    return std::clamp(IOUtility::GetHeadphoneVolumeRamp().targetStep, 0, IOUtility::kMaxHeadphoneStep);
+}
