@@ -1,0 +1,250 @@
+#include "game/view/pseudo3d/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "host/gfx/capture.h"
+#include "host/gfx/device.h"
+#include "host/gfx/texture.h"
+#include "host/zel/log.h"
+#include "platform/graphics/render_targets.h"
+#include "qz2d/effects/hexagonal_blur.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/render_stats.h"
+
+namespace Graphics {
+namespace {
+
+constexpr float kHalfWidth = kFieldScreen.width / 2.0f;
+constexpr float kHalfHeight = kFieldScreen.height / 2.0f;
+constexpr Matrix kClipToPixels = {kHalfWidth, 0, 0, 0, 0, -kHalfHeight, 0, 0, 0, 0, 1, 0, kHalfWidth, kHalfHeight, 0, 1};
+constexpr Matrix kPixelsToClip = {1 / kHalfWidth, 0, 0, 0, 0, -1 / kHalfHeight, 0, 0, 0, 0, 0.5f, 0, -1, 1, 0.5f, 1};
+
+constexpr int kViewRegister = 0;
+constexpr int kToScreenRegister = 4;
+constexpr int kOffsetRegister = 8;
+constexpr int kGlowStages = 3;
+constexpr std::uint8_t kMaxAnisotropy = 16;
+constexpr std::uint8_t kCovered = 1;
+constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
+
+// The fourth row of the screen matrix takes no part. The layout of the whole field rests on that.
+constexpr char kVertexShader[] = R"(
+void main() {
+    vec4 position = MulRows(vec4(aPosition.xyz, 0.0), 4);
+    position.xy += vc[8].xy * position.w;
+    oPosition = MulRows(position, 0);
+})";
+
+constexpr char kPlainShader[] = R"(
+void main() {
+    oColor = texture(s0, vTexCoord) * vColor;
+    if (oColor.a < 0.01) discard;
+})";
+
+constexpr char kTwoTargetShader[] = R"(
+void main() {
+    oColor = texture(s0, vTexCoord) * vColor;
+    oColor1 = oColor;
+    if (oColor.a < 0.01) discard;
+})";
+
+gfx::Color PackColor(const QZ2D::ColorF& color) {
+    const auto byte = [](float part) {
+        return static_cast<gfx::Color>(std::lrint(std::clamp(part, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(color.a) << 24 | byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
+}
+
+}  // namespace
+
+Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::Priority drawPriority)
+    : m_device(GetRenderContext().GetDevice()),
+      m_buffer(std::move(buffer)),
+      m_vertexShader(m_device.CreateVertexShader("field", kVertexShader)),
+      m_plainShader(m_device.CreatePixelShader("field", kPlainShader)),
+      m_twoTargetShader(m_device.CreatePixelShader("field with effect", kTwoTargetShader)),
+      m_effectTarget(PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kFieldScreen.width, kFieldScreen.height)),
+      m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)) {
+    SetCameraMatrix(kIdentity);
+    m_drawHook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this, drawPriority](int level) {
+        if (level == static_cast<int>(drawPriority))
+            Draw();
+    });
+}
+
+void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBufferedLayer& picture,
+                             const Pseudo3dQuad& quad, const QuadStyle& style) {
+    const CVemRenderBuffer::Area& cell = picture.uvRect;
+    const float u[] = {cell.left + cell.width * quad.texRect.left, cell.left + cell.width * quad.texRect.right};
+    const float v[] = {cell.top + cell.height * quad.texRect.top, cell.top + cell.height * quad.texRect.bottom};
+
+    Pseudo3dBatch& batch = m_batches[priority];
+    if (batch.runs.empty() || batch.runs.back().style != style)
+        batch.runs.push_back({batch.vertices.size(), style});
+
+    Pseudo3dVertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& corner = quad.corners[i];
+        vertices[i] = {corner.x, corner.y, corner.z, PackColor(quad.colors[i]), u[i % 2], v[i / 2]};
+    }
+    for (const int corner : kTriangleCorners)
+        batch.vertices.push_back(vertices[corner]);
+}
+
+void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {
+    if (auto stencil = gfx::DepthStencil::Create(kFieldScreen.width, kFieldScreen.height))
+        m_masks.push_back({mask, std::move(stencil)});
+    else
+        zel_log_warning("Pseudo3dEngine", "No stencil surface for a mask: it is left out.");
+}
+
+void Pseudo3dEngine::SetScissor(bool enable, const QZ2D::Rect* rect) {
+    m_scissorEnabled = enable;
+    if (rect)
+        m_scissor = *rect;
+}
+
+bool Pseudo3dEngine::GetScissor(QZ2D::Rect* rect) const {
+    if (rect)
+        *rect = m_scissor;
+    return m_scissorEnabled;
+}
+
+void Pseudo3dEngine::SetScreenRotation(QZ2D::Point center, float degrees) {
+    m_center = center;
+    m_angle = degrees;
+    const auto x = static_cast<float>(m_offset.x - center.x);
+    const auto y = static_cast<float>(m_offset.y - center.y);
+    const Matrix transform = MatrixMultiply4x4(
+        MatrixMultiply4x4(Translation({x, y, 0}), RotationZ(degrees * kRadiansPerDegree)), Translation({-x, -y, 0}));
+    if (transform == m_screenTransform)
+        return;
+    m_screenTransformChanged = true;
+    m_screenTransform = transform;
+    m_toScreen = MatrixMultiply4x4(m_cameraOnScreen, m_screenTransform);
+}
+
+void Pseudo3dEngine::SetCameraMatrix(const Matrix& camera) {
+    m_cameraOnScreen = MatrixMultiply4x4(camera, kClipToPixels);
+    m_toScreen = MatrixMultiply4x4(m_cameraOnScreen, m_screenTransform);
+}
+
+void Pseudo3dEngine::Draw() {
+    if (!m_buffer || std::ranges::all_of(m_batches, [](const auto& entry) { return entry.second.runs.empty(); }))
+        return;
+
+    const gfx::StateGuard saved(m_device);
+    const int blendNumber = GetRenderContext().GetBlendNumber();
+    const gfx::DepthStencilPtr unmasked = m_device.GetDepthStencil();
+    PrepareDevice();
+    DrawMasks();
+    for (auto& [priority, batch] : m_batches) {
+        if (batch.runs.empty())
+            continue;
+        SelectMask(priority, unmasked);
+        DrawBatch(batch);
+        batch.vertices.clear();
+        batch.runs.clear();
+    }
+    SwitchEffect(QuadEffect::None);
+    GetRenderContext().NoteBlendNumber(blendNumber);
+    m_screenTransformChanged = false;
+}
+
+void Pseudo3dEngine::PrepareDevice() {
+    CDirectX& context = GetRenderContext();
+    context.SetDefaultRenderStates();
+    context.BindTexture(m_buffer->GetTexture(), gfx::Filter::Anisotropic, gfx::Filter::Anisotropic);
+
+    gfx::RenderState& state = m_device.State();
+    state.samplers[0].maxAnisotropy = kMaxAnisotropy;
+    state.samplers[0].mipBias = 0;
+    state.scissor = {m_scissorEnabled,
+                     {m_scissor.x, m_scissor.y, m_scissor.x + m_scissor.width, m_scissor.y + m_scissor.height}};
+    state.vertexShader = m_vertexShader;
+    state.SetVertexMatrix(kViewRegister, kPixelsToClip.data());
+    state.SetVertexMatrix(kToScreenRegister, m_toScreen.data());
+    state.vertexConstants[kOffsetRegister] = {static_cast<float>(m_offset.x), static_cast<float>(m_offset.y), 0, 0};
+}
+
+void Pseudo3dEngine::DrawMasks() {
+    std::erase_if(m_masks, [](const MaskEntry& entry) { return entry.mask.expired(); });
+
+    gfx::RenderState& state = m_device.State();
+    state.pixelShader = nullptr;
+    state.colorWriteMask = gfx::kWriteNone;
+    state.stencil = {.enabled = true, .reference = kCovered, .pass = gfx::StencilOp::Replace};
+    for (MaskEntry& entry : m_masks) {
+        const auto mask = entry.mask.lock();
+        if (!entry.stale && !m_screenTransformChanged && !mask->IsDirty())
+            continue;
+        m_maskVertices.clear();
+        for (const Corners& quad : mask->GetWorldQuads())
+            for (const int corner : kTriangleCorners)
+                m_maskVertices.push_back({quad[corner].x, quad[corner].y, quad[corner].z});
+        m_device.SetDepthStencil(entry.stencil);
+        m_device.Clear({.depth = 1.0f, .stencil = 0});
+        if (!m_maskVertices.empty())
+            m_device.Draw(gfx::Primitive::TriangleList, m_maskVertices);
+        // While the screens are not drawn, neither is the stencil.
+        entry.stale = !gfx::IsScreenDrawing();
+    }
+    state.colorWriteMask = gfx::kWriteAll;
+    state.pixelShader = m_plainShader;
+}
+
+void Pseudo3dEngine::SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked) {
+    gfx::StencilState stencil{.function = gfx::Compare::Equal};
+    const gfx::DepthStencilPtr* surface = &unmasked;
+    for (const MaskEntry& entry : m_masks) {
+        const auto mask = entry.mask.lock();
+        if (!mask->IsEnabled() || !mask->GetPriorityRange().Contains(priority))
+            continue;
+        stencil.enabled = true;
+        stencil.reference = mask->GetMode() == Pseudo3d::MaskMode::Outside ? 0 : kCovered;
+        surface = &entry.stencil;
+    }
+    m_device.State().stencil = stencil;
+    if (m_device.GetDepthStencil() != *surface)
+        m_device.SetDepthStencil(*surface);
+}
+
+void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
+    for (std::size_t i = 0; i < batch.runs.size(); ++i) {
+        const auto& [first, style] = batch.runs[i];
+        const std::size_t end = i + 1 < batch.runs.size() ? batch.runs[i + 1].firstVertex : batch.vertices.size();
+        const auto vertices = std::span(batch.vertices).subspan(first, end - first);
+
+        SwitchEffect(style.effect);
+        GetRenderContext().SetRenderState(style.blendMode);
+        m_device.State().samplers[0].mipFilter = style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
+        m_device.Draw(gfx::Primitive::TriangleList, vertices);
+        GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
+    }
+}
+
+// Glowing quads go to the screen and to the effect target at once; the blur of that target is laid over them.
+void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
+    if (std::exchange(m_currentEffect, effect) == effect)
+        return;
+    gfx::RenderState& state = m_device.State();
+    if (effect == QuadEffect::Glow) {
+        m_device.ColorFill(m_effectTarget, std::nullopt, gfx::kTransparent);
+        m_device.SetRenderTarget(1, m_effectTarget);
+        state.pixelShader = m_twoTargetShader;
+        return;
+    }
+    m_device.SetRenderTarget(1, nullptr);
+    state.pixelShader = m_plainShader;
+
+    const gfx::StateGuard saved(m_device);
+    state.stencil.enabled = false;
+    state.pixelShader = nullptr;
+    m_glow->Apply(m_effectTarget);
+    m_glow->Draw({});
+}
+
+}  // namespace Graphics

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game/view/pseudo3d/mask.h"
+#include "game/view/pseudo3d/quad.h"
+#include "host/gfx/vertex.h"
+#include "qz2d/capture/render_buffer.h"
+#include "qz2d/render/draw_callbacks.h"
+
+namespace Game {
+class IEffect;
+}
+
+namespace Graphics {
+
+inline constexpr QZ2D::Size kFieldScreen{1080, 1920};
+
+using Pseudo3dVertex = gfx::TexturedVertex;
+
+/// Draws cells of a render buffer as quads in perspective. It collects them during the frame and draws them, the
+/// highest quad priority first, right after the 2D layers of its own draw priority. Main thread only.
+class Pseudo3dEngine {
+public:
+    Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::Priority drawPriority);
+    Pseudo3dEngine(const Pseudo3dEngine&) = delete;
+    Pseudo3dEngine& operator=(const Pseudo3dEngine&) = delete;
+
+    /// The corners are in world space.
+    void AddQuad(std::int32_t priority, const CVemRenderBuffer::CBufferedLayer& picture, const Pseudo3dQuad& quad,
+                 const QuadStyle& style);
+    /// It counts for as long as somebody else keeps it.
+    void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
+
+    void SetScissor(bool enable, const QZ2D::Rect* rect = nullptr);
+    bool GetScissor(QZ2D::Rect* rect = nullptr) const;
+
+    /// The projected picture is moved by the offset and then turned about the centre. Set the offset first: the
+    /// rotation keeps the offset that it was set with.
+    void SetScreenOffset(QZ2D::Point offset) { m_offset = offset; }
+    void SetScreenRotation(QZ2D::Point center, float degrees);
+    QZ2D::Point GetScreenOffset() const { return m_offset; }
+    QZ2D::Point GetScreenRotationCenter() const { return m_center; }
+    float GetScreenRotationAngle() const { return m_angle; }
+
+    void SetCameraMatrix(const Matrix& camera);
+    /// From world space to pixels, before the offset.
+    const Matrix& GetToScreenMatrix() const { return m_toScreen; }
+
+private:
+    struct Pseudo3dDrawRun {
+        std::size_t firstVertex;
+        QuadStyle style;
+    };
+    struct Pseudo3dBatch {
+        std::vector<Pseudo3dVertex> vertices;
+        std::vector<Pseudo3dDrawRun> runs;
+    };
+    struct MaskEntry {
+        std::weak_ptr<Pseudo3d::Pseudo3dMask> mask;
+        gfx::DepthStencilPtr stencil;
+        bool stale = true;
+    };
+
+    void Draw();
+    void PrepareDevice();
+    void DrawMasks();
+    void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
+    void DrawBatch(const Pseudo3dBatch& batch);
+    void SwitchEffect(QuadEffect effect);
+
+    gfx::Device& m_device;
+    std::shared_ptr<CVemRenderBuffer> m_buffer;
+    /// Batches stay once they are made, so that a steady frame allocates nothing.
+    std::map<std::int32_t, Pseudo3dBatch, std::greater<>> m_batches;
+    std::vector<MaskEntry> m_masks;
+    std::vector<gfx::PositionVertex> m_maskVertices;
+
+    Matrix m_cameraOnScreen = kIdentity;
+    Matrix m_screenTransform = kIdentity;
+    Matrix m_toScreen = kIdentity;
+    bool m_screenTransformChanged = false;
+    QZ2D::Point m_offset;
+    QZ2D::Point m_center{kFieldScreen.width / 2, kFieldScreen.height / 2};
+    float m_angle = 0;
+    bool m_scissorEnabled = false;
+    QZ2D::Rect m_scissor{};
+
+    gfx::VertexShaderPtr m_vertexShader;
+    gfx::PixelShaderPtr m_plainShader, m_twoTargetShader;
+    gfx::TexturePtr m_effectTarget;
+    std::shared_ptr<Game::IEffect> m_glow;
+    QuadEffect m_currentEffect = QuadEffect::None;
+    QZ2D::DrawHook m_drawHook;
+};
+
+}  // namespace Graphics

@@ -1,0 +1,61 @@
+#include "game/view/pseudo3d/scene_renderer.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/view/pseudo3d/engine.h"
+#include "qz2d/render/render_context.h"
+
+namespace Game {
+
+using namespace Graphics;
+
+namespace {
+
+constexpr int kBufferSide = 2048;
+constexpr QZ2D::Point kPlayOffset{0, 390};
+constexpr QZ2D::Point kPlayRotationCenter{540, 660};
+
+constexpr float kEyeDistance = 3;
+constexpr float kFieldOfView = 1.0245084f;
+constexpr float kNearPlane = 1;
+constexpr float kFarPlane = 5000;
+
+}  // namespace
+
+GameSceneRenderer::GameSceneRenderer(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::Priority enginePriority)
+    : m_buffer(std::move(buffer)), m_engine(std::make_shared<Pseudo3dEngine>(m_buffer, enginePriority)) {
+    m_engine->SetCameraMatrix(MakeGameCameraMatrix());
+}
+
+void GameSceneRenderer::PlaceForPlay() {
+    m_engine->SetScreenOffset(kPlayOffset);
+    m_engine->SetScreenRotation(kPlayRotationCenter, 0);
+}
+
+std::optional<QZ2D::PointF> GameSceneRenderer::ProjectToScreen(const Pseudo3d::Pseudo3dSpace& space) const {
+    const Vector4 point = Transform(Transform(Vector4{}, space.GetWorldMatrix()), m_engine->GetToScreenMatrix());
+    if (!(point.w > 0))
+        return std::nullopt;
+    const QZ2D::Point offset = m_engine->GetScreenOffset();
+    return QZ2D::PointF{point.x / point.w + static_cast<float>(offset.x),
+                        point.y / point.w + static_cast<float>(offset.y)};
+}
+
+std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority, QZ2D::Priority enginePriority) {
+    auto buffer = std::make_shared<CVemRenderBuffer>();
+    if (!GetRenderContext().HasDevice() ||
+        !buffer->CreateBufferForPriority(kBufferSide, kBufferSide, static_cast<int>(bufferPriority)))
+        return nullptr;
+    return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);
+}
+
+Matrix MakeGameCameraMatrix() {
+    const float aspect = static_cast<float>(kFieldScreen.width) / static_cast<float>(kFieldScreen.height);
+    const float y = 1 / std::tan(kFieldOfView / 2);
+    const float z = kFarPlane / (kFarPlane - kNearPlane);
+    const Matrix projection = {y / aspect, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 1, 0, 0, -z * kNearPlane, 0};
+    return Transpose(MatrixMultiply4x4(Translation({0, 0, kEyeDistance}), projection));
+}
+
+}  // namespace Game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "game/view/pseudo3d/game_world.h"
+#include "qz2d/types.h"
+
+class CVemRenderBuffer;
+
+namespace Graphics {
+class Pseudo3dEngine;
+}
+
+namespace Game {
+
+/// The graphics of one play field: the buffer of its pictures, the engine that projects them, and its spaces.
+class GameSceneRenderer {
+public:
+    GameSceneRenderer(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::Priority enginePriority);
+
+    CVemRenderBuffer& GetRenderBuffer() const { return *m_buffer; }
+    const std::shared_ptr<Graphics::Pseudo3dEngine>& GetEngine() const { return m_engine; }
+    Graphics::Pseudo3dGameWorld& GetWorld() { return m_world; }
+
+    /// Puts the judgement line where a play has it, at y 1350, and lets the field turn about its far end.
+    void PlaceForPlay();
+    /// The pixel of a space's origin; nothing when it is behind the camera. It lies a little nearer to the centre
+    /// than the engine draws that point, since all four rows of the screen matrix count here.
+    std::optional<QZ2D::PointF> ProjectToScreen(const Graphics::Pseudo3d::Pseudo3dSpace& space) const;
+
+private:
+    std::shared_ptr<CVemRenderBuffer> m_buffer;
+    std::shared_ptr<Graphics::Pseudo3dEngine> m_engine;
+    Graphics::Pseudo3dGameWorld m_world;
+};
+
+using IGameSceneGraphicEngine = GameSceneRenderer;
+
+/// The pictures are painted at the first priority and projected at the second, which must lie in front of it. Empty
+/// when the buffer cannot be made.
+std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority = 70,
+                                                         QZ2D::Priority enginePriority = 55);
+
+/// View times projection, transposed. The engine uses it just so.
+Graphics::Matrix MakeGameCameraMatrix();
+
+}  // namespace Game
