@@ -10,6 +10,7 @@ namespace gfx {
 /// redrawn in every frame for a while; pictures that are composed once still are. Switch it on for
 /// a whole frame before taking a shot. It may be set before a device exists.
 void SetScreenDrawing(bool enabled);
+bool IsScreenDrawing();
 
 /// The frame that a screen presented last, read before the next one is drawn. Empty when the
 /// screen has no swap chain. `EncodePng` makes a file of it.

@@ -19,6 +19,10 @@ void SetScreenDrawing(bool enabled) {
     g_screenDrawing = enabled;
 }
 
+bool IsScreenDrawing() {
+    return g_screenDrawing;
+}
+
 bool DrawFilter::Skips(const Surface& target) const {
     if (!target)
         return !g_screenDrawing;

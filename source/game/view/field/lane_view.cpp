@@ -38,8 +38,8 @@ QuadLayer MakeSurface(GameSceneRenderer& scene) {
 }
 
 QuadLayer MakeShimmer(GameSceneRenderer& scene) {
-    QuadLayer layer =
-        MakeQuadLayer(scene, scene.GetRenderBuffer().GetOrCreateLayer(kLanePackage, "lame_eff", kShimmerPriority, 0.25f));
+    QuadLayer layer = MakeQuadLayer(
+        scene, scene.GetRenderBuffer().GetOrCreateLayer(kLanePackage, "lame_eff", kShimmerPriority, 0.25f));
     layer.SetBlendMode(QZ2D::kBlendAdd);
     return layer;
 }

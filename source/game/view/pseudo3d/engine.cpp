@@ -19,7 +19,8 @@ namespace {
 
 constexpr float kHalfWidth = kFieldScreen.width / 2.0f;
 constexpr float kHalfHeight = kFieldScreen.height / 2.0f;
-constexpr Matrix kClipToPixels = {kHalfWidth, 0, 0, 0, 0, -kHalfHeight, 0, 0, 0, 0, 1, 0, kHalfWidth, kHalfHeight, 0, 1};
+constexpr Matrix kClipToPixels = {kHalfWidth, 0, 0, 0, 0,          -kHalfHeight, 0, 0,
+                                  0,          0, 1, 0, kHalfWidth, kHalfHeight,  0, 1};
 constexpr Matrix kPixelsToClip = {1 / kHalfWidth, 0, 0, 0, 0, -1 / kHalfHeight, 0, 0, 0, 0, 0.5f, 0, -1, 1, 0.5f, 1};
 
 constexpr int kViewRegister = 0;

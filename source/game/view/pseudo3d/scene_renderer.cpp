@@ -34,7 +34,15 @@ void GameSceneRenderer::PlaceForPlay() {
 }
 
 std::optional<QZ2D::PointF> GameSceneRenderer::ProjectToScreen(const Pseudo3d::Pseudo3dSpace& space) const {
-    const Vector4 point = Transform(Transform(Vector4{}, space.GetWorldMatrix()), m_engine->GetToScreenMatrix());
+    return Project(Transform(Vector4{}, space.GetWorldMatrix()));
+}
+
+std::optional<QZ2D::PointF> GameSceneRenderer::ProjectJudgePoint(float x) const {
+    return Project(Transform(Vector4{.x = x}, m_world.GetLaneSpace()->GetWorldMatrix()));
+}
+
+std::optional<QZ2D::PointF> GameSceneRenderer::Project(const Vector4& worldPoint) const {
+    const Vector4 point = Transform(worldPoint, m_engine->GetToScreenMatrix());
     if (!(point.w > 0))
         return std::nullopt;
     const QZ2D::Point offset = m_engine->GetScreenOffset();

@@ -28,8 +28,12 @@ public:
     /// The pixel of a space's origin; nothing when it is behind the camera. It lies a little nearer to the centre
     /// than the engine draws that point, since all four rows of the screen matrix count here.
     std::optional<QZ2D::PointF> ProjectToScreen(const Graphics::Pseudo3d::Pseudo3dSpace& space) const;
+    /// The same for the point of the judgement line at that x of the lane space.
+    std::optional<QZ2D::PointF> ProjectJudgePoint(float x) const;
 
 private:
+    std::optional<QZ2D::PointF> Project(const Graphics::Vector4& worldPoint) const;
+
     std::shared_ptr<CVemRenderBuffer> m_buffer;
     std::shared_ptr<Graphics::Pseudo3dEngine> m_engine;
     Graphics::Pseudo3dGameWorld m_world;
