@@ -16,6 +16,11 @@ protected:
         InitServiceRequests();
         BootWithMusics(MusicXml(87, "") + MusicXml(2000, ""));
     }
+    /// With the musics and tables of that data tree instead.
+    explicit ServiceClientTest(Sandbox::Data data) : GameDataTest(data) {
+        InitServiceRequests();
+        Boot();
+    }
     ~ServiceClientTest() override { TermServiceRequests(); }
 
     void Restart() {

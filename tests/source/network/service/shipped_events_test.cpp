@@ -1,0 +1,35 @@
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/stamps/stamp_sheet.h"
+#include "tests/support/service_client_fixture.h"
+
+namespace {
+
+class ShippedEvents : public test::ServiceClientTest {
+protected:
+    ShippedEvents() : ServiceClientTest(test::Sandbox::Data::Built) {}
+};
+
+TEST_F(ShippedEvents, ArriveWithTheCommonAnswerAndNameWhatTheDataHas) {
+    updater.QueueUpdateTasks();
+    while (!updater.IsIdle())
+        Frame();
+    Enter();
+    PawletAdventure::BuildActiveMaps();
+    EXPECT_EQ(PawletAdventure::ActiveMapTable().size(), PawletAdventure::MapTable().size());
+
+    ASSERT_EQ(CountStampSheets(StampSheetKind::Plain), 3);
+    for (const std::uint32_t id : {1, 2, 3}) {
+        StampSheet sheet;
+        sheet.Build(FindStampDefinition(id));
+        ASSERT_FALSE(sheet.cells.empty());
+        EXPECT_EQ(sheet.prerequisitesMet, id != 2);
+        EXPECT_EQ(sheet.cells.back().kindLetter, 'e') << id;
+        for (const StampSheetCell& cell : sheet.cells) {
+            EXPECT_TRUE(cell.kindLetter != 'a' || GetPlayerItems().FindItem(ItemType::AppealCard, cell.value));
+            EXPECT_TRUE(cell.kindLetter != 'e' || FindMusic(cell.value / 100));
+        }
+    }
+}
+
+}  // namespace
