@@ -18,6 +18,7 @@
 #include "platform/diagnostics/crash_report.h"
 #include "platform/display_setup.h"
 #include "platform/text/format.h"
+#include "playvideo/camera/camera_device.h"
 #include "qzio/hub/device_hub.h"
 #include "sound/audio_boot.h"
 
@@ -110,10 +111,11 @@ bool IsRebootRetryAllowed(const CApplicationConfig& config) {
 }
 
 int BootCameraStep() {
+    IO::CDeviceHub& hub = IO::GetDeviceHub();
+    hub.SetCamera(std::make_shared<IO::CRgbCameraDevice>(hub.GetCameraUsbId()));
     if (GetApplicationConfig().IsSet("debug_env/DISABLE_CAMERA"))
         return 0;
-    IO::ICamera* camera = IO::GetDeviceHub().GetCamera();
-    return camera && camera->Boot() ? 0 : 1;
+    return hub.GetCamera()->Boot() ? 0 : 1;
 }
 
 /// False when the game is to end, so that a reboot gives the device another chance.

@@ -2,6 +2,7 @@
 
 #include "host/cabinet/faults.h"
 #include "host/display/window.h"
+#include "host/media/camera.h"
 #include "host/zel/thread.h"
 #include "io/input.h"
 #include "platform/config.h"
@@ -19,6 +20,8 @@ constexpr struct {
     void (*set)(bool on);
 } kHostFaults[] = {
     {"threads-refused", zel::RefuseNewThreads},
+    {"camera-unplugged", media::UnplugCameras},
+    {"camera-silent", media::SilenceCameras},
 };
 
 void Press(Session& session, const Arguments& arguments) {

@@ -1,0 +1,1 @@
+set(packages libavcodec libavformat libavutil libswscale)

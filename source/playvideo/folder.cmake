@@ -1,0 +1,1 @@
+set(uses platform qz2d qzio)
