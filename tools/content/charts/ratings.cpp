@@ -19,7 +19,7 @@ constexpr float kTripSeconds = 0.7f;
 int MaxExScore(const Game::IFumenData& chart) {
     size_t ticks = 0;
     for (const auto& hold : chart.GetLongButtonNotes())
-        ticks += hold.tickTimes.size();
+        ticks += 1 + hold.tickTimes.size();  // The start is judged like a tick.
     for (const auto& laser : chart.GetTumamiNotes()) {
         for (const auto& point : laser.points)
             ticks += point.tickTimes.size();

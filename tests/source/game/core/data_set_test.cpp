@@ -1,0 +1,48 @@
+// The songs of the built data, through the readers that a play uses.
+
+#include <gtest/gtest.h>
+
+#include "assets/track/music_load_job.h"
+#include "chart/model/fumen_data.h"
+#include "chart/reader/nyl_file.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_paths.h"
+#include "gamedata/registry.h"
+#include "tests/support/play_rig.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/sound_rig.h"
+
+namespace {
+
+class DataSet : public testing::Test {
+protected:
+    DataSet() { CreateGameDataRegistry(); }
+    ~DataSet() override { DestroyGameDataRegistry(); }
+
+private:
+    test::Sandbox m_sandbox{test::Sandbox::Data::Built};
+};
+
+}  // namespace
+
+TEST_F(DataSet, EveryChartHasTheExScoreThatTheDatabaseStates) {
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            if (!IsChartLevel(music->level[chart]))
+                continue;
+            const std::string path = GetMusicChartPath(*music, chart);
+            test::PlayRig rig;
+            rig.Load(*Game::LoadFumenData(path));
+            EXPECT_EQ(rig.scorer->GetMaxExScore(), music->max_exscore[chart]) << path;
+        }
+    }
+}
+
+TEST_F(DataSet, ATrackLoadsWithItsChartsEffects) {
+    test::SoundRig rig;
+    rig.Boot();
+    const MusicInfoEntry& music = *GameData<CMusicInfoGameData>().FindMusic(87);
+    const auto chart = std::make_shared<CNylFile>();
+    ASSERT_TRUE(chart->Load(GetMusicChartPath(music, kChartExhaust)));
+    EXPECT_TRUE((MusicLoadJob{GetMusicSoundPath(music, kChartExhaust), chart})());
+}
