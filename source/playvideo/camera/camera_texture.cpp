@@ -1,0 +1,66 @@
+#include "playvideo/camera/camera_texture.h"
+
+#include <cstdlib>
+
+#include "host/zel/log.h"
+
+namespace {
+
+constexpr const char* kCategory = "CameraTexture";
+constexpr media::Size kSize = {1280, 720};
+constexpr double kLateMilliseconds = 400.0;
+constexpr double kLongestGapMilliseconds = 50.0;
+constexpr media::Time kMicrosecond = media::kMillisecond / 1000;
+
+double ToMilliseconds(media::Time span) {
+    return static_cast<double>(span) / media::kMillisecond;
+}
+
+}  // namespace
+
+CameraTexture::CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture)
+    : m_capture(std::move(capture)),
+      m_decoder(kSize),
+      m_texture(MakeRenderTargetVemTextureEx(kSize.width, kSize.height, gfx::Format::X8R8G8B8)) {}
+
+void CameraTexture::Update() {
+    if (m_capture)
+        EnqueueNewestSample();
+    const PlayVideo::FetchedFrame frame = m_decoder.FetchFrame(m_texture->GetTexture());
+    if (frame.state == PlayVideo::FetchedFrame::State::Delivered)
+        CountFrame(frame.time);
+}
+
+double CameraTexture::GetLatency() const {
+    return m_capture ? ToMilliseconds(m_lastDecodedTime - m_capture->GetSystemTime()) : kNoLatency;
+}
+
+void CameraTexture::EnqueueNewestSample() {
+    if (const MfMp4::SamplePtr sample = m_capture->GetLatestSample(); sample && sample->time != m_lastEnqueuedTime) {
+        m_lastEnqueuedTime = sample->time;
+        if (!m_decoder.PushSample(*sample)) {
+            ++m_counters.enqueueFailures;
+            zel_log_misc(kCategory, "Enqueue failed.");
+        }
+    }
+    if (!m_capture->IsRunning()) {
+        ++m_counters.cameraErrors;
+        const auto status = m_capture->GetStatus();
+        zel_log_misc(kCategory, "Camera error was detected. (err,detail) = (%d,%d)", status.read, status.sample);
+    }
+}
+
+void CameraTexture::CountFrame(media::Time time) {
+    const double delay = m_capture ? ToMilliseconds(m_capture->GetSystemTime() - time) : 0.0;
+    if (delay >= kLateMilliseconds) {
+        ++m_counters.frameDelays;
+        zel_log_misc(kCategory, "Frame delay detected. delay = %fms", delay);
+    }
+    const double gap = ToMilliseconds(std::abs(time - m_lastDecodedTime) / kMicrosecond * kMicrosecond);
+    if (m_lastDecodedTime != 0 && gap > kLongestGapMilliseconds) {
+        ++m_counters.droppedFrames;
+        zel_log_misc(kCategory, "Dropped frame was detected. delta time = %f", gap);
+    }
+    m_lastDecodedTime = time;
+    ++m_counters.decodedFrames;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "playvideo/camera/video_capture.h"
+#include "playvideo/codec/async_decoder.h"
+#include "qz2d/textures/vem_texture.h"
+
+/// The camera's picture as a texture. It counts and logs what goes wrong, and mends nothing.
+class CameraTexture {
+public:
+    struct Counters {
+        std::uint32_t enqueueFailures = 0;
+        std::uint32_t frameDelays = 0;
+        std::uint32_t cameraErrors = 0;
+        std::uint32_t droppedFrames = 0;
+        std::uint32_t decodedFrames = 0;
+    };
+
+    static constexpr double kNoLatency = -99999.0;
+
+    /// The capture may be null.
+    explicit CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture);
+
+    /// Once a frame.
+    void Update();
+
+    const VemTexturePtr& GetTexture() const { return m_texture; }
+    const Counters& GetCounters() const { return m_counters; }
+    /// The age of the newest decoded frame in milliseconds, negated.
+    double GetLatency() const;
+
+private:
+    void EnqueueNewestSample();
+    void CountFrame(media::Time time);
+
+    std::shared_ptr<const MfMp4::VideoCaptureDevice> m_capture;
+    PlayVideo::CNvdecMjpgDecoderImpl m_decoder;
+    VemTexturePtr m_texture;
+    media::Time m_lastEnqueuedTime = 0;
+    media::Time m_lastDecodedTime = 0;
+    Counters m_counters;
+};

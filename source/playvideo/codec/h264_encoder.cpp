@@ -1,0 +1,129 @@
+#include "playvideo/codec/h264_encoder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "host/gfx/device.h"
+
+namespace Nvc {
+namespace {
+
+constexpr int kSurfaceCount = 3;
+constexpr int kEncoderThreads = 4;
+constexpr std::int64_t kAverageBitsPerKilobit = 1000;
+constexpr std::int64_t kMaximumBitsPerKilobit = 1500;
+
+/// The first frame is a key frame, and then one after 61 others or two seconds, whichever comes first.
+class KeyFrameCadence {
+public:
+    bool IsDue(media::Time time) {
+        if (m_keyTime && m_framesSinceKey++ <= kMaxFrames && time - *m_keyTime < kMaxSpan)
+            return false;
+        m_framesSinceKey = 0;
+        m_keyTime = time;
+        return true;
+    }
+
+private:
+    static constexpr int kMaxFrames = 60;
+    static constexpr media::Time kMaxSpan = 2 * media::kSecond;
+
+    int m_framesSinceKey = 0;
+    std::optional<media::Time> m_keyTime;
+};
+
+}  // namespace
+
+void CopySurface(const gfx::Image& source, gfx::Image& destination) {
+    for (std::ptrdiff_t y = 0; y < std::min(source.height, destination.height); ++y) {
+        std::copy_n(source.pixels.begin() + y * source.width, std::min(source.width, destination.width),
+                    destination.pixels.begin() + y * destination.width);
+    }
+}
+
+bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, int rateNumerator, int rateDenominator,
+                                    int kilobitsPerSecond) {
+    Drain();
+    m_device = &device;
+    m_encoder = media::Encoder::Create({.size = {width, height},
+                                        .rateNumerator = rateNumerator,
+                                        .rateDenominator = rateDenominator,
+                                        .averageBitRate = kilobitsPerSecond * kAverageBitsPerKilobit,
+                                        .maximumBitRate = kilobitsPerSecond * kMaximumBitsPerKilobit,
+                                        .threads = kEncoderThreads});
+    if (!m_encoder)
+        return false;
+    m_stopRequested = false;
+    m_pendingFrames.Clear();
+    m_outputPackets.Clear();
+    m_thread = zel::Thread("VideoEncoder", [this] { EncoderThread(); });
+    if (!m_thread.Joinable())
+        return false;
+    for (int i = 0; i < kSurfaceCount; ++i)
+        m_freeSurfaces.Push(gfx::Image(width, height, gfx::kBlack));
+    return true;
+}
+
+bool NvcH264EncoderImpl::EncodeFrame(const gfx::Surface& source, FrameTags tags) {
+    auto surface = m_stopRequested ? std::nullopt : m_freeSurfaces.Pop();
+    if (!surface)
+        return false;
+    CopySurface(m_device->ReadBack(source), *surface);
+    return m_pendingFrames.Push({std::move(*surface), tags});
+}
+
+void NvcH264EncoderImpl::RequestStop() {
+    m_stopRequested = true;
+    m_pendingFrames.Close();
+}
+
+bool NvcH264EncoderImpl::PopOutput(const PacketCallback& callback) {
+    if (!m_thread.Joinable() || m_outputPackets.IsClosedAndEmpty())
+        return false;
+    if (const auto packet = m_outputPackets.Pop(); packet && callback)
+        callback(packet->bytes, packet->tags);
+    return true;
+}
+
+bool NvcH264EncoderImpl::Finish() {
+    RequestStop();
+    if (m_thread.Joinable() && !m_outputPackets.IsClosedAndEmpty())
+        return false;
+    m_thread = {};
+    m_encoder.reset();
+    m_freeSurfaces.Clear();
+    return true;
+}
+
+void NvcH264EncoderImpl::Drain() {
+    while (!Finish()) {
+        PopOutput();
+        zel_thread_sleep(0);
+    }
+}
+
+void NvcH264EncoderImpl::EncoderThread() {
+    KeyFrameCadence cadence;
+    std::deque<FrameTags> tags;
+    while (!m_pendingFrames.IsClosedAndEmpty()) {
+        auto frame = m_pendingFrames.Pop();
+        if (!frame) {
+            zel_thread_sleep(1);
+            continue;
+        }
+        tags.push_back(frame->tags);
+        QueueOutput(m_encoder->Encode(frame->surface, cadence.IsDue(frame->tags.a)), tags);
+        m_freeSurfaces.Push(std::move(frame->surface));
+    }
+    QueueOutput(m_encoder->Finish(), tags);
+    m_outputPackets.Close();
+}
+
+void NvcH264EncoderImpl::QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags) {
+    for (media::Packet& packet : packets) {
+        m_outputPackets.Push({std::move(packet.bytes), tags.front()});
+        tags.pop_front();
+    }
+}
+
+}  // namespace Nvc

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "host/gfx/image.h"
+#include "host/media/encoder.h"
+#include "host/zel/thread.h"
+#include "playvideo/codec/guarded_queue.h"
+
+namespace Nvc {
+
+/// Two numbers that travel with a frame to its packet. The first is its time in units of 100 ns.
+struct FrameTags {
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+};
+
+/// The bytes are valid only during the call.
+using PacketCallback = std::function<void(std::span<const std::uint8_t> bytes, FrameTags tags)>;
+
+/// Copies the area that both have.
+void CopySurface(const gfx::Image& source, gfx::Image& destination);
+
+/// Encodes surfaces on a thread of its own. With three frames waiting it drops the next rather than hold up the
+/// caller, who is on the main thread.
+class NvcH264EncoderImpl {
+public:
+    ~NvcH264EncoderImpl() { Drain(); }
+
+    /// Ends an earlier run first and discards its output.
+    bool Initialize(gfx::Device& device, int width, int height, int rateNumerator, int rateDenominator,
+                    int kilobitsPerSecond);
+
+    /// Copies the surface at once. False when the frame is dropped.
+    bool EncodeFrame(const gfx::Surface& source, FrameTags tags);
+    /// The frames that were taken are still encoded.
+    void RequestStop();
+    /// Hands out the next packet if one is ready. False after the last one.
+    bool PopOutput(const PacketCallback& callback = {});
+    /// Asks for the stop. False until every packet has been collected.
+    bool Finish();
+
+private:
+    struct PendingFrame {
+        gfx::Image surface;
+        FrameTags tags;
+    };
+    struct OutputPacket {
+        std::vector<std::uint8_t> bytes;
+        FrameTags tags;
+    };
+
+    void Drain();
+    void EncoderThread();
+    void QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags);
+
+    gfx::Device* m_device = nullptr;
+    std::unique_ptr<media::Encoder> m_encoder;
+    GuardedQueue<gfx::Image> m_freeSurfaces;
+    GuardedQueue<PendingFrame> m_pendingFrames;
+    GuardedQueue<OutputPacket> m_outputPackets;
+    bool m_stopRequested = false;
+    zel::Thread m_thread;
+};
+
+}  // namespace Nvc
