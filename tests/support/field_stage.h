@@ -13,7 +13,11 @@
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/registry.h"
+#include "host/gfx/capture.h"
+#include "host/vem/vem.h"
 #include "host/zel/time.h"
+#include "qz2d/capture/render_buffer.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/text_stage.h"
 
@@ -24,10 +28,13 @@ class FieldStage : public TextStage {
 protected:
     void SetUp() override {
         TextStage::SetUp();
+        SetDisplayFramePeriod(60);
+        MeasureFrameDelta();
         Resize(1080, 1920);
         CreateGameDataRegistry();
         GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
         GraphicUtility::StartPackageLoader();
+        LoadLanguagePacks(RegionCode::A);
         ASSERT_TRUE(GraphicUtility::LoadIfsList(std::array{16, 17, 311, 312, 313, 314, 324, 339}));
     }
 
@@ -76,6 +83,26 @@ protected:
         drawEvents->Draw();
     }
 
+    /// Draws a frame without rasterising it.
+    void RenderUnseen() {
+        const gfx::StateGuard saved(*m_device);
+        m_device->SetRenderTarget(0, nullptr);
+        m_device->SetDepthStencil(nullptr);
+        scene->GetRenderBuffer().Enabled() = false;
+        gfx::SetScreenDrawing(false);
+        vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
+        gfx::SetScreenDrawing(true);
+        scene->GetRenderBuffer().Enabled() = true;
+    }
+
+    /// Lets time pass, for the clock and for the timelines.
+    void NextFrame() {
+        zel::SleepFor(GetDisplayFramePeriod());
+        MeasureFrameDelta();
+        Advance();
+    }
+
+    zel::SteppedClock steppedClock;
     std::shared_ptr<Game::GameContext> context = std::make_shared<Game::GameContext>();
     std::shared_ptr<Game::DrawEventPool> drawEvents = std::make_shared<Game::DrawEventPool>();
     std::shared_ptr<Game::FumenEventPool> fumenEvents = std::make_shared<Game::FumenEventPool>();

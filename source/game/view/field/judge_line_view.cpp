@@ -27,6 +27,7 @@ public:
           m_angles(std::move(angles)),
           m_layer(MakeLayer(kFramePackage, "hantei_line", priority, kPlainLayerMode)) {
         m_layer->SetDrawFlagsB(2);
+        m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
         m_layer->SetPivot(kFramePivot.x, kFramePivot.y);
 
         const auto& catalogue = GameData<CustomQorvanInfoGameData>();

@@ -53,6 +53,7 @@ public:
         m_frame->SetPivot(kFramePivot.x, kFramePivot.y);
         for (std::size_t i = 0; i < m_parts.size(); ++i) {
             m_parts[i] = MakeLayer(kFramePackage, kPartNames[i], partPriority);
+            m_parts[i]->SetEffectFilter(QZ2D::kSmoothFilter);
             m_parts[i]->SetPivot(kPartPivot.x, kPartPivot.y);
         }
         LoadDesigns(frames);

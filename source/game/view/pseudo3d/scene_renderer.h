@@ -39,8 +39,6 @@ private:
     Graphics::Pseudo3dGameWorld m_world;
 };
 
-using IGameSceneGraphicEngine = GameSceneRenderer;
-
 /// The pictures are painted at the first priority and projected at the second, which must lie in front of it. Empty
 /// when the buffer cannot be made.
 std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority = 70,

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/core/context_records.h"
+#include "game/core/events/chart_events.h"
+#include "game/core/events/play_events.h"
+#include "game/core/input/game_input.h"
+#include "host/zel/missing.h"
+#include "tests/support/field_stage.h"
+#include "tests/support/manual_draw_timer.h"
+
+namespace {
+
+using namespace Game;
+
+struct Buttons final : IGameInput {
+    std::int32_t down = 0;
+    std::vector<float> presses, none;
+
+    void Update() override {}
+    bool IsButtonActive(std::int32_t lane) const override { return lane == down; }
+    const std::vector<float>& GetPressTimes(std::int32_t lane) const override { return lane == down ? presses : none; }
+};
+
+class FieldViews : public test::FieldStage {
+protected:
+    static constexpr gfx::Color kBackground = 0xFF804000;
+
+    void SetUp() override {
+        FieldStage::SetUp();
+        Build(clock, buttons, nullptr, {.chartItems = {1}});
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
+        FieldStage::TearDown();
+    }
+
+    void Send(const FumenEvent& event) { fumenEvents->PushEvent(event); }
+
+    template <class... Payloads>
+    void Run(int frames, const Payloads&... everyFrame) {
+        for (int i = 0; i < frames; ++i) {
+            NextFrame();
+            (drawEvents->PushEvent({0, everyFrame}), ...);
+            Step();
+            RenderUnseen();
+        }
+    }
+
+    template <class... Payloads>
+    gfx::Image Shot(const Payloads&... payloads) {
+        NextFrame();
+        (drawEvents->PushEvent({0, payloads}), ...);
+        Step();
+        return Render(kBackground);
+    }
+
+    /// The root clip of the shown layer of a symbol; unbound when there is none.
+    static QZ2D::CMovieClip Shown(const char* symbol, const char* path = "/") {
+        std::array<vem::LayerHandle, 256> layers;
+        QZ2D::CMovieClip clip;
+        for (const vem::LayerHandle layer : std::span(layers).first(vem_layer_list(layers))) {
+            vem::LayerState state;
+            vem_layer_get_state(layer, &state);
+            if (!clip.IsBound() && std::strcmp(vem_layer_get_name(layer), symbol) == 0 &&
+                state.flags & vem::kLayerVisible)
+                clip.Bind(layer, path);
+        }
+        return clip;
+    }
+
+    /// The first and last pixel of a row that differ.
+    static std::pair<int, int> Changed(const gfx::Image& before, const gfx::Image& after, int y) {
+        std::pair span{-1, -1};
+        for (int x = 0; x < after.width; ++x) {
+            if (!test::IsNearColor(before.At(x, y), after.At(x, y), 24))
+                span = {span.first < 0 ? x : span.first, x};
+        }
+        return span;
+    }
+
+    static int Green(gfx::Color color) { return color >> 8 & 0xFF; }
+
+    std::shared_ptr<test::ManualDrawTimer> clock = std::make_shared<test::ManualDrawTimer>();
+    std::shared_ptr<Buttons> buttons = std::make_shared<Buttons>();
+};
+
+TEST_F(FieldViews, TheLaneRunsFromItsFarEndToTheJudgementLine) {
+    Run(2);
+    const gfx::Image image = Shot();
+    const gfx::Image empty(1080, 1920, kBackground);
+    // Its edges at y 673 are 499 and 581, and at y 1350 they are 107 and 973.
+    EXPECT_EQ(Changed(empty, image, 671).first, -1);
+    for (const int y : {675, 1300}) {
+        const double halfWidth = 41 + (y - 673) * (433 - 41) / 677.0;
+        EXPECT_NEAR(Changed(empty, image, y).first, 540 - halfWidth, 3);
+        EXPECT_NEAR(Changed(empty, image, y).second, 540 + halfWidth, 3);
+    }
+    EXPECT_TRUE(test::IsNearColor(image.At(400, 1350), gfx::kWhite, 8));
+}
+
+TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
+    // At z 0.1 the lane is 446 pixels wide, at y 986.
+    const struct {
+        std::int32_t lane;
+        float split, x;
+    } cases[] = {{1, 0, -0.267f}, {3, 0, 0.089f}, {6, 0, 0.176f}, {2, 0.05f, -0.139f}};
+    for (const auto& c : cases) {
+        context->GetLaneMorphingDetail()->split = c.split;
+        const gfx::Image bare = Shot(Event::DrawChip{.lane = 8, .z = 0.1f}, Event::ChipJudged{7},
+                                     Event::LongNoteHeld{0}, Event::DrawLaserHead{0});
+        const auto [left, right] = Changed(bare, Shot(Event::DrawChip{.lane = c.lane, .z = 0.1f}), 986);
+        EXPECT_NEAR((left + right) / 2.0, 540 + 446 * c.x, 2) << c.lane;
+    }
+    EXPECT_EQ(Shot(Event::DrawMeasureLine{0.1f}).At(540, 984), kBackground);
+}
+
+TEST_F(FieldViews, AHeldNoteBlinksAndGlowsOnRequest) {
+    const Event::DrawLongNote held{.lane = kLaneBtB, .headZ = 0, .tailZ = 0.5f, .started = true, .held = true};
+    const gfx::Image first = Shot(held);
+    zel::SleepFor(std::chrono::milliseconds(75) - GetDisplayFramePeriod());
+    EXPECT_NE(Shot(held).At(512, 986), first.At(512, 986));
+
+    Send(Event::HeldNoteEffect{true});
+    const gfx::Image glowing = Shot(held);
+    EXPECT_GT(Green(glowing.At(534, 986)), Green(first.At(534, 986)) + 10);
+}
+
+TEST_F(FieldViews, ALaserEndsWithTheLane) {
+    const Event::DrawLaserSegment laser{.side = kSideLeft, .x0 = 0.5f, .z0 = 0, .x1 = 0.5f, .z1 = 3};
+    const gfx::Image image = Shot(laser);
+    EXPECT_GT(Green(image.At(540, 690)), 128);
+    EXPECT_EQ(image.At(540, 645), kBackground);
+
+    // Its shadow has no mask but the lane view's.
+    components.clear();
+    EXPECT_LT(Green(Shot(laser).At(540, 645)), Green(kBackground) / 2);
+}
+
+TEST_F(FieldViews, TheCameraKicksAndIsReset) {
+    Graphics::Pseudo3dGameWorld& world = scene->GetWorld();
+    Send(Event::SlamJudged{.direction = KnobDirection::Right, .hit = true});
+    Send(Event::CameraMove{{CameraTarget::Radius, 0, 0, 0.25f, 0, 80}});
+    Run(1);
+    for (const auto& [time, x] : {std::pair{0.0f, -2.0f}, {0.12f, 0.5f}, {0.25f, 0.0f}}) {
+        clock->time = time;
+        Run(1);
+        EXPECT_NEAR(world.GetBaseSpace().GetPosition().x, x, 1e-4f);
+    }
+    EXPECT_EQ(world.GetCameraDistance(), 80);
+    Send(Event::ChartReset{});
+    Run(2);
+    EXPECT_EQ(world.GetCameraDistance(), 60.12f);
+
+    world.SetCameraDistance(-10);
+    EXPECT_FALSE(scene->ProjectJudgePoint(0));
+}
+
+TEST_F(FieldViews, APressLightsItsBeamAndItsButtonUntilItIsReleased) {
+    const gfx::Image dark = Shot();
+    buttons->down = kLaneBtA;
+    buttons->presses = {0};
+    EXPECT_NE(Changed(dark, Shot(), 1250).first, -1);
+    buttons->presses.clear();
+    Run(30);
+    EXPECT_NE(Changed(dark, Shot(), 1250).first, -1);
+    EXPECT_TRUE(Shown("beam_01").IsAtLabel("beam_damage"));
+    EXPECT_TRUE(Shown("io_button1").IsPastLabel("btn_hit"));
+
+    buttons->down = 0;
+    Run(30);
+    const gfx::Image after = Shot();
+    EXPECT_EQ(Changed(dark, after, 1250).first, -1);
+    EXPECT_EQ(Changed(dark, after, 1500).first, -1);
+}
+
+TEST_F(FieldViews, BombsTellTheJudgementAndEndInvisible) {
+    const gfx::Image dark = Shot();
+    const Event::ChipJudged hit{kLaneBtD, {JudgeType::SCriticalLate}};
+    const auto [left, right] = Changed(dark, Shot(hit), 1320);
+    EXPECT_NEAR((left + right) / 2.0, 540 + 845 * 0.267, 2);
+    EXPECT_TRUE(Shown("ef_btn_all").IsAtLabel("btn_critical"));
+
+    Run(10, Event::LongNoteHeld{kLaneBtD});
+    EXPECT_TRUE(Shown("ef_btn_all").IsBetweenLabels("btn_loop", "btn_out"));
+    Run(1);
+    EXPECT_TRUE(Shown("ef_btn_all").IsAtLabel("btn_out"));
+
+    Send(Event::ExScoreDisplay{true});
+    Run(1, hit);
+    EXPECT_TRUE(Shown("ef_btn_all").IsAtLabel("btn_scritical"));
+    Run(30);
+    EXPECT_EQ(Changed(dark, Shot(), 1320).first, -1);
+}
+
+TEST_F(FieldViews, TheChainCelebratesEachNewHundredAndHides) {
+    const auto reach = [this](int chain) {
+        Run(31);
+        Send(Event::ChainChanged{.type = JudgeType::CriticalHold, .chain = chain});
+        Run(1);
+        return Shown("eff_chain");
+    };
+    EXPECT_FALSE(reach(7).IsBound());
+    EXPECT_FLOAT_EQ(Shown("chain", "chain_0_usr").GetScreenAlpha(), 1);
+    EXPECT_FLOAT_EQ(Shown("chain", "chain_00_usr").GetScreenAlpha(), 0.3f);
+    EXPECT_TRUE(reach(100).IsAtLabel("eff_combo_01"));
+    EXPECT_TRUE(reach(200).IsAtLabel("eff_combo_02"));
+    EXPECT_TRUE(reach(100).IsAtLabel("idle"));
+    EXPECT_TRUE(reach(300).IsAtLabel("eff_combo_03"));
+    Run(58);
+    EXPECT_TRUE(Shown("chain").IsBound());
+    Run(3);
+    EXPECT_FALSE(Shown("chain").IsBound());
+}
+
+TEST_F(FieldViews, CursorsAndSlamEffectsFollowTheKnobInAnyColor) {
+    for (const std::uint32_t color : {1, 2, 3, 7})
+        Send(Event::KnobColors{GAMETYPES::EFFECTCOLORTYPE{color}, GAMETYPES::EFFECTCOLORTYPE{color}});
+    Run(1, Event::DrawKnobCursor{kSideLeft, 0.5f});
+    EXPECT_EQ(Shown("vol_cursor_wlx_360").GetCurrentFrame(), 48u);
+    EXPECT_EQ(Shown("vol_cursor_wlx_360", "cursor_lz_usr").GetCurrentFrame(), 180u);
+    for (const float position : {0.0f, 0.5f, 1.0f}) {
+        Run(1, Event::DrawKnobCursor{kSideRight, position});
+        EXPECT_NEAR(Shown("vol_cursor_wrx_360", "cursor_color_usr").GetScreenPositionF().x,
+                    540 + 866 * 0.815 * (position - 0.5), 5);
+    }
+    EXPECT_FALSE(Shown("vol_cursor_wlx_360").IsBound());
+
+    Send(Event::HeldNoteEffect{true});
+    Run(1, Event::SlamHit{kSideLeft, 0.2f, 0.8f});
+    EXPECT_NEAR(Shown("efhg_dust_blue").GetScreenPositionF().x, 540 - 845 * 0.2445, 1);
+    Run(24);
+    EXPECT_NEAR(Shown("efhg_dust_blue").GetScreenPositionF().x, 540 + 845 * 0.2445, 1);
+    Run(4);
+    EXPECT_FALSE(Shown("efhg_dust_blue").IsBound());
+}
+
+TEST_F(FieldViews, ANoticeStaysForItsTimeAndTheChartSwapsTheFrame) {
+    const gfx::Image usual = Shot();
+    Send(Event::LaserNotice{kSideLeft, 1.5f});
+    Run(45);
+    Send(Event::LaserNotice{kSideLeft, 1.5f});
+    Run(44);
+    EXPECT_FALSE(Shown("vol_left_notice").IsPastLabel("shiji_r_out"));
+    EXPECT_TRUE(Shown("io_vol_left").IsPastLabel("vol_notice"));
+    Run(3);
+    EXPECT_TRUE(Shown("vol_left_notice").IsPastLabel("shiji_r_out"));
+    EXPECT_TRUE(Shown("io_vol_left").IsAtLabel("vol_nor"));
+    Run(10);
+
+    Send(Event::FrameDesign{{.frameId = 1}});
+    const gfx::Image swapped = Shot();
+    EXPECT_EQ(swapped.At(132, 1040), kBackground);
+    EXPECT_NE(Changed(usual, swapped, 1422).first, -1);
+    Send(Event::FrameDesign{{.useOwnFrame = true}});
+    EXPECT_EQ(Changed(usual, Shot(), 1422).first, -1);
+}
+
+}  // namespace
