@@ -1,0 +1,102 @@
+#include "ui/profile/radar_chart.h"
+
+#include "platform/text/format.h"
+
+namespace {
+
+/// By corner.
+constexpr const char* kAxisClips[kRadarAxisCount] = {"notes_usr",  "peak_usr",      "tsumami_usr",
+                                                     "tricky_usr", "hand_trip_usr", "one_hand_usr"};
+constexpr float kTextLift = -3;
+
+}  // namespace
+
+EffectVisualizer::EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
+                                   SizeMode sizeMode)
+    : CMCManager(layer, clipPath) {
+    QZ2D::CMovieClip chart = GetMovieClip();
+    if (!chart.IsBound())
+        return;
+    chart.SetSymbol(type == Type::Effect ? "radar_effect" : "radar_player");
+    CreateHexagon(chart, type != Type::Effect, sizeMode);
+    for (int corner = 0; corner < kRadarAxisCount; ++corner) {
+        ShowRiseMarker(corner, false);
+        if (chart.HasChild(FixedFormatString("syousai_usr/%s", kAxisClips[corner])))
+            CreateTexts(corner);
+    }
+    if (type != Type::PlayerWithIntro && chart.HasLabel("stop") && chart.GetLabelFrame("stop") != 0)
+        chart.SetFrameLabel("stop", false, true);
+}
+
+void EffectVisualizer::CreateHexagon(const QZ2D::CMovieClip& chart, bool playerStyle, SizeMode sizeMode) {
+    QZ2D::CMovieClip* holder = chart.GetChild("radar_loop_usr");
+    if (!holder)
+        return;
+    const int size = sizeMode == SizeMode::Width ? holder->GetWidth() : holder->GetHeight();
+    m_renderer.emplace(size, playerStyle);
+    if (QZ2D::CMovieClip* picture = holder->GetChild("radar_usr"))
+        picture->SetBitmapInfo(m_renderer->GetTexture().GetBitmapInfo());
+    // The texture is twice as large as its place.
+    const QZ2D::PointF place = holder->GetPositionF();
+    holder->SetPosition(static_cast<int>(place.x + 0.5f) - size / 2, static_cast<int>(place.y + 0.5f) - size / 2);
+}
+
+void EffectVisualizer::CreateTexts(int corner) {
+    const std::string axis = GetClipPath() + "/syousai_usr/" + kAxisClips[corner];
+    const auto bind = [&](CULKazariFontMcOff& text, const char* child) {
+        text.SetupOnClip(GetLayer(), axis + child, QZ2D::GetPriorityOf(*GetLayer()));
+        text.SetOffset(0, kTextLift);
+    };
+    AxisTexts& texts = m_texts[corner].emplace();
+    bind(texts.value, "/num_usr");
+    bind(texts.rise, "/add_usr");
+}
+
+void EffectVisualizer::ShowRiseMarker(int corner, bool show) {
+    const QZ2D::CMovieClip chart = GetMovieClip();
+    const FixedFormatString path("up_usr/%s", kAxisClips[corner]);
+    if (chart.IsBound() && chart.HasChild(path))
+        chart.GetChild(path)->SetVisible(show);
+}
+
+void EffectVisualizer::SetValues(const RadarMap& values) {
+    if (m_renderer)
+        m_renderer->targetValues = values;
+    for (int corner = 0; corner < kRadarAxisCount; ++corner) {
+        const std::uint32_t value = GetRadarValue(values, kRadarCorners[corner]);
+        const std::uint32_t old = GetRadarValue(m_previousValues ? *m_previousValues : values, kRadarCorners[corner]);
+        ShowRiseMarker(corner, old < value);
+        if (auto& texts = m_texts[corner]) {
+            texts->value.SetTextF("[f:11][sz:24][ol:4][olc:000]%u.%02u", value / 100, value % 100);
+            texts->rise.SetTextF("[f:11][sz:24][c:fff000][ol:4][olc:000]+%u.%02u", (value - old) / 100,
+                                 (value - old) % 100);
+            texts->rise.SetVisible(old < value);
+        }
+    }
+    m_previousValues = values;
+}
+
+void EffectVisualizer::Update() {
+    if (m_renderer)
+        m_renderer->Update();
+    for (auto& texts : m_texts) {
+        if (texts) {
+            texts->value.Update();
+            texts->rise.Update();
+        }
+    }
+}
+
+void EffectVisualizer::Draw() {
+    for (auto& texts : m_texts) {
+        if (texts) {
+            texts->value.Draw();
+            texts->rise.Draw();
+        }
+    }
+}
+
+void EffectVisualizer::SetVisible(bool visible) {
+    if (QZ2D::CMovieClip chart = GetMovieClip(); chart.IsBound())
+        chart.SetVisible(visible);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "qz2d/text/kazari_font.h"
+#include "ui/component/mc_manager.h"
+#include "ui/profile/radar_renderer.h"
+
+/// The six values of a chart or of a player as a hexagon with numbers, on a clip of the owner's layer. Values are in
+/// hundredths of a percent.
+class EffectVisualizer : private CMCManager {
+public:
+    enum class Type { Effect = 0, Player = 1, PlayerWithIntro = 2 };
+    /// Which side of the layout's "radar_loop_usr" gives the size.
+    enum class SizeMode { Width = 0, Height = 1 };
+
+    EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
+                     SizeMode sizeMode = SizeMode::Height);
+
+    /// From the second call on it also shows what has risen.
+    void SetValues(const RadarMap& values);
+    void Update();
+    void Draw();
+    void SetVisible(bool visible);
+
+    /// Null for a corner that the layout gives no numbers.
+    const CULKazariFontMcOff* GetValueText(int corner) const { return m_texts[corner] ? &m_texts[corner]->value : nullptr; }
+    const CULKazariFontMcOff* GetRiseText(int corner) const { return m_texts[corner] ? &m_texts[corner]->rise : nullptr; }
+
+private:
+    struct AxisTexts {
+        CULKazariFontMcOff value;
+        CULKazariFontMcOff rise;
+    };
+
+    void CreateHexagon(const QZ2D::CMovieClip& chart, bool playerStyle, SizeMode sizeMode);
+    void CreateTexts(int corner);
+    void ShowRiseMarker(int corner, bool show);
+
+    std::optional<EffectVisualizerTextureRenderer> m_renderer;
+    std::array<std::optional<AxisTexts>, kRadarAxisCount> m_texts;
+    std::optional<RadarMap> m_previousValues;
+};

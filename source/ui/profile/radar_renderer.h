@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "gamedata/music/music_info_entry.h"
+#include "platform/math/interpolation.h"
+#include "qz2d/textures/vem_texture.h"
+
+/// Clockwise from the top.
+inline constexpr std::array<RadarAxis, kRadarAxisCount> kRadarCorners = {
+    RadarAxis::Notes, RadarAxis::Peak, RadarAxis::Tsumami, RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
+
+/// All six axes, at 0.
+RadarMap MakeRadarAxisSet();
+/// 0 for an axis that the set lacks.
+std::uint32_t GetRadarValue(const RadarMap& values, RadarAxis axis);
+
+/// Draws a radar's hexagon into a texture of its own and lets it glide towards the target values.
+class EffectVisualizerTextureRenderer {
+public:
+    /// `size` is half the texture's side; a value of 10000 reaches half of that.
+    EffectVisualizerTextureRenderer(int size, bool playerStyle);
+
+    /// Draws, then moves.
+    void Update();
+    const VemTextureEx& GetTexture() const { return *m_texture; }
+
+    RadarMap targetValues = MakeRadarAxisSet();
+
+private:
+    void Render() const;
+    gfx::Color GetCornerColor(float ratio) const;
+
+    int m_size;
+    VemTexturePtr m_texture;
+    gfx::Color m_centerColor;
+    std::array<Interpolations::Curve<>, 4> m_curves;     ///< Alpha, red, green, blue.
+    std::array<float, kRadarAxisCount> m_shownValues{};  ///< By corner; 1 is the full radius.
+};
