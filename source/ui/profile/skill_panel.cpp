@@ -1,0 +1,114 @@
+#include "ui/profile/skill_panel.h"
+
+#include <utility>
+
+#include "gamedata/player/skill_level_texts.h"
+#include "host/gfx/device.h"
+#include "platform/text/format.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/text/font_set.h"
+#include "ui/component/widget_assets.h"
+
+namespace {
+
+constexpr std::uint32_t kGodType = 1;
+constexpr int kNameLift = 3;
+
+/// One for all the panels that exist. It belongs to no screen.
+std::shared_ptr<FontSet> GetPanelFont() {
+    constexpr int kGlyphs = 1024;
+    constexpr QZ2D::Size kChipTextureSize{512, 256};
+    static std::weak_ptr<FontSet> s_font;
+    std::shared_ptr<FontSet> font = s_font.lock();
+    if (!font) {
+        s_font = font = std::make_shared<FontSet>(kGlyphs);
+        font->Create(kGlyphs, kChipTextureSize.width, kChipTextureSize.height);
+        font->SetFont(0, FontFace::kTitleFixed);
+        font->DetachDrawCallbacks();
+        font->SetAccumulateAlpha(true);
+    }
+    return font;
+}
+
+}  // namespace
+
+std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal) {
+    constexpr const char* kMedals[] = {"none", "silver", "gold", "sp"};
+    return FormatString("frame_%s_%s", skillType == kGodType ? "god" : "normal",
+                        kMedals[medal < std::size(kMedals) ? medal : 0]);
+}
+
+bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart) {
+    if (m_layer || !layer)
+        return false;
+    m_layer = layer;
+    m_clipPath = clipPath;
+    m_holdStart = holdStart;
+    visible = true;
+    GraphicUtility::SetClipSymbol(layer, clipPath, WidgetPackage::kSkill, "skill_panel");
+    layer->SetClipVisible(m_clipPath + "/frame_usr", false);
+    layer->SetClipTexture(m_clipPath + "/back_panel_usr", "skill_back_panel_none");
+    Redraw();
+    return true;
+}
+
+void CSkillPanelComponent::Update() {
+    QZ2D::CMovieClip* panel = m_layer ? m_layer->GetMovieClip(m_clipPath) : nullptr;
+    if (!panel)
+        return;
+    if (m_holdStart)
+        panel->SetFrame(0, true, false);
+    panel->SetVisible(visible);
+}
+
+void CSkillPanelComponent::SetParams(const Params& params) {
+    if (!m_layer)
+        return;
+    bool changed = false;
+    const auto take = [&](std::uint32_t& stored, std::optional<std::uint32_t> given) {
+        changed |= given && std::exchange(stored, *given) != *given;
+    };
+    take(m_skillBaseId, params.skillBaseId);
+    take(m_skillNameId, params.skillNameId);
+    take(m_skillType, params.skillType);
+    take(m_medal, params.medal);
+    if (changed)
+        Redraw();
+}
+
+void CSkillPanelComponent::Redraw() {
+    QZ2D::CMovieClip* textClip = m_layer ? m_layer->GetMovieClip(m_clipPath + "/text_usr") : nullptr;
+    if (!textClip)
+        return;
+    if (m_texture || CreateTexture(*textClip)) {
+        RenderName();
+        textClip->SetBitmapInfo(m_texture->GetBitmapInfo());
+    }
+    const bool hasLevel = m_skillNameId != 0;
+    const SkillPanelStyle& style = FindSkillPanelStyle(GetSkillLevelPanelStyles(), m_skillBaseId);
+    m_layer->SetClipTexture(m_clipPath + "/back_panel_usr", style.backPanel[hasLevel ? 0 : 1]);
+    const std::string frame = m_clipPath + "/frame_usr";
+    m_layer->SetClipVisible(frame, hasLevel);
+    GraphicUtility::SetClipSymbol(m_layer, frame, WidgetPackage::kSkill, GetSkillFrameSymbol(m_skillType, m_medal));
+}
+
+bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {
+    m_textureSize = textClip.GetSize();
+    if (!m_target.Create(m_textureSize.width, m_textureSize.height))
+        return false;
+    m_texture = MakeVemTextureEx(m_target.GetTexture());
+    m_font = GetPanelFont();
+    return true;
+}
+
+void CSkillPanelComponent::RenderName() {
+    m_target.Begin();
+    GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
+    m_font->DrawText(static_cast<float>(m_textureSize.width / 2), static_cast<float>(m_textureSize.height / 2 - kNameLift), 0,
+                     BuildSkillLevelText(GetSkillLevelPanelStyles(), m_skillNameId, secondTextStyle, m_skillBaseId),
+                     {.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center});
+    m_font->DrawPriority(0);
+    m_font->EndFrame();
+    m_target.End();
+}

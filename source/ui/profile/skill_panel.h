@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "qz2d/layers/layer.h"
+#include "qz2d/render/render_target_texture.h"
+#include "qz2d/textures/vem_texture.h"
+
+class FontSet;
+
+std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal);
+
+/// A player's skill level on a clip of the owner's layer. Its name is drawn into a texture when it changes, so the
+/// panel needs no draw call.
+class CSkillPanelComponent {
+public:
+    /// What is left out stays.
+    struct Params {
+        std::optional<std::uint32_t> skillBaseId;
+        std::optional<std::uint32_t> skillNameId;  ///< 0 for no level.
+        std::optional<std::uint32_t> skillType;
+        std::optional<std::uint32_t> medal;
+    };
+
+    /// False without a layer, and the second time. `holdStart` keeps the panel on its first frame.
+    bool Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart);
+    void Update();
+    /// Redraws when something has changed.
+    void SetParams(const Params& params);
+    void Redraw();
+
+    bool visible = true;
+    bool secondTextStyle = false;  ///< Counts from the next redraw.
+
+private:
+    bool CreateTexture(const QZ2D::CMovieClip& textClip);
+    void RenderName();
+
+    QZ2D::CLayerBase* m_layer = nullptr;
+    std::string m_clipPath;
+    bool m_holdStart = false;
+    std::shared_ptr<FontSet> m_font;
+    QZ2D::CRenderTargetTexture m_target;
+    VemTexturePtr m_texture;
+    QZ2D::Size m_textureSize;
+    std::uint32_t m_skillBaseId = 0;
+    std::uint32_t m_skillNameId = 0;
+    std::uint32_t m_skillType = 0;
+    std::uint32_t m_medal = 0;
+};
