@@ -1,0 +1,55 @@
+#include "ui/transition/opponent_panel.h"
+
+#include "assets/pictures/loose_pictures.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/player/player_display_data.h"
+#include "gamedata/text/localized_text.h"
+#include "platform/text/markup.h"
+#include "ui/component/widget_assets.h"
+
+CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Priority priority,
+                                            const PlayerDisplayData& member, bool isComputer) {
+    const auto path = [](const char* child) { return std::string(kClip) + "/" + child; };
+    GraphicUtility::SetClipSymbol(&layer, kClip, WidgetPackage::kPlayData, "loading_mine");
+    layer.SetClipVisible(kClip, true);
+
+    m_nameText.SetupOnClip(&layer, path("player_name_usr"), priority, "[f:11][sz:46]" + EscapeMarkup(member.name));
+    m_nameText.SetAlign(TextAlign::kCenter);
+    m_nameText.SetOffset(0, -6);
+
+    const bool hasStreak = member.winStreak > 1;
+    GraphicUtility::SetClipSymbol(&layer, path("win_status_usr"), WidgetPackage::kArenaRank, "win_status");
+    layer.SetClipVisible(path("win_status_usr"), hasStreak);
+    m_winText.SetupOnClip(&layer, path("win_status_usr/text_usr"), priority,
+                          hasStreak ? FormatLocalizedText(TextId::WinStreak, {member.winStreak}) : "");
+    m_winText.SetOffset(0, -2);
+
+    m_rankIcon.Create(&layer, path("arena_rank_usr"), priority, true, false);
+    m_rankIcon.SetRank(member.arenaRank);
+
+    m_appealCard.emplace(&layer, path("appeal_card_usr"), true, false);
+    m_appealCard->appealCardId = member.appealCardId;
+    m_appealCard->UpdateTitle(member.creatorItemMask);
+
+    m_crewIcon = isComputer ? LoadCrewIconTextureByName("psd_crew_cpu")
+                            : LoadCrewIconTexture(NormalizeCrewId(member.crewId), member.crewCostume);
+    layer.SetTextureOfClips(path("crew_usr"), m_crewIcon->GetBitmapInfo());
+}
+
+void CStageLoading::OpponentPanel::Update() {
+    m_nameText.Update();
+    m_winText.Update();
+    m_appealCard->Update();
+    m_rankIcon.Update();
+}
+
+void CStageLoading::OpponentPanel::Draw() {
+    m_nameText.Draw();
+    m_winText.Draw();
+}
+
+void CStageLoading::OpponentPanel::SetPriority(QZ2D::Priority priority) {
+    m_nameText.SetPriority(priority);
+    m_winText.SetPriority(priority);
+    m_rankIcon.SetPriority(priority);
+}

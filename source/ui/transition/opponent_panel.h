@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/profile/appeal_card_view.h"
+#include "ui/profile/arena_rank_icon.h"
+#include "ui/transition/stage_loading.h"
+
+struct PlayerDisplayData;
+
+/// The player who chose the coming stage of a battle.
+class CStageLoading::OpponentPanel {
+public:
+    static constexpr char kClip[] = "serected_usr";
+
+    OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Priority priority, const PlayerDisplayData& member, bool isComputer);
+
+    void Update();
+    void Draw();
+    void SetPriority(QZ2D::Priority priority);
+
+private:
+    CULKazariFontMcOff m_nameText;
+    CULKazariFontMcOff m_winText;
+    std::optional<AppealCardView> m_appealCard;
+    CArenaRankIconComponent m_rankIcon;
+    VemTexturePtr m_crewIcon;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gamedata/music/music_ids.h"
+#include "platform/stop_watch.h"
+#include "qz2d/binders/ul_texture.h"
+#include "qz2d/text/kazari_font.h"
+#include "qz2d/textures/vem_texture.h"
+#include "ui/component/menu_component.h"
+
+class EffectVisualizer;
+struct MusicInfoEntry;
+namespace QZSoundLib2017 {
+class Voice;
+}
+
+/// Loads what a stage needs, on other threads. Its destructor waits for the work.
+class IStageJob {
+public:
+    struct Request {
+        int musicId = 0;
+        int chart = 0;
+        bool isEventStage = false;
+    };
+
+    virtual ~IStageJob() = default;
+};
+
+/// Shows the coming stage while its resources load. A scene fills it and goes on when it IsReady; the game world
+/// releases it. The scene-cross process updates and draws it.
+class CStageLoading final : public CLayeredComponent {
+public:
+    enum class State { Empty = 0, LaidOut = 1, Intro = 2, Ready = 3 };
+    /// Gives a job that is running.
+    using JobStarter = std::function<std::shared_ptr<IStageJob>(const IStageJob::Request&)>;
+
+    struct Stage {
+        int musicId = kNoMusic;
+        int chart = 0;
+        int eventEntry = 0;    ///< Of the Zuda Rozud; 0 for none.
+        int barrierCount = 0;  ///< 1 to 5 on an event stage.
+        bool megamix = false;  ///< Keeps the music a secret.
+    };
+
+    CStageLoading();
+    ~CStageLoading() override;
+
+    /// False, and it will never be ready, for a music that the database lacks.
+    [[nodiscard]] bool SetStage(const Stage& stage);
+    void Hide();
+    /// The stage job stays.
+    void Release() override;
+    void Update() override;
+    void Draw() override;
+    void SetPriority(QZ2D::Priority priority) override;
+
+    State GetState() const { return m_state; }
+    bool IsReady() const { return m_state == State::Ready; }
+
+    void SetJobStarter(JobStarter starter) { m_startJob = std::move(starter); }
+    /// Null when none was started. The next stage starts one only after this.
+    std::shared_ptr<IStageJob> TakeStageJob() { return std::move(m_stageJob); }
+
+    enum Text { kTitle, kArtist, kEffector, kIllustrator, kBpm, kMixName, kTextCount };
+    const std::string& GetText(Text text) const { return m_texts[text].GetText(); }
+
+private:
+    class OpponentPanel;
+
+    void Load();
+    void ShowBattle(const MusicInfoEntry& music);
+    void ShowTrackAndLevel(const MusicInfoEntry& music);
+    void ShowTexts(const MusicInfoEntry& music);
+    void ShowJacket();
+    void StartSpecialEffect();
+    void UpdateIntro();
+
+    State m_state = State::Empty;
+    Stage m_stage;
+    bool m_eventLayout = false;
+    std::array<CULKazariFont, kTextCount> m_texts;
+    CULTexture m_trackLabel;
+    VemTexturePtr m_jacket;
+    std::unique_ptr<OpponentPanel> m_opponent;
+    std::unique_ptr<EffectVisualizer> m_radar;
+
+    std::shared_ptr<QZ2D::CLayerBase> m_specialLayer;
+    int m_specialPriorityOffset = 0;
+    std::vector<std::shared_ptr<QZSoundLib2017::Voice>> m_specialSounds;
+    StopWatch m_specialClock;
+
+    JobStarter m_startJob;
+    std::shared_ptr<IStageJob> m_stageJob;
+};
+
+CStageLoading& GetStageLoading();
+/// The package of a Zuda Rozud entry's loading screen.
+std::optional<int> GetEventLoadingPackage(int eventEntry);
