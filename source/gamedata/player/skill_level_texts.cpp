@@ -73,7 +73,8 @@ void ApplyRow(SkillLevelPanelStyles& table, const Row& row) {
 std::string BuildSkillLevelText(const SkillLevelPanelStyles& table, std::uint32_t skillNameId, bool secondStyle,
                                 std::optional<std::uint32_t> skillBaseId) {
     const SkillLevelText& level = FindSkillLevelText(table, skillNameId);
-    return FindSkillPanelStyle(table, skillBaseId.value_or(1)).textTag[secondStyle] + level.prefix[secondStyle] + level.name;
+    return FindSkillPanelStyle(table, skillBaseId.value_or(1)).textTag[secondStyle] + level.prefix[secondStyle] +
+           level.name;
 }
 
 void ApplyExtendSkillLevelTexts(SkillLevelPanelStyles& table) {

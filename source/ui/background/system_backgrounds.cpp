@@ -1,8 +1,14 @@
+#include <numbers>
 #include <utility>
 
+#include "assets/pictures/background_paths.h"
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/backgrounds.h"
+#include "gamedata/events/event_params.h"
+#include "platform/files.h"
+#include "playvideo/player/video_player.h"
 #include "qz2d/layers/sprite.h"
+#include "qz2d/render/render_context.h"
 #include "ui/background/menu_background.h"
 
 namespace {
@@ -30,6 +36,26 @@ private:
     QZ2D::LayerPtr m_layer;
 };
 
+/// A movie that loops, and runs only while it shows.
+class SysBgVideo final : public SysBgLayer {
+public:
+    SysBgVideo(QZ2D::LayerPtr sprite, std::unique_ptr<Video::VideoPlayer> player)
+        : SysBgLayer(std::move(sprite), player->GetTexture()), m_player(std::move(player)) {}
+
+    void Update() override {
+        if (IsShown())
+            m_player->Update();
+    }
+    void SetVisible(bool visible) override {
+        if (visible && !IsShown())
+            m_player->Play(Video::PlayMode::Loop);
+        SysBgLayer::SetVisible(visible);
+    }
+
+private:
+    std::unique_ptr<Video::VideoPlayer> m_player;
+};
+
 SysBgPtr CreateLayoutBackground(const SysBgPackageLayer& source, QZ2D::Priority priority, bool useAlternative) {
     QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(
         source.packageId, useAlternative ? source.altSymbolName : source.symbolName, priority));
@@ -47,6 +73,21 @@ SysBgPtr CreatePictureBackground(int id, QZ2D::Priority priority) {
     return sprite ? std::make_unique<SysBgLayer>(std::move(sprite), std::move(picture)) : nullptr;
 }
 
+SysBgPtr CreateMovieBackground(const std::string& path, bool quarterTurn, QZ2D::Priority priority) {
+    const auto create = IsEventEnabled(EventSwitchId::USE_CUDA_VIDEO_PRESENTER) ? Video::CreateNvidiaVideoPlayer
+                                                                                : Video::CreateMfVideoPlayer;
+    auto player = FileExists(path) ? create(GetRenderContext().GetDevice(), path) : nullptr;
+    QZ2D::LayerPtr sprite(player ? QZ2D::CreateSpriteFromBitmapInfo(player->Update()->GetBitmapInfo(), priority)
+                                 : nullptr);
+    if (!sprite)
+        return nullptr;
+    if (quarterTurn) {
+        sprite->SetRotation(std::numbers::pi_v<float> / 2);
+        sprite->AlignToAnchor(QZ2D::Anchor::Start, QZ2D::Anchor::End);
+    }
+    return std::make_unique<SysBgVideo>(std::move(sprite), std::move(player));
+}
+
 }  // namespace
 
 SysBgPtr CreateSysBg(int id, QZ2D::Priority priority, bool useAlternative) {
@@ -55,5 +96,7 @@ SysBgPtr CreateSysBg(int id, QZ2D::Priority priority, bool useAlternative) {
         return CreateLayoutBackground(*layout, priority, useAlternative);
     if (std::holds_alternative<SysBgPicture>(entry.source))
         return CreatePictureBackground(entry.id, priority);
+    if (const auto* movie = std::get_if<SysBgMovie>(&entry.source))
+        return CreateMovieBackground(GetSysBgPath(entry), movie->quarterTurn, priority);
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/font_set.h"
+#include "qz2d/textures/vem_texture.h"
 #include "ui/component/widget_assets.h"
 
 namespace {
@@ -76,7 +77,8 @@ int CRecentInformationComponent::MeasureHeight() {
     int bodyHeight = std::max(m_bodyText.GetTextExtent().bottom, 0);
     for (const RichText::Element& image : m_entry->images) {
         const int natural = image.texture ? image.texture->GetBitmapInfo().height : 0;
-        const int height = image.height > 0 ? image.height : static_cast<int>(static_cast<float>(natural) * image.scaleY);
+        const int height =
+            image.height > 0 ? image.height : static_cast<int>(static_cast<float>(natural) * image.scaleY);
         bodyHeight = std::max(bodyHeight, image.y + height);
     }
     return static_cast<int>(body->GetScreenBounds().top) - m_position.y + bodyHeight + kBottomMargin;
@@ -142,7 +144,8 @@ void CRecentInformationFrame::Update() {
         return;
     }
     GraphicUtility::PlaceLayerAtLayerClip(GetLayer(kBar), GetLayer(kPanel), "bar_usr", true);
-    m_scrollPosition += std::clamp((m_scrollTarget - m_scrollPosition) * kScrollEasing, -kFastestScroll, kFastestScroll);
+    m_scrollPosition +=
+        std::clamp((m_scrollTarget - m_scrollPosition) * kScrollEasing, -kFastestScroll, kFastestScroll);
     UpdateEntry();
 }
 

@@ -29,7 +29,8 @@ private:
 
 /// One slot of the appeal-card picker, which fills it.
 struct AppealCardListItem {
-    AppealCardListItem(QZ2D::CLayerBase* layer, std::string_view clipPath, QZ2D::Priority priority, FontSet& messageFont);
+    AppealCardListItem(QZ2D::CLayerBase* layer, std::string_view clipPath, QZ2D::Priority priority,
+                       FontSet& messageFont);
 
     CULKazariFontMcOff text;
     CULTexture card;

@@ -1,6 +1,6 @@
 #include "ui/profile/arena_rank_icon.h"
 
-#include "gamedata/battle/arena_icons.h"
+#include "gamedata/battle/arena_ranks.h"
 #include "qz2d/layers/layer.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/widget_assets.h"
@@ -33,10 +33,10 @@ void CArenaRankIconComponent::Update() {
 }
 
 void CArenaRankIconComponent::SetRank(int rank) {
-    const std::string name(GetArenaRankIconName(rank));
-    if (name.empty())
+    const auto name = FindArenaRankIcon(rank);
+    if (!name)
         return;
-    SetLayerClipTexture(m_composition.GetLayer(), "icon_usr", name);
+    SetLayerClipTexture(m_composition.GetLayer(), "icon_usr", *name);
     GraphicUtility::SetClipVisible(m_composition.GetLayer(), kGlowClip, rank >= kFirstGlowingRank);
 }
 

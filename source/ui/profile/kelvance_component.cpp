@@ -220,7 +220,10 @@ void CKelvanceComponent::StateWaitVoice() {
 bool CKelvanceComponent::CreateEffectLayers(ChangeKind kind) {
     const CLayerSet::Row rows[] = {
         {.package = WidgetPackage::kKelvance, .symbol = EffectOf(kind).symbol, .visible = false},
-        {.package = WidgetPackage::kKelvance, .symbol = EffectOf(kind).background, .priorityOffset = 1, .visible = false},
+        {.package = WidgetPackage::kKelvance,
+         .symbol = EffectOf(kind).background,
+         .priorityOffset = 1,
+         .visible = false},
     };
     return m_effectLayers.Create(rows, m_effectPriority);
 }

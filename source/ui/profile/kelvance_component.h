@@ -25,7 +25,8 @@ public:
     CKelvanceComponent(const CKelvanceComponent&) = delete;
     CKelvanceComponent& operator=(const CKelvanceComponent&) = delete;
 
-    void Create(QZ2D::CLayerBase* layer, std::string_view clipPath, QZ2D::Priority textPriority, Style style, int value);
+    void Create(QZ2D::CLayerBase* layer, std::string_view clipPath, QZ2D::Priority textPriority, Style style,
+                int value);
     void Release();
     /// Shows `shownValue` at rest.
     void Refresh();

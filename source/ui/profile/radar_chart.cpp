@@ -45,7 +45,8 @@ void EffectVisualizer::CreateHexagon(const QZ2D::CMovieClip& chart, bool playerS
 
 void EffectVisualizer::CreateTexts(int corner) {
     const std::string axis = GetClipPath() + "/syousai_usr/" + kAxisClips[corner];
-    const auto priority = static_cast<QZ2D::Priority>(std::abs(int{QZ2D::kFrontDrawOrder} - GetLayer()->GetStateWord()));
+    const auto priority =
+        static_cast<QZ2D::Priority>(std::abs(int{QZ2D::kFrontDrawOrder} - GetLayer()->GetStateWord()));
     const auto bind = [&](CULKazariFontMcOff& text, const char* child) {
         text.SetupOnClip(GetLayer(), axis + child, priority);
         text.SetOffset(0, kTextLift);

@@ -26,8 +26,12 @@ public:
     void SetVisible(bool visible);
 
     /// Null for a corner that the layout gives no numbers.
-    const CULKazariFontMcOff* GetValueText(int corner) const { return m_texts[corner] ? &m_texts[corner]->value : nullptr; }
-    const CULKazariFontMcOff* GetRiseText(int corner) const { return m_texts[corner] ? &m_texts[corner]->rise : nullptr; }
+    const CULKazariFontMcOff* GetValueText(int corner) const {
+        return m_texts[corner] ? &m_texts[corner]->value : nullptr;
+    }
+    const CULKazariFontMcOff* GetRiseText(int corner) const {
+        return m_texts[corner] ? &m_texts[corner]->rise : nullptr;
+    }
 
 private:
     struct AxisTexts {

@@ -23,7 +23,8 @@ constexpr gfx::Color kPlayerCenter = 0xFFFF4E00;
 
 std::array<Interpolations::Curve<>, 4> MakeCurves(bool playerStyle) {
     const auto alpha = [](float full, float beyond) {
-        return Interpolations::MakeLinearInterpolation<float, float>({{0, 150}, {1, full}, {1.11f, full}, {1.27f, beyond}});
+        return Interpolations::MakeLinearInterpolation<float, float>(
+            {{0, 150}, {1, full}, {1.11f, full}, {1.27f, beyond}});
     };
     const auto channel = [](float low, float full, float high) {
         return Interpolations::MakeLinearInterpolation<float, float>({{0.75f, low}, {1, full}, {1.5f, high}});
@@ -89,7 +90,8 @@ void EffectVisualizerTextureRenderer::Render() const {
         const float ratio = m_shownValues[i % kRadarAxisCount];
         const float radius = center * 0.5f * RadiusFactor(ratio);
         const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3;
-        fan[i + 1] = {center + radius * std::sin(angle), center - radius * std::cos(angle), 0, 1, GetCornerColor(ratio)};
+        fan[i + 1] = {center + radius * std::sin(angle), center - radius * std::cos(angle), 0, 1,
+                      GetCornerColor(ratio)};
     }
 
     gfx::Device& device = GetRenderContext().GetDevice();

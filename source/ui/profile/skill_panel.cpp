@@ -105,7 +105,8 @@ bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {
 void CSkillPanelComponent::RenderName() {
     m_target.Begin();
     GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
-    m_font->DrawText(static_cast<float>(m_textureSize.width / 2), static_cast<float>(m_textureSize.height / 2 - kNameLift), 0,
+    m_font->DrawText(static_cast<float>(m_textureSize.width / 2),
+                     static_cast<float>(m_textureSize.height / 2 - kNameLift), 0,
                      BuildSkillLevelText(GetSkillLevelPanelStyles(), m_skillNameId, secondTextStyle, m_skillBaseId),
                      {.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center});
     m_font->DrawPriority(0);

@@ -63,4 +63,5 @@ CSelectableMCTouchButtonCallLabel::CSelectableMCTouchButtonCallLabel(const QZ2D:
                                                                      std::string_view clipPath,
                                                                      std::string_view selectedLabel,
                                                                      std::string_view unselectedLabel)
-    : CSelectableMCTouchButton(layer, clipPath, {MakeLabelFunction(selectedLabel), MakeLabelFunction(unselectedLabel)}) {}
+    : CSelectableMCTouchButton(layer, clipPath,
+                               {MakeLabelFunction(selectedLabel), MakeLabelFunction(unselectedLabel)}) {}

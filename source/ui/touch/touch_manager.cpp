@@ -10,7 +10,8 @@
 namespace {
 
 bool Contains(const auto& touches, const TouchPtr& touch) {
-    return std::any_of(touches.begin(), touches.end(), [&](const auto& other) { return other->GetId() == touch->GetId(); });
+    return std::any_of(touches.begin(), touches.end(),
+                       [&](const auto& other) { return other->GetId() == touch->GetId(); });
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/profile/radar_chart.h"
 #include "ui/transition/opponent_panel.h"
-#include "ui/transition/shutter.h"
+#include "ui/transition/transition_log.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ constexpr TextLooks kEventTexts = {{{"txt_music_title_usr", "[f:10][c:ffffff][ol
                                     kNormalTexts[CStageLoading::kMixName]}};
 
 /// By StageType.
-constexpr const char* kTrackPictures[] = {"track_1st", "track_2nd", "track_3rd", "track_final", "track_ex", "track_premium"};
+constexpr const char* kTrackPictures[] = {"track_1st",   "track_2nd", "track_3rd",
+                                          "track_final", "track_ex",  "track_premium"};
 
 bool IsBattle() {
     return CurrentGameMode() == GameMode::ArenaBattle || CurrentGameMode() == GameMode::SingleBattle;
@@ -178,8 +179,9 @@ void CStageLoading::ShowBattle(const MusicInfoEntry& music) {
 void CStageLoading::ShowTrackAndLevel(const MusicInfoEntry& music) {
     const int chart = ClampChart(m_stage.chart);
     if (!m_eventLayout)
-        m_trackLabel.SetTextureName(kTrackPictures[static_cast<int>(std::min(GetCurrentStageType(false), StageType::Timed))],
-                                    WidgetPackage::kLoading);
+        m_trackLabel.SetTextureName(
+            kTrackPictures[static_cast<int>(std::min(GetCurrentStageType(false), StageType::Timed))],
+            WidgetPackage::kLoading);
     SetLevelDigits(GetLayer(), m_eventLayout ? "diff_usr" : "difficulty_usr",
                    m_eventLayout ? LevelDisplayStyle::ZudaRozud : LevelDisplayStyle::Select,
                    GetDifficultyType(music, chart), GetChartLevel(music, chart) + 1);
@@ -194,7 +196,8 @@ void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
     std::array<std::string, kTextCount> contents{"MEGAMIX BATTLE", secret, secret, secret, "???"};
     if (!m_stage.megamix)
         contents = {GetChartTitle(music, chart, true), EscapeMarkup(GetChartArtist(music, chart)),
-                    IsChartSlot(chart) ? music.effected_by[chart] : "", GetChartIllustrator(music, chart), BpmText(music)};
+                    IsChartSlot(chart) ? music.effected_by[chart] : "", GetChartIllustrator(music, chart),
+                    BpmText(music)};
     for (int i = 0; i < kTextCount; ++i)
         m_texts[i].SetText((m_eventLayout ? kEventTexts : kNormalTexts)[i].tags + contents[i]);
 }
@@ -307,7 +310,8 @@ void CStageLoading::Draw() {
     if (m_eventLayout && GetLayer()) {
         m_texts[kTitle].SetVisible(!ShowSpecialTitleImage(m_stage.musicId, GetLayer(), kEventTexts[kTitle].clip));
         m_texts[kArtist].SetVisible(!ShowSpecialArtistImage(m_stage.musicId, GetLayer(), kEventTexts[kArtist].clip));
-        m_texts[kEffector].SetVisible(!ShowSpecialEffectorImage(m_stage.musicId, GetLayer(), kEventTexts[kEffector].clip));
+        m_texts[kEffector].SetVisible(
+            !ShowSpecialEffectorImage(m_stage.musicId, GetLayer(), kEventTexts[kEffector].clip));
     }
     for (CULKazariFont& text : m_texts)
         text.Draw();

@@ -75,15 +75,10 @@ bool CItemUnlockWindow::Open(const Item& item, std::string_view message) {
 
 bool CItemUnlockWindow::SetItem(const Item& item, std::string_view message) {
     switch (item.type) {
-    case ItemType::AppealCard:
-        return SetCard(item.id & kCardIdMask, message);
-    case ItemType::Crew:
-        return SetCrew(item.id, item.flags, message);
-    case kTitleItem:
-        SetTitle(item.id);
-        return true;
-    default:
-        return false;
+        case ItemType::AppealCard: return SetCard(item.id & kCardIdMask, message);
+        case ItemType::Crew: return SetCrew(item.id, item.flags, message);
+        case kTitleItem: SetTitle(item.id); return true;
+        default: return false;
     }
 }
 

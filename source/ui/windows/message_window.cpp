@@ -22,14 +22,10 @@ void CMessageWindow::Open(QZ2D::Priority priority, std::string text, Mode mode) 
 
 void CMessageWindow::NextStep() {
     switch (++m_step) {
-    case kOpening:
-        return Appear();
-    case kShown:
-        return Stay();
-    case kClosing:
-        return Leave();
-    default:
-        return Close();
+        case kOpening: return Appear();
+        case kShown: return Stay();
+        case kClosing: return Leave();
+        default: return Close();
     }
 }
 

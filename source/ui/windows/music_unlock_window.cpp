@@ -30,12 +30,9 @@ std::string PanelPath(int panel, const char* child = "") {
 
 const char* MessageOf(CMusicUnlockWindow::Kind kind) {
     switch (kind) {
-    case CMusicUnlockWindow::Kind::ConditionRevealed:
-        return GetLocalizedText(TextId::MusicConditionRevealed);
-    case CMusicUnlockWindow::Kind::CanBeInput:
-        return GetLocalizedText(TextId::MusicCanBeInput);
-    case CMusicUnlockWindow::Kind::Unlocked:
-        return GetLocalizedText(TextId::MusicUnlocked);
+        case CMusicUnlockWindow::Kind::ConditionRevealed: return GetLocalizedText(TextId::MusicConditionRevealed);
+        case CMusicUnlockWindow::Kind::CanBeInput: return GetLocalizedText(TextId::MusicCanBeInput);
+        case CMusicUnlockWindow::Kind::Unlocked: return GetLocalizedText(TextId::MusicUnlocked);
     }
     return "";
 }

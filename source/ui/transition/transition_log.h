@@ -1,0 +1,4 @@
+#pragma once
+
+/// Opens the shutter log for the stage to come, unless one is open.
+void OpenTransitionLog();
