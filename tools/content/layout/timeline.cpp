@@ -44,6 +44,7 @@ Timeline::Section Timeline::ParseSection(std::string word, const Location& where
     }
     const auto colon = word.find(':');
     section.label = word.substr(0, colon);
+    std::ranges::replace(section.label, '+', ' ');
     section.rests = section.target.empty() && (colon == std::string::npos || word.ends_with('.'));
     if (colon != std::string::npos) {
         const double length = ParseNumber(word.substr(colon + 1), where);
