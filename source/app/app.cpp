@@ -14,6 +14,7 @@
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "io/developer_config.h"
 #include "io/device_settings.h"
 #include "network/peer/battle_matching.h"
 #include "network/peer/network_system.h"
@@ -33,6 +34,7 @@
 #include "qzio/hub/device_hub.h"
 #include "qzio/nativedevices/windows/windows_input.h"
 #include "qzio/touch/touch_manager.h"
+#include "scene/boot/error_status.h"
 
 namespace {
 
@@ -99,6 +101,9 @@ bool CApp::InitSystems() {
     GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp);
     GetNameWordFilter().LoadFiles();
     FontManager::Initialize();
+    GetErrorStatus().Initialize(0);
+    GetErrorStatus().SetVisible(true);
+    LoadDeveloperConfig();
     IOUtility::ConnectSettingsToDevices();
     CreateNetworkSystem(MakeMatchingService());
     SetBattleMatchingSource(&GetBattleMatchingSource());

@@ -20,6 +20,7 @@
 #include "platform/text/format.h"
 #include "playvideo/camera/camera_device.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/boot/boot_loader.h"
 #include "sound/audio_boot.h"
 
 namespace {
@@ -131,6 +132,7 @@ void ShutDownDevices() {
     StopSoftwareWatchdog();
     ShutdownAudio();
     IO::ReleaseDeviceHub();
+    ReleaseApplicationBootLoader();
 }
 
 void AppMain() {
@@ -189,8 +191,7 @@ bool dll_entry_init(const char* softId, const ZelNode* bootParameters) {
     RebuildCoinXML();
 
     zel_log_misc(kInitCategory, "Start BootLoader...");
-    zel_log_info("AppBootLoader", "Starting SoftwareWatchdog...");
-    StartSoftwareWatchdogThread();
+    GetApplicationBootLoader().StartSoftwareWatchdog();
 
     zel_log_misc(kInitCategory, "ready.");
     return true;

@@ -15,6 +15,7 @@
 #include "host/vem/vem.h"
 #include "host/zel/env.h"
 #include "host/zel/log.h"
+#include "io/developer_config.h"
 #include "io/input.h"
 #include "io/io_utility.h"
 #include "io/pads.h"
@@ -145,6 +146,7 @@ bool CApp::RunFrame() {
 
 void CApp::Update() {
     GetKeyTable().Update();
+    UpdateDebugKeys();
     WatchHeadphones();
     TakeInputSnapshot();
     UpdatePads();

@@ -2,7 +2,19 @@
 
 #include "app/absent_process.h"
 #include "app/flows/app_main_flow.h"
+#include "app/flows/flows.h"
+#include "scene/attract/shop_closing_scene.h"
+#include "scene/attract/store_information_scene.h"
+#include "scene/attract/title_scene.h"
+#include "scene/attract/warning_scene.h"
 #include "scene/boot/boot_scene.h"
+#include "scene/boot/config_check_scene.h"
+#include "scene/boot/network_confirm_scene.h"
+#include "scene/boot/package_download_scene.h"
+#include "ui/overlays/credit_display.h"
+#include "ui/overlays/network_information.h"
+#include "ui/overlays/serial_number_display.h"
+#include "ui/transition/scene_cross_process.h"
 
 namespace {
 
@@ -19,22 +31,22 @@ std::unique_ptr<CProcess> Make() {
 constexpr ProcessRow kSceneIdTable[] = {
     // The boot and the flows.
     {SceneId::Boot, kScenes, "BOOT", Make<CBootScene>},
-    {SceneId::OnlineUpdate, kScenes, "ONLINEUPDATE", MakeAbsentScene},
+    {SceneId::OnlineUpdate, kScenes, "ONLINEUPDATE", Make<CPackageDownLoadScene>},
     {SceneId::MainFlow, kScenes, "APPMAINFLOW", Make<CAppMainFlow>},
-    {SceneId::TestModeFlow, kScenes, "TESTMODE_FLOW", MakeAbsentScene},
-    {SceneId::TitleDemoFlow, kScenes, "TITLEDEMO_FLOW", MakeAbsentScene},
-    {SceneId::TotalResultFlow, kScenes, "TOTAL_RESULT_FLOW", MakeAbsentScene},
-    {SceneId::PrototypeFlow, kScenes, "PROTOTYPE_FLOW", MakeAbsentScene},
-    {SceneId::ProtoOnlineArenaTestFlow, kScenes, "PROTO_ONLINE_ARENA_TEST_FLOW", MakeAbsentScene},
+    {SceneId::TestModeFlow, kScenes, "TESTMODE_FLOW", Make<CTestModeFlow>},
+    {SceneId::TitleDemoFlow, kScenes, "TITLEDEMO_FLOW", Make<CTitleDemoFlow>},
+    {SceneId::TotalResultFlow, kScenes, "TOTAL_RESULT_FLOW", Make<CTotalResultFlow>},
+    {SceneId::PrototypeFlow, kScenes, "PROTOTYPE_FLOW", Make<CPrototypeFlow>},
+    {SceneId::ProtoOnlineArenaTestFlow, kScenes, "PROTO_ONLINE_ARENA_TEST_FLOW", Make<ProtoOnlineArenaTestFlow>},
 
     // Scenes.
-    {SceneId::ShopClosing, kScenes, "SHOPCLOSING", MakeAbsentScene},
+    {SceneId::ShopClosing, kScenes, "SHOPCLOSING", Make<CShopClosingScene>},
     {SceneId::Caution, kScenes, "CAUTION", MakeAbsentScene},
     {SceneId::GameOver, kScenes, "GAMEOVER", MakeAbsentScene},
-    {SceneId::NetworkConfirm, kScenes, "NETWORK_CONFIRM", MakeAbsentScene},
-    {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", MakeAbsentScene},
-    {SceneId::Title, kScenes, "TITLE_SCENE", MakeAbsentScene},
-    {SceneId::Warning, kScenes, "WARNING_SCENE", MakeAbsentScene},
+    {SceneId::NetworkConfirm, kScenes, "NETWORK_CONFIRM", Make<CNetworkConfirmScene>},
+    {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", Make<CConfigFileVersionCheckScene>},
+    {SceneId::Title, kScenes, "TITLE_SCENE", Make<CTitleScene>},
+    {SceneId::Warning, kScenes, "WARNING_SCENE", Make<CWarningScene>},
     {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", MakeAbsentScene},
     {SceneId::Result, kScenes, "RESULT_SCENE", MakeAbsentScene},
     {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
@@ -56,12 +68,12 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
     {SceneId::Tutorial, kScenes, "TUTORIAL", MakeAbsentScene},
-    {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", MakeAbsentScene},
+    {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
     {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", MakeAbsentScene},
     {SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", MakeAbsentScene},
     {SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::MyRoom, kScenes, "MYROOM_SCENE", MakeAbsentScene},
-    {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", MakeAbsentScene},
+    {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
     {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeAbsentScene},
     {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeAbsentScene},
     {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
@@ -109,11 +121,11 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", MakeAbsentScene},
 
     // Resident processes.
-    {SceneId::CreditDisplay, kOverlays, "CREDITDISPPROCESS", MakeAbsentResident},
-    {SceneId::SerialNumberDisplay, kOverlays, "SERIAL_NUMBER_DISPPROCESS", MakeAbsentResident},
-    {SceneId::SerialNumberDisplay2, kOverlays, "SERIAL_NUMBER_DISP_2PROCESS", MakeAbsentResident},
-    {SceneId::NetworkInformation, kOverlays, "NETWORK_INFORMATION", MakeAbsentResident},
-    {SceneId::SceneCross, kCompanions, "SCENE_CROSS", MakeAbsentResident},
+    {SceneId::CreditDisplay, kOverlays, "CREDITDISPPROCESS", Make<CCreditInfoDisplayProcess>},
+    {SceneId::SerialNumberDisplay, kOverlays, "SERIAL_NUMBER_DISPPROCESS", Make<CDispSerialNumber>},
+    {SceneId::SerialNumberDisplay2, kOverlays, "SERIAL_NUMBER_DISP_2PROCESS", Make<CDispSerialNumber2>},
+    {SceneId::NetworkInformation, kOverlays, "NETWORK_INFORMATION", Make<CNetworkInformation>},
+    {SceneId::SceneCross, kCompanions, "SCENE_CROSS", Make<CSceneCrossProcess>},
     {SceneId::SubMonitor, kCompanions, "SUB_MONITOR", MakeAbsentResident},
 };
 

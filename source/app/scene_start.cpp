@@ -37,6 +37,10 @@ void MarkBootFinished() {
     g_bootFinished = true;
 }
 
+bool IsBootFinished() {
+    return g_bootFinished;
+}
+
 std::optional<SceneStart> TakeSceneStart() {
     if (!g_bootFinished || !IsSceneStartPending())
         return std::nullopt;

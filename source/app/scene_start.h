@@ -20,5 +20,6 @@ void UnwindForSceneStart();
 
 /// The main flow calls this when it reaches the scenes that a start may cut short.
 void MarkBootFinished();
+bool IsBootFinished();
 /// The main flow asks this before its own map. It gives nothing until the boot is finished.
 std::optional<SceneStart> TakeSceneStart();

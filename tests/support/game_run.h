@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/app_driver.h"
+#include "framework/process.h"
 #include "host/gfx/capture.h"
 #include "host/launcher/boot.h"
 #include "host/zel/time.h"
@@ -48,5 +49,20 @@ private:
     TemporaryFolder m_folder;
     std::function<void(CApp&)> m_drive;
 };
+
+/// Runs frames until the condition holds, and gives their number; -1 when it does not within five minutes.
+inline int RunUntil(CApp& app, const std::function<bool()>& condition) {
+    constexpr int kMaxFrames = 18000;
+    for (int frames = 0; frames < kMaxFrames; ++frames) {
+        if (condition())
+            return frames;
+        app.RunFrame();
+    }
+    return -1;
+}
+
+inline bool RunUntilScene(CApp& app, SceneId id) {
+    return RunUntil(app, [id] { return FindProcess(id) != nullptr; }) >= 0;
+}
 
 }  // namespace test

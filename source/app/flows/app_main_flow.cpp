@@ -1,64 +1,149 @@
 #include "app/flows/app_main_flow.h"
 
+#include <utility>
+#include <vector>
+
+#include "app/flows/flow_preparation.h"
+#include "app/flows/main_flow_map.h"
 #include "app/scene_start.h"
+#include "assets/text/music_glyphs.h"
+#include "framework/boot_marks.h"
 #include "framework/frame_time.h"
 #include "framework/memory_marks.h"
 #include "framework/process_mail.h"
 #include "framework/test_mode.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/catalog/present_db.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "io/coins.h"
+#include "io/led/zones.h"
 #include "io/pads.h"
 #include "io/volumes.h"
 #include "network/service/request_core.h"
-#include "network/service/server_data_updater.h"
+#include "network/service/server_log_queue.h"
+#include "platform/config.h"
+#include "platform/diagnostics/shutter_log.h"
 #include "print/real_generator_game_data.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
+#include "scene/attract/exception_upload.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/notice_ticker.h"
 
 namespace {
 
 constexpr SceneId kResidentProcesses[] = {SceneId::SerialNumberDisplay, SceneId::SerialNumberDisplay2,
                                           SceneId::CreditDisplay,       SceneId::NetworkInformation,
                                           SceneId::SceneCross,          SceneId::SubMonitor};
+constexpr int kMusicSelectPackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237,
+                                        238, 239, 240, 241, 242, 243, 364, 379, 405};
 constexpr std::int64_t kLongFrameMs = 300;
+/// In which the resident processes attach.
+constexpr int kStartUpFrames = 2;
+
+void PreloadTitleWordGlyphs() {
+    std::vector<std::string> words;
+    for (const auto& [id, word] : GameData<CAkaNameGameData>().GetWords())
+        words.push_back(word);
+    AkaNameFontUtility::PreloadAllCharacters(words);
+}
+
+void SendStackedShutterLogs() {
+    const ShutterLog::ShutterStackChecker& checker = ShutterLog::GetShutterStackChecker();
+    for (const std::string& log : checker.OpenStackedLogs())
+        PushShutterLog(GetServerLogQueue(), log);
+    checker.CleanFolder();
+}
+
+SceneId ChooseFirstChild() {
+    TestModeState& testMode = GetTestModeState();
+    SceneId first = SceneId::NetworkConfirm;
+    if (std::exchange(testMode.bootToTest, false))
+        first = SceneId::TestModeFlow;
+    else
+        EnterServicePhase();
+    return IsQcMode() ? SceneId::QcTestMenu : first;
+}
 
 }  // namespace
 
 bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetMemoryMarks().SetEnabled(true);
+    GetBootMarks() = {};
+    GetExceptionReportUpload() = {};
     InitServiceRequests();
     InstallPrintQueue();
     CreateGameDataRegistry();
     FinishBackupDataInitialization();
+    GetAcMarkerNumber();
+    LoadPresentDb();
+
+    const auto& settings = GameData<CCabinetSettingGameData>();
     IOUtility::SetCoinCounterEnabled(true);
     IOUtility::CreateKnobTickPads();
+    ApplyCameraSettings(settings.camera);
     GetFrameTimeStats().longFrameThresholdMs = kLongFrameMs;
     GetFrameTimeStats().Restart();
+
     for (const SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
+    SetApplicationPhase(ApplicationPhase::Service);
+    GetNoticeTicker().Initialize();
+
     ResetAllGameData();
     GetBattleProgressData()->Reset();
-    CServerDataUpdater::GetInstance().QueueUpdateTasks();
+    PreloadMusicGlyphs();
+    PreloadTitleWordGlyphs();
+    GraphicUtility::LoadIfsList(kMusicSelectPackages);
 
     auto& closingWatch = ShopClosingUtilitySpace::GetShopClosingWatch();
     closingWatch.SetActive(true);
     closingWatch.Reset();
-    const SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
-    IOUtility::ApplyOutputVolumes(sound.volume, sound.wooferVolume);
+    IOUtility::ApplyOutputVolumes(settings.sound.volume, settings.sound.wooferVolume);
+    CtrlSound::StopAll();
+    IOUtility::TurnOnPopLeds();
     GetTestModeState().requested = false;
     GetTestModeState().switchEnabled = true;
+    SendStackedShutterLogs();
     return true;
 }
 
 void CAppMainFlow::OnDetach() {
+    for (const SceneId resident : kResidentProcesses) {
+        if (GetProcessInfo().IsAlive(resident))
+            GetMail().Send(resident, ProcessMailKind::Kill);
+    }
+    GetNoticeTicker().Release();
     DestroyGameDataRegistry();
 }
 
-void CAppMainFlow::OnUpdate(bool, const SceneValue&) {
-    if (!CServerDataUpdater::GetInstance().IsIdle())
-        return;
-    MarkBootFinished();
-    if (const std::optional<SceneStart> start = TakeSceneStart())
-        ChangeChild(start->id, start->param);
+void CAppMainFlow::OnUpdate(bool childReturned, const SceneValue& result) {
+    if (childReturned) {
+        NextScene next =
+            IsBootFinished() && IsSceneStartPending() ? NextScene{} : GetNextMainScene(m_currentId, result);
+        StartChild(next.id, std::move(next.param));
+    } else if (m_currentId != SceneId::None) {
+        Return();
+    } else if (m_startUpFrames++ == kStartUpFrames) {
+        StartChild(ChooseFirstChild(), {});
+    }
+}
+
+void CAppMainFlow::StartChild(SceneId id, SceneValue param) {
+    if (id == SceneId::TitleDemoFlow || id == SceneId::TestModeFlow)
+        MarkBootFinished();
+    if (IsBootFinished() && IsSceneStartPending()) {
+        PrepareForSceneStart();
+        SceneStart start = *TakeSceneStart();
+        id = start.id;
+        param = std::move(start.param);
+    }
+    m_currentId = id;
+    PrepareForScene(id);
+    ChangeChild(id, std::move(param));
 }

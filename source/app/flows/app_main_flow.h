@@ -9,4 +9,9 @@ private:
     void OnDetach() override;
     void OnUpdate(bool childReturned, const SceneValue& result) override;
     void OnDraw() override {}
+
+    void StartChild(SceneId id, SceneValue param);
+
+    SceneId m_currentId = SceneId::None;
+    int m_startUpFrames = 0;
 };

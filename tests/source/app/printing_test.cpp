@@ -11,7 +11,6 @@
 #include "host/gfx/image.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
-#include "network/service/server_data_updater.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
@@ -49,8 +48,7 @@ MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
 void RunBooted(const std::function<void(CApp&)>& check) {
     test::GameRun run;
     run.Run([&](CApp& app) {
-        for (int frame = 0; frame < 60 || !CServerDataUpdater::GetInstance().IsIdle(); ++frame)
-            ASSERT_TRUE(app.RunFrame());
+        ASSERT_TRUE(test::RunUntilScene(app, SceneId::TitleDemoFlow));
         zel::ClearMissingReports();
         check(app);
     });

@@ -1,0 +1,145 @@
+#include "app/flows/flow_preparation.h"
+
+#include <utility>
+
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/play_options.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/extra_stage.h"
+#include "host/ulm/credit.h"
+#include "host/ulm/system.h"
+#include "io/card.h"
+#include "io/lamps.h"
+#include "io/led/tape.h"
+#include "io/led/zones.h"
+#include "network/peer/network_system.h"
+#include "network/reports/statistics.h"
+#include "network/service/player_requests.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
+#include "qzio/hub/device_hub.h"
+#include "ui/overlays/credit_display.h"
+#include "ui/overlays/notice_ticker.h"
+#include "ui/overlays/serial_number_display.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+void ForgetCredit() {
+    ResetAllGameData();
+    GetBattleProgressData()->Reset();
+    GetNetworkSystem().Reset();
+    GetSharedCountdown() = {};
+    IsExtraStagePending() = false;
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->ResetPages();
+}
+
+void RestoreDefaultVoices() {
+    CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
+    voices.ApplyLoaded();
+    voices.Stop();
+    voices.Load(CtrlSound::kDefaultCrewVoice.crewId, CtrlSound::kDefaultCrewVoice.costume);
+}
+
+void EmptyFullGlyphCaches() {
+    constexpr int kUsageLimit = 7999;
+    const FontSet& font = FontEx::GetDefaultFont();
+    font.LogUsage("CAppMainFlow::OnChange", "FontEx:StaticObject ");
+    if (font.IsFullerThan(kUsageLimit))
+        FontEx::ReloadPictureGlyphs();
+}
+
+void PrepareForAttract() {
+    ForgetCredit();
+    RestoreDefaultVoices();
+    SetCreditDisplayMode(CreditDisplayMode::WithService);
+    EnableSerialNumberDisplays(true);
+    CreditState& credit = GetCreditState();
+    credit.playerEntered = credit.vorlixCardLinked = false;
+    IOUtility::SetCardHold(false);
+    EmptyFullGlyphCaches();
+}
+
+void PrepareForCardEntry() {
+    constexpr int kDownloadPauseSeconds = 1800;
+    EnterPhase(ApplicationPhase::Playing);
+    ForgetCredit();
+    if (!GetCreditState().continuePlay)
+        RestoreDefaultVoices();
+    if (IsEventEnabled(EventSwitchId::PAUSE_ONLINEUPDATE))
+        ulm_orb3_download_pause(kDownloadPauseSeconds);
+}
+
+void PrepareForTestMode() {
+    constexpr int kFirstGameGroup = 2;
+    EnterServicePhase();
+    GetCreditState().continuePlay = false;
+    GetCreditState().continueCount = 0;
+    ReleaseFrozenCard();
+    ForgetCredit();
+    ResetSceneTransitions();
+    GraphicUtility::ReleaseIfsFromLevel(kFirstGameGroup);
+
+    CtrlSound::StopAll();
+    ReloadMenuMusic();
+    RestoreDefaultVoices();
+    CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
+
+    IOUtility::ClearButtonLamps();
+    IOUtility::ResetLedColors();
+    IOUtility::GetWLKLedControl().parameters = {};
+    IOUtility::TurnOnPopLeds();
+    CountUpCoinStatistic(CoinStatistic::TestMode);
+}
+
+}  // namespace
+
+void PrepareForScene(SceneId next) {
+    EnableSerialNumberDisplays(false);
+    switch (next) {
+        case SceneId::OnlineUpdate: EnterServicePhase(); break;
+        case SceneId::TestModeFlow: PrepareForTestMode(); break;
+        case SceneId::TitleDemoFlow: PrepareForAttract(); break;
+        case SceneId::CardEntry: PrepareForCardEntry(); break;
+        case SceneId::Result:
+            if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && GetPlayOptionHiSpeed() != 0)
+                subMonitor->GetSettingPage().SetLaneSpeed(GetPlayOptionHiSpeed());
+            break;
+        case SceneId::MusicSelect:
+        case SceneId::DemoGame:
+        case SceneId::DemoTutorial: IO::GetDeviceHub().GetInputSwitchDevice().SetEnabled(true); break;
+        default: break;
+    }
+}
+
+void PrepareForSceneStart() {
+    ResetSceneTransitions();
+    CtrlSound::StopAll();
+    RestoreDefaultVoices();
+    SetCreditDisplayMode(CreditDisplayMode::WithService);
+    EnterPhase(ApplicationPhase::Playing);
+}
+
+void EnterServicePhase() {
+    SetCreditDisplayMode(CreditDisplayMode::Hidden);
+    ulm_credit_reset();
+    EnterPhase(ApplicationPhase::Service);
+}
+
+void ReleaseFrozenCard() {
+    if (std::exchange(GetCreditState().frozenRequestSent, false))
+        OrbinetSetRequestGameFrozen(0);
+}
+
+void ReloadMenuMusic() {
+    CtrlSound::BgmPlayer& player = CtrlSound::GetInstance().GetBgmPlayer();
+    const bool wasPlaying = player.IsPlaying();
+    player.LoadCustomMusic(GetSelectedCustomBgm());
+    if (wasPlaying)
+        player.Play();
+}

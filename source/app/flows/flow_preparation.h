@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/scene_id.h"
+
+// What the flows set up, or clear away, between two scenes.
+
+/// Before each child of the main flow.
+void PrepareForScene(SceneId next);
+/// Before a child that the test driver has named: the cabinet as a play finds it.
+void PrepareForSceneStart();
+
+/// No credit line and no notices, as in the boot and the test menus.
+void EnterServicePhase();
+/// Lets other cabinets use the player's card again.
+void ReleaseFrozenCard();
+/// Takes up the player's choice of menu music, which plays on if it was playing.
+void ReloadMenuMusic();

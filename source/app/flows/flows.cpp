@@ -1,0 +1,168 @@
+#include "app/flows/flows.h"
+
+#include <algorithm>
+
+#include "app/flows/flow_preparation.h"
+#include "framework/test_mode.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "host/ulm/orbcoin.h"
+#include "host/ulm/system.h"
+#include "io/coins.h"
+#include "io/led/tape.h"
+#include "network/peer/network_system.h"
+#include "network/reports/cabinet_status.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/attract/attract_rules.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/notice_ticker.h"
+
+namespace {
+
+using enum SceneId;
+
+/// The matching page of the developers' arena flow, which no build registers.
+constexpr auto kProtoArenaMatching = static_cast<SceneId>(104);
+
+void StopCardReader() {
+    CCardUnitDevice& cardUnit = IO::GetDeviceHub().GetCardUnit();
+    cardUnit.ClearCard();
+    cardUnit.StopRead();
+}
+
+void UseFullLedContrast() {
+    auto& parameters = IOUtility::GetWLKLedControl().parameters;
+    parameters = {};
+    parameters.SetBrightness(1);
+}
+
+SceneId InformationOrWarning() {
+    return HasStoreInformation() ? StoreInformation : Warning;
+}
+
+}  // namespace
+
+bool CTitleDemoFlow::OnAttach(const SceneValue&) {
+    StopCardReader();
+    EnterPhase(ApplicationPhase::Warning);
+    UseFullLedContrast();
+    ReloadMenuMusic();
+    CtrlSound::SetGroupVolume(GetAttractVolume());
+    GetCreditState().continueCount = 0;
+    GetCreditState().continuePlay = false;
+    return true;
+}
+
+void CTitleDemoFlow::OnDetach() {
+    if (!GetTestModeState().requested)
+        CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
+}
+
+SceneId CTitleDemoFlow::FollowCycle(SceneId finishedId) const {
+    switch (finishedId) {
+        case Title: break;
+        case AttractDemoVideo: return InformationOrWarning();
+        case NetworkErrorCheck: return m_lastId != None ? Title : Warning;
+        default: return NetworkErrorCheck;
+    }
+    switch (m_lastId) {
+        case Warning: return DemoTutorial;
+        case DemoTutorial: return DemoGame;
+        case DemoGame: return AttractDemoVideo;
+        case Title:
+        case AttractDemoVideo: return InformationOrWarning();
+        case StoreInformation: return Warning;
+        default: return NetworkErrorCheck;
+    }
+}
+
+SceneId CTitleDemoFlow::GetNextSceneId(SceneId finishedId) {
+    SceneId next = FollowCycle(finishedId);
+    if (GetOperationMode() == OperationMode::Tournament) {
+        if (next == DemoGame || next == DemoTutorial)
+            next = InformationOrWarning();
+        else if (next == AttractDemoVideo)
+            next = NetworkErrorCheck;
+    }
+    if (next == Warning)
+        UpdateCoinBlocker(true);
+    EnterPhase(next == Warning ? ApplicationPhase::Warning : ApplicationPhase::Attract);
+    if (finishedId != NetworkErrorCheck)
+        m_lastId = finishedId;
+    return next;
+}
+
+bool CTestModeFlow::OnAttach(const SceneValue&) {
+    GetTestModeState().active = true;
+    IO::GetDeviceHub().GetAging().SetTestMode(true);
+    ++GetCabinetCounters().testModeVisits;
+    GraphicUtility::LoadIfsOfLevel(kIfsGroupTestMode);
+    CtrlSound::StopAll();
+    IOUtility::SetCoinBlocker(false);
+    IOUtility::SetCoinCounterEnabled(false);
+    StopCardReader();
+    ulm_eventlog_request_testmode();
+    ulm_orbcoin_reset();
+    ulm_orb3_download_pause(0);
+    return true;
+}
+
+void CTestModeFlow::OnDetach() {
+    GraphicUtility::ReleaseIfsOfLevel(kIfsGroupTestMode);
+    IOUtility::SetCoinCounterEnabled(true);
+    IO::GetDeviceHub().GetAging().SetTestMode(false);
+    GetTestModeState().active = false;
+}
+
+SceneId CTestModeFlow::GetNextSceneId(SceneId finishedId) {
+    return finishedId == QcTestMenu ? MainTestMenu : None;
+}
+
+SceneId CTotalResultFlow::GetNextSceneId(SceneId finishedId) {
+    return finishedId == TotalResult ? CardOut : finishedId == CardOut ? GameOver : None;
+}
+
+bool ProtoOnlineArenaTestFlow::OnAttach(const SceneValue&) {
+    GetNetworkSystem().Reset();
+    UseFullLedContrast();
+    GetBattleProgressData()->Reset();
+    GetStageResults().Reset();
+    CreditState& credit = GetCreditState();
+    credit.gameMode = GameMode::ArenaBattle;
+    credit.startType = StartType::ArenaLight;
+    credit.playId = 0;
+    return true;
+}
+
+void ProtoOnlineArenaTestFlow::OnDetach() {
+    GetNetworkSystem().Reset();
+}
+
+SceneId ProtoOnlineArenaTestFlow::GetFirstSceneId() {
+    return kProtoArenaMatching;
+}
+
+SceneId ProtoOnlineArenaTestFlow::ChooseNextScene(SceneId finishedId, const SceneValue& result) {
+    if (finishedId == MusicSelect || finishedId == Game)
+        SetNextParam(result);
+    return finishedId == MusicSelect && !result ? None : GetNextSceneId(finishedId);
+}
+
+SceneId ProtoOnlineArenaTestFlow::GetNextSceneId(SceneId finishedId) {
+    switch (finishedId) {
+        case Result:
+            if (const auto stage = GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusicData()) {
+                SetNextParam(SceneValue::Of(*stage));
+                return Game;
+            }
+            return TotalResult;
+        case TotalResult: return None;
+        case MusicSelect: return Game;
+        case Game: return Result;
+        default: return finishedId == kProtoArenaMatching ? MusicSelect : kProtoArenaMatching;
+    }
+}

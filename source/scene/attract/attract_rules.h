@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+
+// What the attract scenes and their flow share. Main thread only.
+
+inline constexpr int kStoreInformationKind = 5;
+
+/// Lets coins in while they can buy a play. Without `force` the blocker is told once a second, or of a change.
+void UpdateCoinBlocker(bool force);
+/// The credits for a start are in, or none are needed.
+bool CanStartGame();
+/// A card lies on the reader, and the shop is not about to close.
+bool IsCardStartRequested();
+bool IsShopClosed();
+bool HasStoreInformation();
+/// The operator's setting as a group volume.
+int GetAttractVolume();
+void RestartCardReader();
+
+/// Waits for the packages. False, with the data error recorded, when one does not load.
+bool LoadScenePackages(std::span<const int> packages);
+void DrawDataError();

@@ -1,0 +1,65 @@
+#include "scene/attract/exception_upload.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/zel/fs.h"
+#include "host/zel/time.h"
+#include "io/developer_config.h"
+#include "io/input.h"
+#include "network/service/cabinet_requests.h"
+#include "platform/clock.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/debug_dump_upload.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr int kMaxAttempts = 3;
+
+std::string ToOneLine(std::string report) {
+    if (report.empty())
+        return "no data.";
+    if (report.size() > kMaxServiceLogBytes)
+        return "data size over.";
+    std::erase(report, '\r');
+    std::ranges::replace(report, '\n', ',');
+    return report;
+}
+
+void KeepCopyForDevelopers() {
+    if (!IOUtility::IsAgingMode() && !(GetDeveloperConfig().debugFlags & DeveloperConfig::kKeypadCommands))
+        return;
+    const ZelDate now = zel_time_to_date(GetLocalTimeMs() / 1000);
+    zel_fs_copy(kCrashReportFile, FormatString("debug/dump/exception%02d%02d%02d.txt", now.day, now.hour, now.minute));
+}
+
+}  // namespace
+
+bool ExceptionReportUpload::Step(IDebugDumpSender& sender) {
+    if (m_state != State::Done)
+        m_state = m_state == State::Send ? Send(sender) : Wait(sender);
+    return m_state == State::Done;
+}
+
+ExceptionReportUpload::State ExceptionReportUpload::Send(IDebugDumpSender& sender) {
+    ++m_attempts;
+    const std::optional<std::string> report = zel::ReadFile(kCrashReportFile);
+    return report && sender.Send(ToOneLine(*report)) ? State::Wait : State::Done;
+}
+
+ExceptionReportUpload::State ExceptionReportUpload::Wait(const IDebugDumpSender& sender) const {
+    const IDebugDumpSender::Status status = sender.GetStatus();
+    if (status == IDebugDumpSender::Status::Running)
+        return State::Wait;
+    if (status == IDebugDumpSender::Status::Failed)
+        return m_attempts < kMaxAttempts ? State::Send : State::Done;
+    KeepCopyForDevelopers();
+    zel_fs_remove(kCrashReportFile);
+    return State::Done;
+}
+
+ExceptionReportUpload& GetExceptionReportUpload() {
+    static ExceptionReportUpload upload;
+    return upload;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qz2d/font/text_line.h"
+#include "qz2d/layers/layer.h"
+
+/// The licence and trademark notices of "/data/others/notices.xml", a page at a time. The notice of songs shows only
+/// for those that the cabinet has.
+class NoticePages {
+public:
+    /// An entry takes up to four lines, and a page holds thirteen entries.
+    struct Entry {
+        std::vector<std::string> lines;
+        std::string logo;
+    };
+
+    explicit NoticePages(int package);
+
+    bool HasNextPage() const;
+    /// False when there is none.
+    bool ShowNextPage();
+    void Draw();
+
+private:
+    struct Line {
+        ClipTextLine text;
+        std::string logo;
+    };
+
+    std::vector<Entry> m_entries;
+    std::size_t m_nextPage = 0;
+    QZ2D::LayerPtr m_layer;
+    std::vector<Line> m_lines;
+};

@@ -1,0 +1,12 @@
+#include "scene/attract/shop_closing_scene.h"
+
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/notice_ticker.h"
+#include "ui/transition/shutter.h"
+
+bool CShopClosingScene::OnAttach(const SceneValue&) {
+    GetShutter().PlayOut(/*withSound=*/false);
+    CtrlSound::StopAll();
+    EnterPhase(ApplicationPhase::Title);
+    return CBaseScene::OnAttach();
+}

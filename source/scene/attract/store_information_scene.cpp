@@ -1,0 +1,58 @@
+#include "scene/attract/store_information_scene.h"
+
+#include "io/input.h"
+#include "scene/attract/attract_rules.h"
+#include "ui/transition/shutter.h"
+
+bool CStoreInformationScene::OnAttach(const SceneValue&) {
+    CBaseScene::OnAttach();
+    if (HasStoreInformation())
+        m_pager.emplace(CollectStoreInfoEntries());
+    m_creditAtStart = ulm_credit_get_status();
+    m_runner.Start(this, &CStoreInformationScene::StateFuncOpen);
+    return true;
+}
+
+void CStoreInformationScene::OnDetach() {
+    m_pager.reset();
+    CBaseScene::OnDetach(false);
+}
+
+void CStoreInformationScene::OnEveryFrame() {
+    UpdateCoinBlocker(false);
+    if (!m_pager) {
+        Return();
+        return;
+    }
+    m_runner.Update();
+    m_pager->Update();
+}
+
+void CStoreInformationScene::OnDraw() {
+    if (m_pager)
+        m_pager->DrawTexts();
+}
+
+bool CStoreInformationScene::HasPlayerCome() const {
+    return ulm_credit_get_status() != m_creditAtStart || IsCardStartRequested();
+}
+
+void CStoreInformationScene::StateFuncOpen() {
+    if (m_runner.IsFirstFrameOfState())
+        GetShutter().PlayOut();
+    else if (GetShutter().IsOpen())
+        m_runner.ChangeState(&CStoreInformationScene::StateFuncShow);
+}
+
+void CStoreInformationScene::StateFuncShow() {
+    m_pager->Turn(IOUtility::GetKnobDelta(IO::Knob::Both));
+    if (HasPlayerCome() || IO::IsSwitchTriggered(IO::Switch::Start) || m_pager->IsFinished())
+        m_runner.ChangeState(&CStoreInformationScene::StateFuncClose);
+}
+
+void CStoreInformationScene::StateFuncClose() {
+    if (m_runner.IsFirstFrameOfState())
+        GetShutter().PlayIn();
+    else if (GetShutter().IsClosed())
+        Return(HasPlayerCome() ? SceneValue(SceneId::None) : SceneValue());
+}

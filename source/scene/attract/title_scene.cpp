@@ -1,0 +1,201 @@
+#include "scene/attract/title_scene.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/data_error.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/ulm/system.h"
+#include "io/developer_config.h"
+#include "io/lamps.h"
+#include "io/led/patterns.h"
+#include "io/led/zones.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/region.h"
+#include "platform/text/format.h"
+#include "qz2d/font/font_manager.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/attract/attract_rules.h"
+#include "sound/ctrl_sound.h"
+#include "sound/track_music.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+constexpr int kMusicBank = Sound::Bank::TitleMusic;
+constexpr int kMusicTracks = 3;
+constexpr int kStartSound = 0;
+constexpr std::uint32_t kLoopMs = 28000;
+
+void HurryAgingAlong() {
+    constexpr struct {
+        int buttonFrames;
+        bool randomize;
+        int coinFrames;
+    } kByMode[] = {{43200, true, 60}, {180, false, 60}, {60, false, 5}};
+    const std::uint32_t mode = GetDeveloperConfig().agingMode & DeveloperConfig::kAutomaticPlay;
+    if (mode == 0)
+        return;
+    AgingInput::SetButtonDelay(kByMode[mode - 1].buttonFrames, kByMode[mode - 1].randomize);
+    AgingInput::ScheduleCoin(kByMode[mode - 1].coinFrames);
+}
+
+/// The music has up to three tracks, of which all but the first are optional.
+bool HasTrack(int track) {
+    return track == 0 || (track < kMusicTracks && CtrlSound::FindSound(kMusicBank, track));
+}
+
+/// Only the first track is heard; the others run in step with it.
+void ResetTrackLevels() {
+    for (int track = 0; HasTrack(track); ++track)
+        CtrlSound::SetLevel(kMusicBank, track, track == 0 ? 1 : 0);
+}
+
+void StartMusic() {
+    constexpr int kRegionUStartMs = 2000;
+    CtrlSound::SetBankVolume(kMusicBank, CtrlSound::kFullVolume);
+    for (int track = 0; HasTrack(track); ++track) {
+        CtrlSound::Play(kMusicBank, track);
+        if (GetRegionCode() == RegionCode::U)
+            CtrlSound::Seek(kMusicBank, track, kRegionUStartMs);
+    }
+    ResetTrackLevels();
+}
+
+std::string GetPrinterSuffix() {
+    const IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter();
+    if (!printer || !GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer))
+        return {};
+    if (const int error = printer->GetErrorCode())
+        return FormatString("  P%04d", error);
+    return FormatString("  %03d", std::max(printer->GetRemainingCount(), 0));
+}
+
+}  // namespace
+
+bool CTitleScene::OnAttach(const SceneValue&) {
+    static int attachCount = 0;
+    CrashReportPrintf("CTitleScene::OnAttach %d", ++attachCount);
+    CBaseScene::OnAttach();
+    HurryAgingAlong();
+    CtrlSound::StopAll();
+    ulm_orb3_download_unlimit(true);
+    if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter())
+        printer->RequestStatus();
+    if (!LoadScenePackages(TitleView::GetPackages()))
+        return false;
+    if (m_view.emplace(); !m_view->IsComplete()) {
+        m_view.reset();
+        RecordDataError(DataErrorKind::Graphic);
+        return false;
+    }
+
+    StartMusic();
+    RestartCardReader();
+    StartMainPhase();
+    m_runner.Start(this, &CTitleScene::StateFuncOpening);
+    if (GetShutter().IsClosed())
+        GetShutter().PlayOut();
+    return true;
+}
+
+void CTitleScene::OnDetach() {
+    CtrlSound::SetBgmFilter(kMusicBank, 0);
+    ResetTrackLevels();
+    m_view.reset();
+    CtrlSound::FadeOutBank(kMusicBank);
+    ulm_orb3_download_unlimit(false);
+    CBaseScene::OnDetach(false);
+    CrashReportPrintf("CTitleScene::OnDetach");
+}
+
+void CTitleScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    constexpr int kAgingCoinFrames = 120;
+    CBaseScene::OnUpdate(childReturned, result);
+    if (!m_view)
+        return;
+    UpdateCoinBlocker(false);
+    UpdateMusicFilter();
+    AgingInput::ScheduleCoin(kAgingCoinFrames);
+    m_canStart = CanStartGame();
+    if (m_canStart)
+        IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::Sweep);
+
+    m_runner.Update();
+    if (IsShopClosed())
+        Return(SceneId::ShopClosing);
+    else if (!m_runner.Is(&CTitleScene::StateFuncStart) && IsCardStartRequested())
+        m_runner.ChangeState(&CTitleScene::StateFuncStart);
+    m_view->UpdatePressStartText(m_canStart);
+    m_view->UpdateOnlineServiceMarks();
+}
+
+void CTitleScene::OnDraw() {
+    constexpr QZ2D::Point kVersionAt = {10, 10};
+    constexpr QZ2D::Priority kVersionPriority = 30;
+    if (!m_view)
+        DrawDataError();
+    FontManager::PrintExPriority(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kOutlinedFont, TextAlign::kLeft,
+                                 kVersionPriority, "%s%s", ulm_soft_info_get().c_str(), GetPrinterSuffix().c_str());
+}
+
+void CTitleScene::UpdateMusicFilter() {
+    constexpr int kHoldFrames = 5;
+    for (FilterKnob& knob : m_knobs)
+        knob.holdFrames = knob.pad.GetMovement() != 0 ? kHoldFrames : std::max(knob.holdFrames - 1, 0);
+    const auto& [left, right] = m_knobs;
+    const int amount = std::max(left.holdFrames > 0 ? left.pad.GetValue() : 0,
+                                right.holdFrames > 0 ? CtrlSound::kFullVolume - right.pad.GetValue() : 0);
+    CtrlSound::SetBgmFilter(kMusicBank, static_cast<float>(amount));
+}
+
+bool CTitleScene::IsStartPressed() const {
+    return m_canStart && IO::IsSwitchTriggered(IO::Switch::Start);
+}
+
+void CTitleScene::StateFuncOpening() {
+    if (m_runner.IsFirstFrameOfState())
+        m_view->PlayTitleMovieFromStart();
+    if (IsStartPressed())
+        m_view->SkipOpening();
+    if (m_view->IsOpeningOver())
+        m_runner.ChangeState(&CTitleScene::StateFuncLoop);
+}
+
+void CTitleScene::StateFuncLoop() {
+    if (m_runner.IsFirstFrameOfState())
+        m_view->ShowPrompt();
+    IOUtility::UpdateLedPattern(IOUtility::LedPattern::Title);
+    if (IsStartPressed())
+        m_runner.ChangeState(&CTitleScene::StateFuncStart);
+    else if (m_runner.GetMsInState() > kLoopMs)
+        m_runner.ChangeState(&CTitleScene::StateFuncTimeOut);
+}
+
+void CTitleScene::StateFuncStart() {
+    IOUtility::UpdateLedPattern(IOUtility::LedPattern::TitleFlash);
+    if (m_runner.IsFirstFrameOfState()) {
+        CtrlSound::Play(Sound::Bank::Big, kStartSound);
+        // The group comes up to the volume of a play; the music fades from the level that it had.
+        CtrlSound::SetLevel(kMusicBank, 0, static_cast<float>(GetAttractVolume()) / CtrlSound::kFullVolume);
+        CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
+        m_view->HidePrompt();
+    }
+    LeaveBehindShutter(SceneId::None);
+}
+
+void CTitleScene::StateFuncTimeOut() {
+    LeaveBehindShutter({});
+}
+
+void CTitleScene::LeaveBehindShutter(SceneValue result) {
+    if (m_runner.IsFirstFrameOfState()) {
+        CtrlSound::FadeOutBank(kMusicBank);
+        GetShutter().PlayIn();
+    } else if (GetShutter().IsClosed()) {
+        IOUtility::ClearButtonLamps();
+        IOUtility::ResetLedColors();
+        Return(std::move(result));
+    }
+}

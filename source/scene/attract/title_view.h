@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "qz2d/layers/layer.h"
+
+/// The layers of the title screen: the movie with its prompt, the service's marks and the event icons.
+class TitleView {
+public:
+    static std::vector<int> GetPackages();
+
+    /// The packages must be loaded. Nothing else may be called unless it is complete.
+    TitleView();
+    bool IsComplete() const { return m_title && m_marks && m_icons; }
+
+    void PlayTitleMovieFromStart();
+    void SkipOpening();
+    bool IsOpeningOver() const;
+    void ShowPrompt();
+    void HidePrompt();
+
+    void UpdatePressStartText(bool canStart);
+    void UpdateOnlineServiceMarks();
+
+private:
+    void FillEventIcons();
+
+    QZ2D::LayerPtr m_title;
+    QZ2D::LayerPtr m_marks;
+    QZ2D::LayerPtr m_icons;
+    std::optional<bool> m_shownChoice;
+    bool m_promptShown = false;
+    bool m_atVoiceFrame = false;
+    int m_voiceCount = 0;
+};

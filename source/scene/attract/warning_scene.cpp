@@ -1,0 +1,315 @@
+#include "scene/attract/warning_scene.h"
+
+#include <utility>
+
+#include "framework/boot_marks.h"
+#include "framework/data_error.h"
+#include "framework/display_settings.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/gfx/texture.h"
+#include "host/ulm/system.h"
+#include "io/card.h"
+#include "io/coins.h"
+#include "io/developer_config.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "io/led/patterns.h"
+#include "io/led/zones.h"
+#include "io/volumes.h"
+#include "network/reports/cabinet_status.h"
+#include "network/service/cabinet_requests.h"
+#include "network/service/server_data_updater.h"
+#include "platform/config.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/debug_dump_upload.h"
+#include "platform/files.h"
+#include "platform/math/random.h"
+#include "platform/screen.h"
+#include "platform/text/strings.h"
+#include "qz2d/textures/vem_texture.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/attract/attract_rules.h"
+#include "scene/attract/exception_upload.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/serial_number_display.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+using enum FadeMode;
+
+constexpr int kPackages[] = {31, 32};
+constexpr QZ2D::Priority kPicturePriority = 50;
+constexpr QZ2D::Priority kBoxPriority = 36;
+constexpr double kFadeSeconds = 1.0 / 3;
+constexpr int kSlideSteps = 3;
+constexpr std::uint32_t kPictureMs = 2000;
+
+void PrepareDevices() {
+    constexpr int kAgingButtonFrames = 3600;
+    constexpr int kAgingCardOdds = 7;
+    IO::CDeviceHub& hub = IO::GetDeviceHub();
+    if (hub.GetCamera() && IsAppModeQXR() && !GetApplicationConfig().IsSet("debug_env/DISABLE_CAMERA"))
+        hub.GetCamera()->Open();
+    const SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
+    IOUtility::ApplyOutputVolumes(sound.volume, sound.wooferVolume);
+    IOUtility::UpdateHeadphoneVolume();
+
+    if (GetDeveloperConfig().agingMode & DeveloperConfig::kAutomaticPlay)
+        hub.GetCardUnit().SetEnabled(RandomRange(0, 10) < kAgingCardOdds);
+    AgingInput::SetButtonDelay(kAgingButtonFrames, /*randomize=*/true);
+}
+
+/// The event's value is a list of file names, which the switches' map of numbers does not keep.
+std::vector<std::string> ListEventPictures() {
+    std::vector<std::string> names;
+    for (const std::string& text : GameData<CCommonGameData>().eventTexts) {
+        const std::vector<std::string_view> words = SplitTokens(text, " \t,");
+        if (words.empty() || FindEventSwitch(words[0]) != EventSwitchId::DEMOLOOP_INFORMATION)
+            continue;
+        for (const std::string_view name : std::span(words).subspan(1)) {
+            if (IsSafeRelativePath(name))
+                names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+bool CWarningScene::OnAttach(const SceneValue&) {
+    static int attachCount = 0;
+    CrashReportPrintf("CWarningScene::OnAttach %d", ++attachCount);
+    GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
+    CBaseScene::OnAttach();
+    if (GetBootMarks().warningSceneLeft)
+        ApplyWlkEventDisplayFlag();
+    if (LoadScenePackages(kPackages))
+        m_picture.reset(QZ2D::CreateSprite("warning", kPicturePriority));
+    if (!m_picture) {
+        RecordDataError(DataErrorKind::Graphic);
+        return false;
+    }
+    m_picture->SetVisible(false);
+    m_whiteBox.Create(kBoxPriority, 1);
+    CtrlSound::StopAll();
+    PrepareDevices();
+    auto* serialNumbers = FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
+    if (serialNumbers && !GetBootMarks().warningSceneLeft && IOUtility::IsHeld(IO::Switch::Start))
+        serialNumbers->Show();
+    DebugDumpRestartUpload();
+    m_runner.Start(this, &CWarningScene::StateFuncPrepare);
+    return true;
+}
+
+void CWarningScene::OnDetach() {
+    GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
+    if (!std::exchange(GetBootMarks().warningSceneLeft, true))
+        ApplyWlkEventDisplayFlag();
+    CtrlSound::FadeOutAll();
+    m_notices.reset();
+    m_picture.reset();
+    m_whiteBox.Destroy();
+    CBaseScene::OnDetach(false);
+    CrashReportPrintf("CWarningScene::OnDetach");
+}
+
+void CWarningScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    constexpr std::uint32_t kCardRestartFrames = 120;
+    if (m_picture) {
+        UpdateCoinBlocker(false);
+        if (GetFrameCount() > 0 && GetFrameCount() % kCardRestartFrames == 0 && !IO::IsCardDetected() &&
+            !IOUtility::IsCardInserted())
+            RestartCardReader();
+        ReportCabinetStatus();
+        if (GetBootMarks().makerLogoShown)
+            WatchForPlayer();
+        m_coinSeen |= IOUtility::IsCoinInserted();
+        if (IsShopClosed())
+            Return(SceneId::ShopClosing);
+    }
+    CBaseScene::OnUpdate(childReturned, result);
+}
+
+void CWarningScene::OnDraw() {
+    if (!m_picture)
+        DrawDataError();
+    if (m_notices)
+        m_notices->Draw();
+}
+
+void CWarningScene::OnPhaseIn() {
+    if (!m_picture)
+        return;
+    StartMainPhase();
+    ulm_eventlog_request_otdemo();
+    ulm_orb3_download_pause(0);
+}
+
+void CWarningScene::OnPhaseMain() {
+    IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning);
+    if (GetExceptionReportUpload().Step(GetDebugDumpSender()))
+        DebugDumpUploadStep(GetDebugDumpSender());
+    m_runner.Update();
+}
+
+void CWarningScene::OnPhaseOut() {
+    IOUtility::ClearButtonLamps();
+    IOUtility::ResetLedColors();
+    if (!m_leaving)
+        Return();
+}
+
+void CWarningScene::WatchForPlayer() {
+    CShutter& shutter = GetShutter();
+    if (m_leaving) {
+        if (shutter.IsOpen() || shutter.IsClosed())
+            Return(SceneId::None);
+    } else if (IsCardStartRequested() && shutter.IsOpen()) {
+        shutter.PlayIn();
+        m_leaving = true;
+    } else if (CanStartGame()) {
+        const bool paid = m_coinSeen || IOUtility::IsHeld(IO::Switch::Service);
+        if (shutter.IsOpen() && (paid || IO::IsSwitchTriggered(IO::Switch::Start)))
+            m_runner.ChangeState(&CWarningScene::StateFuncEnd);
+        IOUtility::ClearButtonLamps();
+        IOUtility::GetButtonLamps()[IOUtility::Button::Start] = IOUtility::LampMode::Blink;
+    }
+}
+
+bool CWarningScene::RunSlide(int firstStep, FadeMode in, std::uint32_t stayMs, FadeMode out) {
+    enum { kFadeIn, kStay, kFadeOut };
+    const int step = m_runner.GetStep() - firstStep;
+    if (m_runner.IsFirstFrameOfStep() && step != kStay)
+        GetFade().Start(step == kFadeIn ? in : out, kFadeSeconds);
+    if (m_runner.IsFirstFrameOfStep() && step == kFadeIn)
+        IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning, /*restart=*/true);
+    if (step == kStay ? m_runner.GetMsInStep() < stayMs : !GetFade().IsFinished())
+        return false;
+    m_runner.NextStep();
+    if (step == kFadeOut)
+        m_picture->SetVisible(false);
+    return step == kFadeOut;
+}
+
+void CWarningScene::ShowPicture(const char* image) {
+    Picture().SetImage(image);
+    m_picture->SetVisible(true);
+}
+
+void CWarningScene::RunPicture(const char* image, FadeMode in, State next) {
+    if (m_runner.IsFirstFrameOfState())
+        ShowPicture(image);
+    if (RunSlide(0, in, kPictureMs, WhiteOut))
+        m_runner.ChangeState(next);
+}
+
+void CWarningScene::StateFuncPrepare() {
+    CServerDataUpdater::GetInstance().QueueUpdateTasks();
+    RestartCardReader();
+    GetShutter().PlayOut();
+    RequestSubMonitorPage(SubMonitorPage::DemoLoop);
+    m_runner.ChangeState(&CWarningScene::StateFuncCaution);
+}
+
+void CWarningScene::StateFuncCaution() {
+    RunPicture("warning", BlackIn, &CWarningScene::StateFuncMakerLogo);
+}
+
+void CWarningScene::StateFuncMakerLogo() {
+    enum { kUncoverWhite, kWhite, kLogo, kPause = kLogo + kSlideSteps };
+    constexpr std::uint32_t kPauseMs = 200;
+    const int step = m_runner.GetStep();
+    if (m_runner.IsFirstFrameOfStep() && step == kUncoverWhite) {
+        IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning, /*restart=*/true);
+        m_whiteBox.AddBox(0, 0, kMainScreenWidth, kMainScreenHeight, vem::kWhite);
+        m_whiteBox.Commit();
+        GetFade().Start(WhiteIn, kFadeSeconds);
+    } else if (m_runner.IsFirstFrameOfStep() && step == kLogo) {
+        m_whiteBox.Destroy();
+        ShowPicture(IsEventEnabled(EventSwitchId::DRAVON_50TH_LOGO) ? "logo_maker_50th" : "logo_maker");
+        if (GetShutter().IsOpen())
+            CtrlSound::Play(Sound::Bank::Operator, 0);
+    }
+
+    const bool pauseOver = m_runner.GetMsInStep() >= kPauseMs;
+    if (step < kLogo) {
+        if (step == kUncoverWhite ? GetFade().IsFinished() : pauseOver)
+            m_runner.NextStep();
+    } else if (step < kPause) {
+        if (RunSlide(kLogo, RedIn, kPictureMs, RedOut))
+            GetBootMarks().makerLogoShown = true;
+    } else if (pauseOver) {
+        m_runner.ChangeState(&CWarningScene::StateFuncServiceLogo);
+    }
+}
+
+void CWarningScene::StateFuncServiceLogo() {
+    RunPicture("logo_service", RedIn, &CWarningScene::StateFuncFamilyLogo);
+}
+
+void CWarningScene::StateFuncFamilyLogo() {
+    RunPicture("logo_family", WhiteIn, &CWarningScene::StateFuncNotices);
+}
+
+void CWarningScene::StateFuncNotices() {
+    enum { kAwaitService, kPage, kOver = kPage + kSlideSteps };
+    constexpr std::uint32_t kPageMs = 1500;
+    const bool hasEventPictures = IsEventEnabled(EventSwitchId::DEMOLOOP_INFORMATION);
+    const int step = m_runner.GetStep();
+    if (step == kAwaitService) {
+        // The service says which songs the cabinet has.
+        if (!CServerDataUpdater::GetInstance().IsUpdateDone())
+            return;
+        if (m_notices.emplace(kPackages[0]).ShowNextPage())
+            m_runner.NextStep();
+        else
+            m_runner.ChangeState(&CWarningScene::StateFuncEnd);
+    } else if (step < kOver) {
+        RunSlide(kPage, WhiteIn, kPageMs, m_notices->HasNextPage() || hasEventPictures ? WhiteOut : BlackOut);
+    } else if (m_notices->ShowNextPage()) {
+        m_runner.ChangeStep(kPage);
+    } else if (hasEventPictures) {
+        m_notices.reset();
+        m_eventPictures = ListEventPictures();
+        m_runner.ChangeState(&CWarningScene::StateFuncEventPictures, kSlideSteps);
+    } else if (GetShutter().IsOpen()) {
+        m_runner.ChangeState(&CWarningScene::StateFuncEnd);
+    }
+}
+
+/// False when none is left that loads.
+bool CWarningScene::ShowNextEventPicture() {
+    while (!m_eventPictures.empty()) {
+        m_eventTexture = MakeVemTextureFromImage("/data/graphics/" + m_eventPictures.front());
+        m_eventPictures.erase(m_eventPictures.begin());
+        if (m_eventTexture->IsPlaceholder())
+            continue;
+        Picture().SetBitmapInfo(m_eventTexture->GetBitmapInfo());
+        const gfx::Texture& texture = *m_eventTexture->GetTexture();
+        m_picture->SetLayerScale(1.0f * kMainScreenWidth / texture.Width(),
+                                 1.0f * kMainScreenHeight / texture.Height());
+        m_picture->SetVisible(true);
+        return true;
+    }
+    return false;
+}
+
+void CWarningScene::StateFuncEventPictures() {
+    constexpr std::uint32_t kEventPictureMs = 5000;
+    if (m_runner.GetStep() < kSlideSteps)
+        RunSlide(0, WhiteIn, kEventPictureMs, m_eventPictures.empty() ? BlackOut : WhiteOut);
+    else if (ShowNextEventPicture())
+        m_runner.ChangeStep(0);
+    else if (GetShutter().IsOpen())
+        m_runner.ChangeState(&CWarningScene::StateFuncEnd);
+}
+
+void CWarningScene::StateFuncEnd() {
+    if (CServerDataUpdater::GetInstance().IsIdle())
+        StartOutPhase();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/base_scene.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/sprite.h"
+#include "scene/attract/notice_pages.h"
+
+class VemTextureEx;
+
+/// Opens each attract cycle with the caution, the logos and the notices. Meanwhile it makes the cabinet's reports.
+class CWarningScene final : public CBaseScene {
+private:
+    using State = StateFuncRunner<CWarningScene>::State;
+
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnDraw() override;
+    void OnPhaseIn() override;
+    void OnPhaseMain() override;
+    void OnPhaseOut() override;
+
+    void StateFuncPrepare();
+    void StateFuncCaution();
+    void StateFuncMakerLogo();
+    void StateFuncServiceLogo();
+    void StateFuncFamilyLogo();
+    void StateFuncNotices();
+    void StateFuncEventPictures();
+    void StateFuncEnd();
+
+    /// Runs the three steps from `firstStep` on: fade in, stay, fade out. True when the last is over.
+    bool RunSlide(int firstStep, FadeMode in, std::uint32_t stayMs, FadeMode out);
+    void RunPicture(const char* image, FadeMode in, State next);
+    void ShowPicture(const char* image);
+    bool ShowNextEventPicture();
+    void WatchForPlayer();
+    QZ2D::CSprite& Picture() { return static_cast<QZ2D::CSprite&>(*m_picture); }
+
+    StateFuncRunner<CWarningScene> m_runner;
+    /// Null when the packages did not load.
+    QZ2D::LayerPtr m_picture;
+    QZ2D::CBoxFillPrim m_whiteBox;
+    std::optional<NoticePages> m_notices;
+    std::vector<std::string> m_eventPictures;  ///< Those still to come.
+    std::shared_ptr<VemTextureEx> m_eventTexture;
+    bool m_leaving = false;
+    bool m_coinSeen = false;
+};

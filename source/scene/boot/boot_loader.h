@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/state_machine.h"
+
+namespace qzio {
+class BoardBootLoader;
+}
+
+/// The rows of the boot's check list.
+enum class BootItem { MainIo, CardReader, Camera, Printer, BackupData, Network };
+inline constexpr int kBootItemCount = 6;
+
+enum class BootItemState : std::uint32_t {
+    Waiting = 0,
+    Checking = 1,
+    Ok = 2,
+    Passed = 3,  ///< Switched off, absent, or its failure is tolerated.
+    Hidden = 4,
+    Warning = 5,
+    ServiceUnusable = 6,
+    Failed = 7,
+};
+
+struct BootItemStatus {
+    bool IsFailure() const { return state >= BootItemState::Warning; }
+
+    BootItemState state = BootItemState::Waiting;
+    std::int32_t resultCode = 0;
+    std::int32_t detailCode = 0;
+    std::string message;
+};
+
+namespace ApplicationBootLoader {
+
+/// Brings the devices and the service up, one after another, and notes how each fared. It never stops the boot: the
+/// boot scene decides what a failed row means.
+class ApplicationBootLoaderImpl {
+public:
+    ApplicationBootLoaderImpl();
+
+    void StartSoftwareWatchdog();
+    /// Once a frame; true when all steps are over.
+    bool Update();
+    /// Throws std::out_of_range for an item that does not exist.
+    BootItemStatus GetItemStatus(BootItem item) const;
+
+private:
+    using State = StateFuncRunner<ApplicationBootLoaderImpl>::State;
+
+    void StateFuncInit();
+    void StateFuncIoBoardQxr();
+    void StateFuncIoBoardWlk();
+    void StateFuncRgbCamera();
+    void StateFuncPrinter();
+    void StateFuncBackup();
+    void StateFuncNetwork();
+    void StateFuncStopWatchdog();
+    void StateFuncFinished();
+
+    static State GetNextStateFunc(State state);
+    void MoveOn();
+    /// True in the state's first frame, which it logs.
+    bool Enter(const char* name) const;
+    bool StepBoard(std::uint32_t flags);
+    void SetItemStatus(BootItem item, BootItemState state, std::string message = {}, std::int32_t resultCode = 0,
+                       std::int32_t detailCode = 0);
+
+    StateFuncRunner<ApplicationBootLoaderImpl> m_runner;
+    std::shared_ptr<qzio::BoardBootLoader> m_board;
+    mutable std::mutex m_mutex;
+    std::array<BootItemStatus, kBootItemCount> m_items;
+};
+
+}  // namespace ApplicationBootLoader
+
+/// Built on first use.
+ApplicationBootLoader::ApplicationBootLoaderImpl& GetApplicationBootLoader();
+/// For the end of the program: lets go of the board.
+void ReleaseApplicationBootLoader();

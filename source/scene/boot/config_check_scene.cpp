@@ -1,0 +1,83 @@
+#include "scene/boot/config_check_scene.h"
+
+#include "framework/test_mode.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "platform/region.h"
+#include "platform/screen.h"
+#include "platform/text/sjis.h"
+#include "qz2d/text/font_ex.h"
+
+namespace {
+
+constexpr QZ2D::Priority kFramePriority = 30;
+constexpr std::uint32_t kBlinkFrames = 16;
+constexpr struct {
+    int x, y, width, height;
+    std::uint32_t color;
+} kFrameBoxes[] = {
+    {165, 810, 750, 300, 0xFFEF5D7A}, {169, 814, 742, 292, 0xFFFFFFFF}, {170, 815, 740, 290, 0xFF161D3F}};
+
+std::string Choose(const char* japanese, const char* english) {
+    return IsJapanRegion() ? japanese : english;
+}
+
+std::string BuildUpdateRequest(std::uint32_t mask) {
+    return Choose(
+               "[p:1][f:7]テストモードで UPDATE SETTINGS を実行してください。[br:12]"
+               "実行すると、次の設定が工場出荷時の状態に戻ります。[br:8]現在の設定を控えておいてください。[br:12]"_sjis,
+               "[p:1][f:7]Please execute UPDATE SETTINGS in TEST MODE. [br:12]If you do it, the following settings "
+               "are initialized to [br:4]FACTORY SETTINGS.[br:8]Please write down the current settings.[br:12]") +
+           (mask & SettingsUpdateRequest::kCoinOptions ? "  - COIN OPTIONS[br:4]" : "") +
+           (mask & SettingsUpdateRequest::kVirtualCoin ? "  - VIRTUAL COIN[br:4]" : "") +
+           Choose("[br:-4]       テストボタン = テストモード "_sjis, "[br:-4]       TEST BUTTON = TEST MODE ");
+}
+
+}  // namespace
+
+std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp) {
+    if (versionUp) {
+        return Choose(
+            "[f:7] \n \nバージョンアップにより COIN OPTIONS と VIRTUAL COIN を\n初期化しました。\n"
+            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis,
+            "[f:7] \n \nCOIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade.\n"
+            "Please check these settings before the operation.\n \n　 　TEST BUTTON = TEST MODE"_sjis);
+    }
+    if (settings.updateRequest.mask != 0)
+        return BuildUpdateRequest(settings.updateRequest.mask);
+    if (settings.io.maximum[0] == 0) {
+        return Choose(
+            "[sz:20][f:7]テストモードで CALIBRATION SETTINGS を実行してください。[br:12]"
+            "       テストボタン = テストモード "_sjis,
+            "[sz:20][f:7]Please execute CALIBRATION SETTINGS in TEST MODE.[br:12]"
+            "       TEST BUTTON = TEST MODE ");
+    }
+    return {};
+}
+
+bool CConfigFileVersionCheckScene::OnAttach(const SceneValue&) {
+    m_message = BuildSettingsNotice(GameData<CCabinetSettingGameData>(), m_versionUp);
+    GetTestModeState().switchEnabled = !m_message.empty();
+    m_frame.Create(kFramePriority, std::size(kFrameBoxes));
+    return CBaseScene::OnAttach();
+}
+
+void CConfigFileVersionCheckScene::OnDetach() {
+    m_frame.Destroy();
+    CBaseScene::OnDetach(false);
+}
+
+void CConfigFileVersionCheckScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    if (m_message.empty()) {
+        Return();
+        return;
+    }
+    CBaseScene::OnUpdate(childReturned, result);
+    FontEx::PrintColor(kMainScreenWidth / 2, kMainScreenHeight / 2, vem::kWhite, "%s", m_message.c_str());
+    m_frame.Clear();
+    if (GetFrameCount() / kBlinkFrames % 2 == 1) {
+        for (const auto& box : kFrameBoxes)
+            m_frame.AddBox(box.x, box.y, box.width, box.height, QZ2D::MakeColorFromARGB(box.color));
+    }
+    m_frame.Commit();
+}

@@ -1,0 +1,129 @@
+#include "ui/transition/shutter.h"
+
+#include "gamedata/rules/stage_rules.h"
+#include "host/ulm/system.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "qz2d/layers/layer_utility.h"
+#include "sound/ctrl_sound.h"
+
+namespace {
+
+constexpr int kShutterPackage = 101;
+constexpr std::uint32_t kSmoothFilter = 0x80000001;
+constexpr int kCloseSound = 3;
+constexpr int kOpenSound = 2;
+constexpr int kClosedLoopSound = 0;
+
+void OpenLog() {
+    ShutterLog::OpenShutterLog(ulm_soft_info_get(), static_cast<int>(CurrentGameMode()),
+                               static_cast<int>(CurrentStartType()), static_cast<int>(GetCurrentStageType(false)));
+}
+
+}  // namespace
+
+bool CShutter::Initialize(QZ2D::Priority priority) {
+    m_layer.reset(GraphicUtility::CreateLayerById(kShutterPackage, "shutter_default", priority));
+    if (m_layer)
+        m_layer->SetEffectFilter(kSmoothFilter);
+    Hide();
+    return true;
+}
+
+void CShutter::Release() {
+    *this = {};
+    ShutterLog::CloseShutterLog();
+}
+
+void CShutter::SetPriority(QZ2D::Priority priority) {
+    if (m_layer)
+        m_layer->SetPriority(priority);
+}
+
+void CShutter::SetScreen(unsigned group) {
+    if (m_layer)
+        m_layer->SetGroup(group);
+}
+
+void CShutter::PlayIn(bool withSound, bool force) {
+    if (m_state == State::Uninitialized)
+        return;
+    m_withSound = withSound;
+    m_pendingIn = !force && m_state == State::Opening;
+    if (!force && !IsOpen())
+        return;
+    if (withSound) {
+        CtrlSound::Play(Sound::Bank::TransitionIn, kCloseSound);
+        CtrlSound::Play(Sound::Bank::Loop, kClosedLoopSound, /*loop=*/true);
+    }
+    PlayFrom("in", State::Closing);
+    OpenLog();
+}
+
+void CShutter::ShowClosed() {
+    if (m_state == State::Uninitialized)
+        return;
+    m_pendingIn = m_withSound = false;
+    PlayFrom("loop", State::Closed);
+    OpenLog();
+}
+
+void CShutter::PlayOut(bool withSound, bool force) {
+    if (m_state == State::Uninitialized)
+        return;
+    if (force || !IsClosed())
+        m_pendingIn = false;
+    m_withSound = withSound;
+    PlayFrom("out", State::Opening);
+    if (withSound)
+        CtrlSound::Play(Sound::Bank::TransitionOut, kOpenSound);
+    ShutterLog::CloseShutterLog();
+}
+
+void CShutter::Abort() {
+    if (m_state == State::Uninitialized)
+        return;
+    m_pendingIn = false;
+    CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
+    Hide();
+    ShutterLog::CloseShutterLog();
+}
+
+void CShutter::Update() {
+    if (m_state == State::Closing && HasReached("loop")) {
+        m_state = State::Closed;
+    } else if (m_state == State::Opening && HasReached("out_end")) {
+        CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
+        if (m_pendingIn)
+            PlayIn(m_withSound, /*force=*/true);
+        else
+            Hide();
+    }
+}
+
+void CShutter::PlayFrom(std::string_view label, State state) {
+    m_state = state;
+    if (!m_layer)
+        return;
+    m_layer->SetFrameLabel(label, /*withChildren=*/true, /*play=*/true);
+    m_layer->Play(/*show=*/true);
+}
+
+void CShutter::Hide() {
+    m_state = State::Open;
+    if (m_layer)
+        m_layer->Stop(/*show=*/false);
+}
+
+/// Without its layout the shutter moves in no time, so that no scene waits for it for ever.
+bool CShutter::HasReached(std::string_view label) const {
+    return !m_layer || m_layer->IsPastLabel(label);
+}
+
+CShutter& GetShutter() {
+    static CShutter shutter;
+    return shutter;
+}
+
+void ResetSceneTransitions() {
+    GetShutter().Abort();
+}
