@@ -1,5 +1,7 @@
 #include "qz2d/capture/priority_range_target.h"
 
+#include <algorithm>
+
 #include "host/gfx/device.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
@@ -90,9 +92,21 @@ bool CPriorityRangeRenderTarget::EndCapture() {
 }
 
 void CPriorityRangeRenderTarget::RebuildMips() const {
-    for (int level = 1; level < m_texture->LevelCount(); ++level)
-        GetRenderContext().GetDevice().StretchRect(m_texture, std::nullopt, {m_texture, level}, std::nullopt,
-                                                   gfx::Filter::Linear);
+    RebuildMipsOf(m_texture->Bounds());
+}
+
+void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& area) const {
+    // Out to whole texels of the smallest level.
+    constexpr int kGrid = 1 << (kMipLevels - 1);
+    const auto down = [](int edge) { return edge / kGrid * kGrid; };
+    const auto up = [&](int edge, int limit) { return std::min(down(edge + kGrid - 1), limit); };
+    const gfx::Rect from{down(area.left), down(area.top), up(area.right, m_size.width), up(area.bottom, m_size.height)};
+
+    for (int level = 1; level < m_texture->LevelCount(); ++level) {
+        const gfx::Rect to{from.left >> level, from.top >> level, std::max(from.right >> level, 1),
+                           std::max(from.bottom >> level, 1)};
+        GetRenderContext().GetDevice().StretchRect(m_texture, from, {m_texture, level}, to, gfx::Filter::Linear);
+    }
 }
 
 void CPriorityRangeRenderTarget::RestoreTargets() {

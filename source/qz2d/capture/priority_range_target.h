@@ -38,13 +38,17 @@ public:
     int GetHeight() const { return m_size.height; }
     int GetLowPriority() const { return m_low; }
 
+protected:
+    /// Makes the lower levels anew from that part of level 0.
+    void RebuildMipsOf(const gfx::Rect& area) const;
+
 private:
     struct SavedTargets {
         gfx::Surface color;
         gfx::DepthStencilPtr depth;
     };
 
-    void RebuildMips() const;
+    virtual void RebuildMips() const;
     void RestoreTargets();
 
     std::atomic<bool> m_enabled = false;

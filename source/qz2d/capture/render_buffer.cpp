@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/gfx/device.h"
+#include "host/gfx/rects.h"
 #include "host/zel/log.h"
 #include "platform/math/numbers.h"
 #include "qz2d/layers/layer_utility.h"
@@ -49,6 +50,7 @@ void CVemRenderBuffer::Release() {
     m_layers = {};
     m_sprites = {};
     m_cursor = {};
+    m_used.clear();
     CPriorityRangeRenderTarget::Release();
 }
 
@@ -112,7 +114,27 @@ std::optional<Rect> CVemRenderBuffer::TakeCell(int width, int height) {
     const Rect cell{m_cursor.x, m_cursor.y, width, height};
     m_cursor.y += height;
     m_cursor.columnWidth = std::max(m_cursor.columnWidth, width);
+    NoteUsed(cell);
     return cell;
+}
+
+void CVemRenderBuffer::NoteUsed(const Rect& cell) {
+    constexpr int kLargestWaste = 128 * 128;  // about what one more copy costs
+    const auto area = [](const gfx::Rect& rect) { return rect.Width() * rect.Height(); };
+    const gfx::Rect added{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
+    if (!m_used.empty()) {
+        const gfx::Rect joined = gfx::Union(m_used.back(), added);
+        if (area(joined) - area(m_used.back()) - area(added) <= kLargestWaste) {
+            m_used.back() = joined;
+            return;
+        }
+    }
+    m_used.push_back(added);
+}
+
+void CVemRenderBuffer::RebuildMips() const {
+    for (const gfx::Rect& area : m_used)
+        RebuildMipsOf(area);
 }
 
 bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF scale, Point offset) {

@@ -74,10 +74,14 @@ private:
         int columnWidth = 0;
     };
 
+    void RebuildMips() const override;
+    void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
     bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
 
     Cursor m_cursor;
+    /// A few rectangles that cover all cells. The rest stays empty and needs no mip levels made.
+    std::vector<gfx::Rect> m_used;
     Items m_layers;
     Items m_sprites;
 };

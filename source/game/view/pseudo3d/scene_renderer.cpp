@@ -51,9 +51,11 @@ std::optional<QZ2D::PointF> GameSceneRenderer::Project(const Vector4& worldPoint
 }
 
 std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority, QZ2D::Priority enginePriority) {
+    // No picture of the field has a mask, and a stencil of this size is dear to clear.
     auto buffer = std::make_shared<CVemRenderBuffer>();
+    const auto priority = static_cast<int>(bufferPriority);
     if (!GetRenderContext().HasDevice() ||
-        !buffer->CreateBufferForPriority(kBufferSide, kBufferSide, static_cast<int>(bufferPriority)))
+        !buffer->CreateMipmappedColor(kBufferSide, kBufferSide, priority, priority + 1, gfx::kTransparent))
         return nullptr;
     return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);
 }
