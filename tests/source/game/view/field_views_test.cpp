@@ -34,6 +34,7 @@ protected:
 
     void TearDown() override {
         EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
+        EXPECT_FALSE(m_log.Contains("No room"));
         FieldStage::TearDown();
     }
 
