@@ -27,6 +27,7 @@
 #include "platform/text/name_word_filter.h"
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
+#include "playvideo/library/video_library.h"
 #include "qz2d/engine.h"
 #include "qz2d/font/font_manager.h"
 #include "qz2d/packages/package_catalogue.h"
@@ -93,6 +94,7 @@ bool CApp::InitSystems() {
     if (!MountWorkDrive() || !QZ2D::Initialize(m_screens.GetDevice()))
         return false;
     DebugDumpStart();
+    m_videoLibrary = std::make_unique<CVideoLibraryImpl>();
     ResetEventParamsToDefaults();
     StartPerformanceMonitor();
     if (!GraphicUtility::StartPackageLoader())
@@ -125,6 +127,7 @@ void CApp::Term() {
     CServerDataUpdater::GetInstance().Reset();
     TermServiceRequests();
     ulm_exit();
+    m_videoLibrary.reset();
     ThreadedTextureLoader::ReleaseTextureManagers();
     CIndividualJacketLoader::GetInstance().ReleaseAll();
     ReleaseBackgroundWorkerPool();

@@ -6,6 +6,7 @@
 #include "app/screens.h"
 
 class CProcessDispatcher;
+class CVideoLibraryImpl;
 
 /// The one application object. Main thread only.
 class CApp {
@@ -36,6 +37,7 @@ private:
     CScreens m_screens;
     CAppSceneHost m_sceneHost;
     std::unique_ptr<CProcessDispatcher> m_dispatcher;
+    std::unique_ptr<CVideoLibraryImpl> m_videoLibrary;
     bool m_headphonesConnected = false;
     bool m_quit = false;
 };

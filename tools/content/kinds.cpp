@@ -8,6 +8,7 @@
 #include "tools/content/graphics/packages.h"
 #include "tools/content/graphics/pictures.h"
 #include "tools/content/jackets/jackets.h"
+#include "tools/content/movies/movies.h"
 #include "tools/content/names/word_lists.h"
 #include "tools/content/tables/tables.h"
 #include "tools/content/tracks/tracks.h"
@@ -26,6 +27,7 @@ std::span<const SourceKind> SourceKinds() {
         {"tools/content/charts", PlanCharts},
         {"tools/content/jackets", PlanJackets},
         {"tools/content/cards", PlanCards},
+        {"tools/content/movies", PlanMovies},
         // Last, because it fills in the packages that nothing else makes.
         {"tools/content/graphics", PlanPackages},
     };
