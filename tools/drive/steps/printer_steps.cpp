@@ -9,7 +9,7 @@ namespace {
 
 /// A test print, as the operator would ask for it once the boot has found the printer.
 void PrintCard(Session& session, const Arguments& arguments) {
-    session.RunUntil([] { return IO::GetCardPrinter().IsActive(); });
+    session.RunUntil([] { return FindGameData<CRealGeneratorGameData>() && IO::GetCardPrinter().IsActive(); });
     auto& queue = GameData<CRealGeneratorGameData>();
     if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = PrintKind::Test}))
         throw StepFailure("the print queue refuses that card");
