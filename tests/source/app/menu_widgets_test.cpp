@@ -1,0 +1,361 @@
+// The common widgets in the running game, with their real layouts. WIDGET_SHOTS names a folder for screenshots.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/stage/countdown.h"
+#include "host/cabinet/cabinet.h"
+#include "host/display/window.h"
+#include "host/gfx/capture.h"
+#include "host/gfx/device.h"
+#include "host/gfx/image.h"
+#include "host/zel/missing.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/render/render_context.h"
+#include "sound/ctrl_sound.h"
+#include "tests/support/game_run.h"
+#include "ui/background/menu_background.h"
+#include "ui/component/widget_assets.h"
+#include "ui/news/news_frame.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/profile/kelvance_component.h"
+#include "ui/profile/radar_chart.h"
+#include "ui/profile/skill_panel.h"
+#include "ui/touch/touch_button.h"
+#include "ui/transition/stage_loading.h"
+#include "ui/windows/drama_window.h"
+#include "ui/windows/item_unlock_window.h"
+#include "ui/windows/message_window.h"
+#include "ui/windows/music_unlock_window.h"
+#include "ui/windows/please_wait_frame.h"
+#include "ui/windows/yes_no_window.h"
+
+using namespace std::chrono_literals;
+using testing::EndsWith;
+
+namespace {
+
+constexpr QZ2D::Priority kFront = 6;
+
+class MenuWidgets : public testing::Test {
+protected:
+    /// Runs the body once the game has booted; nothing may be missing afterwards.
+    void Run(const std::function<void()>& body) {
+        m_game.Run([&](CApp& app) {
+            m_app = &app;
+            Until([] { return FindIfsFileData(WidgetPackage::kArenaRank) && FindMusic(87); });
+            Frames(60);
+            zel::ClearMissingReports();
+            CMenuBG2::GetInstance().Show(kFront + 14);
+            body();
+            m_step = {};
+        });
+        EXPECT_THAT(zel::MissingReports(), testing::IsEmpty());
+    }
+
+    void Own(auto& widget) {
+        m_step = [&widget] {
+            widget.Update();
+            if constexpr (requires { widget.Draw(); })
+                widget.Draw();
+        };
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (m_step)
+                m_step();
+            m_app->RunFrame();
+        }
+    }
+
+    /// Gives the frames that it took, at least one.
+    int Until(const std::function<bool()>& done) {
+        for (int frames = 1; frames < 10000; ++frames) {
+            Frames(1);
+            if (done())
+                return frames;
+        }
+        ADD_FAILURE() << "it never came about";
+        return -1;
+    }
+
+    static void PressStart() {
+        cabinet::SetButton(cabinet::Button::Start, true);
+        cabinet::SetButton(cabinet::Button::Start, false, cabinet::Now() + 50ms);
+    }
+
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("WIDGET_SHOTS");
+        gfx::SetScreenDrawing(folder != nullptr);
+        Frames(1);
+        if (folder) {
+            std::ofstream file(folder + ("/" + name) + ".png", std::ios::binary);
+            std::ranges::copy(gfx::EncodePng(gfx::CaptureScreen(display::Screen::Main)), std::ostreambuf_iterator(file));
+        }
+        gfx::SetScreenDrawing(false);
+    }
+
+    test::LogCapture m_log;
+    test::GameRun m_game;
+    CApp* m_app = nullptr;
+    std::function<void()> m_step;
+};
+
+}  // namespace
+
+TEST_F(MenuWidgets, TheCountdownWarnsAndRunsOutASecondAfterZero) {
+    Run([&] {
+        CmnSysOverlay& overlay = CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, kFront);
+        Own(overlay);
+        overlay.SetTitle("title_entry");
+        overlay.SetOperation("operation_ms_sel");
+        overlay.SetupTimer(30);
+        overlay.ShowTimer();
+        overlay.ResumeTimer();
+        EXPECT_NEAR(Until([&] { return overlay.GetTimeLeft() == 11; }), 19 * 60, 21);
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::System, 85));
+        Until([&] { return overlay.GetTimeLeft() == 10; });
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::System, 85));
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::VoiceSystem, 2));
+
+        CmnSysOverlay::SetCountdownHold(true);
+        Frames(5);
+        CmnSysOverlay::SetCountdownHold(false);
+        overlay.SetTitle("title_modesel");
+        Frames(200);
+        EXPECT_EQ(overlay.GetTimeLeft(), 10u);
+        Shot("overlay");
+        overlay.ResumeTimer();
+        Until([&] { return overlay.GetTimeLeft() == 0; });
+        EXPECT_NEAR(Until([&] { return overlay.IsTimeUp(); }), 60, 1);
+        CmnSysOverlay::Destroy();
+
+        GetSharedCountdown().Arm(754s);
+        CmnSysOverlay& premium = CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::PremiumTime, kFront);
+        Own(premium);
+        premium.SetTitle("title_skill_analyzer");
+        premium.AllowHeadphoneKeys(true);
+        premium.ShowTimer();
+        cabinet::SetJack(cabinet::Jack::Headphones);
+        Frames(40);
+        EXPECT_TRUE(premium.AreHeadphonesConnected());
+        Shot("premium");
+    });
+}
+
+TEST_F(MenuWidgets, AnAnswerCountsWhereTheCursorLands) {
+    using Choice = CYesNoWindow::Choice;
+    Run([&] {
+        CYesNoWindow window;
+        ASSERT_TRUE(window.Initialize(kFront));
+        Own(window);
+        window.Open("[sz:32]Play another credit?", Choice::No);
+        Frames(20);
+        cabinet::SpinKnob(cabinet::Knob::Left, -54000);
+        Until([&] { return window.GetChoice() == Choice::Moving; });
+        cabinet::SpinKnob(cabinet::Knob::Left, 0);
+        PressStart();
+        Until([&] { return window.IsIdle(); });
+        EXPECT_EQ(window.GetChoice(), Choice::Yes);
+
+        window.Open("[sz:32]Play another credit?", Choice::Yes);
+        Frames(20);
+        Shot("yes_no");
+        window.Select(true);
+        Until([&] { return window.IsIdle(); });
+        EXPECT_EQ(window.GetChoice(), Choice::No);
+    });
+}
+
+TEST_F(MenuWidgets, WindowsStayForTheirTimes) {
+    Run([&] {
+        CMessageWindow message;
+        Own(message);
+        message.Open(kFront, "Your play data has been saved.", CMessageWindow::Mode::Timed);
+        Until([&] { return message.IsShown(); });
+        PressStart();
+        Shot("message");
+        EXPECT_EQ(1 + Until([&] { return !message.IsShown(); }), 361);
+        Until([&] { return message.IsClosed(); });
+
+        constexpr int kOutFrames = 10;
+        CItemUnlockWindow item;
+        ASSERT_TRUE(item.Initialize(kFront));
+        Own(item);
+        EXPECT_FALSE(item.Open({ItemType::Ticket, 1}));
+        for (const auto& [type, id] : {std::pair(ItemType::AppealCard, 5001), {ItemType::Crew, 4}, {ItemType{4}, 10001}}) {
+            ASSERT_TRUE(item.Open({type, id}));
+            Frames(24);
+            Shot("item_" + std::to_string(id));
+            EXPECT_NEAR(Until([&] { return item.IsIdle(); }), 300 + (id == 10001 ? -2 : kOutFrames), 4);
+        }
+
+        CMusicUnlockWindow music;
+        ASSERT_TRUE(music.Initialize(kFront));
+        Own(music);
+        music.Open({{87, {true, true, true, true, true}}, {90, {}}}, "[sz:22]100% yours %s");
+        Frames(30);
+        Shot("music");
+        EXPECT_NEAR(31 + Until([&] { return music.IsIdle(); }), 2 * (24 + 240 + kOutFrames), 8);
+
+        PleaseWaitFrame::CPleaseWaitFrame wait;
+        GraphicUtility::LoadIfs(WidgetPackage::kConnect);
+        ASSERT_TRUE(wait.Initialize(kFront));
+        Own(wait);
+        wait.Open("text_wait");
+        Until([&] { return wait.IsShown(); });
+        Shot("wait");
+        wait.Close();
+        Until([&] { return wait.IsIdle(); });
+
+        CDramaWindowComponent drama;
+        ASSERT_TRUE(drama.Initialize(kFront));
+        Own(drama);
+        drama.Open(0);
+        Frames(40);
+        Shot("drama");
+        EXPECT_NEAR(41 + Until([&] { return drama.IsIdle(); }), 2 * 1201 + kOutFrames, 2);
+    });
+}
+
+TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
+    Run([&] {
+        CMenuBG2::GetInstance().Close();
+        CStageLoading screen;
+        screen.SetPriority(kFront);
+        Own(screen);
+        EXPECT_FALSE(screen.SetStage({.musicId = 3000}));
+        ASSERT_TRUE(screen.SetStage({87, 2}));
+        Until([&] { return screen.IsReady(); });
+        EXPECT_THAT(screen.GetText(CStageLoading::kTitle), EndsWith("Inkwell Sunrise"));
+        Shot("loading");
+
+        GetCreditState().gameMode = GameMode::ArenaBattle;
+        GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
+        GetBattleProgressData()->Start(0, 2, {0, 1}, 1);
+        GetBattleProgressData()->GetArenaProgress()->SetStageCandidates({{0, {{90, 2}}}, {1, {{90, 2}}}}, {});
+        ASSERT_TRUE(screen.SetStage({90, 2}));
+        Until([&] { return screen.IsReady(); });
+        Shot("loading_battle");
+
+        GetCreditState().gameMode = GameMode::Normal;
+        ASSERT_TRUE(screen.SetStage({.musicId = 87, .megamix = true}));
+        EXPECT_THAT(screen.GetText(CStageLoading::kTitle), EndsWith("MEGAMIX BATTLE"));
+        ASSERT_TRUE(screen.SetStage({87, 1, 1, 3}));
+        Until([&] { return screen.IsReady(); });
+        Shot("loading_event");
+        screen.Release();
+    });
+}
+
+TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
+    Run([&] {
+        GraphicUtility::LoadIfs(WidgetPackage::kKelvance);
+        const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(WidgetPackage::kLoading, "loading", kFront + 4));
+        EffectVisualizer radar(EffectVisualizer::Type::Player, layer.get(), "effect_visualizer_usr");
+        radar.SetValues({{RadarAxis::Notes, 12345}, {RadarAxis::Tsumami, 5000}});
+        radar.SetValues({{RadarAxis::Notes, 12345}, {RadarAxis::Tsumami, 6250}, {RadarAxis::HandTrip, 9000}});
+        EXPECT_THAT(radar.GetValueText(0)->GetText(), EndsWith("]123.45"));
+        EXPECT_FALSE(radar.GetRiseText(0)->IsVisible());
+        EXPECT_THAT(radar.GetRiseText(2)->GetText(), EndsWith("+12.50"));
+
+        CSkillPanelComponent skill;
+        ASSERT_TRUE(skill.Create(layer.get(), "title_usr", false));
+        skill.SetParams({5, 5, 1, 2});
+
+        AddEventParam(EventSwitchId::KELVANCE_ENABLE, "");
+        for (const auto& [from, to] : {std::pair(14000, 14100), {14000, 14260}, {14999, 15000}}) {
+            CKelvanceComponent rating;
+            rating.Create(layer.get(), "serected_usr", kFront, CKelvanceComponent::Style::Medium, from);
+            m_step = [&] { radar.Update(), radar.Draw(), rating.Update(), rating.Draw(); };
+            rating.SetValue(to, kFront - 2);
+            Frames(to == 15000 ? 140 : 38);
+            EXPECT_FALSE(rating.IsFinished());
+            EXPECT_EQ(rating.GetRiseText().ends_with("]0.100"), to == 14100);
+            Shot("profile_" + std::to_string(to));
+            Until([&] { return rating.IsFinished(); });
+        }
+    });
+}
+
+TEST_F(MenuWidgets, TheHexagonGlidesAndGrowsMoreSlowlyBeyondFull) {
+    Run([&] {
+        EffectVisualizerTextureRenderer renderer(400, false);
+        renderer.targetValues[RadarAxis::Notes] = 20000;
+        gfx::Image image;
+        const auto reach = [&] {
+            renderer.Update();
+            image = GetRenderContext().GetDevice().ReadBack(renderer.GetTexture().GetSurface());
+            int y = 0;
+            while (y < 400 && image.At(400, y) == 0)
+                ++y;
+            return 400 - y;
+        };
+        EXPECT_NEAR(reach(), 200 * 0.1, 1.5);
+        EXPECT_NEAR(reach(), 200 * 2 * 0.16, 1.5);
+        for (int i = 0; i < 80; ++i)
+            renderer.Update();
+        EXPECT_NEAR(reach(), 200 * 1.65, 1.5);
+        const gfx::Color tip = image.At(400, 71);
+        for (const auto& [shift, value] : {std::pair(24, 230), {16, 255}, {8, 0}, {0, 25}})
+            EXPECT_NEAR(tip >> shift & 0xFF, value, 2);
+    });
+}
+
+TEST_F(MenuWidgets, NewsAreSortedAndScrollAsFarAsTheyReach) {
+    Run([&] {
+        GraphicUtility::LoadIfs(WidgetPackage::kNews);
+        CRecentInformationFrame frame;
+        std::string body;
+        for (int line = 0; line < 50; ++line)
+            body += "A new song joins the book.\n";
+        frame.list.AddNews("old", "", 100, 1);
+        frame.list.AddNews("new", "", 200, 1);
+        frame.list.AddNews("New songs", body, 50, 2);
+        EXPECT_EQ(frame.list.GetEntries()[1].title, "new");
+        for (int i = 3; i <= 256; ++i)
+            EXPECT_EQ(frame.list.AddNews("more", "", 0, 0), i < 256);
+
+        ASSERT_TRUE(frame.Initialize(kFront));
+        Own(frame);
+        frame.Open();
+        EXPECT_GT(Until([&] { return frame.IsMain(); }), 61);
+        Shot("news");
+        frame.Scroll(1000);
+        Frames(90);
+        EXPECT_NEAR(frame.GetScrollPosition(), 350, 60);
+        frame.currentIndex = 1;
+        Frames(90);
+        EXPECT_LT(frame.GetScrollPosition(), 1);
+        frame.Close();
+        Until([&] { return frame.IsIdle(); });
+    });
+}
+
+TEST_F(MenuWidgets, AButtonTellsATapFromASlideOff) {
+    m_game.options.cabinet = display::Cabinet::Wlk;
+    Run([&] {
+        std::string states;
+        CMCTouchButton button(nullptr, "", {.tapped = [&](auto&) { states += '!'; }},
+                              std::make_shared<CTouchAreaCircle>(100, 100, 50));
+        m_step = [&] {
+            button.Update();
+            if (button.GetState() != button.GetPreviousState())
+                states += std::to_string(static_cast<int>(button.GetState()));
+        };
+        using enum display::TouchPhase;
+        for (const auto& [phase, x] : {std::pair(Down, 100), {Up, 100}, {Down, 100}, {Move, 300}, {Up, 300},
+                                       {Down, 300}, {Move, 100}, {Up, 100}}) {
+            display::PostMessage(display::Screen::Sub, {.type = display::MessageType::Touch, .x = x, .y = 100, .phase = phase});
+            Frames(4);
+        }
+        EXPECT_EQ(states, "12!4012350");
+    });
+}
