@@ -36,6 +36,8 @@
 #include "qzio/nativedevices/windows/windows_input.h"
 #include "qzio/touch/touch_manager.h"
 #include "scene/boot/error_status.h"
+#include "ui/background/menu_background.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace {
 
@@ -121,6 +123,8 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
+    CmnSysOverlay::Destroy();
+    CMenuBG2::ReleaseInstance();
     GetReportSources().battle = nullptr;
     SetBattleMatchingSource(nullptr);
     DestroyNetworkSystem();

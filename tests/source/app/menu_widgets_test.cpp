@@ -8,6 +8,8 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/registry.h"
 #include "gamedata/stage/countdown.h"
 #include "host/cabinet/cabinet.h"
 #include "host/display/window.h"
@@ -15,7 +17,6 @@
 #include "host/gfx/device.h"
 #include "host/gfx/image.h"
 #include "host/zel/missing.h"
-#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/render_context.h"
 #include "sound/ctrl_sound.h"
@@ -49,7 +50,7 @@ protected:
     void Run(const std::function<void()>& body) {
         m_game.Run([&](CApp& app) {
             m_app = &app;
-            Until([] { return FindIfsFileData(WidgetPackage::kArenaRank) && FindMusic(87); });
+            Until([] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); });
             Frames(60);
             zel::ClearMissingReports();
             CMenuBG2::GetInstance().Show(kFront + 14);
@@ -315,7 +316,7 @@ TEST_F(MenuWidgets, NewsAreSortedAndScrollAsFarAsTheyReach) {
         CRecentInformationFrame frame;
         std::string body;
         for (int line = 0; line < 50; ++line)
-            body += "A new song joins the book.\n";
+            body += "A new song.\n";
         frame.list.AddNews("old", "", 100, 1);
         frame.list.AddNews("new", "", 200, 1);
         frame.list.AddNews("New songs", body, 50, 2);
