@@ -22,9 +22,11 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
 #include "qzio/hub/device_hub.h"
+#include "ui/background/menu_background.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/notice_ticker.h"
 #include "ui/overlays/serial_number_display.h"
+#include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 
 namespace {
@@ -83,6 +85,8 @@ void PrepareForTestMode() {
     ReleaseFrozenCard();
     ForgetCredit();
     ResetSceneTransitions();
+    CmnSysOverlay::Destroy();
+    CMenuBG2::GetInstance().Close();
     GraphicUtility::ReleaseIfsFromLevel(kFirstGameGroup);
 
     CtrlSound::StopAll();

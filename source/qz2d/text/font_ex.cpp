@@ -166,7 +166,8 @@ void FontEx::PrintColor(int x, int y, const QZ2D::ColorF& color, const char* for
 }
 
 void FontEx::DiscardQueuedTexts() {
-    for (StaticFont* font : {&Fonts().mainScreen, &Fonts().subScreen})
+    auto& [mainScreen, subScreen, music, playerTitles, location] = Fonts();
+    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location})
         font->IfCreated([](FontSet& set) { set.EndFrame(); });
 }
 

@@ -8,5 +8,5 @@ public:
     bool Attach() override;
     void Detach() override;
     void Update() override;
-    void Draw() override {}
+    void Draw() override;
 };

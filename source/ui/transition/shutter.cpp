@@ -1,42 +1,43 @@
 #include "ui/transition/shutter.h"
 
-#include "gamedata/rules/stage_rules.h"
-#include "host/ulm/system.h"
+#include "host/zel/log.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/layers/layer_utility.h"
 #include "sound/ctrl_sound.h"
+#include "ui/transition/stage_loading.h"
+#include "ui/transition/transition_log.h"
 
 namespace {
 
 constexpr int kShutterPackage = 101;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr int kCloseSound = 3;
 constexpr int kOpenSound = 2;
 constexpr int kClosedLoopSound = 0;
 
-void OpenLog() {
-    ShutterLog::OpenShutterLog(ulm_soft_info_get(), static_cast<int>(CurrentGameMode()),
-                               static_cast<int>(CurrentStartType()), static_cast<int>(GetCurrentStageType(false)));
-}
-
 }  // namespace
 
 bool CShutter::Initialize(QZ2D::Priority priority) {
+    m_priority = priority;
     m_layer.reset(GraphicUtility::CreateLayerById(kShutterPackage, "shutter_default", priority));
     if (m_layer)
-        m_layer->SetEffectFilter(kSmoothFilter);
+        m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
+    else
+        zel_log_warning("CShutter", "no layout: scenes change without it");
     Hide();
     return true;
 }
 
 void CShutter::Release() {
-    *this = {};
+    m_layer.reset();
+    m_state = State::Uninitialized;
+    m_pendingIn = false;
     ShutterLog::CloseShutterLog();
 }
 
 void CShutter::SetPriority(QZ2D::Priority priority) {
+    m_priority = priority;
     if (m_layer)
-        m_layer->SetPriority(priority);
+        m_layer->SetPlayerPriority(priority);
 }
 
 void CShutter::SetScreen(unsigned group) {
@@ -56,7 +57,7 @@ void CShutter::PlayIn(bool withSound, bool force) {
         CtrlSound::Play(Sound::Bank::Loop, kClosedLoopSound, /*loop=*/true);
     }
     PlayFrom("in", State::Closing);
-    OpenLog();
+    OpenTransitionLog();
 }
 
 void CShutter::ShowClosed() {
@@ -64,7 +65,7 @@ void CShutter::ShowClosed() {
         return;
     m_pendingIn = m_withSound = false;
     PlayFrom("loop", State::Closed);
-    OpenLog();
+    OpenTransitionLog();
 }
 
 void CShutter::PlayOut(bool withSound, bool force) {
@@ -125,5 +126,6 @@ CShutter& GetShutter() {
 }
 
 void ResetSceneTransitions() {
+    GetStageLoading().Reset();
     GetShutter().Abort();
 }

@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "qz2d/layers/layer.h"
+#include "ui/component/menu_component.h"
 
 /// Covers the screen between two scenes: the one that leaves closes it and waits, the next one opens it.
-class CShutter {
+class CShutter final : public CMenuComponentBase {
 public:
     enum class State : std::uint32_t { Uninitialized = 0, Open = 1, Closing = 2, Closed = 3, Opening = 4 };
 
-    bool Initialize(QZ2D::Priority priority);
-    void Release();
-    void Update();
-    void SetPriority(QZ2D::Priority priority);
+    bool Initialize(QZ2D::Priority priority) override;
+    void Release() override;
+    void Update() override;
+    void SetPriority(QZ2D::Priority priority) override;
     void SetScreen(unsigned group);
 
     /// Closes it. While it opens, that is put off until it has, unless forced.

@@ -261,6 +261,11 @@ void CStageLoading::Release() {
     ShutterLog::CloseShutterLog();
 }
 
+void CStageLoading::Reset() {
+    Release();
+    m_stageJob.reset();
+}
+
 void CStageLoading::SetPriority(QZ2D::Priority priority) {
     m_priority = priority;
     if (QZ2D::CLayerBase* layer = GetLayer())

@@ -55,6 +55,8 @@ public:
     void Hide();
     /// The stage job stays.
     void Release() override;
+    /// Releases it, and waits for the stage job and drops it.
+    void Reset() override;
     void Update() override;
     void Draw() override;
     void SetPriority(QZ2D::Priority priority) override;

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "framework/process_dispatcher.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/customize/backgrounds.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/stage/countdown.h"
 #include "host/cabinet/cabinet.h"
@@ -18,10 +21,12 @@
 #include "host/gfx/image.h"
 #include "host/zel/missing.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
 #include "ui/background/menu_background.h"
+#include "ui/component/clip_frame_counter.h"
 #include "ui/component/widget_assets.h"
 #include "ui/news/news_frame.h"
 #include "ui/overlays/system_overlay.h"
@@ -29,6 +34,7 @@
 #include "ui/profile/radar_chart.h"
 #include "ui/profile/skill_panel.h"
 #include "ui/touch/touch_button.h"
+#include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
 #include "ui/windows/drama_window.h"
 #include "ui/windows/item_unlock_window.h"
@@ -51,27 +57,29 @@ protected:
         m_game.Run([&](CApp& app) {
             m_app = &app;
             Until([] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); });
+            // The attract scenes stay out of the way.
+            CProcessDispatcher::Current()->GetMail().Send(SceneId::MainFlow, ProcessMailKind::UpdateOff);
             Frames(60);
             zel::ClearMissingReports();
             CMenuBG2::GetInstance().Show(kFront + 14);
             body();
-            m_step = {};
+            m_step = m_draw = {};
         });
         EXPECT_THAT(zel::MissingReports(), testing::IsEmpty());
     }
 
     void Own(auto& widget) {
-        m_step = [&widget] {
-            widget.Update();
-            if constexpr (requires { widget.Draw(); })
-                widget.Draw();
-        };
+        m_step = [&widget] { widget.Update(); };
+        if constexpr (requires { widget.Draw(); })
+            m_draw = [&widget] { widget.Draw(); };
     }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             if (m_step)
                 m_step();
+            if (m_draw)
+                m_draw();
             m_app->RunFrame();
         }
     }
@@ -94,6 +102,11 @@ protected:
 
     void Shot(const std::string& name) {
         const char* folder = std::getenv("WIDGET_SHOTS");
+        // A frame begins by dropping the texts that were queued before it.
+        const QZ2D::DrawHook texts = QZ2D::AddDrawCallback(QZ2D::DrawList::Group, QZ2D::kMainScreenGroup, [&](int) {
+            if (m_draw)
+                m_draw();
+        });
         gfx::SetScreenDrawing(folder != nullptr);
         Frames(1);
         if (folder) {
@@ -107,6 +120,7 @@ protected:
     test::GameRun m_game;
     CApp* m_app = nullptr;
     std::function<void()> m_step;
+    std::function<void()> m_draw;
 };
 
 }  // namespace
@@ -229,9 +243,8 @@ TEST_F(MenuWidgets, WindowsStayForTheirTimes) {
 TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
     Run([&] {
         CMenuBG2::GetInstance().Close();
-        CStageLoading screen;
+        CStageLoading& screen = GetStageLoading();
         screen.SetPriority(kFront);
-        Own(screen);
         EXPECT_FALSE(screen.SetStage({.musicId = 3000}));
         ASSERT_TRUE(screen.SetStage({87, 2}));
         Until([&] { return screen.IsReady(); });
@@ -252,6 +265,9 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         ASSERT_TRUE(screen.SetStage({87, 1, 1, 3}));
         Until([&] { return screen.IsReady(); });
         Shot("loading_event");
+        ASSERT_TRUE(screen.SetStage({1099, 1, 71, 1}));
+        EXPECT_NEAR(Until([&] { return screen.IsReady(); }), 90 + 7 * 60, 3);
+        Shot("loading_special");
         screen.Release();
     });
 }
@@ -275,7 +291,8 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
         for (const auto& [from, to] : {std::pair(14000, 14100), {14000, 14260}, {14999, 15000}}) {
             CKelvanceComponent rating;
             rating.Create(layer.get(), "serected_usr", kFront, CKelvanceComponent::Style::Medium, from);
-            m_step = [&] { radar.Update(), radar.Draw(), rating.Update(), rating.Draw(); };
+            m_step = [&] { radar.Update(), rating.Update(); };
+            m_draw = [&] { radar.Draw(), rating.Draw(); };
             rating.SetValue(to, kFront - 2);
             Frames(to == 15000 ? 140 : 38);
             EXPECT_FALSE(rating.IsFinished());
@@ -358,5 +375,61 @@ TEST_F(MenuWidgets, AButtonTellsATapFromASlideOff) {
             Frames(4);
         }
         EXPECT_EQ(states, "12!4012350");
+    });
+}
+
+TEST_F(MenuWidgets, AShutterThatIsOpeningClosesAgainWithoutHiding) {
+    Run([&] {
+        CShutter& shutter = GetShutter();
+        shutter.PlayIn();
+        Until([&] { return shutter.IsClosed(); });
+        shutter.PlayOut();
+        shutter.PlayIn();
+        Until([&] { return shutter.GetState() != CShutter::State::Opening; });
+        EXPECT_EQ(shutter.GetState(), CShutter::State::Closing);
+        shutter.PlayOut();
+        Until([&] { return shutter.IsOpen(); });
+    });
+}
+
+TEST_F(MenuWidgets, AChangedBackgroundFadesOutBeforeTheNewOneFadesIn) {
+    Run([&] {
+        const auto corner = [&] {
+            gfx::SetScreenDrawing(true);
+            Frames(1);
+            gfx::SetScreenDrawing(false);
+            return gfx::CaptureScreen(display::Screen::Main).At(540, 1200) & 0xFF;
+        };
+        Own(CMenuBG2::GetInstance());
+        EXPECT_GT(corner(), 40u);
+        SetPlayerParam(Param::SystemBackground, 1);
+        Frames(15);
+        EXPECT_LT(corner(), 5u);
+        Frames(16);
+        EXPECT_GT(corner(), 40u);
+        Shot("background");
+        for (int id = 0; id < kSysBgCount - 1; ++id)
+            EXPECT_TRUE(CreateSysBg(id, kFront, true)) << id;
+    });
+}
+
+TEST_F(MenuWidgets, AFrameCounterGlidesAndTellsOfEachLoop) {
+    Run([&] {
+        const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(WidgetPackage::kWindow, "win_yes_no", kFront));
+        GraphicUtility::SetClipSymbol(layer.get(), "yes_no_usr", WidgetPackage::kYesNo, "yes_no");
+        ClipFrameCounter counter(layer.get(), "yes_no_usr", "choice_in", "no_yes");
+        ASSERT_EQ(counter.GetSpan(), 10);
+        std::vector<int> wraps;
+        counter.onWrap = [&] { wraps.push_back(counter.value); };
+        counter.target = 100;
+        for (int i = 0; i < 3; ++i)
+            counter.Update();
+        EXPECT_THAT(wraps, testing::ElementsAre(10, 28));
+        EXPECT_EQ(layer->GetMovieClip("yes_no_usr")->GetCurrentFrame(), 8u);
+
+        ClipFrameCounter empty(layer.get(), "yes_no_usr", "no_yes", "no_yes");
+        empty.target = 5;
+        empty.Update();
+        EXPECT_EQ(empty.value, 0);
     });
 }
