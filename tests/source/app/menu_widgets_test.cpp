@@ -287,6 +287,13 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
         ASSERT_TRUE(skill.Create(layer.get(), "title_usr", false));
         skill.SetParams({5, 5, 1, 2});
 
+        CKelvanceComponent switchedOff;
+        switchedOff.Create(layer.get(), "serected_usr", kFront, CKelvanceComponent::Style::Small, 14999);
+        switchedOff.SetValue(15000, kFront);
+        EXPECT_TRUE(switchedOff.IsFinished());
+        EXPECT_FALSE(layer->GetMovieClip("serected_usr")->IsVisible());
+
+        Frames(30);
         AddEventParam(EventSwitchId::KELVANCE_ENABLE, "");
         for (const auto& [from, to] : {std::pair(14000, 14100), {14000, 14260}, {14999, 15000}}) {
             CKelvanceComponent rating;
