@@ -48,5 +48,5 @@ foreach(source IN LISTS benchmark_sources)
 endforeach()
 
 # These tests run what the build has made.
-add_dependencies(test_app quillmarrow-game data)
+add_dependencies(test_app quillmarrow data)
 add_dependencies(test_tools_drive quillmarrow-drive data)

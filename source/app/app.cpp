@@ -14,7 +14,6 @@
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
-#include "io/developer_config.h"
 #include "io/device_settings.h"
 #include "network/peer/battle_matching.h"
 #include "network/peer/network_system.h"
@@ -107,7 +106,6 @@ bool CApp::InitSystems() {
     FontManager::Initialize();
     GetErrorStatus().Initialize(0);
     GetErrorStatus().SetVisible(true);
-    LoadDeveloperConfig();
     IOUtility::ConnectSettingsToDevices();
     CreateNetworkSystem(MakeMatchingService());
     SetBattleMatchingSource(&GetBattleMatchingSource());

@@ -21,6 +21,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "io/coins.h"
+#include "io/developer_config.h"
 #include "io/led/zones.h"
 #include "io/pads.h"
 #include "io/volumes.h"
@@ -33,7 +34,9 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
 #include "sound/ctrl_sound.h"
+#include "ui/background/menu_background.h"
 #include "ui/overlays/notice_ticker.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace {
 
@@ -81,6 +84,8 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     CreateGameDataRegistry();
     FinishBackupDataInitialization();
     GetAcMarkerNumber();
+    // Not before the service can tell where the cabinet stands.
+    LoadDeveloperConfig();
     LoadPresentDb();
 
     const auto& settings = GameData<CCabinetSettingGameData>();
@@ -119,6 +124,8 @@ void CAppMainFlow::OnDetach() {
             GetMail().Send(resident, ProcessMailKind::Kill);
     }
     GetNoticeTicker().Release();
+    CmnSysOverlay::Destroy();
+    CMenuBG2::ReleaseInstance();
     DestroyGameDataRegistry();
 }
 

@@ -80,6 +80,8 @@ void PrepareForCardEntry() {
 void PrepareForTestMode() {
     constexpr int kFirstGameGroup = 2;
     EnterServicePhase();
+    CmnSysOverlay::Destroy();
+    CMenuBG2::GetInstance().Close();
     GetCreditState().continuePlay = false;
     GetCreditState().continueCount = 0;
     ReleaseFrozenCard();

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kPackages[] = {118};
+constexpr int kBackgroundPackage = 321;
+constexpr QZ2D::Priority kBackgroundPriority = 34;
 constexpr QZ2D::Priority kLayerPriority = 33;
 constexpr QZ2D::Priority kContentPriority = 32;
 constexpr QZ2D::Priority kBoundTextPriority = 31;
@@ -35,14 +37,9 @@ std::vector<StoreInfoEntry> CollectStoreInfoEntries() {
 }
 
 void CStoreInfoPanel::Create(FontSet& font, const QZ2D::CLayerBase* placement) {
+    m_font = &font;
     m_placement = placement;
     m_content.reset(GraphicUtility::CreateLayerById(kPackages[0], "info_content", kContentPriority));
-    for (CKazariFont& text : m_texts) {
-        const bool isDate = &text == &m_texts.back();
-        text.SetupOnClip(nullptr, isDate ? "date" : "info", kBoundTextPriority);
-        text.SetFont(font);
-        text.SetAlign(isDate ? TextAlign::kRight : TextAlign::kLeft);
-    }
     Deactivate();
 }
 
@@ -59,9 +56,15 @@ void CStoreInfoPanel::SetContent(const StoreInfoEntry& entry, int index) {
     RichText::LoadImages(m_pictures);
     const std::string* texts[] = {&entry.body, &entry.second, &entry.date};
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i].SetText(*texts[i]);
-        m_texts[i].SetLayer(m_isFree ? nullptr : m_content.get());
-        m_texts[i].SetPriority(m_isFree ? kFreeTextPriority : kBoundTextPriority);
+        const bool isDate = texts[i] == &entry.date;
+        CKazariFont& text = m_texts[i] = {};
+        text.SetupOnClip(m_isFree ? nullptr : m_content.get(), isDate ? "date" : "info",
+                         m_isFree ? kFreeTextPriority : kBoundTextPriority, *texts[i]);
+        text.SetFont(*m_font);
+        text.SetAlign(isDate ? TextAlign::kRight : TextAlign::kLeft);
+        // A text is placed by its bounds, which would undo the position that its tags give it.
+        if (const TextBounds& bounds = text.GetTextExtent(); m_isFree && !bounds.IsEmpty())
+            text.SetOffset(static_cast<float>(bounds.left), static_cast<float>(bounds.top));
     }
 }
 
@@ -105,6 +108,7 @@ CStoreInfoPager::CStoreInfoPager(std::vector<StoreInfoEntry> entries)
         RichText::Preload(entry.body + entry.second);
         m_totalFramesLeft += entry.durationFrames + kSlideFrames;
     }
+    m_background.reset(GraphicUtility::CreateLayerById(kBackgroundPackage, "bg_common", kBackgroundPriority));
     m_layer.reset(GraphicUtility::CreateLayerById(kPackages[0], "demo_info", kLayerPriority));
     for (CStoreInfoPanel& panel : m_panels)
         panel.Create(m_font, m_layer.get());

@@ -31,6 +31,7 @@ public:
     void DrawTexts();
 
 private:
+    FontSet* m_font = nullptr;
     const QZ2D::CLayerBase* m_placement = nullptr;
     QZ2D::LayerPtr m_content;
     std::array<CKazariFont, 3> m_texts;  ///< Body, second text, date.
@@ -60,6 +61,7 @@ private:
 
     std::vector<StoreInfoEntry> m_entries;
     FontSet m_font;
+    QZ2D::LayerPtr m_background;
     QZ2D::LayerPtr m_layer;
     std::array<CStoreInfoPanel, 2> m_panels;
     float m_position = 0;  ///< In pages.

@@ -19,6 +19,7 @@
 #include "scene/attract/attract_rules.h"
 #include "sound/ctrl_sound.h"
 #include "sound/track_music.h"
+#include "ui/background/menu_background.h"
 #include "ui/transition/shutter.h"
 
 namespace {
@@ -101,6 +102,7 @@ bool CTitleScene::OnAttach(const SceneValue&) {
 }
 
 void CTitleScene::OnDetach() {
+    CMenuBG2::GetInstance().Close();
     CtrlSound::SetBgmFilter(kMusicBank, 0);
     ResetTrackLevels();
     m_view.reset();

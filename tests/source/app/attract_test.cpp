@@ -1,0 +1,304 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/flows/main_flow_map.h"
+#include "framework/data_error.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "host/cabinet/cabinet.h"
+#include "host/cabinet/faults.h"
+#include "host/ulm/credit.h"
+#include "host/zel/fs.h"
+#include "host/zel/missing.h"
+#include "io/developer_config.h"
+#include "io/input.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/debug_dump_upload.h"
+#include "platform/files.h"
+#include "scene/attract/exception_upload.h"
+#include "scene/attract/store_info_pager.h"
+#include "scene/boot/boot_loader.h"
+#include "scene/boot/error_status.h"
+#include "tests/support/game_run.h"
+#include "ui/overlays/network_information.h"
+#include "ui/overlays/notice_ticker.h"
+#include "ui/overlays/serial_number_display.h"
+
+using cabinet::Button;
+using test::RunUntil;
+using test::RunUntilScene;
+using testing::ElementsAre;
+
+namespace {
+
+void RunFrames(CApp& app, int count) {
+    for (int i = 0; i < count; ++i)
+        app.RunFrame();
+}
+
+void Tap(CApp& app, Button button) {
+    for (const bool down : {true, false}) {
+        cabinet::SetButton(button, down);
+        RunFrames(app, 4);
+    }
+}
+
+BootItemStatus Row(BootItem item) {
+    return GetApplicationBootLoader().GetItemStatus(item);
+}
+
+class Attract : public testing::Test {
+protected:
+    void TearDown() override { cabinet::Reset(); }
+
+    test::LogCapture m_log;
+    test::GameRun m_game;
+};
+
+TEST_F(Attract, TestHeldForTenSecondsOfTheBootResetsTheSettings) {
+    for (const auto& [frames, message] :
+         {std::pair(599, "INITIALIZATION CANCELED (NOT MODIFIED)."), {600, "BACKUP DATA INITIALIZED."}}) {
+        m_game.Run([&](CApp& app) {
+            RunUntil(app, [] { return Row(BootItem::BackupData).state == BootItemState::Checking; });
+            cabinet::SetButton(Button::Test, true);
+            RunFrames(app, frames);
+            cabinet::SetButton(Button::Test, false);
+            RunUntil(app, [] { return Row(BootItem::BackupData).state == BootItemState::Ok; });
+            EXPECT_EQ(Row(BootItem::BackupData).message, message);
+            EXPECT_EQ(BackupDataInitialized(), frames == 600);
+            EXPECT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+        });
+    }
+}
+
+TEST_F(Attract, AFailedCardReaderLeavesTheButtonsWorking) {
+    m_game.afterBoot = [] { cabinet::SetFault(cabinet::Fault::ReaderMissing, true); };
+    m_game.Run([](CApp& app) {
+        RunUntil(app, [] { return !GetErrorStatus().GetText(CErrorStatus::kTitle).empty(); });
+        EXPECT_EQ(GetErrorStatus().GetText(CErrorStatus::kCode), "5-1505-0000");
+        cabinet::SetButton(Button::Test, true);
+        RunFrames(app, 5);
+        EXPECT_TRUE(IOUtility::IsHeld(IO::Switch::Test));
+        EXPECT_TRUE(FindProcess(SceneId::Boot));
+
+        EXPECT_TRUE(GetErrorStatus().SetErrorByName("COMRT", 7));
+        EXPECT_FALSE(GetErrorStatus().SetErrorByName("COMRT", 8));
+        EXPECT_EQ(GetErrorStatus().GetText(CErrorStatus::kCode), "5-2000-0007");
+        EXPECT_TRUE(GetErrorStatus().OffersTestMode());
+    });
+}
+
+TEST_F(Attract, TermsAreAskedUntilTheyAreAccepted) {
+    const test::TemporaryFolder overlay;
+    std::stringstream service;
+    service << std::ifstream(test::CheckoutFolder() / "content/service/service.xml").rdbuf();
+    std::string text = service.str();
+    text[text.find("<terms_version>") + std::strlen("<terms_version>")] = '1';
+    std::filesystem::create_directories(overlay.Path() / "data/service");
+    std::ofstream(overlay.Path() / "data/service/service.xml") << text;
+    m_game.options.overlay = overlay.Path();
+    m_game.Run([&](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+        RunFrames(app, 10);
+        Tap(app, Button::Test);
+        EXPECT_TRUE(m_log.Contains("in TESTMODE_FLOW"));
+        ASSERT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+        cabinet::SetButton(Button::Service, true);
+        RunFrames(app, 10);
+        Tap(app, Button::Test);
+        EXPECT_FALSE(FindProcess(SceneId::OnlineUpdate));
+        Tap(app, Button::Test);
+        EXPECT_TRUE(FindProcess(SceneId::OnlineUpdate));
+        EXPECT_EQ(ulm_credit_get_status().credits, 0);
+    });
+}
+
+TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
+    m_game.Run([&](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        CreateFolderRecursive("debug/dump");
+        zel::WriteFile(kCrashReportFile, "libquill;x10;x0r\n");
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        EXPECT_FALSE(FileExists(kCrashReportFile));
+        EXPECT_TRUE(m_log.Contains("game.qm6_exception: 0/0"));
+
+        const auto& ids = *FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
+        Tap(app, Button::Start);
+        Tap(app, Button::Start);
+        cabinet::SetButton(Button::Start, true);
+        EXPECT_NEAR(RunUntil(app, [&] { return ids.IsShown(); }), 120, 3);
+        cabinet::SetButton(Button::Start, false);
+        EXPECT_EQ(RunUntil(app, [&] { return !ids.IsShown(); }), 1200);
+
+        ShopCloseSettings& closing = GameData<CCabinetSettingGameData>().game.shopClose;
+        closing = {true, GetCabinetTime() % kSecondsPerDay / kSecondsPerMinute + 1};
+        ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
+        cabinet::SetCard(cabinet::Card::FromText("E004010203040506"));
+        zel::ClearMissingReports();
+        EXPECT_TRUE(RunUntilScene(app, SceneId::ShopClosing));
+        RunFrames(app, 60);
+        EXPECT_FALSE(m_log.Contains("in CARD_ENTRY_SCENE"));
+        EXPECT_THAT(zel::MissingReports(), testing::IsEmpty());
+    });
+}
+
+TEST_F(Attract, TheTitleWaitsTwentyEightSecondsAfterItsOpening) {
+    m_game.Run([](CApp& app) {
+        constexpr int kOpeningFrames = 96, kShutterFrames = 20;
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        EXPECT_NEAR(RunUntil(app, [] { return !FindProcess(SceneId::Title); }),
+                    kOpeningFrames + 28 * 60 + kShutterFrames, 8);
+    });
+}
+
+TEST_F(Attract, ASceneWithoutItsPackageRestsOnTheDataError) {
+    for (const auto& [package, scene] : {std::pair("warning.ifs", SceneId::Warning), {"title.ifs", SceneId::Title}}) {
+        const test::TemporaryFolder overlay;
+        std::filesystem::create_directories(overlay.Path() / "data/graphics/ver06");
+        std::ofstream(overlay.Path() / "data/graphics/ver06" / package) << "damaged";
+        m_game.options.overlay = overlay.Path();
+        m_game.Run([&](CApp& app) {
+            SetDataErrorKind(DataErrorKind::None);
+            ASSERT_TRUE(RunUntilScene(app, scene));
+            RunFrames(app, 300);
+            EXPECT_TRUE(FindProcess(scene));
+            EXPECT_EQ(GetDataErrorKind(), DataErrorKind::Graphic);
+            Tap(app, Button::Test);
+            EXPECT_FALSE(FindProcess(scene));
+        });
+    }
+}
+
+TEST_F(Attract, TheServicesPagesAndTickerKeepTheirOrderAndTime) {
+    m_game.options.overlay = test::CheckoutFolder() / "tests/scenarios/attract/notices";
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        std::vector<int> keys;
+        for (const StoreInfoEntry& entry : CollectStoreInfoEntries())
+            keys.push_back(entry.sortKey);
+        EXPECT_THAT(keys, ElementsAre(10, 20, 30));
+
+        CStoreInfoPager pager({StoreInfoEntry{.durationFrames = 600}});
+        int frames = 0;
+        for (; !pager.IsFinished(); ++frames)
+            pager.Update();
+        EXPECT_EQ(frames, 600);
+
+        NoticeTicker& ticker = GetNoticeTicker();
+        ticker.Setup(true);
+        const float start = ticker.GetScrollPosition();
+        const int lap = ticker.GetWidth() + 1080;
+        EXPECT_EQ(start, lap / 2);
+        for (int frame = 0; frame < lap; ++frame)
+            ticker.Scroll();
+        EXPECT_NEAR(ticker.GetScrollPosition(), start, 0.5);
+    });
+}
+
+TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
+    m_game.options.region = 'j';
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+        GameData<CCabinetSettingGameData>().eco = {};
+        auto& notices = *FindProcess<CNetworkInformation>(SceneId::NetworkInformation);
+        int frames = 0;
+        for (; !notices.IsEcoShown() && frames < 20000; ++frames)
+            notices.Update();
+        EXPECT_NEAR(frames, 180 * 60, 5);
+        ulm_credit_coin_throw(2);
+        notices.Update();
+        EXPECT_FALSE(notices.IsEcoShown());
+    });
+}
+
+TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
+    using enum SceneId;
+    const struct {
+        GameMode mode;
+        SceneId finished;
+        SceneValue result;
+        SceneId expected;
+    } cases[] = {
+        {GameMode::Normal, CardEntry, 0, MusicSelect},
+        {GameMode::Normal, CardEntry, 1, Tutorial},
+        {GameMode::Normal, CardEntry, 0x100, MusicSelect},
+        {GameMode::Reserved, CardEntry, 1, TitleDemoFlow},
+        {GameMode::SkillAnalyzer, Tutorial, 0, SkillLevelSelect},
+        {GameMode::SingleBattle, CardEntry, 0, ArenaMatchMake},
+        {GameMode::MegamixBattle, MusicSelect, SceneValue::Of(1), MegamixBattle},
+        {GameMode::Normal, MusicSelect, SceneValue::Of(1), Game},
+        {GameMode::Normal, MusicSelect, 0, TotalResult},
+        {GameMode::Normal, Game, MusicSelect, MusicSelect},
+        {GameMode::Normal, Game, 0, Result},
+        {GameMode::Normal, TotalResult, 0, GameOver},
+        {GameMode::Normal, MyRoom, 0, TestModeFlow},
+    };
+    m_game.Run([&](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, OnlineUpdate));
+        for (const auto& c : cases) {
+            GetCreditState().gameMode = c.mode;
+            EXPECT_EQ(GetNextMainScene(c.finished, c.result).id, c.expected) << &c - cases;
+        }
+    });
+}
+
+TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
+    for (const auto& [location, agingMode] : {std::pair("TEST_LOCATION_1", 0u), {"TEST_LOCATION_2", 3u}}) {
+        m_game.options.settings = {{location, "QM000001"}};
+        m_game.afterBoot = [] {
+            CreateFolderRecursive("../");
+            EXPECT_TRUE(zel::WriteFile("..\\config.txt", "[DEBUG]4 [DEBUGAUTOSTART]3\r\n#[DATE]5\n[USERID]x"));
+        };
+        m_game.Run([&](CApp& app) {
+            ASSERT_TRUE(RunUntilScene(app, SceneId::OnlineUpdate));
+            const DeveloperConfig& config = GetDeveloperConfig();
+            EXPECT_EQ(config.agingMode, agingMode);
+            EXPECT_EQ(config.date, 0);
+            constexpr int kUnlock = qzio::kTenKeyVoid;
+            for (const int key : {kUnlock, kUnlock, 4, kUnlock, kUnlock, kUnlock, 2, kUnlock, kUnlock, kUnlock, 6, 5})
+                HandleDebugKey(key);
+            EXPECT_EQ(config.debugFlags, 6u);
+            EXPECT_EQ(config.agingMode, agingMode ? 5u : 0u);
+        });
+    }
+    m_game.options.settings = {};
+    m_game.Run([](CApp& app) {
+        RunUntilScene(app, SceneId::OnlineUpdate);
+        EXPECT_EQ(GetDeveloperConfig().debugFlags, DeveloperConfig::kNotRead);
+    });
+}
+
+TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
+    struct FailingSender final : IDebugDumpSender {
+        bool Send(std::string_view text) override { return sent.emplace_back(text), true; }
+        Status GetStatus() const override { return Status::Failed; }
+        std::vector<std::string> sent;
+    } sender;
+    const test::Sandbox sandbox;
+    sandbox.Put(kCrashReportFile, "a\r\nb");
+    for (ExceptionReportUpload upload; !upload.Step(sender);) {
+    }
+    EXPECT_THAT(sender.sent, ElementsAre("a,b", "a,b", "a,b"));
+    EXPECT_TRUE(FileExists(kCrashReportFile));
+}
+
+TEST(NoticeTicker, TheServicesTextIsNoFormat) {
+    EXPECT_EQ(ExpandTickerText("%s: 5%% %n %s %", "%d"), "%d: 5% %n %s %");
+}
+
+TEST(EcoPeriod, MayRunOverMidnightOrCoverTheDay) {
+    EcoSettings eco;
+    eco.patterns = {{{{{1380, 360}, {600, 660}}}, {{{0, 0}, {1, 2}}}}};
+    eco.days = {EcoSettings::DayChoice::Pattern1, EcoSettings::DayChoice::Pattern2, EcoSettings::DayChoice::Off};
+    for (const auto& [minute, inside] : {std::pair(0, true), {360, true}, {361, false}, {660, true}, {1379, false}})
+        EXPECT_EQ(IsInEcoPeriod(eco, 0, minute), inside) << minute;
+    EXPECT_TRUE(IsInEcoPeriod(eco, 1, 777));
+    EXPECT_FALSE(IsInEcoPeriod(eco, 2, 0));
+}
+
+}  // namespace
