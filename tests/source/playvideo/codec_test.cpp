@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "playvideo/codec/color_conversion.h"
+#include "playvideo/codec/h264_encoder.h"
+#include "playvideo/codec/video_decoder.h"
+#include "tests/support/drawing.h"
+#include "tests/support/made_movie.h"
+
+using media::Codec;
+using namespace Video;
+
+namespace {
+
+constexpr media::Size kMovieSize = {64, 48};
+
+gfx::Color Rgb(int red, int green, int blue) {
+    return gfx::kBlack | std::clamp(red, 0, 255) << 16 | std::clamp(green, 0, 255) << 8 | std::clamp(blue, 0, 255);
+}
+
+TEST(ColorConversion, FollowsItsFormulasAndLeavesAnOddEdgeAlone) {
+    media::Picture picture{.format = {.size = {37, 5}, .codedSize = {}}, .pitch = 64, .bytes = {}};
+    picture.bytes.resize(64 * 8);
+    std::ranges::generate(picture.bytes, std::mt19937());
+    picture.bytes[0] = 235;
+    picture.bytes[64 * 5] = picture.bytes[64 * 5 + 1] = 128;
+    gfx::Image bt601(40, 6), bt709(40, 6), fine(40, 6);
+    const auto rows = [](gfx::Image& image) {
+        return PixelRows{reinterpret_cast<std::uint8_t*>(image.pixels.data()), 160, 40, 6};
+    };
+    EXPECT_EQ(ConvertNv12ToBgrxBt601(rows(bt601), picture), 4);
+    ConvertNv12ToBgrxBt709(rows(bt709), picture);
+    ConvertNv12ToBgra(rows(fine), picture, ColorMatrix::Bt709);
+
+    EXPECT_EQ(bt709.At(0, 0), Rgb(253, 253, 253));
+    EXPECT_EQ(fine.At(0, 0), gfx::kWhite);
+    EXPECT_EQ(fine.At(36, 0) | fine.At(0, 4), gfx::kTransparent);
+    for (int i = 0; i < 36 * 4; ++i) {
+        const int x = i % 36, row = i / 36;
+        const std::uint8_t* pair = picture.Chroma() + row / 2 * 64 + x / 2 * 2;
+        const int l = picture.Luma()[row * 64 + x] - 16, y = 37 * l, u = pair[0] - 128, v = pair[1] - 128;
+        ASSERT_EQ(bt601.At(x, row), Rgb((y + 51 * v) >> 5, (y - 13 * u - 26 * v) >> 5, (y + 64 * u) >> 5));
+        ASSERT_EQ(bt709.At(x, row), Rgb((y + 57 * v) >> 5, (y - 7 * u - 17 * v) >> 5, (y + 67 * u) >> 5));
+        const double f = 1.164384 * l;
+        ASSERT_TRUE(test::IsNearColor(fine.At(x, row),
+                                      Rgb(f + 1.833671 * v, f - 0.218117 * u - 0.545076 * v, f + 2.160630 * u)));
+    }
+}
+
+TEST(DecoderCore, TakesTheSameCodedSizeAgainAndRefusesALargerOrDeeperOne) {
+    Nvc::NvcCuvDecoder core(Codec::H264, {}, {1920, 1080});
+    EXPECT_EQ(core.OnSequenceChange({{1920, 1080}, {1920, 1088}}), 20);
+    EXPECT_EQ(core.OnSequenceChange({{1920, 1088}, {1920, 1088}}), 1);
+    EXPECT_EQ(core.OnSequenceChange({{2048, 1080}, {2048, 1088}}), 0);
+    EXPECT_EQ(core.OnSequenceChange({{1920, 1080}, {1920, 1088}, 10}), 0);
+    EXPECT_EQ(core.OnSequenceChange({{1280, 720}, {1280, 720}}), 20);
+    EXPECT_EQ(Nvc::GetDecodeSurfaceCount(Codec::Hevc, {4096, 4352}), 16);
+}
+
+class VideoDecoder : public testing::Test {
+protected:
+    void Pop() {
+        m_hasMore = m_decoder.PopFrame([&](const gfx::Image& surface, media::Time time, std::uint64_t userValue) {
+            m_frames.push_back(test::FrameOf(surface.pixels.back()));
+            EXPECT_EQ(time, m_frames.back() * test::kMovieFrame);
+            EXPECT_EQ(userValue, static_cast<std::uint64_t>(m_frames.back()));
+        });
+        zel_thread_sleep(1);
+    }
+
+    std::vector<int> DecodeAll(const std::vector<media::Packet>& stream) {
+        m_frames.clear();
+        for (std::size_t i = 0; i < stream.size(); Pop())
+            i += m_decoder.Push(stream[i].bytes, stream[i].time, i);
+        m_decoder.EndOfStream();
+        while (m_hasMore)
+            Pop();
+        return m_frames;
+    }
+
+    zel::SteppedClock m_clock;
+    Nvc::NvcVideoDecoderImpl m_decoder{Codec::H264};
+    std::vector<int> m_frames;
+    bool m_hasMore = true;
+};
+
+TEST_F(VideoDecoder, HoldsThreePacketsAndDeliversEveryPictureInDisplayOrder) {
+    const auto stream = test::MakeStream(8);
+    ASSERT_FALSE(std::ranges::is_sorted(stream, {}, &media::Packet::time));
+    m_decoder.Reset();
+    ASSERT_TRUE(m_decoder.Open(kMovieSize, kMovieSize));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_decoder.Push(stream[i].bytes, stream[i].time, 99), i < 3);
+    zel_thread_sleep(5);
+    m_decoder.Reset();
+    const std::vector all = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(DecodeAll(stream), all);
+
+    // A second run, of a stream that is larger than the surfaces.
+    ASSERT_TRUE(m_decoder.Open(kMovieSize, {32, 16}));
+    EXPECT_EQ(DecodeAll(stream), all);
+}
+
+using H264Encoder = test::DrawingTest;
+
+TEST_F(H264Encoder, ForcesKeyFramesByCountOrByTimeAndItsOutputDecodes) {
+    const zel::SteppedClock clock;
+    m_device->ColorFill(m_target, std::nullopt, 0xFF808080);
+    Nvc::NvcH264EncoderImpl encoder;
+    for (const auto& [tagStep, period] : {std::pair{100000, 62}, {400000, 50}}) {
+        ASSERT_TRUE(encoder.Initialize(*m_device, kSize, kSize, 60000, 1000, 500));
+        for (int frame = 0; frame < 130; ++frame) {
+            ASSERT_TRUE(encoder.EncodeFrame(m_target, {frame * tagStep, frame}));
+            zel_thread_sleep(2);
+        }
+        encoder.RequestStop();
+        EXPECT_FALSE(encoder.EncodeFrame(m_target, {}));
+
+        const auto decoder = media::Decoder::Create(Codec::H264);
+        std::vector<int> keyFrames;
+        int pictures = 0;
+        while (!encoder.Finish()) {
+            encoder.PopOutput([&](std::span<const std::uint8_t> bytes, Nvc::FrameTags tags) {
+                constexpr std::uint8_t kIdrSlice[] = {0, 0, 1, 0x65};
+                if (!std::ranges::search(bytes, kIdrSlice).empty())
+                    keyFrames.push_back(static_cast<int>(tags.b));
+                for (const media::Picture& picture : decoder->Decode({.bytes = {bytes.begin(), bytes.end()}}))
+                    pictures += std::abs(picture.Luma()[0] - 126) <= 2;
+            });
+            zel_thread_sleep(1);
+        }
+        EXPECT_EQ(keyFrames, (std::vector{0, period, 2 * period}));
+        EXPECT_EQ(pictures, 130);
+    }
+
+    ASSERT_TRUE(encoder.Initialize(*m_device, kSize, kSize, 60, 1, 500));
+    for (int frame = 0; frame < 4; ++frame)
+        EXPECT_EQ(encoder.EncodeFrame(m_target, {}), frame < 3);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "playvideo/library/video_library.h"
+#include "playvideo/player/bounded_queue.h"
+#include "playvideo/player/video_player.h"
+#include "tests/support/layer_stage.h"
+#include "tests/support/made_movie.h"
+
+using namespace Video;
+
+namespace {
+
+constexpr int kFrames = 12;
+constexpr int kFrameMs = 1000 / test::kMovieRate;
+
+struct Path {
+    decltype(&CreateMfVideoPlayer) create;
+    gfx::Color white;
+};
+
+class Player : public test::LayerStage, public testing::WithParamInterface<Path> {
+protected:
+    void Open(const std::string& file) {
+        m_sandbox.Put("/movie.mp4", file);
+        m_player = GetParam().create(*m_device, "/movie.mp4");
+    }
+    void TearDown() override {
+        m_player.reset();
+        LayerStage::TearDown();
+    }
+    gfx::Color PixelAfter(int milliseconds) {
+        zel_thread_sleep(milliseconds);
+        return m_device->ReadBack(m_player->Update()->GetSurface()).At(0, 0);
+    }
+    int FrameAfter(int milliseconds) { return test::FrameOf(PixelAfter(milliseconds)); }
+    bool IsEnded() const { return m_player->GetPresenter().IsEnded(); }
+
+    zel::SteppedClock m_clock;
+    std::unique_ptr<VideoPlayer> m_player;
+};
+
+TEST_P(Player, ShowsEveryFrameToTheLastAndThenLoops) {
+    Open(test::MakeMovie(kFrames));
+    EXPECT_EQ(m_player->GetDuration(), kFrames * test::kMovieFrame);
+    EXPECT_EQ(PixelAfter(100), gfx::kBlack);
+    m_player->Play(PlayMode::Once);
+    EXPECT_EQ(PixelAfter(kFrameMs / 2), GetParam().white);
+    for (int frame = 1; frame < kFrames; ++frame) {
+        EXPECT_FALSE(IsEnded());
+        EXPECT_EQ(FrameAfter(kFrameMs), frame);
+    }
+    EXPECT_EQ(FrameAfter(kFrameMs), kFrames - 1);
+    EXPECT_TRUE(IsEnded());
+
+    // Each update comes three frames after the last, and shows only the newest.
+    m_player->Play(PlayMode::Loop);
+    EXPECT_EQ(FrameAfter(kFrameMs / 2), 0);
+    for (int frame = 3; frame < 3 * kFrames; frame += 3)
+        EXPECT_EQ(FrameAfter(3 * kFrameMs), frame % kFrames);
+    EXPECT_FALSE(IsEnded());
+}
+
+TEST_P(Player, LoopsAMovieThatWasDecodedToItsEndBeforeItPlayed) {
+    Open(test::MakeMovie(2));
+    zel_thread_sleep(100);
+    m_player->Play(PlayMode::Loop);
+    zel_thread_sleep(kFrameMs / 2);
+    for (int frame = 1; frame < 6; ++frame)
+        EXPECT_EQ(FrameAfter(kFrameMs), frame % 2);
+}
+
+TEST_P(Player, EndsABrokenMovieWithALogLine) {
+    EXPECT_EQ(GetParam().create(*m_device, "/absent.mp4"), nullptr);
+    const std::string movie = test::MakeMovie(kFrames);
+    // Its pictures are said to begin 20 bytes before the end of the file.
+    std::string cutShort = movie;
+    const std::size_t offset = cutShort.find("stco") + 12;
+    cutShort[offset + 2] = static_cast<char>((movie.size() - 20) >> 8);
+    cutShort[offset + 3] = static_cast<char>(movie.size() - 20);
+    for (const std::string& file : {std::string(), std::string(5000, 'x'), movie.substr(0, movie.size() / 2), cutShort}) {
+        const auto linesBefore = m_log.Count("movie");
+        Open(file);
+        m_player->Play(PlayMode::Loop);
+        EXPECT_EQ(PixelAfter(200), gfx::kBlack);
+        EXPECT_TRUE(IsEnded());
+        EXPECT_GT(m_log.Count("movie"), linesBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPresenters, Player,
+                         testing::Values(Path{CreateMfVideoPlayer, 0xFFFDFDFD}, Path{CreateNvidiaVideoPlayer, gfx::kWhite}));
+
+TEST(BoundedQueue, FollowsItsPolicyAndStopsAtTheEndMarker) {
+    BoundedQueue<int> rejecting(1, OverflowPolicy::Reject), dropping(1, OverflowPolicy::DropOldest);
+    for (const int item : {1, 2}) {
+        EXPECT_EQ(rejecting.Push(item), item == 1);
+        EXPECT_TRUE(dropping.Push(item));
+    }
+    dropping.PushEnd();
+    EXPECT_EQ(rejecting.Pop(), 1);
+    EXPECT_EQ(dropping.Pop(), 2);
+    EXPECT_EQ(dropping.Pop(), std::nullopt);
+    EXPECT_FALSE(dropping.Push(3));
+}
+
+TEST(VideoLibrary, PlaysPausesAndSeeksIntoTheCallersTexture) {
+    const test::Sandbox sandbox;
+    const test::LogCapture log;
+    const zel::SteppedClock clock;
+    sandbox.Put("/movie.mp4", test::MakeMovie(kFrames));
+    CVideoLibraryImpl library;
+    gfx::TexturePtr texture = gfx::Texture::Create({8, 8, gfx::Format::X8R8G8B8, gfx::Usage::Dynamic});
+    const auto frameAfter = [&](int milliseconds) {
+        zel_thread_sleep(milliseconds);
+        return test::FrameOf(*texture->Lock().Row<gfx::Color>(7));
+    };
+    EXPECT_EQ(library.Open(&texture, "/absent.mp4"), kErrorFail);
+    EXPECT_TRUE(log.Contains("Failed to open file"));
+    EXPECT_EQ(library.Play(), kErrorUnexpected);
+
+    ASSERT_EQ(library.Open(&texture, "/movie.mp4"), kOk);
+    EXPECT_EQ(library.GetFrameRate(), test::kMovieRate);
+    EXPECT_EQ(frameAfter(100), 0);
+    library.Seek(5 * kFrameMs);
+    EXPECT_EQ(frameAfter(100), 5);
+    EXPECT_EQ(library.GetPosition(), 5 * kFrameMs);
+    library.Play();
+    EXPECT_EQ(frameAfter(90), 7);
+    library.Seek(kFrameMs);
+    EXPECT_EQ(frameAfter(50), 2);
+    EXPECT_EQ(frameAfter(1000), kFrames - 1);
+    EXPECT_TRUE(library.IsEnded());
+    library.Stop();
+    EXPECT_EQ(frameAfter(100), 0);
+    EXPECT_FALSE(library.IsEnded());
+}
+
+}  // namespace
