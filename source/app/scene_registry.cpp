@@ -3,6 +3,7 @@
 #include "app/absent_process.h"
 #include "app/flows/app_main_flow.h"
 #include "app/flows/flows.h"
+#include "scene/attract/demo_video_scene.h"
 #include "scene/attract/shop_closing_scene.h"
 #include "scene/attract/store_information_scene.h"
 #include "scene/attract/title_scene.h"
@@ -47,7 +48,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", Make<CConfigFileVersionCheckScene>},
     {SceneId::Title, kScenes, "TITLE_SCENE", Make<CTitleScene>},
     {SceneId::Warning, kScenes, "WARNING_SCENE", Make<CWarningScene>},
-    {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", MakeAbsentScene},
+    {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", Make<CAttractDemoVideoScene>},
     {SceneId::Result, kScenes, "RESULT_SCENE", MakeAbsentScene},
     {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
     {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},

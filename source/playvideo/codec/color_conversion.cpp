@@ -98,16 +98,17 @@ int ConvertInIntegers(const PixelRows& destination, const media::Picture& pictur
 
 using EightFloats = std::array<Floats, 2>;
 
+/// The words at even places, then those at odd places.
 EightFloats ToFloats(Words words) {
-    const auto doubled = Interleave(words, words);
-    return {__builtin_convertvector(doubled[0] >> 16, Floats), __builtin_convertvector(doubled[1] >> 16, Floats)};
+    const Pixels pairs = Pixels(words);
+    return {__builtin_convertvector(pairs << 16 >> 16, Floats), __builtin_convertvector(pairs >> 16, Floats)};
 }
 
 Words Weigh(const std::array<float, 3>& row, const EightFloats& y, const EightFloats& u, const EightFloats& v) {
     const auto half = [&](int i) {
-        return Words(__builtin_convertvector(y[i] * row[0] + (u[i] * row[1] + v[i] * row[2] + 0.5f), Pixels));
+        return __builtin_convertvector(y[i] * row[0] + (u[i] * row[1] + v[i] * row[2] + 0.5f), Pixels);
     };
-    return ClampToByte(__builtin_shufflevector(half(0), half(1), 0, 2, 4, 6, 8, 10, 12, 14));
+    return ClampToByte(Words((half(0) & 0xFFFF) | half(1) << 16));
 }
 
 }  // namespace

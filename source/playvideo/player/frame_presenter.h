@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
+
 #include <optional>
 
 #include "host/gfx/types.h"
@@ -9,11 +8,10 @@
 
 namespace Video {
 
-/// A frame of a movie: a surface, which its presenter does not reuse while the frame lives, or else a picture.
 struct VideoFrame {
     media::Time time = 0;
+    /// A dynamic texture of the movie's size. It goes back to its presenter when it is released.
     gfx::TexturePtr surface;
-    media::Picture picture;
 };
 
 /// Decodes a movie ahead on a thread of its own, and hands out the frame that is due. One thread at a time may call.
@@ -30,8 +28,6 @@ public:
     virtual void Start(bool loop) = 0;
     /// The newest frame that is due and has not been handed out; older ones are dropped.
     virtual std::optional<VideoFrame> Update(media::Time time) = 0;
-    /// Writes a frame's picture as the bytes blue, green, red, 255.
-    virtual bool Render(const VideoFrame& frame, std::uint8_t* bits, int pitch, int rows) const = 0;
     /// Not started, or the last frame has been handed out.
     virtual bool IsEnded() const = 0;
 };

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/graphics/render_targets.h"
+#include "host/gfx/texture.h"
+#include "playvideo/codec/color_conversion.h"
 
 namespace {
 
@@ -19,31 +20,24 @@ MfVideoFramePresenter::MfVideoFramePresenter(std::unique_ptr<media::ByteStream> 
     SetReady(GetReader().EnableDecoding());
 }
 
-MfVideoFramePresenter::Progress MfVideoFramePresenter::DecodeStep() {
-    Video::VideoFrame frame;
-    if (const auto status = GetReader().ReadPicture(frame.picture); status != media::ReadStatus::Ok)
+MfVideoFramePresenter::Progress MfVideoFramePresenter::DecodeStep(const gfx::TexturePtr& surface) {
+    media::Picture picture;
+    if (const auto status = GetReader().ReadPicture(picture); status != media::ReadStatus::Ok)
         return BeginNextLap(status) ? Progress::Busy : Progress::Ended;
-    frame.time = ToPlayTime(frame.picture.time);
-    QueueFrame(std::move(frame));
+    Render(picture, *surface);
+    QueueSurface(ToPlayTime(picture.time));
     return Progress::Busy;
+}
+
+void MfVideoFramePresenter::Render(const media::Picture& picture, gfx::Texture& surface) const {
+    const auto convert = GetVideoInfo().hasBt709Primaries ? Video::ConvertNv12ToBgrxBt709 : Video::ConvertNv12ToBgrxBt601;
+    const gfx::TextureLock lock = surface.Lock();
+    convert({lock.Bytes().data(), lock.Pitch(), surface.Width(), surface.Height()}, picture);
 }
 
 }  // namespace MfVideoPlayer
 
 namespace Video {
-
-/// Gives a texture back to its pool, if that is still there.
-struct NvidiaVideoFramePresenter::ResourceHandler {
-    ResourceHandler(std::weak_ptr<TexturePool> home, gfx::TexturePtr lent)
-        : pool(std::move(home)), texture(std::move(lent)) {}
-    ~ResourceHandler() {
-        if (const auto home = pool.lock())
-            home->Push(std::move(texture));
-    }
-
-    std::weak_ptr<TexturePool> pool;
-    gfx::TexturePtr texture;
-};
 
 NvidiaVideoFramePresenter::NvidiaVideoFramePresenter(std::unique_ptr<media::ByteStream> stream)
     : QueuedPresenter(std::move(stream), kTextureCount) {
@@ -51,13 +45,6 @@ NvidiaVideoFramePresenter::NvidiaVideoFramePresenter(std::unique_ptr<media::Byte
     if (info.codec != media::Codec::H264)
         return;
     m_decoder.emplace(PlayVideo::CodecKind::H264, media::Size{info.width, info.height});
-    for (std::size_t i = 0; i < kTextureCount; ++i) {
-        auto texture =
-            PlayVideo::Direct3DUtils::CreateRenderTargetTexture(info.width, info.height, gfx::Format::X8R8G8B8);
-        if (!texture)
-            return;
-        m_texturePool->Push(std::move(texture));
-    }
     SetReady(m_decoder->IsValid());
 }
 
@@ -68,22 +55,15 @@ void NvidiaVideoFramePresenter::OnRewind() {
     m_allRead = false;
 }
 
-NvidiaVideoFramePresenter::Progress NvidiaVideoFramePresenter::DecodeStep() {
-    const Progress fetched = m_decoder->IsValid() ? FetchFrame() : Progress::Ended;
-    return fetched != Progress::Ended && FeedDecoder() == Progress::Busy ? Progress::Busy : fetched;
-}
-
-NvidiaVideoFramePresenter::Progress NvidiaVideoFramePresenter::FetchFrame() {
+NvidiaVideoFramePresenter::Progress NvidiaVideoFramePresenter::DecodeStep(const gfx::TexturePtr& surface) {
     using enum PlayVideo::FetchedFrame::State;
-    if (!m_pendingTexture)
-        m_pendingTexture = m_texturePool->TryPop().value_or(nullptr);
-    if (!m_pendingTexture)
-        return Progress::Idle;
-    const PlayVideo::FetchedFrame frame = m_decoder->FetchFrame(m_pendingTexture);
+    const PlayVideo::FetchedFrame frame = m_decoder->FetchFrame(surface);
+    if (frame.state == Finished || !m_decoder->IsValid())
+        return Progress::Ended;
+    const Progress fed = FeedDecoder();
     if (frame.state != Delivered)
-        return frame.state == Finished ? Progress::Ended : Progress::Idle;
-    const auto handler = std::make_shared<ResourceHandler>(m_texturePool, std::exchange(m_pendingTexture, nullptr));
-    QueueFrame({.time = frame.time, .surface = gfx::TexturePtr(handler, handler->texture.get()), .picture = {}});
+        return fed;
+    QueueSurface(frame.time);
     return Progress::Busy;
 }
 

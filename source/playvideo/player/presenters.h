@@ -8,38 +8,33 @@
 
 namespace MfVideoPlayer {
 
-/// Plays any movie that can be decoded. Its frames are pictures, and only those that are shown are converted.
+/// Plays any movie that can be decoded, ten frames ahead.
 class MfVideoFramePresenter final : public Video::QueuedPresenter {
 public:
     explicit MfVideoFramePresenter(std::unique_ptr<media::ByteStream> stream);
     ~MfVideoFramePresenter() override { StopDecoding(); }
 
 private:
-    Progress DecodeStep() override;
+    Progress DecodeStep(const gfx::TexturePtr& surface) override;
+    void Render(const media::Picture& picture, gfx::Texture& surface) const;
 };
 
 }  // namespace MfVideoPlayer
 
 namespace Video {
 
-/// Plays H.264 through the asynchronous decoder. Its frames are surfaces from a pool of four.
+/// Plays H.264 through the asynchronous decoder, four frames ahead.
 class NvidiaVideoFramePresenter final : public QueuedPresenter {
 public:
     explicit NvidiaVideoFramePresenter(std::unique_ptr<media::ByteStream> stream);
     ~NvidiaVideoFramePresenter() override { StopDecoding(); }
 
 private:
-    using TexturePool = BoundedQueue<gfx::TexturePtr>;
-    struct ResourceHandler;
-
     void OnRewind() override;
-    Progress DecodeStep() override;
-    Progress FetchFrame();
+    Progress DecodeStep(const gfx::TexturePtr& surface) override;
     Progress FeedDecoder();
 
     std::optional<PlayVideo::CAsyncVideoDecoderNvcImpl> m_decoder;
-    std::shared_ptr<TexturePool> m_texturePool = std::make_shared<TexturePool>();
-    gfx::TexturePtr m_pendingTexture;
     /// Read, but not yet taken by the decoder.
     std::optional<media::Packet> m_pendingSample;
     /// The earliest time read since the last rewind.

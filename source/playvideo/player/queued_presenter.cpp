@@ -2,12 +2,35 @@
 
 #include <utility>
 
-#include "playvideo/codec/color_conversion.h"
+#include "host/gfx/texture.h"
 
 namespace Video {
 
-QueuedPresenter::QueuedPresenter(std::unique_ptr<media::ByteStream> stream, std::size_t queueCapacity)
-    : m_reader(std::move(stream)), m_queueCapacity(queueCapacity) {}
+gfx::TexturePtr CreateFrameTexture(media::Size size) {
+    return gfx::Texture::Create({size.width, size.height, gfx::Format::X8R8G8B8, gfx::Usage::Dynamic});
+}
+
+/// Gives a texture back to its pool, if that is still there.
+struct QueuedPresenter::ResourceHandler {
+    ResourceHandler(std::weak_ptr<TexturePool> home, gfx::TexturePtr lent)
+        : pool(std::move(home)), texture(std::move(lent)) {}
+    ~ResourceHandler() {
+        if (const auto home = pool.lock())
+            home->Push(std::move(texture));
+    }
+
+    std::weak_ptr<TexturePool> pool;
+    gfx::TexturePtr texture;
+};
+
+QueuedPresenter::QueuedPresenter(std::unique_ptr<media::ByteStream> stream, std::size_t textureCount)
+    : m_reader(std::move(stream)), m_textureCount(textureCount) {}
+
+void QueuedPresenter::SetReady(bool hasDecoder) {
+    m_ready = hasDecoder && GetDuration() > 0;
+    for (std::size_t i = 0; m_ready && i < m_textureCount; ++i)
+        m_texturePool->Push(CreateFrameTexture({GetVideoInfo().width, GetVideoInfo().height}));
+}
 
 void QueuedPresenter::Start(bool loop) {
     if (!m_ready)
@@ -15,7 +38,7 @@ void QueuedPresenter::Start(bool loop) {
     StopDecoding();
     if (m_rewindNeeded.exchange(false)) {
         m_pending.reset();
-        m_frameQueue.emplace(m_queueCapacity, OverflowPolicy::Block);
+        m_frameQueue.emplace(m_textureCount, OverflowPolicy::Block);
         m_lap = 0;
         m_lapHasFrames = false;
         m_reader.Rewind();
@@ -43,14 +66,6 @@ std::optional<VideoFrame> QueuedPresenter::Update(media::Time time) {
     return due;
 }
 
-bool QueuedPresenter::Render(const VideoFrame& frame, std::uint8_t* bits, int pitch, int rows) const {
-    if (!m_ready || frame.picture.bytes.empty())
-        return false;
-    const auto convert = GetVideoInfo().hasBt709Primaries ? ConvertNv12ToBgrxBt709 : ConvertNv12ToBgrxBt601;
-    convert({bits, pitch, pitch / static_cast<int>(sizeof(gfx::Color)), rows}, frame.picture);
-    return true;
-}
-
 bool QueuedPresenter::IsEnded() const {
     return !m_frameQueue || (!m_pending && m_frameQueue->IsEndAtFront());
 }
@@ -58,6 +73,11 @@ bool QueuedPresenter::IsEnded() const {
 void QueuedPresenter::StopDecoding() {
     m_running = false;
     m_decodeThread = {};
+}
+
+void QueuedPresenter::QueueSurface(media::Time time) {
+    const auto handler = std::make_shared<ResourceHandler>(m_texturePool, std::exchange(m_pendingTexture, nullptr));
+    m_frameQueue->Push({time, gfx::TexturePtr(handler, handler->texture.get())});
 }
 
 media::Time QueuedPresenter::ToPlayTime(media::Time time) {
@@ -76,7 +96,9 @@ bool QueuedPresenter::BeginNextLap(media::ReadStatus status) {
 
 void QueuedPresenter::DecodeThread() {
     while (m_running) {
-        const Progress progress = m_frameQueue->IsFull() ? Progress::Idle : DecodeStep();
+        if (!m_pendingTexture)
+            m_pendingTexture = m_texturePool->TryPop().value_or(nullptr);
+        const Progress progress = m_pendingTexture ? DecodeStep(m_pendingTexture) : Progress::Idle;
         if (progress == Progress::Idle)
             zel_thread_sleep(1);
         if (progress == Progress::Ended) {

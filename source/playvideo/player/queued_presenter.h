@@ -11,7 +11,9 @@
 
 namespace Video {
 
-/// What both presenters share: a thread that keeps a queue of frames filled, and the choice of the due one.
+gfx::TexturePtr CreateFrameTexture(media::Size size);
+
+/// What both presenters share: a thread that fills a pool of textures with frames, and the choice of the due one.
 /// A derived class calls StopDecoding in its destructor.
 class QueuedPresenter : public IVideoFramePresenter {
 public:
@@ -21,37 +23,41 @@ public:
 
     void Start(bool loop) override;
     std::optional<VideoFrame> Update(media::Time time) override;
-    bool Render(const VideoFrame& frame, std::uint8_t* bits, int pitch, int rows) const override;
     bool IsEnded() const override;
 
 protected:
     enum class Progress { Busy, Idle, Ended };
 
-    QueuedPresenter(std::unique_ptr<media::ByteStream> stream, std::size_t queueCapacity);
+    QueuedPresenter(std::unique_ptr<media::ByteStream> stream, std::size_t textureCount);
 
     /// Says whether the derived class could set its decoder up.
-    void SetReady(bool hasDecoder) { m_ready = hasDecoder && GetDuration() > 0; }
+    void SetReady(bool hasDecoder);
     void StopDecoding();
 
     /// Forgets what the decoder holds. Called while no thread runs.
     virtual void OnRewind() {}
-    /// One turn of the decode thread; the queue has room for a frame.
-    virtual Progress DecodeStep() = 0;
+    /// One turn of the decode thread; it may fill the surface and queue it.
+    virtual Progress DecodeStep(const gfx::TexturePtr& surface) = 0;
 
     // For DecodeStep.
     MfVideoPlayer::SourceReader& GetReader() { return m_reader; }
-    void QueueFrame(VideoFrame frame) { m_frameQueue->Push(std::move(frame)); }
+    void QueueSurface(media::Time time);
     /// A time of the file as a time of the current lap.
     media::Time ToPlayTime(media::Time time);
     /// After a read that gave nothing: rewinds when the movie goes on with another lap.
     bool BeginNextLap(media::ReadStatus status);
 
 private:
+    using TexturePool = BoundedQueue<gfx::TexturePtr>;
+    struct ResourceHandler;
+
     void DecodeThread();
 
     MfVideoPlayer::SourceReader m_reader;
-    std::size_t m_queueCapacity;
+    std::size_t m_textureCount;
     bool m_ready = false;
+    std::shared_ptr<TexturePool> m_texturePool = std::make_shared<TexturePool>();
+    gfx::TexturePtr m_pendingTexture;
     std::optional<BoundedQueue<VideoFrame>> m_frameQueue;
     /// Taken from the queue, but not due yet.
     std::optional<VideoFrame> m_pending;

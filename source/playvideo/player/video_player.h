@@ -15,7 +15,7 @@ enum class PlayMode { Once = 0, Loop = 1 };
 class VideoPlayer {
 public:
     /// Decoding begins at once.
-    VideoPlayer(gfx::Device& device, std::unique_ptr<IVideoFramePresenter> presenter);
+    VideoPlayer(std::unique_ptr<IVideoFramePresenter> presenter);
 
     /// Goes back to the beginning with the clock stopped; the texture turns black.
     void Start(PlayMode mode);
@@ -31,9 +31,6 @@ public:
     media::Time GetDuration() const { return m_duration; }
 
 private:
-    void Show(const VideoFrame& frame);
-
-    gfx::Device& m_device;
     std::unique_ptr<IVideoFramePresenter> m_presenter;
     media::Size m_size = {1, 1};
     media::Time m_duration = 0;
@@ -44,8 +41,8 @@ private:
 
 // Both read the whole file first, and give null when they cannot.
 
-std::unique_ptr<VideoPlayer> CreateMfVideoPlayer(gfx::Device& device, std::string_view path);
+std::unique_ptr<VideoPlayer> CreateMfVideoPlayer(std::string_view path);
 /// For H.264 only.
-std::unique_ptr<VideoPlayer> CreateNvidiaVideoPlayer(gfx::Device& device, std::string_view path);
+std::unique_ptr<VideoPlayer> CreateNvidiaVideoPlayer(std::string_view path);
 
 }  // namespace Video

@@ -22,7 +22,7 @@ class Player : public test::LayerStage, public testing::WithParamInterface<Path>
 protected:
     void Open(const std::string& file) {
         m_sandbox.Put("/movie.mp4", file);
-        m_player = GetParam().create(*m_device, "/movie.mp4");
+        m_player = GetParam().create("/movie.mp4");
     }
     void TearDown() override {
         m_player.reset();
@@ -70,7 +70,7 @@ TEST_P(Player, LoopsAMovieThatWasDecodedToItsEndBeforeItPlayed) {
 }
 
 TEST_P(Player, EndsABrokenMovieWithALogLine) {
-    EXPECT_EQ(GetParam().create(*m_device, "/absent.mp4"), nullptr);
+    EXPECT_EQ(GetParam().create("/absent.mp4"), nullptr);
     const std::string movie = test::MakeMovie(kFrames);
     // Its pictures are said to begin 20 bytes before the end of the file.
     std::string cutShort = movie;

@@ -1,0 +1,206 @@
+#include "scene/attract/demo_video_scene.h"
+
+#include <utility>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "host/ulm/credit.h"
+#include "host/ulm/system.h"
+#include "io/input.h"
+#include "platform/screen.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/render/render_context.h"
+#include "scene/attract/attract_rules.h"
+#include "sound/banks/sound_file.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/widget_assets.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+using IOUtility::IsTriggered;
+using ShopClosingUtilitySpace::IsGameStartAllowed;
+
+constexpr QZ2D::Priority kCaptionPriority = 30;
+constexpr QZ2D::Priority kFramePriority = 31;
+constexpr QZ2D::Priority kMoviePriority = 32;
+constexpr QZ2D::Priority kBlurPriority = 33;
+constexpr int kBlurStages = 2;
+constexpr float kBlurBrightness = 0.5f;
+
+bool IsCardLoginAvailable() {
+    return ulm_orb3_get_status().result == UlmServiceResult::Ready;
+}
+
+bool IsCreditStartPressed() {
+    const bool isFree = IsNonStandardOperation() || GetCreditState().freeFirstPlayActive;
+    return IsGameStartAllowed() && IsTriggered(Switch::Start) &&
+           ulm_credit_confirm(isFree ? UlmPlayType::kFreeStart : UlmPlayType::kLightStart) == 0;
+}
+
+void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
+    sprite.AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
+    sprite.SetPosition(kMainScreenWidth / 2, y);
+    sprite.SetScale(scale);
+    sprite.SetEffectFilter(QZ2D::kSmoothFilter);
+    sprite.SetVisible(true);
+}
+
+}  // namespace
+
+bool CAttractDemoVideoScene::OnSceneAttach(const SceneValue&) {
+    m_movieList = ListAttractMovies(GameData<CExtendGameData>().GetEntries(kExtendTypeMovie));
+    if (const QZ2D::CFileData* package = FindIfsFileData(WidgetPackage::kNews); package && package->IsLoaded()) {
+        m_frameTop.CreateFromFileData(package, "win_stamp_frame_top", kFramePriority);
+        m_frameBottom.CreateFromFileData(package, "win_stamp_frame_bottom", kFramePriority);
+        m_infoText.CreateFromFileData(package, "text_infomarion", kCaptionPriority);
+    }
+    // They have no place until there is a movie.
+    for (QZ2D::CSprite* sprite : {&m_frameTop, &m_frameBottom, &m_infoText})
+        sprite->SetVisible(false);
+    return true;
+}
+
+void CAttractDemoVideoScene::LoadMain() {
+    RequestLoad();
+    while (m_pendingLoad && !m_current.player) {
+        m_pendingLoad->Wait();
+        TakeLoadedMovie();
+    }
+    m_noMovies = !m_current.player;
+}
+
+void CAttractDemoVideoScene::OnLoaded() {
+    m_stateRunner.Start(this, m_noMovies ? &CAttractDemoVideoScene::StateFuncNextMovie
+                                         : &CAttractDemoVideoScene::StateFuncStartMovie);
+}
+
+void CAttractDemoVideoScene::OnSceneUpdate() {
+    if (m_current.player) {
+        const VemTexturePtr& frame = m_current.player->Update();
+        if (m_blurEffect)
+            m_blurEffect->Apply(frame->GetTexture());
+    }
+    m_stateRunner.Update();
+}
+
+void CAttractDemoVideoScene::OnDetach() {
+    // The load thread has ended after this, so the sound is the main thread's to stop.
+    CPJOBaseScene::OnDetach(false);
+    StopSound();
+}
+
+CAttractDemoVideoScene::VideoResource CAttractDemoVideoScene::LoadVideoResource(const MovieEntry& entry) {
+    const auto create =
+        IsEventEnabled(USE_CUDA_VIDEO_PRESENTER) ? Video::CreateNvidiaVideoPlayer : Video::CreateMfVideoPlayer;
+    VideoResource resource{create( entry.moviePath), {}};
+    if (!resource.player || !resource.player->GetPresenter().IsReady())
+        return {};
+    if (!entry.soundPath.empty())
+        resource.voices = Sound::LoadSoundFile(entry.soundPath).voices;
+    return resource;
+}
+
+void CAttractDemoVideoScene::RequestLoad() {
+    if (m_movieList.empty())
+        return;
+    m_loadResult = std::make_shared<VideoResource>();
+    m_pendingLoad = GetBackgroundWorkerPool().Post(
+        [result = m_loadResult, entry = std::move(m_movieList.front())] { *result = LoadVideoResource(entry); });
+    m_movieList.pop_front();
+}
+
+void CAttractDemoVideoScene::TakeLoadedMovie() {
+    m_current = std::move(*m_loadResult);
+    m_pendingLoad.reset();
+    RequestLoad();
+}
+
+void CAttractDemoVideoScene::StateFuncStartMovie() {
+    if (m_current.player) {
+        m_movieTimer.Restart();
+        m_current.player->Play(Video::PlayMode::Once);
+        GetShutter().PlayOut();
+        ShowMovie();
+    }
+    if (!m_current.voices.empty())
+        m_current.voices.front()->Play();
+    m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncPlayMovie);
+}
+
+void CAttractDemoVideoScene::StateFuncPlayMovie() {
+    const Video::VideoPlayer* player = m_current.player.get();
+    if (!player || player->GetPresenter().IsEnded() ||
+        static_cast<double>(player->GetDuration()) < m_movieTimer.GetElapsed() * media::kMillisecond)
+        m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncCloseShutter);
+    CheckInterrupt();
+}
+
+void CAttractDemoVideoScene::StateFuncCloseShutter() {
+    if (GetShutter().IsOpen())
+        GetShutter().PlayIn();
+    if (GetShutter().IsClosed()) {
+        StopSound();
+        m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncNextMovie);
+    }
+}
+
+void CAttractDemoVideoScene::StateFuncNextMovie() {
+    if (!m_pendingLoad) {
+        if (m_startGame)
+            CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
+        Return(m_startGame ? SceneId::None : m_noMovies ? SceneValue(0) : SceneId::NetworkErrorCheck);
+    } else if (!m_pendingLoad->IsDone()) {
+        CheckInterrupt();
+    } else {
+        m_movieSprite.Destroy();
+        m_blurSprite.Destroy();
+        m_blurTexture.reset();
+        m_blurEffect.reset();
+        TakeLoadedMovie();
+        m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncStartMovie);
+    }
+}
+
+void CAttractDemoVideoScene::CheckInterrupt() {
+    if (m_returnToTitle || m_startGame || !IsGameStartAllowed())
+        return;
+    const bool coin = IsTriggered(Switch::Coin) || IsTriggered(Switch::Service);
+    m_startGame = !coin && (IsCreditStartPressed() || (IsCardLoginAvailable() && IsCardStartRequested()));
+    m_returnToTitle = !m_startGame && (coin || IsTriggered(Switch::Start));
+    if (m_returnToTitle || m_startGame) {
+        m_movieList.clear();
+        StopSound();
+        m_pendingLoad.reset();
+        m_loadResult.reset();
+        m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncCloseShutter);
+    }
+}
+
+void CAttractDemoVideoScene::ShowMovie() {
+    const VemTexturePtr& frame = m_current.player->Update();
+    const media::Size size = m_current.player->GetSize();
+    const MoviePlacement placement = PlaceMovie(size);
+    m_movieSprite.CreateFromBitmapInfo(frame->GetBitmapInfo(), kMoviePriority);
+    Center(m_movieSprite, kMainScreenHeight / 2, placement.scale);
+    Center(m_frameTop, placement.top);
+    Center(m_infoText, placement.top);
+    Center(m_frameBottom, placement.bottom);
+
+    m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(QZ2D::GetRenderContext().GetDevice(), size.width, size.height,
+                                                           kBlurStages);
+    m_blurEffect->Apply(frame->GetTexture());
+    m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
+    m_blurSprite.CreateFromBitmapInfo(m_blurTexture->GetBitmapInfo(), kBlurPriority);
+    Center(m_blurSprite, kMainScreenHeight / 2, placement.backdropScale);
+    m_blurSprite.SetColorMul(1, kBlurBrightness, kBlurBrightness, kBlurBrightness);
+}
+
+void CAttractDemoVideoScene::StopSound() {
+    if (!m_current.voices.empty())
+        m_current.voices.front()->Stop();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "platform/stop_watch.h"
+#include "platform/worker_pool.h"
+#include "playvideo/player/video_player.h"
+#include "qz2d/effects/hexagonal_blur.h"
+#include "qz2d/layers/sprite.h"
+#include "scene/attract/movie_list.h"
+#include "sound/voice/voice.h"
+
+/// Plays the movies that the service lists, each over a blurred copy of itself, while the next one loads.
+/// Returns 0 when there is none, SceneId::None when a player starts a game, and else the attract cycle's first scene.
+class CAttractDemoVideoScene final : public CPJOBaseScene {
+protected:
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnDetach() override;
+
+private:
+    struct VideoResource {
+        /// Null when the file cannot be played.
+        std::unique_ptr<Video::VideoPlayer> player;
+        std::vector<QZSoundLib2017::VoicePtr> voices;
+    };
+
+    static VideoResource LoadVideoResource(const MovieEntry& entry);
+    /// Of the list's next movie, if there is one.
+    void RequestLoad();
+    void TakeLoadedMovie();
+
+    void StateFuncStartMovie();
+    void StateFuncPlayMovie();
+    void StateFuncCloseShutter();
+    void StateFuncNextMovie();
+    void CheckInterrupt();
+
+    void ShowMovie();
+    void StopSound();
+
+    StateFuncRunner<CAttractDemoVideoScene> m_stateRunner;
+    std::deque<MovieEntry> m_movieList;
+    VideoResource m_current;
+    StopWatch m_movieTimer;
+    BackgroundJob m_pendingLoad;
+    /// Shared with the job, which may outlive the scene.
+    std::shared_ptr<VideoResource> m_loadResult;
+
+    std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_blurEffect;
+    VemTexturePtr m_blurTexture;
+    QZ2D::CSprite m_frameTop;
+    QZ2D::CSprite m_frameBottom;
+    QZ2D::CSprite m_infoText;
+    QZ2D::CSprite m_movieSprite;
+    QZ2D::CSprite m_blurSprite;
+
+    bool m_returnToTitle = false;
+    bool m_startGame = false;
+    bool m_noMovies = false;
+};
