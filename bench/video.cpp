@@ -40,7 +40,7 @@ void Play1080p(benchmark::State& state, decltype(&Video::CreateMfVideoPlayer) cr
     {
         const zel::SteppedClock clock;
         const auto target = gfx::Texture::CreateRenderTarget(1, 1);
-        const auto player = create( "/movie.mp4");
+        const auto player = create("/movie.mp4");
         player->Play(Video::PlayMode::Loop);
         std::chrono::duration<double, std::milli> mainTime{};
         for (auto _ : state) {

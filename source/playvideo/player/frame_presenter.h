@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <optional>
 
 #include "host/gfx/types.h"

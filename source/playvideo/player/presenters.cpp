@@ -30,7 +30,8 @@ MfVideoFramePresenter::Progress MfVideoFramePresenter::DecodeStep(const gfx::Tex
 }
 
 void MfVideoFramePresenter::Render(const media::Picture& picture, gfx::Texture& surface) const {
-    const auto convert = GetVideoInfo().hasBt709Primaries ? Video::ConvertNv12ToBgrxBt709 : Video::ConvertNv12ToBgrxBt601;
+    const auto convert =
+        GetVideoInfo().hasBt709Primaries ? Video::ConvertNv12ToBgrxBt709 : Video::ConvertNv12ToBgrxBt601;
     const gfx::TextureLock lock = surface.Lock();
     convert({lock.Bytes().data(), lock.Pitch(), surface.Width(), surface.Height()}, picture);
 }

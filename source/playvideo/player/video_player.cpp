@@ -25,8 +25,7 @@ std::unique_ptr<VideoPlayer> CreatePlayer(std::string_view path) {
 
 }  // namespace
 
-VideoPlayer::VideoPlayer(std::unique_ptr<IVideoFramePresenter> presenter)
-    : m_presenter(std::move(presenter)) {
+VideoPlayer::VideoPlayer(std::unique_ptr<IVideoFramePresenter> presenter) : m_presenter(std::move(presenter)) {
     if (m_presenter->IsReady()) {
         m_size = {m_presenter->GetVideoInfo().width, m_presenter->GetVideoInfo().height};
         m_duration = m_presenter->GetDuration();

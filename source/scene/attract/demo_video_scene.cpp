@@ -2,16 +2,17 @@
 
 #include <utility>
 
+#include "gamedata/credit_state.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/cabinet_queries.h"
-#include "gamedata/credit_state.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/system.h"
 #include "io/input.h"
 #include "platform/screen.h"
+#include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/render/render_context.h"
 #include "scene/attract/attract_rules.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using IO::Switch;
 using IOUtility::IsTriggered;
 using ShopClosingUtilitySpace::IsGameStartAllowed;
 
@@ -75,8 +77,8 @@ void CAttractDemoVideoScene::LoadMain() {
 }
 
 void CAttractDemoVideoScene::OnLoaded() {
-    m_stateRunner.Start(this, m_noMovies ? &CAttractDemoVideoScene::StateFuncNextMovie
-                                         : &CAttractDemoVideoScene::StateFuncStartMovie);
+    m_stateRunner.Start(
+        this, m_noMovies ? &CAttractDemoVideoScene::StateFuncNextMovie : &CAttractDemoVideoScene::StateFuncStartMovie);
 }
 
 void CAttractDemoVideoScene::OnSceneUpdate() {
@@ -95,9 +97,9 @@ void CAttractDemoVideoScene::OnDetach() {
 }
 
 CAttractDemoVideoScene::VideoResource CAttractDemoVideoScene::LoadVideoResource(const MovieEntry& entry) {
-    const auto create =
-        IsEventEnabled(USE_CUDA_VIDEO_PRESENTER) ? Video::CreateNvidiaVideoPlayer : Video::CreateMfVideoPlayer;
-    VideoResource resource{create( entry.moviePath), {}};
+    const auto create = IsEventEnabled(EventSwitchId::USE_CUDA_VIDEO_PRESENTER) ? Video::CreateNvidiaVideoPlayer
+                                                                                : Video::CreateMfVideoPlayer;
+    VideoResource resource{create(entry.moviePath), {}};
     if (!resource.player || !resource.player->GetPresenter().IsReady())
         return {};
     if (!entry.soundPath.empty())
@@ -191,8 +193,8 @@ void CAttractDemoVideoScene::ShowMovie() {
     Center(m_infoText, placement.top);
     Center(m_frameBottom, placement.bottom);
 
-    m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(QZ2D::GetRenderContext().GetDevice(), size.width, size.height,
-                                                           kBlurStages);
+    m_blurEffect =
+        Game::MakeHexagonalBlurEffectMultiStage(GetRenderContext().GetDevice(), size.width, size.height, kBlurStages);
     m_blurEffect->Apply(frame->GetTexture());
     m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
     m_blurSprite.CreateFromBitmapInfo(m_blurTexture->GetBitmapInfo(), kBlurPriority);

@@ -21,7 +21,8 @@ std::deque<MovieEntry> ListAttractMovies(std::span<const ExtendEntry> entries) {
 
 MoviePlacement PlaceMovie(media::Size size) {
     const auto height = static_cast<float>(size.height);
-    const auto [fit, cover] = std::minmax({kMainScreenWidth / static_cast<float>(size.width), kMainScreenHeight / height});
+    const auto [fit, cover] =
+        std::minmax({kMainScreenWidth / static_cast<float>(size.width), kMainScreenHeight / height});
     const int halfHeight = static_cast<int>(height * fit * 0.5f);
     return {fit, cover, kMainScreenHeight / 2 - halfHeight, kMainScreenHeight / 2 + halfHeight};
 }

@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "playvideo/player/video_player.h"
 #include "qz2d/layers/sprite.h"
-#include "qz2d/render/render_context.h"
 #include "ui/background/menu_background.h"
 
 namespace {
@@ -76,7 +75,7 @@ SysBgPtr CreatePictureBackground(int id, QZ2D::Priority priority) {
 SysBgPtr CreateMovieBackground(const std::string& path, bool quarterTurn, QZ2D::Priority priority) {
     const auto create = IsEventEnabled(EventSwitchId::USE_CUDA_VIDEO_PRESENTER) ? Video::CreateNvidiaVideoPlayer
                                                                                 : Video::CreateMfVideoPlayer;
-    auto player = FileExists(path) ? create(GetRenderContext().GetDevice(), path) : nullptr;
+    auto player = FileExists(path) ? create(path) : nullptr;
     QZ2D::LayerPtr sprite(player ? QZ2D::CreateSpriteFromBitmapInfo(player->Update()->GetBitmapInfo(), priority)
                                  : nullptr);
     if (!sprite)

@@ -77,7 +77,8 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
     const std::size_t offset = cutShort.find("stco") + 12;
     cutShort[offset + 2] = static_cast<char>((movie.size() - 20) >> 8);
     cutShort[offset + 3] = static_cast<char>(movie.size() - 20);
-    for (const std::string& file : {std::string(), std::string(5000, 'x'), movie.substr(0, movie.size() / 2), cutShort}) {
+    for (const std::string& file :
+         {std::string(), std::string(5000, 'x'), movie.substr(0, movie.size() / 2), cutShort}) {
         const auto linesBefore = m_log.Count("movie");
         Open(file);
         m_player->Play(PlayMode::Loop);
@@ -88,7 +89,8 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPresenters, Player,
-                         testing::Values(Path{CreateMfVideoPlayer, 0xFFFDFDFD}, Path{CreateNvidiaVideoPlayer, gfx::kWhite}));
+                         testing::Values(Path{CreateMfVideoPlayer, 0xFFFDFDFD},
+                                         Path{CreateNvidiaVideoPlayer, gfx::kWhite}));
 
 TEST(BoundedQueue, FollowsItsPolicyAndStopsAtTheEndMarker) {
     BoundedQueue<int> rejecting(1, OverflowPolicy::Reject), dropping(1, OverflowPolicy::DropOldest);
