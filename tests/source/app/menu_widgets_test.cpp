@@ -242,6 +242,45 @@ TEST_F(MenuWidgets, WindowsStayForTheirTimes) {
     });
 }
 
+TEST_F(MenuWidgets, AnImpatientPlayerShortensTheWindows) {
+    Run([&] {
+        struct Wait : C2DComponent {
+            void Begin() {
+                skipped = false;
+                m_skippable = true;
+                WaitFrames(-1);
+            }
+            void NextStep() override {
+                skipped = true;
+                WaitForOwner();
+            }
+            bool skipped = false;
+        } wait;
+        Own(wait);
+        wait.Begin();
+        Frames(35);
+        PressStart();
+        Frames(10);
+        EXPECT_FALSE(wait.skipped);
+        PressStart();
+        EXPECT_LE(Until([&] { return wait.skipped; }), 3);
+
+        cabinet::SetButton(cabinet::Button::FxL, true);
+        cabinet::SetButton(cabinet::Button::FxR, true);
+        wait.Begin();
+        EXPECT_EQ(Until([&] { return wait.skipped; }), 13);
+        cabinet::SetButton(cabinet::Button::FxL, false);
+        cabinet::SetButton(cabinet::Button::FxR, false);
+
+        CMusicUnlockWindow music;
+        ASSERT_TRUE(music.Initialize(kFront));
+        Own(music);
+        cabinet::SetButton(cabinet::Button::Start, true);
+        music.Open({{87, {true}}}, "");
+        EXPECT_NEAR(Until([&] { return music.IsIdle(); }), 240 + (24 + 10) / 2, 5);
+    });
+}
+
 TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
     Run([&] {
         CMenuBG2::GetInstance().Close();
@@ -252,6 +291,8 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         Until([&] { return screen.IsReady(); });
         EXPECT_THAT(screen.GetText(CStageLoading::kTitle), EndsWith("Inkwell Sunrise"));
         Shot("loading");
+        ASSERT_TRUE(screen.SetStage({1580, 2}));
+        EXPECT_THAT(screen.GetText(CStageLoading::kBpm), EndsWith("95 - 210"));
 
         GetCreditState().gameMode = GameMode::ArenaBattle;
         GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
