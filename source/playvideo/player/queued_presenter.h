@@ -11,7 +11,9 @@
 
 namespace Video {
 
+/// Dynamic, and opaque black.
 gfx::TexturePtr CreateFrameTexture(media::Size size);
+void PaintBlack(gfx::Texture& texture);
 
 /// What both presenters share: a thread that fills a pool of textures with frames, and the choice of the due one.
 /// A derived class calls StopDecoding in its destructor.

@@ -1,6 +1,5 @@
 #include "playvideo/player/video_player.h"
 
-#include <algorithm>
 #include <string>
 
 #include "host/gfx/texel_swap.h"
@@ -52,7 +51,7 @@ const VemTexturePtr& VideoPlayer::Update() {
     if (const auto frame = m_startTime ? m_presenter->Update(media::Now() - *m_startTime) : std::nullopt)
         gfx::SwapTexels(*m_texture->GetTexture(), *frame->surface);
     else if (m_clearPending)
-        std::ranges::fill(m_texture->GetTexture()->Lock().Bytes(), 0);
+        PaintBlack(*m_texture->GetTexture());
     m_clearPending = false;
     return m_texture;
 }
