@@ -1,0 +1,1 @@
+set(packages nlohmann_json)

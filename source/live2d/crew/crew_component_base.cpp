@@ -1,0 +1,22 @@
+#include "live2d/crew/crew_component_base.h"
+
+#include "gamedata/crew/crew_queries.h"
+#include "live2d/crew/async_crew_component.h"
+#include "live2d/crew/crew_component.h"
+
+void CCrewComponentBase::PlayResultForGrade(int grade) {
+    constexpr int kLowestVeryGoodGrade = 8;
+    constexpr int kLowestGoodGrade = 4;
+    if (grade >= kLowestVeryGoodGrade)
+        PlayVeryGoodLoop();
+    else if (grade >= kLowestGoodGrade)
+        PlayGoodLoop();
+    else
+        PlayBadLoop();
+}
+
+std::shared_ptr<CCrewComponentBase> ObtainCrewComponent(int crewId) {
+    if (IsLive2DCrew(crewId))
+        return GetSharedCrewComponent();
+    return std::make_shared<CCrewComponent>();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qz2d/types.h"
+
+enum class CrewMotionKey { In, Idle, Ok, Out, Good, Bad, VeryGood };
+
+/// Motion groups to play in turn; with `loop` the last one repeats.
+struct CrewMotionSet {
+    std::vector<std::string> groups;
+    bool loop = false;
+};
+using CrewMotionMap = std::map<CrewMotionKey, CrewMotionSet>;
+
+/// The default table, with the given keys replaced.
+CrewMotionMap MakeCrewMotionMap(CrewMotionMap overrides = {});
+
+enum class CrewResultStyle { Plain, InFirst, ThenLoop };
+
+struct CrewLayout {
+    float scaleX = 1;
+    float scaleY = 1;
+    int x = 0;
+    int y = 0;
+};
+
+struct Live2dModelRow {
+    std::string modelPath;  ///< Empty: the number has no model.
+    CrewResultStyle resultStyle = CrewResultStyle::Plain;
+    QZ2D::Size maskBufferSize = {1024, 1024};
+    bool highPrecisionMask = false;
+    CrewLayout layoutDefault;
+    CrewLayout layoutPlay;
+    CrewLayout layoutResult;
+    CrewMotionMap motions = MakeCrewMotionMap();
+
+    /// A scene whose own layout is the identity has the default one.
+    const CrewLayout& GetLayout(unsigned sceneId) const;
+};
+
+/// From "/data/others/crew_models.xml"; the empty row for a number that has none. Any thread may call.
+const Live2dModelRow& GetLive2dModelRow(int number);

@@ -1,0 +1,27 @@
+#include "live2d/model/model_runtime.h"
+
+#include "live2d/model/model_manager.h"
+#include "live2d/model/model_platform.h"
+#include "qz2d/immortal.h"
+
+LAppRuntime& LAppRuntime::GetInstance() {
+    static auto& runtime = QZ2D::MakeImmortal<LAppRuntime>();
+    return runtime;
+}
+
+void LAppRuntime::Initialize(gfx::Device& device) {
+    LAppPlatform::Log("START");
+    m_device = &device;
+    LAppPlatform::Log("StartUp() is complete");
+}
+
+void LAppRuntime::Dispose() {
+    m_shaders = {};
+    m_device = nullptr;
+    LAppPlatform::Log("Dispose() is complete");
+}
+
+void LAppRuntime::DrawModelsAtPriority(int priority) {
+    if (m_device)
+        LAppLive2DManager::GetInstance().DrawGroup(priority, *m_device, m_shaders, m_viewMatrix);
+}
