@@ -15,6 +15,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/device_settings.h"
+#include "live2d/character_models.h"
 #include "network/peer/battle_matching.h"
 #include "network/peer/network_system.h"
 #include "network/service/server_data_updater.h"
@@ -110,6 +111,7 @@ bool CApp::InitSystems() {
     CreateNetworkSystem(MakeMatchingService());
     SetBattleMatchingSource(&GetBattleMatchingSource());
     GetReportSources().battle = &GetBattleReportSource();
+    CLive2DManager::GetInstance().Start(m_screens.GetDevice());
     return InitProcesses();
 }
 
@@ -121,8 +123,12 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
+<<<<<<< HEAD
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
+=======
+    CLive2DManager::GetInstance().Release();
+>>>>>>> 51e2154 (Build navigator models from drawings and run them in the main loop)
     GetReportSources().battle = nullptr;
     SetBattleMatchingSource(nullptr);
     DestroyNetworkSystem();

@@ -19,6 +19,7 @@
 #include "io/input.h"
 #include "io/io_utility.h"
 #include "io/pads.h"
+#include "live2d/character_models.h"
 #include "network/peer/network_system.h"
 #include "network/service/request_core.h"
 #include "network/service/server_data_updater.h"
@@ -121,6 +122,7 @@ bool CApp::RunFrame() {
     Section("Move", kYellow);
     Step("move");
     Update();
+    CLive2DManager::GetInstance().Update(NominalFrameSeconds());
 
     Section("Sound", kTeal);
     CtrlSound::GetInstance().Update();

@@ -2,6 +2,7 @@
 
 #include "tools/content/banks/banks.h"
 #include "tools/content/cards/cards.h"
+#include "tools/content/characters/characters.h"
 #include "tools/content/charts/charts.h"
 #include "tools/content/fonts/fonts.h"
 #include "tools/content/fonts/picture_glyphs.h"
@@ -28,6 +29,7 @@ std::span<const SourceKind> SourceKinds() {
         {"tools/content/jackets", PlanJackets},
         {"tools/content/cards", PlanCards},
         {"tools/content/movies", PlanMovies},
+        {"tools/content/characters", PlanCharacters},
         // Last, because it fills in the packages that nothing else makes.
         {"tools/content/graphics", PlanPackages},
     };
