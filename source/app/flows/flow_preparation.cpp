@@ -16,6 +16,9 @@
 #include "io/lamps.h"
 #include "io/led/tape.h"
 #include "io/led/zones.h"
+#include "framework/scene_id.h"
+#include "gamedata/crew/crew_table.h"
+#include "live2d/crew/async_crew_component.h"
 #include "network/peer/network_system.h"
 #include "network/reports/statistics.h"
 #include "network/service/player_requests.h"
@@ -46,6 +49,7 @@ void RestoreDefaultVoices() {
     voices.ApplyLoaded();
     voices.Stop();
     voices.Load(CtrlSound::kDefaultCrewVoice.crewId, CtrlSound::kDefaultCrewVoice.costume);
+    GetSharedCrewComponent()->SetCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
 }
 
 void EmptyFullGlyphCaches() {
