@@ -139,7 +139,7 @@ private:
         const std::string stem = "motions/" + std::to_string(m_motionCount++);
         const std::string file = Put(stem + ".json", {{"Duration", motion.Number("seconds")},
                                                       {"FadeIn", motion.Number("fade", 0.3)}, {"Curves", MakeArray(curves)}});
-        const std::string sound = motion.Has("voice") ? PutBytes(stem + ".wav", MakeVoice(ReadNumbers(motion, "voice"))) : "";
+        const std::string sound = motion.Has("voice") ? PutBytes(stem + ".wav", MakeVoice(RequireNumbers(motion, "voice"))) : "";
         for (const std::string& group : Words(motion.Get("groups")))
             m_motions.push_back(MakeObject({{"Group", group}, {"File", file}, {"Sound", sound}}));
     }

@@ -18,7 +18,7 @@ constexpr std::pair<const char*, const char*> kChannels[] = {
 };
 
 std::vector<double> ReadExactly(const Element& element, std::string_view attribute, std::size_t count) {
-    const std::vector<double> numbers = ReadNumbers(element, attribute);
+    const std::vector<double> numbers = RequireNumbers(element, attribute);
     if (numbers.size() != count)
         element.Fail(std::string(attribute) + " needs " + std::to_string(count) + " numbers");
     return numbers;
@@ -103,7 +103,7 @@ private:
 
     static JsonValue ReadBinding(const Element& bind, const std::vector<double>& heights, double pivotY) {
         bind.Allow({"to keys x y angle order sx sy opacity bend"});
-        const auto keys = ReadNumbers(bind, "keys");
+        const auto keys = RequireNumbers(bind, "keys");
         JsonValue::Object binding = {{"Parameter", bind.Get("to")}, {"Keys", ToJson(keys)}};
         for (const auto& [attribute, member] : kChannels) {
             if (bind.Has(attribute))
@@ -162,7 +162,7 @@ Rig BuildRig(const Element& character, const Element& variant) {
     return RigBuilder(character, variant).Build();
 }
 
-std::vector<double> ReadNumbers(const Element& element, std::string_view attribute) {
+std::vector<double> RequireNumbers(const Element& element, std::string_view attribute) {
     std::vector<double> numbers;
     for (const std::string& word : Words(element.Get(attribute)))
         numbers.push_back(ParseNumber(word, element.where));

@@ -18,7 +18,7 @@ struct Rig {
 /// Makes meshes and their texture of a character's <node> tree, in the colours of a <variant>.
 Rig BuildRig(const Element& character, const Element& variant);
 
-std::vector<double> ReadNumbers(const Element& element, std::string_view attribute);
+std::vector<double> RequireNumbers(const Element& element, std::string_view attribute);
 JsonValue ToJson(const std::vector<double>& numbers);
 JsonValue ToJson(const std::vector<std::string>& texts);
 
