@@ -1,12 +1,13 @@
-#include <cstdlib>
-#include <fstream>
 
+#include "gamedata/registry.h"
 #include "live2d/character_models.h"
+#include "live2d/crew/crew_component.h"
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_runtime.h"
 #include "platform/json.h"
 #include "platform/worker_pool.h"
+#include "qz2d/packages/package_loading.h"
 #include "tests/support/layer_stage.h"
 
 namespace {
@@ -20,12 +21,14 @@ protected:
     void SetUp() override {
         LayerStage::SetUp();
         Resize(540, 960);
+        CreateGameDataRegistry();
         CLive2DManager::GetInstance().Start(*m_device);
     }
     void TearDown() override {
         CLive2DManager::GetInstance().Release();
         ReleaseBackgroundWorkerPool();
         EXPECT_EQ(TextureCount(), 0u);
+        DestroyGameDataRegistry();
         LayerStage::TearDown();
     }
     static std::size_t TextureCount() { return LAppRuntime::GetInstance().GetTextureManager().GetTextureCount(); }
@@ -54,7 +57,6 @@ TEST_F(Navigators, LoadsTheLastCrewAskedForAndReplaysItsCalls) {
     const gfx::Image picture = Render();
     EXPECT_NE(picture.At(270, 480), gfx::kBlack);
     EXPECT_EQ(picture.At(270, 100), gfx::kBlack);
-    const auto png = gfx::EncodePng(picture); std::ofstream("/work/team/shots/28-bird.png").write((const char*)png.data(), png.size()); // SHOT
 
     crew->SetCrew(39, 16);
     Step(*crew, 2);
@@ -75,6 +77,21 @@ TEST_F(Navigators, KeepsPrioritiesAndMovesTheBeakWithTheVoice) {
     for (int i = 0; i < 30; ++i)
         model->Update(kFrame);
     EXPECT_EQ(model->GetModel()->GetParameter("ParamMouthOpenY"), 0);
+}
+
+TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
+    ASSERT_TRUE(GraphicUtility::StartPackageLoader());
+    {
+        CCrewComponent crew;
+        EXPECT_TRUE(crew.SetCrew(4, 21));
+        EXPECT_TRUE(crew.Create(44, 270, 480));
+        crew.SlideTo(200, 0.25f);
+        for (const int offset : {50, 87, 115, 136}) {
+            crew.Update();
+            EXPECT_EQ(crew.GetLayer() ? crew.GetLayer()->GetScreenX() : -1, offset);
+        }
+    }
+    GraphicUtility::StopPackageLoader();
 }
 
 TEST_F(Navigators, ADamagedModelIsInert) {
