@@ -36,7 +36,9 @@ void Model::SetParameter(std::string_view id, float value, float weight) {
     const auto index = FindId(m_parameters, id);
     if (!index || std::isnan(value) || !std::isfinite(weight))
         return;
-    const auto limited = [&range = m_parameters[*index]](float v) { return std::clamp(v, range.minimum, range.maximum); };
+    const auto limited = [&range = m_parameters[*index]](float v) {
+        return std::clamp(v, range.minimum, range.maximum);
+    };
     m_values[*index] = limited(std::lerp(m_values[*index], limited(value), weight));
 }
 

@@ -141,8 +141,16 @@ private:
             return list;
         };
         const auto numbers = [&](const char* name) { return ToNumbers(perKey(name)); };
-        Binding binding = {Resolve(m_model.m_parameters, entry.at("Parameter")), keys, numbers("X"), numbers("Y"),
-                           numbers("Angle"), numbers("Order"), numbers("ScaleX"), numbers("ScaleY"), numbers("Opacity"), {}};
+        Binding binding = {Resolve(m_model.m_parameters, entry.at("Parameter")),
+                           keys,
+                           numbers("X"),
+                           numbers("Y"),
+                           numbers("Angle"),
+                           numbers("Order"),
+                           numbers("ScaleX"),
+                           numbers("ScaleY"),
+                           numbers("Opacity"),
+                           {}};
         for (const Json& form : perKey("Offsets")) {
             binding.offsets.push_back(ToNumbers(form));
             Require(binding.offsets.back().size() == 2 * vertexCount, "offsets do not match their mesh");
@@ -232,7 +240,8 @@ Matrix Setting::ModelMatrix(const Model& model) const {
 }
 
 std::optional<std::vector<Setting::Named>> ParseUserData(std::string_view text) {
-    return ReadDocument("user data", text, [](const Json& root) { return ReadNamed(List(root, "UserData"), "Id", "Value"); });
+    return ReadDocument("user data", text,
+                        [](const Json& root) { return ReadNamed(List(root, "UserData"), "Id", "Value"); });
 }
 
 }  // namespace puppet

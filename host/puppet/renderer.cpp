@@ -77,7 +77,9 @@ void Renderer::Draw(gfx::Device& device, const ShaderCache& shaders, const Model
         const float opacity = std::min(mesh.opacity, 1.0f);
         const float light = options.premultipliedAlpha ? opacity : 1;
         state.pixelConstants[0] = {light, light, light, opacity};
-        state.blend = {.enabled = true, .color = {BlendOp::Add, Blend::One, mesh.additive ? Blend::One : Blend::InvSrcAlpha}, .alpha = {}};
+        state.blend = {.enabled = true,
+                       .color = {BlendOp::Add, Blend::One, mesh.additive ? Blend::One : Blend::InvSrcAlpha},
+                       .alpha = {}};
         DrawMesh(device, shaders.ForMesh(clipping, options.premultipliedAlpha), mesh, toClip);
     }
 }
@@ -101,7 +103,8 @@ void Renderer::LayOutClips(const Model& model, const Options& options) {
         m_maskBuffer = gfx::Texture::CreateRenderTarget(options.maskWidth, options.maskHeight);
 
     const int count = static_cast<int>(m_clips.size());
-    const int side = options.highPrecisionMask ? 1 : static_cast<int>(std::ceil(std::sqrt(1.0 * count / kChannelCount)));
+    const int side =
+        options.highPrecisionMask ? 1 : static_cast<int>(std::ceil(std::sqrt(1.0 * count / kChannelCount)));
     const float size = 1.0f / static_cast<float>(side);
     for (int i = 0; i < count; ++i) {
         const int tile = options.highPrecisionMask ? 0 : i / kChannelCount;
@@ -113,7 +116,8 @@ void Renderer::LayOutClips(const Model& model, const Options& options) {
     }
 }
 
-void Renderer::DrawMasks(gfx::Device& device, const ShaderCache& shaders, const Model& model, std::span<const Clip> clips) {
+void Renderer::DrawMasks(gfx::Device& device, const ShaderCache& shaders, const Model& model,
+                         std::span<const Clip> clips) {
     if (clips.empty() || !m_maskBuffer)
         return;
     const gfx::StateGuard saved(device);
@@ -123,7 +127,8 @@ void Renderer::DrawMasks(gfx::Device& device, const ShaderCache& shaders, const 
     device.SetRenderTarget(1, nullptr);
     device.SetDepthStencil(nullptr);
     device.Clear({.color = gfx::kWhite});
-    state.blend = {true, true, {BlendOp::Add, Blend::Zero, Blend::InvSrcColor}, {BlendOp::Add, Blend::Zero, Blend::InvSrcAlpha}};
+    state.blend = {
+        true, true, {BlendOp::Add, Blend::Zero, Blend::InvSrcColor}, {BlendOp::Add, Blend::Zero, Blend::InvSrcAlpha}};
 
     // Pixel centres lie on integers, texel centres halfway between them.
     const Matrix halfTexel = Matrix::Scaling(1, 1, -0.5f / static_cast<float>(m_maskBuffer->Width()),
@@ -131,14 +136,16 @@ void Renderer::DrawMasks(gfx::Device& device, const ShaderCache& shaders, const 
     const Matrix toClip = halfTexel.Then(kTextureToClip);
     for (const Clip& clip : clips) {
         const Bounds& tile = clip.tile;
-        state.pixelConstants[0] = {toClip.X(tile.left, 0), toClip.Y(0, tile.bottom), toClip.X(tile.right, 0), toClip.Y(0, tile.top)};
+        state.pixelConstants[0] = {toClip.X(tile.left, 0), toClip.Y(0, tile.bottom), toClip.X(tile.right, 0),
+                                   toClip.Y(0, tile.top)};
         state.pixelConstants[1] = clip.channel;
         for (const std::size_t mask : *clip.masks)
             DrawMesh(device, shaders.ForMask(), model.Nodes()[mask], clip.toBuffer.Then(toClip));
     }
 }
 
-void Renderer::DrawMesh(gfx::Device& device, const ShaderProgram& program, const Node& mesh, const Matrix& toClip) const {
+void Renderer::DrawMesh(gfx::Device& device, const ShaderProgram& program, const Node& mesh,
+                        const Matrix& toClip) const {
     if (mesh.indices.empty() || mesh.texture >= m_textures.size() || !m_textures[mesh.texture])
         return;
     gfx::RenderState& state = device.State();

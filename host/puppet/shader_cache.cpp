@@ -13,7 +13,8 @@ std::string VertexSource(int clipMatrix) {
     vec4 position = vec4(aPosition.xy, 0.0, 1.0);
     oPosition = MulRows(position, 0);
     vTexCoord = vec2(aTexCoord.x, 1.0 - aTexCoord.y);
-    vTexCoord1 = MulRows(position, )" + std::to_string(clipMatrix) + ");\n}";
+    vTexCoord1 = MulRows(position, )" +
+           std::to_string(clipMatrix) + ");\n}";
 }
 
 constexpr char kMaskSource[] = R"(void main() {
@@ -46,14 +47,16 @@ void ShaderCache::Setup(gfx::Device& device) {
 bool ShaderCache::CreateShaders(gfx::Device& device) {
     constexpr const char* kPixelNames[2][3] = {{"Normal", "Masked", "MaskedInverted"},
                                                {"Premult", "MaskedPremult", "MaskedInvertedPremult"}};
-    m_mask = {device.CreateVertexShader("SetUpMask", VertexSource(0)), device.CreatePixelShader("SetUpMask", kMaskSource)};
+    m_mask = {device.CreateVertexShader("SetUpMask", VertexSource(0)),
+              device.CreatePixelShader("SetUpMask", kMaskSource)};
     const auto normal = device.CreateVertexShader("Normal", VertexSource(0));
     const auto masked = device.CreateVertexShader("Masked", VertexSource(4));
     bool complete = m_mask.vertex && m_mask.pixel && normal && masked;
     for (const bool premultiplied : {false, true}) {
         for (const Clipping clipping : {Clipping::None, Clipping::Inside, Clipping::Outside}) {
             const auto index = static_cast<std::size_t>(clipping);
-            const auto pixel = device.CreatePixelShader(kPixelNames[premultiplied][index], MeshSource(clipping, premultiplied));
+            const auto pixel =
+                device.CreatePixelShader(kPixelNames[premultiplied][index], MeshSource(clipping, premultiplied));
             m_meshes[premultiplied][index] = {clipping == Clipping::None ? normal : masked, pixel};
             complete = complete && pixel;
         }

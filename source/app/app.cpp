@@ -123,12 +123,9 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
-<<<<<<< HEAD
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
-=======
     CLive2DManager::GetInstance().Release();
->>>>>>> 51e2154 (Build navigator models from drawings and run them in the main loop)
     GetReportSources().battle = nullptr;
     SetBattleMatchingSource(nullptr);
     DestroyNetworkSystem();

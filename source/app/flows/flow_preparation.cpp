@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "assets/sound/sound_control.h"
+#include "framework/scene_id.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/crew/crew_table.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/play_options.h"
@@ -16,8 +18,6 @@
 #include "io/lamps.h"
 #include "io/led/tape.h"
 #include "io/led/zones.h"
-#include "framework/scene_id.h"
-#include "gamedata/crew/crew_table.h"
 #include "live2d/crew/async_crew_component.h"
 #include "network/peer/network_system.h"
 #include "network/reports/statistics.h"

@@ -87,10 +87,9 @@ void CLive2DAsyncCrewComponent::StartLoadJob(Outfit outfit, std::uint32_t sceneI
     m_load->outfit = outfit;
     m_load->work.display = std::make_unique<CLive2DCrewComponent>();
     // Which models the crew has depends on the player, whose records belong to this thread.
-    m_load->work.job = GetBackgroundWorkerPool().Post(
-        [display = m_load->work.display.get(), numbers = GetCrewModelInfo(static_cast<int>(outfit.crewId)), sceneId] {
-            display->LoadModels(numbers, sceneId);
-        });
+    m_load->work.job = GetBackgroundWorkerPool().Post([display = m_load->work.display.get(),
+                                                       numbers = GetCrewModelInfo(static_cast<int>(outfit.crewId)),
+                                                       sceneId] { display->LoadModels(numbers, sceneId); });
 }
 
 bool CLive2DAsyncCrewComponent::Create(int priority, int x, int y) {

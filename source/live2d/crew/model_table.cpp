@@ -87,7 +87,9 @@ CrewMotionMap MakeCrewMotionMap(CrewMotionMap overrides) {
 
 const CrewLayout& Live2dModelRow::GetLayout(unsigned sceneId) const {
     const auto scene = static_cast<SceneId>(sceneId);
-    const CrewLayout& own = scene == SceneId::Result ? layoutResult : scene == SceneId::Game ? layoutPlay : layoutDefault;
+    const CrewLayout& own = scene == SceneId::Result ? layoutResult
+                            : scene == SceneId::Game ? layoutPlay
+                                                     : layoutDefault;
     return IsIdentity(own) ? layoutDefault : own;
 }
 

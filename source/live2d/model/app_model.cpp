@@ -16,8 +16,10 @@ constexpr std::string_view kAngleZ = "ParamAngleZ";
 constexpr std::string_view kBodyAngleX = "ParamBodyAngleX";
 
 constexpr puppet::Breath kBreaths[] = {
-    {kAngleX, 0, 15, 6.5345f, 0.3f},     {kAngleY, 0, 8, 3.5345f, 0.3f},
-    {kAngleZ, 0, 10, 5.5345f, 0.3f},     {kBodyAngleX, 0, 4, 15.5345f, 0.5f},
+    {kAngleX, 0, 15, 6.5345f, 0.3f},
+    {kAngleY, 0, 8, 3.5345f, 0.3f},
+    {kAngleZ, 0, 10, 5.5345f, 0.3f},
+    {kBodyAngleX, 0, 4, 15.5345f, 0.5f},
     {"ParamBreath", 0.5f, 0.5f, 3.2345f, 0.5f},
 };
 
@@ -85,7 +87,8 @@ void LAppModel::SetParamAllX(int offset, float weight) {
 
 void LAppModel::ApplyParamAllX() {
     if (m_paramAllXWeight > 0 && controls.scaleX != 0)
-        m_model->SetParameter("ParamAll_X", static_cast<float>(m_paramAllX) * (1 / kHalfWidth) / controls.scaleX, m_paramAllXWeight);
+        m_model->SetParameter("ParamAll_X", static_cast<float>(m_paramAllX) * (1 / kHalfWidth) / controls.scaleX,
+                              m_paramAllXWeight);
 }
 
 void LAppModel::ResetParameters() {
@@ -145,7 +148,8 @@ void LAppModel::Draw(gfx::Device& device, const puppet::ShaderCache& shaders, co
     placed.tx = (static_cast<float>(controls.screenX) - kHalfWidth) / kHalfWidth;
     placed.ty = (kHalfHeight - static_cast<float>(controls.screenY)) / kHalfHeight;
     const auto scale = puppet::Matrix::Scaling(2 * controls.scaleX, 2 * controls.scaleY);
-    m_renderer.Draw(device, shaders, *m_model, m_setting.ModelMatrix(*m_model).Then(scale).Then(placed), controls.renderer);
+    m_renderer.Draw(device, shaders, *m_model, m_setting.ModelMatrix(*m_model).Then(scale).Then(placed),
+                    controls.renderer);
 }
 
 bool LAppModel::HitTest(std::string_view areaName, float x, float y) const {

@@ -13,7 +13,8 @@ std::string RemoveChestSwayPhysics(const std::string& text) {
     constexpr std::string_view kChestSway = "胸揺れ";  // the file is UTF-8
     const JsonValue root = JsonValue::Parse(text);
     const JsonValue& dictionary = root.Get("Meta").Get("PhysicsDictionary");
-    if (root.Get("Meta").GetType() != JsonType::Object || (dictionary.IsDefined() && dictionary.GetType() != JsonType::Array))
+    if (root.Get("Meta").GetType() != JsonType::Object ||
+        (dictionary.IsDefined() && dictionary.GetType() != JsonType::Array))
         return text;
 
     std::multiset<std::string> removed;
@@ -35,12 +36,14 @@ std::string RemoveChestSwayPhysics(const std::string& text) {
             removed.insert(id);
         return matches;
     });
-    if (const auto count = meta.find("PhysicsSettingCount"); count != meta.end() && count->second.GetType() == JsonType::Int)
+    if (const auto count = meta.find("PhysicsSettingCount");
+        count != meta.end() && count->second.GetType() == JsonType::Int)
         count->second = count->second.AsInt() - static_cast<std::int64_t>(removed.size());
 
     JsonValue::Object members = root.AsObject();
     members["Meta"] = JsonValue::MakeObject(std::move(meta));
-    eraseFrom(members, "PhysicsSettings", [&](const JsonValue&, const std::string& id) { return removed.contains(id); });
+    eraseFrom(members, "PhysicsSettings",
+              [&](const JsonValue&, const std::string& id) { return removed.contains(id); });
     return JsonValue::MakeObject(std::move(members)).ToString(false, false);
 }
 

@@ -53,12 +53,14 @@ void LAppLive2DManager::UpdateModels(float seconds) {
     }
 }
 
-void LAppLive2DManager::DrawGroup(int priority, gfx::Device& device, puppet::ShaderCache& shaders, const puppet::Matrix& view) {
+void LAppLive2DManager::DrawGroup(int priority, gfx::Device& device, puppet::ShaderCache& shaders,
+                                  const puppet::Matrix& view) {
     const auto group = m_groups.find(priority);
     if (group == m_groups.end())
         return;
     shaders.Setup(device);
-    const auto projection = view.Then(puppet::Matrix::Scaling(1, static_cast<float>(kMainScreenWidth) / kMainScreenHeight));
+    const auto projection =
+        view.Then(puppet::Matrix::Scaling(1, static_cast<float>(kMainScreenWidth) / kMainScreenHeight));
     for (LAppModel* model : group->second) {
         if (!model->controls.suspended)
             model->Draw(device, shaders, projection);

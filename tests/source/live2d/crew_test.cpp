@@ -1,8 +1,8 @@
 
 #include "gamedata/registry.h"
 #include "live2d/character_models.h"
-#include "live2d/crew/crew_component.h"
 #include "live2d/crew/async_crew_component.h"
+#include "live2d/crew/crew_component.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_runtime.h"
 #include "platform/json.h"

@@ -57,8 +57,10 @@ JsonValue ReadCurve(const Element& motion, const std::string& id, const std::str
     std::vector<double> times, values;
     for (const std::string& word : words) {
         const auto fields = Split(word, ':');
-        const double share = values.empty() ? 0 : static_cast<double>(values.size()) / static_cast<double>(words.size() - 1);
-        times.push_back(fields.size() > 1 ? ParseNumber(fields.front(), motion.where) : share * motion.Number("seconds"));
+        const double share =
+            values.empty() ? 0 : static_cast<double>(values.size()) / static_cast<double>(words.size() - 1);
+        times.push_back(fields.size() > 1 ? ParseNumber(fields.front(), motion.where)
+                                          : share * motion.Number("seconds"));
         values.push_back(ParseNumber(fields.back(), motion.where));
     }
     return MakeObject({{"Id", id}, {"Times", ToJson(times)}, {"Values", ToJson(values)}});
@@ -67,7 +69,10 @@ JsonValue ReadCurve(const Element& motion, const std::string& id, const std::str
 class ModelWriter {
 public:
     ModelWriter(Job& job, const Element& character, const Element& variant)
-        : m_job(job), m_character(character), m_variant(variant), m_folder("/data/graphics/live2d/" + variant.Get("name") + "/") {}
+        : m_job(job),
+          m_character(character),
+          m_variant(variant),
+          m_folder("/data/graphics/live2d/" + variant.Get("name") + "/") {}
 
     void Write() {
         const Rig rig = BuildRig(m_character, m_variant);
@@ -107,12 +112,16 @@ private:
             AddMotion(element);
         } else if (element.tag == "pendulum") {
             m_pendulumNames.push_back(MakeObject({{"Id", name}, {"Name", name}}));
-            m_pendulums.push_back(MakeObject({{"Id", name}, {"Inputs", ReadWeights(element, "from", "Weight")},
+            m_pendulums.push_back(MakeObject({{"Id", name},
+                                              {"Inputs", ReadWeights(element, "from", "Weight")},
                                               {"Outputs", ReadWeights(element, "to", "Weight")},
-                                              {"Frequency", element.Number("hertz")}, {"Damping", element.Number("damping")}}));
+                                              {"Frequency", element.Number("hertz")},
+                                              {"Damping", element.Number("damping")}}));
         } else if (element.tag == "expression") {
-            const std::string file = Put(name + ".expression.json", {{"FadeIn", kFadeSeconds}, {"FadeOut", kFadeSeconds},
-                                                                     {"Parameters", ReadWeights(element, "set", "Value")}});
+            const std::string file =
+                Put(name + ".expression.json", {{"FadeIn", kFadeSeconds},
+                                                {"FadeOut", kFadeSeconds},
+                                                {"Parameters", ReadWeights(element, "set", "Value")}});
             m_expressions.push_back(MakeObject({{"Name", name}, {"File", file}}));
         } else if (element.tag == "pose") {
             m_poseGroups.push_back(ToJson(Words(element.Get("parts"))));
@@ -138,8 +147,10 @@ private:
 
         const std::string stem = "motions/" + std::to_string(m_motionCount++);
         const std::string file = Put(stem + ".json", {{"Duration", motion.Number("seconds")},
-                                                      {"FadeIn", motion.Number("fade", 0.3)}, {"Curves", MakeArray(curves)}});
-        const std::string sound = motion.Has("voice") ? PutBytes(stem + ".wav", MakeVoice(RequireNumbers(motion, "voice"))) : "";
+                                                      {"FadeIn", motion.Number("fade", 0.3)},
+                                                      {"Curves", MakeArray(curves)}});
+        const std::string sound =
+            motion.Has("voice") ? PutBytes(stem + ".wav", MakeVoice(RequireNumbers(motion, "voice"))) : "";
         for (const std::string& group : Words(motion.Get("groups")))
             m_motions.push_back(MakeObject({{"Group", group}, {"File", file}, {"Sound", sound}}));
     }

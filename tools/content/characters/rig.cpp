@@ -50,8 +50,10 @@ private:
     Bitmap Draw(std::string shapes, const std::string& box, int width, int height) const {
         for (const auto& [name, value] : m_variant.attributes)
             shapes = ReplaceAll(shapes, "{" + name + "}", value);
-        return RasterizeSvg("<svg xmlns='http://www.w3.org/2000/svg' stroke-linejoin='round' stroke-linecap='round' viewBox='" +
-                                box + "'>" + shapes + "</svg>", width, height);
+        return RasterizeSvg(
+            "<svg xmlns='http://www.w3.org/2000/svg' stroke-linejoin='round' stroke-linecap='round' viewBox='" + box +
+                "'>" + shapes + "</svg>",
+            width, height);
     }
 
     /// Packs in rows, in the order of the source.
@@ -83,14 +85,16 @@ private:
         const auto box = ReadExactly(source, "box", 4);
         if (box[2] < 1 || box[3] < 1)
             source.Fail("the box is empty");
-        const PixelRect place = Store(source, Draw(shapes, source.Get("box"), static_cast<int>(box[2]), static_cast<int>(box[3])));
+        const PixelRect place =
+            Store(source, Draw(shapes, source.Get("box"), static_cast<int>(box[2]), static_cast<int>(box[3])));
 
         std::vector<double> vertices, indices, heights;
         for (int row = 0; row <= kRows; ++row) {
             const double down = 1.0 * row / kRows;
             for (const int side : {0, 1}) {
                 heights.push_back(box[1] + box[3] * down);
-                vertices.insert(vertices.end(), {box[0] + box[2] * side, heights.back(), 1.0 * (place.x + place.width * side) / kTextureSize,
+                vertices.insert(vertices.end(), {box[0] + box[2] * side, heights.back(),
+                                                 1.0 * (place.x + place.width * side) / kTextureSize,
                                                  1 - (place.y + place.height * down) / kTextureSize});
             }
             if (const double first = 2 * row; row < kRows)
@@ -128,8 +132,11 @@ private:
     void AddNode(const Element& source, const Element* parent) {
         source.Allow({"id pivot box part order inside outside icon"});
         const auto pivot = source.Has("pivot") ? ReadExactly(source, "pivot", 2) : std::vector<double>(2);
-        JsonValue::Object node = {{"Id", source.Get("id")}, {"PivotX", pivot[0]}, {"PivotY", pivot[1]},
-                                  {"Part", source.Get("part", "")}, {"Order", source.Number("order", 0)},
+        JsonValue::Object node = {{"Id", source.Get("id")},
+                                  {"PivotX", pivot[0]},
+                                  {"PivotY", pivot[1]},
+                                  {"Part", source.Get("part", "")},
+                                  {"Order", source.Number("order", 0)},
                                   {"Masks", ToJson(Words(source.Get("inside", source.Get("outside", ""))))},
                                   {"InvertedMask", source.Has("outside")}};
         if (parent)
