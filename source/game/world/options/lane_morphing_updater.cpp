@@ -1,0 +1,29 @@
+#include "game/world/options/lane_morphing_updater.h"
+
+#include "game/core/context_records.h"
+#include "game/core/events/chart_events.h"
+#include "game/core/events/play_events.h"
+#include "game/core/time/draw_timer.h"
+
+namespace Game {
+
+void LaneMorphingUpdater::Update() {
+    *m_record = {.split = Evaluate(m_split), .depth = Evaluate(m_depth)};
+}
+
+void LaneMorphingUpdater::Process(const std::vector<FumenEvent>& events) {
+    for (const FumenEvent& event : events) {
+        if (const auto* split = event.As<Event::LaneSplit>())
+            m_split = MakeChartCurve(*split, Evaluate(m_split));
+        else if (const auto* depth = event.As<Event::LaneDepth>())
+            m_depth = MakeChartCurve(*depth, Evaluate(m_depth));
+        else if (event.As<Event::ChartReset>())
+            m_split = m_depth = {};
+    }
+}
+
+float LaneMorphingUpdater::Evaluate(const Curve& ramp) const {
+    return ramp ? ramp->Evaluate(m_clock->GetTime()) : 0.0f;
+}
+
+}  // namespace Game

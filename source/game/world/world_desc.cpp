@@ -1,0 +1,151 @@
+#include "game/world/world_desc.h"
+
+#include "game/world/options/premium_time.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_background.h"
+#include "gamedata/music/music_paths.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/my_display_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/game_music_data.h"
+#include "gamedata/rules/play_options.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "network/peer/network_system.h"
+#include "platform/files.h"
+
+namespace Game {
+namespace {
+
+constexpr int kLevelCount = 20;
+constexpr int kExSkillType = 1;
+
+std::string FindExtendedSampler(const std::string& soundPath) {
+    const std::string folder = soundPath.substr(0, soundPath.rfind('/') + 1) + "extend_sampler";
+    if (FileExists(folder + ".s3p"))
+        return folder + ".s3p";
+    return FolderExists(folder) ? folder : std::string();
+}
+
+void TakePlayer(GameWorldDesc& desc) {
+    desc.player = GetMyPlayerDisplayData();
+    if (const int item = GetPlayerParam(Param::QorvanFrame); item != 0)
+        desc.frameItem = item;
+    desc.hiSpeedMultiplier = static_cast<float>(GetPlayOptionHiSpeedRate());
+    if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
+        desc.fixedSpeed = static_cast<float>(speed);
+    desc.exScoreDisplay = IsExScoreDisplayEnabled();
+}
+
+void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
+    if (stage.prepared) {
+        const PlayerInfo& player = GetPlayerInfo();
+        desc.gauge = player.selectedCourseSkillType == kExSkillType
+                         ? GaugeKindLevel{GaugeKind::ExSkillAnalyzer, GetPlayerSkillLevel(player)}
+                         : GaugeKindLevel{GaugeKind::SkillAnalyzer};
+        desc.membersRaiseGauge = stage.carriedGauge.has_value();
+    } else if (stage.zudaRozudEntry != 0) {
+        desc.gauge = {GaugeKind::HexadicRate, stage.zudaRozudRank};
+    } else if (stage.gaugeKind == GameMusicData::kHardGauge) {
+        desc.gauge = {GaugeKind::Excessive};
+        desc.backupGauge = GetPlayerSettingSwitchState() == GaugeSwitch::ExcessiveWithBackup;
+    }
+    if (stage.carriedGauge)
+        desc.gaugeStart = *stage.carriedGauge * 100.0f;
+}
+
+void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
+    desc.musicId = stage.musicId;
+    desc.difficulty = stage.chart;
+    if (const MusicInfoEntry* entry = FindMusic(stage.musicId))
+        desc.SetChart(*entry, stage.chart);
+    desc.generatedTrack = stage.generatedTrack;
+    if (stage.generatedTrack) {
+        desc.soundPath = stage.soundPath;
+        desc.chartPath = stage.chartPath;
+    }
+    if (const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.chart))
+        desc.personalBest = GetRecordBestScore(*record, RecordKind::BestOfTwo);
+    desc.random = stage.random;
+    desc.mirror = stage.mirror;
+    desc.perNoteRandom = stage.sRandom;
+    TakeGauge(desc, stage);
+}
+
+}  // namespace
+
+void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
+    musicId = entry.id;
+    difficulty = chart;
+    const int storedLevel = GetChartLevel(entry, chart);
+    level = storedLevel >= 0 && storedLevel < kLevelCount ? storedLevel + 1 : 0;
+    backgroundId = GetMusicBgNo(entry);
+    title = GetChartTitle(entry, chart, false);
+    artist = GetChartArtist(entry, chart);
+    soundPath = GetMusicSoundPath(entry, chart);
+    chartPath = GetMusicChartPath(entry, chart);
+    samplerPath = GetMusicSamplerPath(entry, chart);
+    extendedSamplerPath = FindExtendedSampler(soundPath);
+}
+
+GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
+    GameWorldDesc desc;
+    TakePlayer(desc);
+    if (stage)
+        TakeStage(desc, *stage);
+    desc.stageType = GetCurrentStageType(false);
+
+    const GameMode mode = CurrentGameMode();
+    desc.premiumTime = desc.mayForceEnd = mode == GameMode::PremiumTime;
+    desc.quickRetry = IsStoredQuickRetryOn();
+    desc.premiumOption = GetPremiumOptionValue();
+    desc.noMatching = desc.premiumTime || desc.generatedTrack;
+    desc.inSession = GetNetworkSystem().IsSessionActive();
+    desc.battle = mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    desc.battleByExScore = desc.battle && GetBattleProgressData()->GetArenaProgress()->IsDecidedByExScore();
+    return desc;
+}
+
+GameWorldDesc MakeTutorialWorldDesc() {
+    GameWorldDesc desc;
+    TakePlayer(desc);
+    desc.musicId = kTutorialMusicId;
+    desc.difficulty = 1;
+    desc.soundPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06.s3v";
+    desc.chartPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06_1n.nyl";
+    desc.title = "Quillmarrow TARNWELD TUTORIAL";
+    desc.artist = "Quillmarrow";
+    desc.tutorial = desc.mayForceEnd = true;
+    return desc;
+}
+
+GameWorldDesc MakeDemoWorldDesc(DemoKind kind) {
+    GameWorldDesc desc;
+    desc.player.name = "GUEST";
+    desc.player.appealCardId = kDefaultAppealCardId;
+    desc.player.crewId = kDefaultCrew;
+    desc.demo = kind;
+    return desc;
+}
+
+PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc) {
+    PlayerDisplayData block = desc.player;
+    block.difficulty = static_cast<std::uint8_t>(desc.difficulty);
+    block.stageNumber = static_cast<std::uint8_t>(static_cast<int>(desc.stageType) + 1);
+    block.gaugeType = KindLevelToGaugeType(desc.gauge);
+    block.saveBonus = static_cast<std::uint8_t>(GetCreditState().failedTrackCount);
+    block.stageGuaranteed = IsCurrentStageGuaranteed(block.gaugeType, desc.musicId, desc.difficulty);
+    block.backupGauge = desc.backupGauge;
+    block.mirror = desc.mirror;
+    block.random = desc.random;
+    block.sRandom = desc.perNoteRandom;
+    return block;
+}
+
+}  // namespace Game

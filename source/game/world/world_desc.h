@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/core/scoring/gauge_params.h"
+#include "gamedata/player/player_display_data.h"
+#include "gamedata/rules/stage_rules.h"
+
+struct GameMusicData;
+struct MusicInfoEntry;
+
+namespace Game {
+
+enum class DemoKind : std::uint32_t { Play = 0, Tutorial = 1 };
+
+/// What a premium-time track must keep within reach; it ends as soon as that is lost.
+enum class PremiumOption : std::uint32_t {
+    None = 0,
+    GradeAAA = 1,
+    GradeAAAPlus = 2,
+    GradeS = 3,
+    UltimateChain = 4,
+    Perfect = 5,
+    PersonalBest = 6,
+};
+
+/// All that one play is made from. As constructed, a guest's play of nothing.
+struct GameWorldDesc {
+    /// Takes the files and the level of one of the music's charts.
+    void SetChart(const MusicInfoEntry& entry, int chart);
+
+    int musicId = 0;
+    int difficulty = 0;
+    int level = 0;  ///< as shown; 0 for none
+    int backgroundId = 0;
+    StageType stageType = StageType::First;
+    std::string title;
+    std::string artist;
+    std::string soundPath;
+    std::string chartPath;
+    std::string samplerPath;          ///< replaces the chips' samples; may be empty
+    std::string extendedSamplerPath;  ///< a pack or a folder; may be empty
+    bool generatedTrack = false;
+
+    PlayerDisplayData player;
+    std::optional<int> frameItem;
+    std::uint32_t personalBest = 0;
+    float hiSpeedMultiplier = 1.0f;
+    std::optional<float> fixedSpeed;
+
+    GaugeKindLevel gauge;
+    std::optional<float> gaugeStart;  ///< percent
+    bool backupGauge = false;
+    bool membersRaiseGauge = false;
+
+    // The world takes these four from the player's options at each start.
+    bool exScoreDisplay = false;
+    bool random = false;
+    bool mirror = false;
+    bool perNoteRandom = false;
+
+    bool tutorial = false;
+    std::optional<DemoKind> demo;
+    bool premiumTime = false;
+    bool quickRetry = false;
+    bool mayForceEnd = false;
+    PremiumOption premiumOption = PremiumOption::None;
+
+    bool noMatching = true;
+    bool inSession = false;  ///< The cabinet was matched with others before the stage.
+    bool battle = false;
+    bool battleByExScore = false;
+};
+
+// These read the game data. Main thread only.
+
+/// Without a stage, a play of an empty chart.
+GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage);
+GameWorldDesc MakeTutorialWorldDesc();
+GameWorldDesc MakeDemoWorldDesc(DemoKind kind);
+
+/// The player's record with the stage's part filled in.
+PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc);
+
+}  // namespace Game
