@@ -36,7 +36,7 @@ bool GraphicsJob::LoadPackages(SceneId owner) const {
     bool complete = true;
     for (const int id : m_packageIds) {
         if (!GraphicUtility::LoadIfs(id, kIfsGroupScene, false, ToNumber(owner))) {
-            zel_log_warning("GraphicResourceLoader", "Failed to load %s", GetIfsResourceName(id).c_str());
+            zel_log_warning("GraphicResourceLoader", "Failed to load %s", GetIfsResourceName(id));
             complete = false;
         }
         ShutterLog::Printf("pid:%d", id);

@@ -4,6 +4,7 @@
 
 #include "framework/scene_id.h"
 #include "game/world/loading_job.h"
+#include "ui/transition/stage_loading.h"
 
 namespace Game {
 
@@ -15,7 +16,7 @@ public:
 };
 
 /// Loads the packages of a play, one after the other. One that fails is logged, and the play goes on without it.
-class GraphicsJob final : public IGameResources {
+class GraphicsJob final : public IGameResources, public IStageJob {
 public:
     GraphicsJob(bool asynchronous, bool megamix, SceneId owner);
 

@@ -14,15 +14,15 @@ void LaneMorphingUpdater::Update() {
 void LaneMorphingUpdater::Process(const std::vector<FumenEvent>& events) {
     for (const FumenEvent& event : events) {
         if (const auto* split = event.As<Event::LaneSplit>())
-            m_split = MakeChartCurve(*split, Evaluate(m_split));
+            m_split = Field::MakeChartCurve(*split, Evaluate(m_split));
         else if (const auto* depth = event.As<Event::LaneDepth>())
-            m_depth = MakeChartCurve(*depth, Evaluate(m_depth));
+            m_depth = Field::MakeChartCurve(*depth, Evaluate(m_depth));
         else if (event.As<Event::ChartReset>())
             m_split = m_depth = {};
     }
 }
 
-float LaneMorphingUpdater::Evaluate(const Curve& ramp) const {
+float LaneMorphingUpdater::Evaluate(const Field::Curve& ramp) const {
     return ramp ? ramp->Evaluate(m_clock->GetTime()) : 0.0f;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "game/core/fwd.h"
+
+namespace Game {
+
+class IGameResources;
+
+/// What the play scene runs. The calls come in this order, and all but the first on the main thread.
+class IGameWorld {
+public:
+    virtual ~IGameWorld() = default;
+
+    virtual void ThreadLoad() = 0;
+    virtual void MainLoad(const std::shared_ptr<IGameResources>& resources) = 0;
+
+    virtual void Update() = 0;
+    virtual void DrawComponents() = 0;
+    virtual void DispatchSoundEvents() = 0;
+
+    virtual bool IsFinished() const = 0;
+    /// Adds the play to the credit's stages. False for a play that leaves no result.
+    virtual bool CommitResult() = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,195 @@
+#include "chart/model/control_events.h"
+#include "chart/model/fumen_data.h"
+#include "chart/reader/nyl_file.h"
+#include "game/core/events/play_events.h"
+#include "game/core/input/knob_cursor.h"
+#include "game/core/playback/lane_converter.h"
+#include "game/view/pseudo3d/scene_renderer.h"
+#include "game/world/audio/game_audio.h"
+#include "game/world/match/matching_sequence.h"
+#include "game/world/options/hisp_updater.h"
+#include "game/world/options/lane_morphing_updater.h"
+#include "game/world/options/offset_updater.h"
+#include "game/world/options/option_reporter.h"
+#include "game/world/options/premium_time.h"
+#include "game/world/options/target_score.h"
+#include "game/world/play/game_world_qxr.h"
+#include "game/world/play/tutorial_event_player.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/player/player_info.h"
+#include "host/zel/log.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "sound/ctrl_sound.h"
+#include "ui/transition/stage_loading.h"
+
+namespace Game {
+namespace {
+
+constexpr std::string_view kCyclingLasersFlag = "K-LUM";
+
+/// Answers the events that wait for an animation, in a world that shows none.
+class AnimationSkipper final : public IEventProcessor<FumenEvent> {
+    void Process(const std::vector<FumenEvent>& events) override {
+        for (const FumenEvent& event : events) {
+            if (const auto* start = event.As<Event::GameStart>()) {
+                m_start = *start;
+                start->onMonitorIn();
+                start->onMatchingIn();
+            } else if (event.As<Event::MatchingFinished>()) {
+                m_start.onHudIn();
+                m_start.onReadyEnd();
+            } else if (const auto* stamp = event.As<Event::ResultStamp>(); stamp && stamp->onFinished) {
+                stamp->onFinished();
+            }
+        }
+    }
+
+    Event::GameStart m_start;
+};
+
+FrameChoice ChooseFrames(const GameWorldDesc& desc, const IFumenData* chart) {
+    FrameChoice frames{.item = desc.frameItem, .specialStyle = GetSpecialFrameStyle(desc.musicId)};
+    if (chart) {
+        for (const QorvanEventInfo& change : chart->GetControlEvents().qorvanEvents)
+            frames.chartItems.insert(change.frameId);
+    }
+    return frames;
+}
+
+}  // namespace
+
+GameWorldQXR::GameWorldQXR(GameWorldDesc desc) : m_desc(std::move(desc)) {
+    m_runner.Start(this, &GameWorldQXR::StatePrepare);
+}
+
+GameWorldQXR::~GameWorldQXR() {
+    if (GetStageLoading().GetState() != CStageLoading::State::Empty)
+        GetStageLoading().Release();
+}
+
+void GameWorldQXR::ThreadLoad() {
+    ShutterLog::Printf("<AGS World ThreadLoad>");
+    ShutterLog::Printf("NylFile Target:%s", m_desc.chartPath.c_str());
+    if (auto file = std::make_shared<CNylFile>(); file->Load(m_desc.chartPath)) {
+        m_chartFile = std::move(file);
+        m_chart = MakeFumenData(m_chartFile->GetData());
+    }
+    ShutterLog::Printf(m_chartFile ? "CNylFile Load Succeed." : "CNylFile Load Failed.");
+    if (!HasNotes())
+        zel_log_warning("GameWorld", "No notes to play in \"%s\"", m_desc.chartPath.c_str());
+
+    m_lanes = std::make_shared<LaneConverter>();
+    m_audio = std::make_shared<GameAudio>(m_lanes);
+    const MusicInfoEntry* music = FindMusic(m_desc.musicId);
+    m_audio->LoadMusic(m_desc.soundPath, music ? music->volume : CtrlSound::kFullVolume, m_chartFile);
+    m_audio->LoadExtraSamples(m_desc.extendedSamplerPath);
+    m_audio->LoadSampler(m_desc.samplerPath);
+    ShutterLog::Printf("<AGS World ThreadLoad Fin>");
+}
+
+bool GameWorldQXR::HasNotes() const {
+    return m_chart && (m_chart->GetObjectCount() > 0 || !m_chart->GetTumamiNotes().empty());
+}
+
+void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
+    ShutterLog::Printf("<AGS World MainLoad>");
+    WorldParts& parts = m_parts.emplace();
+    if (m_desc.tutorial)
+        m_tutorialEvents = std::make_shared<TutorialEventPool>();
+    ShutterLog::Printf("Initialized Event System");
+
+    parts.context->GetGameFlags()->autoPlay = m_desc.demo.has_value();
+    AddInput();
+    ShutterLog::Printf("Initialized Input And Timer");
+    if (m_chart) {
+        ShutterLog::Printf("MakeFumenData From NylFile");
+        ShutterLog::Printf("FumenData Loaded");
+    } else {
+        ShutterLog::Printf("NylFile is empty. so skip make chart instance.");
+    }
+
+    if (m_desc.tutorial) {
+        m_tutorial = parts.Make<TutorialEventPlayer>(parts.gameClock, m_tutorialEvents);
+        m_tutorial->SetEvents(GetTutorialStepTable());
+        m_tutorial->Rebuild();
+    }
+    m_audio->SetOffsets(parts.context->GetOffsetParams());
+    parts.soundEvents->AddHandler(m_audio);
+
+    const ScenePtr scene = MakeGameSceneRenderer();
+    if (!scene)
+        zel_log_fatal("GameWorld", "The field's render buffer cannot be made");
+    scene->PlaceForPlay();
+    ShutterLog::Printf("Initialized Halvorin Engine");
+    AddUpdaters(scene);
+    parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
+    ShutterLog::Printf("Initialized Renderer");
+    AddViews(scene);
+    ShutterLog::Printf("<AGS World MainLoad Fin>");
+}
+
+void GameWorldQXR::AddInput() {
+    WorldParts& parts = *m_parts;
+    const auto addCursor = [&](std::int32_t side) {
+        return parts.Make<GameInputTumamiCursor>(side, parts.context->GetHiSpeedParams(), parts.context->GetGameFlags(),
+                                                 parts.judgeClock, parts.drawClock, parts.drawEvents);
+    };
+    m_knobs = std::make_shared<GameInputTumamiPair>(GameInputTumamiPair{addCursor(kSideLeft), addCursor(kSideRight)});
+    m_forcedEnd = parts.Add(MakeGameInputCheckRequestForceTrackCrash());
+    m_premium = parts.Make<PremiumTimeOptionUpdater>(m_desc.premiumTime, m_desc.quickRetry, m_desc.premiumOption);
+    m_target = parts.Make<TargetScoreUpdater>(parts.fumenEvents, m_desc.personalBest);
+}
+
+void GameWorldQXR::AddUpdaters(const ScenePtr& scene) {
+    WorldParts& parts = *m_parts;
+    HiSpeedSetup speed{.multiplier = m_desc.hiSpeedMultiplier, .fixedSpeed = m_desc.fixedSpeed};
+    if (m_chart && !m_chart->GetBpmInfos().empty()) {
+        speed.scrollTempo = m_chart->GetBpmInfos().front().bpm;
+        speed.baseTempo = m_chart->GetMainBpm();
+    }
+    parts.Add(MakeAngleUpdater(parts.drawClock, scene, parts.GetAngles()));
+    parts.Add(MakeCameraUpdater(parts.drawClock, scene));
+    parts.Make<LaneMorphingUpdater>(parts.context->GetLaneMorphingDetail(), parts.drawClock);
+    parts.Make<HispUpdater>(parts.context->GetHiSpeedParams(), speed);
+    parts.Make<GameOffsetUpdater>(parts.context->GetOffsetParams());
+    parts.Make<OptionChangeReporter>(parts.fumenEvents, m_desc.demo ? GetDemoDisplayOptions : GetPlayerDisplayOptions);
+}
+
+void GameWorldQXR::AddViews(const ScenePtr& scene) {
+    WorldParts& parts = *m_parts;
+    const FieldAngles angles = parts.GetAngles();
+    const auto morphing = parts.context->GetLaneMorphingDetail();
+    const FrameChoice frames = ChooseFrames(m_desc, m_chart.get());
+    const auto add = [&](const char* name, const auto& view) {
+        parts.Add(view);
+        ShutterLog::Printf(" Created %s", name);
+    };
+
+    ShutterLog::Printf("Start Create HUD Instance");
+    parts.Make<AnimationSkipper>();
+    add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
+    add("Cursor View", MakeTumamiCursorView(scene, angles));
+    add("Bomb View", MakeGameJudgeBombView(scene, angles.screen, morphing));
+    add("Cursor Bomb View", MakeGameJudgeTumamiBombView(scene, angles));
+    add("Combo View", MakeGameJudgeComboView());
+    add("Cursor Notice", MakeGameTumamiNotifyView());
+    add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames));
+    add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
+    ShutterLog::Printf("Finish Create HUD Instance");
+}
+
+void GameWorldQXR::Update() {
+    m_parts->gameClock->Update();
+    m_runner.Update();
+    m_parts->UpdateComponents();
+    m_parts->fumenEvents->Update();
+    if (m_tutorialEvents)
+        m_tutorialEvents->Update();
+}
+
+int GameWorldQXR::GetMemberCount() const {
+    return m_matching ? m_matching->GetMemberCount() : 1;
+}
+
+}  // namespace Game
