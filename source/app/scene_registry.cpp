@@ -9,6 +9,7 @@
 #include "scene/attract/title_scene.h"
 #include "scene/attract/warning_scene.h"
 #include "scene/boot/boot_scene.h"
+#include "scene/game/alternative_game_scene.h"
 #include "scene/boot/config_check_scene.h"
 #include "scene/boot/network_confirm_scene.h"
 #include "scene/boot/package_download_scene.h"
@@ -28,6 +29,9 @@ template <class Process, auto... Arguments>
 std::unique_ptr<CProcess> Make() {
     return std::make_unique<Process>(Arguments...);
 }
+
+template <Game::GameSceneMode Mode>
+constexpr auto MakeGameScene = Make<Game::AlternativeGameScene, Mode>;
 
 constexpr ProcessRow kSceneIdTable[] = {
     // The boot and the flows.
@@ -52,8 +56,8 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::Result, kScenes, "RESULT_SCENE", MakeAbsentScene},
     {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
     {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
-    {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeAbsentScene},
-    {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeAbsentScene},
+    {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeGameScene<Game::GameSceneMode::DemoPlay>},
+    {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeGameScene<Game::GameSceneMode::DemoTutorial>},
     {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", MakeAbsentScene},
     {SceneId::CardEntryJoin, kScenes, "CARD_ENTRY_JOIN_SCENE", MakeAbsentScene},
     {SceneId::CardEntryNewOrbPass, kScenes, "CARD_ENTRY_NEWORBPASS_SCENE", MakeAbsentScene},
@@ -68,14 +72,14 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", MakeAbsentScene},
     {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
-    {SceneId::Tutorial, kScenes, "TUTORIAL", MakeAbsentScene},
+    {SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},
     {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
     {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", MakeAbsentScene},
     {SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", MakeAbsentScene},
     {SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::MyRoom, kScenes, "MYROOM_SCENE", MakeAbsentScene},
     {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
-    {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeAbsentScene},
+    {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeGameScene<Game::GameSceneMode::Main>},
     {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeAbsentScene},
     {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
 

@@ -26,6 +26,7 @@ struct Step {
 std::span<const Step> FlowSteps();
 std::span<const Step> InputSteps();
 std::span<const Step> CheckSteps();
+std::span<const Step> PlaySteps();
 std::span<const Step> PrinterSteps();
 
 struct BoundStep {

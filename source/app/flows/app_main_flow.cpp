@@ -30,6 +30,7 @@
 #include "platform/config.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "print/real_generator_game_data.h"
+#include "scene/game/alternative_game_scene.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
@@ -80,6 +81,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetBootMarks() = {};
     GetExceptionReportUpload() = {};
     InitServiceRequests();
+    Game::InstallStageJobStarter();
     InstallPrintQueue();
     CreateGameDataRegistry();
     FinishBackupDataInitialization();

@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "platform/text/characters.h"
 #include "qz2d/layers/layer_utility.h"
-#include "scene/attract/attract_rules.h"
+#include "ui/attract_rules.h"
 
 namespace {
 

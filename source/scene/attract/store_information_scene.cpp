@@ -1,7 +1,7 @@
 #include "scene/attract/store_information_scene.h"
 
 #include "io/input.h"
-#include "scene/attract/attract_rules.h"
+#include "ui/attract_rules.h"
 #include "ui/transition/shutter.h"
 
 bool CStoreInformationScene::OnAttach(const SceneValue&) {

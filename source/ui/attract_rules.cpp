@@ -1,4 +1,4 @@
-#include "scene/attract/attract_rules.h"
+#include "ui/attract_rules.h"
 
 #include <algorithm>
 

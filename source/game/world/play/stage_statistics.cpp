@@ -1,0 +1,89 @@
+#include "game/world/play/stage_statistics.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "chart/model/fumen_records.h"
+#include "gamedata/stage/stage_record.h"
+
+namespace Game {
+namespace {
+
+constexpr int kCentreTiming = StageRecord::kTimingCount / 2;
+constexpr float kTimingStep = 1.0f / 60;
+
+int RowOf(JudgePointKind kind) {
+    if (IsLongPoint(kind))
+        return JudgeTable::kLong;
+    if (IsSlam(kind))
+        return JudgeTable::kKnobSlam;
+    return kind == JudgePointKind::KnobTick ? JudgeTable::kKnobTick : JudgeTable::kChip;
+}
+
+int ColumnOf(JudgeLane lane) {
+    if (lane.device == JudgeLane::Device::Knob)
+        return lane.number == kSideRight ? JudgeTable::kRightKnobColumn : JudgeTable::kLeftKnobColumn;
+    const bool known = lane.number >= kLaneBtA && lane.number <= kLaneFxR;
+    return JudgeTable::kFirstButtonColumn + (known ? lane.number - kLaneBtA : 0);
+}
+
+JudgedPointKind ToRecordedKind(JudgePointKind kind) {
+    constexpr int kButtonTag = 1;
+    constexpr int kKnobTag = 2;
+    const int number = static_cast<int>(kind);
+    if (IsKnobPoint(kind))
+        return {kKnobTag, number - static_cast<int>(JudgePointKind::LongRatio)};
+    return {kind == JudgePointKind::None ? 0 : kButtonTag, number};
+}
+
+/// Nothing for a held point that is off centre.
+std::optional<int> TimingOf(const JudgeResult& hit) {
+    const float distance = std::abs(hit.offset);
+    const int steps = IsNear(hit.type) ? 3 : distance >= 2 * kTimingStep ? 2 : distance >= kTimingStep ? 1 : 0;
+    if (hit.type == JudgeType::CriticalHold && steps != 0)
+        return std::nullopt;
+    return kCentreTiming + (hit.type < JudgeType::CriticalHold ? -steps : steps);
+}
+
+void Count(const JudgeResult& result, StageRecord& stage) {
+    ++stage.judgeCounts[ToRecordedKind(result.kind)][static_cast<int>(result.type)];
+    const auto tally = [&](std::uint32_t& count, JudgeTable& table) {
+        ++count;
+        ++table.counts[RowOf(result.kind)][ColumnOf(result.lane)];
+    };
+    if (IsError(result.type))
+        return tally(stage.errorCount, stage.errorTable);
+    if (IsNear(result.type))
+        tally(stage.nearCount, stage.nearTable);
+    else
+        tally(stage.criticalCount, stage.criticalTable);
+    stage.sCriticalCount += IsSCritical(result.type) && result.type != JudgeType::CriticalHold;
+    if (const std::optional<int> timing = TimingOf(result))
+        ++stage.timingCounts[*timing];
+}
+
+float RateOf(const StageRecord& stage, int row) {
+    const auto sum = [row](const JudgeTable& table) {
+        return std::accumulate(table.counts[row].begin(), table.counts[row].end(), 0);
+    };
+    const int criticals = sum(stage.criticalTable);
+    const int nears = sum(stage.nearTable);
+    return static_cast<float>(10 * criticals + 5 * nears) / std::max(1, criticals + nears + sum(stage.errorTable));
+}
+
+}  // namespace
+
+void CountJudgements(const JudgeResultMap& results, StageRecord& stage) {
+    for (const auto& [noteId, points] : results) {
+        for (const JudgeResult& result : points) {
+            if (IsJudged(result.type))
+                Count(result, stage);
+        }
+    }
+    stage.buttonRate = RateOf(stage, JudgeTable::kChip);
+    stage.longRate = RateOf(stage, JudgeTable::kLong);
+    // The service expects the mean, even of a chart without slams.
+    stage.knobRate = (RateOf(stage, JudgeTable::kKnobTick) + RateOf(stage, JudgeTable::kKnobSlam)) * 0.5f;
+}
+
+}  // namespace Game

@@ -1,0 +1,142 @@
+#include <algorithm>
+
+#include "chart/model/fumen_data.h"
+#include "game/core/scoring/note_scorer.h"
+#include "game/world/match/matching_sequence.h"
+#include "game/world/options/premium_time.h"
+#include "game/world/play/fumen_player.h"
+#include "game/world/play/game_world_qxr.h"
+#include "game/world/play/stage_statistics.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/player_queries.h"
+#include "gamedata/stage/stage_result_game_data.h"
+
+namespace Game {
+namespace {
+
+constexpr float kPerPercent = 0.01f;
+
+ClearType ComputeClearMark(const IGameFumenPlayResult& result, GaugeKind gauge) {
+    if (!result.IsCleared())
+        return ClearType::Crash;
+    if (result.IsCompletedAllCritical())
+        return ClearType::Perfect;
+    if (result.IsCompletedWithoutMiss())
+        return ClearType::UltimateChain;
+    return gauge == GaugeKind::Excessive && !result.IsOnBackupGauge() ? ClearType::ExcessiveComplete
+                                                                      : ClearType::Complete;
+}
+
+void WriteResult(const IGameFumenPlayResult& result, GaugeKind gauge, StageRecord& stage) {
+    if (result.IsOnBackupGauge())
+        stage.display.gaugeType = GaugeType::Normal;
+    stage.clearType = ComputeClearMark(result, gauge);
+    const ScoreGrade grade = ScoreGradeOf(result.GetScore());
+    stage.grade = grade == ScoreGrade::None ? ScoreGrade::Invalid : grade;
+    stage.score = result.GetScore();
+    stage.exScore = result.GetExScore();
+    stage.exScoreRate = result.GetExScoreRate();
+    const bool normal = gauge == GaugeKind::Normal;
+    stage.gauge = (normal ? result.GetGaugeValue() : result.GetBackupGaugeValue()) * kPerPercent;
+    stage.effectiveGauge = normal ? 0.0f : result.GetGaugeValue() * kPerPercent;
+    stage.maxChain = result.GetMaxChain();
+    stage.progress = result.GetProgress();
+}
+
+void WriteTimekeeping(const DrawSyncStatistics& picture, const MusicSync& music, StageRecord& stage) {
+    stage.driftFrames = static_cast<std::uint16_t>(picture.driftFrames);
+    stage.longestDriftRun = static_cast<std::uint16_t>(picture.longestRunFrames);
+    stage.driftEpisodes = static_cast<std::uint16_t>(picture.driftEpisodes);
+    stage.longestDriftTime = static_cast<std::uint16_t>(picture.longestRunStart * 10);
+    stage.musicResyncCount = static_cast<std::uint16_t>(music.resyncCount);
+    stage.largestMusicDriftMs = music.largestDriftMs;
+    stage.largestMusicDistanceMs = music.largestDistanceMs;
+}
+
+void WriteTempoRange(const std::vector<BpmInfo>& tempos, StageRecord& stage) {
+    if (tempos.empty())
+        return;
+    const auto [lowest, highest] = std::ranges::minmax(tempos, {}, &BpmInfo::bpm);
+    stage.lowestTempo = static_cast<std::uint32_t>(lowest.bpm * 100);
+    stage.highestTempo = static_cast<std::uint32_t>(highest.bpm * 100);
+}
+
+/// Of a battle's tracks, only the player's own pick is where the music select opens next time.
+void RememberMusic(const GameWorldDesc& desc) {
+    const auto battle = GetBattleProgressData();
+    if (!desc.battle || battle->GetArenaProgress()->GetCurrentStageKey() == battle->GetOwnSlot())
+        SetLastMusic(desc.musicId, desc.difficulty);
+    GameData<PlayerParamGameData::CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
+}
+
+void StoreBattleScores(const StageRecord& stage) {
+    const auto battle = GetBattleProgressData();
+    const auto scoresOf = [](const auto& player) {
+        return StageScores{static_cast<int>(player.score), static_cast<int>(player.exScore)};
+    };
+    std::map<int, StageScores> scores{{battle->GetOwnSlot(), scoresOf(stage)}};
+    for (const PartnerEntry& partner : stage.GetPartners()) {
+        if (partner.memberId != kNoMemberId)
+            scores[static_cast<int>(partner.memberId)] = scoresOf(partner);
+    }
+    battle->GetArenaProgress()->AddStageResult(scores);
+}
+
+}  // namespace
+
+StageRecord GameWorldQXR::MakeStageRecord() const {
+    StageRecord stage;
+    stage.display = BuildStageDisplayBlock(m_desc);
+    stage.creatorItemMask = GetCreatorItemMask();
+    stage.trackNumber = GetStageResults().GetStageCount();
+    stage.stageType = static_cast<int>(GetStageType(stage.trackNumber));
+    stage.musicId = m_desc.musicId;
+    stage.difficulty = m_desc.difficulty;
+    stage.level = m_desc.level;
+    WriteResult(*m_player, m_desc.gauge.kind, stage);
+    CountJudgements(m_player->GetObjects().GetReferee().GetResults(), stage);
+    stage.knobPoints = (m_parts->context->GetSlamCounter() + 9) / 10;
+
+    if (m_desc.gauge.kind == GaugeKind::HexadicRate)
+        stage.zudaRozudEntry = FindZudaRozudEntryByMusic(m_desc.musicId);
+    stage.endsCredit = m_desc.stageType == StageType::Extra;
+    stage.generatedTrack = m_desc.generatedTrack;
+    stage.sCriticalMode = m_desc.exScoreDisplay;
+
+    const PremiumTimeValues& premium = *m_parts->context->GetPremiumTimeValues();
+    stage.premiumRetryCount = premium.restartCount;
+    stage.premiumOption = static_cast<std::uint32_t>(m_premium->GetCommittedOption());
+    stage.premiumProgress = premium.progress;
+
+    WriteTimekeeping(m_parts->drawClock->GetSyncStatistics(), m_musicSync, stage);
+    if (m_desc.generatedTrack && m_chart)
+        WriteTempoRange(m_chart->GetBpmInfos(), stage);
+    if (m_matching)
+        m_matching->WriteMembers(stage);
+    return stage;
+}
+
+bool GameWorldQXR::CommitResult() {
+    if (m_desc.demo || m_desc.tutorial || !m_finished)
+        return false;
+    const StageRecord stage = MakeStageRecord();
+    if (stage.clearType == ClearType::Crash)
+        ++GetCreditState().failedTrackCount;
+    GetStageResults().AddStage(stage);
+
+    if (!m_desc.generatedTrack)
+        RememberMusic(m_desc);
+    if (m_desc.battle)
+        StoreBattleScores(stage);
+    if (m_desc.premiumTime)
+        StorePremiumOption(m_premium->GetCommittedOption());
+    if (stage.zudaRozudEntry != 0)
+        AddPlayerParam(Param::ZudaRozudPlayCount[stage.zudaRozudEntry]);
+    return true;
+}
+
+}  // namespace Game

@@ -1,0 +1,169 @@
+#include "scene/game/alternative_game_scene.h"
+
+#include "framework/sub_monitor.h"
+#include "game/world/demo/title_demo_world.h"
+#include "game/world/graphics_job.h"
+#include "game/world/play/game_world_qxr.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/game_music_data.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "io/led/zones.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "print/real_generator_game_data.h"
+#include "qz2d/packages/package_loading.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/attract_rules.h"
+#include "ui/transition/shutter.h"
+
+namespace Game {
+namespace {
+
+constexpr QZ2D::Priority kShutterPriority = 23;
+constexpr std::uint32_t kShutterWaitMs = 2000;
+
+const char* GetLogName(GameSceneMode mode) {
+    switch (mode) {
+        case GameSceneMode::DemoPlay: return "TitleDemo";
+        case GameSceneMode::DemoTutorial: return "DemoTutorial";
+        case GameSceneMode::Tutorial: return "Tutorial";
+        default: return "World";
+    }
+}
+
+void ResetLedBaseColors() {
+    IOUtility::SetLedBaseColors(IOUtility::GetLedColorQueue(), IOUtility::kDefaultLedBase,
+                                IOUtility::kDefaultLedAccent);
+}
+
+}  // namespace
+
+void InstallStageJobStarter() {
+    GetStageLoading().SetJobStarter([](const IStageJob::Request&) {
+        const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+        return std::make_shared<GraphicsJob>(true, megamix, megamix ? SceneId::MegamixBattle : SceneId::Game);
+    });
+}
+
+bool AlternativeGameScene::OnSceneAttach(const SceneValue& param) {
+    ShutterLog::Printf("<AGS Init>");
+    BuildWorld(param);
+    ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
+    m_resources = std::dynamic_pointer_cast<GraphicsJob>(GetStageLoading().TakeStageJob());
+
+    GetShutter().SetPriority(kShutterPriority);
+    CtrlSound::Stop(Sound::Bank::Loop, 0);
+    IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::WhileHeld);
+    ResetLedBaseColors();
+    if (!IsDemo())
+        GameData<CRealGeneratorGameData>().SetPauseCountdown(CRealGeneratorGameData::kPlayPauseFrames);
+    return true;
+}
+
+void AlternativeGameScene::BuildWorld(const SceneValue& param) {
+    if (IsDemo()) {
+        RequestSubMonitorPage(SubMonitorPage::DemoLoop);
+        const DemoKind kind = m_mode == GameSceneMode::DemoPlay ? DemoKind::Play : DemoKind::Tutorial;
+        m_world = std::make_shared<TitleDemoGameWorld>(MakeDemoWorldDesc(kind));
+        return;
+    }
+    const auto stage = param.As<GameMusicData>();
+    GameWorldDesc desc = m_mode == GameSceneMode::Tutorial ? MakeTutorialWorldDesc() : MakeMainWorldDesc(stage.get());
+    const bool limited = desc.tutorial || desc.battle || (stage && stage->prepared);
+    RequestSubMonitorPage(limited ? SubMonitorPage::PlayLimitedSettings : SubMonitorPage::PlaySettings);
+    m_world = std::make_shared<GameWorldQXR>(std::move(desc));
+}
+
+void AlternativeGameScene::LoadMain() {
+    ShutterLog::Printf("<AGS LoadMain>");
+    m_world->ThreadLoad();
+    if (m_resources) {
+        ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
+    } else {
+        ShutterLog::Printf("<AGS LoadGraphicResourcesInPlace>");
+        m_resources = std::make_shared<GraphicsJob>(false, false, GetId());
+    }
+    ShutterLog::Printf("<AGS WaitJoin>");
+    m_resources->GetJob().Wait();
+    ShutterLog::Printf("<AGS LoadMain Fin>");
+}
+
+void AlternativeGameScene::OnLoaded() {
+    // The job may have loaded them in another scene's name.
+    GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
+    m_world->MainLoad(m_resources);
+    m_runner.Start(this, &AlternativeGameScene::StateStart);
+    m_running = true;
+}
+
+void AlternativeGameScene::OnSceneUpdate() {
+    m_world->Update();
+    m_runner.Update();
+    if (!IsDemo() || m_demoExit != DemoExit::None)
+        return;
+    m_demoExit = ReadDemoExit();
+    if (m_demoExit != DemoExit::None)
+        m_runner.ChangeState(&AlternativeGameScene::StateFinish);
+}
+
+AlternativeGameScene::DemoExit AlternativeGameScene::ReadDemoExit() {
+    using namespace IOUtility;
+    if (!ShopClosingUtilitySpace::IsGameStartAllowed())
+        return DemoExit::None;
+    if (IsTriggered(Switch::Coin) || IsTriggered(Switch::Service))
+        return DemoExit::Title;
+    const bool start = IsTriggered(Switch::Start);
+    if ((start && CanStartGame()) || IsCardStartRequested())
+        return DemoExit::Game;
+    return start ? DemoExit::Title : DemoExit::None;
+}
+
+void AlternativeGameScene::OnDraw() {
+    if (!m_running)
+        return;
+    m_world->DrawComponents();
+    m_world->DispatchSoundEvents();
+}
+
+void AlternativeGameScene::StateStart() {
+    m_runner.ChangeState(&AlternativeGameScene::StateWaitWorld);
+}
+
+void AlternativeGameScene::StateWaitWorld() {
+    if (m_world->IsFinished())
+        m_runner.ChangeState(&AlternativeGameScene::StateFinish);
+}
+
+void AlternativeGameScene::StateFinish() {
+    if (m_runner.IsFirstFrameOfState() && m_demoExit == DemoExit::None) {
+        m_world->CommitResult();
+        GetShutter().PlayIn();
+        RequestSubMonitorPage(IsDemo() ? SubMonitorPage::DemoLoop : SubMonitorPage::Blank);
+        ShutterLog::Printf("<AGS %s Fin>", GetLogName(m_mode));
+    }
+    if (!GetShutter().IsOpen() && !GetShutter().IsClosed() && m_runner.GetMsInState() <= kShutterWaitMs)
+        return;
+    if (m_demoExit == DemoExit::Game)
+        CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
+    Return(m_demoExit == DemoExit::Game ? SceneValue(SceneId::None) : SceneValue());
+    if (m_demoExit != DemoExit::None)
+        ShutterLog::Printf("Requested Enter %s(Demo)", m_demoExit == DemoExit::Game ? "Game" : "Title");
+    ShutterLog::Printf("<AGS Fin>");
+}
+
+void AlternativeGameScene::OnDetach() {
+    ShutterLog::Printf("<AGS Detach>");
+    CPJOBaseScene::OnDetach(false);
+    ShutterLog::Printf("<AGS Detach Fin>");
+}
+
+void AlternativeGameScene::OnSceneDetach(bool) {
+    m_running = false;
+    m_world.reset();
+    ResetLedBaseColors();
+    GameData<CRealGeneratorGameData>().SetPauseCountdown(0);
+}
+
+}  // namespace Game

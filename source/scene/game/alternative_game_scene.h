@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+
+namespace Game {
+
+class GraphicsJob;
+class IGameWorld;
+
+enum class GameSceneMode : std::uint32_t { Main = 0, DemoPlay = 2, DemoTutorial = 3, Tutorial = 4 };
+
+/// The scene in which a chart is played. It runs the world of its mode, and closes the shutter when that is over.
+/// The main play takes a GameMusicData as its parameter. A demo returns SceneId::None when a game is to start.
+class AlternativeGameScene final : public CPJOBaseScene {
+public:
+    explicit AlternativeGameScene(GameSceneMode mode) : m_mode(mode) {}
+
+    /// Null while it loads.
+    const IGameWorld* GetWorld() const { return m_running ? m_world.get() : nullptr; }
+
+private:
+    enum class DemoExit { None, Title, Game };
+
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnDraw() override;
+    void OnDetach() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    bool IsDemo() const { return m_mode == GameSceneMode::DemoPlay || m_mode == GameSceneMode::DemoTutorial; }
+    void BuildWorld(const SceneValue& param);
+    static DemoExit ReadDemoExit();
+
+    void StateStart();
+    void StateWaitWorld();
+    void StateFinish();
+
+    GameSceneMode m_mode;
+    StateFuncRunner<AlternativeGameScene> m_runner;
+    std::shared_ptr<IGameWorld> m_world;
+    std::shared_ptr<GraphicsJob> m_resources;
+    DemoExit m_demoExit = DemoExit::None;
+    bool m_running = false;
+};
+
+/// For the loading screen, which starts a stage's graphics while it is shown.
+void InstallStageJobStarter();
+
+}  // namespace Game

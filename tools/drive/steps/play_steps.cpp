@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "chart/model/fumen_data.h"
+#include "game/core/playback/lane_converter.h"
+#include "game/core/time/seconds.h"
+#include "game/world/play/game_world_qxr.h"
+#include "gamedata/rules/game_music_data.h"
+#include "gamedata/rules/play_options.h"
+#include "host/cabinet/cabinet.h"
+#include "scene/game/alternative_game_scene.h"
+#include "tools/drive/session.h"
+
+namespace drive {
+namespace {
+
+using namespace Game;
+
+constexpr float kTapSeconds = 0.025f;
+constexpr float kSlamLeadSeconds = 0.02f;
+constexpr float kLookAheadSeconds = 0.1f;
+constexpr double kKnobUnitsPerSecond = 54000;
+
+/// One movement of a hand, at a time of the chart.
+struct Move {
+    float time;
+    std::function<void(cabinet::Time)> make;
+};
+
+void PlanButtons(const IFumenData& chart, const LaneConverter& lanes, std::vector<Move>& moves) {
+    const auto press = [&](ObjectId id, std::int32_t lane, float from, float until) {
+        const auto button = cabinet::Button{lanes.GetLane(id, lane)};
+        moves.push_back({from, [=](cabinet::Time at) { cabinet::SetButton(button, true, at); }});
+        moves.push_back({until, [=](cabinet::Time at) { cabinet::SetButton(button, false, at); }});
+    };
+    for (const ButtonNoteInfo& chip : chart.GetButtonNotes())
+        press(chip.id, chip.lane, chip.time, chip.time + kTapSeconds);
+    for (const LongButtonNoteInfo& note : chart.GetLongButtonNotes())
+        press(note.id, note.lane, note.startTime, note.endTime);
+}
+
+void PlanLaser(const TumamiInfo& laser, const LaneConverter& lanes, std::vector<Move>& moves) {
+    const auto knob = cabinet::Knob{lanes.GetSide(laser.id, laser.side) - kSideLeft};
+    const auto spin = [&](float time, float way) {
+        const double speed = way == 0 ? 0 : std::copysign(kKnobUnitsPerSecond, way);
+        moves.push_back({time, [=](cabinet::Time at) { cabinet::SpinKnob(knob, speed, at); }});
+    };
+    const float sign = lanes.IsLaserSwapped(laser.id) ? -1.0f : 1.0f;
+    for (std::size_t i = 1; i < laser.points.size(); ++i) {
+        const TumamiPoint& from = laser.points[i - 1];
+        const TumamiPoint& to = laser.points[i];
+        spin(from.time - (IsSameTime(from.time, to.time) ? kSlamLeadSeconds : 0), sign * (to.position - from.position));
+    }
+    spin(laser.points.back().time + kSlamLeadSeconds, 0);
+}
+
+const GameWorldQXR* FindPlayingWorld() {
+    const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
+    const auto* world = scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+    return world && world->GetChart() && world->GetPlayer() ? world : nullptr;
+}
+
+/// Plays whatever chart is running on the simulated panel, as a player who never errs.
+class Hands {
+public:
+    explicit Hands(float lateness) : m_lateness(lateness) {}
+
+    void Update() {
+        const GameWorldQXR* world = FindPlayingWorld();
+        if (!world || world->GetParts().gameClock->IsStopped()) {
+            m_moves.reset();
+            return;
+        }
+        const WorldParts& parts = world->GetParts();
+        if (!m_moves)
+            return Begin(*world);
+        const float shift = m_lateness - parts.context->GetOffsetParams()->judgeOffset;
+        const float horizon = parts.gameClock->GetTime() + kLookAheadSeconds;
+        for (; !m_moves->empty() && m_moves->back().time + shift < horizon; m_moves->pop_back())
+            m_moves->back().make(*m_origin + ToDuration(m_moves->back().time + shift));
+    }
+
+private:
+    void Begin(const GameWorldQXR& world) {
+        IGameTimer& clock = *world.GetParts().gameClock;
+        clock.RemoveCallbacks(this, GameTimerEvent::Update);
+        clock.AddCallback(this, GameTimerEvent::Update,
+                          [origin = m_origin](float time) { *origin = zel::Now() - ToDuration(time); });
+
+        std::vector<Move>& moves = m_moves.emplace();
+        PlanButtons(*world.GetChart(), world.GetLanes(), moves);
+        for (const TumamiInfo& laser : world.GetChart()->GetTumamiNotes())
+            PlanLaser(laser, world.GetLanes(), moves);
+        std::erase_if(moves, [&](const Move& move) { return move.time < clock.GetTime(); });
+        std::ranges::stable_sort(moves, {}, &Move::time);
+        std::ranges::reverse(moves);
+    }
+
+    float m_lateness;
+    /// The host's time at the track's start.
+    std::shared_ptr<cabinet::Time> m_origin = std::make_shared<cabinet::Time>();
+    std::optional<std::vector<Move>> m_moves;  ///< The next one is last.
+};
+
+void SetHands(Session& session, const Arguments& arguments) {
+    const float lateness = arguments.empty() ? 0 : ToInt(arguments[0]) * kSecondsPerMs;
+    session.SetBeforeEachFrame("hands", [hands = std::make_shared<Hands>(lateness)] { hands->Update(); });
+}
+
+void LiftHands(Session& session, const Arguments&) {
+    session.SetBeforeEachFrame("hands", {});
+    const cabinet::Time afterLastMove = cabinet::Now() + ToDuration(kLookAheadSeconds);
+    for (std::int32_t lane = kLaneBtA; lane <= kLaneFxR; ++lane)
+        cabinet::SetButton(cabinet::Button{lane}, false, afterLastMove);
+    for (const cabinet::Knob knob : {cabinet::Knob::Left, cabinet::Knob::Right})
+        cabinet::SpinKnob(knob, 0);
+}
+
+void StartChart(Session& session, const Arguments& arguments) {
+    const MusicPick pick{ToInt(arguments[0]), ToInt(arguments[1])};
+    const int speed = arguments.size() > 2 ? ToInt(arguments[2]) : 0;
+    bool known = false;
+    session.StartScene(SceneId::Game, [&] {
+        if (speed != 0)
+            SetPlayOptionHiSpeed(speed);
+        const std::optional<GameMusicData> stage = MakeNextStageData(pick);
+        known = stage.has_value();
+        return known ? SceneValue::Of(*stage) : SceneValue();
+    });
+    if (!known)
+        throw StepFailure("there is no music " + arguments[0]);
+}
+
+void WaitTrackTime(Session& session, const Arguments& arguments) {
+    session.RunUntil([seconds = ToInt(arguments[0])] {
+        const GameWorldQXR* world = FindPlayingWorld();
+        return world && world->GetParts().gameClock->GetTime() >= seconds;
+    });
+}
+
+constexpr Step kSteps[] = {
+    {"start chart MUSIC SLOT speed SPEED", StartChart},
+    {"start chart MUSIC SLOT", StartChart},
+    {"wait track SECONDS", WaitTrackTime},
+    {"hands on offset MILLISECONDS", SetHands},
+    {"hands on", SetHands},
+    {"hands off", LiftHands},
+};
+
+}  // namespace
+
+std::span<const Step> PlaySteps() {
+    return kSteps;
+}
+
+}  // namespace drive
