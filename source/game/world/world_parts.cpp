@@ -1,7 +1,5 @@
 #include "game/world/world_parts.h"
 
-#include "game/core/events/fumen_event.h"
-
 namespace Game {
 
 WorldParts::WorldParts() {

@@ -6,6 +6,7 @@
 
 #include "game/core/context.h"
 #include "game/core/events/draw_event.h"
+#include "game/core/events/fumen_event.h"
 #include "game/core/events/sound_event.h"
 #include "game/core/input/game_input.h"
 #include "game/core/time/draw_timer.h"

@@ -20,7 +20,7 @@ constexpr float kFadeSeconds = 3.0f;
 bool IsPanelTouched() {
     using namespace IOUtility;
     return IsHeld(Switch::BtA) || IsHeld(Switch::BtB) || IsHeld(Switch::BtC) || IsHeld(Switch::BtD) || IsBothFxHeld() ||
-           GetKnobDelta(Knob::Both) != 0;
+           IOUtility::GetKnobDelta(Knob::Both, KnobResolution::Fine, false) != 0;
 }
 
 }  // namespace

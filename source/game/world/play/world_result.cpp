@@ -70,7 +70,7 @@ void RememberMusic(const GameWorldDesc& desc) {
     const auto battle = GetBattleProgressData();
     if (!desc.battle || battle->GetArenaProgress()->GetCurrentStageKey() == battle->GetOwnSlot())
         SetLastMusic(desc.musicId, desc.difficulty);
-    GameData<PlayerParamGameData::CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
+    GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
 }
 
 void StoreBattleScores(const StageRecord& stage) {
