@@ -16,6 +16,7 @@ namespace {
 using namespace Game;
 
 constexpr float kTapSeconds = 0.025f;
+constexpr float kLiftSeconds = 0.004f;  ///< A note may follow a long one without a gap.
 constexpr float kSlamLeadSeconds = 0.02f;
 constexpr float kLookAheadSeconds = 0.1f;
 constexpr double kKnobUnitsPerSecond = 54000;
@@ -35,7 +36,7 @@ void PlanButtons(const IFumenData& chart, const LaneConverter& lanes, std::vecto
     for (const ButtonNoteInfo& chip : chart.GetButtonNotes())
         press(chip.id, chip.lane, chip.time, chip.time + kTapSeconds);
     for (const LongButtonNoteInfo& note : chart.GetLongButtonNotes())
-        press(note.id, note.lane, note.startTime, note.endTime);
+        press(note.id, note.lane, note.startTime, note.endTime - kLiftSeconds);
 }
 
 void PlanLaser(const TumamiInfo& laser, const LaneConverter& lanes, std::vector<Move>& moves) {
