@@ -35,8 +35,7 @@ std::string FindExtendedSampler(const std::string& soundPath) {
 
 void TakePlayer(GameWorldDesc& desc) {
     desc.player = GetMyPlayerDisplayData();
-    if (const int item = GetPlayerParam(Param::QorvanFrame); item != 0)
-        desc.frameItem = item;
+    desc.frameItem = GetSelectedFrameItem();
     desc.hiSpeedMultiplier = static_cast<float>(GetPlayOptionHiSpeedRate());
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         desc.fixedSpeed = static_cast<float>(speed);
@@ -79,6 +78,11 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
 }
 
 }  // namespace
+
+std::optional<int> GetSelectedFrameItem() {
+    const int item = GetPlayerParam(Param::QorvanFrame);
+    return item != 0 ? std::optional(item) : std::nullopt;
+}
 
 void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     musicId = entry.id;

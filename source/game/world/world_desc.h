@@ -76,6 +76,7 @@ struct GameWorldDesc {
 
 // These read the game data. Main thread only.
 
+std::optional<int> GetSelectedFrameItem();
 /// Without a stage, a play of an empty chart.
 GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage);
 GameWorldDesc MakeTutorialWorldDesc();

@@ -46,10 +46,14 @@ void PlanLaser(const TumamiInfo& laser, const LaneConverter& lanes, std::vector<
         moves.push_back({time, [=](cabinet::Time at) { cabinet::SpinKnob(knob, speed, at); }});
     };
     const float sign = lanes.IsLaserSwapped(laser.id) ? -1.0f : 1.0f;
+    bool afterSlam = false;
     for (std::size_t i = 1; i < laser.points.size(); ++i) {
         const TumamiPoint& from = laser.points[i - 1];
         const TumamiPoint& to = laser.points[i];
-        spin(from.time - (IsSameTime(from.time, to.time) ? kSlamLeadSeconds : 0), sign * (to.position - from.position));
+        const bool slam = IsSameTime(from.time, to.time);
+        const float delay = slam ? -kSlamLeadSeconds : afterSlam ? kSlamLeadSeconds : 0;
+        spin(from.time + delay, sign * (to.position - from.position));
+        afterSlam = slam;
     }
     spin(laser.points.back().time + kSlamLeadSeconds, 0);
 }
