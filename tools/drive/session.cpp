@@ -65,8 +65,8 @@ void Session::RecordNewStages() {
                                    {"score", stage.score},
                                    {"ex_score", stage.exScore},
                                    {"max_chain", stage.maxChain},
-{"errors", stage.errorCount},
-{"music_resyncs", stage.musicResyncCount},
+                                   {"errors", stage.errorCount},
+                                   {"music_resyncs", stage.musicResyncCount},
                                    {"clear_type", static_cast<int>(stage.clearType)}});
     }
 }

@@ -17,8 +17,8 @@
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qzio/hub/device_hub.h"
-#include "ui/attract_rules.h"
 #include "sound/ctrl_sound.h"
+#include "ui/attract_rules.h"
 #include "ui/overlays/notice_ticker.h"
 
 namespace {

@@ -30,7 +30,8 @@ std::vector<int> ListPackages(bool megamix) {
 
 GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner)
     : m_packageIds(ListPackages(megamix)),
-      m_job("GraphicResourceLoader", [this, owner] { return LoadPackages(owner); }, asynchronous) {}
+      m_job(
+          "GraphicResourceLoader", [this, owner] { return LoadPackages(owner); }, asynchronous) {}
 
 bool GraphicsJob::LoadPackages(SceneId owner) const {
     bool complete = true;

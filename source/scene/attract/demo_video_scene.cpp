@@ -15,9 +15,9 @@
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/render/render_context.h"
-#include "ui/attract_rules.h"
 #include "sound/banks/sound_file.h"
 #include "sound/ctrl_sound.h"
+#include "ui/attract_rules.h"
 #include "ui/component/widget_assets.h"
 #include "ui/transition/shutter.h"
 

@@ -16,9 +16,9 @@
 #include "platform/text/format.h"
 #include "qz2d/font/font_manager.h"
 #include "qzio/hub/device_hub.h"
-#include "ui/attract_rules.h"
 #include "sound/ctrl_sound.h"
 #include "sound/track_music.h"
+#include "ui/attract_rules.h"
 #include "ui/background/menu_background.h"
 #include "ui/transition/shutter.h"
 

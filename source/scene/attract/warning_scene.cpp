@@ -32,9 +32,9 @@
 #include "platform/text/strings.h"
 #include "qz2d/textures/vem_texture.h"
 #include "qzio/hub/device_hub.h"
-#include "ui/attract_rules.h"
 #include "scene/attract/exception_upload.h"
 #include "sound/ctrl_sound.h"
+#include "ui/attract_rules.h"
 #include "ui/overlays/serial_number_display.h"
 #include "ui/transition/shutter.h"
 
