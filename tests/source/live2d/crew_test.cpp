@@ -1,5 +1,6 @@
 
 #include "gamedata/registry.h"
+#include "host/gfx/texture.h"
 #include "live2d/character_models.h"
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
@@ -92,6 +93,42 @@ TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
         }
     }
     GraphicUtility::StopPackageLoader();
+}
+
+TEST_F(Navigators, AnAbandonedLoadIsNeverShownAndLeavesNothing) {
+    const auto crew = CreateLive2DAsyncCrewComponent();
+    crew->SetCrew(14, 21);
+    Step(*crew, 2);
+    crew->SetCrew(39, 21);
+    Step(*crew, 1);
+    crew->SetCrew(84, 21);
+    crew->SetCrew(14, 21);
+    crew->Create(44, 540, 1260);
+    Step(*crew, 100);
+    EXPECT_EQ(m_log.Count("load model setting: vellum"), 1);
+    EXPECT_TRUE(test::IsNearColor(Render().At(270, 590), 0xFFF4ECD8, 20));
+    Render();
+    EXPECT_EQ(TextureCount(), 1u);
+}
+
+TEST_F(Navigators, MasksCutInsideOrOutside) {
+    const std::string quad = R"("Indices": [0,1,2,1,3,2], "Vertices": )";
+    for (const bool inverted : {false, true}) {
+        auto model = puppet::Model::Parse(
+            R"({"CanvasHeight": 2, "Parameters": [{"Id": "p"}], "Nodes": [{"Id": "mask", )" + quad +
+            R"([-9,-9,0,0, 0,-9,0,0, -9,0,0,0, 0,0,0,0], "Bindings": [{"Parameter": "p", "Keys": [0], "Opacity": [0]}]}, {)" +
+            quad + R"([-1,-1,0,0, 1,-1,0,0, -1,1,0,0, 1,1,0,0], "Masks": ["mask"], "InvertedMask": )" +
+            (inverted ? "true" : "false") + "}]}");
+        ASSERT_TRUE(model);
+        puppet::ShaderCache shaders;
+        shaders.Setup(*m_device);
+        puppet::Renderer renderer;
+        renderer.BindTexture(0, gfx::Texture::FromImage({1, 1, gfx::kWhite}));
+        Render();
+        renderer.Draw(*m_device, shaders, *model, puppet::Matrix::Scaling(1, -1), {.highPrecisionMask = inverted});
+        EXPECT_EQ(Pixel(100, 100), inverted ? gfx::kBlack : gfx::kWhite);
+        EXPECT_EQ(Pixel(100, 800), inverted ? gfx::kWhite : gfx::kBlack);
+    }
 }
 
 TEST_F(Navigators, ADamagedModelIsInert) {
