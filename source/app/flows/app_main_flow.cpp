@@ -7,6 +7,7 @@
 #include "app/flows/main_flow_map.h"
 #include "app/scene_start.h"
 #include "assets/text/music_glyphs.h"
+#include "framework/appeal_card_selection.h"
 #include "framework/boot_marks.h"
 #include "framework/frame_time.h"
 #include "framework/memory_marks.h"
@@ -25,6 +26,7 @@
 #include "io/led/zones.h"
 #include "io/pads.h"
 #include "io/volumes.h"
+#include "network/reports/cabinet_status.h"
 #include "network/service/request_core.h"
 #include "network/service/server_log_queue.h"
 #include "platform/config.h"
@@ -80,6 +82,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetMemoryMarks().SetEnabled(true);
     GetBootMarks() = {};
     GetExceptionReportUpload() = {};
+    RestartCabinetStatusReports();
     InitServiceRequests();
     Game::InstallStageJobStarter();
     InstallPrintQueue();
@@ -106,6 +109,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetBattleProgressData()->Reset();
     PreloadMusicGlyphs();
     PreloadTitleWordGlyphs();
+    PrepareAppealCardSelection();
     GraphicUtility::LoadIfsList(kMusicSelectPackages);
 
     auto& closingWatch = ShopClosingUtilitySpace::GetShopClosingWatch();

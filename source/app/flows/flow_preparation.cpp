@@ -49,7 +49,11 @@ void RestoreDefaultVoices() {
     voices.ApplyLoaded();
     voices.Stop();
     voices.Load(CtrlSound::kDefaultCrewVoice.crewId, CtrlSound::kDefaultCrewVoice.costume);
-    GetSharedCrewComponent()->SetCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
+}
+
+void RestoreDefaultCrew() {
+    RestoreDefaultVoices();
+    PreloadSharedCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
 }
 
 void EmptyFullGlyphCaches() {
@@ -62,7 +66,7 @@ void EmptyFullGlyphCaches() {
 
 void PrepareForAttract() {
     ForgetCredit();
-    RestoreDefaultVoices();
+    RestoreDefaultCrew();
     SetCreditDisplayMode(CreditDisplayMode::WithService);
     EnableSerialNumberDisplays(true);
     CreditState& credit = GetCreditState();
@@ -97,7 +101,7 @@ void PrepareForTestMode() {
 
     CtrlSound::StopAll();
     ReloadMenuMusic();
-    RestoreDefaultVoices();
+    RestoreDefaultCrew();
     CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
 
     IOUtility::ClearButtonLamps();
@@ -130,7 +134,7 @@ void PrepareForScene(SceneId next) {
 void PrepareForSceneStart() {
     ResetSceneTransitions();
     CtrlSound::StopAll();
-    RestoreDefaultVoices();
+    RestoreDefaultCrew();
     SetCreditDisplayMode(CreditDisplayMode::WithService);
     EnterPhase(ApplicationPhase::Playing);
 }

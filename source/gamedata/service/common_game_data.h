@@ -97,6 +97,8 @@ public:
     std::vector<CampaignStock> campaignStock;
     std::vector<RankingEvent> rankings;
     std::vector<WeeklyMusic> weeklyMusics;
+    /// Has the warning scene remove the leftover folders beside the game's own when it ends.
+    bool cleanUpRequested = false;
 
 private:
     enum class RequestState { Idle, Waiting, Finished };

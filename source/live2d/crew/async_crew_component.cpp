@@ -178,6 +178,10 @@ std::shared_ptr<CLive2DAsyncCrewComponent> GetSharedCrewComponent() {
     return handle;
 }
 
+void PreloadSharedCrew(std::uint32_t crewId, std::uint32_t sceneId) {
+    GetLive2DAsyncCrewComponentRegistry().shared.SetCrew(crewId, sceneId);
+}
+
 std::shared_ptr<CLive2DAsyncCrewComponent> CreateLive2DAsyncCrewComponent() {
     auto component = std::make_shared<CLive2DAsyncCrewComponent>();
     auto& registry = GetLive2DAsyncCrewComponentRegistry();

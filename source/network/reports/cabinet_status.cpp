@@ -72,3 +72,7 @@ void ReportCabinetStatus() {
         g_timer.awaitingOutcome = true;
     }
 }
+
+void RestartCabinetStatusReports() {
+    g_timer = {};
+}

@@ -14,3 +14,5 @@ CabinetCounters& GetCabinetCounters();
 
 /// Once a frame in the warning scene and the test menus: reports the cabinet's state to the service when that is due.
 void ReportCabinetStatus();
+/// Makes the next report the first of a boot, and due at once.
+void RestartCabinetStatusReports();

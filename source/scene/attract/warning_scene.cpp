@@ -12,6 +12,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/gfx/texture.h"
 #include "host/ulm/system.h"
+#include "host/zel/fs.h"
 #include "io/card.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
@@ -79,6 +80,11 @@ std::vector<std::string> ListEventPictures() {
     return names;
 }
 
+void RemoveLeftoverFolders() {
+    for (const char* folder : {"..\\ac1", "..\\ac2", "..\\ac3"})
+        zel_fs_rmdir(folder);
+}
+
 }  // namespace
 
 bool CWarningScene::OnAttach(const SceneValue&) {
@@ -111,6 +117,8 @@ void CWarningScene::OnDetach() {
     if (!std::exchange(GetBootMarks().warningSceneLeft, true))
         ApplyWlkEventDisplayFlag();
     CtrlSound::FadeOutAll();
+    if (GameData<CCommonGameData>().cleanUpRequested)
+        RemoveLeftoverFolders();
     m_notices.reset();
     m_picture.reset();
     m_whiteBox.Destroy();

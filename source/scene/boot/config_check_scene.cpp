@@ -1,8 +1,12 @@
 #include "scene/boot/config_check_scene.h"
 
+#include <utility>
+
 #include "framework/test_mode.h"
 #include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/ulm/orbcoin.h"
 #include "platform/region.h"
 #include "platform/screen.h"
 #include "platform/text/sjis.h"
@@ -33,15 +37,35 @@ std::string BuildUpdateRequest(std::uint32_t mask) {
            Choose("[br:-4]       テストボタン = テストモード "_sjis, "[br:-4]       TEST BUTTON = TEST MODE ");
 }
 
+/// True when the settings changed.
+bool ApplyPendingTaxUpdate(CTaxRateSettings& tax) {
+    constexpr std::uint32_t kUpdatedPhase = 2;
+    if (!std::exchange(IsTaxUpdatePending(), false) || ulm_orbcoin_get_status() == UlmOrbcoinStatus::NotOffered ||
+        tax.phase == kUpdatedPhase)
+        return false;
+    tax.phase = kUpdatedPhase;
+    SaveCabinetBlock(tax);
+    return true;
+}
+
 }  // namespace
 
-std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp) {
+bool& IsTaxUpdatePending() {
+    static bool pending = false;
+    return pending;
+}
+
+std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp, bool taxUpdated) {
     if (versionUp) {
         return Choose(
             "[f:7] \n \nバージョンアップにより COIN OPTIONS と VIRTUAL COIN を\n初期化しました。\n"
             "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis,
             "[f:7] \n \nCOIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade.\n"
             "Please check these settings before the operation.\n \n　 　TEST BUTTON = TEST MODE"_sjis);
+    }
+    if (taxUpdated) {
+        return "[f:7] \n \n消費税率の変更に合わせて、Vorlix (VIRTUAL COIN) の\n標準設定を更新しました。\n"
+               "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis;
     }
     if (settings.updateRequest.mask != 0)
         return BuildUpdateRequest(settings.updateRequest.mask);
@@ -56,7 +80,9 @@ std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool ve
 }
 
 bool CConfigFileVersionCheckScene::OnAttach(const SceneValue&) {
-    m_message = BuildSettingsNotice(GameData<CCabinetSettingGameData>(), m_versionUp);
+    auto& settings = GameData<CCabinetSettingGameData>();
+    const bool taxUpdated = !m_versionUp && ApplyPendingTaxUpdate(settings.tax);
+    m_message = BuildSettingsNotice(settings, m_versionUp, taxUpdated);
     GetTestModeState().switchEnabled = !m_message.empty();
     m_frame.Create(kFramePriority, std::size(kFrameBoxes));
     return CBaseScene::OnAttach();

@@ -22,4 +22,7 @@ private:
 };
 
 /// As decorated text; empty when all is well.
-std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp);
+std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp, bool taxUpdated);
+
+/// Set by whoever wants the next check to bring the tax settings up to date; the check clears it.
+bool& IsTaxUpdatePending();

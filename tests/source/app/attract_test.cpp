@@ -7,7 +7,9 @@
 #include "app/flows/main_flow_map.h"
 #include "framework/data_error.h"
 #include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "host/cabinet/cabinet.h"
@@ -17,12 +19,16 @@
 #include "host/zel/missing.h"
 #include "io/developer_config.h"
 #include "io/input.h"
+#include "live2d/crew/async_crew_component.h"
+#include "network/reports/cabinet_status.h"
+#include "network/service/cabinet_requests.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/debug_dump_upload.h"
 #include "platform/files.h"
 #include "scene/attract/exception_upload.h"
 #include "scene/attract/store_info_pager.h"
 #include "scene/boot/boot_loader.h"
+#include "scene/boot/config_check_scene.h"
 #include "scene/boot/error_status.h"
 #include "tests/support/game_run.h"
 #include "ui/overlays/network_information.h"
@@ -74,6 +80,83 @@ TEST_F(Attract, TestHeldForTenSecondsOfTheBootResetsTheSettings) {
             EXPECT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
         });
     }
+}
+
+TEST_F(Attract, TheCheckListKeepsItsPaceAndHidesADisabledPrinter) {
+    m_game.Run([&](CApp& app) {
+        GetApplicationConfig().SetInt("DisablePrinter", 1);
+        ReleaseApplicationBootLoader();
+        const auto runUntilLog = [&](const char* text) { return RunUntil(app, [&] { return m_log.Contains(text); }); };
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Boot));
+        // The idle frames, the one that ends them, the loader's first, and the one in which the board's row changes.
+        EXPECT_EQ(RunUntil(app, [] { return Row(BootItem::MainIo).state != BootItemState::Waiting; }), 31 + 3);
+        runUntilLog("StateFuncBackup");
+        EXPECT_EQ(runUntilLog("StateFuncNetwork"), 301);
+        runUntilLog("Stopping SoftwareWatchdog");
+        // The list stays; then a frame ends the wait, one decides, and one changes the scene.
+        EXPECT_EQ(RunUntil(app, [] { return !FindProcess(SceneId::Boot); }), 61 + 3);
+        EXPECT_EQ(Row(BootItem::Printer).state, BootItemState::Hidden);
+    });
+}
+
+TEST_F(Attract, AFailedShopReportIsRetriedAfterFiveMinutes) {
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        cabinet::SetFault(cabinet::Fault::ServiceError, true);
+        const auto& request = GetServiceRequest<COrbServGameShop>();
+        ASSERT_GE(RunUntil(app, [&] { return request.IsPending(); }), 0);
+        ASSERT_GE(RunUntil(app, [&] { return !request.IsPending(); }), 0);
+        ASSERT_FALSE(request.HasSucceeded());
+        int seconds = 0;
+        for (ReportCabinetStatus(); !request.IsPending() && seconds < 400; ReportCabinetStatus()) {
+            zel::SleepFor(std::chrono::seconds(1));
+            ++seconds;
+        }
+        EXPECT_NEAR(seconds, 300, 1);
+    });
+}
+
+TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
+    m_game.options.region = 'j';
+    m_game.Run([](CApp& app) {
+        IsTaxUpdatePending() = true;
+        ASSERT_TRUE(RunUntilScene(app, SceneId::ConfigVersionCheck));
+        RunFrames(app, 80);
+        EXPECT_TRUE(FindProcess(SceneId::ConfigVersionCheck));
+        CTaxRateSettings stored;
+        EXPECT_TRUE(LoadCabinetBlock(stored));
+        EXPECT_EQ(stored.phase, 2u);
+        IsTaxUpdatePending() = true;
+        Tap(app, Button::Test);
+        EXPECT_TRUE(RunUntilScene(app, SceneId::Warning));
+        EXPECT_FALSE(IsTaxUpdatePending());
+    });
+}
+
+TEST_F(Attract, TheWarningSceneCleansUpOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        m_game.Run([&](CApp& app) {
+            ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+            CreateFolderRecursive("../ac2/");
+            GameData<CCommonGameData>().cleanUpRequested = asked;
+            ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+            EXPECT_EQ(zel_fs_rmdir("../ac2") != 0, asked);
+        });
+    }
+}
+
+TEST_F(Attract, TheDefaultCrewLoadsOnTheWayToTheTitle) {
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        const auto crew = GetSharedCrewComponent();
+        RunUntil(app, [&] { return !crew->IsLoading(); });
+        crew->Create(0, 0, 0);
+        for (int frame = 0; frame < 10; ++frame) {
+            crew->Update();
+            app.RunFrame();
+        }
+        EXPECT_NE(crew->GetMotionText(), "");
+    });
 }
 
 TEST_F(Attract, AFailedCardReaderLeavesTheButtonsWorking) {

@@ -1,0 +1,20 @@
+#pragma once
+
+/// What the main flow needs of the screen on which a player chooses an appeal card.
+class IAppealCardSelection {
+public:
+    virtual ~IAppealCardSelection() = default;
+    /// Once after a boot, when the game's data is loaded.
+    virtual void Prepare() = 0;
+};
+
+/// Null while the game has no such screen. Main thread only.
+inline IAppealCardSelection*& GetAppealCardSelection() {
+    static IAppealCardSelection* selection = nullptr;
+    return selection;
+}
+
+inline void PrepareAppealCardSelection() {
+    if (IAppealCardSelection* selection = GetAppealCardSelection())
+        selection->Prepare();
+}
