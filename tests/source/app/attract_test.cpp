@@ -145,17 +145,24 @@ TEST_F(Attract, TheWarningSceneCleansUpOnlyWhenAsked) {
     }
 }
 
-TEST_F(Attract, TheDefaultCrewLoadsOnTheWayToTheTitle) {
+TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
     m_game.Run([](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
-        const auto crew = GetSharedCrewComponent();
-        RunUntil(app, [&] { return !crew->IsLoading(); });
-        crew->Create(0, 0, 0);
-        for (int frame = 0; frame < 10; ++frame) {
-            crew->Update();
+        const auto showSharedCrew = [&] {
+            const auto crew = GetSharedCrewComponent();
+            crew->Create(0, 0, 0);
             app.RunFrame();
-        }
-        EXPECT_NE(crew->GetMotionText(), "");
+            RunUntil(app, [&] { return !crew->IsLoading(); });
+            crew->Update();
+            RunFrames(app, 2);
+            return crew->GetMotionText();
+        };
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+        constexpr int kCrewWithModel = 14;
+        PreloadSharedCrew(kCrewWithModel, ToNumber(SceneId::CardEntry));
+        EXPECT_NE(showSharedCrew(), "");
+        Tap(app, Button::Test);
+        RunFrames(app, 10);
+        EXPECT_EQ(showSharedCrew(), "");
     });
 }
 
