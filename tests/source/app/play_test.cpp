@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/scene_start.h"
+#include "game/world/game_preview.h"
+#include "game/world/play/game_world_qxr.h"
+#include "gamedata/rules/game_music_data.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "scene/game/alternative_game_scene.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "tests/support/game_run.h"
+
+namespace Game {
+namespace {
+
+const GameWorldQXR* FindWorld() {
+    const auto* scene = FindProcess<AlternativeGameScene>(SceneId::Game);
+    return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+}
+
+bool StartPlay(CApp& app, std::function<SceneValue()> prepare) {
+    RequestSceneStart(SceneId::Game, std::move(prepare));
+    return test::RunUntil(app, [] {
+               if (IsSceneStartPending())
+                   UnwindForSceneStart();
+               return FindWorld() != nullptr;
+           }) >= 0;
+}
+
+bool RunUntilStageIsAdded(CApp& app) {
+    return test::RunUntil(app, [] { return GetStageResults().GetStageCount() == 1; }) >= 0;
+}
+
+TEST(Play, AStageWithoutAChartEndsAsACrash) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] { return SceneValue(); }));
+        ASSERT_TRUE(RunUntilStageIsAdded(app));
+        EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
+        EXPECT_EQ(GetStageResults().GetLastStage()->musicResyncCount, 0);
+    });
+}
+
+TEST(Play, ALostPremiumChallengeRestartsTheTrackWhileThereIsTime) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] {
+            GetCreditState().gameMode = GameMode::PremiumTime;
+            GetSharedCountdown().Arm(std::chrono::minutes(10));
+            SetStoredQuickRetry(true);
+            SetPremiumChallengeOption(PremiumChallenge::UltimateChain);
+            return SceneValue::Of(*MakeNextStageData({87, 2}));
+        }));
+        const auto premium = FindWorld()->GetParts().context->GetPremiumTimeValues();
+        ASSERT_GE(test::RunUntil(app, [&] { return premium->restartCount == 1; }), 0);
+        GetSharedCountdown() = {};
+        ASSERT_TRUE(RunUntilStageIsAdded(app));
+
+        const StageRecord& stage = *GetStageResults().GetLastStage();
+        EXPECT_EQ(stage.premiumRetryCount, 1u);
+        EXPECT_EQ(stage.errorCount, 1u);
+        EXPECT_NEAR(stage.premiumProgress, 2 * stage.progress, 0.01f);
+        GetCreditState() = {};
+    });
+}
+
+TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, SceneId::Warning));
+        GamePreview preview(73);
+        preview.Start();
+        const zel::Duration start = zel::Now();
+        while (zel::Now() - start < std::chrono::seconds(10)) {
+            app.RunFrame();
+            preview.Update();
+            preview.Draw();
+        }
+        const double overshoot = std::chrono::duration<double, std::milli>(zel::Now() - start).count() - 10000;
+        EXPECT_NEAR(CtrlSound::GetPositionMs(Sound::Bank::LaneSpeed, 0), 2615.4 + overshoot, 13);
+        preview.Stop();
+        EXPECT_FALSE(preview.IsPlaying());
+    });
+}
+
+}  // namespace
+}  // namespace Game
