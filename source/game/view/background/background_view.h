@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "game/view/background/background_set.h"
+#include "game/view/field/field_views.h"
+
+namespace Game {
+
+/// Draws the main layer and the tunnels of a background, and moves them with the lane. It loads their packages.
+/// In a megamix battle the tempo does not reach it.
+std::shared_ptr<IChartListener> MakeGameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
+                                                       std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles,
+                                                       BackgroundSet set, bool megamix = false);
+
+/// 1 at tempo 100 and hi-speed 1.
+float CalcBackgroundPlayRate(float tempo, float hiSpeed);
+/// The frame, 0 to 600, on which a clip shows a lean of that many degrees.
+float CalcBackgroundLeanFrame(float degrees);
+
+}  // namespace Game

@@ -1,0 +1,211 @@
+#include "game/view/background/tunnel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "game/view/pseudo3d/matrix.h"
+#include "platform/graphics/render_targets.h"
+#include "platform/graphics/texture_file.h"
+#include "qz2d/effects/noise_effect.h"
+#include "qz2d/render/render_context.h"
+
+namespace Game {
+
+using namespace Graphics;
+using namespace PlayVideo::Direct3DUtils;
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr float kNear = 10, kFar = 1000;
+constexpr float kFieldOfView = 0.7854f;
+constexpr float kDepth = 1200;
+constexpr float kFadeDepth = 800;
+constexpr int kMaxBands = 15;
+constexpr float kScrollRate = -3, kScrollPeriod = 500;
+constexpr float kMaxLaneTilt = 20;
+constexpr float kPitchPerDegree = -0.0005235988f, kYawPerDegree = -0.0002617994f;
+
+gfx::Color Translucent(float alpha) {
+    gfx::Color color = gfx::kWhite;
+    color.a = static_cast<std::uint8_t>(alpha * 255);
+    return color;
+}
+
+/// The view comes after the projection, so that it moves the vanishing point and not the eye.
+Matrix MakeCamera(QZ2D::PointF viewPoint) {
+    const float zoom = 1 / std::tan(kFieldOfView / 2);
+    const float depth = kFar / (kFar - kNear);
+    const Matrix projection{zoom * kHeight / kWidth, 0, 0, 0, 0, zoom, 0, 0, 0, 0, depth, 1, 0, 0, -depth * kNear, 0};
+    const Matrix view{-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 2 * viewPoint.x / kWidth - 1, 1 - 2 * viewPoint.y / kHeight, 1, 1};
+    return MatrixMultiply4x4(projection, view);
+}
+
+std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, float offset, const TunnelPose& pose) {
+    Matrix world = RotationZ(desc.roll * kRadiansPerDegree);
+    for (const Matrix& step : {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * kRadiansPerDegree),
+                               RotationX(pose.cameraTilt * kPitchPerDegree),
+                               RotationY(std::clamp(pose.laneTilt, -kMaxLaneTilt, kMaxLaneTilt) * kYawPerDegree),
+                               Translation({0, 0, kFar})})
+        world = MatrixMultiply4x4(world, step);
+
+    std::vector<gfx::TexturedVertex> vertices;
+    const int bands = CountTunnelBands(desc.ringSpacing);
+    for (int band = 0; band < bands; ++band) {
+        for (int column = 0; column <= desc.sides; ++column) {
+            const auto sides = static_cast<float>(desc.sides);
+            const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(column % desc.sides) / sides;
+            for (const float v : {0.0f, 1.0f}) {
+                const float z = (static_cast<float>(band) + v) * desc.ringSpacing;
+                const Vector4 p = Transform(Vector4{std::cos(angle) * desc.radius, std::sin(angle) * desc.radius, z}, world);
+                const float alpha = std::clamp((kFadeDepth - offset - z) / kFadeDepth, 0.0f, 1.0f);
+                vertices.push_back({p.x, p.y, p.z, Translucent(alpha + 0.5f / 255), static_cast<float>(column) / sides, v});
+            }
+        }
+    }
+    return vertices;
+}
+
+void AddToScreen(const gfx::TexturePtr& picture, float alpha = 1) {
+    if (!picture)
+        return;
+    CDirectX& context = GetRenderContext();
+    context.PrepareOwnDrawing();
+    context.SetRenderState(QZ2D::kBlendAdd);
+    DrawScreenQuad(context.GetDevice(), picture, 0, kWidth, kHeight, Translucent(alpha));
+}
+
+}  // namespace
+
+int CountTunnelBands(float ringSpacing) {
+    int bands = 0;
+    while (bands < kMaxBands && static_cast<float>(bands) * ringSpacing < ringSpacing + kDepth)
+        ++bands;
+    return bands;
+}
+
+BackgroundTunnel::BackgroundTunnel(BackgroundTunnelDesc desc) : m_desc(std::move(desc)) {
+    if (m_desc.sides < 1)
+        return;
+    const std::string stem = "data/graphics/game_tex/tex_" + m_desc.texture;
+    m_normalTexture = CreateTextureFromFile(stem + "_no.png");
+    m_clearTexture = CreateTextureFromFile(stem + "_cl.png");
+    m_target = CreateRenderTargetTexture(kWidth, kHeight);
+}
+
+gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
+    const gfx::TexturePtr& texture = m_cleared ? m_clearTexture : m_normalTexture;
+    // Without its texture the tube would be a white glare over the whole screen.
+    if (!pose.viewPoint || !m_target || !texture)
+        return nullptr;
+    const float offset = std::fmod(m_scroll * m_desc.scrollFactor * kScrollRate, kScrollPeriod);
+
+    CDirectX& context = GetRenderContext();
+    gfx::Device& device = context.GetDevice();
+    const auto keeper = PushRenderTarget(device, m_target);
+    context.PrepareOwnDrawing();
+    context.BindTexture(texture, gfx::Filter::Linear, gfx::Filter::Linear);
+    device.State().SetVertexMatrix(0, MakeCamera(*pose.viewPoint).data());
+    // Opaque, so that adding the picture does not weigh it by its alpha a second time.
+    device.Clear({.color = gfx::kBlack});
+    device.State().colorWriteMask = gfx::kWriteAll & ~gfx::kWriteAlpha;
+    device.Draw(gfx::Primitive::TriangleStrip, BuildTube(m_desc, offset, pose));
+    return m_target;
+}
+
+class MultiBackgroundTunnelAnimator::IAnimation {
+public:
+    virtual ~IAnimation() = default;
+    /// `progress` is 0 to 1.
+    virtual void Update(float progress, float seconds) = 0;
+    /// Either picture may be null.
+    virtual void Draw(const gfx::TexturePtr& from, const gfx::TexturePtr& to) = 0;
+};
+
+namespace {
+
+class Fade final : public MultiBackgroundTunnelAnimator::IAnimation {
+public:
+    void Update(float progress, float) override { m_progress = progress; }
+
+    void Draw(const gfx::TexturePtr& from, const gfx::TexturePtr& to) override {
+        AddToScreen(from, 1 - m_progress);
+        AddToScreen(to, m_progress);
+    }
+
+private:
+    float m_progress = 0;
+};
+
+/// The old tunnel gathers noise over the first half; the new one loses its own over the second.
+class Noise final : public MultiBackgroundTunnelAnimator::IAnimation {
+public:
+    void Update(float progress, float seconds) override {
+        Steer(*m_from, progress * 2, kFromStrength, kFromBandPercent, seconds);
+        Steer(*m_to, (1 - progress) * 2, kToStrength, kToBandPercent, seconds);
+    }
+
+    void Draw(const gfx::TexturePtr& from, const gfx::TexturePtr& to) override {
+        AddToScreen(from && m_from->Render(from) ? m_from->GetTexture() : from);
+        AddToScreen(to && m_to->Render(to) ? m_to->GetTexture() : to);
+    }
+
+private:
+    static constexpr float kFromStrength = 4096, kToStrength = 32768;
+    static constexpr int kFromBandPercent = 90, kToBandPercent = 40;
+
+    static void Steer(NoiseEffect& effect, float share, float strength, int bandPercent, float seconds) {
+        effect.SetWholeNoise({.strength = static_cast<std::uint16_t>(std::min(share, 1.0f) * strength)});
+        effect.SetRandomNoisePercent(bandPercent);
+        effect.Update(seconds);
+    }
+
+    std::shared_ptr<NoiseEffect> m_from = MakeNoiseEffect(GetRenderContext().GetDevice());
+    std::shared_ptr<NoiseEffect> m_to = MakeNoiseEffect(GetRenderContext().GetDevice());
+};
+
+}  // namespace
+
+MultiBackgroundTunnelAnimator::MultiBackgroundTunnelAnimator() = default;
+MultiBackgroundTunnelAnimator::~MultiBackgroundTunnelAnimator() = default;
+
+void MultiBackgroundTunnelAnimator::Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration) {
+    m_previous = std::exchange(m_current, &tunnel);
+    m_animation.reset();
+    if (kind == TunnelTransition::Cut || !(duration > 0))
+        return;
+    if (kind == TunnelTransition::Noise)
+        m_animation = std::make_unique<Noise>();
+    else
+        m_animation = std::make_unique<Fade>();
+    m_elapsed = 0;
+    m_duration = duration;
+    Update(0);
+}
+
+void MultiBackgroundTunnelAnimator::Update(float seconds) {
+    if (m_elapsed > m_duration)
+        m_animation.reset();
+    if (!m_animation)
+        return;
+    m_elapsed += seconds;
+    m_animation->Update(std::min(m_elapsed / m_duration, 1.0f), seconds);
+}
+
+void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose) const {
+    if (!m_current)
+        return;
+    CDirectX& context = GetRenderContext();
+    const gfx::StateGuard saved(context.GetDevice());
+    const int blendNumber = context.GetBlendNumber();
+    if (m_animation)
+        m_animation->Draw(m_previous ? m_previous->Render(pose) : nullptr, m_current->Render(pose));
+    else
+        AddToScreen(m_current->Render(pose));
+    context.NoteBlendNumber(blendNumber);
+}
+
+}  // namespace Game

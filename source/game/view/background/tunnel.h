@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "game/view/background/background_set.h"
+#include "host/gfx/texture.h"
+#include "qz2d/types.h"
+
+namespace Game {
+
+/// How the lane lies in this frame. Angles are in degrees.
+struct TunnelPose {
+    std::optional<QZ2D::PointF> viewPoint;  ///< the pixel that the tube vanishes in
+    float cameraTilt = 0;                   ///< from its rest
+    float laneTilt = 0;
+    float roll = 0;
+};
+
+int CountTunnelBands(float ringSpacing);
+
+/// A textured tube behind the lane, which scrolls with the tempo and fades with the distance.
+class BackgroundTunnel {
+public:
+    explicit BackgroundTunnel(BackgroundTunnelDesc desc);
+
+    void Advance(float distance) { m_scroll += distance; }
+    void SetCleared(bool cleared) { m_cleared = cleared; }
+    /// Draws it into a texture of its own. Null when there is nothing to see.
+    gfx::TexturePtr Render(const TunnelPose& pose) const;
+
+private:
+    BackgroundTunnelDesc m_desc;
+    gfx::TexturePtr m_normalTexture, m_clearTexture, m_target;
+    bool m_cleared = false;
+    float m_scroll = 0;
+};
+
+enum class TunnelTransition { Cut, Noise, Fade };
+
+/// Adds one tunnel to the picture, or two while one gives way to the other. The tunnels must outlive it.
+class MultiBackgroundTunnelAnimator {
+public:
+    class IAnimation;
+
+    MultiBackgroundTunnelAnimator();
+    ~MultiBackgroundTunnelAnimator();
+
+    void Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration);
+    void Update(float seconds);
+    void Draw(const TunnelPose& pose) const;
+
+private:
+    std::unique_ptr<IAnimation> m_animation;
+    const BackgroundTunnel* m_previous = nullptr;
+    const BackgroundTunnel* m_current = nullptr;
+    float m_elapsed = 0;
+    float m_duration = 0;
+};
+
+}  // namespace Game
