@@ -46,10 +46,16 @@ const BackgroundClipPair kCurvePairs[] = {{"hgcurve_crea_x_usr", "hgcurve_crea_x
 
 class GameBackgroundView final : public IChartListener {
 public:
-    GameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock, std::shared_ptr<const HiSpeedParams> hiSpeed,
-                       FieldAngles angles, BackgroundSet set, bool megamix)
-        : m_desc(std::move(set.main)), m_scene(std::move(scene)), m_clock(std::move(clock)), m_hiSpeed(std::move(hiSpeed)),
-          m_angles(std::move(angles)), m_megamix(megamix), m_anchor(m_scene->GetWorld().GetLaneSpace(), kVanishingPoint) {
+    GameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
+                       std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles, BackgroundSet set,
+                       bool megamix)
+        : m_desc(std::move(set.main)),
+          m_scene(std::move(scene)),
+          m_clock(std::move(clock)),
+          m_hiSpeed(std::move(hiSpeed)),
+          m_angles(std::move(angles)),
+          m_megamix(megamix),
+          m_anchor(m_scene->GetWorld().GetLaneSpace(), kVanishingPoint) {
         if (m_desc.package != kNoBackgroundPackage)
             CreateLayer(GraphicUtility::LoadIfs(m_desc.package, kLoadLevel));
         for (const int package : set.extraPackages)
@@ -85,10 +91,11 @@ public:
         FollowKnobs();
         FindStateClips(true);
         AdvanceTunnels();
-        std::erase_if(m_tweens, [this](const Tween& tween) { return !m_clock || StepTween(tween, m_clock->GetTime()); });
+        std::erase_if(m_tweens,
+                      [this](const Tween& tween) { return !m_clock || StepTween(tween, m_clock->GetTime()); });
     }
 
-    void Process(std::span<const FumenEvent> events) override {
+    void Process(const std::vector<FumenEvent>& events) override {
         for (const FumenEvent& event : events) {
             if (const auto* gauge = event.As<Event::GaugeState>())
                 SetCleared(gauge->cleared && !gauge->warning);
@@ -129,10 +136,11 @@ private:
             m_layer.Create(package, m_desc.symbol, kPriority, 0);
         if (!m_layer.IsCreated())
             return;
-        m_layer.SetEffectFilter(m_desc.filter ? QZ2D::kSmoothFilter : QZ2D::kFilterOff);
+        m_layer.SetEffectFilter(m_desc.filter ? QZ2D::kSmoothFilter : RichText::kFilterOff);
         m_layer.SetDrawFlagsB(2);
         if (m_desc.centred) {
-            m_layer.SetPivotF(kCentre.x / m_desc.scale, kCentre.y / m_desc.scale + static_cast<float>(m_desc.verticalOffset));
+            m_layer.SetPivotF(kCentre.x / m_desc.scale,
+                              kCentre.y / m_desc.scale + static_cast<float>(m_desc.verticalOffset));
             m_layer.SetPositionF(kCentre.x, kCentre.y);
         }
         m_layer.SetScale(m_desc.scale);
@@ -174,7 +182,8 @@ private:
         }
         m_smoothTilt = std::lerp(pose.laneTilt / 2, m_smoothTilt, kInertia);
         if (m_viewPoint)
-            m_smoothPoint = {std::lerp(m_viewPoint->x, m_smoothPoint.x, kInertia), std::lerp(m_viewPoint->y, m_smoothPoint.y, kInertia)};
+            m_smoothPoint = {std::lerp(m_viewPoint->x, m_smoothPoint.x, kInertia),
+                             std::lerp(m_viewPoint->y, m_smoothPoint.y, kInertia)};
         if (m_layer.IsCreated() && !m_desc.clipPairs.empty())
             Lean(m_layer, m_desc.clipPairs, pose);
         if (m_curveLayer.IsCreated() && m_curveLayer.IsShown())
@@ -188,7 +197,8 @@ private:
             HoldClipsAt(layer, pair.inner, CalcBackgroundLeanFrame(m_smoothTilt));
             if (QZ2D::CMovieClip* clip = layer.GetMovieClip(pair.outer)) {
                 clip->SetRotation(pose.laneTilt / 2 * kRadiansPerDegree);
-                clip->SetScreenPosition(Graphics::ToInteger(m_smoothPoint.x), Graphics::ToInteger(m_smoothPoint.y + kClipDrop));
+                clip->SetScreenPosition(Graphics::ToInteger(m_smoothPoint.x),
+                                        Graphics::ToInteger(m_smoothPoint.y + kClipDrop));
             }
         }
     }
@@ -249,8 +259,10 @@ private:
     }
 
     void SwitchTunnel(const SideBgEventInfo& change) {
-        if (change.tunnelIndex < m_tunnels.size() && change.transition <= static_cast<std::uint32_t>(TunnelTransition::Fade))
-            m_animator.Start(static_cast<TunnelTransition>(change.transition), m_tunnels[change.tunnelIndex], change.duration);
+        if (change.tunnelIndex < m_tunnels.size() &&
+            change.transition <= static_cast<std::uint32_t>(TunnelTransition::Fade))
+            m_animator.Start(static_cast<TunnelTransition>(change.transition), m_tunnels[change.tunnelIndex],
+                             change.duration);
     }
 
     void ProcessForLayer(const FumenEvent& event) {
@@ -262,7 +274,8 @@ private:
             StartTween(*curve);
         else if (const auto* levels = event.As<Event::KastroLevels>())
             ShowGear(!levels->levels.empty());
-        else if (const auto* position = event.As<Event::PlayPosition>(); position && m_trigger && !Graphics::IsNearZero(position->progress))
+        else if (const auto* position = event.As<Event::PlayPosition>();
+                 position && m_trigger && !Graphics::IsNearZero(position->progress))
             std::exchange(m_trigger, nullptr)(&m_layer);
     }
 
@@ -280,7 +293,10 @@ private:
             return;
         const BackgroundFrameTween& item = m_desc.frameTweens[move.entry];
         if (const QZ2D::CMovieClip* clip = m_layer.GetMovieClip(item.clip))
-            m_tweens.push_back({item.clip, static_cast<float>(clip->GetLabelFrame(item.to)) - static_cast<float>(clip->GetLabelFrame(item.from)), move});
+            m_tweens.push_back(
+                {item.clip,
+                 static_cast<float>(clip->GetLabelFrame(item.to)) - static_cast<float>(clip->GetLabelFrame(item.from)),
+                 move});
     }
 
     /// True at its end. The frame counts from 0 and not from the first label: layouts are made for that.
@@ -293,7 +309,7 @@ private:
     }
 
     void ShowGear(bool inForce) {
-        if (m_layer.IsPastLabel("twdgear") == inForce)
+        if (!m_layer.RootClip().HasLabel("twdgear") || m_layer.IsPastLabel("twdgear") == inForce)
             return;
         m_layer.SetFrameLabel(inForce ? "twdgear" : "twdgear_out", false, true);
         ShowCurveState(inForce);
@@ -339,7 +355,8 @@ float CalcBackgroundLeanFrame(float degrees) {
 std::shared_ptr<IChartListener> MakeGameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
                                                        std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles,
                                                        BackgroundSet set, bool megamix) {
-    return std::make_shared<GameBackgroundView>(std::move(scene), std::move(clock), std::move(hiSpeed), std::move(angles), std::move(set), megamix);
+    return std::make_shared<GameBackgroundView>(std::move(scene), std::move(clock), std::move(hiSpeed),
+                                                std::move(angles), std::move(set), megamix);
 }
 
 }  // namespace Game

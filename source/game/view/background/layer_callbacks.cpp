@@ -34,7 +34,8 @@ void Jump(CLayer* layer, std::string_view rootLabel, std::initializer_list<std::
 
 void PrepareSlot(const CMovieClip& monitor, std::string_view name, vem::ChildPlacement placement) {
     const bool exists = monitor.HasChild(name);
-    CMovieClip* slot = exists ? monitor.GetChild(name) : CMovieClip::FromId(vem_clip_create_child(monitor.Id(), name, placement));
+    CMovieClip* slot =
+        exists ? monitor.GetChild(name) : CMovieClip::FromId(vem_clip_create_child(monitor.Id(), name, placement));
     if (!slot)
         return;
     if (!exists)
@@ -42,7 +43,34 @@ void PrepareSlot(const CMovieClip& monitor, std::string_view name, vem::ChildPla
     slot->SetVisible(false);
 }
 
+void ApplyStep(CLayer& layer, const LayerStep& step) {
+    using enum LayerStep::Op;
+    CMovieClip* clip = step.clip.empty() ? &layer.RootClip() : layer.GetMovieClip(step.clip);
+    if (!clip)
+        return;
+    switch (step.op) {
+        case Stop: layer.Stop(false); break;
+        case Start: layer.Play(true); break;
+        case SetRate: layer.SetPlayRate(step.rate); break;
+        case RewindRoot: layer.SetFrame(0, step.recursive, true); break;
+        case RootLabel: layer.SetFrameLabel(step.name, step.recursive, true); break;
+        case ClipLabel: clip->SetFrameLabel(step.name, false, true); break;
+        case PlayClip: clip->Play(true); break;
+        case ShowClip:
+        case ShowEveryClip: clip->SetVisible(true); break;
+        case HideClip:
+        case HideEveryClip: clip->SetVisible(false); break;
+        case SwapSymbol: GraphicUtility::ReplaceClipSymbol(&layer, step.clip, kMonitorPackage, step.name); break;
+        case SetTexture: layer.SetClipTexture(step.clip, step.name); break;
+    }
+}
+
 }  // namespace
+
+void ApplyLayerAction(CLayer& layer, const LayerAction& action) {
+    for (const LayerStep& step : action)
+        ApplyStep(layer, step);
+}
 
 void PlayClipsFrom(const CLayer& layer, std::string_view path, std::string_view label, bool withChildren) {
     QZ2D::ForEachNamesake(vem_clip_find(layer.Handle(), path),
@@ -55,23 +83,42 @@ void HoldClipsAt(const CLayer& layer, std::string_view path, float frame) {
                           [&](vem::ClipId id) { CMovieClip::SetFrameById(id, whole, false, false, path); });
 }
 
-void BgPlayFromStart(CLayer* layer) { if (layer) layer->SetFrame(0, false, true); }
+void BgPlayFromStart(CLayer* layer) {
+    if (layer)
+        layer->SetFrame(0, false, true);
+}
 
-void BgRootIn(CLayer* layer) { Jump(layer, "in"); }
+void BgRootIn(CLayer* layer) {
+    Jump(layer, "in");
+}
 
-void BgRootNon(CLayer* layer) { Jump(layer, "non"); }
+void BgRootNon(CLayer* layer) {
+    Jump(layer, "non");
+}
 
-void BgXrgIn(CLayer* layer) { Jump(layer, {}, {kEventClip}, "in"); }
+void BgXrgIn(CLayer* layer) {
+    Jump(layer, {}, {kEventClip}, "in");
+}
 
-void BgRootInXrgIn(CLayer* layer) { Jump(layer, "in", {kEventClip}, "in"); }
+void BgRootInXrgIn(CLayer* layer) {
+    Jump(layer, "in", {kEventClip}, "in");
+}
 
-void BgRootInXrgNon(CLayer* layer) { Jump(layer, "in", {kEventClip}, "non"); }
+void BgRootInXrgNon(CLayer* layer) {
+    Jump(layer, "in", {kEventClip}, "non");
+}
 
-void BgRootNonXrgNon(CLayer* layer) { Jump(layer, "non", {kEventClip}, "non"); }
+void BgRootNonXrgNon(CLayer* layer) {
+    Jump(layer, "non", {kEventClip}, "non");
+}
 
-void BgRootInMonitorsIn(CLayer* layer) { Jump(layer, "in", {kLeftScreen, kRightScreen}, "in"); }
+void BgRootInMonitorsIn(CLayer* layer) {
+    Jump(layer, "in", {kLeftScreen, kRightScreen}, "in");
+}
 
-void BgRootNonMonitorsNon(CLayer* layer) { Jump(layer, "non", {kLeftScreen, kRightScreen}, "non"); }
+void BgRootNonMonitorsNon(CLayer* layer) {
+    Jump(layer, "non", {kLeftScreen, kRightScreen}, "non");
+}
 
 void BgSetUpCharaMonitor(CLayer* layer) {
     if (!layer)

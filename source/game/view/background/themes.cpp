@@ -108,10 +108,11 @@ void AddPlainThemes(Table& table) {
         {46, 146}, {47, 148}, {48, 160}, {49, 161}, {50, 163}, {51, 164}, {53, 180}, {54, 181}, {61, 187},
         {62, 188}, {64, 190}, {65, 210}, {66, 211}, {67, 212}, {68, 213}, {69, 217}, {70, 218}, {71, 219},
         {72, 220}, {73, 223}, {74, 224}, {77, 258}, {78, 259}, {79, 266}, {80, 273}, {81, 274}};
-    constexpr std::pair<int, int> kFullSize[] = {
-        {75, 228}, {76, 227}, {82, 291},  {83, 308},  {84, 310},  {85, 332},  {86, 335},  {87, 336},  {88, 337},  {89, 338},
-        {90, 345}, {91, 348}, {92, 350},  {93, 351},  {94, 357},  {95, 358},  {96, 359},  {97, 360},  {98, 363},  {99, 366},
-        {100, 367}, {101, 372}, {102, 373}, {103, 378}, {104, 380}, {106, 385}, {107, 386}, {108, 387}};
+    constexpr std::pair<int, int> kFullSize[] = {{75, 228},  {76, 227},  {82, 291},  {83, 308},  {84, 310},  {85, 332},
+                                                 {86, 335},  {87, 336},  {88, 337},  {89, 338},  {90, 345},  {91, 348},
+                                                 {92, 350},  {93, 351},  {94, 357},  {95, 358},  {96, 359},  {97, 360},
+                                                 {98, 363},  {99, 366},  {100, 367}, {101, 372}, {102, 373}, {103, 378},
+                                                 {104, 380}, {106, 385}, {107, 386}, {108, 387}};
     for (const auto& [number, package] : kEnlarged)
         table[number] = Plain(package, 1.5f, true);
     for (const auto& [number, package] : kFullSize)
@@ -131,7 +132,11 @@ void AddSimpleLayers(Table& table) {
         bool tilt = false;
     } rows[] = {
         {{11, 12, 13}, "usagi", Centred, 7, kTilts},
-        {{32, 33, 34, 40, 43, 44, 46, 48, 53, 54, 66, 67, 68, 69, 73, 74, 80, 81, 84, 87, 90, 95}, kCharacter, Centred, 2, kTilts},
+        {{32, 33, 34, 40, 43, 44, 46, 48, 53, 54, 66, 67, 68, 69, 73, 74, 80, 81, 84, 87, 90, 95},
+         kCharacter,
+         Centred,
+         2,
+         kTilts},
         {{47}, "aprilfool_frame", Own, 0},
         {{47, 72, 97}, kCharacter, Own, 2},
         {{77, 78}, kCharacter, Centred, 2},
@@ -186,9 +191,17 @@ void AddCrewStages(Table& table) {
     duet.postEffects = {{{ChromaticAberration, Noise, CrtMonitor}, {}, {}, 66, 67},
                         {{ColorConversion, ChromaticAberration, RadicalBlur}, {}, 43, 44, 69}};
 
-    const BackgroundCompositeDesc holes{kCharacter, {"bg_base_usr", "bg1_usr"},
-        {{"ana_usr", 2}, {"bg0_usr", 2}, {"bg2_usr", 0}, {"bg3_usr", 0}, {"ana_migi_usr", 2}, {"ana_hidari_usr", 2},
-         {"ana_migi2_usr", 2}, {"ana_hidari2_usr", 2}, {"ana_saigo_usr", 1}}};
+    const BackgroundCompositeDesc holes{kCharacter,
+                                        {"bg_base_usr", "bg1_usr"},
+                                        {{"ana_usr", 2},
+                                         {"bg0_usr", 2},
+                                         {"bg2_usr", 0},
+                                         {"bg3_usr", 0},
+                                         {"ana_migi_usr", 2},
+                                         {"ana_hidari_usr", 2},
+                                         {"ana_migi2_usr", 2},
+                                         {"ana_hidari2_usr", 2},
+                                         {"ana_saigo_usr", 1}}};
     table.at(93).crews = {{125, 2}};
     table.at(93).postEffects = {{{CrtMonitor, ChromaticAberration, Noise}, {holes}, 43, 44, 69}};
 
@@ -206,7 +219,8 @@ void AddCrewStages(Table& table) {
 }
 
 void AddArenas(Table& table) {
-    const auto light = [&](int number, const char* clip, BackgroundLayerCallback onCreate, BackgroundLayerCallback onTrigger) {
+    const auto light = [&](int number, const char* clip, BackgroundLayerCallback onCreate,
+                           BackgroundLayerCallback onTrigger) {
         BackgroundDesc& main = table.at(number).main;
         main.clearClips = {clip};
         main.onCreate = std::move(onCreate);
@@ -263,11 +277,15 @@ void AddWings(BackgroundSet& set) {
 BackgroundSet Monitors() {
     BackgroundSet set;
     set.main.package = kNoBackgroundPackage;
-    set.layers = {
-        {.package = kMonitorPackage, .symbol = "bg_all", .prioritySlot = 7, .filter = true, .onCreate = BgSetUpCharaMonitor, .onTrigger = BgMonitorInReady},
-        {.package = kMonitorPackage, .symbol = "eff_flash", .prioritySlot = 0, .visible = false},
-        {.package = 348, .symbol = "bg_all", .prioritySlot = 9, .clearClips = {"/"}},
-        {.package = 348, .symbol = "bg_top", .prioritySlot = 10}};
+    set.layers = {{.package = kMonitorPackage,
+                   .symbol = "bg_all",
+                   .prioritySlot = 7,
+                   .filter = true,
+                   .onCreate = BgSetUpCharaMonitor,
+                   .onTrigger = BgMonitorInReady},
+                  {.package = kMonitorPackage, .symbol = "eff_flash", .prioritySlot = 0, .visible = false},
+                  {.package = 348, .symbol = "bg_all", .prioritySlot = 9, .clearClips = {"/"}},
+                  {.package = 348, .symbol = "bg_top", .prioritySlot = 10}};
     set.postEffects = {{{ColorConversion, ColorConversion}, {}, 64, 65, 68}, {{Luminous}, {}, 57, 58, 64}};
     return set;
 }

@@ -30,9 +30,7 @@ constexpr float kMaxLaneTilt = 20;
 constexpr float kPitchPerDegree = -0.0005235988f, kYawPerDegree = -0.0002617994f;
 
 gfx::Color Translucent(float alpha) {
-    gfx::Color color = gfx::kWhite;
-    color.a = static_cast<std::uint8_t>(alpha * 255);
-    return color;
+    return static_cast<gfx::Color>(alpha * 255) << 24 | (gfx::kWhite & ~gfx::kBlack);
 }
 
 /// The view comes after the projection, so that it moves the vanishing point and not the eye.
@@ -40,16 +38,17 @@ Matrix MakeCamera(QZ2D::PointF viewPoint) {
     const float zoom = 1 / std::tan(kFieldOfView / 2);
     const float depth = kFar / (kFar - kNear);
     const Matrix projection{zoom * kHeight / kWidth, 0, 0, 0, 0, zoom, 0, 0, 0, 0, depth, 1, 0, 0, -depth * kNear, 0};
-    const Matrix view{-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 2 * viewPoint.x / kWidth - 1, 1 - 2 * viewPoint.y / kHeight, 1, 1};
+    const Matrix view{-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 2 * viewPoint.x / kWidth - 1, 1 - 2 * viewPoint.y / kHeight,
+                      1,  1};
     return MatrixMultiply4x4(projection, view);
 }
 
 std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, float offset, const TunnelPose& pose) {
     Matrix world = RotationZ(desc.roll * kRadiansPerDegree);
-    for (const Matrix& step : {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * kRadiansPerDegree),
-                               RotationX(pose.cameraTilt * kPitchPerDegree),
-                               RotationY(std::clamp(pose.laneTilt, -kMaxLaneTilt, kMaxLaneTilt) * kYawPerDegree),
-                               Translation({0, 0, kFar})})
+    for (const Matrix& step :
+         {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * kRadiansPerDegree),
+          RotationX(pose.cameraTilt * kPitchPerDegree),
+          RotationY(std::clamp(pose.laneTilt, -kMaxLaneTilt, kMaxLaneTilt) * kYawPerDegree), Translation({0, 0, kFar})})
         world = MatrixMultiply4x4(world, step);
 
     std::vector<gfx::TexturedVertex> vertices;
@@ -60,9 +59,11 @@ std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, flo
             const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(column % desc.sides) / sides;
             for (const float v : {0.0f, 1.0f}) {
                 const float z = (static_cast<float>(band) + v) * desc.ringSpacing;
-                const Vector4 p = Transform(Vector4{std::cos(angle) * desc.radius, std::sin(angle) * desc.radius, z}, world);
+                const Vector4 p =
+                    Transform(Vector4{std::cos(angle) * desc.radius, std::sin(angle) * desc.radius, z}, world);
                 const float alpha = std::clamp((kFadeDepth - offset - z) / kFadeDepth, 0.0f, 1.0f);
-                vertices.push_back({p.x, p.y, p.z, Translucent(alpha + 0.5f / 255), static_cast<float>(column) / sides, v});
+                vertices.push_back(
+                    {p.x, p.y, p.z, Translucent(alpha + 0.5f / 255), static_cast<float>(column) / sides, v});
             }
         }
     }
@@ -108,7 +109,7 @@ gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
     const auto keeper = PushRenderTarget(device, m_target);
     context.PrepareOwnDrawing();
     context.BindTexture(texture, gfx::Filter::Linear, gfx::Filter::Linear);
-    device.State().SetVertexMatrix(0, MakeCamera(*pose.viewPoint).data());
+    device.State().SetVertexMatrix(0, Transpose(MakeCamera(*pose.viewPoint)).data());
     // Opaque, so that adding the picture does not weigh it by its alpha a second time.
     device.Clear({.color = gfx::kBlack});
     device.State().colorWriteMask = gfx::kWriteAll & ~gfx::kWriteAlpha;

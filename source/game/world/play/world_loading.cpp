@@ -4,6 +4,7 @@
 #include "game/core/events/play_events.h"
 #include "game/core/input/knob_cursor.h"
 #include "game/core/playback/lane_converter.h"
+#include "game/view/background/background_view.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
 #include "game/world/match/matching_sequence.h"
@@ -168,6 +169,10 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
 
     ShutterLog::Printf("Start Create HUD Instance");
     parts.Make<AnimationSkipper>();
+    add("Background View",
+        MakeGameBackgroundView(
+            scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
+            ChooseBackground(m_desc.backgroundId, GetSpecialBackgroundId(m_desc.musicId, m_desc.difficulty, 0))));
     add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
     add("Cursor View", MakeTumamiCursorView(scene, angles));
     add("Bomb View", MakeGameJudgeBombView(scene, angles.screen, morphing));
