@@ -87,6 +87,7 @@ std::optional<int> GetSelectedFrameItem() {
 void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     musicId = entry.id;
     difficulty = chart;
+    difficultyType = static_cast<int>(GetDifficultyType(entry, chart));
     const int storedLevel = GetChartLevel(entry, chart);
     level = storedLevel >= 0 && storedLevel < kLevelCount ? storedLevel + 1 : 0;
     backgroundId = GetMusicBgNo(entry);

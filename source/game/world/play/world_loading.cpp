@@ -6,6 +6,7 @@
 #include "game/core/playback/lane_converter.h"
 #include "game/view/background/background_view.h"
 #include "game/view/pseudo3d/scene_renderer.h"
+#include "game/view/hud/hud_views.h"
 #include "game/world/audio/game_audio.h"
 #include "game/world/match/matching_sequence.h"
 #include "game/world/options/hisp_updater.h"
@@ -29,25 +30,20 @@ namespace {
 
 constexpr std::string_view kCyclingLasersFlag = "K-LUM";
 
-/// Answers the events that wait for an animation, in a world that shows none.
-class AnimationSkipper final : public IEventProcessor<FumenEvent> {
-    void Process(const std::vector<FumenEvent>& events) override {
-        for (const FumenEvent& event : events) {
-            if (const auto* start = event.As<Event::GameStart>()) {
-                m_start = *start;
-                start->onMonitorIn();
-                start->onMatchingIn();
-            } else if (event.As<Event::MatchingFinished>()) {
-                m_start.onHudIn();
-                m_start.onReadyEnd();
-            } else if (const auto* stamp = event.As<Event::ResultStamp>(); stamp && stamp->onFinished) {
-                stamp->onFinished();
-            }
-        }
-    }
-
-    Event::GameStart m_start;
-};
+HudSetup MakeHudSetup(const GameWorldDesc& desc) {
+    return {.chart = {.musicId = desc.musicId,
+                      .difficulty = desc.difficulty,
+                      .difficultyType = desc.difficultyType,
+                      .level = desc.level,
+                      .trackIndex = GetRecordedStageCount(),
+                      .title = desc.title,
+                      .artist = desc.artist},
+            .gauge = desc.gauge,
+            .backupGauge = desc.backupGauge,
+            .showExScore = desc.exScoreDisplay,
+            .premiumTime = desc.premiumTime,
+            .skipMatchingWait = desc.noMatching};
+}
 
 FrameChoice ChooseFrames(const GameWorldDesc& desc, const IFumenData* chart) {
     FrameChoice frames{.item = desc.frameItem, .specialStyle = GetSpecialFrameStyle(desc.musicId)};
@@ -168,11 +164,15 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     };
 
     ShutterLog::Printf("Start Create HUD Instance");
-    parts.Make<AnimationSkipper>();
     add("Background View",
         MakeGameBackgroundView(
             scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
             ChooseBackground(m_desc.backgroundId, GetSpecialBackgroundId(m_desc.musicId, m_desc.difficulty, 0))));
+    const auto premiumOptions = [this] {
+        return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
+    };
+    add("Main HUD", MakeGameHudView(MakeHudSetup(m_desc), parts.context->GetHiSpeedParams(),
+                                    parts.context->GetOffsetParams(), premiumOptions));
     add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
     add("Cursor View", MakeTumamiCursorView(scene, angles));
     add("Bomb View", MakeGameJudgeBombView(scene, angles.screen, morphing));

@@ -1,0 +1,93 @@
+#include "game/view/hud/hud_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/pictures/music_clips.h"
+#include "framework/frame_time.h"
+#include "gamedata/rules/level_display.h"
+#include "platform/math/numbers.h"
+#include "platform/text/format.h"
+#include "qz2d/layers/layer_utility.h"
+
+namespace Game::Hud {
+
+bool RollingValue::Roll(int leastStep, float seconds) {
+    const std::int64_t gap = std::int64_t{target} - shown;
+    if (gap == 0)
+        return false;
+    constexpr double kGapsPerSecond = 10;
+    const double distance = static_cast<double>(std::abs(gap));
+    const auto step = static_cast<std::int64_t>(
+        std::min(distance, std::max<double>(distance * seconds * kGapsPerSecond, leastStep)));
+    shown = static_cast<std::int32_t>(shown + (gap > 0 ? step : -step));
+    return true;
+}
+
+bool RollingValue::Roll(int leastStep) {
+    return Roll(leastStep, GetMeasuredFrameSeconds());
+}
+
+std::int32_t ToGaugeHundredths(float percent) {
+    if (!(percent > 0))
+        return 0;
+    const auto hundredths = static_cast<std::int32_t>(std::min(percent, 100.0f) * 100);
+    return hundredths == 0 && !NearlyEqual(percent, 0.0f) ? 1 : hundredths;
+}
+
+std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix, std::string_view dimTag,
+                             std::string_view brightTag) {
+    const std::string digits = value < 0 ? "" : std::to_string(value);
+    std::string text = "[f:11]";
+    text.append(prefix).append(dimTag).append(std::max(0, places - static_cast<int>(digits.size())), '0');
+    return digits.empty() ? text : text.append(brightTag).append(digits);
+}
+
+void ShowScoreDigits(const QZ2D::CLayerBase& layer, const std::string& clipPath, std::int64_t value, int places,
+                     const std::array<VEM_BITMAP_INFO, 10>& digits) {
+    value = std::max<std::int64_t>(value, 0);
+    for (int place = 1; place <= places; ++place, value /= 10) {
+        if (QZ2D::CMovieClip* clip = layer.GetMovieClip(FixedFormatString("%s/score_%0*d_usr", clipPath.c_str(), place, 0))) {
+            clip->SetBitmapInfo(digits[value % 10]);
+            clip->SetColor(value == 0 && place > 1 ? 0.5f : 1.0f, 1, 1, 1);
+        }
+    }
+}
+
+void BindText(CKazariFont& text, const QZ2D::CLayerBase& layer, std::string_view clipPath, QZ2D::Priority priority,
+              QZ2D::PointF offset, std::uint32_t align) {
+    text.SetupOnClip(&layer, clipPath, priority);
+    text.SetOffset(offset.x, offset.y);
+    text.SetAlign(align);
+}
+
+std::string GetGaugeSymbolName(GaugeKind kind, std::string_view size) {
+    const char* look = "effective";
+    switch (kind) {
+    case GaugeKind::SkillAnalyzer: look = "permissive"; break;
+    case GaugeKind::Excessive: look = "excessive"; break;
+    case GaugeKind::HexadicRate: look = "hexadic"; break;
+    case GaugeKind::ExSkillAnalyzer: look = "god"; break;
+    default: break;
+    }
+    return FormatString("gauge_%s_", look).append(size);
+}
+
+std::string GetTrackBadgeName(int trackIndex) {
+    constexpr int kNumberedTracks = 5;
+    return FormatString("hud_track_%02d", (trackIndex >= 0 && trackIndex < kNumberedTracks ? trackIndex : kNumberedTracks) + 1);
+}
+
+LevelPlate::LevelPlate(QZ2D::CLayerBase& layer, std::string clipPath, QZ2D::Priority priority, int textSize)
+    : m_layer(layer), m_clipPath(std::move(clipPath)), m_textSize(textSize) {
+    GraphicUtility::SetClipSymbol(&layer, m_clipPath, kLevelPlatePackage, "level_small");
+    BindText(text, layer, m_clipPath + "/num_usr", priority, {0, -3});
+}
+
+void LevelPlate::Set(ChartLevel chart) {
+    m_layer.SetClipTexture(m_clipPath + "/level_usr",
+                           GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind{chart.difficultyType}));
+    text.SetTextF("[f:11][sz:%d][c:FFFFFF]%02d", m_textSize, chart.level);
+}
+
+}  // namespace Game::Hud

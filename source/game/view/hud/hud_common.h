@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/core/scoring/gauge_params.h"
+#include "game/view/field/field_layers.h"
+#include "game/view/hud/hud_setup.h"
+#include "qz2d/text/kazari_font.h"
+
+// What the panels of the HUD share.
+namespace Game::Hud {
+
+using Field::SharedLayer;
+
+inline constexpr int kStampPackage = 19;
+inline constexpr int kHudPackage = 314;
+inline constexpr int kGaugePackage = 318;
+inline constexpr int kReadyPackage = 325;
+
+inline constexpr std::uint32_t kLeftMiddle = TextAlign::kLeft | TextAlign::kMiddle;
+
+/// The least that these roll in a frame.
+inline constexpr int kScoreStep = 573;
+inline constexpr int kGaugeStep = 10;
+
+/// Moves by ten times the gap a second.
+struct RollingValue {
+    std::int32_t shown = 0;
+    std::int32_t target = 0;
+
+    /// False when it was at rest.
+    bool Roll(int leastStep, float seconds);
+    bool Roll(int leastStep);
+};
+
+/// In hundredths of a percent. A gauge that is not quite empty never reads 0.
+std::int32_t ToGaugeHundredths(float percent);
+
+/// Decorated text of at least `places` digits, the leading zeros grey.
+std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix = "[sz:32][tt:16]",
+                             std::string_view dimTag = "[c:777777]", std::string_view brightTag = "[c:FFFFFF]");
+
+/// Fills "score_0_usr", "score_00_usr" and so on below the clip, and dims the leading zeros.
+void ShowScoreDigits(const QZ2D::CLayerBase& layer, const std::string& clipPath, std::int64_t value, int places,
+                     const std::array<VEM_BITMAP_INFO, 10>& digits);
+
+void BindText(CKazariFont& text, const QZ2D::CLayerBase& layer, std::string_view clipPath, QZ2D::Priority priority,
+              QZ2D::PointF offset, std::uint32_t align = TextAlign::kCentered);
+
+/// `size` ends the name. A kind without a look of its own has the normal one.
+std::string GetGaugeSymbolName(GaugeKind kind, std::string_view size);
+std::string GetTrackBadgeName(int trackIndex);
+
+struct ChartLevel {
+    std::int32_t difficultyType = 0;
+    std::int32_t level = 0;
+};
+
+/// The small difficulty plate on a clip, with its level.
+class LevelPlate {
+public:
+    LevelPlate(QZ2D::CLayerBase& layer, std::string clipPath, QZ2D::Priority priority, int textSize = 24);
+    void Set(ChartLevel chart);
+
+    CKazariFont text;
+
+private:
+    QZ2D::CLayerBase& m_layer;
+    std::string m_clipPath;
+    int m_textSize;
+};
+
+}  // namespace Game::Hud
