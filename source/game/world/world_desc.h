@@ -34,7 +34,7 @@ struct GameWorldDesc {
     int musicId = 0;
     int difficulty = 0;
     int difficultyType = 0;  ///< a DifficultyKind
-    int level = 0;  ///< as shown; 0 for none
+    int level = 0;           ///< as shown; 0 for none
     int backgroundId = 0;
     StageType stageType = StageType::First;
     std::string title;

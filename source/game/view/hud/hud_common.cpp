@@ -18,8 +18,8 @@ bool RollingValue::Roll(int leastStep, float seconds) {
         return false;
     constexpr double kGapsPerSecond = 10;
     const double distance = static_cast<double>(std::abs(gap));
-    const auto step = static_cast<std::int64_t>(
-        std::min(distance, std::max<double>(distance * seconds * kGapsPerSecond, leastStep)));
+    const auto step =
+        static_cast<std::int64_t>(std::min(distance, std::max<double>(distance * seconds * kGapsPerSecond, leastStep)));
     shown = static_cast<std::int32_t>(shown + (gap > 0 ? step : -step));
     return true;
 }
@@ -47,7 +47,8 @@ void ShowScoreDigits(const QZ2D::CLayerBase& layer, const std::string& clipPath,
                      const std::array<VEM_BITMAP_INFO, 10>& digits) {
     value = std::max<std::int64_t>(value, 0);
     for (int place = 1; place <= places; ++place, value /= 10) {
-        if (QZ2D::CMovieClip* clip = layer.GetMovieClip(FixedFormatString("%s/score_%0*d_usr", clipPath.c_str(), place, 0))) {
+        if (QZ2D::CMovieClip* clip =
+                layer.GetMovieClip(FixedFormatString("%s/score_%0*d_usr", clipPath.c_str(), place, 0))) {
             clip->SetBitmapInfo(digits[value % 10]);
             clip->SetColor(value == 0 && place > 1 ? 0.5f : 1.0f, 1, 1, 1);
         }
@@ -64,18 +65,19 @@ void BindText(CKazariFont& text, const QZ2D::CLayerBase& layer, std::string_view
 std::string GetGaugeSymbolName(GaugeKind kind, std::string_view size) {
     const char* look = "effective";
     switch (kind) {
-    case GaugeKind::SkillAnalyzer: look = "permissive"; break;
-    case GaugeKind::Excessive: look = "excessive"; break;
-    case GaugeKind::HexadicRate: look = "hexadic"; break;
-    case GaugeKind::ExSkillAnalyzer: look = "god"; break;
-    default: break;
+        case GaugeKind::SkillAnalyzer: look = "permissive"; break;
+        case GaugeKind::Excessive: look = "excessive"; break;
+        case GaugeKind::HexadicRate: look = "hexadic"; break;
+        case GaugeKind::ExSkillAnalyzer: look = "god"; break;
+        default: break;
     }
     return FormatString("gauge_%s_", look).append(size);
 }
 
 std::string GetTrackBadgeName(int trackIndex) {
     constexpr int kNumberedTracks = 5;
-    return FormatString("hud_track_%02d", (trackIndex >= 0 && trackIndex < kNumberedTracks ? trackIndex : kNumberedTracks) + 1);
+    return FormatString("hud_track_%02d",
+                        (trackIndex >= 0 && trackIndex < kNumberedTracks ? trackIndex : kNumberedTracks) + 1);
 }
 
 LevelPlate::LevelPlate(QZ2D::CLayerBase& layer, std::string clipPath, QZ2D::Priority priority, int textSize)

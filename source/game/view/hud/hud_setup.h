@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/scoring/gauge_params.h"
+#include "gamedata/player/player_display_data.h"
 
 namespace Game {
 
@@ -20,6 +21,7 @@ struct HudSetup {
     };
 
     Chart chart{};
+    PlayerDisplayData player{};
     GaugeKindLevel gauge{};
     bool backupGauge = false;
     bool showExScore = false;

@@ -3,6 +3,7 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/view/hud/panels.h"
+#include "game/view/hud/player_panel.h"
 #include "game/view/hud/score_panel.h"
 #include "qz2d/layers/layer_utility.h"
 
@@ -14,16 +15,17 @@ using namespace Hud;
 /// By Event::ResultStamp::Type.
 constexpr std::array kStampSymbols = {"complete", "crash", "saved", "ultimate", "perfect", "perfect_s", "finish"};
 /// From Event::HudCommand::Code::Out1 on.
-constexpr std::array kCommandLabels = {"hud1_out", "hud2_out", "hud3_out", "hud4_out", "hud5_out", "hud_harf",
-                                       "hud_harf_out", "hud_feint", "hud_harf2", "hud_harf2_out", "hud_return"};
+constexpr std::array kCommandLabels = {"hud1_out",  "hud2_out",      "hud3_out",     "hud4_out",
+                                       "hud5_out",  "hud_harf",      "hud_harf_out", "hud_feint",
+                                       "hud_harf2", "hud_harf2_out", "hud_return"};
 
 const char* GetGaugeNameTexture(GaugeKind kind, bool backupGauge) {
     switch (kind) {
-    case GaugeKind::SkillAnalyzer: return "gauge_permissiv";
-    case GaugeKind::Excessive: return backupGauge ? "gauge_excessive_ars" : "gauge_excessive";
-    case GaugeKind::HexadicRate: return "gauge_hexadicrate";
-    case GaugeKind::ExSkillAnalyzer: return "gauge_god";
-    default: return "gauge_effective";
+        case GaugeKind::SkillAnalyzer: return "gauge_permissiv";
+        case GaugeKind::Excessive: return backupGauge ? "gauge_excessive_ars" : "gauge_excessive";
+        case GaugeKind::HexadicRate: return "gauge_hexadicrate";
+        case GaugeKind::ExSkillAnalyzer: return "gauge_god";
+        default: return "gauge_effective";
     }
 }
 
@@ -45,18 +47,24 @@ void PlayFrom(QZ2D::CLayer& layer, const char* label) {
 
 class GameHudView final : public IGameHudView {
 public:
-    GameHudView(HudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed, std::shared_ptr<const GameOffsetParams> offsets,
-                PremiumOptionSource premiumOptions, const HudDrawPriorities& priorities)
-        : m_setup(std::move(setup)), m_hiSpeed(std::move(hiSpeed)), m_offsets(std::move(offsets)), m_priorities(priorities),
+    GameHudView(HudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
+                std::shared_ptr<const GameOffsetParams> offsets, PremiumOptionSource premiumOptions,
+                const HudDrawPriorities& priorities)
+        : m_setup(std::move(setup)),
+          m_hiSpeed(std::move(hiSpeed)),
+          m_offsets(std::move(offsets)),
+          m_priorities(priorities),
           m_layer(MakePausedLayer(kHudPackage, "hud_main", priorities.hud)),
-          m_ready(MakePausedLayer(kReadyPackage, "ready", priorities.ready)) {
+          m_ready(MakePausedLayer(kReadyPackage, "ready", priorities.ready)),
+          m_myPanel(m_layer, "stagemain_mine_usr", m_setup.player, priorities.panelFront) {
         for (std::size_t i = 0; i < m_stamps.size(); ++i)
             m_stamps[i].layer = MakePausedLayer(kStampPackage, kStampSymbols[i], priorities.backdrop);
         m_layer->SetClipTexture("hud_gauge_usr", GetGaugeNameTexture(m_setup.gauge.kind, m_setup.backupGauge));
         for (const char* clip : {"pt_sousa_usr", "pt_timer_usr", "pt_option_usr"})
             m_layer->SetClipVisible(clip, m_setup.premiumTime);
         if (m_setup.premiumTime)
-            m_premium.emplace(m_layer, "pt_timer_usr", "pt_option_usr", std::move(premiumOptions), priorities.panelFront);
+            m_premium.emplace(m_layer, "pt_timer_usr", "pt_option_usr", std::move(premiumOptions),
+                              priorities.panelFront);
     }
 
     void Update() override {
@@ -94,6 +102,7 @@ private:
         }
         if (m_premium)
             visit(*m_premium);
+        visit(m_myPanel);
     }
 
     void FollowReady() {
@@ -132,6 +141,9 @@ private:
             Obey(command->code);
         } else if (const auto* result = event.As<Event::ResultStamp>()) {
             StartStamp(*result);
+        } else if (const auto* target = event.As<Event::TargetScore>()) {
+            m_myPanel.SetScore(target->difference);
+            m_myPanel.SetRanking(target->ranking);
         } else if (const auto* view = event.As<Event::ScoreView>(); view && view->type != m_scoreViewType) {
             m_scoreViewType = view->type;
             if (m_score)
@@ -212,6 +224,7 @@ private:
     HudDrawPriorities m_priorities;
     SharedLayer m_layer;
     SharedLayer m_ready;
+    HudMyPlayerDataInStageMain m_myPanel;
     Event::GameStart m_start;
     std::array<Stamp, kStampSymbols.size()> m_stamps;
     GAMETYPES::GAMESCOREVIEWTYPE m_scoreViewType{};
@@ -227,9 +240,10 @@ private:
 }  // namespace
 
 std::shared_ptr<IGameHudView> MakeGameHudView(HudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
-                                              std::shared_ptr<const GameOffsetParams> offsets, PremiumOptionSource premiumOptions,
-                                              const HudDrawPriorities& priorities) {
-    return std::make_shared<GameHudView>(std::move(setup), std::move(hiSpeed), std::move(offsets), std::move(premiumOptions), priorities);
+                                              std::shared_ptr<const GameOffsetParams> offsets,
+                                              PremiumOptionSource premiumOptions, const HudDrawPriorities& priorities) {
+    return std::make_shared<GameHudView>(std::move(setup), std::move(hiSpeed), std::move(offsets),
+                                         std::move(premiumOptions), priorities);
 }
 
 }  // namespace Game

@@ -29,8 +29,7 @@ struct PremiumOptions {
 using PremiumOptionSource = std::function<PremiumOptions()>;
 
 /// Needs the packages 19, 314, 318 and 325, and the resident ones.
-std::shared_ptr<IGameHudView> MakeGameHudView(HudSetup setup,
-                                              std::shared_ptr<const HiSpeedParams> hiSpeed,
+std::shared_ptr<IGameHudView> MakeGameHudView(HudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
                                               std::shared_ptr<const GameOffsetParams> offsets,
                                               PremiumOptionSource premiumOptions = {},
                                               const HudDrawPriorities& priorities = {});

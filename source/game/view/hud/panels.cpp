@@ -18,7 +18,8 @@ constexpr int kLowGauge = 3000;
 constexpr int kLastGaugeFrame = 500;
 constexpr int kHexadicRanks = 5;
 
-void SetLights(const Led::Color& base = IOUtility::kDefaultLedBase, const Led::Color& accent = IOUtility::kDefaultLedAccent) {
+void SetLights(const Led::Color& base = IOUtility::kDefaultLedBase,
+               const Led::Color& accent = IOUtility::kDefaultLedAccent) {
     IOUtility::SetLedBaseColors(IOUtility::GetLedColorQueue(), base, accent);
 }
 
@@ -40,9 +41,11 @@ HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge
     SetLights();
     if (m_kind == GaugeKind::HexadicRate) {
         for (int rank = 1; rank <= kHexadicRanks; ++rank)
-            m_layer->SetClipVisible(FixedFormatString("%s/hexa_rank0%d_usr", m_clipName.c_str(), rank), rank <= gauge.level);
+            m_layer->SetClipVisible(FixedFormatString("%s/hexa_rank0%d_usr", m_clipName.c_str(), rank),
+                                    rank <= gauge.level);
     }
-    BindText(m_text, *m_layer, m_clipName + "/percent_usr/num_usr", priority, {0, -3}, TextAlign::kRight | TextAlign::kMiddle);
+    BindText(m_text, *m_layer, m_clipName + "/percent_usr/num_usr", priority, {0, -3},
+             TextAlign::kRight | TextAlign::kMiddle);
     SetTarget(GetGaugeParams(gauge).startValue);
 }
 
@@ -63,8 +66,10 @@ void HudGauge::TintLights() const {
         SetLights(Led::Color::FromBytes(0, 0, 0), Led::Color::FromBytes(255, 0, 0));
 }
 
-HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Chart& chart, QZ2D::Priority priority, bool league)
-    : m_layer(std::move(layer)), m_clipName(std::move(clipName)),
+HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Chart& chart, QZ2D::Priority priority,
+                   bool league)
+    : m_layer(std::move(layer)),
+      m_clipName(std::move(clipName)),
       m_jacket(CIndividualJacketLoader::GetInstance().GetJacket(chart.musicId, chart.difficulty, JacketSize::Small)),
       m_level(*m_layer, m_clipName + "/level_usr", priority) {
     m_layer->SetTextureOfClips(m_clipName + "/hud_jac_usr", m_jacket->GetBitmapInfo());
@@ -72,13 +77,16 @@ HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Char
 
     const std::string badge = m_clipName + "/track_no_usr";
     if (league) {
-        const char* symbol = chart.trackIndex == 0 ? "track_1_single" : chart.trackIndex == 1 ? "track_2_single" : "track_final_single";
+        const char* symbol = chart.trackIndex == 0   ? "track_1_single"
+                             : chart.trackIndex == 1 ? "track_2_single"
+                                                     : "track_final_single";
         GraphicUtility::SetClipSymbol(m_layer.get(), badge, kHudPackage, symbol);
     } else {
         m_layer->SetClipTexture(badge, GetTrackBadgeName(chart.trackIndex));
     }
 
-    BindText(m_titleText, *m_layer, m_clipName + "/title_usr", priority, {0, 2}, league ? TextAlign::kCenter : TextAlign::kLeft);
+    BindText(m_titleText, *m_layer, m_clipName + "/title_usr", priority, {0, 2},
+             league ? TextAlign::kCenter : TextAlign::kLeft);
     m_titleText.SetText("[f:12]" + chart.title + " / " + chart.artist);
     m_titleText.SetMarquee(Marquee{.speed = 1.5f, .pause = 180, .gap = 120});
 }

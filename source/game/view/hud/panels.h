@@ -30,7 +30,8 @@ private:
 /// The jacket, level, track number, title and progress.
 class HudTrack {
 public:
-    HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Chart& chart, QZ2D::Priority priority, bool league);
+    HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Chart& chart, QZ2D::Priority priority,
+             bool league);
     void Update();
     void Draw();
 
@@ -47,8 +48,8 @@ private:
 /// The tempo and speed, their coming change, the timing offsets, and the multiplier while it is being changed.
 class HudSpeed {
 public:
-    HudSpeed(SharedLayer layer, std::shared_ptr<const HiSpeedParams> hiSpeed, std::shared_ptr<const GameOffsetParams> offsets,
-             QZ2D::Priority priority, bool extraSpeedText);
+    HudSpeed(SharedLayer layer, std::shared_ptr<const HiSpeedParams> hiSpeed,
+             std::shared_ptr<const GameOffsetParams> offsets, QZ2D::Priority priority, bool extraSpeedText);
     void Update();
     void Draw();
 

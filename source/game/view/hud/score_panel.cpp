@@ -15,6 +15,9 @@ constexpr int kExScoreStep = 2;
 class ScorePanelBase : public IHudScore {
 public:
     void Draw() override {
+        if (m_shownChain != values.maxChain)
+            m_chainText.SetText(FormatZeroPadded(values.maxChain, kChainPlaces));
+        m_shownChain = values.maxChain;
         m_chainText.Draw();
         m_secondText.Draw();
     }
@@ -39,9 +42,6 @@ protected:
     }
 
     void UpdateTexts() {
-        if (m_shownChain != values.maxChain)
-            m_chainText.SetText(FormatZeroPadded(values.maxChain, kChainPlaces));
-        m_shownChain = values.maxChain;
         m_chainText.Update();
         m_secondText.Update();
     }

@@ -18,10 +18,12 @@ std::string FormatOffset(int step, bool fine) {
 
 }  // namespace
 
-HudSpeed::HudSpeed(SharedLayer layer, std::shared_ptr<const HiSpeedParams> hiSpeed, std::shared_ptr<const GameOffsetParams> offsets,
-                   QZ2D::Priority priority, bool extraSpeedText)
-    : m_layer(std::move(layer)), m_hiSpeed(hiSpeed ? std::move(hiSpeed) : std::make_shared<HiSpeedParams>()),
-      m_offsets(std::move(offsets)), m_wide(extraSpeedText) {
+HudSpeed::HudSpeed(SharedLayer layer, std::shared_ptr<const HiSpeedParams> hiSpeed,
+                   std::shared_ptr<const GameOffsetParams> offsets, QZ2D::Priority priority, bool extraSpeedText)
+    : m_layer(std::move(layer)),
+      m_hiSpeed(hiSpeed ? std::move(hiSpeed) : std::make_shared<HiSpeedParams>()),
+      m_offsets(std::move(offsets)),
+      m_wide(extraSpeedText) {
     m_layer->SetClipVisible("hispeed_usr", false);
     BindText(m_texts[Bpm], *m_layer, "hud_speed_usr/bpm_usr", priority, {0, -4});
     BindText(m_texts[Speed], *m_layer, "hud_speed_usr/hispeed_usr", priority, {0, -5});
@@ -40,12 +42,15 @@ void HudSpeed::Update() {
         changeCountdown -= GetMeasuredFrameSeconds();
     const auto color = [this](HiSpeedAdjustMode mode) { return m_hiSpeed->adjustMode == mode ? "00FF00" : "FFFFFF"; };
     m_texts[Bpm].SetTextF("[f:11][c:FFFFFF][sz:32][ol:4][olc:202020]%d", static_cast<int>(bpm));
-    m_texts[Speed].SetTextF("[f:11][c:%s][sz:32][ol:4][olc:202020]%.2f", color(HiSpeedAdjustMode::Speed), m_hiSpeed->scrollSpeed * 0.01);
+    m_texts[Speed].SetTextF("[f:11][c:%s][sz:32][ol:4][olc:202020]%.2f", color(HiSpeedAdjustMode::Speed),
+                            m_hiSpeed->scrollSpeed * 0.01);
     m_texts[Multiplier].SetTextF("[f:11][sz:32][ol:4][olc:202020][c:%s]%.1f", color(HiSpeedAdjustMode::Multiplier),
                                  std::floor(m_hiSpeed->multiplier * 10) * 0.1);
-    m_texts[JudgeOffset].SetText("[f:11][c:EDB717][sz:25]JUDGE:" + FormatOffset(m_offsets->judgeStep, m_offsets->judgeFine));
+    m_texts[JudgeOffset].SetText("[f:11][c:EDB717][sz:25]JUDGE:" +
+                                 FormatOffset(m_offsets->judgeStep, m_offsets->judgeFine));
     m_texts[JudgeOffset].SetVisible(m_offsets->judgeStep != 0);
-    m_texts[VisualOffset].SetText("[f:11][c:00BFFF][sz:25]DRAW:" + FormatOffset(m_offsets->visualStep, m_offsets->visualFine));
+    m_texts[VisualOffset].SetText("[f:11][c:00BFFF][sz:25]DRAW:" +
+                                  FormatOffset(m_offsets->visualStep, m_offsets->visualFine));
     m_texts[VisualOffset].SetVisible(m_offsets->visualStep != 0);
     m_texts[Recommended].SetTextF("[f:11][c:FF2222][sz:25]%.2f", m_hiSpeed->fixedSpeed.value_or(0) * 0.01);
     m_texts[Recommended].SetVisible(m_wide && m_hiSpeed->fixedSpeed);
@@ -69,7 +74,8 @@ void HudSpeed::UpdateBpmChangeText() {
 }
 
 void HudSpeed::Slide() {
-    const float step = GetMeasuredFrameSeconds() * (m_hiSpeed->adjustMode == HiSpeedAdjustMode::None ? -kSlideSpeed : kSlideSpeed);
+    const float step =
+        GetMeasuredFrameSeconds() * (m_hiSpeed->adjustMode == HiSpeedAdjustMode::None ? -kSlideSpeed : kSlideSpeed);
     const float y = std::clamp(m_texts[Multiplier].GetOffset().y + step, 0.0f, kSlideLength);
     for (const Text text : {Multiplier, Label}) {
         m_texts[text].SetOffset(text == Label ? -150 : 0, y);

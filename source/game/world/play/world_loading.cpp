@@ -5,8 +5,8 @@
 #include "game/core/input/knob_cursor.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/view/background/background_view.h"
-#include "game/view/pseudo3d/scene_renderer.h"
 #include "game/view/hud/hud_views.h"
+#include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
 #include "game/world/match/matching_sequence.h"
 #include "game/world/options/hisp_updater.h"
@@ -38,6 +38,7 @@ HudSetup MakeHudSetup(const GameWorldDesc& desc) {
                       .trackIndex = GetRecordedStageCount(),
                       .title = desc.title,
                       .artist = desc.artist},
+            .player = desc.player,
             .gauge = desc.gauge,
             .backupGauge = desc.backupGauge,
             .showExScore = desc.exScoreDisplay,

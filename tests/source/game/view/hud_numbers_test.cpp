@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "game/view/hud/panels.h"
+
+namespace Game::Hud {
+namespace {
+
+TEST(HudNumbers, ScoreRollsASixthOfTheGapAndLandsExactly) {
+    constexpr float kFrame = 1.0f / 60;
+    RollingValue score{.target = 1000000};
+    score.Roll(kScoreStep, kFrame);
+    EXPECT_EQ(score.shown, 166666);
+
+    score = {.shown = 1000, .target = 0};
+    score.Roll(kScoreStep, kFrame);
+    EXPECT_EQ(score.shown, 427);
+    score.Roll(kScoreStep, kFrame);
+    EXPECT_EQ(score.shown, 0);
+    EXPECT_FALSE(score.Roll(kScoreStep, kFrame));
+}
+
+TEST(HudNumbers, GaugeTextKeepsThreeDigits) {
+    EXPECT_TRUE(FormatGaugeText(10000).ends_with("]100"));
+    EXPECT_TRUE(FormatGaugeText(9995).ends_with("]99.[c:D5D5D5][sz:22]9"));
+    EXPECT_TRUE(FormatGaugeText(957).ends_with("]9.[c:D5D5D5][sz:22]57"));
+    EXPECT_TRUE(FormatGaugeText(ToGaugeHundredths(0.004f)).ends_with("]0.[c:D5D5D5][sz:22]01"));
+}
+
+TEST(HudNumbers, PremiumTimeStopsAtZero) {
+    EXPECT_EQ(FormatPremiumTime(125), "02:05");
+    EXPECT_EQ(FormatPremiumTime(-3), "00:00");
+}
+
+}  // namespace
+}  // namespace Game::Hud
