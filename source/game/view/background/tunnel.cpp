@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/view/pseudo3d/matrix.h"
+#include "host/gfx/capture.h"
 #include "platform/graphics/render_targets.h"
 #include "platform/graphics/texture_file.h"
 #include "qz2d/effects/noise_effect.h"
@@ -197,7 +198,7 @@ void MultiBackgroundTunnelAnimator::Update(float seconds) {
 }
 
 void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose) const {
-    if (!m_current)
+    if (!m_current || !gfx::IsScreenDrawing())
         return;
     CDirectX& context = GetRenderContext();
     const gfx::StateGuard saved(context.GetDevice());
