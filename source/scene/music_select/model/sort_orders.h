@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "scene/music_select/model/chart_selection.h"
+
+// The orders of the music panels inside a folder. Each is a strict weak order: missing records and entries read as
+// zero or empty.
+
+namespace MusicSelect {
+
+enum class SortType : std::uint32_t {
+    FolderOwn = 0,
+    Title = 1,
+    Artist = 2,
+    Level = 3,
+    ReleaseDate = 4,
+    ClearMark = 5,
+    ScoreGrade = 6,
+    ExScoreRate = 7,
+};
+inline constexpr std::uint32_t kSortCount = 8;
+
+using SortComparator = bool (*)(const ChartSelection& a, const ChartSelection& b);
+
+bool CompareByTitle(const ChartSelection& a, const ChartSelection& b);
+bool CompareByArtist(const ChartSelection& a, const ChartSelection& b);
+bool CompareByLevel(const ChartSelection& a, const ChartSelection& b);
+bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b);
+bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b);
+bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b);
+bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b);
+
+/// Sort 0 orders as 1; null above 7.
+SortComparator GetSortComparator(std::uint32_t sort);
+/// Whether the order depends on the chart rather than the music; true outside 0 to 7.
+bool IsDifficultySort(std::uint32_t sort);
+
+}  // namespace MusicSelect

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "scene/music_select/model/chart_selection.h"
+
+// The parts that the music list places and drives but does not draw itself: the music panels, the information
+// panel and the preview sound. The scene makes them, so that the list knows only these calls.
+
+namespace MusicSelectComponent {
+
+/// One of the 13 music panels.
+class IMusicListPanel {
+public:
+    virtual ~IMusicListPanel() = default;
+    /// An empty selection hides the panel.
+    virtual void SetChart(const MusicSelect::ChartSelection& chart, bool redraw) = 0;
+    virtual const MusicSelect::ChartSelection& GetChart() const = 0;
+    virtual void SetMarked(bool marked) = 0;
+    /// The generated-track folder's entry for typing in a mix id.
+    virtual void SetPlaceholder(bool placeholder) = 0;
+    virtual void SetRestricted(bool restricted) = 0;
+    /// Redraws its own data, as after new records.
+    virtual void Redraw() = 0;
+    virtual void SetPosition(int x, int y) = 0;
+    virtual void StartIn() = 0;
+    virtual void StartOut() = 0;
+    virtual bool IsMain() const = 0;
+    virtual bool IsIdle() const = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+};
+
+/// The information panel of the chart under the cursor.
+class IMusicListInfo {
+public:
+    virtual ~IMusicListInfo() = default;
+    virtual void SetChart(const MusicSelect::ChartSelection& chart, bool notify) = 0;
+    virtual void SetRestricted(bool restricted) = 0;
+    virtual void SetShown(bool shown) = 0;
+    virtual bool IsMain() const = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+};
+
+/// The preview sound of the chart under the cursor.
+class IMusicListPreview {
+public:
+    virtual ~IMusicListPreview() = default;
+    virtual void Request(int musicId, int chart) = 0;
+    /// Stops at once and forgets the music.
+    virtual void Reset() = 0;
+    virtual void Update() = 0;
+};
+
+inline constexpr int kVisiblePanelCount = 13;
+
+struct MusicListParts {
+    std::array<std::unique_ptr<IMusicListPanel>, kVisiblePanelCount> panels;
+    std::unique_ptr<IMusicListInfo> info;
+    std::unique_ptr<IMusicListPreview> preview;
+};
+
+/// Called by every Create; a part left null is skipped.
+using MusicListPartsFactory = std::function<MusicListParts()>;
+
+}  // namespace MusicSelectComponent
