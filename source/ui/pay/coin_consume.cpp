@@ -1,0 +1,537 @@
+#include "ui/pay/coin_consume.h"
+
+#include <algorithm>
+
+#include "framework/sub_monitor.h"
+#include "gamedata/player/player_info.h"
+#include "host/ulm/orbcoin.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "network/service/library_calls.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/region.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/pay/payment_select.h"
+#include "ui/pay/vorlix_window.h"
+
+namespace {
+
+using namespace CoinConsumeComponents;
+namespace M = VorlixMessage;
+
+constexpr std::uint32_t kCheckinStartFrames = 600;
+constexpr std::uint32_t kAddedSecondsOnCoin = 60;
+constexpr std::uint32_t kWarningSeconds = 11;
+constexpr std::uint32_t kQuestionSeconds = 10;
+constexpr std::uint32_t kPinSeconds = 20;
+constexpr std::uint32_t kReauthWaitFrames = 41;
+constexpr std::uint32_t kResultMs = 1500;
+constexpr std::uint32_t kResultSkipMs = 500;
+constexpr std::uint32_t kConsumeResultMs = 3000;
+constexpr std::uint32_t kConsumeSkipMs = 1000;
+constexpr std::uint32_t kExcessMs = 5000;
+constexpr int kPinAttempts = 3;
+
+constexpr SoundCue kOpenSound = WidgetSound::kWindowOpen;
+constexpr SoundCue kCloseSound = WidgetSound::kWindowClose;
+constexpr SoundCue kCancelCloseSound{Sound::Bank::System, 94};
+constexpr SoundCue kFailSound{Sound::Bank::Credit, 2};
+constexpr SoundCue kPaidSound{Sound::Bank::Credit, 1};
+constexpr SoundCue kWarningSound{Sound::Bank::System, 85};
+constexpr SoundCue kChoiceSound{Sound::Bank::System, 16};
+constexpr SoundCue kYesSound{Sound::Bank::System, 17};
+constexpr SoundCue kConfirmedSound{Sound::Bank::System, 2};
+constexpr SoundCue kWrongSound{Sound::Bank::System, 3};
+constexpr int kWaitLoopSound = 97;
+
+bool IsCheckedIn() {
+    return ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
+}
+
+void SetCountdown(std::uint32_t seconds) {
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->SetTime(seconds, true);
+}
+
+void PlayWaitLoop(bool play) {
+    if (play)
+        CtrlSound::Play(Sound::Bank::System, kWaitLoopSound, true);
+    else
+        CtrlSound::Stop(Sound::Bank::System, kWaitLoopSound);
+}
+
+/// A result that was shown long enough, or cut short by START.
+bool IsMessageOver(std::uint32_t ms, std::uint32_t fullMs, std::uint32_t skipMs, bool skippable = true) {
+    return ms > fullMs || (skippable && ms > skipMs && IsStartTriggered());
+}
+
+int GetBalance() {
+    return std::max(ulm_orbcoin_query_balance(), 0);
+}
+
+}  // namespace
+
+bool IsPayCountdownUp() {
+    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    return overlay && overlay->IsTimeUp();
+}
+
+CoinConsume::CoinConsume() {
+    m_runner.Start(this, &CoinConsume::StateFuncIdle);
+}
+
+CoinConsume::~CoinConsume() = default;
+
+void CoinConsume::Init(QZ2D::Priority priority) {
+    Release();
+    m_paymentSelect = std::make_unique<CPaymentSelectComponent>();
+    m_vorlixWindow = std::make_unique<CVorlixWindow>();
+    m_paymentSelect->Initialize(priority);
+    m_vorlixWindow->Initialize(priority);
+    m_pin.Reset();
+    m_runner.Start(this, &CoinConsume::StateFuncIdle);
+}
+
+void CoinConsume::Release() {
+    if (m_paymentSelect)
+        m_paymentSelect->Release();
+    if (m_vorlixWindow)
+        m_vorlixWindow->Release();
+    m_paymentSelect.reset();
+    m_vorlixWindow.reset();
+    m_pin.Reset();
+    WipeCheckinPin();
+}
+
+void CoinConsume::Update() {
+    m_decided = false;
+    m_runner.Update();
+    if (m_vorlixWindow)
+        m_vorlixWindow->Update();
+    if (m_paymentSelect)
+        m_paymentSelect->Update();
+    UpdatePinInput(m_pin);
+}
+
+void CoinConsume::Draw() {
+    if (m_vorlixWindow)
+        m_vorlixWindow->Draw();
+    if (m_paymentSelect)
+        m_paymentSelect->Draw();
+}
+
+void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, PayKind presetKind) {
+    m_selectedKind = PayKinds::kNone;
+    m_resultCompanion = 0;
+    m_presetKind = presetKind;
+    const PaymentKinds options = GetPaymentKinds(mode, GetRegionCode(), IsCheckedIn());
+    const bool presetTaken = (presetKind >= PayKinds::kLightCredit && presetKind <= PayKinds::kParadiseVorlix) ||
+                             (presetKind >= PayKinds::kPremiumTimeCredit && presetKind <= PayKinds::kMegamixVorlix);
+    if (presetTaken) {
+        m_selectedKind = presetKind;
+        return;
+    }
+    if (!m_paymentSelect)
+        return;
+    PaymentKinds shown{};
+    std::size_t count = 0;
+    for (const PayKind kind : options) {
+        const bool needsCard = kind == PayKinds::kBlasterCredit || kind == PayKinds::kBlasterVorlix ||
+                               kind == PayKinds::kPremiumTimeCredit || kind == PayKinds::kPremiumTimeVorlix;
+        if (kind != PayKinds::kNone && !(needsCard && !GetPlayerInfo().hasCard))
+            shown[count++] = kind;
+    }
+    m_paymentSelect->SetOptions(shown);
+    m_paymentSelect->SetBackOnly(false);
+    m_paymentSelect->SetMode(mode);
+    m_paymentSelect->Setup(panel);
+    m_paymentSelect->ResetBlink();
+    m_paymentSelect->Open();
+    m_runner.ChangeState(&CoinConsume::StateFuncPaymentSelect);
+}
+
+void CoinConsume::StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin) {
+    m_result = PayResult::Busy;
+    m_checkinCard = cardId;
+    m_checkinKind = kind;
+    m_checkinPin.Reset();
+    m_checkinPin.Begin();
+    for (const char digit : pin)
+        m_checkinPin.Append(digit);
+    m_checkinPin.SetActive(false);
+    m_runner.ChangeState(&CoinConsume::StateFuncCheckin);
+}
+
+void CoinConsume::StartPayment(PayKind kind) {
+    m_result = PayResult::Busy;
+    m_kindToPay = kind;
+    m_runner.ChangeState(&CoinConsume::StateFuncReauth);
+}
+
+void CoinConsume::ShowVorlix(int message, int a, int b) {
+    if (m_vorlixWindow)
+        m_vorlixWindow->SetMessage(message, a, b);
+}
+
+void CoinConsume::WipeCheckinPin() {
+    m_checkinPin.Reset();
+    std::fill(m_checkinCard.begin(), m_checkinCard.end(), '\0');
+    m_checkinCard.clear();
+}
+
+void CoinConsume::StateFuncCheckin() {
+    CVorlixWindow* window = m_vorlixWindow.get();
+    if (!window) {
+        WipeCheckinPin();
+        m_result = PayResult::Failed;
+        m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+        return;
+    }
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (first) {
+                kOpenSound.Play();
+                window->Open(M::kCheckingIn);
+            } else if (window->IsShown()) {
+                m_runner.ChangeStep(1);
+            }
+            break;
+        case 1:
+            if (first) {
+                window->SetColour(VorlixColour::Gray);
+                ShowVorlix(M::kCheckingIn);
+                ulm_orbcoin_checkin(m_checkinCard, m_checkinKind, m_checkinPin.GetDigits());
+                break;
+            }
+            switch (ulm_orbcoin_query_checkin_status()) {
+                case UlmOrbcoinResult::Busy: return;
+                case UlmOrbcoinResult::Maintenance:
+                    kFailSound.Play();
+                    ShowVorlix(M::kMaintenance);
+                    m_result = PayResult::Maintenance;
+                    break;
+                case UlmOrbcoinResult::Done:
+                    ShowVorlix(M::kCheckedIn);
+                    m_result = PayResult::Done;
+                    break;
+                default:
+                    kFailSound.Play();
+                    ShowVorlix(M::kNotUsable);
+                    m_result = PayResult::Failed;
+                    break;
+            }
+            WipeCheckinPin();
+            m_runner.ChangeStep(2);
+            break;
+        case 2:
+            if (IsStartTriggered() || m_runner.GetFramesInStep() >= kCheckinStartFrames)
+                m_runner.ChangeStep(3);
+            break;
+        default:
+            if (first) {
+                window->Close();
+                kCloseSound.Play();
+            } else if (window->IsIdle()) {
+                m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+            }
+            break;
+    }
+}
+
+void CoinConsume::UpdateSelectGuides(bool decidable) {
+    if (!CmnSysOverlay::Find())
+        return;
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    lamps.SetAll(IOUtility::LampMode::Off);
+    if (decidable)
+        lamps[qzio::Button::Start] = IOUtility::LampMode::On;
+}
+
+void CoinConsume::StateFuncPaymentSelect() {
+    CPaymentSelectComponent* select = m_paymentSelect.get();
+    if (!select) {
+        m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+        return;
+    }
+    const bool selecting = select->IsSelecting() || select->IsRefusing();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (selecting)
+                m_runner.ChangeStep(1);
+            break;
+        case 1: {
+            if (selecting) {
+                CmnSysOverlay* overlay = CmnSysOverlay::Find();
+                if (IOUtility::IsTriggered(IO::Switch::Coin) || IOUtility::IsTriggered(IO::Switch::Service)) {
+                    SetCountdown(kAddedSecondsOnCoin);
+                } else if (overlay && IOUtility::IsAnyBtTriggered() && overlay->GetTimeLeft() > 0) {
+                    overlay->SetTimeLeft(overlay->GetTimeLeft() - 1);
+                    if (overlay->GetTimeLeft() < kWarningSeconds)
+                        kWarningSound.Play();
+                }
+                int direction = 0;
+                using IOUtility::KnobResolution;
+                if (IOUtility::IsKnobTurnedRight(IO::Knob::Both, KnobResolution::Coarse))
+                    direction += 1;
+                if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both, KnobResolution::Coarse))
+                    direction -= 1;
+                select->SetInputs(direction, IsStartTriggered(), IOUtility::IsBothFxTriggered(), IsPayCountdownUp());
+                UpdateSelectGuides(select->CanDecide());
+                break;
+            }
+            PayKind kind = select->GetChosenKind();
+            if (!IsPayKindSoldIn(kind, GetRegionCode()))
+                kind = PayKinds::kNone;
+            m_proposedKind = kind;
+            UpdateSelectGuides(false);
+            m_runner.ChangeStep(2);
+            break;
+        }
+        default:
+            m_decided = m_runner.IsFirstFrameOfStep() && m_proposedKind != PayKinds::kNone;
+            if (select->IsClosed()) {
+                m_selectedKind = m_proposedKind;
+                m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+            }
+            break;
+    }
+}
+
+void CoinConsume::FinishReauth() {
+    m_pin.Wipe();
+    m_runner.ChangeState(&CoinConsume::StateFuncConsume);
+}
+
+void CoinConsume::StateFuncReauth() {
+    CVorlixWindow* window = m_vorlixWindow.get();
+    if (m_runner.IsFirstFrameOfState()) {
+        if (!window || !IsCheckedIn() || !ulm_orbcoin_query_reauth_need()) {
+            FinishReauth();
+            return;
+        }
+        m_pinAttemptsLeft = kPinAttempts;
+        m_choice = static_cast<int>(VorlixChoice::None);
+    }
+    const int knob = IOUtility::GetKnobDelta(IO::Knob::Left) + IOUtility::GetKnobDelta(IO::Knob::Right);
+    const bool start = IsStartTriggered();
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::uint32_t ms = m_runner.GetMsInStep();
+    const bool resultOver = !first && IsMessageOver(ms, kResultMs, kResultSkipMs);
+    switch (m_runner.GetStep()) {
+        case 0:
+            SetCountdown(kQuestionSeconds);
+            if (first && window->IsIdle()) {
+                kOpenSound.Play();
+                window->Open(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+            } else if (!first && window->IsShown()) {
+                m_runner.ChangeStep(1);
+            }
+            break;
+        case 1:
+            if (first) {
+                kFailSound.Play();
+                SetCountdown(kQuestionSeconds);
+            } else if (IsPayCountdownUp()) {
+                m_runner.ChangeStep(7);
+            } else if (knob < 0 && m_choice != static_cast<int>(VorlixChoice::Yes)) {
+                m_choice = static_cast<int>(VorlixChoice::Yes);
+                kChoiceSound.Play();
+            } else if (knob > 0 && m_choice != static_cast<int>(VorlixChoice::No)) {
+                m_choice = static_cast<int>(VorlixChoice::No);
+                kChoiceSound.Play();
+            } else if (knob == 0 && start && m_choice == static_cast<int>(VorlixChoice::Yes)) {
+                kYesSound.Play();
+                m_runner.ChangeStep(2);
+            } else if (knob == 0 && start && m_choice == static_cast<int>(VorlixChoice::No)) {
+                m_runner.ChangeStep(7);
+            }
+            ShowVorlix(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+            break;
+        case 2:
+            if (first) {
+                SetCountdown(kPinSeconds);
+                m_pin.Reset();
+                m_pin.Begin();
+                RequestSubMonitorPage(SubMonitorPage::TenKey);
+            } else if (IsPayCountdownUp()) {
+                if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+                    subMonitor->RequestPage(subMonitor->GetPreviousPage());
+                m_runner.ChangeStep(6);
+            } else if (m_pin.IsFull()) {
+                SetCountdown(0);
+                if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+                    subMonitor->RequestPage(subMonitor->GetPreviousPage());
+                m_runner.ChangeStep(3);
+            }
+            ShowVorlix(M::kEnterPin, static_cast<int>(m_pin.GetDigitCount()));
+            break;
+        case 3:
+            if (first) {
+                PlayWaitLoop(true);
+                ShowVorlix(M::kPleaseWait);
+            } else if (m_runner.GetFramesInStep() >= kReauthWaitFrames) {
+                PlayWaitLoop(false);
+                const UlmOrbcoinResult result = ulm_orbcoin_reauth(m_pin.GetDigits());
+                m_pin.Wipe();
+                if (result == UlmOrbcoinResult::Done)
+                    m_runner.ChangeStep(4);
+                else
+                    m_runner.ChangeStep(--m_pinAttemptsLeft <= 0 ? 6 : 5);
+            }
+            break;
+        case 4:
+            if (first) {
+                ShowVorlix(M::kPinConfirmed);
+                kConfirmedSound.Play();
+            } else if (resultOver) {
+                m_runner.ChangeStep(8);
+            }
+            break;
+        case 5:
+            if (first) {
+                ShowVorlix(M::kWrongPin);
+                kWrongSound.Play();
+            } else if (resultOver) {
+                m_runner.ChangeStep(2);
+            }
+            break;
+        case 6:
+            if (first) {
+                m_pin.Wipe();
+                ShowVorlix(M::kPinFailed);
+                kWrongSound.Play();
+            } else if (resultOver) {
+                m_runner.ChangeStep(7);
+            }
+            break;
+        case 7:
+            if (first) {
+                m_pin.Wipe();
+                SetCountdown(0);
+                ShowVorlix(M::kCancelled);
+                kFailSound.Play();
+            } else if (resultOver) {
+                GetCreditState().vorlixStoppedForPlay = true;
+                OrbcoinCheckoutIfCheckedIn();
+                m_runner.ChangeStep(8);
+            }
+            break;
+        default:
+            if (first) {
+                (IsCheckedIn() ? kCloseSound : kCancelCloseSound).Play();
+                window->Close();
+            } else if (window->IsIdle()) {
+                FinishReauth();
+            }
+            break;
+    }
+}
+
+void CoinConsume::ConsumeCreditKind() {
+    CrashReportPrintf("CoinConsume (COIN:%d)", 0);
+    const bool consumed = ConsumePayment(m_kindToPay);
+    CrashReportPrintf("CoinConsume (COIN:%d)", 1);
+    const PayResult status = GetConsumeStatus(m_kindToPay);
+    ClearConsumeStatus();
+    CrashReportPrintf("CoinConsume (COIN:%d)", 2);
+    m_result = consumed && status == PayResult::Done ? PayResult::Done : PayResult::Short;
+    if (m_result != PayResult::Done)
+        m_resultCompanion = 0;
+    m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+}
+
+void CoinConsume::StateFuncConsume() {
+    const PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    CVorlixWindow* window = m_vorlixWindow.get();
+    if (m_runner.IsFirstFrameOfState()) {
+        const bool refused =
+            m_kindToPay == PayKinds::kNone || GetCreditState().vorlixStoppedForPlay || price.payClass == PayClass::None;
+        if (refused || (price.payClass == PayClass::Vorlix && (!IsCheckedIn() || !window))) {
+            m_result = PayResult::Failed;
+            m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+            return;
+        }
+        if (price.payClass == PayClass::Credit) {
+            ConsumeCreditKind();
+            return;
+        }
+    }
+    ConsumeVorlixStep();
+}
+
+void CoinConsume::ConsumeVorlixStep() {
+    const PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    CVorlixWindow* window = m_vorlixWindow.get();
+    const int balance = GetBalance();
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::uint32_t ms = m_runner.GetMsInStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (first) {
+                window->Open(M::kChecking, static_cast<int>(price.price), balance);
+                kOpenSound.Play();
+            } else if (window->IsShown()) {
+                m_runner.ChangeStep(1);
+            }
+            break;
+        case 1:
+            if (first) {
+                CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 0);
+                ConsumePayment(m_kindToPay);
+                CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 1);
+                PlayWaitLoop(true);
+            } else if (const PayResult status = GetConsumeStatus(m_kindToPay); status != PayResult::Busy) {
+                m_result = status;
+                PlayWaitLoop(false);
+                m_runner.ChangeStep(2);
+            }
+            break;
+        case 2:
+            if (first) {
+                switch (m_result) {
+                    case PayResult::Done:
+                        ShowVorlix(M::kUsed, static_cast<int>(price.price), balance);
+                        kPaidSound.Play();
+                        break;
+                    case PayResult::Short: ShowVorlix(M::kBalanceTooLow, 0, balance); break;
+                    case PayResult::Maintenance: ShowVorlix(M::kCheckFailedMaintenance); break;
+                    default: ShowVorlix(M::kCheckFailed); break;
+                }
+                if (m_result != PayResult::Done)
+                    kFailSound.Play();
+            } else if (IsMessageOver(ms, kConsumeResultMs, kConsumeSkipMs, m_result != PayResult::Short)) {
+                ClearConsumeStatus();
+                m_runner.ChangeStep(3);
+            }
+            break;
+        case 3:
+            if (first && ulm_orbcoin_query_consume_excess()) {
+                ShowVorlix(M::kOverNotchNoMore, 0, ulm_orbcoin_query_last_notch());
+                kFailSound.Play();
+            } else if (first || ms > kExcessMs) {
+                m_runner.ChangeStep(4);
+            }
+            break;
+        case 4:
+            if (first) {
+                window->Close();
+                (m_result == PayResult::Done ? kCloseSound : kCancelCloseSound).Play();
+            } else if (window->IsIdle()) {
+                m_runner.ChangeStep(5);
+            }
+            break;
+        default: {
+            const bool failed = m_result != PayResult::Done && m_result != PayResult::Short;
+            if (failed || (IsCheckedIn() && ulm_orbcoin_query_consume_excess())) {
+                OrbcoinCheckoutIfCheckedIn();
+                GetCreditState().vorlixStoppedForPlay = true;
+            }
+            m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+            break;
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gamedata/credit_state.h"
+#include "host/ulm/card_manager.h"
+#include "platform/state_machine.h"
+#include "qz2d/types.h"
+#include "ui/pay/digit_entry.h"
+#include "ui/pay/pay_kinds.h"
+
+namespace CoinConsumeComponents {
+class CPaymentSelectComponent;
+class CVorlixWindow;
+}  // namespace CoinConsumeComponents
+
+/// The one place where a play, a play mode or an item is paid for: it offers the kinds that fit a play mode,
+/// checks the player into e-money, asks for the PIN again when the service wants it, consumes credit or e-money, and
+/// shows each step in the e-money window. Its owner starts a run and waits until it is idle again. Main thread only.
+class CoinConsume {
+public:
+    CoinConsume();
+    ~CoinConsume();
+    CoinConsume(const CoinConsume&) = delete;
+    CoinConsume& operator=(const CoinConsume&) = delete;
+
+    void Init(QZ2D::Priority priority);
+    /// Safe to call twice.
+    void Release();
+    /// Once a frame: the state, the window, the payment select, then the PIN entry.
+    void Update();
+    /// After every update of the frame.
+    void Draw();
+
+    /// Lays the payment cards of the mode on the panel. A preset of 1 to 8 or 11 to 14 is taken as chosen at once,
+    /// and the flow stays idle.
+    void StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, PayKind presetKind);
+    /// With the card's 16 hexadecimal digits, never its printed number. Ends with Done, Maintenance or Failed.
+    void StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin);
+    /// Asks for the PIN again when the service wants it, then consumes. Ends with Done, Short, Maintenance or Failed.
+    void StartPayment(PayKind kind);
+
+    bool IsIdle() const { return m_runner.Is(&CoinConsume::StateFuncIdle); }
+    PayResult GetResult() const { return m_result; }
+    /// What the last payment select chose; 0 for nothing.
+    PayKind GetSelectedKind() const { return m_selectedKind; }
+    /// On the frame after the payment select decided, whether a kind was chosen.
+    bool IsDecided() const { return m_decided; }
+    PayKind GetKindToPay() const { return m_kindToPay; }
+    void ClearSelection() {
+        m_selectedKind = PayKinds::kNone;
+        m_resultCompanion = 0;
+    }
+
+    CoinConsumeComponents::CPaymentSelectComponent* GetPaymentSelect() const { return m_paymentSelect.get(); }
+    CoinConsumeComponents::CVorlixWindow* GetVorlixWindow() const { return m_vorlixWindow.get(); }
+    PinInput& GetPin() { return m_pin; }
+
+    void StateFuncIdle() {}
+    void StateFuncCheckin();
+    void StateFuncPaymentSelect();
+    void StateFuncReauth();
+    void StateFuncConsume();
+
+private:
+    void UpdateSelectGuides(bool decidable);
+    void WipeCheckinPin();
+    void FinishReauth();
+    void ShowVorlix(int message, int a = 0, int b = 0);
+    void ConsumeCreditKind();
+    void ConsumeVorlixStep();
+
+    StateFuncRunner<CoinConsume> m_runner;
+    PinInput m_pin;
+    std::unique_ptr<CoinConsumeComponents::CPaymentSelectComponent> m_paymentSelect;
+    std::unique_ptr<CoinConsumeComponents::CVorlixWindow> m_vorlixWindow;
+    PayKind m_selectedKind = PayKinds::kNone;
+    PayKind m_proposedKind = PayKinds::kNone;
+    PayKind m_kindToPay = PayKinds::kNone;
+    PayKind m_presetKind = PayKinds::kNone;
+    int m_pinAttemptsLeft = 0;
+    int m_choice = 0;
+    PayResult m_result = PayResult::None;
+    std::uint32_t m_resultCompanion = 0;
+    bool m_decided = false;
+    std::string m_checkinCard;
+    PinInput m_checkinPin;
+    UlmCardKind m_checkinKind = UlmCardKind::Unknown;
+};
+
+/// Whether the countdown of the menus has run out.
+bool IsPayCountdownUp();

@@ -1,0 +1,284 @@
+#include "ui/pay/pay_kinds.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gamedata/player/player_info.h"
+#include "host/ulm/credit.h"
+#include "host/ulm/options.h"
+#include "host/ulm/orbcoin.h"
+#include "host/zel/log.h"
+#include "network/service/library_calls.h"
+#include "platform/config.h"
+
+namespace {
+
+using namespace PayKinds;
+
+/// One pair of kinds: what the credit calls and the e-money calls take for it, and what a play bought with it counts.
+struct PayPair {
+    int playType;
+    int vorlixItem;
+    std::optional<PlayPurchase> purchase;
+};
+
+constexpr PayPair kPairs[] = {
+    {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart, PlayPurchase{CoinStatistic::LightStart, StartType::Light}},
+    {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
+     PlayPurchase{CoinStatistic::StandardStart, StartType::Standard}},
+    {UlmPlayType::kBlasterStart, UlmOrbcoinItem::kBlasterStart,
+     PlayPurchase{CoinStatistic::BlasterStart, StartType::Blaster}},
+    {UlmPlayType::kParadiseStart, UlmOrbcoinItem::kParadiseStart,
+     PlayPurchase{CoinStatistic::ParadiseStart, StartType::Paradise}},
+    {UlmPlayType::kPrint, UlmOrbcoinItem::kPrint, std::nullopt},
+    {UlmPlayType::kPremiumTimeStart, UlmOrbcoinItem::kPremiumTimeStart,
+     PlayPurchase{CoinStatistic::PremiumTimeStart, StartType::PremiumTime}},
+    {UlmPlayType::kMegamixBattleStart, UlmOrbcoinItem::kMegamixBattleStart,
+     PlayPurchase{CoinStatistic::MegamixBattleStart, StartType::MegamixBattle}},
+    {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
+     PlayPurchase{CoinStatistic::ArenaStart, StartType::ArenaLight}},
+    {UlmPlayType::kGenerator, UlmOrbcoinItem::kGenerator, std::nullopt},
+    {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
+     PlayPurchase{CoinStatistic::StandardStart, StartType::ArenaStandard}},
+    {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
+     PlayPurchase{CoinStatistic::ArenaStart, StartType::SingleLight}},
+    {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
+     PlayPurchase{CoinStatistic::StandardStart, StartType::SingleStandard}},
+    {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
+     PlayPurchase{CoinStatistic::StandardStart, StartType::Standard}},
+};
+
+constexpr int kMaxPieces = 4;
+/// A print of any other count is priced by this byte of the credit options.
+constexpr int kOtherCountPriceByte = 8;
+
+// The last consume, which GetConsumeStatus answers for.
+PayKind g_lastConsumedKind = kNone;
+bool g_consumePending = false;
+bool g_lastCreditConsumed = false;
+UlmOrbcoinResult g_lastVorlixError = UlmOrbcoinResult::Done;
+
+bool IsKnown(PayKind kind) {
+    return kind >= kLightCredit && kind <= kLast;
+}
+
+const PayPair& GetPair(PayKind kind) {
+    return kPairs[(kind - 1) / 2];
+}
+
+bool IsPrint(PayKind kind) {
+    return kind == kPrintCredit || kind == kPrintVorlix;
+}
+
+bool IsPieceCount(int count) {
+    return count >= 1 && count <= kMaxPieces;
+}
+
+/// The credit play type of a kind; none for a print of a count that is not sold.
+std::optional<int> GetPlayType(PayKind kind, int count, bool premium) {
+    if (!IsPrint(kind))
+        return GetPair(kind).playType;
+    if (!IsPieceCount(count))
+        return std::nullopt;
+    return (premium ? UlmPlayType::kPremiumPrint : UlmPlayType::kPrint) + count - 1;
+}
+
+std::optional<int> GetVorlixItem(PayKind kind, int count, bool premium) {
+    if (!IsPrint(kind))
+        return GetPair(kind).vorlixItem;
+    if (!IsPieceCount(count))
+        return std::nullopt;
+    return (premium ? UlmOrbcoinItem::kPremiumPrint : UlmOrbcoinItem::kPrint) + count - 1;
+}
+
+bool IsRegionWithin(RegionCode region, RegionCode last) {
+    return region >= RegionCode::K && region <= last;
+}
+
+PaymentKinds ToSlots(std::initializer_list<std::optional<PayKind>> kinds) {
+    PaymentKinds slots{};
+    std::size_t used = 0;
+    for (const auto& kind : kinds) {
+        if (kind && used < slots.size())
+            slots[used++] = *kind;
+    }
+    return slots;
+}
+
+std::optional<PayKind> If(bool condition, PayKind kind) {
+    return condition ? std::optional(kind) : std::nullopt;
+}
+
+PaymentKinds GetVorlixPaymentKinds(GameMode mode, RegionCode region) {
+    // The narrower range of the first modes is kept as it is sold.
+    const bool toY = IsRegionWithin(region, RegionCode::Y);
+    const bool toU = IsRegionWithin(region, RegionCode::U);
+    const bool hasCard = GetPlayerInfo().hasCard;
+    switch (mode) {
+        case GameMode::Normal:
+        case GameMode::Friend: return ToSlots({kLightVorlix, kStandardVorlix, kLightCredit, If(toY, kStandardCredit)});
+        case GameMode::SkillAnalyzer:
+            if (IsAppModeWLK())
+                return ToSlots({kLightVorlix, kWlkStandardVorlix, kLightCredit, If(toY, kWlkStandardCredit)});
+            return ToSlots({kLightVorlix, kLightCredit});
+        case GameMode::Blaster: return hasCard ? ToSlots({kBlasterVorlix, If(toY, kBlasterCredit)}) : PaymentKinds{};
+        case GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseVorlix, kParadiseCredit});
+        case GameMode::PremiumTime: return ToSlots({kPremiumTimeVorlix, If(toU, kPremiumTimeCredit)});
+        case GameMode::MegamixBattle: return ToSlots({kMegamixVorlix, kMegamixCredit});
+        case GameMode::ArenaBattle:
+            return ToSlots({kArenaLightVorlix, kArenaStandardVorlix, kArenaLightCredit, If(toU, kArenaStandardCredit)});
+        case GameMode::SingleBattle:
+            return ToSlots(
+                {kSingleLightVorlix, kSingleStandardVorlix, kSingleLightCredit, If(toU, kSingleStandardCredit)});
+        default: return {};
+    }
+}
+
+PaymentKinds GetCreditPaymentKinds(GameMode mode, RegionCode region) {
+    const bool toU = IsRegionWithin(region, RegionCode::U);
+    const bool hasCard = GetPlayerInfo().hasCard;
+    switch (mode) {
+        case GameMode::Normal:
+        case GameMode::Friend: return ToSlots({kLightCredit, If(toU, kStandardCredit)});
+        case GameMode::SkillAnalyzer: return ToSlots({kLightCredit, If(IsAppModeWLK() && toU, kWlkStandardCredit)});
+        case GameMode::Blaster: return ToSlots({If(hasCard && toU, kBlasterCredit)});
+        case GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseCredit});
+        case GameMode::PremiumTime: return ToSlots({If(hasCard && toU, kPremiumTimeCredit)});
+        case GameMode::MegamixBattle: return ToSlots({kMegamixCredit});
+        case GameMode::ArenaBattle: return ToSlots({kArenaLightCredit, If(toU, kArenaStandardCredit)});
+        case GameMode::SingleBattle: return ToSlots({kSingleLightCredit, If(toU, kSingleStandardCredit)});
+        default: return {};
+    }
+}
+
+bool ConsumeCredit(PayKind kind, int count, bool premium) {
+    const std::optional<int> playType = GetPlayType(kind, count, premium);
+    if (!playType || !ConfirmCredit(*playType))
+        return false;
+    const bool isFree = *playType == UlmPlayType::kLightStart && IsPlayFreeOfCharge();
+    return ulm_credit_consume(isFree ? UlmPlayType::kFreeStart : *playType);
+}
+
+bool ConsumeVorlix(PayKind kind, int count, bool premium) {
+    const std::optional<int> item = GetVorlixItem(kind, count, premium);
+    if (!item) {
+        g_lastVorlixError = UlmOrbcoinResult::Invalid;
+        return false;
+    }
+    g_lastVorlixError = ulm_orbcoin_consume(*item);
+    // A request that was not accepted must never read as under way or paid.
+    if (g_lastVorlixError == UlmOrbcoinResult::Busy)
+        g_lastVorlixError = UlmOrbcoinResult::Refused;
+    return g_lastVorlixError == UlmOrbcoinResult::Done;
+}
+
+PayResult ToPayResult(UlmOrbcoinResult code) {
+    switch (code) {
+        case UlmOrbcoinResult::Maintenance: return PayResult::Maintenance;
+        case UlmOrbcoinResult::BalanceTooLow: return PayResult::Short;
+        case UlmOrbcoinResult::Done: return PayResult::Done;
+        case UlmOrbcoinResult::Busy: return PayResult::Busy;
+        default: return PayResult::Failed;
+    }
+}
+
+}  // namespace
+
+PaymentKinds GetPaymentKinds(GameMode mode, RegionCode region, bool vorlixCheckedIn) {
+    if (IsPlayFreeOfCharge()) {
+        const bool offersLight =
+            mode == GameMode::Normal || mode == GameMode::Friend || mode == GameMode::SkillAnalyzer;
+        return offersLight ? ToSlots({kLightCredit}) : PaymentKinds{};
+    }
+    return vorlixCheckedIn ? GetVorlixPaymentKinds(mode, region) : GetCreditPaymentKinds(mode, region);
+}
+
+PayClass GetPayKindClass(PayKind kind) {
+    if (!IsKnown(kind))
+        return PayClass::None;
+    return kind % 2 == 1 ? PayClass::Credit : PayClass::Vorlix;
+}
+
+PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
+    PayKindPrice record;
+    record.payClass = GetPayKindClass(kind);
+    if (record.payClass == PayClass::None)
+        return record;
+    record.kind = kind;
+    if (record.payClass == PayClass::Vorlix) {
+        const int item = GetVorlixItem(kind, count, premium).value_or(UlmOrbcoinItem::kPrint);
+        record.price = static_cast<std::uint32_t>(std::max(ulm_orbcoin_query_price(item), 0));
+    } else if (const std::optional<int> playType = GetPlayType(kind, count, premium)) {
+        record.price = GetCreditOption(*playType);
+    } else {
+        CreditOptionRecord options{};
+        record.price = ulm_credit_get_option_blocking(options) == 0 ? options[kOtherCountPriceByte] : kNoCreditOption;
+    }
+    return record;
+}
+
+bool CanPayByCredit(PayKind kind, int count, bool premium) {
+    switch (GetPayKindClass(kind)) {
+        case PayClass::Vorlix: return true;
+        case PayClass::Credit: {
+            const std::optional<int> playType = GetPlayType(kind, count, premium);
+            return playType && ConfirmCredit(*playType);
+        }
+        default: return false;
+    }
+}
+
+bool ConsumePayment(PayKind kind, int count, bool premium) {
+    bool outcome = false;
+    switch (GetPayKindClass(kind)) {
+        case PayClass::Credit:
+            outcome = ConsumeCredit(kind, count, premium);
+            g_lastCreditConsumed = outcome;
+            break;
+        case PayClass::Vorlix: outcome = ConsumeVorlix(kind, count, premium); break;
+        default: break;
+    }
+    g_lastConsumedKind = kind;
+    g_consumePending = outcome;
+    return outcome;
+}
+
+PayResult GetConsumeStatus(PayKind kind) {
+    if (kind != g_lastConsumedKind)
+        return PayResult::None;
+    switch (GetPayKindClass(kind)) {
+        case PayClass::Vorlix: {
+            UlmOrbcoinResult code = g_lastVorlixError;
+            if (g_consumePending && g_lastVorlixError == UlmOrbcoinResult::Done) {
+                code = ulm_orbcoin_query_consume_status();
+                if (code != UlmOrbcoinResult::Busy) {
+                    g_consumePending = false;
+                    g_lastVorlixError = code;
+                }
+            }
+            zel_log_misc("app.orbcoin", "consume result: ulm_orbcoin_error = %d\n", static_cast<int>(code));
+            return ToPayResult(code);
+        }
+        case PayClass::Credit:
+            g_consumePending = false;
+            return g_lastCreditConsumed ? PayResult::Done : PayResult::Short;
+        default: return PayResult::None;
+    }
+}
+
+void ClearConsumeStatus() {
+    g_lastConsumedKind = kNone;
+    g_consumePending = false;
+}
+
+std::optional<PlayPurchase> GetPlayPurchase(PayKind kind) {
+    return IsKnown(kind) ? GetPair(kind).purchase : std::nullopt;
+}
+
+bool IsPayKindSoldIn(PayKind kind, RegionCode region) {
+    constexpr PayKind kNotSoldInJapan[] = {kStandardCredit,      kBlasterCredit,        kPremiumTimeCredit,
+                                           kArenaStandardCredit, kSingleStandardCredit, kWlkStandardCredit};
+    if (!IsKnown(kind))
+        return false;
+    return region != RegionCode::J || std::ranges::find(kNotSoldInJapan, kind) == std::end(kNotSoldInJapan);
+}
