@@ -5,10 +5,29 @@
 
 #include "assets/pictures/music_clips.h"
 #include "framework/frame_time.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/rules/level_display.h"
 #include "platform/math/numbers.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
+
+namespace Game {
+
+void FillHudChart(HudSetup::Chart& chart, const MusicInfoEntry& music) {
+    constexpr int kLevelCount = 20;
+    for (int slot = 0; slot < HudSetup::kChartSlots; ++slot) {
+        const int stored = GetChartLevel(music, slot);
+        chart.levels[static_cast<std::size_t>(slot)] = stored >= 0 && stored < kLevelCount ? stored + 1 : 0;
+    }
+    chart.fourthSlotType = static_cast<std::int32_t>(GetDifficultyType(music, kChartFourthTier));
+    const auto slot = static_cast<std::size_t>(std::clamp(chart.difficulty, 0, HudSetup::kChartSlots - 1));
+    chart.effector = music.effected_by[slot];
+    chart.illustrator = music.illustrator[slot];
+}
+
+}  // namespace Game
 
 namespace Game::Hud {
 

@@ -74,3 +74,11 @@ private:
 };
 
 }  // namespace Game::Hud
+
+namespace Game::Hud {
+
+/// What a joining player plays: the type and level of that slot of the music. A slot outside 0 to 4 has type 0 and
+/// level 0.
+ChartLevel GetJoinedChart(const HudSetup::Chart& chart, std::int32_t slot);
+
+}  // namespace Game::Hud

@@ -31,19 +31,24 @@ namespace {
 constexpr std::string_view kCyclingLasersFlag = "K-LUM";
 
 HudSetup MakeHudSetup(const GameWorldDesc& desc) {
-    return {.chart = {.musicId = desc.musicId,
-                      .difficulty = desc.difficulty,
-                      .difficultyType = desc.difficultyType,
-                      .level = desc.level,
-                      .trackIndex = GetRecordedStageCount(),
-                      .title = desc.title,
-                      .artist = desc.artist},
-            .player = desc.player,
-            .gauge = desc.gauge,
-            .backupGauge = desc.backupGauge,
-            .showExScore = desc.exScoreDisplay,
-            .premiumTime = desc.premiumTime,
-            .skipMatchingWait = desc.noMatching};
+    HudSetup setup{.chart = {.musicId = desc.musicId,
+                             .difficulty = desc.difficulty,
+                             .difficultyType = desc.difficultyType,
+                             .level = desc.level,
+                             .trackIndex = GetRecordedStageCount(),
+                             .title = desc.title,
+                             .artist = desc.artist},
+                   .player = desc.player,
+                   .gauge = desc.gauge,
+                   .backupGauge = desc.backupGauge,
+                   .showExScore = desc.exScoreDisplay,
+                   .exScoreMatch = desc.battleByExScore,
+                   .premiumTime = desc.premiumTime,
+                   .skipMatchingWait = desc.noMatching,
+                   .extraSpeedText = desc.fixedSpeed.has_value()};
+    if (const MusicInfoEntry* music = FindMusic(desc.musicId))
+        FillHudChart(setup.chart, *music);
+    return setup;
 }
 
 FrameChoice ChooseFrames(const GameWorldDesc& desc, const IFumenData* chart) {
@@ -172,7 +177,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
-    add("Main HUD", MakeGameHudView(MakeHudSetup(m_desc), parts.context->GetHiSpeedParams(),
+    add("Main HUD", MakeGameHudView(GameHudMode::Normal, MakeHudSetup(m_desc), parts.context->GetHiSpeedParams(),
                                     parts.context->GetOffsetParams(), premiumOptions));
     add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
     add("Cursor View", MakeTumamiCursorView(scene, angles));
