@@ -16,6 +16,7 @@
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
+#include "gamedata/rules/player_queries.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "network/peer/network_system.h"
 #include "platform/files.h"
@@ -40,6 +41,20 @@ void TakePlayer(GameWorldDesc& desc) {
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         desc.fixedSpeed = static_cast<float>(speed);
     desc.exScoreDisplay = IsExScoreDisplayEnabled();
+    for (int slot = 0; slot < kChatStampSlotCount; ++slot)
+        desc.stampPalettes[GetStampSlotSet(slot)][GetStampSlotLane(slot)] = GetSelectedChatStamp(slot);
+}
+
+void TakeBattle(GameWorldDesc& desc) {
+    const auto battle = GetBattleProgressData();
+    desc.battleByExScore = battle->GetArenaProgress()->IsDecidedByExScore();
+    desc.battleKind = static_cast<int>(battle->GetKind());
+    desc.ownBattleSlot = battle->GetOwnSlot();
+    const BattleMatching matching = battle->GetMatchingInfo();
+    for (const int slot : battle->GetSlots()) {
+        if (slot != desc.ownBattleSlot && !matching[slot].joined)
+            desc.computerSlots.push_back(slot);
+    }
 }
 
 void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
@@ -97,6 +112,11 @@ void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     chartPath = GetMusicChartPath(entry, chart);
     samplerPath = GetMusicSamplerPath(entry, chart);
     extendedSamplerPath = FindExtendedSampler(soundPath);
+    for (int slot = 0; slot < kChartCount; ++slot) {
+        const int slotLevel = GetChartLevel(entry, slot);
+        levels[slot] = slotLevel >= 0 && slotLevel < kLevelCount ? slotLevel + 1 : 0;
+        chartPaths[slot] = GetMusicChartPath(entry, slot);
+    }
 }
 
 GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
@@ -113,7 +133,8 @@ GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
     desc.noMatching = desc.premiumTime || desc.generatedTrack;
     desc.inSession = GetNetworkSystem().IsSessionActive();
     desc.battle = mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
-    desc.battleByExScore = desc.battle && GetBattleProgressData()->GetArenaProgress()->IsDecidedByExScore();
+    if (desc.battle)
+        TakeBattle(desc);
     return desc;
 }
 

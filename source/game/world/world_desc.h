@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/core/scoring/gauge_params.h"
+#include "gamedata/catalog/custom_items.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_display_data.h"
 #include "gamedata/rules/stage_rules.h"
 
@@ -41,8 +46,10 @@ struct GameWorldDesc {
     std::string artist;
     std::string soundPath;
     std::string chartPath;
-    std::string samplerPath;          ///< replaces the chips' samples; may be empty
-    std::string extendedSamplerPath;  ///< a pack or a folder; may be empty
+    std::string samplerPath;                ///< replaces the chips' samples; may be empty
+    std::string extendedSamplerPath;        ///< a pack or a folder; may be empty
+    std::array<int, kChartCount> levels{};  ///< of each chart slot, as `level`
+    std::array<std::string, kChartCount> chartPaths{};
     bool generatedTrack = false;
 
     PlayerDisplayData player;
@@ -50,6 +57,8 @@ struct GameWorldDesc {
     std::uint32_t personalBest = 0;
     float hiSpeedMultiplier = 1.0f;
     std::optional<float> fixedSpeed;
+    /// The chat stamps: by palette (0 with FX-L held, 1 with FX-R), then by BT lane 1 to 4.
+    std::map<int, std::map<int, StampKey>> stampPalettes;
 
     GaugeKindLevel gauge;
     std::optional<float> gaugeStart;  ///< percent
@@ -73,6 +82,9 @@ struct GameWorldDesc {
     bool inSession = false;  ///< The cabinet was matched with others before the stage.
     bool battle = false;
     bool battleByExScore = false;
+    int battleKind = 0;  ///< an ArenaMatchingMode
+    int ownBattleSlot = 0;
+    std::vector<int> computerSlots;  ///< the battle's seats that nobody has joined
 };
 
 // These read the game data. Main thread only.

@@ -3,6 +3,7 @@
 #include "chart/model/fumen_data.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/core/time/seconds.h"
+#include "game/world/match/matching_sequence.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/play_options.h"
@@ -58,18 +59,40 @@ void PlanLaser(const TumamiInfo& laser, const LaneConverter& lanes, std::vector<
     spin(laser.points.back().time + kSlamLeadSeconds, 0);
 }
 
-const GameWorldQXR* FindPlayingWorld() {
+const GameWorldQXR* FindWorld() {
     const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
-    const auto* world = scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+    return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+}
+
+const GameWorldQXR* FindPlayingWorld() {
+    const GameWorldQXR* world = FindWorld();
     return world && world->GetChart() && world->GetPlayer() ? world : nullptr;
 }
 
-/// Plays whatever chart is running on the simulated panel, as a player who never errs.
+/// A player who would rather play alone holds both FX buttons until the matching gives up its search.
+class Impatience {
+public:
+    void Update() {
+        const GameWorldQXR* world = FindWorld();
+        const bool waiting = world && world->GetMatching() && !world->GetMatching()->IsMatchingFinished();
+        if (waiting == m_holding)
+            return;
+        m_holding = waiting;
+        for (const std::int32_t lane : {kLaneFxL, kLaneFxR})
+            cabinet::SetButton(cabinet::Button{lane}, waiting, cabinet::Now());
+    }
+
+private:
+    bool m_holding = false;
+};
+
+/// Plays whatever chart is running on the simulated panel, as a player who never errs and does not wait for rivals.
 class Hands {
 public:
     explicit Hands(float lateness) : m_lateness(lateness) {}
 
     void Update() {
+        m_impatience.Update();
         const GameWorldQXR* world = FindPlayingWorld();
         if (!world || world->GetParts().gameClock->IsStopped()) {
             m_moves.reset();
@@ -101,6 +124,7 @@ private:
     }
 
     float m_lateness;
+    Impatience m_impatience;
     /// The host's time at the track's start.
     std::shared_ptr<cabinet::Time> m_origin = std::make_shared<cabinet::Time>();
     std::optional<std::vector<Move>> m_moves;  ///< The next one is last.

@@ -8,7 +8,7 @@
 #include "game/view/hud/hud_views.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
-#include "game/world/match/matching_sequence.h"
+#include "game/world/match/online_matching_sequence.h"
 #include "game/world/options/hisp_updater.h"
 #include "game/world/options/lane_morphing_updater.h"
 #include "game/world/options/offset_updater.h"
@@ -129,6 +129,13 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
     parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
     AddViews(scene);
+    if (!m_desc.noMatching) {
+        m_matching = parts.Make<GameOnlineMatchingSequence>(
+            MakeMatchingSetup(m_desc),
+            GameOnlineMatchingSequence::Links{
+                .timer = parts.gameClock, .input = parts.buttons, .events = parts.fumenEvents});
+        ShutterLog::Printf("Created MatchSequence System");
+    }
     ShutterLog::Printf("<AGS World MainLoad Fin>");
 }
 

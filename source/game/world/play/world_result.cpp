@@ -12,6 +12,7 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/grades.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/stage/stage_result_game_data.h"
 
@@ -19,6 +20,9 @@ namespace Game {
 namespace {
 
 constexpr float kPerPercent = 0.01f;
+constexpr int kHundredthsPerPercent = 100;
+constexpr float kSecondsPerMs = 0.001f;
+constexpr std::uint8_t kLastChartSlot = 4;
 
 ClearType ComputeClearMark(const IGameFumenPlayResult& result, GaugeKind gauge) {
     if (!result.IsCleared())
@@ -73,6 +77,52 @@ void RememberMusic(const GameWorldDesc& desc) {
     GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
 }
 
+PartnerEntry MakePartner(const IGameMatchingSequence& matching, int host, const PlayerDisplayData& record,
+                         float localProgress) {
+    const HostProgressRecord& progress = matching.GetProgressTable()[host];
+    PartnerEntry partner{.memberId = static_cast<std::uint32_t>(host), .display = record};
+    // Later screens index tables with both, so a peer's values are brought into range.
+    partner.display.difficulty = std::min<std::uint8_t>(record.difficulty, kLastChartSlot);
+    if (static_cast<int>(record.gaugeType) > static_cast<int>(GaugeType::ExSkillAnalyzer))
+        partner.display.gaugeType = GaugeType::Normal;
+    if (progress.Has(HostProgressRecord::kShowsGaugeA))
+        partner.display.gaugeType = GaugeType::Normal;
+    partner.creatorItemMask = record.creatorItemMask;
+    partner.difficulty = partner.display.difficulty;
+
+    TrackOutcome outcome{.score = static_cast<int>(progress.score),
+                         .gauge = progress.gaugeA * kHundredthsPerPercent,
+                         .errors = progress.Has(HostProgressRecord::kNoError) ? 0 : 1,
+                         .gaugeType = partner.display.gaugeType,
+                         .completed = progress.Has(HostProgressRecord::kPlayOver),
+                         .failed = progress.Has(HostProgressRecord::kFailed),
+                         .ignoreGaugeType = progress.Has(HostProgressRecord::kShowsGaugeA)};
+    partner.clearType = DecideClearType(outcome);
+    outcome.failed = outcome.failed || localProgress < 1.0f;
+    partner.clearTypeAtLocalEnd = DecideClearType(outcome);
+    const ScoreGrade grade = ScoreGradeOf(static_cast<std::int32_t>(progress.score));
+    partner.grade = grade == ScoreGrade::None ? ScoreGrade::Invalid : grade;
+    partner.score = progress.score;
+    partner.exScore = progress.exScore;
+    partner.local = matching.IsLocalMember(host);
+    partner.excluded = matching.IsBotHost(host);
+    partner.gaugePercent = static_cast<std::uint8_t>(std::min<std::uint16_t>(progress.gaugeA, 100));
+    partner.effectiveGaugePercent = static_cast<std::uint8_t>(std::min<std::uint16_t>(progress.gaugeB, 100));
+    partner.progress = static_cast<float>(progress.chartTimeMs) * kSecondsPerMs;
+    return partner;
+}
+
+void WritePartners(const IGameMatchingSequence& matching, float localProgress, StageRecord& stage) {
+    stage.memberId = static_cast<std::uint32_t>(matching.GetOwnHostId());
+    int count = 0;
+    for (const auto& [host, record] : matching.GetMembers()) {
+        if (host == matching.GetOwnHostId() || !record.present || count == kMaxPartners)
+            continue;
+        stage.partners[count++] = MakePartner(matching, host, record, localProgress);
+    }
+    stage.partnerCount = std::max(matching.GetMemberCount() - 1, 0);
+}
+
 void StoreBattleScores(const StageRecord& stage) {
     const auto battle = GetBattleProgressData();
     const auto scoresOf = [](const auto& player) {
@@ -116,7 +166,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     if (m_desc.generatedTrack && m_chart)
         WriteTempoRange(m_chart->GetBpmInfos(), stage);
     if (m_matching)
-        m_matching->WriteMembers(stage);
+        WritePartners(*m_matching, m_player->GetProgress(), stage);
     return stage;
 }
 

@@ -7,6 +7,7 @@
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/peer_lobby.h"
 
 using namespace std::chrono_literals;
 
@@ -14,33 +15,8 @@ namespace {
 
 constexpr auto kFrame = 10ms;
 
-/// The first entry hosts; later ones are sent to it.
-struct Lobby {
-    std::optional<MatchEntry> host;
-    int entries = 0;
-    int ended = 0;
-};
-
-class LobbyService final : public IMatchingService {
-public:
-    explicit LobbyService(Lobby& lobby) : m_lobby(lobby) {}
-
-    bool StartEntry(const MatchEntry& entry) override {
-        m_answer = {MatchAnswer::Status::Done, static_cast<std::uint32_t>(++m_lobby.entries)};
-        if (m_lobby.host)
-            m_answer.hosts = {{{}, {127, 0, 0, 1}, 1}, {m_lobby.host->gip, m_lobby.host->lip, m_lobby.host->port}};
-        else if (entry.claim != static_cast<std::uint8_t>(MatchingRole::Guest))
-            m_lobby.host = entry;
-        return true;
-    }
-    MatchAnswer GetAnswer() const override { return m_answer; }
-    void EndEntry(std::uint32_t) override { ++m_lobby.ended; }
-    bool IsMatchingEnabled() const override { return true; }
-
-private:
-    Lobby& m_lobby;
-    MatchAnswer m_answer;
-};
+using test::Lobby;
+using test::LobbyService;
 
 /// Cabinets 0 to 3 in one process, on one clock, each with a loopback address of its own.
 class PeerSession : public test::GameDataTest {

@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "chart/model/fumen_records.h"
+#include "game/core/events/match_events.h"
+#include "game/core/input/game_input.h"
+#include "game/core/scoring/play_result.h"
+#include "game/core/time/game_timer.h"
+#include "game/world/match/match_rules.h"
+#include "game/world/match/online_matching_sequence.h"
+#include "host/zel/net_info.h"
+#include "network/peer/network_system.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/peer_lobby.h"
+#include "tests/support/sandbox.h"
+
+using namespace std::chrono_literals;
+
+namespace Game {
+namespace {
+
+constexpr auto kFrame = std::chrono::microseconds(16'667);
+constexpr int kFramesPerSecond = 60;
+
+class HeldButtons final : public IGameInput {
+public:
+    void Update() override { presses.clear(); }
+    bool IsButtonActive(std::int32_t lane) const override { return held.contains(lane); }
+    const std::vector<float>& GetPressTimes(std::int32_t lane) const override {
+        static const std::vector<float> none;
+        static const std::vector<float> once = {0.0f};
+        return presses.contains(lane) ? once : none;
+    }
+
+    std::set<std::int32_t> held;
+    std::set<std::int32_t> presses;
+};
+
+/// A play that stands where the test puts it, at every moment of the chart alike.
+class StandingPlay final : public IGameFumenPlayResult {
+public:
+    bool IsFinished() const override { return finished; }
+    float GetProgress() const override { return finished ? 1.0f : 0.5f; }
+    ScoreGrade GetReachableGrade() const override { return ScoreGrade::None; }
+    ScoreGrade GetGrade() const override { return ScoreGrade::None; }
+    std::int32_t GetScore() const override { return score; }
+    std::int32_t GetExScore() const override { return score / 1000; }
+    std::int32_t GetExScoreRate() const override { return 0; }
+    std::int32_t GetScoreUpdateCount() const override { return judged; }
+    std::int32_t GetChain() const override { return judged; }
+    std::int32_t GetMaxChain() const override { return judged; }
+    std::int32_t GetScoreAt(ScoreSelector) const override { return score; }
+    std::int32_t GetExScoreAt(ScoreSelector) const override { return score / 1000; }
+    std::int32_t GetExScoreRateAt(ScoreSelector) const override { return 0; }
+    float GetGaugeValue() const override { return 80.0f; }
+    float GetBackupGaugeValue() const override { return 0.0f; }
+    bool IsCleared() const override { return finished; }
+    bool IsFailed() const override { return false; }
+    bool IsOnBackupGauge() const override { return false; }
+    bool IsCompletedWithoutMiss() const override { return false; }
+    bool IsCompletedAllCritical() const override { return false; }
+    bool IsCompletedAllSCritical() const override { return false; }
+    bool IsNoMissSoFar() const override { return true; }
+    bool IsAllCriticalSoFar() const override { return false; }
+    bool IsAllSCriticalSoFar() const override { return false; }
+
+    std::int32_t score = 0;
+    std::int32_t judged = 0;
+    bool finished = false;
+};
+
+class EventLog final : public IEventProcessor<FumenEvent> {
+public:
+    void Process(const std::vector<FumenEvent>& batch) override {
+        events.insert(events.end(), batch.begin(), batch.end());
+    }
+
+    template <class Payload>
+    std::vector<Payload> All() const {
+        std::vector<Payload> found;
+        for (const FumenEvent& event : events) {
+            if (const auto* payload = event.As<Payload>())
+                found.push_back(*payload);
+        }
+        return found;
+    }
+
+    std::vector<FumenEvent> events;
+};
+
+/// One cabinet playing music 87 with its matching sequence; an empty name plays alone.
+struct Cabinet {
+    Cabinet(std::unique_ptr<IMatchingService> service, std::string name)
+        : network(std::move(service)),
+          sequence(MatchingSetup{.musicId = 87,
+                                 .difficulty = 2,
+                                 .level = 11,
+                                 .ownRecord = [name] { return PlayerDisplayData{.present = true, .name = name}; }},
+                   {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
+        pool->AddHandler(log);
+    }
+
+    void Update() {
+        network.Update();
+        clock->Update();
+        sequence.Update();
+        pool->Update();
+        buttons->Update();
+    }
+
+    std::shared_ptr<IGameTimer> clock = MakeGameTimer();
+    std::shared_ptr<HeldButtons> buttons = std::make_shared<HeldButtons>();
+    std::shared_ptr<FumenEventPool> pool = std::make_shared<FumenEventPool>();
+    std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
+    std::shared_ptr<StandingPlay> play = std::make_shared<StandingPlay>();
+    CNetworkSystem network;
+    GameOnlineMatchingSequence sequence;
+};
+
+/// A service that is never reached.
+class AbsentService final : public IMatchingService {
+public:
+    explicit AbsentService(int& entries) : m_entries(entries) {}
+    bool StartEntry(const MatchEntry&) override { return ++m_entries, false; }
+    MatchAnswer GetAnswer() const override { return {MatchAnswer::Status::Failed}; }
+    void EndEntry(std::uint32_t) override {}
+    bool IsMatchingEnabled() const override { return false; }
+
+private:
+    int& m_entries;
+};
+
+class Matching : public test::GameDataTest {
+protected:
+    Matching() { Boot(); }
+    ~Matching() override { zel::SetOwnAddress(std::nullopt); }
+
+    Cabinet& Add(std::unique_ptr<IMatchingService> service, std::string name) {
+        return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name)));
+    }
+
+    void Step() {
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+            cabinets[index]->Update();
+        }
+        zel::SleepFor(kFrame);
+    }
+
+    /// The frames that it took, or -1.
+    int RunUntil(const std::function<bool()>& done, int limit = 120 * kFramesPerSecond) {
+        for (int frames = 0; frames < limit; ++frames) {
+            if (done())
+                return frames;
+            Step();
+        }
+        return -1;
+    }
+
+    void StartAll() {
+        for (auto& cabinet : cabinets)
+            cabinet->sequence.Start();
+    }
+
+    /// Both FX buttons until the members are settled, then the play starts on each cabinet.
+    void MatchAndStart() {
+        StartAll();
+        for (auto& cabinet : cabinets)
+            cabinet->buttons->held = {kLaneFxL, kLaneFxR};
+        ASSERT_GE(RunUntil([&] {
+                      return std::ranges::all_of(cabinets, [](auto& c) { return c->sequence.IsMatchingFinished(); });
+                  }),
+                  0);
+        for (auto& cabinet : cabinets) {
+            cabinet->buttons->held.clear();
+            cabinet->sequence.SetPlayResult(cabinet->play);
+        }
+        ASSERT_GE(RunUntil([&] {
+                      return std::ranges::all_of(cabinets, [](auto& c) { return c->sequence.IsSyncStarted(); });
+                  }),
+                  0);
+        for (auto& cabinet : cabinets)
+            cabinet->clock->Start();
+    }
+
+    test::Lobby lobby;
+    std::vector<std::unique_ptr<Cabinet>> cabinets;
+};
+
+TEST(MatchRanks, EqualKeysShareARankAndTheNextCountsThemAll) {
+    const std::map<int, MatchRank> expected = {{0, {1, 0}}, {2, {1, 0}}, {1, {3, -500}}, {3, {4, -1500}}};
+    EXPECT_EQ(RankByKey({{0, 9000}, {1, 8500}, {2, 9000}, {3, 7000}}), expected);
+    const std::map<int, MatchRank> lead = {{0, {1, 700}}, {1, {2, -700}}};
+    EXPECT_EQ(RankByKey({{0, 1700}, {1, 1000}}), lead);
+    EXPECT_EQ(RankByKey({{3, 5}}).at(3), (MatchRank{1, 0}));
+}
+
+TEST(MatchBots, PlayByTheirRankAndTheirChart) {
+    const struct {
+        int rank;
+        int level;
+        float skill;
+    } skills[] = {{1, 15, 12.0f},  {20, 15, 21.5f}, {21, 15, 23.0f}, {24, 15, 23.0f},
+                  {22, 15, 22.0f}, {26, 15, 10.0f}, {0, 15, 14.0f},  {0, 1, 1.0f}};
+    for (const auto& c : skills)
+        EXPECT_FLOAT_EQ(GetBotSkillOfArenaRank(c.rank, c.level), c.skill) << c.rank;
+
+    // A chart well below the player's skill: accuracy near 100, targets between 9.5 and 10 million.
+    const BotPlan easy = PlanBot(10.0f, 18.0f);
+    EXPECT_NEAR(easy.accuracy, 100.0f - 50.0f / 14.0f, 1e-4f);
+    EXPECT_EQ(easy.lowestTarget, 9'900'000);
+    EXPECT_EQ(easy.highestTarget, 10'000'000);
+    // A chart above it: 20 % accuracy at most, and never a target below 8,500,000.
+    const BotPlan hard = PlanBot(19.0f, 12.0f);
+    EXPECT_FLOAT_EQ(hard.accuracy, 20.0f);
+    EXPECT_EQ(hard.lowestTarget, 8'500'000);
+    EXPECT_EQ(hard.highestTarget, 8'500'000);
+    for (const BotPlan& plan : {easy, hard}) {
+        EXPECT_GE(plan.lowestTarget, 8'500'000);
+        EXPECT_LE(plan.highestTarget, 10'000'000);
+        EXPECT_LE(plan.lowestTarget, plan.highestTarget);
+    }
+}
+
+TEST_F(Matching, AloneBothFxButtonsEndTheWait) {
+    int entries = 0;
+    Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA");
+    alone.sequence.Start();
+    alone.buttons->held = {kLaneFxL, kLaneFxR};
+    const int frames = RunUntil([&] { return alone.sequence.IsMatchingFinished(); });
+    EXPECT_GT(frames, 2 * kFramesPerSecond);
+    EXPECT_LT(frames, 3 * kFramesPerSecond);
+    EXPECT_EQ(alone.log->All<Event::SkipRequest>().size(), 1u);
+
+    alone.sequence.SetPlayResult(alone.play);
+    ASSERT_GE(RunUntil([&] { return alone.sequence.IsSyncStarted(); }, 10), 0);
+    EXPECT_EQ(alone.sequence.GetMemberCount(), 1);
+    EXPECT_FALSE(alone.sequence.AreAllMembersFinished());
+    alone.play->finished = true;
+    Step();
+    EXPECT_TRUE(alone.sequence.AreAllMembersFinished());
+}
+
+TEST_F(Matching, AloneWithoutTheServiceEntriesArePostedEveryFiveSecondsForForty) {
+    int entries = 0;
+    Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA");
+    alone.sequence.Start();
+    const int frames = RunUntil([&] { return alone.sequence.IsMatchingFinished(); });
+    EXPECT_NEAR(frames, 40 * kFramesPerSecond, 20);
+    EXPECT_EQ(entries, 8);
+}
+
+TEST_F(Matching, AloneRecruitmentClosesAtFortyFiveSeconds) {
+    Cabinet& alone = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    alone.sequence.Start();
+    const int frames = RunUntil([&] { return alone.sequence.IsMatchingFinished(); });
+    EXPECT_GE(frames, 45 * kFramesPerSecond);
+    EXPECT_LE(frames, 60 * kFramesPerSecond + 2 * kFramesPerSecond);
+}
+
+TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    ASSERT_EQ(alba.sequence.GetMemberCount(), 2);
+    ASSERT_EQ(bram.sequence.GetMemberCount(), 2);
+    const int albaId = alba.sequence.GetOwnHostId();
+    const int bramId = bram.sequence.GetOwnHostId();
+    EXPECT_NE(albaId, bramId);
+
+    const auto joined = [](const Cabinet& cabinet) { return cabinet.log->All<Event::RivalJoined>(); };
+    ASSERT_EQ(joined(alba).size(), 1u);
+    EXPECT_EQ(joined(alba)[0].name, "BRAM");
+    EXPECT_EQ(joined(alba)[0].playerId, bramId);
+    ASSERT_EQ(joined(bram).size(), 1u);
+    EXPECT_EQ(joined(bram)[0].name, "ALBA");
+
+    alba.play->score = 5'000'000;
+    bram.play->score = 4'000'000;
+    alba.play->judged = bram.play->judged = 100;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+
+    const auto lastScoreOf = [](const Cabinet& cabinet, int id) {
+        std::optional<int> score;
+        for (const auto& event : cabinet.log->All<Event::RivalScore>())
+            score = event.playerId == id ? std::optional(event.score) : score;
+        return score;
+    };
+    EXPECT_EQ(lastScoreOf(alba, bramId), 4'000'000);
+    EXPECT_EQ(lastScoreOf(bram, albaId), 5'000'000);
+
+    const auto lastRankOf = [](const Cabinet& cabinet, int id) {
+        std::optional<MatchRank> rank;
+        for (const auto& event : cabinet.log->All<Event::Ranking>())
+            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
+        return rank;
+    };
+    for (const Cabinet* cabinet : {&alba, &bram}) {
+        EXPECT_EQ(lastRankOf(*cabinet, albaId), (MatchRank{1, 1'000'000}));
+        EXPECT_EQ(lastRankOf(*cabinet, bramId), (MatchRank{2, -1'000'000}));
+    }
+
+    // Both end, and each learns that the other has.
+    alba.play->finished = bram.play->finished = true;
+    EXPECT_GE(RunUntil([&] { return alba.sequence.AreAllMembersFinished() && bram.sequence.AreAllMembersFinished(); },
+                       5 * kFramesPerSecond),
+              0);
+}
+
+TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    const HostProgressTable before = alba.sequence.GetProgressTable();
+    HostProgressRecord stray{.time = 1'000'000, .score = 9'999'999, .hostId = 4};
+    alba.network.GetInbox().Push(P2PMessage::PlayRecordReliable, 1, ToWire(stray));
+
+    test::LogCapture log;
+    Step();
+    EXPECT_EQ(log.Count("不明なホストID(4)からのデータ受信。無視します。"), 1);
+    for (int host = 0; host < kMatchHostCount; ++host)
+        EXPECT_NE(alba.sequence.GetProgressTable()[host].score, 9'999'999u) << host;
+    EXPECT_EQ(alba.sequence.GetProgressTable()[0].hostId, before[0].hostId);
+}
+
+}  // namespace
+}  // namespace Game
