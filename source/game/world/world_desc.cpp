@@ -130,7 +130,7 @@ GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
     desc.premiumTime = desc.mayForceEnd = mode == GameMode::PremiumTime;
     desc.quickRetry = IsStoredQuickRetryOn();
     desc.premiumOption = GetPremiumOptionValue();
-    desc.noMatching = desc.premiumTime || desc.generatedTrack;
+    desc.noMatching = !stage || desc.premiumTime || desc.generatedTrack;
     desc.inSession = GetNetworkSystem().IsSessionActive();
     desc.battle = mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
     if (desc.battle)
