@@ -63,6 +63,7 @@ bool CMusicHiscoreGameData::ReadHiscore(PropertyNode reply) {
             entry.*nodes.top = {node.Get<std::uint32_t>(nodes.score), ReadStoredText(node, nodes.code, kMaxCodeBytes),
                                 ReadStoredText(node, nodes.name, kMaxNameBytes)};
         }
+        node.Read("cr", entry.clearRate);
         node.Read("avg_sc", entry.averageScore);
         node.Read("avg_ex", entry.averageExScore);
         node.ReadArray("avg_sc_lv", entry.averageScoreByLevel);

@@ -35,7 +35,7 @@ bool IsRestrictedDifficultyFolder(int folderId);
 template <class Visit>
 void ForEachShownFolder(const std::vector<FolderDescriptor>& folders, const FolderDescriptor* parent, Visit&& visit) {
     for (const FolderDescriptor& folder : folders) {
-        if (!folder.available || !IsFolderShown(static_cast<int>(folder.folderId)))
+        if (!IsFolderShown(static_cast<int>(folder.folderId)))
             continue;
         visit(folder, parent);
         ForEachShownFolder(folder.children, &folder, visit);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,8 @@ public:
     /// Asks for a state; `afterOut` is where the out state leads.
     virtual void RequestState(ListState state, ListState afterOut) = 0;
     virtual void PlaySound(int bank, int sound) = 0;
+    /// After a hidden command opened a chart: the touch screen's page shows the list's state.
+    virtual void RefreshSubMonitorPage() = 0;
 };
 
 /// The music list without its views: the folders, the panels in display order, the cursor and what it remembers.
@@ -140,6 +143,8 @@ private:
     void FeedDifficultyDirection(std::int32_t direction);
     void ResetHiddenMatchers();
     void RecomputeFolderSort();
+    bool SearchMusic(std::uint32_t musicId, std::int32_t oldCursor);
+    std::optional<bool> IsRestrictedChartAllowed(std::uint32_t musicId, std::uint32_t chart) const;
 
     IMusicListEvents& m_events;
     ListState m_state = ListState::Idle;

@@ -1,0 +1,332 @@
+#include "scene/music_select/model/folder_charts.h"
+
+#include <algorithm>
+
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_panel_table.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/kelvance.h"
+#include "gamedata/progress/music_filters.h"
+#include "gamedata/progress/music_folders.h"
+#include "gamedata/progress/player_radar.h"
+#include "gamedata/progress/profile_queries.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/chart_choice.h"
+#include "scene/music_select/model/chart_facts.h"
+#include "scene/music_select/model/folder_tree.h"
+#include "scene/music_select/model/sort_orders.h"
+
+namespace MusicSelect {
+
+namespace {
+
+constexpr std::uint32_t kChartLockMask = LockFlag::kLocked | LockFlag::kNeedsCard;
+constexpr std::uint32_t kOnSaleMask = LockFlag::kForSale | LockFlag::kConditionPending;
+constexpr int kLeftOutWhileLocked = 2034;
+
+/// Genre folders 1 to 8 by genre bit.
+constexpr int kGenreBits[] = {6, 2, 0, 3, 1, 4, 7, 5};
+/// The radar axes of the six radar sub-folders, in folder order.
+constexpr RadarAxis kRadarAxes[] = {RadarAxis::Notes,  RadarAxis::Peak,     RadarAxis::Tsumami,
+                                    RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
+constexpr int kFirstEffectRadar = 186;
+constexpr int kFirstPlayerRadar = 162;
+constexpr int kFirstTagFolder = 63;
+constexpr int kLastTagFolder = 99;
+constexpr struct {
+    int folderId;
+    std::uint32_t tag;
+} kLateTagFolders[] = {{158, 38}, {168, 39}, {182, 40}, {184, 41}};
+constexpr struct {
+    int folderId;
+    int year;
+} kLateYearFolders[] = {{159, 2023}, {183, 2024}};
+constexpr int kFirstYear = 2012;
+
+bool IsLocked(const MusicInfoEntry* music, int chart) {
+    return (GetChartEntryLockFlags(music, chart) & kChartLockMask) != 0;
+}
+
+void Append(std::vector<ChartSelection>& out, int musicId, int chart, MixKey mix = {}) {
+    out.emplace_back(musicId, chart, mix);
+}
+
+void CollectBlasterList(std::vector<ChartSelection>& out) {
+    for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries()) {
+        if (IsBlasterEntryUnlockable(static_cast<int>(entry.id)))
+            Append(out, entry.musicId, entry.difficulty);
+    }
+}
+
+void CollectUnlockPanel(std::vector<ChartSelection>& out, int folderId, int difficulty) {
+    const int group = folderId - FolderId::kEventPhases;
+    for (int index = 0; index < kMusicPanelCount; ++index) {
+        const MusicPanelEntry* entry = GetPanelMusicEntry(index);
+        if (!entry || (group != 0 && entry->group != group))
+            continue;
+        for (int chart = difficulty; chart < kChartCount; ++chart) {
+            if (IsPanelChartOpen(index, chart)) {
+                Append(out, entry->musicId, chart);
+                break;
+            }
+        }
+    }
+}
+
+void CollectZudaRozud(std::vector<ChartSelection>& out, int folderId) {
+    const bool allCourses = folderId == FolderId::kZudaRozud || folderId == FolderId::kZudaRozudLast;
+    const int course = folderId - FolderId::kZudaRozud - 1;
+    for (int index = 0; index < kZudaRozudEntryCount; ++index) {
+        const ZudaRozudEntry* entry = GetZudaRozudEntry(index);
+        if (entry && (allCourses || entry->course == course) && IsZudaRozudEntryOpen(index, kChartNovice))
+            Append(out, entry->musicId, kChartNovice);
+    }
+}
+
+void CollectGeneratedTracks(std::vector<ChartSelection>& out, const FolderChartContext& context, int folderId,
+                            int difficulty) {
+    std::vector<MixKey> keys;
+    switch (folderId) {
+        case 140: keys = ListPlayableAutomationTracks(); break;
+        case 141: keys = ListPlayableAutomationTracks8(); break;
+        case 142:
+            Append(out, kGeneratedMusicId, difficulty);
+            keys.assign(context.ownMixKeys.begin(), context.ownMixKeys.end());
+            break;
+        default: keys = GameData<CAutomationTrackGameData>().GetTaggedMixIds(); break;
+    }
+    for (const MixKey& key : keys) {
+        if (const auto track = GameData<CAutomationTrackGameData>().GetTrack(key))
+            Append(out, kGeneratedMusicId, GetMaxSourceDifficulty(*track), key);
+    }
+}
+
+bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId) {
+    if (folderId == 139 || !music) {
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            if (IsChartEntryAvailable(music, chart))
+                return true;
+        }
+        return false;
+    }
+    if (!HasUnlockedChart(music))
+        return false;
+    if (folderId == 144)
+        return true;
+    const bool generatedAllowed = folderId == 138 || folderId == FolderId::kEvent ||
+                                  (musicId != kGeneratedMusicId && musicId != kParadiseMusicId);
+    return generatedAllowed &&
+           (CurrentGameMode() != GameMode::MegamixBattle || IsAutomationUsableChart(musicId, kChartNovice));
+}
+
+/// The requested chart, or the nearest unlocked one below it; 3 tries 4 first. Nothing when all are locked.
+std::optional<int> FallBack(const MusicInfoEntry* music, int requested) {
+    if (!IsLocked(music, requested))
+        return requested;
+    if (requested == kChartFourthTier && !IsLocked(music, kChartMaximum))
+        return kChartMaximum;
+    for (int chart = (requested + kChartCount - 1) % kChartCount; chart != requested;
+         chart = (chart + kChartCount - 1) % kChartCount) {
+        if (!IsLocked(music, chart))
+            return chart;
+    }
+    return std::nullopt;
+}
+
+bool IsInReleaseYear(std::uint32_t date, int year) {
+    const auto yearStart = static_cast<std::uint32_t>(year) * 10000;
+    return date >= yearStart && date - yearStart <= 9999;
+}
+
+bool HasTag(const MusicInfoEntry* music, std::uint32_t tag) {
+    return music && std::ranges::find(music->tags, tag) != music->tags.end();
+}
+
+/// Whether a music belongs in a music folder; nothing for a folder without a rule of its own, which lists everything.
+std::optional<bool> IsMember(const FolderChartContext& context, int folderId, const MusicInfoEntry* music, int musicId,
+                             int chart, const ChartFacts& facts) {
+    const std::uint32_t genre = music ? music->genre : 0;
+    if (folderId == FolderId::kAll)
+        return true;
+    if (folderId >= 1 && folderId <= 8)
+        return (genre >> kGenreBits[folderId - 1] & 1) != 0;
+    if (folderId == 9)
+        return (genre & kAllGenreBits) == 0;
+    if (folderId >= FolderId::kFirstTitleRow && folderId < FolderId::kFirstLevel)
+        return music && IsYomiganaInKanaRow(*music, folderId - FolderId::kFirstTitleRow);
+    if (folderId >= FolderId::kFirstClearMark && folderId < FolderId::kFirstGrade)
+        return static_cast<int>(facts.BestClear()) == folderId - FolderId::kFirstClearMark;
+    if (folderId >= FolderId::kFirstGrade && folderId < FolderId::kFirstVersion)
+        return static_cast<int>(facts.BestGrade()) == folderId - FolderId::kFirstGrade;
+    if (folderId >= FolderId::kFirstVersion && folderId < kFirstTagFolder)
+        return music && music->version == folderId - FolderId::kFirstVersion;
+    if (folderId >= kFirstTagFolder && folderId <= kLastTagFolder)
+        return HasTag(music, static_cast<std::uint32_t>(folderId - 62));
+    for (const auto& row : kLateTagFolders) {
+        if (row.folderId == folderId)
+            return HasTag(music, row.tag);
+    }
+    if (folderId >= FolderId::kFirstReleaseYear && folderId < FolderId::kMixSlot)
+        return IsInReleaseYear(facts.ReleaseDate(), kFirstYear + folderId - FolderId::kFirstReleaseYear);
+    for (const auto& row : kLateYearFolders) {
+        if (row.folderId == folderId)
+            return IsInReleaseYear(facts.ReleaseDate(), row.year);
+    }
+    const std::uint32_t best = facts.BestScore();
+    switch (folderId) {
+        case 101: return PlayerParamListContains(ParamRecord::RecentMusics, musicId);
+        case 102: return IsNewArrivalMusic(musicId);
+        case FolderId::kFavourite: return IsFavoriteMusic(musicId);
+        case FolderId::kEvent: return IsEventMusic(musicId);
+        case 138: return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
+        case 139: return IsAutomationPartMusic(musicId);
+        case 144: return IsAutomationUsableChart(musicId, chart);
+        case FolderId::kExtraTrack: return IsExtraStageListMusic(musicId);
+        case FolderId::kMixSlot:
+            return std::ranges::find(context.mixSlotMusics, static_cast<std::uint32_t>(musicId)) !=
+                   context.mixSlotMusics.end();
+        case FolderId::kBeginner: return EventParamContains(EventSwitchId::BEGINNER_MUSIC_FOLDER, musicId);
+        case 194: return IsAlmostHighGrade(best) || IsAlmostPerfect(musicId, chart);
+        case 195: return IsAlmostPerfect(musicId, chart);
+        case 197: return IsAlmostGrade(ScoreGrade::S, best);
+        case 198: return IsAlmostGrade(ScoreGrade::AAAPlus, best);
+        case 199: return IsAlmostGrade(ScoreGrade::AAA, best);
+        case FolderId::kWeekly: return IsWeeklyMusic(musicId);
+        default: return std::nullopt;
+    }
+}
+
+/// A folder whose members need a chart record of their own: a music without one is left out.
+bool NeedsChartRecord(int folderId) {
+    return folderId == 194 || (folderId >= 197 && folderId <= 199);
+}
+
+bool IsChartMember(int folderId, const MusicInfoEntry& music, int musicId, int chart) {
+    const std::uint32_t flags = GetChartEntryLockFlags(&music, chart);
+    const MusicFolderKind kind = GetMusicFolderKind(folderId);
+    switch (kind) {
+        case MusicFolderKind::Level: return GetChartLevel(music, chart) == folderId - FolderId::kFirstLevel;
+        case MusicFolderKind::Special114: return (flags & kOnSaleMask) != 0;
+        case MusicFolderKind::KelvanceTarget: return IsChartInBestKelvance(musicId, chart);
+        case MusicFolderKind::Rival: return IsRivalScoreAtLeastMine(musicId, chart, folderId - FolderId::kRivals - 1);
+        case MusicFolderKind::RivalEx:
+            return IsRivalExScoreAtLeastMine(musicId, chart, folderId - FolderId::kRivalsEx - 1);
+        case MusicFolderKind::SkillAverage: return IsSkillAverageScoreAtLeastMine(musicId, chart);
+        case MusicFolderKind::SkillAverageEx: return IsSkillAverageExScoreAtLeastMine(musicId, chart);
+        case MusicFolderKind::CloudLink:
+            return folderId == FolderId::kCloudLink ? IsLinkedRecordBetter(musicId, chart)
+                                                    : IsLinkedRecordBetterFor(musicId, chart, folderId);
+        case MusicFolderKind::SkillLevel: {
+            const auto& courses = GameData<CSkillAnalyzerCourseData>();
+            return folderId == FolderId::kSkillLevels
+                       ? courses.IsCourseChart(musicId, chart)
+                       : courses.IsCourseChartOfLevel(folderId - FolderId::kSkillLevels, musicId, chart);
+        }
+        default: return false;
+    }
+}
+
+/// The radar folders append a chart once for each of their axes that it meets.
+int CountRadarHits(int folderId, const MusicInfoEntry& music, int musicId, int chart) {
+    const bool effect = GetMusicFolderKind(folderId) == MusicFolderKind::EffectRadar;
+    const int first = effect ? kFirstEffectRadar : kFirstPlayerRadar;
+    int hits = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kRadarAxes)); ++i) {
+        if (folderId != first - 1 && folderId != first + i)
+            continue;
+        const RadarAxis axis = kRadarAxes[i];
+        hits += effect ? ((music.radar_strongest[static_cast<std::size_t>(chart)] >> static_cast<int>(axis)) & 1) != 0
+                       : PlayerRadarUtility::IsChartInPlayerRadarTop(axis, musicId, chart);
+    }
+    return hits;
+}
+
+void CollectChartFolder(std::vector<ChartSelection>& out, int folderId, const MusicInfoEntry& music, int musicId) {
+    const MusicFolderKind kind = GetMusicFolderKind(folderId);
+    const bool radar = kind == MusicFolderKind::EffectRadar || kind == MusicFolderKind::PlayerRadar;
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (IsLocked(&music, chart))
+            continue;
+        const int hits =
+            radar ? CountRadarHits(folderId, music, musicId, chart) : IsChartMember(folderId, music, musicId, chart);
+        for (int hit = 0; hit < hits; ++hit)
+            Append(out, musicId, chart);
+    }
+}
+
+void CollectMusicDatabase(std::vector<ChartSelection>& out, const FolderChartContext& context, int folderId,
+                          int difficulty) {
+    const CMusicInfoGameData& database = GameData<CMusicInfoGameData>();
+    const bool chartFolder = IsChartFolder(folderId);
+    const int count = database.GetMusicCount();
+    for (int position = 0; position < count; ++position) {
+        const MusicInfoEntry* listed = database.GetMusicByIndex(position);
+        const MusicInfoEntry* music = listed ? FindMusic(listed->id) : nullptr;
+        const int musicId = music ? music->id : GetDefaultMusicId();
+        if (!PassesGeneralFilter(music, musicId, folderId))
+            continue;
+        if (musicId == kLeftOutWhileLocked && GetChartEntryLockFlags(music, kChartNovice) != 0)
+            continue;
+        if (chartFolder) {
+            if (music)
+                CollectChartFolder(out, folderId, *music, musicId);
+            continue;
+        }
+        int chart = difficulty;
+        if (const std::optional<int> open = FallBack(music, difficulty))
+            chart = *open;
+        else if (folderId != 139 && folderId != 144)
+            continue;
+        const ChartFacts facts = GetChartFacts(ChartSelection(musicId, chart));
+        if (NeedsChartRecord(folderId) && !facts.record)
+            continue;
+        const std::optional<bool> member = IsMember(context, folderId, music, musicId, chart, facts);
+        if (!member) {
+            folderId = FolderId::kAll;
+        } else if (!*member) {
+            continue;
+        }
+        Append(out, musicId, chart);
+    }
+}
+
+}  // namespace
+
+std::vector<ChartSelection> CollectFolderCharts(const FolderChartContext& context, std::uint32_t folder,
+                                                std::optional<std::uint32_t> sort, std::uint32_t difficulty) {
+    const int folderId = folder < static_cast<std::uint32_t>(kFolderIdCount) ? static_cast<int>(folder) : 0;
+    if (sort && *sort >= kSortCount)
+        sort = 0;
+    const int chart = difficulty < static_cast<std::uint32_t>(kChartCount) ? static_cast<int>(difficulty) : 0;
+
+    std::vector<ChartSelection> out;
+    if (folderId == FolderId::kZevuzovIzod)
+        CollectBlasterList(out);
+    else if (folderId >= FolderId::kEventPhases && folderId < FolderId::kZudaRozud)
+        CollectUnlockPanel(out, folderId, chart);
+    else if ((folderId >= FolderId::kZudaRozud && folderId < FolderId::kFirstGeneratedTrack) ||
+             folderId == FolderId::kZudaRozudLast)
+        CollectZudaRozud(out, folderId);
+    else if (IsGeneratedTrackFolder(folderId))
+        CollectGeneratedTracks(out, context, folderId, chart);
+    else
+        CollectMusicDatabase(out, context, folderId, chart);
+
+    if (sort) {
+        const std::uint32_t used = *sort == 0 ? context.defaultSort : *sort;
+        SortComparator comparator = GetSortComparator(used);
+        std::sort(out.begin(), out.end(), comparator ? comparator : GetSortComparator(1));
+    }
+    return out;
+}
+
+}  // namespace MusicSelect

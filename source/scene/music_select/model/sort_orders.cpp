@@ -1,0 +1,197 @@
+#include "scene/music_select/model/sort_orders.h"
+
+#include <string_view>
+
+#include "gamedata/mix/automa_music_data.h"
+#include "scene/music_select/model/chart_facts.h"
+
+namespace MusicSelect {
+
+namespace {
+
+constexpr int kNearPerfectRate = 980;
+
+/// -1, 0 or 1, as a three-way comparison that leaves ties to the next key.
+template <class T>
+int Compare(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+/// Half-width readings compare by their bytes, which follow the order of the syllables.
+int CompareReadingText(std::string_view a, std::string_view b) {
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string_view Text(const std::string* text) {
+    return text ? std::string_view(*text) : std::string_view();
+}
+
+/// Music before mix: negative when a goes first, positive when b does, 0 when both are of one kind.
+int CompareKinds(const ChartFacts& a, const ChartFacts& b) {
+    return Compare(a.isMix, b.isMix);
+}
+
+int TitleOrder(const ChartSelection& a, const ChartSelection& b, const ChartFacts& fa, const ChartFacts& fb) {
+    if (const int kinds = CompareKinds(fa, fb))
+        return kinds;
+    if (fa.isMix) {
+        if (const int names =
+                Compare(fa.track ? fa.track->mix_name : std::string(), fb.track ? fb.track->mix_name : std::string()))
+            return names;
+        return Compare(fa.track ? fa.track->mix_id : MixKey(), fb.track ? fb.track->mix_id : MixKey());
+    }
+    const auto* ma = fa.music;
+    const auto* mb = fb.music;
+    if (const int titles =
+            CompareReadingText(Text(ma ? &ma->title_yomigana : nullptr), Text(mb ? &mb->title_yomigana : nullptr)))
+        return titles;
+    if (const int artists =
+            CompareReadingText(Text(ma ? &ma->artist_yomigana : nullptr), Text(mb ? &mb->artist_yomigana : nullptr)))
+        return artists;
+    if (const int dates = Compare(fa.ReleaseDate(), fb.ReleaseDate()))
+        return dates;
+    if (const int types = Compare(fa.DifficultyType(), fb.DifficultyType()))
+        return types;
+    return Compare(a.musicId, b.musicId);
+}
+
+int TitleOrder(const ChartSelection& a, const ChartSelection& b) {
+    return TitleOrder(a, b, GetChartFacts(a), GetChartFacts(b));
+}
+
+/// The record keys of the clear-mark and grade orders, higher first; for mixes those of the play record.
+int RecordOrder(const ChartFacts& fa, const ChartFacts& fb, bool gradeFirst) {
+    const bool mix = fa.isMix;
+    const std::uint32_t clearA = mix ? fa.MixClear() : fa.BestClear();
+    const std::uint32_t clearB = mix ? fb.MixClear() : fb.BestClear();
+    const std::uint32_t gradeA = mix ? fa.MixGrade() : fa.BestGrade();
+    const std::uint32_t gradeB = mix ? fb.MixGrade() : fb.BestGrade();
+    const std::uint32_t scoreA = mix ? fa.MixScore() : fa.BestScore();
+    const std::uint32_t scoreB = mix ? fb.MixScore() : fb.BestScore();
+    const int keys[3] = {gradeFirst ? Compare(gradeB, gradeA) : Compare(clearB, clearA),
+                         gradeFirst ? Compare(scoreB, scoreA) : Compare(gradeB, gradeA),
+                         gradeFirst ? Compare(clearB, clearA) : Compare(scoreB, scoreA)};
+    for (const int key : keys) {
+        if (key)
+            return key;
+    }
+    if (mix) {
+        if (const int levels = Compare(fb.MixLevel(), fa.MixLevel()))
+            return levels;
+        if (const int slots = Compare(fb.MixHighestSlot(), fa.MixHighestSlot()))
+            return slots;
+        return Compare(fa.MixDate(), fb.MixDate());
+    }
+    if (const int levels = Compare(fb.Level(), fa.Level()))
+        return levels;
+    if (const int types = Compare(fb.DifficultyType(), fa.DifficultyType()))
+        return types;
+    return Compare(fa.ReleaseDate(), fb.ReleaseDate());
+}
+
+bool ByRecords(const ChartSelection& a, const ChartSelection& b, bool gradeFirst) {
+    const ChartFacts fa = GetChartFacts(a);
+    const ChartFacts fb = GetChartFacts(b);
+    if (const int kinds = CompareKinds(fa, fb))
+        return kinds < 0;
+    if (const int order = RecordOrder(fa, fb, gradeFirst))
+        return order < 0;
+    return TitleOrder(a, b, fa, fb) < 0;
+}
+
+}  // namespace
+
+bool CompareByTitle(const ChartSelection& a, const ChartSelection& b) {
+    return TitleOrder(a, b) < 0;
+}
+
+bool CompareByArtist(const ChartSelection& a, const ChartSelection& b) {
+    const ChartFacts fa = GetChartFacts(a);
+    const ChartFacts fb = GetChartFacts(b);
+    if (const int kinds = CompareKinds(fa, fb))
+        return kinds < 0;
+    int artists = 0;
+    if (fa.isMix)
+        artists =
+            Compare(fa.track ? fa.track->player_name : std::string(), fb.track ? fb.track->player_name : std::string());
+    else
+        artists = CompareReadingText(Text(fa.music ? &fa.music->artist_yomigana : nullptr),
+                                     Text(fb.music ? &fb.music->artist_yomigana : nullptr));
+    return artists ? artists < 0 : TitleOrder(a, b, fa, fb) < 0;
+}
+
+bool CompareByLevel(const ChartSelection& a, const ChartSelection& b) {
+    const ChartFacts fa = GetChartFacts(a);
+    const ChartFacts fb = GetChartFacts(b);
+    if (const int kinds = CompareKinds(fa, fb))
+        return kinds < 0;
+    if (fa.isMix) {
+        if (const int levels = Compare(fa.MixLevel(), fb.MixLevel()))
+            return levels < 0;
+        if (const int slots = Compare(fa.MixHighestSlot(), fb.MixHighestSlot()))
+            return slots < 0;
+    } else {
+        if (const int levels = Compare(fa.Level(), fb.Level()))
+            return levels < 0;
+        if (const int rates = Compare(fb.ClearRate(), fa.ClearRate()))
+            return rates < 0;
+    }
+    return TitleOrder(a, b, fa, fb) < 0;
+}
+
+bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b) {
+    const ChartFacts fa = GetChartFacts(a);
+    const ChartFacts fb = GetChartFacts(b);
+    if (const int kinds = CompareKinds(fa, fb))
+        return kinds < 0;
+    const int dates = fa.isMix ? Compare(fa.MixDate(), fb.MixDate()) : Compare(fa.ReleaseDate(), fb.ReleaseDate());
+    return dates ? dates < 0 : TitleOrder(a, b, fa, fb) < 0;
+}
+
+bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b) {
+    return ByRecords(a, b, false);
+}
+
+bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b) {
+    return ByRecords(a, b, true);
+}
+
+bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b) {
+    // Mixes are read as musics here: they have no EX score of their own.
+    ChartFacts fa = GetChartFacts(a);
+    ChartFacts fb = GetChartFacts(b);
+    fa.isMix = fb.isMix = false;
+    const int rateA = fa.ExScoreRate();
+    const int rateB = fb.ExScoreRate();
+    const int first = rateA >= kNearPerfectRate && rateB >= kNearPerfectRate
+                          ? Compare(fa.ExScoreShortfall(), fb.ExScoreShortfall())
+                          : Compare(rateB, rateA);
+    const int keys[] = {first,
+                        Compare(fb.BestExScore(), fa.BestExScore()),
+                        Compare(fb.BestGrade(), fa.BestGrade()),
+                        Compare(fb.BestScore(), fa.BestScore()),
+                        Compare(fb.BestClear(), fa.BestClear()),
+                        Compare(fb.Level(), fa.Level()),
+                        Compare(fb.DifficultyType(), fa.DifficultyType()),
+                        Compare(fa.ReleaseDate(), fb.ReleaseDate())};
+    for (const int key : keys) {
+        if (key)
+            return key < 0;
+    }
+    return TitleOrder(a, b, fa, fb) < 0;
+}
+
+SortComparator GetSortComparator(std::uint32_t sort) {
+    constexpr SortComparator kComparators[kSortCount] = {CompareByTitle,      CompareByTitle,       CompareByArtist,
+                                                         CompareByLevel,      CompareByReleaseDate, CompareByClearMark,
+                                                         CompareByScoreGrade, CompareByExScoreRate};
+    return sort < kSortCount ? kComparators[sort] : nullptr;
+}
+
+bool IsDifficultySort(std::uint32_t sort) {
+    constexpr bool kPerChart[kSortCount] = {false, false, false, true, false, true, true, true};
+    return sort >= kSortCount || kPerChart[sort];
+}
+
+}  // namespace MusicSelect

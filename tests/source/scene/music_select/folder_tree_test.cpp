@@ -1,0 +1,91 @@
+#include "scene/music_select/model/folder_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/sjis.h"
+
+#include "gamedata/player/rival_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "tests/source/scene/music_select/music_select_fixture.h"
+
+namespace MusicSelect {
+namespace {
+
+using FolderTree = test::MusicSelectTest;
+
+const FolderDescriptor* FindByName(const std::vector<FolderDescriptor>& tree, const std::string& name) {
+    for (const FolderDescriptor& folder : tree) {
+        if (folder.name == name)
+            return &folder;
+    }
+    return nullptr;
+}
+
+TEST_F(FolderTree, HasItsTopLevelFoldersInOrder) {
+    Start(Music(87, "ｱ"_sjis, {1}));
+    const auto& tree = GetFolderTree();
+    ASSERT_EQ(tree.size(), 57u);
+    EXPECT_EQ(tree[0].name, "ALL");
+    EXPECT_EQ(tree[1].folderId, 205u);
+    EXPECT_EQ(tree[12].name, "LEVEL 1");
+    EXPECT_EQ(tree[31].folderId, 39u);
+    EXPECT_EQ(tree[56].folderId, 160u);
+    // The contest folder shares the id of a genre folder.
+    const FolderDescriptor* contests = FindByName(tree, GetLocalizedText(TextId::ContestFolder));
+    ASSERT_NE(contests, nullptr);
+    EXPECT_EQ(contests->folderId, 5u);
+    EXPECT_EQ(contests->children.size(), 41u);
+}
+
+TEST_F(FolderTree, HidesTheRecordFoldersFromAGuestWithoutRivals) {
+    Start(Music(87, "ｱ"_sjis, {1}));
+    const std::string grade = GetLocalizedText(TextId::ScoreGradeFolder);
+    const std::string clear = GetLocalizedText(TextId::ClearMarkFolder);
+    for (const char* name : {grade.c_str(), clear.c_str()}) {
+        const FolderDescriptor* folder = FindByName(GetFolderTree(), name);
+        ASSERT_NE(folder, nullptr) << name;
+        EXPECT_EQ(folder->folderId, 110u);
+        EXPECT_FALSE(IsFolderShown(static_cast<int>(folder->folderId)));
+    }
+    // A member served next sees both, with or without rivals.
+    GetPlayerInfo().hasCard = true;
+    for (const char* name : {grade.c_str(), clear.c_str()}) {
+        const FolderDescriptor* folder = FindByName(GetFolderTree(), name);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->folderId, 0u);
+        EXPECT_TRUE(IsFolderShown(0));
+    }
+}
+
+TEST_F(FolderTree, SameFolderLooksAtNamesAndChildrenNotFlags) {
+    Start(Music(87, "ｱ"_sjis, {1}));
+    const auto& tree = GetFolderTree();
+    FolderDescriptor copy = tree[0];
+    copy.selectable = false;
+    copy.lockMessage = "x";
+    EXPECT_TRUE(IsSameFolder(copy, tree[0]));
+    // The folders with id 0 differ by their names and children.
+    GetPlayerInfo().hasCard = true;
+    const auto& cardTree = GetFolderTree();
+    EXPECT_FALSE(IsSameFolder(cardTree[0], *FindByName(cardTree, GetLocalizedText(TextId::GenreFolder))));
+    EXPECT_TRUE(IsEmptyFolder(EmptyFolderDescriptor()));
+}
+
+TEST_F(FolderTree, LocksEventFoldersByModeAndStart) {
+    Start(Music(87, "ｱ"_sjis, {1}));
+    GetCreditState().startType = StartType::Light;
+    const FolderLock light = GetFolderAvailability(117);
+    EXPECT_FALSE(light.selectable);
+    EXPECT_EQ(light.lockMessage, GetLocalizedText(TextId::NotInLightStart));
+    GetCreditState().gameMode = GameMode::MegamixBattle;
+    EXPECT_EQ(GetFolderAvailability(126).lockMessage, GetLocalizedText(TextId::NotInMegamixBattle));
+    EXPECT_TRUE(GetFolderAvailability(114).selectable);
+    EXPECT_TRUE(GetFolderAvailability(193).selectable);
+    GetCreditState() = {};
+    GetCreditState().startType = StartType::Blaster;
+    EXPECT_TRUE(GetFolderAvailability(115).selectable);
+    EXPECT_EQ(GetFolderAvailability(139).lockMessage, GetLocalizedText(TextId::OnlyInParadiseStart));
+}
+
+}  // namespace
+}  // namespace MusicSelect

@@ -1,0 +1,89 @@
+#include "scene/music_select/model/hidden_command.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/sjis.h"
+
+#include "scene/music_select/model/final_track.h"
+#include "tests/source/scene/music_select/music_select_fixture.h"
+
+namespace MusicSelect {
+namespace {
+
+HiddenCommand ThreeSteps() {
+    HiddenCommand command;
+    command.musicId = 87;
+    command.chart = 3;
+    HiddenCommandStep onMusic;
+    onMusic.musics = {87};
+    HiddenCommandStep right;
+    right.cursorDirection = 1;
+    HiddenCommandStep buttons;
+    buttons.switchMask = 0x30;
+    command.steps = {onMusic, right, buttons};
+    return command;
+}
+
+TEST(HiddenCommandMatcher, RestartsOnAWrongEventAndFinishesOnce) {
+    HiddenCommandMatcher matcher(ThreeSteps());
+    matcher.Inputs().musicId = 87;
+    EXPECT_FALSE(matcher.Feed());
+    EXPECT_EQ(matcher.GetStepIndex(), 1u);
+    // A frame without an event leaves an event step waiting, inputs and all.
+    matcher.Inputs().musicId = 87;
+    EXPECT_FALSE(matcher.Feed());
+    EXPECT_EQ(matcher.GetStepIndex(), 1u);
+    matcher.Inputs().cursorDirection = -1;
+    EXPECT_FALSE(matcher.Feed());
+    EXPECT_EQ(matcher.GetStepIndex(), 0u);
+
+    matcher.Inputs().musicId = 87;
+    matcher.Feed();
+    matcher.Inputs().cursorDirection = 1;
+    matcher.Feed();
+    // One more switch than the step asks for restarts it.
+    matcher.Inputs().switchMask = 0x70;
+    EXPECT_FALSE(matcher.Feed());
+    EXPECT_EQ(matcher.GetStepIndex(), 0u);
+
+    for (const auto& step : {std::pair{0, 0u}, {1, 0u}, {0, 0x30u}}) {
+        matcher.Inputs().musicId = 87;
+        matcher.Inputs().cursorDirection = step.first;
+        matcher.Inputs().switchMask = step.second;
+        const bool done = matcher.Feed();
+        EXPECT_EQ(done, step.second != 0);
+    }
+    EXPECT_TRUE(matcher.IsFinished());
+    matcher.Inputs().musicId = 87;
+    EXPECT_FALSE(matcher.Feed());
+}
+
+using HiddenCommandList = test::MusicSelectTest;
+
+TEST_F(HiddenCommandList, HoldsAMatcherOnlyWhileItsChartIsLocked) {
+    Start(Music(87, "ｱ"_sjis, {1, 2, 3, 4}, 3));
+    Record(87, 3).lockFlags = 0;
+    EXPECT_TRUE(HiddenCommandMatcherList({ThreeSteps()}).Matchers().empty());
+    Record(87, 3).lockFlags = LockFlag::kLocked;
+    HiddenCommandMatcherList list({ThreeSteps()});
+    ASSERT_EQ(list.Matchers().size(), 1u);
+    // Disabled, it evaluates nothing.
+    list.Matchers().front().Inputs().musicId = 87;
+    list.Update();
+    EXPECT_EQ(list.Matchers().front().GetStepIndex(), 0u);
+    ClearUnlockedHiddenCharts();
+}
+
+TEST(MatchText, LooksAtTheFirstOccurrenceOnly) {
+    EXPECT_TRUE(MatchText("Iron Gall Ink", "Gall", 0));
+    EXPECT_FALSE(MatchText("Gall and Gall", "Gall", 3));
+    EXPECT_TRUE(MatchText("Gall", "Gall", 2));
+    EXPECT_TRUE(MatchText("\x81\x40Gall\x81\x40", "Gall", 4));
+    EXPECT_FALSE(MatchText("xGall", "Gall", 4));
+    // One byte before the needle is no full-width space.
+    EXPECT_FALSE(MatchText("\x40Gall", "Gall", 4));
+    EXPECT_FALSE(MatchText("Gall", "Gall", 5));
+}
+
+}  // namespace
+}  // namespace MusicSelect

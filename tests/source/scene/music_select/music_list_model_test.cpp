@@ -1,0 +1,140 @@
+#include "scene/music_select/model/music_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/sjis.h"
+
+#include "scene/music_select/model/folder_tree.h"
+#include "tests/source/scene/music_select/music_select_fixture.h"
+
+namespace MusicSelect {
+namespace {
+
+class MusicListModelTest : public test::MusicSelectTest {
+protected:
+    void Open(std::uint32_t folder = 0, bool startOpen = false) {
+        model.CreateModel(folder, 1, startOpen);
+        model.SetListState(ListState::In);
+        model.PrepareRebuild();
+        model.BuildPanels();
+        model.SetListState(ListState::Main);
+    }
+
+    std::int32_t IndexOfFolder(std::uint32_t folderId) const {
+        const auto& panels = model.GetPanels();
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            if (panels[i].IsFolder() && panels[i].folder.folderId == folderId)
+                return static_cast<std::int32_t>(i);
+        }
+        return -1;
+    }
+
+    test::RecordingEvents events;
+    MusicListModel model{events};
+};
+
+std::string FourMusics() {
+    return test::MusicSelectTest::Music(87, "ｱ"_sjis, {1, 5}) + test::MusicSelectTest::Music(90, "ｶ"_sjis, {2}) +
+           test::MusicSelectTest::Music(118, "ｶｷ"_sjis, {3}) + test::MusicSelectTest::Music(272, "ｻ"_sjis, {1});
+}
+
+TEST_F(MusicListModelTest, StartsOnThePlayersFolderAndHidesEmptyListedFolders) {
+    Start(FourMusics());
+    Open();
+    const auto& panels = model.GetPanels();
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels[0].folder.name, "ALL");
+    // LEVEL 20 holds nothing and is listed: it is left out; LEVEL 1 stays.
+    EXPECT_EQ(IndexOfFolder(39), -1);
+    EXPECT_GE(IndexOfFolder(20), 0);
+    EXPECT_EQ(model.GetCurrentPanel().folder.name, "ALL");
+}
+
+TEST_F(MusicListModelTest, OpensAFolderAndWrapsTheCursor) {
+    Start(FourMusics());
+    Open();
+    EXPECT_TRUE(model.ToggleFolder());
+    model.BuildPanels();
+    const auto& panels = model.GetPanels();
+    const std::size_t folders = std::ranges::count_if(panels, &PanelParameter::IsFolder);
+    EXPECT_EQ(panels.size() - folders, 4u);
+    // Title order inside ALL; readings that begin alike share a group.
+    EXPECT_TRUE(panels[1].IsMusic());
+    EXPECT_EQ(panels[1].chart.musicId, 87);
+    EXPECT_EQ(panels[2].group, panels[3].group);
+    EXPECT_NE(panels[1].group, panels[2].group);
+
+    const std::int32_t last = static_cast<std::int32_t>(panels.size()) - 1;
+    while (model.GetCursor() != last)
+        model.MoveCursor(1, false);
+    EXPECT_TRUE(model.MoveCursor(1, false));
+    EXPECT_EQ(model.GetCursor(), 0);
+    EXPECT_TRUE(model.MoveCursor(-1, false));
+    EXPECT_EQ(model.GetCursor(), last);
+    EXPECT_FALSE(model.MoveCursor(0, false));
+}
+
+TEST_F(MusicListModelTest, GroupJumpLandsOnTheNextGroupsFirstPanel) {
+    Start(FourMusics());
+    Open();
+    model.ToggleFolder();
+    model.BuildPanels();
+    // The cursor comes back to the remembered music.
+    ASSERT_EQ(model.GetCurrentPanel().chart.musicId, 87);
+    EXPECT_TRUE(model.MoveCursor(1, true));
+    EXPECT_EQ(model.GetCurrentPanel().chart.musicId, 90);
+    EXPECT_TRUE(model.MoveCursor(1, true));
+    EXPECT_EQ(model.GetCurrentPanel().chart.musicId, 272);
+    // Back from inside a group lands on its first panel.
+    model.MoveCursor(-1, false);
+    ASSERT_EQ(model.GetCurrentPanel().chart.musicId, 118);
+    EXPECT_TRUE(model.MoveCursor(-1, true));
+    EXPECT_EQ(model.GetCurrentPanel().chart.musicId, 90);
+}
+
+TEST_F(MusicListModelTest, RefusesAnEmptyFolderAndClosesBackOntoIt) {
+    Start(FourMusics());
+    for (int id : {87, 90, 118, 272})
+        for (int chart = 0; chart < 5; ++chart)
+            Record(id, chart).lockFlags = id == 272 ? LockFlag::kLocked : 0;
+    Open();
+    // LEVEL 2 (folder 21) holds music 90 only at NOVICE.
+    const std::int32_t level2 = IndexOfFolder(21);
+    ASSERT_GE(level2, 0);
+    model.MoveCursor(level2, false);
+    ASSERT_EQ(model.GetCurrentPanel().folder.folderId, 21u);
+    EXPECT_TRUE(model.ToggleFolder());
+    EXPECT_EQ(model.GetFolderIndex(), 21u);
+    model.BuildPanels();
+    EXPECT_TRUE(model.CloseFolder());
+    EXPECT_EQ(model.GetFolderIndex(), 0u);
+    model.BuildPanels();
+    EXPECT_EQ(model.GetCurrentPanel().folder.folderId, 21u);
+    EXPECT_FALSE(model.CloseFolder());
+}
+
+TEST_F(MusicListModelTest, SelectMusicOpensTheTopFolderOnce) {
+    Start(FourMusics());
+    Open();
+    EXPECT_TRUE(model.SelectMusic(118));
+    EXPECT_EQ(model.GetCurrentPanel().chart.musicId, 118);
+    EXPECT_EQ(model.GetRememberedChart().musicId, 118);
+    // A music in no folder ends the search.
+    EXPECT_FALSE(model.SelectMusic(3000));
+}
+
+TEST_F(MusicListModelTest, DifficultyStepsOverTheMusicsCharts) {
+    Start(FourMusics());
+    Open();
+    model.SelectMusic(87);
+    ASSERT_EQ(model.GetRememberedChart().chart, 0);
+    EXPECT_TRUE(model.ChangeDifficulty(1));
+    EXPECT_EQ(model.GetRememberedChart().chart, 1);
+    // No chart above ADVANCED here, and none in any other music: nothing changes.
+    EXPECT_FALSE(model.ChangeDifficulty(1));
+    EXPECT_EQ(model.GetRememberedChart().chart, 1);
+    EXPECT_EQ(model.GetDisplayDifficulty(), 1u);
+}
+
+}  // namespace
+}  // namespace MusicSelect
