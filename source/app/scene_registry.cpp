@@ -13,6 +13,7 @@
 #include "scene/boot/network_confirm_scene.h"
 #include "scene/boot/package_download_scene.h"
 #include "scene/game/alternative_game_scene.h"
+#include "scene/result/result_scene.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -53,7 +54,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::Title, kScenes, "TITLE_SCENE", Make<CTitleScene>},
     {SceneId::Warning, kScenes, "WARNING_SCENE", Make<CWarningScene>},
     {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", Make<CAttractDemoVideoScene>},
-    {SceneId::Result, kScenes, "RESULT_SCENE", MakeAbsentScene},
+    {SceneId::Result, kScenes, "RESULT_SCENE", Make<CResultScene>},
     {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
     {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
     {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeGameScene<Game::GameSceneMode::DemoPlay>},

@@ -32,13 +32,14 @@ struct ChartRecord {
     std::uint32_t exScore1 = 0;
     ClearType clear1 = ClearType::None;
     ScoreGrade grade1 = ScoreGrade::None;
-    std::uint32_t value1a = 0;
+    std::uint32_t value1a = 0;  ///< The best maximum chain.
     std::uint32_t playCount1 = 0;
-    std::uint32_t value1b = 0;
+    std::uint32_t value1b = 0;  ///< The button, long and knob rates of the best score, 0 to 10.
     std::uint32_t value1c = 0;
     std::uint32_t value1d = 0;
     std::uint32_t value16 = 0;
     std::uint32_t rating = 0;
+    std::uint32_t lastPlayTime = 0;  ///< Seconds since 1970; kept on this cabinet only.
     std::array<std::uint32_t, kRadarAxisCount> radarPoints{};
 
     std::uint32_t score2 = 0;

@@ -99,8 +99,9 @@ struct StageRecord {
     float progress = 0.0f;  ///< The share of the chart that was played.
     std::int64_t knobPoints = 0;
 
-    int zudaRozudEntry = 0;   ///< 0 for none.
-    bool endsCredit = false;  ///< An extra track: nothing follows it.
+    std::uint32_t spinCount = 0;  ///< Screen spins that the chart made, for the adventure missions.
+    int zudaRozudEntry = 0;       ///< 0 for none.
+    bool endsCredit = false;      ///< An extra track: nothing follows it.
     bool countsDouble = false;
     bool generatedTrack = false;  ///< The marker of AnyStageMarked.
     bool sCriticalMode = false;   ///< Only then are the EX score and the S-CRITICALs saved.

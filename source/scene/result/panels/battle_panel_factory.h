@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "scene/result/panels/result_panel.h"
+
+/// Makes the main panel of a battle's result (megamix, arena, single battle). Until one is set, a battle's track
+/// shows the standard panel alone.
+using BattlePanelFactory = std::function<std::unique_ptr<IResultAllComponent>(ResultMode mode)>;
+
+void SetBattlePanelFactory(BattlePanelFactory factory);
+/// Null when no factory is set or it makes none for the mode.
+std::unique_ptr<IResultAllComponent> MakeBattlePanel(ResultMode mode);
+
+/// The mode of the credit's running battle or game mode.
+ResultMode ChooseResultMode();

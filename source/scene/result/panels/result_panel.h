@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+/// Which panels the result of a track needs.
+enum class ResultMode : std::uint32_t { Standard = 0, Megamix = 1, Arena = 2, SingleBattle = 3 };
+
+/// The summary of a track that a panel hands out, for the adventure missions and the battle panels. Counts are of
+/// the judgement classes of the stage record; "before" values are the chart record's as it was before this play.
+struct ResultBlock {
+    std::int32_t score = 0;
+    std::int32_t prevBestScore = 0;  ///< The larger of the record's two best scores.
+    std::int32_t maxChain = 0;
+    std::int32_t critical = 0;
+    std::int32_t near = 0;
+    std::int32_t errorTotal = 0;
+    std::int32_t gaugeRate = 0;  ///< 0 to 10000.
+    std::int32_t level = 0;      ///< 1 to 20; 0 without one.
+    std::int32_t difficulty = 0;
+    std::int32_t grade = 0;
+    std::int32_t prevBestGrade = 0;  ///< The larger of the record's two best grades; 0 when never played.
+    std::int32_t bestGrade = 0;
+    std::int32_t clearType = 0;
+    std::int32_t bestClearType = 0;
+    std::int32_t playOption = 0;  ///< 1 random, 2 mirror, 3 both, 4 S-random.
+    std::int32_t spare15 = 0;
+    std::int32_t spare16 = 0;
+    std::int32_t spare17 = 0;
+    std::int32_t exScore = 0;
+    std::int32_t bestExScore = 0;
+    std::int32_t earlyErrors = 0;
+    std::int32_t earlyNears = 0;
+    std::int32_t earlyCriticals = 0;
+    std::int32_t sCriticalTotal = 0;
+    std::int32_t lateCriticals = 0;
+    std::int32_t lateNears = 0;
+    std::int32_t lateErrors = 0;
+    std::int32_t sCriticalChips = 0;
+    std::int32_t criticalChips = 0;
+    std::int32_t nearChips = 0;
+    std::int32_t chipErrors = 0;
+    std::int32_t longCriticals = 0;
+    std::int32_t longErrors = 0;
+    std::int32_t knobCriticals = 0;
+    std::int32_t knobErrors = 0;
+    std::int32_t spare35 = 0;
+};
+static_assert(sizeof(ResultBlock) == 36 * sizeof(std::int32_t));
+
+/// A panel of the result scene: everything shown of one track, with its own sequence. The scene knows panels only
+/// through this, and owns them. `LoadData` runs on the scene's load thread; everything else on the main thread.
+class IResultAllComponent {
+public:
+    virtual ~IResultAllComponent() = default;
+
+    /// Builds the panel from the credit's last stage, and updates the records that belong to it.
+    virtual bool Create() = 0;
+    virtual void Destroy() = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+    virtual void Start() = 0;
+    /// Hiding never stops the panel's states.
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual bool IsFinished() const = 0;
+    virtual bool CanSwitchView() const = 0;
+    /// Loads packages and queues textures; a package that fails sets the data error and loading goes on.
+    virtual bool LoadData() = 0;
+    /// A panel without a block leaves `out` as it was.
+    virtual void GetResultBlock(ResultBlock& out) const = 0;
+};

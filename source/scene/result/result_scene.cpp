@@ -1,0 +1,221 @@
+#include "scene/result/result_scene.h"
+
+#include "framework/sub_monitor.h"
+#include "framework/test_mode.h"
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_record.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "io/input.h"
+#include "network/reports/play_reports.h"
+#include "network/service/cabinet_requests.h"
+#include "network/service/event_requests.h"
+#include "network/service/player_requests.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "platform/text/format.h"
+#include "scene/result/panels/battle_panel_factory.h"
+#include "scene/result/rewards/adventure_missions.h"
+#include "scene/result/rewards/result_block.h"
+#include "scene/result/rewards/track_rewards.h"
+#include "scene/result/standard/standard_result_panel.h"
+#include "ui/background/menu_background.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+constexpr QZ2D::Priority kShutterPriority = 23;
+constexpr QZ2D::Priority kBackgroundPriority = 79;
+/// A failed save is not sent again.
+constexpr int kSaveRetryLimit = 0;
+
+enum class SaveStep { Begin, QueueTrack, WaitTrack, QueueBattle, WaitBattle, Done };
+
+bool HasSecondPanel(ResultMode mode) {
+    return mode == ResultMode::Arena || mode == ResultMode::SingleBattle;
+}
+
+SubMonitorPage GetResultPage(ResultMode mode) {
+    switch (mode) {
+        case ResultMode::Standard: return SubMonitorPage::Settings;
+        case ResultMode::Megamix: return SubMonitorPage::Background;
+        default: return SubMonitorPage::ArenaResult;
+    }
+}
+
+int& GetAttachCount() {
+    static int count = 0;
+    return count;
+}
+
+}  // namespace
+
+CResultScene::CResultScene() = default;
+CResultScene::~CResultScene() = default;
+
+bool CResultScene::Prepare() {
+    CrashReportPrintf("CResultScene::OnAttach %d", ++GetAttachCount());
+    ShutterLog::Printf("<ResultScene Init>");
+    GetShutter().SetPriority(kShutterPriority);
+    SetupPanels();
+    return true;
+}
+
+void CResultScene::SetupPanels() {
+    m_mode = ChooseResultMode();
+    m_mainPanel = MakeBattlePanel(m_mode);
+    if (m_mainPanel && HasSecondPanel(m_mode))
+        m_secondPanel = std::make_unique<CResultAllComponentCommon>();
+    if (!m_mainPanel) {
+        // Without a battle panel the standard one shows the track alone.
+        m_mode = ResultMode::Standard;
+        m_mainPanel = std::make_unique<CResultAllComponentCommon>();
+    }
+    CMenuBG2::GetInstance().Show(kBackgroundPriority);
+    m_runner.Start(this, &CResultScene::StateFuncShowPanels);
+}
+
+CResultAllComponentCommon* CResultScene::GetStandardPanel() const {
+    if (m_secondPanel)
+        return static_cast<CResultAllComponentCommon*>(m_secondPanel.get());
+    return m_mode == ResultMode::Standard ? static_cast<CResultAllComponentCommon*>(m_mainPanel.get()) : nullptr;
+}
+
+void CResultScene::LoadMain() {
+    m_mainPanel->LoadData();
+    if (m_secondPanel)
+        m_secondPanel->LoadData();
+}
+
+void CResultScene::OnLoaded() {
+    ShutterLog::Printf("<ResultScene Loaded>");
+    GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
+    RequestSubMonitorPage(GetResultPage(m_mode));
+}
+
+void CResultScene::OnSceneUpdate() {
+    CMenuBG2::GetInstance().Update();
+    m_runner.Update();
+    m_mainPanel->Update();
+    if (m_secondPanel)
+        m_secondPanel->Update();
+    if (!m_finished)
+        return;
+    if (m_mode != ResultMode::Megamix)
+        RequestSubMonitorPage(SubMonitorPage::Background);
+    Return(0);
+}
+
+void CResultScene::OnDraw() {
+    if (!IsLoaded())
+        return;
+    m_mainPanel->Draw();
+    if (m_secondPanel)
+        m_secondPanel->Draw();
+}
+
+void CResultScene::OnSceneDetach(bool) {
+    m_mainPanel.reset();
+    m_secondPanel.reset();
+    CMenuBG2::GetInstance().Close();
+    CrashReportPrintf("CResultScene::OnDetach");
+}
+
+void CResultScene::RunAdventureStep() {
+    const StageRecord* stage = GetStageResults().GetLastStage();
+    if (!stage || !PawletAdventure::IsAvailable())
+        return;
+    ResultBlock block;
+    (GetStandardPanel() ? static_cast<IResultAllComponent*>(GetStandardPanel()) : m_mainPanel.get())
+        ->GetResultBlock(block);
+    if (ApplyAdventureProgress(*stage, block) && GetStandardPanel())
+        GetStandardPanel()->ShowAdventurePopup();
+}
+
+void CResultScene::StateFuncShowPanels() {
+    const StageRecord* stage = GetStageResults().GetLastStage();
+    ChartRecord before = stage ? GetStageChartRecord(*stage) : GetEmptyChartRecord();
+    m_mainPanel->Create();
+    m_mainPanel->Start();
+    if (m_secondPanel)
+        static_cast<CResultAllComponentCommon*>(m_secondPanel.get())->PrepareAsSecondary(before);
+    CMenuBG2::GetInstance().ShowOnly();
+    RunAdventureStep();
+    if (stage)
+        RecordWeeklyMusicPlay(*stage, GetPlayerInfo());
+    m_runner.ChangeState(&CResultScene::StateFuncWaitPanel);
+}
+
+void CResultScene::StateFuncWaitPanel() {
+    if (m_mainPanel->IsFinished()) {
+        const bool testMode = GetTestModeState().active;
+        m_runner.ChangeState(testMode ? &CResultScene::StateFuncFinish : &CResultScene::StateFuncSave);
+        return;
+    }
+    if (m_secondPanel && m_mainPanel->CanSwitchView() && IOUtility::IsBothFxTriggered()) {
+        m_secondPanel->SetVisible(!m_secondPanel->IsVisible());
+        m_mainPanel->SetVisible(!m_secondPanel->IsVisible());
+    }
+}
+
+void CResultScene::StateFuncSave() {
+    m_runner.SetFollowUpState(&CResultScene::StateFuncFinish);
+    const auto& track = GetServiceRequest<COrbServGameSaveMusic>();
+    const auto& battle = GetServiceRequest<COrbServGameSaveMegamix>();
+    switch (m_runner.GetStep<SaveStep>()) {
+        case SaveStep::Begin:
+            m_retryCount = 0;
+            m_runner.ChangeStep(SaveStep::QueueTrack);
+            break;
+        case SaveStep::QueueTrack:
+            if (track.IsPending())
+                return;
+            OrbinetSetRequestGameSaveMusic();
+            m_runner.ChangeStep(SaveStep::WaitTrack);
+            break;
+        case SaveStep::WaitTrack:
+            if (track.IsPending())
+                return;
+            if (track.HasSucceeded()) {
+                GetStageResults().MarkAllSaved();
+            } else if (m_retryCount < kSaveRetryLimit) {
+                ++m_retryCount;
+                m_runner.ChangeStep(SaveStep::QueueTrack);
+                return;
+            } else {
+                const StageRecord* last = GetStageResults().GetLastStage();
+                OrbinetSetRequestGameDebugLog(
+                    "error", FormatString("score data save failure in result scene. play_id=%d, track_num=%d",
+                                          static_cast<int>(GetCreditState().playId), last ? last->trackNumber : 0));
+            }
+            m_retryCount = 0;
+            m_runner.ChangeStep(SaveStep::QueueBattle);
+            break;
+        case SaveStep::QueueBattle:
+            if (battle.IsPending())
+                return;
+            m_runner.ChangeStep(SaveMegamixResult() ? SaveStep::WaitBattle : SaveStep::Done);
+            break;
+        case SaveStep::WaitBattle:
+            if (battle.IsPending())
+                return;
+            if (battle.HasFailed() && m_retryCount < kSaveRetryLimit) {
+                ++m_retryCount;
+                m_runner.ChangeStep(SaveStep::QueueBattle);
+                return;
+            }
+            m_retryCount = 0;
+            m_runner.ChangeStep(SaveStep::Done);
+            break;
+        case SaveStep::Done:
+            CMenuBG2::GetInstance().HideOnly();
+            m_runner.ChangeState(m_runner.GetFollowUpState());
+            m_runner.SetFollowUpState(nullptr);
+            break;
+    }
+}
+
+void CResultScene::StateFuncFinish() {
+    m_finished = true;
+}

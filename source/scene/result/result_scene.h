@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "scene/result/panels/result_panel.h"
+
+class CResultAllComponentCommon;
+
+/// The result of one track. It draws nothing itself: it runs the panels of the mode, lets the player switch to the
+/// standard view behind a battle panel, saves the track and returns 0.
+class CResultScene final : public CPJOBaseScene {
+public:
+    CResultScene();
+    ~CResultScene() override;
+
+private:
+    void OnDetach() override { CPJOBaseScene::OnDetach(false); }
+    void OnDraw() override;
+    bool Prepare() override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    void SetupPanels();
+    /// The panel that shows the standard view: the second one behind a battle panel.
+    CResultAllComponentCommon* GetStandardPanel() const;
+    void RunAdventureStep();
+
+    void StateFuncShowPanels();
+    void StateFuncWaitPanel();
+    void StateFuncSave();
+    void StateFuncFinish();
+
+    StateFuncRunner<CResultScene> m_runner;
+    bool m_finished = false;
+    ResultMode m_mode = ResultMode::Standard;
+    std::unique_ptr<IResultAllComponent> m_mainPanel;
+    std::unique_ptr<IResultAllComponent> m_secondPanel;
+    int m_retryCount = 0;
+};

@@ -1,0 +1,202 @@
+#include "scene/result/rewards/track_rewards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/progress/kelvance.h"
+#include "gamedata/progress/music_filters.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/unlock_conditions.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/service/extend_commands.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_record.h"
+#include "host/zel/time.h"
+#include "scene/result/rewards/result_block.h"
+
+namespace {
+
+/// The play-mode setting under which a track earns no blaster energy.
+constexpr int kNoBlasterOperation = 2;
+constexpr int kMsPerSecond = 1000;
+
+bool IsCleared(const StageRecord& stage) {
+    return stage.clearType >= ClearType::Complete;
+}
+
+/// A gauge whose clear is not a full clear on the record.
+bool RecordsClearAsCrash(const StageRecord& stage) {
+    const GaugeType gauge = stage.display.gaugeType;
+    return gauge == GaugeType::SkillAnalyzer || gauge == GaugeType::ExSkillAnalyzer || IsSurgingRateGauge(gauge) ||
+           IsHexadicRateGauge(gauge);
+}
+
+template <class T>
+void Raise(T& best, T value) {
+    best = std::max(best, value);
+}
+
+bool EarnsBlasterBase(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
+    constexpr StartType kEarning[] = {StartType::Standard, StartType::Paradise, StartType::PremiumTime,
+                                      StartType::ArenaStandard, StartType::SingleStandard};
+    const GaugeType gauge = stage.display.gaugeType;
+    return player.hasCard && (gauge == GaugeType::Normal || gauge == GaugeType::Excessive) &&
+           std::ranges::find(kEarning, rules.startType) != std::end(kEarning);
+}
+
+bool EarnsExTrack(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
+    constexpr StartType kNotEarning[] = {StartType::Light, StartType::PremiumTime, StartType::MegamixBattle,
+                                         StartType::ArenaLight, StartType::SingleLight};
+    return player.extrackEnergy < PlayerInfo::kFullExtraTrackEnergy && player.hasCard && IsCleared(stage) &&
+           !stage.endsCredit && std::ranges::find(kNotEarning, rules.startType) == std::end(kNotEarning);
+}
+
+}  // namespace
+
+TrackRewardRules ReadTrackRewardRules(const StageRecord& stage) {
+    TrackRewardRules rules;
+    rules.operationMode = static_cast<int>(GetOperationMode());
+    rules.gameMode = CurrentGameMode();
+    rules.startType = CurrentStartType();
+    rules.blasterFactor = GetExtendValues().blasterEnergyRate;
+    rules.zudaRozudStageOpen =
+        GetZudaRozudEntry(stage.zudaRozudEntry) && IsZudaRozudEntryOpen(stage.zudaRozudEntry, stage.difficulty);
+    return rules;
+}
+
+void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds) {
+    ClearType clear = stage.clearType;
+    if (RecordsClearAsCrash(stage) && (clear == ClearType::Complete || clear == ClearType::ExcessiveComplete))
+        clear = ClearType::Crash;
+    if (record.score1 < stage.score) {
+        record.score1 = stage.score;
+        record.value1b = static_cast<std::uint32_t>(std::max(0.0f, stage.buttonRate));
+        record.value1c = static_cast<std::uint32_t>(std::max(0.0f, stage.longRate));
+        record.value1d = static_cast<std::uint32_t>(std::max(0.0f, stage.knobRate));
+    }
+    if (stage.sCriticalMode)
+        Raise(record.exScore1, stage.exScore);
+    Raise(record.clear1, clear);
+    Raise(record.grade1, stage.grade);
+    Raise(record.value1a, stage.maxChain);
+    ++record.playCount1;
+    record.lastPlayTime = nowSeconds;
+}
+
+void RecordPlayOnChartRecord(const StageRecord& stage) {
+    ChartRecord* record = FindStageChartRecord(stage);
+    if (!record)
+        return;
+    RecordPlayOnChart(*record, stage, static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Utc) / kMsPerSecond));
+    if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE)) {
+        const std::uint32_t rating = CalcTrackKelvance(
+            stage.musicId, stage.difficulty, GetRecordBestScore(*record, RecordKind::BestOfTwo),
+            GetRecordBestValue(*record, RecordKind::BestOfTwo), GetRecordBestClear(*record, RecordKind::BestOfTwo));
+        Raise(record->rating, rating);
+        UpdateBestKelvance();
+    }
+    if (IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
+        UpdateRecordRadarPoints(*record);
+}
+
+int ApplyBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
+    if (rules.zudaRozudStageOpen && (stage.zudaRozudEntry == 0 || !IsCleared(stage)) &&
+        rules.startType != StartType::Blaster) {
+        player.blasterEnergy = kFullBlasterEnergy;
+        player.earnedBlasterEnergy += kFullBlasterEnergy;
+    }
+    if (rules.operationMode == kNoBlasterOperation || player.blasterEnergy >= kFullBlasterEnergy)
+        return 0;
+
+    int gain = EarnsBlasterBase(stage, rules, player) ? kCardBlasterGain : 0;
+    gain = gain * rules.blasterFactor / 10;
+    if (player.blasterPassEnable)
+        gain *= 2;
+    if (rules.gameMode == GameMode::PremiumTime)
+        gain = static_cast<int>(std::ceil(static_cast<float>(gain) * stage.premiumProgress));
+    const int energy = static_cast<int>(player.blasterEnergy);
+    gain = std::clamp(gain, 0, kFullBlasterEnergy - energy);
+    player.blasterEnergy = static_cast<std::uint32_t>(energy + gain);
+    player.earnedBlasterEnergy += gain;
+    return gain;
+}
+
+int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
+    if (stage.endsCredit) {
+        player.earnedExtrackEnergy = static_cast<std::int16_t>(player.earnedExtrackEnergy - player.extrackEnergy);
+        player.extrackEnergy = 0;
+    }
+    int gain = EarnsExTrack(stage, rules, player) ? kExTrackGain : 0;
+    gain = std::min(gain, PlayerInfo::kFullExtraTrackEnergy - player.extrackEnergy);
+    player.extrackEnergy = static_cast<std::uint16_t>(player.extrackEnergy + gain);
+    player.earnedExtrackEnergy = static_cast<std::int16_t>(player.earnedExtrackEnergy + gain);
+    return gain;
+}
+
+// The bonus lines pay blocks only; packets come from the total result.
+void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player) {
+    const int blocks = bonus.total;
+    player.gamecoinBlock += static_cast<std::uint32_t>(blocks);
+    player.earnedGamecoinBlock += blocks;
+    player.creditBlocks += blocks;
+}
+
+void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player) {
+    if (!stage.sCriticalMode || !IsWeeklyMusic(stage.musicId))
+        return;
+    const auto& weeks = GameData<CCommonGameData>().weeklyMusics;
+    const auto week = std::ranges::find(weeks, stage.musicId, &WeeklyMusic::music_id);
+    const auto same = [&](const WeeklyMusicResult& result) {
+        return result.weekId == week->week_id && result.musicId == stage.musicId &&
+               result.musicType == stage.difficulty;
+    };
+    const auto found = std::ranges::find_if(player.weeklyMusics, same);
+    if (found == player.weeklyMusics.end()) {
+        player.weeklyMusics.push_back({week->week_id, stage.musicId, stage.difficulty, stage.exScore, 1, 1, 0});
+        return;
+    }
+    ++found->playCount;
+    if (found->exScore < stage.exScore) {
+        found->exScore = stage.exScore;
+        found->hiscoreCount = found->playCount;
+    }
+}
+
+std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
+    std::vector<CMusicUnlockWindow::Entry> entries;
+    for (ChartRecord& record : GameData<CMusicRecordGameData>().GetChartRecords()) {
+        if (record.unlockState <= record.previousUnlockState || record.unlockState != UnlockState::Unlocked ||
+            record.chart < 0 || record.chart >= kChartCount)
+            continue;
+        record.previousUnlockState = record.unlockState;
+        const auto same = [&](const CMusicUnlockWindow::Entry& entry) { return entry.musicId == record.musicId; };
+        auto entry = std::ranges::find_if(entries, same);
+        if (entry == entries.end())
+            entry = entries.insert(entries.end(), {record.musicId, {}, CMusicUnlockWindow::Kind::Unlocked});
+        entry->charts[record.chart] = true;
+    }
+    return entries;
+}
+
+TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before) {
+    PlayerInfo& player = GetPlayerInfo();
+    const TrackRewardRules rules = ReadTrackRewardRules(stage);
+    TrackRewards rewards;
+    const ClearType previousClear = before.clear1;
+    const ScoreGrade previousGrade = before.grade1;
+    rewards.kelvanceBefore = player.kelvanceTotal;
+    RecordPlayOnChartRecord(stage);
+    rewards.blasterGain = ApplyBlasterGain(stage, rules, player);
+    rewards.exTrackGain = ApplyExTrackGain(stage, rules, player);
+    rewards.bonus = BuildResultBonusBreakdown(stage, previousClear, previousGrade);
+    CreditResultBonus(rewards.bonus, player);
+    ApplyCatalogUnlockConditions(false, stage.musicId);
+    rewards.unlocks = CollectNewlyUnlockedCharts();
+    return rewards;
+}

@@ -1,0 +1,184 @@
+#include "scene/result/standard/player_panels_view.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/rules/level_display.h"
+#include "gamedata/rules/titles.h"
+#include "gamedata/stage/stage_record.h"
+#include "platform/text/format.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/text_types.h"
+#include "scene/result/standard/result_packages.h"
+
+namespace {
+
+using namespace ResultText;
+
+constexpr int kRankSlots = 4;
+constexpr const char* kRankLabels[] = {"ranking_no_01", "ranking_no_02", "ranking_no_03", "ranking_no_04"};
+constexpr const char* kMemberPaths[] = {"matching_usr/matching_01_usr", "matching_usr/matching_02_usr",
+                                        "matching_usr/matching_03_usr"};
+constexpr const char* kRankMarks[] = {"",
+                                      "[c:FF7F27]\u2605[/c]",
+                                      "[c:FF7F27]\u2605\u2605[/c]",
+                                      "[c:FF7F27]\u2605\u2605\u2605[/c]",
+                                      "[c:FFFF55]*[/c]",
+                                      "[c:FFFF55]**[/c]",
+                                      "[c:FFFF55]***[/c]",
+                                      "[c:7F00FF]*[/c]",
+                                      "[c:7F00FF]**[/c]",
+                                      "[c:7F00FF]***[/c]"};
+constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:18]";
+constexpr int kHighestStoredLevel = 19;
+constexpr int kDefaultTitlePart = 10001;
+
+/// The ranking goes by EX score in the battles that count it.
+bool RanksByExScore() {
+    using enum ArenaMatchingMode;
+    const ArenaMatchingMode kind = GetBattleProgressData()->GetKind();
+    return kind == ArenaUltimate || kind == ArenaLocalUltimate || kind == SingleUltimate;
+}
+
+std::uint32_t RankValue(std::uint32_t score, std::uint32_t exScore) {
+    return RanksByExScore() ? exScore : score;
+}
+
+void SetRanking(QZ2D::CLayerBase& layer, const std::string& path, int rank) {
+    if (rank < 1 || rank > kRankSlots) {
+        layer.SetClipVisible(path, false);
+        return;
+    }
+    layer.SetClipTexture(path, kRankLabels[rank - 1]);
+}
+
+const char* GetRivalGaugeSymbol(GaugeType type) {
+    if (type == GaugeType::Normal)
+        return "gauge_effective_rival";
+    if (type == GaugeType::SkillAnalyzer)
+        return "gauge_permissive_rival";
+    if (type == GaugeType::Excessive || IsHexadicRateGauge(type))
+        return "gauge_excessive_rival";
+    return type == GaugeType::ExSkillAnalyzer ? "gauge_god_rival" : nullptr;
+}
+
+const char* GetMemberClearMark(const PartnerEntry& member, const StageRecord& stage) {
+    switch (member.clearType) {
+        case ClearType::None: return "mark_no";
+        case ClearType::Crash: return IsStageSaved(stage) ? "mark_saved" : "mark_crash";
+        case ClearType::Complete: return "mark_comp";
+        case ClearType::ExcessiveComplete: return "mark_comp_ex";
+        case ClearType::UltimateChain: return "mark_uc";
+        case ClearType::Perfect: return "mark_puc";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int GetMatchingRank(const StageRecord& stage, std::uint32_t value) {
+    std::array<std::uint32_t, kRankSlots> values{};
+    values[0] = RankValue(stage.score, stage.exScore);
+    const auto partners = stage.GetPartners();
+    for (std::size_t i = 0; i < partners.size() && i + 1 < values.size(); ++i)
+        values[i + 1] = RankValue(partners[i].score, partners[i].exScore);
+    std::ranges::sort(values, std::greater());
+    const auto found = std::ranges::find(values, value);
+    return found == values.end() ? 0 : static_cast<int>(found - values.begin()) + 1;
+}
+
+std::string FormatMemberLocation(std::string_view location, int hiscoreRank) {
+    const char* mark =
+        hiscoreRank >= 0 && hiscoreRank < static_cast<int>(std::size(kRankMarks)) ? kRankMarks[hiscoreRank] : "";
+    return std::string(location) + mark;
+}
+
+void PlayerPanelsView::SetupPlayerData() const {
+    const std::string base = "player_usr/player_data_usr";
+    if (!layer.GetMovieClip(base))
+        return;
+    GraphicUtility::SetClipSymbol(&layer, base, kPlayDataPackage, "result_mine");
+    const PlayerInfo& player = GetPlayerInfo();
+    const auto bind = [&](int slot, const char* child, float offsetY) -> CULKazariFontMcOff& {
+        texts[slot].SetupOnClip(&layer, base + "/" + child, kResultTextPriority);
+        texts[slot].SetOffset(0, offsetY);
+        return texts[slot];
+    };
+    bind(kPlayerName, "player_name_usr", -4).SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : player.name));
+    bind(kPlayerLocation, "location_name_usr", 2)
+        .SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
+    TitleParts parts = GetPlayerTitleParts();
+    parts[0] = parts[0] < 1 ? kDefaultTitlePart : parts[0];
+    bind(kPlayerTitle, "appeal_syougou_usr", -4).SetText(kTitleStyle + BuildTitle(parts));
+
+    if (stage.partnerCount < 1)
+        layer.SetClipVisible(base + "/ranking_usr", false);
+    else
+        SetRanking(layer, base + "/ranking_usr", GetMatchingRank(stage, RankValue(stage.score, stage.exScore)));
+}
+
+void PlayerPanelsView::SetupMatchingMembers() const {
+    for (int member = 0; member < kMaxPartners; ++member) {
+        if (member >= stage.partnerCount) {
+            layer.SetClipVisible(kMemberPaths[member], false);
+            continue;
+        }
+        SetupRivalPanel(kMemberPaths[member], member);
+    }
+}
+
+void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) const {
+    if (!layer.GetMovieClip(base))
+        return;
+    const PartnerEntry& partner = stage.partners[member];
+    GraphicUtility::SetClipSymbol(&layer, base, kPlayDataPackage, "result_rival");
+    const auto bind = [&](MemberText text, const char* child, std::uint32_t align, float offsetY) -> auto& {
+        CULKazariFontMcOff& font = texts[MemberSlot(member, text)];
+        font.SetupOnClip(&layer, base + "/" + child, kResultTextPriority);
+        font.SetAlign(align);
+        font.SetOffset(0, offsetY);
+        return font;
+    };
+    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText("[f:11][sz:28]" + partner.display.name);
+    if (partner.memberId != kNoMemberId)
+        bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0)
+            .SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
+    bind(kMemberTitle, "appeal_syougou_usr", TextAlign::kLeft, -4)
+        .SetText(kTitleStyle + BuildTitle({static_cast<int>(partner.display.titleParts[0]), 0, 0}));
+    SetRanking(layer, base + "/ranking_usr", GetMatchingRank(stage, RankValue(partner.score, partner.exScore)));
+    CULKazariFontMcOff& score = bind(kMemberScore, "score_usr", TextAlign::kRight, -4);
+    if (RanksByExScore())
+        score.SetTextF("[f:11][sz:24]%05u", partner.exScore);
+    else
+        score.SetTextF("[f:11][sz:24]%04u[sz:24]%04u", partner.score / 10000, partner.score % 10000);
+
+    const MusicInfoEntry* music = FindMusic(stage.musicId);
+    const int chart = partner.difficulty;
+    const bool slot = chart >= 0 && chart < kChartCount;
+    const int stored = music && slot ? music->level[chart] : -1;
+    GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", kLevelPlatePackage, "level_small");
+    bind(kMemberLevel, "level_usr/num_usr", TextAlign::kLeft, -2)
+        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kHighestStoredLevel ? stored + 1 : 0);
+    if (music && slot)
+        layer.SetClipTexture(base + "/level_usr/level_usr",
+                             GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
+
+    const char* gauge = GetRivalGaugeSymbol(partner.display.gaugeType);
+    if (!gauge)
+        return;
+    GraphicUtility::SetClipSymbol(&layer, base + "/gauge_rival_usr", kGaugePackage, gauge);
+    if (QZ2D::CMovieClip* clip = layer.GetMovieClip(base + "/gauge_rival_usr")) {
+        const int span =
+            static_cast<int>(clip->GetLabelFrame("100_per")) - static_cast<int>(clip->GetLabelFrame("0_per"));
+        const int percent =
+            partner.display.gaugeType == GaugeType::Normal ? partner.gaugePercent : partner.effectiveGaugePercent;
+        clip->SetFrame(static_cast<std::uint32_t>(std::max(0, static_cast<int>(span * percent * 0.01f))), false, false);
+    }
+    if (const char* mark = GetMemberClearMark(partner, stage))
+        layer.SetClipTexture(base + "/cleartype_usr", mark);
+}

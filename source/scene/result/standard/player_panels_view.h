@@ -1,0 +1,24 @@
+#pragma once
+
+#include "qz2d/layers/layer.h"
+#include "scene/result/standard/result_texts.h"
+
+struct StageRecord;
+
+/// The player's own panel and those of the cabinets that played the track together, on the panel's main layer.
+struct PlayerPanelsView {
+    QZ2D::CLayerBase& layer;
+    ResultTextSet& texts;
+    const StageRecord& stage;
+
+    void SetupPlayerData() const;
+    void SetupMatchingMembers() const;
+
+private:
+    void SetupRivalPanel(const std::string& base, int member) const;
+};
+
+/// The place of a value among the player's and the members' values, 1 to 4; ties share the better place.
+int GetMatchingRank(const StageRecord& stage, std::uint32_t value);
+/// A member's location with the mark of its cabinet high-score rank.
+std::string FormatMemberLocation(std::string_view location, int hiscoreRank);

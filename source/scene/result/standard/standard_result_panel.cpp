@@ -1,0 +1,269 @@
+#include "scene/result/standard/standard_result_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "assets/pictures/jacket_loader.h"
+#include "assets/sound/sound_control.h"
+#include "framework/data_error.h"
+#include "framework/test_mode.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_hiscore_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "io/led/zones.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "platform/math/random.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_loading.h"
+#include "scene/result/rewards/result_block.h"
+#include "scene/result/standard/play_result_view.h"
+#include "scene/result/standard/player_panels_view.h"
+#include "scene/result/standard/result_packages.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
+
+namespace {
+
+constexpr int kPackages[] = {kResultPackage,   kResultLanguagePackage,   kGaugePackage,          kPlayDataPackage,
+                             kKelvancePackage, kKelvanceLanguagePackage, kAdventureWindowPackage};
+constexpr std::uint32_t kOverlayKind = 4;
+constexpr QZ2D::Priority kOverlayPriority = 30;
+constexpr std::uint32_t kCountdownSeconds = 15;
+
+bool IsCardPlayer() {
+    return GetPlayerInfo().hasCard;
+}
+
+bool InvertedTimingColours() {
+    const int colours = GetPlayerOptionParam(Param::EarlyColor, 0);
+    return colours != 0 && colours != 2;
+}
+
+}  // namespace
+
+CResultAllComponentCommon::CResultAllComponentCommon() = default;
+
+CResultAllComponentCommon::~CResultAllComponentCommon() {
+    Destroy();
+}
+
+bool CResultAllComponentCommon::LoadData() {
+    ShutterLog::Printf("<ResultAllComponentCommon LoadData>");
+    for (const int id : kPackages) {
+        ShutterLog::Printf("pid:%d", id);
+        if (!GraphicUtility::LoadIfs(id))
+            RecordDataError(DataErrorKind::Graphic);
+    }
+    ShutterLog::Printf("VemFileLoad Fin");
+    ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
+    return true;
+}
+
+void CResultAllComponentCommon::LoadPlayResult(const StageRecord& stage, const ChartRecord& before) {
+    m_musicId = stage.musicId;
+    m_block = ReadResultBlock(stage, before);
+    m_sCritical = stage.sCriticalMode;
+    m_exScoreView =
+        stage.display.gaugeType == GaugeType::ExSkillAnalyzer || (m_sCritical && GetExScoreDisplayOption() == 1);
+}
+
+bool CResultAllComponentCommon::Create() {
+    const StageRecord* stage = GetStageResults().GetLastStage();
+    if (!stage)
+        return true;
+    const ChartRecord before = GetStageChartRecord(*stage);
+    LoadPlayResult(*stage, before);
+    m_rewards = ApplyTrackRewards(*stage, before);
+    m_blasterPending = m_rewards.blasterGain;
+    m_exTrackPending = m_rewards.exTrackGain;
+    SetupLayers(*stage);
+    if (QZ2D::CLayerBase* main = GetMainLayer())
+        main->SetClipVisible("others_usr/switch_result_type_usr", false);
+    SetupOverlay();
+    m_unlockWindow.Initialize(0);
+    m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
+    return true;
+}
+
+void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
+    const StageRecord* stage = GetStageResults().GetLastStage();
+    if (!stage)
+        return;
+    LoadPlayResult(*stage, before);
+    m_rewards.kelvanceBefore = GetPlayerInfo().kelvanceTotal;
+    SetupLayers(*stage);
+    if (QZ2D::CLayerBase* main = GetMainLayer())
+        main->SetClipVisible("others_usr/switch_result_type_usr", true);
+    m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
+    RestartMainLayer();
+    m_secondView = true;
+    m_runner.ChangeState(&CResultAllComponentCommon::StateFuncOperation);
+    SetVisible(false);
+}
+
+void CResultAllComponentCommon::ShowAdventurePopup() {
+    m_hasAdventureFood = true;
+}
+
+void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
+    const std::string_view shine = GetShineSymbol(m_block.grade);
+    const CLayerSet::Row rows[] = {{kResultPackage, "result_all_default"},
+                                   {shine.empty() ? CLayerSet::kNoPackage : kResultPackage, shine},
+                                   {},
+                                   {}};
+    m_layers.Create(rows, kResultLayerPriority);
+    QZ2D::CLayerBase* main = GetMainLayer();
+    if (!main)
+        return;
+    main->SetPlayRate(0.0f);
+    main->Play(true);
+    if (QZ2D::CLayerBase* shineLayer = GetShineLayer()) {
+        shineLayer->Stop(false);
+        GraphicUtility::SetClipSymbol(shineLayer, "shining_clear_type_usr", kResultPackage,
+                                      m_block.clearType > 1 ? "shining_track_complete" : "shining_track_crash");
+    }
+
+    const PlayerInfo& player = GetPlayerInfo();
+    const bool testMode = GetTestModeState().active;
+    const int operation = static_cast<int>(GetOperationMode());
+    const PlayResultView view{*main, m_texts, stage, m_block, m_sCritical, m_exScoreView, InvertedTimingColours()};
+    view.SetupPremiumTimeIcons();
+
+    m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", kResultTextPriority);
+    m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", player.gamecoinBlock);
+
+    const GameMode mode = CurrentGameMode();
+    const bool limitedMode = mode == GameMode::SkillAnalyzer || mode == GameMode::Blaster;
+    m_blasterShown = (IsCardPlayer() && !limitedMode) || testMode;
+    main->SetClipVisible("player_usr/blaster_gauge_usr", m_blasterShown);
+    main->SetClipVisible("player_usr/bpass_ef_usr", m_blasterShown && player.blasterPassEnable);
+    main->SetClipVisible("player_usr/bpass_usr", m_blasterShown && player.blasterPassEnable);
+    if (m_blasterShown) {
+        const int energy = operation == 2 ? 0 : static_cast<int>(player.blasterEnergy);
+        m_blasterValue = std::max(0, energy - m_blasterPending);
+        GraphicUtility::SetClipSymbol(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr", kGaugePackage,
+                                      "gauge_blaster");
+        CULKazariFontMcOff& percent = m_texts[ResultText::kBlasterPercent];
+        percent.SetupOnClip(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr/percent_usr/num_usr",
+                            kResultTextPriority);
+        percent.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+        percent.SetOffset(0, -3);
+    }
+    m_exTrackShown = IsCardPlayer() || testMode;
+    main->SetClipVisible("player_usr/ex_gauge_usr", m_exTrackShown);
+    if (m_exTrackShown) {
+        m_exTrackValue = std::max(0, static_cast<int>(player.extrackEnergy) - m_exTrackPending) * 100;
+        GraphicUtility::SetClipSymbol(main, "player_usr/ex_gauge_usr/ex_gauge", kGaugePackage, "gauge_extrack");
+    }
+
+    view.SetupMusicInfo();
+    view.SetupPlayResult();
+    const PlayerPanelsView players{*main, m_texts, stage};
+    players.SetupPlayerData();
+    players.SetupMatchingMembers();
+}
+
+void CResultAllComponentCommon::SetupOverlay() {
+    const Countdown& premium = GetSharedCountdown();
+    const auto timer =
+        premium.HasTimeLeft() ? CmnSysOverlay::TimerMode::PremiumTime : CmnSysOverlay::TimerMode::Seconds;
+    CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, timer, kOverlayPriority);
+    overlay.SetTitleVisible(false);
+    overlay.SetOperation("operation_result");
+    overlay.SetOperationLabel("operation_01");
+    overlay.SetOperationVisible(false);
+    overlay.SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
+}
+
+void CResultAllComponentCommon::RestartMainLayer() {
+    if (QZ2D::CLayerBase* main = GetMainLayer()) {
+        // The nested clips keep the frames that the values gave them.
+        main->SetFrame(0, false, true);
+        main->SetPlayRate(1.0f);
+        main->Play(true);
+    }
+}
+
+void CResultAllComponentCommon::Start() {
+    m_runner.ChangeState(&CResultAllComponentCommon::StateFuncStart);
+}
+
+void CResultAllComponentCommon::Destroy() {
+    ShutterLog::Printf("<ResultAllComponentCommon Destroy Start>");
+    CmnSysOverlay::Destroy();
+    m_unlockWindow.Release();
+    m_texts = {};
+    m_layers.Release();
+    if (GetStageLoading().GetState() == CStageLoading::State::Empty)
+        CIndividualJacketLoader::GetInstance().ReleaseAll();
+    ShutterLog::Printf("<ResultAllComponentCommon Destroy Fin>");
+}
+
+void CResultAllComponentCommon::Update() {
+    m_runner.Update();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->Update();
+    m_unlockWindow.Update();
+    for (CULKazariFontMcOff& text : m_texts)
+        text.Update();
+    if (IOUtility::IsTenKeyTriggered(10)) {
+        m_locationsHidden = !m_locationsHidden;
+        for (const int slot :
+             {static_cast<int>(ResultText::kPlayerLocation), ResultText::MemberSlot(0, ResultText::kMemberLocation),
+              ResultText::MemberSlot(1, ResultText::kMemberLocation),
+              ResultText::MemberSlot(2, ResultText::kMemberLocation)})
+            m_texts[slot].SetVisible(!m_locationsHidden);
+    }
+    const bool exView =
+        m_block.exScore >= 0 && (GetStageResults().GetLastStage() &&
+                                 (GetStageResults().GetLastStage()->display.gaugeType == GaugeType::ExSkillAnalyzer ||
+                                  (m_sCritical && GetExScoreDisplayOption() == 1)));
+    if (exView != m_exScoreView && GetMainLayer()) {
+        m_exScoreView = exView;
+        const PlayResultView view{
+            *GetMainLayer(),        m_texts, *GetStageResults().GetLastStage(), m_block, m_sCritical, m_exScoreView,
+            InvertedTimingColours()};
+        view.SetupScoreList();
+    }
+}
+
+void CResultAllComponentCommon::Draw() {
+    m_unlockWindow.Draw();
+    for (CULKazariFontMcOff& text : m_texts)
+        text.Draw();
+    DrawGauges();
+}
+
+void CResultAllComponentCommon::DrawGauges() {
+    QZ2D::CLayerBase* main = GetMainLayer();
+    if (!main)
+        return;
+    const auto place = [](QZ2D::CMovieClip* clip, int value) {
+        if (!clip)
+            return;
+        const int span =
+            static_cast<int>(clip->GetLabelFrame("100_per")) - static_cast<int>(clip->GetLabelFrame("0_per"));
+        clip->SetFrame(static_cast<std::uint32_t>(std::max(0, static_cast<int>(value * 0.0001f * span + 0.5f))), false,
+                       false);
+    };
+    if (m_blasterShown) {
+        place(main->GetMovieClip("player_usr/blaster_gauge_usr/blaster_gauge_usr"), m_blasterValue);
+        m_texts[ResultText::kBlasterPercent].SetText(FormatBlasterPercentText(m_blasterValue));
+    }
+    if (m_exTrackShown)
+        place(main->GetMovieClip("player_usr/ex_gauge_usr/ex_gauge"), m_exTrackValue);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer_set.h"
+#include "scene/result/panels/result_panel.h"
+#include "scene/result/rewards/track_rewards.h"
+#include "scene/result/standard/result_texts.h"
+#include "ui/windows/music_unlock_window.h"
+
+struct ChartRecord;
+struct StageRecord;
+class CmnSysOverlay;
+
+/// The result of an ordinary track: score, grade, clear, gauges, judgements, records and the player, with the
+/// result music, the navigator's lines and the countdown. What the track earns is paid in `Create`; the states only
+/// show it, so a skipped animation changes nothing. Behind a battle panel it serves as the second view.
+class CResultAllComponentCommon final : public IResultAllComponent {
+public:
+    CResultAllComponentCommon();
+    ~CResultAllComponentCommon() override;
+
+    bool Create() override;
+    void Destroy() override;
+    void Update() override;
+    void Draw() override;
+    void Start() override;
+    void SetVisible(bool visible) override { m_visible = visible; }
+    bool IsVisible() const override { return m_visible; }
+    bool IsFinished() const override { return m_finished; }
+    bool CanSwitchView() const override { return true; }
+    bool LoadData() override;
+    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
+
+    /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
+    /// was before the battle panel wrote it.
+    void PrepareAsSecondary(const ChartRecord& before);
+    /// The adventure's food for this track; shown when the panel reaches its loop.
+    void ShowAdventurePopup();
+
+private:
+    void LoadPlayResult(const StageRecord& stage, const ChartRecord& before);
+    void SetupLayers(const StageRecord& stage);
+    void SetupOverlay();
+    void RestartMainLayer();
+    void DrawGauges();
+    void UpdatePanelFade();
+    void PlayGradeVoices();
+    void PlayClearVoice();
+    QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
+    QZ2D::CLayerBase* GetShineLayer() const { return m_layers.GetLayer(1); }
+
+    void StateFuncIdle() {}
+    void StateFuncStart();
+    void StateFuncMain();
+    void StateFuncKelvance();
+    void StateFuncZudaRozud();
+    void StateFuncUnlock();
+    void StateFuncOperation();
+    void StateFuncOut();
+    void StateFuncEnd();
+
+    StateFuncRunner<CResultAllComponentCommon> m_runner;
+    CLayerSet m_layers;
+    bool m_finished = false;
+    int m_musicId = -1;
+    ResultBlock m_block;
+    ResultTextSet m_texts;
+    TrackRewards m_rewards;
+    CMusicUnlockWindow m_unlockWindow;
+
+    int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.
+    int m_blasterValue = 0;
+    bool m_blasterShown = false;
+    int m_exTrackPending = 0;  ///< Percent, then hundredths while it fills.
+    int m_exTrackValue = 0;
+    bool m_exTrackShown = false;
+
+    float m_alpha = 1.0f;
+    bool m_hideToggle = false;
+    bool m_sCritical = false;
+    bool m_exScoreView = false;
+    bool m_locationsHidden = false;
+    bool m_visible = true;
+    bool m_secondView = false;
+    bool m_hasAdventureFood = false;
+};

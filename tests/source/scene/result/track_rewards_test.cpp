@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/adventure/mission.h"
+#include "gamedata/music/chart_record.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/stage/stage_record.h"
+#include "scene/result/rewards/adventure_missions.h"
+#include "scene/result/rewards/result_block.h"
+#include "scene/result/rewards/track_rewards.h"
+#include "scene/result/standard/play_result_view.h"
+#include "scene/result/standard/result_texts.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+class ResultData : public test::GameDataTest {
+protected:
+    void SetUp() override { Boot(); }
+};
+
+StageRecord ClearedStage() {
+    StageRecord stage;
+    stage.musicId = 87;
+    stage.difficulty = 2;
+    stage.clearType = ClearType::Complete;
+    stage.grade = ScoreGrade::AA;
+    stage.score = 9'300'000;
+    stage.exScore = 1200;
+    stage.maxChain = 500;
+    return stage;
+}
+
+PlayerInfo CardPlayer() {
+    PlayerInfo player;
+    player.hasCard = true;
+    return player;
+}
+
+TrackRewardRules StandardStart() {
+    TrackRewardRules rules;
+    rules.startType = StartType::Standard;
+    return rules;
+}
+
+TEST(TrackRewards, BlasterEnergyOfACardPlayersClear) {
+    const StageRecord stage = ClearedStage();
+    PlayerInfo player = CardPlayer();
+    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), player), kCardBlasterGain);
+    EXPECT_EQ(player.blasterEnergy, 800u);
+    EXPECT_EQ(player.earnedBlasterEnergy, 800);
+
+    PlayerInfo pass = CardPlayer();
+    pass.blasterPassEnable = true;
+    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), pass), 1600);
+
+    PlayerInfo nearlyFull = CardPlayer();
+    nearlyFull.blasterEnergy = 9700;
+    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), nearlyFull), 300);
+    EXPECT_EQ(nearlyFull.blasterEnergy, 10000u);
+    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), nearlyFull), 0) << "a full gauge takes nothing";
+
+    TrackRewardRules light = StandardStart();
+    light.startType = StartType::Light;
+    PlayerInfo other = CardPlayer();
+    EXPECT_EQ(ApplyBlasterGain(stage, light, other), 0);
+    PlayerInfo guest;
+    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), guest), 0);
+    TrackRewardRules event = StandardStart();
+    event.operationMode = 2;
+    EXPECT_EQ(ApplyBlasterGain(stage, event, other), 0);
+}
+
+TEST(TrackRewards, ExtraTrackEnergyFillsToAHundredAndIsUsedUp) {
+    StageRecord stage = ClearedStage();
+    PlayerInfo player = CardPlayer();
+    player.extrackEnergy = 90;
+    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), player), 10);
+    EXPECT_EQ(player.extrackEnergy, 100);
+
+    PlayerInfo fresh = CardPlayer();
+    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), fresh), kExTrackGain);
+    stage.clearType = ClearType::Crash;
+    PlayerInfo failed = CardPlayer();
+    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), failed), 0);
+
+    stage = ClearedStage();
+    stage.endsCredit = true;
+    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), player), 0);
+    EXPECT_EQ(player.extrackEnergy, 0);
+    EXPECT_EQ(player.earnedExtrackEnergy, 10 + 0 - 100);
+}
+
+TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
+    ChartRecord record;
+    record.score1 = 9'500'000;
+    record.grade1 = ScoreGrade::AAPlus;
+    record.clear1 = ClearType::Crash;
+    record.value1a = 300;
+    record.playCount1 = 4;
+    StageRecord stage = ClearedStage();
+    stage.sCriticalMode = true;
+    RecordPlayOnChart(record, stage, 1234);
+    EXPECT_EQ(record.score1, 9'500'000u);
+    EXPECT_EQ(record.grade1, ScoreGrade::AAPlus);
+    EXPECT_EQ(record.clear1, ClearType::Complete);
+    EXPECT_EQ(record.exScore1, 1200u);
+    EXPECT_EQ(record.value1a, 500u);
+    EXPECT_EQ(record.playCount1, 5u);
+    EXPECT_EQ(record.lastPlayTime, 1234u);
+
+    // A clear on a course gauge is recorded as a crash.
+    ChartRecord course;
+    stage.display.gaugeType = GaugeType::SkillAnalyzer;
+    RecordPlayOnChart(course, stage, 0);
+    EXPECT_EQ(course.clear1, ClearType::Crash);
+}
+
+TEST_F(ResultData, ChartsOutsideTheTablesHaveAnEmptyRecord) {
+    StageRecord stage = ClearedStage();
+    stage.musicId = 3072;
+    EXPECT_EQ(FindStageChartRecord(stage), nullptr);
+    stage.musicId = 87;
+    stage.difficulty = 5;
+    EXPECT_EQ(FindStageChartRecord(stage), nullptr);
+    EXPECT_EQ(GetStageChartRecord(stage).score1, 0u);
+}
+
+TEST_F(ResultData, ReadsJudgementsByKindAndClass) {
+    StageRecord stage = ClearedStage();
+    stage.judgeCounts[{1, 1}][4] = 100;  // Chips, early S-CRITICAL.
+    stage.judgeCounts[{1, 1}][7] = 20;   // Chips, late CRITICAL.
+    stage.judgeCounts[{1, 1}][1] = 3;    // Chips, early ERROR.
+    stage.judgeCounts[{1, 1}][10] = 2;   // Chips, missed.
+    stage.judgeCounts[{1, 2}][5] = 30;   // Long.
+    stage.judgeCounts[{1, 3}][10] = 1;
+    stage.judgeCounts[{2, 1}][5] = 40;  // Knob.
+    ChartRecord before;
+    before.score1 = 9'000'000;
+    before.score2 = 9'100'000;
+    const ResultBlock block = ReadResultBlock(stage, before);
+    EXPECT_EQ(block.sCriticalChips, 100);
+    EXPECT_EQ(block.criticalChips, 20);
+    EXPECT_EQ(block.chipErrors, 5);
+    EXPECT_EQ(block.longCriticals, 30);
+    EXPECT_EQ(block.longErrors, 1);
+    EXPECT_EQ(block.knobCriticals, 40);
+    EXPECT_EQ(block.knobErrors, 0) << "a missing class counts 0";
+    EXPECT_EQ(block.sCriticalTotal, 170);
+    EXPECT_EQ(block.earlyErrors, 3);
+    EXPECT_EQ(block.lateErrors, 3);
+    EXPECT_EQ(block.errorTotal, 6);
+    EXPECT_EQ(block.prevBestScore, 9'100'000);
+}
+
+TEST(ResultDisplay, ClearGaugeTextsAndShine) {
+    EXPECT_EQ(FormatClearGaugeText(10000), "[f:11][sz:30]100");
+    EXPECT_EQ(FormatClearGaugeText(1000), "[f:11][sz:30]10.[c:D5D5D5][sz:22]00");
+    EXPECT_EQ(FormatClearGaugeText(1001), "[f:11][sz:30]10.[c:D5D5D5][sz:22]0");
+    EXPECT_EQ(FormatBlasterPercentText(800), "[f:11][sz:24][ol:3][olc:000000] 8.0");
+
+    const struct {
+        int grade;
+        int before;
+        bool shines;
+    } cases[] = {{5, 4, true}, {5, 5, false}, {6, 0, false}, {7, 6, true}, {8, 7, true}, {9, 0, true}, {10, 9, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNewShineGrade(c.grade, c.before), c.shines) << c.grade << " after " << c.before;
+    EXPECT_TRUE(GetShineSymbol(6).empty());
+    EXPECT_EQ(GetTimingBarFrame(0, 100, 0, 0), 0) << "nothing judged";
+    EXPECT_EQ(GetTimingBarFrame(0, 100, 1, 3), 33);
+}
+
+TEST_F(ResultData, RadarBitStaysInsideItsWord) {
+    const StageRecord stage = ClearedStage();
+    const ResultBlock block;
+    // Without the music in the database nothing that needs it is satisfied.
+    for (const int kind : {7, 9, 10, 11, 16, 17, 18, 19, 20})
+        EXPECT_FALSE(JudgeMission(kind, 1, "a", stage, block).satisfied) << kind;
+    EXPECT_FALSE(JudgeMission(9, -1, "", stage, block).satisfied);
+    EXPECT_FALSE(JudgeMission(9, 40, "", stage, block).satisfied);
+}
+
+TEST_F(ResultData, ResultMissions) {
+    StageRecord stage = ClearedStage();
+    ResultBlock block = ReadResultBlock(stage, GetEmptyChartRecord());
+    EXPECT_TRUE(JudgeMission(3, 6, "", stage, block).satisfied);
+    EXPECT_FALSE(JudgeMission(3, 7, "", stage, block).satisfied);
+    EXPECT_FALSE(JudgeMission(2, 0, "", stage, block).satisfied) << "never played before";
+    block.clearType = 1;
+    EXPECT_FALSE(JudgeMission(5, 100, "", stage, block).satisfied) << "a failed track";
+    const MissionOutcome matching = JudgeMission(8, 0, "", stage, block);
+    EXPECT_TRUE(matching.satisfied);
+    EXPECT_EQ(matching.progress, 0);
+}
+
+}  // namespace
