@@ -12,6 +12,7 @@
 #include "scene/boot/config_check_scene.h"
 #include "scene/boot/network_confirm_scene.h"
 #include "scene/boot/package_download_scene.h"
+#include "scene/card_entry/game_over/game_over_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/result_scene.h"
 #include "ui/overlays/credit_display.h"
@@ -48,7 +49,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     // Scenes.
     {SceneId::ShopClosing, kScenes, "SHOPCLOSING", Make<CShopClosingScene>},
     {SceneId::Caution, kScenes, "CAUTION", MakeAbsentScene},
-    {SceneId::GameOver, kScenes, "GAMEOVER", MakeAbsentScene},
+    {SceneId::GameOver, kScenes, "GAMEOVER", Make<CGameoverScene>},
     {SceneId::NetworkConfirm, kScenes, "NETWORK_CONFIRM", Make<CNetworkConfirmScene>},
     {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", Make<CConfigFileVersionCheckScene>},
     {SceneId::Title, kScenes, "TITLE_SCENE", Make<CTitleScene>},

@@ -256,6 +256,8 @@ void CPaymentSelectComponent::StateFuncOpening() {
             cursor->Stop(false);
         kOpenSound.Play();
         PlayLayerFrom(m_panel, "in");
+        if (m_panel)
+            m_panel->Play(true);
         return;
     }
     if (!HasLayerReached(m_panel, "loop"))

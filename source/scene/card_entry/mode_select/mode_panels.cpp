@@ -1,0 +1,138 @@
+#include "scene/card_entry/mode_select/mode_panels.h"
+
+#include <algorithm>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "network/service/library_calls.h"
+#include "platform/config.h"
+#include "platform/region.h"
+#include "platform/text/format.h"
+#include "platform/text/sjis.h"
+#include "ui/pay/pay_kinds.h"
+
+namespace {
+
+struct ModeLook {
+    GameMode mode;
+    const char* letter;
+    bool hasLargeText;
+};
+
+constexpr ModeLook kLooks[] = {
+    {GameMode::Normal, "a", true},
+    {GameMode::Friend, "b", true},
+    {GameMode::SkillAnalyzer, "f", true},
+    {GameMode::Blaster, "e", true},
+    {GameMode::ZudorizidiRuzurazo, "c", true},
+    {GameMode::PremiumTime, "g", true},
+    {GameMode::MegamixBattle, "d", false},
+    {GameMode::ArenaBattle, "h", true},
+    {GameMode::SingleBattle, "i", true},
+};
+
+constexpr int kGeneratedPlaysReady = 1;
+constexpr int kMegamixReady = 2;
+
+bool Ask(const auto& question, auto argument) {
+    return question && question(argument);
+}
+
+bool IsAvailable(GameMode mode, const ModeAvailability& availability) {
+    switch (mode) {
+        case GameMode::SkillAnalyzer: return IsEventEnabled(EventSwitchId::SKILL_ANALYZER_ABLE);
+        case GameMode::Blaster: return IsEventEnabled(EventSwitchId::BLASTER_ABLE);
+        case GameMode::ZudorizidiRuzurazo: return Ask(availability.isGeneratorReady, kGeneratedPlaysReady);
+        case GameMode::PremiumTime: return IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE);
+        case GameMode::MegamixBattle:
+            return IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE) && Ask(availability.isGeneratorReady, kMegamixReady);
+        case GameMode::ArenaBattle: return IsEventEnabled(EventSwitchId::ARENA_ENABLE);
+        case GameMode::SingleBattle: return IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE);
+        default: return true;
+    }
+}
+
+}  // namespace
+
+std::vector<GameMode> BuildModeList() {
+    std::vector<GameMode> modes{GameMode::Normal, GameMode::Friend};
+    if (IsAppModeWLK()) {
+        if (IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE))
+            modes.push_back(GameMode::MegamixBattle);
+        if (IsEventEnabled(EventSwitchId::ARENA_ENABLE))
+            modes.push_back(GameMode::ArenaBattle);
+        if (IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE))
+            modes.push_back(GameMode::SingleBattle);
+    }
+    modes.push_back(GameMode::Blaster);
+    modes.push_back(GameMode::SkillAnalyzer);
+    if (IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE))
+        modes.push_back(GameMode::PremiumTime);
+    return modes;
+}
+
+ModePanel BuildModePanel(GameMode mode, const ModeAvailability& availability) {
+    ModePanel panel;
+    panel.mode = mode;
+    const auto look = std::ranges::find(kLooks, mode, &ModeLook::mode);
+    if (look != std::end(kLooks)) {
+        panel.letter = look->letter;
+        panel.hasLargeText = look->hasLargeText;
+    }
+
+    bool hasCredit = false;
+    bool hasVorlix = false;
+    for (const PayKind kind : GetPaymentKinds(mode, GetRegionCode(), true)) {
+        if (kind == PayKinds::kNone)
+            continue;
+        const PayKindPrice price = GetPayKindPrice(kind);
+        const auto value = static_cast<std::int32_t>(price.price);
+        if (price.payClass == PayClass::Credit) {
+            hasCredit = true;
+            panel.minCredit = std::min(panel.minCredit, value);
+            panel.maxCredit = std::max(panel.maxCredit, value);
+        } else if (price.payClass == PayClass::Vorlix) {
+            hasVorlix = true;
+            panel.minVorlix = std::min(panel.minVorlix, value);
+            panel.maxVorlix = std::max(panel.maxVorlix, value);
+        }
+    }
+
+    if (!IsAvailable(mode, availability))
+        panel.state = ModePanelState::Unavailable;
+    else if (hasCredit)
+        panel.state = ModePanelState::Selectable;
+    else if (IsNonStandardOperation())
+        panel.state = ModePanelState::FreePlay;
+    else if (GetCreditState().freeFirstPlayActive)
+        panel.state = ModePanelState::FreeFirstPlay;
+    else if (!GetPlayerInfo().hasCard)
+        panel.state = ModePanelState::Unavailable;
+    else
+        panel.state = hasVorlix ? ModePanelState::Selectable : ModePanelState::NoOption;
+    panel.opponentsWaiting = Ask(availability.areOpponentsWaiting, mode);
+    return panel;
+}
+
+std::string GetModeTitlePicture(const ModePanel& panel, PanelSize size) {
+    if (!*panel.letter)
+        return {};
+    return FormatString(size == PanelSize::Small ? "6_panel_s_title01%s" : "6_panel_title01%s", panel.letter);
+}
+
+std::string GetModeTextPicture(const ModePanel& panel, PanelSize size) {
+    if (!*panel.letter || (size == PanelSize::Large && !panel.hasLargeText))
+        return {};
+    return FormatString(size == PanelSize::Small ? "6_panel_s_text01%s" : "6_panel_text02%s", panel.letter);
+}
+
+std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, const char* style) {
+    if (high < 0 || low > high)
+        return {};
+    const char* unit = vorlix ? " 円"_sjis : " CREDIT(S)";
+    if (low == high)
+        return FormatString("%s%d%s", style, low, unit);
+    return FormatString("%s%d～%d%s"_sjis, style, low, high, unit);
+}
