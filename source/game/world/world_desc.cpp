@@ -143,8 +143,8 @@ GameWorldDesc MakeTutorialWorldDesc() {
     TakePlayer(desc);
     desc.musicId = kTutorialMusicId;
     desc.difficulty = 1;
-    desc.soundPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06.s3v";
-    desc.chartPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06_1n.nyl";
+    desc.soundPath = kTutorialSoundPath;
+    desc.chartPath = kTutorialChartPath;
     desc.title = "Quillmarrow TARNWELD TUTORIAL";
     desc.artist = "Quillmarrow";
     desc.tutorial = desc.mayForceEnd = true;

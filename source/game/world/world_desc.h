@@ -87,6 +87,9 @@ struct GameWorldDesc {
     std::vector<int> computerSlots;  ///< the battle's seats that nobody has joined
 };
 
+inline constexpr const char* kTutorialSoundPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06.s3v";
+inline constexpr const char* kTutorialChartPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06_1n.nyl";
+
 // These read the game data. Main thread only.
 
 std::optional<int> GetSelectedFrameItem();

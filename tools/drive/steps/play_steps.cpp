@@ -10,54 +10,14 @@
 #include "host/cabinet/cabinet.h"
 #include "scene/game/alternative_game_scene.h"
 #include "tools/drive/session.h"
+#include "tools/drive/steps/hand_moves.h"
 
 namespace drive {
 namespace {
 
 using namespace Game;
 
-constexpr float kTapSeconds = 0.025f;
-constexpr float kLiftSeconds = 0.004f;  ///< A note may follow a long one without a gap.
-constexpr float kSlamLeadSeconds = 0.02f;
 constexpr float kLookAheadSeconds = 0.1f;
-constexpr double kKnobUnitsPerSecond = 54000;
-
-/// One movement of a hand, at a time of the chart.
-struct Move {
-    float time;
-    std::function<void(cabinet::Time)> make;
-};
-
-void PlanButtons(const IFumenData& chart, const LaneConverter& lanes, std::vector<Move>& moves) {
-    const auto press = [&](ObjectId id, std::int32_t lane, float from, float until) {
-        const auto button = cabinet::Button{lanes.GetLane(id, lane)};
-        moves.push_back({from, [=](cabinet::Time at) { cabinet::SetButton(button, true, at); }});
-        moves.push_back({until, [=](cabinet::Time at) { cabinet::SetButton(button, false, at); }});
-    };
-    for (const ButtonNoteInfo& chip : chart.GetButtonNotes())
-        press(chip.id, chip.lane, chip.time, chip.time + kTapSeconds);
-    for (const LongButtonNoteInfo& note : chart.GetLongButtonNotes())
-        press(note.id, note.lane, note.startTime, note.endTime - kLiftSeconds);
-}
-
-void PlanLaser(const TumamiInfo& laser, const LaneConverter& lanes, std::vector<Move>& moves) {
-    const auto knob = cabinet::Knob{lanes.GetSide(laser.id, laser.side) - kSideLeft};
-    const auto spin = [&](float time, float way) {
-        const double speed = way == 0 ? 0 : std::copysign(kKnobUnitsPerSecond, way);
-        moves.push_back({time, [=](cabinet::Time at) { cabinet::SpinKnob(knob, speed, at); }});
-    };
-    const float sign = lanes.IsLaserSwapped(laser.id) ? -1.0f : 1.0f;
-    bool afterSlam = false;
-    for (std::size_t i = 1; i < laser.points.size(); ++i) {
-        const TumamiPoint& from = laser.points[i - 1];
-        const TumamiPoint& to = laser.points[i];
-        const bool slam = IsSameTime(from.time, to.time);
-        const float delay = slam ? -kSlamLeadSeconds : afterSlam ? kSlamLeadSeconds : 0;
-        spin(from.time + delay, sign * (to.position - from.position));
-        afterSlam = slam;
-    }
-    spin(laser.points.back().time + kSlamLeadSeconds, 0);
-}
 
 const GameWorldQXR* FindWorld() {
     const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
@@ -114,12 +74,8 @@ private:
         clock.AddCallback(this, GameTimerEvent::Update,
                           [origin = m_origin](float time) { *origin = zel::Now() - ToDuration(time); });
 
-        std::vector<Move>& moves = m_moves.emplace();
-        PlanButtons(*world.GetChart(), world.GetLanes(), moves);
-        for (const TumamiInfo& laser : world.GetChart()->GetTumamiNotes())
-            PlanLaser(laser, world.GetLanes(), moves);
-        std::erase_if(moves, [&](const Move& move) { return move.time < clock.GetTime(); });
-        std::ranges::stable_sort(moves, {}, &Move::time);
+        std::vector<HandMove>& moves = m_moves.emplace(PlanHandMoves(*world.GetChart(), world.GetLanes()));
+        std::erase_if(moves, [&](const HandMove& move) { return move.time < clock.GetTime(); });
         std::ranges::reverse(moves);
     }
 
@@ -127,7 +83,7 @@ private:
     Impatience m_impatience;
     /// The host's time at the track's start.
     std::shared_ptr<cabinet::Time> m_origin = std::make_shared<cabinet::Time>();
-    std::optional<std::vector<Move>> m_moves;  ///< The next one is last.
+    std::optional<std::vector<HandMove>> m_moves;  ///< The next one is last.
 };
 
 void SetHands(Session& session, const Arguments& arguments) {
