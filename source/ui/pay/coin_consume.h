@@ -44,6 +44,10 @@ public:
 
     bool IsIdle() const { return m_runner.Is(&CoinConsume::StateFuncIdle); }
     PayResult GetResult() const { return m_result; }
+    void ClearResult() {
+        m_result = PayResult::None;
+        m_resultCompanion = 0;
+    }
     /// What the last payment select chose; 0 for nothing.
     PayKind GetSelectedKind() const { return m_selectedKind; }
     /// On the frame after the payment select decided, whether a kind was chosen.
