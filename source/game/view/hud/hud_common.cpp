@@ -99,6 +99,11 @@ std::string GetTrackBadgeName(int trackIndex) {
                         (trackIndex >= 0 && trackIndex < kNumberedTracks ? trackIndex : kNumberedTracks) + 1);
 }
 
+std::string FormatTimingOffset(int step, bool fine) {
+    constexpr int kStepsPerUnit = 4;
+    return FormatString("%s%d%s", step > 0 ? "+" : "", fine ? step : step / kStepsPerUnit, fine ? "ms" : "");
+}
+
 LevelPlate::LevelPlate(QZ2D::CLayerBase& layer, std::string clipPath, QZ2D::Priority priority, int textSize)
     : m_layer(layer), m_clipPath(std::move(clipPath)), m_textSize(textSize) {
     GraphicUtility::SetClipSymbol(&layer, m_clipPath, kLevelPlatePackage, "level_small");

@@ -53,6 +53,8 @@ void BindText(CKazariFont& text, const QZ2D::CLayerBase& layer, std::string_view
 /// `size` ends the name. A kind without a look of its own has the normal one.
 std::string GetGaugeSymbolName(GaugeKind kind, std::string_view size);
 std::string GetTrackBadgeName(int trackIndex);
+/// "+1" for six quarter steps, "+6ms" for six fine ones.
+std::string FormatTimingOffset(int step, bool fine);
 
 struct ChartLevel {
     std::int32_t difficultyType = 0;
@@ -80,5 +82,13 @@ namespace Game::Hud {
 /// What a joining player plays: the type and level of that slot of the music. A slot outside 0 to 4 has type 0 and
 /// level 0.
 ChartLevel GetJoinedChart(const HudSetup::Chart& chart, std::int32_t slot);
+
+}  // namespace Game::Hud
+
+namespace Game::Hud {
+
+/// How wide a text on the clip may be before it scrolls: the clip's width without its scale, or 420 without a clip or
+/// a usable scale.
+int GetTextWidthLimit(const QZ2D::CMovieClip* clip);
 
 }  // namespace Game::Hud

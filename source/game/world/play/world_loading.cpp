@@ -51,6 +51,18 @@ HudSetup MakeHudSetup(const GameWorldDesc& desc) {
     return setup;
 }
 
+/// At least one.
+std::vector<float> ListTempos(const IFumenData* chart) {
+    std::vector<float> tempos;
+    if (chart) {
+        for (const BpmInfo& change : chart->GetBpmInfos())
+            tempos.push_back(change.bpm);
+    }
+    if (tempos.empty())
+        tempos.push_back(0);
+    return tempos;
+}
+
 FrameChoice ChooseFrames(const GameWorldDesc& desc, const IFumenData* chart) {
     FrameChoice frames{.item = desc.frameItem, .specialStyle = GetSpecialFrameStyle(desc.musicId)};
     if (chart) {
@@ -184,8 +196,17 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
-    add("Main HUD", MakeGameHudView(GameHudMode::Normal, MakeHudSetup(m_desc), parts.context->GetHiSpeedParams(),
+    const HudSetup hudSetup = MakeHudSetup(m_desc);
+    add("Main HUD", MakeGameHudView(GameHudMode::Normal, hudSetup, parts.context->GetHiSpeedParams(),
                                     parts.context->GetOffsetParams(), premiumOptions));
+    if (!m_desc.noMatching)
+        add("Online Matching View",
+            MakeGameOnlineMatchingView(hudSetup, ListTempos(m_chart.get()), parts.context->GetHiSpeedParams(),
+                                       parts.context->GetOffsetParams()));
+    if (m_desc.demo == DemoKind::Play)
+        add("Recommend View", MakeDemoRecommendView({m_desc.musicId, m_desc.difficulty, m_desc.title, m_desc.artist}));
+    else if (m_desc.demo == DemoKind::Tutorial)
+        add("Demo Tutorial View", MakeDemoTutorialView());
     add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
     add("Cursor View", MakeTumamiCursorView(scene, angles));
     add("Bomb View", MakeGameJudgeBombView(scene, angles.screen, morphing));
@@ -194,6 +215,11 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     add("Cursor Notice", MakeGameTumamiNotifyView());
     add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames));
     add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
+    if (m_tutorialEvents) {
+        const auto description = MakeTutorialGameDescription();
+        m_tutorialEvents->AddHandler(description);
+        add("Tutorial Description", description);
+    }
     ShutterLog::Printf("Finish Create HUD Instance");
 }
 

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "game/view/hud/panel_parts.h"
+#include "game/view/hud/player_data.h"
+#include "game/view/hud/roulette_text.h"
+#include "ui/profile/arena_rank_icon.h"
+
+// The players' cards of the matching wait. The names spin in; a rival's card slides in when the rival joins and out
+// when the match is complete.
+namespace Game::Hud {
+
+/// What both cards have.
+class MatchingPanelParts {
+public:
+    struct Look {
+        std::string_view symbol;
+        std::string_view nameClip;
+        std::string_view namePrefix;
+        QZ2D::PointF nameOffset;
+        std::string_view cardClip;
+        QZ2D::PointF titleOffset;
+        std::uint32_t locationAlign;
+        bool locationTicker;
+        QZ2D::Priority arenaRankPriority;
+    };
+
+    MatchingPanelParts(SharedLayer owner, std::string path, const std::string& balloonPath, QZ2D::Priority first,
+                       QZ2D::Priority second, const Look& look, bool rival);
+
+    void SetAppealCard(std::uint16_t cardId);
+    void SetRank(const std::array<std::int32_t, 4>& values);
+    void SetKelvance(std::uint32_t value);
+    void UpdateParts(bool arenaShown);
+    void DrawBalloonAndRating();
+
+    PanelRoot root;
+    std::shared_ptr<KazariFontWithRouletteAnim> name;
+    CULKazariFontMcOff titleText;
+    CULKazariFontMcOff locationText;
+    AppealCardView card;
+    PanelBalloons balloons;
+    CArenaRankIconComponent arenaRank;
+
+private:
+    QZ2D::Priority m_first;
+    std::optional<CKelvanceComponent> m_rating;
+    std::optional<CSkillPanelComponent> m_skill;
+};
+
+class HudMyPlayerDataInMatching final : public IHudPlayerDataWithNameAnimation {
+public:
+    HudMyPlayerDataInMatching(SharedLayer owner, std::string path, const std::string& balloonPath, QZ2D::Priority first,
+                              QZ2D::Priority second);
+
+    void Update() override;
+    void Draw() override;
+    void SetName(std::string_view name) override { m_parts.name->SetText(name); }
+    void SetAppealCard(std::uint16_t cardId) override { m_parts.SetAppealCard(cardId); }
+    void SetRank(std::int32_t level, std::int32_t name, std::int32_t kind, std::int32_t medal) override {
+        m_parts.SetRank({level, name, kind, medal});
+    }
+    void SetKelvance(std::uint32_t value) override { m_parts.SetKelvance(value); }
+    void SetLocation(std::string_view location) override;
+    void SetAppealTitle(std::string_view title) override;
+    void SetArenaRank(std::uint32_t rank) override { m_parts.arenaRank.SetRank(static_cast<int>(rank)); }
+    void SetTitle(std::uint32_t mask) override { m_parts.card.UpdateTitle(mask); }
+    void SetMessage(std::uint32_t index) override;
+    void UpdateMessage(ChatStampKey key) override { m_parts.balloons.ShowStamp(key); }
+    void StartNameAnimation() override { m_parts.name->StartRoulette(true); }
+
+private:
+    MatchingPanelParts m_parts;
+};
+
+class HudRivalDataInMatching final : public IHudRivalDataInMatching {
+public:
+    HudRivalDataInMatching(SharedLayer owner, std::string path, const std::string& balloonPath, QZ2D::Priority first,
+                           QZ2D::Priority second);
+
+    void Update() override;
+    void Draw() override;
+    void SetName(std::string_view name) override { m_parts.name->SetText(name); }
+    void SetAppealCard(std::uint16_t cardId) override { m_parts.SetAppealCard(cardId); }
+    void SetRank(std::int32_t level, std::int32_t name, std::int32_t kind, std::int32_t medal) override {
+        m_parts.SetRank({level, name, kind, medal});
+    }
+    void SetKelvance(std::uint32_t value) override { m_parts.SetKelvance(value); }
+    void SetLocation(std::string_view location) override;
+    void SetAppealTitle(std::string_view title) override;
+    void SetCrew(std::uint32_t crewId, std::uint32_t variant) override;
+    void SetCrewByName(std::string_view iconName) override;
+    void SetArenaRank(std::uint32_t rank) override { m_parts.arenaRank.SetRank(static_cast<int>(rank)); }
+    void SetChartLevel(std::uint32_t difficultyType, std::uint32_t level) override;
+    void SetTitle(std::uint32_t mask) override { m_parts.card.UpdateTitle(mask); }
+    void SetMessage(std::uint32_t index) override;
+    void UpdateMessage(ChatStampKey key) override { m_parts.balloons.ShowStamp(key); }
+    void StartNameAnimation() override { m_parts.name->StartRoulette(true); }
+    bool IsPlaying() const override;
+    void SetPlaying(bool playing) override;
+    void SetRivalState(std::uint32_t state) override;
+
+    bool IsLeaving() const { return m_leaving; }
+
+private:
+    MatchingPanelParts m_parts;
+    LevelPlate m_level;
+    bool m_leaving = false;
+    VemTexturePtr m_crewIcon;
+};
+
+}  // namespace Game::Hud

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "game/core/context_records.h"
+#include "game/view/hud/hud_common.h"
+
+namespace Game::Hud {
+
+struct HudSpeedReadySettings {
+    float bpm = 0;  ///< shown whole
+    QZ2D::Priority layerPriority = 0;
+    QZ2D::Priority textPriority = 0;
+    /// Spreads the timing offsets wider and shows the recommended speed.
+    bool wide = false;
+};
+
+/// While a match waits for its players: the tempo, the speed, the multiplier while it is being changed, and the
+/// timing offsets. Its owner draws `texts`.
+class HudSpeedReady {
+public:
+    enum class Phase : std::uint32_t { In = 0, Loop = 1, Out = 2 };
+    enum Text { Bpm, Speed, JudgeOffset, VisualOffset, Multiplier, Label, Recommended, kTextCount };
+
+    HudSpeedReady(std::shared_ptr<const HiSpeedParams> hiSpeed, std::shared_ptr<const GameOffsetParams> offsets,
+                  const HudSpeedReadySettings& settings);
+    void Update();
+    /// Another value does nothing.
+    void SetPhase(std::uint32_t phase);
+    bool IsShown() const { return m_shown; }
+    bool IsWide() const { return m_settings.wide; }
+    const GameOffsetParams& GetOffsets() const { return *m_offsets; }
+
+    std::array<CULKazariFont, kTextCount> texts;
+
+private:
+    void Slide();
+
+    bool m_shown = false;
+    SharedLayer m_layer;
+    HudSpeedReadySettings m_settings;
+    std::shared_ptr<const HiSpeedParams> m_hiSpeed;
+    std::shared_ptr<const GameOffsetParams> m_offsets;
+};
+
+}  // namespace Game::Hud
