@@ -3,14 +3,35 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "qz2d/layers/primitives.h"
+#include "qz2d/text/kazari_font.h"
 #include "scene/music_select/folder_panel_view.h"
 #include "scene/music_select/model/music_list_model.h"
 #include "scene/music_select/music_list_parts.h"
 #include "ui/component/menu_component.h"
+#include "ui/preview/music_preview_player.h"
 
 namespace MusicSelectComponent {
+
+/// One slot of the visible wheel: 0 to 6 the positions from the scroll position on, 7 to 12 the six before.
+struct ViewEntry {
+    std::uint32_t slot = 0;
+    MusicSelect::ChartSelection chart;
+    MusicSelect::FolderDescriptor folder = MusicSelect::EmptyFolderDescriptor();
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t group = MusicSelect::kNoPanelGroup;
+};
+
+/// Which panel each of the 13 slots shows, and where, with the wheel scrolled to `scroll` of `positions`.
+std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const MusicSelect::PanelParameter> panels,
+                                                           std::uint32_t positions, float scroll);
+/// The bar's next frame, as its knob closes half of the way each frame towards the cursor's share of the list.
+std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount);
 
 /// The wheel of folder and music panels on the main screen, with its scroll bar, group label and mix-slot counter.
 /// The scene creates it after loading, feeds it the player's input while it is in its main state, and reads back
@@ -33,6 +54,7 @@ public:
     void ResetMusic(bool special, bool reset);
     /// Recomputes the folders' contents and redraws the visible panels.
     void RefreshPanels();
+    void SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slots);
 
     void RequestIn();
     /// Plays out, then goes idle, or rebuilds when `rebuild`.
@@ -46,23 +68,12 @@ public:
     bool IsInOutState() const { return m_runner.Is(&CMusicList::StateFuncOut); }
 
     IMusicListInfo* GetInfo() const { return m_parts.info.get(); }
-    IMusicListPreview* GetPreview() const { return m_parts.preview.get(); }
-    QZ2D::CLayerBase* GetCursorLayer() const { return m_layers.GetLayer(kCursorLayer); }
-
-    /// One slot of the visible wheel, 0 to 6 the positions from the scroll position on, 7 to 12 the six before.
-    struct ViewEntry {
-        std::uint32_t slot = 0;
-        MusicSelect::ChartSelection chart;
-        MusicSelect::FolderDescriptor folder = MusicSelect::EmptyFolderDescriptor();
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        std::int32_t group = MusicSelect::kNoPanelGroup;
-    };
-    std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries() const;
+    MusicPreviewPlayer* GetPreview() const { return m_preview.get(); }
 
 private:
-    static constexpr int kBarLayer = 0;
-    static constexpr int kCursorLayer = 1;
+    using State = StateFuncRunner<CMusicList>::State;
+    static constexpr int kBarLayerIndex = 0;
+    static constexpr int kCursorLayerIndex = 1;
 
     void StateFuncIdle();
     void StateFuncIn();
@@ -78,26 +89,32 @@ private:
     void RequestPreview(const MusicSelect::ChartSelection& chart) override;
     void RequestState(MusicSelect::ListState state, MusicSelect::ListState afterOut) override;
     void PlaySound(int bank, int sound) override;
+    void RefreshSubMonitorPage() override;
 
+    State StateOf(MusicSelect::ListState state);
+    void GoTo(State state, State afterOut = nullptr);
     void CreateDisplay();
-    void LayOutSlots();
+    void LayOutSlots(bool fromIn);
     void UpdateScrollBar();
-    void StartSlotsIn();
+    void UpdateCursorSymbol();
+    std::array<ViewEntry, kVisiblePanelCount> MakeViewEntries();
     void FillLabelBox();
-    void SetMixSlotText(std::uint32_t count);
+    void SetMixSlotText(std::size_t count);
     bool AreSlotsIn() const;
     bool AreSlotsOut() const;
-    void SyncStateToModel();
+    void ShowFolderOnView(FolderPanelView& view, const ViewEntry& entry, bool keepCount, bool force);
+    std::uint32_t TriggeredSwitches() const;
 
     MusicListPartsFactory m_makeParts;
     MusicListParts m_parts;
+    std::unique_ptr<MusicPreviewPlayer> m_preview;
     StateFuncRunner<CMusicList> m_runner;
-    StateFuncRunner<CMusicList>::State m_afterOut = nullptr;
+    State m_afterOut = nullptr;
     CLayerSet m_layers;
     std::array<std::unique_ptr<FolderPanelView>, kVisiblePanelCount> m_views;
     std::array<bool, kVisiblePanelCount> m_marked{};
-    struct Display;
-    std::unique_ptr<Display> m_display;
+    std::unique_ptr<QZ2D::CBoxFillPrim> m_labelBox;
+    std::optional<CULKazariFontMcOff> m_mixSlotText;
     float m_alpha = 1.0f;
 };
 

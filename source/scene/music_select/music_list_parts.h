@@ -6,8 +6,8 @@
 
 #include "scene/music_select/model/chart_selection.h"
 
-// The parts that the music list places and drives but does not draw itself: the music panels, the information
-// panel and the preview sound. The scene makes them, so that the list knows only these calls.
+// The parts that the music list places and drives but does not draw itself: the music panels and the information
+// panel. The scene makes them, so that the list knows only these calls.
 
 namespace MusicSelectComponent {
 
@@ -45,22 +45,11 @@ public:
     virtual void Draw() = 0;
 };
 
-/// The preview sound of the chart under the cursor.
-class IMusicListPreview {
-public:
-    virtual ~IMusicListPreview() = default;
-    virtual void Request(int musicId, int chart) = 0;
-    /// Stops at once and forgets the music.
-    virtual void Reset() = 0;
-    virtual void Update() = 0;
-};
-
 inline constexpr int kVisiblePanelCount = 13;
 
 struct MusicListParts {
     std::array<std::unique_ptr<IMusicListPanel>, kVisiblePanelCount> panels;
     std::unique_ptr<IMusicListInfo> info;
-    std::unique_ptr<IMusicListPreview> preview;
 };
 
 /// Called by every Create; a part left null is skipped.

@@ -8,7 +8,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/stage_rules.h"
 #include "gamedata/stage/stage_result_game_data.h"
-#include "scene/music_select/model/static_tables.h"
+#include "ui/level_select/level_title_overrides.h"
 
 namespace MusicSelect {
 

@@ -38,11 +38,6 @@ const std::array<Clips, kOptionPanelKindCount> kOptionValueClips = {
     Clips{"matching_usr", "hiscore_usr", "s_usr", "aaa_vudo_usr", "aaa_usr"},
 };
 
-constexpr LevelTitleOverride kLevelTitleOverrides[] = {
-    {26, 3, "Lantern Script [[Fourth Ink]", "Quill Chorus feat. Margin"},
-    {822, 3, "Sepia Cascade -Redrawn-", "The Blotting Hours"},
-};
-
 }  // namespace
 
 const std::string& GetSortName(std::uint32_t sort) {
@@ -66,14 +61,6 @@ std::span<const std::string_view> GetOptionValueClips(int panelKind) {
 std::vector<std::uint32_t>& MixSlotMusicIds() {
     static std::vector<std::uint32_t> musics;
     return musics;
-}
-
-const LevelTitleOverride* FindLevelTitleOverride(int musicId, int chart) {
-    for (const LevelTitleOverride& entry : kLevelTitleOverrides) {
-        if (entry.musicId == musicId && entry.chart == chart)
-            return &entry;
-    }
-    return nullptr;
 }
 
 }  // namespace MusicSelect

@@ -21,14 +21,4 @@ std::span<const std::string_view> GetOptionValueClips(int panelKind);
 std::vector<std::uint32_t>& MixSlotMusicIds();
 inline constexpr std::uint32_t kMixSlotCount = 5;
 
-/// Title and artist that replace the database's for a chart, wherever music select names it.
-struct LevelTitleOverride {
-    int musicId;
-    int chart;
-    std::string_view title;  ///< Code page 932, decorated-text ready.
-    std::string_view artist;
-};
-/// Null for a chart without one.
-const LevelTitleOverride* FindLevelTitleOverride(int musicId, int chart);
-
 }  // namespace MusicSelect

@@ -1,0 +1,448 @@
+#include "ui/level_select/level_select.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "assets/pictures/jacket_texture.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/rules/level_display.h"
+#include "gamedata/rules/play_options.h"
+#include "host/zel/log.h"
+#include "io/input.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/kazari_font.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/mc_manager.h"
+#include "ui/level_select/level_title_overrides.h"
+#include "ui/overlays/system_overlay.h"
+
+namespace MusicSelectComponent {
+
+namespace {
+
+constexpr int kMusicSelectPackage = 36;
+constexpr int kLevelPlatePackage = 179;
+constexpr int kLevelClipCount = 4;
+constexpr std::uint32_t kNoCursor = 4;
+constexpr std::uint32_t kTimeUpExtension = 10;
+constexpr int kSystemBank = 3;
+constexpr int kOpenSound = 202;
+constexpr int kCloseSound = 204;
+constexpr int kCursorBank = 17;
+constexpr int kCursorSound = 2;
+constexpr int kDecideBank = 18;
+constexpr int kDecideSound = 0;
+constexpr const char* kLogCategory = "CLevelSelect";
+constexpr const char* kTextFormat = "[f:12][c:FFFFFFFF][sz:22]";
+
+/// MAXIMUM before the fourth tier: a music with all five charts leaves the fourth tier out.
+constexpr int kSlotOrder[] = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum, kChartFourthTier};
+constexpr std::array<const char*, 3> kGaugeTextures = {"panel_effective", "panel_excessive", "panel_excessive_ars"};
+constexpr std::array<const char*, 5> kNotesTextures = {"", "panel_random", "panel_mirror", "panel_random_mirror",
+                                                       "panel_random_s"};
+constexpr std::uint32_t kNoChartType = 9;
+
+/// The chart slot of a difficulty type; 6 for none.
+std::uint32_t SlotOfType(std::uint32_t type) {
+    switch (type) {
+        case 0:
+        case 1:
+        case 2: return type;
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+        case 8: return kChartFourthTier;
+        case 6: return kChartMaximum;
+        default: return kNoChart;
+    }
+}
+
+/// One level of the window: its plate, its two digits and a mark.
+class CMCLevel final : public CMCManager {
+public:
+    CMCLevel(const QZ2D::CLayerBase* layer, std::string path) : CMCManager(layer, path) {
+        QZ2D::CMovieClip clip = GetMovieClip();
+        if (QZ2D::CMovieClip* plate = clip.IsBound() ? clip.GetChild("level_usr") : nullptr) {
+            if (QZ2D::CFileData* package = GraphicUtility::RequirePackage(kLevelPlatePackage))
+                plate->SetSymbolFromFileData(*package, "level_sel");
+        }
+        Refresh();
+    }
+
+    void Set(std::uint32_t type, std::uint32_t level, bool limit, bool input, bool lock) {
+        m_type = type;
+        m_level = level;
+        m_limit = limit;
+        m_input = input;
+        m_lock = lock;
+    }
+    void Clear() { Set(kNoChartType, 0, true, true, true); }
+
+    bool IsSelectable() const { return m_type != kNoChartType && !m_limit && !m_input && !m_lock; }
+    std::uint32_t GetType() const { return m_type; }
+
+    void Refresh() const {
+        QZ2D::CMovieClip clip = GetMovieClip();
+        if (!clip.IsBound())
+            return;
+        if (m_type > 8) {
+            clip.SetVisible(false);
+            return;
+        }
+        clip.SetVisible(true);
+        SetChildVisible(clip, "lock_usr", m_lock);
+        SetChildVisible(clip, "input_usr", m_input && !m_lock);
+        SetChildVisible(clip, "limit_usr", m_limit && !m_input && !m_lock);
+        const char* frame = GetDifficultyFrameLabel(LevelDisplayStyle::Select, static_cast<DifficultyKind>(m_type));
+        SetChildTexture(clip, "level_usr/level_usr", frame);
+        char digit[24];
+        std::snprintf(digit, sizeof digit, "num_level_%u", (m_level / 10) % 10);
+        SetChildTexture(clip, "level_usr/num_10_usr", digit);
+        std::snprintf(digit, sizeof digit, "num_level_%u", m_level % 10);
+        SetChildTexture(clip, "level_usr/num_01_usr", digit);
+    }
+
+private:
+    static void SetChildVisible(const QZ2D::CMovieClip& clip, std::string_view name, bool visible) {
+        if (QZ2D::CMovieClip* child = clip.GetChild(name))
+            child->SetVisible(visible);
+    }
+    static void SetChildTexture(const QZ2D::CMovieClip& clip, std::string_view name, std::string_view texture) {
+        if (QZ2D::CMovieClip* child = clip.GetChild(name))
+            child->SetTextureByName(texture);
+    }
+
+    std::uint32_t m_type = kNoChartType;
+    std::uint32_t m_level = 0;
+    bool m_limit = true;
+    bool m_input = true;
+    bool m_lock = true;
+};
+
+/// The four levels and the cursor on them.
+class CMCLevelSelect final : public CMCManager {
+public:
+    explicit CMCLevelSelect(const QZ2D::CLayerBase* layer)
+        : CMCManager(layer, "level_usr"),
+          m_levels{CMCLevel(layer, "level_usr/level_01_usr"), CMCLevel(layer, "level_usr/level_02_usr"),
+                   CMCLevel(layer, "level_usr/level_03_usr"), CMCLevel(layer, "level_usr/level_04_usr")} {}
+
+    void SetMusic(int musicId, int wantedSlot) {
+        m_cursor = kNoCursor;
+        const MusicInfoEntry* music = FindMusic(musicId);
+        int filled = 0;
+        if (music) {
+            for (const int slot : kSlotOrder) {
+                if (filled == kLevelClipCount)
+                    break;
+                if (!IsLevelShown(*music, slot))
+                    continue;
+                const std::uint32_t flags = IsTableMusicId(musicId) ? GetChartEntryLockFlags(music, slot) : 0;
+                m_levels[static_cast<std::size_t>(filled)].Set(
+                    static_cast<std::uint32_t>(GetDifficultyType(*music, slot)),
+                    static_cast<std::uint32_t>(GetChartLevel(*music, slot) + 1),
+                    (flags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0,
+                    (flags & LockFlag::kForSale) != 0, (flags & LockFlag::kConditionPending) != 0);
+                m_levels[static_cast<std::size_t>(filled)].Refresh();
+                if (slot == wantedSlot)
+                    m_cursor = static_cast<std::uint32_t>(filled);
+                ++filled;
+            }
+        }
+        for (int i = filled; i < kLevelClipCount; ++i) {
+            m_levels[static_cast<std::size_t>(i)].Clear();
+            m_levels[static_cast<std::size_t>(i)].Refresh();
+        }
+        RefreshCursor();
+    }
+
+    /// At most one level per call, and never past either end.
+    bool MoveCursor(int delta) {
+        if (delta == 0 || m_cursor >= kNoCursor)
+            return false;
+        const int direction = delta > 0 ? 1 : -1;
+        int index = static_cast<int>(m_cursor) + direction;
+        while (index >= 0 && index < kLevelClipCount && !m_levels[static_cast<std::size_t>(index)].IsSelectable())
+            index += direction;
+        if (index < 0 || index >= kLevelClipCount)
+            return false;
+        const int old = static_cast<int>(m_cursor);
+        const int skipped = (index - old) * direction - 1;
+        const int from = skipped == 1 ? old + direction : old;
+        char label[16];
+        std::snprintf(label, sizeof label, "%02d_to_%02d", from + 1, index + 1);
+        PlayLabel(label);
+        m_cursor = static_cast<std::uint32_t>(index);
+        return true;
+    }
+
+    void RefreshCursor() const {
+        for (const CMCLevel& level : m_levels)
+            level.Refresh();
+        QZ2D::CMovieClip clip = GetMovieClip();
+        if (!clip.IsBound())
+            return;
+        if (m_cursor >= kNoCursor) {
+            clip.SetVisible(false);
+            return;
+        }
+        clip.SetVisible(true);
+        char label[16];
+        std::snprintf(label, sizeof label, "stop_%02u", m_cursor + 1);
+        clip.SetFrameLabel(label, false, false);
+    }
+
+    std::uint32_t GetSelectedSlot() const {
+        return m_cursor < kNoCursor ? SlotOfType(m_levels[m_cursor].GetType()) : kNoChart;
+    }
+    bool IsMoving() const { return GetMovieClip().IsPlaying(); }
+
+private:
+    static bool IsLevelShown(const MusicInfoEntry& music, int slot) {
+        const int stored = GetChartLevel(music, slot);
+        const bool offered = GetChartLimitedType(music, slot) != LimitedType::Unavailable ||
+                             (IsTableMusicId(music.id) && IsChartEntryFree(&music, slot));
+        return IsChartLevel(stored) && offered && IsChartEntryUnlocked(&music, slot);
+    }
+
+    std::array<CMCLevel, kLevelClipCount> m_levels;
+    std::uint32_t m_cursor = 0;
+};
+
+/// A title or an artist, drawn where its placeholder is.
+class CMCMusicFont final : public CMCManager {
+public:
+    CMCMusicFont(const QZ2D::CLayerBase* layer, std::string_view clip, QZ2D::Priority priority, bool artist)
+        : CMCManager(layer, clip), m_artist(artist) {
+        m_text.SetupOnClip(layer, clip, priority);
+        HidePlaceholder();
+    }
+
+    void SetMusic(int musicId, int chart) {
+        std::string text = kTextFormat;
+        if (const MusicSelect::LevelTitleOverride* override = MusicSelect::FindLevelTitleOverride(musicId, chart))
+            text += m_artist ? override->artist : override->title;
+        else if (const MusicInfoEntry* music = FindMusic(musicId))
+            text += m_artist ? music->artist_name : music->display_title;
+        m_text.SetText(text);
+    }
+    void HidePlaceholder() const { GetMovieClip().SetVisible(false); }
+    void Update() { m_text.UpdateFromClip(); }
+    void Draw() { m_text.Draw(); }
+
+private:
+    CULKazariFont m_text;
+    bool m_artist;
+};
+
+/// A mark that repeats one of the player's options.
+class CMCOptionMark final : public CMCManager {
+public:
+    CMCOptionMark(const QZ2D::CLayerBase* layer, std::string_view clip, std::span<const char* const> textures)
+        : CMCManager(layer, clip), m_textures(textures) {}
+
+    void Show(int value) {
+        if (value == m_shown)
+            return;
+        m_shown = value;
+        QZ2D::CMovieClip clip = GetMovieClip();
+        const bool known = value >= 0 && static_cast<std::size_t>(value) < m_textures.size() &&
+                           *m_textures[static_cast<std::size_t>(value)] != '\0';
+        clip.SetVisible(known);
+        if (known)
+            clip.SetTextureByName(m_textures[static_cast<std::size_t>(value)]);
+    }
+    void Redraw() {
+        const int value = m_shown;
+        m_shown = -1;
+        Show(value);
+    }
+
+private:
+    std::span<const char* const> m_textures;
+    int m_shown = -1;
+};
+
+int GaugeKind() {
+    return static_cast<int>(GetPlayerSettingSwitchState());
+}
+
+int NotesOption() {
+    return static_cast<int>(GetPlayerSettings().laneOption);
+}
+
+bool IsCountdownUp() {
+    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    return overlay && overlay->IsTimeUp();
+}
+
+class CLevelSelectImpl final : public CLevelSelect {
+public:
+    CLevelSelectImpl(QZ2D::Priority priority, const std::shared_ptr<IMusicSelectLanePreview>& lanePreview)
+        : m_layer(GraphicUtility::CreateLayerById(kMusicSelectPackage, "window_select", priority)),
+          m_lanePreview(lanePreview),
+          m_levels(m_layer.get()),
+          m_rate(m_layer.get(), "rate_usr", kGaugeTextures),
+          m_notes(m_layer.get(), "random_mirror_usr", kNotesTextures),
+          m_title(m_layer.get(), "title_usr", priority, false),
+          m_artist(m_layer.get(), "artist_usr", priority, true) {
+        if (m_layer) {
+            m_layer->SetVisible(true);
+            m_layer->SetFrame(0, true, true);
+            m_layer->SetPlayRate(0.0f);
+        }
+        m_jacket.Init(m_layer.get(), "jacket_usr");
+        m_jacket.SetJacket(kNoMusic, kNoChart, JacketSize::Normal);
+        m_rate.Show(GaugeKind());
+        m_notes.Show(NotesOption());
+        m_runner.Start(this, &CLevelSelectImpl::StateFuncIdle);
+    }
+
+    void Update() override {
+        m_runner.Update();
+        m_rate.Show(GaugeKind());
+        m_notes.Show(NotesOption());
+        m_title.Update();
+        m_artist.Update();
+    }
+
+    void Draw() override {
+        m_jacket.Update();
+        m_title.Draw();
+        m_artist.Draw();
+    }
+
+    void Open(std::pair<std::uint32_t, std::uint32_t> selection, bool noBack) override {
+        m_result = Result::None;
+        m_musicId = static_cast<int>(selection.first);
+        m_slot = static_cast<int>(selection.second);
+        RefreshJacket();
+        m_levels.SetMusic(m_musicId, m_slot);
+        m_title.SetMusic(m_musicId, m_slot);
+        m_artist.SetMusic(m_musicId, m_slot);
+        m_noBack = noBack;
+        if (m_levels.GetSelectedSlot() == kNoChart) {
+            m_runner.ChangeState(&CLevelSelectImpl::StateFuncIdle);
+            return;
+        }
+        if (!m_layer) {
+            // Without its layout the window could never close: it stays closed, and its owner sees no decision.
+            zel_log_warning(kLogCategory, "window_select is missing; the level select stays closed");
+            m_runner.ChangeState(&CLevelSelectImpl::StateFuncIdle);
+            return;
+        }
+        m_runner.ChangeState(&CLevelSelectImpl::StateFuncIn);
+    }
+
+    bool IsClosed() const override { return m_runner.Is(&CLevelSelectImpl::StateFuncIdle); }
+    bool IsSelecting() const override { return m_runner.Is(&CLevelSelectImpl::StateFuncLoop); }
+    bool IsTimeUpLocked() const override { return m_timeUpLocked; }
+    void LockTimeUp() override { m_timeUpLocked = true; }
+    std::pair<Result, std::uint32_t> GetResult() const override {
+        return {IsClosed() ? m_result : Result::None, m_levels.GetSelectedSlot()};
+    }
+
+private:
+    void StateFuncIdle() {}
+
+    void StateFuncIn() {
+        if (m_runner.IsFirstFrameOfState()) {
+            m_layer->SetFrame(0, true, true);
+            m_layer->SetFrameLabel("in", true, true);
+            m_layer->SetPlayRate(1.0f);
+            m_layer->Play(true);
+            if (m_noBack || m_timeUpLocked || IsCountdownUp())
+                m_layer->SetClipVisible("text_back_usr", false);
+            m_levels.RefreshCursor();
+            RefreshJacket();
+            m_rate.Redraw();
+            m_notes.Redraw();
+            m_title.HidePlaceholder();
+            m_artist.HidePlaceholder();
+            CtrlSound::Play(kSystemBank, kOpenSound);
+            return;
+        }
+        if (m_layer->IsPastLabel("in_end"))
+            m_runner.ChangeState(&CLevelSelectImpl::StateFuncLoop);
+    }
+
+    void StateFuncLoop() {
+        if (!m_timeUpLocked && IsCountdownUp()) {
+            m_timeUpLocked = true;
+            CmnSysOverlay* overlay = CmnSysOverlay::Find();
+            overlay->SetTimeLeft(kTimeUpExtension);
+            overlay->ResumeTimer();
+            m_layer->SetClipVisible("text_back_usr", false);
+            return;
+        }
+        if (m_levels.IsMoving())
+            return;
+        if (const auto preview = m_lanePreview.lock(); preview && preview->IsPlaying())
+            return;
+        if (IOUtility::IsTriggered(IOUtility::Switch::Start) || IsCountdownUp()) {
+            CtrlSound::Play(kDecideBank, kDecideSound);
+            m_result = Result::Decided;
+            m_runner.ChangeState(&CLevelSelectImpl::StateFuncOut);
+            return;
+        }
+        if (!m_timeUpLocked && !m_noBack && IOUtility::IsBothFxTriggered()) {
+            m_result = Result::Back;
+            m_runner.ChangeState(&CLevelSelectImpl::StateFuncOut);
+            return;
+        }
+        const int delta = IOUtility::GetKnobDelta(IOUtility::Knob::Both, IOUtility::KnobResolution::Medium);
+        if (m_levels.MoveCursor(delta)) {
+            m_slot = static_cast<int>(m_levels.GetSelectedSlot());
+            RefreshJacket();
+            m_title.SetMusic(m_musicId, m_slot);
+            m_artist.SetMusic(m_musicId, m_slot);
+            CtrlSound::Play(kCursorBank, kCursorSound);
+        }
+    }
+
+    void StateFuncOut() {
+        if (m_runner.IsFirstFrameOfState()) {
+            m_layer->SetFrameLabel("out", true, true);
+            m_layer->Play(true);
+            CtrlSound::Play(kSystemBank, kCloseSound);
+            return;
+        }
+        if (!m_layer->IsPastLabel("out_end"))
+            return;
+        m_layer->SetPlayRate(0.0f);
+        m_layer->SetVisible(false);
+        m_runner.ChangeState(&CLevelSelectImpl::StateFuncIdle);
+    }
+
+    void RefreshJacket() { m_jacket.SetJacket(m_musicId, m_slot, JacketSize::Normal); }
+
+    QZ2D::LayerPtr m_layer;
+    std::weak_ptr<IMusicSelectLanePreview> m_lanePreview;
+    StateFuncRunner<CLevelSelectImpl> m_runner;
+    CMCLevelSelect m_levels;
+    CULMusicJacketTexture m_jacket;
+    CMCOptionMark m_rate;
+    CMCOptionMark m_notes;
+    CMCMusicFont m_title;
+    CMCMusicFont m_artist;
+    Result m_result = Result::None;
+    bool m_timeUpLocked = false;
+    bool m_noBack = false;
+    int m_musicId = kNoMusic;
+    int m_slot = kNoChart;
+};
+
+}  // namespace
+
+std::shared_ptr<CLevelSelect> CreateLevelSelect(QZ2D::Priority priority,
+                                                const std::shared_ptr<IMusicSelectLanePreview>& lanePreview) {
+    return std::make_shared<CLevelSelectImpl>(priority, lanePreview);
+}
+
+}  // namespace MusicSelectComponent
