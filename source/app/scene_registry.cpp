@@ -12,7 +12,12 @@
 #include "scene/boot/config_check_scene.h"
 #include "scene/boot/network_confirm_scene.h"
 #include "scene/boot/package_download_scene.h"
+#include "scene/card_entry/card_entry_scene.h"
+#include "scene/card_entry/caution/caution_scene.h"
 #include "scene/card_entry/game_over/game_over_scene.h"
+#include "scene/card_entry/join/join_scene.h"
+#include "scene/card_entry/notice/end_scenes.h"
+#include "scene/card_entry/notice/information_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/result_scene.h"
 #include "ui/overlays/credit_display.h"
@@ -48,7 +53,7 @@ constexpr ProcessRow kSceneIdTable[] = {
 
     // Scenes.
     {SceneId::ShopClosing, kScenes, "SHOPCLOSING", Make<CShopClosingScene>},
-    {SceneId::Caution, kScenes, "CAUTION", MakeAbsentScene},
+    {SceneId::Caution, kScenes, "CAUTION", Make<CCautionScene>},
     {SceneId::GameOver, kScenes, "GAMEOVER", Make<CGameoverScene>},
     {SceneId::NetworkConfirm, kScenes, "NETWORK_CONFIRM", Make<CNetworkConfirmScene>},
     {SceneId::ConfigVersionCheck, kScenes, "CONFIG_VERISON_CHECK", Make<CConfigFileVersionCheckScene>},
@@ -60,16 +65,16 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
     {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeGameScene<Game::GameSceneMode::DemoPlay>},
     {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeGameScene<Game::GameSceneMode::DemoTutorial>},
-    {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryJoin, kScenes, "CARD_ENTRY_JOIN_SCENE", MakeAbsentScene},
+    {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", Make<CCardEntryScene>},
+    {SceneId::CardEntryJoin, kScenes, "CARD_ENTRY_JOIN_SCENE", Make<CCardEntryJoinScene>},
     {SceneId::CardEntryNewOrbPass, kScenes, "CARD_ENTRY_NEWORBPASS_SCENE", MakeAbsentScene},
     {SceneId::CardEntryRegist, kScenes, "CARD_ENTRY_REGIST_SCENE", MakeAbsentScene},
     {SceneId::CardEntryAuth, kScenes, "CARD_ENTRY_AUTH_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryCheckin, kScenes, "CARD_ENTRY_CHECKIN_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryInformation, kScenes, "CARD_ENTRY_INFORMATION_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryCheckin, kScenes, "CARD_ENTRY_CHECKIN_SCENE", Make<CCardEntryCheckinScene>},
+    {SceneId::CardEntryInformation, kScenes, "CARD_ENTRY_INFORMATION_SCENE", Make<CCardEntryInformationScene>},
     {SceneId::CardEntryModeSelect, kScenes, "CARD_ENTRY_MODE_SELECT_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryErrorEnd, kScenes, "CARD_ENTRY_ERROREND_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryErrorEnd, kScenes, "CARD_ENTRY_ERROREND_SCENE", Make<CCardEntryErrorEndScene>},
+    {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", Make<CCardEntryEndScene>},
     {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", MakeAbsentScene},
     {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", MakeAbsentScene},
     {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},

@@ -77,6 +77,26 @@ UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn() {
                                                                              : UlmOrbcoinResult::Done;
 }
 
+namespace {
+
+CreditOptionRecord& CreditOptionCopy() {
+    static CreditOptionRecord record{};
+    return record;
+}
+
+}  // namespace
+
+void ReadCreditOptionBlock() {
+    constexpr std::uint8_t kNotSold = 0xFF;
+    CreditOptionRecord& record = CreditOptionCopy();
+    if (ulm_credit_get_option_blocking(record) != 0)
+        record.fill(kNotSold);
+}
+
+const CreditOptionRecord& GetCreditOptionBlock() {
+    return CreditOptionCopy();
+}
+
 bool WaitCardUnitOrTimeout(int frames) {
     constexpr int kMessageFrames = 180;
     return frames >= kMessageFrames || IOUtility::IsTriggered(IO::Switch::Start);

@@ -4,6 +4,7 @@
 
 #include "host/ulm/card_manager.h"
 #include "host/ulm/credit.h"
+#include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
 
 // The service library in the forms that card entry, payment and the attract scenes share. Main thread only.
@@ -36,6 +37,12 @@ inline constexpr std::uint32_t kNoCreditOption = 999;
 std::uint32_t GetCreditOption(int playType);
 
 UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn();
+
+/// Reads the credit options of the service into the copy that card entry and the credit line show from; on failure
+/// every price reads as not sold.
+void ReadCreditOptionBlock();
+/// As last read.
+const CreditOptionRecord& GetCreditOptionBlock();
 
 /// Whether a message that has been shown for so many frames is over, or START cuts it short.
 bool WaitCardUnitOrTimeout(int frames);

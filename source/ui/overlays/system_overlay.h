@@ -55,6 +55,12 @@ public:
     int GetTimeGiven() const { return m_timeGiven; }
     /// From one second after the count has reached 0.
     bool IsTimeUp() const;
+    /// Stops the count where it stands until ResumeTimer or SetTime starts it.
+    void HoldTimer() { m_held = true; }
+    bool IsTimerHeld() const { return m_held; }
+    /// Neither on its way in, counting, nor on its way out.
+    bool IsTimerAtRest() const { return m_runner.Is(&CmnSysOverlay::StateIdle); }
+    bool IsTimerCounting() const { return m_runner.Is(&CmnSysOverlay::StateCount); }
 
     void AllowHeadphoneKeys(bool allow) { m_headphoneKeys = allow; }
     bool AreHeadphonesConnected() const { return m_headphonesConnected; }

@@ -1,0 +1,193 @@
+#include "scene/card_entry/card_entry_scene.h"
+
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "framework/frame_time.h"
+#include "framework/sub_monitor.h"
+#include "framework/test_mode.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "host/ulm/orbcoin.h"
+#include "host/zel/log.h"
+#include "io/card.h"
+#include "io/lamps.h"
+#include "io/led/zones.h"
+#include "io/pads.h"
+#include "io/volumes.h"
+#include "network/peer/network_system.h"
+#include "network/service/library_calls.h"
+#include "network/service/request_core.h"
+#include "platform/diagnostics/crash_report.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/card_entry/card_entry_chain.h"
+#include "scene/card_entry/common/menu_music.h"
+#include "scene/card_entry/common/play_start.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/credit_display.h"
+#include "ui/pay/coin_consume.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardEntry";
+constexpr QZ2D::Priority kPayFlowPriority = 40;
+constexpr int kPadRange = 127;
+constexpr int kPadStep = 2;
+constexpr int kFirstHeadphoneStep = 1;
+constexpr auto kPremiumTime = std::chrono::seconds(600);
+
+SceneValue ShareWork(CCardEntryWork& work) {
+    return SceneValue(std::shared_ptr<CCardEntryWork>(std::shared_ptr<void>{}, &work));
+}
+
+std::unique_ptr<cPadVol> MakeKnobPad(IO::Knob knob) {
+    auto pad = std::make_unique<cPadVol>(knob, 0, kPadRange, kPadStep);
+    pad->SetEnabled(true);
+    return pad;
+}
+
+CardEntryConditions ReadConditions(const CCardEntryWork& work) {
+    constexpr std::uint32_t kVorlixLinked = 1;
+    return {.continuePlay = GetCreditState().continuePlay,
+            .checkinPossible = ulm_orbcoin_get_status() == UlmOrbcoinStatus::Usable &&
+                               work.inquiryResult[2] == kVorlixLinked &&
+                               GetOperationMode() != OperationMode::Tournament};
+}
+
+}  // namespace
+
+CCardEntryScene::CCardEntryScene() = default;
+CCardEntryScene::~CCardEntryScene() = default;
+
+bool CCardEntryScene::IsLeavingForTestMenu() const {
+    return GetTestModeState().requested;
+}
+
+void CCardEntryScene::OnDraw() {
+    if (!IsLeavingForTestMenu())
+        m_work.Draw();
+}
+
+bool CCardEntryScene::OnSceneAttach(const SceneValue& /*param*/) {
+    static int attachCount = 0;
+    CrashReportPrintf("CCardEntryScene::OnAttach %d", ++attachCount);
+    SetCreditDisplayMode(CreditDisplayMode::WithService);
+    ReadCreditOptionBlock();
+    return true;
+}
+
+void CCardEntryScene::LoadMain() {
+    m_work.LoadData();
+}
+
+void CCardEntryScene::OnLoaded() {
+    if (!m_work.fontSet) {
+        zel_log_warning(kLogCategory, "card entry could not load its data");
+        return;
+    }
+    m_work.InitComponents();
+    m_work.fade->Reset();
+    m_work.volLeftPad = MakeKnobPad(IO::Knob::Left);
+    m_work.volRightPad = MakeKnobPad(IO::Knob::Right);
+    m_work.buttonPad = std::make_unique<cPadButton>();
+    m_work.payFlow->Init(kPayFlowPriority);
+    ResetPlayerRequests();
+
+    CreditState& credit = GetCreditState();
+    credit.gameMode = GameMode::None;
+    credit.startType = StartType::None;
+    credit.playId = 0;
+    credit.generatorBonus = false;
+
+    IOUtility::ClearButtonLamps();
+    IOUtility::ResetLedColors();
+    if (!credit.continuePlay) {
+        credit.playerEntered = false;
+        IOUtility::SetHeadphoneVolume(kFirstHeadphoneStep);
+        RestartMenuMusic();
+    }
+    GetShutter().PlayOut();
+    RequestSubMonitorPage(SubMonitorPage::Background);
+    StartChild();
+}
+
+void CCardEntryScene::StartChild() {
+    if (IsLeavingForTestMenu())
+        return;
+    ChangeChild(m_currentChild, ShareWork(m_work));
+}
+
+void CCardEntryScene::OnSceneUpdate() {
+    if (!IsLeavingForTestMenu())
+        m_work.Update();
+}
+
+void CCardEntryScene::OnChildReturned(const SceneValue& result) {
+    AfterChild(m_currentChild, result.AsNumber());
+}
+
+void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
+    m_currentChild = GetNextCardEntryChild(returned, result, m_work, ReadConditions(m_work));
+    switch (returned) {
+        case SceneId::CardEntryRegist:
+        case SceneId::CardEntryAuth: CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded(); break;
+        case SceneId::NameEntry:
+            if (m_currentChild == SceneId::CardEntryAuth)
+                m_work.nameEntryDone = true;
+            break;
+        case SceneId::CardEntryInformation: RebuildSkillLevelPanelStyles(); break;
+        case SceneId::CardEntryModeSelect:
+            if (m_currentChild == SceneId::MyRoom)
+                RecordPlayStart();
+            break;
+        case SceneId::MyRoom: m_work.ReleaseEntryResources(); break;
+        case SceneId::CardEntryEnd:
+            m_modeOut = m_work.playModeChoice;
+            m_subModeOut = m_work.playSubModeChoice;
+            m_work.fade->Start(FadeMode::White, std::chrono::duration<double>(GetDisplayFramePeriod()).count());
+            CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded();
+            break;
+        case SceneId::CardEntryErrorEnd:
+            m_modeOut = GameMode::None;
+            m_subModeOut = StartType::None;
+            break;
+        default: break;
+    }
+    if (m_currentChild == SceneId::None)
+        FinishChain();
+    else
+        StartChild();
+}
+
+void CCardEntryScene::FinishChain() {
+    GameMode mode = m_modeOut;
+    if (mode == GameMode::Friend && !GetNetworkSystem().IsOnlineActive())
+        m_modeOut = mode = GameMode::Normal;
+    SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
+    CreditState& credit = GetCreditState();
+    const bool unknown = mode > GameMode::SingleBattle && mode != GameMode::None;
+    credit.gameMode = unknown ? GameMode::Normal : mode;
+    credit.startType = m_subModeOut;
+    if (credit.gameMode == GameMode::PremiumTime) {
+        Countdown& countdown = GetSharedCountdown();
+        countdown.Arm(kPremiumTime);
+        countdown.Resume();
+    }
+    if (!IsLeavingForTestMenu())
+        Return(SceneValue(m_work.playTutorial ? 1 : 0));
+}
+
+void CCardEntryScene::OnSceneDetach(bool /*releaseLayers*/) {
+    WaitCardManagerIdle();
+    m_work.ReleaseComponents();
+    CCardUnitDevice& cardUnit = IO::GetDeviceHub().GetCardUnit();
+    cardUnit.ClearCard();
+    cardUnit.StopRead();
+    CtrlSound::FadeOutBank(Sound::Bank::System);
+    CtrlSound::FadeOutBank(Sound::Bank::MenuMusic);
+    CtrlSound::GetInstance().GetBgmPlayer().Stop();
+    zel_log_info(kLogCategory, "CCardEntryScene::OnDetach");
+}

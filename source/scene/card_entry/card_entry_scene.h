@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/pjo_base_scene.h"
+#include "gamedata/credit_state.h"
+#include "scene/card_entry/work/card_entry_work.h"
+
+/// From the card at the title to the start of a play: loads what card entry shows, then runs its scenes one after
+/// another, each with the shared work, and ends with the chosen mode in the credit and whether the tutorial comes.
+class CCardEntryScene final : public CPJOBaseScene {
+public:
+    CCardEntryScene();
+    ~CCardEntryScene() override;
+
+private:
+    void OnDraw() override;
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnSceneDetach(bool releaseLayers) override;
+    void OnChildReturned(const SceneValue& result) override;
+
+    void StartChild();
+    void AfterChild(SceneId returned, std::int64_t result);
+    void FinishChain();
+    bool IsLeavingForTestMenu() const;
+
+    CCardEntryWork m_work;
+    SceneId m_currentChild = SceneId::CardEntryJoin;
+    GameMode m_modeOut = GameMode::None;
+    StartType m_subModeOut = StartType::None;
+};

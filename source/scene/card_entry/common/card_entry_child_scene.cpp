@@ -1,0 +1,28 @@
+#include "scene/card_entry/common/card_entry_child_scene.h"
+
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "network/service/library_calls.h"
+
+bool WaitStartOrTimeout(std::uint32_t framesInStep) {
+    return WaitCardUnitOrTimeout(static_cast<int>(framesInStep));
+}
+
+bool IsCountdownMode() {
+    return GetOperationMode() == OperationMode::Normal;
+}
+
+void LightStartLampOnly() {
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    lamps.SetAll(IOUtility::LampMode::Off);
+    lamps[IOUtility::Button::Start] = IOUtility::LampMode::On;
+}
+
+void TurnButtonLampsOff() {
+    IOUtility::ClearButtonLamps();
+}
+
+bool IsStartPressed() {
+    return IOUtility::IsTriggered(IO::Switch::Start);
+}

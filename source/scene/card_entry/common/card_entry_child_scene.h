@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "framework/base_scene.h"
+#include "platform/state_machine.h"
+#include "scene/card_entry/common/entry_sounds.h"
+#include "scene/card_entry/work/card_entry_work.h"
+
+/// What the child scenes of card entry share: the work, a state machine, the states that end the scene, and the
+/// error window. A child ends with 0 to go on, or 1 for a failure that it has shown.
+template <class Scene>
+class CCardEntryChildScene : public CBaseScene {
+protected:
+    using State = void (Scene::*)();
+
+    static constexpr std::uint32_t kServiceWaitFrames = 3600;
+
+    /// Keeps the work, the card-entry scene's, and starts the state; false without a work.
+    bool AttachWork(const SceneValue& param, State first) {
+        CBaseScene::OnAttach();
+        m_work = param.As<CCardEntryWork>();
+        if (!m_work)
+            return false;
+        m_runner.Start(static_cast<Scene*>(this), first);
+        return true;
+    }
+    /// The packages belong to the card-entry scene.
+    void OnDetach() override { CBaseScene::OnDetach(false); }
+    void OnUpdate(bool childReturned, const SceneValue& result) override {
+        CBaseScene::OnUpdate(childReturned, result);
+        m_runner.Update();
+        if (m_work)
+            m_work->Update();
+    }
+    void OnDraw() override {
+        if (m_work)
+            m_work->Draw();
+    }
+    /// The first frame is ready when the scene attaches.
+    void RunFirstFrame() {
+        OnUpdate(false, {});
+        OnDraw();
+    }
+
+    /// The error window with its text, which follows the window that closes now.
+    void SetErrorText(std::string_view decoratedText) { m_work->error.SetDecoratedText(decoratedText); }
+    void FollowWithError(std::string_view decoratedText) {
+        SetErrorText(decoratedText);
+        m_runner.SetFollowUpState(&CCardEntryChildScene::StateFuncError);
+    }
+
+    void StateFuncError();
+    /// The backdrop leaves, and the scene returns 0 once its countdown is at rest.
+    void StateFuncEnd() {
+        if (m_runner.IsFirstFrameOfState())
+            m_work->background.Close();
+        else if (m_work->background.IsCountdownAtRest())
+            Return(SceneValue(0));
+    }
+    void StateFuncReturnError() { Return(SceneValue(1)); }
+    void StateFuncReturnOk() { Return(SceneValue(0)); }
+
+    std::shared_ptr<CCardEntryWork> m_work;
+    StateFuncRunner<Scene> m_runner;
+};
+
+/// START, or three seconds in the step.
+bool WaitStartOrTimeout(std::uint32_t framesInStep);
+/// Whether the cabinet counts down: only in game mode.
+bool IsCountdownMode();
+
+template <class Scene>
+void CCardEntryChildScene<Scene>::StateFuncError() {
+    CardEntryComponent::CCardEntryError& error = m_work->error;
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_runner.IsFirstFrameOfStep()) {
+                error.Open();
+                EntrySound::kWindowOpen.Play();
+            } else if (error.IsShown()) {
+                m_runner.NextStep();
+            }
+            break;
+        case 1:
+            if (WaitStartOrTimeout(m_runner.GetFramesInStep()))
+                m_runner.NextStep();
+            break;
+        default:
+            if (m_runner.IsFirstFrameOfStep()) {
+                error.Close();
+                EntrySound::kWindowClose.Play();
+            } else if (error.IsClosed()) {
+                m_runner.ChangeState(&CCardEntryChildScene::StateFuncReturnError);
+            }
+            break;
+    }
+}
+
+/// START on, the six others off.
+void LightStartLampOnly();
+/// All seven off.
+void TurnButtonLampsOff();
+/// START since the last frame.
+bool IsStartPressed();

@@ -1,0 +1,26 @@
+#include "scene/card_entry/common/entry_sounds.h"
+
+#include "assets/sound/sound_control.h"
+#include "sound/ctrl_sound.h"
+
+namespace {
+
+constexpr int kWaitingLoop = 97;
+
+}  // namespace
+
+void EntrySound::StartWaitingLoop() {
+    CtrlSound::Play(Sound::Bank::System, kWaitingLoop, true);
+}
+
+void EntrySound::StopWaitingLoop() {
+    CtrlSound::Stop(Sound::Bank::System, kWaitingLoop);
+}
+
+void PlayEntryVoice(EntryVoice voice) {
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_02_entry, static_cast<int>(voice));
+}
+
+void QueueEntryVoice(EntryVoice voice) {
+    CtrlSound::GetInstance().GetVoicePlayer().Play(VoiceCategory::vo001_02_entry, static_cast<int>(voice));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/component/widget_assets.h"
+
+/// The sounds of the card-entry scenes.
+namespace EntrySound {
+inline constexpr SoundCue kWindowOpen{Sound::Bank::TransitionIn, 2};
+inline constexpr SoundCue kWindowClose{Sound::Bank::TransitionOut, 1};
+inline constexpr SoundCue kSuccess{Sound::Bank::Short, 2};
+inline constexpr SoundCue kFailure{Sound::Bank::Short, 3};
+inline constexpr SoundCue kCancel{Sound::Bank::Short, 1};
+inline constexpr SoundCue kDecide{Sound::Bank::Decide, 1};
+inline constexpr SoundCue kDecideStart{Sound::Bank::Decide, 5};
+inline constexpr SoundCue kCursor{Sound::Bank::Cursor, 0};
+
+/// Plays while the service is asked.
+void StartWaitingLoop();
+void StopWaitingLoop();
+}  // namespace EntrySound
+
+/// The card-entry lines of the navigator.
+enum class EntryVoice : int {
+    WaitCard = 2,
+    CardRefused = 3,
+    WrongPin = 6,
+    NewPin = 8,
+    Registered = 9,
+    Asking = 10,
+    Confirmed = 11,
+    PleaseWait = 12,
+    EnterPin = 13,
+    ConfirmPin = 14,
+    Welcome = 15,
+    WelcomeSpring = 16,
+    WelcomeSummer = 17,
+    WelcomeAutumn = 18,
+    WelcomeWinter = 19,
+};
+
+/// Stops the line being spoken first.
+void PlayEntryVoice(EntryVoice voice);
+/// Queues the line behind the one being spoken.
+void QueueEntryVoice(EntryVoice voice);

@@ -1,0 +1,127 @@
+#include "scene/card_entry/common/play_start.h"
+
+#include <charconv>
+#include <string>
+
+#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/skill_level_styles.h"
+#include "gamedata/registry.h"
+#include "host/ulm/system.h"
+#include "platform/clock.h"
+#include "platform/region.h"
+
+namespace {
+
+constexpr std::uint32_t kGuestPackets = 2500;
+constexpr std::uint32_t kGuestBlocks = 10000;
+constexpr std::int64_t kMsPerSecond = 1000;
+constexpr std::int64_t kDayStartSeconds = 6 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::size_t kRevisionDigits = 8;
+
+/// Plays since the program started, with a card and without one.
+struct PlayCounts {
+    std::uint32_t cardPlays = 0;
+    std::uint32_t guestPlays = 0;
+};
+
+PlayCounts& GetPlayCounts() {
+    static PlayCounts counts;
+    return counts;
+}
+
+void GiveGuestCurrency(PlayerInfo& info) {
+    info.gamecoinPacket += kGuestPackets;
+    info.gamecoinBlock += kGuestBlocks;
+}
+
+void GrantDefaultAppealCards() {
+    auto* catalogue = FindGameData<CAppealCardInfoGameData>();
+    auto* items = FindGameData<CPlayerItemGameData>();
+    if (!catalogue || !items)
+        return;
+    for (const AppealCardInfo& card : catalogue->GetDefaultList())
+        if (card.isDefault && !items->IsItemOwned(ItemType::AppealCard, card.id))
+            items->GrantItem(ItemType::AppealCard, card.id, 1);
+}
+
+void GrantDefaultTitleParts() {
+    const auto* titles = FindGameData<CAkaNameGameData>();
+    if (!titles)
+        return;
+    for (const auto& [id, word] : titles->GetWords())
+        if (titles->IsDefaultPart(id))
+            SetPlayerParamBit(id);
+}
+
+void RecordRevisionAndDay() {
+    const std::int32_t lastPlay = GetPlayerParam(Param::LastPlayTime);
+    const auto now = static_cast<std::int32_t>(GetLocalTimeMs() / kMsPerSecond);
+    SetPlayerParam(Param::LastPlayTime, now);
+    const std::int32_t revision = ParseSoftwareRevision(GetSoftIdCode()).value_or(0);
+    SetPlayerParam(Param::LastPlayRevision, revision);
+    if (revision > GetPlayerParam(Param::NewestPlayedRevision))
+        SetPlayerParam(Param::NewestPlayedRevision, revision);
+    if (IsAnotherPlayDay(lastPlay, now))
+        SetPlayerParam(Param::DailyMark, 0);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
+    // "QXR:" + one of J, K, A + ":A:A:" + two digits, then the eight of the revision.
+    constexpr std::string_view kCabinet = "QXR:";
+    constexpr std::string_view kMiddle = ":A:A:";
+    constexpr std::string_view kRegions = "JKA";
+    constexpr std::size_t kSkippedDigits = 2;
+    if (!softId.starts_with(kCabinet))
+        return std::nullopt;
+    softId.remove_prefix(kCabinet.size());
+    if (softId.empty() || kRegions.find(softId.front()) == std::string_view::npos)
+        return std::nullopt;
+    softId.remove_prefix(1);
+    if (!softId.starts_with(kMiddle) || softId.size() < kMiddle.size() + kSkippedDigits + kRevisionDigits)
+        return std::nullopt;
+    softId.remove_prefix(kMiddle.size() + kSkippedDigits);
+    std::int32_t revision = 0;
+    const char* end = softId.data() + kRevisionDigits;
+    const auto [stop, error] = std::from_chars(softId.data(), end, revision);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    return revision;
+}
+
+bool IsAnotherPlayDay(std::int64_t previous, std::int64_t now) {
+    const auto day = [](std::int64_t seconds) {
+        const std::int64_t shifted = seconds - kDayStartSeconds;
+        return shifted >= 0 ? shifted / kSecondsPerDay : (shifted - kSecondsPerDay + 1) / kSecondsPerDay;
+    };
+    return day(previous) != day(now);
+}
+
+void RecordPlayStart() {
+    ulm_eventlog_request_game_start();
+    PlayerInfo& info = GetPlayerInfo();
+    info.playStart = static_cast<std::uint64_t>(GetLocalTimeMs());
+    PlayCounts& counts = GetPlayCounts();
+    if (info.hasCard) {
+        ++counts.cardPlays;
+    } else {
+        GiveGuestCurrency(info);
+        if (auto* record = FindGameData<CPlayerInfoGameData>())
+            GiveGuestCurrency(record->loaded);
+        ++counts.guestPlays;
+    }
+    GrantDefaultAppealCards();
+    GrantDefaultTitleParts();
+    RecordRevisionAndDay();
+}
+
+void RebuildSkillLevelPanelStyles() {
+    BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
+}

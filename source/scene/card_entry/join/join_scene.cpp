@@ -1,0 +1,288 @@
+#include "scene/card_entry/join/join_scene.h"
+
+#include "gamedata/course/skill_records.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/player_queries.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
+#include "host/zel/thread.h"
+#include "io/card.h"
+#include "network/service/library_calls.h"
+#include "network/service/request_core.h"
+#include "network/service/server_data_updater.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/worker_pool.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardEntry";
+constexpr const char* kUnusableCardText = "[f:12][sz:22][c:ffffff]orbinet passを確認できません。";
+
+constexpr std::uint32_t kCardWaitSeconds = 20;
+constexpr std::uint32_t kCommonDataGraceFrames = 240;
+constexpr std::uint32_t kNoticeAtFrame = 120;
+constexpr std::uint32_t kNoticeCloseFrame = 1200;
+constexpr std::uint32_t kGiveUpFrame = 1300;
+constexpr int kPoolPollMs = 16;
+constexpr std::uint32_t kVorlixLinked = 1;
+
+bool HasCommonDataArrived() {
+    const auto* common = FindGameData<CCommonGameData>();
+    return common && common->HasRequestFinished();
+}
+
+bool IsShutterOpen() {
+    return GetShutter().IsOpen();
+}
+
+/// What depends on the service's common data; the scene waits for it.
+void RebuildPlayerRecords() {
+    if (auto* records = FindGameData<CMusicRecordGameData>())
+        records->Reset();
+    if (auto* skill = FindGameData<SkillAnalyzerGameData>())
+        skill->Reset();
+    UpdatePlayerStatistics();
+}
+
+}  // namespace
+
+bool IsWorkerPoolIdle() {
+    return GetBackgroundWorkerPool().GetPendingCount() == 0;
+}
+
+bool CCardEntryJoinScene::OnAttach(const SceneValue& param) {
+    zel_log_info(kLogCategory, "CCardEntryJoinScene::OnAttach");
+    if (!AttachWork(param, &CCardEntryJoinScene::StateFuncJoinStart))
+        return false;
+    m_work->serverDataReady = false;
+    CServerDataUpdater::GetInstance().RequestUpdate();
+    RunFirstFrame();
+    return true;
+}
+
+void CCardEntryJoinScene::OnDetach() {
+    zel_log_info(kLogCategory, "CCardEntryJoinScene::OnDetach");
+    while (!IsWorkerPoolIdle())
+        zel_thread_sleep(kPoolPollMs);
+    CCardEntryChildScene::OnDetach();
+}
+
+void CCardEntryJoinScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    if (m_work && CServerDataUpdater::GetInstance().IsUpdateDone())
+        m_work->serverDataReady = true;
+    CCardEntryChildScene::OnUpdate(childReturned, result);
+}
+
+void CCardEntryJoinScene::StateFuncJoinStart() {
+    m_work->background.Open();
+    if (!IOUtility::IsCardInserted() && !GetCreditState().continuePlay) {
+        m_runner.ChangeState(&CCardEntryJoinScene::StateFuncWaitCard);
+        return;
+    }
+    m_runner.ChangeState(&CCardEntryJoinScene::StateFuncInquire);
+    EntrySound::kWindowClose.Play();
+}
+
+void CCardEntryJoinScene::StateFuncWaitCard() {
+    CardEntryComponent::CCardEntryWaitCard& window = m_work->waitCard;
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (first) {
+                window.Open();
+                m_work->background.SetCountdown(kCardWaitSeconds);
+                EntrySound::kWindowOpen.Play();
+                PlayEntryVoice(EntryVoice::WaitCard);
+            } else if (window.IsShown()) {
+                m_runner.NextStep();
+            }
+            break;
+        case 1:
+            LightStartLampOnly();
+            if (!IsShutterOpen())
+                break;
+            if (m_work->background.IsCountdownOver()) {
+                m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncReturnError);
+                m_runner.NextStep();
+            } else if (IOUtility::IsCardInserted()) {
+                m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncInquire);
+                m_runner.NextStep();
+            } else if (IsStartPressed()) {
+                GetCreditState().playerEntered = true;
+                m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
+                m_runner.NextStep();
+            }
+            break;
+        case 2:
+            if (first) {
+                window.Close();
+                m_work->background.StopCountdown();
+                EntrySound::kWindowClose.Play();
+            } else if (window.IsClosed()) {
+                if (m_runner.GetFollowUpState() == &CCardEntryJoinScene::StateFuncReturnError || HasCommonDataArrived())
+                    m_runner.ChangeState(m_runner.GetFollowUpState());
+                else if (m_runner.GetFramesInStep() >= kCommonDataGraceFrames)
+                    m_runner.NextStep();
+            }
+            break;
+        case 3:
+            if (first) {
+                m_work->warning.Open(GetLocalizedText(TextId::PleaseWait));
+                QueueEntryVoice(EntryVoice::PleaseWait);
+            } else if (HasCommonDataArrived()) {
+                m_runner.NextStep();
+            } else if (m_runner.GetFramesInStep() >= kServiceWaitFrames) {
+                DebugDumpPrintf("WaitCard CmnLoad Skip");
+                DebugDumpWrite();
+                m_runner.NextStep();
+            }
+            break;
+        default:
+            if (first)
+                m_work->warning.Close();
+            else if (m_work->warning.IsClosed())
+                m_runner.ChangeState(m_runner.GetFollowUpState());
+            break;
+    }
+}
+
+void CCardEntryJoinScene::StateFuncInquire() {
+    CardEntryComponent::CCardEntryCardInquire& window = m_work->cardInquire;
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (IsShutterOpen())
+                m_runner.NextStep();
+            break;
+        case 1:
+            if (first) {
+                window.SetDecoratedText(GetLocalizedText(TextId::CheckingPass));
+                window.Open();
+                m_work->background.StopCountdown();
+                EntrySound::kWindowOpen.Play();
+                PlayEntryVoice(EntryVoice::Asking);
+            } else if (window.IsShown()) {
+                ResetPlayerRequests();
+                EntrySound::StartWaitingLoop();
+                m_runner.NextStep();
+            }
+            break;
+        case 2: PollInquiry(); break;
+        case 3:
+            if (first) {
+                m_work->cardConfirmed = true;
+                window.SetDecoratedText(GetLocalizedText(TextId::PassVerified));
+                EntrySound::StopWaitingLoop();
+                EntrySound::kDecide.Play();
+                PlayEntryVoice(EntryVoice::Confirmed);
+            } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
+                m_runner.NextStep();
+            }
+            break;
+        default:
+            if (first) {
+                window.Close();
+                EntrySound::StopWaitingLoop();
+                EntrySound::kWindowClose.Play();
+            } else if (window.IsClosed()) {
+                m_runner.ChangeState(m_runner.GetFollowUpState());
+            }
+            break;
+    }
+}
+
+void CCardEntryJoinScene::FailInquiry(bool withSound) {
+    FollowWithError(GetLocalizedText(TextId::ServersBusy));
+    m_runner.ChangeStep(4);
+    if (withSound)
+        EntrySound::kFailure.Play();
+}
+
+void CCardEntryJoinScene::PollInquiry() {
+    CardMngOperation& pending = CardMngPendingOperation();
+    if (m_runner.IsFirstFrameOfStep()) {
+        pending = CardMngOperation::Inquire;
+        if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), false) == UlmRequest::Refused) {
+            pending = CardMngOperation::None;
+            FailInquiry(false);
+        }
+        return;
+    }
+    UlmCardStatus status = UlmCardStatus::Unset;
+    UlmCardInquiry inquiry;
+    const UlmWait answer = ulm_cardmng_inquire_wait(status, inquiry);
+    if (answer == UlmWait::Busy) {
+        if (m_runner.GetFramesInStep() >= kServiceWaitFrames) {
+            DebugDumpPrintf("CardInquire TimeOut");
+            DebugDumpWrite();
+            FailInquiry(true);
+        }
+        return;
+    }
+    pending = CardMngOperation::None;
+    m_work->inquiryResult = {inquiry.bound ? 1u : 0u, inquiry.expired ? 1u : 0u, inquiry.vorlixLinked ? 1u : 0u};
+    if (answer != UlmWait::Done) {
+        FailInquiry(true);
+        return;
+    }
+    if (m_work->inquiryResult[2] == kVorlixLinked)
+        GetCreditState().vorlixCardLinked = true;
+    switch (status) {
+        case UlmCardStatus::Ok:
+            m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
+            m_runner.ChangeStep(3);
+            break;
+        case UlmCardStatus::NewCard:
+            ResetPlayerRequests();
+            m_work->needsNameEntry = m_work->unregisteredCard = true;
+            m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
+            m_runner.ChangeStep(3);
+            break;
+        case UlmCardStatus::Invalid:
+        case UlmCardStatus::Locked:
+            FollowWithError(kUnusableCardText);
+            m_runner.ChangeStep(4);
+            EntrySound::kFailure.Play();
+            PlayEntryVoice(EntryVoice::CardRefused);
+            break;
+        default: FailInquiry(true); break;
+    }
+}
+
+void CCardEntryJoinScene::StateFuncLoadServerData() {
+    CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
+    const std::uint32_t frames = m_runner.GetFramesInStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_work->serverDataReady) {
+                m_runner.NextStep();
+            } else if (frames == kNoticeAtFrame) {
+                notice.Open(GetLocalizedText(TextId::PleaseWait));
+                EntrySound::kWindowOpen.Play();
+            } else if (frames == kNoticeCloseFrame) {
+                notice.Close();
+                EntrySound::kWindowClose.Play();
+            } else if (frames == kGiveUpFrame) {
+                SetErrorText(GetLocalizedText(TextId::ServersBusy));
+                m_runner.ChangeState(&CCardEntryJoinScene::StateFuncError);
+            }
+            break;
+        case 1:
+            if (m_runner.IsFirstFrameOfStep() && !notice.IsClosed()) {
+                notice.Close();
+                EntrySound::kWindowClose.Play();
+            } else if (notice.IsClosed()) {
+                m_runner.NextStep();
+            }
+            break;
+        default:
+            if (m_runner.IsFirstFrameOfStep())
+                GetBackgroundWorkerPool().Post(RebuildPlayerRecords);
+            else if (IsWorkerPoolIdle())
+                m_runner.ChangeState(&CCardEntryJoinScene::StateFuncReturnOk);
+            break;
+    }
+}

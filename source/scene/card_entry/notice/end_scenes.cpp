@@ -1,0 +1,83 @@
+#include "scene/card_entry/notice/end_scenes.h"
+
+#include "host/ulm/card_manager.h"
+#include "host/ulm/orbcoin.h"
+#include "host/zel/log.h"
+#include "io/card.h"
+#include "network/service/library_calls.h"
+#include "ui/pay/coin_consume.h"
+#include "ui/pay/digit_entry.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardEntry";
+
+}  // namespace
+
+bool CCardEntryCheckinScene::OnAttach(const SceneValue& param) {
+    zel_log_info(kLogCategory, "CCardEntryCheckinScene::OnAttach");
+    if (!AttachWork(param, &CCardEntryCheckinScene::StateFuncCheckin))
+        return false;
+    RunFirstFrame();
+    if (!m_work->background.IsCountdownShown())
+        m_work->background.Open();
+    return true;
+}
+
+void CCardEntryCheckinScene::OnDetach() {
+    zel_log_info(kLogCategory, "CCardEntryCheckinScene::OnDetach");
+    CCardEntryChildScene::OnDetach();
+}
+
+void CCardEntryCheckinScene::StateFuncCheckin() {
+    CoinConsume& payFlow = *m_work->payFlow;
+    if (m_runner.IsFirstFrameOfState()) {
+        payFlow.StartCheckin(IOUtility::GetCardId(), GetInsertedCardKind(), m_work->pin->GetDigits());
+        // The PIN has had its last use.
+        m_work->pin->Wipe();
+        return;
+    }
+    if (payFlow.IsIdle() && payFlow.GetResult() != PayResult::Busy) {
+        m_runner.ChangeState(&CCardEntryCheckinScene::StateFuncReturnOk);
+    }
+}
+
+bool CCardEntryEndScene::OnAttach(const SceneValue& param) {
+    zel_log_info(kLogCategory, "CCardEntryEndScene::OnAttach");
+    if (!AttachWork(param, &CCardEntryEndScene::StateFuncEnd))
+        return false;
+    RunFirstFrame();
+    return true;
+}
+
+void CCardEntryEndScene::OnDetach() {
+    zel_log_info(kLogCategory, "CCardEntryEndScene::OnDetach");
+    CCardEntryChildScene::OnDetach();
+}
+
+bool CCardEntryErrorEndScene::OnAttach(const SceneValue& param) {
+    if (!AttachWork(param, &CCardEntryErrorEndScene::StateFuncLogout))
+        return false;
+    OrbcoinCheckoutIfCheckedIn();
+    m_work->pin->Wipe();
+    RunFirstFrame();
+    return true;
+}
+
+void CCardEntryErrorEndScene::StateFuncLogout() {
+    CardMngOperation& pending = CardMngPendingOperation();
+    if (m_runner.IsFirstFrameOfState()) {
+        pending = CardMngOperation::PlayerLogout;
+        if (ulm_cardmng_playerlogout() == UlmRequest::Refused) {
+            pending = CardMngOperation::None;
+            m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
+        }
+        return;
+    }
+    UlmCardStatus status = UlmCardStatus::Unset;
+    // A logout that is never answered must not keep the player here: it is given up after the service's wait.
+    if (ulm_cardmng_playerlogout_wait(status) == UlmWait::Busy && m_runner.GetFramesInState() < kServiceWaitFrames)
+        return;
+    pending = CardMngOperation::None;
+    m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
+}

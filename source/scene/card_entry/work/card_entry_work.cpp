@@ -1,0 +1,166 @@
+#include "scene/card_entry/work/card_entry_work.h"
+
+#include "framework/data_error.h"
+#include "framework/screen_fade.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/events/event_params.h"
+#include "host/zel/log.h"
+#include "io/led/patterns.h"
+#include "io/pads.h"
+#include "live2d/crew/async_crew_component.h"
+#include "live2d/crew/crew_component.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_set.h"
+#include "qz2d/text/text_types.h"
+#include "scene/card_entry/work/card_entry_packages.h"
+#include "sound/ctrl_sound.h"
+#include "ui/pay/coin_consume.h"
+#include "ui/pay/digit_entry.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardEntry";
+
+constexpr int kGlyphCapacity = 65536;
+constexpr int kChipTextureSize = 1024;
+constexpr int kStandardSlot = 0;
+constexpr int kRoundSlot = 4;
+constexpr char kRoundFace[] = "ＤＦ太丸ゴシック体";
+
+constexpr QZ2D::Priority kBackgroundPriority = 30;
+constexpr QZ2D::Priority kWindowPriority = 35;
+
+constexpr int kDefaultCrew = 113;
+constexpr std::uint32_t kCardEntrySceneNumber = 21;
+constexpr int kCrewPriority = 45;
+constexpr int kCrewPosition = 2000;
+
+constexpr int kWaitingLoopSounds[] = {96, 97};
+
+/// The shared model draws the default crew while the service switches that crew off; any other crew, and the
+/// default one otherwise, has a 2D display unless it has a model.
+std::shared_ptr<CCrewComponentBase> ChooseCrewDisplay(int crewId) {
+    const bool defaultSwitchedOff = EventParamContains(EventSwitchId::CHARACTER_DISABLE, kDefaultCrew) &&
+                                    !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, kDefaultCrew);
+    if ((crewId == kDefaultCrew && defaultSwitchedOff) || !GetCrewModelInfo(crewId).empty())
+        return GetSharedCrewComponent();
+    return std::make_shared<CCrewComponent>();
+}
+
+}  // namespace
+
+CCardEntryWork::CCardEntryWork()
+    : pin(std::make_unique<PinInput>()),
+      payFlow(std::make_unique<CoinConsume>()),
+      fade(std::make_unique<ScreenFade>()) {}
+
+CCardEntryWork::~CCardEntryWork() {
+    ReleaseComponents();
+}
+
+bool CCardEntryWork::LoadData() {
+    zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Start>");
+    bool loaded = true;
+    for (const int package : GetCardEntryPackages()) {
+        zel_log_misc(kLogCategory, "pid:%d", package);
+        if (!GraphicUtility::LoadIfs(package))
+            loaded = false;
+    }
+    if (!loaded) {
+        RecordDataError(DataErrorKind::Graphic);
+        return false;
+    }
+    if (fontSet)
+        fontSet->Release();
+    fontSet = std::make_unique<FontSet>(kGlyphCapacity);
+    fontSet->Create(kGlyphCapacity, kChipTextureSize, kChipTextureSize);
+    fontSet->SetFont(kStandardSlot, FontFace::kStandard);
+    fontSet->SetFont(kRoundSlot, kRoundFace);
+    zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Fin>");
+    return true;
+}
+
+void CCardEntryWork::InitComponents() {
+    if (background.Initialize(kBackgroundPriority))
+        activeComponents.push_back(&background);
+    CMenuComponentBase* const windows[] = {&waitCard,  &cardInquire,    &authPassword,   &registPassword,
+                                           &agreement, &newRegistGuide, &playerData,     &warning,
+                                           &error,     &notTiedGuide,   &dataInheritance};
+    for (CMenuComponentBase* window : windows)
+        if (window->Initialize(kWindowPriority))
+            activeComponents.push_back(window);
+}
+
+void CCardEntryWork::Update() {
+    UpdatePinInput(*pin);
+    for (CMenuComponentBase* component : activeComponents)
+        if (component)
+            component->Update();
+    payFlow->Update();
+    fade->Update();
+}
+
+void CCardEntryWork::Draw() {
+    IOUtility::UpdateLedPattern(IOUtility::LedPattern::CardEntry);
+    for (CMenuComponentBase* component : activeComponents)
+        if (component)
+            component->Draw();
+    DebugDumpSetContextText("CCardEntryWork::Draw compo term");
+    payFlow->Draw();
+    DebugDumpSetContextText("CCardEntryWork::Draw out");
+}
+
+void CCardEntryWork::ReleaseComponents() {
+    for (CMenuComponentBase* component : activeComponents)
+        component->Release();
+    activeComponents.clear();
+    payFlow->Release();
+    buttonPad.reset();
+    volLeftPad.reset();
+    volRightPad.reset();
+    if (crew)
+        crew->Release();
+    for (const int sound : kWaitingLoopSounds)
+        if (CtrlSound::FindSound(Sound::Bank::System, sound))
+            CtrlSound::Stop(Sound::Bank::System, sound);
+}
+
+void CCardEntryWork::ReleaseEntryResources() {
+    std::erase_if(activeComponents, [this](CMenuComponentBase* component) {
+        if (component == &background)
+            return false;
+        component->Release();
+        return true;
+    });
+    const std::vector<int> released = GetCardEntryPackagesToRelease();
+    GraphicUtility::ReleaseIfsList(released);
+}
+
+bool CCardEntryWork::CreateCrew() {
+    if (crew)
+        return false;
+    const int crewId = GetSelectedCrewId();
+    crew = ChooseCrewDisplay(crewId);
+    crew->SetCrew(static_cast<std::uint32_t>(crewId), kCardEntrySceneNumber);
+    return true;
+}
+
+void CCardEntryWork::ChangeCrew(std::uint32_t crewId) {
+    if (crew)
+        crew->Release();
+    crew = ChooseCrewDisplay(static_cast<int>(crewId));
+    crew->SetCrew(crewId, kCardEntrySceneNumber);
+    crew->Create(kCrewPriority, kCrewPosition, kCrewPosition);
+    crew->SlideTo(0, 1.0f);
+    crewShown = true;
+}
+
+void CCardEntryWork::ShowCrew() {
+    if (crewShown || !crew)
+        return;
+    crew->Create(kCrewPriority, kCrewPosition, kCrewPosition);
+    crew->SetVisible(false);
+    crew->SlideTo(0, 1.0f);
+    crewShown = true;
+}
