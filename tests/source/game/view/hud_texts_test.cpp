@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "game/view/hud/hud_common.h"
+#include "game/view/hud/matching_crew.h"
+#include "game/view/hud/roulette_text.h"
+#include "game/view/hud/speed_ready.h"
+#include "game/view/hud/tutorial_description.h"
+#include "tests/support/text_stage.h"
+
+namespace Game {
+namespace {
+
+class RouletteText : public test::TextStage {
+protected:
+    std::int64_t now = 0;
+    KazariFontWithRouletteAnim text{nullptr, {}, 100, [this] { return now; }};
+
+    std::string ShownAt(std::int64_t ms) {
+        now = ms;
+        text.Update();
+        return text.GetShownText();
+    }
+};
+
+TEST_F(RouletteText, LowerCaseShowsBlanksAndTheFinalLettersWaitForTheStart) {
+    text.SetPrefix("[sz:32]");
+    text.SetText("ab");
+    EXPECT_EQ(ShownAt(0), "[sz:32]  ");
+    text.SetText("A1!");
+    EXPECT_EQ(ShownAt(10), "[sz:32]A1!");
+}
+
+TEST_F(RouletteText, CharactersStart80MsApartAndRestOnTheirLetterAfter900Ms) {
+    text.SetText("A1!");
+    text.StartRoulette(false);
+    EXPECT_EQ(ShownAt(0), "A1!");  // the first spins from its own letter
+    EXPECT_EQ(ShownAt(20), "B1!");
+    EXPECT_EQ(ShownAt(80), "E1!");  // the second starts on its own letter too
+    EXPECT_EQ(ShownAt(160), "I5!");
+    EXPECT_TRUE(text.IsRunning());
+    EXPECT_EQ(ShownAt(240), "M9&");
+    EXPECT_FALSE(text.IsRunning());
+    EXPECT_EQ(ShownAt(900), "AX2");  // the first has stopped; 41 and 37 steps for the others
+    EXPECT_EQ(ShownAt(1300), "A1!");
+}
+
+TEST_F(RouletteText, ZWrapsThroughTheDigitsAndTheBlank) {
+    text.SetText("Z");
+    text.StartRoulette(false);
+    EXPECT_EQ(ShownAt(0), "Z");
+    EXPECT_EQ(ShownAt(20), "0");
+    EXPECT_EQ(ShownAt(40), "1");
+    EXPECT_EQ(ShownAt(19 * 20), " ");
+    EXPECT_EQ(ShownAt(20 * 20), "A");
+    EXPECT_EQ(ShownAt(45 * 20), "Z");
+}
+
+TEST_F(RouletteText, ARepeatStartsAgainFiveSecondsAfterTheLastCharacterStarted) {
+    text.SetText("ABC");
+    text.StartRoulette(true);
+    ShownAt(0);
+    ShownAt(240);
+    EXPECT_FALSE(text.IsRunning());
+    ShownAt(5240);
+    EXPECT_FALSE(text.IsRunning());
+    ShownAt(5241);
+    EXPECT_TRUE(text.IsRunning());
+}
+
+TEST(TutorialReactions, EachJudgementHasItsBalloonAndItsWeight) {
+    using K = JudgePointKind;
+    using J = JudgeType;
+    const struct {
+        K kind;
+        J type;
+        std::string_view message;
+        int weight;
+    } cases[] = {
+        {K::Chip, J::CriticalHold, "velka_mes_good", 2},
+        {K::Chip, J::SCriticalEarly, "velka_mes_good", 4},
+        {K::Chip, J::Miss, "velka_mes_miss", 2},
+        {K::Chip, J::NearLate, "velka_mes_slow", 0},
+        {K::Chip, J::NearEarly, "velka_mes_fast", 0},
+        {K::Chip, J::ErrorLate, "velka_mes_slow", 2},
+        {K::Long, J::NearEarly, "velka_mes_good", 0},
+        {K::LongRatio, J::Miss, "velka_mes_push", 2},
+        {K::KnobTick, J::ErrorLate, "velka_mes_vol", 1},
+        {K::SlamLeft, J::CriticalHold, "velka_mes_good", 2},
+        {K::None, J::Miss, "", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hud::SelectTutorialMessage(c.kind, c.type), c.message) << int(c.kind) << " " << int(c.type);
+        EXPECT_EQ(Hud::GetTutorialReactionWeight(c.kind, c.type), c.weight) << int(c.kind) << " " << int(c.type);
+    }
+}
+
+TEST(HudTexts, OffsetsReadInQuarterStepsOrMilliseconds) {
+    EXPECT_EQ(Hud::FormatTimingOffset(6, false), "+1");
+    EXPECT_EQ(Hud::FormatTimingOffset(-6, false), "-1");
+    EXPECT_EQ(Hud::FormatTimingOffset(6, true), "+6ms");
+    EXPECT_EQ(Hud::FormatTimingOffset(12, true), "+12ms");
+}
+
+TEST(HudTexts, AWidthLimitNeedsAClipWithAScale) {
+    EXPECT_EQ(Hud::GetTextWidthLimit(nullptr), 420);
+}
+
+TEST(MatchingCrew, TheFigureFadesInFromHalfASecondToASecondAndAHalf) {
+    EXPECT_EQ(Hud::GetCrewFadeIn(0), 0.0f);
+    EXPECT_EQ(Hud::GetCrewFadeIn(500), 0.0f);
+    EXPECT_FLOAT_EQ(Hud::GetCrewFadeIn(1000), 0.5f);
+    EXPECT_EQ(Hud::GetCrewFadeIn(1500), 1.0f);
+    EXPECT_EQ(Hud::GetCrewFadeOut(400), 1.0f);
+    EXPECT_EQ(Hud::GetCrewFadeOut(1600), 0.0f);
+}
+
+}  // namespace
+}  // namespace Game
