@@ -322,9 +322,7 @@ std::vector<ChartSelection> CollectFolderCharts(const FolderChartContext& contex
         CollectMusicDatabase(out, context, folderId, chart);
 
     if (sort) {
-        const std::uint32_t used = *sort == 0 ? context.defaultSort : *sort;
-        SortComparator comparator = GetSortComparator(used);
-        std::sort(out.begin(), out.end(), comparator ? comparator : GetSortComparator(1));
+        SortCharts(out, *sort == 0 ? context.defaultSort : *sort);
     }
     return out;
 }

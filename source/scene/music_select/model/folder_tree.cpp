@@ -280,8 +280,11 @@ void ResolveFolderTree(FolderDescriptor& folder, const FolderDescriptor* parent)
                                 folder.name == GetLocalizedText(TextId::ClearMarkFolder);
     if (isRecordFolder && parent == nullptr && (folder.folderId == 0 || folder.folderId == 110))
         folder.folderId = hasCard ? 0 : 110;
-    if (!IsFolderShown(static_cast<int>(folder.folderId)))
+    if (!IsFolderShown(static_cast<int>(folder.folderId))) {
+        // The walks skip it with its sub-tree; its texts stay as they were.
+        folder.available = false;
         return;
+    }
     ResolveFolder(folder, parent);
     for (FolderDescriptor& child : folder.children)
         ResolveFolderTree(child, &folder);
@@ -292,7 +295,7 @@ void ResolveFolder(FolderDescriptor& folder, const FolderDescriptor* parent) {
     FolderLock lock = GetFolderAvailability(id);
     folder.selectable = lock.selectable;
     folder.lockMessage = std::move(lock.lockMessage);
-    folder.available = IsFolderShown(id);
+    folder.available = true;
     folder.parentName = parent ? parent->name : std::string();
 
     if (IsRivalFolder(folder.folderId)) {

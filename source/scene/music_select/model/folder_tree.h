@@ -31,11 +31,11 @@ bool IsGeneratedTrackFolder(int folderId);
 /// The Zevuzov izod and sigma phase folders, where only some charts of a music may be chosen.
 bool IsRestrictedDifficultyFolder(int folderId);
 
-/// Visits every shown folder depth first, with its parent (null at the top level).
+/// Visits every folder that was shown at the last resolution, depth first, with its parent (null at the top level).
 template <class Visit>
 void ForEachShownFolder(const std::vector<FolderDescriptor>& folders, const FolderDescriptor* parent, Visit&& visit) {
     for (const FolderDescriptor& folder : folders) {
-        if (!IsFolderShown(static_cast<int>(folder.folderId)))
+        if (!folder.available)
             continue;
         visit(folder, parent);
         ForEachShownFolder(folder.children, &folder, visit);

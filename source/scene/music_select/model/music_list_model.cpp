@@ -72,7 +72,7 @@ void MusicListModel::ComputeAllStatistics() {
 
 void MusicListModel::ChooseStartFolder(bool startOpen) {
     for (const FolderDescriptor& top : GetFolderTree()) {
-        if (!top.available || !IsFolderShown(static_cast<int>(top.folderId)))
+        if (!top.available)
             continue;
         const FolderDescriptor* child = nullptr;
         if (top.folderId != m_folderId) {

@@ -1,6 +1,8 @@
 #include "scene/music_select/model/sort_orders.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "gamedata/mix/automa_music_data.h"
 #include "scene/music_select/model/chart_facts.h"
@@ -10,6 +12,12 @@ namespace MusicSelect {
 namespace {
 
 constexpr int kNearPerfectRate = 980;
+
+/// A chart with what the orders read of it, looked up once for a whole sort.
+struct SortItem {
+    ChartSelection chart;
+    ChartFacts facts;
+};
 
 /// -1, 0 or 1, as a three-way comparison that leaves ties to the next key.
 template <class T>
@@ -56,10 +64,6 @@ int TitleOrder(const ChartSelection& a, const ChartSelection& b, const ChartFact
     return Compare(a.musicId, b.musicId);
 }
 
-int TitleOrder(const ChartSelection& a, const ChartSelection& b) {
-    return TitleOrder(a, b, GetChartFacts(a), GetChartFacts(b));
-}
-
 /// The record keys of the clear-mark and grade orders, higher first; for mixes those of the play record.
 int RecordOrder(const ChartFacts& fa, const ChartFacts& fb, bool gradeFirst) {
     const bool mix = fa.isMix;
@@ -90,9 +94,11 @@ int RecordOrder(const ChartFacts& fa, const ChartFacts& fb, bool gradeFirst) {
     return Compare(fa.ReleaseDate(), fb.ReleaseDate());
 }
 
-bool ByRecords(const ChartSelection& a, const ChartSelection& b, bool gradeFirst) {
-    const ChartFacts fa = GetChartFacts(a);
-    const ChartFacts fb = GetChartFacts(b);
+bool ByRecords(const SortItem& ia, const SortItem& ib, bool gradeFirst) {
+    const ChartSelection& a = ia.chart;
+    const ChartSelection& b = ib.chart;
+    const ChartFacts& fa = ia.facts;
+    const ChartFacts& fb = ib.facts;
     if (const int kinds = CompareKinds(fa, fb))
         return kinds < 0;
     if (const int order = RecordOrder(fa, fb, gradeFirst))
@@ -100,15 +106,15 @@ bool ByRecords(const ChartSelection& a, const ChartSelection& b, bool gradeFirst
     return TitleOrder(a, b, fa, fb) < 0;
 }
 
-}  // namespace
-
-bool CompareByTitle(const ChartSelection& a, const ChartSelection& b) {
-    return TitleOrder(a, b) < 0;
+bool TitleItems(const SortItem& a, const SortItem& b) {
+    return TitleOrder(a.chart, b.chart, a.facts, b.facts) < 0;
 }
 
-bool CompareByArtist(const ChartSelection& a, const ChartSelection& b) {
-    const ChartFacts fa = GetChartFacts(a);
-    const ChartFacts fb = GetChartFacts(b);
+bool ArtistItems(const SortItem& ia, const SortItem& ib) {
+    const ChartSelection& a = ia.chart;
+    const ChartSelection& b = ib.chart;
+    const ChartFacts& fa = ia.facts;
+    const ChartFacts& fb = ib.facts;
     if (const int kinds = CompareKinds(fa, fb))
         return kinds < 0;
     int artists = 0;
@@ -121,9 +127,11 @@ bool CompareByArtist(const ChartSelection& a, const ChartSelection& b) {
     return artists ? artists < 0 : TitleOrder(a, b, fa, fb) < 0;
 }
 
-bool CompareByLevel(const ChartSelection& a, const ChartSelection& b) {
-    const ChartFacts fa = GetChartFacts(a);
-    const ChartFacts fb = GetChartFacts(b);
+bool LevelItems(const SortItem& ia, const SortItem& ib) {
+    const ChartSelection& a = ia.chart;
+    const ChartSelection& b = ib.chart;
+    const ChartFacts& fa = ia.facts;
+    const ChartFacts& fb = ib.facts;
     if (const int kinds = CompareKinds(fa, fb))
         return kinds < 0;
     if (fa.isMix) {
@@ -140,27 +148,31 @@ bool CompareByLevel(const ChartSelection& a, const ChartSelection& b) {
     return TitleOrder(a, b, fa, fb) < 0;
 }
 
-bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b) {
-    const ChartFacts fa = GetChartFacts(a);
-    const ChartFacts fb = GetChartFacts(b);
+bool ReleaseDateItems(const SortItem& ia, const SortItem& ib) {
+    const ChartSelection& a = ia.chart;
+    const ChartSelection& b = ib.chart;
+    const ChartFacts& fa = ia.facts;
+    const ChartFacts& fb = ib.facts;
     if (const int kinds = CompareKinds(fa, fb))
         return kinds < 0;
     const int dates = fa.isMix ? Compare(fa.MixDate(), fb.MixDate()) : Compare(fa.ReleaseDate(), fb.ReleaseDate());
     return dates ? dates < 0 : TitleOrder(a, b, fa, fb) < 0;
 }
 
-bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b) {
+bool ClearMarkItems(const SortItem& a, const SortItem& b) {
     return ByRecords(a, b, false);
 }
 
-bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b) {
+bool ScoreGradeItems(const SortItem& a, const SortItem& b) {
     return ByRecords(a, b, true);
 }
 
-bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b) {
+bool ExScoreRateItems(const SortItem& ia, const SortItem& ib) {
     // Mixes are read as musics here: they have no EX score of their own.
-    ChartFacts fa = GetChartFacts(a);
-    ChartFacts fb = GetChartFacts(b);
+    const ChartSelection& a = ia.chart;
+    const ChartSelection& b = ib.chart;
+    ChartFacts fa = ia.facts;
+    ChartFacts fb = ib.facts;
     fa.isMix = fb.isMix = false;
     const int rateA = fa.ExScoreRate();
     const int rateB = fb.ExScoreRate();
@@ -182,11 +194,57 @@ bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b) {
     return TitleOrder(a, b, fa, fb) < 0;
 }
 
+using ItemOrder = bool (*)(const SortItem& a, const SortItem& b);
+
+/// By sort type; sort 0 orders as the title sort.
+constexpr ItemOrder kItemOrders[kSortCount] = {TitleItems,       TitleItems,     ArtistItems,     LevelItems,
+                                               ReleaseDateItems, ClearMarkItems, ScoreGradeItems, ExScoreRateItems};
+
+template <ItemOrder Order>
+bool CompareCharts(const ChartSelection& a, const ChartSelection& b) {
+    return Order({a, GetChartFacts(a)}, {b, GetChartFacts(b)});
+}
+
+}  // namespace
+
+bool CompareByTitle(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<TitleItems>(a, b);
+}
+bool CompareByArtist(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<ArtistItems>(a, b);
+}
+bool CompareByLevel(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<LevelItems>(a, b);
+}
+bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<ReleaseDateItems>(a, b);
+}
+bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<ClearMarkItems>(a, b);
+}
+bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<ScoreGradeItems>(a, b);
+}
+bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b) {
+    return CompareCharts<ExScoreRateItems>(a, b);
+}
+
 SortComparator GetSortComparator(std::uint32_t sort) {
     constexpr SortComparator kComparators[kSortCount] = {CompareByTitle,      CompareByTitle,       CompareByArtist,
                                                          CompareByLevel,      CompareByReleaseDate, CompareByClearMark,
                                                          CompareByScoreGrade, CompareByExScoreRate};
     return sort < kSortCount ? kComparators[sort] : nullptr;
+}
+
+void SortCharts(std::vector<ChartSelection>& charts, std::uint32_t sort) {
+    const ItemOrder order = kItemOrders[sort < kSortCount ? sort : 1];
+    std::vector<SortItem> items;
+    items.reserve(charts.size());
+    for (const ChartSelection& chart : charts)
+        items.push_back({chart, GetChartFacts(chart)});
+    std::sort(items.begin(), items.end(), order);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        charts[i] = items[i].chart;
 }
 
 bool IsDifficultySort(std::uint32_t sort) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scene/music_select/model/chart_selection.h"
 
@@ -33,6 +34,9 @@ bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b);
 
 /// Sort 0 orders as 1; null above 7.
 SortComparator GetSortComparator(std::uint32_t sort);
+/// Sorts with the order of the sort type (0 and anything above 7 as the title order), reading each chart's records
+/// once.
+void SortCharts(std::vector<ChartSelection>& charts, std::uint32_t sort);
 /// Whether the order depends on the chart rather than the music; true outside 0 to 7.
 bool IsDifficultySort(std::uint32_t sort);
 
