@@ -18,6 +18,7 @@
 #include "qz2d/text/kazari_font.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/mc_manager.h"
+#include "ui/level_select/level_choice.h"
 #include "ui/level_select/level_title_overrides.h"
 #include "ui/overlays/system_overlay.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 constexpr int kMusicSelectPackage = 36;
 constexpr int kLevelPlatePackage = 179;
-constexpr int kLevelClipCount = 4;
-constexpr std::uint32_t kNoCursor = 4;
 constexpr std::uint32_t kTimeUpExtension = 10;
 constexpr int kSystemBank = 3;
 constexpr int kOpenSound = 202;
@@ -40,28 +39,9 @@ constexpr int kDecideSound = 0;
 constexpr const char* kLogCategory = "CLevelSelect";
 constexpr const char* kTextFormat = "[f:12][c:FFFFFFFF][sz:22]";
 
-/// MAXIMUM before the fourth tier: a music with all five charts leaves the fourth tier out.
-constexpr int kSlotOrder[] = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum, kChartFourthTier};
 constexpr std::array<const char*, 3> kGaugeTextures = {"panel_effective", "panel_excessive", "panel_excessive_ars"};
 constexpr std::array<const char*, 5> kNotesTextures = {"", "panel_random", "panel_mirror", "panel_random_mirror",
                                                        "panel_random_s"};
-constexpr std::uint32_t kNoChartType = 9;
-
-/// The chart slot of a difficulty type; 6 for none.
-std::uint32_t SlotOfType(std::uint32_t type) {
-    switch (type) {
-        case 0:
-        case 1:
-        case 2: return type;
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 8: return kChartFourthTier;
-        case 6: return kChartMaximum;
-        default: return kNoChart;
-    }
-}
 
 /// One level of the window: its plate, its two digits and a mark.
 class CMCLevel final : public CMCManager {
@@ -75,36 +55,28 @@ public:
         Refresh();
     }
 
-    void Set(std::uint32_t type, std::uint32_t level, bool limit, bool input, bool lock) {
-        m_type = type;
-        m_level = level;
-        m_limit = limit;
-        m_input = input;
-        m_lock = lock;
-    }
-    void Clear() { Set(kNoChartType, 0, true, true, true); }
-
-    bool IsSelectable() const { return m_type != kNoChartType && !m_limit && !m_input && !m_lock; }
-    std::uint32_t GetType() const { return m_type; }
+    void Set(const LevelEntry& entry) { m_entry = entry; }
+    std::uint32_t GetType() const { return m_entry.type; }
 
     void Refresh() const {
         QZ2D::CMovieClip clip = GetMovieClip();
         if (!clip.IsBound())
             return;
-        if (m_type > 8) {
+        if (m_entry.type > 8) {
             clip.SetVisible(false);
             return;
         }
         clip.SetVisible(true);
-        SetChildVisible(clip, "lock_usr", m_lock);
-        SetChildVisible(clip, "input_usr", m_input && !m_lock);
-        SetChildVisible(clip, "limit_usr", m_limit && !m_input && !m_lock);
-        const char* frame = GetDifficultyFrameLabel(LevelDisplayStyle::Select, static_cast<DifficultyKind>(m_type));
+        SetChildVisible(clip, "lock_usr", m_entry.lock);
+        SetChildVisible(clip, "input_usr", m_entry.input && !m_entry.lock);
+        SetChildVisible(clip, "limit_usr", m_entry.limit && !m_entry.input && !m_entry.lock);
+        const char* frame =
+            GetDifficultyFrameLabel(LevelDisplayStyle::Select, static_cast<DifficultyKind>(m_entry.type));
         SetChildTexture(clip, "level_usr/level_usr", frame);
         char digit[24];
-        std::snprintf(digit, sizeof digit, "num_level_%u", (m_level / 10) % 10);
+        std::snprintf(digit, sizeof digit, "num_level_%u", (m_entry.level / 10) % 10);
         SetChildTexture(clip, "level_usr/num_10_usr", digit);
-        std::snprintf(digit, sizeof digit, "num_level_%u", m_level % 10);
+        std::snprintf(digit, sizeof digit, "num_level_%u", m_entry.level % 10);
         SetChildTexture(clip, "level_usr/num_01_usr", digit);
     }
 
@@ -118,11 +90,7 @@ private:
             child->SetTextureByName(texture);
     }
 
-    std::uint32_t m_type = kNoChartType;
-    std::uint32_t m_level = 0;
-    bool m_limit = true;
-    bool m_input = true;
-    bool m_lock = true;
+    LevelEntry m_entry;
 };
 
 /// The four levels and the cursor on them.
@@ -134,51 +102,20 @@ public:
                    CMCLevel(layer, "level_usr/level_03_usr"), CMCLevel(layer, "level_usr/level_04_usr")} {}
 
     void SetMusic(int musicId, int wantedSlot) {
-        m_cursor = kNoCursor;
-        const MusicInfoEntry* music = FindMusic(musicId);
-        int filled = 0;
-        if (music) {
-            for (const int slot : kSlotOrder) {
-                if (filled == kLevelClipCount)
-                    break;
-                if (!IsLevelShown(*music, slot))
-                    continue;
-                const std::uint32_t flags = IsTableMusicId(musicId) ? GetChartEntryLockFlags(music, slot) : 0;
-                m_levels[static_cast<std::size_t>(filled)].Set(
-                    static_cast<std::uint32_t>(GetDifficultyType(*music, slot)),
-                    static_cast<std::uint32_t>(GetChartLevel(*music, slot) + 1),
-                    (flags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0,
-                    (flags & LockFlag::kForSale) != 0, (flags & LockFlag::kConditionPending) != 0);
-                m_levels[static_cast<std::size_t>(filled)].Refresh();
-                if (slot == wantedSlot)
-                    m_cursor = static_cast<std::uint32_t>(filled);
-                ++filled;
-            }
-        }
-        for (int i = filled; i < kLevelClipCount; ++i) {
-            m_levels[static_cast<std::size_t>(i)].Clear();
-            m_levels[static_cast<std::size_t>(i)].Refresh();
+        m_list = ListLevels(musicId, wantedSlot);
+        for (std::size_t i = 0; i < m_levels.size(); ++i) {
+            m_levels[i].Set(m_list.levels[i]);
+            m_levels[i].Refresh();
         }
         RefreshCursor();
     }
 
-    /// At most one level per call, and never past either end.
     bool MoveCursor(int delta) {
-        if (delta == 0 || m_cursor >= kNoCursor)
+        const std::optional<LevelMove> move = MoveLevelCursor(m_list, delta);
+        if (!move)
             return false;
-        const int direction = delta > 0 ? 1 : -1;
-        int index = static_cast<int>(m_cursor) + direction;
-        while (index >= 0 && index < kLevelClipCount && !m_levels[static_cast<std::size_t>(index)].IsSelectable())
-            index += direction;
-        if (index < 0 || index >= kLevelClipCount)
-            return false;
-        const int old = static_cast<int>(m_cursor);
-        const int skipped = (index - old) * direction - 1;
-        const int from = skipped == 1 ? old + direction : old;
-        char label[16];
-        std::snprintf(label, sizeof label, "%02d_to_%02d", from + 1, index + 1);
-        PlayLabel(label);
-        m_cursor = static_cast<std::uint32_t>(index);
+        PlayLabel(move->label);
+        m_list.cursor = move->cursor;
         return true;
     }
 
@@ -188,31 +125,24 @@ public:
         QZ2D::CMovieClip clip = GetMovieClip();
         if (!clip.IsBound())
             return;
-        if (m_cursor >= kNoCursor) {
+        if (m_list.cursor >= kNoLevelCursor) {
             clip.SetVisible(false);
             return;
         }
         clip.SetVisible(true);
         char label[16];
-        std::snprintf(label, sizeof label, "stop_%02u", m_cursor + 1);
+        std::snprintf(label, sizeof label, "stop_%02u", m_list.cursor + 1);
         clip.SetFrameLabel(label, false, false);
     }
 
     std::uint32_t GetSelectedSlot() const {
-        return m_cursor < kNoCursor ? SlotOfType(m_levels[m_cursor].GetType()) : kNoChart;
+        return m_list.cursor < kNoLevelCursor ? SlotOfType(m_list.levels[m_list.cursor].type) : kNoChart;
     }
     bool IsMoving() const { return GetMovieClip().IsPlaying(); }
 
 private:
-    static bool IsLevelShown(const MusicInfoEntry& music, int slot) {
-        const int stored = GetChartLevel(music, slot);
-        const bool offered = GetChartLimitedType(music, slot) != LimitedType::Unavailable ||
-                             (IsTableMusicId(music.id) && IsChartEntryFree(&music, slot));
-        return IsChartLevel(stored) && offered && IsChartEntryUnlocked(&music, slot);
-    }
-
     std::array<CMCLevel, kLevelClipCount> m_levels;
-    std::uint32_t m_cursor = 0;
+    LevelList m_list;
 };
 
 /// A title or an artist, drawn where its placeholder is.
