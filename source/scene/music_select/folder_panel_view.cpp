@@ -95,18 +95,19 @@ const char* Lookup(const std::array<const char*, N>& table, std::int32_t index) 
     return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : "";
 }
 
-/// Shows one of the mark's symbols, or else its picture; nothing for an empty name.
-void ShowMark(QZ2D::CLayerBase& layer, const char* clipName, const char* symbol, std::string_view texture) {
-    QZ2D::CMovieClip* clip = layer.GetMovieClip(clipName);
-    if (!clip)
-        return;
-    if (*symbol) {
+void SwapInSymbol(QZ2D::CLayerBase& layer, const char* clipName, const char* symbol) {
+    if (QZ2D::CMovieClip* clip = layer.GetMovieClip(clipName)) {
         clip->SetVisible(true);
         clip->SetSymbol(symbol);
-        return;
     }
-    clip->SetTextureByName(texture);
-    clip->SetVisible(!texture.empty());
+}
+
+/// Hidden for an empty name.
+void PutTexture(QZ2D::CLayerBase& layer, const char* clipName, std::string_view texture) {
+    if (QZ2D::CMovieClip* clip = layer.GetMovieClip(clipName)) {
+        clip->SetTextureByName(texture);
+        clip->SetVisible(!texture.empty());
+    }
 }
 
 std::string CountText(const FolderDescriptor& folder, std::uint32_t count) {
@@ -217,9 +218,30 @@ void FolderPanelView::Refresh() {
 }
 
 void FolderPanelView::ShowMarks() {
-    ShowMark(*m_layer, "mark_usr", Lookup(kClearSymbols, m_clearMark),
-             MarkTexture(ResultLabels::GetClearMarkSymbol, m_clearMark));
-    ShowMark(*m_layer, "grade_usr", Lookup(kGradeSymbols, m_grade), MarkTexture(ResultLabels::GetGradeSymbol, m_grade));
+    if (const char* symbol = Lookup(kClearSymbols, m_clearMark); *symbol && m_layer->RootClip().HasChild("mark_usr"))
+        SetMarkSymbol(symbol);
+    else
+        SetMarkTexture(MarkTexture(ResultLabels::GetClearMarkSymbol, m_clearMark));
+    if (const char* symbol = Lookup(kGradeSymbols, m_grade); *symbol && m_layer->RootClip().HasChild("grade_usr"))
+        SetGradeSymbol(symbol);
+    else
+        SetGradeTexture(MarkTexture(ResultLabels::GetGradeSymbol, m_grade));
+}
+
+void FolderPanelView::SetMarkSymbol(const char* symbol) {
+    SwapInSymbol(*m_layer, "mark_usr", symbol);
+}
+
+void FolderPanelView::SetMarkTexture(std::string_view texture) {
+    PutTexture(*m_layer, "mark_usr", texture);
+}
+
+void FolderPanelView::SetGradeSymbol(const char* symbol) {
+    SwapInSymbol(*m_layer, "grade_usr", symbol);
+}
+
+void FolderPanelView::SetGradeTexture(std::string_view texture) {
+    PutTexture(*m_layer, "grade_usr", texture);
 }
 
 void FolderPanelView::SetSwitch(bool on) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
@@ -42,6 +43,10 @@ public:
 
 private:
     void ShowMarks();
+    void SetMarkSymbol(const char* symbol);
+    void SetMarkTexture(std::string_view texture);
+    void SetGradeSymbol(const char* symbol);
+    void SetGradeTexture(std::string_view texture);
 
     StateFuncRunner<FolderPanelView> m_runner;
     QZ2D::LayerPtr m_layer;

@@ -78,32 +78,52 @@ void ResumeMenuMusic() {
 
 }  // namespace
 
-std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const MusicSelect::PanelParameter> panels,
-                                                           std::uint32_t positions, float scroll) {
-    std::array<ViewEntry, kVisiblePanelCount> entries;
-    if (panels.empty())
-        return entries;
-    const auto count = static_cast<std::int32_t>(std::max<std::uint32_t>(positions, 1));
-    const std::int32_t p0 = scroll < 0.0f ? 0 : static_cast<std::int32_t>(scroll);
+namespace {
+
+/// The panel of each slot, or none. Slot i asks for the position (s + p0) rem P, s being i for the slots from the
+/// scroll position on and P - 13 + i for the six before it; the remainder keeps the dividend's sign, and a negative
+/// one leaves the slot empty.
+std::array<const MusicSelect::PanelParameter*, kVisiblePanelCount> MapVisibleSlots(
+    std::span<const MusicSelect::PanelParameter> panels, std::int32_t positions, std::int32_t p0) {
+    std::array<const MusicSelect::PanelParameter*, kVisiblePanelCount> slots{};
     for (int i = 0; i < kVisiblePanelCount; ++i) {
-        ViewEntry& entry = entries[static_cast<std::size_t>(i)];
-        entry.slot = static_cast<std::uint32_t>(i);
-        entry.x = kPanelX;
-        entry.y = ((i < kSlotsAfter ? p0 + 5 : p0 - 8) + i) * kPanelPitch;
-        // The remainder keeps the sign of the dividend: a negative one leaves the slot empty.
-        const std::int32_t offset = i < kSlotsAfter ? i : count - kVisiblePanelCount + i;
-        const std::int32_t position = (offset + p0) % count;
+        const std::int32_t offset = i < kSlotsAfter ? i : positions - kVisiblePanelCount + i;
+        const std::int32_t position = (offset + p0) % positions;
         if (position < 0)
             continue;
         const auto found = std::ranges::find_if(panels, [&](const MusicSelect::PanelParameter& panel) {
             return panel.column == 0 && panel.position == position;
         });
-        if (found == panels.end())
-            continue;
-        entry.chart = found->chart;
-        entry.folder = found->folder;
-        entry.group = found->group;
+        if (found != panels.end())
+            slots[static_cast<std::size_t>(i)] = &*found;
     }
+    return slots;
+}
+
+ViewEntry MakeViewEntry(int slot, const MusicSelect::PanelParameter* panel, std::int32_t p0) {
+    ViewEntry entry;
+    entry.slot = static_cast<std::uint32_t>(slot);
+    entry.x = kPanelX;
+    entry.y = ((slot < kSlotsAfter ? p0 + 5 : p0 - 8) + slot) * kPanelPitch;
+    if (panel) {
+        entry.chart = panel->chart;
+        entry.folder = panel->folder;
+        entry.group = panel->group;
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const MusicSelect::PanelParameter> panels,
+                                                           std::uint32_t positions, float scroll) {
+    std::array<ViewEntry, kVisiblePanelCount> entries;
+    if (panels.empty())
+        return entries;
+    const std::int32_t p0 = scroll < 0.0f ? 0 : static_cast<std::int32_t>(scroll);
+    const auto slots = MapVisibleSlots(panels, static_cast<std::int32_t>(std::max<std::uint32_t>(positions, 1)), p0);
+    for (int i = 0; i < kVisiblePanelCount; ++i)
+        entries[static_cast<std::size_t>(i)] = MakeViewEntry(i, slots[static_cast<std::size_t>(i)], p0);
     return entries;
 }
 
@@ -290,14 +310,7 @@ void CMusicList::Update() {
         LayOutSlots(false);
         UpdateCursorSymbol();
     }
-    for (auto& panel : m_parts.panels) {
-        if (panel)
-            panel->Update();
-    }
-    for (auto& view : m_views) {
-        if (view)
-            view->Update();
-    }
+    UpdatePanelSlots();
     if (m_mixSlotText)
         m_mixSlotText->UpdateFromClip();
     if (m_parts.info)
@@ -306,6 +319,17 @@ void CMusicList::Update() {
         m_preview->Update();
     UpdateHiddenCommands(TriggeredSwitches());
     RunPendingStatistics();
+}
+
+void CMusicList::UpdatePanelSlots() {
+    for (auto& panel : m_parts.panels) {
+        if (panel)
+            panel->Update();
+    }
+    for (auto& view : m_views) {
+        if (view)
+            view->Update();
+    }
 }
 
 void CMusicList::UpdateScrollBar() {

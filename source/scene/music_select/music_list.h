@@ -95,6 +95,7 @@ private:
     void GoTo(State state, State afterOut = nullptr);
     void CreateDisplay();
     void LayOutSlots(bool fromIn);
+    void UpdatePanelSlots();
     void UpdateScrollBar();
     void UpdateCursorSymbol();
     std::array<ViewEntry, kVisiblePanelCount> MakeViewEntries();

@@ -74,9 +74,9 @@ public:
             GetDifficultyFrameLabel(LevelDisplayStyle::Select, static_cast<DifficultyKind>(m_entry.type));
         SetChildTexture(clip, "level_usr/level_usr", frame);
         char digit[24];
-        std::snprintf(digit, sizeof digit, "num_level_%u", (m_entry.level / 10) % 10);
+        std::snprintf(digit, sizeof digit, "num_level_%d", static_cast<int>((m_entry.level / 10) % 10));
         SetChildTexture(clip, "level_usr/num_10_usr", digit);
-        std::snprintf(digit, sizeof digit, "num_level_%u", m_entry.level % 10);
+        std::snprintf(digit, sizeof digit, "num_level_%d", static_cast<int>(m_entry.level % 10));
         SetChildTexture(clip, "level_usr/num_01_usr", digit);
     }
 
@@ -131,7 +131,7 @@ public:
         }
         clip.SetVisible(true);
         char label[16];
-        std::snprintf(label, sizeof label, "stop_%02u", m_list.cursor + 1);
+        std::snprintf(label, sizeof label, "stop_%02d", static_cast<int>(m_list.cursor + 1));
         clip.SetFrameLabel(label, false, false);
     }
 
@@ -146,7 +146,7 @@ private:
 };
 
 /// A title or an artist, drawn where its placeholder is.
-class CMCMusicFont final : public CMCManager {
+class CMCMusicFont : public CMCManager {
 public:
     CMCMusicFont(const QZ2D::CLayerBase* layer, std::string_view clip, QZ2D::Priority priority, bool artist)
         : CMCManager(layer, clip), m_artist(artist) {
@@ -172,7 +172,7 @@ private:
 };
 
 /// A mark that repeats one of the player's options.
-class CMCOptionMark final : public CMCManager {
+class CMCOptionMark : public CMCManager {
 public:
     CMCOptionMark(const QZ2D::CLayerBase* layer, std::string_view clip, std::span<const char* const> textures)
         : CMCManager(layer, clip), m_textures(textures) {}
@@ -199,6 +199,45 @@ private:
     int m_shown = -1;
 };
 
+class CMCTitle final : public CMCMusicFont {
+public:
+    CMCTitle(const QZ2D::CLayerBase* layer, QZ2D::Priority priority)
+        : CMCMusicFont(layer, "title_usr", priority, false) {}
+};
+
+class CMCArtist final : public CMCMusicFont {
+public:
+    CMCArtist(const QZ2D::CLayerBase* layer, QZ2D::Priority priority)
+        : CMCMusicFont(layer, "artist_usr", priority, true) {}
+};
+
+/// The gauge kind: effective, excessive, or excessive with the fall-back.
+class CMCRateStyle final : public CMCOptionMark {
+public:
+    explicit CMCRateStyle(const QZ2D::CLayerBase* layer) : CMCOptionMark(layer, "rate_usr", kGaugeTextures) {}
+};
+
+/// The note arrangement; none shows no mark.
+class CMCNotesOption final : public CMCOptionMark {
+public:
+    explicit CMCNotesOption(const QZ2D::CLayerBase* layer)
+        : CMCOptionMark(layer, "random_mirror_usr", kNotesTextures) {}
+};
+
+/// The 300-pixel jacket of the chart under the cursor; one that still loads shows once it is there.
+class CMCJacket final : public CMCManager {
+public:
+    explicit CMCJacket(QZ2D::CLayerBase* layer) : CMCManager(layer, "jacket_usr") {
+        m_texture.Init(layer, "jacket_usr");
+        Refresh(kNoMusic, kNoChart);
+    }
+    void Refresh(int musicId, int chart) { m_texture.SetJacket(musicId, chart, JacketSize::Normal); }
+    void Update() { m_texture.Update(); }
+
+private:
+    CULMusicJacketTexture m_texture;
+};
+
 int GaugeKind() {
     return static_cast<int>(GetPlayerSettingSwitchState());
 }
@@ -218,17 +257,16 @@ public:
         : m_layer(GraphicUtility::CreateLayerById(kMusicSelectPackage, "window_select", priority)),
           m_lanePreview(lanePreview),
           m_levels(m_layer.get()),
-          m_rate(m_layer.get(), "rate_usr", kGaugeTextures),
-          m_notes(m_layer.get(), "random_mirror_usr", kNotesTextures),
-          m_title(m_layer.get(), "title_usr", priority, false),
-          m_artist(m_layer.get(), "artist_usr", priority, true) {
+          m_jacket(m_layer.get()),
+          m_rate(m_layer.get()),
+          m_notes(m_layer.get()),
+          m_title(m_layer.get(), priority),
+          m_artist(m_layer.get(), priority) {
         if (m_layer) {
             m_layer->SetVisible(true);
             m_layer->SetFrame(0, true, true);
             m_layer->SetPlayRate(0.0f);
         }
-        m_jacket.Init(m_layer.get(), "jacket_usr");
-        m_jacket.SetJacket(kNoMusic, kNoChart, JacketSize::Normal);
         m_rate.Show(GaugeKind());
         m_notes.Show(NotesOption());
         m_runner.Start(this, &CLevelSelectImpl::StateFuncIdle);
@@ -350,17 +388,17 @@ private:
         m_runner.ChangeState(&CLevelSelectImpl::StateFuncIdle);
     }
 
-    void RefreshJacket() { m_jacket.SetJacket(m_musicId, m_slot, JacketSize::Normal); }
+    void RefreshJacket() { m_jacket.Refresh(m_musicId, m_slot); }
 
     QZ2D::LayerPtr m_layer;
     std::weak_ptr<IMusicSelectLanePreview> m_lanePreview;
     StateFuncRunner<CLevelSelectImpl> m_runner;
     CMCLevelSelect m_levels;
-    CULMusicJacketTexture m_jacket;
-    CMCOptionMark m_rate;
-    CMCOptionMark m_notes;
-    CMCMusicFont m_title;
-    CMCMusicFont m_artist;
+    CMCJacket m_jacket;
+    CMCRateStyle m_rate;
+    CMCNotesOption m_notes;
+    CMCTitle m_title;
+    CMCArtist m_artist;
     Result m_result = Result::None;
     bool m_timeUpLocked = false;
     bool m_noBack = false;

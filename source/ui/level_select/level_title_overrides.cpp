@@ -4,7 +4,7 @@ namespace MusicSelect {
 
 namespace {
 
-constexpr LevelTitleOverride kLevelTitleOverrides[] = {
+constexpr LevelTitleOverride LevelTitleOverrideTable[] = {
     {26, 3, "Lantern Script [[Fourth Ink]", "Quill Chorus feat. Margin"},
     {822, 3, "Sepia Cascade -Redrawn-", "The Blotting Hours"},
 };
@@ -12,7 +12,7 @@ constexpr LevelTitleOverride kLevelTitleOverrides[] = {
 }  // namespace
 
 const LevelTitleOverride* FindLevelTitleOverride(int musicId, int chart) {
-    for (const LevelTitleOverride& entry : kLevelTitleOverrides) {
+    for (const LevelTitleOverride& entry : LevelTitleOverrideTable) {
         if (entry.musicId == musicId && entry.chart == chart)
             return &entry;
     }

@@ -41,8 +41,8 @@ constexpr std::uint32_t kBtD = 1u << 7;
 
 /// Resting on "Inkwell Sunrise" at EXHAUST: down, down, up, up, the difficulty left and right, the four buttons
 /// outside in, then down and up once more, and back on it. It opens the fourth tier of "Heavy Serif".
-HiddenCommand BuildHiddenCommand() {
-    HiddenCommand command;
+HiddenCommandDefinition InitHiddenCommandTable() {
+    HiddenCommandDefinition command;
     command.musicId = 733;
     command.chart = 3;
     command.steps = {OnChart(87, 2), Cursor(1),     Cursor(1),      Cursor(-1),     Cursor(-1),
@@ -51,8 +51,8 @@ HiddenCommand BuildHiddenCommand() {
     return command;
 }
 
-std::vector<HiddenCommand>& CreditUnlocks() {
-    static std::vector<HiddenCommand> unlocks;
+std::vector<HiddenCommandDefinition>& UnlockedHiddenCharts() {
+    static std::vector<HiddenCommandDefinition> unlocks;
     return unlocks;
 }
 
@@ -64,8 +64,8 @@ bool IsChartOffered(const MusicInfoEntry* music, int musicId, int chart) {
 
 }  // namespace
 
-const HiddenCommand& GetHiddenCommand() {
-    static const HiddenCommand command = BuildHiddenCommand();
+const HiddenCommandDefinition& GetHiddenCommand() {
+    static const HiddenCommandDefinition command = InitHiddenCommandTable();
     return command;
 }
 
@@ -102,12 +102,12 @@ bool HiddenCommandMatcher::Feed() {
 
 HiddenCommandMatcherList::HiddenCommandMatcherList() : HiddenCommandMatcherList({GetHiddenCommand()}) {}
 
-HiddenCommandMatcherList::HiddenCommandMatcherList(const std::vector<HiddenCommand>& commands) {
-    for (const HiddenCommand& command : commands)
+HiddenCommandMatcherList::HiddenCommandMatcherList(const std::vector<HiddenCommandDefinition>& commands) {
+    for (const HiddenCommandDefinition& command : commands)
         AddIfLocked(command);
 }
 
-void HiddenCommandMatcherList::AddIfLocked(const HiddenCommand& command) {
+void HiddenCommandMatcherList::AddIfLocked(const HiddenCommandDefinition& command) {
     const auto musicId = static_cast<int>(command.musicId);
     const auto chart = static_cast<int>(command.chart);
     const MusicInfoEntry* music = FindMusic(musicId);
@@ -124,7 +124,7 @@ void HiddenCommandMatcherList::Update() {
     for (HiddenCommandMatcher& matcher : m_matchers) {
         if (matcher.Feed()) {
             m_unlockedNow.push_back(matcher.GetCommand());
-            CreditUnlocks().push_back(matcher.GetCommand());
+            UnlockedHiddenCharts().push_back(matcher.GetCommand());
         }
     }
 }
@@ -136,12 +136,12 @@ void HiddenCommandMatcherList::ResetUnfinished() {
     }
 }
 
-std::vector<HiddenCommand> GetUnlockedHiddenCharts() {
-    return CreditUnlocks();
+std::vector<HiddenCommandDefinition> GetUnlockedHiddenCharts() {
+    return UnlockedHiddenCharts();
 }
 
 void ClearUnlockedHiddenCharts() {
-    CreditUnlocks().clear();
+    UnlockedHiddenCharts().clear();
 }
 
 }  // namespace MusicSelect

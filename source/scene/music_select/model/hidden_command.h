@@ -19,14 +19,14 @@ struct HiddenCommandStep {
     std::optional<std::uint32_t> switchMask;  ///< Exactly these switches first pressed in the frame.
 };
 
-struct HiddenCommand {
+struct HiddenCommandDefinition {
     std::uint32_t musicId = 0;
     std::uint32_t chart = 0;
     std::vector<HiddenCommandStep> steps;
 };
 
 /// The command that the game has built in.
-const HiddenCommand& GetHiddenCommand();
+const HiddenCommandDefinition& GetHiddenCommand();
 
 /// What the music list tells a matcher; cleared after every evaluation.
 struct HiddenCommandInputs {
@@ -40,7 +40,7 @@ struct HiddenCommandInputs {
 /// Follows one command.
 class HiddenCommandMatcher {
 public:
-    explicit HiddenCommandMatcher(const HiddenCommand& command) : m_command(command) {}
+    explicit HiddenCommandMatcher(const HiddenCommandDefinition& command) : m_command(command) {}
 
     /// True in the evaluation that completes the command.
     bool Feed();
@@ -49,10 +49,10 @@ public:
     HiddenCommandInputs& Inputs() { return m_inputs; }
     bool IsFinished() const { return m_finished; }
     std::size_t GetStepIndex() const { return m_stepIndex; }
-    const HiddenCommand& GetCommand() const { return m_command; }
+    const HiddenCommandDefinition& GetCommand() const { return m_command; }
 
 private:
-    HiddenCommand m_command;
+    HiddenCommandDefinition m_command;
     std::size_t m_stepIndex = 0;
     bool m_finished = false;
     HiddenCommandInputs m_inputs;
@@ -64,7 +64,7 @@ public:
     /// With the built-in command's matcher while its chart is still locked.
     HiddenCommandMatcherList();
     /// With the given commands, for tests and for other commands.
-    explicit HiddenCommandMatcherList(const std::vector<HiddenCommand>& commands);
+    explicit HiddenCommandMatcherList(const std::vector<HiddenCommandDefinition>& commands);
 
     /// One evaluation of every matcher, while enabled.
     void Update();
@@ -75,18 +75,18 @@ public:
     bool IsEnabled() const { return m_enabled; }
     std::deque<HiddenCommandMatcher>& Matchers() { return m_matchers; }
     /// Commands finished during this visit; the music list empties it after handling them.
-    std::vector<HiddenCommand>& UnlockedNow() { return m_unlockedNow; }
+    std::vector<HiddenCommandDefinition>& UnlockedNow() { return m_unlockedNow; }
 
 private:
-    void AddIfLocked(const HiddenCommand& command);
+    void AddIfLocked(const HiddenCommandDefinition& command);
 
     std::deque<HiddenCommandMatcher> m_matchers;
-    std::vector<HiddenCommand> m_unlockedNow;
+    std::vector<HiddenCommandDefinition> m_unlockedNow;
     bool m_enabled = false;
 };
 
 /// The commands finished during the credit, copied.
-std::vector<HiddenCommand> GetUnlockedHiddenCharts();
+std::vector<HiddenCommandDefinition> GetUnlockedHiddenCharts();
 void ClearUnlockedHiddenCharts();
 
 }  // namespace MusicSelect

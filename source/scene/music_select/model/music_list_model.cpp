@@ -1,7 +1,6 @@
 #include "scene/music_select/model/music_list_model.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 #include "gamedata/music/chart_availability.h"
@@ -38,7 +37,7 @@ void MusicListModel::CreateModel(std::uint32_t folderId, std::uint32_t sort, boo
     m_remembered = WithoutMix(ChooseStartChart(static_cast<int>(folderId)));
     m_displayDifficulty = DisplayDifficultyOf(m_remembered.chart);
 
-    ComputeAllStatistics();
+    CollectFolderStatistics();
     if (!GetFolderAvailability(static_cast<int>(m_folderId)).selectable || GetFolderMusicCount(m_folderId) == 0)
         m_folderId = 0;
     ChooseStartFolder(startOpen);
@@ -62,7 +61,7 @@ void MusicListModel::ReleaseModel() {
     m_allowedSorts.clear();
 }
 
-void MusicListModel::ComputeAllStatistics() {
+void MusicListModel::CollectFolderStatistics() {
     const FolderChartContext context = MakeChartContext();
     ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor*) {
         if (!m_statistics.contains(folder.folderId))
@@ -158,10 +157,7 @@ void MusicListModel::BuildPanels() {
     m_positionFollower.Reset();
     m_contentsShown = m_contentsShown || m_showContentsRequest;
 
-    m_panels.clear();
-    ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor* parent) {
-        AddFolderPanel(folder, parent);
-    });
+    AppendFolderPanels();
     m_cursorFollower.count = static_cast<std::uint32_t>(m_panels.size());
     m_positionCount = static_cast<std::uint32_t>(m_panels.size());
     m_positionFollower.count = m_positionCount;
@@ -175,6 +171,20 @@ void MusicListModel::BuildPanels() {
     }
     if (m_contentsShown)
         m_showContentsRequest = false;
+}
+
+void MusicListModel::AppendFolderPanels() {
+    m_panels.clear();
+    ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor* parent) {
+        AddFolderPanel(folder, parent);
+    });
+}
+
+void MusicListModel::SelectMatchingFolder(const FolderDescriptor& target) {
+    ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor*) {
+        if (IsSameFolder(folder, target))
+            m_current = MakeFolderPanel(folder);
+    });
 }
 
 void MusicListModel::AddFolderPanel(const FolderDescriptor& folder, const FolderDescriptor* parent) {
@@ -220,29 +230,13 @@ void MusicListModel::AddMusicPanels(const FolderDescriptor& folder) {
 }
 
 std::int32_t MusicListModel::FindRestorePanel() const {
-    const PanelKind kind = m_current.kind;
-    const ChartSelection& remembered = GetRememberedChartHere();
-    const std::int32_t rememberedGroup = GetSortGroupKey(remembered, GetEffectiveSort(), m_folderId, true);
-    const auto isOpen = [&](const PanelParameter& panel) { return IsFolderOpen(panel.folder); };
-    const std::function<bool(const PanelParameter&)> predicates[] = {
-        [&](const PanelParameter& p) {
-            return (kind == PanelKind::Music || m_showContentsRequest) && p.chart == remembered;
-        },
-        [&](const PanelParameter& p) { return kind == PanelKind::Folder && IsSameFolder(p.folder, m_current.folder); },
-        [&](const PanelParameter& p) {
-            return kind == PanelKind::Music && p.folder.sortType != kNoFolderSort &&
-                   static_cast<std::int32_t>(p.folder.sortGroup) == rememberedGroup;
-        },
-        [&](const PanelParameter& p) {
-            return kind == PanelKind::Folder && isOpen(p) &&
-                   (p.folder.type == FolderType::SubFolder || p.folder.type == FolderType::ZudaRozudCourse);
-        },
-        [&](const PanelParameter& p) {
-            return kind == PanelKind::Folder && isOpen(p) && p.folder.type == FolderType::TopLevel;
-        },
-    };
-    for (const auto& predicate : predicates) {
-        const auto found = std::ranges::find_if(m_panels, predicate);
+    const RestoreContext context{*this, m_current.kind,
+                                 GetSortGroupKey(GetRememberedChartHere(), GetEffectiveSort(), m_folderId, true)};
+    constexpr CursorPredicate kPredicates[] = {MatchRememberedEntry, MatchCurrentFolder, MatchEntryGroup,
+                                               MatchPathSubFolder, MatchPathTopFolder};
+    for (const CursorPredicate predicate : kPredicates) {
+        const auto found =
+            std::ranges::find_if(m_panels, [&](const PanelParameter& p) { return predicate(context, p); });
         if (found != m_panels.end())
             return static_cast<std::int32_t>(found - m_panels.begin());
     }
@@ -253,6 +247,32 @@ std::int32_t MusicListModel::FindRestorePanel() const {
             return static_cast<std::int32_t>(found - m_panels.begin());
     }
     return -1;
+}
+
+bool MatchRememberedEntry(const RestoreContext& context, const PanelParameter& candidate) {
+    return (context.currentKind == PanelKind::Music || context.list.IsShowContentsRequested()) &&
+           candidate.chart == context.list.GetRememberedChartHere();
+}
+
+bool MatchCurrentFolder(const RestoreContext& context, const PanelParameter& candidate) {
+    return context.currentKind == PanelKind::Folder &&
+           IsSameFolder(candidate.folder, context.list.GetCurrentPanel().folder);
+}
+
+bool MatchEntryGroup(const RestoreContext& context, const PanelParameter& candidate) {
+    return context.currentKind == PanelKind::Music && candidate.folder.sortType != kNoFolderSort &&
+           static_cast<std::int32_t>(candidate.folder.sortGroup) == context.rememberedGroup;
+}
+
+bool MatchPathSubFolder(const RestoreContext& context, const PanelParameter& candidate) {
+    const FolderType type = candidate.folder.type;
+    return context.currentKind == PanelKind::Folder && context.list.IsFolderOpen(candidate.folder) &&
+           (type == FolderType::SubFolder || type == FolderType::ZudaRozudCourse);
+}
+
+bool MatchPathTopFolder(const RestoreContext& context, const PanelParameter& candidate) {
+    return context.currentKind == PanelKind::Folder && context.list.IsFolderOpen(candidate.folder) &&
+           candidate.folder.type == FolderType::TopLevel;
 }
 
 bool MusicListModel::ToggleFolder() {
@@ -309,11 +329,7 @@ bool MusicListModel::CloseFolder() {
     if (m_openFolders.empty())
         return false;
     m_contentsShown = false;
-    const FolderDescriptor innermost = m_openFolders.back();
-    ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor*) {
-        if (IsSameFolder(folder, innermost))
-            m_current = MakeFolderPanel(folder);
-    });
+    SelectMatchingFolder(m_openFolders.back());
     m_openFolders.pop_back();
     m_folderId = m_openFolders.empty() ? 0 : m_openFolders.back().folderId;
     RecomputeFolderSort();

@@ -125,9 +125,11 @@ public:
     void RecomputeRestricted();
 
 private:
-    void ComputeAllStatistics();
+    void CollectFolderStatistics();
     void ChooseStartFolder(bool startOpen);
+    void AppendFolderPanels();
     void AddFolderPanel(const FolderDescriptor& folder, const FolderDescriptor* parent);
+    void SelectMatchingFolder(const FolderDescriptor& target);
     void AddMusicPanels(const FolderDescriptor& folder);
     std::int32_t FindRestorePanel() const;
     FolderChartContext MakeChartContext() const;
@@ -175,5 +177,20 @@ private:
     ScrollTween m_positionFollower;
     std::uint32_t m_positionCount = 0;
 };
+
+/// What the cursor predicates read of the list while it is rebuilt.
+struct RestoreContext {
+    const MusicListModel& list;
+    PanelKind currentKind;         ///< Of the panel that was under the cursor.
+    std::int32_t rememberedGroup;  ///< Of the remembered chart, grouped, under the list's sort.
+};
+
+/// Whether a panel of the new list is where the cursor belongs; tried in this order, each over all panels.
+using CursorPredicate = bool (*)(const RestoreContext& context, const PanelParameter& candidate);
+bool MatchRememberedEntry(const RestoreContext& context, const PanelParameter& candidate);
+bool MatchCurrentFolder(const RestoreContext& context, const PanelParameter& candidate);
+bool MatchEntryGroup(const RestoreContext& context, const PanelParameter& candidate);
+bool MatchPathSubFolder(const RestoreContext& context, const PanelParameter& candidate);
+bool MatchPathTopFolder(const RestoreContext& context, const PanelParameter& candidate);
 
 }  // namespace MusicSelect

@@ -393,10 +393,10 @@ void MusicListModel::UpdateHiddenCommands(std::uint32_t triggeredSwitches) {
         matcher.Inputs().switchMask = triggeredSwitches;
     }
     m_hiddenCommands->Update();
-    std::vector<HiddenCommand>& done = m_hiddenCommands->UnlockedNow();
+    std::vector<HiddenCommandDefinition>& done = m_hiddenCommands->UnlockedNow();
     if (done.empty())
         return;
-    for (const HiddenCommand& command : done)
+    for (const HiddenCommandDefinition& command : done)
         RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart), UnlockState::Opened);
     RequeueFolderStatistics();
     SetSelection(ChartSelection(static_cast<int>(done.back().musicId), static_cast<int>(done.back().chart)), true);

@@ -17,7 +17,7 @@ namespace MusicSelect {
 namespace {
 
 /// The half-width kana in their order, each with its full-width form; positions count from 1.
-constexpr std::string_view kHalfWidthKana = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｯｬｭｮ"_sjis;
+constexpr std::string_view KanaOrder = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｯｬｭｮ"_sjis;
 constexpr std::string_view kFullWidthKana =
     "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンァィゥェォッャュョ"_sjis;
 constexpr std::int32_t kNotInKanaOrder = 56;
@@ -28,7 +28,7 @@ struct KanaRow {
     unsigned char head;
 };
 
-const std::array<KanaRow, 10> kKanaRows = {{
+const std::array<KanaRow, 10> KanaRows = {{
     {"ア行"_sjis, "ｱｲｳｴｵｧｨｩｪｫ"_sjis, 0xB1},
     {"カ行"_sjis, "ｶｷｸｹｺ"_sjis, 0xB6},
     {"サ行"_sjis, "ｻｼｽｾｿ"_sjis, 0xBB},
@@ -51,12 +51,12 @@ constexpr std::int32_t kPerfectExKey = -1001;
 
 /// 1 to 55, or 0 when the byte is no half-width kana of the table.
 std::int32_t KanaPosition(unsigned char byte) {
-    const std::size_t at = kHalfWidthKana.find(static_cast<char>(byte));
+    const std::size_t at = KanaOrder.find(static_cast<char>(byte));
     return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
 }
 
 const KanaRow* FindKanaRow(unsigned char byte) {
-    for (const KanaRow& row : kKanaRows) {
+    for (const KanaRow& row : KanaRows) {
         if (row.members.find(static_cast<char>(byte)) != std::string_view::npos)
             return &row;
     }

@@ -144,7 +144,7 @@ ChartSelection MakeSelectable(ChartSelection working) {
 
 }  // namespace
 
-std::vector<InCreditUnlock>& InCreditUnlocks() {
+std::vector<InCreditUnlock>& InUnlockedHiddenCharts() {
     static std::vector<InCreditUnlock> unlocks;
     return unlocks;
 }
@@ -177,7 +177,7 @@ ChartSelection ChooseStartChart(int folderId) {
         !finalTrack.IsEmpty() && finalTrack.chart != kNoChart)
         working = finalTrack;
     if (GetStageType(GetStageResults().GetStageCount()) == StageType::Extra) {
-        for (const InCreditUnlock& unlock : InCreditUnlocks()) {
+        for (const InCreditUnlock& unlock : InUnlockedHiddenCharts()) {
             if (MeetsInCreditUnlock(unlock))
                 RaiseChartUnlockState(unlock.musicId, unlock.chart, UnlockState::Opened);
         }
@@ -190,7 +190,7 @@ ChartSelection ChooseStartChart(int folderId) {
 void ReraiseHiddenCommandUnlocks() {
     if (GetStageResults().GetStageCount() == 0)
         ClearUnlockedHiddenCharts();
-    for (const HiddenCommand& command : GetUnlockedHiddenCharts())
+    for (const HiddenCommandDefinition& command : GetUnlockedHiddenCharts())
         RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart), UnlockState::Opened);
 }
 

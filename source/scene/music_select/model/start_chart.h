@@ -30,6 +30,6 @@ struct InCreditUnlock {
 };
 
 /// Filled by whoever receives the conditions; empty until then.
-std::vector<InCreditUnlock>& InCreditUnlocks();
+std::vector<InCreditUnlock>& InUnlockedHiddenCharts();
 
 }  // namespace MusicSelect

@@ -13,7 +13,7 @@ namespace {
 using Clips = std::vector<std::string_view>;
 
 /// By panel kind; the names are those of the layouts.
-const std::array<Clips, kOptionPanelKindCount> kOptionValueClips = {
+const std::array<Clips, kOptionPanelKindCount> OptionValueClips = {
     Clips{"effective_usr", "excessive_usr", "excessive_ars_usr"},
     Clips{"num_usr"},
     Clips{"bar_usr", "bar_fix_usr"},
@@ -41,7 +41,7 @@ const std::array<Clips, kOptionPanelKindCount> kOptionValueClips = {
 }  // namespace
 
 const std::string& GetSortName(std::uint32_t sort) {
-    static const std::array<std::string, kSortCount> names = [] {
+    static const std::array<std::string, kSortCount> SortNames = [] {
         std::array<std::string, kSortCount> texts;
         for (std::uint32_t i = 0; i < kSortCount; ++i)
             texts[i] =
@@ -49,13 +49,13 @@ const std::string& GetSortName(std::uint32_t sort) {
         return texts;
     }();
     static const std::string none;
-    return sort < kSortCount ? names[sort] : none;
+    return sort < kSortCount ? SortNames[sort] : none;
 }
 
 std::span<const std::string_view> GetOptionValueClips(int panelKind) {
     if (panelKind < 0 || panelKind >= kOptionPanelKindCount)
         return {};
-    return kOptionValueClips[static_cast<std::size_t>(panelKind)];
+    return OptionValueClips[static_cast<std::size_t>(panelKind)];
 }
 
 std::vector<std::uint32_t>& MixSlotMusicIds() {

@@ -10,8 +10,8 @@
 namespace MusicSelect {
 namespace {
 
-HiddenCommand ThreeSteps() {
-    HiddenCommand command;
+HiddenCommandDefinition ThreeSteps() {
+    HiddenCommandDefinition command;
     command.musicId = 87;
     command.chart = 3;
     HiddenCommandStep onMusic;
