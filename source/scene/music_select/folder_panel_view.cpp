@@ -208,8 +208,7 @@ void FolderPanelView::Refresh() {
         text.SetOffset(0, -4.0f);
         text.SetAlign(centred ? TextAlign::kCentered : TextAlign::kLeft);
     }
-    layer.SetClipVisible("f_select_usr", !m_switch);
-    layer.SetClipVisible("f_sentakuji_usr", m_switch);
+    ShowSelectFrames();
     layer.SetClipTexture("erabenai_usr", "s_frame_folder_gray");
     layer.SetClipVisible("mask_usr", !m_folder.selectable);
     layer.SetClipVisible("bpass_f_usr", GetPlayerInfo().blasterPassEnable);
@@ -248,10 +247,21 @@ void FolderPanelView::SetSwitch(bool on) {
     if (on == m_switch)
         return;
     m_switch = on;
+    ShowSelectFrames();
+}
+
+void FolderPanelView::SetSelectHidden(bool hidden) {
+    if (hidden == m_selectHidden)
+        return;
+    m_selectHidden = hidden;
+    ShowSelectFrames();
+}
+
+void FolderPanelView::ShowSelectFrames() {
     if (!m_layer)
         return;
-    m_layer->SetClipVisible("f_select_usr", !on);
-    m_layer->SetClipVisible("f_sentakuji_usr", on);
+    m_layer->SetClipVisible("f_select_usr", !m_switch && !m_selectHidden);
+    m_layer->SetClipVisible("f_sentakuji_usr", m_switch);
 }
 
 void FolderPanelView::Update() {

@@ -38,11 +38,14 @@ public:
     const MusicSelect::FolderDescriptor& GetFolder() const { return m_folder; }
     /// A switch folder shows whether its musics are out.
     void SetSwitch(bool on);
+    /// Hides the selection frame whatever the switch says.
+    void SetSelectHidden(bool hidden);
     bool IsSwitchOn() const { return m_switch; }
     std::uint32_t GetCount() const { return m_count; }
 
 private:
     void ShowMarks();
+    void ShowSelectFrames();
     void SetMarkSymbol(const char* symbol);
     void SetMarkTexture(std::string_view texture);
     void SetGradeSymbol(const char* symbol);
@@ -53,6 +56,7 @@ private:
     MusicSelect::FolderDescriptor m_folder;
     std::deque<CULKazariFont> m_texts;
     bool m_switch = false;
+    bool m_selectHidden = false;
     std::uint32_t m_count = 0;
     std::int32_t m_clearMark = 0;
     std::int32_t m_grade = 0;

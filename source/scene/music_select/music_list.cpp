@@ -321,14 +321,23 @@ void CMusicList::Update() {
     RunPendingStatistics();
 }
 
+void CMusicList::SetActive(bool active) {
+    CMenuComponentBase::SetActive(active);
+    m_hideSelect = !active;
+}
+
 void CMusicList::UpdatePanelSlots() {
     for (auto& panel : m_parts.panels) {
-        if (panel)
-            panel->Update();
+        if (!panel)
+            continue;
+        panel->Update();
+        panel->SetSelectHidden(m_hideSelect);
     }
     for (auto& view : m_views) {
-        if (view)
-            view->Update();
+        if (!view)
+            continue;
+        view->Update();
+        view->SetSelectHidden(m_hideSelect);
     }
 }
 

@@ -54,6 +54,8 @@ public:
     void ResetMusic(bool special, bool reset);
     /// Recomputes the folders' contents and redraws the visible panels.
     void RefreshPanels();
+    /// While inactive, as under a window of the scene, the slots hide their selection frames.
+    void SetActive(bool active) override;
     void SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slots);
 
     void RequestIn();
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<QZ2D::CBoxFillPrim> m_labelBox;
     std::optional<CULKazariFontMcOff> m_mixSlotText;
     float m_alpha = 1.0f;
+    bool m_hideSelect = false;
 };
 
 }  // namespace MusicSelectComponent

@@ -22,6 +22,8 @@ public:
     /// The generated-track folder's entry for typing in a mix id.
     virtual void SetPlaceholder(bool placeholder) = 0;
     virtual void SetRestricted(bool restricted) = 0;
+    /// Hides its "f_select_usr" frames while the list does not take input.
+    virtual void SetSelectHidden(bool /*hidden*/) {}
     /// Redraws its own data, as after new records.
     virtual void Redraw() = 0;
     virtual void SetPosition(int x, int y) = 0;
@@ -39,6 +41,8 @@ public:
     virtual ~IMusicListInfo() = default;
     virtual void SetChart(const MusicSelect::ChartSelection& chart, bool notify) = 0;
     virtual void SetRestricted(bool restricted) = 0;
+    /// Hides its "f_select_usr" frames while the list does not take input.
+    virtual void SetSelectHidden(bool /*hidden*/) {}
     virtual void SetShown(bool shown) = 0;
     virtual bool IsMain() const = 0;
     virtual void Update() = 0;
