@@ -81,6 +81,11 @@ void MatchingPanelParts::SetKelvance(std::uint32_t value) {
     RebuildKelvance(m_rating, root, kRatingClip, m_first, value);
 }
 
+void MatchingPanelParts::SetArenaRank(std::uint32_t rank) {
+    arenaRank.SetRank(static_cast<int>(rank));
+    m_hasArenaRank = rank != 0;
+}
+
 void MatchingPanelParts::UpdateParts(bool arenaShown) {
     balloons.Update();
     if (m_rating)
@@ -89,7 +94,8 @@ void MatchingPanelParts::UpdateParts(bool arenaShown) {
         m_skill->Update();
     card.Update();
     HoldRatingClip(root, kRatingClip);
-    arenaRank.visible = arenaShown && root.Child("arena_rank_usr");
+    // A player without an arena rank shows no empty badge.
+    arenaRank.visible = arenaShown && m_hasArenaRank && root.Child("arena_rank_usr");
     arenaRank.Update();
 }
 

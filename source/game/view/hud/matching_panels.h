@@ -30,6 +30,7 @@ public:
     void SetAppealCard(std::uint16_t cardId);
     void SetRank(const std::array<std::int32_t, 4>& values);
     void SetKelvance(std::uint32_t value);
+    void SetArenaRank(std::uint32_t rank);
     void UpdateParts(bool arenaShown);
     void DrawBalloonAndRating();
 
@@ -45,6 +46,7 @@ private:
     QZ2D::Priority m_first;
     std::optional<CKelvanceComponent> m_rating;
     std::optional<CSkillPanelComponent> m_skill;
+    bool m_hasArenaRank = false;
 };
 
 class HudMyPlayerDataInMatching final : public IHudPlayerDataWithNameAnimation {
@@ -62,7 +64,7 @@ public:
     void SetKelvance(std::uint32_t value) override { m_parts.SetKelvance(value); }
     void SetLocation(std::string_view location) override;
     void SetAppealTitle(std::string_view title) override;
-    void SetArenaRank(std::uint32_t rank) override { m_parts.arenaRank.SetRank(static_cast<int>(rank)); }
+    void SetArenaRank(std::uint32_t rank) override { m_parts.SetArenaRank(rank); }
     void SetTitle(std::uint32_t mask) override { m_parts.card.UpdateTitle(mask); }
     void SetMessage(std::uint32_t index) override;
     void UpdateMessage(ChatStampKey key) override { m_parts.balloons.ShowStamp(key); }
@@ -89,7 +91,7 @@ public:
     void SetAppealTitle(std::string_view title) override;
     void SetCrew(std::uint32_t crewId, std::uint32_t variant) override;
     void SetCrewByName(std::string_view iconName) override;
-    void SetArenaRank(std::uint32_t rank) override { m_parts.arenaRank.SetRank(static_cast<int>(rank)); }
+    void SetArenaRank(std::uint32_t rank) override { m_parts.SetArenaRank(rank); }
     void SetChartLevel(std::uint32_t difficultyType, std::uint32_t level) override;
     void SetTitle(std::uint32_t mask) override { m_parts.card.UpdateTitle(mask); }
     void SetMessage(std::uint32_t index) override;

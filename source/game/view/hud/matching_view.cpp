@@ -235,8 +235,8 @@ private:
             if (card.IsPlaying())
                 card.SetRivalState(1);
         });
+        m_layer->Play(true);
         Field::EnterLabel(*m_layer, "mat_comp");
-        m_layer->SetVisible(true);
         m_layer->SetClipTexture(kInfoClip, "font_comp");
     }
 
@@ -263,8 +263,8 @@ private:
                 m_ownCard->StartNameAnimation();
         } else if (const auto* display = event.As<Event::MatchingDisplay>(); display && m_ownCard) {
             if (display->step == Event::MatchingDisplay::Step::Start) {
+                m_layer->Play(true);
                 Field::EnterLabel(*m_layer, "mat_in");
-                m_layer->SetVisible(true);
                 if (m_crew)
                     m_crew->Enter();
             } else if (display->step == Event::MatchingDisplay::Step::Complete) {
