@@ -20,6 +20,7 @@
 #include "scene/card_entry/notice/information_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/result_scene.h"
+#include "scene/sub_monitor/sub_monitor_process.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -138,7 +139,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::SerialNumberDisplay2, kOverlays, "SERIAL_NUMBER_DISP_2PROCESS", Make<CDispSerialNumber2>},
     {SceneId::NetworkInformation, kOverlays, "NETWORK_INFORMATION", Make<CNetworkInformation>},
     {SceneId::SceneCross, kCompanions, "SCENE_CROSS", Make<CSceneCrossProcess>},
-    {SceneId::SubMonitor, kCompanions, "SUB_MONITOR", MakeAbsentResident},
+    {SceneId::SubMonitor, kCompanions, "SUB_MONITOR", Make<CSubMonitorProcess>},
 };
 
 }  // namespace

@@ -51,6 +51,8 @@ public:
     /// At most the time that was set.
     void SetTimeLeft(std::uint32_t seconds);
     std::uint32_t GetTimeLeft() const { return m_timeLeft; }
+    /// False while it shows a fixed 99.
+    bool IsCountingDown() const { return m_counting; }
     /// What SetTimeLeft has added since SetupTimer.
     int GetTimeGiven() const { return m_timeGiven; }
     /// From one second after the count has reached 0.

@@ -59,6 +59,10 @@ void CSelectableMCTouchButton::SetSelected(bool selected, bool silent) {
     Call(m_selectionFunctions.changed, *this);
 }
 
+void CSelectableMCTouchButton::ApplySelectionLook() {
+    Call(m_selected ? m_selectionFunctions.selected : m_selectionFunctions.unselected, *this);
+}
+
 CSelectableMCTouchButtonCallLabel::CSelectableMCTouchButtonCallLabel(const QZ2D::CLayerBase* layer,
                                                                      std::string_view clipPath,
                                                                      std::string_view selectedLabel,

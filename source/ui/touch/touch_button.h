@@ -51,6 +51,8 @@ public:
     /// `silent` calls none of the functions.
     void SetSelected(bool selected, bool silent = false);
     bool IsSelected() const { return m_selected; }
+    /// Calls the function of the selection that it has, and not the change function.
+    void ApplySelectionLook();
 
 private:
     SelectionFunctions m_selectionFunctions;

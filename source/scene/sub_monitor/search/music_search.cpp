@@ -1,0 +1,135 @@
+#include "scene/sub_monitor/search/music_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/progress/music_filters.h"
+#include "gamedata/registry.h"
+#include "platform/text/characters.h"
+#include "platform/text/strings.h"
+
+namespace {
+
+/// Offered only once its first chart is free.
+constexpr int kFreeFirstMusicId = 2034;
+
+bool InGeneratorMode() {
+    return CurrentGameMode() == GameMode::MegamixBattle;
+}
+
+/// Titles and artists are compared in hiragana and capitals; readings are half-width katakana.
+std::string FoldShown(std::string_view text) {
+    return ToUpperSjis(ToHiragana(text));
+}
+
+std::string FoldToReading(std::string_view token) {
+    return ToHalfWidth(ToKatakana(token));
+}
+
+/// The one-byte characters of the text.
+std::string KeepSingleBytes(std::string_view text) {
+    std::string kept;
+    for (const std::string_view character : Characters(text)) {
+        if (character.size() == 1)
+            kept += character;
+    }
+    return kept;
+}
+
+bool CompareResults(const MusicSearchResult& a, const MusicSearchResult& b) {
+    const float tolerance =
+        std::max({std::abs(a.score), std::abs(b.score), 1.0f}) * std::numeric_limits<float>::epsilon();
+    if (std::abs(a.score - b.score) > tolerance)
+        return a.score > b.score;
+    return a.reading < b.reading;
+}
+
+}  // namespace
+
+float MatchScore(std::string_view token, std::string_view target, bool reading) {
+    if (token.empty())
+        return 0;
+    const bool singleByte = token.size() == 1 && !IsShiftJisLeadByte(token.front()) && !reading;
+    const std::string searched = singleByte ? KeepSingleBytes(target) : std::string(target);
+    // Matches begin at a character, so a letter never matches the second byte of a kana.
+    const std::size_t found = FindSjis(searched, token);
+    if (found == std::string_view::npos)
+        return 0;
+    const float score = static_cast<float>(token.size()) / static_cast<float>(target.size() + token.size());
+    return found == 0 ? score * 2 : score;
+}
+
+float ScoreMusic(const MusicInfoEntry& music, int shownChart, std::string_view token) {
+    const std::string title = FoldShown(GetChartTitle(music, shownChart, true));
+    const std::string artist = FoldShown(GetChartArtist(music, shownChart));
+    const float shown = std::max({0.0f, MatchScore(token, title, false), MatchScore(token, artist, false)});
+    const std::string readingToken = FoldToReading(token);
+    const float read = std::max({0.0f, MatchScore(readingToken, music.title_yomigana, true),
+                                 MatchScore(readingToken, music.artist_yomigana, true)});
+    return std::max(shown, read);
+}
+
+bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope) {
+    if (InGeneratorMode())
+        return IsAutomationUsableChart(music.id, kChartNovice) && HasUnlockedChart(&music);
+    if (scope.includeLocked)
+        return std::ranges::any_of(music.level, IsChartLevel);
+    if (music.id == kGeneratedMusicId)
+        return false;
+    if (music.id == kFreeFirstMusicId && !IsChartFree(kFreeFirstMusicId, kChartNovice))
+        return false;
+    return HasUnlockedChart(&music);
+}
+
+bool IsChartShown(const MusicInfoEntry& music, int chart, const MusicSearchScope& scope) {
+    if (!IsChartSlot(chart))
+        return false;
+    if (InGeneratorMode())
+        return IsAutomationUsableChart(music.id, chart) && IsChartUnlocked(music.id, chart);
+    if (scope.includeLocked)
+        return IsChartLevel(GetChartLevel(music, chart));
+    return (music.id != kFreeFirstMusicId || IsChartFree(kFreeFirstMusicId, kChartNovice)) &&
+           IsChartUnlocked(music.id, chart);
+}
+
+int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const MusicSearchScope& scope) {
+    for (int chart = preferred; chart >= 0; --chart) {
+        if (IsChartShown(music, chart, scope))
+            return chart;
+    }
+    for (int chart = preferred + 1; chart < kChartCount; ++chart) {
+        if (IsChartShown(music, chart, scope))
+            return chart;
+    }
+    return preferred;
+}
+
+std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSearchScope& scope) {
+    std::vector<MusicSearchResult> results;
+    const std::vector<std::string> tokens = SplitSearchWords(word);
+    if (tokens.empty())
+        return results;
+    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        const int shownChart = FindShownDifficulty(*music, kChartNovice, scope);
+        float best = 0;
+        for (const std::string& token : tokens) {
+            const float score = ScoreMusic(*music, shownChart, token);
+            if (score <= 0) {
+                best = 0;
+                break;
+            }
+            best = std::max(best, score);
+        }
+        if (best > 0 && IsMusicListed(*music, scope))
+            results.push_back({static_cast<std::uint32_t>(music->id), best, music->title_yomigana});
+    }
+    // A tolerance makes a poor strict order, and a merge never leaves the range for it.
+    std::ranges::stable_sort(results, CompareResults);
+    return results;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MusicInfoEntry;
+
+/// One hit of the music search.
+struct MusicSearchResult {
+    std::uint32_t musicId = 0;
+    float score = 0;  ///< Above 0.
+    std::string reading;
+};
+
+/// Which musics a search may list.
+struct MusicSearchScope {
+    bool includeLocked = false;
+};
+
+/// How well a token matches a text: its length over the text's length plus its own, doubled at the start; 0 when
+/// absent. A single one-byte token is looked for only among the text's one-byte characters, unless it is a reading.
+float MatchScore(std::string_view token, std::string_view target, bool reading);
+
+/// The best of a token's matches in the music's title and artist, as shown, and in their readings.
+float ScoreMusic(const MusicInfoEntry& music, int shownChart, std::string_view token);
+
+/// Every token must match; the best one ranks the music. Sorted by falling score, then by reading.
+std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSearchScope& scope);
+
+bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope);
+bool IsChartShown(const MusicInfoEntry& music, int chart, const MusicSearchScope& scope);
+/// The chart that a card shows: the nearest shown one to the preferred.
+int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const MusicSearchScope& scope);

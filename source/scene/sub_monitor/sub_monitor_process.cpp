@@ -1,0 +1,102 @@
+#include "scene/sub_monitor/sub_monitor_process.h"
+
+#include "gamedata/rules/play_options.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/sub_monitor/background.h"
+#include "scene/sub_monitor/common_frame.h"
+#include "scene/sub_monitor/home_page.h"
+#include "scene/sub_monitor/lighting/lighting_page.h"
+#include "scene/sub_monitor/search/music_search_page.h"
+#include "scene/sub_monitor/setting/setting_page.h"
+#include "scene/sub_monitor/touch_visualizer.h"
+
+CSubMonitorProcess::CSubMonitorProcess() = default;
+CSubMonitorProcess::~CSubMonitorProcess() = default;
+
+bool CSubMonitorProcess::Attach() {
+    m_touchVisualizer = std::make_unique<CTouchVisualizer>();
+    m_demoLoop = std::make_unique<CDemoLoopLayer>();
+    m_commonFrame = std::make_unique<CCommonFrame>();
+    m_background = std::make_unique<CSubMonitorBG>();
+    m_homePage = std::make_unique<CSubMonitorHomePage>(*m_commonFrame);
+    m_settingPage = std::make_unique<CSubMonitorSettingPageImpl>(*m_commonFrame);
+    m_lightingPage = std::make_unique<CSubMonitorLightingPage>(*m_commonFrame);
+    m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
+    IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
+    m_runner.Start(this, &CSubMonitorProcess::StateIdle);
+    return true;
+}
+
+void CSubMonitorProcess::Detach() {
+    IO::GetDeviceHub().SetScreenTenKey(nullptr);
+    m_musicSearchPage.reset();
+    m_lightingPage.reset();
+    m_settingPage.reset();
+    m_homePage.reset();
+    m_background.reset();
+    m_commonFrame.reset();
+    m_demoLoop.reset();
+    m_touchVisualizer.reset();
+}
+
+void CSubMonitorProcess::Update() {
+    if (!m_commonFrame)
+        return;
+    m_runner.Update();
+    m_touchVisualizer->Update();
+    for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
+             m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
+             m_lightingPage.get(), m_musicSearchPage.get()})
+        component->Update();
+}
+
+void CSubMonitorProcess::Draw() {
+    if (!m_commonFrame)
+        return;
+    for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
+             m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
+             m_lightingPage.get(), m_musicSearchPage.get()})
+        component->Draw();
+}
+
+void CSubMonitorProcess::RequestPage(SubMonitorPage page) {
+    using enum SubMonitorPage;
+    if (page == TenKeyAgain && m_page != TenKey)
+        page = TenKey;
+    if (page != m_page && page != TenKeyAgain)
+        m_previousPage = m_page;
+    m_page = page;
+    if (!m_commonFrame)
+        return;
+    if (page == Reset) {
+        m_runner.ChangeState(&CSubMonitorProcess::StateIdle, 0);
+        Update();
+        Draw();
+        return;
+    }
+    const bool fromHomeGroup =
+        m_previousPage == Home || m_previousPage == HomeAtSettings || m_previousPage == HomeAtSearch;
+    if ((page == Home && !fromHomeGroup) || page == CourseSettings) {
+        if (const int stored = GetPlayOptionHiSpeed())
+            m_settingPage->SetLaneSpeed(stored);
+        m_settingPage->SetLanePreviewEnabled(false);
+    }
+}
+
+void CSubMonitorProcess::ResetPages() {
+    RequestPage(SubMonitorPage::Reset);
+    if (m_settingPage)
+        m_settingPage->Reset();
+}
+
+std::optional<int> CSubMonitorProcess::GetTriggeredFrameKey() const {
+    return m_commonFrame ? m_commonFrame->GetTenKey().GetTriggeredKey() : std::nullopt;
+}
+
+ISubMonitorSettingPage& CSubMonitorProcess::GetSettingPage() {
+    return *m_settingPage;
+}
+
+ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() {
+    return *m_musicSearchPage;
+}

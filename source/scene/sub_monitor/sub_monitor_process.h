@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+#include "framework/process.h"
+#include "framework/sub_monitor.h"
+#include "platform/state_machine.h"
+
+/// Runs the touch screen for the whole life of the program: scenes ask for a page state, and the state machine plays
+/// out what is shown and plays in what the new state shows. It runs on both cabinets, since it holds the lane speed
+/// and the on-screen ten-key; only the newer one has a screen to show it on. Main thread only.
+class CSubMonitorProcess final : public CProcess, public ISubMonitor {
+public:
+    class CLayerComponent;
+    class CDemoLoopLayer;
+    class CSubMonitorBG;
+    class CTouchVisualizer;
+    class CCommonFrame;
+    class CSubMonitorHomePage;
+    class CSubMonitorSettingPageImpl;
+    class CSubMonitorLightingPage;
+    class CSubMonitorMusicSearchPageImpl;
+
+    CSubMonitorProcess();
+    ~CSubMonitorProcess() override;
+
+    bool Attach() override;
+    void Detach() override;
+    void Update() override;
+    void Draw() override;
+
+    void RequestPage(SubMonitorPage page) override;
+    SubMonitorPage GetPreviousPage() const override { return m_previousPage; }
+    void ResetPages() override;
+    std::optional<int> GetTriggeredFrameKey() const override;
+    ISubMonitorSettingPage& GetSettingPage() override;
+    ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
+
+    SubMonitorPage GetPage() const { return m_page; }
+    CCommonFrame* GetCommonFrame() const { return m_commonFrame.get(); }
+    CSubMonitorBG* GetBackground() const { return m_background.get(); }
+    CDemoLoopLayer* GetDemoLoop() const { return m_demoLoop.get(); }
+    CSubMonitorHomePage* GetHomePage() const { return m_homePage.get(); }
+    CSubMonitorSettingPageImpl* GetSettingPageImpl() const { return m_settingPage.get(); }
+    CSubMonitorLightingPage* GetLightingPage() const { return m_lightingPage.get(); }
+    CSubMonitorMusicSearchPageImpl* GetMusicSearchPageImpl() const { return m_musicSearchPage.get(); }
+    CTouchVisualizer* GetTouchVisualizer() const { return m_touchVisualizer.get(); }
+
+private:
+    using State = StateFuncRunner<CSubMonitorProcess>::State;
+
+    State SelectStateFunction() const;
+    void Leave();
+    void EnableTouchMarkers(bool enabled);
+
+    // One state function for each family of page states; their steps are described where they are defined.
+    void StateIdle();
+    void StateDemoLoop();
+    void StateBackground();
+    void StateFrame();
+    void StateBackgroundFrame();
+    void StateHome();
+    void StateSetting10();
+    void StateSetting13();
+    void StateSetting14();
+    void StateMegamixStage();
+    void StateArenaResult();
+    void StateCharacterSelect();
+
+    void RunHomeTaps(int step, CLayerComponent* page);
+    void RunSettingState(std::initializer_list<SubMonitorPage> served, int context, std::uint32_t frameState,
+                         bool clearsPreview);
+    void RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab, int settingContext,
+                              bool withBackground);
+    /// Plays in those of the components that are hidden, and sets the frame, on the first frame of a step.
+    void ShowWithFrame(std::initializer_list<CLayerComponent*> components, std::uint32_t frameState, int tab);
+    void RequestStep(int step, CLayerComponent* current);
+    /// True while a requested step waits for the current page to hide.
+    bool ApplyRequestedStep(const CLayerComponent* current);
+
+    StateFuncRunner<CSubMonitorProcess> m_runner;
+    SubMonitorPage m_page = SubMonitorPage::Reset;
+    SubMonitorPage m_previousPage = SubMonitorPage::Reset;
+    std::optional<int> m_requestedStep;
+
+    std::unique_ptr<CTouchVisualizer> m_touchVisualizer;
+    std::unique_ptr<CDemoLoopLayer> m_demoLoop;
+    std::unique_ptr<CCommonFrame> m_commonFrame;
+    std::unique_ptr<CSubMonitorBG> m_background;
+    std::unique_ptr<CSubMonitorHomePage> m_homePage;
+    std::unique_ptr<CSubMonitorSettingPageImpl> m_settingPage;
+    std::unique_ptr<CSubMonitorLightingPage> m_lightingPage;
+    std::unique_ptr<CSubMonitorMusicSearchPageImpl> m_musicSearchPage;
+};
