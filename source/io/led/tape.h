@@ -31,6 +31,7 @@ struct WLKLed {
         void ResetBrightness();
         /// Channels above 9 are ignored.
         void SetChannelGain(std::uint32_t channel, float gain);
+        float GetChannelGain(std::uint32_t channel) const { return channel < m_gains.size() ? m_gains[channel] : 0; }
 
         qzio::Rgb Convert(std::uint32_t channel, const Color& color) const;
 

@@ -6,15 +6,22 @@
 #include <fstream>
 
 #include "framework/process_dispatcher.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/play_options.h"
 #include "gamedata/stage/countdown.h"
 #include "host/display/window.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/image.h"
 #include "host/zel/missing.h"
 #include "io/input.h"
+#include "io/led/tape.h"
+#include "platform/frame_pacer.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
@@ -67,8 +74,8 @@ protected:
     }
 
     static void Touch(int x, int y, display::TouchPhase phase, int id = 1) {
-        display::PostMessage(display::Screen::Sub, {.type = display::MessageType::Touch, .x = x, .y = y,
-                                                    .touchId = id, .phase = phase});
+        display::PostMessage(display::Screen::Sub,
+                             {.type = display::MessageType::Touch, .x = x, .y = y, .touchId = id, .phase = phase});
     }
 
     /// Down in one frame, up in the next.
@@ -79,20 +86,37 @@ protected:
         Frames(2);
     }
 
+    static QZ2D::Point Centre(const CSubMonitorProcess::CLayerComponent& component, const std::string& path) {
+        const QZ2D::CMovieClip* clip = component.GetLayer()->GetMovieClip(path);
+        EXPECT_NE(clip, nullptr) << path;
+        const QZ2D::Bounds box = clip ? clip->GetScreenBounds() : QZ2D::Bounds{};
+        return {static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2)};
+    }
+
+    void TapClip(const CSubMonitorProcess::CLayerComponent& component, const std::string& path) {
+        const QZ2D::Point at = Centre(component, path);
+        Tap(at.x, at.y);
+    }
+
+    void ShowSettings(Page page) {
+        m_process->RequestPage(page);
+        Until([&] { return Settings().IsShown(); });
+    }
+
     void Shot(const std::string& name) {
         const char* folder = std::getenv("SUB_MONITOR_SHOTS");
         gfx::SetScreenDrawing(folder != nullptr);
         Frames(1);
         if (folder) {
             std::ofstream file(folder + ("/" + name) + ".png", std::ios::binary);
-            std::ranges::copy(gfx::EncodePng(gfx::CaptureScreen(display::Screen::Sub)),
-                              std::ostreambuf_iterator(file));
+            std::ranges::copy(gfx::EncodePng(gfx::CaptureScreen(display::Screen::Sub)), std::ostreambuf_iterator(file));
         }
         gfx::SetScreenDrawing(false);
     }
 
     CSubMonitorProcess::CCommonFrame& Frame() const { return *m_process->GetCommonFrame(); }
     CSubMonitorTenKey& TenKey() const { return Frame().GetTenKey(); }
+    CSubMonitorProcess::CSubMonitorSettingPageImpl& Settings() const { return *m_process->GetSettingPageImpl(); }
 
     test::GameRun m_game;
     CApp* m_app = nullptr;
@@ -151,8 +175,8 @@ TEST_F(SubMonitor, APinPadIsShuffledAnewAndGivesNoPressFeedback) {
         // The digit 5 lies where the layout puts it; touching there reaches the game's ten-key queries.
         const auto& row = kTenKeyLayoutTable[TenKey().GetLayout()];
         const int position = static_cast<int>(std::ranges::find(row, 5) - row.begin());
-        const QZ2D::CMovieClip* key = TenKey().GetLayer()->GetMovieClip(
-            "tenkey_num/key_0" + std::to_string(position) + "_usr");
+        const QZ2D::CMovieClip* key =
+            TenKey().GetLayer()->GetMovieClip("tenkey_num/key_0" + std::to_string(position) + "_usr");
         ASSERT_NE(key, nullptr);
         const QZ2D::Bounds box = key->GetScreenBounds();
         const auto frameBefore = key->GetCurrentFrame();
@@ -234,5 +258,168 @@ TEST_F(SubMonitor, TheTimersMirrorTheCountdowns) {
         Frames(60);
         EXPECT_EQ(Frame().GetTimer().GetFade(), 60);
         CmnSysOverlay::Destroy();
+    });
+}
+
+TEST_F(SubMonitor, AContextOrAModeTakesOptionsAway) {
+    using Setting = CSubMonitorProcess::CSubMonitorSettingPageImpl;
+    Run([&] {
+        ShowSettings(Page::PlayLimitedSettings);
+        EXPECT_EQ(Settings().GetContext(), 2);
+        EXPECT_EQ(Settings().GetPullDown(Setting::NoteOption).GetState(), Availability::Disabled);
+        EXPECT_EQ(Settings().GetPullDown(Setting::GaugeStyle).GetState(), Availability::Disabled);
+        EXPECT_EQ(Settings().GetPullDown(Setting::EarlyLatePosition).GetState(), Availability::Enabled);
+        EXPECT_FALSE(Settings().IsLanePreviewAvailable());
+        EXPECT_FALSE(Settings().GetSwitch(Setting::SCritical).GetToggle().IsEnabled());
+        Shot("settings_in_play");
+
+        m_process->RequestPage(Page::Reset);
+        for (const GameMode mode : {GameMode::SkillAnalyzer, GameMode::MegamixBattle}) {
+            GetCreditState().gameMode = mode;
+            ShowSettings(Page::Settings);
+            EXPECT_EQ(Settings().GetPullDown(Setting::GaugeStyle).GetState(), Availability::Hidden);
+            EXPECT_EQ(Settings().GetPullDown(Setting::TargetScore).GetState(),
+                      mode == GameMode::MegamixBattle ? Availability::Hidden : Availability::Enabled);
+            EXPECT_EQ(Settings().GetPullDown(Setting::Challenge).GetState(), Availability::Hidden);
+            m_process->RequestPage(Page::Reset);
+        }
+        GetCreditState().gameMode = GameMode::Normal;
+    });
+}
+
+TEST_F(SubMonitor, TheLaneSpeedKeepsToItsRangeAndIsStoredByItsButton) {
+    Run([&] {
+        ShowSettings(Page::Settings);
+        Settings().SetLaneSpeed(5000);
+        EXPECT_EQ(Settings().GetLaneSpeed(), 1000);
+        EXPECT_EQ(FormatLaneSpeed(Settings().GetLaneSpeed()), "10.00");
+        Settings().SetLaneSpeed(0);
+        EXPECT_EQ(Settings().GetLaneSpeed(), 100);
+        EXPECT_EQ(FormatLaneSpeed(100), "1.00");
+        EXPECT_EQ(FormatLaneSpeed(0), "");
+
+        // Held, an arrow steps once at the press and then again after half a second, every twentieth of one.
+        const std::uint32_t rate = GetDisplayRefreshRate().Rate();
+        const int delay = static_cast<int>(rate / 2000);
+        const int period = static_cast<int>(rate / 20000);
+        const QZ2D::Point plus = Centre(Settings(), "lanespeed_all_usr/hispeed_arrow_vudo_usr");
+        Touch(plus.x, plus.y, display::TouchPhase::Down);
+        std::vector<int> stepFrames;
+        int speed = Settings().GetLaneSpeed();
+        for (int frame = 0; frame <= delay + 2 * period; ++frame) {
+            Frames(1);
+            if (Settings().GetLaneSpeed() != speed)
+                stepFrames.push_back(frame);
+            speed = Settings().GetLaneSpeed();
+        }
+        Touch(plus.x, plus.y, display::TouchPhase::Up);
+        Frames(2);
+        EXPECT_EQ(Settings().GetLaneSpeed(), speed) << "the release after a repeat adds nothing";
+        ASSERT_EQ(stepFrames.size(), 3u);
+        EXPECT_EQ(stepFrames[1] - stepFrames[0], period);
+        EXPECT_EQ(stepFrames[2] - stepFrames[1], period);
+
+        TapClip(Settings(), "lanespeed_all_usr/hispeed_arrow_vudo_usr");
+        EXPECT_EQ(Settings().GetLaneSpeed(), speed + 1);
+        TapClip(Settings(), "lanespeed_all_usr/fix_usr");
+        EXPECT_EQ(GetPlayOptionHiSpeed(), speed + 1);
+        Frames(2);
+        Shot("lane_speed_kept");
+        TapClip(Settings(), "lanespeed_all_usr/fix_usr");
+        EXPECT_EQ(GetPlayOptionHiSpeed(), 0);
+    });
+}
+
+TEST_F(SubMonitor, TheDrawOffsetMovesInNotchesOrMilliseconds) {
+    using Setting = CSubMonitorProcess::CSubMonitorSettingPageImpl;
+    Run([&] {
+        SetPlayOffsetA(6000);
+        ShowSettings(Page::Settings);
+        CMCTouchSlider& draw = Settings().GetSlider(Setting::DrawOffset);
+        EXPECT_EQ(draw.GetValue(), 2);
+        EXPECT_EQ(draw.GetRange().maximum, 16);
+        TapClip(Settings(), "judge_draw_all_usr/judge_draw_arrow_vudo_usr");
+        EXPECT_EQ(GetPlayOffsetA(), 7500);
+        EXPECT_EQ(draw.GetValue(), 3);
+
+        TapClip(Settings(), "judge_draw_all_usr/judge_draw_usr");
+        EXPECT_TRUE(IsPlayOptionSwitch1On());
+        Frames(1);
+        EXPECT_EQ(draw.GetRange().minimum, -64);
+        EXPECT_EQ(draw.GetRange().maximum, 64);
+        TapClip(Settings(), "judge_draw_all_usr/judge_draw_usr");
+        EXPECT_FALSE(IsPlayOptionSwitch1On());
+        Frames(1);
+        EXPECT_EQ(draw.GetRange().maximum, 16);
+        EXPECT_EQ(draw.GetValue(), 3);
+    });
+}
+
+TEST_F(SubMonitor, AListChoosesOneSideOfTheLasersAndATouchOutsideClosesIt) {
+    using Setting = CSubMonitorProcess::CSubMonitorSettingPageImpl;
+    Run([&] {
+        ShowSettings(Page::Settings);
+        const std::string lasers = "option_linecolor_base_usr/option_pulldown_usr";
+        CMCPullDownSetting& list = Settings().GetPullDown(Setting::LaserColours);
+        TapClip(Settings(), lasers + "/1_usr");
+        Until([&] { return list.IsOpened(); });
+        Shot("laser_list");
+        TapClip(Settings(), lasers + "/7_usr");
+        Until([&] { return list.IsClosed(); });
+        EXPECT_EQ(GetPlayerSettings().effectColourRight, 2u);
+        EXPECT_EQ(GetPlayerSettings().effectColourLeft, 0u);
+
+        TapClip(Settings(), lasers + "/1_usr");
+        Until([&] { return list.IsOpened(); });
+        Tap(960, 1040);
+        Until([&] { return list.IsClosed(); });
+        EXPECT_EQ(GetPlayerSettings().effectColourRight, 2u);
+        EXPECT_EQ(GetPlayerSettings().effectColourLeft, 0u);
+    });
+}
+
+TEST_F(SubMonitor, TheSystemVoiceSwitchStoresItsUnevenCode) {
+    using Setting = CSubMonitorProcess::CSubMonitorSettingPageImpl;
+    Run([&] {
+        ShowSettings(Page::Settings);
+        EXPECT_TRUE(Settings().GetSwitch(Setting::SystemVoice).IsOn());
+        TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
+        EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 1);
+        TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
+        EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 2);
+        TapClip(Settings(), "option_rank_base_usr/option_rank_usr/on_rank_usr");
+        EXPECT_EQ(GetPlayerParam(Param::RankDisplay), 2);
+    });
+}
+
+TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
+    using Lighting = CSubMonitorProcess::CSubMonitorLightingPage;
+    Run([&] {
+        auto& led = IOUtility::GetWLKLedControl().parameters;
+        SetPlayerParam(Param::LedBrightness[0], 26);
+        Frames(1);
+        EXPECT_EQ(m_process->GetLightingPage()->GetSlider(0).GetValue(), 25) << "also while the page is hidden";
+        EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.25f);
+
+        ShowSettings(Page::Settings);
+        TapClip(Settings(), "option_lighting_usr");
+        Lighting& page = *m_process->GetLightingPage();
+        Until([&] { return page.IsShown(); });
+        EXPECT_EQ(page.GetPage(), Lighting::Lighting);
+        // Halfway between the ends that the insets leave.
+        const QZ2D::Bounds box = page.GetLayer()->GetMovieClip("topspeaker_usr")->GetScreenBounds();
+        const int left = static_cast<int>(box.left + 16 + 0.5f);
+        const int right = static_cast<int>(box.right - 24 + 0.5f);
+        Tap((left + right) / 2, static_cast<int>((box.top + box.bottom) / 2));
+        EXPECT_EQ(page.GetSlider(0).GetValue(), 50);
+        EXPECT_EQ(GetPlayerParam(Param::LedBrightness[0]), 51);
+        EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.5f);
+        EXPECT_FLOAT_EQ(led.GetChannelGain(2), 0.5f);
+        Frames(10);
+        Shot("lighting");
+
+        TapClip(page, "option_usr");
+        Until([&] { return Settings().IsShown(); });
+        EXPECT_TRUE(page.IsHidden());
     });
 }

@@ -252,18 +252,18 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
     m_fix = std::make_unique<CSelectableMCTouchButton>(
         layer, "lanespeed_all_usr/fix_usr",
         CSelectableMCTouchButton::SelectionFunctions{label("select"), label("no_select")},
-        CMCTouchButton::DefaultFunctions([this](CMCTouchButton&) {
+        CMCTouchButton::Functions{.tapped = [this](CMCTouchButton&) {
             const int speed = GetLaneSpeed();
             SetPlayOptionHiSpeed(speed == GetPlayOptionHiSpeed() ? 0 : speed);
             PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
-        }));
+        }});
     m_lanePreview = std::make_unique<CMCLanePreviewButton>(
         layer, "lane_preview_base_usr/lane_preview_usr",
         CSelectableMCTouchButton::SelectionFunctions{label("select"), label("no_select")},
-        CMCTouchButton::DefaultFunctions([this](CMCTouchButton&) {
+        CMCTouchButton::Functions{.tapped = [this](CMCTouchButton&) {
             SetLanePreviewOn(!IsLanePreviewOn());
             PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
-        }));
+        }});
 }
 
 void CSubMonitorProcess::CSubMonitorSettingPageImpl::ApplyEntryTextures() {

@@ -37,6 +37,7 @@ public:
     /// Closed at once, without its animation.
     void Reset();
 
+    Availability GetState() const { return m_state; }
     bool IsClosed() const { return m_runner.Is(&CMCPullDownSetting::StateFuncClosed); }
     bool IsOpened() const { return m_runner.Is(&CMCPullDownSetting::StateFuncOpened); }
 
