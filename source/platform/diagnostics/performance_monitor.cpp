@@ -46,7 +46,7 @@ void PerformanceMonitor::EndFrame() {
 void PerformanceMonitor::UpdateStatusTexts(const DrawFigures& figures) {
     if (!m_overlayEnabled)
         return;
-    UpdateMemoryText();
+    UpdatePeakCommit();
 
     m_drawingText = FormatString(
         "MCGet: %d/Max:%d Layers: %ddisplayed/%dcreated. Font: %dprims %dchrs\n"
@@ -61,18 +61,21 @@ void PerformanceMonitor::UpdateStatusTexts(const DrawFigures& figures) {
         FormatString("S-FontT:%2d.%01d%% C:%2d.%01d%%", texture / 100, texture / 10 % 10, cache / 100, cache / 10 % 10);
 }
 
-void PerformanceMonitor::UpdateMemoryText() {
+void PerformanceMonitor::UpdatePeakCommit() {
+    const zel::SystemMemory memory = zel::GetSystemMemory();
+    m_peakCommitMb = std::max(m_peakCommitMb, Megabytes(memory.usedBytes + memory.usedSwapBytes));
+}
+
+std::string PerformanceMonitor::GetMemoryText() const {
     const zel::SystemMemory memory = zel::GetSystemMemory();
     const int loadPercent = Megabytes(memory.usedBytes) * 100 / std::max(Megabytes(memory.totalBytes), 1);
     const int commitMb = Megabytes(memory.usedBytes + memory.usedSwapBytes);
     const int limitMb = std::max(Megabytes(memory.totalBytes + memory.totalSwapBytes), 1);
-    m_peakCommitMb = std::max(m_peakCommitMb, commitMb);
-
     const ZelHeapStats heap = zel_heap_get_stats();
-    m_memoryText = FormatString(
+    return FormatString(
         "MEM: Phys.load:%3d%%  Vrt.commited: %.1f%% (%d/%dMB) PEAK %dMB \n"
         "ZEL: cnt: %u fbsz: %uKB (min: %uKB) Free: %uKB Total: %uKB",
-        loadPercent, 100.0 * commitMb / limitMb, commitMb, limitMb, m_peakCommitMb,
+        loadPercent, 100.0 * commitMb / limitMb, commitMb, limitMb, std::max(m_peakCommitMb, commitMb),
         static_cast<unsigned>(heap.blockCount), Kilobytes(heap.largestFreeBlock), Kilobytes(heap.leastFreeBytes),
         Kilobytes(heap.freeBytes), Kilobytes(heap.totalBytes));
 }

@@ -54,18 +54,18 @@ public:
 
     /// Does nothing while the overlay is off.
     void UpdateStatusTexts(const DrawFigures& figures);
-    const std::string& GetMemoryText() const { return m_memoryText; }
+    /// Asks the heap afresh: that walks all of its arenas under their locks, which is too dear for every frame.
+    std::string GetMemoryText() const;
     const std::string& GetDrawingText() const { return m_drawingText; }
     const std::string& GetFontText() const { return m_fontText; }
 
 private:
-    void UpdateMemoryText();
+    void UpdatePeakCommit();
 
     bool m_overlayEnabled = false;
     std::vector<SectionMark> m_currentMarks;
     std::vector<SectionMark> m_previousMarks;
     int m_peakCommitMb = 0;
-    std::string m_memoryText;
     std::string m_drawingText;
     std::string m_fontText;
 };

@@ -1,12 +1,14 @@
 #include "ui/overlays/credit_display.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/orbcoin.h"
+#include "host/zel/time.h"
 #include "io/coins.h"
 #include "io/input.h"
 #include "network/reports/cabinet_status.h"
@@ -25,6 +27,18 @@ constexpr QZ2D::Priority kTextPriority = 20;
 
 CreditDisplayMode g_mode = CreditDisplayMode::Hidden;
 
+/// The setting is read from storage, so the line that is drawn every frame asks for it once a second.
+std::optional<ulm::CoinRatio> GetCachedCoinRatio() {
+    constexpr zel::Duration kPeriod = std::chrono::seconds(1);
+    static std::optional<zel::Duration> readAt;
+    static std::optional<ulm::CoinRatio> ratio;
+    if (const zel::Duration now = zel::Now(); !readAt || now - *readAt >= kPeriod || now < *readAt) {
+        readAt = now;
+        ratio = ulm::GetCoinRatio();
+    }
+    return ratio;
+}
+
 std::string GetCreditLine() {
     constexpr int kMaxShownCredits = 99;
     const OperationMode operation = GetOperationMode();
@@ -38,7 +52,7 @@ std::string GetCreditLine() {
         return "FREE PLAY";
     const UlmCreditStatus status = ulm_credit_get_status();
     std::string line = FormatString("CREDIT: %d", std::clamp(status.credits, 0, kMaxShownCredits));
-    if (const auto ratio = ulm::GetCoinRatio(); ratio && ratio->coins > 1)
+    if (const auto ratio = GetCachedCoinRatio(); ratio && ratio->coins > 1)
         line += FormatString("   COIN: %d / %d", status.coins, ratio->coins);
     return line;
 }

@@ -179,6 +179,11 @@ void Pseudo3dEngine::DrawMasks() {
     state.colorWriteMask = gfx::kWriteNone;
     state.stencil = {.enabled = true, .reference = kCovered, .pass = gfx::StencilOp::Replace};
     for (MaskEntry& entry : m_masks) {
+        // While the screens are not drawn, neither is the stencil; it is drawn afresh once they are.
+        if (!gfx::IsScreenDrawing()) {
+            entry.stale = true;
+            continue;
+        }
         const auto mask = entry.mask.lock();
         if (!entry.stale && !m_screenTransformChanged && !mask->IsDirty())
             continue;
@@ -190,8 +195,7 @@ void Pseudo3dEngine::DrawMasks() {
         m_device.Clear({.depth = 1.0f, .stencil = 0});
         if (!m_maskVertices.empty())
             m_device.Draw(gfx::Primitive::TriangleList, m_maskVertices);
-        // While the screens are not drawn, neither is the stencil.
-        entry.stale = !gfx::IsScreenDrawing();
+        entry.stale = false;
     }
     state.colorWriteMask = gfx::kWriteAll;
     state.pixelShader = m_plainShader;
@@ -240,6 +244,9 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     }
     m_device.SetRenderTarget(1, nullptr);
     state.pixelShader = m_plainShader;
+    // Nobody sees the blur while the screens are not drawn.
+    if (!gfx::IsScreenDrawing())
+        return;
 
     const gfx::StateGuard saved(m_device);
     state.stencil.enabled = false;

@@ -45,6 +45,8 @@ public:
     /// Null until the count-in has made it.
     const GameFumenPlayer* GetPlayer() const { return m_player.get(); }
     const LaneConverter& GetLanes() const { return *m_lanes; }
+    /// The chart, the graphics and the music.
+    bool IsTrackLoaded() const;
     /// Null for a play alone.
     const IGameMatchingSequence* GetMatching() const { return m_matching.get(); }
 

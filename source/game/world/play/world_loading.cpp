@@ -107,6 +107,10 @@ bool GameWorldQXR::HasNotes() const {
     return m_chart && (m_chart->GetObjectCount() > 0 || !m_chart->GetTumamiNotes().empty());
 }
 
+bool GameWorldQXR::IsTrackLoaded() const {
+    return m_parts && m_audio && m_audio->IsReady();
+}
+
 void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
     ShutterLog::Printf("<AGS World MainLoad>");
     WorldParts& parts = m_parts.emplace();

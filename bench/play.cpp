@@ -1,0 +1,104 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/scene_start.h"
+#include "chart/model/fumen_records.h"
+#include "game/world/play/fumen_player.h"
+#include "game/world/play/game_world_qxr.h"
+#include "gamedata/rules/game_music_data.h"
+#include "host/cabinet/cabinet.h"
+#include "scene/game/alternative_game_scene.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+using namespace Game;
+
+constexpr MusicPick kTrack = {87, 2};
+constexpr int kWarmUpFrames = 120;
+
+const GameWorldQXR* FindWorld() {
+    const auto* scene = FindProcess<AlternativeGameScene>(SceneId::Game);
+    return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+}
+
+void StartTrack(CApp& app) {
+    RequestSceneStart(SceneId::Game, [] { return SceneValue::Of(*MakeNextStageData(kTrack)); });
+    test::RunUntil(app, [] {
+        if (IsSceneStartPending())
+            UnwindForSceneStart();
+        return FindWorld() != nullptr;
+    });
+}
+
+/// Both FX buttons, so that the matching does not wait for rivals.
+void HoldSkip(bool held) {
+    for (const std::int32_t lane : {kLaneFxL, kLaneFxR})
+        cabinet::SetButton(cabinet::Button{lane}, held, cabinet::Now());
+}
+
+void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
+    std::ranges::sort(samples);
+    const auto at = [&](double share) {
+        return samples[std::min(samples.size() - 1, static_cast<std::size_t>(share * samples.size()))] * 1e3;
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = samples.back() * 1e3;
+}
+
+/// The main thread's processor time for a frame of a track that the automatic player plays perfectly, with the
+/// HUD, the field and the background, without rasterising.
+void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
+    const test::LogCapture quiet;
+    test::GameRun game;
+    game.options.cabinet = cabinet;
+    game.Run([&](CApp& app) {
+        StartTrack(app);
+        const GameWorldQXR& world = *FindWorld();
+        world.GetParts().context->GetGameFlags()->autoPlay = true;
+        HoldSkip(true);
+        test::RunUntil(app, [&] { return world.GetPlayer() && !world.GetParts().gameClock->IsStopped(); });
+        HoldSkip(false);
+        for (int frame = 0; frame < kWarmUpFrames; ++frame)
+            app.RunFrame();
+
+        std::vector<double> samples;
+        for (auto _ : state) {
+            const zel::Duration start = zel::ThreadCpuTime();
+            app.RunFrame();
+            const double seconds = std::chrono::duration<double>(zel::ThreadCpuTime() - start).count();
+            state.SetIterationTime(seconds);
+            samples.push_back(seconds);
+        }
+        ReportPercentiles(state, std::move(samples));
+    });
+}
+
+/// Real time from the scene's start until the chart, the graphics and the music are loaded.
+void TrackLoading(benchmark::State& state) {
+    const test::LogCapture quiet;
+    test::GameRun game;
+    game.Run([&](CApp& app) {
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            StartTrack(app);
+            test::RunUntil(app, [] { return FindWorld()->IsTrackLoaded(); });
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    });
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(PlayFrame, qxr, display::Cabinet::Qxr)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
+BENCHMARK_CAPTURE(PlayFrame, wlk, display::Cabinet::Wlk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
+BENCHMARK(TrackLoading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
