@@ -12,12 +12,14 @@
 #include "scene/boot/config_check_scene.h"
 #include "scene/boot/network_confirm_scene.h"
 #include "scene/boot/package_download_scene.h"
+#include "scene/card_entry/auth/auth_scene.h"
 #include "scene/card_entry/card_entry_scene.h"
 #include "scene/card_entry/caution/caution_scene.h"
 #include "scene/card_entry/game_over/game_over_scene.h"
 #include "scene/card_entry/join/join_scene.h"
 #include "scene/card_entry/notice/end_scenes.h"
 #include "scene/card_entry/notice/information_scene.h"
+#include "scene/card_entry/regist/regist_scenes.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/result_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
@@ -68,9 +70,9 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeGameScene<Game::GameSceneMode::DemoTutorial>},
     {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", Make<CCardEntryScene>},
     {SceneId::CardEntryJoin, kScenes, "CARD_ENTRY_JOIN_SCENE", Make<CCardEntryJoinScene>},
-    {SceneId::CardEntryNewOrbPass, kScenes, "CARD_ENTRY_NEWORBPASS_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryRegist, kScenes, "CARD_ENTRY_REGIST_SCENE", MakeAbsentScene},
-    {SceneId::CardEntryAuth, kScenes, "CARD_ENTRY_AUTH_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryNewOrbPass, kScenes, "CARD_ENTRY_NEWORBPASS_SCENE", Make<CCardEntryNewOrbPassGuide>},
+    {SceneId::CardEntryRegist, kScenes, "CARD_ENTRY_REGIST_SCENE", Make<CCardEntryRegistScene>},
+    {SceneId::CardEntryAuth, kScenes, "CARD_ENTRY_AUTH_SCENE", Make<CCardEntryAuthScene>},
     {SceneId::CardEntryCheckin, kScenes, "CARD_ENTRY_CHECKIN_SCENE", Make<CCardEntryCheckinScene>},
     {SceneId::CardEntryInformation, kScenes, "CARD_ENTRY_INFORMATION_SCENE", Make<CCardEntryInformationScene>},
     {SceneId::CardEntryModeSelect, kScenes, "CARD_ENTRY_MODE_SELECT_SCENE", MakeAbsentScene},

@@ -1,6 +1,7 @@
 #include "scene/card_entry/common/card_number_text.h"
 
 #include "host/orb3/status.h"
+#include "qz2d/text/text_types.h"
 
 namespace {
 
@@ -25,14 +26,15 @@ std::string FormatCardNumber(std::string_view number, bool masked) {
     return text;
 }
 
-void DrawCardNumberText(const QZ2D::CLayerBase* layer, std::string_view number, CULKazariFontMcOff& text,
-                        QZ2D::Priority priority, bool masked) {
+void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, QZ2D::Priority priority) {
+    text.SetupOnClip(layer, "code_usr", priority);
+    text.SetAlign(TextAlign::kLeft);
+}
+
+void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked) {
     const std::string shown = FormatCardNumber(number, masked);
-    if (!layer || shown.empty())
+    if (shown.empty())
         return;
-    text.SetLayer(layer);
-    text.SetClipName("code_usr");
-    text.SetPriority(priority);
     text.SetTextF(kNumberFormat, shown.c_str());
     text.Update();
     text.Draw();

@@ -13,9 +13,10 @@ class CLayerBase;
 /// not 16 characters long.
 std::string FormatCardNumber(std::string_view number, bool masked);
 
-/// Draws the number on the layer's "code_usr"; nothing without a layer or a number.
-void DrawCardNumberText(const QZ2D::CLayerBase* layer, std::string_view number, CULKazariFontMcOff& text,
-                        QZ2D::Priority priority, bool masked);
+/// Binds a text to the layer's "code_usr", where the card number goes.
+void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, QZ2D::Priority priority);
+/// Draws the number with a text that BindCardNumberText has bound; nothing without a number.
+void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked);
 
 /// The member site's address, as the service's client knows it; empty when it does not.
 std::string GetMemberSiteAddress();

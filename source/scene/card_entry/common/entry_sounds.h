@@ -31,10 +31,10 @@ enum class EntryVoice : int {
     EnterPin = 13,
     ConfirmPin = 14,
     Welcome = 15,
-    WelcomeSpring = 16,
-    WelcomeSummer = 17,
-    WelcomeAutumn = 18,
-    WelcomeWinter = 19,
+    WelcomeValentine = 16,
+    WelcomeWhiteDay = 17,
+    WelcomeHalloween = 18,
+    WelcomeChristmas = 19,
 };
 
 /// Stops the line being spoken first.

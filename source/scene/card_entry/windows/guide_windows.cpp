@@ -4,6 +4,7 @@
 #include "io/input.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/layers/layer.h"
+#include "qz2d/text/text_types.h"
 #include "scene/card_entry/common/card_entry_packages.h"
 #include "scene/card_entry/common/card_number_text.h"
 #include "sound/ctrl_sound.h"
@@ -20,8 +21,9 @@ constexpr QZ2D::Priority kNumberPriority = 1;
 
 bool CCardEntryNewRegistGuide::Initialize(QZ2D::Priority priority) {
     static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kCardEntry, "entry_06", 2}};
-    m_numberFont = {};
-    return CreateWindow(kRows, priority);
+    const bool created = CreateWindow(kRows, priority);
+    BindCardNumberText(m_numberFont, GetLayer(), kNumberPriority);
+    return created;
 }
 
 void CCardEntryNewRegistGuide::Release() {
@@ -38,7 +40,7 @@ void CCardEntryNewRegistGuide::Update() {
 void CCardEntryNewRegistGuide::Draw() {
     DebugDumpSetContextText(FixedDrawContext<CCardEntryNewRegistGuide>());
     if (IsVisible())
-        DrawCardNumberText(GetLayer(), IOUtility::GetCardNumber(), m_numberFont, kNumberPriority, m_masked);
+        DrawCardNumberText(m_numberFont, IOUtility::GetCardNumber(), m_masked);
 }
 
 void CCardEntryNewRegistGuide::StateFuncGuideOpen() {
@@ -55,8 +57,9 @@ bool CCardEntryNotTiedOrbPassGuide::Initialize(QZ2D::Priority priority) {
     const bool created = CreateWindow(kRows, priority);
     const QZ2D::CLayerBase* guide = GetLayer(kGuidePage);
     m_siteText.SetupOnClip(guide, "pc_usr", priority);
+    m_siteText.SetAlign(TextAlign::kLeft);
     m_siteText.SetTextF(kGuideTextFormat, GetMemberSiteAddress().c_str());
-    m_numberText.SetupOnClip(guide, "code_usr", priority);
+    BindCardNumberText(m_numberText, guide, priority);
     return created;
 }
 

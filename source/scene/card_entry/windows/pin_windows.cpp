@@ -7,6 +7,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/text/text_types.h"
 #include "scene/card_entry/common/card_entry_packages.h"
 #include "scene/card_entry/common/card_number_text.h"
 
@@ -38,8 +39,9 @@ bool CCardEntryPinWindow<Window>::Initialize(QZ2D::Priority priority) {
     const bool created = this->CreateWindow(rows, priority);
     GraphicUtility::SetClipSymbol(this->GetLayer(), "pin_usr", CardEntryPackage::kCardEntry, look.padSymbol);
     m_siteText.SetupOnClip(this->GetLayer(), "pc_usr", priority);
+    m_siteText.SetAlign(TextAlign::kLeft);
     m_siteText.SetTextF(look.siteFormat, GetMemberSiteAddress().c_str());
-    m_numberFont = {};
+    BindCardNumberText(m_numberFont, this->GetLayer(), look.numberPriority);
     return created;
 }
 
@@ -72,8 +74,7 @@ void CCardEntryPinWindow<Window>::Draw() {
     DebugDumpSetContextText(FixedDrawContext<Window>());
     SwapMessage();
     ShowMarks();
-    DrawCardNumberText(this->GetLayer(), IOUtility::GetCardNumber(), m_numberFont, Window::kLook.numberPriority,
-                       m_masked);
+    DrawCardNumberText(m_numberFont, IOUtility::GetCardNumber(), m_masked);
     if (this->IsVisible())
         m_siteText.Draw();
 }

@@ -16,6 +16,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/text_types.h"
 #include "scene/card_entry/common/card_entry_packages.h"
 #include "scene/card_entry/common/card_number_text.h"
 #include "ui/windows/item_unlock_window.h"
@@ -51,9 +52,10 @@ bool CCardEntryPlayerData::Initialize(QZ2D::Priority priority) {
     static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kCardEntry, "entry_02_id", kLayerOffset}};
     const bool created = CreateWindow(kRows, priority);
     m_panel.Create(priority + kPanelOffset);
-    m_numberFont = {};
+    BindCardNumberText(m_numberFont, GetLayer(), kNumberPriority);
     m_festivalText.SetupOnClip(GetLayer(), "fes_usr/fes_season_usr", priority + kPanelOffset);
     m_linkText.SetupOnClip(GetLayer(), "make_ruvo_id_usr", priority + kPanelOffset);
+    m_linkText.SetAlign(TextAlign::kLeft);
     m_musicUnlock = std::make_unique<CMusicUnlockWindow>();
     m_musicUnlock->Initialize(0);
     m_itemUnlock = std::make_unique<CItemUnlockWindow>();
@@ -106,7 +108,7 @@ void CCardEntryPlayerData::Draw() {
     m_panel.Draw();
     m_festivalText.Draw();
     m_linkText.Draw();
-    DrawCardNumberText(GetLayer(), IOUtility::GetCardNumber(), m_numberFont, kNumberPriority, m_masked);
+    DrawCardNumberText(m_numberFont, IOUtility::GetCardNumber(), m_masked);
     if (m_musicUnlock)
         m_musicUnlock->Draw();
     if (m_itemUnlock)

@@ -1,0 +1,455 @@
+#include "scene/card_entry/auth/auth_scene.h"
+
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
+#include "io/card.h"
+#include "io/developer_config.h"
+#include "io/led/zones.h"
+#include "io/volumes.h"
+#include "network/service/library_calls.h"
+#include "network/service/player_requests.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "scene/card_entry/auth/profile_settle.h"
+#include "scene/card_entry/common/service_waits.h"
+#include "scene/card_entry/common/yes_no_question.h"
+#include "ui/pay/digit_entry.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardEntry";
+
+constexpr std::uint32_t kPinSeconds = 20;
+constexpr std::uint32_t kRetriedPins = 2;
+constexpr std::uint32_t kPlayerDataSeconds = 25;
+constexpr std::uint32_t kShortPlayerDataSeconds = 10;
+constexpr int kLowestHeadphoneStep = 1;
+constexpr int kHighestHeadphoneStep = 10;
+constexpr int kAgingDelay = 10800;
+constexpr int kShortAgingDelay = 1800;
+
+enum PinStep : int { kOpen, kTyping, kLogin, kBind, kLoggedIn, kWrong, kClose };
+enum ProfileStep : int { kNotice, kLoad, kLock, kMusic, kRivals, kBusy, kNoticeClose };
+enum PlayerDataStep : int { kShow, kLook, kLinkDialog, kLeave };
+
+using CardEntryComponent::CCardEntryAuthPassword;
+using CardEntryComponent::YesNoChoice;
+
+/// The first two words of the inquiry ask for a bind when the card is not bound to this game, or must be again.
+bool NeedsBind(const CCardEntryWork& work) {
+    return work.inquiryResult[0] == 0 || work.inquiryResult[1] == 1;
+}
+
+int GetAgingButtonDelay() {
+    constexpr int kShortDelayModes[] = {2, 3};
+    const int mode = static_cast<int>(GetDeveloperConfig().agingMode & 3);
+    return std::ranges::find(kShortDelayModes, mode) != std::end(kShortDelayModes) ? kShortAgingDelay : kAgingDelay;
+}
+
+/// The welcome line of the season, unless the navigator has none this season.
+std::optional<EntryVoice> ChooseWelcomeVoice() {
+    constexpr int kWelcomeBit = 1 << 1;
+    if (EventParamContains(EventSwitchId::SEASON_VOICE_DISABLE, GetSelectedCrewId()))
+        return std::nullopt;
+    if ((GetEventParam(EventSwitchId::NEW_YEAR_2022, 0) & kWelcomeBit) != 0)
+        return EntryVoice::Welcome;
+    constexpr std::pair<EventSwitchId, EntryVoice> kSeasons[] = {
+        {EventSwitchId::MERRY_CHRISTMAS_2023, EntryVoice::WelcomeChristmas},
+        {EventSwitchId::VALENTINES_DAY_2024, EntryVoice::WelcomeValentine},
+        {EventSwitchId::WHITE_DAY_2024, EntryVoice::WelcomeWhiteDay},
+        {EventSwitchId::HALLOWEEN_EVENT, EntryVoice::WelcomeHalloween},
+    };
+    for (const auto& [event, voice] : kSeasons)
+        if (IsEventEnabled(event))
+            return voice;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CCardEntryAuthScene::OnAttach(const SceneValue& param) {
+    static int attachCount = 0;
+    zel_log_info(kLogCategory, "CCardEntryAuthScene::OnAttach %d", ++attachCount);
+    const bool entered = GetCreditState().playerEntered;
+    if (!AttachWork(param, entered ? &CCardEntryAuthScene::StateFuncGetPD : &CCardEntryAuthScene::StateFuncPin))
+        return false;
+    RunFirstFrame();
+    return true;
+}
+
+void CCardEntryAuthScene::OnDetach() {
+    zel_log_info(kLogCategory, "CCardEntryAuthScene::OnDetach");
+    m_work->pin->Wipe();
+    CCardEntryChildScene::OnDetach();
+}
+
+void CCardEntryAuthScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    CCardEntryChildScene::OnUpdate(childReturned, result);
+    if (m_work && m_runner.Is(&CCardEntryAuthScene::StateFuncPin))
+        m_work->authPassword.SetDigitCount(m_work->pin->GetDigitCount());
+}
+
+void CCardEntryAuthScene::FailWithBusy(bool withSound) {
+    FollowWithError(GetLocalizedText(TextId::ServersBusy));
+    if (withSound)
+        EntrySound::kFailure.Play();
+}
+
+void CCardEntryAuthScene::SetPinMessage(std::uint32_t state) {
+    m_work->authPassword.SetMessageState(state);
+}
+
+void CCardEntryAuthScene::StateFuncPin() {
+    CCardEntryAuthPassword& window = m_work->authPassword;
+    PinInput& pin = *m_work->pin;
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep<PinStep>()) {
+        case kOpen:
+            if (first) {
+                m_work->background.SetCountdown(kPinSeconds);
+                pin.Reset();
+                if (m_wrongPinCount != 0)
+                    break;
+                RequestSubMonitorPage(SubMonitorPage::TenKey);
+                SetPinMessage(CCardEntryAuthPassword::kNumber);
+                window.Open();
+                EntrySound::kWindowOpen.Play();
+                QueueEntryVoice(EntryVoice::EnterPin);
+            } else if (window.IsShown()) {
+                pin.Begin();
+                m_runner.ChangeStep(kTyping);
+            }
+            break;
+        case kTyping:
+            if (m_work->background.IsCountdownOver()) {
+                IOUtility::ResetLedColors();
+                m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
+                m_runner.ChangeStep(kClose);
+            } else if (pin.IsFull()) {
+                IOUtility::ResetLedColors();
+                m_work->background.StopCountdown();
+                EntrySound::StartWaitingLoop();
+                PlayEntryVoice(EntryVoice::Asking);
+                m_runner.ChangeStep(kLogin);
+            }
+            break;
+        case kLogin: PollLogin(); break;
+        case kBind: PollBind(); break;
+        case kLoggedIn:
+            if (first) {
+                GetCreditState().playerEntered = true;
+                SetPinMessage(CCardEntryAuthPassword::kCorrect);
+                EntrySound::StopWaitingLoop();
+                EntrySound::kSuccess.Play();
+                PlayEntryVoice(EntryVoice::Confirmed);
+            } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
+                m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncGetPD);
+                m_runner.ChangeStep(kClose);
+            }
+            break;
+        case kWrong:
+            pin.SetActive(false);
+            SetPinMessage(CCardEntryAuthPassword::kIncorrect);
+            m_runner.ChangeState(&CCardEntryAuthScene::StateFuncWrongPin);
+            EntrySound::StopWaitingLoop();
+            EntrySound::kFailure.Play();
+            PlayEntryVoice(EntryVoice::WrongPin);
+            break;
+        case kClose:
+            if (first) {
+                RequestPreviousSubMonitorPage();
+                window.Close();
+                pin.Wipe();
+                EntrySound::StopWaitingLoop();
+                EntrySound::kWindowClose.Play();
+            } else if (window.IsClosed()) {
+                m_runner.ChangeState(m_runner.GetFollowUpState());
+            }
+            break;
+    }
+}
+
+void CCardEntryAuthScene::PollLogin() {
+    CardMngOperation& pending = CardMngPendingOperation();
+    if (m_runner.IsFirstFrameOfStep()) {
+        pending = CardMngOperation::PlayerLogin;
+        const UlmRequest request = ulm_cardmng_playerlogin(m_work->pin->GetDigits());
+        m_work->pin->Wipe();
+        if (request == UlmRequest::Refused) {
+            pending = CardMngOperation::None;
+            FailWithBusy(false);
+            m_runner.ChangeStep(kClose);
+        } else {
+            SetPinMessage(CCardEntryAuthPassword::kWait);
+        }
+        return;
+    }
+    UlmCardStatus status = UlmCardStatus::Unset;
+    const UlmWait answer = ulm_cardmng_playerlogin_wait(status);
+    // An unanswered login must not hold the cabinet: after the service's wait it counts as failed.
+    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
+        return;
+    pending = CardMngOperation::None;
+    if (answer != UlmWait::Done) {
+        FailWithBusy(true);
+        m_runner.ChangeStep(kClose);
+    } else if (status == UlmCardStatus::Ok) {
+        m_runner.ChangeStep(NeedsBind(*m_work) ? kBind : kLoggedIn);
+    } else if (status == UlmCardStatus::WrongPin) {
+        m_runner.ChangeStep(kWrong);
+    } else {
+        FailWithBusy(true);
+        m_runner.ChangeStep(kClose);
+    }
+}
+
+void CCardEntryAuthScene::PollBind() {
+    CardMngOperation& pending = CardMngPendingOperation();
+    if (m_runner.IsFirstFrameOfStep()) {
+        pending = CardMngOperation::BindModel;
+        if (ulm_cardmng_bindmodel() == UlmRequest::Refused) {
+            pending = CardMngOperation::None;
+            FailWithBusy(false);
+            m_runner.ChangeStep(kClose);
+        }
+        return;
+    }
+    UlmCardStatus status = UlmCardStatus::Unset;
+    const UlmWait answer = ulm_cardmng_bindmodel_wait(status);
+    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
+        return;
+    pending = CardMngOperation::None;
+    if (answer == UlmWait::Done && status == UlmCardStatus::Ok) {
+        m_runner.ChangeStep(kLoggedIn);
+    } else {
+        FailWithBusy(true);
+        m_runner.ChangeStep(kClose);
+    }
+}
+
+void CCardEntryAuthScene::StateFuncWrongPin() {
+    CCardEntryAuthPassword& window = m_work->authPassword;
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_runner.IsFirstFrameOfStep()) {
+                if (m_wrongPinCount < kRetriedPins) {
+                    ++m_wrongPinCount;
+                    m_runner.ChangeState(&CCardEntryAuthScene::StateFuncPin);
+                    return;
+                }
+                ++m_wrongPinCount;
+                RequestPreviousSubMonitorPage();
+                window.Close();
+            } else if (window.IsClosed()) {
+                m_runner.NextStep();
+            }
+            break;
+        case 1:
+            SetErrorText(GetLocalizedText(TextId::PinFailed));
+            m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
+            m_runner.ChangeState(&CCardEntryAuthScene::StateFuncError);
+            break;
+    }
+}
+
+void CCardEntryAuthScene::StateFuncGetPD() {
+    CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep<ProfileStep>()) {
+        case kNotice:
+            if (first) {
+                notice.Open(GetLocalizedText(TextId::PleaseWait));
+                EntrySound::kWindowOpen.Play();
+                QueueEntryVoice(EntryVoice::PleaseWait);
+            } else if (notice.IsShown()) {
+                m_runner.ChangeStep(kLoad);
+            }
+            break;
+        case kLoad: PollProfile(); break;
+        case kMusic: PollRequest(kRivals, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
+        case kRivals: PollRequest(kLock, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
+        case kLock: PollFrozen(); break;
+        case kBusy:
+            FailWithBusy(false);
+            m_runner.ChangeStep(kNoticeClose);
+            break;
+        case kNoticeClose:
+            if (first) {
+                notice.Close();
+                EntrySound::kWindowClose.Play();
+            } else if (notice.IsClosed()) {
+                m_runner.ChangeState(m_runner.GetFollowUpState());
+            }
+            break;
+    }
+}
+
+void CCardEntryAuthScene::PollProfile() {
+    if (m_runner.IsFirstFrameOfStep()) {
+        const std::string cardId = IOUtility::GetCardId();
+        const std::string number = IOUtility::GetCardNumber();
+        if (!OrbinetSetRequestGameLoad(number, cardId)) {
+            // Neither text may reach the dump in the clear.
+            DebugDumpPrintf("OrbinetSetRequestGameLoad(%s,%s)", MaskCardText(cardId).c_str(),
+                            MaskCardText(number).c_str());
+            DebugDumpWrite();
+            m_runner.ChangeStep(kBusy);
+        }
+        return;
+    }
+    switch (PollServiceRequest(GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
+        case RequestPoll::Pending: return;
+        case RequestPoll::TimedOut:
+            DebugDumpPrintf("CE.AuthS.:StateFGetPD GMLD R_BUSY %d", m_runner.GetFramesInStep());
+            DebugDumpWrite();
+            [[fallthrough]];
+        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Done: break;
+    }
+    SettleLoadedProfile();
+    const bool existing = GetPlayerInfo().result == ProfileResult::Existing;
+    const bool bound = m_work->inquiryResult[0] == 1 && m_work->inquiryResult[1] == 0;
+    m_runner.ChangeStep((existing && bound) || m_work->termsAgreed ? kMusic : kLock);
+}
+
+void CCardEntryAuthScene::PollRequest(std::uint32_t nextStep, const char* busyText) {
+    const bool music = m_runner.GetStep<ProfileStep>() == kMusic;
+    if (m_runner.IsFirstFrameOfStep()) {
+        const bool queued = music ? OrbinetSetRequestGameMusicDataLoad() : OrbinetSetRequestGameRivalDataLoad();
+        if (!queued) {
+            DebugDumpPrintf(music ? "OrbinetSetRequestGameMusicDataLoad()" : "OrbinetSetRequestGameRivalDataLoad()");
+            DebugDumpWrite();
+            m_runner.ChangeStep(kBusy);
+        }
+        return;
+    }
+    const COrbServBase& request = music ? static_cast<const COrbServBase&>(GetServiceRequest<COrbServGameLoadMusic>())
+                                        : GetServiceRequest<COrbServGameLoadRival>();
+    switch (PollServiceRequest(request, m_runner.GetFramesInStep())) {
+        case RequestPoll::Pending: return;
+        case RequestPoll::TimedOut:
+            DebugDumpPrintf(busyText, m_runner.GetFramesInStep());
+            DebugDumpWrite();
+            [[fallthrough]];
+        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Done: m_runner.ChangeStep(nextStep); return;
+    }
+}
+
+void CCardEntryAuthScene::PollFrozen() {
+    CreditState& credit = GetCreditState();
+    if (m_runner.IsFirstFrameOfStep()) {
+        credit.frozenRequestSent = OrbinetSetRequestGameFrozen(kFreezeSeconds);
+        if (!credit.frozenRequestSent) {
+            DebugDumpPrintf("OrbinetSetRequestGameFrozen(%s)", MaskCardText(IOUtility::GetCardId()).c_str());
+            DebugDumpWrite();
+            m_runner.ChangeStep(kBusy);
+        }
+        return;
+    }
+    const COrbServGameFrozen& frozen = GetServiceRequest<COrbServGameFrozen>();
+    switch (PollServiceRequest(frozen, m_runner.GetFramesInStep())) {
+        case RequestPoll::Pending: return;
+        case RequestPoll::TimedOut:
+            DebugDumpPrintf("CE.AuthS.:StateFGetPD FRZN R_BUSY %d", m_runner.GetFramesInStep());
+            DebugDumpWrite();
+            [[fallthrough]];
+        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Done: break;
+    }
+    if (frozen.reply.result == FrozenReply::kRefused) {
+        m_runner.ChangeStep(kBusy);
+        return;
+    }
+    if (IsNewProfile(*m_work) && !m_work->termsAgreed) {
+        m_work->needsNameEntry = true;
+        m_work->inheritanceOffered = GetPlayerInfo().result == ProfileResult::Inheritable;
+        m_runner.SetFollowUpState(m_work->inheritanceOffered ? &CCardEntryAuthScene::StateFuncDataInheritance
+                                                             : &CCardEntryAuthScene::StateFuncAgreement);
+    } else {
+        m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncPlayerData);
+    }
+    ApplyProfileDefaults(*m_work);
+    m_runner.ChangeStep(kNoticeClose);
+}
+
+void CCardEntryAuthScene::StateFuncDataInheritance() {
+    const auto choice = StepYesNoQuestion(m_work->dataInheritance, m_runner, m_work->background);
+    if (!choice)
+        return;
+    m_runner.ChangeState(*choice == YesNoChoice::Yes ? &CCardEntryAuthScene::StateFuncAgreement
+                                                     : &CCardEntryAuthScene::StateFuncReturnError);
+}
+
+void CCardEntryAuthScene::StateFuncAgreement() {
+    const auto choice = StepYesNoQuestion(m_work->agreement, m_runner, m_work->background);
+    if (!choice)
+        return;
+    if (*choice == YesNoChoice::Yes) {
+        m_work->termsAgreed = true;
+        GetPlayerInfo().hasCard = true;
+        m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnOk);
+    } else {
+        m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnError);
+    }
+}
+
+void CCardEntryAuthScene::StateFuncPlayerData() {
+    CardEntryComponent::CCardEntryPlayerData& window = m_work->playerData;
+    const auto* items = FindGameData<CPlayerItemGameData>();
+    if (GetCreditState().continuePlay && (!items || items->presents.empty())) {
+        m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnOk);
+        return;
+    }
+    CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep<PlayerDataStep>()) {
+        case kShow:
+            if (first) {
+                window.Open();
+                window.SetLinkPrompt({});
+                const int headphone = GetPlayerSettings().headphone;
+                IOUtility::SetHeadphoneVolume(std::clamp(headphone, kLowestHeadphoneStep, kHighestHeadphoneStep));
+                IOUtility::SetHeadphoneVolume(headphone);
+                AgingInput::SetButtonDelay(GetAgingButtonDelay(), false);
+                EntrySound::kWindowOpen.Play();
+                if (const std::optional<EntryVoice> welcome = ChooseWelcomeVoice())
+                    PlayEntryVoice(*welcome);
+            } else if (window.IsShown()) {
+                const auto& line = voices.GetCurrentLine();
+                const bool shortLine = line && line->index == static_cast<int>(EntryVoice::PleaseWait);
+                m_work->background.SetCountdown(voices.IsBusy() && !shortLine ? kPlayerDataSeconds
+                                                                               : kShortPlayerDataSeconds);
+                m_runner.ChangeStep(kLook);
+            }
+            break;
+        case kLook:
+            if (IsStartPressed() || m_work->background.IsCountdownOver()) {
+                EntrySound::kDecideStart.Play();
+                TurnButtonLampsOff();
+                m_runner.ChangeStep(kLeave);
+            } else {
+                LightStartLampOnly();
+            }
+            break;
+        case kLinkDialog: m_runner.ChangeStep(kLook); break;
+        case kLeave:
+            if (first) {
+                window.Close();
+                m_work->background.StopCountdown();
+                EntrySound::kWindowClose.Play();
+            } else if (window.IsClosed()) {
+                m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnOk);
+            }
+            break;
+    }
+}

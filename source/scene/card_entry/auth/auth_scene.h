@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "scene/card_entry/common/card_entry_child_scene.h"
+
+/// The login of a known card: its PIN, the card manager's login and bind, then the profile, music records and rivals
+/// from the service and the lock on the profile. A new player chooses the data inheritance and agrees to the terms; a
+/// known one sees the player-data window.
+class CCardEntryAuthScene final : public CCardEntryChildScene<CCardEntryAuthScene> {
+private:
+    friend class CCardEntryChildScene<CCardEntryAuthScene>;
+
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnUpdate(bool childReturned, const SceneValue& result) override;
+
+    void StateFuncPin();
+    void StateFuncWrongPin();
+    void StateFuncGetPD();
+    void StateFuncDataInheritance();
+    void StateFuncAgreement();
+    void StateFuncPlayerData();
+
+    void PollLogin();
+    void PollBind();
+    void PollProfile();
+    void PollRequest(std::uint32_t nextStep, const char* busyText);
+    void PollFrozen();
+    /// Text 4 in the error window, which follows the notice that closes now.
+    void FailWithBusy(bool withSound);
+    void SetPinMessage(std::uint32_t state);
+    void RunYesNo(CardEntryComponent::CCardEntryDataInheritance& window, bool inheritance);
+
+    std::uint32_t m_wrongPinCount = 0;
+};

@@ -1,0 +1,112 @@
+#include "scene/card_entry/auth/profile_settle.h"
+
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/player/skill_level_styles.h"
+#include "gamedata/progress/kelvance.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/chart_choice.h"
+#include "gamedata/rules/play_options.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/rules/player_queries.h"
+#include "io/card.h"
+#include "live2d/crew/async_crew_component.h"
+#include "scene/card_entry/common/menu_music.h"
+#include "scene/card_entry/work/card_entry_work.h"
+
+namespace {
+
+constexpr int kDefaultCrew = 113;
+constexpr int kAprilEventCrew = 118;
+constexpr std::uint32_t kCardEntrySceneNumber = 21;
+constexpr std::uint32_t kNewPlayerBlocks = 10000;
+constexpr int kLowestLaneSpeed = 100;
+constexpr int kHighestLaneSpeed = 1000;
+constexpr std::int32_t kDefaultFavouriteTrackLimit = 5;
+constexpr int kFirstPremiumChallenge = 1;
+constexpr int kLastPremiumChallenge = 3;
+
+bool IsBoundAndCurrent(const CCardEntryWork& work) {
+    return work.inquiryResult[0] == 1 && work.inquiryResult[1] == 0;
+}
+
+void GiveNewPlayerBlocks(PlayerInfo& info) {
+    info.gamecoinBlock += kNewPlayerBlocks;
+}
+
+/// A player who has not played yet starts from the game's own choices.
+void ApplyFirstPlayDefaults() {
+    PlayerInfo& info = GetPlayerInfo();
+    GiveNewPlayerBlocks(info);
+    if (auto* record = FindGameData<CPlayerInfoGameData>())
+        GiveNewPlayerBlocks(record->loaded);
+    PlayerSettings& settings = GetPlayerSettings();
+    settings.lastMusicId = GetDefaultMusicId();
+    info.appealId = kDefaultAppealCardId;
+    settings.arsOption = 1;
+    if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
+        SetPlayOptionHiSpeed(std::clamp(speed, kLowestLaneSpeed, kHighestLaneSpeed));
+    SetPlayOffsetA(0);
+    SetPlayOffsetB(0);
+    SetPlayerParam(Param::InfoPanelOpen, 0);
+    SetPlayerParam(Param::RetiredOption47, 0);
+    SetSelectedCrewId(kDefaultCrew);
+    for (int i = 0; i < Param::SupportCrew.count; ++i)
+        SetPlayerParam(Param::SupportCrew[i], 0);
+}
+
+}  // namespace
+
+void SettleLoadedProfile() {
+    if (auto* params = FindGameData<CPlayerParamGameData>())
+        params->TakeOverLoadedParams();
+    if (!IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
+        SetPlayerOptionParam(Param::CrewShuffle, 1);
+    CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
+    if (!IsSystemVoiceOn())
+        voices.MuteBanks();
+    const int crew = GetSelectedCrewId();
+    voices.LoadAsync(crew, GetCrewCharacterNumber(crew));
+    GetSharedCrewComponent()->SetCrew(static_cast<std::uint32_t>(crew), kCardEntrySceneNumber);
+    RestartMenuMusic();
+}
+
+bool IsNewProfile(const CCardEntryWork& work) {
+    const ProfileResult result = GetPlayerInfo().result;
+    return result == ProfileResult::New || result == ProfileResult::Inheritable || !IsBoundAndCurrent(work);
+}
+
+void ApplyProfileDefaults(const CCardEntryWork& work) {
+    PlayerInfo& info = GetPlayerInfo();
+    info.cardNumber = IOUtility::GetCardNumber();
+    info.hasCard = work.cardConfirmed;
+    info.isNewCard = work.unregisteredCard;
+    info.isRegisteredCard = work.cardConfirmed;
+    UpdatePlayerStatistics();
+    if (const int challenge = GetPlayerParam(Param::PremiumChallenge);
+        challenge >= kFirstPremiumChallenge && challenge <= kLastPremiumChallenge) {
+        SetPlayerParam(Param::PremiumChallenge, 0);
+        SetPlayerParam(Param::TargetScore, 0);
+    }
+    if (info.playCount == 0)
+        ApplyFirstPlayDefaults();
+    if (GetPlayerParam(Param::FavouriteTrackLimit) == 0)
+        SetPlayerParam(Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);
+    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE) && GetPlayerParam(Param::CrewBeforeAprilEvent) == 0) {
+        SetPlayerParam(Param::CrewBeforeAprilEvent, GetSelectedCrewId());
+        SetSelectedCrewId(kAprilEventCrew);
+    }
+    if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE))
+        UpdateBestKelvance();
+    BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
+}

@@ -1,0 +1,31 @@
+#include "scene/card_entry/common/service_waits.h"
+
+#include "framework/sub_monitor.h"
+#include "network/service/request_core.h"
+#include "scene/card_entry/common/card_entry_child_scene.h"
+
+namespace {
+
+constexpr std::size_t kShownCharacters = 4;
+constexpr std::uint32_t kWaitFrames = 3600;
+
+}  // namespace
+
+RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t framesInStep) {
+    if (request.HasSucceeded())
+        return RequestPoll::Done;
+    if (!request.IsPending())
+        return RequestPoll::Failed;
+    return framesInStep > kWaitFrames ? RequestPoll::TimedOut : RequestPoll::Pending;
+}
+
+std::string MaskCardText(std::string_view text) {
+    std::string masked(text.substr(0, kShownCharacters));
+    masked.append(text.size() - masked.size(), '*');
+    return masked;
+}
+
+void RequestPreviousSubMonitorPage() {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->RequestPage(subMonitor->GetPreviousPage());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class COrbServBase;
+
+/// How a request of the service stands, as the scenes poll it each frame.
+enum class RequestPoll { Pending, Done, Failed, TimedOut };
+
+/// Pending for at most the frames that card entry waits for the service.
+RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t framesInStep);
+
+/// A card's id or number as the debug dump may show it: the first four characters, the rest hidden.
+std::string MaskCardText(std::string_view text);
+
+/// Back to the page that the sub-monitor showed before.
+void RequestPreviousSubMonitorPage();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include "io/input.h"
+#include "platform/state_machine.h"
+#include "scene/card_entry/common/card_entry_child_scene.h"
+#include "scene/card_entry/windows/yes_no_windows.h"
+
+/// One step of a yes/no question of card entry, from its opening to its closing. The knobs choose, START decides
+/// once there is a choice, and a countdown that runs out answers no. Gives the answer once the window has closed.
+template <class Window, class Owner>
+std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window, StateFuncRunner<Owner>& runner,
+                                                                 CardEntryComponent::CCardEntryBG& background) {
+    using CardEntryComponent::YesNoChoice;
+    constexpr std::uint32_t kQuestionSeconds = 20;
+    const bool first = runner.IsFirstFrameOfStep();
+    switch (runner.GetStep()) {
+        case 0:
+            if (first) {
+                window.Open();
+                EntrySound::kWindowOpen.Play();
+            } else if (window.IsShown()) {
+                background.SetCountdown(kQuestionSeconds);
+                runner.NextStep();
+            }
+            return std::nullopt;
+        case 1: {
+            LightStartLampOnly();
+            const bool timeUp = background.IsCountdownOver();
+            if (timeUp || (IsStartPressed() && window.GetChoice() != YesNoChoice::None)) {
+                if (timeUp)
+                    window.SetChoice(YesNoChoice::No);
+                window.Close();
+                background.StopCountdown();
+                TurnButtonLampsOff();
+                (window.GetChoice() == YesNoChoice::Yes ? EntrySound::kDecide : EntrySound::kCancel).Play();
+                runner.NextStep();
+            } else if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both)) {
+                window.SetChoice(YesNoChoice::Yes);
+            } else if (IOUtility::IsKnobTurnedRight(IO::Knob::Both)) {
+                window.SetChoice(YesNoChoice::No);
+            }
+            return std::nullopt;
+        }
+        case 2:
+            if (window.IsClosed())
+                runner.NextStep();
+            return std::nullopt;
+        default:
+            if (first) {
+                EntrySound::kWindowClose.Play();
+                return std::nullopt;
+            }
+            return window.GetChoice();
+    }
+}
