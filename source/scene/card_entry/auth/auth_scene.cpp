@@ -428,7 +428,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
                 const auto& line = voices.GetCurrentLine();
                 const bool shortLine = line && line->index == static_cast<int>(EntryVoice::PleaseWait);
                 m_work->background.SetCountdown(voices.IsBusy() && !shortLine ? kPlayerDataSeconds
-                                                                               : kShortPlayerDataSeconds);
+                                                                              : kShortPlayerDataSeconds);
                 m_runner.ChangeStep(kLook);
             }
             break;
