@@ -2,8 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gamedata/credit_state.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
+#include "platform/config.h"
 #include "scene/music_select/model/music_list_model.h"
 #include "scene/music_select/model/sort_orders.h"
 #include "scene/music_select/music_list.h"
@@ -52,6 +54,9 @@ public:
         m_sandbox.Put("/vudo/others/music_db.xml", Xml({{"mdb", musics}}));
         CreateGameDataRegistry();
         GetPlayerInfo().hasCard = true;
+        // A standard start on the larger cabinet offers all eight sorts.
+        GetApplicationConfig().SetString("AppMode", "WLK");
+        GetCreditState().startType = StartType::Standard;
         std::uint32_t score = 0;
         for (ChartRecord& record : GameData<CMusicRecordGameData>().GetChartRecords()) {
             record.lockFlags = 0;
@@ -61,11 +66,21 @@ public:
             record.grade1 = static_cast<ScoreGrade>(score % 11);
         }
     }
-    ~FullList() { DestroyGameDataRegistry(); }
+    ~FullList() {
+        DestroyGameDataRegistry();
+        GetApplicationConfig().SetString("AppMode", "QXR");
+        GetCreditState() = {};
+    }
 
     /// The list as it stands after its in state: built and taking input.
     void Open(MusicSelect::MusicListModel& model) const {
         model.CreateModel(0, 1, false);
+        Show(model);
+    }
+    /// The same, with the top folder open: 3072 music panels.
+    void OpenTopFolder(MusicSelect::MusicListModel& model) const {
+        Open(model);
+        model.ToggleFolder();
         Show(model);
     }
     static void Show(MusicSelect::MusicListModel& model) {
@@ -109,31 +124,24 @@ void OpenTopFolder(benchmark::State& state) {
 }
 BENCHMARK(OpenTopFolder)->Unit(benchmark::kMillisecond);
 
-/// The frame in which an open folder of 3072 musics is sorted anew, by each of the sorts in turn.
+/// The frame in which an open folder of 3072 musics is built anew with one of the sorts.
 void SortTopFolder(benchmark::State& state) {
     const FullList list;
     NoViews views;
     MusicSelect::MusicListModel model(views);
-    list.Open(model);
-    model.ToggleFolder();
-    FullList::Show(model);
-    std::uint32_t sort = 1;
-    for (auto _ : state) {
-        model.SetSortIfAllowed(sort);
+    list.OpenTopFolder(model);
+    model.SetSortIfAllowed(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state)
         FullList::Show(model);
-        sort = sort % 6 + 1;
-    }
 }
-BENCHMARK(SortTopFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortTopFolder)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 /// A frame of fast scrolling: three panels on, the followers, and the 13 visible slots.
 void ScrollFast(benchmark::State& state) {
     const FullList list;
     NoViews views;
     MusicSelect::MusicListModel model(views);
-    list.Open(model);
-    model.ToggleFolder();
-    FullList::Show(model);
+    list.OpenTopFolder(model);
     for (auto _ : state) {
         model.MoveCursor(3, false);
         model.CursorFollower().Step();

@@ -15,8 +15,11 @@ namespace MusicSelect {
 
 namespace {
 
-std::uint32_t MixValue(const ChartFacts& facts, AutomaRecordData::Value value) {
-    return facts.trackRecord ? static_cast<std::uint32_t>(std::max(facts.trackRecord->values[value], 0)) : 0;
+constexpr int kHighestClear = 5;
+constexpr int kHighestGrade = 10;
+
+std::uint32_t MixValue(const AutomaRecordData* record, AutomaRecordData::Value value) {
+    return record ? static_cast<std::uint32_t>(std::max(record->values[value], 0)) : 0;
 }
 
 }  // namespace
@@ -28,83 +31,41 @@ ChartFacts GetChartFacts(const ChartSelection& chart) {
     facts.kind = GetBestRecordKind();
     if (IsTableMusicId(chart.musicId) && IsChartSlot(chart.chart))
         facts.record = GameData<CMusicRecordGameData>().GetChartRecord(chart.musicId, chart.chart);
+    if (const ChartRecord* record = facts.record) {
+        facts.m_bestClear = static_cast<std::uint32_t>(
+            std::clamp(static_cast<int>(GetRecordBestClear(*record, facts.kind)), 0, kHighestClear));
+        facts.m_bestGrade = static_cast<std::uint32_t>(
+            std::clamp(static_cast<int>(GetRecordBestValue(*record, facts.kind)), 0, kHighestGrade));
+        facts.m_bestScore = GetRecordBestScore(*record, facts.kind);
+        facts.m_bestExScore = GetRecordBestExScore(*record, facts.kind);
+    }
+    if (const MusicInfoEntry* music = facts.music) {
+        facts.m_level = GetChartLevel(*music, chart.chart);
+        facts.m_difficultyType = static_cast<int>(GetDifficultyType(*music, chart.chart));
+        facts.m_releaseDate = music->distribution_date;
+        facts.titleReading = music->title_yomigana;
+        facts.artistReading = music->artist_yomigana;
+        const auto ex = static_cast<int>(facts.m_bestExScore);
+        facts.m_exScoreRate = GetChartExScoreRate(*music, chart.chart, ex);
+        facts.m_exScoreShortfall = GetChartRemainingExScore(*music, chart.chart, ex);
+        if (const HiscoreEntry* entry = GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart.chart))
+            facts.m_clearRate = entry->clearRate;
+    }
     facts.isMix = chart.musicId == kGeneratedMusicId && chart.HasMix();
     if (facts.isMix) {
         facts.track = GameData<CAutomationTrackGameData>().GetTrack(chart.mix);
         facts.trackRecord = GameData<CAutomationRecordGameData>().GetRecord(chart.mix);
+        const AutomaRecordData* record = facts.trackRecord.get();
+        facts.m_mixClear = std::min<std::uint32_t>(MixValue(record, AutomaRecordData::kClearMark), kHighestClear);
+        facts.m_mixGrade = std::min<std::uint32_t>(MixValue(record, AutomaRecordData::kGrade), kHighestGrade);
+        facts.m_mixScore = MixValue(record, AutomaRecordData::kScore);
+        if (facts.track) {
+            facts.m_mixLevel = GetMaxSourceChartLevel(*facts.track, GameData<CMusicInfoGameData>());
+            facts.m_mixHighestSlot = GetMaxSourceDifficulty(*facts.track);
+            facts.m_mixDate = facts.track->distribution_date;
+        }
     }
     return facts;
-}
-
-std::uint32_t ChartFacts::BestClear() const {
-    return record ? static_cast<std::uint32_t>(std::clamp(static_cast<int>(GetRecordBestClear(*record, kind)), 0, 5))
-                  : 0;
-}
-
-std::uint32_t ChartFacts::BestGrade() const {
-    return record ? static_cast<std::uint32_t>(std::clamp(static_cast<int>(GetRecordBestValue(*record, kind)), 0, 10))
-                  : 0;
-}
-
-std::uint32_t ChartFacts::BestScore() const {
-    return record ? GetRecordBestScore(*record, kind) : 0;
-}
-
-std::uint32_t ChartFacts::BestExScore() const {
-    return record ? GetRecordBestExScore(*record, kind) : 0;
-}
-
-int ChartFacts::Level() const {
-    return music ? GetChartLevel(*music, chart) : kNoLevel;
-}
-
-int ChartFacts::MaxExScore() const {
-    return music && IsChartSlot(chart) ? std::max(music->max_exscore[static_cast<std::size_t>(chart)], 0) : 0;
-}
-
-int ChartFacts::DifficultyType() const {
-    return music ? static_cast<int>(GetDifficultyType(*music, chart)) : 0;
-}
-
-std::uint32_t ChartFacts::ReleaseDate() const {
-    return music ? music->distribution_date : 0;
-}
-
-std::uint32_t ChartFacts::ClearRate() const {
-    const HiscoreEntry* entry = GameData<CMusicHiscoreGameData>().GetEntry(music ? music->id : kNoMusic, chart);
-    return entry ? entry->clearRate : 0;
-}
-
-int ChartFacts::ExScoreRate() const {
-    return music ? GetChartExScoreRate(*music, chart, static_cast<int>(BestExScore())) : 0;
-}
-
-int ChartFacts::ExScoreShortfall() const {
-    return music ? GetChartRemainingExScore(*music, chart, static_cast<int>(BestExScore())) : 0;
-}
-
-std::uint32_t ChartFacts::MixClear() const {
-    return std::min<std::uint32_t>(MixValue(*this, AutomaRecordData::kClearMark), 5);
-}
-
-std::uint32_t ChartFacts::MixGrade() const {
-    return std::min<std::uint32_t>(MixValue(*this, AutomaRecordData::kGrade), 10);
-}
-
-std::uint32_t ChartFacts::MixScore() const {
-    return MixValue(*this, AutomaRecordData::kScore);
-}
-
-int ChartFacts::MixLevel() const {
-    return track ? GetMaxSourceChartLevel(*track, GameData<CMusicInfoGameData>()) : 0;
-}
-
-int ChartFacts::MixHighestSlot() const {
-    return track ? GetMaxSourceDifficulty(*track) : 0;
-}
-
-std::uint32_t ChartFacts::MixDate() const {
-    return track ? track->distribution_date : 0;
 }
 
 }  // namespace MusicSelect

@@ -5,6 +5,7 @@
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/progress/music_folders.h"
+#include "scene/music_select/model/chart_facts.h"
 #include "scene/music_select/model/folder_tree.h"
 #include "scene/music_select/model/save_ids.h"
 #include "scene/music_select/model/sort_groups.h"
@@ -212,19 +213,23 @@ void MusicListModel::AddMusicPanels(const FolderDescriptor& folder) {
         CollectFolderCharts(MakeChartContext(), folder.folderId, sort, m_displayDifficulty);
     if (!m_contentsShown)
         return;
-    std::map<std::int32_t, std::vector<const ChartSelection*>> groups;
-    for (const ChartSelection& chart : charts)
-        groups[GetSortGroupKey(chart, sort, folder.folderId, true)].push_back(&chart);
+    // Each chart's records are read once, for both of its keys.
+    std::map<std::int32_t, std::vector<std::pair<const ChartSelection*, std::int32_t>>> groups;
+    for (const ChartSelection& chart : charts) {
+        const ChartFacts facts = GetChartFacts(chart);
+        groups[GetSortGroupKey(facts, sort, folder.folderId, true)].emplace_back(
+            &chart, GetSortGroupKey(facts, sort, folder.folderId, false));
+    }
+    m_panels.reserve(m_panels.size() + charts.size());
     for (const auto& [key, members] : groups) {
-        for (const ChartSelection* chart : members) {
-            PanelParameter panel;
+        for (const auto& [chart, fineKey] : members) {
+            PanelParameter& panel = m_panels.emplace_back();
             panel.kind = PanelKind::Music;
             panel.chart = *chart;
             if (panel.chart.chart != kNoChart && !IsChartSlot(panel.chart.chart))
                 panel.chart.chart = kChartNovice;
-            panel.position = static_cast<std::int32_t>(m_panels.size());
-            panel.group = GetSortGroupKey(*chart, sort, folder.folderId, false);
-            m_panels.push_back(std::move(panel));
+            panel.position = static_cast<std::int32_t>(m_panels.size() - 1);
+            panel.group = fineKey;
         }
     }
 }

@@ -130,7 +130,10 @@ std::string ExScoreLabel(const ChartFacts& facts) {
 }  // namespace
 
 std::int32_t GetSortGroupKey(const ChartSelection& chart, std::uint32_t sort, std::uint32_t folderId, bool grouped) {
-    const ChartFacts facts = GetChartFacts(chart);
+    return GetSortGroupKey(GetChartFacts(chart), sort, folderId, grouped);
+}
+
+std::int32_t GetSortGroupKey(const ChartFacts& facts, std::uint32_t sort, std::uint32_t folderId, bool grouped) {
     if (!facts.music || !facts.record || sort >= kSortCount)
         return kNoGroupKey;
     switch (static_cast<SortType>(sort)) {

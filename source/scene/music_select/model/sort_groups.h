@@ -10,10 +10,14 @@
 
 namespace MusicSelect {
 
+struct ChartFacts;
+
 inline constexpr std::int32_t kNoGroupKey = 0x7fffffff;
 
 /// Groups come in ascending key order. Without `grouped`, the finer key inside a group.
 std::int32_t GetSortGroupKey(const ChartSelection& chart, std::uint32_t sort, std::uint32_t folderId, bool grouped);
+/// The same from what was looked up of the chart already.
+std::int32_t GetSortGroupKey(const ChartFacts& facts, std::uint32_t sort, std::uint32_t folderId, bool grouped);
 /// The header text of the chart's group; empty where it has none. Code page 932, at most 31 bytes.
 std::string GetSortGroupLabel(const ChartSelection& chart, std::uint32_t sort, std::uint32_t folderId, bool grouped);
 

@@ -31,31 +31,27 @@ int CompareReadingText(std::string_view a, std::string_view b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-std::string_view Text(const std::string* text) {
-    return text ? std::string_view(*text) : std::string_view();
-}
-
 /// Music before mix: negative when a goes first, positive when b does, 0 when both are of one kind.
 int CompareKinds(const ChartFacts& a, const ChartFacts& b) {
     return Compare(a.isMix, b.isMix);
 }
 
-int TitleOrder(const ChartSelection& a, const ChartSelection& b, const ChartFacts& fa, const ChartFacts& fb) {
-    if (const int kinds = CompareKinds(fa, fb))
-        return kinds;
-    if (fa.isMix) {
+/// `asMusics` reads mixes as musics, as the EX-score order does.
+int TitleOrder(const ChartSelection& a, const ChartSelection& b, const ChartFacts& fa, const ChartFacts& fb,
+               bool asMusics = false) {
+    if (!asMusics) {
+        if (const int kinds = CompareKinds(fa, fb))
+            return kinds;
+    }
+    if (fa.isMix && !asMusics) {
         if (const int names =
                 Compare(fa.track ? fa.track->mix_name : std::string(), fb.track ? fb.track->mix_name : std::string()))
             return names;
         return Compare(fa.track ? fa.track->mix_id : MixKey(), fb.track ? fb.track->mix_id : MixKey());
     }
-    const auto* ma = fa.music;
-    const auto* mb = fb.music;
-    if (const int titles =
-            CompareReadingText(Text(ma ? &ma->title_yomigana : nullptr), Text(mb ? &mb->title_yomigana : nullptr)))
+    if (const int titles = CompareReadingText(fa.titleReading, fb.titleReading))
         return titles;
-    if (const int artists =
-            CompareReadingText(Text(ma ? &ma->artist_yomigana : nullptr), Text(mb ? &mb->artist_yomigana : nullptr)))
+    if (const int artists = CompareReadingText(fa.artistReading, fb.artistReading))
         return artists;
     if (const int dates = Compare(fa.ReleaseDate(), fb.ReleaseDate()))
         return dates;
@@ -122,8 +118,7 @@ bool ArtistItems(const SortItem& ia, const SortItem& ib) {
         artists =
             Compare(fa.track ? fa.track->player_name : std::string(), fb.track ? fb.track->player_name : std::string());
     else
-        artists = CompareReadingText(Text(fa.music ? &fa.music->artist_yomigana : nullptr),
-                                     Text(fb.music ? &fb.music->artist_yomigana : nullptr));
+        artists = CompareReadingText(fa.artistReading, fb.artistReading);
     return artists ? artists < 0 : TitleOrder(a, b, fa, fb) < 0;
 }
 
@@ -167,31 +162,31 @@ bool ScoreGradeItems(const SortItem& a, const SortItem& b) {
     return ByRecords(a, b, true);
 }
 
+/// The first of the keys, in order, that tells two charts apart.
+template <class... Keys>
+int FirstDifference(Keys... keys) {
+    int order = 0;
+    ((order = order ? order : keys()), ...);
+    return order;
+}
+
 bool ExScoreRateItems(const SortItem& ia, const SortItem& ib) {
     // Mixes are read as musics here: they have no EX score of their own.
-    const ChartSelection& a = ia.chart;
-    const ChartSelection& b = ib.chart;
-    ChartFacts fa = ia.facts;
-    ChartFacts fb = ib.facts;
-    fa.isMix = fb.isMix = false;
-    const int rateA = fa.ExScoreRate();
-    const int rateB = fb.ExScoreRate();
-    const int first = rateA >= kNearPerfectRate && rateB >= kNearPerfectRate
-                          ? Compare(fa.ExScoreShortfall(), fb.ExScoreShortfall())
-                          : Compare(rateB, rateA);
-    const int keys[] = {first,
-                        Compare(fb.BestExScore(), fa.BestExScore()),
-                        Compare(fb.BestGrade(), fa.BestGrade()),
-                        Compare(fb.BestScore(), fa.BestScore()),
-                        Compare(fb.BestClear(), fa.BestClear()),
-                        Compare(fb.Level(), fa.Level()),
-                        Compare(fb.DifficultyType(), fa.DifficultyType()),
-                        Compare(fa.ReleaseDate(), fb.ReleaseDate())};
-    for (const int key : keys) {
-        if (key)
-            return key < 0;
-    }
-    return TitleOrder(a, b, fa, fb) < 0;
+    const ChartFacts& fa = ia.facts;
+    const ChartFacts& fb = ib.facts;
+    const int order = FirstDifference(
+        [&] {
+            const bool near = fa.ExScoreRate() >= kNearPerfectRate && fb.ExScoreRate() >= kNearPerfectRate;
+            return near ? Compare(fa.ExScoreShortfall(), fb.ExScoreShortfall())
+                        : Compare(fb.ExScoreRate(), fa.ExScoreRate());
+        },
+        [&] { return Compare(fb.BestExScore(), fa.BestExScore()); },
+        [&] { return Compare(fb.BestGrade(), fa.BestGrade()); },
+        [&] { return Compare(fb.BestScore(), fa.BestScore()); },
+        [&] { return Compare(fb.BestClear(), fa.BestClear()); }, [&] { return Compare(fb.Level(), fa.Level()); },
+        [&] { return Compare(fb.DifficultyType(), fa.DifficultyType()); },
+        [&] { return Compare(fa.ReleaseDate(), fb.ReleaseDate()); });
+    return order ? order < 0 : TitleOrder(ia.chart, ib.chart, fa, fb, true) < 0;
 }
 
 using ItemOrder = bool (*)(const SortItem& a, const SortItem& b);
