@@ -22,6 +22,7 @@
 #include "scene/card_entry/regist/regist_scenes.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/result_scene.h"
+#include "scene/result/total/total_result_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
@@ -64,7 +65,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::Warning, kScenes, "WARNING_SCENE", Make<CWarningScene>},
     {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", Make<CAttractDemoVideoScene>},
     {SceneId::Result, kScenes, "RESULT_SCENE", Make<CResultScene>},
-    {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", MakeAbsentScene},
+    {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", Make<CTotalResultScene>},
     {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
     {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeGameScene<Game::GameSceneMode::DemoPlay>},
     {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeGameScene<Game::GameSceneMode::DemoTutorial>},

@@ -61,6 +61,9 @@ struct CreditState {
     bool vorlixCardLinked = false;
     bool vorlixStoppedForPlay = false;  ///< No e-money is used for the rest of the play.
     bool frozenRequestSent = false;
+    /// Cards may not be printed at the end of this play: mode select or the payment ruled it out.
+    bool printBlockedByModeSelect = false;
+    bool printBlockedByPayment = false;
 };
 
 CreditState& GetCreditState();

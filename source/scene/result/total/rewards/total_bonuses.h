@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ExtendEntry;
+struct PlayerInfo;
+
+// The bonuses of the total result that do not come from stamp sheets, and how they are paid. Main thread only.
+
+/// Of extend type 3, by the kind in its first number.
+enum class TotalBonusKind { FirstPlay = 1, Event = 2, SkillAnalyzer = 3 };
+
+struct TotalBonus {
+    int id = 0;
+    int packets = 0;
+    int blocks = 0;
+    std::string name;  ///< The message of the skill-analyzer bonus.
+    std::string description;
+};
+
+/// The digit runs of a list text such as "512,256,128", at most 16; empty without any.
+std::vector<int> ReadBonusList(std::string_view text);
+/// The skill-analyzer bonus for a course clear with that many repeat clears, from the newest kind-3 entry or the
+/// defaults.
+TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntry> entries, bool japanese);
+/// The kind-2 entries in order of their ids.
+std::vector<TotalBonus> ListEventBonuses(std::span<const ExtendEntry> entries, bool japanese);
+/// The newest kind-1 entry.
+std::optional<TotalBonus> FindFirstPlayBonus(std::span<const ExtendEntry> entries);
+
+/// How many of the current course set's records were cleared before and again, and whether one was cleared for the
+/// first time in this credit.
+struct CourseClears {
+    int repeats = 0;
+    bool newClear = false;
+};
+CourseClears CountSkillCourseClears();
+/// None unless a course of the current set was cleared for the first time.
+std::optional<TotalBonus> GetSkillAnalyzerBonus();
+
+/// Adds to both currencies and to what the credit gained.
+void CreditTotalBonus(PlayerInfo& player, int packets, int blocks);

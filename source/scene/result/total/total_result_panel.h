@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer_set.h"
+#include "scene/result/total/rolling_number.h"
+#include "scene/result/total/track_result_tag.h"
+
+/// The totals of a credit: a tag for each track, the PCB (blocks) and AP totals with what the credit gained, rolled
+/// up with a count sound. The scene starts its opening and closing and asks it to count again after a bonus.
+class CTotalResultComponent {
+public:
+    CTotalResultComponent();
+    ~CTotalResultComponent();
+
+    /// False, and it shows nothing, without its layers.
+    bool Create();
+    void Release();
+    void Update();
+    void Draw();
+
+    void StartIn();
+    void StartOut();
+    /// After a bonus was credited; only once the count is done.
+    void Recount();
+    /// Switches the tags whose stage has an EX score.
+    void ToggleExScore();
+
+    bool IsIdle() const { return m_runner.Is(&CTotalResultComponent::StateFuncIdle); }
+    bool IsDone() const { return m_runner.Is(&CTotalResultComponent::StateFuncDone); }
+    const RollingNumber& GetBlockTotal() const { return m_blockTotal; }
+    const RollingNumber& GetBlockGain() const { return m_blockGain; }
+    QZ2D::CLayerBase* GetPanelLayer() const { return m_layers.GetLayer(kPanelLayer); }
+
+private:
+    enum Layer { kBlockNumbers, kPointNumbers, kPanelLayer, kMaskLayer, kLayerCount };
+
+    void PlaceNumbers();
+    void DrawNumberLayer(int layer, int total, int gain, int& lastGain);
+
+    void StateFuncIdle() {}
+    void StateFuncIn();
+    void StateFuncCount();
+    void StateFuncDone() {}
+    void StateFuncOut();
+
+    StateFuncRunner<CTotalResultComponent> m_runner;
+    CLayerSet m_layers;
+    RollingNumber m_blockTotal;
+    RollingNumber m_blockGain;
+    RollingNumber m_pointTotal;
+    RollingNumber m_pointGain;
+    int m_lastBlockGain = -1;
+    int m_lastPointGain = -1;
+    int m_creditPoints = 0;
+    bool m_pointsShown = false;
+    std::vector<std::unique_ptr<TrackResultTag>> m_tags;
+};
+
+/// The blocks that the credit began with, as the total shows them before the count.
+int GetCreditStartBlocks();

@@ -1,0 +1,208 @@
+#include "scene/result/total/total_result_scene.h"
+
+#include "assets/sound/sound_control.h"
+#include "assets/text/music_glyphs.h"
+#include "framework/data_error.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/progress/achievements.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "network/peer/network_system.h"
+#include "network/service/event_requests.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "qz2d/packages/package_loading.h"
+#include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/total_bonus_window.h"
+#include "scene/result/total/total_result_panel.h"
+#include "scene/result/total/total_result_sounds.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/background/menu_background.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
+#include "ui/windows/music_unlock_window.h"
+#include "ui/windows/please_wait_frame.h"
+
+namespace {
+
+constexpr int kPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 117, 191, 192, 214,
+                             318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
+constexpr QZ2D::Priority kBackgroundPriority = 78;
+constexpr QZ2D::Priority kWindowPriority = 60;
+constexpr QZ2D::Priority kWaitPriority = 100;
+constexpr std::uint32_t kOverlayKind = 5;
+constexpr QZ2D::Priority kOverlayPriority = 40;
+constexpr std::uint32_t kCountdownSeconds = 20;
+constexpr std::uint32_t kWaitShownAfterFrames = 120;
+
+enum class ExitStep { Close, WaitClosed, Return };
+
+int CountOnlineOpponents(const CStageResultGameData& stages, bool local) {
+    int count = 0;
+    for (const StageRecord& stage : stages.GetStages()) {
+        for (const PartnerEntry& partner : stage.GetPartners())
+            count += partner.excluded ? 0 : partner.local == local;
+    }
+    return count;
+}
+
+}  // namespace
+
+CTotalResultScene::CTotalResultScene() = default;
+CTotalResultScene::~CTotalResultScene() = default;
+
+void CTotalResultScene::LogState(const char* label) const {
+    if (m_runner.IsFirstFrameOfState())
+        DebugDumpPrintf("%s", label);
+}
+
+bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
+    QueueEventSave();
+    CStageLoading& loading = GetStageLoading();
+    if (loading.GetState() != CStageLoading::State::Empty)
+        loading.Release();
+    CNetworkSystem& network = GetNetworkSystem();
+    if (network.IsLocalActive())
+        network.FinishLocalMatching();
+    if (network.IsOnlineActive())
+        network.FinishOnlineMatching();
+    CMenuBG2::GetInstance().Show(kBackgroundPriority);
+    CMenuBG2::GetInstance().ShowOnly();
+    CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
+    overlay.SetOperation("operation_total_result");
+    overlay.SetTitle("title_total_result");
+    return true;
+}
+
+void CTotalResultScene::QueueEventSave() {
+    const PlayerInfo& player = GetPlayerInfo();
+    m_eventSaveQueued = false;
+    if (!player.hasCard)
+        return;
+    const CStageResultGameData& stages = GetStageResults();
+    EventSaveRecord record;
+    record.cardNumber = player.cardNumber;
+    record.playId = static_cast<std::int32_t>(CurrentPlayId());
+    record.paidWithVorlix = player.paidWithVorlix;
+    record.onlineCount = CountOnlineOpponents(stages, false);
+    record.localCount = CountOnlineOpponents(stages, true);
+    record.startOption = static_cast<std::int32_t>(CurrentStartType());
+    record.printCount = static_cast<std::int32_t>(player.printedCardCount);
+    record.startTime = player.playStart;
+    record.generatorCount = static_cast<std::int32_t>(
+        std::ranges::count_if(player.generatedItems, [](const GeneratedItem& item) { return !item.fromTicket; }));
+    m_eventSaveQueued = OrbinetSetRequestGameSaveEvent(record);
+}
+
+void CTotalResultScene::LoadMain() {
+    if (!GraphicUtility::LoadIfsList(kPackages))
+        RecordDataError(DataErrorKind::Graphic);
+    PreloadMusicGlyphs();
+    for (const AchievementInfo* achievement : FindNewAchievements(ConditionSource::ChartRecords))
+        m_achievements.push_back(achievement->id);
+}
+
+void CTotalResultScene::OnLoaded() {
+    const CStageResultGameData& stages = GetStageResults();
+    const StageRecord* first = stages.GetStage(0);
+    m_courseCredit = first && IsCourseGauge(first->display.gaugeType);
+
+    m_panel = std::make_unique<CTotalResultComponent>();
+    m_panel->Create();
+    m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
+    m_pleaseWait->Initialize(kWindowPriority);
+    m_unlockWindow = std::make_unique<CMusicUnlockWindow>();
+    m_unlockWindow->Initialize(kWindowPriority);
+    m_bonus = std::make_unique<CTotalResultPacketBlockBonusComponent>();
+    m_bonus->Initialize(kWindowPriority);
+
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
+    StartSounds();
+    m_runner.Start(this, &CTotalResultScene::StateFuncInitialCommunication);
+}
+
+void CTotalResultScene::StartSounds() {
+    CtrlSound::StopAll();
+    CtrlSound::SetVolume(Sound::Bank::MenuMusic, TotalResultSound::kMusic, TotalResultSound::kFullVolume);
+    const bool adventure = PawletAdventure::IsAvailable() && CurrentGameMode() != GameMode::SkillAnalyzer;
+    CtrlSound::PlayBgm(Sound::Bank::MenuMusic, adventure ? TotalResultSound::kAdventureMusic : TotalResultSound::kMusic,
+                       true);
+    CtrlSound::Play(Sound::Bank::System, TotalResultSound::kEnter);
+    CtrlSound::Play(Sound::Bank::System, TotalResultSound::kOpen);
+}
+
+void CTotalResultScene::OnSceneUpdate() {
+    m_runner.Update();
+    CMenuBG2::GetInstance().Update();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->Update();
+    m_panel->Update();
+    m_pleaseWait->Update();
+    m_unlockWindow->Update();
+    m_bonus->Update();
+    if (m_printAvailability)
+        m_printAvailability->Update();
+}
+
+void CTotalResultScene::OnDraw() {
+    if (!m_panel)
+        return;
+    m_panel->Draw();
+    m_pleaseWait->Draw();
+    m_unlockWindow->Draw();
+    m_bonus->Draw();
+}
+
+void CTotalResultScene::OnSceneDetach(bool) {
+    CtrlSound::StopAll();
+    CMenuBG2::GetInstance().Close();
+    CmnSysOverlay::Destroy();
+    m_printAvailability.reset();
+    m_bonus.reset();
+    m_unlockWindow.reset();
+    m_pleaseWait.reset();
+    m_panel.reset();
+}
+
+void CTotalResultScene::StateFuncInitialCommunication() {
+    LogState("TR.StateFuncInitialCommunication");
+    if (m_runner.IsFirstFrameOfState()) {
+        GetShutter().PlayOut();
+        RequestSubMonitorPage(SubMonitorPage::Background);
+    }
+    const bool done = !m_eventSaveQueued || !GetServiceRequest<COrbServGameSaveEvent>().IsPending();
+    if (!done) {
+        if (m_runner.GetFramesInStep() == kWaitShownAfterFrames && m_pleaseWait->IsIdle())
+            m_pleaseWait->Open("text_wait");
+        return;
+    }
+    if (m_pleaseWait->IsShown())
+        m_pleaseWait->Close();
+    if (m_pleaseWait->IsIdle())
+        Pass(&CTotalResultScene::StateFuncIntro);
+}
+
+void CTotalResultScene::StateFuncExit() {
+    switch (m_runner.GetStep<ExitStep>()) {
+        case ExitStep::Close:
+            if (!m_panel->IsDone() && !m_panel->IsIdle())
+                return;
+            GetShutter().PlayIn(true);
+            CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
+            CtrlSound::SetLevel(Sound::Bank::MenuMusic, TotalResultSound::kMusic, 0.0f);
+            m_panel->StartOut();
+            m_runner.ChangeStep(ExitStep::WaitClosed);
+            break;
+        case ExitStep::WaitClosed:
+            if (GetShutter().IsClosed() && m_panel->IsIdle())
+                m_runner.ChangeStep(ExitStep::Return);
+            break;
+        case ExitStep::Return: Return(0); break;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "scene/result/total/rewards/total_bonuses.h"
+
+class CTotalResultComponent;
+class CTotalResultPacketBlockBonusComponent;
+class CardPrintAvailability;
+class CMusicUnlockWindow;
+namespace PleaseWaitFrame {
+class CPleaseWaitFrame;
+}
+
+/// Closes a credit: its totals, the course's outcome, the bonuses, the last waits for the player and the printer.
+/// One state a step; each passes on at once when it has nothing to show. Returns 0.
+class CTotalResultScene final : public CPJOBaseScene {
+public:
+    CTotalResultScene();
+    ~CTotalResultScene() override;
+
+private:
+    void OnDraw() override;
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    void QueueEventSave();
+    void StartSounds();
+    /// Writes the state's label into the debug dump on its first frame.
+    void LogState(const char* label) const;
+    void Pass(void (CTotalResultScene::*next)()) { m_runner.ChangeState(next); }
+
+    void StateFuncInitialCommunication();
+    void StateFuncIntro();
+    void StateFuncSkillAnalyzerResult();
+    void StateFuncSkillNameDialog();
+    void StateFuncEventBonus();
+    void StateFuncAdventureProgress();
+    void StateFuncWeeklyStampBonus();
+    void StateFuncStampBonus();
+    void StateFuncCompleteSheet();
+    void StateFuncAchievement();
+    void StateFuncXrgTicket();
+    void StateFuncWeeklyRanking();
+    void StateFuncPrintAvailabilitySetup();
+    void StateFuncFinalConfirm();
+    void StateFuncCardPrintCheck();
+    void StateFuncExit();
+
+    /// The next bonus of the event-bonus step, or none once they are all shown.
+    std::optional<TotalBonus> TakeEventBonus(int& kind);
+
+    StateFuncRunner<CTotalResultScene> m_runner;
+    std::unique_ptr<CTotalResultComponent> m_panel;
+    std::unique_ptr<CTotalResultPacketBlockBonusComponent> m_bonus;
+    std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
+    std::unique_ptr<CMusicUnlockWindow> m_unlockWindow;
+    std::unique_ptr<CardPrintAvailability> m_printAvailability;
+    std::vector<int> m_achievements;
+    bool m_eventSaveQueued = false;
+    bool m_courseCredit = false;
+    int m_eventBonusIndex = -1;
+};

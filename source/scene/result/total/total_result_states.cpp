@@ -1,0 +1,310 @@
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/progress/achievements.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "platform/config.h"
+#include "platform/region.h"
+#include "print/real_generator_game_data.h"
+#include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/total_bonus_window.h"
+#include "scene/result/total/total_result_panel.h"
+#include "scene/result/total/total_result_scene.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/credit_display.h"
+#include "ui/overlays/system_overlay.h"
+
+// The states between the opening and the exit, in the order in which they run.
+
+namespace {
+
+constexpr std::uint32_t kBonusFirstWait = 60;
+constexpr std::uint32_t kBonusShownWait = 500;
+constexpr std::uint32_t kBonusCountedWait = 1500;
+constexpr std::uint32_t kClosingWaitFrames = 60;
+constexpr std::uint32_t kPrintRetryFrames = 600;
+constexpr int kRemindPackage = 322;
+constexpr int kNavigatorLine = 0;
+
+enum class IntroStep { Voice, Course, Panel };
+enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
+enum class PrintStep { Setup, Error, Remind };
+
+bool IsStartHeld() {
+    return IOUtility::IsHeld(IO::Switch::Start);
+}
+
+bool IsBonusSkipped() {
+    return IsStartHeld() || IOUtility::IsBothFxHeld();
+}
+
+void SetLamps(IOUtility::LampMode start) {
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    lamps.SetAll(IOUtility::LampMode::Off);
+    lamps[qzio::Button::Start] = start;
+}
+
+/// 0 without a suspended print; 2 when the printer can go on, 1 when it cannot.
+int GetPrintErrorStatus() {
+    if (!GameData<CRealGeneratorGameData>().HasJob(PrintState::Failed))
+        return 0;
+    return IsCardPrinterAvailable() ? 2 : 1;
+}
+
+bool HasPlayerPrintInProgress() {
+    const auto& queue = GameData<CRealGeneratorGameData>();
+    for (int kind = 0; kind < kPrintKindCount; ++kind) {
+        if (IsPlayerPrint(static_cast<PrintKind>(kind)) && queue.HasJobInProgress(static_cast<PrintKind>(kind)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CTotalResultScene::StateFuncIntro() {
+    LogState("TR.StateFuncIntro");
+    switch (m_runner.GetStep<IntroStep>()) {
+        case IntroStep::Voice: {
+            auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
+            voices.Stop();
+            voices.Play(VoiceCategory::vo001_11_totalresult, kNavigatorLine);
+            m_runner.ChangeStep(IntroStep::Panel);
+            break;
+        }
+        case IntroStep::Course: m_runner.ChangeStep(IntroStep::Panel); break;
+        case IntroStep::Panel:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_panel->StartIn();
+                if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                    overlay->ShowTimer();
+            }
+            if (m_panel->IsDone() || (!m_panel->GetPanelLayer() && m_panel->IsIdle()))
+                Pass(&CTotalResultScene::StateFuncSkillAnalyzerResult);
+            break;
+    }
+}
+
+void CTotalResultScene::StateFuncSkillAnalyzerResult() {
+    LogState("TR.StateFuncSkillAnalyzerResult");
+    Pass(m_courseCredit ? &CTotalResultScene::StateFuncSkillNameDialog : &CTotalResultScene::StateFuncEventBonus);
+}
+
+void CTotalResultScene::StateFuncSkillNameDialog() {
+    LogState("TR.StateFuncSkillNameDialog");
+    Pass(&CTotalResultScene::StateFuncEventBonus);
+}
+
+std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
+    const PlayerInfo& player = GetPlayerInfo();
+    const auto entries = GameData<CExtendGameData>().GetEntries(kExtendTypeEvent);
+    const std::vector<TotalBonus> events =
+        player.hasCard ? ListEventBonuses(entries, IsJapanRegion()) : std::vector<TotalBonus>{};
+    const int count = static_cast<int>(events.size());
+    using Mode = CTotalResultPacketBlockBonusComponent::Mode;
+    if (m_eventBonusIndex < 0) {
+        mode = static_cast<int>(Mode::SkillAnalyzer);
+        return GetSkillAnalyzerBonus();
+    }
+    if (m_eventBonusIndex < count) {
+        const TotalBonus& bonus = events[static_cast<std::size_t>(m_eventBonusIndex)];
+        CPlayerItemGameData& items = GetPlayerItems();
+        mode = static_cast<int>(Mode::Event);
+        if (items.IsItemOwned(ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id)))
+            return std::nullopt;
+        items.GrantItem(ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id), 2);
+        return bonus;
+    }
+    mode = static_cast<int>(Mode::FirstPlay);
+    if (player.hasCard && player.playCount == 0 && !entries.empty())
+        return FindFirstPlayBonus(entries);
+    return std::nullopt;
+}
+
+void CTotalResultScene::StateFuncEventBonus() {
+    LogState("TR.StateFuncEventBonus");
+    if (m_runner.IsFirstFrameOfState())
+        m_eventBonusIndex = -1;
+    switch (m_runner.GetStep<BonusStep>()) {
+        case BonusStep::Wait:
+            if (m_eventBonusIndex != 0 || m_runner.GetFramesInStep() >= kBonusFirstWait || IsStartHeld())
+                m_runner.ChangeStep(BonusStep::Show);
+            break;
+        case BonusStep::Show: {
+            if (!m_runner.IsFirstFrameOfStep()) {
+                if (m_bonus->IsShown())
+                    m_runner.ChangeStep(BonusStep::Shown);
+                break;
+            }
+            const int events =
+                GetPlayerInfo().hasCard
+                    ? static_cast<int>(
+                          ListEventBonuses(GameData<CExtendGameData>().GetEntries(kExtendTypeEvent), IsJapanRegion())
+                              .size())
+                    : 0;
+            if (m_eventBonusIndex > events) {
+                Pass(&CTotalResultScene::StateFuncAdventureProgress);
+                break;
+            }
+            int mode = 0;
+            const std::optional<TotalBonus> bonus = TakeEventBonus(mode);
+            if (!bonus) {
+                ++m_eventBonusIndex;
+                m_runner.ChangeStep(BonusStep::Show);
+                break;
+            }
+            m_bonus->Open(static_cast<CTotalResultPacketBlockBonusComponent::Mode>(mode), bonus->packets, bonus->blocks,
+                          bonus->name);
+            break;
+        }
+        case BonusStep::Shown:
+            if (m_runner.GetFramesInStep() >= kBonusShownWait || IsBonusSkipped())
+                m_runner.ChangeStep(BonusStep::Credit);
+            break;
+        case BonusStep::Credit:
+            if (m_runner.IsFirstFrameOfStep()) {
+                CreditTotalBonus(GetPlayerInfo(), m_bonus->GetPackets(), m_bonus->GetBlocks());
+                m_panel->Recount();
+                m_bonus->SetCounting(true);
+            }
+            if (m_panel->IsDone() || m_panel->IsIdle()) {
+                m_bonus->SetCounting(false);
+                m_runner.ChangeStep(BonusStep::Counted);
+            }
+            break;
+        case BonusStep::Counted:
+            if (m_runner.GetFramesInStep() >= kBonusCountedWait || IsBonusSkipped())
+                m_runner.ChangeStep(BonusStep::Close);
+            break;
+        case BonusStep::Close:
+            if (m_runner.IsFirstFrameOfStep())
+                m_bonus->Close();
+            if (m_bonus->IsIdle())
+                m_runner.ChangeStep(BonusStep::Next);
+            break;
+        case BonusStep::Next:
+            ++m_eventBonusIndex;
+            m_runner.ChangeStep(BonusStep::Wait);
+            break;
+    }
+}
+
+void CTotalResultScene::StateFuncAdventureProgress() {
+    Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
+}
+
+void CTotalResultScene::StateFuncWeeklyStampBonus() {
+    LogState("TR.StateFuncWeeklyStampBonus");
+    Pass(&CTotalResultScene::StateFuncStampBonus);
+}
+
+void CTotalResultScene::StateFuncStampBonus() {
+    LogState("TR.StateFuncStampBonus");
+    Pass(&CTotalResultScene::StateFuncCompleteSheet);
+}
+
+void CTotalResultScene::StateFuncCompleteSheet() {
+    LogState("TR.StateFuncCompleteSheet");
+    Pass(&CTotalResultScene::StateFuncAchievement);
+}
+
+void CTotalResultScene::StateFuncAchievement() {
+    if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
+        CPlayerItemGameData& items = GetPlayerItems();
+        for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
+            items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), 2);
+            m_achievements.push_back(late->id);
+        }
+    }
+    Pass(&CTotalResultScene::StateFuncXrgTicket);
+}
+
+void CTotalResultScene::StateFuncXrgTicket() {
+    LogState("TR.StateFuncXrgTicket");
+    Pass(&CTotalResultScene::StateFuncWeeklyRanking);
+}
+
+void CTotalResultScene::StateFuncWeeklyRanking() {
+    LogState("TR.StateFuncWeeklyRanking");
+    Pass(&CTotalResultScene::StateFuncPrintAvailabilitySetup);
+}
+
+void CTotalResultScene::StateFuncPrintAvailabilitySetup() {
+    m_printAvailability = std::make_unique<CardPrintAvailability>();
+    m_printAvailability->CheckCanPrint();
+    Pass(&CTotalResultScene::StateFuncFinalConfirm);
+}
+
+void CTotalResultScene::StateFuncFinalConfirm() {
+    const GameMode mode = CurrentGameMode();
+    const StartType start = CurrentStartType();
+    const bool lightStart =
+        start == StartType::Light || start == StartType::ArenaLight || start == StartType::SingleLight;
+    const bool detail = (IsSpecialGaugeRule() || (IsAppModeWLK() && mode != GameMode::MegamixBattle && !lightStart)) &&
+                        mode != GameMode::PremiumTime;
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (m_runner.IsFirstFrameOfState()) {
+        SetLamps(IOUtility::LampMode::Off);
+        if (overlay) {
+            overlay->ResumeTimer();
+            overlay->SetOperationLabel(detail ? "operation_03" : "operation_01");
+        }
+    }
+    if (detail && IOUtility::IsBothFxTriggered())
+        m_panel->ToggleExScore();
+    SetLamps(IOUtility::LampMode::On);
+    using ShopClosingUtilitySpace::ShopClosingState;
+    const ShopClosingState closing = ShopClosingUtilitySpace::GetShopClosingWatch().GetState();
+    const bool closingSoon = closing == ShopClosingState::Within10Minutes || closing == ShopClosingState::Closed;
+    const bool ended = IOUtility::IsTriggered(IO::Switch::Start) || !overlay || overlay->IsTimeUp() ||
+                       (closingSoon && m_runner.GetFramesInStep() > kClosingWaitFrames);
+    if (!ended)
+        return;
+    SetLamps(IOUtility::LampMode::Off);
+    if (overlay)
+        overlay->SetTimeLeft(0);
+    Pass(&CTotalResultScene::StateFuncCardPrintCheck);
+}
+
+void CTotalResultScene::StateFuncCardPrintCheck() {
+    auto& queue = GameData<CRealGeneratorGameData>();
+    switch (m_runner.GetStep<PrintStep>()) {
+        case PrintStep::Setup: m_runner.ChangeStep(PrintStep::Error); break;
+        case PrintStep::Error: {
+            const int status = GetPrintErrorStatus();
+            if (status == 0) {
+                m_runner.ChangeStep(PrintStep::Remind);
+                break;
+            }
+            SetCreditDisplayMode(CreditDisplayMode::Shown);
+            const std::uint32_t frames = m_runner.GetFramesInStep();
+            if (frames > 0 && frames % kPrintRetryFrames == 0 && IsCardPrinterAvailable())
+                queue.ResumePrintJobs();
+            if (status == 1 && IOUtility::IsTriggered(IO::Switch::Service))
+                queue.CancelPrintJobs();
+            break;
+        }
+        case PrintStep::Remind:
+            if (m_runner.IsFirstFrameOfStep()) {
+                SetCreditDisplayMode(CreditDisplayMode::WithService);
+                if (HasPlayerPrintInProgress() &&
+                    m_printAvailability->GetReminder().Show(kRemindPackage, "win_card_remind"))
+                    m_printAvailability->WaitForReminder();
+            }
+            if (m_printAvailability->IsIdle())
+                Pass(&CTotalResultScene::StateFuncExit);
+            break;
+    }
+}

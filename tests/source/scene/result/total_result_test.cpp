@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/player/player_info.h"
+#include "gamedata/service/extend_game_data.h"
+#include "scene/result/total/rewards/total_bonuses.h"
+#include "scene/result/total/rolling_number.h"
+#include "scene/result/total/track_result_tag.h"
+
+namespace {
+
+int FramesToArrive(int from, int to) {
+    RollingNumber number;
+    number.Set(from);
+    number.RollTo(to);
+    int frames = 0;
+    while (!number.Step())
+        ++frames;
+    return frames + 1;
+}
+
+TEST(TotalResult, TotalsRollInAboutASecond) {
+    EXPECT_EQ(FramesToArrive(0, 30), 60);
+    EXPECT_EQ(FramesToArrive(100, 700), 60);
+    EXPECT_EQ(FramesToArrive(0, 119), 119);
+    EXPECT_EQ(FramesToArrive(50, 20), 60) << "down as well as up";
+
+    RollingNumber one;
+    one.Set(0);
+    one.RollTo(1);
+    EXPECT_EQ(one.GetInterval(), 59) << "the single-precision quotient lies just below 60";
+    RollingNumber still;
+    still.Set(5);
+    still.RollTo(5);
+    EXPECT_TRUE(still.Step());
+}
+
+TEST(TotalResult, SkillAnalyzerBonusByRepeatClears) {
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).packets, 512);
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).blocks, 512);
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(2, {}, false).packets, 128);
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(7, {}, false).blocks, 128) << "more repeat clears stay at the last";
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(-1, {}, false).packets, 512);
+    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).name, "Congratulations!!");
+
+    ExtendEntry older;
+    older.extend_id = 3;
+    older.param_num_1 = 3;
+    older.param_str_4 = "9,9";
+    ExtendEntry newer = older;
+    newer.extend_id = 7;
+    newer.param_str_3 = "Well analysed";
+    newer.param_str_4 = "100,200";
+    const ExtendEntry entries[] = {older, newer};
+    const TotalBonus bonus = GetSkillAnalyzerBonusFor(5, entries, false);
+    EXPECT_EQ(bonus.packets, 200);
+    EXPECT_EQ(bonus.blocks, 128) << "a list without digits keeps the defaults";
+    EXPECT_EQ(bonus.name, "Well analysed");
+}
+
+TEST(TotalResult, BonusListsAndEventOrder) {
+    EXPECT_EQ(ReadBonusList("a12;;7 x 300"), (std::vector<int>{12, 7, 300}));
+    EXPECT_TRUE(ReadBonusList("none").empty());
+    EXPECT_EQ(ReadBonusList("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18").size(), 16u);
+
+    ExtendEntry first;
+    first.extend_id = 9;
+    first.param_num_1 = 2;
+    first.param_num_2 = 30;
+    first.param_str_3 = "Late";
+    ExtendEntry second = first;
+    second.extend_id = 4;
+    second.param_str_3 = "Early";
+    ExtendEntry firstPlay;
+    firstPlay.param_num_1 = 1;
+    firstPlay.param_num_3 = 50;
+    const ExtendEntry entries[] = {first, second, firstPlay};
+    const std::vector<TotalBonus> events = ListEventBonuses(entries, false);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "Early");
+    EXPECT_EQ(FindFirstPlayBonus(entries)->blocks, 50);
+
+    PlayerInfo player;
+    CreditTotalBonus(player, 10, 20);
+    EXPECT_EQ(player.gamecoinPacket, 10u);
+    EXPECT_EQ(player.earnedGamecoinBlock, 20);
+    EXPECT_EQ(player.creditBlocks, 20);
+}
+
+TEST(TotalResult, TagSymbols) {
+    EXPECT_STREQ(GetGradeSymbol(0), "grade_d");
+    EXPECT_STREQ(GetGradeSymbol(1), "grade_d");
+    EXPECT_STREQ(GetGradeSymbol(10), "grade_s");
+    EXPECT_EQ(GetGradeSymbol(11), nullptr);
+    EXPECT_STREQ(GetTrackNumberSymbol(4), "track_num_ex");
+    EXPECT_EQ(GetTrackNumberSymbol(5), nullptr);
+    EXPECT_EQ(GetTrackNumberSymbol(-1), nullptr);
+    EXPECT_STREQ(GetClearMarkSymbol(3), "mark_comp_ex");
+}
+
+}  // namespace
