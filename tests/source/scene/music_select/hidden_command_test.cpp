@@ -4,7 +4,10 @@
 
 #include "platform/text/sjis.h"
 
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/stage/stage_result_game_data.h"
 #include "scene/music_select/model/final_track.h"
+#include "scene/music_select/model/start_chart.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
 
 namespace MusicSelect {
@@ -83,6 +86,42 @@ TEST(MatchText, LooksAtTheFirstOccurrenceOnly) {
     // One byte before the needle is no full-width space.
     EXPECT_FALSE(MatchText("\x40Gall", "Gall", 4));
     EXPECT_FALSE(MatchText("Gall", "Gall", 5));
+}
+
+}  // namespace
+}  // namespace MusicSelect
+
+namespace MusicSelect {
+namespace {
+
+TEST_F(HiddenCommandList, OpensItsChartForTheRestOfTheCreditOnly) {
+    Start(Music(87, "ｱ"_sjis, {1, 2, 3}) + Music(90, "ｲ"_sjis, {1, 2, 3, 4}, 2));
+    GetStageResults().AddStage({});
+    HiddenCommandDefinition command = ThreeSteps();
+    command.musicId = 90;
+    HiddenCommandMatcherList list({command});
+    ASSERT_EQ(list.Matchers().size(), 1u);
+    list.SetEnabled(true);
+    for (const auto& step : {std::pair{0, 0u}, {1, 0u}, {0, 0x30u}}) {
+        auto& inputs = list.Matchers().front().Inputs();
+        inputs.musicId = 87;
+        inputs.cursorDirection = step.first;
+        inputs.switchMask = step.second;
+        list.Update();
+    }
+    ASSERT_EQ(list.UnlockedNow().size(), 1u);
+    ASSERT_EQ(GetUnlockedHiddenCharts().size(), 1u);
+
+    // The next visit of the same credit opens it again after the temporary unlocks were dropped.
+    RevertTemporaryUnlocks();
+    ReraiseHiddenCommandUnlocks();
+    EXPECT_TRUE(IsChartUnlocked(90, 3));
+    // The first visit of the next credit forgets it.
+    GetStageResults().Reset();
+    RevertTemporaryUnlocks();
+    ReraiseHiddenCommandUnlocks();
+    EXPECT_FALSE(IsChartUnlocked(90, 3));
+    EXPECT_TRUE(GetUnlockedHiddenCharts().empty());
 }
 
 }  // namespace
