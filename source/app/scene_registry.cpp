@@ -14,6 +14,7 @@
 #include "scene/boot/package_download_scene.h"
 #include "scene/card_entry/auth/auth_scene.h"
 #include "scene/card_entry/card_entry_scene.h"
+#include "scene/card_entry/card_out/card_out_scene.h"
 #include "scene/card_entry/caution/caution_scene.h"
 #include "scene/card_entry/game_over/game_over_scene.h"
 #include "scene/card_entry/join/join_scene.h"
@@ -80,7 +81,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::CardEntryErrorEnd, kScenes, "CARD_ENTRY_ERROREND_SCENE", Make<CCardEntryErrorEndScene>},
     {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", Make<CCardEntryEndScene>},
     {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", MakeAbsentScene},
-    {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", MakeAbsentScene},
+    {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", Make<CCardOutScene>},
     {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
     {SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},

@@ -7,6 +7,7 @@
 #include "framework/base_scene.h"
 #include "platform/state_machine.h"
 #include "scene/card_entry/common/entry_sounds.h"
+#include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/work/card_entry_work.h"
 
 /// What the child scenes of card entry share: the work, a state machine, the states that end the scene, and the
@@ -15,8 +16,6 @@ template <class Scene>
 class CCardEntryChildScene : public CBaseScene {
 protected:
     using State = void (Scene::*)();
-
-    static constexpr std::uint32_t kServiceWaitFrames = 3600;
 
     /// Keeps the work, the card-entry scene's, and starts the state; false without a work.
     bool AttachWork(const SceneValue& param, State first) {

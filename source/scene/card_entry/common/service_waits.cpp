@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::size_t kShownCharacters = 4;
-constexpr std::uint32_t kWaitFrames = 3600;
 
 }  // namespace
 
@@ -16,7 +15,7 @@ RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t frames
         return RequestPoll::Done;
     if (!request.IsPending())
         return RequestPoll::Failed;
-    return framesInStep > kWaitFrames ? RequestPoll::TimedOut : RequestPoll::Pending;
+    return framesInStep > kServiceWaitFrames ? RequestPoll::TimedOut : RequestPoll::Pending;
 }
 
 std::string MaskCardText(std::string_view text) {

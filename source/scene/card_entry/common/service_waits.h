@@ -6,6 +6,9 @@
 
 class COrbServBase;
 
+/// How long card entry waits for the service, or for the card manager, before it gives up.
+inline constexpr std::uint32_t kServiceWaitFrames = 3600;
+
 /// How a request of the service stands, as the scenes poll it each frame.
 enum class RequestPoll { Pending, Done, Failed, TimedOut };
 

@@ -1,0 +1,296 @@
+#include "scene/card_entry/card_out/card_out_scene.h"
+
+#include "assets/sound/sound_control.h"
+#include "framework/data_error.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/shop_closing_watch.h"
+#include "gamedata/text/localized_text.h"
+#include "host/ulm/card_manager.h"
+#include "host/ulm/orbcoin.h"
+#include "host/ulm/system.h"
+#include "host/zel/log.h"
+#include "io/input.h"
+#include "network/service/cabinet_requests.h"
+#include "network/service/library_calls.h"
+#include "network/service/player_requests.h"
+#include "platform/clock.h"
+#include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "platform/math/random.h"
+#include "qz2d/packages/package_loading.h"
+#include "scene/card_entry/common/entry_sounds.h"
+#include "scene/card_entry/common/menu_music.h"
+#include "scene/card_entry/common/service_waits.h"
+#include "sound/ctrl_sound.h"
+#include "ui/background/menu_background.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/transition/shutter.h"
+
+namespace {
+
+constexpr const char* kLogCategory = "CardOut";
+constexpr int kPackages[] = {53, 54, 4, 5, 214};
+constexpr std::uint32_t kOverlayKind = 7;
+constexpr QZ2D::Priority kOverlayPriority = 40;
+constexpr QZ2D::Priority kBackgroundPriority = 60;
+constexpr QZ2D::Priority kWindowPriority = 50;
+
+constexpr std::uint32_t kQuestionDelayFrames = 40;
+constexpr std::uint32_t kQuestionSeconds = 10;
+constexpr std::uint32_t kRepeatAfterFrames = 30;
+constexpr std::uint32_t kVoiceWaitMs = 10000;
+
+constexpr int kDefaultCrew = 113;
+constexpr int kAprilEventCrew = 118;
+constexpr int kLastCrew = 164;
+
+enum TotalResultVoice : int { kAnotherPlay = 0, kAnotherPlayToo = 1, kSeeYou = 2, kSaved = 3 };
+
+void PlayTotalResultVoice(int line, bool stopFirst) {
+    CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
+    if (stopFirst)
+        voices.PlayNow(VoiceCategory::vo001_11_totalresult, line);
+    else
+        voices.Play(VoiceCategory::vo001_11_totalresult, line);
+}
+
+/// The April event lends the player its crew for the play: it goes back at card-out.
+void SettleAprilCrew() {
+    const int crew = GetPlayerParam(Param::SelectedCrew);
+    if (crew == kAprilEventCrew) {
+        SetPlayerParam(Param::SelectedCrew, GetPlayerParam(Param::CrewBeforeAprilEvent));
+        SetPlayerParam(Param::CrewBeforeAprilEvent, 0);
+        return;
+    }
+    const bool allowed = crew >= 1 && crew <= kLastCrew &&
+                         (EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew) ||
+                          !EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew));
+    SetPlayerParam(Param::CrewBeforeAprilEvent, allowed ? crew : kDefaultCrew);
+}
+
+}  // namespace
+
+bool IsContinueOffered(std::int32_t limit, std::uint32_t continues) {
+    return limit == ContinueSettings::kUnlimited || (limit > 0 && static_cast<std::uint32_t>(limit) > continues);
+}
+
+bool CCardOutScene::OnAttach(const SceneValue& /*param*/) {
+    static int attachCount = 0;
+    CrashReportPrintf("CCardOutScene::OnAttach %d", ++attachCount);
+    CBaseScene::OnAttach();
+    if (!GraphicUtility::LoadIfsList(kPackages)) {
+        RecordDataError(DataErrorKind::Graphic);
+        return false;
+    }
+    GetPlayerSettings().headphone = static_cast<std::uint8_t>(GetHeadphoneVolumeStep());
+    m_overlay = &CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
+    m_overlay->SetTitleVisible(false);
+    m_overlay->SetOperationVisible(false);
+    CMenuBG2::GetInstance().Show(kBackgroundPriority);
+    m_saveWindow.Initialize(kWindowPriority);
+    m_continueQuestion.Initialize(kWindowPriority);
+    m_runner.Start(this, &CCardOutScene::StateFuncCardOutStart);
+    GetPlayerInfo().playEnd = static_cast<std::uint64_t>(GetLocalTimeMs());
+    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
+        SettleAprilCrew();
+    GetShutter().PlayOut(true, true);
+    RestartMenuMusic();
+    return true;
+}
+
+void CCardOutScene::OnDetach() {
+    WaitCardManagerIdle();
+    m_saveWindow.Release();
+    m_continueQuestion.Release();
+    GetPlayerInfo().cardOutSaved = m_saveOk;
+    const bool continuing = GetCreditState().continuePlay;
+    if (!continuing)
+        CtrlSound::FadeOutAll();
+    CBaseScene::OnDetach(!continuing);
+    zel_log_info(kLogCategory, "CCardOutScene::OnDetach");
+}
+
+void CCardOutScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    CBaseScene::OnUpdate(childReturned, result);
+    m_runner.Update();
+    if (m_overlay)
+        m_overlay->Update();
+    CMenuBG2::GetInstance().Update();
+    m_saveWindow.Update();
+    m_continueQuestion.Update();
+}
+
+void CCardOutScene::OnDraw() {
+    CMenuBG2::GetInstance().Draw();
+    m_saveWindow.Draw();
+    m_continueQuestion.Draw();
+}
+
+void CCardOutScene::StateFuncCardOutStart() {
+    m_overlay->ShowTimer();
+    CMenuBG2::GetInstance().ShowOnly();
+    m_runner.ChangeState(&CCardOutScene::StateFuncContinueQuestion);
+}
+
+void CCardOutScene::StateFuncContinueQuestion() {
+    CreditState& credit = GetCreditState();
+    switch (m_runner.GetStep()) {
+        case 0: {
+            if (m_runner.GetFramesInStep() < kQuestionDelayFrames)
+                return;
+            const auto* settings = FindGameData<CCabinetSettingGameData>();
+            const std::int32_t limit = settings ? settings->game.continuation.limit : ContinueSettings::kUnlimited;
+            const bool offered = IsContinueOffered(limit, credit.continueCount) && !credit.vorlixStoppedForPlay &&
+                                 ShopClosingUtilitySpace::IsGameStartAllowed() &&
+                                 GetOperationMode() != OperationMode::Tournament;
+            if (offered) {
+                m_runner.NextStep();
+            } else {
+                credit.continuePlay = false;
+                m_runner.ChangeState(&CCardOutScene::StateFuncSave);
+            }
+            return;
+        }
+        case 1:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_continueQuestion.Open(GetLocalizedText(TextId::ConfirmContinue), CYesNoWindow::Choice::No);
+                m_overlay->SetupTimer(kQuestionSeconds);
+                m_overlay->SetTime(kQuestionSeconds, true);
+                PlayTotalResultVoice(GetRandomEngine().Unit() > 0.5f ? kAnotherPlayToo : kAnotherPlay, false);
+            } else if (!m_continueQuestion.IsIdle()) {
+                m_runner.NextStep();
+            }
+            return;
+        case 2:
+            if (m_overlay->IsTimeUp())
+                m_continueQuestion.Select(true);
+            if (m_continueQuestion.IsIdle())
+                m_runner.NextStep();
+            return;
+        default:
+            m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
+            EntrySound::kDecide.Play();
+            CtrlSound::Play(Sound::Bank::Big, 0);
+            CtrlSound::Play(Sound::Bank::Short, 9);
+            m_overlay->SetTime(0, false);
+            m_overlay->HoldTimer();
+            if (m_continueWanted)
+                PlayTotalResultVoice(kSeeYou, true);
+            m_runner.ChangeState(&CCardOutScene::StateFuncSave);
+            return;
+    }
+}
+
+void CCardOutScene::StateFuncSave() {
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_saveWindow.Open();
+                m_overlay->SetTime(0, false);
+                m_overlay->HoldTimer();
+                EntrySound::kWindowOpen.Play();
+            } else if (m_saveWindow.IsShown()) {
+                EntrySound::StartWaitingLoop();
+                OrbinetSetRequestGameSave();
+                m_runner.NextStep();
+            }
+            return;
+        case 1: ReadSaveOutcome(); return;
+        case 2:
+            if (m_runner.IsFirstFrameOfStep())
+                EntrySound::StopWaitingLoop();
+            else if (m_runner.GetFramesInStep() > kRepeatAfterFrames && IOUtility::IsTriggered(IO::Switch::Start))
+                m_saveWindow.ShowResult(m_saveFailed ? CardOutComponent::CCardOutSave::kEnding : 0);
+            if (m_saveWindow.IsShowingResult())
+                m_runner.NextStep();
+            return;
+        default:
+            if (m_runner.IsFirstFrameOfStep()) {
+                EntrySound::kWindowClose.Play();
+            } else if (m_saveWindow.IsClosed()) {
+                if (m_continueWanted && m_saveOk)
+                    GoOnWithCard();
+                else
+                    m_runner.ChangeState(&CCardOutScene::StateFuncCardOutLogout);
+            }
+            return;
+    }
+}
+
+void CCardOutScene::ReadSaveOutcome() {
+    switch (PollServiceRequest(GetServiceRequest<COrbServGameSave>(), m_runner.GetFramesInStep())) {
+        case RequestPoll::Pending: return;
+        case RequestPoll::TimedOut: {
+            DebugDumpPrintf("CCardOutScene::StateFuncSave timeout");
+            DebugDumpWrite();
+            char text[64];
+            std::snprintf(text, sizeof text, "save failure in card out scene. play_id=%d",
+                          static_cast<int>(CurrentPlayId()));
+            OrbinetSetRequestGameDebugLog("error", text);
+            m_saveOk = false;
+            break;
+        }
+        case RequestPoll::Failed: m_saveOk = false; break;
+        case RequestPoll::Done: m_saveOk = true; break;
+    }
+    m_saveFailed = !m_saveOk;
+    m_saveWindow.ShowResult(m_saveFailed ? CardOutComponent::CCardOutSave::kEnding : 0);
+    if (m_saveOk) {
+        EntrySound::kSuccess.Play();
+        PlayTotalResultVoice(kSaved, false);
+    }
+    m_runner.NextStep();
+}
+
+void CCardOutScene::GoOnWithCard() {
+    CreditState& credit = GetCreditState();
+    credit.continuePlay = true;
+    if (auto* settings = FindGameData<CCabinetSettingGameData>()) {
+        settings->EndPlayTime();
+        ++settings->book.totals.continuedPlays;
+        settings->SaveBookkeeping();
+    }
+    ulm_eventlog_request_game_end();
+    ++credit.continueCount;
+    m_overlay->SetTitleVisible(true);
+    m_overlay->SetOperationVisible(true);
+    m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
+}
+
+void CCardOutScene::StateFuncCardOutLogout() {
+    CardMngOperation& pending = CardMngPendingOperation();
+    if (m_runner.IsFirstFrameOfState()) {
+        OrbcoinCheckoutIfCheckedIn();
+        GetCreditState().continuePlay = false;
+        pending = CardMngOperation::PlayerLogout;
+        if (ulm_cardmng_playerlogout() == UlmRequest::Refused) {
+            pending = CardMngOperation::None;
+            m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
+        }
+        return;
+    }
+    UlmCardStatus status = UlmCardStatus::Unset;
+    // An unanswered logout must not keep the player here: it is given up after the service's wait.
+    if (ulm_cardmng_playerlogout_wait(status) == UlmWait::Busy && m_runner.GetFramesInState() <= kServiceWaitFrames)
+        return;
+    pending = CardMngOperation::None;
+    m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
+}
+
+void CCardOutScene::StateFuncCardOutEnd() {
+    if (m_runner.IsFirstFrameOfState()) {
+        CtrlSound::Play(Sound::Bank::Decide, 0);
+        return;
+    }
+    if (CtrlSound::GetInstance().GetVoicePlayer().IsBusy() && m_runner.GetMsInState() < kVoiceWaitMs)
+        return;
+    Return(SceneValue(0));
+}
