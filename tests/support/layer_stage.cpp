@@ -1,5 +1,9 @@
 #include "tests/support/layer_stage.h"
 
+#include <array>
+#include <cstring>
+#include <span>
+
 #include "host/vem/vem.h"
 #include "host/zel/missing.h"
 #include "qz2d/engine.h"
@@ -47,6 +51,18 @@ gfx::Image LayerStage::Render(gfx::Color background, unsigned group) {
     m_device->Clear({background, 1.0f, 0});
     vem_render(vem::RenderScope::Group, group);
     return Picture();
+}
+
+QZ2D::CMovieClip FindShownClip(const char* symbol, const char* path) {
+    std::array<vem::LayerHandle, 256> layers;
+    QZ2D::CMovieClip clip;
+    for (const vem::LayerHandle layer : std::span(layers).first(vem_layer_list(layers))) {
+        vem::LayerState state;
+        vem_layer_get_state(layer, &state);
+        if (!clip.IsBound() && std::strcmp(vem_layer_get_name(layer), symbol) == 0 && state.flags & vem::kLayerVisible)
+            clip.Bind(layer, path);
+    }
+    return clip;
 }
 
 }  // namespace test

@@ -36,4 +36,7 @@ private:
     int m_shown = 0;
 };
 
+/// The root clip, or the clip at `path`, of the first visible layer of a symbol; unbound when there is none.
+QZ2D::CMovieClip FindShownClip(const char* symbol, const char* path = "/");
+
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "assets/pictures/music_clips.h"
 #include "framework/frame_time.h"
@@ -97,6 +98,18 @@ std::string GetTrackBadgeName(int trackIndex) {
     constexpr int kNumberedTracks = 5;
     return FormatString("hud_track_%02d",
                         (trackIndex >= 0 && trackIndex < kNumberedTracks ? trackIndex : kNumberedTracks) + 1);
+}
+
+std::string FormatTempoRange(const std::vector<float>& tempos) {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::min();
+    for (const float tempo : tempos) {
+        low = std::min(low, tempo);
+        high = std::max(high, tempo);
+    }
+    if (tempos.empty() || NearlyEqual(low, high))
+        return std::to_string(tempos.empty() ? 0 : static_cast<int>(low));
+    return FormatString("%d - %d", static_cast<int>(low), static_cast<int>(high));
 }
 
 std::string FormatTimingOffset(int step, bool fine) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/scoring/gauge_params.h"
 #include "game/view/field/field_layers.h"
@@ -53,6 +54,8 @@ void BindText(CKazariFont& text, const QZ2D::CLayerBase& layer, std::string_view
 /// `size` ends the name. A kind without a look of its own has the normal one.
 std::string GetGaugeSymbolName(GaugeKind kind, std::string_view size);
 std::string GetTrackBadgeName(int trackIndex);
+/// "120 - 240", whole; one number for a chart of one tempo.
+std::string FormatTempoRange(const std::vector<float>& tempos);
 /// "+1" for six quarter steps, "+6ms" for six fine ones.
 std::string FormatTimingOffset(int step, bool fine);
 

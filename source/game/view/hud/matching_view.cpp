@@ -31,19 +31,6 @@ std::string MakeLocation(std::string_view location, int hiscoreRank) {
     return std::string(location) + " " + GetCabinetHiscoreRankMark(hiscoreRank);
 }
 
-/// Both ends of the chart's tempos, whole; one number for a chart of one tempo.
-std::string FormatTempoRange(const std::vector<float>& tempos) {
-    float low = std::numeric_limits<float>::max();
-    float high = std::numeric_limits<float>::min();
-    for (const float tempo : tempos) {
-        low = std::min(low, tempo);
-        high = std::max(high, tempo);
-    }
-    if (NearlyEqual(low, high))
-        return std::to_string(static_cast<int>(low));
-    return FormatString("%d - %d", static_cast<int>(low), static_cast<int>(high));
-}
-
 class GameOnlineMatchingView final : public IGameOnlineMatchingView {
 public:
     GameOnlineMatchingView(std::optional<HudSetup> setup, std::vector<float> tempos,

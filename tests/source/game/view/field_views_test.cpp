@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "game/core/context_records.h"
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
@@ -58,18 +56,8 @@ protected:
         return Render(kBackground);
     }
 
-    /// The root clip of the shown layer of a symbol; unbound when there is none.
     static QZ2D::CMovieClip Shown(const char* symbol, const char* path = "/") {
-        std::array<vem::LayerHandle, 256> layers;
-        QZ2D::CMovieClip clip;
-        for (const vem::LayerHandle layer : std::span(layers).first(vem_layer_list(layers))) {
-            vem::LayerState state;
-            vem_layer_get_state(layer, &state);
-            if (!clip.IsBound() && std::strcmp(vem_layer_get_name(layer), symbol) == 0 &&
-                state.flags & vem::kLayerVisible)
-                clip.Bind(layer, path);
-        }
-        return clip;
+        return test::FindShownClip(symbol, path);
     }
 
     /// The first and last pixel of a row that differ.

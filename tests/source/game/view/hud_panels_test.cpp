@@ -13,6 +13,7 @@
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/registry.h"
 #include "host/zel/time.h"
+#include "platform/text/format.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/text_stage.h"
@@ -225,3 +226,68 @@ TEST_F(HudStage, AFourthRivalHasNoPanelAndItsEventsChangeNothing) {
 
 }  // namespace
 }  // namespace Game::Hud
+
+namespace Game {
+namespace {
+
+using Hud::HudStage;
+
+TEST_F(HudStage, TheCountInCallsTheWorldOnceAtEachOfItsLabels) {
+    const auto view = MakeGameHudView(GameHudMode::Normal, {.skipMatchingWait = true},
+                                      std::make_shared<HiSpeedParams>(), std::make_shared<GameOffsetParams>());
+    std::array<int, 4> calls{};
+    view->Process(
+        {Event::GameStart{[&] { ++calls[0]; }, [&] { ++calls[1]; }, [&] { ++calls[2]; }, [&] { ++calls[3]; }}});
+    const auto scoreDigit = [] { return test::FindShownClip("hud_main", "hud_score_usr/score_0_usr"); };
+    for (int i = 0; i < 30; ++i) {
+        NextFrame();
+        view->Update();
+    }
+    EXPECT_FALSE(scoreDigit().IsBound());
+    view->Process({Event::MatchingFinished{}});
+    EXPECT_TRUE(scoreDigit().IsBound());
+    for (int i = 0; i < 400; ++i) {
+        NextFrame();
+        view->Update();
+        view->Draw();
+    }
+    EXPECT_EQ(calls, (std::array{1, 1, 1, 1}));
+    EXPECT_FALSE(test::FindShownClip("ready").IsBound());
+}
+
+TEST_F(HudStage, RivalsTakeTheCardsInTheOrderTheyJoinAndARepeatedIdRefillsItsCard) {
+    HudSetup setup;
+    setup.skipMatchingWait = false;
+    const auto view = MakeGameOnlineMatchingView(setup, {120, 240}, std::make_shared<HiSpeedParams>(),
+                                                 std::make_shared<GameOffsetParams>());
+    view->Process({Event::GameStart{}, Event::MatchingDisplay{}});
+    const auto card = [](int n) {
+        return test::FindShownClip("maching_ue", FixedFormatString("moni_0%d_usr", n).c_str());
+    };
+    const auto step = [&] {
+        NextFrame();
+        view->Update();
+        view->Draw();
+    };
+    step();
+    view->Process({Event::RivalJoined{.playerId = 40}});
+    step();
+    EXPECT_TRUE(card(1).IsPlaying());
+    EXPECT_FALSE(card(2).IsPlaying());
+    view->Process({Event::RivalJoined{.playerId = 40}, Event::RivalJoined{.playerId = 7}});
+    step();
+    EXPECT_TRUE(card(2).IsPlaying());
+    EXPECT_FALSE(card(3).IsPlaying());
+    view->Process({Event::RivalJoined{.playerId = 3}, Event::RivalJoined{.playerId = 99}});
+    step();
+    EXPECT_TRUE(card(3).IsPlaying());
+}
+
+TEST(HudTempo, AChartOfOneTempoShowsItAloneAndWhole) {
+    EXPECT_EQ(Hud::FormatTempoRange({120, 180, 240}), "120 - 240");
+    EXPECT_EQ(Hud::FormatTempoRange({150.5f}), "150");
+    EXPECT_EQ(Hud::FormatTempoRange({150.5f, 150.5f}), "150");
+}
+
+}  // namespace
+}  // namespace Game
