@@ -13,17 +13,24 @@ constexpr std::string_view kRatingClip = "kelvance_usr";
 constexpr std::string_view kSkillClip = "skill_usr";
 constexpr Marquee kCardTicker{.speed = 1, .pause = 120, .gap = 50};
 
-constexpr MatchingPanelParts::Look kOwnLook{"matching_mine",
-                                            "player_name_usr",
-                                            "[f:11][sz:40][c:FFFFFF]",
-                                            {0, -3},
-                                            "apica_usr",
-                                            {0, -3},
-                                            TextAlign::kLeft | TextAlign::kMiddle,
-                                            false,
-                                            0};
-constexpr MatchingPanelParts::Look kRivalLook{
-    "matching_rival", "rival_name_usr", "[f:11][sz:32][c:FFFFFF]", {0, -9}, "appeal_card_usr", {0, -4}, 0, true, 0};
+constexpr MatchingPanelParts::Look kOwnLook{.symbol = "matching_mine",
+                                            .nameClip = "player_name_usr",
+                                            .namePrefix = "[f:11][sz:40][c:FFFFFF]",
+                                            .nameOffset = {0, -3},
+                                            .cardClip = "apica_usr",
+                                            .locationPrefix = "[f:12][sz:16]",
+                                            .titleOffset = {0, -3},
+                                            .locationAlign = TextAlign::kLeft | TextAlign::kMiddle,
+                                            .locationTicker = false};
+constexpr MatchingPanelParts::Look kRivalLook{.symbol = "matching_rival",
+                                              .nameClip = "rival_name_usr",
+                                              .namePrefix = "[f:11][sz:32][c:FFFFFF]",
+                                              .nameOffset = {0, -9},
+                                              .cardClip = "appeal_card_usr",
+                                              .locationPrefix = "[sz:16]",
+                                              .titleOffset = {0, -4},
+                                              .locationAlign = 0,
+                                              .locationTicker = true};
 
 PanelBalloons::Placement MatchingBalloons(const std::string& path, QZ2D::Priority first, QZ2D::Priority second) {
     return {.placeholder = path,
@@ -50,7 +57,8 @@ MatchingPanelParts::MatchingPanelParts(SharedLayer owner, std::string path, cons
       name(MakeKazariFontWithRouletteAnim(owner.get(), root.Path(look.nameClip), second)),
       card(owner.get(), root.Path(look.cardClip), true, false),
       balloons(owner, MatchingBalloons(balloonPath, first, second)),
-      m_first(first) {
+      m_first(first),
+      m_locationPrefix(look.locationPrefix) {
     for (std::string_view clip : {std::string_view("location_name_usr"), look.cardClip, kRatingClip, kSkillClip})
         root.Show(clip, false);
     if (rival)
@@ -81,6 +89,15 @@ void MatchingPanelParts::SetKelvance(std::uint32_t value) {
     RebuildKelvance(m_rating, root, kRatingClip, m_first, value);
 }
 
+void MatchingPanelParts::SetLocation(std::string_view location) {
+    root.Show("location_name_usr", true);
+    locationText.SetText(std::string(m_locationPrefix) + EscapeMarkup(location));
+}
+
+void MatchingPanelParts::SetAppealTitle(std::string_view title) {
+    titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + EscapeMarkup(title));
+}
+
 void MatchingPanelParts::SetArenaRank(std::uint32_t rank) {
     arenaRank.SetRank(static_cast<int>(rank));
     m_hasArenaRank = rank != 0;
@@ -108,20 +125,7 @@ void MatchingPanelParts::DrawBalloonAndRating() {
 HudMyPlayerDataInMatching::HudMyPlayerDataInMatching(SharedLayer owner, std::string path,
                                                      const std::string& balloonPath, QZ2D::Priority first,
                                                      QZ2D::Priority second)
-    : m_parts(std::move(owner), std::move(path), balloonPath, first, second, kOwnLook, false) {}
-
-void HudMyPlayerDataInMatching::SetLocation(std::string_view location) {
-    m_parts.root.Show("location_name_usr", true);
-    m_parts.locationText.SetText("[f:12][sz:16]" + EscapeMarkup(location));
-}
-
-void HudMyPlayerDataInMatching::SetAppealTitle(std::string_view title) {
-    m_parts.titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + EscapeMarkup(title));
-}
-
-void HudMyPlayerDataInMatching::SetMessage(std::uint32_t index) {
-    m_parts.balloons.ShowMessage(GetMessageCard(&m_parts.card), index);
-}
+    : MatchingPanel(std::move(owner), std::move(path), balloonPath, first, second, kOwnLook, false) {}
 
 void HudMyPlayerDataInMatching::Update() {
     m_parts.name->Update();
@@ -139,17 +143,8 @@ void HudMyPlayerDataInMatching::Draw() {
 
 HudRivalDataInMatching::HudRivalDataInMatching(SharedLayer owner, std::string path, const std::string& balloonPath,
                                                QZ2D::Priority first, QZ2D::Priority second)
-    : m_parts(std::move(owner), std::move(path), balloonPath, first, second, kRivalLook, true),
+    : MatchingPanel(std::move(owner), std::move(path), balloonPath, first, second, kRivalLook, true),
       m_level(m_parts.root.Layer(), m_parts.root.Path("level_usr"), second) {}
-
-void HudRivalDataInMatching::SetLocation(std::string_view location) {
-    m_parts.root.Show("location_name_usr", true);
-    m_parts.locationText.SetText("[sz:16]" + EscapeMarkup(location));
-}
-
-void HudRivalDataInMatching::SetAppealTitle(std::string_view title) {
-    m_parts.titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + EscapeMarkup(title));
-}
 
 void HudRivalDataInMatching::SetCrew(std::uint32_t crewId, std::uint32_t variant) {
     ShowCrewIcon(m_parts.root, m_crewIcon, LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(variant)),
@@ -162,10 +157,6 @@ void HudRivalDataInMatching::SetCrewByName(std::string_view iconName) {
 
 void HudRivalDataInMatching::SetChartLevel(std::uint32_t difficultyType, std::uint32_t level) {
     m_level.Set({static_cast<std::int32_t>(difficultyType), static_cast<std::int32_t>(level)});
-}
-
-void HudRivalDataInMatching::SetMessage(std::uint32_t index) {
-    m_parts.balloons.ShowMessage(GetMessageCard(&m_parts.card), index);
 }
 
 bool HudRivalDataInMatching::IsPlaying() const {

@@ -19,8 +19,8 @@ constexpr int kLastRivalGaugeFrame = 320;
 constexpr std::string_view kRatingClip = "kelvance_usr";
 constexpr std::string_view kNameStyle = "[f:11][sz:28]";
 
-constexpr StageMainPanelParts::Look kOwnLook{"stagemain_mine", {0, -5}, "mine_crew_usr/player_crew_usr", 0, false};
-constexpr StageMainPanelParts::Look kRivalLook{"stagemain_rival", {0, -3}, "player_crew_usr", 0, true};
+constexpr StageMainPanelParts::Look kOwnLook{"stagemain_mine", {0, -5}, "mine_crew_usr/player_crew_usr", false};
+constexpr StageMainPanelParts::Look kRivalLook{"stagemain_rival", {0, -3}, "player_crew_usr", true};
 
 PanelBalloons::Placement BalloonsFor(const std::string& path, QZ2D::Priority first, bool rival) {
     return {.placeholder = path,

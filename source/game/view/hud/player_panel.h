@@ -15,7 +15,6 @@ public:
         std::string_view symbol;
         QZ2D::PointF nameOffset;
         std::string_view crewClip;
-        QZ2D::Priority arenaRankPriority;
         bool rival;
     };
 
