@@ -22,6 +22,7 @@
 #include "scene/card_entry/notice/information_scene.h"
 #include "scene/card_entry/regist/regist_scenes.h"
 #include "scene/game/alternative_game_scene.h"
+#include "scene/music_select/music_select_scene.h"
 #include "scene/result/result_scene.h"
 #include "scene/result/total/total_result_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
@@ -67,7 +68,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::AttractDemoVideo, kScenes, "ATTRACT_DEMO_VIDEO_SCENE", Make<CAttractDemoVideoScene>},
     {SceneId::Result, kScenes, "RESULT_SCENE", Make<CResultScene>},
     {SceneId::TotalResult, kScenes, "T_RESULT_SCENE", Make<CTotalResultScene>},
-    {SceneId::MusicSelect, kScenes, "MUSICSELECT", MakeAbsentScene},
+    {SceneId::MusicSelect, kScenes, "MUSICSELECT", Make<CMusicSelectScene>},
     {SceneId::DemoGame, kScenes, "DEMO_GAME", MakeGameScene<Game::GameSceneMode::DemoPlay>},
     {SceneId::DemoTutorial, kScenes, "DEMO_TUTORIAL", MakeGameScene<Game::GameSceneMode::DemoTutorial>},
     {SceneId::CardEntry, kScenes, "CARD_ENTRY_SCENE", Make<CCardEntryScene>},

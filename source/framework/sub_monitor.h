@@ -41,6 +41,8 @@ public:
     virtual bool IsLanePreviewAvailable() const = 0;
     /// Disabling also switches the preview off.
     virtual void SetLanePreviewEnabled(bool enabled) = 0;
+    /// Whether the main screen takes the page's choices now: off while a window of music select is open.
+    virtual void SetSelectionActive(bool /*active*/) {}
     virtual void Reset() = 0;
 };
 

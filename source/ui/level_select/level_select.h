@@ -13,6 +13,9 @@ class IMusicSelectLanePreview {
 public:
     virtual ~IMusicSelectLanePreview() = default;
     virtual bool IsPlaying() const = 0;
+    /// Both do nothing while the owner does not allow the preview.
+    virtual void RequestStart() = 0;
+    virtual void RequestStop() = 0;
 };
 
 /// The window in which the player picks a chart of the chosen music. Its owner opens it, updates and draws it every

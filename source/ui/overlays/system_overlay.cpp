@@ -198,6 +198,16 @@ void CmnSysOverlay::ResumeTimer() {
     m_secondClock.Restart();
 }
 
+void CmnSysOverlay::LeavePremiumClock(std::uint32_t seconds) {
+    m_timerMode = TimerMode::Seconds;
+    if (QZ2D::CLayerBase* layer = GetMainLayer()) {
+        GraphicUtility::SetClipSymbol(layer, kTimeClip, WidgetPackage::kSystem, "time");
+        layer->SetClipVisible(kTimeClip, true);
+    }
+    m_counting = true;
+    SetTime(seconds, true);
+}
+
 void CmnSysOverlay::SetTimeLeft(std::uint32_t seconds) {
     const std::uint32_t before = std::exchange(m_timeLeft, std::min(seconds, m_setTime));
     m_timeGiven += static_cast<int>(m_timeLeft - before);

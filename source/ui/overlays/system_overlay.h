@@ -48,6 +48,9 @@ public:
     void SetupTimer(std::uint32_t seconds, bool counting = true, bool beep = true);
     void SetTime(std::uint32_t seconds, bool start);
     void ResumeTimer();
+    bool IsPremiumClock() const { return m_timerMode == TimerMode::PremiumTime; }
+    /// When premium time runs out on a menu: the clock becomes a countdown of these seconds, running at once.
+    void LeavePremiumClock(std::uint32_t seconds);
     /// At most the time that was set.
     void SetTimeLeft(std::uint32_t seconds);
     std::uint32_t GetTimeLeft() const { return m_timeLeft; }

@@ -1,0 +1,11 @@
+#pragma once
+
+// The marks that music select puts on a chart for the player. Main thread only.
+
+/// Which gauge a safe chart has been cleared with.
+enum class SafeRule : int { Normal = 0, Hard = 2, SpecialFolder = 3 };
+
+/// The player has cleared the chart with that gauge, so that it can be played without risk.
+bool IsChartSafe(SafeRule rule, int musicId, int chart);
+/// The chart's rating is one of the player's best fifty.
+bool IsBestIconShown(int musicId, int chart);

@@ -1,0 +1,39 @@
+#include "gamedata/rules/custom_frame.h"
+
+#include <algorithm>
+
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+bool HasMaskedJacket(int musicId) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    if (!music)
+        return false;
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        if (IsJacketMasked(*music, chart))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+StampKey GetUsableCustomFrameKey() {
+    const int frameId = std::max(GetPlayerParam(Param::QorvanFrame), 0);
+    const std::optional<CustomQorvanInfo> frame = GameData<CustomQorvanInfoGameData>().GetInfo(frameId);
+    if (!frame)
+        return std::nullopt;
+    if (EventParamContains(EventSwitchId::QORVAN_IGNORE_DISABLE, frameId))
+        return frame->key;
+    if (std::ranges::any_of(frame->relatedMusicIds, HasMaskedJacket) ||
+        EventParamContains(EventSwitchId::QORVAN_DISABLE, frameId))
+        return std::nullopt;
+    return frame->key;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "qz2d/layers/layer.h"
+#include "qz2d/textures/vem_texture.h"
+#include "ui/level_select/level_select.h"
+
+namespace Game {
+class GamePreview;
+}
+
+namespace MusicSelectComponent {
+
+/// A small live picture of the lanes under the player's options, framed by the player's cabinet frame. Its owner
+/// says when it may open and whether it is wanted; it starts and stops by itself from that.
+class CMusicSelectLanePreview final : public IMusicSelectLanePreview {
+public:
+    struct Callbacks {
+        std::function<bool()> mayOpen;
+        std::function<bool()> isActive;
+        std::function<void()> onOpen;
+        std::function<void()> onClose;
+    };
+
+    explicit CMusicSelectLanePreview(Callbacks callbacks);
+    ~CMusicSelectLanePreview() override;
+
+    bool IsPlaying() const override;
+    void RequestStart() override;
+    void RequestStop() override;
+
+    void Update();
+    void Draw();
+
+private:
+    void Start();
+    void Stop();
+    bool MayOpen() const;
+
+    QZ2D::LayerPtr m_layer;
+    std::shared_ptr<Game::GamePreview> m_world;
+    VemTexturePtr m_frame;
+    Callbacks m_callbacks;
+};
+
+}  // namespace MusicSelectComponent

@@ -1,0 +1,235 @@
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/progress/music_filters.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/chart_badges.h"
+#include "gamedata/rules/level_display.h"
+#include "gamedata/text/localized_text.h"
+#include "platform/region.h"
+#include "platform/text/format.h"
+#include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/chart_flags.h"
+#include "scene/music_select/info_layout.h"
+#include "scene/music_select/music_info.h"
+#include "scene/music_select/music_title.h"
+#include "ui/profile/radar_chart.h"
+
+namespace MusicSelectComponent {
+
+using namespace MusicInfoLayout;
+
+namespace {
+
+constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:22]";
+constexpr const char* kCreditStyle = "[f:12][c:FFFFFFFF][sz:16][esc:]";
+constexpr const char* kBpmStyle = "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]";
+constexpr const char* kRateStyle = "[f:11][c:ffffff][sz:20]";
+constexpr const char* kPriceFormat = "[f:11][c:FFFFFF][sz:24]%d";
+constexpr const char* kLockedDigits = "ms_diff_num_hy_i_orb";
+constexpr int kRollFrames = 6;
+constexpr int kDimmedPercent = 50;
+constexpr int kClassIconCount = 10;
+constexpr EventSwitchId kBestRatingEvent = EventSwitchId::KELVANCE_ENABLE;
+/// The first three charts always have a plate, the other two only when the music has them.
+constexpr int kAlwaysListedCharts = 3;
+
+bool IsGeneratedMusic(int musicId) {
+    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
+}
+
+bool IsSelectedChartSafe(int musicId, int chart, bool specialFolder) {
+    const SafeRule rule = specialFolder                          ? SafeRule::SpecialFolder
+                          : GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard
+                                                                 : SafeRule::Normal;
+    return IsChartSafe(rule, musicId, chart);
+}
+
+}  // namespace
+
+void CMusicInfo2::Refresh() {
+    const int musicId = m_entry.musicId;
+    const int chart = m_entry.chart;
+    const MusicInfoEntry* music = FindMusic(musicId);
+    const std::uint32_t lockFlags = GetChartEntryLockFlags(music, chart);
+    const bool generated = IsGeneratedMusic(musicId);
+    const int price = MusicSelect::GetChartFlags(m_entry).price;
+
+    m_limited = (lockFlags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
+    bool input = (lockFlags & LockFlag::kForSale) != 0;
+    bool lock = (lockFlags & LockFlag::kConditionPending) != 0;
+    if (m_specialFolder)
+        m_limited = input = lock = false;
+    m_chartFree = lockFlags == 0;
+    m_canInput = input && !lock && price <= static_cast<int>(GetPlayerInfo().gamecoinBlock);
+    const bool safe = m_chartFree && IsSelectedChartSafe(musicId, chart, m_specialFolder);
+    if (generated) {
+        m_limited = false;
+        m_chartFree = true;
+    }
+
+    RefreshSlots(music, lockFlags);
+    const int selected = GetSelectedSlot();
+    const ChartSlot& shownSlot = m_slots[static_cast<std::size_t>(selected)];
+    const bool shownPlayable = shownSlot.present && shownSlot.playable;
+    m_jackets[kBackJacket].SetSource(
+        MakeJacketBitmapSource(shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, JacketSize::Big));
+    m_jackets[kInfoJacket].SetSource(
+        MakeJacketBitmapSource(shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, JacketSize::Normal));
+    for (const int jacket : {kBackJacket, kInfoJacket})
+        GetTexture(jacket).SetVisible(true);
+    for (int plate = 0; plate < kPlateCount; ++plate) {
+        const ChartSlot& slot = m_slots[static_cast<std::size_t>(plate)];
+        GetTexture(kFirstPlate + plate).SetVisible(slot.present);
+        CULTexture& label = GetTexture(kFirstPlateLabel + plate);
+        label.SetVisible(slot.playable);
+        if (music)
+            label.SetTextureName(
+                GetDifficultyFrameLabel(LevelDisplayStyle::Select, GetDifficultyType(*music, slot.chart)));
+    }
+    const auto classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
+    const bool best = IsEventEnabled(kBestRatingEvent) && IsBestIconShown(musicId, chart);
+    if (classIndex < kClassIconCount)
+        GetTexture(kBestIcon).SetTextureName(FormatString("em6_s%02d_i_orb", classIndex + 1));
+    GetTexture(kBestIcon).SetVisible(best);
+    for (int texture = 0; texture < kTextureCount; ++texture)
+        GetTexture(texture).ResetApplied();
+    if (m_parent) {
+        m_parent->SetClipVisible("info_usr/best_usr", best);
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const ChartSlot& plate = m_slots[static_cast<std::size_t>(slot)];
+            if (!plate.present)
+                continue;
+            m_parent->SetClipVisible(PlateClip(slot, "/lock_usr"), plate.lockOverlay);
+            m_parent->SetClipVisible(PlateClip(slot, "/input_usr"), plate.inputOverlay && !plate.lockOverlay);
+            m_parent->SetClipVisible(PlateClip(slot, "/limit_usr"),
+                                     plate.limitOverlay && !plate.lockOverlay && !plate.inputOverlay);
+        }
+        m_parent->SetClipVisible("info_usr/safe_usr", safe);
+        m_parent->SetClipVisible("info_usr/matching_usr", IsMatchingTargetMusic(musicId));
+    }
+    RefreshRankings(music);
+    RefreshLevelNumbers();
+    RefreshTexts(music);
+    RefreshUnlockPanel(m_specialFolder ? 0 : lockFlags, price);
+    if (m_radar)
+        m_radar->SetValues(music ? GetChartRadar(*music, chart) : RadarMap{});
+    RefreshRecord();
+    if (m_parent)
+        GraphicUtility::SetClipFrameLabel(m_parent, "bg_jacket_usr", "in", true, true);
+}
+
+void CMusicInfo2::RefreshSlots(const MusicInfoEntry* music, std::uint32_t) {
+    m_slots = {};
+    std::size_t next = 0;
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        const auto* record = GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart);
+        const int level = music ? music->level[static_cast<std::size_t>(chart)] : kNoLevel;
+        const bool present =
+            music && IsChartLevel(level) &&
+            (GetChartLimitedType(*music, chart) != LimitedType::Unavailable || (record && record->free));
+        if (chart >= kAlwaysListedCharts && !present)
+            continue;
+        const std::uint32_t flags = GetChartEntryLockFlags(music, chart);
+        ChartSlot& slot = m_slots[next++];
+        slot.chart = chart;
+        slot.present = present;
+        slot.playable = present && (flags & (LockFlag::kLocked | LockFlag::kNeedsCard)) == 0;
+        if (m_specialFolder)
+            slot.playable = present && GetChartUnlockState(m_entry.musicId, chart) == UnlockState::Locked;
+        if (!m_specialFolder) {
+            slot.lockOverlay = slot.playable && (flags & LockFlag::kConditionPending) != 0;
+            slot.inputOverlay = slot.playable && (flags & LockFlag::kForSale) != 0;
+            slot.limitOverlay = slot.playable && !slot.lockOverlay &&
+                                (flags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0 &&
+                                !IsGeneratedMusic(m_entry.musicId);
+        }
+        slot.level = slot.playable ? level + 1 : 0;
+    }
+}
+
+void CMusicInfo2::RefreshLevelNumbers() {
+    for (int plate = 0; plate < kPlateCount; ++plate) {
+        const ChartSlot& slot = m_slots[static_cast<std::size_t>(plate)];
+        CULNumberTexture& number = m_levels[static_cast<std::size_t>(plate)];
+        bool& shownPlayable = m_levelPlayable[static_cast<std::size_t>(plate)];
+        const bool rebuild = shownPlayable != slot.playable;
+        const bool hadPlainDigits = shownPlayable;
+        shownPlayable = slot.playable;
+        number.SetDigitFormat(slot.playable ? "num_level_%d" : kLockedDigits);
+        number.SetNumber(slot.level, slot.playable && hadPlainDigits ? kRollFrames : 0);
+        number.SetStyleA(slot.playable ? 100 : kDimmedPercent, 1, 1, 1);
+        if (rebuild)
+            number.Rebuild(slot.level);
+    }
+}
+
+void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
+    for (CULKazariFont& text : m_texts)
+        text.SetText({});
+    if (!music) {
+        m_texts[kBpm].SetTextF("%s%d", kBpmStyle, 0);
+        return;
+    }
+    const int chart = m_entry.chart;
+    m_texts[kTitle].SetTextF("%s%s", kTitleStyle, GetMusicTitle(music->id, chart).c_str());
+    m_texts[kArtist].SetTextF("%s%s", kTitleStyle, GetMusicArtist(music->id, chart).c_str());
+    m_texts[kEffector].SetTextF("%s%s", kCreditStyle,
+                                IsChartSlot(chart) ? music->effected_by[static_cast<std::size_t>(chart)].c_str() : "");
+    m_texts[kIllustrator].SetTextF("%s%s", kCreditStyle, GetChartIllustrator(*music, chart).c_str());
+    for (const Text text : {kTitle, kArtist, kEffector, kIllustrator})
+        m_texts[text].RestartMarquee();
+    const auto low = static_cast<int>(music->bpm_min / 100);
+    const auto high = static_cast<int>(music->bpm_max / 100);
+    if (music->bpm_min != music->bpm_max)
+        m_texts[kBpm].SetTextF("%s%d - %d", kBpmStyle, low, high);
+    else
+        m_texts[kBpm].SetTextF("%s%d", kBpmStyle, low);
+    m_texts[kUnlockText].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
+    m_texts[kRate].SetTextF("%s0.0", kRateStyle);
+}
+
+void CMusicInfo2::RefreshUnlockPanel(std::uint32_t lockFlags, int price) {
+    int chosen = -1;
+    const char* symbol = nullptr;
+    if ((lockFlags & LockFlag::kConditionPending) != 0) {
+        chosen = kInfoLockText;
+        const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
+        const std::string empty;
+        const std::string& condition = !entry            ? empty
+                                       : IsJapanRegion() ? entry->conditionText
+                                                         : entry->conditionTextEnglish;
+        m_texts[kUnlockText].SetText(condition);
+        symbol = "info_lock";
+    } else if ((lockFlags & LockFlag::kForSale) != 0) {
+        chosen = kInputText;
+        m_texts[kPrice].SetTextF(kPriceFormat, price);
+        m_texts[kUnlockText].SetText(GetLocalizedText(m_canInput ? TextId::CanBeInput : TextId::NotEnoughPcb));
+        symbol = "input";
+    } else if (m_limited) {
+        chosen = kLockText;
+        const bool finalTrack = (lockFlags & LockFlag::kOpensAtStage1) == 0;
+        m_texts[kUnlockText].SetText(
+            GetLocalizedText(finalTrack ? TextId::PlayableOnFinalTrack : TextId::PlayableFromSecondTrack));
+        symbol = "lock";
+    }
+    if (m_parent) {
+        if (symbol)
+            GraphicUtility::SetClipSymbol(m_parent, "info_usr/info_lock_usr", kMusicSelectPackage, symbol);
+        m_parent->SetClipVisible("info_usr/info_lock_usr", symbol != nullptr);
+    }
+    if (chosen >= 0) {
+        for (const Text text : {kUnlockText, kPrice})
+            m_texts[text].SetLayer(GetLayer(static_cast<Layer>(chosen)));
+    }
+    for (const Layer layer : {kLockText, kInputText, kInfoLockText}) {
+        if (QZ2D::CLayerBase* textLayer = GetLayer(layer))
+            textLayer->SetVisible(layer == chosen);
+    }
+}
+
+}  // namespace MusicSelectComponent

@@ -1,0 +1,188 @@
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/progress/music_folders.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/statistics_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "io/lamps.h"
+#include "io/led/zones.h"
+#include "scene/music_select/model/save_ids.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "scene/music_select/stage_record.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/preview/music_preview_player.h"
+#include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
+#include "ui/windows/yes_no_window.h"
+
+using namespace MusicSelectLayout;
+
+namespace {
+
+enum DecideStep { kStopSounds = 0, kLoadStage = 2 };
+enum PremiumEndStep { kAsk = 0, kWaitAnswer = 1, kEndPlay = 2, kBackToSelect = 3 };
+
+constexpr int kWaitingLoop = 0;
+constexpr std::uint32_t kCountdownIdleFrame = 15;
+constexpr TextId kPremiumEndQuestion = TextId::ConfirmExit;
+constexpr int kPremiumEndSound = 95;
+/// The save id of a folder outside the tree.
+constexpr std::uint32_t kFolderCount = 206;
+constexpr std::uint32_t kSortCount = 8;
+
+}  // namespace
+
+bool CMusicSelectScene::IsBlasterChart() const {
+    if (GetMusicFolderKind(GetFolder()) != MusicFolderKind::ZevuzovIzod)
+        return false;
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const int musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
+    const std::vector<BlasterEntry> entries = GameData<CBlasterInfoGameData>().GetEntries();
+    return std::ranges::any_of(entries,
+                               [&](const BlasterEntry& entry) {
+                                   return entry.musicId == musicId && entry.difficulty == cursor.chart;
+                               }) &&
+           GetChartUnlockState(musicId, cursor.chart) != UnlockState::Unlocked;
+}
+
+void CMusicSelectScene::StopMenuSounds() {
+    if (MusicPreviewPlayer* preview = m_list->GetPreview())
+        preview->StopNow();
+    CtrlSound::StopAll();
+    IOUtility::ClearButtonLamps();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->HoldTimer();
+        GameData<CStatisticsGameData>().RecordCurrentStage(
+            overlay->IsPremiumClock()
+                ? std::nullopt
+                : std::optional(SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
+                                                   static_cast<int>(overlay->GetTimeLeft()), overlay->GetTimeGiven()}));
+    }
+    if (CurrentGameMode() == GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
+        GetSharedCountdown().Pause();
+    GetStageLoading().Reset();
+    CtrlSound::GetInstance().GetBgmPlayer().PlayJingle();
+}
+
+void CMusicSelectScene::StateFuncDecide() {
+    TellSelectionActive(false);
+    SetListAuxiliaryDisplay(false);
+    if (m_runner.GetFramesInState() == kCountdownIdleFrame) {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            overlay->HideTimer();
+    }
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case kStopSounds:
+            StopMenuSounds();
+            m_runner.ChangeStep(kLoadStage);
+            break;
+        default:
+            if (firstFrame) {
+                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                if (!FillStageLoading())
+                    m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
+                m_secretCommandsShown = false;
+                RequestSubMonitorPage(SubMonitorPage::Blank);
+            } else if (GetStageLoading().IsReady()) {
+                m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
+            }
+            break;
+    }
+}
+
+bool CMusicSelectScene::FillStageLoading() {
+    CStageLoading::Stage stage;
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    stage.musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
+    stage.chart = cursor.chart;
+    return GetStageLoading().SetStage(stage);
+}
+
+void CMusicSelectScene::StateFuncHandOver() {
+    PlayerSettings& settings = GetPlayerSettings();
+    const std::uint32_t sort = m_list->GetSortIndex();
+    settings.sortType = MusicSelect::ConvertSortToSaveId(sort < kSortCount ? sort : 0);
+    const std::uint32_t folder = m_list->GetFolderIndex();
+    settings.narrowDown = folder < kFolderCount ? MusicSelect::ConvertFolderToSaveId(folder) : 0;
+    if (GetCurrentStageType(false) == StageType::Extra)
+        SetPlayerParam(Param::ExtraTrackFolder, static_cast<std::int32_t>(settings.narrowDown));
+
+    IOUtility::ClearButtonLamps();
+    IOUtility::ResetLedColors();
+    RefreshPeerLink();
+
+    const bool blaster = IsBlasterChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    std::optional<GameMusicData> record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
+    if (record) {
+        // The gauge goes only with a record to play, so that a failed hand-over loses nothing.
+        if (blaster)
+            ConsumeBlasterGauge();
+        record->ApplyGaugeOption();
+        Return(SceneValue::Of(*record));
+        return;
+    }
+    Return({});
+}
+
+void CMusicSelectScene::ConsumeBlasterGauge() {
+    if (CurrentStartType() == StartType::Blaster || GetOperationMode() == OperationMode::Tournament)
+        return;
+    PlayerInfo& player = GetPlayerInfo();
+    const auto spent = static_cast<int>(player.blasterEnergy);
+    player.blasterEnergy = 0;
+    player.earnedBlasterEnergy -= spent;
+}
+
+void CMusicSelectScene::StateFuncPremiumEnd() {
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case kAsk:
+            SetListAuxiliaryDisplay(false);
+            m_yesNo->Open(GetLocalizedText(kPremiumEndQuestion), CYesNoWindow::Choice::No);
+            m_runner.ChangeStep(kWaitAnswer);
+            break;
+        case kWaitAnswer:
+            if (!m_yesNo->IsIdle()) {
+                if (IsTimeUp())
+                    m_yesNo->Select(true);
+                break;
+            }
+            TellSelectionActive(false);
+            m_runner.ChangeStep(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes ? kEndPlay : kBackToSelect);
+            break;
+        case kEndPlay:
+            if (firstFrame) {
+                CtrlSound::StopAll();
+                CtrlSound::Play(Sound::Bank::System, kPremiumEndSound);
+                GetShutter().SetPriority(kPremiumEndShutterPriority);
+                GetShutter().PlayIn(true);
+                IOUtility::ClearButtonLamps();
+                m_secretCommandsShown = false;
+                RequestSubMonitorPage(SubMonitorPage::Blank);
+            } else if (GetShutter().IsClosed()) {
+                if (GetSharedCountdown().GetState() == Countdown::State::Running)
+                    GetSharedCountdown().Arm({});
+                Return({});
+            }
+            break;
+        default: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
+    }
+}

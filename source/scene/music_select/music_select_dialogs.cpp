@@ -1,0 +1,176 @@
+#include <algorithm>
+
+#include "framework/sub_monitor.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/rules/chart_choice.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_input.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "scene/music_select/sort_select.h"
+#include "scene/music_select/stage_record.h"
+#include "ui/level_select/level_select.h"
+#include "ui/options/option_select.h"
+#include "ui/overlays/system_overlay.h"
+
+using namespace MusicSelectLayout;
+using MusicSelectComponent::CLevelSelect;
+
+namespace {
+
+enum LevelStep { kOpenLevelSelect = 0, kFollowDifficulty = 2, kAfterCancel = 4, kDecided = 5 };
+enum OptionStep { kOptionsOpen = 0, kOptionsClosing = 1 };
+
+/// The difficulty one step down, from NOVICE round to MAXIMUM.
+int StepDown(int difficulty) {
+    return difficulty == 0 ? kChartCount - 1 : difficulty - 1;
+}
+
+/// One step of the list's difficulty in the display order, towards the wanted chart.
+int StepTowards(int from, int to) {
+    const auto place = [](int chart) {
+        return static_cast<int>(std::ranges::find(kChartDisplayOrder, chart) - std::begin(kChartDisplayOrder));
+    };
+    return place(to) > place(from) ? 1 : -1;
+}
+
+/// The first playable difficulty from this one down, round from NOVICE to MAXIMUM, each tried once.
+int FindPlayableAtOrBelow(int musicId, int difficulty) {
+    for (int tries = 0, chart = difficulty; tries < kChartCount; ++tries, chart = StepDown(chart)) {
+        if (IsChartFree(musicId, chart))
+            return chart;
+    }
+    return kNoChart;
+}
+
+}  // namespace
+
+void CMusicSelectScene::StateFuncLevelSelect() {
+    if (IsTimeUp())
+        m_timerExtended = true;
+    if (TakePeerChoice())
+        return;
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    switch (m_runner.GetStep()) {
+        case kOpenLevelSelect:
+            if (firstFrame) {
+                SetListAuxiliaryDisplay(false);
+                m_levelSelect->Open(
+                    {static_cast<std::uint32_t>(cursor.musicId), static_cast<std::uint32_t>(cursor.chart)},
+                    m_ownChoiceSent);
+                RequestSubMonitorPage(SubMonitorPage::HomeAtSettings);
+                TellSelectionActive(false);
+            } else if (m_levelSelect->IsClosed()) {
+                RequestPreview(cursor);
+                TellSelectionActive(true);
+                m_runner.ChangeStep(kFollowDifficulty);
+            }
+            break;
+        case kFollowDifficulty: {
+            if (!m_list->IsInMainState())
+                break;
+            const auto [result, slot] = m_levelSelect->GetResult();
+            // A window that could not open (a chart without its level clip) is a cancel, or a decision at time-up.
+            if (result == CLevelSelect::Result::None || slot == static_cast<std::uint32_t>(kNoChart)) {
+                m_runner.ChangeStep(IsTimeUp() ? kDecided : kAfterCancel);
+                break;
+            }
+            const auto wanted = static_cast<int>(slot);
+            if (wanted != cursor.chart) {
+                m_list->ChangeDifficulty(StepTowards(cursor.chart, wanted));
+                if (m_list->GetRememberedChart().chart == cursor.chart)
+                    m_list->SetSelection(MusicSelect::ChartSelection(cursor.musicId, wanted), true);
+                break;
+            }
+            TellSelectionActive(false);
+            m_runner.ChangeStep(result == CLevelSelect::Result::Back ? kAfterCancel : kDecided);
+            break;
+        }
+        case kAfterCancel: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
+        default: DecideLevel(); break;
+    }
+}
+
+void CMusicSelectScene::DecideLevel() {
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    if (!IsChartFree(cursor.musicId, cursor.chart)) {
+        const int playable = FindPlayableAtOrBelow(cursor.musicId, cursor.chart);
+        if (playable != kNoChart) {
+            m_list->SetSelection(MusicSelect::ChartSelection(cursor.musicId, playable), true);
+        } else {
+            const int fallback = MusicSelect::ReplaceUnknownMusic(kMusicIdCount);
+            m_list->SetSelection(MusicSelect::ChartSelection(fallback, kChartNovice), true);
+        }
+    }
+    if (!IsMatchingOpen() || m_ownChoiceSent || IsBattleMode()) {
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
+        return;
+    }
+    const bool host = IsMatchingHost();
+    SendOwnChoice();
+    if (host || !IsMatchingOpen())
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
+}
+
+void CMusicSelectScene::StateFuncUnlockConfirm() {
+    if (m_runner.IsFirstFrameOfState()) {
+        SetListAuxiliaryDisplay(false);
+        const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+        m_input->OpenUnlock(cursor.musicId, cursor.chart);
+        return;
+    }
+    if (m_input->IsChoosing()) {
+        if (IsTimeUp() && !m_timerExtended)
+            ExtendCountdownOnce();
+        else if ((IsTimeUp() || HasPeerChoice()) && !m_input->IsDecided())
+            m_input->ForceNo();
+        return;
+    }
+    if (!m_input->IsIdle())
+        return;
+    if (m_input->WasBought()) {
+        SetPacketsText();
+        m_list->RefreshPanels();
+    }
+    TellSelectionActive(false);
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+}
+
+void CMusicSelectScene::StateFuncOptionSelect() {
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    if (m_runner.GetStep() == kOptionsOpen) {
+        if (firstFrame) {
+            SetListAuxiliaryDisplay(false);
+            m_optionSelect->Open();
+            RequestSubMonitorPage(SubMonitorPage::HomeAtSettings);
+        } else if (m_optionSelect->IsIdle()) {
+            m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+        } else if (IsTimeUp()) {
+            m_runner.ChangeStep(kOptionsClosing);
+        }
+        return;
+    }
+    if (firstFrame)
+        m_optionSelect->RequestClose();
+    else if (m_optionSelect->IsIdle())
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+}
+
+void CMusicSelectScene::StateFuncSortSelect() {
+    if (m_runner.IsFirstFrameOfState()) {
+        SetListAuxiliaryDisplay(false);
+        m_sortSelect->Open(m_list->GetSortIndex());
+        return;
+    }
+    if (IsTimeUp() && m_sortSelect->IsChoosing())
+        m_sortSelect->RequestClose();
+    if (!m_sortSelect->IsIdle())
+        return;
+    if (const std::uint32_t sort = m_sortSelect->GetChosenSort(); sort != m_list->GetSortIndex()) {
+        m_list->RequestSortWait(sort);
+        SetSortNameText(static_cast<int>(sort));
+    }
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+}

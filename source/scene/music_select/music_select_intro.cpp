@@ -1,0 +1,181 @@
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "io/input.h"
+#include "network/peer/network_system.h"
+#include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/music_info.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/background/menu_background.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/transition/shutter.h"
+
+using namespace MusicSelectLayout;
+
+namespace {
+
+enum IntroStep { kStart = 0, kNoIntroduction = 5, kShowList = 6, kWaitTrackIn = 7, kWaitList = 9 };
+
+constexpr int kWindowInSound = 10;
+/// The stage voices of stage types 0 to 5.
+constexpr int kFirstStageVoice = 9;
+
+std::string_view GetFrameLabel(StageType stage) {
+    switch (stage) {
+        case StageType::First: return "s_frame_01";
+        case StageType::Second: return "s_frame_02";
+        default: return "s_frame_final";
+    }
+}
+
+}  // namespace
+
+void CMusicSelectScene::StateFuncIntro() {
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case kStart:
+            GetShutter().PlayOut();
+            for (const Row row : {kRowTrackIn, kRowMain, kRowTrackNumber})
+                GraphicUtility::StartLayer(GetRow(row));
+            CtrlSound::Play(Sound::Bank::TransitionIn, kWindowInSound);
+            PlayStageVoice();
+            m_runner.ChangeStep(GetRow(kRowIntro) ? 1 : kNoIntroduction);
+            break;
+        case kNoIntroduction:
+            CMenuBG2::GetInstance().ShowOnly();
+            if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                overlay->ShowTimer();
+            m_runner.ChangeStep(kShowList);
+            break;
+        case kShowList:
+            if (firstFrame) {
+                if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                    overlay->ShowTimer();
+            }
+            if (QZ2D::CLayerBase* main = GetRow(kRowMain);
+                main && !main->IsPastLabel(GetFrameLabel(GetCurrentStageType(false))))
+                break;
+            m_list->RequestIn();
+            for (const Row row : {kRowCurrency, kRowCategorySort}) {
+                if (QZ2D::CLayerBase* layer = GetRow(row))
+                    layer->Play(true);
+            }
+            if (QZ2D::CLayerBase* drawType = GetRow(kRowDrawType)) {
+                const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+                drawType->SetVisible(megamix);
+                if (megamix) {
+                    GraphicUtility::SetClipSymbol(drawType, "text_usr", kMusicSelectPackage, "text_top_senkou");
+                    drawType->Play(true);
+                }
+            }
+            if (QZ2D::CLayerBase* main = GetRow(kRowMain))
+                main->SetPriority(kMainLayerPriority);
+            m_runner.ChangeStep(kWaitTrackIn);
+            break;
+        case kWaitTrackIn:
+            if (QZ2D::CLayerBase* trackIn = GetRow(kRowTrackIn); trackIn && !trackIn->IsPastLabel("out_end"))
+                break;
+            m_runner.ChangeStep(kWaitList);
+            break;
+        case kWaitList:
+            if (!m_list->IsInMainState())
+                break;
+            if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                overlay->SetPriority(kOverlaySelectPriority);
+            if (IsMatchingOpen()) {
+                m_runner.ChangeState(&CMusicSelectScene::StateFuncConnect);
+            } else {
+                EnterSelect();
+                m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+            }
+            break;
+        default: m_runner.ChangeStep(kShowList); break;
+    }
+}
+
+void CMusicSelectScene::PlayStageVoice() const {
+    const int stage = static_cast<int>(GetCurrentStageType(false));
+    if (IsSystemVoiceOn()) {
+        CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
+        voices.Stop();
+        voices.Play(VoiceCategory::vo001_07_musicselect, kFirstStageVoice + stage);
+    } else {
+        CtrlSound::Play(Sound::Bank::VoiceEffect, stage);
+    }
+}
+
+void CMusicSelectScene::EnterSelect() {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (CurrentGameMode() == GameMode::PremiumTime) {
+        if (Countdown& countdown = GetSharedCountdown(); countdown.GetState() == Countdown::State::Paused)
+            countdown.Resume();
+    } else if (overlay) {
+        overlay->ResumeTimer();
+    }
+    CtrlSound::GetInstance().GetBgmPlayer().Play();
+    const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
+    if (!IsAutomationMusic())
+        RequestPreview(cursor);
+    if (GetPlayerInfo().hasCard && GetPlayerParam(Param::InfoPanelOpen) == 1)
+        SetInfoPanelOpen(true, true);
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess()) {
+        const bool searching = !subMonitor->GetMusicSearchPage().GetSearchText().empty();
+        subMonitor->RequestPage(searching ? SubMonitorPage::HomeAtSearch : SubMonitorPage::Home);
+    }
+    m_secretCommandsShown = true;
+    if (m_network) {
+        m_network->GetInbox().Clear(P2PMessage::SubMonitorSelectShort);
+        m_network->GetInbox().Clear(P2PMessage::SubMonitorSelectLong);
+    }
+}
+
+void CMusicSelectScene::SetInfoPanelOpen(bool open, bool immediate) {
+    if (m_info)
+        m_info->SetPanelOpen(open, immediate);
+}
+
+void CMusicSelectScene::SetupGauges() {
+    QZ2D::CLayerBase* main = GetRow(kRowMain);
+    if (!main)
+        return;
+    const GameMode mode = CurrentGameMode();
+    const StartType start = CurrentStartType();
+    const bool battleOrPremium = mode >= GameMode::PremiumTime && mode <= GameMode::SingleBattle;
+    const PlayerInfo& player = GetPlayerInfo();
+    const auto setGauge = [main](std::string_view clip, float share) {
+        QZ2D::CMovieClip* gauge = main->GetMovieClip(clip);
+        if (!gauge)
+            return;
+        const auto zero = static_cast<int>(gauge->GetLabelFrame("0_per"));
+        const auto full = static_cast<int>(gauge->GetLabelFrame("100_per"));
+        gauge->SetFrame(static_cast<std::uint32_t>(GetPercentFrame(zero, full, share)), false, false);
+    };
+
+    if (start == StartType::Light || battleOrPremium) {
+        main->SetClipVisible("gauge_extrack_usr", false);
+    } else {
+        GraphicUtility::SetClipSymbol(main, "gauge_extrack_usr", kGaugePackage, "gauge_extrack");
+        setGauge("gauge_extrack_usr/gauge_usr", static_cast<float>(player.extrackEnergy) / 100.0f);
+    }
+    m_blasterGaugeShown = !(start == StartType::Light || start == StartType::Blaster || battleOrPremium);
+    if (!m_blasterGaugeShown) {
+        main->SetClipVisible("gauge_blaster_usr", false);
+        return;
+    }
+    GraphicUtility::SetClipSymbol(main, "gauge_blaster_usr", kGaugePackage, "gauge_blaster");
+    main->SetClipVisible("gauge_blaster_usr/bpass_ef_usr", player.blasterPassEnable);
+    main->SetClipVisible("gauge_blaster_usr/bpass_base_usr", player.blasterPassEnable);
+    const bool tournament = GetOperationMode() == OperationMode::Tournament;
+    setGauge("gauge_blaster_usr/gauge_usr", tournament ? 0.0f : static_cast<float>(player.blasterEnergy) * 0.0001f);
+}

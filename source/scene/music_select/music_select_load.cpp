@@ -1,0 +1,150 @@
+#include <span>
+
+#include "assets/text/music_glyphs.h"
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/progress/catalog_news.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/unlock_conditions.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "qz2d/packages/package_loading.h"
+#include "scene/music_select/music_select_scene.h"
+#include "ui/options/option_select.h"
+
+namespace {
+
+constexpr int kScenePackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
+                                  241, 242, 243, 364, 379, 405, 179, 324, 36,  37,  214, 78,
+                                  79,  300, 301, 278, 279, 307, 318, 191, 192, 343, 344};
+/// The lane preview draws the play's judgement words, which are not resident.
+constexpr int kLanePreviewPackage = 314;
+
+/// The catalogue type whose entries are not opened by the standard-start event.
+constexpr int kNotOpenedCatalogType = 1;
+constexpr int kCatalogTypeCount = 7;
+/// The music that a tournament opens on, where its fifth chart is offered.
+constexpr int kTournamentMusicId = 1329;
+/// The extend entries that recommend a music to open on: id, flag, music, show limit, slot code.
+constexpr int kExtendTypeRecommendation = 13;
+constexpr int kRecommendationSlots = 8;
+constexpr int kRecommendationMaxLevel = 19;
+
+void OpenStandardStartCharts() {
+    if (!IsEventEnabled(EventSwitchId::STANDARD_UNLOCK_ENABLE) || CurrentStartType() != StartType::Standard)
+        return;
+    auto& catalogue = GameData<CCatalogInfoGameData>();
+    for (int type = 0; type < kCatalogTypeCount; ++type) {
+        if (type == kNotOpenedCatalogType)
+            continue;
+        for (const CatalogEntry& entry : catalogue.GetEntries(type)) {
+            if (entry.id == kNoMusic || entry.state != CatalogState::ForSale)
+                continue;
+            for (const CatalogItem& item : entry.items)
+                RaiseChartUnlockState(item.musicId, item.chart, UnlockState::Opened);
+        }
+    }
+}
+
+void OpenTournamentMusic() {
+    if (GetOperationMode() != OperationMode::Tournament)
+        return;
+    const MusicInfoEntry* music = FindMusic(kTournamentMusicId);
+    if (!music)
+        return;
+    if (music->limited[kChartMaximum] == LimitedType{} && !IsChartEntryUnlocked(music, kChartMaximum))
+        return;
+    GetPlayerSettings().lastMusicId = kTournamentMusicId;
+    GetPlayerSettings().lastMusicType = kChartMaximum;
+}
+
+/// Whether the player has played a chart of the music that is not above the highest level.
+bool HasPlayedLowerChart(int musicId) {
+    auto& records = GameData<CMusicRecordGameData>();
+    const MusicInfoEntry* music = FindMusic(musicId);
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        const ChartRecord* record = records.GetChartRecord(musicId, chart);
+        if (record && music && music->level[chart] <= kRecommendationMaxLevel &&
+            std::max(record->playCount1, record->playCount2) != 0)
+            return true;
+    }
+    return false;
+}
+
+/// Counts the showing; false once the limit is passed.
+bool CountRecommendation(int entryId, int limit, int slotCode) {
+    const int slot = slotCode % 10;
+    if (slot >= kRecommendationSlots)
+        return true;
+    const int id = slotCode / 10 != 0 ? slotCode / 10 : entryId;
+    int count = 1;
+    if (GetPlayerParam(Param::RecommendationId[slot]) == id)
+        count = GetPlayerParam(Param::RecommendationShowCount[slot]) + 1;
+    SetPlayerParam(Param::RecommendationId[slot], id);
+    SetPlayerParam(Param::RecommendationShowCount[slot], count);
+    return count <= limit;
+}
+
+}  // namespace
+
+void CMusicSelectScene::LoadMain() {
+    ShutterLog::Printf("<CMusicSelectScene LoadMain>");
+    auto& catalogue = GameData<CCatalogInfoGameData>();
+    catalogue.Reset();
+    catalogue.UpdateUnlocks();
+    HasCatalogConditionMet(true);
+    ApplyCatalogUnlockConditions(true, kNoMusic);
+    OpenStandardStartCharts();
+    OpenTournamentMusic();
+    ChooseRecommendedMusic();
+    GameData<CBlasterInfoGameData>().SettleEntries();
+
+    auto& records = GameData<CMusicRecordGameData>();
+    if (CurrentStartType() == StartType::Light)
+        records.SetRulesSkillLevel(CurrentGameMode() == GameMode::PremiumTime ? CMusicRecordGameData::kNoSkillLevel
+                                                                              : GetPlayerSkillLevel(GetPlayerInfo()));
+    records.UpdateAllLockFlags();
+    PreloadMusicGlyphs();
+    for (const int package : kScenePackages) {
+        GraphicUtility::LoadIfs(package);
+        ShutterLog::Printf("pid:%d", package);
+    }
+    GraphicUtility::LoadIfs(kLanePreviewPackage);
+    COptionSelect::CreateTextureCache();
+    ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
+}
+
+void CMusicSelectScene::ChooseRecommendedMusic() {
+    if (GetStageResults().GetStageCount() != 0)
+        return;
+    const std::span<const ExtendEntry> entries = GameData<CExtendGameData>().GetEntries(kExtendTypeRecommendation);
+    if (entries.empty())
+        return;
+    const ExtendEntry& newest = entries.back();
+    const int musicId = newest.param_num_2;
+    if ((newest.param_num_1 == 0 && !GetPlayerInfo().hasCard) || !FindMusic(musicId))
+        return;
+    if (const int limit = newest.param_num_3; limit != 0) {
+        if (!CountRecommendation(static_cast<int>(newest.extend_id), limit, newest.param_num_4))
+            return;
+    } else if (HasPlayedLowerChart(musicId)) {
+        return;
+    }
+    GetPlayerSettings().lastMusicId = musicId;
+}
+
+void CMusicSelectScene::ResetStageLockValues() {
+    auto& records = GameData<CMusicRecordGameData>();
+    records.SetRulesSkillLevel(CMusicRecordGameData::kNoSkillLevel);
+    records.SetLevelRange(std::nullopt);
+}

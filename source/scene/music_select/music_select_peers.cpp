@@ -1,0 +1,139 @@
+#include "gamedata/text/localized_text.h"
+#include "network/peer/network_system.h"
+#include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/menu_component.h"
+
+using namespace MusicSelectLayout;
+
+namespace {
+
+enum ConnectStep { kConnectOpen = 0, kConnectWait = 1, kConnectClose = 2 };
+
+constexpr int kConnectInSound = 5;
+constexpr int kConnectOutSound = 4;
+constexpr int kWaitingLoop = 0;
+constexpr TextId kConnectText = TextId::WaitingForOpponents;
+constexpr QZ2D::Priority kConnectTextPriority = 56;
+
+}  // namespace
+
+bool CMusicSelectScene::IsMatchingOpen() const {
+    return m_network && m_network->IsSessionActive();
+}
+
+bool CMusicSelectScene::IsMatchingHost() const {
+    const CBaseMatchingInfo* matching = m_network ? m_network->GetCurrentMatching() : nullptr;
+    return matching && matching->isHost;
+}
+
+bool CMusicSelectScene::HasPeerChoice() const {
+    return m_network && m_network->GetInbox().Count(P2PMessage::MusicChoice) != 0;
+}
+
+bool CMusicSelectScene::ReadPeerChoice(MusicSelect::ChartChoice& choice) {
+    if (!m_network)
+        return false;
+    while (const std::optional<RecvData> data = m_network->GetInbox().Pop(P2PMessage::MusicChoice)) {
+        if (const std::optional<MusicSelect::ChartChoice> read = MusicSelect::ReadChartChoice(data->payload)) {
+            choice = *read;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMusicSelectScene::ApplyPeerChoice(const MusicSelect::ChartChoice& choice) {
+    const std::optional<int> difficulty = MusicSelect::ApplyChartChoiceUnlocks(choice);
+    if (!difficulty)
+        return;
+    m_list->SetSelection(MusicSelect::ChartSelection(choice.musicId, *difficulty), true);
+    const CBaseMatchingInfo* matching = m_network ? m_network->GetCurrentMatching() : nullptr;
+    const bool own = matching && choice.slot == matching->memberId;
+    if (!own) {
+        m_ownChoiceSent = true;
+        if (IsMatchingOpen() && IsMatchingHost())
+            m_network->SendToAll(P2PMessage::MusicChoice, MusicSelect::WriteChartChoice(choice));
+        SetListAuxiliaryDisplay(false);
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncLevelSelect);
+        return;
+    }
+    const bool decide = !IsTimeUp() || m_ownChoiceSent;
+    m_runner.ChangeState(decide ? &CMusicSelectScene::StateFuncDecide : &CMusicSelectScene::StateFuncLevelSelect);
+    m_ownChoiceSent = true;
+}
+
+bool CMusicSelectScene::TakePeerChoice() {
+    if (m_ownChoiceSent || !HasPeerChoice())
+        return false;
+    MusicSelect::ChartChoice choice;
+    if (!ReadPeerChoice(choice))
+        return false;
+    ApplyPeerChoice(choice);
+    return true;
+}
+
+void CMusicSelectScene::SendOwnChoice() {
+    // A guest sends once; when the host never answers, the matching's own time-out ends the wait.
+    if (m_ownChoiceSent || !m_network)
+        return;
+    const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartChoice choice = MusicSelect::MakeChartChoice(
+        static_cast<std::uint16_t>(matching ? matching->memberId : 0), cursor.musicId, cursor.chart);
+    const std::string payload = MusicSelect::WriteChartChoice(choice);
+    if (IsMatchingHost())
+        m_network->SendToAll(P2PMessage::MusicChoice, payload);
+    else
+        m_network->SendToFirstPeer(P2PMessage::MusicChoice, payload);
+    m_ownChoiceSent = true;
+}
+
+void CMusicSelectScene::RefreshPeerLink() {
+    if (m_network && m_network->IsLinkActive())
+        m_network->RefreshKeepAlive();
+}
+
+void CMusicSelectScene::StateFuncConnect() {
+    QZ2D::CLayerBase* window = GetRow(kRowConnect);
+    m_connectText.SetText(GetLocalizedText(kConnectText));
+    const bool firstFrame = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case kConnectOpen:
+            if (firstFrame) {
+                PlayLayerFrom(window, "in");
+                CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
+                if (window)
+                    m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);
+            } else if (!window || window->IsPastLabel("in_end")) {
+                m_network->GetInbox().Clear(P2PMessage::MusicChoice);
+                RefreshPeerLink();
+                m_network->StartSync(-1);
+                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                m_runner.ChangeStep(kConnectWait);
+            }
+            break;
+        case kConnectWait:
+            if (!IsMatchingOpen() || m_network->IsSyncDone())
+                m_runner.ChangeStep(kConnectClose);
+            break;
+        default:
+            if (firstFrame) {
+                CtrlSound::Stop(Sound::Bank::Loop, kWaitingLoop);
+                CtrlSound::Play(Sound::Bank::TransitionOut, kConnectOutSound);
+                if (window)
+                    window->SetFrameLabel("out", true, true);
+            } else if (!window || !window->IsPlaying() || window->IsPastLabel("out_end")) {
+                if (window)
+                    window->SetVisible(false);
+                m_connectText.SetVisible(false);
+                EnterSelect();
+                m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+            }
+            break;
+    }
+}

@@ -1,0 +1,235 @@
+#include "scene/music_select/music_select_scene.h"
+
+#include "assets/pictures/jacket_loader.h"
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/customize/custom_bgm.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "io/led/patterns.h"
+#include "network/peer/network_system.h"
+#include "platform/config.h"
+#include "platform/diagnostics/crash_report.h"
+#include "print/real_generator_game_data.h"
+#include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/lane_preview.h"
+#include "scene/music_select/music_info.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_input.h"
+#include "scene/music_select/scene_layout.h"
+#include "scene/music_select/sort_select.h"
+#include "scene/music_select/stage_record.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/background/menu_background.h"
+#include "ui/level_select/level_select.h"
+#include "ui/options/option_select.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
+#include "ui/windows/drama_window.h"
+#include "ui/windows/yes_no_window.h"
+
+using namespace MusicSelectLayout;
+
+namespace {
+
+int g_attachCount = 0;
+
+}  // namespace
+
+CMusicSelectScene::CMusicSelectScene() = default;
+CMusicSelectScene::~CMusicSelectScene() = default;
+
+bool CMusicSelectScene::OnSceneAttach(const SceneValue&) {
+    CtrlSound::BgmPlayer& menuMusic = CtrlSound::GetInstance().GetBgmPlayer();
+    menuMusic.Stop();
+    const auto mode =
+        IsBattleMode() ? CtrlSound::BgmPlayer::Mode::BattleMusicSelect : CtrlSound::BgmPlayer::Mode::MusicSelect;
+    const bool changed = menuMusic.GetMode() != mode;
+    menuMusic.SetMode(mode);
+    menuMusic.LoadCustomMusic(GetSelectedCustomBgm(), changed);
+    CIndividualJacketLoader::GetInstance().ReleaseAll();
+    CrashReportPrintf("CMusicSelectScene::OnAttach %d", g_attachCount++);
+    return true;
+}
+
+void CMusicSelectScene::OnLoaded() {
+    GetStageLoading().SetPriority(kStageLoadingPriority);
+    CreateLayers();
+    m_network = &GetNetworkSystem();
+    CtrlSound::StopBank(Sound::Bank::Preview);
+    CtrlSound::GetInstance().ResetBeatCount();
+    m_lastBeat = 0;
+
+    m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
+    CMenuBG2& background = CMenuBG2::GetInstance();
+    background.Show(kBackgroundPriority, CMenuBG2::Mode::Common);
+    background.HideOnly();
+    const bool premium = GetSharedCountdown().HasTimeLeft();
+    CmnSysOverlay& overlay = CmnSysOverlay::Get(
+        0, premium ? CmnSysOverlay::TimerMode::PremiumTime : CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
+    overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), GetOperationMode() == OperationMode::Normal);
+
+    CreateComponents();
+    if (QZ2D::CLayerBase* track = GetRow(kRowTrackNumber))
+        GraphicUtility::SetClipSymbol(track, "track_num_usr", kSystemPackage,
+                                      GetTrackNumberSymbol(GetCurrentStageType(false)));
+    SetupGauges();
+    if (QZ2D::CLayerBase* main = GetRow(kRowMain))
+        main->SetClipVisible("bar_usr", false);
+    overlay.SetOperation("operation_ms_sel");
+    overlay.SetOperationLabel(CurrentGameMode() == GameMode::MegamixBattle ? "operation_02" : "operation_01");
+    overlay.SetTitleVisible(false);
+    SetupTexts();
+
+    m_runner.Start(this, &CMusicSelectScene::StateFuncIntro);
+    m_timerExtended = false;
+
+    GetShutter().SetPriority(kShutterPriority);
+    GameData<CRealGeneratorGameData>().ResumePrintJobs();
+}
+
+void CMusicSelectScene::CreateComponents() {
+    int folder = 0;
+    int sort = 0;
+    ChooseEntryFolderAndSort(folder, sort);
+    m_drama = std::make_unique<CDramaWindowComponent>();
+    m_drama->Initialize(0);
+    m_yesNo = std::make_unique<CYesNoWindow>();
+    m_yesNo->Initialize(kYesNoPriority);
+
+    const PlayerInfo& player = GetPlayerInfo();
+    const bool quiet = player.playChain != 0 || GetCurrentStageType(false) != StageType::First || !player.hasCard ||
+                       player.playCount == 0;
+    m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
+    m_list->Create(static_cast<std::uint32_t>(folder), static_cast<std::uint32_t>(sort), quiet);
+
+    m_input = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
+    m_input->Create(m_lanePreview);
+    m_levelSelect = MusicSelectComponent::CreateLevelSelect(kLevelSelectPriority, m_lanePreview);
+    m_optionSelect = std::make_shared<COptionSelect>(m_lanePreview);
+    m_sortSelect = std::make_unique<MusicSelectComponent::CMusicSortSelect>();
+    m_sortSelect->Create(m_list->GetSortIndex(), m_lanePreview);
+}
+
+void CMusicSelectScene::CreateLayers() {
+    const std::vector<CLayerSet::Row> rows = MakeSceneLayerRows(GetCurrentStageType(false));
+    if (!m_layers.Create(rows, 0))
+        return;
+    m_layers.Stop();
+}
+
+void CMusicSelectScene::OnSceneUpdate() {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {
+        if (const bool on = subMonitor->GetSettingPage().IsLanePreviewOn(); on != m_lanePreviewActive)
+            m_lanePreviewActive = on;
+    }
+    m_runner.Update();
+
+    CMenuBG2::GetInstance().Update();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->Update();
+    if (m_list)
+        m_list->Update();
+    if (m_drama)
+        m_drama->Update();
+    if (m_yesNo && !(m_lanePreview && m_lanePreview->IsPlaying()))
+        m_yesNo->Update();
+    if (m_input)
+        m_input->Update();
+    if (m_levelSelect)
+        m_levelSelect->Update();
+    if (m_optionSelect)
+        m_optionSelect->Update();
+    if (m_sortSelect)
+        m_sortSelect->Update();
+    for (CULKazariFontMcOff& text : m_texts)
+        text.UpdateFromClip();
+    if (m_lanePreview)
+        m_lanePreview->Update();
+
+    UpdateLeds();
+    UpdateCategoryTexts();
+    SwitchPremiumClock();
+    if (!m_optionSelect || m_optionSelect->IsIdle())
+        CheckSearchWord();
+}
+
+void CMusicSelectScene::UpdateLeds() {
+    const bool flashing = m_runner.Is(&CMusicSelectScene::StateFuncIntro) ||
+                          m_runner.Is(&CMusicSelectScene::StateFuncConnect) ||
+                          m_runner.Is(&CMusicSelectScene::StateFuncDecide);
+    if (flashing) {
+        IOUtility::UpdateLedPattern(IOUtility::LedPattern::SelectFlash);
+        return;
+    }
+    const std::uint32_t beat = CtrlSound::GetInstance().GetBeatCount();
+    IOUtility::UpdateLedPattern(IOUtility::LedPattern::Select, beat != m_lastBeat);
+    m_lastBeat = beat;
+}
+
+void CMusicSelectScene::UpdateCategoryTexts() {
+    if (!m_list)
+        return;
+    const std::string first = m_list->GetOpenFolderName(0);
+    const std::string second = m_list->GetOpenFolderName(1);
+    m_texts[kCategory1].SetTextF("%s%s", kCategoryStyle, first.c_str());
+    m_texts[kCategory2].SetTextF("%s%s", kCategoryStyle, second.c_str());
+    if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort))
+        row->SetClipVisible("category_02_usr", !second.empty());
+}
+
+void CMusicSelectScene::SwitchPremiumClock() {
+    constexpr std::uint32_t kAfterPremiumSeconds = 15;
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (CurrentGameMode() != GameMode::PremiumTime || !overlay || !overlay->IsPremiumClock() ||
+        GetSharedCountdown().HasTimeLeft())
+        return;
+    overlay->LeavePremiumClock(kAfterPremiumSeconds);
+}
+
+void CMusicSelectScene::OnDraw() {
+    if (m_list)
+        m_list->Draw();
+    if (m_drama)
+        m_drama->Draw();
+    if (m_input)
+        m_input->Draw();
+    if (m_levelSelect)
+        m_levelSelect->Draw();
+    if (m_optionSelect)
+        m_optionSelect->Draw();
+    if (m_sortSelect)
+        m_sortSelect->Draw();
+    if (m_yesNo)
+        m_yesNo->Draw();
+    if (m_lanePreview)
+        m_lanePreview->Draw();
+    for (CULKazariFontMcOff& text : m_texts)
+        text.Draw();
+    DrawSecretCommands();
+}
+
+void CMusicSelectScene::OnSceneDetach(bool) {
+    m_levelSelect.reset();
+    m_sortSelect.reset();
+    m_drama.reset();
+    m_list.reset();
+    m_input.reset();
+    m_optionSelect.reset();
+    COptionSelect::ReleaseTextureCache();
+    CmnSysOverlay::Destroy();
+    CMenuBG2::GetInstance().Close();
+    m_network = nullptr;
+    m_layers.Release();
+    m_yesNo.reset();
+    m_lanePreview.reset();
+    ResetStageLockValues();
+    CrashReportPrintf("CMusicSelectScene::OnDetach");
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer_set.h"
+#include "qz2d/text/kazari_font.h"
+#include "scene/music_select/chart_choice.h"
+#include "scene/music_select/lane_preview.h"
+#include "scene/music_select/model/chart_selection.h"
+
+class CDramaWindowComponent;
+class CNetworkSystem;
+class COptionSelect;
+class CYesNoWindow;
+
+namespace MusicSelectComponent {
+class CLevelSelect;
+class CMusicInfo2;
+class CMusicList;
+struct MusicListParts;
+class CMusicSelectInput;
+class CMusicSelectLanePreview;
+class CMusicSortSelect;
+}  // namespace MusicSelectComponent
+
+/// The screen on which the player picks the chart of the next track. It ends by handing the flow the record of the
+/// stage to play, or nothing when a premium-time player ends the play here.
+class CMusicSelectScene final : public CPJOBaseScene {
+public:
+    CMusicSelectScene();
+    ~CMusicSelectScene() override;
+
+private:
+    /// The rows of the layer table.
+    enum Row {
+        kRowMain,
+        kRowConnect,
+        kRowIntroBackground,
+        kRowIntro,
+        kRowIntroInfo,
+        kRowTrackIn,
+        kRowCurrency,
+        kRowTrackNumber,
+        kRowCategorySort,
+        kRowDrawType,
+        kRowCount,
+    };
+    enum Text { kCategory1, kCategory2, kSortName, kPackets, kBlocks, kBlasterPercent, kTextCount };
+
+    // The scene.
+    void OnDraw() override;
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    // Loading.
+    void ChooseRecommendedMusic();
+    void CreateLayers();
+    void CreateComponents();
+    void SetupTexts();
+    void SetupGauges();
+    void ChooseEntryFolderAndSort(int& folder, int& sort) const;
+    void ResetStageLockValues();
+    MusicSelectComponent::CMusicSelectLanePreview::Callbacks MakeLanePreviewCallbacks();
+    MusicSelectComponent::MusicListParts MakeMusicListParts();
+    QZ2D::CLayerBase* GetRow(Row row) const { return m_layers.GetLayer(row); }
+
+    // The states.
+    void StateFuncIntro();
+    void StateFuncConnect();
+    void StateFuncSelect();
+    void StateFuncDifficultyChange();
+    void StateFuncUnlockConfirm();
+    void StateFuncLevelSelect();
+    void StateFuncOptionSelect();
+    void StateFuncSortSelect();
+    void StateFuncDecide();
+    void StateFuncHandOver();
+    void StateFuncPremiumEnd();
+    void DecideLevel();
+
+    // Entering the selection.
+    void PlayStageVoice() const;
+    void EnterSelect();
+    void SetInfoPanelOpen(bool open, bool immediate);
+
+    // The main selection.
+    void ReadFxButtons();
+    bool HandleTurnsAndButtons();
+    void HandleDecide();
+    bool DecideLockedChart();
+    void MoveToPlayableChart();
+    void OnFolderChanged();
+    void ExtendCountdownOnce();
+    bool IsTimeUp() const;
+    bool IsCountdownOver() const;
+    void UpdateButtonLamps();
+
+    // The chart choice of a matching.
+    bool IsMatchingOpen() const;
+    bool IsMatchingHost() const;
+    bool HasPeerChoice() const;
+    bool ReadPeerChoice(MusicSelect::ChartChoice& choice);
+    void ApplyPeerChoice(const MusicSelect::ChartChoice& choice);
+    /// The common rule of the dialogs: a peer's choice takes over while the own has not been sent.
+    bool TakePeerChoice();
+    void SendOwnChoice();
+
+    // The folder tests.
+    int GetFolder() const;
+    bool IsZudaRozudFolder() const;
+    bool IsAutomationMusic() const;
+    bool IsAutomationFolder() const;
+    bool IsBlasterChart() const;
+    bool IsBattleMode() const;
+    /// Hides or shows what the list shows beside its panels, while a window covers it.
+    void SetListAuxiliaryDisplay(bool shown);
+    /// Tells the touch screen whether its choices reach the list now.
+    void TellSelectionActive(bool active) const;
+    /// The stored level of the player's last chart, for a random chart of the same level.
+    int GetLevelOfLastChart() const;
+
+    // Deciding.
+    void StopMenuSounds();
+    bool FillStageLoading();
+    void ConsumeBlasterGauge();
+    void RefreshPeerLink();
+
+    // The hidden command.
+    void CheckSearchWord();
+    void DrawSecretCommands() const;
+
+    /// Asks the list's preview player for the chart.
+    void RequestPreview(const MusicSelect::ChartSelection& chart) const;
+    void SetSortNameText(int sort);
+    void SetPacketsText();
+    void UpdateCategoryTexts();
+    void UpdateLeds();
+    void SwitchPremiumClock();
+
+    StateFuncRunner<CMusicSelectScene> m_runner;
+    CLayerSet m_layers;
+    CNetworkSystem* m_network = nullptr;
+
+    std::unique_ptr<MusicSelectComponent::CMusicList> m_list;
+    std::unique_ptr<MusicSelectComponent::CMusicSelectInput> m_input;
+    std::unique_ptr<CDramaWindowComponent> m_drama;
+    std::unique_ptr<CYesNoWindow> m_yesNo;
+    std::unique_ptr<MusicSelectComponent::CMusicSortSelect> m_sortSelect;
+    std::shared_ptr<MusicSelectComponent::CLevelSelect> m_levelSelect;
+    std::shared_ptr<COptionSelect> m_optionSelect;
+    std::shared_ptr<MusicSelectComponent::CMusicSelectLanePreview> m_lanePreview;
+
+    std::array<CULKazariFontMcOff, kTextCount> m_texts;
+    CULKazariFont m_connectText;
+    /// Owned by the list.
+    MusicSelectComponent::CMusicInfo2* m_info = nullptr;
+
+    bool m_timerExtended = false;
+    bool m_ownChoiceSent = false;
+    bool m_lanePreviewActive = false;
+    bool m_secretCommandsShown = false;
+    bool m_blasterGaugeShown = false;
+    int m_startEndHold = 0;
+    bool m_fxLeftDown = false;
+    bool m_fxRightDown = false;
+    bool m_fxLeftReleased = false;
+    bool m_fxRightReleased = false;
+    std::uint32_t m_lastBeat = 0;
+};

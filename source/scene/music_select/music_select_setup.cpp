@@ -1,0 +1,195 @@
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "network/peer/network_system.h"
+#include "platform/config.h"
+#include "scene/music_select/model/save_ids.h"
+#include "scene/music_select/model/static_tables.h"
+#include "scene/music_select/music_info.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_panel.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+#include "ui/options/option_select.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/preview/music_preview_player.h"
+
+using namespace MusicSelectLayout;
+
+namespace {
+
+constexpr QZ2D::Priority kCategoryFont = 59;
+constexpr QZ2D::Priority kCurrencyFont = 56;
+constexpr QZ2D::Priority kPanelPriority = 40;
+constexpr float kCurrencyOffsetY = -4;
+constexpr int kTopFolder = 0;
+constexpr int kGeneratorFirstFolder = 138;
+constexpr int kBeginnerFolder = 160;
+constexpr int kWeeklyFolder = 205;
+constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::MenuMusic, Sound::Bank::ZudaRozud};
+
+}  // namespace
+
+bool CMusicSelectScene::IsBattleMode() const {
+    const GameMode mode = CurrentGameMode();
+    return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+}
+
+void CMusicSelectScene::ChooseEntryFolderAndSort(int& folder, int& sort) const {
+    PlayerSettings& settings = GetPlayerSettings();
+    sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(settings.sortType));
+    const int stored = std::max(MusicSelect::ConvertSaveIdToFolder(settings.narrowDown), kTopFolder);
+    if (GetOperationMode() == OperationMode::Tournament) {
+        folder = kTopFolder;
+    } else if (GetCurrentStageType(false) == StageType::First && CurrentGameMode() == GameMode::ZudorizidiRuzurazo) {
+        folder = kGeneratorFirstFolder;
+    } else if (GetPlayerInfo().playCount == 0) {
+        folder = kBeginnerFolder;
+    } else if (const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
+               CurrentGameMode() != GameMode::MegamixBattle && !weekly.empty()) {
+        const int newest = std::ranges::max(weekly, {}, &WeeklyMusic::week_id).week_id;
+        if (newest > GetPlayerParam(Param::NewestSeenWeeklyChallenge)) {
+            folder = kWeeklyFolder;
+            SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
+        } else {
+            folder = stored;
+        }
+    } else {
+        folder = stored;
+    }
+}
+
+MusicSelectComponent::MusicListParts CMusicSelectScene::MakeMusicListParts() {
+    MusicSelectComponent::MusicListParts parts;
+    for (auto& slot : parts.panels) {
+        auto panel = std::make_unique<MusicSelectComponent::CMusicPanel>();
+        panel->Initialize(kPanelPriority);
+        slot = std::move(panel);
+    }
+    auto info = std::make_unique<MusicSelectComponent::CMusicInfo2>();
+    info->Create(GetRow(kRowMain));
+    m_info = info.get();
+    parts.info = std::move(info);
+    return parts;
+}
+
+MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::MakeLanePreviewCallbacks() {
+    MusicSelectComponent::CMusicSelectLanePreview::Callbacks callbacks;
+    callbacks.mayOpen = [this] {
+        if (HasPeerChoice() || IsTimeUp())
+            return false;
+        if (!IsAppModeWLK())
+            return true;
+        ISubMonitor* subMonitor = GetSubMonitorProcess();
+        const bool pageAllows = subMonitor && subMonitor->GetSettingPage().IsLanePreviewAvailable() &&
+                                subMonitor->GetSettingPage().IsLanePreviewOn();
+        return pageAllows || (m_optionSelect && !m_optionSelect->IsIdle());
+    };
+    callbacks.isActive = [this] { return m_lanePreviewActive; };
+    callbacks.onOpen = [this] {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+            overlay->SetPriority(kOverlayPreviewPriority);
+            overlay->SetOperationVisible(false);
+        }
+        for (const std::uint32_t bank : kLoopingBanks)
+            CtrlSound::StopBank(static_cast<int>(bank));
+        CtrlSound::GetInstance().GetBgmPlayer().Stop();
+        if (m_list)
+            if (MusicPreviewPlayer* preview = m_list->GetPreview())
+                preview->StopNow();
+        m_lanePreviewActive = true;
+        if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+            subMonitor->GetSettingPage().SetLanePreviewOn(true);
+    };
+    callbacks.onClose = [this] {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+            overlay->SetPriority(kOverlaySelectPriority);
+            overlay->SetOperationVisible(true);
+        }
+        if (m_list) {
+            const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
+            RequestPreview(cursor);
+        }
+        m_lanePreviewActive = false;
+        if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+            subMonitor->GetSettingPage().SetLanePreviewOn(false);
+    };
+    return callbacks;
+}
+
+void CMusicSelectScene::SetupTexts() {
+    const Marquee scrolling{};
+    const PlayerInfo& player = GetPlayerInfo();
+    if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort)) {
+        m_texts[kCategory1].SetupOnClip(row, "category_01_usr/text_usr", kCategoryFont, {}, vem::kWhite, false,
+                                        scrolling);
+        m_texts[kCategory2].SetupOnClip(row, "category_02_usr/text_usr", kCategoryFont, {}, vem::kWhite, false,
+                                        scrolling);
+        m_texts[kSortName].SetupOnClip(row, "sort_usr/text_usr", kCategoryFont);
+    }
+    if (QZ2D::CLayerBase* row = GetRow(kRowCurrency)) {
+        m_texts[kPackets].SetupOnClip(row, "pcb_usr/num_usr", kCurrencyFont);
+        m_texts[kBlocks].SetupOnClip(row, "le_usr/num_usr", kCurrencyFont);
+        row->SetClipVisible("le_usr", false);
+    }
+    m_texts[kBlocks].SetVisible(false);
+    for (const Text text : {kPackets, kBlocks})
+        m_texts[text].SetOffset(0, kCurrencyOffsetY);
+    m_texts[kPackets].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+    SetSortNameText(static_cast<int>(m_list->GetSortIndex()));
+    SetPacketsText();
+    m_texts[kBlocks].SetTextF(kCurrencyFormat, static_cast<int>(player.gamecoinPacket));
+    if (QZ2D::CLayerBase* main = GetRow(kRowMain)) {
+        if (m_blasterGaugeShown)
+            m_texts[kBlasterPercent].SetupOnClip(main, "gauge_blaster_usr/gauge_usr/percent_usr/num_usr",
+                                                 kCategoryFont);
+        m_texts[kBlasterPercent].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+        main->SetClipVisible("pt_gameend_usr", CurrentGameMode() == GameMode::PremiumTime);
+    }
+    const int gauge = GetOperationMode() == OperationMode::Tournament ? 0 : static_cast<int>(player.blasterEnergy);
+    m_texts[kBlasterPercent].SetTextF(kBlasterPercentFormat, gauge / 100, gauge % 100 / 10);
+}
+
+void CMusicSelectScene::SetSortNameText(int sort) {
+    m_texts[kSortName].SetTextF("%s%s", kSortNameStyle,
+                                MusicSelect::GetSortName(static_cast<std::uint32_t>(sort)).c_str());
+}
+
+void CMusicSelectScene::SetPacketsText() {
+    m_texts[kPackets].SetTextF(kCurrencyFormat, static_cast<int>(GetPlayerInfo().gamecoinBlock));
+}
+
+void CMusicSelectScene::RequestPreview(const MusicSelect::ChartSelection& chart) const {
+    if (MusicPreviewPlayer* preview = m_list ? m_list->GetPreview() : nullptr)
+        preview->Request(static_cast<std::uint32_t>(chart.musicId), static_cast<std::uint32_t>(chart.chart));
+}
+
+void CMusicSelectScene::SetListAuxiliaryDisplay(bool shown) {
+    if (m_list)
+        m_list->SetActive(shown);
+}
+
+void CMusicSelectScene::TellSelectionActive(bool active) const {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->GetSettingPage().SetSelectionActive(active);
+}
+
+int CMusicSelectScene::GetLevelOfLastChart() const {
+    const PlayerSettings& settings = GetPlayerSettings();
+    const MusicInfoEntry* music = FindMusic(settings.lastMusicId);
+    return music && IsChartSlot(settings.lastMusicType) ? music->level[static_cast<std::size_t>(settings.lastMusicType)]
+                                                        : kNoLevel;
+}

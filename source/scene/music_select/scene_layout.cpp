@@ -1,0 +1,59 @@
+#include "scene/music_select/scene_layout.h"
+
+#include <cstddef>
+
+namespace MusicSelectLayout {
+namespace {
+
+/// By stage type.
+constexpr std::string_view kTrackInSymbols[] = {"in_1st", "in_2nd", "in_final", "in_final", "in_ex", "in_premium"};
+constexpr std::string_view kTrackNumberSymbols[] = {"track_1st",   "track_2nd", "track_3rd",
+                                                    "track_final", "track_ex",  "track_premium"};
+
+std::size_t StageIndex(StageType stage) {
+    const auto index = static_cast<std::size_t>(stage);
+    return index < std::size(kTrackInSymbols) ? index : 0;
+}
+
+}  // namespace
+
+std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage) {
+    return {
+        {kMusicSelectPackage, "ms_sel", 67},
+        {kWindowPackage, "win_connect", 57},
+        {CLayerSet::kNoPackage, {}, 46},
+        {CLayerSet::kNoPackage, {}, 30},
+        {CLayerSet::kNoPackage, {}, 30},
+        {kMusicSelectPackage, kTrackInSymbols[StageIndex(stage)], 30},
+        {kMusicSelectPackage, "pcb_le", 56},
+        {kSystemPackage, "track_num", 51},
+        {kMusicSelectPackage, "category_sort", 60},
+        {kMusicSelectPackage, "draw_type", 60, GraphicUtility::kCreateDefault, false},
+    };
+}
+
+std::string_view GetTrackNumberSymbol(StageType stage) {
+    return kTrackNumberSymbols[StageIndex(stage)];
+}
+
+std::uint32_t GetSelectionSeconds(GameMode mode) {
+    constexpr std::uint32_t kDefaultSeconds = 60;
+    constexpr std::uint32_t kGeneratorSeconds = 80;
+    constexpr std::uint32_t kMegamixSeconds = 120;
+    if (mode == GameMode::ZudorizidiRuzurazo)
+        return kGeneratorSeconds;
+    return mode == GameMode::MegamixBattle ? kMegamixSeconds : kDefaultSeconds;
+}
+
+void ShowMarkOrGrade(CULTexture& texture, std::string_view name, bool isSymbol) {
+    if (isSymbol)
+        texture.SetSymbol(kMusicSelectPackage, name);
+    else
+        texture.SetTextureName(name);
+}
+
+int GetPercentFrame(int zeroFrame, int fullFrame, float share) {
+    return static_cast<int>(0.5f + static_cast<float>(fullFrame - zeroFrame) * share);
+}
+
+}  // namespace MusicSelectLayout

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/rules/stage_rules.h"
+#include "qz2d/binders/ul_texture.h"
+#include "qz2d/layers/layer_set.h"
+
+// What the music-select screen is made of: its packages, layers, clips and priorities.
+
+namespace MusicSelectLayout {
+
+inline constexpr int kMusicSelectPackage = 36;
+inline constexpr int kSystemPackage = 8;
+inline constexpr int kWindowPackage = 322;
+inline constexpr int kGaugePackage = 318;
+inline constexpr int kLevelPackage = 179;
+inline constexpr int kDigitPackage = 324;
+inline constexpr int kYesNoPackage = 214;
+
+inline constexpr QZ2D::Priority kStageLoadingPriority = 30;
+inline constexpr QZ2D::Priority kBackgroundPriority = 71;
+inline constexpr QZ2D::Priority kOverlayPriority = 53;
+inline constexpr QZ2D::Priority kOverlaySelectPriority = 50;
+inline constexpr QZ2D::Priority kOverlayPreviewPriority = 30;
+inline constexpr QZ2D::Priority kMainLayerPriority = 67;
+inline constexpr QZ2D::Priority kYesNoPriority = 42;
+inline constexpr QZ2D::Priority kLevelSelectPriority = 43;
+inline constexpr QZ2D::Priority kShutterPriority = 39;
+inline constexpr QZ2D::Priority kPremiumEndShutterPriority = 23;
+
+inline constexpr const char* kCategoryStyle = "[f:12][sz:20]";
+inline constexpr const char* kSortNameStyle = "[f:12][c:FFFFFF][sz:18]";
+inline constexpr const char* kCurrencyFormat = "[f:11][c:FFFFFF][sz:24]%d";
+inline constexpr const char* kBlasterPercentFormat = "[f:11][sz:24][ol:3][olc:000000]%2d.%1d";
+
+/// The best clear marks and grade are symbols of the music-select package; the others pictures of any package.
+void ShowMarkOrGrade(CULTexture& texture, std::string_view name, bool isSymbol);
+
+/// The ten layers, with the introduction rows empty.
+std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage);
+/// "track_1st" to "track_premium" of the system package.
+std::string_view GetTrackNumberSymbol(StageType stage);
+/// 80 seconds in the generator mode, 120 in a megamix battle, else 60.
+std::uint32_t GetSelectionSeconds(GameMode mode);
+/// The frame of a "0_per" to "100_per" clip for a share of `part` in `whole`, rounded.
+int GetPercentFrame(int zeroFrame, int fullFrame, float share);
+
+}  // namespace MusicSelectLayout

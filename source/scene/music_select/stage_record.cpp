@@ -1,0 +1,53 @@
+#include "scene/music_select/stage_record.h"
+
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/rules/chart_choice.h"
+#include "gamedata/stage/stage_result_game_data.h"
+
+namespace MusicSelect {
+namespace {
+
+/// Two ids beside "none" that callers pass through untouched.
+constexpr int kReservedMusicId = -2;
+
+}  // namespace
+
+int ReplaceUnknownMusic(int musicId) {
+    if (musicId == kNoMusic || musicId == kReservedMusicId || IsTableMusicId(musicId))
+        return musicId;
+    return GetDefaultMusicId();
+}
+
+std::optional<GameMusicData> PrepareStageRecord(int musicId, int difficulty, bool markUnlocked) {
+    musicId = ReplaceUnknownMusic(musicId);
+    if (difficulty != kNoChart && !IsChartSlot(difficulty))
+        difficulty = kChartNovice;
+    if (markUnlocked && !IsChartUnlocked(musicId, difficulty))
+        RaiseChartUnlockState(musicId, difficulty, UnlockState::Opened);
+    if (!IsChartUnlocked(musicId, difficulty)) {
+        const MusicInfoEntry* music = FindMusic(musicId);
+        int lowest = kNoChart;
+        for (int chart = kChartCount - 1; chart >= 0; --chart) {
+            if (IsChartEntryUnlocked(music, chart))
+                lowest = chart;
+        }
+        if (lowest != kNoChart) {
+            difficulty = lowest;
+        } else {
+            musicId = GetDefaultMusicId();
+            difficulty = kChartNovice;
+        }
+    }
+    const MusicInfoEntry* music = FindMusic(musicId);
+    if (!music)
+        return std::nullopt;
+    const CreditState& credit = GetCreditState();
+    GameMusicData record = SetupStagePlayData(*music, GetStageResults().GetStageCount(), difficulty, credit.gameMode,
+                                              credit.startType, false, GameMusicData::kNormalGauge);
+    record.ApplyLaneOption();
+    return record;
+}
+
+}  // namespace MusicSelect
