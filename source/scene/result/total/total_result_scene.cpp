@@ -16,6 +16,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_sounds.h"
@@ -120,6 +121,8 @@ void CTotalResultScene::OnLoaded() {
     m_unlockWindow->Initialize(kWindowPriority);
     m_bonus = std::make_unique<CTotalResultPacketBlockBonusComponent>();
     m_bonus->Initialize(kWindowPriority);
+    m_weekly = std::make_unique<CTotalResultWeeklyStampBonusComponent>();
+    m_weekly->Create(kWindowPriority, m_unlockWindow.get());
 
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
@@ -146,6 +149,7 @@ void CTotalResultScene::OnSceneUpdate() {
     m_pleaseWait->Update();
     m_unlockWindow->Update();
     m_bonus->Update();
+    m_weekly->Update();
     if (m_printAvailability)
         m_printAvailability->Update();
 }
@@ -157,6 +161,7 @@ void CTotalResultScene::OnDraw() {
     m_pleaseWait->Draw();
     m_unlockWindow->Draw();
     m_bonus->Draw();
+    m_weekly->Draw();
 }
 
 void CTotalResultScene::OnSceneDetach(bool) {
@@ -164,6 +169,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     CMenuBG2::GetInstance().Close();
     CmnSysOverlay::Destroy();
     m_printAvailability.reset();
+    m_weekly.reset();
     m_bonus.reset();
     m_unlockWindow.reset();
     m_pleaseWait.reset();

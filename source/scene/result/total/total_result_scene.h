@@ -12,6 +12,7 @@ class CTotalResultComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CardPrintAvailability;
 class CMusicUnlockWindow;
+class CTotalResultWeeklyStampBonusComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -54,6 +55,10 @@ private:
     void StateFuncCardPrintCheck();
     void StateFuncExit();
 
+    /// Credits what the stamp sheet has released; true when it moved anything.
+    bool CollectPendingStampBonus(bool all);
+    bool SetupWeeklySheet(int index);
+
     /// The next bonus of the event-bonus step, or none once they are all shown.
     std::optional<TotalBonus> TakeEventBonus(int& kind);
 
@@ -63,6 +68,8 @@ private:
     std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
     std::unique_ptr<CMusicUnlockWindow> m_unlockWindow;
     std::unique_ptr<CardPrintAvailability> m_printAvailability;
+    std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
+    int m_weeklyIndex = 0;
     std::vector<int> m_achievements;
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;

@@ -205,11 +205,6 @@ void CTotalResultScene::StateFuncAdventureProgress() {
     Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
 }
 
-void CTotalResultScene::StateFuncWeeklyStampBonus() {
-    LogState("TR.StateFuncWeeklyStampBonus");
-    Pass(&CTotalResultScene::StateFuncStampBonus);
-}
-
 void CTotalResultScene::StateFuncStampBonus() {
     LogState("TR.StateFuncStampBonus");
     Pass(&CTotalResultScene::StateFuncCompleteSheet);

@@ -4,6 +4,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
+#include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/track_result_tag.h"
 
 namespace {
@@ -95,6 +96,50 @@ TEST(TotalResult, TagSymbols) {
     EXPECT_EQ(GetTrackNumberSymbol(5), nullptr);
     EXPECT_EQ(GetTrackNumberSymbol(-1), nullptr);
     EXPECT_STREQ(GetClearMarkSymbol(3), "mark_comp_ex");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StampSheets, WeeklySheetMasksAndCountsWeeks) {
+    // A stray high bit marks nothing: the mask is cut by the weeks, not limited by their number.
+    const WeeklySheetState stray = MakeWeeklySheetState(3, 0x80000001u, 0);
+    EXPECT_EQ(stray.storedMask, 1u);
+    EXPECT_FALSE(stray.goalComplete);
+
+    const WeeklySheetState many = MakeWeeklySheetState(9, 0, 0b0110);
+    EXPECT_EQ(many.weekCount, WeeklySheetState::kMostWeeks);
+    EXPECT_EQ(many.animatedWeek, 1) << "only the lowest new week is animated";
+
+    EXPECT_TRUE(MakeWeeklySheetState(2, 0b01, 0b10).goalComplete);
+    EXPECT_TRUE(MakeWeeklySheetState(0, 0, 0).goalComplete);
+
+    EXPECT_TRUE(IsWeeklySheetFull(3, 0b111));
+    EXPECT_FALSE(IsWeeklySheetFull(3, 0b011));
+    EXPECT_TRUE(IsWeeklySheetFull(40, 0xFFFFFFFFu)) << "32 cells or more use all 32 bits";
+    EXPECT_FALSE(IsWeeklySheetFull(32, 0x7FFFFFFFu));
+}
+
+TEST(StampSheets, RewardsAddUpAndAreTakenOnce) {
+    StampRewardQueue queue;
+    queue.SetPending(100, 0, 0, 'p', true);
+    queue.SetPending(50, 20, 7, 'a', true);
+    EXPECT_EQ(queue.GetPendingPackets(), 150) << "two stamped weeks both pay";
+    EXPECT_EQ(queue.TakeReleasedPackets(), 0) << "nothing before it is released";
+    queue.ReleaseAll();
+    EXPECT_EQ(queue.TakeReleasedPackets(), 150);
+    EXPECT_EQ(queue.TakeReleasedBlocks(), 20);
+    queue.ReleaseAll();
+    EXPECT_EQ(queue.TakeReleasedPackets(), 0) << "released twice, paid once";
+    ASSERT_EQ(queue.Rewards().size(), 1u);
+    EXPECT_EQ(queue.Rewards().front().itemId, 7u);
+
+    queue.ReleasePackets(1);
+    queue.SetPending(5, 5, 0, 0, false);
+    EXPECT_EQ(queue.GetPendingPackets(), 5) << "a replacing cell starts a new count";
+    queue.ReleasePackets(99);
+    EXPECT_EQ(queue.TakeReleasedPackets(), 5);
 }
 
 }  // namespace
