@@ -46,6 +46,8 @@ public:
     virtual std::int64_t GetSeed() const = 0;
     /// The music and the difficulty of each of its source charts.
     virtual std::vector<std::pair<int, int>> GetSourceMusics() const = 0;
+    /// As shown, 1 to 20; 0 without one.
+    virtual int GetLevel() const = 0;
 };
 
 class IPrintReportSource {

@@ -2,6 +2,16 @@
 
 namespace Game {
 
+std::uint32_t CountDecimalDigits(std::int32_t value) {
+    constexpr std::int32_t kBase = 10;
+    if (value < 0)
+        return 0;
+    std::uint32_t digits = 1;
+    for (; value >= kBase; value /= kBase)
+        ++digits;
+    return digits;
+}
+
 std::string MakeZeroPaddedNumberMarkup(std::string_view leading, std::uint32_t digits, std::string_view dimTag,
                                        std::string_view brightTag) {
     constexpr std::uint32_t kPlaces = 5;

@@ -1,32 +1,53 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/scene_id.h"
 #include "game/world/loading_job.h"
 #include "ui/transition/stage_loading.h"
 
+class CLive2DAsyncCrewComponent;
+
 namespace Game {
+
+/// The models that a background shows, by crew id.
+using CrewComponents = std::map<int, std::vector<std::shared_ptr<CLive2DAsyncCrewComponent>>>;
 
 class IGameResources {
 public:
     virtual ~IGameResources() = default;
     /// Numbers of the graphics catalogue, in the order of their loading.
     virtual const std::vector<int>& GetPackageIds() const = 0;
+    /// Once the job has finished.
+    virtual const CrewComponents& GetCrewComponents() const = 0;
 };
 
-/// Loads the packages of a play, one after the other. One that fails is logged, and the play goes on without it.
+/// The chart whose background a job loads too.
+struct StageGraphics {
+    int musicId = 0;
+    int chart = 0;
+    bool eventStage = false;  ///< A stage of the event that may give the music a background of its own.
+};
+
+/// Loads the packages of a play, one after the other, and starts the models of its background's crews. A package that
+/// fails is logged, the job's result is false, and the play goes on without it.
 class GraphicsJob final : public IGameResources, public IStageJob {
 public:
-    GraphicsJob(bool asynchronous, bool megamix, SceneId owner);
+    /// Without a stage (or in a megamix battle) the background's packages are the world's to load.
+    GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage = std::nullopt);
 
     const std::vector<int>& GetPackageIds() const override { return m_packageIds; }
+    const CrewComponents& GetCrewComponents() const override { return m_crews; }
     const LoadingJob& GetJob() const { return m_job; }
 
 private:
-    bool LoadPackages(SceneId owner) const;
+    bool Load(SceneId owner) const;
 
     std::vector<int> m_packageIds;
+    CrewComponents m_crews;
     LoadingJob m_job;
 };
 

@@ -1,5 +1,6 @@
 #include "game/world/world_desc.h"
 
+#include "game/view/background/background_set.h"
 #include "game/world/options/premium_time.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
@@ -13,6 +14,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/registry.h"
+#include "gamedata/report_sources.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kLevelCount = 20;
 constexpr int kExSkillType = 1;
+constexpr int kLowestSurgingLevel = 1;
+constexpr int kHighestSurgingLevel = 10;
 
 std::string FindExtendedSampler(const std::string& soundPath) {
     const std::string folder = soundPath.substr(0, soundPath.rfind('/') + 1) + "extend_sampler";
@@ -66,12 +70,34 @@ void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
         desc.membersRaiseGauge = stage.carriedGauge.has_value();
     } else if (stage.zudaRozudEntry != 0) {
         desc.gauge = {GaugeKind::HexadicRate, stage.zudaRozudRank};
+    } else if (stage.surgingLevel >= kLowestSurgingLevel && stage.surgingLevel <= kHighestSurgingLevel) {
+        desc.gauge = {GaugeKind::SurgingRate, stage.surgingLevel};
     } else if (stage.gaugeKind == GameMusicData::kHardGauge) {
         desc.gauge = {GaugeKind::Excessive};
         desc.backupGauge = GetPlayerSettingSwitchState() == GaugeSwitch::ExcessiveWithBackup;
     }
     if (stage.carriedGauge)
         desc.gaugeStart = *stage.carriedGauge * 100.0f;
+}
+
+/// The record of a generated track shows its hardest source chart, the two hardest slots as one.
+int ToGeneratedDifficulty(int hardest) {
+    constexpr int kGeneratedHardDifficulty = 6;
+    if (hardest >= 0 && hardest <= kChartExhaust)
+        return hardest;
+    return hardest == kChartFourthTier || hardest == kChartMaximum ? kGeneratedHardDifficulty : 0;
+}
+
+void TakeGeneratedMusic(GameWorldDesc& desc) {
+    const IGeneratedMusicSource* music = GetReportSources().generatedMusic;
+    if (!music)
+        return;
+    desc.level = music->GetLevel();
+    desc.sourceCharts = music->GetSourceMusics();
+    int hardest = 0;
+    for (const auto& [musicId, chart] : desc.sourceCharts)
+        hardest = std::max(hardest, chart);
+    desc.generatedDifficulty = ToGeneratedDifficulty(hardest);
 }
 
 void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
@@ -83,9 +109,13 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
     if (stage.generatedTrack) {
         desc.soundPath = stage.soundPath;
         desc.chartPath = stage.chartPath;
+        TakeGeneratedMusic(desc);
     }
     if (const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.chart))
         desc.personalBest = GetRecordBestScore(*record, RecordKind::BestOfTwo);
+    desc.backgroundOverride =
+        GetSpecialBackgroundId(static_cast<std::uint32_t>(stage.musicId), static_cast<std::uint32_t>(stage.chart),
+                               static_cast<std::uint32_t>(stage.zudaRozudEntry));
     desc.random = stage.random;
     desc.mirror = stage.mirror;
     desc.perNoteRandom = stage.sRandom;
@@ -106,6 +136,8 @@ void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     const int storedLevel = GetChartLevel(entry, chart);
     level = storedLevel >= 0 && storedLevel < kLevelCount ? storedLevel + 1 : 0;
     backgroundId = GetMusicBgNo(entry);
+    backgroundOverride =
+        GetSpecialBackgroundId(static_cast<std::uint32_t>(entry.id), static_cast<std::uint32_t>(chart), 0);
     title = GetChartTitle(entry, chart, false);
     artist = GetChartArtist(entry, chart);
     soundPath = GetMusicSoundPath(entry, chart);
@@ -162,7 +194,7 @@ GameWorldDesc MakeDemoWorldDesc(DemoKind kind) {
 
 PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc) {
     PlayerDisplayData block = desc.player;
-    block.difficulty = static_cast<std::uint8_t>(desc.difficulty);
+    block.difficulty = static_cast<std::uint8_t>(desc.generatedTrack ? desc.generatedDifficulty : desc.difficulty);
     block.stageNumber = static_cast<std::uint8_t>(static_cast<int>(desc.stageType) + 1);
     block.gaugeType = KindLevelToGaugeType(desc.gauge);
     block.saveBonus = static_cast<std::uint8_t>(GetCreditState().failedTrackCount);

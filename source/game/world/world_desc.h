@@ -41,6 +41,7 @@ struct GameWorldDesc {
     int difficultyType = 0;  ///< a DifficultyKind
     int level = 0;           ///< as shown; 0 for none
     int backgroundId = 0;
+    std::optional<int> backgroundOverride;  ///< a special set that replaces the theme
     StageType stageType = StageType::First;
     std::string title;
     std::string artist;
@@ -51,6 +52,8 @@ struct GameWorldDesc {
     std::array<int, kChartCount> levels{};  ///< of each chart slot, as `level`
     std::array<std::string, kChartCount> chartPaths{};
     bool generatedTrack = false;
+    std::vector<std::pair<int, int>> sourceCharts;  ///< of a generated track: music and difficulty of each
+    int generatedDifficulty = 0;                    ///< what its record shows of them
 
     PlayerDisplayData player;
     std::optional<int> frameItem;

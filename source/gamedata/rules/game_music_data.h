@@ -33,6 +33,7 @@ struct GameMusicData {
     StartType startType = StartType::Light;
     bool lastStage = false;
     std::uint32_t gaugeKind = kNormalGauge;
+    int surgingLevel = 0;  ///< 1 to 10 for a surging-rate gauge, which then replaces the kind
 
     bool mirror = false;
     bool random = false;

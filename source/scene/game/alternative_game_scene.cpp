@@ -41,9 +41,10 @@ void ResetLedBaseColors() {
 }  // namespace
 
 void InstallStageJobStarter() {
-    GetStageLoading().SetJobStarter([](const IStageJob::Request&) {
+    GetStageLoading().SetJobStarter([](const IStageJob::Request& request) {
         const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
-        return std::make_shared<GraphicsJob>(true, megamix, megamix ? SceneId::MegamixBattle : SceneId::Game);
+        return std::make_shared<GraphicsJob>(true, megamix, megamix ? SceneId::MegamixBattle : SceneId::Game,
+                                             StageGraphics{request.musicId, request.chart, request.isEventStage});
     });
 }
 

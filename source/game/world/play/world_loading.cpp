@@ -193,10 +193,8 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     };
 
     ShutterLog::Printf("Start Create HUD Instance");
-    add("Background View",
-        MakeGameBackgroundView(
-            scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
-            ChooseBackground(m_desc.backgroundId, GetSpecialBackgroundId(m_desc.musicId, m_desc.difficulty, 0))));
+    add("Background View", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
+                                                  ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride)));
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };

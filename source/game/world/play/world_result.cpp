@@ -165,6 +165,8 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     WriteTimekeeping(m_parts->drawClock->GetSyncStatistics(), m_musicSync, stage);
     if (m_desc.generatedTrack && m_chart)
         WriteTempoRange(m_chart->GetBpmInfos(), stage);
+    for (const auto& [musicId, chart] : m_desc.sourceCharts)
+        stage.sourceCharts.push_back({musicId, chart});
     if (m_matching)
         WritePartners(*m_matching, m_player->GetProgress(), stage);
     return stage;

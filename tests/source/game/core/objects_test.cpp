@@ -200,5 +200,12 @@ TEST(NumberMarkup, DimsTheLeadingZeros) {
     EXPECT_EQ(MakeZeroPaddedNumberMarkup("", 6, "[D]", "[B]"), "[f:11][D][B]%06d");
 }
 
+TEST(NumberMarkup, CountsTheDigitsOfAValue) {
+    const std::pair<std::int32_t, std::uint32_t> cases[] = {
+        {0, 1}, {9, 1}, {10, 2}, {99999, 5}, {10'000'000, 8}, {2'147'483'647, 10}, {-1, 0}, {-2'147'483'647 - 1, 0}};
+    for (const auto& [value, digits] : cases)
+        EXPECT_EQ(CountDecimalDigits(value), digits) << value;
+}
+
 }  // namespace
 }  // namespace Game
