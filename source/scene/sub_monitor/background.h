@@ -35,6 +35,11 @@ public:
     bool IsHidden() const override;
     bool IsShown() const override;
 
+    /// The pictures in their turn; the one shown last is at the back.
+    const std::vector<VemTexturePtr>& GetTextures() const { return m_textures; }
+    bool HasVideo() const { return m_video != nullptr; }
+    int GetCurrentId() const { return m_currentId; }
+
 private:
     class CBackLayer;
     enum class Request { Show, Hide };

@@ -22,6 +22,7 @@
 #include "io/input.h"
 #include "io/led/tape.h"
 #include "platform/frame_pacer.h"
+#include "platform/text/sjis.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
@@ -43,7 +44,7 @@ class SubMonitor : public testing::Test {
 protected:
     /// Runs the body on the touch screen of a booted game; nothing may be missing afterwards.
     void Run(const std::function<void()>& body) {
-        m_game.options.cabinet = display::Cabinet::Wlk;
+        m_game.options.cabinet = m_cabinet;
         m_game.Run([&](CApp& app) {
             m_app = &app;
             ASSERT_GE(test::RunUntil(app, [] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); }), 0);
@@ -98,6 +99,31 @@ protected:
         Tap(at.x, at.y);
     }
 
+    CSubMonitorProcess::CSubMonitorMusicSearchPageImpl& Search() const { return *m_process->GetMusicSearchPageImpl(); }
+
+    /// Taps the keys of the page that shows, by their clips' names.
+    void Type(std::initializer_list<std::string_view> keys) {
+        const CSubMonitorKeyboard& keyboard = Search().GetKeyboard();
+        const std::string page = keyboard.GetPage() == kEnglishPage ? "keyboard_en_usr" : "keyboard_ja_usr";
+        for (const std::string_view key : keys) {
+            const QZ2D::CMovieClip* clip = keyboard.GetMainLayer()->GetMovieClip("keyboard_group_usr/" + page +
+                                                                                 "/key_" + std::string(key) + "_usr");
+            ASSERT_NE(clip, nullptr) << key;
+            const QZ2D::Bounds box = clip->GetScreenBounds();
+            Tap(static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2));
+        }
+        Frames(1);
+    }
+
+    void ShowSearch() {
+        m_process->RequestPage(Page::HomeAtSearch);
+        Until([&] { return Search().IsShown() && Search().GetKeyboard().IsInputChanged() == false; });
+        Until([&] {
+            return !Search().GetKeyboard().IsIdle() && Search().GetKeyboard().GetMainLayer()->IsPastLabel("in_end");
+        });
+        Frames(2);
+    }
+
     void ShowSettings(Page page) {
         m_process->RequestPage(page);
         Until([&] { return Settings().IsShown(); });
@@ -118,6 +144,7 @@ protected:
     CSubMonitorTenKey& TenKey() const { return Frame().GetTenKey(); }
     CSubMonitorProcess::CSubMonitorSettingPageImpl& Settings() const { return *m_process->GetSettingPageImpl(); }
 
+    display::Cabinet m_cabinet = display::Cabinet::Wlk;
     test::GameRun m_game;
     CApp* m_app = nullptr;
     CSubMonitorProcess* m_process = nullptr;
@@ -421,5 +448,173 @@ TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
         TapClip(page, "option_usr");
         Until([&] { return Settings().IsShown(); });
         EXPECT_TRUE(page.IsHidden());
+    });
+}
+
+TEST_F(SubMonitor, TheSearchFindsReadingsTitlesAndBothOfTwoWords) {
+    Run([&] {
+        ShowSearch();
+        CSubMonitorKeyboard& keyboard = Search().GetKeyboard();
+        EXPECT_EQ(keyboard.GetPage(), kJapanesePage);
+        Type({"ka", "mi"});
+        EXPECT_EQ(Search().GetSearchText(), "かみ"_sjis);
+        ASSERT_FALSE(Search().GetResults().empty());
+        EXPECT_EQ(Search().GetResults().front().musicId, 118u);
+        EXPECT_EQ(keyboard.GetHitCount(), static_cast<int>(Search().GetResults().size()));
+        Frames(20);
+        Shot("search_kana");
+
+        Search().Clear();
+        Type({"kirikae"});
+        EXPECT_EQ(GetPlayerParam(Param::KeyboardPage), kEnglishPage);
+        Type({"m", "a", "r", "g", "i", "n", "a", "l", "i", "a"});
+        ASSERT_FALSE(Search().GetResults().empty());
+        EXPECT_EQ(Search().GetResults().front().musicId, 90u);
+        EXPECT_FLOAT_EQ(Search().GetResults().front().score, 1.0f);
+
+        Search().Clear();
+        Type({"i", "n", "k", "space", "s", "u", "n"});
+        ASSERT_EQ(Search().GetResults().size(), 1u);
+        EXPECT_EQ(Search().GetResults().front().musicId, 87u);
+        Type({"delete", "delete", "delete", "c", "o", "m", "e", "t"});
+        EXPECT_TRUE(Search().GetResults().empty()) << "both words must match";
+
+        // The palimpsest is locked for a guest.
+        Search().Clear();
+        Type({"p", "a", "l", "i", "m", "p"});
+        EXPECT_TRUE(Search().GetResults().empty());
+        Search().SetIncludeLocked(true);
+        Type({"s"});
+        EXPECT_EQ(Search().GetResults().size(), 1u);
+        Search().SetIncludeLocked(false);
+    });
+}
+
+TEST_F(SubMonitor, ATappedCardIsPickedForOneFrameAndADragPicksNothing) {
+    Run([&] {
+        ShowSearch();
+        Type({"kirikae"});
+        Type({"e"});
+        const std::size_t hits = Search().GetResults().size();
+        ASSERT_GT(hits, 5u);
+        const QZ2D::CLayerBase* layer = Search().GetLayer();
+        EXPECT_TRUE(layer->GetMovieClip("scroll_bar_usr")->IsVisible());
+
+        const QZ2D::Point card = Centre(Search(), "search_fuda_list_usr/search_box_fuda_01_usr");
+        Touch(card.x, card.y, display::TouchPhase::Down);
+        Frames(1);
+        Touch(card.x, card.y, display::TouchPhase::Up);
+        bool picked = false;
+        for (int i = 0; i < 3 && !picked; ++i) {
+            Frames(1);
+            picked = Search().IsMusicPicked();
+        }
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(Search().GetPickedMusicId(), Search().GetResults().front().musicId);
+        Frames(1);
+        EXPECT_FALSE(Search().IsMusicPicked());
+        Frames(20);
+        Shot("search_picked");
+
+        // A drag scrolls, at most to the last card, and picks nothing.
+        Touch(card.x, card.y + 200, display::TouchPhase::Down);
+        Frames(1);
+        for (int y = card.y + 200; y > card.y - 400; y -= 40) {
+            Touch(card.x, y, display::TouchPhase::Move);
+            Frames(1);
+        }
+        Touch(card.x, card.y - 400, display::TouchPhase::Up);
+        bool pickedByDrag = false;
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            pickedByDrag = pickedByDrag || Search().IsMusicPicked();
+        }
+        EXPECT_FALSE(pickedByDrag);
+        const int step = static_cast<int>(layer->GetMovieClip("search_fuda_list_usr")->GetLabelFrame("max"));
+        EXPECT_EQ(Search().GetScrollPosition(), static_cast<int>(hits - 5) * step);
+        EXPECT_EQ(Search().GetTopRow(), static_cast<int>(hits - 5));
+        Shot("search_scrolled");
+    });
+}
+
+TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
+    Run([&] {
+        ShowSearch();
+        Search().SetIncludeLocked(true);
+        Type({"kirikae"});
+        // Find a letter with five hits and one with six among the songs.
+        std::string five;
+        std::string six;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::size_t count = SearchMusic(std::string(1, letter), {.includeLocked = true}).size();
+            if (count == 5 && five.empty())
+                five = std::string(1, static_cast<char>(letter - 'A' + 'a'));
+            if (count == 6 && six.empty())
+                six = std::string(1, static_cast<char>(letter - 'A' + 'a'));
+        }
+        ASSERT_FALSE(five.empty());
+        Type({five});
+        EXPECT_EQ(Search().GetResults().size(), 5u);
+        EXPECT_FALSE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
+        Search().SetIncludeLocked(false);
+    });
+}
+
+TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
+    Run([&] {
+        CSubMonitorProcess::CSubMonitorBG& background = *m_process->GetBackground();
+        SetPlayerParam(Param::SubMonitorBackground, 220);
+        m_process->RequestPage(Page::Background);
+        Until([&] { return background.IsShown(); });
+        ASSERT_EQ(background.GetTextures().size(), 3u);
+        EXPECT_FALSE(background.HasVideo());
+        const VemTexturePtr first = background.GetTextures().back();
+        Shot("background_first");
+        // No "end" label in the picture's clip: the next picture comes after ten seconds.
+        const int rate = GetDisplayRefreshRate().FramesPerSecond();
+        Frames(9 * rate);
+        EXPECT_EQ(background.GetTextures().back(), first);
+        Frames(2 * rate);
+        EXPECT_NE(background.GetTextures().back(), first);
+        Frames(2 * rate);
+        Shot("background_second");
+
+        SetPlayerParam(Param::SubMonitorBackground, 200);
+        Until([&] { return background.GetCurrentId() == 200 && background.IsShown(); });
+        EXPECT_TRUE(background.HasVideo());
+        Frames(30);
+        Shot("background_movie");
+    });
+}
+
+TEST_F(SubMonitor, ThePlaceOfTheKeyboardsPageIsReadAsOneOfItsTwo) {
+    Run([&] {
+        SetPlayerParam(Param::KeyboardPage, 7);
+        ShowSearch();
+        EXPECT_EQ(Search().GetKeyboard().GetPage(), kJapanesePage);
+        EXPECT_FALSE(Search().GetKeyboard().IsFolded());
+        // The tab folds the keyboard away, and the search box brings it back.
+        TapClip(Search(), "music_info_usr");
+        const QZ2D::CMovieClip* tab =
+            Search().GetKeyboard().GetMainLayer()->GetMovieClip("keyboard_group_usr/key_storage_usr");
+        const QZ2D::Bounds box = tab->GetScreenBounds();
+        Tap(static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2));
+        EXPECT_TRUE(Search().GetKeyboard().IsFolded());
+        Frames(40);
+        Shot("keyboard_folded");
+    });
+}
+
+TEST_F(SubMonitor, TheOlderCabinetShowsNoMovieButRunsThePagesAllTheSame) {
+    m_cabinet = display::Cabinet::Qxr;
+    Run([&] {
+        EXPECT_EQ(GetPageFadeFrames(), 10);
+        SetPlayerParam(Param::SubMonitorBackground, 200);
+        m_process->RequestPage(Page::Background);
+        Until([&] { return m_process->GetBackground()->IsShown(); });
+        EXPECT_FALSE(m_process->GetBackground()->HasVideo());
+        EXPECT_TRUE(m_process->GetBackground()->GetTextures().empty());
+        m_process->GetSettingPage().SetLaneSpeed(450);
+        EXPECT_EQ(m_process->GetSettingPage().GetLaneSpeed(), 450);
     });
 }

@@ -70,9 +70,18 @@ constexpr struct {
     double cost;
 } kFiles[] = {{"/layout.xml", "/movie.mp4", BuildMovie, 6}, {"/score.xml", "/sound.s3v", BuildSound, 0.5}};
 
+constexpr char kSubMonitorMovies[] = "submonitor_movies";
+constexpr double kSubMonitorMovieCost = 6;
+
 }  // namespace
 
 void PlanMovies(Plan& plan) {
+    // The touch screen's moving backgrounds, without sound: "submonitor_movies/0200.xml" gives "subbg_0200.mp4".
+    for (const std::string& source : plan.GetSources().Files(kSubMonitorMovies, ".xml")) {
+        const std::string name = FileNameOf(source);
+        const std::string output = "/data/graphics/submonitor_bg/subbg_" + name.substr(0, name.size() - 4) + ".mp4";
+        plan.Add({output, [=](Job& job) { BuildMovie(job, source, output); }, kSubMonitorMovieCost});
+    }
     for (const std::string& folder : plan.GetSources().Folders("movies")) {
         for (const auto& file : kFiles) {
             const std::string source = "movies/" + FileNameOf(folder) + file.source;

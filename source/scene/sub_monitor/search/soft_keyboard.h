@@ -43,6 +43,7 @@ public:
     int GetPage() const { return m_page; }
 
     bool IsTouchOnKeyboard() const;
+    const QZ2D::CLayerBase* GetMainLayer() const { return m_main; }
 
 private:
     void StateFuncIn();
