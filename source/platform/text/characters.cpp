@@ -119,11 +119,17 @@ std::string_view FieldText(std::span<const char> field) {
 }
 
 std::size_t FindSjis(std::string_view text, std::string_view pattern, std::size_t from) {
-    for (std::size_t at = from; at + pattern.size() <= text.size(); at += CharacterSize(text.substr(at))) {
-        if (text.substr(at).starts_with(pattern))
-            return at;
+    // Each match of the bytes is taken once the walk by characters reaches it, and passed over when it begins
+    // inside a character.
+    for (std::size_t at = from;;) {
+        const std::size_t found = text.find(pattern, at);
+        if (found == std::string_view::npos)
+            return found;
+        while (at < found)
+            at += CharacterSize(text.substr(at));
+        if (at == found)
+            return found;
     }
-    return std::string_view::npos;
 }
 
 bool EndsWithSjis(std::string_view text, std::string_view ending) {

@@ -25,6 +25,15 @@ bool InGeneratorMode() {
 
 /// Titles and artists are compared in hiragana and capitals; readings are half-width katakana.
 std::string FoldShown(std::string_view text) {
+    // Most titles are plain ASCII: no kana to fold, and no second byte that a capital could spoil.
+    if (std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        std::string folded(text);
+        for (char& byte : folded) {
+            if (byte >= 'a' && byte <= 'z')
+                byte = static_cast<char>(byte - 'a' + 'A');
+        }
+        return folded;
+    }
     return ToUpperSjis(ToHiragana(text));
 }
 
@@ -65,14 +74,19 @@ float MatchScore(std::string_view token, std::string_view target, bool reading) 
     return found == 0 ? score * 2 : score;
 }
 
-float ScoreMusic(const MusicInfoEntry& music, int shownChart, std::string_view token) {
-    const std::string title = FoldShown(GetChartTitle(music, shownChart, true));
-    const std::string artist = FoldShown(GetChartArtist(music, shownChart));
-    const float shown = std::max({0.0f, MatchScore(token, title, false), MatchScore(token, artist, false)});
-    const std::string readingToken = FoldToReading(token);
-    const float read = std::max({0.0f, MatchScore(readingToken, music.title_yomigana, true),
-                                 MatchScore(readingToken, music.artist_yomigana, true)});
-    return std::max(shown, read);
+SearchToken MakeSearchToken(std::string_view word) {
+    return {std::string(word), FoldToReading(word)};
+}
+
+SearchedTexts GetSearchedTexts(const MusicInfoEntry& music, int shownChart) {
+    return {FoldShown(GetChartTitle(music, shownChart, true)), FoldShown(GetChartArtist(music, shownChart)),
+            music.title_yomigana, music.artist_yomigana};
+}
+
+float ScoreMusic(const SearchedTexts& texts, const SearchToken& token) {
+    return std::max({0.0f, MatchScore(token.shown, texts.title, false), MatchScore(token.shown, texts.artist, false),
+                     MatchScore(token.reading, texts.titleReading, true),
+                     MatchScore(token.reading, texts.artistReading, true)});
 }
 
 bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope) {
@@ -112,14 +126,16 @@ int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const MusicS
 
 std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSearchScope& scope) {
     std::vector<MusicSearchResult> results;
-    const std::vector<std::string> tokens = SplitSearchWords(word);
+    std::vector<SearchToken> tokens;
+    for (const std::string& token : SplitSearchWords(word))
+        tokens.push_back(MakeSearchToken(token));
     if (tokens.empty())
         return results;
     for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        const int shownChart = FindShownDifficulty(*music, kChartNovice, scope);
+        const SearchedTexts texts = GetSearchedTexts(*music, FindShownDifficulty(*music, kChartNovice, scope));
         float best = 0;
-        for (const std::string& token : tokens) {
-            const float score = ScoreMusic(*music, shownChart, token);
+        for (const SearchToken& token : tokens) {
+            const float score = ScoreMusic(texts, token);
             if (score <= 0) {
                 best = 0;
                 break;

@@ -23,8 +23,25 @@ struct MusicSearchScope {
 /// absent. A single one-byte token is looked for only among the text's one-byte characters, unless it is a reading.
 float MatchScore(std::string_view token, std::string_view target, bool reading);
 
-/// The best of a token's matches in the music's title and artist, as shown, and in their readings.
-float ScoreMusic(const MusicInfoEntry& music, int shownChart, std::string_view token);
+/// A word of the search, and the same as a reading in half-width katakana.
+struct SearchToken {
+    std::string shown;
+    std::string reading;
+};
+SearchToken MakeSearchToken(std::string_view word);
+
+/// The texts of a music that a search looks in: its title and artist as shown, in hiragana and capitals, and their
+/// readings.
+struct SearchedTexts {
+    std::string title;
+    std::string artist;
+    std::string_view titleReading;
+    std::string_view artistReading;
+};
+SearchedTexts GetSearchedTexts(const MusicInfoEntry& music, int shownChart);
+
+/// The best of a token's matches in those texts.
+float ScoreMusic(const SearchedTexts& texts, const SearchToken& token);
 
 /// Every token must match; the best one ranks the music. Sorted by falling score, then by reading.
 std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSearchScope& scope);
