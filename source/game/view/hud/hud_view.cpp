@@ -182,12 +182,14 @@ private:
 
     template <class Visit>
     void ForEachPanel(Visit visit) {
-        if (m_score) {
+        if (m_track)
             visit(*m_track);
+        if (m_speed)
             visit(*m_speed);
+        if (m_score)
             visit(*m_score);
+        if (m_gauge)
             visit(*m_gauge);
-        }
         if (m_premium)
             visit(*m_premium);
     }
@@ -342,8 +344,7 @@ private:
             m_myPanel->SetRanking(target->ranking);
         } else if (const auto* view = event.As<Event::ScoreView>(); view && view->type != m_scoreViewType) {
             m_scoreViewType = view->type;
-            if (m_score)
-                BuildScore(m_score->values);
+            BuildScore(m_score ? m_score->values : ScoreValues{});
         } else if (const auto* display = event.As<Event::ExScoreDisplay>()) {
             ShowExScore(display->enabled);
         }
@@ -444,22 +445,22 @@ private:
             if (m_versus)
                 m_versus->Reset();
         }
-        if (!m_score)
-            return;
-        ScoreValues& values = m_score->values;
-        if (const auto* chain = event.As<Event::ChainChanged>()) {
-            values.maxChain = chain->maxChain;
-        } else if (const auto* score = event.As<Event::ScoreChanged>()) {
-            values = {score->score, score->exScore, score->lostExScore, values.maxChain};
-        } else if (event.As<Event::ChartReset>()) {
-            values = {.maxMinus = values.maxMinus};
-        } else if (const auto* tempo = event.As<Event::TempoChange>()) {
+        if (m_score) {
+            ScoreValues& values = m_score->values;
+            if (const auto* chain = event.As<Event::ChainChanged>())
+                values.maxChain = chain->maxChain;
+            else if (const auto* score = event.As<Event::ScoreChanged>())
+                values = {score->score, score->exScore, score->lostExScore, values.maxChain};
+            else if (event.As<Event::ChartReset>())
+                values = {.maxMinus = values.maxMinus};
+        }
+        if (const auto* tempo = event.As<Event::TempoChange>(); tempo && m_speed) {
             m_speed->bpm = tempo->tempo;
-        } else if (const auto* notice = event.As<Event::TempoNotice>()) {
+        } else if (const auto* notice = event.As<Event::TempoNotice>(); notice && m_speed) {
             m_speed->nextBpm = notice->tempo;
             m_speed->changeFactor = notice->speedFactor;
             m_speed->changeCountdown = notice->lead;
-        } else if (const auto* position = event.As<Event::PlayPosition>()) {
+        } else if (const auto* position = event.As<Event::PlayPosition>(); position && m_track) {
             m_track->progress = position->progress;
         }
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/frame_time.h"
+#include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
 #include "game/core/events/play_events.h"
 #include "game/view/hud/balloons.h"
@@ -253,6 +254,20 @@ TEST_F(HudStage, TheCountInCallsTheWorldOnceAtEachOfItsLabels) {
     }
     EXPECT_EQ(calls, (std::array{1, 1, 1, 1}));
     EXPECT_FALSE(test::FindShownClip("ready").IsBound());
+}
+
+TEST_F(HudStage, AScoreViewBeforeTheMatchingEndsBuildsItsPanelAtOnce) {
+    const auto view = MakeGameHudView(GameHudMode::Normal, {}, std::make_shared<HiSpeedParams>(),
+                                      std::make_shared<GameOffsetParams>());
+    const auto distance = [] { return test::FindShownClip("hud_main", "hud_score_usr/num_max_usr"); };
+    EXPECT_FALSE(distance().IsBound());
+    view->Process({Event::ScoreView{GAMETYPES::GAMESCOREVIEWTYPE::ExScoreOnly}, Event::TempoChange{.tempo = 90},
+                   Event::PlayPosition{.progress = 0.5f}});
+    EXPECT_TRUE(distance().IsBound());
+    NextFrame();
+    view->Update();
+    view->Process({Event::MatchingFinished{}});
+    EXPECT_TRUE(distance().IsBound());
 }
 
 TEST_F(HudStage, RivalsTakeTheCardsInTheOrderTheyJoinAndARepeatedIdRefillsItsCard) {
