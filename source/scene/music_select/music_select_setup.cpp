@@ -33,7 +33,7 @@ namespace {
 
 constexpr QZ2D::Priority kCategoryFont = 59;
 constexpr QZ2D::Priority kCurrencyFont = 56;
-constexpr QZ2D::Priority kPanelPriority = 40;
+constexpr QZ2D::Priority kPanelPriority = 66;
 constexpr float kCurrencyOffsetY = -4;
 constexpr int kTopFolder = 0;
 constexpr int kGeneratorFirstFolder = 138;
