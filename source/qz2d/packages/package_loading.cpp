@@ -169,6 +169,14 @@ CFileData* LoadIfsByPath(std::string_view path, int level, OwnerKey owner) {
     return AddLoadBuff(InitLoadRequest(path, level, Resolve(owner)), false);
 }
 
+CFileData* LoadPackageWithCatalogPriority(int package) {
+    const char* name = GetIfsResourceName(package);
+    if (!name || !*name)
+        return nullptr;
+    const IfsResourceEntry* entry = GetIfsResourceEntry(package);
+    return LoadIfsByPath(name, entry ? entry->group : kCatalogueLevel);
+}
+
 int LoadIfsFromText(std::string_view text) {
     int count = 0;
     for (std::size_t open; (open = FindSjis(text, "[")) != text.npos;) {

@@ -54,6 +54,9 @@ QZ2D::CFileData* LoadIfs(int package, int level = kCatalogueLevel, bool asynchro
 /// Tries them all; true when none failed.
 bool LoadIfsList(std::span<const int> packages, bool asynchronous = false, OwnerKey owner = kCurrentScene);
 QZ2D::CFileData* LoadIfsByPath(std::string_view path, int level, OwnerKey owner = kCurrentScene);
+/// Queues the package of a catalogue number at the level that its row gives, or at kCatalogueLevel without a row;
+/// an unnamed number loads nothing.
+QZ2D::CFileData* LoadPackageWithCatalogPriority(int package);
 /// Loads, for the current scene, what the "[load:name]" tags of a decorated text name, and tells how many it got.
 int LoadIfsFromText(std::string_view text);
 /// Stops at the first that fails.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/sound/sound_control.h"
+#include "framework/data_error.h"
 #include "framework/frame_time.h"
 #include "framework/sub_monitor.h"
 #include "framework/test_mode.h"
@@ -84,11 +85,13 @@ void CCardEntryScene::LoadMain() {
 }
 
 void CCardEntryScene::OnLoaded() {
-    if (!m_work.fontSet) {
-        zel_log_warning(kLogCategory, "card entry could not load its data");
+    // Without its data card entry cannot be played: the cabinet goes back to the title instead of waiting for good.
+    if (!m_work.fontSet || !m_work.InitComponents()) {
+        zel_log_warning(kLogCategory, "card entry could not load its data: %s", GetDataErrorText().c_str());
+        m_modeOut = GameMode::None;
+        FinishChain();
         return;
     }
-    m_work.InitComponents();
     m_work.fade->Reset();
     m_work.volLeftPad = MakeKnobPad(IO::Knob::Left);
     m_work.volRightPad = MakeKnobPad(IO::Knob::Right);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kDefaultCrew = 113;
 constexpr int kAprilEventCrew = 118;
 constexpr std::uint32_t kCardEntrySceneNumber = 21;
 constexpr std::uint32_t kNewPlayerBlocks = 10000;

@@ -48,7 +48,6 @@ constexpr std::uint32_t kQuestionSeconds = 10;
 constexpr std::uint32_t kRepeatAfterFrames = 30;
 constexpr std::uint32_t kVoiceWaitMs = 10000;
 
-constexpr int kDefaultCrew = 113;
 constexpr int kAprilEventCrew = 118;
 constexpr int kLastCrew = 164;
 

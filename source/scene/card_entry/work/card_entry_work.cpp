@@ -31,7 +31,6 @@ constexpr char kRoundFace[] = "ＤＦ太丸ゴシック体";
 constexpr QZ2D::Priority kBackgroundPriority = 30;
 constexpr QZ2D::Priority kWindowPriority = 35;
 
-constexpr int kDefaultCrew = 113;
 constexpr std::uint32_t kCardEntrySceneNumber = 21;
 constexpr int kCrewPriority = 45;
 constexpr int kCrewPosition = 2000;
@@ -81,15 +80,24 @@ bool CCardEntryWork::LoadData() {
     return true;
 }
 
-void CCardEntryWork::InitComponents() {
-    if (background.Initialize(kBackgroundPriority))
+bool CCardEntryWork::InitComponents() {
+    bool complete = background.Initialize(kBackgroundPriority);
+    if (complete)
         activeComponents.push_back(&background);
     CMenuComponentBase* const windows[] = {&waitCard,  &cardInquire,    &authPassword,   &registPassword,
                                            &agreement, &newRegistGuide, &playerData,     &warning,
                                            &error,     &notTiedGuide,   &dataInheritance};
-    for (CMenuComponentBase* window : windows)
+    for (CMenuComponentBase* window : windows) {
         if (window->Initialize(kWindowPriority))
             activeComponents.push_back(window);
+        else
+            complete = false;
+    }
+    if (!complete) {
+        zel_log_warning(kLogCategory, "a card-entry window could not be made");
+        RecordDataError(DataErrorKind::Graphic);
+    }
+    return complete;
 }
 
 void CCardEntryWork::Update() {

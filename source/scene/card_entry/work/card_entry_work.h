@@ -35,8 +35,9 @@ public:
     /// On the card-entry scene's load thread: the packages of card entry and the fonts. False, with the data error
     /// raised, when a package does not load; every package is tried all the same.
     bool LoadData();
-    /// The windows, once the packages are in.
-    void InitComponents();
+    /// The windows, once the packages are in. False, with the data error raised, when one cannot be made: the scenes
+    /// would wait on it for good.
+    bool InitComponents();
     void Update();
     void Draw();
     void ReleaseComponents();

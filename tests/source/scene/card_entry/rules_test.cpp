@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "scene/card_entry/card_out/card_out_scene.h"
+#include "scene/card_entry/caution/caution_scene.h"
+#include "scene/card_entry/common/card_number_text.h"
+#include "scene/card_entry/common/play_start.h"
+#include "scene/card_entry/common/service_waits.h"
+#include "scene/card_entry/regist/regist_scenes.h"
+#include "ui/profile/player_data_panel.h"
+
+namespace {
+
+TEST(CardEntryRules, FourEqualDigitsAreRefusedBeforeTheCardManager) {
+    const struct {
+        const char* pin;
+        bool refused;
+    } cases[] = {{"1111", true}, {"0000", true}, {"1112", false}, {"2111", false}, {"111", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPinRefusedLocally(c.pin), c.refused) << c.pin;
+}
+
+TEST(CardEntryRules, TheSoftwareRevisionComesOnlyFromItsOwnForm) {
+    EXPECT_EQ(ParseSoftwareRevision("QXR:J:A:A:2023012400"), 23012400);
+    EXPECT_EQ(ParseSoftwareRevision("QXR:K:A:A:0912345678"), 12345678);
+    for (const char* other : {"QXR:Y:A:A:2023012400", "WLK:J:A:A:2023012400", "QXR:J:B:A:2023012400",
+                              "QXR:J:A:A:20230124", "QXR:J:A:A:20x3012400", ""})
+        EXPECT_FALSE(ParseSoftwareRevision(other).has_value()) << other;
+}
+
+TEST(CardEntryRules, APlayDayBeginsAtSixInTheMorning) {
+    constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kSix = 6 * 3600;
+    const std::int64_t monday = 20000 * kDay;
+    EXPECT_FALSE(IsAnotherPlayDay(monday + kSix, monday + kDay + kSix - 1));
+    EXPECT_TRUE(IsAnotherPlayDay(monday + kSix - 1, monday + kSix));
+    EXPECT_FALSE(IsAnotherPlayDay(monday + 1, monday + kSix - 1));
+    EXPECT_TRUE(IsAnotherPlayDay(0, monday));
+}
+
+TEST(CardEntryRules, TheCautionLightsPulseBetween55And255Every15Frames) {
+    int lowest = 255;
+    int highest = 0;
+    for (std::uint32_t frame = 0; frame < 15; ++frame) {
+        lowest = std::min(lowest, GetCautionPulseBrightness(frame));
+        highest = std::max(highest, GetCautionPulseBrightness(frame));
+        EXPECT_EQ(GetCautionPulseBrightness(frame), GetCautionPulseBrightness(frame + 15));
+    }
+    EXPECT_EQ(GetCautionPulseBrightness(0), 155);
+    EXPECT_GE(lowest, 55);
+    EXPECT_LE(highest, 255);
+    EXPECT_GT(highest, 250);
+    EXPECT_LT(lowest, 60);
+}
+
+TEST(CardEntryRules, TheCardNumberHidesItsMiddleAndIsEmptyWithoutACard) {
+    EXPECT_EQ(FormatCardNumber("0123456789ABCDEF", true), "0123 XXXX XXXX CDEF");
+    EXPECT_EQ(FormatCardNumber("0123456789ABCDEF", false), "0123 4567 89AB CDEF");
+    EXPECT_EQ(FormatCardNumber("", true), "");
+    EXPECT_EQ(FormatCardNumber("0123", false), "");
+}
+
+TEST(CardEntryRules, TheDumpNeverHoldsAWholeCardIdentity) {
+    EXPECT_EQ(MaskCardText("E004010203040506"), "E004************");
+    EXPECT_EQ(MaskCardText("E00"), "E00");
+    EXPECT_EQ(MaskCardText(""), "");
+}
+
+TEST(CardEntryRules, OnlyClubsOneToEightHaveALogo) {
+    EXPECT_FALSE(GetClubLogoTexture(0).has_value());
+    EXPECT_TRUE(GetClubLogoTexture(1).has_value());
+    EXPECT_TRUE(GetClubLogoTexture(8).has_value());
+    EXPECT_FALSE(GetClubLogoTexture(9).has_value());
+    EXPECT_FALSE(GetClubLogoTexture(0xFFFFFFFF).has_value());
+}
+
+TEST(CardEntryRules, TheContinueIsOfferedWhileTheLimitAllows) {
+    EXPECT_TRUE(IsContinueOffered(-1, 1000));
+    EXPECT_TRUE(IsContinueOffered(2, 1));
+    EXPECT_FALSE(IsContinueOffered(2, 2));
+    EXPECT_FALSE(IsContinueOffered(0, 0));
+}
+
+}  // namespace
