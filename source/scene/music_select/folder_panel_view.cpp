@@ -105,7 +105,8 @@ void SwapInSymbol(QZ2D::CLayerBase& layer, const char* clipName, const char* sym
 /// Hidden for an empty name.
 void PutTexture(QZ2D::CLayerBase& layer, const char* clipName, std::string_view texture) {
     if (QZ2D::CMovieClip* clip = layer.GetMovieClip(clipName)) {
-        clip->SetTextureByName(texture);
+        if (!texture.empty())
+            clip->SetTextureByName(texture);
         clip->SetVisible(!texture.empty());
     }
 }

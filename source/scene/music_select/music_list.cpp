@@ -191,6 +191,20 @@ void CMusicList::SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uin
     SetMixSlotText(GetMixSlots().size());
 }
 
+bool CMusicList::ToggleFolder() {
+    if (!MusicListModel::ToggleFolder())
+        return false;
+    RequestOut(true);
+    return true;
+}
+
+bool CMusicList::CloseFolder() {
+    if (!MusicListModel::CloseFolder())
+        return false;
+    RequestOut(true);
+    return true;
+}
+
 void CMusicList::Release() {
     m_parts = MusicListParts();
     for (auto& view : m_views)

@@ -57,6 +57,9 @@ public:
     /// While inactive, as under a window of the scene, the slots hide their selection frames.
     void SetActive(bool active) override;
     void SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slots);
+    /// As the model's, and a folder that opened or closed plays the list out and back in rebuilt.
+    bool ToggleFolder();
+    bool CloseFolder();
 
     void RequestIn();
     /// Plays out, then goes idle, or rebuilds when `rebuild`.
