@@ -58,7 +58,8 @@ MatchingPanelParts::MatchingPanelParts(SharedLayer owner, std::string path, cons
       card(owner.get(), root.Path(look.cardClip), true, false),
       balloons(owner, MatchingBalloons(balloonPath, first, second)),
       m_first(first),
-      m_locationPrefix(look.locationPrefix) {
+      m_locationPrefix(look.locationPrefix),
+      m_cardClip(look.cardClip) {
     for (std::string_view clip : {std::string_view("location_name_usr"), look.cardClip, kRatingClip, kSkillClip})
         root.Show(clip, false);
     if (rival)
@@ -77,8 +78,10 @@ MatchingPanelParts::MatchingPanelParts(SharedLayer owner, std::string path, cons
 
 void MatchingPanelParts::SetAppealCard(std::uint16_t cardId) {
     const auto* cards = FindGameData<CAppealCardInfoGameData>();
-    if (cards && cards->FindCard(cardId))
+    if (cards && cards->FindCard(cardId)) {
         card.appealCardId = cardId;
+        root.Show(m_cardClip, true);
+    }
 }
 
 void MatchingPanelParts::SetRank(const std::array<std::int32_t, 4>& values) {

@@ -47,6 +47,7 @@ public:
 private:
     QZ2D::Priority m_first;
     std::string_view m_locationPrefix;
+    std::string_view m_cardClip;
     std::optional<CKelvanceComponent> m_rating;
     std::optional<CSkillPanelComponent> m_skill;
     bool m_hasArenaRank = false;

@@ -44,8 +44,7 @@ HudSetup MakeHudSetup(const GameWorldDesc& desc) {
                    .showExScore = desc.exScoreDisplay,
                    .exScoreMatch = desc.battleByExScore,
                    .premiumTime = desc.premiumTime,
-                   .skipMatchingWait = desc.noMatching,
-                   .extraSpeedText = desc.fixedSpeed.has_value()};
+                   .skipMatchingWait = desc.noMatching};
     if (const MusicInfoEntry* music = FindMusic(desc.musicId))
         FillHudChart(setup.chart, *music);
     return setup;
