@@ -67,7 +67,9 @@ void Session::RecordNewStages() {
                                    {"max_chain", stage.maxChain},
                                    {"errors", stage.errorCount},
                                    {"music_resyncs", stage.musicResyncCount},
-                                   {"clear_type", static_cast<int>(stage.clearType)}});
+                                   {"clear_type", static_cast<int>(stage.clearType)},
+                                   {"partners", stage.partnerCount},
+                                   {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <future>
+
 #include "host/launcher/options.h"
 #include "platform/json.h"
 #include "tests/support/sandbox.h"
@@ -105,4 +107,26 @@ TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
     EXPECT_THAT(drive::FindUnexcused({"clip a/b_usr", "picture banner_01", "sound 3/1"},
                                      "# picture *\npicture banner_*  # only in an event\nsound 3/10 # spare"),
                 ElementsAre("clip a/b_usr", "sound 3/1"));
+}
+
+// Two processes on loopback addresses of their own, matched through one service, play a track together.
+TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
+    std::ofstream(Path("both.scenario")) << "start chart 87 2\n"
+                                            "wait 1200\n"
+                                            "hands on\n"
+                                            "wait scene RESULT_SCENE\n"
+                                            "expect stage partners 1\n"
+                                            "expect stage partner_score 10000000\n";
+    const auto cabinet = [&](int number) {
+        return std::async(std::launch::async, [this, number] {
+            return Drive(Path("both.scenario"), "--no-shots --address 127.0.0." + std::to_string(number) +
+                                                    " --service " + test::Quoted(Path("service.db")));
+        });
+    };
+    auto first = cabinet(2);
+    auto second = cabinet(3);
+    for (auto* run : {&first, &second}) {
+        const test::ShellResult result = run->get();
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
 }
