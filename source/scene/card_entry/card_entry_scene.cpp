@@ -167,7 +167,7 @@ void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
 
 void CCardEntryScene::FinishChain() {
     GameMode mode = m_modeOut;
-    if (mode == GameMode::Friend && !GetNetworkSystem().IsOnlineActive())
+    if (mode == GameMode::Friend && !GetNetworkSystem().IsSessionActive())
         m_modeOut = mode = GameMode::Normal;
     SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
     CreditState& credit = GetCreditState();

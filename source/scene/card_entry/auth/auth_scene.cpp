@@ -20,6 +20,7 @@
 #include "network/service/player_requests.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "scene/card_entry/auth/profile_settle.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/pay/digit_entry.h"
@@ -179,59 +180,38 @@ void CCardEntryAuthScene::StateFuncPin() {
 }
 
 void CCardEntryAuthScene::PollLogin() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfStep()) {
-        pending = CardMngOperation::PlayerLogin;
-        const UlmRequest request = ulm_cardmng_playerlogin(m_work->pin->GetDigits());
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::optional<CardCallAnswer> answer = StepCardManagerCall(
+        CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
+    if (first)
         m_work->pin->Wipe();
-        if (request == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            FailWithBusy(false);
-            m_runner.ChangeStep(kClose);
-        } else {
+    if (!answer) {
+        if (first)
             SetPinMessage(CCardEntryAuthPassword::kWait);
-        }
         return;
     }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    const UlmWait answer = ulm_cardmng_playerlogin_wait(status);
-    // An unanswered login must not hold the cabinet: after the service's wait it counts as failed.
-    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    if (answer != UlmWait::Done) {
-        FailWithBusy(true);
-        m_runner.ChangeStep(kClose);
-    } else if (status == UlmCardStatus::Ok) {
+    if (answer->IsOk()) {
         m_runner.ChangeStep(NeedsBind(*m_work) ? kBind : kLoggedIn);
-    } else if (status == UlmCardStatus::WrongPin) {
+    } else if (!answer->failed && answer->status == UlmCardStatus::WrongPin) {
         m_runner.ChangeStep(kWrong);
     } else {
-        FailWithBusy(true);
+        FailWithBusy(!first);
         m_runner.ChangeStep(kClose);
     }
 }
 
 void CCardEntryAuthScene::PollBind() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfStep()) {
-        pending = CardMngOperation::BindModel;
-        if (ulm_cardmng_bindmodel() == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            FailWithBusy(false);
-            m_runner.ChangeStep(kClose);
-        }
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::optional<CardCallAnswer> answer =
+        StepCardManagerCall(CardMngOperation::BindModel, first, m_runner.GetFramesInStep(), ulm_cardmng_bindmodel,
+                            ulm_cardmng_bindmodel_wait);
+    if (!answer)
         return;
-    }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    const UlmWait answer = ulm_cardmng_bindmodel_wait(status);
-    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    if (answer == UlmWait::Done && status == UlmCardStatus::Ok) {
+    if (answer->IsOk()) {
         m_runner.ChangeStep(kLoggedIn);
     } else {
-        FailWithBusy(true);
+        FailWithBusy(!first);
         m_runner.ChangeStep(kClose);
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/math/random.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/entry_sounds.h"
 #include "scene/card_entry/common/menu_music.h"
 #include "scene/card_entry/common/service_waits.h"
@@ -265,23 +266,14 @@ void CCardOutScene::GoOnWithCard() {
 }
 
 void CCardOutScene::StateFuncCardOutLogout() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfState()) {
+    const bool first = m_runner.IsFirstFrameOfState();
+    if (first) {
         OrbcoinCheckoutIfCheckedIn();
         GetCreditState().continuePlay = false;
-        pending = CardMngOperation::PlayerLogout;
-        if (ulm_cardmng_playerlogout() == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
-        }
-        return;
     }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    // An unanswered logout must not keep the player here: it is given up after the service's wait.
-    if (ulm_cardmng_playerlogout_wait(status) == UlmWait::Busy && m_runner.GetFramesInState() <= kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
+    if (StepCardManagerCall(CardMngOperation::PlayerLogout, first, m_runner.GetFramesInState(),
+                            ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
+        m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
 }
 
 void CCardOutScene::StateFuncCardOutEnd() {

@@ -5,6 +5,7 @@
 #include "host/zel/log.h"
 #include "io/card.h"
 #include "network/service/library_calls.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "ui/pay/coin_consume.h"
 #include "ui/pay/digit_entry.h"
 
@@ -65,19 +66,8 @@ bool CCardEntryErrorEndScene::OnAttach(const SceneValue& param) {
 }
 
 void CCardEntryErrorEndScene::StateFuncLogout() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfState()) {
-        pending = CardMngOperation::PlayerLogout;
-        if (ulm_cardmng_playerlogout() == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
-        }
-        return;
-    }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    // A logout that is never answered must not keep the player here: it is given up after the service's wait.
-    if (ulm_cardmng_playerlogout_wait(status) == UlmWait::Busy && m_runner.GetFramesInState() < kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
+    // The outcome is not looked at: the backdrop leaves either way.
+    if (StepCardManagerCall(CardMngOperation::PlayerLogout, m_runner.IsFirstFrameOfState(), m_runner.GetFramesInState(),
+                            ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
+        m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
 }

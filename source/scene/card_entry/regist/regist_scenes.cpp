@@ -12,6 +12,7 @@
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/pay/digit_entry.h"
@@ -278,51 +279,38 @@ void CCardEntryRegistScene::TypePin(bool confirming) {
 }
 
 void CCardEntryRegistScene::PollActivation() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfStep()) {
-        pending = CardMngOperation::CardActivate;
-        if (ulm_cardmng_cardactivate(IOUtility::GetCardId(), GetInsertedCardKind(), m_work->pin->GetDigits()) ==
-            UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            FailWith(GetLocalizedText(TextId::ServersBusy));
-        } else {
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::optional<CardCallAnswer> answer = StepCardManagerCall(
+        CardMngOperation::CardActivate, first, m_runner.GetFramesInStep(),
+        [this] {
+            return ulm_cardmng_cardactivate(IOUtility::GetCardId(), GetInsertedCardKind(), m_work->pin->GetDigits());
+        },
+        ulm_cardmng_cardactivate_wait);
+    if (!answer) {
+        if (first)
             SetPinMessage(CCardEntryRegistPassword::kWait);
-        }
         return;
     }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    const UlmWait answer = ulm_cardmng_cardactivate_wait(status);
-    // An activation that is never answered must not hold the cabinet.
-    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    if (answer == UlmWait::Done && status == UlmCardStatus::Ok) {
+    if (answer->IsOk()) {
         m_runner.ChangeStep(kLogin);
         return;
     }
-    EntrySound::kFailure.Play();
-    FailWith(answer == UlmWait::Done && status == UlmCardStatus::WrongPin ? kPinRefusedText
-                                                                          : GetLocalizedText(TextId::ServersBusy));
+    if (!first)
+        EntrySound::kFailure.Play();
+    const bool pinRefused = !answer->failed && answer->status == UlmCardStatus::WrongPin;
+    FailWith(pinRefused ? kPinRefusedText : GetLocalizedText(TextId::ServersBusy));
 }
 
 void CCardEntryRegistScene::PollLogin() {
-    CardMngOperation& pending = CardMngPendingOperation();
-    if (m_runner.IsFirstFrameOfStep()) {
-        pending = CardMngOperation::PlayerLogin;
-        const UlmRequest request = ulm_cardmng_playerlogin(m_work->pin->GetDigits());
+    const bool first = m_runner.IsFirstFrameOfStep();
+    const std::optional<CardCallAnswer> answer = StepCardManagerCall(
+        CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
+    if (first)
         m_work->pin->Wipe();
-        if (request == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
-            FailWith(GetLocalizedText(TextId::ServersBusy));
-        }
+    if (!answer)
         return;
-    }
-    UlmCardStatus status = UlmCardStatus::Unset;
-    const UlmWait answer = ulm_cardmng_playerlogin_wait(status);
-    if (answer == UlmWait::Busy && m_runner.GetFramesInStep() <= kServiceWaitFrames)
-        return;
-    pending = CardMngOperation::None;
-    if (answer == UlmWait::Done && status == UlmCardStatus::Ok)
+    if (answer->IsOk())
         m_runner.ChangeStep(kRegistered);
     else
         FailWith(GetLocalizedText(TextId::ServersBusy));

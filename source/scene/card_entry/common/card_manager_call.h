@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "host/ulm/card_manager.h"
+#include "network/service/library_calls.h"
+
+/// How a call of the card manager ended.
+struct CardCallAnswer {
+    /// Refused at once, failed, or not answered within the service's wait.
+    bool failed = true;
+    UlmCardStatus status = UlmCardStatus::Unset;
+
+    bool IsOk() const { return !failed && status == UlmCardStatus::Ok; }
+};
+
+/// One call of the card manager as a scene step makes it: the request in the step's first frame, then one wait a
+/// frame. The pending call is marked for the card-entry scene's detach meanwhile. An unanswered call is given up
+/// after the service's wait, so that it never holds the cabinet. Nothing while it waits.
+std::optional<CardCallAnswer> StepCardManagerCall(CardMngOperation operation, bool firstFrame,
+                                                  std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
+                                                  const std::function<UlmWait(UlmCardStatus&)>& wait);
