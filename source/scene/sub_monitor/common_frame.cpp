@@ -51,23 +51,24 @@ CSubMonitorProcess::CCommonFrame::~CCommonFrame() = default;
 void CSubMonitorProcess::CCommonFrame::SetState(std::uint32_t state) {
     m_state = state;
     SelectTab(NoTab);
-    if (state <= TenKeyStandard) {
-        SetTransition([this, state](CLayerComponent&, int calls) {
-            if (calls == 0)
-                m_tenKey.Open(state == TenKeyStandard ? CSubMonitorTenKey::Mode::StandardAlone
-                                                      : CSubMonitorTenKey::Mode::Shuffled);
-            return m_tenKey.IsShown();
-        });
-    } else {
-        SetTransition([this](CLayerComponent&, int calls) { return ShowTabs(calls); });
-    }
+    if (state <= TenKeyStandard)
+        SetTransition([this](CLayerComponent&, int calls) { return TenKeyOnlyTransition(calls); });
+    else
+        SetTransition([this](CLayerComponent&, int calls) { return ShowTransition(calls); });
+}
+
+bool CSubMonitorProcess::CCommonFrame::TenKeyOnlyTransition(int calls) {
+    if (calls == 0)
+        m_tenKey.Open(m_state == TenKeyStandard ? CSubMonitorTenKey::Mode::StandardAlone
+                                                : CSubMonitorTenKey::Mode::Shuffled);
+    return m_tenKey.IsShown();
 }
 
 void CSubMonitorProcess::CCommonFrame::BindTab(int tab, int position) {
     m_tabs[tab] = std::make_unique<CMCTouchButton>(GetLayer(), PositionClip(position));
 }
 
-bool CSubMonitorProcess::CCommonFrame::ShowTabs(int calls) {
+bool CSubMonitorProcess::CCommonFrame::ShowTransition(int calls) {
     QZ2D::CLayerBase* layer = GetLayer();
     const int frames = GetPageFadeFrames();
     if (calls == 0) {
@@ -101,18 +102,21 @@ bool CSubMonitorProcess::CCommonFrame::ShowTabs(int calls) {
 }
 
 void CSubMonitorProcess::CCommonFrame::PlayOut() {
-    SetTransition([this](CLayerComponent& self, int calls) {
-        if (m_tenKey.IsShown())
-            m_tenKey.PlayOut();
-        const int frames = GetPageFadeFrames();
-        if (calls < frames) {
-            if (QZ2D::CLayerBase* layer = self.GetLayer())
-                layer->SetColorMul(1 - std::clamp(static_cast<float>(calls) / frames, 0.0f, 1.0f), 1, 1, 1);
-            return false;
-        }
-        self.StopLayer();
-        return m_tenKey.IsHidden();
-    });
+    SetTransition([this](CLayerComponent&, int calls) { return FadeOutTransition(calls); });
+}
+
+bool CSubMonitorProcess::CCommonFrame::FadeOutTransition(int calls) {
+    if (m_tenKey.IsShown())
+        m_tenKey.PlayOut();
+    const int frames = GetPageFadeFrames();
+    if (calls < frames) {
+        if (QZ2D::CLayerBase* layer = GetLayer())
+            layer->SetColorMul(1 - std::clamp(static_cast<float>(calls) / frames, 0.0f, 1.0f), 1, 1, 1);
+        return false;
+    }
+    StopLayer();
+    // It lasts until a closing ten-key has finished.
+    return m_tenKey.IsHidden();
 }
 
 void CSubMonitorProcess::CCommonFrame::HideImmediately() {

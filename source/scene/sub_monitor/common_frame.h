@@ -53,7 +53,9 @@ public:
     const CSubMonitorTenKey& GetTenKey() const { return m_tenKey; }
 
 private:
-    bool ShowTabs(int calls);
+    bool TenKeyOnlyTransition(int calls);
+    bool ShowTransition(int calls);
+    bool FadeOutTransition(int calls);
     void UpdateTabBrightness();
     void BindTab(int tab, int position);
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kFadeDivisor = 6000;
+/// More calls than any transition of a layer that is not there would need.
+constexpr int kInertCallLimit = 1000;
 constexpr char kLogCategory[] = "submonitor";
 
 float Fraction(int calls, int frames) {
@@ -89,7 +91,11 @@ void CSubMonitorProcess::CLayerComponent::RunTransitions() {
         const int calls = pending.calls++;
         const unsigned generation = m_generation;
         Transition transition = pending.transition;
-        const bool done = transition(*this, calls) || !m_layer;
+        bool done = transition(*this, calls);
+        // Without a layer there is nothing to wait for: the transition runs to its end now, however it counts.
+        for (int inertCalls = calls + 1; !m_layer && !done && inertCalls <= kInertCallLimit; ++inertCalls)
+            done = transition(*this, inertCalls);
+        done = done || !m_layer;
         // One that installed another has been replaced already; the new one runs from the next frame.
         if (generation != m_generation)
             return;

@@ -29,6 +29,7 @@
 #include "scene/sub_monitor/lighting/lighting_page.h"
 #include "scene/sub_monitor/search/music_search_page.h"
 #include "scene/sub_monitor/setting/setting_page.h"
+#include "scene/sub_monitor/sub_monitor_packages.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "scene/sub_monitor/touch_visualizer.h"
 #include "tests/support/game_run.h"
@@ -556,6 +557,11 @@ TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
         Type({five});
         EXPECT_EQ(Search().GetResults().size(), 5u);
         EXPECT_FALSE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
+        if (!six.empty()) {
+            Type({"delete", six});
+            EXPECT_EQ(Search().GetResults().size(), 6u);
+            EXPECT_TRUE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
+        }
         Search().SetIncludeLocked(false);
     });
 }
@@ -616,5 +622,52 @@ TEST_F(SubMonitor, TheOlderCabinetShowsNoMovieButRunsThePagesAllTheSame) {
         EXPECT_TRUE(m_process->GetBackground()->GetTextures().empty());
         m_process->GetSettingPage().SetLaneSpeed(450);
         EXPECT_EQ(m_process->GetSettingPage().GetLaneSpeed(), 450);
+    });
+}
+
+namespace {
+
+class AbsentLayer final : public CSubMonitorProcess::CLayerComponent {
+public:
+    AbsentLayer() : CLayerComponent(SubMonitorPackage::kPages, "no_such_symbol", kPagePriority) {}
+    void PlayIn() override { PlayInLabels("in", "in_end"); }
+    void PlayOut() override { FadeOut(GetPageFadeFrames()); }
+};
+
+}  // namespace
+
+TEST_F(SubMonitor, APartWithoutItsLayerFinishesItsTransitionsAtOnce) {
+    Run([&] {
+        AbsentLayer absent;
+        zel::ClearMissingReports();
+        EXPECT_EQ(absent.GetLayer(), nullptr);
+        absent.PlayIn();
+        absent.Update();
+        EXPECT_TRUE(absent.IsShown());
+        absent.PlayOut();
+        absent.Update();
+        EXPECT_TRUE(absent.IsHidden());
+    });
+}
+
+TEST_F(SubMonitor, TheTwentyFirstTouchTakesTheOldestMark) {
+    Run([&] {
+        m_process->RequestPage(Page::DemoLoop);
+        Frames(3);
+        for (int id = 1; id <= 21; ++id)
+            Touch(80 * id, 500, display::TouchPhase::Down, id);
+        Frames(1);
+        EXPECT_EQ(m_process->GetTouchVisualizer()->CountActiveMarkers(), 20);
+        for (int id = 1; id <= 21; ++id)
+            Touch(80 * id, 500, display::TouchPhase::Up, id);
+        Frames(60);
+        EXPECT_EQ(m_process->GetTouchVisualizer()->CountActiveMarkers(), 0);
+        m_process->RequestPage(Page::TenKey);
+        Until([&] { return TenKey().IsShown(); });
+        Touch(500, 500, display::TouchPhase::Down);
+        Frames(1);
+        EXPECT_EQ(m_process->GetTouchVisualizer()->CountActiveMarkers(), 0) << "no marks over a PIN pad";
+        Touch(500, 500, display::TouchPhase::Up);
+        Frames(2);
     });
 }

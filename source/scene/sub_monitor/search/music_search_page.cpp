@@ -147,11 +147,18 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::OnShowStart() {
     PlaySubMonitorSound(Sound::Bank::Decide, kShownSound);
 }
 
+void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::OnShowEnd() {
+    // The cards take touches as the list fills them.
+    m_buttons[kListButton]->SetEnabled(true);
+}
+
 void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::PlayOut() {
-    PlayOutLabels("out", "out_end", [this] {
-        m_keyboard.RequestClose();
-        PlaySubMonitorSound(Sound::Bank::Decide, kHiddenSound);
-    });
+    PlayOutLabels("out", "out_end", [this] { OnHideStart(); });
+}
+
+void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::OnHideStart() {
+    m_keyboard.RequestClose();
+    PlaySubMonitorSound(Sound::Bank::Decide, kHiddenSound);
 }
 
 void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::HideImmediately() {

@@ -55,6 +55,8 @@ private:
     };
 
     void OnShowStart();
+    void OnShowEnd();
+    void OnHideStart();
     void RunSearch();
     void RefreshList();
     void RefreshMusicInfo();
