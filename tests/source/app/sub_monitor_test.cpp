@@ -366,9 +366,20 @@ TEST_F(SubMonitor, TheDrawOffsetMovesInNotchesOrMilliseconds) {
         CMCTouchSlider& draw = Settings().GetSlider(Setting::DrawOffset);
         EXPECT_EQ(draw.GetValue(), 2);
         EXPECT_EQ(draw.GetRange().maximum, 16);
-        TapClip(Settings(), "judge_draw_all_usr/judge_draw_arrow_vudo_usr");
-        EXPECT_EQ(GetPlayOffsetA(), 7500);
+        // Slid to 3: its ends lie 32 pixels inside the clip, the top one the maximum.
+        const QZ2D::Bounds box =
+            Settings().GetLayer()->GetMovieClip("judge_draw_all_usr/judge_draw_slider_usr")->GetScreenBounds();
+        const int top = static_cast<int>(box.top + 32 + 0.5f);
+        const int bottom = static_cast<int>(box.bottom - 32 + 0.5f);
+        int y = bottom;
+        while (y > top && -16 + (y - bottom) * 32 / (top - bottom) < 3)
+            --y;
+        Tap(static_cast<int>((box.left + box.right) / 2), y);
         EXPECT_EQ(draw.GetValue(), 3);
+        EXPECT_EQ(GetPlayOffsetA(), 7500);
+        TapClip(Settings(), "judge_draw_all_usr/judge_draw_arrow_vudo_usr");
+        EXPECT_EQ(GetPlayOffsetA(), 10000);
+        EXPECT_EQ(draw.GetValue(), 4);
 
         TapClip(Settings(), "judge_draw_all_usr/judge_draw_usr");
         EXPECT_TRUE(IsPlayOptionSwitch1On());
@@ -379,7 +390,7 @@ TEST_F(SubMonitor, TheDrawOffsetMovesInNotchesOrMilliseconds) {
         EXPECT_FALSE(IsPlayOptionSwitch1On());
         Frames(1);
         EXPECT_EQ(draw.GetRange().maximum, 16);
-        EXPECT_EQ(draw.GetValue(), 3);
+        EXPECT_EQ(draw.GetValue(), 4);
     });
 }
 
