@@ -6,6 +6,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "platform/config.h"
+#include "scene/music_select/load_preparation.h"
 #include "scene/music_select/model/music_list_model.h"
 #include "scene/music_select/model/sort_orders.h"
 #include "scene/music_select/music_list.h"
@@ -106,6 +107,15 @@ void CreateList(benchmark::State& state) {
     }
 }
 BENCHMARK(CreateList)->Unit(benchmark::kMillisecond);
+
+/// The load thread's work on the records when the scene opens: the credit's unlocks and every chart's lock flags.
+/// With the list's first Create it is what the opening takes besides loading the packages.
+void PrepareRecords(benchmark::State& state) {
+    const FullList list;
+    for (auto _ : state)
+        PrepareMusicSelectRecords();
+}
+BENCHMARK(PrepareRecords)->Unit(benchmark::kMillisecond);
 
 /// The frame in which the top folder opens and shows its 3072 panels.
 void OpenTopFolder(benchmark::State& state) {

@@ -108,10 +108,14 @@ void CMusicSelectScene::DecideLevel() {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
     }
-    const bool host = IsMatchingHost();
     SendOwnChoice();
-    if (host || !IsMatchingOpen())
+    if (IsMatchingHost() || IsHostAnswerOverdue()) {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
+        return;
+    }
+    // The host's answer, the own choice among them, decides.
+    if (MusicSelect::ChartChoice choice; ReadPeerChoice(choice))
+        ApplyPeerChoice(choice);
 }
 
 void CMusicSelectScene::StateFuncUnlockConfirm() {

@@ -19,6 +19,7 @@
 #include "gamedata/stage/stage_result_game_data.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
 #include "ui/options/option_select.h"
 
@@ -95,36 +96,8 @@ bool CountRecommendation(int entryId, int limit, int slotCode) {
     return count <= limit;
 }
 
-}  // namespace
-
-void CMusicSelectScene::LoadMain() {
-    ShutterLog::Printf("<CMusicSelectScene LoadMain>");
-    auto& catalogue = GameData<CCatalogInfoGameData>();
-    catalogue.Reset();
-    catalogue.UpdateUnlocks();
-    HasCatalogConditionMet(true);
-    ApplyCatalogUnlockConditions(true, kNoMusic);
-    OpenStandardStartCharts();
-    OpenTournamentMusic();
-    ChooseRecommendedMusic();
-    GameData<CBlasterInfoGameData>().SettleEntries();
-
-    auto& records = GameData<CMusicRecordGameData>();
-    if (CurrentStartType() == StartType::Light)
-        records.SetRulesSkillLevel(CurrentGameMode() == GameMode::PremiumTime ? CMusicRecordGameData::kNoSkillLevel
-                                                                              : GetPlayerSkillLevel(GetPlayerInfo()));
-    records.UpdateAllLockFlags();
-    PreloadMusicGlyphs();
-    for (const int package : kScenePackages) {
-        GraphicUtility::LoadIfs(package);
-        ShutterLog::Printf("pid:%d", package);
-    }
-    GraphicUtility::LoadIfs(kLanePreviewPackage);
-    COptionSelect::CreateTextureCache();
-    ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
-}
-
-void CMusicSelectScene::ChooseRecommendedMusic() {
+/// On the first track only: the music that the service recommends, as often as it says.
+void ChooseRecommendedMusic() {
     if (GetStageResults().GetStageCount() != 0)
         return;
     const std::span<const ExtendEntry> entries = GameData<CExtendGameData>().GetEntries(kExtendTypeRecommendation);
@@ -141,6 +114,39 @@ void CMusicSelectScene::ChooseRecommendedMusic() {
         return;
     }
     GetPlayerSettings().lastMusicId = musicId;
+}
+
+}  // namespace
+
+void PrepareMusicSelectRecords() {
+    auto& catalogue = GameData<CCatalogInfoGameData>();
+    catalogue.Reset();
+    catalogue.UpdateUnlocks();
+    HasCatalogConditionMet(true);
+    ApplyCatalogUnlockConditions(true, kNoMusic);
+    OpenStandardStartCharts();
+    OpenTournamentMusic();
+    ChooseRecommendedMusic();
+    GameData<CBlasterInfoGameData>().SettleEntries();
+
+    auto& records = GameData<CMusicRecordGameData>();
+    if (CurrentStartType() == StartType::Light)
+        records.SetRulesSkillLevel(CurrentGameMode() == GameMode::PremiumTime ? CMusicRecordGameData::kNoSkillLevel
+                                                                              : GetPlayerSkillLevel(GetPlayerInfo()));
+    records.UpdateAllLockFlags();
+}
+
+void CMusicSelectScene::LoadMain() {
+    ShutterLog::Printf("<CMusicSelectScene LoadMain>");
+    PrepareMusicSelectRecords();
+    PreloadMusicGlyphs();
+    for (const int package : kScenePackages) {
+        GraphicUtility::LoadIfs(package);
+        ShutterLog::Printf("pid:%d", package);
+    }
+    GraphicUtility::LoadIfs(kLanePreviewPackage);
+    COptionSelect::CreateTextureCache();
+    ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
 }
 
 void CMusicSelectScene::ResetStageLockValues() {

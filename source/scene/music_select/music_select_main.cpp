@@ -257,7 +257,7 @@ void CMusicSelectScene::HandleDecide() {
     if (DecideLockedChart())
         return;
     MoveToPlayableChart();
-    if (IsMatchingOpen() && timeUp && !IsBattleMode()) {
+    if (IsMatchingOpen() && timeUp && !IsBattleMode() && !IsHostAnswerOverdue()) {
         SendOwnChoice();
         if (IsMatchingHost())
             m_runner.ChangeState(&CMusicSelectScene::StateFuncLevelSelect);

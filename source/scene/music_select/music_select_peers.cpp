@@ -1,5 +1,7 @@
+#include "gamedata/progress/my_display_data.h"
 #include "gamedata/text/localized_text.h"
 #include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
@@ -78,8 +80,8 @@ bool CMusicSelectScene::TakePeerChoice() {
 }
 
 void CMusicSelectScene::SendOwnChoice() {
-    // A guest sends once; when the host never answers, the matching's own time-out ends the wait.
-    if (m_ownChoiceSent || !m_network)
+    // A guest sends its choice once and waits for the host's answer; WaitForHost bounds that wait.
+    if (m_choiceSentFrame || !m_network)
         return;
     const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
@@ -90,7 +92,25 @@ void CMusicSelectScene::SendOwnChoice() {
         m_network->SendToAll(P2PMessage::MusicChoice, payload);
     else
         m_network->SendToFirstPeer(P2PMessage::MusicChoice, payload);
-    m_ownChoiceSent = true;
+    m_choiceSentFrame = m_frame;
+}
+
+bool CMusicSelectScene::IsHostAnswerOverdue() const {
+    constexpr std::uint32_t kHostAnswerFrames = 600;
+    return !IsMatchingOpen() || (m_choiceSentFrame && m_frame - *m_choiceSentFrame > kHostAnswerFrames);
+}
+
+void CMusicSelectScene::SendPlayerSummary() {
+    const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
+    MemberRecordUpdateMessage summary;
+    summary.record = GetMyPlayerDisplayData();
+    summary.slot = matching ? matching->peerId : 0;
+    summary.matching =
+        m_network->IsOnlineActive() ? MemberRecordUpdateMessage::kOnline : MemberRecordUpdateMessage::kLocal;
+    const std::string payload = ToWire(summary);
+    m_network->SendToAll(P2PMessage::MemberRecordUpdate, payload);
+    // The own record joins the peers' in the list, so that every cabinet's player is shown alike.
+    m_network->GetInbox().Push(P2PMessage::MemberRecordUpdate, summary.slot, payload);
 }
 
 void CMusicSelectScene::RefreshPeerLink() {
@@ -110,6 +130,7 @@ void CMusicSelectScene::StateFuncConnect() {
                 if (window)
                     m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);
             } else if (!window || window->IsPastLabel("in_end")) {
+                SendPlayerSummary();
                 m_network->GetInbox().Clear(P2PMessage::MusicChoice);
                 RefreshPeerLink();
                 m_network->StartSync(-1);

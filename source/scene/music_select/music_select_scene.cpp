@@ -126,6 +126,7 @@ void CMusicSelectScene::CreateLayers() {
 }
 
 void CMusicSelectScene::OnSceneUpdate() {
+    ++m_frame;
     if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {
         if (const bool on = subMonitor->GetSettingPage().IsLanePreviewOn(); on != m_lanePreviewActive)
             m_lanePreviewActive = on;

@@ -62,7 +62,6 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     // Loading.
-    void ChooseRecommendedMusic();
     void CreateLayers();
     void CreateComponents();
     void SetupTexts();
@@ -113,6 +112,10 @@ private:
     /// The common rule of the dialogs: a peer's choice takes over while the own has not been sent.
     bool TakePeerChoice();
     void SendOwnChoice();
+    /// Tells the other cabinets who plays here.
+    void SendPlayerSummary();
+    /// A guest's choice went to the host, which has neither answered in time nor kept the matching open.
+    bool IsHostAnswerOverdue() const;
 
     // The folder tests.
     int GetFolder() const;
@@ -166,6 +169,9 @@ private:
 
     bool m_timerExtended = false;
     bool m_ownChoiceSent = false;
+    /// When the choice went to the other cabinets.
+    std::optional<std::uint32_t> m_choiceSentFrame;
+    std::uint32_t m_frame = 0;
     bool m_lanePreviewActive = false;
     bool m_secretCommandsShown = false;
     bool m_blasterGaugeShown = false;

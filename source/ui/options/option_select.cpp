@@ -194,8 +194,8 @@ void COptionSelect::StateFuncOpen() {
     }
     for (const std::string_view clip : kHiddenPlaceholders)
         m_main->SetClipVisible(clip, false);
-    ShowInformation(GetCursorKind());
-    ShowOperationHelp(GetCursorKind());
+    SetInfo(GetCursorKind());
+    SetHelp(GetCursorKind());
     for (const auto& panel : m_panels) {
         if (const auto& layer = panel->GetLayer()) {
             layer->SetFrame(0, true, true);
@@ -219,8 +219,8 @@ void COptionSelect::StateFuncSelect() {
         const auto count = static_cast<int>(m_panels.size());
         m_cursor = ((m_cursor + move) % count + count) % count;
         PlayIfLoaded(Sound::Bank::Short, kCursorSound);
-        ShowInformation(GetCursorKind());
-        ShowOperationHelp(GetCursorKind());
+        SetInfo(GetCursorKind());
+        SetHelp(GetCursorKind());
         return;
     }
     const OptionKind kind = GetCursorKind();
@@ -228,7 +228,7 @@ void COptionSelect::StateFuncSelect() {
     const auto resolution =
         kind == OptionKind::LaneSpeed ? IOUtility::KnobResolution::Fine : IOUtility::KnobResolution::Medium;
     const int delta = IOUtility::GetKnobDelta(IO::Knob::Right, resolution);
-    const int value = m_calculator.Calculate(kind, current, GetOptionBounds(kind), delta);
+    const int value = m_calculator.CalcOptionValue(kind, current, GetOptionBounds(kind), delta);
 
     if (IO::IsSwitchTriggered(IO::Switch::Start)) {
         if (kind == OptionKind::LanePreview) {
@@ -278,7 +278,7 @@ void COptionSelect::StateFuncClose() {
     m_runner.ChangeState(&COptionSelect::StateFuncIdle);
 }
 
-void COptionSelect::ShowInformation(OptionKind kind) {
+void COptionSelect::SetInfo(OptionKind kind) {
     if (!g_textures)
         CreateTextureCache();
     const VemTexturePtr& texture = (*g_textures)[kind];
@@ -292,7 +292,7 @@ void COptionSelect::ShowInformation(OptionKind kind) {
     PutTexture(*m_main, "info_usr/info_usr", texture);
 }
 
-void COptionSelect::ShowOperationHelp(OptionKind kind) {
+void COptionSelect::SetHelp(OptionKind kind) {
     const char* label = kind == OptionKind::LaneSpeed     ? "operation_02"
                         : kind == OptionKind::LanePreview ? "operation_03"
                                                           : "operation_01";

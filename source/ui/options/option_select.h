@@ -41,8 +41,8 @@ private:
     void StateFuncClose();
 
     void LayOutPanels();
-    void ShowInformation(OptionKind kind);
-    void ShowOperationHelp(OptionKind kind);
+    void SetInfo(OptionKind kind);
+    void SetHelp(OptionKind kind);
     bool AreLayersPast(std::string_view label) const;
 
     StateFuncRunner<COptionSelect> m_runner;

@@ -245,7 +245,7 @@ bool ApplyOptionValue(OptionKind kind, int value) {
     return true;
 }
 
-int OptionValueCalculator::Calculate(OptionKind kind, int current, OptionBounds bounds, int delta) {
+int OptionValueCalculator::CalcOptionValue(OptionKind kind, int current, OptionBounds bounds, int delta) {
     int value = current + delta;
     switch (kind) {
         case HeadphoneVolume:

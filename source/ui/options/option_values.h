@@ -57,7 +57,7 @@ bool ApplyOptionValue(OptionKind kind, int value);
 /// The new value for a knob's ticks; the lane speed moves ten times as fast once the recent ticks sum past 2.
 class OptionValueCalculator {
 public:
-    int Calculate(OptionKind kind, int current, OptionBounds bounds, int delta);
+    int CalcOptionValue(OptionKind kind, int current, OptionBounds bounds, int delta);
     /// Frames over which fast turning of the lane speed is seen: a tenth of a second.
     void SetWindow(std::size_t frames) { m_window = frames; }
 

@@ -17,15 +17,15 @@ TEST(OptionValueCalculator, LaneSpeedTurnsInTensOnceTheRecentTicksSumPastTwo) {
     const OptionBounds bounds{100, 1000};
     int speed = 500;
     // The knob turned right lowers the value, as on the panel's scale.
-    speed = calculator.Calculate(OptionKind::LaneSpeed, speed, bounds, 1);
-    speed = calculator.Calculate(OptionKind::LaneSpeed, speed, bounds, 1);
+    speed = calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, 1);
+    speed = calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, 1);
     EXPECT_EQ(speed, 498) << "a sum of 2 is a slow turn";
-    speed = calculator.Calculate(OptionKind::LaneSpeed, speed, bounds, 1);
+    speed = calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, 1);
     EXPECT_EQ(speed, 488) << "a sum of 3 is a fast one";
     for (int frame = 0; frame < 6; ++frame)
-        speed = calculator.Calculate(OptionKind::LaneSpeed, speed, bounds, 0);
-    EXPECT_EQ(calculator.Calculate(OptionKind::LaneSpeed, speed, bounds, -1), 489) << "the window has passed";
-    EXPECT_EQ(calculator.Calculate(OptionKind::LaneSpeed, 995, bounds, -3), 1000) << "clamped";
+        speed = calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, 0);
+    EXPECT_EQ(calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, -1), 489) << "the window has passed";
+    EXPECT_EQ(calculator.CalcOptionValue(OptionKind::LaneSpeed, 995, bounds, -3), 1000) << "clamped";
 }
 
 TEST(OptionValueCalculator, SomeOptionsTurnTheOtherWay) {
@@ -38,7 +38,7 @@ TEST(OptionValueCalculator, SomeOptionsTurnTheOtherWay) {
         {OptionKind::RandomMirror, 6},    {OptionKind::Target, 6},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calculator.Calculate(c.kind, 5, {0, 10}, 1), c.expected) << static_cast<int>(c.kind);
+        EXPECT_EQ(calculator.CalcOptionValue(c.kind, 5, {0, 10}, 1), c.expected) << static_cast<int>(c.kind);
 }
 
 TEST_F(OptionValues, TabledOptionsStoreTheirItemsValue) {
