@@ -93,7 +93,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::MyRoom, kScenes, "MYROOM_SCENE", MakeAbsentScene},
     {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
     {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeGameScene<Game::GameSceneMode::Main>},
-    {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeAbsentScene},
+    {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeGameScene<Game::GameSceneMode::Megamix>},
     {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
 
     // The operator's test menus.

@@ -3,10 +3,12 @@
 #include "framework/sub_monitor.h"
 #include "game/world/demo/title_demo_world.h"
 #include "game/world/graphics_job.h"
+#include "game/world/megamix/megamix_world.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
@@ -29,6 +31,7 @@ const char* GetLogName(GameSceneMode mode) {
         case GameSceneMode::DemoPlay: return "TitleDemo";
         case GameSceneMode::DemoTutorial: return "DemoTutorial";
         case GameSceneMode::Tutorial: return "Tutorial";
+        case GameSceneMode::Megamix: return "Megamix";
         default: return "World";
     }
 }
@@ -70,6 +73,13 @@ void AlternativeGameScene::BuildWorld(const SceneValue& param) {
         m_world = std::make_shared<TitleDemoGameWorld>(MakeDemoWorldDesc(kind));
         return;
     }
+    if (m_mode == GameSceneMode::Megamix) {
+        RequestSubMonitorPage(SubMonitorPage::MegamixStage);
+        if ((m_world = MakeMegamixBattleWorld()))
+            return;
+        zel_log_warning("AlternativeGameScene",
+                        "No megamix battle can be played: a track of nothing is played instead");
+    }
     const auto stage = param.As<GameMusicData>();
     GameWorldDesc desc = m_mode == GameSceneMode::Tutorial ? MakeTutorialWorldDesc() : MakeMainWorldDesc(stage.get());
     const bool limited = desc.tutorial || desc.battle || (stage && stage->prepared);
@@ -84,7 +94,7 @@ void AlternativeGameScene::LoadMain() {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {
         ShutterLog::Printf("<AGS LoadGraphicResourcesInPlace>");
-        m_resources = std::make_shared<GraphicsJob>(false, false, GetId());
+        m_resources = std::make_shared<GraphicsJob>(false, m_mode == GameSceneMode::Megamix, GetId());
     }
     ShutterLog::Printf("<AGS WaitJoin>");
     m_resources->GetJob().Wait();

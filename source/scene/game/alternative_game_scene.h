@@ -10,7 +10,7 @@ namespace Game {
 class GraphicsJob;
 class IGameWorld;
 
-enum class GameSceneMode : std::uint32_t { Main = 0, DemoPlay = 2, DemoTutorial = 3, Tutorial = 4 };
+enum class GameSceneMode : std::uint32_t { Main = 0, Megamix = 1, DemoPlay = 2, DemoTutorial = 3, Tutorial = 4 };
 
 /// The scene in which a chart is played. It runs the world of its mode, and closes the shutter when that is over.
 /// The main play takes a GameMusicData as its parameter. A demo returns SceneId::None when a game is to start.

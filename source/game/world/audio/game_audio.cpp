@@ -50,7 +50,9 @@ GameAudio::~GameAudio() {
 
 void GameAudio::LoadMusic(const std::string& path, int volume, std::shared_ptr<const CNylFile> chart) {
     m_musicVolume = volume;
-    m_loadJob.emplace("AudioResourceLoader", MusicLoadJob{path, std::move(chart)}, true);
+    // A play of nothing has no track to load.
+    if (!path.empty())
+        m_loadJob.emplace("AudioResourceLoader", MusicLoadJob{path, std::move(chart)}, true);
 }
 
 void GameAudio::LoadExtraSamples(const std::string& path) {

@@ -309,6 +309,36 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
               0);
 }
 
+TEST_F(Matching, ARivalNeverAppearsAheadOfTheLocalPlay) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    const int bramId = bram.sequence.GetOwnHostId();
+    const auto scoresOfBram = [&] {
+        std::vector<int> scores;
+        for (const auto& event : alba.log->All<Event::RivalScore>()) {
+            if (event.playerId == bramId)
+                scores.push_back(event.score);
+        }
+        return scores;
+    };
+    alba.play->judged = 100;
+    alba.play->score = 1'000'000;
+    bram.play->judged = 200;
+    bram.play->score = 2'000'000;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    for (const int score : scoresOfBram())
+        EXPECT_LT(score, 2'000'000);
+
+    alba.play->judged = 200;
+    alba.play->score = 2'000'000;
+    for (int frame = 0; frame < 2; ++frame)
+        Step();
+    ASSERT_FALSE(scoresOfBram().empty());
+    EXPECT_EQ(scoresOfBram().back(), 2'000'000);
+}
+
 TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
