@@ -93,6 +93,7 @@ bool CResultAllComponentCommon::Create() {
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", false);
     SetupOverlay();
+    m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
     m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
     return true;
@@ -206,6 +207,7 @@ void CResultAllComponentCommon::Destroy() {
     ShutterLog::Printf("<ResultAllComponentCommon Destroy Start>");
     CmnSysOverlay::Destroy();
     m_unlockWindow.Release();
+    m_bonusDisplay.Release();
     m_texts = {};
     m_layers.Release();
     if (GetStageLoading().GetState() == CStageLoading::State::Empty)
@@ -217,6 +219,7 @@ void CResultAllComponentCommon::Update() {
     m_runner.Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
+    m_bonusDisplay.UpdateDisplay();
     m_unlockWindow.Update();
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
@@ -241,7 +244,16 @@ void CResultAllComponentCommon::Update() {
     }
 }
 
+void CResultAllComponentCommon::StartBonusLines() {
+    m_bonusDisplay.SetVisible(true);
+    if (QZ2D::CLayerBase* main = GetMainLayer(); main && m_bonusDisplay.IsIdle()) {
+        const QZ2D::CMovieClip* area = main->GetMovieClip("others_usr/bonus_usr");
+        m_bonusDisplay.SetDisplayArea(area, area);
+    }
+}
+
 void CResultAllComponentCommon::Draw() {
+    m_bonusDisplay.Draw();
     m_unlockWindow.Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();

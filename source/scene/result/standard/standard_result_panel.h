@@ -5,6 +5,7 @@
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
+#include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/panels/result_panel.h"
 #include "scene/result/rewards/track_rewards.h"
 #include "scene/result/standard/result_texts.h"
@@ -49,6 +50,7 @@ private:
     void UpdatePanelFade();
     void PlayGradeVoices();
     void PlayClearVoice();
+    void StartBonusLines();
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
     QZ2D::CLayerBase* GetShineLayer() const { return m_layers.GetLayer(1); }
 
@@ -70,6 +72,7 @@ private:
     ResultTextSet m_texts;
     TrackRewards m_rewards;
     CMusicUnlockWindow m_unlockWindow;
+    CResultBonusDisplay m_bonusDisplay;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.
     int m_blasterValue = 0;

@@ -41,6 +41,8 @@ constexpr int kStageLoopSound = 0;
 constexpr int kFillStep = 40;
 constexpr int kFullGauge = 10000;
 constexpr float kFadeStep = 0.05f;
+constexpr float kShownAlpha = 0.999f;
+constexpr float kBonusShownAlpha = 0.5f;
 constexpr std::uint32_t kFadeOutSeconds = 2;
 constexpr std::uint32_t kPremiumHoldMs = 1000;
 constexpr int kGradeVoiceLongMs = 2500;
@@ -205,6 +207,7 @@ void CResultAllComponentCommon::StateFuncOperation() {
                 m_runner.ChangeStep(OperationStep::Wait);
                 break;
             }
+            StartBonusLines();
             const bool fill = (m_blasterShown && m_blasterPending > 0) || (m_exTrackShown && m_exTrackPending >= 1);
             m_runner.ChangeStep(fill ? OperationStep::Fill : OperationStep::Wait);
             break;
@@ -268,9 +271,13 @@ void CResultAllComponentCommon::UpdatePanelFade() {
     const CmnSysOverlay* overlay = CmnSysOverlay::Find();
     const bool leaving = !m_secondView && overlay && overlay->GetTimeLeft() < kFadeOutSeconds;
     const bool fadeOut = m_secondView || leaving ? !m_visible : (m_hideToggle || !m_visible);
+    const float before = m_alpha;
     m_alpha = std::clamp(m_alpha + (fadeOut ? -kFadeStep : kFadeStep), 0.0f, 1.0f);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetColorMulPercent(static_cast<int>(m_alpha * 100), 1, 1, 1);
+    m_bonusDisplay.SetVisible(m_alpha > kBonusShownAlpha);
+    if (before < kShownAlpha && m_alpha >= kShownAlpha)
+        StartBonusLines();
 }
 
 void CResultAllComponentCommon::StateFuncOut() {

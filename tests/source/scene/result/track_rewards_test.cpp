@@ -4,6 +4,7 @@
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_record.h"
+#include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/rewards/adventure_missions.h"
 #include "scene/result/rewards/result_block.h"
 #include "scene/result/rewards/track_rewards.h"
@@ -191,6 +192,21 @@ TEST_F(ResultData, ResultMissions) {
     const MissionOutcome matching = JudgeMission(8, 0, "", stage, block);
     EXPECT_TRUE(matching.satisfied);
     EXPECT_EQ(matching.progress, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultDisplay, BonusCardsSlideInOneAfterAnother) {
+    for (const int card : {0, 1, 4}) {
+        EXPECT_GT(GetBonusCardSlide(card, 59 + 10 * card), 5) << card;
+        EXPECT_EQ(GetBonusCardSlide(card, 60 + 10 * card), 5) << card << " rests from frame 60 + 10i";
+    }
+    EXPECT_EQ(GetBonusCardSlide(3, 0), 990);
+    EXPECT_EQ(GetBonusCardSlide(4, 0), 1080) << "at most a screen to the right";
+    EXPECT_EQ(GetBonusScrollLimit(5, 100), 50);
+    EXPECT_EQ(GetBonusScrollLimit(3, 100), 0) << "cards that fit do not scroll";
 }
 
 }  // namespace
