@@ -382,7 +382,8 @@ void GameOnlineMatchingSequence::BeginSync() {
                                                                           : kMatchingLoop;
         CtrlSound::FadeDown(loop.bank, loop.index);
         Play(kSyncSound);
-        if (m_members.empty())
+        // Computer players alone do not make a member of the own cabinet.
+        if (!m_members.contains(m_ownHost))
             m_members[m_ownHost] = BuildOwnRecord();
     }
     if (GetMemberCount() < 2) {

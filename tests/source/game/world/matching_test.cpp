@@ -5,6 +5,7 @@
 #include "chart/model/fumen_records.h"
 #include "game/core/events/match_events.h"
 #include "game/core/input/game_input.h"
+#include "game/core/playback/bot_updater.h"
 #include "game/core/scoring/play_result.h"
 #include "game/core/time/game_timer.h"
 #include "game/world/match/match_rules.h"
@@ -89,13 +90,17 @@ public:
     std::vector<FumenEvent> events;
 };
 
-/// One cabinet playing music 87 with its matching sequence; an empty name plays alone.
+/// One cabinet playing music 87 with its matching sequence. With computer seats it is a battle, whose members are
+/// fixed before the play.
 struct Cabinet {
-    Cabinet(std::unique_ptr<IMatchingService> service, std::string name)
+    Cabinet(std::unique_ptr<IMatchingService> service, std::string name, std::vector<int> computers = {})
         : network(std::move(service)),
           sequence(MatchingSetup{.musicId = 87,
                                  .difficulty = 2,
                                  .level = 11,
+                                 .levels = {3, 7, 11, 0, 0},
+                                 .online = !computers.empty(),
+                                 .aiHostIds = std::move(computers),
                                  .ownRecord = [name] { return PlayerDisplayData{.present = true, .name = name}; }},
                    {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
         pool->AddHandler(log);
@@ -118,6 +123,22 @@ struct Cabinet {
     GameOnlineMatchingSequence sequence;
 };
 
+/// Remembers what each computer player was asked to reach.
+class BotFactory final : public IGameFumenBotUpdater {
+public:
+    void Update() override {}
+    std::shared_ptr<IGameFumenPlayResult> CreatePlayer(std::shared_ptr<const IFumenData>, std::int32_t targetScore,
+                                                       float sCriticalShare, float) override {
+        targets.push_back(targetScore);
+        shares.push_back(sCriticalShare);
+        return std::make_shared<StandingPlay>();
+    }
+    void ClearPlayers() override {}
+
+    std::vector<std::int32_t> targets;
+    std::vector<float> shares;
+};
+
 /// A service that is never reached.
 class AbsentService final : public IMatchingService {
 public:
@@ -136,8 +157,8 @@ protected:
     Matching() { Boot(); }
     ~Matching() override { zel::SetOwnAddress(std::nullopt); }
 
-    Cabinet& Add(std::unique_ptr<IMatchingService> service, std::string name) {
-        return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name)));
+    Cabinet& Add(std::unique_ptr<IMatchingService> service, std::string name, std::vector<int> computers = {}) {
+        return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name), computers));
     }
 
     void Step() {
@@ -240,6 +261,29 @@ TEST_F(Matching, AloneBothFxButtonsEndTheWait) {
     alone.play->finished = true;
     Step();
     EXPECT_TRUE(alone.sequence.AreAllMembersFinished());
+}
+
+TEST_F(Matching, AComputerSeatPlaysThroughABotThatAimsHigh) {
+    int entries = 0;
+    Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA", {2});
+    alone.sequence.Start();
+    alone.buttons->held = {kLaneFxL, kLaneFxR};
+    ASSERT_GE(RunUntil([&] { return alone.sequence.IsMatchingFinished(); }), 0);
+    ASSERT_EQ(alone.sequence.GetMemberCount(), 2);
+    EXPECT_TRUE(alone.sequence.IsBotHost(2));
+    const auto joined = alone.log->All<Event::RivalJoined>();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_TRUE(joined[0].isComputer);
+
+    ASSERT_TRUE(alone.sequence.ShouldRunBots());
+    BotFactory factory;
+    for (int play = 0; play < 20; ++play)
+        alone.sequence.CreateBots(factory);
+    ASSERT_EQ(factory.targets.size(), 20u);
+    for (const std::int32_t target : factory.targets) {
+        EXPECT_GE(target, 8'500'000);
+        EXPECT_LE(target, 10'000'000);
+    }
 }
 
 TEST_F(Matching, AloneWithoutTheServiceEntriesArePostedEveryFiveSecondsForForty) {
