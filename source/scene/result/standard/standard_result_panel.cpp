@@ -7,6 +7,7 @@
 #include "assets/sound/sound_control.h"
 #include "framework/data_error.h"
 #include "framework/test_mode.h"
+#include "gamedata/crew/crew_queries.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_hiscore_game_data.h"
@@ -21,6 +22,7 @@
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
+#include "live2d/crew/crew_component_base.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/math/random.h"
 #include "qz2d/layers/layer_utility.h"
@@ -47,6 +49,18 @@ bool IsCardPlayer() {
     return GetPlayerInfo().hasCard;
 }
 
+constexpr int kDefaultCrew = 113;
+constexpr int kFirstUnknownCrew = 165;
+constexpr int kCrewPriority = 44;
+constexpr std::uint32_t kResultSceneNumber = 16;
+
+int ChooseResultCrew() {
+    const int crew = GetPlayerOptionParam(Param::SelectedCrew, 0);
+    const bool disabled = EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew) &&
+                          !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew);
+    return crew == 0 || crew >= kFirstUnknownCrew || disabled ? kDefaultCrew : crew;
+}
+
 bool InvertedTimingColours() {
     const int colours = GetPlayerOptionParam(Param::EarlyColor, 0);
     return colours != 0 && colours != 2;
@@ -68,6 +82,9 @@ bool CResultAllComponentCommon::LoadData() {
             RecordDataError(DataErrorKind::Graphic);
     }
     ShutterLog::Printf("VemFileLoad Fin");
+    m_crewId = ChooseResultCrew();
+    GetCrewData(m_crewId, 0);
+    ShutterLog::Printf("CrewComponent Load Fin");
     ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
     return true;
 }
@@ -95,8 +112,21 @@ bool CResultAllComponentCommon::Create() {
     SetupOverlay();
     m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
+    SetupCrew();
     m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
     return true;
+}
+
+void CResultAllComponentCommon::SetupCrew() {
+    m_crew = ObtainCrewComponent(m_crewId);
+    if (!m_crew)
+        return;
+    m_crew->SetCrew(static_cast<std::uint32_t>(m_crewId), kResultSceneNumber);
+    m_crew->Create(kCrewPriority, 0, 0);
+    m_crew->SetPriority(kCrewPriority);
+    m_crew->SetVisible(true);
+    m_crew->SetPositionForResult();
+    m_crew->PlayResultForGrade(m_block.grade);
 }
 
 void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
@@ -108,6 +138,7 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
     SetupLayers(*stage);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", true);
+    SetupCrew();
     m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
     RestartMainLayer();
     m_secondView = true;
@@ -208,6 +239,9 @@ void CResultAllComponentCommon::Destroy() {
     CmnSysOverlay::Destroy();
     m_unlockWindow.Release();
     m_bonusDisplay.Release();
+    if (m_crew)
+        m_crew->Release();
+    m_crew.reset();
     m_texts = {};
     m_layers.Release();
     if (GetStageLoading().GetState() == CStageLoading::State::Empty)
@@ -221,6 +255,10 @@ void CResultAllComponentCommon::Update() {
         overlay->Update();
     m_bonusDisplay.UpdateDisplay();
     m_unlockWindow.Update();
+    if (m_crew) {
+        m_crew->PreUpdate();
+        m_crew->Update();
+    }
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
     if (IOUtility::IsTenKeyTriggered(10)) {
@@ -255,6 +293,8 @@ void CResultAllComponentCommon::StartBonusLines() {
 void CResultAllComponentCommon::Draw() {
     m_bonusDisplay.Draw();
     m_unlockWindow.Draw();
+    if (m_crew)
+        m_crew->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();
     DrawGauges();

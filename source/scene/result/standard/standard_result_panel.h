@@ -11,6 +11,7 @@
 #include "scene/result/standard/result_texts.h"
 #include "ui/windows/music_unlock_window.h"
 
+class CCrewComponentBase;
 struct ChartRecord;
 struct StageRecord;
 class CmnSysOverlay;
@@ -51,6 +52,7 @@ private:
     void PlayGradeVoices();
     void PlayClearVoice();
     void StartBonusLines();
+    void SetupCrew();
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
     QZ2D::CLayerBase* GetShineLayer() const { return m_layers.GetLayer(1); }
 
@@ -73,6 +75,8 @@ private:
     TrackRewards m_rewards;
     CMusicUnlockWindow m_unlockWindow;
     CResultBonusDisplay m_bonusDisplay;
+    std::shared_ptr<CCrewComponentBase> m_crew;
+    int m_crewId = 0;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.
     int m_blasterValue = 0;
