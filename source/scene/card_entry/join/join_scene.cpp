@@ -13,13 +13,14 @@
 #include "network/service/request_core.h"
 #include "network/service/server_data_updater.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
 #include "ui/transition/shutter.h"
 
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";
-constexpr const char* kUnusableCardText = "[f:12][sz:22][c:ffffff]orbinet passを確認できません。";
+constexpr const char* kUnusableCardText = "[f:12][sz:22][c:ffffff]orbinet passを確認できません。"_sjis;
 
 constexpr std::uint32_t kCardWaitSeconds = 20;
 constexpr std::uint32_t kCommonDataGraceFrames = 240;

@@ -12,6 +12,7 @@
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/text/sjis.h"
 #include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/common/yes_no_question.h"
@@ -20,8 +21,8 @@
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";
-constexpr const char* kPinRefusedText = "[f:12][sz:22][c:ffffff]この暗証番号は登録できません。";
-constexpr const char* kRegistrationFailedText = "[f:12][sz:22][c:ffffff]暗証番号の登録に失敗しました。";
+constexpr const char* kPinRefusedText = "[f:12][sz:22][c:ffffff]この暗証番号は登録できません。"_sjis;
+constexpr const char* kRegistrationFailedText = "[f:12][sz:22][c:ffffff]暗証番号の登録に失敗しました。"_sjis;
 
 constexpr std::uint32_t kChoiceSeconds = 30;
 constexpr std::uint32_t kGuideSeconds = 80;

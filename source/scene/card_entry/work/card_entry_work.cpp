@@ -26,6 +26,7 @@ constexpr int kGlyphCapacity = 65536;
 constexpr int kChipTextureSize = 1024;
 constexpr int kStandardSlot = 0;
 constexpr int kRoundSlot = 4;
+/// Face names are looked up as the font table writes them, in UTF-8.
 constexpr char kRoundFace[] = "ＤＦ太丸ゴシック体";
 
 constexpr QZ2D::Priority kBackgroundPriority = 30;
