@@ -6,14 +6,17 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
 #include "game/core/events/play_events.h"
+#include "game/core/events/tutorial_event.h"
 #include "game/view/hud/balloons.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/hud/league_panel.h"
+#include "game/view/hud/panels.h"
 #include "game/view/hud/player_panel.h"
 #include "game/view/hud/versus_gauge.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/registry.h"
 #include "host/zel/time.h"
+#include "io/led/zones.h"
 #include "platform/text/format.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
@@ -306,3 +309,65 @@ TEST(HudTempo, AChartOfOneTempoShowsItAloneAndWhole) {
 
 }  // namespace
 }  // namespace Game
+
+namespace Game {
+namespace {
+
+using Hud::HudStage;
+
+TEST_F(HudStage, TheNavigatorsBalloonLeaves60FramesAfterItsLoopAndOnlyWhileSheIsIn) {
+    const auto description = MakeTutorialGameDescription();
+    const auto frame = [&] {
+        NextFrame();
+        description->Update();
+    };
+    const auto balloon = [] { return test::FindShownClip("velka_mes"); };
+    const Event::TutorialJudgement missedChip{JudgePointKind::Chip, JudgeType::Miss};
+    description->Process({{0, missedChip}});
+    frame();
+    EXPECT_FALSE(balloon().IsPastLabel("in"));  // she has not come in yet
+
+    description->Process({{0, Event::TutorialNavigator{true}}, {0, missedChip}});
+    frame();
+    ASSERT_TRUE(balloon().IsBound());
+    EXPECT_TRUE(balloon().IsPastLabel("in"));
+    const std::uint32_t loop = balloon().GetLabelFrame("loop");
+    int frames = 1;
+    while (!balloon().IsPastLabel("out") && frames < 400) {
+        frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, static_cast<int>(loop - balloon().GetLabelFrame("in")) + 60, 1);
+}
+
+}  // namespace
+}  // namespace Game
+
+namespace Game::Hud {
+namespace {
+
+TEST_F(HudStage, AnExcessiveGaugeBelow30PercentTintsTheCabinetsLights) {
+    HudGauge gauge(layer, "gauge_stagemain_usr", {GaugeKind::Excessive, 0}, 41);
+    gauge.SetTarget(29.9f);
+    NextFrame();
+    gauge.Update();
+    const IOUtility::LedColorQueue& lights = IOUtility::GetLedColorQueue();
+    EXPECT_EQ(lights.base, IOUtility::Led::Color::FromBytes(0, 15, 31));
+    EXPECT_EQ(lights.accent, IOUtility::Led::Color::FromBytes(0, 160, 224));
+
+    gauge.SetTarget(30);
+    NextFrame();
+    gauge.Update();
+    EXPECT_EQ(lights.base, IOUtility::kDefaultLedBase);
+    gauge.SetTarget(100);
+    for (int i = 0; i < 120; ++i) {
+        NextFrame();
+        gauge.Update();
+    }
+    const QZ2D::CMovieClip* clip = layer->GetMovieClip("gauge_stagemain_usr");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetCurrentFrame(), 500u);
+}
+
+}  // namespace
+}  // namespace Game::Hud
