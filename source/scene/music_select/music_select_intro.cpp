@@ -1,6 +1,7 @@
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/events/event_params.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
@@ -11,6 +12,7 @@
 #include "io/input.h"
 #include "network/peer/network_system.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/matching_target_list.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
@@ -45,6 +47,7 @@ void CMusicSelectScene::StateFuncIntro() {
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep()) {
         case kStart:
+            StartMatchingTargets();
             GetShutter().PlayOut();
             for (const Row row : {kRowTrackIn, kRowMain, kRowTrackNumber})
                 GraphicUtility::StartLayer(GetRow(row));
@@ -102,6 +105,14 @@ void CMusicSelectScene::StateFuncIntro() {
             break;
         default: m_runner.ChangeStep(kShowList); break;
     }
+}
+
+void CMusicSelectScene::StartMatchingTargets() const {
+    const bool enabled =
+        GetOperationMode() != OperationMode::Tournament &&
+        (IsEventEnabled(EventSwitchId::MATCHING_MODE) || IsEventEnabled(EventSwitchId::MATCHING_MODE_FREE_IP));
+    if (auto* targets = MusicSelectComponent::CMusicMatchingTargetList::Find())
+        targets->StartPolling(enabled);
 }
 
 void CMusicSelectScene::PlayStageVoice() const {

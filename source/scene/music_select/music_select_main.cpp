@@ -129,6 +129,7 @@ void CMusicSelectScene::StateFuncSelect() {
         }
         m_startEndHold = 0;
         SetListAuxiliaryDisplay(true);
+        SetHiddenCommandsListening(true);
     }
     if (m_optionSelect && !m_optionSelect->IsIdle()) {
         if (IsTimeUp() || HasPeerChoice())
@@ -304,10 +305,20 @@ void CMusicSelectScene::MoveToPlayableChart() {
         m_list->SetSelection(MusicSelect::ChartSelection(pick.music->id, pick.chart), true);
 }
 
+void CMusicSelectScene::SetHiddenCommandsListening(bool listening) {
+    MusicSelect::HiddenCommandMatcherList* commands = m_list->GetHiddenCommands();
+    if (!commands)
+        return;
+    commands->SetEnabled(listening);
+    if (!listening)
+        commands->ResetUnfinished();
+}
+
 void CMusicSelectScene::UpdateButtonLamps() {
     IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
     if (m_runner.GetPendingState()) {
         lamps.SetAll(IOUtility::LampMode::Off);
+        SetHiddenCommandsListening(false);
         return;
     }
     lamps.SetAll(IOUtility::LampMode::Off);

@@ -18,6 +18,7 @@
 #include "print/real_generator_game_data.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/lane_preview.h"
+#include "scene/music_select/matching_target_list.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_input.h"
@@ -76,6 +77,7 @@ void CMusicSelectScene::OnLoaded() {
         0, premium ? CmnSysOverlay::TimerMode::PremiumTime : CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), GetOperationMode() == OperationMode::Normal);
 
+    MusicSelectComponent::CMusicMatchingTargetList::GetInstance();
     CreateComponents();
     if (QZ2D::CLayerBase* track = GetRow(kRowTrackNumber))
         GraphicUtility::SetClipSymbol(track, "track_num_usr", kSystemPackage,
@@ -136,6 +138,8 @@ void CMusicSelectScene::OnSceneUpdate() {
     CMenuBG2::GetInstance().Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
+    if (auto* targets = MusicSelectComponent::CMusicMatchingTargetList::Find())
+        targets->Update();
     if (m_list)
         m_list->Update();
     if (m_drama)
@@ -225,6 +229,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_input.reset();
     m_optionSelect.reset();
     COptionSelect::ReleaseTextureCache();
+    MusicSelectComponent::CMusicMatchingTargetList::DestroyInstance();
     CmnSysOverlay::Destroy();
     CMenuBG2::GetInstance().Close();
     m_network = nullptr;

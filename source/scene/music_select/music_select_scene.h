@@ -88,6 +88,10 @@ private:
 
     // Entering the selection.
     void PlayStageVoice() const;
+    /// Polls the lounge for the musics that others wait on, where matchings are offered.
+    void StartMatchingTargets() const;
+    /// The list's hidden command listens only while the player moves through the list.
+    void SetHiddenCommandsListening(bool listening);
     void EnterSelect();
     void SetInfoPanelOpen(bool open, bool immediate);
 

@@ -119,10 +119,8 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
             overlay->SetPriority(kOverlaySelectPriority);
             overlay->SetOperationVisible(true);
         }
-        if (m_list) {
-            const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
-            RequestPreview(cursor);
-        }
+        if (m_list)
+            m_list->ResetMusic(IsZudaRozudFolder(), false);
         m_lanePreviewActive = false;
         if (ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->GetSettingPage().SetLanePreviewOn(false);
