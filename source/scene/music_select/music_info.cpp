@@ -190,6 +190,8 @@ void CMusicInfo2::SetPanelVisible(bool shown) {
     m_layers.SetVisible(shown);
     for (CULKazariFont& text : m_texts)
         text.SetVisible(shown);
+    if (m_radar)
+        m_radar->SetVisible(shown);
     if (shown)
         Refresh();
 }
