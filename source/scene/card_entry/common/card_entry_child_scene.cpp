@@ -4,6 +4,8 @@
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/library_calls.h"
+#include "scene/card_entry/common/yes_no_question.h"
+#include "ui/overlays/system_overlay.h"
 
 bool WaitStartOrTimeout(std::uint32_t framesInStep) {
     return WaitCardUnitOrTimeout(static_cast<int>(framesInStep));
@@ -25,4 +27,10 @@ void TurnButtonLampsOff() {
 
 bool IsStartPressed() {
     return IOUtility::IsTriggered(IO::Switch::Start);
+}
+
+void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide) {
+    constexpr const char* kLabels[] = {"operation_01", "operation_02", "operation_03"};
+    if (CmnSysOverlay* overlay = background.GetOverlay())
+        overlay->SetOperationLabel(kLabels[static_cast<int>(guide)]);
 }

@@ -7,6 +7,10 @@
 #include "scene/card_entry/common/card_entry_child_scene.h"
 #include "scene/card_entry/windows/yes_no_windows.h"
 
+/// The pages of the guide at the foot of the screen.
+enum class OperationGuide { Choose, GoOn, Answer };
+void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide);
+
 /// One step of a yes/no question of card entry, from its opening to its closing. The knobs choose, START decides
 /// once there is a choice, and a countdown that runs out answers no. Gives the answer once the window has closed.
 template <class Window, class Owner>
@@ -21,6 +25,7 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
                 window.Open();
                 EntrySound::kWindowOpen.Play();
             } else if (window.IsShown()) {
+                SetOperationGuide(background, OperationGuide::Answer);
                 background.SetCountdown(kQuestionSeconds);
                 runner.NextStep();
             }
@@ -32,6 +37,7 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
                 if (timeUp)
                     window.SetChoice(YesNoChoice::No);
                 window.Close();
+                SetOperationGuide(background, OperationGuide::Choose);
                 background.StopCountdown();
                 TurnButtonLampsOff();
                 (window.GetChoice() == YesNoChoice::Yes ? EntrySound::kDecide : EntrySound::kCancel).Play();
