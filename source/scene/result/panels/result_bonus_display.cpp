@@ -44,7 +44,8 @@ CResultBonusDisplay::~CResultBonusDisplay() {
     Release();
 }
 
-bool CResultBonusDisplay::CreateCard(Card& card, const std::string& name, int value, QZ2D::Priority priority) {
+bool CResultBonusDisplay::CreateCard(CResultBonusDisplayFuda& card, const std::string& name, int value,
+                                     QZ2D::Priority priority) {
     card.layer.reset(GraphicUtility::CreateLayerById(kPackage, "bonus_fuda", priority));
     if (!card.layer)
         return false;
@@ -103,7 +104,7 @@ void CResultBonusDisplay::UpdateDisplay() {
 void CResultBonusDisplay::StateFuncSlideIn() {
     const int frame = static_cast<int>(m_runner.GetFramesInState());
     for (int i = 0; i < m_cardCount; ++i) {
-        Card& card = m_cards[static_cast<std::size_t>(i)];
+        CResultBonusDisplayFuda& card = m_cards[static_cast<std::size_t>(i)];
         card.layer->SetPosition(m_area.x + GetBonusCardSlide(i, frame),
                                 m_area.y - static_cast<int>(m_scrollPosition) + kCardHeight * i);
         card.layer->SetColorMulPercent(100, 1, 1, 1);
@@ -128,7 +129,7 @@ void CResultBonusDisplay::Release() {
 
 void CResultBonusDisplay::SetVisible(bool visible) {
     for (int i = 0; i < m_cardCount; ++i) {
-        Card& card = m_cards[static_cast<std::size_t>(i)];
+        CResultBonusDisplayFuda& card = m_cards[static_cast<std::size_t>(i)];
         card.layer->SetVisible(visible);
         card.name.SetVisible(visible);
         card.value.SetVisible(visible);

@@ -30,13 +30,13 @@ public:
     int GetCardCount() const { return m_cardCount; }
 
 private:
-    struct Card {
+    struct CResultBonusDisplayFuda {
         QZ2D::LayerPtr layer;
         CULKazariFont name;
         CULKazariFont value;
     };
 
-    bool CreateCard(Card& card, const std::string& name, int value, QZ2D::Priority priority);
+    bool CreateCard(CResultBonusDisplayFuda& card, const std::string& name, int value, QZ2D::Priority priority);
 
     void StateFuncIdle() {}
     void StateFuncSlideIn();
@@ -46,7 +46,7 @@ private:
     float m_scrollPosition = 0;
     int m_cardCount = 0;
     QZ2D::Rect m_area{};
-    std::array<Card, ResultBonusList::kMostLines> m_cards;
+    std::array<CResultBonusDisplayFuda, ResultBonusList::kMostLines> m_cards;
 };
 
 /// How far right of the area a card lies on a frame of the slide: it arrives 10 frames after the one before.

@@ -89,7 +89,7 @@ void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint3
     record.lastPlayTime = nowSeconds;
 }
 
-void RecordPlayOnChartRecord(const StageRecord& stage) {
+void UpdateMusicRecord(const StageRecord& stage) {
     ChartRecord* record = FindStageChartRecord(stage);
     if (!record)
         return;
@@ -105,7 +105,7 @@ void RecordPlayOnChartRecord(const StageRecord& stage) {
         UpdateRecordRadarPoints(*record);
 }
 
-int ApplyBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
+int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
     if (rules.zudaRozudStageOpen && (stage.zudaRozudEntry == 0 || !IsCleared(stage)) &&
         rules.startType != StartType::Blaster) {
         player.blasterEnergy = kFullBlasterEnergy;
@@ -191,8 +191,8 @@ TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& befo
     const ClearType previousClear = before.clear1;
     const ScoreGrade previousGrade = before.grade1;
     rewards.kelvanceBefore = player.kelvanceTotal;
-    RecordPlayOnChartRecord(stage);
-    rewards.blasterGain = ApplyBlasterGain(stage, rules, player);
+    UpdateMusicRecord(stage);
+    rewards.blasterGain = ComputeBlasterGain(stage, rules, player);
     rewards.exTrackGain = ApplyExTrackGain(stage, rules, player);
     rewards.bonus = BuildResultBonusBreakdown(stage, previousClear, previousGrade);
     CreditResultBonus(rewards.bonus, player);

@@ -32,10 +32,10 @@ TrackRewardRules ReadTrackRewardRules(const StageRecord& stage);
 /// Writes the play into the chart's record: bests only rise, the play is counted.
 void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds);
 /// Also the chart's rating and radar, when their events are on.
-void RecordPlayOnChartRecord(const StageRecord& stage);
+void UpdateMusicRecord(const StageRecord& stage);
 
 /// Adds the gain to the player's blaster energy and gives what is still to be shown filling the gauge.
-int ApplyBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
+int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
 /// The same for the extra-track energy, in percent; an extra track uses the energy up.
 int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
 /// Credits the blocks of the bonus lines.

@@ -143,10 +143,7 @@ void CTotalResultComponent::StateFuncCount() {
         m_pointGain.RollTo(m_creditPoints);
         CtrlSound::Play(Sound::Bank::System, kCountSound, true);
     }
-    bool arrived = true;
-    for (RollingNumber* number : {&m_blockTotal, &m_blockGain, &m_pointTotal, &m_pointGain})
-        arrived = number->Step() && arrived;
-    if (!arrived)
+    if (!StepNumbers())
         return;
     CtrlSound::Stop(Sound::Bank::System, kCountSound);
     CtrlSound::Play(Sound::Bank::System, kCountEndSound);
@@ -193,11 +190,22 @@ void CTotalResultComponent::DrawNumberLayer(int index, int total, int gain, int&
     }
 }
 
+bool CTotalResultComponent::StepNumbers() {
+    bool arrived = true;
+    for (RollingNumber* number : {&m_blockTotal, &m_blockGain, &m_pointTotal, &m_pointGain})
+        arrived = number->Step() && arrived;
+    return arrived;
+}
+
+void CTotalResultComponent::DrawNumbers() {
+    DrawNumberLayer(kBlockNumbers, m_blockTotal.GetValue(), m_blockGain.GetValue(), m_lastBlockGain);
+    DrawNumberLayer(kPointNumbers, m_pointTotal.GetValue(), m_pointGain.GetValue(), m_lastPointGain);
+}
+
 void CTotalResultComponent::Draw() {
     if (!GetPanelLayer())
         return;
-    DrawNumberLayer(kBlockNumbers, m_blockTotal.GetValue(), m_blockGain.GetValue(), m_lastBlockGain);
-    DrawNumberLayer(kPointNumbers, m_pointTotal.GetValue(), m_pointGain.GetValue(), m_lastPointGain);
+    DrawNumbers();
     for (const std::unique_ptr<TrackResultTag>& tag : m_tags)
         tag->Draw();
 }

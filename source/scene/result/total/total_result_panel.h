@@ -40,6 +40,9 @@ private:
 
     void PlaceNumbers();
     void DrawNumberLayer(int layer, int total, int gain, int& lastGain);
+    void DrawNumbers();
+    /// True once every number shows its target.
+    bool StepNumbers();
 
     void StateFuncIdle() {}
     void StateFuncIn();

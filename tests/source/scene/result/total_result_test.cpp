@@ -123,8 +123,8 @@ TEST(StampSheets, WeeklySheetMasksAndCountsWeeks) {
 
 TEST(StampSheets, RewardsAddUpAndAreTakenOnce) {
     StampRewardQueue queue;
-    queue.SetPending(100, 0, 0, 'p', true);
-    queue.SetPending(50, 20, 7, 'a', true);
+    queue.SetPendingBonus(100, 0, 0, 'p', true);
+    queue.SetPendingBonus(50, 20, 7, 'a', true);
     EXPECT_EQ(queue.GetPendingPackets(), 150) << "two stamped weeks both pay";
     EXPECT_EQ(queue.TakeReleasedPackets(), 0) << "nothing before it is released";
     queue.ReleaseAll();
@@ -136,7 +136,7 @@ TEST(StampSheets, RewardsAddUpAndAreTakenOnce) {
     EXPECT_EQ(queue.Rewards().front().itemId, 7u);
 
     queue.ReleasePackets(1);
-    queue.SetPending(5, 5, 0, 0, false);
+    queue.SetPendingBonus(5, 5, 0, 0, false);
     EXPECT_EQ(queue.GetPendingPackets(), 5) << "a replacing cell starts a new count";
     queue.ReleasePackets(99);
     EXPECT_EQ(queue.TakeReleasedPackets(), 5);

@@ -46,29 +46,29 @@ TrackRewardRules StandardStart() {
 TEST(TrackRewards, BlasterEnergyOfACardPlayersClear) {
     const StageRecord stage = ClearedStage();
     PlayerInfo player = CardPlayer();
-    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), player), kCardBlasterGain);
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), player), kCardBlasterGain);
     EXPECT_EQ(player.blasterEnergy, 800u);
     EXPECT_EQ(player.earnedBlasterEnergy, 800);
 
     PlayerInfo pass = CardPlayer();
     pass.blasterPassEnable = true;
-    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), pass), 1600);
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), pass), 1600);
 
     PlayerInfo nearlyFull = CardPlayer();
     nearlyFull.blasterEnergy = 9700;
-    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), nearlyFull), 300);
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), nearlyFull), 300);
     EXPECT_EQ(nearlyFull.blasterEnergy, 10000u);
-    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), nearlyFull), 0) << "a full gauge takes nothing";
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), nearlyFull), 0) << "a full gauge takes nothing";
 
     TrackRewardRules light = StandardStart();
     light.startType = StartType::Light;
     PlayerInfo other = CardPlayer();
-    EXPECT_EQ(ApplyBlasterGain(stage, light, other), 0);
+    EXPECT_EQ(ComputeBlasterGain(stage, light, other), 0);
     PlayerInfo guest;
-    EXPECT_EQ(ApplyBlasterGain(stage, StandardStart(), guest), 0);
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), guest), 0);
     TrackRewardRules event = StandardStart();
     event.operationMode = 2;
-    EXPECT_EQ(ApplyBlasterGain(stage, event, other), 0);
+    EXPECT_EQ(ComputeBlasterGain(stage, event, other), 0);
 }
 
 TEST(TrackRewards, ExtraTrackEnergyFillsToAHundredAndIsUsedUp) {

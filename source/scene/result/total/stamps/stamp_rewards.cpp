@@ -19,7 +19,7 @@ std::uint32_t WeekBits(int weeks) {
 
 }  // namespace
 
-void StampRewardQueue::SetPending(int packets, int blocks, std::uint32_t itemId, char kind, bool accumulate) {
+void StampRewardQueue::SetPendingBonus(int packets, int blocks, std::uint32_t itemId, char kind, bool accumulate) {
     if (accumulate) {
         m_pendingPackets += packets;
         m_pendingBlocks += blocks;

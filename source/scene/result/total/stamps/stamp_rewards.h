@@ -17,7 +17,7 @@ struct StampReward {
 class StampRewardQueue {
 public:
     /// A cell's amounts become pending; with `accumulate` they add to what is pending, else they replace it.
-    void SetPending(int packets, int blocks, std::uint32_t itemId, char kind, bool accumulate);
+    void SetPendingBonus(int packets, int blocks, std::uint32_t itemId, char kind, bool accumulate);
     /// What is pending may be collected.
     void ReleaseAll();
     void ReleasePackets(int amount);

@@ -32,13 +32,13 @@ std::string WeekClip(const char* format, int week) {
     return FormatString(format, week + 1);
 }
 
-char DeriveKind(const CTotalResultWeeklyStampBonusComponent::Square& square) {
+char DeriveKind(const CTotalResultWeeklyStampBonusComponent::WeeklySquare& square) {
     if (square.kind != 0)
         return square.kind;
     return square.blocks != 0 ? 'b' : square.packets > 0 ? 'p' : 0;
 }
 
-void SetAmounts(QZ2D::CMovieClip& bonus, int packets, int blocks) {
+void SetBonusAmounts(QZ2D::CMovieClip& bonus, int packets, int blocks) {
     const auto write = [&](std::span<const char* const> clips, int value) {
         GraphicUtility::SetDigitClips(std::min(value, kMostShownAmount), &bonus, clips, kAmountDigits, true);
     };
@@ -115,22 +115,23 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
     m_explanation.SetupOnClip(layer, "explain_usr", m_priority, "[sz:24]" + sheet.explanation, vem::kWhite, true);
     m_title.SetVisible(false);
     m_explanation.SetVisible(false);
-    const Square goal{0, 0, sheet.goalItemId, sheet.goalKind, true};
+    const WeeklySquare goal{0, 0, sheet.goalItemId, sheet.goalKind, true};
     SetSquareBonus("stamp_goal_usr", goal, true);
     if (m_state.goalComplete)
-        m_rewards.SetPending(0, 0, static_cast<std::uint32_t>(sheet.goalItemId), sheet.goalKind, true);
+        m_rewards.SetPendingBonus(0, 0, static_cast<std::uint32_t>(sheet.goalItemId), sheet.goalKind, true);
     GraphicUtility::SetClipSymbol(layer, "weekly_bg_usr", kPackage, sheet.background == 1 ? "bg_hanabi" : "bg_white");
 }
 
-void CTotalResultWeeklyStampBonusComponent::SetSquare(int week, const Square& given,
+void CTotalResultWeeklyStampBonusComponent::SetSquare(int week, const WeeklySquare& given,
                                                       const std::vector<std::uint32_t>& dates) {
     QZ2D::CLayerBase* layer = GetSheetLayer();
     if (!layer || week < 0 || week >= m_state.weekCount)
         return;
     // Every week that this play stamped pays, however many there are.
     if ((m_state.newMask >> week) & 1u)
-        m_rewards.SetPending(given.packets, given.blocks, static_cast<std::uint32_t>(given.itemId), given.kind, true);
-    Square& square = m_squares[static_cast<std::size_t>(week)];
+        m_rewards.SetPendingBonus(given.packets, given.blocks, static_cast<std::uint32_t>(given.itemId), given.kind,
+                                  true);
+    WeeklySquare& square = m_squares[static_cast<std::size_t>(week)];
     square = given;
     square.revealed = given.revealed && given.itemId >= 0;
     square.kind = DeriveKind(given);
@@ -143,12 +144,13 @@ void CTotalResultWeeklyStampBonusComponent::SetSquare(int week, const Square& gi
     }
     if ((m_state.storedMask >> week) & 1u)
         GraphicUtility::SetClipFrameLabel(layer, WeekClip("stamp_%02d_usr", week), "loop", false, true);
-    Square shown = square;
+    WeeklySquare shown = square;
     shown.kind = given.kind;
     SetSquareBonus(WeekClip("stamp_%02d_usr", week), shown, false);
 }
 
-void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& clip, const Square& square, bool goal) {
+void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& clip, const WeeklySquare& square,
+                                                           bool goal) {
     QZ2D::CLayerBase* layer = GetSheetLayer();
     QZ2D::CMovieClip* bonus = layer ? layer->GetMovieClip(clip + "/bonus_usr") : nullptr;
     if (!bonus || square.kind == 0)
@@ -156,13 +158,13 @@ void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& cl
     switch (square.kind) {
         case 'a':
             bonus->SetFrameLabel(square.packets != 0 || square.blocks != 0 ? "b02" : "b03", false, true);
-            SetAmounts(*bonus, square.packets, square.blocks);
+            SetBonusAmounts(*bonus, square.packets, square.blocks);
             if (QZ2D::CMovieClip* card = bonus->GetChild("appealcard_usr"); card && !square.revealed)
                 card->SetTextureByName("ap_hatena");
             break;
         case 'b':
             bonus->SetFrameLabel("b01", false, true);
-            SetAmounts(*bonus, square.packets, square.blocks);
+            SetBonusAmounts(*bonus, square.packets, square.blocks);
             break;
         case 'e': bonus->SetFrameLabel(goal ? "b06" : "b10", false, true); break;
         default: break;

@@ -18,7 +18,7 @@ class CItemUnlockWindow;
 /// closes, and then hands over the items of the stamped weeks. Its currency is released only when it closes.
 class CTotalResultWeeklyStampBonusComponent {
 public:
-    struct Square {
+    struct WeeklySquare {
         int packets = 0;
         int blocks = 0;
         std::int32_t itemId = -1;
@@ -50,7 +50,7 @@ public:
 
     /// Only while idle.
     void SetupSheet(const Sheet& sheet);
-    void SetSquare(int week, const Square& square, const std::vector<std::uint32_t>& dates);
+    void SetSquare(int week, const WeeklySquare& square, const std::vector<std::uint32_t>& dates);
     void Open();
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle); }
@@ -65,7 +65,7 @@ private:
     enum class StampStep { Week, Goal, Wait, Close };
 
     QZ2D::CLayerBase* GetSheetLayer() const { return m_layers.GetLayer(kSheet); }
-    void SetSquareBonus(const std::string& clip, const Square& square, bool goal);
+    void SetSquareBonus(const std::string& clip, const WeeklySquare& square, bool goal);
     void AddDateText(const std::string& clipPath, std::uint32_t date);
     void StartNextReward();
 
@@ -80,7 +80,7 @@ private:
     CLayerSet m_layers;
     QZ2D::Priority m_priority = 0;
     WeeklySheetState m_state;
-    std::array<Square, WeeklySheetState::kMostWeeks> m_squares{};
+    std::array<WeeklySquare, WeeklySheetState::kMostWeeks> m_squares{};
     StampRewardQueue m_rewards;
     CULKazariFont m_title;
     CULKazariFont m_explanation;
