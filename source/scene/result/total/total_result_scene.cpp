@@ -6,7 +6,9 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/progress/achievements.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -109,6 +111,10 @@ void CTotalResultScene::LoadMain() {
 }
 
 void CTotalResultScene::OnLoaded() {
+    if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
+        for (const int id : m_achievements)
+            GetPlayerItems().GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(id), 2);
+    }
     const CStageResultGameData& stages = GetStageResults();
     const StageRecord* first = stages.GetStage(0);
     m_courseCredit = first && IsCourseGauge(first->display.gaugeType);

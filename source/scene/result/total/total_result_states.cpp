@@ -19,6 +19,7 @@
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
 #include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
@@ -37,6 +38,7 @@ constexpr std::uint32_t kClosingWaitFrames = 60;
 constexpr std::uint32_t kPrintRetryFrames = 600;
 constexpr int kRemindPackage = 322;
 constexpr int kNavigatorLine = 0;
+constexpr std::uint32_t kGrantedAchievement = 2;
 
 enum class IntroStep { Voice, Course, Panel };
 enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
@@ -216,12 +218,26 @@ void CTotalResultScene::StateFuncCompleteSheet() {
 }
 
 void CTotalResultScene::StateFuncAchievement() {
-    if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
-        CPlayerItemGameData& items = GetPlayerItems();
-        for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
-            items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), 2);
-            m_achievements.push_back(late->id);
-        }
+    if (!IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
+        Pass(&CTotalResultScene::StateFuncXrgTicket);
+        return;
+    }
+    CPlayerItemGameData& items = GetPlayerItems();
+    for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
+        items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), kGrantedAchievement);
+        m_achievements.push_back(late->id);
+    }
+    std::vector<AchievementPrize> list;
+    for (const int id : m_achievements) {
+        if (const AchievementInfo* info = FindAchievementInfo(id))
+            list.push_back(MakeAchievementPrize(*info));
+    }
+    // Prizes that all went to the collected window are granted as well.
+    AchievementPrizes prizes;
+    prizes.SetPrizes(std::move(list));
+    if (prizes.HasPrizes()) {
+        CreditTotalBonus(GetPlayerInfo(), 0, prizes.GrantAll());
+        m_panel->Recount();
     }
     Pass(&CTotalResultScene::StateFuncXrgTicket);
 }

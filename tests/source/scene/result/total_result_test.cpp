@@ -2,6 +2,7 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/service/extend_game_data.h"
+#include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
@@ -140,6 +141,48 @@ TEST(StampSheets, RewardsAddUpAndAreTakenOnce) {
     EXPECT_EQ(queue.GetPendingPackets(), 5) << "a replacing cell starts a new count";
     queue.ReleasePackets(99);
     EXPECT_EQ(queue.TakeReleasedPackets(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+AchievementPrize Prize(int id, int group, int value) {
+    AchievementPrize prize;
+    prize.id = id;
+    prize.groupId = group;
+    prize.value = value;
+    return prize;
+}
+
+TEST(Achievements, SeriesGoToTheCollectedWindowAndEveryPrizePaysOnce) {
+    // 26 steps of one series: each but the last is followed by the next, so 25 are collected.
+    std::vector<AchievementPrize> series;
+    for (int id = 1; id <= 26; ++id)
+        series.push_back(Prize(id, id - 1, 10));
+    AchievementPrizes prizes;
+    prizes.SetPrizes(series);
+    EXPECT_EQ(prizes.GetPrizes().size(), 1u);
+    EXPECT_EQ(prizes.GetBulk().size(), 25u);
+    EXPECT_TRUE(prizes.HasPrizes());
+    EXPECT_EQ(prizes.GrantAll(), 260) << "the collected prizes are granted too";
+    EXPECT_EQ(prizes.GrantAll(), 0) << "and only once";
+
+    std::vector<AchievementPrize> few;
+    for (int id = 1; id <= 7; ++id)
+        few.push_back(Prize(id, id, 5));
+    prizes.SetPrizes(few);
+    EXPECT_TRUE(prizes.GetBulk().empty());
+    EXPECT_EQ(prizes.GetPageSize(), 5) << "seven prizes show as pages of 5 and 2";
+
+    AchievementPrize title = Prize(30, 30, 12);
+    title.kind = AchievementPrize::Kind::TitlePart;
+    std::vector<AchievementPrize> titles(25, title);
+    for (int i = 0; i < 25; ++i)
+        titles[static_cast<std::size_t>(i)].id = 100 + i, titles[static_cast<std::size_t>(i)].groupId = 99 + i;
+    titles.push_back(Prize(200, 124, 0));
+    prizes.SetPrizes(titles);
+    EXPECT_EQ(prizes.CountShownBulkLines(), 20) << "of 25 collected titles 20 show";
 }
 
 }  // namespace

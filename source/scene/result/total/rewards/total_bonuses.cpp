@@ -9,14 +9,13 @@
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
 #include "platform/region.h"
+#include "platform/text/sjis.h"
 
 namespace {
 
 constexpr std::size_t kMostListValues = 16;
 constexpr int kDefaultList[] = {512, 256, 128};
-constexpr const char* kJapaneseMessage =
-    "\x95\xaa\x90\xcd\x90\xac\x8c\xf7 \x82\xa8\x82\xdf\x82\xc5\x82\xc6\x82\xa4"
-    "\x82\xb2\x82\xb4\x82\xa2\x82\xdc\x82\xb7\x81\x49";
+constexpr const char* kJapaneseMessage = "分析成功 おめでとうございます！"_sjis;
 constexpr const char* kMessage = "Congratulations!!";
 
 bool IsKind(const ExtendEntry& entry, TotalBonusKind kind) {
@@ -57,7 +56,7 @@ TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntr
     std::vector<int> packets(std::begin(kDefaultList), std::end(kDefaultList));
     std::vector<int> blocks = packets;
     TotalBonus bonus;
-    bonus.name = japanese ? kJapaneseMessage : kMessage;
+    bonus.name = japanese ? std::string(kJapaneseMessage) : kMessage;
     if (const ExtendEntry* entry = FindNewest(entries, TotalBonusKind::SkillAnalyzer)) {
         const std::string& message = japanese ? entry->param_str_2 : entry->param_str_3;
         if (!message.empty())
