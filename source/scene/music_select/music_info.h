@@ -10,6 +10,7 @@
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
+#include "scene/music_select/info_texts.h"
 #include "scene/music_select/music_list_parts.h"
 #include "ui/component/menu_component.h"
 
@@ -23,17 +24,8 @@ namespace MusicSelectComponent {
 /// music-select layer, which its creator owns.
 class CMusicInfo2 final : public CMenuComponentBase, public IMusicListInfo {
 public:
-    /// One level plate.
-    struct ChartSlot {
-        int chart = 0;
-        bool present = false;
-        bool playable = false;
-        bool lockOverlay = false;
-        bool inputOverlay = false;
-        bool limitOverlay = false;
-        int level = 0;  ///< As shown; 0 when not playable.
-    };
-    static constexpr int kSlotCount = 5;
+    using ChartSlot = MusicInfoTexts::ChartSlot;
+    static constexpr int kSlotCount = MusicInfoTexts::kSlotCount;
     static constexpr int kPlateCount = 4;
 
     CMusicInfo2();
@@ -98,7 +90,6 @@ private:
 
     // The refresh of everything, and of the ranks and records.
     void Refresh();
-    void RefreshSlots(const MusicInfoEntry* music, std::uint32_t lockFlags);
     void RefreshUnlockPanel(std::uint32_t lockFlags, int price);
     void RefreshTexts(const MusicInfoEntry* music);
     void RefreshRankings(const MusicInfoEntry* music);

@@ -24,7 +24,6 @@ using MusicSelectLayout::ShowMarkOrGrade;
 namespace {
 
 constexpr const char* kRowStyle = "[f:12][c:FFFFFF][sz:20]";
-constexpr const char* kShortfallStyle = "[f:12][c:FFF000][sz:20]";
 /// From this EX-score rate, in per mille, the panel shows what is missing to the maximum.
 constexpr int kNearMaximumRate = 980;
 constexpr int kAverageLevels = HiscoreEntry::kLevelGroupCount;
@@ -169,11 +168,7 @@ void CMusicInfo2::RefreshRankings(const MusicInfoEntry* music) {
             rate.SetVisible(false);
             continue;
         }
-        const int perMille = GetChartExScoreRate(*music, m_entry.chart, value);
-        if (perMille < kNearMaximumRate)
-            rate.SetTextF("%s%4.1f%%", kRowStyle, static_cast<float>(perMille) * 0.1f);
-        else
-            rate.SetTextF("%s-%d", kShortfallStyle, GetChartRemainingExScore(*music, m_entry.chart, value));
+        rate.SetText(MusicInfoTexts::FormatExScoreRate(*music, m_entry.chart, value));
         rate.SetVisible(rowVisible);
     }
 }

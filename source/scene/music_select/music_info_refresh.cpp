@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:22]";
 constexpr const char* kCreditStyle = "[f:12][c:FFFFFFFF][sz:16][esc:]";
-constexpr const char* kBpmStyle = "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]";
 constexpr const char* kRateStyle = "[f:11][c:ffffff][sz:20]";
 constexpr const char* kPriceFormat = "[f:11][c:FFFFFF][sz:24]%d";
 constexpr const char* kLockedDigits = "ms_diff_num_hy_i_orb";
@@ -35,8 +34,6 @@ constexpr int kRollFrames = 6;
 constexpr int kDimmedPercent = 50;
 constexpr int kClassIconCount = 10;
 constexpr EventSwitchId kBestRatingEvent = EventSwitchId::KELVANCE_ENABLE;
-/// The first three charts always have a plate, the other two only when the music has them.
-constexpr int kAlwaysListedCharts = 3;
 
 bool IsGeneratedMusic(int musicId) {
     return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
@@ -72,7 +69,7 @@ void CMusicInfo2::Refresh() {
         m_chartFree = true;
     }
 
-    RefreshSlots(music, lockFlags);
+    m_slots = MusicInfoTexts::BuildChartSlots(music, m_specialFolder);
     const int selected = GetSelectedSlot();
     const ChartSlot& shownSlot = m_slots[static_cast<std::size_t>(selected)];
     const bool shownPlayable = shownSlot.present && shownSlot.playable;
@@ -123,35 +120,6 @@ void CMusicInfo2::Refresh() {
         GraphicUtility::SetClipFrameLabel(m_parent, "bg_jacket_usr", "in", true, true);
 }
 
-void CMusicInfo2::RefreshSlots(const MusicInfoEntry* music, std::uint32_t) {
-    m_slots = {};
-    std::size_t next = 0;
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        const auto* record = GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart);
-        const int level = music ? music->level[static_cast<std::size_t>(chart)] : kNoLevel;
-        const bool present =
-            music && IsChartLevel(level) &&
-            (GetChartLimitedType(*music, chart) != LimitedType::Unavailable || (record && record->free));
-        if (chart >= kAlwaysListedCharts && !present)
-            continue;
-        const std::uint32_t flags = GetChartEntryLockFlags(music, chart);
-        ChartSlot& slot = m_slots[next++];
-        slot.chart = chart;
-        slot.present = present;
-        slot.playable = present && (flags & (LockFlag::kLocked | LockFlag::kNeedsCard)) == 0;
-        if (m_specialFolder)
-            slot.playable = present && GetChartUnlockState(m_entry.musicId, chart) == UnlockState::Locked;
-        if (!m_specialFolder) {
-            slot.lockOverlay = slot.playable && (flags & LockFlag::kConditionPending) != 0;
-            slot.inputOverlay = slot.playable && (flags & LockFlag::kForSale) != 0;
-            slot.limitOverlay = slot.playable && !slot.lockOverlay &&
-                                (flags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0 &&
-                                !IsGeneratedMusic(m_entry.musicId);
-        }
-        slot.level = slot.playable ? level + 1 : 0;
-    }
-}
-
 void CMusicInfo2::RefreshLevelNumbers() {
     for (int plate = 0; plate < kPlateCount; ++plate) {
         const ChartSlot& slot = m_slots[static_cast<std::size_t>(plate)];
@@ -172,7 +140,7 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
     for (CULKazariFont& text : m_texts)
         text.SetText({});
     if (!music) {
-        m_texts[kBpm].SetTextF("%s%d", kBpmStyle, 0);
+        m_texts[kBpm].SetText(MusicInfoTexts::FormatBpm(0, 0));
         return;
     }
     const int chart = m_entry.chart;
@@ -183,12 +151,7 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
     m_texts[kIllustrator].SetTextF("%s%s", kCreditStyle, GetChartIllustrator(*music, chart).c_str());
     for (const Text text : {kTitle, kArtist, kEffector, kIllustrator})
         m_texts[text].RestartMarquee();
-    const auto low = static_cast<int>(music->bpm_min / 100);
-    const auto high = static_cast<int>(music->bpm_max / 100);
-    if (music->bpm_min != music->bpm_max)
-        m_texts[kBpm].SetTextF("%s%d - %d", kBpmStyle, low, high);
-    else
-        m_texts[kBpm].SetTextF("%s%d", kBpmStyle, low);
+    m_texts[kBpm].SetText(MusicInfoTexts::FormatBpm(music->bpm_min, music->bpm_max));
     m_texts[kUnlockText].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     m_texts[kRate].SetTextF("%s0.0", kRateStyle);
 }

@@ -1,0 +1,71 @@
+#include "scene/music_select/info_texts.h"
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/registry.h"
+#include "platform/text/format.h"
+
+namespace MusicInfoTexts {
+namespace {
+
+constexpr const char* kBpmStyle = "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]";
+constexpr const char* kRowStyle = "[f:12][c:FFFFFF][sz:20]";
+constexpr const char* kShortfallStyle = "[f:12][c:FFF000][sz:20]";
+/// From this EX-score rate, in per mille, what is missing to the maximum is shown.
+constexpr int kNearMaximumRate = 980;
+constexpr int kAlwaysListedCharts = 3;
+constexpr std::uint32_t kLevelFlags = LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2;
+
+bool IsGeneratedMusic(int musicId) {
+    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
+}
+
+}  // namespace
+
+std::string FormatBpm(std::uint32_t low, std::uint32_t high) {
+    constexpr std::uint32_t kHundredths = 100;
+    if (low != high)
+        return FormatString("%s%d - %d", kBpmStyle, static_cast<int>(low / kHundredths),
+                            static_cast<int>(high / kHundredths));
+    return FormatString("%s%d", kBpmStyle, static_cast<int>(low / kHundredths));
+}
+
+std::string FormatExScoreRate(const MusicInfoEntry& music, int chart, int exScore) {
+    const int perMille = GetChartExScoreRate(music, chart, exScore);
+    if (perMille < kNearMaximumRate)
+        return FormatString("%s%4.1f%%", kRowStyle, static_cast<float>(perMille) * 0.1f);
+    return FormatString("%s-%d", kShortfallStyle, GetChartRemainingExScore(music, chart, exScore));
+}
+
+std::array<ChartSlot, kSlotCount> BuildChartSlots(const MusicInfoEntry* music, bool specialFolder) {
+    std::array<ChartSlot, kSlotCount> slots{};
+    std::size_t next = 0;
+    for (int chart = 0; chart < kChartCount; ++chart) {
+        const int musicId = music ? music->id : kNoMusic;
+        const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        const int level = music ? music->level[static_cast<std::size_t>(chart)] : kNoLevel;
+        const bool present =
+            music && IsChartLevel(level) &&
+            (GetChartLimitedType(*music, chart) != LimitedType::Unavailable || (record && record->free));
+        if (chart >= kAlwaysListedCharts && !present)
+            continue;
+        const std::uint32_t flags = GetChartEntryLockFlags(music, chart);
+        ChartSlot& slot = slots[next++];
+        slot.chart = chart;
+        slot.present = present;
+        if (specialFolder) {
+            slot.playable = present && GetChartUnlockState(musicId, chart) == UnlockState::Locked;
+        } else {
+            slot.playable = present && (flags & (LockFlag::kLocked | LockFlag::kNeedsCard)) == 0;
+            slot.lockOverlay = slot.playable && (flags & LockFlag::kConditionPending) != 0;
+            slot.inputOverlay = slot.playable && (flags & LockFlag::kForSale) != 0;
+            slot.limitOverlay =
+                slot.playable && !slot.lockOverlay && (flags & kLevelFlags) != 0 && !IsGeneratedMusic(musicId);
+        }
+        slot.level = slot.playable ? level + 1 : 0;
+    }
+    return slots;
+}
+
+}  // namespace MusicInfoTexts
