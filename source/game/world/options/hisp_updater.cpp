@@ -56,6 +56,9 @@ HispUpdater::HispUpdater(std::shared_ptr<HiSpeedParams> record, const HiSpeedSet
     // Dividing again could take the stored multiplier just below its step.
     if (!setup.fixedSpeed && speed == m_speed)
         Publish(m_multiplier = setup.multiplier, speed);
+    // The touch screen takes over from here on, so it starts at the play's own speed rather than at its last one.
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->GetSettingPage().SetLaneSpeed(static_cast<int>(m_speed));
 }
 
 HispUpdater::~HispUpdater() {
