@@ -40,10 +40,10 @@ constexpr std::uint32_t kBtC = 1u << 6;
 constexpr std::uint32_t kBtD = 1u << 7;
 
 /// Resting on "Inkwell Sunrise" at EXHAUST: down, down, up, up, the difficulty left and right, the four buttons
-/// outside in, then down and up once more, and back on it. It opens the fourth tier of "Heavy Serif".
+/// outside in, then down and up once more, and back on it. It opens the fourth tier of "Tin Scribe, Overwound".
 HiddenCommandDefinition InitHiddenCommandTable() {
     HiddenCommandDefinition command;
-    command.musicId = 733;
+    command.musicId = 1580;
     command.chart = 3;
     command.steps = {OnChart(87, 2), Cursor(1),     Cursor(1),      Cursor(-1),     Cursor(-1),
                      Difficulty(-1), Difficulty(1), Switches(kBtA), Switches(kBtD), Switches(kBtB),
