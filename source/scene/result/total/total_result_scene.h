@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "framework/pjo_base_scene.h"
+#include "gamedata/stamps/stamp_sheet.h"
 #include "platform/state_machine.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 
 class CTotalResultComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CardPrintAvailability;
+struct StampSheet;
 class CMusicUnlockWindow;
 class CTotalResultWeeklyStampBonusComponent;
 namespace PleaseWaitFrame {
@@ -58,6 +60,7 @@ private:
     /// Credits what the stamp sheet has released; true when it moved anything.
     bool CollectPendingStampBonus(bool all);
     bool SetupWeeklySheet(int index);
+    void PayStampSheet(const StampSheet& sheet, int position);
 
     /// The next bonus of the event-bonus step, or none once they are all shown.
     std::optional<TotalBonus> TakeEventBonus(int& kind);
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<CardPrintAvailability> m_printAvailability;
     std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
     int m_weeklyIndex = 0;
+    int m_stampIndex = 0;
+    StampSheetKind m_stampKind = StampSheetKind::Plain;
     std::vector<int> m_achievements;
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;

@@ -207,11 +207,6 @@ void CTotalResultScene::StateFuncAdventureProgress() {
     Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
 }
 
-void CTotalResultScene::StateFuncStampBonus() {
-    LogState("TR.StateFuncStampBonus");
-    Pass(&CTotalResultScene::StateFuncCompleteSheet);
-}
-
 void CTotalResultScene::StateFuncCompleteSheet() {
     LogState("TR.StateFuncCompleteSheet");
     Pass(&CTotalResultScene::StateFuncAchievement);

@@ -1,6 +1,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/stamps/stamp_sheet.h"
 #include "scene/result/total/rewards/total_bonuses.h"
+#include "scene/result/total/stamps/stamp_sheet_layout.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
@@ -97,4 +98,45 @@ void CTotalResultScene::StateFuncWeeklyStampBonus() {
             m_runner.ChangeStep(WeeklyStep::Next);
             break;
     }
+}
+
+void CTotalResultScene::PayStampSheet(const StampSheet& sheet, int position) {
+    const int size = StoreStampSheetSize(sheet.cellCount);
+    if (size == 0 || position < 0 || position >= size)
+        return;
+    // Every square keeps its record, also beyond the window of a large sheet, so that its bonus is paid.
+    const StampSheetCell& cell = sheet.GetCell(position);
+    CreditTotalBonus(GetPlayerInfo(), cell.packetAmount, cell.blockAmount);
+    const StampReward reward{cell.kindLetter, static_cast<std::uint32_t>(cell.value)};
+    if (reward.kind == 'e')
+        GrantChartReward(reward.itemId);
+    else
+        GrantItemReward(reward);
+    m_panel->Recount();
+}
+
+void CTotalResultScene::StateFuncStampBonus() {
+    LogState("TR.StateFuncStampBonus");
+    if (m_runner.IsFirstFrameOfState()) {
+        m_stampKind = StampSheetKind::Plain;
+        m_stampIndex = 0;
+    } else if (!m_panel->IsDone() && !m_panel->IsIdle()) {
+        return;
+    }
+    // One sheet a frame, once the totals have counted the one before: the plain sheets, then the grouped ones.
+    const int count = CountStampSheets(m_stampKind);
+    while (m_stampIndex < count) {
+        StampSheet sheet;
+        const bool built = GetStampSheet(m_stampIndex++, &sheet, m_stampKind);
+        if (const std::optional<std::uint32_t> position = built ? sheet.ApplyProgress(false) : std::nullopt) {
+            PayStampSheet(sheet, static_cast<int>(*position));
+            return;
+        }
+    }
+    if (m_stampKind == StampSheetKind::Plain) {
+        m_stampKind = StampSheetKind::Grouped;
+        m_stampIndex = 0;
+        return;
+    }
+    Pass(&CTotalResultScene::StateFuncCompleteSheet);
 }

@@ -6,6 +6,7 @@
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
+#include "scene/result/total/stamps/stamp_sheet_layout.h"
 #include "scene/result/total/track_result_tag.h"
 
 namespace {
@@ -183,6 +184,23 @@ TEST(Achievements, SeriesGoToTheCollectedWindowAndEveryPrizePaysOnce) {
     titles.push_back(Prize(200, 124, 0));
     prizes.SetPrizes(titles);
     EXPECT_EQ(prizes.CountShownBulkLines(), 20) << "of 25 collected titles 20 show";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StampSheets, SizesAndTheWindowOfALargeSheet) {
+    for (const int size : {1, 3, 4, 5, 10, 15, 20, 25, 30, 31, 64, 100})
+        EXPECT_EQ(StoreStampSheetSize(size), size) << size;
+    for (const int size : {0, 2, 6, 7, 9, 11, 29, 101, -5})
+        EXPECT_EQ(StoreStampSheetSize(size), 0) << size;
+    EXPECT_STREQ(GetStampSheetSymbol(10), "stamp_every_5");
+    EXPECT_STREQ(GetStampSheetSymbol(64), "stamp_every_1");
+    EXPECT_EQ(GetStampWindowOffset(100, 97), 70);
+    EXPECT_EQ(GetStampWindowOffset(100, 3), 0);
+    EXPECT_EQ(GetStampWindowOffset(100, 42), 30) << "the stamp lies in the third row";
+    EXPECT_EQ(GetStampWindowOffset(30, 29), 0);
 }
 
 }  // namespace
