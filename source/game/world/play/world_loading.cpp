@@ -151,6 +151,10 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
                 .timer = parts.gameClock, .input = parts.buttons, .events = parts.fumenEvents});
         ShutterLog::Printf("Created MatchSequence System");
     }
+    if (m_tutorialEvents) {
+        m_tutorialEvents->AddHandler(parts.Add(MakeTutorialGameDescription()));
+        ShutterLog::Printf("Created Tutorial System");
+    }
     ShutterLog::Printf("<AGS World MainLoad Fin>");
 }
 
@@ -192,7 +196,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     };
 
     ShutterLog::Printf("Start Create HUD Instance");
-    add("Background View", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
                                                   ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride)));
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
@@ -216,11 +220,6 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     add("Cursor Notice", MakeGameTumamiNotifyView());
     add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames));
     add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
-    if (m_tutorialEvents) {
-        const auto description = MakeTutorialGameDescription();
-        m_tutorialEvents->AddHandler(description);
-        add("Tutorial Description", description);
-    }
     ShutterLog::Printf("Finish Create HUD Instance");
 }
 
