@@ -326,26 +326,29 @@ TEST_F(SubMonitor, TheLaneSpeedKeepsToItsRangeAndIsStoredByItsButton) {
         EXPECT_EQ(FormatLaneSpeed(100), "1.00");
         EXPECT_EQ(FormatLaneSpeed(0), "");
 
-        // Held, an arrow steps once at the press and then again after half a second, every twentieth of one.
-        const std::uint32_t rate = GetDisplayRefreshRate().Rate();
-        const int delay = static_cast<int>(rate / 2000);
-        const int period = static_cast<int>(rate / 20000);
-        const QZ2D::Point plus = Centre(Settings(), "lanespeed_all_usr/hispeed_arrow_vudo_usr");
-        Touch(plus.x, plus.y, display::TouchPhase::Down);
-        std::vector<int> stepFrames;
-        int speed = Settings().GetLaneSpeed();
-        for (int frame = 0; frame <= delay + 2 * period; ++frame) {
-            Frames(1);
-            if (Settings().GetLaneSpeed() != speed)
-                stepFrames.push_back(frame);
-            speed = Settings().GetLaneSpeed();
+        // Held, an arrow repeats after half a second, every twentieth of one: at 60 Hz on frames 30, 33 and 36.
+        const std::uint32_t nominal = GetDisplayRefreshRate().NominalRate();
+        for (const std::uint32_t rate : {CFramePacer::kRate60Hz, CFramePacer::kRate120Hz}) {
+            GetDisplayRefreshRate().SetRate(rate);
+            const int delay = static_cast<int>(rate / 2000);
+            const int period = static_cast<int>(rate / 20000);
+            const QZ2D::Point plus = Centre(Settings(), "lanespeed_all_usr/hispeed_arrow_vudo_usr");
+            Touch(plus.x, plus.y, display::TouchPhase::Down);
+            std::vector<int> stepFrames;
+            int speed = Settings().GetLaneSpeed();
+            for (int frame = 0; frame <= delay + 2 * period; ++frame) {
+                Frames(1);
+                if (Settings().GetLaneSpeed() != speed)
+                    stepFrames.push_back(frame);
+                speed = Settings().GetLaneSpeed();
+            }
+            Touch(plus.x, plus.y, display::TouchPhase::Up);
+            Frames(2);
+            EXPECT_EQ(Settings().GetLaneSpeed(), speed) << "the release after a repeat adds nothing";
+            EXPECT_THAT(stepFrames, testing::ElementsAre(delay, delay + period, delay + 2 * period)) << rate;
         }
-        Touch(plus.x, plus.y, display::TouchPhase::Up);
-        Frames(2);
-        EXPECT_EQ(Settings().GetLaneSpeed(), speed) << "the release after a repeat adds nothing";
-        ASSERT_EQ(stepFrames.size(), 3u);
-        EXPECT_EQ(stepFrames[1] - stepFrames[0], period);
-        EXPECT_EQ(stepFrames[2] - stepFrames[1], period);
+        GetDisplayRefreshRate().SetRate(nominal);
+        const int speed = Settings().GetLaneSpeed();
 
         TapClip(Settings(), "lanespeed_all_usr/hispeed_arrow_vudo_usr");
         EXPECT_EQ(Settings().GetLaneSpeed(), speed + 1);
