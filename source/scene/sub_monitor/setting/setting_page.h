@@ -53,6 +53,8 @@ public:
     void SetLanePreviewOn(bool on) override;
     bool IsLanePreviewAvailable() const override;
     void SetLanePreviewEnabled(bool enabled) override;
+    /// Music select's name for the same: a closing window of its own takes the preview away.
+    void SetSelectionActive(bool active) override { SetLanePreviewEnabled(active); }
     void Reset() override;
 
     void Update() override;
