@@ -131,6 +131,7 @@ TEST(Layout, AFaultNamesItsLine) {
         {"<svg src='nothing'/>", "nothing.svg"},
         {"<rect box='0 0 99999 1'/>", "cannot be 99999 by 1"},
         {"<rect anim='{fade}'/>", "has no in"},
+        {"<clip name='a' timeline='min:9 max' anim='min..max: alpha 0>1'><rect/></clip>", "has no min..max"},
         {"<rect anim='*: width 1'/>", "width is none of"},
         {"<clip timeline='a:3>b'/>", "goes to b"},
         {"<clip timeline='a a'/>", "twice"},

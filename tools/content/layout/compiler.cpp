@@ -211,12 +211,14 @@ Compiler::Items Compiler::CompileElement(const Element& element, const Stage& st
     CheckAttributes(element);
     const Box box = ReadElementBox(element, stage.size);
     const float zoom = std::max(box.outer.width / box.inner.width, box.outer.height / box.inner.height);
+    // Read before the item is built: g++ 12 frees the strings of an aggregate twice when one of its parts throws.
+    auto stance = ReadStance(element, box, stage.timeline);
     Item item{{.name = element.Get("name", ""),
                .width = box.inner.width,
                .height = box.inner.height,
                .fit = Choose(element, "fit", kFits),
                .blend = Choose(element, "blend", kBlends)},
-              ReadStance(element, box, stage.timeline)};
+              std::move(stance)};
     format::Placement& placement = item.placement;
 
     if (element.tag == "mask") {
