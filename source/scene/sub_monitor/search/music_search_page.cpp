@@ -333,7 +333,9 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::UpdateScroll() {
         }
         const int barEnd = static_cast<int>(bar->GetLabelFrame("max"));
         const double share = m_scrollPosition <= 0 ? 0.0 : static_cast<double>(m_scrollPosition) / limit;
-        bar->SetFrame(static_cast<std::uint32_t>((barEnd - m_scrollTabSize + kLeastTab) * share), false, false);
+        // A tab longer than the bar has no way to go.
+        const int travel = std::max(barEnd - m_scrollTabSize + kLeastTab, 0);
+        bar->SetFrame(static_cast<std::uint32_t>(travel * share), false, false);
     }
     list->SetFrame(static_cast<std::uint32_t>(m_scrollPosition % step), false, false);
 }
