@@ -18,6 +18,8 @@
 #include "scene/card_entry/caution/caution_scene.h"
 #include "scene/card_entry/game_over/game_over_scene.h"
 #include "scene/card_entry/join/join_scene.h"
+#include "scene/card_entry/mode_select/mode_select_scene.h"
+#include "scene/card_entry/name_entry/name_entry_scene.h"
 #include "scene/card_entry/notice/end_scenes.h"
 #include "scene/card_entry/notice/information_scene.h"
 #include "scene/card_entry/regist/regist_scenes.h"
@@ -78,10 +80,10 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::CardEntryAuth, kScenes, "CARD_ENTRY_AUTH_SCENE", Make<CCardEntryAuthScene>},
     {SceneId::CardEntryCheckin, kScenes, "CARD_ENTRY_CHECKIN_SCENE", Make<CCardEntryCheckinScene>},
     {SceneId::CardEntryInformation, kScenes, "CARD_ENTRY_INFORMATION_SCENE", Make<CCardEntryInformationScene>},
-    {SceneId::CardEntryModeSelect, kScenes, "CARD_ENTRY_MODE_SELECT_SCENE", MakeAbsentScene},
+    {SceneId::CardEntryModeSelect, kScenes, "CARD_ENTRY_MODE_SELECT_SCENE", Make<CCardEntryModeSelectScene>},
     {SceneId::CardEntryErrorEnd, kScenes, "CARD_ENTRY_ERROREND_SCENE", Make<CCardEntryErrorEndScene>},
     {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", Make<CCardEntryEndScene>},
-    {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", MakeAbsentScene},
+    {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", Make<CNameEntryScene>},
     {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", Make<CCardOutScene>},
     {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},

@@ -213,7 +213,7 @@ void CPaymentSelectComponent::MoveCursor(int direction) {
     const int old = m_cursor;
     if (m_cursor == kNoCursor) {
         PlayCursor("in");
-        cursor->Play(true);
+        cursor->SetVisible(true);
         direction = 1;
     }
     int next = m_cursor + direction;
@@ -252,8 +252,9 @@ void CPaymentSelectComponent::Decide(PayKind kind, std::string_view label) {
 void CPaymentSelectComponent::StateFuncOpening() {
     QZ2D::CLayerBase* cursor = GetCursorLayer();
     if (m_runner.IsFirstFrameOfState()) {
+        // Hidden, but playing, so that it has reached its loop when the first turn comes.
         if (cursor)
-            cursor->Stop(false);
+            cursor->Play(false);
         kOpenSound.Play();
         PlayLayerFrom(m_panel, "in");
         if (m_panel)

@@ -180,8 +180,9 @@ void CModeSelectComponent::FillPanel(QZ2D::CLayerBase* layer, const std::string&
     const QZ2D::Priority textPriority = m_priority + (small ? 6 : 4);
     texts.credit.SetupOnClip(layer, clip + "/pay_usr/credit_usr", textPriority,
                              FormatPriceRange(panel.minCredit, panel.maxCredit, false, style));
-    texts.vorlix.SetupOnClip(layer, clip + "/pay_usr/vorlix_usr", textPriority,
-                             m_vorlixShown ? FormatPriceRange(panel.minVorlix, panel.maxVorlix, true, style) : "");
+    if (m_vorlixShown)
+        texts.vorlix.SetupOnClip(layer, clip + "/pay_usr/vorlix_usr", textPriority,
+                                 FormatPriceRange(panel.minVorlix, panel.maxVorlix, true, style));
     const std::string matching = clip + "/matching_usr";
     layer->SetClipVisible(matching, IsBattle(panel.mode));
     if (IsBattle(panel.mode))

@@ -1,0 +1,535 @@
+#include "scene/card_entry/mode_select/mode_select_scene.h"
+
+#include <algorithm>
+
+#include "assets/sound/crew_sounds.h"
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/progress/my_display_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "host/ulm/card_manager.h"
+#include "host/zel/log.h"
+#include "host/zel/time.h"
+#include "io/card.h"
+#include "io/developer_config.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "live2d/crew/crew_component_base.h"
+#include "network/peer/network_system.h"
+#include "network/reports/statistics.h"
+#include "network/service/cabinet_requests.h"
+#include "network/service/library_calls.h"
+#include "network/service/player_requests.h"
+#include "platform/region.h"
+#include "platform/text/sjis.h"
+#include "scene/card_entry/mode_select/matching_component.h"
+#include "scene/card_entry/mode_select/mode_select_component.h"
+#include "scene/card_entry/work/card_entry_work.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/pay/coin_consume.h"
+#include "ui/windows/please_wait_frame.h"
+
+namespace {
+
+constexpr QZ2D::Priority kComponentPriority = 40;
+constexpr QZ2D::Priority kMatchingPriority = 35;
+constexpr std::uint32_t kSelectSeconds = 60;
+constexpr std::uint32_t kMatchingSeconds = 60;
+constexpr std::uint32_t kPleaseWaitFrames = 120;
+/// The card-entry bound on every card-manager wait.
+constexpr std::uint32_t kInquiryFrames = 3600;
+constexpr std::uint32_t kErrorStartMs = 4000;
+constexpr std::uint32_t kEndingFrame = 10;
+constexpr int kPlayIdRetries = 3;
+constexpr int kAgingButtonDelay = 30;
+constexpr int kAgingCoinDelay = 10;
+constexpr std::uint32_t kMatchingTimeoutUnits = 10;
+constexpr int kMatchingMembers = 4;
+constexpr std::uint32_t kFriendMatchKind = 0;
+
+constexpr SoundCue kLoadedSound{Sound::Bank::System, 101};
+constexpr SoundCue kNoKindSound{Sound::Bank::Decide, 3};
+constexpr SoundCue kPaidSound{Sound::Bank::Decide, 6};
+constexpr SoundCue kErrorSound{Sound::Bank::Short, 3};
+constexpr SoundCue kErrorOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr SoundCue kErrorCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr int kDecisionVoice = 3;
+
+bool IsGameMode() {
+    return GetOperationMode() == OperationMode::Normal;
+}
+
+/// Whether the player has played any chart before, as the service's records tell.
+bool HasPlayedAnyChart() {
+    const auto records = GameData<CMusicRecordGameData>().GetChartRecords();
+    return std::ranges::any_of(records, [](const ChartRecord& record) { return record.playCount1 != 0; });
+}
+
+/// A cabinet that plays by itself presses START soon, and gets coins to pay with.
+void KeepAgingPresses(bool withCoins) {
+    if (withCoins)
+        AgingInput::ScheduleCoin(kAgingCoinDelay);
+    AgingInput::SetButtonDelay(kAgingButtonDelay, false);
+}
+
+int GetMenuDirection() {
+    using IOUtility::KnobResolution;
+    int direction = 0;
+    if (IOUtility::IsKnobTurnedRight(IO::Knob::Both, KnobResolution::Coarse))
+        ++direction;
+    if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both, KnobResolution::Coarse))
+        --direction;
+    return direction;
+}
+
+}  // namespace
+
+CCardEntryModeSelectScene::CCardEntryModeSelectScene() = default;
+CCardEntryModeSelectScene::~CCardEntryModeSelectScene() = default;
+
+bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
+    m_work = param.As<CCardEntryWork>();
+    if (!m_work)
+        return false;
+    m_chosenMode = GameMode::None;
+    m_cardConfirmed = false;
+    m_selectedKind = PayKinds::kNone;
+    m_runner.Start(this, &CCardEntryModeSelectScene::StateFuncModeSelect);
+
+    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{});
+    m_modeSelect->Initialize(kComponentPriority);
+    m_matching = std::make_unique<CMatchingComponent>();
+    m_matching->Initialize(kMatchingPriority);
+    m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
+    m_pleaseWait->Initialize(kMatchingPriority);
+
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetTitle("title_modesel");
+        overlay->SetOperation("operation_mode_credit");
+    }
+    PlaySpecialCrewSound(0);
+    DecideFreeFirstPlay();
+    if (IsGameMode()) {
+        SetCountdown(kSelectSeconds);
+        HoldCountdown(true);
+    }
+    StartLoadThread();
+    return true;
+}
+
+void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
+    CreditState& credit = GetCreditState();
+    credit.freeFirstPlayActive = false;
+    const RegionCode region = GetRegionCode();
+    const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    const PlayerInfo& info = GetPlayerInfo();
+    // The profile holds no first-play permission, so only the region that needs none offers it.
+    const bool permitted = region == RegionCode::J;
+    credit.freeFirstPlayActive = region != RegionCode::K && coin.freeFirstPlay && IsGameMode() && !coin.freePlay &&
+                                 info.playCount == 0 && info.hasCard && permitted && !HasPlayedAnyChart();
+}
+
+void CCardEntryModeSelectScene::OnLoaded() {
+    if (m_work->crew)
+        m_work->crew->SetVisible(true);
+    kLoadedSound.Play();
+}
+
+void CCardEntryModeSelectScene::OnSceneUpdate() {
+    m_runner.Update();
+    m_work->Update();
+    m_modeSelect->Update();
+    m_matching->Update();
+    m_pleaseWait->Update();
+    if (m_work->crew) {
+        m_work->crew->Update();
+        if (m_work->crew->GetCurrentFrame() == 211)
+            PlaySpecialCrewSound(3);
+    }
+}
+
+void CCardEntryModeSelectScene::OnDraw() {
+    if (!m_work)
+        return;
+    m_work->Draw();
+    m_modeSelect->Draw();
+    m_matching->Draw();
+    m_pleaseWait->Draw();
+}
+
+void CCardEntryModeSelectScene::OnSceneDetach(bool) {
+    if (m_modeSelect)
+        m_modeSelect->Release();
+    if (m_matching)
+        m_matching->Release();
+    if (m_pleaseWait)
+        m_pleaseWait->Release();
+    m_modeSelect.reset();
+    m_matching.reset();
+    m_pleaseWait.reset();
+    m_work.reset();
+}
+
+void CCardEntryModeSelectScene::SetCountdown(std::uint32_t seconds) {
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetTime(seconds, true);
+        overlay->SetTimeLeft(seconds);
+    }
+}
+
+void CCardEntryModeSelectScene::HoldCountdown(bool hold) {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (!overlay || !IsGameMode())
+        return;
+    if (hold)
+        overlay->HoldTimer();
+    else
+        overlay->ResumeTimer();
+}
+
+bool CCardEntryModeSelectScene::IsCountdownOver() const {
+    return IsPayCountdownUp();
+}
+
+void CCardEntryModeSelectScene::Finish(int result) {
+    if (!std::exchange(m_finished, true))
+        Return(result);
+}
+
+void CCardEntryModeSelectScene::StateFuncModeSelect() {
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_modeSelect->IsClosed() && m_runner.IsFirstFrameOfStep())
+                m_modeSelect->Open();
+            else if (m_modeSelect->IsSelecting())
+                m_runner.ChangeStep(1);
+            break;
+        case 1:
+            if (m_runner.IsFirstFrameOfStep())
+                HoldCountdown(false);
+            if (!m_modeSelect->IsSelecting()) {
+                m_runner.ChangeStep(2);
+                break;
+            }
+            if (IOUtility::IsAnyBtTriggered())
+                CtrlSound::GetInstance().GetVoicePlayer().Stop();
+            KeepAgingPresses(false);
+            m_modeSelect->SetInputs(GetMenuDirection(), IsStartTriggered(), IsCountdownOver());
+            SetStartLampOnly(IOUtility::GetButtonLamps());
+            break;
+        default:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_chosenMode = m_modeSelect->GetChosenMode();
+                if (m_chosenMode != GameMode::None)
+                    m_work->payFlow->StartPaymentSelect(m_modeSelect->GetPaymentPanel(), m_chosenMode, PayKinds::kNone);
+                if (!IsCountdownOver())
+                    HoldCountdown(true);
+            }
+            if (m_modeSelect->IsClosed()) {
+                m_runner.SetFollowUpState(&CCardEntryModeSelectScene::StateFuncCardCheck);
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPaymentSelect);
+            }
+            break;
+    }
+}
+
+void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
+    CoinConsume& pay = *m_work->payFlow;
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (GetCreditState().vorlixStoppedForPlay) {
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
+                break;
+            }
+            if (!IsCountdownOver())
+                HoldCountdown(false);
+            m_selectedKind = PayKinds::kNone;
+            m_runner.ChangeStep(m_chosenMode == GameMode::None ? 5 : 1);
+            break;
+        case 1:
+            KeepAgingPresses(true);
+            if (pay.IsDecided()) {
+                CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_03_modeselect, kDecisionVoice);
+                m_runner.ChangeStep(4);
+            } else if (pay.IsIdle()) {
+                m_runner.ChangeStep(5);
+            }
+            break;
+        case 4:
+            if (pay.IsIdle()) {
+                HoldCountdown(true);
+                m_runner.ChangeStep(5);
+            }
+            break;
+        case 5:
+            m_selectedKind = pay.GetSelectedKind();
+            if (m_selectedKind != PayKinds::kNone) {
+                m_runner.ChangeStep(7);
+                break;
+            }
+            kNoKindSound.Play();
+            if (IsCountdownOver()) {
+                m_modeSelect->Close();
+                m_runner.ChangeStep(6);
+            } else {
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncModeSelect);
+            }
+            break;
+        case 6:
+            if (m_runner.GetFramesInStep() == kEndingFrame && m_work->crew)
+                m_work->crew->PlayOut();
+            if (m_runner.GetFramesInStep() > kEndingFrame && (!m_work->crew || m_work->crew->IsAtRest()))
+                m_runner.ChangeStep(7);
+            break;
+        default:
+            if (first)
+                pay.ClearSelection();
+            m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
+            break;
+    }
+}
+
+void CCardEntryModeSelectScene::StateFuncCardCheck() {
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (m_selectedKind != PayKinds::kNone && IOUtility::IsCardInserted()) {
+                m_runner.ChangeStep(1);
+            } else {
+                m_cardConfirmed = true;
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPay);
+            }
+            break;
+        case 1: {
+            CardMngOperation& pending = CardMngPendingOperation();
+            if (first) {
+                pending = CardMngOperation::Inquire;
+                if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), true) == UlmRequest::Refused) {
+                    pending = CardMngOperation::None;
+                    m_cardConfirmed = false;
+                    m_runner.ChangeStep(3);
+                }
+                break;
+            }
+            UlmCardStatus status = UlmCardStatus::Unset;
+            UlmCardInquiry inquiry;
+            const UlmWait wait = ulm_cardmng_inquire_wait(status, inquiry);
+            if (wait == UlmWait::Busy && m_runner.GetFramesInStep() < kInquiryFrames) {
+                if (m_runner.GetFramesInStep() == kPleaseWaitFrames)
+                    m_pleaseWait->Open("text_wait");
+                break;
+            }
+            // An inquiry that never answers counts as a card that is not confirmed; the detach waits it out.
+            if (wait != UlmWait::Busy)
+                pending = CardMngOperation::None;
+            m_cardConfirmed = wait == UlmWait::Done && status == UlmCardStatus::Ok;
+            m_runner.ChangeStep(2);
+            break;
+        }
+        case 2:
+            m_pleaseWait->Close();
+            if (m_pleaseWait->IsIdle() && m_cardConfirmed)
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPay);
+            else if (m_pleaseWait->IsIdle())
+                m_runner.ChangeStep(3);
+            break;
+        default: {
+            auto& error = m_work->error;
+            if (first) {
+                kErrorSound.Play();
+                error.SetDecoratedText(GetLocalizedText(TextId::ServersBusy));
+                error.Open();
+                kErrorOpenSound.Play();
+                break;
+            }
+            if (!error.IsShown())
+                break;
+            SetStartLampOnly(IOUtility::GetButtonLamps());
+            const bool late = m_runner.GetMsInStep() >= kErrorStartMs;
+            if (late || IsStartTriggered()) {
+                error.Close();
+                kErrorCloseSound.Play();
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncModeSelect);
+            }
+            break;
+        }
+    }
+}
+
+void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
+    CCabinetSettingGameData& settings = GameData<CCabinetSettingGameData>();
+    CreditState& credit = GetCreditState();
+    BookkeepingBlock& book = settings.book;
+    if (book.enabled) {
+        ++(credit.continuePlay ? book.totals.continuedPlays : book.totals.newPlays);
+        book.playStart = static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Own) / 1000);
+        if (credit.freeFirstPlayActive)
+            ++book.totals.freeFirstPlays;
+    }
+    GetPlayerInfo().paidWithVorlix = GetPayKindClass(kind) == PayClass::Vorlix;
+    if (const auto purchase = GetPlayPurchase(kind)) {
+        CountUpCoinStatistic(purchase->statistic);
+        if (purchase->startType == StartType::Light && credit.freeFirstPlayActive)
+            CountUpCoinStatistic(CoinStatistic::FreeFirstPlay);
+        m_playModeIndex = purchase->startType;
+    }
+}
+
+void CCardEntryModeSelectScene::StateFuncPay() {
+    CoinConsume& pay = *m_work->payFlow;
+    switch (m_runner.GetStep()) {
+        case 0: {
+            m_paidKind = PayKinds::kNone;
+            if (!m_cardConfirmed) {
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
+                break;
+            }
+            const bool sold = GetPlayPurchase(m_selectedKind).has_value();
+            if (sold) {
+                pay.StartPayment(m_selectedKind);
+                m_runner.ChangeStep(2);
+            } else {
+                m_runner.ChangeStep(5);
+            }
+            break;
+        }
+        case 2:
+            if (pay.IsIdle() && pay.GetResult() != PayResult::Busy) {
+                if (pay.GetResult() == PayResult::Done)
+                    m_paidKind = m_selectedKind;
+                m_runner.ChangeStep(5);
+            }
+            break;
+        case 5:
+            if (m_paidKind == PayKinds::kNone) {
+                OrbcoinCheckoutIfCheckedIn();
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
+                break;
+            }
+            CountPaidPlay(m_paidKind);
+            kPaidSound.Play();
+            m_modeSelect->Close();
+            m_runner.ChangeStep(6);
+            break;
+        default:
+            if (m_modeSelect->HaveClipsLeft())
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
+            break;
+    }
+}
+
+void CCardEntryModeSelectScene::StateFuncPlayId() {
+    auto& playStart = GetServiceRequest<COrbServGamePlayStart>();
+    // A play that nothing paid for asks for no id.
+    if (m_paidKind == PayKinds::kNone) {
+        m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
+        return;
+    }
+    switch (m_runner.GetStep()) {
+        case 0:
+            m_playIdRetries = 0;
+            m_runner.ChangeStep(1);
+            break;
+        case 1:
+            if (!playStart.IsPending()) {
+                playStart.Enqueue();
+                m_runner.ChangeStep(2);
+            }
+            break;
+        case 2:
+            if (playStart.IsPending())
+                break;
+            if (playStart.HasFailed() && m_playIdRetries < kPlayIdRetries) {
+                ++m_playIdRetries;
+                OrbinetSetRequestGameDebugLog("error", "get play_id failure in entry scene.");
+                m_runner.ChangeStep(1);
+            } else {
+                m_runner.ChangeStep(3);
+            }
+            break;
+        default: m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching); break;
+    }
+}
+
+void CCardEntryModeSelectScene::UpdateMatchingSlots() {
+    const CBaseMatchingInfo& info = GetNetworkSystem().GetLocalInfo();
+    for (int position = 1; position < kMatchingMembers; ++position) {
+        const auto slot = static_cast<std::uint32_t>(position);
+        if (info.IsMemberJoined(slot) && !m_matching->IsSlotFilled(position)) {
+            const PlayerDisplayData& member = info.GetMemberRecord(slot);
+            m_matching->SetPlayerSlot(position, member.name, member.skillLevel, member.skillNameId, member.skillType,
+                                      member.skillMedal);
+        }
+    }
+}
+
+// A free match gathers the cabinets nearby; when fewer than two come together the play goes on alone.
+void CCardEntryModeSelectScene::StateFuncMatching() {
+    m_work->playModeChoice = m_chosenMode;
+    m_work->playSubModeChoice = m_playModeIndex;
+    if (m_paidKind == PayKinds::kNone) {
+        Finish(1);
+        return;
+    }
+    if (m_chosenMode != GameMode::Friend) {
+        Finish(0);
+        return;
+    }
+    CNetworkSystem& network = GetNetworkSystem();
+    const MatchingState state = network.GetLocalInfo().state;
+    switch (m_runner.GetStep()) {
+        case 0: {
+            const PlayerDisplayData own = GetMyPlayerDisplayData();
+            if (m_runner.IsFirstFrameOfState()) {
+                m_matching->StartShow(false);
+                m_matching->SetPlayerSlot(0, own.name, own.skillLevel, own.skillNameId, own.skillType, own.skillMedal);
+                if (IsGameMode()) {
+                    SetCountdown(kMatchingSeconds);
+                    HoldCountdown(false);
+                }
+            }
+            const std::uint32_t group = GameData<CCabinetSettingGameData>().network.cabinetGroupId;
+            network.StartLocalMatching(own, group, kMatchingTimeoutUnits, kMatchingMembers, false, kFriendMatchKind);
+            m_runner.ChangeStep(1);
+            break;
+        }
+        case 1:
+            UpdateMatchingSlots();
+            if (IsStartTriggered() || IsCountdownOver())
+                network.CloseRecruitment();
+            if (state == MatchingState::Complete || state == MatchingState::CompleteAlone ||
+                state == MatchingState::Failed) {
+                m_matchedMembers = network.GetLocalInfo().memberCount;
+                if (m_matchedMembers >= 2 && state == MatchingState::Complete) {
+                    m_runner.ChangeStep(2);
+                    break;
+                }
+                zel_log_misc("CMatchingSelectScene", "%s\n", "ローカルマッチングに失敗。マッチングをリトライします。");
+                for (int position = 1; position < kMatchingMembers; ++position)
+                    m_matching->SetPlayerSlot(position, {}, 0, 0, 0, 0);
+                network.FinishLocalMatching();
+                m_matchedMembers = 1;
+                m_runner.ChangeStep(IsCountdownOver() ? 2 : 0);
+            }
+            break;
+        case 2:
+            if (m_matching->IsShowing())
+                m_matching->RequestComplete();
+            else if (m_matching->IsComplete())
+                m_matching->RequestOut();
+            else if (m_matching->IsIdle())
+                m_runner.ChangeStep(3);
+            break;
+        default:
+            HoldCountdown(true);
+            Finish(0);
+            break;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/pjo_base_scene.h"
+#include "gamedata/credit_state.h"
+#include "platform/state_machine.h"
+#include "ui/pay/pay_kinds.h"
+
+class CCardEntryWork;
+class CMatchingComponent;
+class CModeSelectComponent;
+namespace PleaseWaitFrame {
+class CPleaseWaitFrame;
+}
+
+/// The card-entry step in which the player chooses what to play and pays for it: the mode carousel, the payment
+/// cards of the chosen mode, a check that the card is still there, the payment, the play id, and for a free match the
+/// gathering of the cabinets nearby. It ends with 0, the choice left in the work, or with 1 when nothing was paid.
+class CCardEntryModeSelectScene final : public CPJOBaseScene {
+public:
+    CCardEntryModeSelectScene();
+    ~CCardEntryModeSelectScene() override;
+
+private:
+    bool OnSceneAttach(const SceneValue& param) override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnDraw() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    void StateFuncModeSelect();
+    void StateFuncPaymentSelect();
+    void StateFuncCardCheck();
+    void StateFuncPay();
+    void StateFuncPlayId();
+    void StateFuncMatching();
+
+    void DecideFreeFirstPlay();
+    void SetCountdown(std::uint32_t seconds);
+    void HoldCountdown(bool hold);
+    bool IsCountdownOver() const;
+    void CountPaidPlay(PayKind kind);
+    void UpdateMatchingSlots();
+    void Finish(int result);
+
+    StateFuncRunner<CCardEntryModeSelectScene> m_runner;
+    std::shared_ptr<CCardEntryWork> m_work;
+    std::unique_ptr<CModeSelectComponent> m_modeSelect;
+    std::unique_ptr<CMatchingComponent> m_matching;
+    std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
+    GameMode m_chosenMode = GameMode::None;
+    StartType m_playModeIndex = StartType::Light;
+    bool m_cardConfirmed = false;
+    PayKind m_selectedKind = PayKinds::kNone;
+    PayKind m_paidKind = PayKinds::kNone;
+    int m_playIdRetries = 0;
+    int m_matchedMembers = 0;
+    bool m_finished = false;
+};

@@ -1,0 +1,131 @@
+#include "scene/card_entry/my_room/my_room_panels.h"
+
+#include <string>
+
+#include "framework/test_mode.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/service/hal_gene_info_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "platform/config.h"
+
+namespace {
+
+constexpr struct {
+    MyRoomPanelKind kind;
+    std::string_view symbol;
+    TextId description;
+} kSlots[kMyRoomPanels] = {
+    {MyRoomPanelKind::ArenaStation, "panel_05", TextId::RoomArenaStation},
+    {MyRoomPanelKind::Adventure, "panel_07", TextId::RoomAdventure},
+    {MyRoomPanelKind::Navigator, "panel_02", TextId::RoomNavigator},
+    {MyRoomPanelKind::StartGame, "panel_01", TextId::RoomStartGame},
+    {MyRoomPanelKind::AppealCard, "panel_03", TextId::RoomAppealCard},
+    {MyRoomPanelKind::HalvorinGenerator, "panel_04", TextId::RoomItemGenerator},
+    {MyRoomPanelKind::ZedizozCard, "panel_06", TextId::RoomZedizozCard},
+};
+
+bool IsLoggedIn() {
+    return GetPlayerInfo().hasCard;
+}
+
+bool IsArenaShopOpen() {
+    const CArenaInfoGameData* arena = FindGameData<CArenaInfoGameData>();
+    return arena && arena->isShop && (GetTestModeState().active || IsLoggedIn());
+}
+
+}  // namespace
+
+MyRoomPanels BuildMyRoomPanels() {
+    MyRoomPanels panels;
+    for (int slot = 0; slot < kMyRoomPanels; ++slot) {
+        MyRoomPanelEntry& entry = panels[slot];
+        entry.kind = kSlots[slot].kind;
+        switch (entry.kind) {
+            case MyRoomPanelKind::ArenaStation: entry.enabled = IsArenaShopOpen(); break;
+            case MyRoomPanelKind::Adventure:
+                entry.enabled = IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && IsLoggedIn();
+                break;
+            case MyRoomPanelKind::HalvorinGenerator: {
+                const CHalGeneInfoGameData* generators = FindGameData<CHalGeneInfoGameData>();
+                const bool offered =
+                    GetTestModeState().active || (IsLoggedIn() && IsEventEnabled(EventSwitchId::HALGENE_ENABLE));
+                entry.enabled = IsAppModeWLK() && generators && !generators->catalogue.empty() && offered;
+                break;
+            }
+            case MyRoomPanelKind::ZedizozCard: entry.enabled = IsPrinterEnabled(); break;
+            default: entry.enabled = true; break;
+        }
+    }
+    return panels;
+}
+
+// The generators, the shop, the adventure and the card printer come with later parts of the game: until then their
+// panels show as unavailable, whatever the service offers.
+void UpdateMyRoomPanelStates(MyRoomPanels& panels) {
+    for (MyRoomPanelEntry& entry : panels) {
+        entry.state = MyRoomPanelState::Selectable;
+        switch (entry.kind) {
+            case MyRoomPanelKind::ZedizozCard:
+                entry.state = IsEventEnabled(EventSwitchId::GENERATOR_ABLE) ? MyRoomPanelState::Unavailable
+                                                                            : MyRoomPanelState::Closed;
+                break;
+            case MyRoomPanelKind::Navigator:
+                if (!IsEventEnabled(EventSwitchId::CREW_SELECT_ABLE))
+                    entry.state = MyRoomPanelState::Closed;
+                break;
+            case MyRoomPanelKind::ArenaStation:
+                entry.state = IsArenaShopOpen() ? MyRoomPanelState::Unavailable : MyRoomPanelState::Closed;
+                break;
+            case MyRoomPanelKind::HalvorinGenerator:
+            case MyRoomPanelKind::Adventure: entry.state = MyRoomPanelState::Unavailable; break;
+            default: break;
+        }
+    }
+}
+
+std::string_view GetMyRoomPanelSymbol(const MyRoomPanelEntry& entry) {
+    if (!entry.enabled)
+        return "panel_00";
+    for (const auto& slot : kSlots) {
+        if (slot.kind == entry.kind)
+            return slot.symbol;
+    }
+    return "panel_00";
+}
+
+TextId GetMyRoomPanelDescription(MyRoomPanelKind kind) {
+    for (const auto& slot : kSlots) {
+        if (slot.kind == kind)
+            return slot.description;
+    }
+    return TextId::RoomStartGame;
+}
+
+std::string GetMyRoomNotice(MyRoomPanelState state) {
+    switch (state) {
+        case MyRoomPanelState::Selectable: return {};
+        case MyRoomPanelState::ComingSoon: return "[f:12][sz:18][c:ffffff]COMING SOON";
+        case MyRoomPanelState::NotInFreePlay: return GetLocalizedText(TextId::RoomNotInFreePlay);
+        case MyRoomPanelState::SoldOut: return "[f:12][sz:18][c:ffffff]SOLD OUT";
+        case MyRoomPanelState::Unavailable:
+        case MyRoomPanelState::Closed: return GetLocalizedText(TextId::RoomUnavailable);
+    }
+    return {};
+}
+
+int StepMyRoomCursor(const MyRoomPanels& panels, int cursor, int direction, int panelCount) {
+    if (direction == 0 || panelCount <= 0)
+        return cursor;
+    int next = cursor;
+    for (int tries = 0; tries < panelCount; ++tries) {
+        next = ((next + direction) % panelCount + panelCount) % panelCount;
+        if (next < kMyRoomPanels && panels[next].IsSelectable())
+            return next;
+    }
+    return cursor;
+}

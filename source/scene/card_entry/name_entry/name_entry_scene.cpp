@@ -1,0 +1,173 @@
+#include "scene/card_entry/name_entry/name_entry_scene.h"
+
+#include <algorithm>
+
+#include "assets/sound/sound_control.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "network/service/player_requests.h"
+#include "platform/diagnostics/crash_report.h"
+#include "scene/card_entry/work/card_entry_work.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+
+namespace {
+
+constexpr std::uint32_t kNameSeconds = 90;
+constexpr std::uint32_t kWaitWindowFrame = 60;
+constexpr std::uint32_t kRequestFrames = 3600;
+constexpr std::uint32_t kEndFrames = 6;
+constexpr std::uint32_t kErrorFrames = 240;
+constexpr int kEntryVoice = 7;
+
+constexpr SoundCue kOpenSound = WidgetSound::kWindowOpen;
+constexpr SoundCue kErrorSound{Sound::Bank::System, 3};
+constexpr SoundCue kErrorOpenSound{Sound::Bank::System, 90};
+constexpr SoundCue kErrorCloseSound{Sound::Bank::System, 94};
+
+bool IsGameMode() {
+    return GetOperationMode() == OperationMode::Normal;
+}
+
+}  // namespace
+
+CNameEntryScene::CNameEntryScene() = default;
+CNameEntryScene::~CNameEntryScene() = default;
+
+bool CNameEntryScene::OnAttach(const SceneValue& param) {
+    static std::uint32_t attachCount = 0;
+    CrashReportPrintf("CNameEntryScene::OnAttach %u", attachCount++);
+    CBaseScene::OnAttach();
+    m_work = param.As<CCardEntryWork>();
+    if (!m_work)
+        return false;
+    m_work->background.Open();
+    m_panel = std::make_unique<NameEntryComponent>();
+    m_panel->Create();
+    m_runner.Start(this, &CNameEntryScene::StateFuncMain);
+    StartMainPhase();
+    OnUpdate(false, {});
+    OnDraw();
+    return true;
+}
+
+void CNameEntryScene::OnDetach() {
+    if (m_panel)
+        m_panel->Release();
+    m_panel.reset();
+    m_work.reset();
+    CBaseScene::OnDetach(true);
+    CrashReportPrintf("CNameEntryScene::OnDetach");
+}
+
+void CNameEntryScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    CBaseScene::OnUpdate(childReturned, result);
+    if (m_work)
+        m_work->Update();
+    m_runner.Update();
+}
+
+void CNameEntryScene::OnDraw() {
+    if (m_work)
+        m_work->Draw();
+}
+
+void CNameEntryScene::StateFuncMain() {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (m_runner.IsFirstFrameOfStep()) {
+        m_panel->SetName(GetPlayerInfo().name.c_str());
+        m_panel->Open();
+        if (IsGameMode() && overlay) {
+            overlay->SetTime(kNameSeconds, true);
+            overlay->SetTimeLeft(kNameSeconds);
+        }
+        kOpenSound.Play();
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_02_entry, kEntryVoice);
+    }
+    if (overlay && overlay->IsTimeUp())
+        m_panel->Finish();
+
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    lamps.SetAll(IOUtility::LampMode::Off);
+    if (m_panel->IsInLoop()) {
+        for (const qzio::Button button : {qzio::Button::Start, qzio::Button::FxL, qzio::Button::FxR})
+            lamps[button] = IOUtility::LampMode::On;
+    }
+    m_panel->knob = IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left);
+    m_panel->back = IOUtility::IsAnyFxTriggered();
+    m_panel->decide = IsStartTriggered();
+    m_panel->Update();
+    m_panel->UpdateDisplay();
+
+    if (m_panel->IsIdle() && !m_runner.IsFirstFrameOfStep()) {
+        if (IsGameMode() && overlay) {
+            overlay->SetTime(0, false);
+            overlay->SetTimeLeft(0);
+            overlay->HoldTimer();
+        }
+        m_runner.ChangeState(&CNameEntryScene::StateFuncSaveName);
+    }
+}
+
+void CNameEntryScene::StateFuncSaveName() {
+    auto& warning = m_work->warning;
+    switch (m_runner.GetStep()) {
+        case 0: {
+            const std::string_view name = m_panel->record.GetName();
+            GetPlayerInfo().name.assign(name.substr(0, std::min(name.size(), PlayerInfo::kMaxNameBytes)));
+            OrbinetSetRequestGameNew(GetPlayerInfo().name);
+            m_runner.ChangeStep(1);
+            break;
+        }
+        case 1: {
+            const auto& request = GetServiceRequest<COrbServGameNew>();
+            const std::uint32_t frames = m_runner.GetFramesInStep();
+            if (request.HasSucceeded()) {
+                m_followUp = &CNameEntryScene::StateFuncEnd;
+            } else if (!request.IsPending() || frames >= kRequestFrames) {
+                m_followUp = &CNameEntryScene::StateFuncError;
+            } else {
+                if (frames == kWaitWindowFrame)
+                    warning.SetDecoratedText(GetLocalizedText(TextId::PleaseWait)), warning.Open();
+                break;
+            }
+            m_runner.ChangeStep(2);
+            break;
+        }
+        default:
+            if (warning.IsShown())
+                warning.Close();
+            else if (warning.IsClosed())
+                m_runner.ChangeState(m_followUp);
+            break;
+    }
+}
+
+void CNameEntryScene::StateFuncEnd() {
+    if (m_runner.GetFramesInState() >= kEndFrames)
+        Return(0);
+}
+
+void CNameEntryScene::StateFuncError() {
+    auto& error = m_work->error;
+    if (m_runner.IsFirstFrameOfStep() && m_runner.GetStep() == 0) {
+        kErrorSound.Play();
+        error.SetDecoratedText(GetLocalizedText(TextId::ServersBusy));
+        error.Open();
+        kErrorOpenSound.Play();
+        m_runner.ChangeStep(1);
+        return;
+    }
+    if (error.IsShown()) {
+        if (IsStartTriggered() || m_runner.GetFramesInStep() >= kErrorFrames) {
+            error.Close();
+            kErrorCloseSound.Play();
+        }
+    } else if (error.IsClosed() && m_runner.GetFramesInStep() > 1) {
+        Return(1);
+    }
+}
