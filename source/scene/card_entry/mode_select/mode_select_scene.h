@@ -28,6 +28,8 @@ private:
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDraw() override;
+    /// The packages belong to the card-entry scene.
+    void OnDetach() override { CPJOBaseScene::OnDetach(false); }
     void OnSceneDetach(bool releaseLayers) override;
 
     void StateFuncModeSelect();

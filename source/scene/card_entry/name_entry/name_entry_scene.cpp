@@ -60,7 +60,8 @@ void CNameEntryScene::OnDetach() {
         m_panel->Release();
     m_panel.reset();
     m_work.reset();
-    CBaseScene::OnDetach(true);
+    // The packages belong to the card-entry scene.
+    CBaseScene::OnDetach(false);
     CrashReportPrintf("CNameEntryScene::OnDetach");
 }
 
