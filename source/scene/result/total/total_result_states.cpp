@@ -20,6 +20,7 @@
 #include "print/real_generator_game_data.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
+#include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
@@ -106,6 +107,11 @@ void CTotalResultScene::StateFuncSkillAnalyzerResult() {
 
 void CTotalResultScene::StateFuncSkillNameDialog() {
     LogState("TR.StateFuncSkillNameDialog");
+    // A player without a name takes the course's at once; one with a name gets it as the question's answer when
+    // time runs out.
+    const CourseOutcome outcome = ReadCourseOutcome();
+    if (outcome.offered && (outcome.current.nameId == 0 || AsksForSkillName(outcome)))
+        StoreSkillName(outcome, outcome.result);
     Pass(&CTotalResultScene::StateFuncEventBonus);
 }
 

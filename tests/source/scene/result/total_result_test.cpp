@@ -3,6 +3,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/service/extend_game_data.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
+#include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
@@ -201,6 +202,28 @@ TEST(StampSheets, SizesAndTheWindowOfALargeSheet) {
     EXPECT_EQ(GetStampWindowOffset(100, 3), 0);
     EXPECT_EQ(GetStampWindowOffset(100, 42), 30) << "the stamp lies in the third row";
     EXPECT_EQ(GetStampWindowOffset(30, 29), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkillAnalyzer, AClearOffersTheCourseName) {
+    const SkillName current{5, 20, 0};
+    const CourseOutcome cleared = MakeCourseOutcome(current, 6, {4, 31, 0}, 2, 9876);
+    EXPECT_TRUE(cleared.offered);
+    EXPECT_EQ(cleared.result, (SkillName{6, 31, 0})) << "the stored level stays when it is higher";
+    EXPECT_EQ(cleared.displayed.level, 6);
+    EXPECT_EQ(cleared.achievementPercent, 98);
+    EXPECT_TRUE(AsksForSkillName(cleared));
+
+    const CourseOutcome god = MakeCourseOutcome(current, 6, {4, 31, 1}, 3, 0);
+    EXPECT_EQ(god.result.level, 4) << "the god set grants its own level";
+
+    const CourseOutcome failed = MakeCourseOutcome(current, 6, {4, 31, 0}, 1, 0);
+    EXPECT_FALSE(failed.offered);
+    EXPECT_EQ(failed.result, SkillName{});
+    EXPECT_FALSE(AsksForSkillName(failed));
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "scene/result/total/rewards/course_outcome.h"
+
+#include <algorithm>
+
+#include "gamedata/course/skill_courses.h"
+#include "gamedata/course/skill_records.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/progress/skill_course.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+constexpr int kGodCourseSet = 1;
+constexpr int kRateToPercent = 100;
+constexpr int kRateScale = 10000;
+
+}  // namespace
+
+CourseOutcome MakeCourseOutcome(const SkillName& current, int storedLevel, const SkillName& grant, int clearGrade,
+                                int achievementRate) {
+    CourseOutcome outcome;
+    outcome.current = current;
+    outcome.grant = grant;
+    outcome.displayed = current;
+    outcome.clearGrade = clearGrade;
+    outcome.achievementPercent = achievementRate * kRateToPercent / kRateScale;
+    if (clearGrade >= CourseOutcome::kClearedGrade) {
+        const int level = grant.type == kGodCourseSet ? grant.level : std::max(grant.level, storedLevel);
+        outcome.result = {level, grant.nameId, grant.type};
+        outcome.offered = true;
+        if (current.type == 0)
+            outcome.displayed.level = std::max(grant.level, storedLevel);
+    }
+    return outcome;
+}
+
+CourseOutcome ReadCourseOutcome() {
+    const PlayerInfo& player = GetPlayerInfo();
+    const SkillName current{GetPlayerSkillLevel(player), player.skillNameId, player.skillType};
+    SkillName grant;
+    int clearGrade = 0;
+    int rate = 0;
+    if (const SkillCourse* course = GetSelectedSkillCourse()) {
+        grant = {course->skillLevel, course->skillNameId, course->skillType};
+        const auto database = GameData<SkillAnalyzerGameData>().GetRecordDatabase(course->skillType);
+        if (const SkillCourseRecord* record =
+                database ? database->GetRecord(course->seasonId, course->courseId) : nullptr) {
+            const SkillCourseBlock& block = record->GetBlock(SkillRecordKind::Current);
+            clearGrade = block.clearType;
+            rate = block.achievementRate;
+        }
+    }
+    return MakeCourseOutcome(current, player.skillLevel, grant, clearGrade, rate);
+}
+
+bool AsksForSkillName(const CourseOutcome& outcome) {
+    return outcome.offered && outcome.current.nameId != 0 && outcome.result != outcome.displayed;
+}
+
+void StoreSkillName(const CourseOutcome& outcome, const SkillName& chosen) {
+    PlayerInfo& player = GetPlayerInfo();
+    player.skillLevel = std::max(player.skillLevel, outcome.grant.level);
+    player.skillNameId = chosen.nameId;
+    player.skillType = chosen.type;
+}
