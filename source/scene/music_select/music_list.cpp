@@ -338,12 +338,6 @@ void CMusicList::Update() {
 void CMusicList::SetActive(bool active) {
     CMenuComponentBase::SetActive(active);
     m_hideSelect = !active;
-    // The hidden command follows what the player does on the list, and nothing done in a window.
-    if (MusicSelect::HiddenCommandMatcherList* commands = GetHiddenCommands()) {
-        commands->SetEnabled(active);
-        if (!active)
-            commands->ResetUnfinished();
-    }
 }
 
 void CMusicList::UpdatePanelSlots() {

@@ -54,8 +54,7 @@ public:
     void ResetMusic(bool special, bool reset);
     /// Recomputes the folders' contents and redraws the visible panels.
     void RefreshPanels();
-    /// While inactive, as under a window of the scene, the slots hide their selection frames and the hidden command
-    /// is not followed.
+    /// While inactive, as under a window of the scene, the slots hide their selection frames.
     void SetActive(bool active) override;
     void SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slots);
     /// As the model's, and a folder that opened or closed plays the list out and back in rebuilt.

@@ -197,7 +197,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
 
     ShutterLog::Printf("Start Create HUD Instance");
     add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
-                                                  ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride)));
+                                     ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride)));
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
