@@ -685,3 +685,59 @@ TEST_F(SubMonitor, TheTwentyFirstTouchTakesTheOldestMark) {
         Frames(2);
     });
 }
+
+TEST_F(SubMonitor, AListThatIsBlockedActsOnNoTapOfAnEarlierFrame) {
+    Run([&] {
+        // The challenge list is hidden outside premium time; a second control on its clips stands in for it.
+        ShowSettings(Page::Settings);
+        const std::string base = "option_challenge_base_usr/option_challenge_usr";
+        constexpr const char* kEntries[] = {"challenge_off_usr", "challenge_target_usr", "challenge_puc_usr",
+                                            "challenge_uc_usr"};
+        std::vector<int> chosen;
+        CMCPullDownSetting list(
+            Settings().GetLayer(), base, kEntries, [] { return std::vector<int>{0}; },
+            [&](int entry) { chosen.push_back(entry); });
+        list.SetState(Availability::Enabled);
+        const auto frame = [&](bool blocked) {
+            Frames(1);
+            list.Update(blocked);
+        };
+        const QZ2D::Point at = Centre(Settings(), base + "/challenge_off_usr");
+        Touch(at.x, at.y, display::TouchPhase::Down);
+        frame(false);
+        Touch(at.x, at.y, display::TouchPhase::Up);
+        frame(false);
+        // From here on a list before it holds the touches: the tap that opened it must not also choose.
+        for (int i = 0; i < 40; ++i)
+            frame(true);
+        EXPECT_TRUE(list.IsOpened());
+        EXPECT_TRUE(chosen.empty());
+    });
+}
+
+TEST_F(SubMonitor, ACardIsPickedOnceThoughAFingerThenRestsOnTheKeyboard) {
+    Run([&] {
+        ShowSearch();
+        Type({"kirikae"});
+        Type({"e"});
+        ASSERT_FALSE(Search().GetResults().empty());
+        const QZ2D::Point card = Centre(Search(), "search_fuda_list_usr/search_box_fuda_01_usr");
+        Touch(card.x, card.y, display::TouchPhase::Down, 1);
+        Frames(1);
+        Touch(card.x, card.y, display::TouchPhase::Up, 1);
+        int picks = 0;
+        for (int i = 0; i < 3 && picks == 0; ++i) {
+            Frames(1);
+            picks += Search().IsMusicPicked() ? 1 : 0;
+        }
+        ASSERT_EQ(picks, 1);
+        Touch(300, 1000, display::TouchPhase::Down, 2);
+        for (int i = 0; i < 10; ++i) {
+            Frames(1);
+            picks += Search().IsMusicPicked() ? 1 : 0;
+        }
+        Touch(300, 1000, display::TouchPhase::Up, 2);
+        Frames(2);
+        EXPECT_EQ(picks, 1);
+    });
+}
