@@ -383,6 +383,23 @@ TEST_F(Matching, ARivalNeverAppearsAheadOfTheLocalPlay) {
     EXPECT_EQ(scoresOfBram().back(), 2'000'000);
 }
 
+TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    StartAll();
+    ASSERT_GE(RunUntil([&] { return alba.sequence.GetMemberCount() == 2 && bram.sequence.GetMemberCount() == 2; }), 0);
+    alba.buttons->presses = {kLaneBtA + 1};
+    ASSERT_GE(RunUntil([&] { return !bram.log->All<Event::Emotion>().empty(); }, kFramesPerSecond), 0);
+
+    const auto own = alba.log->All<Event::Emotion>();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_TRUE(own[0].isOwn);
+    const auto received = bram.log->All<Event::Emotion>();
+    EXPECT_FALSE(received[0].isOwn);
+    EXPECT_EQ(received[0].playerId, alba.sequence.GetOwnHostId());
+    EXPECT_EQ(received[0].index, 1);
+}
+
 TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
