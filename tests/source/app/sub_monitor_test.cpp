@@ -32,6 +32,8 @@
 #include "scene/sub_monitor/sub_monitor_packages.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "scene/sub_monitor/touch_visualizer.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
 #include "ui/overlays/system_overlay.h"
 
@@ -425,10 +427,14 @@ TEST_F(SubMonitor, TheSystemVoiceSwitchStoresItsUnevenCode) {
     Run([&] {
         ShowSettings(Page::Settings);
         EXPECT_TRUE(Settings().GetSwitch(Setting::SystemVoice).IsOn());
+        const QZSoundLib2017::VoicePtr voice = CtrlSound::FindSound(Sound::Bank::VoiceSystem, 2);
+        ASSERT_NE(voice, nullptr);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
         EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 1);
+        EXPECT_FLOAT_EQ(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
         EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 2);
+        EXPECT_GT(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_rank_base_usr/option_rank_usr/on_rank_usr");
         EXPECT_EQ(GetPlayerParam(Param::RankDisplay), 2);
     });
