@@ -38,8 +38,9 @@ EventReplies& GetEventReplies() {
 void ReadRankingValues(PropertyNode reply) {
     std::vector<RankingValue>& rankings = GetEventReplies().rankings;
     rankings.clear();
-    // A value that is missing repeats the record before.
-    for (RankingValue ranking; PropertyNode node : reply.All("something")) {
+    // A value that is missing reads 0, whatever the record before held.
+    for (PropertyNode node : reply.All("something")) {
+        RankingValue ranking;
         node.Read("ranking_id", ranking.rankingId);
         node.Read("value", ranking.value);
         node.Read("rank", ranking.rank);

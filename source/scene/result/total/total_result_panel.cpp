@@ -86,6 +86,8 @@ bool CTotalResultComponent::Create() {
     panel->SetClipVisible("mask2_usr", false);
     panel->SetClipVisible("play_data_usr", false);
     m_creditPoints = GetPlayerInfo().creditShopPoint;
+    m_ticket.Create(panel, "ticket_xrg_usr", kPriority);
+    m_ticket.SetStartFrame(false).SetVisible(false);
     m_lastBlockGain = m_lastPointGain = -1;
     return true;
 }
@@ -173,6 +175,7 @@ void CTotalResultComponent::Update() {
         PlaceNumbers();
     for (const std::unique_ptr<TrackResultTag>& tag : m_tags)
         tag->Update();
+    m_ticket.Update();
 }
 
 void CTotalResultComponent::DrawNumberLayer(int index, int total, int gain, int& lastGain) {
@@ -208,4 +211,5 @@ void CTotalResultComponent::Draw() {
     DrawNumbers();
     for (const std::unique_ptr<TrackResultTag>& tag : m_tags)
         tag->Draw();
+    m_ticket.Draw();
 }

@@ -8,6 +8,7 @@
 #include "qz2d/layers/layer_set.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/track_result_tag.h"
+#include "scene/result/total/xrg_ticket_widget.h"
 
 /// The totals of a credit: a tag for each track, the PCB (blocks) and AP totals with what the credit gained, rolled
 /// up with a count sound. The scene starts its opening and closing and asks it to count again after a bonus.
@@ -34,6 +35,7 @@ public:
     const RollingNumber& GetBlockTotal() const { return m_blockTotal; }
     const RollingNumber& GetBlockGain() const { return m_blockGain; }
     QZ2D::CLayerBase* GetPanelLayer() const { return m_layers.GetLayer(kPanelLayer); }
+    CXrgTicketWidget& GetTicketWidget() { return m_ticket; }
 
 private:
     enum Layer { kBlockNumbers, kPointNumbers, kPanelLayer, kMaskLayer, kLayerCount };
@@ -61,6 +63,7 @@ private:
     int m_creditPoints = 0;
     bool m_pointsShown = false;
     std::vector<std::unique_ptr<TrackResultTag>> m_tags;
+    CXrgTicketWidget m_ticket;
 };
 
 /// The blocks that the credit began with, as the total shows them before the count.

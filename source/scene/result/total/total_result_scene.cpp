@@ -7,6 +7,7 @@
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/event_params.h"
+#include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/progress/achievements.h"
@@ -14,6 +15,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "network/peer/network_system.h"
+#include "network/service/event_replies.h"
 #include "network/service/event_requests.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
@@ -22,6 +24,7 @@
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_sounds.h"
+#include "scene/result/total/weekly_ranking_window.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
@@ -65,6 +68,8 @@ void CTotalResultScene::LogState(const char* label) const {
 }
 
 bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
+    GetXrgCampaignData().Clear();
+    GetEventReplies().weeklyMusic = {};
     QueueEventSave();
     CStageLoading& loading = GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
@@ -130,6 +135,11 @@ void CTotalResultScene::OnLoaded() {
     m_weekly = std::make_unique<CTotalResultWeeklyStampBonusComponent>();
     m_weekly->Create(kWindowPriority, m_unlockWindow.get());
 
+    if (m_eventSaveQueued) {
+        m_ranking = std::make_unique<WeeklyRankingWindow>();
+        if (!m_ranking->Initialize())
+            m_ranking.reset();
+    }
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
     StartSounds();
@@ -156,6 +166,8 @@ void CTotalResultScene::OnSceneUpdate() {
     m_unlockWindow->Update();
     m_bonus->Update();
     m_weekly->Update();
+    if (m_ranking)
+        m_ranking->Update();
     if (m_printAvailability)
         m_printAvailability->Update();
 }
@@ -168,6 +180,8 @@ void CTotalResultScene::OnDraw() {
     m_unlockWindow->Draw();
     m_bonus->Draw();
     m_weekly->Draw();
+    if (m_ranking)
+        m_ranking->Draw();
 }
 
 void CTotalResultScene::OnSceneDetach(bool) {
@@ -176,6 +190,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     CmnSysOverlay::Destroy();
     m_printAvailability.reset();
     m_weekly.reset();
+    m_ranking.reset();
     m_bonus.reset();
     m_unlockWindow.reset();
     m_pleaseWait.reset();

@@ -15,6 +15,7 @@ class CardPrintAvailability;
 struct StampSheet;
 class CMusicUnlockWindow;
 class CTotalResultWeeklyStampBonusComponent;
+class WeeklyRankingWindow;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<CMusicUnlockWindow> m_unlockWindow;
     std::unique_ptr<CardPrintAvailability> m_printAvailability;
     std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
+    std::unique_ptr<WeeklyRankingWindow> m_ranking;
     int m_weeklyIndex = 0;
     int m_stampIndex = 0;
     StampSheetKind m_stampKind = StampSheetKind::Plain;

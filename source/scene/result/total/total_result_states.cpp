@@ -4,6 +4,7 @@
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/event_params.h"
+#include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/progress/achievements.h"
@@ -24,6 +25,7 @@
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
+#include "scene/result/total/weekly_ranking_window.h"
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/system_overlay.h"
@@ -245,12 +247,36 @@ void CTotalResultScene::StateFuncAchievement() {
 
 void CTotalResultScene::StateFuncXrgTicket() {
     LogState("TR.StateFuncXrgTicket");
-    Pass(&CTotalResultScene::StateFuncWeeklyRanking);
+    CXrgTicketWidget& ticket = m_panel->GetTicketWidget();
+    if (m_runner.IsFirstFrameOfState()) {
+        const XrgCampaignData::Values& values = GetXrgCampaignData().GetValues();
+        const auto collected = values.find("get_ticket");
+        const auto total = values.find("total_ticket");
+        if (collected == values.end() || total == values.end() || !ticket.GetClip()) {
+            Pass(&CTotalResultScene::StateFuncWeeklyRanking);
+            return;
+        }
+        ticket.SetCounts(std::atoi(collected->second.c_str()), std::atoi(total->second.c_str()))
+            .SetVisible(true)
+            .SetStartFrame(true);
+    }
+    const QZ2D::CMovieClip* clip = ticket.GetClip();
+    if (!clip || clip->GetCurrentFrame() >= clip->GetLabelFrame("in_end"))
+        Pass(&CTotalResultScene::StateFuncWeeklyRanking);
 }
 
 void CTotalResultScene::StateFuncWeeklyRanking() {
     LogState("TR.StateFuncWeeklyRanking");
-    Pass(&CTotalResultScene::StateFuncPrintAvailabilitySetup);
+    if (m_runner.IsFirstFrameOfState()) {
+        if (!m_ranking || GetEventReplies().weeklyMusic.state != WeeklyMusicRanking::State::Filled) {
+            Pass(&CTotalResultScene::StateFuncPrintAvailabilitySetup);
+            return;
+        }
+        m_ranking->Show();
+        return;
+    }
+    if (m_ranking->IsIdle())
+        Pass(&CTotalResultScene::StateFuncPrintAvailabilitySetup);
 }
 
 void CTotalResultScene::StateFuncPrintAvailabilitySetup() {

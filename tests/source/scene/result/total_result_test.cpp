@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
@@ -9,6 +11,9 @@
 #include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
 #include "scene/result/total/track_result_tag.h"
+#include "scene/result/total/weekly_ranking_window.h"
+#include "scene/result/total/xrg_ticket_widget.h"
+#include "tests/support/game_data_fixture.h"
 
 namespace {
 
@@ -224,6 +229,37 @@ TEST(SkillAnalyzer, AClearOffersTheCourseName) {
     EXPECT_FALSE(failed.offered);
     EXPECT_EQ(failed.result, SkillName{});
     EXPECT_FALSE(AsksForSkillName(failed));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TotalResult, TicketCountsStopAtFourDigits) {
+    EXPECT_EQ(FormatTicketCount(12345), "[sz:36][c:ffffff][ol:5][olc:000000]9999");
+    EXPECT_EQ(FormatTicketCount(7), "[sz:36][c:ffffff][ol:5][olc:000000]7");
+}
+
+}  // namespace
+
+namespace {
+
+class WeeklyRanking : public test::GameDataTest {
+protected:
+    void SetUp() override {
+        BootWithMusics(R"(<music id="87"><info><title_name>Inkwell Sunrise</title_name></info></music>)");
+    }
+};
+
+TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
+    GameData<CCommonGameData>().weeklyMusics = {{7, 87, 100, 200}};
+    GetPlayerInfo().weeklyMusics = {{7, 87, 2, 900, 3, 1, 0}};
+    const std::optional<WeeklyRankingLine> line = BuildWeeklyRankingLine({7, 87, 2, 950, 4});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->score, "950 (+50)");
+    EXPECT_EQ(line->rank, 4);
+    EXPECT_FALSE(BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
+    EXPECT_FALSE(BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
 }
 
 }  // namespace

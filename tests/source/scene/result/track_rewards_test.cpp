@@ -4,6 +4,8 @@
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_record.h"
+#include "network/service/event_replies.h"
+#include "platform/property.h"
 #include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/rewards/adventure_missions.h"
 #include "scene/result/rewards/result_block.h"
@@ -207,6 +209,22 @@ TEST(ResultDisplay, BonusCardsSlideInOneAfterAnother) {
     EXPECT_EQ(GetBonusCardSlide(4, 0), 1080) << "at most a screen to the right";
     EXPECT_EQ(GetBonusScrollLimit(5, 100), 50);
     EXPECT_EQ(GetBonusScrollLimit(3, 100), 0) << "cards that fit do not scroll";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultData, AMissingRankingValueReadsZero) {
+    const PropertyNode reply = Reply("");
+    reply.Append("something").Put("ranking_id", 3).Put("value", 950).Put("rank", 2);
+    reply.Append("something").Put("ranking_id", 4);
+    ReadRankingValues(reply);
+    const auto& rankings = GetEventReplies().rankings;
+    ASSERT_EQ(rankings.size(), 2u);
+    EXPECT_EQ(rankings[1].rankingId, 4);
+    EXPECT_EQ(rankings[1].value, 0) << "not the record before's";
+    EXPECT_EQ(rankings[1].rank, 0);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "network/service/event_replies.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer.h"
+#include "qz2d/text/kazari_font.h"
+
+/// What one improved record of the week's score attack shows.
+struct WeeklyRankingLine {
+    std::string score;  ///< "950 (+50)"
+    int rank = 0;
+    int musicId = 0;
+    int chart = 0;
+    std::uint32_t periodStart = 0;
+    std::uint32_t periodEnd = 0;
+};
+/// None for a record that did not improve on the player's, or whose music or week is unknown.
+std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking::Entry& record);
+
+/// Shows the week's score-attack records that this credit improved, one after another, each for three seconds or
+/// until START.
+class WeeklyRankingWindow {
+public:
+    bool Initialize();
+    void Show();
+    void Update();
+    void Draw();
+    bool IsIdle() const { return m_runner.Is(&WeeklyRankingWindow::StateFuncIdle); }
+
+private:
+    enum class Step { Load, Next, Stay, Leave, More, End };
+
+    /// Fills the texts for the next record that improved; false when none is left.
+    bool ShowNextRecord();
+
+    void StateFuncIdle() {}
+    void StateFuncShow();
+
+    StateFuncRunner<WeeklyRankingWindow> m_runner;
+    QZ2D::LayerPtr m_layer;
+    std::deque<WeeklyMusicRanking::Entry> m_records;
+    CULKazariFont m_text;
+};
