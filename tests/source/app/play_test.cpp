@@ -7,10 +7,12 @@
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/zel/fs.h"
 #include "scene/game/alternative_game_scene.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
+#include "ui/transition/transition_log.h"
 
 namespace Game {
 namespace {
@@ -39,6 +41,44 @@ TEST(Play, AStageWithoutAChartEndsAsACrash) {
         ASSERT_TRUE(RunUntilStageIsAdded(app));
         EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
         EXPECT_EQ(GetStageResults().GetLastStage()->musicResyncCount, 0);
+    });
+}
+
+/// The lines of the shutter logs that are open, oldest file first.
+std::string ReadOpenShutterLogs() {
+    constexpr std::string_view kFolder = "/dev/raw/shutter/";
+    std::vector<std::string> names = zel_fs_readdir(kFolder).value_or(std::vector<std::string>());
+    std::ranges::sort(names);
+    std::string text;
+    for (const std::string& name : names)
+        text += zel::ReadFile(std::string(kFolder) + name).value_or("");
+    return text;
+}
+
+/// Each line after the one before it.
+void ExpectInOrder(const std::string& text, std::initializer_list<std::string_view> lines) {
+    std::size_t from = 0;
+    for (const std::string_view line : lines) {
+        const std::size_t at = text.find(line, from);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+        from = at + line.size();
+    }
+}
+
+TEST(Play, TheShutterLogTellsHowFarThePlayCame) {
+    test::GameRun().Run([](CApp& app) {
+        // As the stage's loading screen does.
+        ASSERT_TRUE(StartPlay(app, [] {
+            OpenTransitionLog();
+            return SceneValue();
+        }));
+        ExpectInOrder(ReadOpenShutterLogs(),
+                      {"<AGS Init>", "<AGS World Build>", "<AGS LoadMain>", "<AGS World ThreadLoad>",
+                       "<AGS World ThreadLoad Fin>", "<AGS WaitJoin>", "<AGS LoadMain Fin>", "<AGS World MainLoad>",
+                       " Created Main HUD", "<AGS World MainLoad Fin>"});
+        ASSERT_GE(test::RunUntil(app, [] { return ReadOpenShutterLogs().find("<AGS Fin>") != std::string::npos; }), 0);
+        ExpectInOrder(ReadOpenShutterLogs(), {"<AGS World Fin>", "<AGS Fin>"});
+        EXPECT_EQ(GetStageResults().GetStageCount(), 1);
     });
 }
 
