@@ -153,7 +153,7 @@ void CMusicInfo2::Draw() {
         level.Draw();
     for (CULKazariFont& text : m_texts)
         text.Draw();
-    if (m_radar)
+    if (m_radar && m_panelShown)
         m_radar->Draw();
 }
 
@@ -190,6 +190,7 @@ void CMusicInfo2::SetPanelVisible(bool shown) {
     m_layers.SetVisible(shown);
     for (CULKazariFont& text : m_texts)
         text.SetVisible(shown);
+    m_panelShown = shown;
     if (m_radar)
         m_radar->SetVisible(shown);
     if (shown)

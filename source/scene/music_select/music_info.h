@@ -114,6 +114,7 @@ private:
     std::array<VEM_BITMAP_INFO, 10> m_smallDigits{};
     MusicSelect::ChartSelection m_entry;
     bool m_shown = false;
+    bool m_panelShown = false;
     bool m_chartFree = false;
     bool m_canInput = false;
     bool m_limited = false;

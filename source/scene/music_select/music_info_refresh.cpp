@@ -97,7 +97,8 @@ void CMusicInfo2::Refresh() {
         GetTexture(texture).ResetApplied();
     if (m_parent) {
         m_parent->SetClipVisible("info_usr/best_usr", best);
-        for (int slot = 0; slot < kSlotCount; ++slot) {
+        // The fifth slot shares the fourth plate, whose marks stay those of the fourth.
+        for (int slot = 0; slot < kPlateCount; ++slot) {
             const ChartSlot& plate = m_slots[static_cast<std::size_t>(slot)];
             if (!plate.present)
                 continue;

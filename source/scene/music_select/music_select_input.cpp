@@ -76,6 +76,7 @@ bool CMusicSelectInput::Create(const std::shared_ptr<IMusicSelectLanePreview>& l
     m_layers.Stop();
     GetLayer(kQuestion)->SetPosition(kQuestionAt);
     GetLayer(kChoice)->SetPosition(kChoiceAt);
+    GetLayer(kChoice)->SetClipVisible("frame_usr", false);
     if (QZ2D::CMovieClip* choice = GetChoiceClip()) {
         const QZ2D::PointF at = choice->GetPositionF();
         choice->SetPosition(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f) - kChoiceRise);
@@ -89,6 +90,8 @@ bool CMusicSelectInput::Create(const std::shared_ptr<IMusicSelectLanePreview>& l
         m_textures[2 + row].Init(GetLayer(kQuestion), FormatRowClip(row, "/level_usr"));
     m_texts[kTitle].SetupOnClip(GetLayer(kQuestion), "title_usr", kQuestionTextPriority, {}, vem::kWhite, true);
     m_texts[kQuestionText].SetupOnClip(GetLayer(kQuestion), "tx_usr", kQuestionTextPriority);
+    for (const Text text : {kTitle, kQuestionText})
+        m_texts[text].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     m_texts[kResultTitle].SetupOnClip(GetLayer(kResult), "title_usr", kResultTextPriority, {}, vem::kWhite, true);
     m_texts[kResultText].SetupOnClip(GetLayer(kResult), "tx_usr", kResultTextPriority);
     for (int row = 0; row < kRows; ++row)
@@ -162,13 +165,13 @@ void CMusicSelectInput::StateFuncOpen() {
         }
         return;
     }
-    PlayLayerFrom(GetLayer(kQuestion), "in");
+    ShowLayerFrom(GetLayer(kQuestion), "in");
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
     m_requestedNormalJacket = !jackets.HasJacket(m_musicId, m_chart, JacketSize::Normal);
     if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, JacketSize::Normal))
         m_textures[0].SetBitmapInfo(jacket->GetBitmapInfo());
     FillQuestion();
-    PlayLayerFrom(GetLayer(kChoice), "in");
+    ShowLayerFrom(GetLayer(kChoice), "in");
     CtrlSound::Play(Sound::Bank::TransitionIn, kQuestionSound);
 }
 
@@ -253,7 +256,7 @@ void CMusicSelectInput::StateFuncDecideYes() {
             break;
         case 1:
             if (firstFrame) {
-                PlayLayerFrom(result, "in");
+                ShowLayerFrom(result, "in");
                 CtrlSound::Play(Sound::Bank::Big, kResultSound);
                 if (Countdown& countdown = GetSharedCountdown(); countdown.HasTimeLeft())
                     countdown.Pause();

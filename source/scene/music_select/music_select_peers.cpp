@@ -125,7 +125,7 @@ void CMusicSelectScene::StateFuncConnect() {
     switch (m_runner.GetStep()) {
         case kConnectOpen:
             if (firstFrame) {
-                PlayLayerFrom(window, "in");
+                ShowLayerFrom(window, "in");
                 CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
                 if (window)
                     m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);

@@ -31,6 +31,14 @@ void PlayLayerFrom(QZ2D::CLayerBase* layer, std::string_view label, bool withChi
         layer->SetFrameLabel(label, withChildren, true);
 }
 
+void ShowLayerFrom(QZ2D::CLayerBase* layer, std::string_view label) {
+    if (!layer)
+        return;
+    layer->SetFrameLabel(label, true, true);
+    layer->SetPlayRate(1);
+    layer->Play(true);
+}
+
 bool HasLayerReached(const QZ2D::CLayerBase* layer, std::string_view label) {
     return !layer || layer->IsPastLabel(label);
 }

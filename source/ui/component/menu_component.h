@@ -67,6 +67,8 @@ protected:
 
 /// Plays the layer, if there is one, from the label.
 void PlayLayerFrom(QZ2D::CLayerBase* layer, std::string_view label, bool withChildren = true);
+/// The same for a layer that may be stopped and hidden: it is shown and runs at its normal rate.
+void ShowLayerFrom(QZ2D::CLayerBase* layer, std::string_view label);
 /// True without a layer, so that nobody waits for an animation that cannot run.
 bool HasLayerReached(const QZ2D::CLayerBase* layer, std::string_view label);
 /// Puts a picture of any loaded package on a clip of the layer, if there is one.

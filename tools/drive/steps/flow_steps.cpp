@@ -1,3 +1,9 @@
+#include <limits>
+
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
 #include "host/display/window.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
@@ -40,6 +46,20 @@ void StartSceneWith(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [param = ToInt(arguments[1])] { return SceneValue(param); });
 }
 
+/// A member who has played before, with blocks to spend, and the music that the list opens on.
+void StartSceneAsMember(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]), [&] {
+        PlayerInfo& player = GetPlayerInfo();
+        player.hasCard = true;
+        player.playCount = 1;
+        player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
+        GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
+        // Seen already, so that the list opens on the stored folder.
+        SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        return SceneValue();
+    });
+}
+
 void CloseWindow(Session& session, const Arguments&) {
     display::RequestClose();
     if (session.TryRunFrame())
@@ -52,6 +72,7 @@ constexpr Step kSteps[] = {
     {"wait log TEXT", WaitLog},
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
+    {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
     {"start scene SCENE", StartScene},
     {"close", CloseWindow},
 };
