@@ -20,6 +20,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
@@ -170,6 +171,8 @@ void CTotalResultScene::OnSceneUpdate() {
         m_ranking->Update();
     if (m_printAvailability)
         m_printAvailability->Update();
+    if (m_printWindow)
+        m_printWindow->UpdateText();
 }
 
 void CTotalResultScene::OnDraw() {
@@ -182,6 +185,8 @@ void CTotalResultScene::OnDraw() {
     m_weekly->Draw();
     if (m_ranking)
         m_ranking->Draw();
+    if (m_printWindow)
+        m_printWindow->Draw();
 }
 
 void CTotalResultScene::OnSceneDetach(bool) {
@@ -189,6 +194,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     CMenuBG2::GetInstance().Close();
     CmnSysOverlay::Destroy();
     m_printAvailability.reset();
+    m_printWindow.reset();
     m_weekly.reset();
     m_ranking.reset();
     m_bonus.reset();

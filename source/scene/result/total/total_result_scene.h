@@ -16,6 +16,7 @@ struct StampSheet;
 class CMusicUnlockWindow;
 class CTotalResultWeeklyStampBonusComponent;
 class WeeklyRankingWindow;
+class CGeneratorError_OLD;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<CardPrintAvailability> m_printAvailability;
     std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
     std::unique_ptr<WeeklyRankingWindow> m_ranking;
+    std::unique_ptr<CGeneratorError_OLD> m_printWindow;
     int m_weeklyIndex = 0;
     int m_stampIndex = 0;
     StampSheetKind m_stampKind = StampSheetKind::Plain;

@@ -20,6 +20,7 @@
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
 #include "scene/result/total/print/card_print_availability.h"
+#include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/total_bonus_window.h"
@@ -319,11 +320,23 @@ void CTotalResultScene::StateFuncFinalConfirm() {
 void CTotalResultScene::StateFuncCardPrintCheck() {
     auto& queue = GameData<CRealGeneratorGameData>();
     switch (m_runner.GetStep<PrintStep>()) {
-        case PrintStep::Setup: m_runner.ChangeStep(PrintStep::Error); break;
+        case PrintStep::Setup:
+            m_printWindow = std::make_unique<CGeneratorError_OLD>();
+            m_runner.ChangeStep(PrintStep::Error);
+            break;
         case PrintStep::Error: {
             const int status = GetPrintErrorStatus();
+            if (m_runner.IsFirstFrameOfStep() && status != 0) {
+                m_printWindow->Restart();
+                break;
+            }
+            if (!m_printWindow->IsShown() && !m_printWindow->IsClosed())
+                break;
             if (status == 0) {
-                m_runner.ChangeStep(PrintStep::Remind);
+                if (m_printWindow->IsClosed())
+                    m_runner.ChangeStep(PrintStep::Remind);
+                else
+                    m_printWindow->NextStep();
                 break;
             }
             SetCreditDisplayMode(CreditDisplayMode::Shown);
