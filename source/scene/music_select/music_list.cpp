@@ -157,7 +157,7 @@ void CMusicList::CreateDisplay() {
     m_layers.Stop();
     m_alpha = 1.0f;
     if (QZ2D::CLayerBase* bar = m_layers.GetLayer(kBarLayerIndex)) {
-        bar->AlignToAnchor(QZ2D::Anchor::End, QZ2D::Anchor::Center);
+        bar->AlignToAnchor(QZ2D::Anchor::End, QZ2D::Anchor::Start);
         bar->SetPosition(kBarPosition);
     }
     const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
