@@ -67,6 +67,9 @@ RotationEffectDetail Revolve(const Revolution& revolution, float p) {
 }  // namespace
 
 float RotationEffectDuration(std::int32_t type, float tempo, std::int32_t length) {
+    // A chart may stop the tempo at 0.
+    if (!(tempo > 0))
+        return 0;
     const EffectType described = Describe(type);
     if (length == 0)
         return kSecondsPerMinute * described.beats / tempo;
@@ -75,7 +78,7 @@ float RotationEffectDuration(std::int32_t type, float tempo, std::int32_t length
 
 std::optional<RotationEffectDetail> RotationEffect::At(float time) const {
     const float elapsed = time - start;
-    if (elapsed < 0 || elapsed > duration)
+    if (elapsed < 0 || elapsed > duration || !(duration > 0))
         return std::nullopt;
     const float progress = elapsed / duration;
     const Motion motion = Describe(type).motion;

@@ -7,7 +7,7 @@
 
 namespace Game::Field {
 
-/// In seconds. A `length` of 0 is the type's own.
+/// In seconds. A `length` of 0 is the type's own; a tempo of 0 or less gives 0, an effect that does not show.
 float RotationEffectDuration(std::int32_t type, float tempo, std::int32_t length);
 
 /// A spin, turn or swing of the whole field that a slam sets off.

@@ -5,6 +5,8 @@
 #include "game/core/input/knob_cursor.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/view/background/background_view.h"
+#include "game/view/background/brightness_control.h"
+#include "game/view/background/post_effect_view.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
@@ -196,8 +198,10 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     };
 
     ShutterLog::Printf("Start Create HUD Instance");
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
-                                     ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride)));
+    const BackgroundSet background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background));
+    add("PostEffect System", MakeGamePostEffectView(parts.drawClock, background));
+    add("Brightness Control", MakeBrightnessControl());
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };

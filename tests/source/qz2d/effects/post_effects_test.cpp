@@ -1,6 +1,7 @@
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/crt_monitor_effect.h"
 #include "qz2d/effects/hexagonal_blur.h"
+#include "qz2d/effects/luminous_effect.h"
 #include "qz2d/effects/noise_effect.h"
 #include "tests/support/drawing.h"
 
@@ -100,4 +101,20 @@ TEST_F(PostEffects, AGlowLightsUpOnlyWhereThePictureIs) {
     glow->Draw("0.5");
     EXPECT_TRUE(IsNearColor(Pixel(1, 8), 0xFF480000));
     EXPECT_EQ(Pixel(15, 8), gfx::kBlack);
+}
+
+TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
+    const auto glow = std::make_shared<LuminousEffect>(*m_device, kSize, kSize);
+    glow->SetParameter("RenderStrengthAdd", -2);
+    glow->SetParameter("BlurStrength", 0.5f);
+    EXPECT_EQ(glow->GetRenderStrengthAdd(), 0);
+    EXPECT_FALSE(glow->GetPostEffect()->Render(Flat(gfx::kWhite)));
+    EXPECT_EQ(m_device->ReadBack(glow->GetTexture()).At(8, 8), gfx::kTransparent);
+
+    glow->SetParameter("RenderStrengthAdd", 0.5f);
+    const gfx::TexturePtr source = gfx::Texture::FromImage(pattern);
+    EXPECT_TRUE(glow->Render(source));
+    const gfx::Image lit = m_device->ReadBack(glow->GetTexture());
+    EXPECT_EQ(lit.At(8, 8) >> 24, 0xFFu);
+    EXPECT_NE(lit.At(8, 8), gfx::kTransparent);
 }

@@ -1,0 +1,76 @@
+#include "game/view/background/brightness_control.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "framework/frame_time.h"
+#include "game/core/events/play_events.h"
+#include "host/gfx/device.h"
+#include "qz2d/layers/sprite.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/textures/vem_texture.h"
+
+namespace Game {
+namespace {
+
+constexpr QZ2D::Priority kOverlayPriority = 56;
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kLeastStep = 10;
+constexpr double kShareOfDistancePerNanosecond = 1e-8;
+
+class BrightnessControl final : public IChartListener {
+public:
+    BrightnessControl() : m_texture(MakeRenderTargetVemTextureEx(kWidth, kHeight, gfx::Format::X8R8G8B8)) {
+        if (CDirectX& context = GetRenderContext(); context.HasDevice() && m_texture->GetTexture())
+            context.GetDevice().ColorFill(m_texture->GetSurface(), std::nullopt, gfx::kBlack);
+        m_overlay.CreateFromBitmapInfo(m_texture->GetBitmapInfo(), kOverlayPriority);
+        ShowLevel();
+    }
+
+    ~BrightnessControl() override { m_overlay.Destroy(); }
+
+    void Update() override {
+        if (m_level != m_target)
+            m_level =
+                StepBrightness(m_level, m_target,
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(GetDisplayFramePeriod()).count());
+        ShowLevel();
+    }
+
+    void Process(const std::vector<FumenEvent>& events) override {
+        for (const FumenEvent& event : events)
+            if (const auto* mask = event.As<Event::BackgroundMask>())
+                m_target = GetBrightnessLevel(static_cast<std::uint32_t>(mask->type));
+    }
+
+private:
+    void ShowLevel() {
+        m_overlay.SetColorMul(static_cast<float>(kFullBrightness - m_level) / kFullBrightness, 1, 1, 1);
+    }
+
+    VemTexturePtr m_texture;
+    QZ2D::CSprite m_overlay;
+    int m_level = kFullBrightness;
+    int m_target = kFullBrightness;
+};
+
+}  // namespace
+
+int GetBrightnessLevel(std::uint32_t option) {
+    constexpr int kLevels[] = {25500, 19100, 12700};
+    return option < std::size(kLevels) ? kLevels[option] : kFullBrightness;
+}
+
+int StepBrightness(int level, int target, std::int64_t frameNanoseconds) {
+    const auto share =
+        static_cast<double>(target - level) * static_cast<double>(frameNanoseconds) * kShareOfDistancePerNanosecond;
+    const int step = static_cast<int>(share);
+    return target > level ? std::min(level + std::max(step, kLeastStep), target)
+                          : std::max(level + std::min(step, -kLeastStep), target);
+}
+
+std::shared_ptr<IChartListener> MakeBrightnessControl() {
+    return std::make_shared<BrightnessControl>();
+}
+
+}  // namespace Game

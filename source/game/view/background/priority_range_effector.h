@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/core/component.h"
+#include "qz2d/capture/priority_range_target.h"
+#include "qz2d/effects/post_effect.h"
+#include "qz2d/textures/vem_texture.h"
+
+namespace Game {
+
+/// Two draw priorities of the main screen: the layers from `first` up to, but without, `second` are captured, and the
+/// chain runs once `first` has been drawn.
+struct PriorityRange {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+};
+
+/// Captures a range of priorities every frame, runs a chain of post effects over it, and publishes the picture after
+/// each stage for layers to show. Main thread only.
+class PriorityRangePostEffector final : public IGameComponent {
+public:
+    using Listener = std::function<void(const PriorityRangePostEffector&)>;
+
+    PriorityRangePostEffector(PriorityRange range, std::vector<std::shared_ptr<Graphics::IPostEffect>> effects);
+    PriorityRangePostEffector(const PriorityRangePostEffector&) = delete;
+    PriorityRangePostEffector& operator=(const PriorityRangePostEffector&) = delete;
+
+    /// Updates each effect of the chain in order.
+    void Update() override;
+
+    const VemTexturePtr& GetCaptureTexture() const { return m_captureTexture; }
+    /// The picture after that stage, which is the last stage that drew or the capture; without a stage, after the
+    /// last one. Null for a stage outside the chain.
+    VemTexturePtr GetStageTexture(std::optional<int> stage = std::nullopt) const;
+    /// Called after every run of the chain. It must hold a function.
+    void AddListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
+
+    /// What the frame's drawing calls once a level has been drawn.
+    void RunChain(int level);
+
+private:
+    PriorityRange m_range;
+    CPriorityRangeRenderTarget m_capture;
+    VemTexturePtr m_captureTexture;
+    std::vector<VemTexturePtr> m_outputs;
+    std::vector<VemTexturePtr> m_published;
+    std::vector<std::shared_ptr<Graphics::IPostEffect>> m_effects;
+    std::vector<Listener> m_listeners;
+    QZ2D::DrawHook m_hook;
+};
+
+}  // namespace Game

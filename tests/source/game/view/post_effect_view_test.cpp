@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "framework/frame_time.h"
+#include "game/core/events/chart_events.h"
+#include "game/core/events/play_events.h"
+#include "game/view/background/brightness_control.h"
+#include "game/view/background/post_effect_processor.h"
+#include "game/view/background/post_effect_view.h"
+#include "game/view/background/priority_range_effector.h"
+#include "game/view/field/rotation_effect.h"
+#include "qz2d/effects/color_effects.h"
+#include "qz2d/layers/sprite.h"
+#include "qz2d/textures/vem_texture.h"
+#include "tests/support/layer_stage.h"
+
+namespace Game {
+namespace {
+
+using NYLTYPES::PostEffectType;
+
+TEST(Brightness, FollowsTheOptionInShrinkingSteps) {
+    EXPECT_EQ(GetBrightnessLevel(0), 25500);
+    EXPECT_EQ(GetBrightnessLevel(1), 19100);
+    EXPECT_EQ(GetBrightnessLevel(2), 12700);
+    EXPECT_EQ(GetBrightnessLevel(3), 25500);
+    constexpr std::int64_t k60Hz = 16'666'667;
+    EXPECT_EQ(StepBrightness(25500, 12700, k60Hz), 25500 - 2133);
+    EXPECT_EQ(StepBrightness(12730, 12700, k60Hz), 12720);
+    EXPECT_EQ(StepBrightness(12705, 12700, k60Hz), 12700);
+    EXPECT_EQ(StepBrightness(25490, 25500, k60Hz), 25500);
+}
+
+TEST(LaneRotationLength, LastsByTempoAndNeverDividesByAStoppedOne) {
+    EXPECT_FLOAT_EQ(Field::RotationEffectDuration(3, 120, 0), 1);
+    EXPECT_FLOAT_EQ(Field::RotationEffectDuration(6, 120, 5), 0.25f);
+    EXPECT_FLOAT_EQ(Field::RotationEffectDuration(8, 120, 0), 0);
+    for (const float tempo : {0.0f, -60.0f})
+        EXPECT_EQ(Field::RotationEffectDuration(1, tempo, 4), 0) << tempo;
+    EXPECT_EQ((Field::RotationEffect{.type = 1, .duration = 0}.At(0)), std::nullopt);
+}
+
+/// Draws whatever it is told to, or refuses.
+class ScriptedEffect final : public Graphics::IPostEffect {
+public:
+    explicit ScriptedEffect(bool draws) : m_draws(draws), m_texture(gfx::Texture::CreateRenderTarget(4, 4)) {}
+    void ApplyShader() override {}
+    bool Render(const gfx::TexturePtr& source) override {
+        lastSource = source;
+        return m_draws;
+    }
+    gfx::TexturePtr GetTexture() const override { return m_texture; }
+
+    gfx::TexturePtr lastSource;
+
+private:
+    bool m_draws;
+    gfx::TexturePtr m_texture;
+};
+
+class PostEffectStage : public test::LayerStage {
+protected:
+    PostEffectStage() : LayerStage(test::Sandbox::Data::Built) {}
+
+    void SetUp() override {
+        LayerStage::SetUp();
+        SetDisplayFramePeriod(60);
+        Resize(1080, 1920);
+    }
+};
+
+TEST_F(PostEffectStage, TheChainPublishesTheLastStageThatDrew) {
+    const struct {
+        std::array<bool, 3> draws;
+        std::array<int, 3> published;  ///< -1 is the capture
+    } cases[] = {{{true, false, true}, {0, 0, 2}}, {{false, true, true}, {-1, 1, 2}}};
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<ScriptedEffect>> effects;
+        std::vector<std::shared_ptr<Graphics::IPostEffect>> chain;
+        for (const bool draws : c.draws)
+            chain.push_back(effects.emplace_back(std::make_shared<ScriptedEffect>(draws)));
+        PriorityRangePostEffector effector({40, 50}, chain);
+        int calls = 0;
+        effector.AddListener([&](const PriorityRangePostEffector&) { ++calls; });
+        effector.RunChain(41);
+        EXPECT_EQ(calls, 0);
+        effector.RunChain(40);
+        EXPECT_EQ(calls, 1);
+        const auto published = [&](int stage) {
+            return stage < 0 ? effector.GetCaptureTexture()->GetTexture()
+                             : effects[static_cast<std::size_t>(stage)]->GetTexture();
+        };
+        for (int stage = 0; stage < 3; ++stage) {
+            EXPECT_EQ(effector.GetStageTexture(stage)->GetTexture(), published(c.published[stage])) << stage;
+            // Each stage works on what the stage before it published.
+            EXPECT_EQ(effects[static_cast<std::size_t>(stage)]->lastSource,
+                      stage == 0 ? published(-1) : published(c.published[stage - 1]));
+        }
+        EXPECT_EQ(effector.GetStageTexture(), effector.GetStageTexture(2));
+        EXPECT_EQ(effector.GetStageTexture(-1), nullptr);
+        EXPECT_EQ(effector.GetStageTexture(3), nullptr);
+    }
+}
+
+TEST_F(PostEffectStage, AChartCurveSetsTheParameterAndEnds) {
+    PostEffectProcessor processor(nullptr,
+                                  {.chain = {BackgroundEffect::ColorConversion}, .fromPriority = 40, .toPriority = 50});
+    ASSERT_TRUE(processor.HasEffector());
+    processor.HandleEvent({.type = PostEffectType::ColorConversion,
+                           .text = "Percent",
+                           .start = 10,
+                           .end = 12,
+                           .value1 = 0,
+                           .value2 = 100});
+    const auto* conversion =
+        dynamic_cast<const Graphics::ColorConversion*>(processor.FindController(BackgroundEffect::ColorConversion, 0));
+    ASSERT_NE(conversion, nullptr);
+    for (const auto& [time, expected] : {std::pair{9.0f, 0.0f}, {10.0f, 0.0f}, {11.0f, 50.0f}, {11.5f, 75.0f}}) {
+        processor.Update(time);
+        EXPECT_FLOAT_EQ(conversion->GetStrength(), expected) << time;
+        EXPECT_EQ(processor.GetAnimationCount(), 1u);
+    }
+    processor.Update(12);
+    EXPECT_FLOAT_EQ(conversion->GetStrength(), 100);
+    EXPECT_EQ(processor.GetAnimationCount(), 0u);
+
+    // No such effect: the animation ends at once. A shake with nothing to move is ignored.
+    processor.HandleEvent({.type = PostEffectType::RadicalBlur, .text = "Strength", .start = 0, .end = 99});
+    processor.HandleEvent({.type = PostEffectType::RandomShake, .start = 0, .end = 99, .value1 = 20});
+    processor.HandleEvent({.type = PostEffectType::SetFrameLabel, .param = 3, .text = "in"});
+    processor.Update(13);
+    EXPECT_EQ(processor.GetAnimationCount(), 0u);
+}
+
+TEST_F(PostEffectStage, AShakeEndsWhereItStarted) {
+    PostEffectProcessor processor(
+        nullptr, {.chain = {BackgroundEffect::Noise}, .resultPriority = 30, .fromPriority = 40, .toPriority = 50});
+    processor.HandleEvent({.type = PostEffectType::RandomShake, .start = 0, .end = 1, .value1 = 20, .value2 = 0});
+    processor.Update(0.5f);
+    EXPECT_EQ(processor.GetAnimationCount(), 1u);
+    processor.Update(1);
+    EXPECT_EQ(processor.GetAnimationCount(), 0u);
+}
+
+TEST_F(PostEffectStage, AResetRebuildsEveryEffectWithoutCompilingAShader) {
+    BackgroundSet set;
+    set.main.package = kNoBackgroundPackage;
+    set.postEffects = {{.chain = {BackgroundEffect::ColorConversion, BackgroundEffect::Luminous},
+                        .fromPriority = 40,
+                        .toPriority = 50}};
+    const auto view = MakeGamePostEffectView(nullptr, set);
+    // A shader that was never let go was never compiled again.
+    const std::weak_ptr<const gfx::PixelShader> shaders[] = {
+        Graphics::GetSharedPixelShader(*m_device, "HueShift", ""),
+        Graphics::GetSharedPixelShader(*m_device, "HexagonalBlurFirstPass", "")};
+    view->Process({Event::PostEffect{{.type = PostEffectType::ColorConversion, .text = "Percent", .end = 99}}});
+    view->Process({Event::ChartReset{}, Event::ChartReset{}});
+    for (const auto& shader : shaders)
+        EXPECT_FALSE(shader.expired());
+
+    std::weak_ptr<gfx::Texture> target;
+    {
+        const PostEffectProcessor processor(nullptr, set.postEffects.front());
+        target = processor.FindController(BackgroundEffect::Luminous, 0)->GetPostEffect()->GetTexture();
+        EXPECT_FALSE(target.expired());
+    }
+    EXPECT_TRUE(target.expired());
+}
+
+TEST_F(PostEffectStage, ADrawnSetStandsInForItsRangeOnTheScreen) {
+    BackgroundSet set;
+    set.main.package = kNoBackgroundPackage;
+    set.postEffects = {{.chain = {BackgroundEffect::ColorConversion}, .fromPriority = 40, .toPriority = 50}};
+    const auto view = MakeGamePostEffectView(nullptr, set);
+    const auto red = MakeRenderTargetVemTextureEx(8, 8);
+    m_device->ColorFill(red->GetTexture(), std::nullopt, 0xFFC86432);
+    QZ2D::CSprite sprite;
+    sprite.CreateFromBitmapInfo(red->GetBitmapInfo(), 45);
+    view->Process({Event::PostEffect{
+        {.type = PostEffectType::ColorConversion, .text = "Percent", .value1 = 100, .value2 = 100}}});
+    view->Update();
+    const gfx::Image grey = Render();
+    EXPECT_EQ(grey.At(4, 4) & 0xFF, (grey.At(4, 4) >> 8) & 0xFF);
+    EXPECT_NE(grey.At(4, 4), 0xFFC86432u);
+    sprite.Destroy();
+}
+
+TEST_F(PostEffectStage, TheBrightnessOptionDarkensWhatLiesBelowTheOverlay) {
+    const auto white = MakeRenderTargetVemTextureEx(8, 8);
+    m_device->ColorFill(white->GetTexture(), std::nullopt, gfx::kWhite);
+    QZ2D::CSprite below;
+    below.CreateFromBitmapInfo(white->GetBitmapInfo(), 60);
+    const auto brightness = MakeBrightnessControl();
+    brightness->Update();
+    EXPECT_EQ(Render().At(4, 4), gfx::kWhite);
+    brightness->Process({Event::BackgroundMask{GAMETYPES::BGMASKTYPE::Half}});
+    for (int frame = 0; frame < 120; ++frame)
+        brightness->Update();
+    EXPECT_TRUE(test::IsNearColor(Render().At(4, 4), 0xFF7F7F7F, 2));
+    below.Destroy();
+}
+
+}  // namespace
+}  // namespace Game
