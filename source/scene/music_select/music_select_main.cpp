@@ -316,9 +316,11 @@ void CMusicSelectScene::SetHiddenCommandsListening(bool listening) {
 
 void CMusicSelectScene::UpdateButtonLamps() {
     IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
-    if (m_runner.GetPendingState()) {
+    if (const auto next = m_runner.GetPendingState()) {
         lamps.SetAll(IOUtility::LampMode::Off);
-        SetHiddenCommandsListening(false);
+        // A difficulty step is part of moving through the list, and of the hidden command.
+        if (next != &CMusicSelectScene::StateFuncDifficultyChange)
+            SetHiddenCommandsListening(false);
         return;
     }
     lamps.SetAll(IOUtility::LampMode::Off);
