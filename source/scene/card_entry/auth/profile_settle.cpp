@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "assets/sound/sound_control.h"
+#include "gamedata/battle/arena_player_data.h"
+#include "gamedata/battle/arena_ranks.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
+#include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
@@ -14,6 +17,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/progress/kelvance.h"
+#include "gamedata/progress/player_radar.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/play_options.h"
@@ -64,6 +68,20 @@ void ApplyFirstPlayDefaults() {
         SetPlayerParam(Param::SupportCrew[i], 0);
 }
 
+/// A member who comes back in a new arena season starts it from the rank that the rating gives.
+void StartArenaSeason() {
+    const auto* arena = FindGameData<CArenaInfoGameData>();
+    Arena::CArenaPlayerData& player = Arena::GetArenaPlayerData();
+    if (!arena || !arena->isOpen || !GetPlayerInfo().hasCard || player.GetLastPlaySeason() == arena->season)
+        return;
+    const std::uint32_t rank = Arena::GetRankIdByKelvance(arena->season, GetPlayerInfo().kelvanceTotal);
+    player.SetLastPlaySeason(arena->season);
+    player.SetRankPoint(Arena::GetRankStartPoint(arena->season, rank));
+    player.SetUltimateRate(0);
+    player.SetMegamixRate(0);
+    SetPlayerParam(Param::WinStreak, 0);
+}
+
 }  // namespace
 
 void SettleLoadedProfile() {
@@ -107,5 +125,8 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
     }
     if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE))
         UpdateBestKelvance();
+    if (IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
+        PlayerRadarUtility::UpdatePlayerRadar();
+    StartArenaSeason();
     BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
 }
