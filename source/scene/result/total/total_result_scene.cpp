@@ -21,6 +21,7 @@
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
+#include "scene/result/total/rewards/extend_event.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
@@ -97,6 +98,9 @@ void CTotalResultScene::QueueEventSave() {
     EventSaveRecord record;
     record.cardNumber = player.cardNumber;
     record.playId = static_cast<std::int32_t>(CurrentPlayId());
+    const ExtendEventRecord campaign = ReadExtendEventRecord();
+    record.campaignId = campaign.type;
+    record.campaignCount = campaign.number;
     record.paidWithVorlix = player.paidWithVorlix;
     record.onlineCount = CountOnlineOpponents(stages, false);
     record.localCount = CountOnlineOpponents(stages, true);

@@ -6,6 +6,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
+#include "scene/result/total/rewards/extend_event.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
@@ -260,6 +261,16 @@ TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
     EXPECT_EQ(line->rank, 4);
     EXPECT_FALSE(BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
     EXPECT_FALSE(BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TotalResult, ExtendEventTextTakesItsNumber) {
+    EXPECT_EQ(InsertExtendEventNumber("You gave %d lanterns, 100%s", 12), "You gave 12 lanterns, 100%s");
+    EXPECT_EQ(InsertExtendEventNumber("%d%d", 3), "33");
+    EXPECT_EQ(InsertExtendEventNumber(std::string(1100, 'a'), 1).size(), 1023u);
 }
 
 }  // namespace
