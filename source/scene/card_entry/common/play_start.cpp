@@ -5,11 +5,13 @@
 
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/skill_level_styles.h"
+#include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
 #include "host/ulm/system.h"
 #include "platform/clock.h"
@@ -20,8 +22,8 @@ namespace {
 constexpr std::uint32_t kGuestPackets = 2500;
 constexpr std::uint32_t kGuestBlocks = 10000;
 constexpr std::int64_t kMsPerSecond = 1000;
-constexpr std::int64_t kDayStartSeconds = 6 * 60 * 60;
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+/// The hour at which the daily mark of a new day is cleared.
+constexpr int kDayStartHour = 6;
 constexpr std::size_t kRevisionDigits = 8;
 
 /// Plays since the program started, with a card and without one.
@@ -61,13 +63,14 @@ void GrantDefaultTitleParts() {
 
 void RecordRevisionAndDay() {
     const std::int32_t lastPlay = GetPlayerParam(Param::LastPlayTime);
+    GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
     const auto now = static_cast<std::int32_t>(GetLocalTimeMs() / kMsPerSecond);
     SetPlayerParam(Param::LastPlayTime, now);
     const std::int32_t revision = ParseSoftwareRevision(GetSoftIdCode()).value_or(0);
     SetPlayerParam(Param::LastPlayRevision, revision);
     if (revision > GetPlayerParam(Param::NewestPlayedRevision))
         SetPlayerParam(Param::NewestPlayedRevision, revision);
-    if (IsAnotherPlayDay(lastPlay, now))
+    if (IsNewPlayDay(lastPlay, kDayStartHour))
         SetPlayerParam(Param::DailyMark, 0);
 }
 
@@ -94,14 +97,6 @@ std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
     if (error != std::errc{} || stop != end)
         return std::nullopt;
     return revision;
-}
-
-bool IsAnotherPlayDay(std::int64_t previous, std::int64_t now) {
-    const auto day = [](std::int64_t seconds) {
-        const std::int64_t shifted = seconds - kDayStartSeconds;
-        return shifted >= 0 ? shifted / kSecondsPerDay : (shifted - kSecondsPerDay + 1) / kSecondsPerDay;
-    };
-    return day(previous) != day(now);
 }
 
 void RecordPlayStart() {

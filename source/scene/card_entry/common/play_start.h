@@ -11,8 +11,5 @@ void RecordPlayStart();
 /// The software revision of a soft id such as "QXR:J:A:A:2023012400", or none when it has another form.
 std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId);
 
-/// Whether two times, in seconds since 1970, fall on different days when a day begins at 06:00.
-bool IsAnotherPlayDay(std::int64_t previous, std::int64_t now);
-
 /// Takes up the skill-level panel styles of the service's extended data.
 void RebuildSkillLevelPanelStyles();

@@ -27,16 +27,6 @@ TEST(CardEntryRules, TheSoftwareRevisionComesOnlyFromItsOwnForm) {
         EXPECT_FALSE(ParseSoftwareRevision(other).has_value()) << other;
 }
 
-TEST(CardEntryRules, APlayDayBeginsAtSixInTheMorning) {
-    constexpr std::int64_t kDay = 86400;
-    constexpr std::int64_t kSix = 6 * 3600;
-    const std::int64_t monday = 20000 * kDay;
-    EXPECT_FALSE(IsAnotherPlayDay(monday + kSix, monday + kDay + kSix - 1));
-    EXPECT_TRUE(IsAnotherPlayDay(monday + kSix - 1, monday + kSix));
-    EXPECT_FALSE(IsAnotherPlayDay(monday + 1, monday + kSix - 1));
-    EXPECT_TRUE(IsAnotherPlayDay(0, monday));
-}
-
 TEST(CardEntryRules, TheCautionLightsPulseBetween55And255Every15Frames) {
     int lowest = 255;
     int highest = 0;
