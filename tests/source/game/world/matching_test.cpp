@@ -400,6 +400,18 @@ TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {
     EXPECT_EQ(received[0].index, 1);
 }
 
+TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    alba.play->finished = true;
+    // Reactions come back once the wait after the play is over.
+    const int frames = RunUntil([&] { return alba.sequence.IsReactionEnabled(); }, 30 * kFramesPerSecond);
+    EXPECT_GE(frames, 20 * kFramesPerSecond);
+    EXPECT_LE(frames, 21 * kFramesPerSecond);
+    EXPECT_FALSE(bram.sequence.IsReactionEnabled());
+}
+
 TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
