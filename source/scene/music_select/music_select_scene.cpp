@@ -6,6 +6,7 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/custom_bgm.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/stage_rules.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -17,8 +18,10 @@
 #include "platform/diagnostics/crash_report.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/entry_folder.h"
 #include "scene/music_select/lane_preview.h"
 #include "scene/music_select/matching_target_list.h"
+#include "scene/music_select/model/save_ids.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_input.h"
@@ -98,9 +101,8 @@ void CMusicSelectScene::OnLoaded() {
 }
 
 void CMusicSelectScene::CreateComponents() {
-    int folder = 0;
-    int sort = 0;
-    ChooseEntryFolderAndSort(folder, sort);
+    const int folder = MusicSelect::ChooseEntryFolder();
+    const auto sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(GetPlayerSettings().sortType));
     m_drama = std::make_unique<CDramaWindowComponent>();
     m_drama->Initialize(0);
     m_yesNo = std::make_unique<CYesNoWindow>();

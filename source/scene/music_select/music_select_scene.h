@@ -66,7 +66,6 @@ private:
     void CreateComponents();
     void SetupTexts();
     void SetupGauges();
-    void ChooseEntryFolderAndSort(int& folder, int& sort) const;
     void ResetStageLockValues();
     MusicSelectComponent::CMusicSelectLanePreview::Callbacks MakeLanePreviewCallbacks();
     MusicSelectComponent::MusicListParts MakeMusicListParts();

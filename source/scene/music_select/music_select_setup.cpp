@@ -4,17 +4,12 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
-#include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
-#include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
-#include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "network/peer/network_system.h"
 #include "platform/config.h"
-#include "scene/music_select/model/save_ids.h"
 #include "scene/music_select/model/static_tables.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_list.h"
@@ -35,10 +30,6 @@ constexpr QZ2D::Priority kCategoryFont = 59;
 constexpr QZ2D::Priority kCurrencyFont = 56;
 constexpr QZ2D::Priority kPanelPriority = 66;
 constexpr float kCurrencyOffsetY = -4;
-constexpr int kTopFolder = 0;
-constexpr int kGeneratorFirstFolder = 138;
-constexpr int kBeginnerFolder = 160;
-constexpr int kWeeklyFolder = 205;
 constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::MenuMusic, Sound::Bank::ZudaRozud};
 
 }  // namespace
@@ -46,30 +37,6 @@ constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::Me
 bool CMusicSelectScene::IsBattleMode() const {
     const GameMode mode = CurrentGameMode();
     return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
-}
-
-void CMusicSelectScene::ChooseEntryFolderAndSort(int& folder, int& sort) const {
-    PlayerSettings& settings = GetPlayerSettings();
-    sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(settings.sortType));
-    const int stored = std::max(MusicSelect::ConvertSaveIdToFolder(settings.narrowDown), kTopFolder);
-    if (GetOperationMode() == OperationMode::Tournament) {
-        folder = kTopFolder;
-    } else if (GetCurrentStageType(false) == StageType::First && CurrentGameMode() == GameMode::ZudorizidiRuzurazo) {
-        folder = kGeneratorFirstFolder;
-    } else if (GetPlayerInfo().playCount == 0) {
-        folder = kBeginnerFolder;
-    } else if (const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
-               CurrentGameMode() != GameMode::MegamixBattle && !weekly.empty()) {
-        const int newest = std::ranges::max(weekly, {}, &WeeklyMusic::week_id).week_id;
-        if (newest > GetPlayerParam(Param::NewestSeenWeeklyChallenge)) {
-            folder = kWeeklyFolder;
-            SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
-        } else {
-            folder = stored;
-        }
-    } else {
-        folder = stored;
-    }
 }
 
 MusicSelectComponent::MusicListParts CMusicSelectScene::MakeMusicListParts() {

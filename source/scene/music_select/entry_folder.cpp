@@ -1,0 +1,44 @@
+#include "scene/music_select/entry_folder.h"
+
+#include <algorithm>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/stage_rules.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "scene/music_select/model/save_ids.h"
+
+namespace MusicSelect {
+namespace {
+
+constexpr int kTopFolder = 0;
+constexpr int kGeneratorFirstFolder = 138;
+constexpr int kBeginnerFolder = 160;
+constexpr int kWeeklyFolder = 205;
+
+}  // namespace
+
+int ChooseEntryFolder() {
+    const int stored = std::max(ConvertSaveIdToFolder(GetPlayerSettings().narrowDown), kTopFolder);
+    if (GetOperationMode() == OperationMode::Tournament)
+        return kTopFolder;
+    if (GetCurrentStageType(false) == StageType::First && CurrentGameMode() == GameMode::ZudorizidiRuzurazo)
+        return kGeneratorFirstFolder;
+    if (GetPlayerInfo().playCount == 0)
+        return kBeginnerFolder;
+    const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
+    if (CurrentGameMode() == GameMode::MegamixBattle || weekly.empty())
+        return stored;
+    const int newest = std::ranges::max(weekly, {}, &WeeklyMusic::week_id).week_id;
+    if (newest <= GetPlayerParam(Param::NewestSeenWeeklyChallenge))
+        return stored;
+    SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
+    return kWeeklyFolder;
+}
+
+}  // namespace MusicSelect
