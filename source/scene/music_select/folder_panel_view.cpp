@@ -251,6 +251,12 @@ void FolderPanelView::SetSwitch(bool on) {
     ShowSelectFrames();
 }
 
+void FolderPanelView::SetSlotAlpha(float alpha) {
+    m_slotAlpha = alpha;
+    if (m_layer && !m_runner.Is(&FolderPanelView::StateFuncOut))
+        m_layer->SetColorMul(alpha, 1.0f, 1.0f, 1.0f);
+}
+
 void FolderPanelView::SetSelectHidden(bool hidden) {
     if (hidden == m_selectHidden)
         return;
@@ -295,12 +301,13 @@ void FolderPanelView::StateFuncOut() {
     if (frame < static_cast<std::uint32_t>(kOutFrames)) {
         if (m_layer) {
             const float alpha = m_layer->RootClip().GetScreenAlpha();
-            m_layer->SetColorMul((1.0f - static_cast<float>(frame) / kOutFrames) * alpha, 1.0f, 1.0f, 1.0f);
+            m_layer->SetColorMul((1.0f - static_cast<float>(frame) / kOutFrames) * alpha * m_slotAlpha, 1.0f, 1.0f,
+                                 1.0f);
         }
         return;
     }
     if (m_layer) {
-        m_layer->SetColorMul(1.0f, 1.0f, 1.0f, 1.0f);
+        m_layer->SetColorMul(m_slotAlpha, 1.0f, 1.0f, 1.0f);
         m_layer->SetPlayRate(0.0f);
         m_layer->SetVisible(false);
     }

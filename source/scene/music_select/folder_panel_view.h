@@ -38,6 +38,8 @@ public:
     const MusicSelect::FolderDescriptor& GetFolder() const { return m_folder; }
     /// A switch folder shows whether its musics are out.
     void SetSwitch(bool on);
+    /// Fades the panel as it passes under the information panel; the out state fades on top of it.
+    void SetSlotAlpha(float alpha);
     /// Hides the selection frame whatever the switch says.
     void SetSelectHidden(bool hidden);
     bool IsSwitchOn() const { return m_switch; }
@@ -57,6 +59,7 @@ private:
     std::deque<CULKazariFont> m_texts;
     bool m_switch = false;
     bool m_selectHidden = false;
+    float m_slotAlpha = 1.0f;
     std::uint32_t m_count = 0;
     std::int32_t m_clearMark = 0;
     std::int32_t m_grade = 0;

@@ -41,6 +41,8 @@ constexpr std::int32_t kPanelX = 540;
 constexpr std::int32_t kPanelPitch = 174;
 constexpr int kSlotsAfter = 7;  ///< Slots 0 to 6: the scroll position and the six below it.
 constexpr std::int32_t kBarFrames = 1000;
+/// Where the information panel ends when it is open.
+constexpr float kInfoPanelBottom = 616.0f;
 
 constexpr int kSpecialLoopBank = 16;
 constexpr int kSpecialLoop = 17;
@@ -125,6 +127,11 @@ std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const Music
     for (int i = 0; i < kVisiblePanelCount; ++i)
         entries[static_cast<std::size_t>(i)] = MakeViewEntry(i, slots[static_cast<std::size_t>(i)], p0);
     return entries;
+}
+
+float SlotAlphaAt(std::int32_t y) {
+    const float top = static_cast<float>(y - kPanelPitch / 2);
+    return std::clamp((top - kInfoPanelBottom + kPanelPitch) / kPanelPitch, 0.0f, 1.0f);
 }
 
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount) {
@@ -418,10 +425,14 @@ void CMusicList::LayOutSlots(bool fromIn) {
         ShowFolderOnView(*view, entry, fromIn, fromIn);
         view->SetSwitch(entry.folder.type == MusicSelect::FolderType::Switch && IsContentsShown());
         const auto y = static_cast<std::int32_t>(std::trunc(static_cast<float>(entry.y) - scroll * kPanelPitch + 0.5f));
-        if (panel)
+        const float alpha = SlotAlphaAt(y);
+        if (panel) {
             panel->SetPosition(entry.x, y);
+            panel->SetSlotAlpha(alpha);
+        }
         if (QZ2D::CLayerBase* layer = view->GetLayer())
             layer->SetPosition(entry.x, y);
+        view->SetSlotAlpha(alpha);
     }
 }
 

@@ -30,6 +30,9 @@ struct ViewEntry {
 /// Which panel each of the 13 slots shows, and where, with the wheel scrolled to `scroll` of `positions`.
 std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const MusicSelect::PanelParameter> panels,
                                                            std::uint32_t positions, float scroll);
+/// How much of a slot shows at this height: the slots that pass under the information panel at the top of the screen
+/// fade out, so that the panel stays readable.
+float SlotAlphaAt(std::int32_t y);
 /// The bar's next frame, as its knob closes half of the way each frame towards the cursor's share of the list.
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount);
 

@@ -27,6 +27,8 @@ public:
     /// Redraws its own data, as after new records.
     virtual void Redraw() = 0;
     virtual void SetPosition(int x, int y) = 0;
+    /// 0 to 1: slots that pass under the information panel fade out (see SlotAlphaAt).
+    virtual void SetSlotAlpha(float /*alpha*/) {}
     virtual void StartIn() = 0;
     virtual void StartOut() = 0;
     virtual bool IsMain() const = 0;
