@@ -50,6 +50,15 @@ TEST(ViewEntries, TheScrollBarClosesHalfOfTheWayEachFrame) {
     EXPECT_EQ(NextScrollBarFrame(250, cursor, 100), 125);
 }
 
+TEST(ViewEntries, SlotsFadeUnderTheInformationPanel) {
+    EXPECT_EQ(SlotAlphaAt(870), 1.0f);
+    EXPECT_EQ(SlotAlphaAt(703), 1.0f);
+    EXPECT_EQ(SlotAlphaAt(522), 0.0f);
+    EXPECT_EQ(SlotAlphaAt(-174), 0.0f);
+    EXPECT_GT(SlotAlphaAt(696), 0.9f);
+    EXPECT_LT(SlotAlphaAt(696), 1.0f);
+}
+
 TEST(ScrollTween, TakesTheShortWayAcrossTheWrap) {
     MusicSelect::ScrollTween tween;
     tween.count = 10;
