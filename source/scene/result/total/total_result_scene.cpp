@@ -22,6 +22,7 @@
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/rewards/extend_event.h"
+#include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
@@ -42,7 +43,7 @@ constexpr int kPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 1
                              318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
 constexpr QZ2D::Priority kBackgroundPriority = 78;
 constexpr QZ2D::Priority kWindowPriority = 60;
-constexpr QZ2D::Priority kWaitPriority = 100;
+constexpr QZ2D::Priority kSkillAnalyzerPriority = 65;
 constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
 constexpr std::uint32_t kCountdownSeconds = 20;
@@ -129,6 +130,11 @@ void CTotalResultScene::OnLoaded() {
     const StageRecord* first = stages.GetStage(0);
     m_courseCredit = first && IsCourseGauge(first->display.gaugeType);
 
+    if (m_courseCredit) {
+        m_skillAnalyzer = std::make_unique<CTotalResultSkillAnalyzerComponent>(GetPlayerInfo().selectedCourseSkillType);
+        if (!m_skillAnalyzer->Initialize(kSkillAnalyzerPriority))
+            m_skillAnalyzer.reset();
+    }
     m_panel = std::make_unique<CTotalResultComponent>();
     m_panel->Create();
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
@@ -166,6 +172,8 @@ void CTotalResultScene::OnSceneUpdate() {
     CMenuBG2::GetInstance().Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
+    if (m_skillAnalyzer)
+        m_skillAnalyzer->Update();
     m_panel->Update();
     m_pleaseWait->Update();
     m_unlockWindow->Update();
@@ -199,6 +207,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     CmnSysOverlay::Destroy();
     m_printAvailability.reset();
     m_printWindow.reset();
+    m_skillAnalyzer.reset();
     m_weekly.reset();
     m_ranking.reset();
     m_bonus.reset();
@@ -234,10 +243,12 @@ void CTotalResultScene::StateFuncExit() {
             CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
             CtrlSound::SetLevel(Sound::Bank::MenuMusic, TotalResultSound::kMusic, 0.0f);
             m_panel->StartOut();
+            if (m_skillAnalyzer)
+                m_skillAnalyzer->StartOut();
             m_runner.ChangeStep(ExitStep::WaitClosed);
             break;
         case ExitStep::WaitClosed:
-            if (GetShutter().IsClosed() && m_panel->IsIdle())
+            if (GetShutter().IsClosed() && m_panel->IsIdle() && (!m_skillAnalyzer || m_skillAnalyzer->IsIdle()))
                 m_runner.ChangeStep(ExitStep::Return);
             break;
         case ExitStep::Return: Return(0); break;

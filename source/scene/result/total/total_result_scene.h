@@ -17,6 +17,7 @@ class CMusicUnlockWindow;
 class CTotalResultWeeklyStampBonusComponent;
 class WeeklyRankingWindow;
 class CGeneratorError_OLD;
+class CTotalResultSkillAnalyzerComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
     std::unique_ptr<WeeklyRankingWindow> m_ranking;
     std::unique_ptr<CGeneratorError_OLD> m_printWindow;
+    std::unique_ptr<CTotalResultSkillAnalyzerComponent> m_skillAnalyzer;
     int m_weeklyIndex = 0;
     int m_stampIndex = 0;
     StampSheetKind m_stampKind = StampSheetKind::Plain;

@@ -23,10 +23,12 @@
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
+#include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
 #include "scene/result/total/weekly_ranking_window.h"
+#include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/system_overlay.h"
@@ -42,6 +44,8 @@ constexpr std::uint32_t kClosingWaitFrames = 60;
 constexpr std::uint32_t kPrintRetryFrames = 600;
 constexpr int kRemindPackage = 322;
 constexpr int kNavigatorLine = 0;
+constexpr int kCourseClearedSound = 1;
+constexpr int kCourseFailedSound = 2;
 constexpr std::uint32_t kGrantedAchievement = 2;
 
 enum class IntroStep { Voice, Course, Panel };
@@ -87,10 +91,29 @@ void CTotalResultScene::StateFuncIntro() {
             auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
             voices.Stop();
             voices.Play(VoiceCategory::vo001_11_totalresult, kNavigatorLine);
-            m_runner.ChangeStep(IntroStep::Panel);
+            if (m_skillAnalyzer)
+                m_skillAnalyzer->SetOutcome(ReadCourseOutcome());
+            m_runner.ChangeStep(m_skillAnalyzer ? IntroStep::Course : IntroStep::Panel);
             break;
         }
-        case IntroStep::Course: m_runner.ChangeStep(IntroStep::Panel); break;
+        case IntroStep::Course: {
+            const bool failed = ReadCourseOutcome().clearGrade < CourseOutcome::kClearedGrade;
+            QZ2D::CLayerBase* intro = m_skillAnalyzer->GetLayer(
+                failed ? CTotalResultSkillAnalyzerComponent::kInFail : CTotalResultSkillAnalyzerComponent::kInSuccess);
+            if (m_runner.IsFirstFrameOfStep()) {
+                if (intro) {
+                    intro->SetFrame(0, true, true);
+                    intro->Play(true);
+                }
+                CtrlSound::Play(Sound::Bank::SkillAnalyzer, failed ? kCourseFailedSound : kCourseClearedSound);
+                break;
+            }
+            if (!intro || intro->RootClip().GetCurrentFrame() >= intro->RootClip().GetLabelFrame("total_result_in")) {
+                m_skillAnalyzer->StartResult();
+                m_runner.ChangeStep(IntroStep::Panel);
+            }
+            break;
+        }
         case IntroStep::Panel:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_panel->StartIn();
@@ -105,7 +128,12 @@ void CTotalResultScene::StateFuncIntro() {
 
 void CTotalResultScene::StateFuncSkillAnalyzerResult() {
     LogState("TR.StateFuncSkillAnalyzerResult");
-    Pass(m_courseCredit ? &CTotalResultScene::StateFuncSkillNameDialog : &CTotalResultScene::StateFuncEventBonus);
+    if (!m_courseCredit) {
+        Pass(&CTotalResultScene::StateFuncEventBonus);
+        return;
+    }
+    if (!m_skillAnalyzer || m_skillAnalyzer->IsDone() || m_skillAnalyzer->IsIdle())
+        Pass(&CTotalResultScene::StateFuncSkillNameDialog);
 }
 
 void CTotalResultScene::StateFuncSkillNameDialog() {

@@ -9,6 +9,7 @@
 #include "scene/result/total/rewards/extend_event.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
+#include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
 #include "scene/result/total/track_result_tag.h"
@@ -271,6 +272,23 @@ TEST(TotalResult, ExtendEventTextTakesItsNumber) {
     EXPECT_EQ(InsertExtendEventNumber("You gave %d lanterns, 100%s", 12), "You gave 12 lanterns, 100%s");
     EXPECT_EQ(InsertExtendEventNumber("%d%d", 3), "33");
     EXPECT_EQ(InsertExtendEventNumber(std::string(1100, 'a'), 1).size(), 1023u);
+}
+
+}  // namespace
+
+namespace {
+
+int FramesToFill(int target) {
+    int frames = 0;
+    for (int shown = 0; shown < target; ++frames)
+        shown = StepCourseGauge(shown, target);
+    return frames;
+}
+
+TEST(SkillAnalyzer, CourseGaugeCountsUp) {
+    EXPECT_EQ(FramesToFill(100), 34);
+    EXPECT_EQ(FramesToFill(99), 50);
+    EXPECT_EQ(StepCourseGauge(98, 99), 99) << "it stops at the target";
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer_set.h"
+#include "scene/result/total/rewards/course_outcome.h"
+#include "ui/profile/skill_panel.h"
+
+/// The outcome of a skill-analyzer course on the total result: the course and its medal, the achievement gauge
+/// counted up, and the player's skill plate changing when the course gave a new one.
+class CTotalResultSkillAnalyzerComponent {
+public:
+    enum Layer { kInfo, kChange, kConnect, kInSuccess, kInFail, kLayerCount };
+
+    explicit CTotalResultSkillAnalyzerComponent(int courseSkillType) : m_courseSkillType(courseSkillType) {}
+
+    bool Initialize(QZ2D::Priority priority);
+    void Release();
+    void Update();
+
+    void SetOutcome(const CourseOutcome& outcome);
+    void StartResult();
+    void StartOut();
+    QZ2D::CLayerBase* GetLayer(Layer layer) const { return m_layers.GetLayer(layer); }
+
+    bool IsIdle() const { return m_runner.Is(&CTotalResultSkillAnalyzerComponent::StateFuncIdle); }
+    bool IsDone() const { return m_runner.Is(&CTotalResultSkillAnalyzerComponent::StateFuncDone); }
+    int GetShownPercent() const { return m_shownPercent; }
+
+private:
+    bool IsFailed() const { return m_outcome.clearGrade < CourseOutcome::kClearedGrade; }
+    void Refresh();
+
+    void StateFuncIdle() {}
+    void StateFuncResult();
+    void StateFuncSkillChange();
+    void StateFuncGauge();
+    void StateFuncDone() {}
+    void StateFuncOut();
+
+    StateFuncRunner<CTotalResultSkillAnalyzerComponent> m_runner;
+    CLayerSet m_layers;
+    int m_courseSkillType;
+    CourseOutcome m_outcome;
+    SkillName m_newSkill;
+    int m_shownPercent = 0;
+    bool m_changed = false;
+    CSkillPanelComponent m_coursePlate;
+    CSkillPanelComponent m_oldPlate;
+    CSkillPanelComponent m_newPlate;
+};
+
+/// One frame of the achievement gauge: two percent a frame, three when it counts to more than 99.
+int StepCourseGauge(int shown, int target);
