@@ -1,20 +1,15 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "framework/scene_id.h"
+#include "game/view/background/crew_pool.h"
 #include "game/world/loading_job.h"
 #include "ui/transition/stage_loading.h"
 
-class CLive2DAsyncCrewComponent;
-
 namespace Game {
-
-/// The models that a background shows, by crew id.
-using CrewComponents = std::map<int, std::vector<std::shared_ptr<CLive2DAsyncCrewComponent>>>;
 
 class IGameResources {
 public:

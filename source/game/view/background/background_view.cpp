@@ -13,6 +13,7 @@
 #include "game/core/input/knob_filter.h"
 #include "game/core/time/draw_timer.h"
 #include "game/view/background/layer_callbacks.h"
+#include "game/view/background/layer_motions.h"
 #include "game/view/background/tunnel.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "host/vem/vem.h"
@@ -91,8 +92,10 @@ public:
         FollowKnobs();
         FindStateClips(true);
         AdvanceTunnels();
-        std::erase_if(m_tweens,
-                      [this](const Tween& tween) { return !m_clock || StepTween(tween, m_clock->GetTime()); });
+        if (m_clock)
+            m_tweens.Step(m_clock->GetTime());
+        else
+            m_tweens.Clear();
     }
 
     void Process(const std::vector<FumenEvent>& events) override {
@@ -123,12 +126,6 @@ private:
     struct Knob {
         ConsiderationBoundaryTumami tracker;
         float frame = kKnobFrames / 2;
-    };
-
-    struct Tween {
-        std::string_view clip;
-        float span;  ///< in frames
-        ExmcParamEventInfo move;
     };
 
     void CreateLayer(const QZ2D::CFileData* package) {
@@ -164,7 +161,7 @@ private:
         if (m_layer.IsCreated())
             m_desc.onCreate ? m_desc.onCreate(&m_layer) : BgPlayFromStart(&m_layer);
         m_trigger = m_desc.onTrigger;
-        m_tweens.clear();
+        m_tweens.Clear();
     }
 
     TunnelPose GetPose() const {
@@ -269,43 +266,14 @@ private:
         if (const auto* effect = event.As<Event::LayerEffect>(); effect && effect->targetLayer == kMainBackgroundLayer)
             ApplyLayerAction(m_layer, effect->action);
         else if (const auto* label = event.As<Event::LayerLabel>(); label && label->layer == 0)
-            JumpGroup(*label);
+            JumpLabelGroup(m_layer, m_desc.labelGroups, label->entry, label->labelIndex);
         else if (const auto* curve = event.As<Event::LayerCurve>(); curve && curve->layer == 0)
-            StartTween(*curve);
+            m_tweens.Start(m_layer, m_desc.frameTweens, *curve);
         else if (const auto* levels = event.As<Event::KastroLevels>())
             ShowGear(!levels->levels.empty());
         else if (const auto* position = event.As<Event::PlayPosition>();
                  position && m_trigger && !Graphics::IsNearZero(position->progress))
             std::exchange(m_trigger, nullptr)(&m_layer);
-    }
-
-    void JumpGroup(const ExmcLabelEventInfo& jump) {
-        if (jump.entry >= m_desc.labelGroups.size())
-            return;
-        const BackgroundLabelGroup& group = m_desc.labelGroups[jump.entry];
-        if (jump.labelIndex < group.labels.size())
-            for (const std::string& clip : group.clips)
-                PlayClipsFrom(m_layer, clip, group.labels[jump.labelIndex]);
-    }
-
-    void StartTween(const ExmcParamEventInfo& move) {
-        if (move.entry >= m_desc.frameTweens.size())
-            return;
-        const BackgroundFrameTween& item = m_desc.frameTweens[move.entry];
-        if (const QZ2D::CMovieClip* clip = m_layer.GetMovieClip(item.clip))
-            m_tweens.push_back(
-                {item.clip,
-                 static_cast<float>(clip->GetLabelFrame(item.to)) - static_cast<float>(clip->GetLabelFrame(item.from)),
-                 move});
-    }
-
-    /// True at its end. The frame counts from 0 and not from the first label: layouts are made for that.
-    bool StepTween(const Tween& tween, float time) {
-        const ExmcParamEventInfo& move = tween.move;
-        const bool over = time >= move.end;
-        const float share = over ? 1 : time <= move.start ? 0 : (time - move.start) / (move.end - move.start);
-        HoldClipsAt(m_layer, tween.clip, tween.span * std::lerp(move.startValue, move.endValue, share));
-        return over;
     }
 
     void ShowGear(bool inForce) {
@@ -326,7 +294,7 @@ private:
     CLayer m_layer, m_curveLayer;
     std::vector<StateClip> m_stateClips;
     std::vector<Knob> m_knobs;
-    std::vector<Tween> m_tweens;
+    FrameTweens m_tweens;
     BackgroundLayerCallback m_trigger;
     std::vector<BackgroundTunnel> m_tunnels;
     MultiBackgroundTunnelAnimator m_animator;

@@ -54,7 +54,7 @@ private:
     // world_loading.cpp
     void AddInput();
     void AddUpdaters(const ScenePtr& scene);
-    void AddViews(const ScenePtr& scene);
+    void AddViews(const ScenePtr& scene, const IGameResources* resources);
 
     // world_start.cpp
     void StatePrepare();

@@ -6,10 +6,13 @@
 #include "game/core/playback/lane_converter.h"
 #include "game/view/background/background_view.h"
 #include "game/view/background/brightness_control.h"
+#include "game/view/background/ex_background_view.h"
+#include "game/view/background/monitor_background_view.h"
 #include "game/view/background/post_effect_view.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
+#include "game/world/graphics_job.h"
 #include "game/world/match/online_matching_sequence.h"
 #include "game/world/options/hisp_updater.h"
 #include "game/world/options/lane_morphing_updater.h"
@@ -31,6 +34,14 @@ namespace Game {
 namespace {
 
 constexpr std::string_view kCyclingLasersFlag = "K-LUM";
+constexpr std::uint32_t kMonitorBackgroundPriority = 57;
+
+std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
+    std::vector<BackgroundTrack> tracks;
+    for (const auto& [musicId, difficulty] : desc.sourceCharts)
+        tracks.push_back({static_cast<std::uint32_t>(musicId), static_cast<std::uint32_t>(difficulty)});
+    return tracks;
+}
 
 HudSetup MakeHudSetup(const GameWorldDesc& desc) {
     HudSetup setup{.chart = {.musicId = desc.musicId,
@@ -112,7 +123,7 @@ bool GameWorldQXR::IsTrackLoaded() const {
     return m_parts && m_audio && m_audio->IsReady();
 }
 
-void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
+void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     ShutterLog::Printf("<AGS World MainLoad>");
     WorldParts& parts = m_parts.emplace();
     if (m_desc.tutorial)
@@ -145,7 +156,7 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>&) {
     AddUpdaters(scene);
     parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
-    AddViews(scene);
+    AddViews(scene, resources.get());
     if (!m_desc.noMatching) {
         m_matching = parts.Make<GameOnlineMatchingSequence>(
             MakeMatchingSetup(m_desc),
@@ -187,7 +198,7 @@ void GameWorldQXR::AddUpdaters(const ScenePtr& scene) {
     parts.Make<OptionChangeReporter>(parts.fumenEvents, m_desc.demo ? GetDemoDisplayOptions : GetPlayerDisplayOptions);
 }
 
-void GameWorldQXR::AddViews(const ScenePtr& scene) {
+void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resources) {
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
     const auto morphing = parts.context->GetLaneMorphingDetail();
@@ -201,6 +212,10 @@ void GameWorldQXR::AddViews(const ScenePtr& scene) {
     const BackgroundSet background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
     add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background));
     add("PostEffect System", MakeGamePostEffectView(parts.drawClock, background));
+    add("ExBG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(), parts.drawClock,
+                                 angles, background));
+    if (m_desc.generatedTrack)
+        add("Zarevade BG", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
     add("Brightness Control", MakeBrightnessControl());
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};

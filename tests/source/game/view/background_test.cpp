@@ -3,6 +3,9 @@
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
 #include "game/view/background/background_view.h"
+#include "game/view/background/ex_background_view.h"
+#include "game/view/background/layer_motions.h"
+#include "game/view/background/monitor_background_view.h"
 #include "game/view/background/tunnel.h"
 #include "host/zel/missing.h"
 #include "tests/support/field_stage.h"
@@ -69,6 +72,59 @@ TEST_F(BackgroundStage, TriggersOnceUntilTheChartIsReset) {
     }
 }
 
+class ExBackgroundStage : public BackgroundStage {
+protected:
+    /// A further layer of theme 0's ground, whose root clip runs from "normal" (frame 0) to "clear" (360).
+    std::shared_ptr<IChartListener> ShowLayer(BackgroundLayerDesc layer) {
+        clock = MakeDrawTimer(MakeGameTimer(), context->GetHiSpeedParams(), context->GetOffsetParams());
+        Build(clock);
+        BackgroundSet set;
+        set.main.package = kNoBackgroundPackage;
+        layer.package = 20;
+        layer.symbol = "bg_all";
+        set.layers = {std::move(layer)};
+        const auto view = MakeGameExBgView(
+            scene, {}, clock, {context->GetScreenRotation(), context->GetRotationEffectDetail()}, std::move(set));
+        components.push_back(view);
+        fumenEvents->AddHandler(view);
+        return view;
+    }
+
+    std::shared_ptr<IDrawTimer> clock;
+};
+
+TEST_F(ExBackgroundStage, TriggersEachLayerOnceUntilTheChartIsReset) {
+    int fired = 0;
+    ShowLayer({.onTrigger = [&](QZ2D::CLayer* layer) { fired += layer && layer->IsCreated(); }});
+    for (const float progress : {0.0f, 0.3f, 0.6f}) {
+        fumenEvents->PushEvent(Event::PlayPosition{.progress = progress});
+        Step();
+    }
+    EXPECT_EQ(fired, 1);
+    fumenEvents->PushEvent(Event::ChartReset{});
+    fumenEvents->PushEvent(Event::PlayPosition{.progress = 0.7f});
+    Step();
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(BackgroundStage, TweensAFrameAsAShareOfTheLabelsSpanCountedFromFrameZero) {
+    Build(nullptr);
+    QZ2D::CLayer layer;
+    layer.Create(GraphicUtility::LoadIfs(20), "bg_all", 64);
+    ASSERT_TRUE(layer.IsCreated());
+    const BackgroundFrameTween tweens[] = {{"/", "normal", "clear"}, {"/", "clear", "normal"}};
+    FrameTweens running;
+    running.Start(layer, tweens, {.entry = 2, .start = 2, .end = 4, .endValue = 1});
+    EXPECT_TRUE(running.IsEmpty());
+    running.Start(layer, tweens, {.entry = 0, .start = 2, .end = 4, .startValue = 0, .endValue = 0.5f});
+    for (const auto& [time, frame] : {std::pair{1.0f, 0u}, {3.0f, 90u}, {4.0f, 180u}}) {
+        running.Step(time);
+        EXPECT_EQ(layer.RootClip().GetCurrentFrame(), frame) << time;
+    }
+    EXPECT_TRUE(running.IsEmpty());
+    layer.Destroy();
+}
+
 class SongBackground : public BackgroundStage, public testing::WithParamInterface<int> {};
 
 TEST_P(SongBackground, ShowsInBothGaugeStatesWithNothingMissing) {
@@ -85,6 +141,23 @@ TEST_P(SongBackground, ShowsInBothGaugeStatesWithNothingMissing) {
     EXPECT_EQ(draw(false).top, 0);
     EXPECT_EQ(draw(true).top, 0);
     EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
+}
+
+TEST(MonitorBackground, SortsItsTransitions) {
+    EXPECT_EQ(GetMonitorTransitionLabel(0), "non");
+    EXPECT_EQ(GetMonitorTransitionLabel(32), "r_small_r_double");
+    EXPECT_EQ(GetMonitorTransitionLabel(33), "");
+    EXPECT_EQ(GetMonitorTransitionLabel(-1), "");
+    const struct {
+        std::vector<int> ids;
+        MonitorTransition group;
+    } groups[] = {{{0, 33, -1}, MonitorTransition::Ignored},
+                  {{4, 5, 6, 7, 8, 9}, MonitorTransition::Enter},
+                  {{1, 2, 3, 10, 11, 12, 13, 16, 17, 21, 26, 32}, MonitorTransition::Move},
+                  {{14, 15, 18, 19, 20}, MonitorTransition::Leave}};
+    for (const auto& group : groups)
+        for (const int id : group.ids)
+            EXPECT_EQ(ClassifyMonitorTransition(id), group.group) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Values(0, 1, 2, 4));
