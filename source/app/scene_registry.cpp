@@ -19,6 +19,7 @@
 #include "scene/card_entry/game_over/game_over_scene.h"
 #include "scene/card_entry/join/join_scene.h"
 #include "scene/card_entry/mode_select/mode_select_scene.h"
+#include "scene/card_entry/my_room/my_room_scene.h"
 #include "scene/card_entry/name_entry/name_entry_scene.h"
 #include "scene/card_entry/notice/end_scenes.h"
 #include "scene/card_entry/notice/information_scene.h"
@@ -92,7 +93,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", MakeAbsentScene},
     {SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", MakeAbsentScene},
     {SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", MakeAbsentScene},
-    {SceneId::MyRoom, kScenes, "MYROOM_SCENE", MakeAbsentScene},
+    {SceneId::MyRoom, kScenes, "MYROOM_SCENE", Make<CMyRoomScene>},
     {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
     {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeGameScene<Game::GameSceneMode::Main>},
     {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeGameScene<Game::GameSceneMode::Megamix>},

@@ -47,3 +47,8 @@ void SetLayerClipTexture(QZ2D::CLayerBase* layer, std::string_view clipPath, std
     if (layer)
         layer->SetClipTexture(clipPath, texture);
 }
+
+QZ2D::PointF GetClipScreenCentre(const QZ2D::CMovieClip& clip) {
+    const QZ2D::Bounds bounds = clip.GetScreenBounds();
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}

@@ -71,5 +71,7 @@ void PlayLayerFrom(QZ2D::CLayerBase* layer, std::string_view label, bool withChi
 void ShowLayerFrom(QZ2D::CLayerBase* layer, std::string_view label);
 /// True without a layer, so that nobody waits for an animation that cannot run.
 bool HasLayerReached(const QZ2D::CLayerBase* layer, std::string_view label);
+/// The middle of a clip's box on the screen, where a cursor that is aligned to its own middle goes.
+QZ2D::PointF GetClipScreenCentre(const QZ2D::CMovieClip& clip);
 /// Puts a picture of any loaded package on a clip of the layer, if there is one.
 void SetLayerClipTexture(QZ2D::CLayerBase* layer, std::string_view clipPath, std::string_view texture);

@@ -153,6 +153,11 @@ void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, Pay
     m_runner.ChangeState(&CoinConsume::StateFuncPaymentSelect);
 }
 
+void CoinConsume::DropPaymentPanel() {
+    if (m_paymentSelect)
+        m_paymentSelect->DropPanel();
+}
+
 void CoinConsume::StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin) {
     m_result = PayResult::Busy;
     m_checkinCard = cardId;

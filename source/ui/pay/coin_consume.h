@@ -42,6 +42,9 @@ public:
     /// Asks for the PIN again when the service wants it, then consumes. Ends with Done, Short, Maintenance or Failed.
     void StartPayment(PayKind kind);
 
+    /// Before the panel of the payment select goes away.
+    void DropPaymentPanel();
+
     bool IsIdle() const { return m_runner.Is(&CoinConsume::StateFuncIdle); }
     PayResult GetResult() const { return m_result; }
     void ClearResult() {

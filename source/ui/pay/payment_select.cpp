@@ -100,10 +100,16 @@ bool CPaymentSelectComponent::Initialize(QZ2D::Priority priority) {
 }
 
 void CPaymentSelectComponent::Release() {
+    DropPanel();
+    m_runner.Start(this, &CPaymentSelectComponent::StateFuncClosed);
+}
+
+void CPaymentSelectComponent::DropPanel() {
     m_descriptions = {};
     m_prices = {};
     m_cursorLayers.Release();
     m_panel = nullptr;
+    m_cardCount = 0;
 }
 
 void CPaymentSelectComponent::Update() {

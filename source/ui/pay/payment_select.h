@@ -32,6 +32,8 @@ public:
     /// Builds the cards on the panel, which must outlive the selection.
     void Setup(QZ2D::CLayerBase* panel);
     void Open();
+    /// Lets go of the panel and of what is bound to it, before the panel's owner releases it.
+    void DropPanel();
     void ResetBlink() { m_refusalFrames = 0; }
 
     bool CanDecide() const;

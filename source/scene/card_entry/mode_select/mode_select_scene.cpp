@@ -164,6 +164,8 @@ void CCardEntryModeSelectScene::OnDraw() {
 }
 
 void CCardEntryModeSelectScene::OnSceneDetach(bool) {
+    if (m_work && m_work->payFlow)
+        m_work->payFlow->DropPaymentPanel();
     if (m_modeSelect)
         m_modeSelect->Release();
     if (m_matching)

@@ -99,6 +99,8 @@ bool CAppealCardSelect::Create() {
     m_narrowing->SetVisible(false);
     m_statusTitle.SetupOnClip(GetLayer(kGrid), "appeal_status_usr/title_usr", kStatusPriority, kStatusStyle);
     m_statusIllustrator.SetupOnClip(GetLayer(kGrid), "appeal_status_usr/illust_usr", kStatusPriority, kStatusStyle);
+    for (CULKazariFontMcOff* text : {&m_statusTitle, &m_statusIllustrator})
+        text->SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     return true;
 }
 
@@ -265,8 +267,8 @@ void CAppealCardSelect::DrawCursorFrame() {
             frame->SetVisible(false);
         return;
     }
-    const float step = first && second ? second->GetScreenPositionF().x - first->GetScreenPositionF().x : 0;
-    const QZ2D::PointF at = slot->GetScreenPositionF();
+    const float step = first && second ? GetClipScreenCentre(*second).x - GetClipScreenCentre(*first).x : 0;
+    const QZ2D::PointF at = GetClipScreenCentre(*slot);
     frame->SetPositionF(std::floor(at.x + 0.5f) + (m_smoothCursor - static_cast<float>(index)) * step,
                         std::floor(at.y + 0.5f));
     float p = m_smoothCursor;

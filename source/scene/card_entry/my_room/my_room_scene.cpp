@@ -1,0 +1,433 @@
+#include "scene/card_entry/my_room/my_room_scene.h"
+
+#include <cmath>
+
+#include "assets/sound/crew_sounds.h"
+#include "assets/sound/sound_control.h"
+#include "framework/sub_monitor.h"
+#include "gamedata/events/event_params.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "host/zel/time.h"
+#include "io/developer_config.h"
+#include "io/input.h"
+#include "live2d/crew/crew_component_base.h"
+#include "platform/text/format.h"
+#include "qzio/hub/device_hub.h"
+#include "scene/card_entry/my_room/appeal_card_select.h"
+#include "scene/card_entry/my_room/crew_select.h"
+#include "scene/card_entry/work/card_entry_work.h"
+#include "ui/component/menu_component.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/windows/yes_no_window.h"
+
+namespace {
+
+constexpr int kMyRoomPackage = 256;
+constexpr CLayerSet::Row kRows[] = {{kMyRoomPackage, "my_room", 36}, {kMyRoomPackage, "cursor", 34}};
+constexpr QZ2D::Priority kYesNoPriority = 33;
+constexpr QZ2D::Priority kTextPriority = 33;
+constexpr int kNavigatorPriority = 37;
+constexpr std::uint32_t kRoomSeconds = 99;
+constexpr std::uint32_t kTutorialSeconds = 10;
+constexpr int kCursorSpeed = 90;
+constexpr int kDayBoundaryHours = 5;
+constexpr int kSelectAgingLimit = 30;
+constexpr int kComponentAgingLimit = 180;
+constexpr std::uint32_t kNavigatorWaitMs = 1000;
+constexpr int kGreetingVoice = 0;
+constexpr int kLeaveVoice = 4;
+constexpr float kSlideIn = 0.1f;
+constexpr int kSlideOutOffset = -2000;
+constexpr char kDescriptionStyle[] = "[sz:22][c:ffffff][ol:5][olc:000000]";
+
+constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
+constexpr SoundCue kCursorSound{Sound::Bank::System, 14};
+constexpr SoundCue kDecideSound{Sound::Bank::Decide, 1};
+constexpr SoundCue kStartSounds[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
+
+bool IsGameMode() {
+    return GetOperationMode() == OperationMode::Normal;
+}
+
+std::string SlotClip(int slot) {
+    return FormatString("panel_%02d_usr", slot);
+}
+
+/// The calendar day of a time with the day beginning at five in the morning.
+std::int64_t DayOf(std::int64_t seconds) {
+    constexpr std::int64_t kDay = 86400;
+    return (seconds - kDayBoundaryHours * 3600) / kDay;
+}
+
+}  // namespace
+
+CMyRoomScene::CMyRoomScene() = default;
+CMyRoomScene::~CMyRoomScene() = default;
+
+bool CMyRoomScene::OnSceneAttach(const SceneValue& param) {
+    m_work = param.As<CCardEntryWork>();
+    if (!m_work)
+        return false;
+    IO::GetDeviceHub().GetCardUnit().ClearCard();
+    IO::GetDeviceHub().GetCardUnit().StopRead();
+    m_panels = BuildMyRoomPanels();
+    StartLoadThread();
+    return true;
+}
+
+void CMyRoomScene::LoadMain() {
+    m_work->LoadData();
+}
+
+void CMyRoomScene::OnLoading() {
+    m_work->Update();
+    m_work->Draw();
+}
+
+bool CMyRoomScene::IsCountdownOver() const {
+    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    return overlay && overlay->IsTimeUp();
+}
+
+void CMyRoomScene::LimitAgingStart(int frames) {
+    const std::uint32_t mode = GetDeveloperConfig().agingMode;
+    AgingInput::SetButtonDelay(
+        frames, (mode & DeveloperConfig::kAutomaticPlay) == 0 || (mode & DeveloperConfig::kRandomTiming) != 0);
+}
+
+void CMyRoomScene::OnLoaded() {
+    m_layers.Create(kRows, 0);
+    if (QZ2D::CLayerBase* room = GetRoom())
+        room->SetVisible(false);
+    if (QZ2D::CLayerBase* cursor = GetCursor()) {
+        cursor->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
+        cursor->SetVisible(false);
+    }
+    QZ2D::CLayerBase* room = GetRoom();
+    for (int slot = 0; slot < kMyRoomPanels && room; ++slot) {
+        const std::string clip = SlotClip(slot);
+        if (!room->GetMovieClip(clip))
+            continue;
+        GraphicUtility::SetClipSymbol(room, clip + "/panel_usr", kMyRoomPackage, GetMyRoomPanelSymbol(m_panels[slot]));
+        room->SetClipVisible(clip + "/none_usr", false);
+        room->SetClipVisible(clip, true);
+        ++m_panelCount;
+    }
+    MoveCursorLayer();
+    if (QZ2D::CLayerBase* cursor = GetCursor(); cursor && room) {
+        if (const QZ2D::CMovieClip* selected = room->GetMovieClip(SlotClip(m_cursorIndex))) {
+            const QZ2D::PointF at = GetClipScreenCentre(*selected);
+            cursor->SetPosition(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
+        }
+    }
+    m_description.SetupOnClip(room, "setsumei_usr", kTextPriority);
+    WriteDescription();
+
+    m_work->CreateCrew();
+    m_work->ShowCrew();
+    m_navigator = m_work->crew;
+    if (m_navigator) {
+        m_navigator->SetPriority(kNavigatorPriority);
+        m_navigator->SetVisible(true);
+        m_navigator->SetPositionForMyRoom();
+    }
+    if (IsGameMode()) {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+            overlay->SetTime(kRoomSeconds, true);
+            overlay->SetTimeLeft(kRoomSeconds);
+        }
+    }
+    m_appealCardSelect = std::make_unique<CAppealCardSelect>();
+    m_appealCardSelect->Create();
+    m_characterSelect = std::make_unique<CCharacterSelectComponent>(m_work.get());
+    m_yesNo = std::make_unique<CYesNoWindow>();
+    m_yesNo->Initialize(kYesNoPriority);
+
+    const std::int64_t now = zel_time_now_msec(ZelClock::Own) / 1000;
+    m_firstVisitToday = DayOf(GetCreditState().previousPlayTime) != DayOf(now);
+    m_runner.Start(this, &CMyRoomScene::StateFuncInit);
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, kGreetingVoice);
+}
+
+void CMyRoomScene::OnSceneDetach(bool) {
+    m_appealCardSelect.reset();
+    m_characterSelect.reset();
+    if (m_yesNo)
+        m_yesNo->Release();
+    m_yesNo.reset();
+    m_description = {};
+    m_notices = {};
+    m_layers.Release();
+    m_navigator.reset();
+    m_work.reset();
+}
+
+void CMyRoomScene::WriteDescription() {
+    const TextId text = GetMyRoomPanelDescription(m_panels[m_cursorIndex].kind);
+    m_description.SetText(kDescriptionStyle + std::string(GetLocalizedText(text)));
+}
+
+void CMyRoomScene::RefreshPanels() {
+    QZ2D::CLayerBase* room = GetRoom();
+    if (!room)
+        return;
+    for (int slot = 0; slot < kMyRoomPanels; ++slot) {
+        const std::string clip = SlotClip(slot);
+        if (!room->GetMovieClip(clip) || !m_panels[slot].enabled)
+            continue;
+        if (m_panels[slot].state == MyRoomPanelState::Selectable)
+            GraphicUtility::SetClipFrameLabel(room, clip + "/panel_usr", slot == m_cursorIndex ? "sentaku" : "loop",
+                                              true, true);
+        else
+            room->SetClipVisible(clip + "/none_usr", true);
+    }
+}
+
+void CMyRoomScene::MoveCursorLayer() {
+    QZ2D::CLayerBase* room = GetRoom();
+    QZ2D::CLayerBase* cursor = GetCursor();
+    const QZ2D::CMovieClip* target = room ? room->GetMovieClip(SlotClip(m_cursorIndex)) : nullptr;
+    if (!cursor || !target) {
+        m_cursorMoving = false;
+        return;
+    }
+    const QZ2D::PointF goal = GetClipScreenCentre(*target);
+    const QZ2D::Point to{static_cast<int>(goal.x + 0.5f), static_cast<int>(goal.y + 0.5f)};
+    const QZ2D::Point from = cursor->GetScreenPosition();
+    const float dx = static_cast<float>(to.x - from.x);
+    const float dy = static_cast<float>(to.y - from.y);
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= kCursorSpeed) {
+        cursor->SetPosition(to);
+        m_cursorMoving = false;
+        return;
+    }
+    cursor->SetPosition(from.x + static_cast<int>(kCursorSpeed * dx / distance),
+                        from.y + static_cast<int>(kCursorSpeed * dy / distance));
+    cursor->SetClipVisible("cursor_sousa_usr", false);
+    m_cursorMoving = true;
+}
+
+void CMyRoomScene::OnSceneUpdate() {
+    m_description.Update();
+    for (CULKazariFontMcOff& notice : m_notices)
+        notice.Update();
+    m_work->Update();
+    m_navigator = m_work->crew;
+    if (m_navigator) {
+        m_navigator->SetVisible(true);
+        m_navigator->Update();
+    }
+    m_runner.Update();
+    if (m_appealCardSelect)
+        m_appealCardSelect->Update();
+    if (m_characterSelect)
+        m_characterSelect->Update();
+    if (m_yesNo)
+        m_yesNo->Update();
+    if (m_endRequested)
+        Return(0);
+}
+
+void CMyRoomScene::OnDraw() {
+    if (!m_work)
+        return;
+    m_description.Draw();
+    for (CULKazariFontMcOff& notice : m_notices)
+        notice.Draw();
+    m_work->Draw();
+    if (m_appealCardSelect)
+        m_appealCardSelect->Draw();
+    if (m_characterSelect)
+        m_characterSelect->Draw();
+    if (m_yesNo)
+        m_yesNo->Draw();
+    if (m_navigator)
+        m_navigator->Draw();
+}
+
+void CMyRoomScene::StateFuncInit() {
+    if (std::exchange(m_firstVisitToday, false)) {
+        m_runner.ChangeState(&CMyRoomScene::StateFuncAppealCard);
+        return;
+    }
+    UpdateMyRoomPanelStates(m_panels);
+    QZ2D::CLayerBase* room = GetRoom();
+    for (int slot = 0; slot < kMyRoomPanels; ++slot) {
+        m_notices[slot].SetupOnClip(room, FormatString("panel_%02d_usr/none_usr/none_text_usr", slot), kTextPriority);
+        m_notices[slot].SetText(m_panels[slot].enabled ? GetMyRoomNotice(m_panels[slot].state) : std::string());
+    }
+    if (m_navigator)
+        m_navigator->SlideTo(0, kSlideIn);
+    for (QZ2D::CLayerBase* layer : {GetRoom(), GetCursor()}) {
+        if (layer) {
+            layer->SetFrameLabel("in", true, true);
+            layer->Play(true);
+        }
+    }
+    RefreshPanels();
+    if (IsGameMode()) {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            overlay->ResumeTimer();
+    }
+    m_cursorIndex = kMyRoomStartSlot;
+    WriteDescription();
+    RefreshPanels();
+    kOpenSound.Play();
+    CtrlSound::BgmPlayer& music = CtrlSound::GetInstance().GetBgmPlayer();
+    if (!music.IsPlaying())
+        music.PlayLoop();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetTitle("title_my_room");
+        overlay->SetOperation("operation_card_entry");
+    }
+    m_runner.ChangeState(&CMyRoomScene::StateFuncSelect);
+}
+
+void CMyRoomScene::StateFuncSelect() {
+    using IOUtility::KnobResolution;
+    LimitAgingStart(kSelectAgingLimit);
+    const bool timeUp = IsCountdownOver();
+    if (timeUp) {
+        if (m_cursorIndex != kMyRoomStartSlot) {
+            m_cursorIndex = kMyRoomStartSlot;
+            WriteDescription();
+            RefreshPanels();
+        }
+        m_cursorMoving = true;
+    } else {
+        int direction = 0;
+        if (IOUtility::IsKnobTurnedRight(IO::Knob::Both, KnobResolution::Coarse))
+            ++direction;
+        if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both, KnobResolution::Coarse))
+            --direction;
+        const int next = StepMyRoomCursor(m_panels, m_cursorIndex, direction, m_panelCount);
+        if (direction != 0) {
+            const bool moved = next != m_cursorIndex;
+            m_cursorIndex = next;
+            WriteDescription();
+            RefreshPanels();
+            if (moved)
+                kCursorSound.Play();
+        }
+        if (!m_cursorMoving && IsStartTriggered() && HasLayerReached(GetRoom(), "loop")) {
+            m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
+            return;
+        }
+    }
+    MoveCursorLayer();
+    if (m_navigator && m_navigator->GetCurrentFrame() == 211)
+        PlaySpecialCrewSound(3);
+    if (timeUp && !m_cursorMoving)
+        m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
+}
+
+void CMyRoomScene::StateFuncDecide() {
+    const MyRoomPanelKind kind = m_panels[m_cursorIndex].kind;
+    switch (m_runner.GetStep()) {
+        case 0:
+            PlayLayerFrom(GetCursor(), "decide");
+            kDecideSound.Play();
+            if (kind == MyRoomPanelKind::StartGame) {
+                if (IsGameMode()) {
+                    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                        overlay->HoldTimer();
+                }
+                for (const SoundCue& sound : kStartSounds)
+                    sound.Play();
+                if (!PlaySpecialCrewSound(2)) {
+                    auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
+                    voice.ApplyLoaded();
+                    voice.PlayNow(VoiceCategory::vo001_03_modeselect, kLeaveVoice);
+                }
+            }
+            m_runner.ChangeStep(1);
+            break;
+        case 1:
+            if (!HasLayerReached(GetCursor(), "decide_end"))
+                break;
+            for (QZ2D::CLayerBase* layer : {GetRoom(), GetCursor()})
+                PlayLayerFrom(layer, "out");
+            switch (kind) {
+                case MyRoomPanelKind::StartGame: m_runner.ChangeStep(2); break;
+                case MyRoomPanelKind::Navigator: m_runner.ChangeState(&CMyRoomScene::StateFuncCharacterSelect); break;
+                case MyRoomPanelKind::AppealCard: m_runner.ChangeState(&CMyRoomScene::StateFuncAppealCard); break;
+                // The other functions are not part of this cabinet yet; their panels cannot be chosen.
+                default: m_runner.ChangeState(&CMyRoomScene::StateFuncInit); break;
+            }
+            break;
+        default: {
+            // A navigator whose idle motion loops is not waited for longer than a second.
+            const bool navigatorDone =
+                !m_navigator || m_navigator->IsAtRest() || m_runner.GetMsInStep() >= kNavigatorWaitMs;
+            if (m_runner.GetFramesInStep() >= 1 && HasLayerReached(GetRoom(), "out_end") && navigatorDone) {
+                const bool ask = GetOperationMode() != OperationMode::Tournament &&
+                                 GameData<CPlayerInfoGameData>().loaded.playCount == 0;
+                m_runner.ChangeState(ask ? &CMyRoomScene::StateFuncTutorialConfirm : &CMyRoomScene::StateFuncExit);
+            }
+            break;
+        }
+    }
+}
+
+void CMyRoomScene::StateFuncAppealCard() {
+    if (m_runner.IsFirstFrameOfState()) {
+        if (m_navigator)
+            m_navigator->SlideTo(kSlideOutOffset, kSlideIn);
+        m_appealCardSelect->Open();
+        LimitAgingStart(kComponentAgingLimit);
+        return;
+    }
+    if (m_appealCardSelect->IsIdle())
+        m_runner.ChangeState(&CMyRoomScene::StateFuncInit);
+}
+
+void CMyRoomScene::StateFuncCharacterSelect() {
+    if (m_runner.IsFirstFrameOfState()) {
+        m_characterSelect->Open();
+        if (IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
+            RequestSubMonitorPage(SubMonitorPage::Frame);
+        LimitAgingStart(kComponentAgingLimit);
+        return;
+    }
+    if (m_characterSelect->IsIdle()) {
+        if (m_work->crew)
+            m_work->crew->SetPriority(kNavigatorPriority);
+        m_navigator = m_work->crew;
+        m_runner.ChangeState(&CMyRoomScene::StateFuncInit);
+    }
+}
+
+void CMyRoomScene::StateFuncTutorialConfirm() {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    switch (m_runner.GetStep()) {
+        case 0:
+            if (IsGameMode() && overlay) {
+                overlay->SetTime(kTutorialSeconds, true);
+                overlay->SetTimeLeft(kTutorialSeconds);
+            }
+            m_yesNo->Open(GetLocalizedText(TextId::PlayTutorial), CYesNoWindow::Choice::Yes);
+            m_runner.ChangeStep(1);
+            break;
+        case 1:
+            if (overlay && overlay->IsTimeUp())
+                m_yesNo->Select(false);
+            if (m_yesNo->IsIdle() && m_runner.GetFramesInStep() > 1) {
+                m_work->playTutorial = m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes;
+                if (IsGameMode() && overlay)
+                    overlay->HoldTimer();
+                m_runner.ChangeState(&CMyRoomScene::StateFuncExit);
+            }
+            break;
+        default: break;
+    }
+}
+
+void CMyRoomScene::StateFuncExit() {
+    m_endRequested = true;
+}

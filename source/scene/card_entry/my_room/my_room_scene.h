@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer_set.h"
+#include "qz2d/text/kazari_font.h"
+#include "scene/card_entry/my_room/my_room_panels.h"
+
+class CAppealCardSelect;
+class CCardEntryWork;
+class CCharacterSelectComponent;
+class CCrewComponentBase;
+class CYesNoWindow;
+
+/// The hub that a player passes between card entry and music select: seven panels, a cursor and the navigator.
+/// START on a panel opens its picker, and on the start panel (or when the countdown ends) leaves, after asking a
+/// first-time player about the tutorial. It ends with 0; the choice of the tutorial is left in the work.
+class CMyRoomScene final : public CPJOBaseScene {
+public:
+    CMyRoomScene();
+    ~CMyRoomScene() override;
+
+private:
+    bool OnSceneAttach(const SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoading() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnDraw() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    void StateFuncInit();
+    void StateFuncSelect();
+    void StateFuncDecide();
+    void StateFuncAppealCard();
+    void StateFuncCharacterSelect();
+    void StateFuncTutorialConfirm();
+    void StateFuncExit();
+
+    QZ2D::CLayerBase* GetRoom() const { return m_layers.GetLayer(0); }
+    QZ2D::CLayerBase* GetCursor() const { return m_layers.GetLayer(1); }
+    void RefreshPanels();
+    void WriteDescription();
+    void MoveCursorLayer();
+    bool IsCountdownOver() const;
+    void LimitAgingStart(int frames);
+
+    StateFuncRunner<CMyRoomScene> m_runner;
+    std::shared_ptr<CCardEntryWork> m_work;
+    CLayerSet m_layers;
+    MyRoomPanels m_panels;
+    CULKazariFontMcOff m_description;
+    std::array<CULKazariFontMcOff, kMyRoomPanels> m_notices;
+    int m_panelCount = 0;
+    int m_cursorIndex = kMyRoomStartSlot;
+    bool m_cursorMoving = false;
+    bool m_firstVisitToday = false;
+    bool m_endRequested = false;
+    std::shared_ptr<CCrewComponentBase> m_navigator;
+    std::unique_ptr<CAppealCardSelect> m_appealCardSelect;
+    std::unique_ptr<CCharacterSelectComponent> m_characterSelect;
+    std::unique_ptr<CYesNoWindow> m_yesNo;
+};
