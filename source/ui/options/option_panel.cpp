@@ -20,7 +20,8 @@ using ItemList = std::span<const std::string_view>;
 constexpr int kPackage = 343;
 constexpr QZ2D::Priority kPanelPriority = 41;
 constexpr QZ2D::Priority kBackPanelPriority = 32;
-constexpr QZ2D::Priority kTextPriorityBase = 210;
+/// The value stands just in front of its panel.
+constexpr QZ2D::Priority kTextInFront = 1;
 constexpr const char* kNumberStyle = "[f:11][ol:6][olc:000000][c:FFFFFF][sz:32]";
 
 constexpr std::string_view kRateItems[] = {"effective_usr", "excessive_usr", "excessive_ars_usr"};
@@ -111,7 +112,7 @@ COptionPanel::COptionPanel(OptionKind kind, int mode)
     m_layer->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
     if (HasNumber(kind)) {
         m_text.SetupOnClip(m_layer.get(), kind == LaneSpeed ? "bar_usr/num_usr" : "num_usr",
-                           kTextPriorityBase - GetPanelPriority(mode));
+                           GetPanelPriority(mode) - kTextInFront);
         m_text.SetOffset(0, -5);
     }
     if (kind == LineColorLeft || kind == LineColorRight) {
