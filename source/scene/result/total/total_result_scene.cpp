@@ -36,6 +36,7 @@
 #include "ui/transition/stage_loading.h"
 #include "ui/windows/music_unlock_window.h"
 #include "ui/windows/please_wait_frame.h"
+#include "ui/windows/yes_no_window.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ constexpr QZ2D::Priority kWindowPriority = 60;
 constexpr QZ2D::Priority kSkillAnalyzerPriority = 65;
 constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
-constexpr std::uint32_t kCountdownSeconds = 20;
 constexpr std::uint32_t kWaitShownAfterFrames = 120;
 
 enum class ExitStep { Close, WaitClosed, Return };
@@ -134,6 +134,8 @@ void CTotalResultScene::OnLoaded() {
         m_skillAnalyzer = std::make_unique<CTotalResultSkillAnalyzerComponent>(GetPlayerInfo().selectedCourseSkillType);
         if (!m_skillAnalyzer->Initialize(kSkillAnalyzerPriority))
             m_skillAnalyzer.reset();
+        m_nameDialog = std::make_unique<CYesNoWindow>();
+        m_nameDialog->Initialize(kWindowPriority);
     }
     m_panel = std::make_unique<CTotalResultComponent>();
     m_panel->Create();
@@ -174,6 +176,8 @@ void CTotalResultScene::OnSceneUpdate() {
         overlay->Update();
     if (m_skillAnalyzer)
         m_skillAnalyzer->Update();
+    if (m_nameDialog)
+        m_nameDialog->Update();
     m_panel->Update();
     m_pleaseWait->Update();
     m_unlockWindow->Update();
@@ -191,6 +195,8 @@ void CTotalResultScene::OnDraw() {
     if (!m_panel)
         return;
     m_panel->Draw();
+    if (m_nameDialog)
+        m_nameDialog->Draw();
     m_pleaseWait->Draw();
     m_unlockWindow->Draw();
     m_bonus->Draw();
@@ -208,6 +214,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     m_printAvailability.reset();
     m_printWindow.reset();
     m_skillAnalyzer.reset();
+    m_nameDialog.reset();
     m_weekly.reset();
     m_ranking.reset();
     m_bonus.reset();

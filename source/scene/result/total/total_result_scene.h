@@ -18,6 +18,7 @@ class CTotalResultWeeklyStampBonusComponent;
 class WeeklyRankingWindow;
 class CGeneratorError_OLD;
 class CTotalResultSkillAnalyzerComponent;
+class CYesNoWindow;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -26,6 +27,8 @@ class CPleaseWaitFrame;
 /// One state a step; each passes on at once when it has nothing to show. Returns 0.
 class CTotalResultScene final : public CPJOBaseScene {
 public:
+    static constexpr std::uint32_t kCountdownSeconds = 20;
+
     CTotalResultScene();
     ~CTotalResultScene() override;
 
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<WeeklyRankingWindow> m_ranking;
     std::unique_ptr<CGeneratorError_OLD> m_printWindow;
     std::unique_ptr<CTotalResultSkillAnalyzerComponent> m_skillAnalyzer;
+    std::unique_ptr<CYesNoWindow> m_nameDialog;
     int m_weeklyIndex = 0;
     int m_stampIndex = 0;
     StampSheetKind m_stampKind = StampSheetKind::Plain;

@@ -14,6 +14,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "gamedata/text/localized_text.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "platform/config.h"
@@ -32,6 +33,7 @@
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/windows/yes_no_window.h"
 
 // The states between the opening and the exit, in the order in which they run.
 
@@ -51,6 +53,7 @@ constexpr std::uint32_t kGrantedAchievement = 2;
 enum class IntroStep { Voice, Course, Panel };
 enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
 enum class PrintStep { Setup, Error, Remind };
+enum class NameStep { Decide, Ask, Answer, Done };
 
 bool IsStartHeld() {
     return IOUtility::IsHeld(IO::Switch::Start);
@@ -138,12 +141,43 @@ void CTotalResultScene::StateFuncSkillAnalyzerResult() {
 
 void CTotalResultScene::StateFuncSkillNameDialog() {
     LogState("TR.StateFuncSkillNameDialog");
-    // A player without a name takes the course's at once; one with a name gets it as the question's answer when
-    // time runs out.
     const CourseOutcome outcome = ReadCourseOutcome();
-    if (outcome.offered && (outcome.current.nameId == 0 || AsksForSkillName(outcome)))
-        StoreSkillName(outcome, outcome.result);
-    Pass(&CTotalResultScene::StateFuncEventBonus);
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    switch (m_runner.GetStep<NameStep>()) {
+        case NameStep::Decide:
+            if (!outcome.offered) {
+                m_runner.ChangeStep(NameStep::Done);
+            } else if (outcome.current.nameId == 0) {
+                // A player without a name takes the course's at once.
+                StoreSkillName(outcome, outcome.result);
+                m_runner.ChangeStep(NameStep::Done);
+            } else {
+                m_runner.ChangeStep(AsksForSkillName(outcome) && m_nameDialog ? NameStep::Ask : NameStep::Done);
+            }
+            break;
+        case NameStep::Ask: {
+            const bool plate = outcome.current.type != 0 || outcome.result.type != 0;
+            m_nameDialog->Open(GetLocalizedText(plate ? TextId::ChangeSkillPlate : TextId::ChangeSkillName),
+                               CYesNoWindow::Choice::Yes);
+            m_runner.ChangeStep(NameStep::Answer);
+            break;
+        }
+        case NameStep::Answer:
+            if (m_runner.IsFirstFrameOfStep() && overlay)
+                overlay->ResumeTimer();
+            // Time running out answers yes.
+            if (overlay && overlay->IsTimeUp())
+                m_nameDialog->Select(false);
+            if (m_runner.GetFramesInStep() > 0 && m_nameDialog->IsIdle()) {
+                const bool yes = m_nameDialog->GetChoice() == CYesNoWindow::Choice::Yes;
+                StoreSkillName(outcome, yes ? outcome.result : outcome.displayed);
+                if (overlay)
+                    overlay->SetTime(kCountdownSeconds, false);
+                m_runner.ChangeStep(NameStep::Done);
+            }
+            break;
+        case NameStep::Done: Pass(&CTotalResultScene::StateFuncEventBonus); break;
+    }
 }
 
 std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
