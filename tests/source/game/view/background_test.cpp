@@ -52,9 +52,13 @@ protected:
         Build(clock);
         const auto view =
             MakeGameBackgroundView(scene, clock, context->GetHiSpeedParams(),
-                                   {context->GetScreenRotation(), context->GetRotationEffectDetail()}, std::move(set));
+                                   {context->GetScreenRotation(), context->GetRotationEffectDetail()}, set);
         components.push_back(view);
         fumenEvents->AddHandler(view);
+        const auto further = MakeGameExBgView(
+            scene, {}, clock, {context->GetScreenRotation(), context->GetRotationEffectDetail()}, std::move(set));
+        components.push_back(further);
+        fumenEvents->AddHandler(further);
     }
 };
 
@@ -160,7 +164,7 @@ TEST(MonitorBackground, SortsItsTransitions) {
             EXPECT_EQ(ClassifyMonitorTransition(id), group.group) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Values(0, 1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Values(0, 1, 2, 3, 4, 9, 11, 14, 17, 20, 23, 26, 29));
 
 }  // namespace
 }  // namespace Game
