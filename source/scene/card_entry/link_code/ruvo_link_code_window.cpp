@@ -1,0 +1,186 @@
+#include "scene/card_entry/link_code/ruvo_link_code_window.h"
+
+#include "framework/sub_monitor.h"
+#include "gamedata/text/localized_text.h"
+#include "io/input.h"
+#include "network/service/event_requests.h"
+#include "platform/text/markup.h"
+#include "qz2d/layers/layer_utility.h"
+#include "ui/component/menu_component.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+
+namespace {
+
+constexpr QZ2D::Priority kWindowPriority = 30;
+constexpr std::uint32_t kLinkedSeconds = 20;
+constexpr char kInputFormat[] =
+    "[ds:2][dsc:44333333][sz:22][c:E0E0E0][br:12][center:]%s[br:12][br:12][f:11][sz:64][[ [tt:22]%s %s %s %s %s %s %s "
+    "%s[/tt] [sx:30] [/sx]][sz:22][br:12][br:12][c:ff6]%s[/c]";
+constexpr char kLinkedFormat[] =
+    "[ds:2][dsc:44333333][sz:22][c:E0E0E0][br:12][center:]%s[br:12][br:12][sz:44]%s : %s[sz:22][br:12][br:12][c:ff6]%s["
+    "/c]";
+
+constexpr SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr SoundCue kKeySound{Sound::Bank::System, 4};
+constexpr SoundCue kSendSound{Sound::Bank::Short, 2};
+constexpr SoundCue kRequestSound{Sound::Bank::System, 5};
+constexpr SoundCue kLinkedSound{Sound::Bank::System, 2};
+constexpr SoundCue kErrorSound{Sound::Bank::System, 3};
+
+CmnSysOverlay* Overlay() {
+    return CmnSysOverlay::Find();
+}
+
+bool IsCountdownUp() {
+    const CmnSysOverlay* overlay = Overlay();
+    return overlay && overlay->IsTimeUp();
+}
+
+void ReturnSubMonitorPage() {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->RequestPage(subMonitor->GetPreviousPage());
+}
+
+}  // namespace
+
+RuvoLinkCodeWindow::RuvoLinkCodeWindow() {
+    m_runner.Start(this, &RuvoLinkCodeWindow::StateIdle);
+}
+
+void RuvoLinkCodeWindow::Create() {
+    m_layer.reset(GraphicUtility::CreateLayerById(WidgetPackage::kWindow, "win_vorlix_gray", kWindowPriority));
+    if (m_layer)
+        m_layer->Stop(false);
+    m_text.SetupOnClip(m_layer.get(), "text_usr", kWindowPriority - 1);
+    m_code.Reset();
+    m_linked = false;
+    m_runner.Start(this, &RuvoLinkCodeWindow::StateIdle);
+}
+
+void RuvoLinkCodeWindow::Update() {
+    m_runner.Update();
+    m_text.Update();
+}
+
+void RuvoLinkCodeWindow::UpdateDigits() {
+    m_code.Update();
+}
+
+bool RuvoLinkCodeWindow::IsLeaveRequested() const {
+    return IsCountdownUp() || IOUtility::IsTriggered(IO::Switch::FxR) || IsStartTriggered();
+}
+
+void RuvoLinkCodeWindow::StateInput() {
+    switch (m_runner.GetStep()) {
+        case 0:
+            kOpenSound.Play();
+            if (m_layer) {
+                m_layer->SetFrameLabel("in", true, true);
+                m_layer->Play(true);
+            }
+            m_code.Begin();
+            RequestSubMonitorPage(SubMonitorPage::TenKeyAgain);
+            m_runner.ChangeStep(1);
+            break;
+        case 1:
+            if (HasLayerReached(m_layer.get(), "in_end")) {
+                if (CmnSysOverlay* overlay = Overlay())
+                    overlay->ResumeTimer();
+                m_runner.ChangeStep(2);
+            }
+            break;
+        case 2:
+            if (m_code.IsFull() || IOUtility::IsTriggered(IO::Switch::FxR) || IsCountdownUp())
+                m_runner.ChangeStep(3);
+            else if (IOUtility::GetTriggeredTenKey(true) != IOUtility::kNoTenKey)
+                kKeySound.Play();
+            break;
+        default: {
+            ReturnSubMonitorPage();
+            const bool complete = m_code.IsFull();
+            m_code.SetActive(false);
+            m_text.SetText({});
+            if (complete) {
+                kSendSound.Play();
+                m_runner.ChangeState(&RuvoLinkCodeWindow::StateRequest);
+            } else {
+                m_code.Wipe();
+                m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
+            }
+            return;
+        }
+    }
+    const auto mark = [this](std::size_t position) { return m_code.GetDigitCount() > position ? "*" : "_"; };
+    m_text.SetTextF(kInputFormat, GetLocalizedText(TextId::LinkEnterPin), mark(0), mark(1), mark(2), mark(3), mark(4),
+                    mark(5), mark(6), mark(7), GetLocalizedText(TextId::LinkBack));
+}
+
+void RuvoLinkCodeWindow::StateRequest() {
+    const auto& request = GetServiceRequest<COrbServGameSaveRuvoLink>();
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0: {
+            std::int32_t passcode = 0;
+            for (const char digit : m_code.GetDigits())
+                passcode = passcode * 10 + (digit - '0');
+            OrbinetSetRequestGameSaveRuvoLink(passcode);
+            passcode = 0;
+            // Nothing reads the digits once the request holds them.
+            m_code.Wipe();
+            m_text.SetText(GetLocalizedText(TextId::Communicating));
+            kRequestSound.Play();
+            if (CmnSysOverlay* overlay = Overlay())
+                overlay->HoldTimer();
+            m_runner.ChangeStep(1);
+            break;
+        }
+        case 1:
+            if (request.HasSucceeded())
+                m_runner.ChangeStep(2);
+            else if (request.HasFailed())
+                m_runner.ChangeStep(3);
+            break;
+        case 2:
+            if (first) {
+                if (CmnSysOverlay* overlay = Overlay()) {
+                    overlay->SetTimeLeft(kLinkedSeconds);
+                    overlay->ResumeTimer();
+                }
+                kLinkedSound.Play();
+                m_linked = true;
+            }
+            m_text.SetTextF(kLinkedFormat, GetLocalizedText(TextId::LinkIdIssued),
+                            GetLocalizedText(TextId::LinkIdCaption), EscapeMarkup(request.reply).c_str(),
+                            GetLocalizedText(TextId::LinkIdExpiry));
+            if (!first && IsLeaveRequested())
+                m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
+            break;
+        default:
+            if (first) {
+                if (CmnSysOverlay* overlay = Overlay())
+                    overlay->ResumeTimer();
+                kErrorSound.Play();
+                m_text.SetText(GetLocalizedText(TextId::ServersBusy));
+            } else if (IsLeaveRequested()) {
+                m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
+            }
+            break;
+    }
+}
+
+void RuvoLinkCodeWindow::StateClose() {
+    if (m_runner.IsFirstFrameOfState()) {
+        m_code.Wipe();
+        PlayLayerFrom(m_layer.get(), "out");
+        kCloseSound.Play();
+    }
+    if (HasLayerReached(m_layer.get(), "out_end")) {
+        if (m_layer)
+            m_layer->Stop(false);
+        m_text.SetText({});
+        m_runner.ChangeState(&RuvoLinkCodeWindow::StateIdle);
+    }
+}
