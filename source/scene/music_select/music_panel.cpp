@@ -150,6 +150,12 @@ void CMusicPanel::SetPosition(int x, int y) {
         layer->SetPosition(x, y);
 }
 
+void CMusicPanel::SetSlotAlpha(float alpha) {
+    m_slotAlpha = alpha;
+    if (QZ2D::CLayerBase* layer = GetLayer(); layer && !m_runner.Is(&CMusicPanel::StateFuncOut))
+        layer->SetColorMulPercent(static_cast<int>(alpha * 100), 1, 1, 1);
+}
+
 void CMusicPanel::SetChart(const MusicSelect::ChartSelection& chart, bool redraw) {
     if (!redraw && chart == m_entry && chart.musicId == m_entry.musicId)
         return;
@@ -216,10 +222,11 @@ void CMusicPanel::StateFuncOut() {
     }
     if (frame < kOutFrames) {
         const float fade = 1.0f - static_cast<float>(frame) / static_cast<float>(kOutFrames);
-        layer->SetColorMulPercent(static_cast<int>(fade * layer->RootClip().GetScreenAlpha() * 100), 1, 1, 1);
+        layer->SetColorMulPercent(static_cast<int>(fade * layer->RootClip().GetScreenAlpha() * m_slotAlpha * 100), 1, 1,
+                                  1);
         return;
     }
-    layer->SetColorMulPercent(100, 1, 1, 1);
+    layer->SetColorMulPercent(static_cast<int>(m_slotAlpha * 100), 1, 1, 1);
     layer->SetPlayRate(0);
     layer->SetVisible(false);
     m_runner.ChangeState(&CMusicPanel::StateFuncIdle);

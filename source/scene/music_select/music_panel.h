@@ -26,6 +26,7 @@ public:
     void Update() override;
     void Draw() override;
     void SetPosition(int x, int y) override;
+    void SetSlotAlpha(float alpha) override;
 
     // IMusicListPanel
     void SetChart(const MusicSelect::ChartSelection& chart, bool redraw) override;
@@ -83,6 +84,7 @@ private:
     CULControl m_shop;
     CULControl m_weeklyBonus;
     MusicSelect::ChartSelection m_entry;
+    float m_slotAlpha = 1.0f;
     bool m_picked = false;
     bool m_mixIdForm = false;
     bool m_showAsUnlocked = false;
