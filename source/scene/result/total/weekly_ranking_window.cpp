@@ -89,6 +89,15 @@ void WeeklyRankingWindow::Show() {
     m_runner.ChangeState(&WeeklyRankingWindow::StateFuncShow, Step::Load);
 }
 
+void WeeklyRankingWindow::LoadRecords() {
+    WeeklyMusicRanking& ranking = GetEventReplies().weeklyMusic;
+    if (!GetPlayerInfo().hasCard)
+        ranking = {};
+    m_records.clear();
+    if (ranking.state == WeeklyMusicRanking::State::Filled)
+        m_records.assign(ranking.entries.begin(), ranking.entries.end());
+}
+
 bool WeeklyRankingWindow::ShowNextRecord() {
     // A record that did not improve is passed over, so that those behind it still show.
     while (!m_records.empty()) {
@@ -113,14 +122,10 @@ bool WeeklyRankingWindow::ShowNextRecord() {
 
 void WeeklyRankingWindow::StateFuncShow() {
     switch (m_runner.GetStep<Step>()) {
-        case Step::Load: {
-            const WeeklyMusicRanking& ranking = GetEventReplies().weeklyMusic;
-            m_records.clear();
-            if (ranking.state == WeeklyMusicRanking::State::Filled)
-                m_records.assign(ranking.entries.begin(), ranking.entries.end());
+        case Step::Load:
+            LoadRecords();
             m_runner.ChangeStep(Step::Next);
             break;
-        }
         case Step::Next:
             if (m_runner.IsFirstFrameOfStep()) {
                 if (!ShowNextRecord()) {

@@ -34,6 +34,8 @@ public:
 private:
     enum class Step { Load, Next, Stay, Leave, More, End };
 
+    /// Takes the records of the event save's answer; a guest's are dropped.
+    void LoadRecords();
     /// Fills the texts for the next record that improved; false when none is left.
     bool ShowNextRecord();
 
