@@ -41,6 +41,12 @@ constexpr std::int32_t kPanelX = 540;
 constexpr std::int32_t kPanelPitch = 174;
 constexpr int kSlotsAfter = 7;  ///< Slots 0 to 6: the scroll position and the six below it.
 constexpr std::int32_t kBarFrames = 1000;
+constexpr int kScreenWidth = 1080;
+constexpr int kLabelRight = 1050;
+constexpr int kLabelPadX = 4;
+constexpr int kLabelPadY = 5;
+constexpr int kWideLabel = 46;
+constexpr int kWideLabelShift = 18;
 /// Where the information panel ends when it is open.
 constexpr float kInfoPanelBottom = 616.0f;
 
@@ -132,6 +138,16 @@ std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const Music
 float SlotAlphaAt(std::int32_t y) {
     const float top = static_cast<float>(y - kPanelPitch / 2);
     return std::clamp((top - kInfoPanelBottom + kPanelPitch) / kPanelPitch, 0.0f, 1.0f);
+}
+
+std::optional<QZ2D::Rect> GetLabelBox(const TextBounds& bounds, std::int32_t barFrame) {
+    if (bounds.IsEmpty() || bounds.left >= kScreenWidth)
+        return std::nullopt;
+    const int width = bounds.right - bounds.left + kLabelPadX;
+    const int height = bounds.bottom - bounds.top + kLabelPadY;
+    const int shift = width >= kWideLabel ? kWideLabelShift : 0;
+    return QZ2D::Rect{bounds.left + kLabelRight - width + shift, bounds.top + kBarPosition.y + barFrame - shift, width,
+                      height};
 }
 
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount) {
@@ -472,18 +488,13 @@ void CMusicList::FillLabelBox() {
     std::snprintf(text, sizeof text, "%s%s", kLabelFormat, label.c_str());
 
     FontSet& font = FontEx::GetStaticFontSet();
-    const TextBounds bounds = font.Measure(text);
-    if (bounds.IsEmpty() || bounds.left >= 1080)
+    const std::optional<QZ2D::Rect> box = GetLabelBox(font.Measure(text), barFrame);
+    if (!box)
         return;
-    const int width = bounds.right - bounds.left + 4;
-    const int height = bounds.bottom - bounds.top + 5;
-    const bool wide = width >= 46;
-    const int x = bounds.left + 1050 - width + (wide ? 18 : 0);
-    const int y = bounds.top + 450 + barFrame - (wide ? 18 : 0);
-    font.DrawText(static_cast<float>(x + 2), static_cast<float>(y + 1), kLabelTextPriority, text);
+    font.DrawText(static_cast<float>(box->x + 2), static_cast<float>(box->y + 1), kLabelTextPriority, text);
     const QZ2D::ColorF light{0, 0, 0, 0.4f};
     const QZ2D::ColorF dark{0, 0, 0, 0.8f};
-    m_labelBox->AddBox(x, y, width, height, light, dark, light, dark);
+    m_labelBox->AddBox(box->x, box->y, box->width, box->height, light, dark, light, dark);
 }
 
 bool CMusicList::AreSlotsIn() const {

@@ -9,6 +9,7 @@
 
 #include "qz2d/layers/primitives.h"
 #include "qz2d/text/kazari_font.h"
+#include "qz2d/text/text_types.h"
 #include "scene/music_select/folder_panel_view.h"
 #include "scene/music_select/model/music_list_model.h"
 #include "scene/music_select/music_list_parts.h"
@@ -33,6 +34,9 @@ std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const Music
 /// How much of a slot shows at this height: the slots that pass under the information panel at the top of the screen
 /// fade out, so that the panel stays readable.
 float SlotAlphaAt(std::int32_t y);
+/// Where the group label's box lies beside the bar's knob, for the label's measured bounds; none for a label that
+/// is empty or starts off the screen. A wide label moves up and right, clear of the knob.
+std::optional<QZ2D::Rect> GetLabelBox(const TextBounds& bounds, std::int32_t barFrame);
 /// The bar's next frame, as its knob closes half of the way each frame towards the cursor's share of the list.
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount);
 

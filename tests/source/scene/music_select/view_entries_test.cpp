@@ -59,6 +59,18 @@ TEST(ViewEntries, SlotsFadeUnderTheInformationPanel) {
     EXPECT_LT(SlotAlphaAt(696), 1.0f);
 }
 
+TEST(ViewEntries, TheGroupLabelSitsBesideTheKnobAndAWideOneMovesClear) {
+    const auto narrow = GetLabelBox({100, -20, 140, 10}, 300);
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(*narrow, (QZ2D::Rect{100 + 1006, -20 + 450 + 300, 44, 35}));
+    const auto wide = GetLabelBox({100, -20, 150, 10}, 300);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->x, 100 + 1014);
+    EXPECT_EQ(wide->y, narrow->y - 18);
+    EXPECT_FALSE(GetLabelBox({1080, 0, 1100, 10}, 0));
+    EXPECT_FALSE(GetLabelBox({}, 0));
+}
+
 TEST(ScrollTween, TakesTheShortWayAcrossTheWrap) {
     MusicSelect::ScrollTween tween;
     tween.count = 10;
