@@ -59,7 +59,7 @@ std::optional<LevelMove> MoveLevelCursor(const LevelList& list, int delta) {
     // Over one skipped level the transition starts from it; over two, from the old level.
     const int skipped = (index - old) * direction - 1;
     const int from = skipped == 1 ? old + direction : old;
-    char label[16];
+    char label[32];
     std::snprintf(label, sizeof label, "%02d_to_%02d", from + 1, index + 1);
     return LevelMove{static_cast<std::uint32_t>(index), label};
 }
