@@ -5,6 +5,7 @@
 #include "game/core/time/seconds.h"
 #include "game/world/match/matching_sequence.h"
 #include "game/world/play/game_world_qxr.h"
+#include "gamedata/crew/crew_queries.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/play_options.h"
 #include "host/cabinet/cabinet.h"
@@ -103,10 +104,13 @@ void LiftHands(Session& session, const Arguments&) {
 void StartChart(Session& session, const Arguments& arguments) {
     const MusicPick pick{ToInt(arguments[0]), ToInt(arguments[1])};
     const int speed = arguments.size() > 2 ? ToInt(arguments[2]) : 0;
+    const int crew = arguments.size() > 3 ? ToInt(arguments[3]) : 0;
     bool known = false;
     session.StartScene(SceneId::Game, [&] {
         if (speed != 0)
             SetPlayOptionHiSpeed(speed);
+        if (crew != 0)
+            SetSelectedCrewId(crew);
         const std::optional<GameMusicData> stage = MakeNextStageData(pick);
         known = stage.has_value();
         return known ? SceneValue::Of(*stage) : SceneValue();
@@ -123,6 +127,7 @@ void WaitTrackTime(Session& session, const Arguments& arguments) {
 }
 
 constexpr Step kSteps[] = {
+    {"start chart MUSIC SLOT speed SPEED crew CREW", StartChart},
     {"start chart MUSIC SLOT speed SPEED", StartChart},
     {"start chart MUSIC SLOT", StartChart},
     {"wait track SECONDS", WaitTrackTime},

@@ -55,7 +55,7 @@ constexpr int kCrewPriority = 44;
 constexpr std::uint32_t kResultSceneNumber = 16;
 
 int ChooseResultCrew() {
-    const int crew = GetPlayerOptionParam(Param::SelectedCrew, 0);
+    const int crew = GetPlayerParam(Param::SelectedCrew);
     const bool disabled = EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew) &&
                           !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew);
     return crew == 0 || crew >= kFirstUnknownCrew || disabled ? kDefaultCrew : crew;
