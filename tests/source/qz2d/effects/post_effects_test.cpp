@@ -115,6 +115,11 @@ TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
     const gfx::TexturePtr source = gfx::Texture::FromImage(pattern);
     EXPECT_TRUE(glow->Render(source));
     const gfx::Image lit = m_device->ReadBack(glow->GetTexture());
+    // The picture stays beneath its glow.
+    glow->SetParameter("RenderStrengthAdd", 0.001f);
+    EXPECT_TRUE(glow->Render(source));
+    const gfx::Image faint = m_device->ReadBack(glow->GetTexture());
+    for (const auto& [x, y] : {std::pair{8, 8}, {3, 11}})
+        EXPECT_TRUE(IsNearColor(faint.At(x, y), pattern.At(x, y), 8)) << x << "," << y;
     EXPECT_EQ(lit.At(8, 8) >> 24, 0xFFu);
-    EXPECT_NE(lit.At(8, 8), gfx::kTransparent);
 }
