@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
 #include "game/view/background/background_view.h"
@@ -162,6 +163,37 @@ TEST(MonitorBackground, SortsItsTransitions) {
     for (const auto& group : groups)
         for (const int id : group.ids)
             EXPECT_EQ(ClassifyMonitorTransition(id), group.group) << id;
+}
+
+TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
+    const char* const kShortOfPanels = "背景パネル数不足……？";
+    const auto monitors = MakeGameZarevadeBgView(57, {{87, 2}, {90, 1}, {118, 0}, {272, 3}, {305, 2}, {431, 1}});
+    const auto move = [&](std::int32_t track, std::int32_t transition) {
+        monitors->Process({Event::MonitorMove{{.monitor = track, .transition = transition}}});
+    };
+    // A panel that leaves goes to the back of the queue, so the next track takes another.
+    move(0, 4);
+    move(0, 14);
+    move(1, 6);
+    move(2, 5);
+    move(3, 8);
+    EXPECT_FALSE(m_log.Contains(kShortOfPanels));
+    move(4, 9);
+    EXPECT_FALSE(m_log.Contains(kShortOfPanels));
+    // All four are out now: a fifth track finds none, a track that has one moves and enters again.
+    move(5, 7);
+    EXPECT_EQ(m_log.Count(kShortOfPanels), 1);
+    move(4, 2);
+    move(4, 9);
+    EXPECT_EQ(m_log.Count(kShortOfPanels), 1);
+    move(9, 4);
+    EXPECT_EQ(m_log.Count(kShortOfPanels), 2);
+    move(1, 18);
+    move(9, 4);
+    EXPECT_EQ(m_log.Count("対応不能なインデックス"), 1);
+    for (const int ignored : {0, 33})
+        move(1, ignored);
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Values(0, 1, 2, 3, 4, 9, 11, 14, 17, 20, 23, 26, 29));
