@@ -148,6 +148,8 @@ void CCardEntryAuthScene::StateFuncPin() {
         case kLoggedIn:
             if (first) {
                 GetCreditState().playerEntered = true;
+                // The player may take the card away now; a continued play goes on with this one.
+                IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryAuthPassword::kCorrect);
                 EntrySound::StopWaitingLoop();
                 EntrySound::kSuccess.Play();

@@ -206,7 +206,9 @@ void CCardEntryJoinScene::PollInquiry() {
     CardMngOperation& pending = CardMngPendingOperation();
     if (m_runner.IsFirstFrameOfStep()) {
         pending = CardMngOperation::Inquire;
-        if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), false) == UlmRequest::Refused) {
+        // A continued play keeps the card's login: its PIN is not asked again.
+        const bool keepLogin = GetCreditState().continuePlay;
+        if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), keepLogin) == UlmRequest::Refused) {
             pending = CardMngOperation::None;
             FailInquiry(false);
         }

@@ -205,6 +205,7 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
         case kRegistered:
             if (first) {
                 GetCreditState().playerEntered = true;
+                IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryRegistPassword::kComplete);
                 EntrySound::StopWaitingLoop();
                 EntrySound::kSuccess.Play();
