@@ -1,12 +1,18 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "gamedata/registry.h"
 #include "host/gfx/texture.h"
+#include "host/zel/env.h"
 #include "live2d/character_models.h"
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
+#include "live2d/crew/scripted_model.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_runtime.h"
 #include "platform/json.h"
+#include "platform/region.h"
 #include "platform/worker_pool.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/layer_stage.h"
@@ -137,6 +143,73 @@ TEST_F(Navigators, ADamagedModelIsInert) {
     model->Update(kFrame);
     EXPECT_EQ(model->StartRandomMotion("Idle", kIdlePriority), -1);
     EXPECT_TRUE(m_log.Contains("cannot use"));
+}
+
+TEST_F(Navigators, BreathesAndBlinksWhileNothingPlays) {
+    constexpr float kBreathCycle = 3.2345f;
+    const auto model = LAppLive2DManager::CreateModel(kBird, false);
+    std::vector<float> breath;
+    std::vector<int> closures;
+    bool closed = false;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        model->Update(kFrame);
+        breath.push_back(model->GetModel()->GetParameter("ParamBreath"));
+        const bool wasClosed = std::exchange(closed, model->GetModel()->GetParameter("ParamEyeOpen") < 0.2f);
+        if (closed && !wasClosed)
+            closures.push_back(frame);
+    }
+    const int cycle = static_cast<int>(kBreathCycle * 60);
+    const auto peak = [&](int from) {
+        return std::max_element(breath.begin() + from, breath.begin() + from + cycle) - breath.begin();
+    };
+    const auto first = peak(0);
+    const auto second = peak(static_cast<int>(first) + cycle / 2);
+    EXPECT_NEAR(static_cast<double>(second - first) / 60, kBreathCycle, 1.5 / 60);
+    EXPECT_GT(*std::ranges::max_element(breath) - *std::ranges::min_element(breath), 0.4f);
+    ASSERT_GE(closures.size(), 1u);
+    for (std::size_t i = 1; i < closures.size(); ++i)
+        EXPECT_GE(closures[i] - closures[i - 1], 90);
+}
+
+TEST_F(Navigators, InRegionOneTheChestStopsSwaying) {
+    constexpr char kSoftId[] = "/env/profile/soft_id_code";
+    for (const char* region : {"QXR:J:F:A:2026010100", "QXR:K:F:A:2026010100"}) {
+        zel::SetEnvString(kSoftId, region);
+        const bool still = GetRegionCode() == RegionCode::K;
+        CCubismModel bird;
+        bird.LoadModel(kBird, {1024, 1024}, false);
+        LAppModel& model = bird.GetModel();
+        ASSERT_TRUE(model.GetPhysics());
+        EXPECT_EQ(model.GetPhysics()->pendulums.size(), still ? 1u : 2u);
+        model.StartMotion("R_Verygood", 0, kForcePriority);
+        float chest = 0, crest = 0;
+        for (int i = 0; i < 90; ++i) {
+            model.Update(kFrame);
+            chest = std::max(chest, std::abs(model.GetModel()->GetParameter("ParamChest")));
+            crest = std::max(crest, std::abs(model.GetModel()->GetParameter("ParamCrest")));
+        }
+        EXPECT_GT(crest, 0.1f) << region;
+        if (still)
+            EXPECT_EQ(chest, 0) << region;
+        else
+            EXPECT_GT(chest, 0.1f) << region;
+    }
+    zel::SetEnvString(kSoftId, "");
+}
+
+TEST_F(Navigators, AHundredCrewChangesLeaveOnlyTheLastCrew) {
+    const auto crew = CreateLive2DAsyncCrewComponent();
+    constexpr int kCrews[] = {14, 39, 84, 114};
+    for (int change = 0; change < 100; ++change) {
+        crew->SetCrew(kCrews[change % 4], 16);
+        crew->Create(44, 0, 0);
+        Step(*crew, 1 + change % 3);
+        Render();
+    }
+    Step(*crew, 2);
+    Render();
+    Render();
+    EXPECT_EQ(TextureCount(), 1u);
 }
 
 TEST(PhysicsFilter, DropsTheNamedSetting) {
