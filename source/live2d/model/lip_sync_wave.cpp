@@ -54,7 +54,8 @@ bool LAppLipSyncWave::Decode(std::string_view file) {
     std::uint16_t tag = 0, blockAlign = 0, bits = 0;
     std::uint32_t byteRate = 0;
     WireReader{format.body}(tag, m_channels, m_rate, byteRate, blockAlign, bits);
-    if (format.id != "fmt " || format.body.size() < kFormatSize || tag != kPcm || m_channels == 0 || bits == 0)
+    if (format.id != "fmt " || format.body.size() < kFormatSize || tag != kPcm || m_channels == 0 || m_rate == 0 ||
+        bits == 0)
         return false;
 
     Chunk data = TakeChunk(file);

@@ -1,0 +1,99 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "live2d/model/lip_sync_wave.h"
+#include "platform/wire.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr std::uint32_t kRate = 44100;
+constexpr int kSamplesPerFrame = 735;
+constexpr char kPath[] = "/voice.wav";
+
+std::string Chunk(std::string_view id, std::string_view body, std::uint32_t size) {
+    WireWriter writer;
+    writer(size);
+    std::string chunk = std::string(id) + writer.Bytes() + std::string(body);
+    return size % 2 ? chunk + '\0' : chunk;
+}
+std::string Chunk(std::string_view id, std::string_view body) {
+    return Chunk(id, body, static_cast<std::uint32_t>(body.size()));
+}
+
+std::string Format(std::uint32_t rate = kRate) {
+    std::uint16_t tag = 1, channels = 1, blockAlign = 2, bits = 16;
+    std::uint32_t byteRate = rate * 2;
+    WireWriter writer;
+    writer(tag, channels, rate, byteRate, blockAlign, bits);
+    return Chunk("fmt ", writer.Bytes());
+}
+
+/// A frame's worth of samples at half of full scale, and then as many silent ones.
+std::string HalfLoudFrame() {
+    WireWriter writer;
+    for (int i = 0; i < 2 * kSamplesPerFrame; ++i) {
+        std::int16_t sample = i < kSamplesPerFrame ? (i % 2 ? 16384 : -16384) : 0;
+        writer(sample);
+    }
+    return writer.Bytes();
+}
+
+std::string Wave(const std::string& chunks) {
+    WireWriter writer;
+    auto size = static_cast<std::uint32_t>(4 + chunks.size());
+    writer(size);
+    return "RIFF" + writer.Bytes() + "WAVE" + chunks;
+}
+
+TEST(LipSyncWave, RejectsWhatIsNoPcmWave) {
+    const test::Sandbox sandbox;
+    const std::string data = Chunk("data", HalfLoudFrame());
+    for (const std::string& file : {std::string("RIFF"), Wave(data), Wave(Format()), Wave(Format(0) + data),
+                                    Wave(Chunk("fmt ", "\1\0\1\0")), "RIFX" + Wave(Format() + data).substr(4)}) {
+        sandbox.Put(kPath, file);
+        LAppLipSyncWave wave;
+        EXPECT_FALSE(wave.Load(kPath));
+        EXPECT_FALSE(wave.Update(kFrame));
+        EXPECT_EQ(wave.GetLevel(), 0);
+    }
+    LAppLipSyncWave wave;
+    EXPECT_FALSE(wave.Load("/absent.wav"));
+}
+
+TEST(LipSyncWave, MeasuresEachFrameAndSkipsPaddedChunks) {
+    const test::Sandbox sandbox;
+    const std::string data = HalfLoudFrame();
+    // An odd chunk before the samples is padded to an even size.
+    sandbox.Put(kPath, Wave(Format() + Chunk("LIST", "odd") + Chunk("data", data)));
+    LAppLipSyncWave wave;
+    ASSERT_TRUE(wave.Load(kPath));
+    EXPECT_TRUE(wave.Update(kFrame));
+    EXPECT_NEAR(wave.GetLevel(), 0.5f, 0.001f);
+    // No new sample: the level stays.
+    EXPECT_TRUE(wave.Update(0));
+    EXPECT_NEAR(wave.GetLevel(), 0.5f, 0.001f);
+    EXPECT_TRUE(wave.Update(kFrame));
+    EXPECT_EQ(wave.GetLevel(), 0);
+    EXPECT_FALSE(wave.Update(kFrame));
+}
+
+TEST(LipSyncWave, ReadsNoFurtherThanTheFile) {
+    const test::Sandbox sandbox;
+    const std::string data = HalfLoudFrame().substr(0, kSamplesPerFrame * 2 + 1);
+    for (const std::uint32_t claimed : {0xFFFFFFF0u, 0x7FFFFFFFu, static_cast<std::uint32_t>(data.size() * 4)}) {
+        sandbox.Put(kPath, Wave(Format() + Chunk("data", data, claimed)).substr(0, 44 + data.size()));
+        LAppLipSyncWave wave;
+        ASSERT_TRUE(wave.Load(kPath));
+        EXPECT_TRUE(wave.Update(kFrame));
+        EXPECT_NEAR(wave.GetLevel(), 0.5f, 0.001f);
+        EXPECT_FALSE(wave.Update(kFrame));
+        EXPECT_FALSE(std::isnan(wave.GetLevel()));
+    }
+}
+
+}  // namespace
