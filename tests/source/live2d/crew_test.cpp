@@ -117,6 +117,23 @@ TEST_F(Navigators, AnAbandonedLoadIsNeverShownAndLeavesNothing) {
     EXPECT_EQ(TextureCount(), 1u);
 }
 
+TEST_F(Navigators, TheLayersOfItsPriorityAndBelowCoverIt) {
+    constexpr gfx::Color kCover = 0xFFFF0000;
+    test::TestPackage package;
+    const auto cover = package.AddImage("cover", gfx::Image(1080, 1920, kCover));
+    Show({test::Named("cover", cover)}, package, 44);
+    const auto crew = CreateLive2DAsyncCrewComponent();
+    crew->SetCrew(14, 21);
+    crew->Create(45, 540, 1260);
+    Step(*crew, 30);
+    EXPECT_EQ(Render().At(270, 590), kCover);
+    for (const auto& [priority, shown] : {std::pair{44, false}, {43, true}, {44, false}}) {
+        crew->SetPriority(priority);
+        Step(*crew, 1);
+        EXPECT_EQ(Render().At(270, 590) != kCover, shown) << priority;
+    }
+}
+
 TEST_F(Navigators, MasksCutInsideOrOutside) {
     const std::string quad = R"("Indices": [0,1,2,1,3,2], "Vertices": )";
     for (const bool inverted : {false, true}) {
