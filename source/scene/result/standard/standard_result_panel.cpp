@@ -7,6 +7,7 @@
 #include "assets/sound/sound_control.h"
 #include "framework/data_error.h"
 #include "framework/test_mode.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_record.h"
@@ -207,6 +208,34 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     const PlayerPanelsView players{*main, m_texts, stage};
     players.SetupPlayerData();
     players.SetupMatchingMembers();
+    SetupPlayerWidgets();
+    // The texts come in with the panel.
+    SetTextsShown(false);
+}
+
+void CResultAllComponentCommon::SetupPlayerWidgets() {
+    QZ2D::CLayerBase* main = GetMainLayer();
+    const std::string base = "player_usr/player_data_usr";
+    if (!main->GetMovieClip(base))
+        return;
+    const PlayerInfo& player = GetPlayerInfo();
+    m_appealCard.emplace(main, base + "/appeal_card_usr", true, false);
+    const bool known = GameData<CAppealCardInfoGameData>().FindCard(player.appealId) != nullptr;
+    m_appealCard->appealCardId = known ? player.appealId : AppealCardView::kDefaultCard;
+    m_skillPanel.Create(main, base + "/skill_usr", false);
+    m_skillPanel.SetParams({static_cast<std::uint32_t>(GetPlayerSkillLevel(player)),
+                            static_cast<std::uint32_t>(player.skillNameId),
+                            static_cast<std::uint32_t>(player.skillType & 1), std::nullopt});
+}
+
+void CResultAllComponentCommon::SetTextsShown(bool shown) {
+    for (CULKazariFontMcOff& text : m_texts)
+        text.SetVisible(shown);
+    for (const int slot :
+         {static_cast<int>(ResultText::kPlayerLocation), ResultText::MemberSlot(0, ResultText::kMemberLocation),
+          ResultText::MemberSlot(1, ResultText::kMemberLocation),
+          ResultText::MemberSlot(2, ResultText::kMemberLocation)})
+        m_texts[slot].SetVisible(shown && !m_locationsHidden);
 }
 
 void CResultAllComponentCommon::SetupOverlay() {
@@ -228,6 +257,7 @@ void CResultAllComponentCommon::RestartMainLayer() {
         main->SetPlayRate(1.0f);
         main->Play(true);
     }
+    SetTextsShown(m_alpha > 0.5f);
 }
 
 void CResultAllComponentCommon::Start() {
@@ -239,6 +269,7 @@ void CResultAllComponentCommon::Destroy() {
     CmnSysOverlay::Destroy();
     m_unlockWindow.Release();
     m_bonusDisplay.Release();
+    m_appealCard.reset();
     if (m_crew)
         m_crew->Release();
     m_crew.reset();
@@ -259,15 +290,14 @@ void CResultAllComponentCommon::Update() {
         m_crew->PreUpdate();
         m_crew->Update();
     }
+    if (m_appealCard)
+        m_appealCard->Update();
+    m_skillPanel.Update();
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
     if (IOUtility::IsTenKeyTriggered(10)) {
         m_locationsHidden = !m_locationsHidden;
-        for (const int slot :
-             {static_cast<int>(ResultText::kPlayerLocation), ResultText::MemberSlot(0, ResultText::kMemberLocation),
-              ResultText::MemberSlot(1, ResultText::kMemberLocation),
-              ResultText::MemberSlot(2, ResultText::kMemberLocation)})
-            m_texts[slot].SetVisible(!m_locationsHidden);
+        SetTextsShown(m_texts[ResultText::kPlayerName].IsVisible());
     }
     const bool exView =
         m_block.exScore >= 0 && (GetStageResults().GetLastStage() &&

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
@@ -9,6 +10,8 @@
 #include "scene/result/panels/result_panel.h"
 #include "scene/result/rewards/track_rewards.h"
 #include "scene/result/standard/result_texts.h"
+#include "ui/profile/appeal_card_view.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/windows/music_unlock_window.h"
 
 class CCrewComponentBase;
@@ -53,6 +56,9 @@ private:
     void PlayClearVoice();
     void StartBonusLines();
     void SetupCrew();
+    void SetupPlayerWidgets();
+    /// The locations only while they are not hidden by the ten-key.
+    void SetTextsShown(bool shown);
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
     QZ2D::CLayerBase* GetShineLayer() const { return m_layers.GetLayer(1); }
 
@@ -76,6 +82,8 @@ private:
     CMusicUnlockWindow m_unlockWindow;
     CResultBonusDisplay m_bonusDisplay;
     std::shared_ptr<CCrewComponentBase> m_crew;
+    std::optional<AppealCardView> m_appealCard;
+    CSkillPanelComponent m_skillPanel;
     int m_crewId = 0;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.
