@@ -10,6 +10,7 @@
 #include "game/view/background/layer_callbacks.h"
 #include "game/view/background/layer_motions.h"
 #include "game/view/pseudo3d/scene_renderer.h"
+#include "gamedata/crew/crew_queries.h"
 #include "gamedata/events/event_params.h"
 #include "live2d/crew/async_crew_component.h"
 #include "qz2d/effects/post_effect.h"
@@ -35,7 +36,10 @@ struct LayerEntry {
     BackgroundLayerCallback onTrigger;
 };
 
+/// A crew without a model has nothing to show.
 bool IsCrewShown(int crewId) {
+    if (GetCrewModelInfo(crewId).empty())
+        return false;
     return !EventParamContains(EventSwitchId::CHARACTER_DISABLE, crewId) ||
            EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crewId);
 }
