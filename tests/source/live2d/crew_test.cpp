@@ -86,6 +86,18 @@ TEST_F(Navigators, KeepsPrioritiesAndMovesTheBeakWithTheVoice) {
     EXPECT_EQ(model->GetModel()->GetParameter("ParamMouthOpenY"), 0);
 }
 
+TEST_F(Navigators, AMotionThatCannotBeReadLeavesNoReservation) {
+    const auto model = LAppLive2DManager::CreateModel(kBird, false);
+    EXPECT_EQ(model->StartMotion("Absent", 0, 2), -1);
+    EXPECT_EQ(model->StartMotion("Idle", 99, 2), -1);
+    EXPECT_GE(model->StartMotion("Idle", 0, kIdlePriority), 0);
+
+    model->controls.scaleX = 0;
+    model->SetParamAllX(300, 1);
+    model->Update(kFrame);
+    EXPECT_FALSE(std::isnan(model->GetModel()->GetParameter("ParamAll_X")));
+}
+
 TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
     ASSERT_TRUE(GraphicUtility::StartPackageLoader());
     {
