@@ -29,6 +29,7 @@
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/pay/coin_consume.h"
+#include "ui/pay/digit_entry.h"
 #include "ui/transition/shutter.h"
 
 namespace {
@@ -159,10 +160,19 @@ void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
             break;
         default: break;
     }
+    WipePinOnceUnused();
     if (m_currentChild == SceneId::None)
         FinishChain();
     else
         StartChild();
+}
+
+// The PIN of the login stays for the e-money check-in, which may come after the name entry and a second login.
+void CCardEntryScene::WipePinOnceUnused() {
+    using enum SceneId;
+    constexpr SceneId kUsers[] = {CardEntryRegist, NameEntry, CardEntryAuth, CardEntryCheckin};
+    if (std::ranges::find(kUsers, m_currentChild) == std::end(kUsers))
+        m_work.pin->Wipe();
 }
 
 void CCardEntryScene::FinishChain() {

@@ -25,6 +25,7 @@ private:
     void StartChild();
     void AfterChild(SceneId returned, std::int64_t result);
     void FinishChain();
+    void WipePinOnceUnused();
     bool IsLeavingForTestMenu() const;
 
     CCardEntryWork m_work;

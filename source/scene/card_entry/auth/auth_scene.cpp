@@ -14,6 +14,7 @@
 #include "host/zel/log.h"
 #include "io/card.h"
 #include "io/developer_config.h"
+#include "io/input.h"
 #include "io/led/zones.h"
 #include "io/volumes.h"
 #include "network/service/library_calls.h"
@@ -23,6 +24,8 @@
 #include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/common/yes_no_question.h"
+#include "scene/card_entry/link_code/ruvo_link_code_window.h"
+#include "ui/overlays/system_overlay.h"
 #include "ui/pay/digit_entry.h"
 
 namespace {
@@ -77,19 +80,24 @@ std::optional<EntryVoice> ChooseWelcomeVoice() {
 
 }  // namespace
 
+CCardEntryAuthScene::CCardEntryAuthScene() = default;
+CCardEntryAuthScene::~CCardEntryAuthScene() = default;
+
 bool CCardEntryAuthScene::OnAttach(const SceneValue& param) {
     static int attachCount = 0;
     zel_log_info(kLogCategory, "CCardEntryAuthScene::OnAttach %d", ++attachCount);
     const bool entered = GetCreditState().playerEntered;
     if (!AttachWork(param, entered ? &CCardEntryAuthScene::StateFuncGetPD : &CCardEntryAuthScene::StateFuncPin))
         return false;
+    m_linkDialog = std::make_unique<RuvoLinkCodeWindow>();
+    m_linkDialog->Create();
     RunFirstFrame();
     return true;
 }
 
 void CCardEntryAuthScene::OnDetach() {
     zel_log_info(kLogCategory, "CCardEntryAuthScene::OnDetach");
-    m_work->pin->Wipe();
+    m_linkDialog.reset();
     CCardEntryChildScene::OnDetach();
 }
 
@@ -97,6 +105,20 @@ void CCardEntryAuthScene::OnUpdate(bool childReturned, const SceneValue& result)
     CCardEntryChildScene::OnUpdate(childReturned, result);
     if (m_work && m_runner.Is(&CCardEntryAuthScene::StateFuncPin))
         m_work->authPassword.SetDigitCount(m_work->pin->GetDigitCount());
+    if (m_linkDialog) {
+        m_linkDialog->Update();
+        m_linkDialog->UpdateDigits();
+    }
+}
+
+void CCardEntryAuthScene::OnDraw() {
+    CCardEntryChildScene::OnDraw();
+    if (m_linkDialog)
+        m_linkDialog->Draw();
+}
+
+bool CCardEntryAuthScene::IsLinkHintShown() const {
+    return IsEventEnabled(EventSwitchId::GENERATE_RUVO_LINK_ID_ENABLE) && m_linkDialog && !m_linkDialog->IsLinked();
 }
 
 void CCardEntryAuthScene::FailWithBusy(bool withSound) {
@@ -171,7 +193,11 @@ void CCardEntryAuthScene::StateFuncPin() {
             if (first) {
                 RequestPreviousSubMonitorPage();
                 window.Close();
-                pin.Wipe();
+                // A PIN that logged in is kept for the e-money check-in; card entry wipes it after that.
+                if (m_runner.GetFollowUpState() == &CCardEntryAuthScene::StateFuncGetPD)
+                    pin.SetActive(false);
+                else
+                    pin.Wipe();
                 EntrySound::StopWaitingLoop();
                 EntrySound::kWindowClose.Play();
             } else if (window.IsClosed()) {
@@ -186,8 +212,6 @@ void CCardEntryAuthScene::PollLogin() {
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
         CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
-    if (first)
-        m_work->pin->Wipe();
     if (!answer) {
         if (first)
             SetPinMessage(CCardEntryAuthPassword::kWait);
@@ -398,7 +422,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
         case kShow:
             if (first) {
                 window.Open();
-                window.SetLinkPrompt({});
+                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
                 const int headphone = GetPlayerSettings().headphone;
                 IOUtility::SetHeadphoneVolume(std::clamp(headphone, kLowestHeadphoneStep, kHighestHeadphoneStep));
                 IOUtility::SetHeadphoneVolume(headphone);
@@ -419,11 +443,23 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
                 EntrySound::kDecideStart.Play();
                 TurnButtonLampsOff();
                 m_runner.ChangeStep(kLeave);
+            } else if (IsLinkHintShown() && IOUtility::IsTriggered(IO::Switch::FxR)) {
+                // The passcode gets a fresh countdown, which the window starts once it is open.
+                m_work->background.SetCountdown(kPinSeconds);
+                if (CmnSysOverlay* overlay = m_work->background.GetOverlay(); overlay && IsCountdownMode())
+                    overlay->HoldTimer();
+                m_linkDialog->StartInput();
+                m_runner.ChangeStep(kLinkDialog);
             } else {
                 LightStartLampOnly();
             }
             break;
-        case kLinkDialog: m_runner.ChangeStep(kLook); break;
+        case kLinkDialog:
+            if (!m_runner.IsFirstFrameOfStep() && m_linkDialog->IsIdle()) {
+                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
+                m_runner.ChangeStep(kLook);
+            }
+            break;
         case kLeave:
             if (first) {
                 window.Close();

@@ -1,19 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "scene/card_entry/common/card_entry_child_scene.h"
+
+class RuvoLinkCodeWindow;
 
 /// The login of a known card: its PIN, the card manager's login and bind, then the profile, music records and rivals
 /// from the service and the lock on the profile. A new player chooses the data inheritance and agrees to the terms; a
 /// known one sees the player-data window.
 class CCardEntryAuthScene final : public CCardEntryChildScene<CCardEntryAuthScene> {
+public:
+    CCardEntryAuthScene();
+    ~CCardEntryAuthScene() override;
+
 private:
     friend class CCardEntryChildScene<CCardEntryAuthScene>;
 
     bool OnAttach(const SceneValue& param) override;
     void OnDetach() override;
     void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnDraw() override;
+    bool IsLinkHintShown() const;
 
     void StateFuncPin();
     void StateFuncWrongPin();
@@ -33,4 +42,6 @@ private:
     void RunYesNo(CardEntryComponent::CCardEntryDataInheritance& window, bool inheritance);
 
     std::uint32_t m_wrongPinCount = 0;
+    /// FX-R at the player data links the account with the linked service by a passcode.
+    std::unique_ptr<RuvoLinkCodeWindow> m_linkDialog;
 };

@@ -148,7 +148,6 @@ void CCardEntryRegistScene::OnDetach() {
     TurnButtonLampsOff();
     IOUtility::ResetLedColors();
     m_firstPin.fill('\0');
-    m_work->pin->Wipe();
     zel_log_info(kLogCategory, "CCardEntryRegistScene::OnDetach");
     CCardEntryChildScene::OnDetach();
 }
@@ -227,7 +226,10 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
             if (first) {
                 RequestPreviousSubMonitorPage();
                 window.Close();
-                pin.Wipe();
+                if (m_runner.GetFollowUpState() == &CCardEntryRegistScene::StateFuncRegistGuide)
+                    pin.SetActive(false);
+                else
+                    pin.Wipe();
                 m_firstPin.fill('\0');
                 EntrySound::StopWaitingLoop();
                 EntrySound::kWindowClose.Play();
@@ -308,8 +310,6 @@ void CCardEntryRegistScene::PollLogin() {
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
         CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
-    if (first)
-        m_work->pin->Wipe();
     if (!answer)
         return;
     if (answer->IsOk())
