@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/player/player_info.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "tests/support/game_data_fixture.h"
+#include "ui/pay/pay_kinds.h"
+
+namespace {
+
+using namespace PayKinds;
+
+class PayKindsTest : public test::GameDataTest {
+protected:
+    PayKindsTest() { Boot(); }
+};
+
+TEST_F(PayKindsTest, OffersTheKindsOfTheModeRegionAndPlayer) {
+    const struct {
+        GameMode mode;
+        RegionCode region;
+        bool vorlix;
+        PaymentKinds expected;
+    } cases[] = {
+        {GameMode::Normal, RegionCode::J, false, {kLightCredit}},
+        {GameMode::Normal, RegionCode::A, false, {kLightCredit, kStandardCredit}},
+        {GameMode::Normal, RegionCode::A, true, {kLightVorlix, kStandardVorlix, kLightCredit, kStandardCredit}},
+        // The narrower range of regions for the first modes with e-money is kept.
+        {GameMode::Friend, RegionCode::U, true, {kLightVorlix, kStandardVorlix, kLightCredit}},
+        {GameMode::Blaster, RegionCode::A, false, {}},  // a guest has no card
+        {GameMode::MegamixBattle, RegionCode::J, false, {kMegamixCredit}},
+        {GameMode::Reserved, RegionCode::A, true, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPaymentKinds(c.mode, c.region, c.vorlix), c.expected) << static_cast<int>(c.mode);
+
+    GameData<CCabinetSettingGameData>().coin.freePlay = true;
+    EXPECT_EQ(GetPaymentKinds(GameMode::Normal, RegionCode::A, true), (PaymentKinds{kLightCredit}));
+    EXPECT_EQ(GetPaymentKinds(GameMode::PremiumTime, RegionCode::A, true), PaymentKinds{});
+    EXPECT_EQ(GetPayKindPrice(kLightCredit).price, 0U);
+}
+
+TEST_F(PayKindsTest, AnEMoneyConsumeThatIsNotAcceptedIsNeverBusyOrPaid) {
+    // A print of five pieces is not sold: nothing is asked of the service, and the kind reads as failed.
+    EXPECT_FALSE(ConsumePayment(kPrintVorlix, 5));
+    EXPECT_EQ(GetConsumeStatus(kPrintVorlix), PayResult::Failed);
+    EXPECT_EQ(GetConsumeStatus(kLightVorlix), PayResult::None);
+    EXPECT_EQ(GetPayKindClass(0), PayClass::None);
+    EXPECT_EQ(GetPayKindPrice(27).price, PayKindPrice::kNoPrice);
+}
+
+TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
+    EXPECT_FALSE(IsPayKindSoldIn(kStandardCredit, RegionCode::J));
+    EXPECT_TRUE(IsPayKindSoldIn(kStandardCredit, RegionCode::K));
+    EXPECT_TRUE(IsPayKindSoldIn(kLightCredit, RegionCode::J));
+    EXPECT_FALSE(IsPayKindSoldIn(0, RegionCode::A));
+}
+
+}  // namespace
