@@ -226,6 +226,9 @@ void CResultAllComponentCommon::SetupPlayerWidgets() {
     m_skillPanel.SetParams({static_cast<std::uint32_t>(GetPlayerSkillLevel(player)),
                             static_cast<std::uint32_t>(player.skillNameId),
                             static_cast<std::uint32_t>(player.skillType & 1), std::nullopt});
+    m_kelvance = std::make_unique<CKelvanceComponent>();
+    m_kelvance->Create(main, base + "/kelvance_usr", kResultTextPriority, CKelvanceComponent::Style::Small,
+                       static_cast<int>(m_rewards.kelvanceBefore));
 }
 
 void CResultAllComponentCommon::SetTextsShown(bool shown) {
@@ -270,6 +273,9 @@ void CResultAllComponentCommon::Destroy() {
     m_unlockWindow.Release();
     m_bonusDisplay.Release();
     m_appealCard.reset();
+    if (m_kelvance)
+        m_kelvance->Release();
+    m_kelvance.reset();
     if (m_crew)
         m_crew->Release();
     m_crew.reset();
@@ -293,6 +299,8 @@ void CResultAllComponentCommon::Update() {
     if (m_appealCard)
         m_appealCard->Update();
     m_skillPanel.Update();
+    if (m_kelvance)
+        m_kelvance->Update();
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
     if (IOUtility::IsTenKeyTriggered(10)) {
@@ -325,6 +333,8 @@ void CResultAllComponentCommon::Draw() {
     m_unlockWindow.Draw();
     if (m_crew)
         m_crew->Draw();
+    if (m_kelvance)
+        m_kelvance->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();
     DrawGauges();

@@ -11,6 +11,7 @@
 #include "scene/result/rewards/track_rewards.h"
 #include "scene/result/standard/result_texts.h"
 #include "ui/profile/appeal_card_view.h"
+#include "ui/profile/kelvance_component.h"
 #include "ui/profile/skill_panel.h"
 #include "ui/windows/music_unlock_window.h"
 
@@ -84,6 +85,7 @@ private:
     std::shared_ptr<CCrewComponentBase> m_crew;
     std::optional<AppealCardView> m_appealCard;
     CSkillPanelComponent m_skillPanel;
+    std::unique_ptr<CKelvanceComponent> m_kelvance;
     int m_crewId = 0;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.

@@ -48,6 +48,7 @@ constexpr std::uint32_t kPremiumHoldMs = 1000;
 constexpr int kGradeVoiceLongMs = 2500;
 constexpr int kGradeVoiceMs = 1500;
 constexpr int kCompletionVoiceDelayMs = 200;
+constexpr QZ2D::Priority kKelvanceEffectPriority = 37;
 
 enum class MainStep { Voices, Shine, Panel };
 enum class OperationStep { Start, Fill, Wait, OptionSelect, Leave };
@@ -172,16 +173,23 @@ void CResultAllComponentCommon::StateFuncMain() {
                 PlayClearVoice();
             }
             if (!main || main->IsPastLabel("loop")) {
+                const bool rated = IsEventEnabled(EventSwitchId::KELVANCE_ENABLE);
                 if (!Voices().IsBusy() || (IsStartPressed() && Voices().GetQueueLength() == 0))
-                    m_runner.ChangeState(&CResultAllComponentCommon::StateFuncKelvance);
+                    m_runner.ChangeState(rated ? &CResultAllComponentCommon::StateFuncKelvance
+                                               : &CResultAllComponentCommon::StateFuncZudaRozud);
             }
             break;
     }
 }
 
 void CResultAllComponentCommon::StateFuncKelvance() {
-    // The rating rises on the player panel's own display, which shows the value after the play once its rise is
-    // done; this panel has nothing to wait for.
+    const auto total = static_cast<int>(GetPlayerInfo().kelvanceTotal);
+    if (m_kelvance && static_cast<int>(m_rewards.kelvanceBefore) < total) {
+        if (!m_kelvance->IsStarted())
+            m_kelvance->SetValue(total, kKelvanceEffectPriority);
+        if (!m_kelvance->IsFinished())
+            return;
+    }
     m_runner.ChangeState(&CResultAllComponentCommon::StateFuncZudaRozud);
 }
 
