@@ -71,7 +71,8 @@ void PlaySpecialLoop() {
     if (CtrlSound::IsPlaying(kSpecialLoopBank, kSpecialLoop))
         return;
     CtrlSound::StopAll();
-    CtrlSound::SetLevel(kSpecialLoopBank, kSpecialLoop, 1.0f);
+    // Levels run on the scale of volumes: full level is kFullVolume, not 1.
+    CtrlSound::SetLevel(kSpecialLoopBank, kSpecialLoop, static_cast<float>(CtrlSound::kFullVolume));
     if (CtrlSound::IsSoundLoaded(kSpecialLoopBank, kSpecialLoop))
         CtrlSound::Play(kSpecialLoopBank, kSpecialLoop, true);
 }

@@ -134,9 +134,13 @@ void CMusicSelectScene::EnterSelect() {
     } else if (overlay) {
         overlay->ResumeTimer();
     }
-    CtrlSound::GetInstance().GetBgmPlayer().Play();
+    m_folderLoopOn = IsZudaRozudFolder();
+    if (m_folderLoopOn)
+        m_list->SwitchFolderMusic(true);
+    else
+        CtrlSound::GetInstance().GetBgmPlayer().Play();
     const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
-    if (!IsAutomationMusic())
+    if (!IsAutomationMusic() && !m_folderLoopOn)
         RequestPreview(cursor);
     if (GetPlayerInfo().hasCard && GetPlayerParam(Param::InfoPanelOpen) == 1)
         SetInfoPanelOpen(true, true);

@@ -334,9 +334,18 @@ void CMusicSelectScene::StateFuncDifficultyChange() {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
 }
 
+void CMusicSelectScene::UpdateFolderMusic() {
+    const bool loop = IsZudaRozudFolder();
+    if (loop == m_folderLoopOn)
+        return;
+    m_folderLoopOn = loop;
+    m_list->SwitchFolderMusic(loop);
+}
+
 void CMusicSelectScene::OnFolderChanged() {
     PlaySound(Sound::Bank::System, kFolderSound);
     IOUtility::ClearButtonLamps();
+    UpdateFolderMusic();
     if (!IsZudaRozudFolder()) {
         for (const Row row : {kRowCurrency, kRowCategorySort}) {
             if (QZ2D::CLayerBase* layer = GetRow(row))

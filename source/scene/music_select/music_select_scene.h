@@ -101,6 +101,8 @@ private:
     bool DecideLockedChart();
     void MoveToPlayableChart();
     void OnFolderChanged();
+    /// Course folders have a loop of their own in place of the menu music.
+    void UpdateFolderMusic();
     void ExtendCountdownOnce();
     bool IsTimeUp() const;
     bool IsCountdownOver() const;
@@ -176,6 +178,7 @@ private:
     std::optional<std::uint32_t> m_choiceSentFrame;
     std::uint32_t m_frame = 0;
     bool m_lanePreviewActive = false;
+    bool m_folderLoopOn = false;
     bool m_secretCommandsShown = false;
     bool m_blasterGaugeShown = false;
     int m_startEndHold = 0;
