@@ -356,9 +356,11 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
     const QZ2D::CMovieClip* anchor = layer ? layer->GetMovieClip("folder_usr") : nullptr;
     if (!anchor)
         return;
-    const QZ2D::Point at = anchor->GetScreenPosition();
-    const QZ2D::Size size = anchor->GetSize();
-    const float centreY = static_cast<float>(at.y) + static_cast<float>(size.height) / 2;
+    // The anchor is placed by its middle.
+    const QZ2D::PointF middle = GetClipScreenCentre(*anchor);
+    const QZ2D::Bounds bounds = anchor->GetScreenBounds();
+    const QZ2D::Point at{static_cast<int>(bounds.Width() > 0 ? bounds.left : middle.x), static_cast<int>(middle.y)};
+    const float centreY = middle.y;
     const bool groups = column == kGroupColumn;
     const float scroll = groups ? m_groupScroll : m_folderScroll;
     const int count =
