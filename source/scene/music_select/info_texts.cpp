@@ -15,6 +15,10 @@ constexpr const char* kShortfallStyle = "[f:12][c:FFF000][sz:20]";
 /// From this EX-score rate, in per mille, what is missing to the maximum is shown.
 constexpr int kNearMaximumRate = 980;
 constexpr int kAlwaysListedCharts = 3;
+/// Clear rates are kept in hundredths of a percent and shown in tenths.
+constexpr std::uint32_t kHundredths = 100;
+constexpr std::uint32_t kTenthsPerHundredths = 10;
+constexpr std::uint32_t kHalfTenth = 5;
 constexpr std::uint32_t kLevelFlags = LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2;
 
 bool IsGeneratedMusic(int musicId) {
@@ -22,6 +26,13 @@ bool IsGeneratedMusic(int musicId) {
 }
 
 }  // namespace
+
+std::string FormatClearRate(std::uint32_t hundredths) {
+    if (hundredths == 0)
+        return "0.0";
+    const std::uint32_t rounded = hundredths + kHalfTenth;
+    return FormatString("%u.%u", rounded / kHundredths, rounded % kHundredths / kTenthsPerHundredths);
+}
 
 std::string FormatBpm(std::uint32_t low, std::uint32_t high) {
     constexpr std::uint32_t kHundredths = 100;

@@ -15,6 +15,9 @@ std::string FormatBpm(std::uint32_t low, std::uint32_t high);
 /// An EX score as the share of the chart's maximum, "97.9%", or from 98 % on what is missing, "-200".
 std::string FormatExScoreRate(const MusicInfoEntry& music, int chart, int exScore);
 
+/// A clear rate kept in hundredths of a percent, rounded to tenths: 1295 reads "13.0", none "0.0".
+std::string FormatClearRate(std::uint32_t hundredths);
+
 /// One level plate: which chart it stands for and how it looks.
 struct ChartSlot {
     int chart = 0;

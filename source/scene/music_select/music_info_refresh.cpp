@@ -1,6 +1,7 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
@@ -154,7 +155,10 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
         m_texts[text].RestartMarquee();
     m_texts[kBpm].SetText(MusicInfoTexts::FormatBpm(music->bpm_min, music->bpm_max));
     m_texts[kUnlockText].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
-    m_texts[kRate].SetTextF("%s0.0", kRateStyle);
+    const HiscoreEntry* hiscore =
+        IsGeneratedMusic(music->id) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart);
+    m_texts[kRate].SetTextF("%s%s", kRateStyle,
+                            MusicInfoTexts::FormatClearRate(hiscore ? hiscore->clearRate : 0).c_str());
 }
 
 void CMusicInfo2::RefreshUnlockPanel(std::uint32_t lockFlags, int price) {

@@ -20,6 +20,13 @@ TEST(BpmText, ATempoThatChangesShowsBothEnds) {
     EXPECT_EQ(FormatBpm(12000, 12000), "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]120");
 }
 
+TEST(InfoTextsRate, TheClearRateIsRoundedToTenths) {
+    const std::pair<std::uint32_t, const char*> cases[] = {{0, "0.0"}, {1295, "13.0"},  {1234, "12.3"},  {5, "0.1"},
+                                                           {4, "0.0"}, {9999, "100.0"}, {10000, "100.0"}};
+    for (const auto& [hundredths, text] : cases)
+        EXPECT_EQ(FormatClearRate(hundredths), text) << hundredths;
+}
+
 TEST_F(InfoTexts, NearTheMaximumTheExScoreShowsWhatIsMissing) {
     const MusicInfoEntry& music = *FindMusic(1);
     EXPECT_EQ(FormatExScoreRate(music, 0, 9800), "[f:12][c:FFF000][sz:20]-200");
