@@ -17,6 +17,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
+#include "gamedata/rules/stage_rules.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -24,6 +25,7 @@
 #include "io/lamps.h"
 #include "io/led/zones.h"
 #include "live2d/crew/crew_component_base.h"
+#include "platform/config.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/math/random.h"
 #include "qz2d/layers/layer_utility.h"
@@ -34,6 +36,7 @@
 #include "scene/result/standard/result_packages.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/options/option_select.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -42,6 +45,8 @@ namespace {
 
 constexpr int kPackages[] = {kResultPackage,   kResultLanguagePackage,   kGaugePackage,          kPlayDataPackage,
                              kKelvancePackage, kKelvanceLanguagePackage, kAdventureWindowPackage};
+constexpr int kOptionPackages[] = {343, 344};
+constexpr int kBetweenTracksOptions = 2;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr std::uint32_t kCountdownSeconds = 15;
@@ -82,6 +87,14 @@ bool CResultAllComponentCommon::LoadData() {
         if (!GraphicUtility::LoadIfs(id))
             RecordDataError(DataErrorKind::Graphic);
     }
+    if (IsAppModeQXR()) {
+        for (const int id : kOptionPackages) {
+            ShutterLog::Printf("pid:%d", id);
+            if (!GraphicUtility::LoadIfs(id))
+                RecordDataError(DataErrorKind::Graphic);
+        }
+        COptionSelect::CreateTextureCache();
+    }
     ShutterLog::Printf("VemFileLoad Fin");
     m_crewId = ChooseResultCrew();
     GetCrewData(m_crewId, 0);
@@ -113,6 +126,14 @@ bool CResultAllComponentCommon::Create() {
     SetupOverlay();
     m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
+    const GameMode mode = CurrentGameMode();
+    const int stageIndex = GetStageResults().GetStageCount() - 1;
+    if (IsAppModeQXR() && (mode == GameMode::PremiumTime ||
+                           (mode == GameMode::SkillAnalyzer && GetStageType(stageIndex) != StageType::Final))) {
+        m_optionSelect = std::make_unique<COptionSelect>(nullptr, kBetweenTracksOptions);
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            overlay->SetOperationLabel("operation_03");
+    }
     SetupCrew();
     m_runner.Start(this, &CResultAllComponentCommon::StateFuncIdle);
     return true;
@@ -273,6 +294,10 @@ void CResultAllComponentCommon::Destroy() {
     m_unlockWindow.Release();
     m_bonusDisplay.Release();
     m_appealCard.reset();
+    if (m_optionSelect) {
+        m_optionSelect.reset();
+        COptionSelect::ReleaseTextureCache();
+    }
     if (m_kelvance)
         m_kelvance->Release();
     m_kelvance.reset();
@@ -301,6 +326,8 @@ void CResultAllComponentCommon::Update() {
     m_skillPanel.Update();
     if (m_kelvance)
         m_kelvance->Update();
+    if (m_optionSelect)
+        m_optionSelect->Update();
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
     if (IOUtility::IsTenKeyTriggered(10)) {
@@ -335,6 +362,8 @@ void CResultAllComponentCommon::Draw() {
         m_crew->Draw();
     if (m_kelvance)
         m_kelvance->Draw();
+    if (m_optionSelect)
+        m_optionSelect->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();
     DrawGauges();

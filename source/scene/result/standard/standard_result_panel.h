@@ -16,6 +16,7 @@
 #include "ui/windows/music_unlock_window.h"
 
 class CCrewComponentBase;
+class COptionSelect;
 struct ChartRecord;
 struct StageRecord;
 class CmnSysOverlay;
@@ -86,6 +87,7 @@ private:
     std::optional<AppealCardView> m_appealCard;
     CSkillPanelComponent m_skillPanel;
     std::unique_ptr<CKelvanceComponent> m_kelvance;
+    std::unique_ptr<COptionSelect> m_optionSelect;
     int m_crewId = 0;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.

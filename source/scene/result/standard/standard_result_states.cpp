@@ -20,6 +20,7 @@
 #include "scene/result/standard/standard_result_panel.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/options/option_select.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -261,10 +262,21 @@ void CResultAllComponentCommon::StateFuncOperation() {
                 if (overlay)
                     overlay->SetTimeLeft(0);
                 m_runner.ChangeStep(OperationStep::Leave);
+            } else if (m_optionSelect && IOUtility::IsBothFxHeld()) {
+                m_runner.ChangeStep(OperationStep::OptionSelect);
             }
             UpdatePanelFade();
             break;
-        case OperationStep::OptionSelect: m_runner.ChangeStep(OperationStep::Wait); break;
+        case OperationStep::OptionSelect:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_optionSelect->Open();
+                break;
+            }
+            if (overlay && overlay->IsTimeUp())
+                m_optionSelect->RequestClose();
+            if (m_optionSelect->IsIdle())
+                m_runner.ChangeStep(OperationStep::Wait);
+            break;
         case OperationStep::Leave:
             if (QZ2D::CLayerBase* main = GetMainLayer())
                 main->SetColorMulPercent(100, 1, 1, 1);
@@ -274,7 +286,7 @@ void CResultAllComponentCommon::StateFuncOperation() {
 }
 
 void CResultAllComponentCommon::UpdatePanelFade() {
-    if (IOUtility::IsBothFxTriggered() && !m_secondView)
+    if (IOUtility::IsBothFxTriggered() && !m_secondView && !m_optionSelect)
         m_hideToggle = !m_hideToggle;
     const CmnSysOverlay* overlay = CmnSysOverlay::Find();
     const bool leaving = !m_secondView && overlay && overlay->GetTimeLeft() < kFadeOutSeconds;
