@@ -82,6 +82,8 @@ bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
         network.FinishLocalMatching();
     if (network.IsOnlineActive())
         network.FinishOnlineMatching();
+    if (CtrlSound::IsSoundLoaded(Sound::Bank::System, TotalResultSound::kMatchingLoop))
+        CtrlSound::Stop(Sound::Bank::System, TotalResultSound::kMatchingLoop);
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
