@@ -81,6 +81,10 @@ public:
         Restart();
     }
 
+    /// Gives the states their owner and keeps the current one: for an owner whose runner starts in a base class's
+    /// constructor, before the owner itself is whole.
+    void SetOwner(Owner* owner) { m_owner = owner; }
+
     /// Once per frame. Without `advance` the state runs, but no frame and no time is counted.
     void Update(bool advance = true) {
         const bool stateChanged = m_pending != nullptr;

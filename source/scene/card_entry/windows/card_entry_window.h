@@ -27,9 +27,13 @@ std::string_view FixedDrawContext() {
 template <class Window>
 class CCardEntryWindow : public CLayeredComponent {
 public:
-    CCardEntryWindow() { m_runner.Start(static_cast<Window*>(this), &CCardEntryWindow::StateFuncIdle); }
+    // The window itself is not whole yet, so its states get their owner at the first update.
+    CCardEntryWindow() { m_runner.Start(nullptr, &CCardEntryWindow::StateFuncIdle); }
 
-    void Update() override { m_runner.Update(); }
+    void Update() override {
+        m_runner.SetOwner(static_cast<Window*>(this));
+        m_runner.Update();
+    }
     void SetVisible(bool visible) override {
         m_visible = visible;
         if (visible)
