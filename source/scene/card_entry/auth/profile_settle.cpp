@@ -12,6 +12,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
@@ -26,6 +27,7 @@
 #include "io/card.h"
 #include "live2d/crew/async_crew_component.h"
 #include "scene/card_entry/common/menu_music.h"
+#include "scene/card_entry/my_room/crew_select.h"
 #include "scene/card_entry/work/card_entry_work.h"
 
 namespace {
@@ -82,6 +84,18 @@ void StartArenaSeason() {
     SetPlayerParam(Param::WinStreak, 0);
 }
 
+/// A player who lets the starred crews take turns gets one of them for this play, in a costume that is theirs.
+void ShuffleCrew() {
+    const CrewKey pick = PickRandomFavouriteCrew();
+    const int crew = pick.crewId < kCrewIdCount && IsCrewSelectable(pick.crewId) ? pick.crewId : kDefaultCrew;
+    const CrewData* costume = GetCrewData(crew, pick.costume);
+    const bool owned = costume && GetCrewOwnedState(*costume) > 0;
+    SetSelectedCrewId(crew);
+    if (auto* items = FindGameData<CPlayerItemGameData>())
+        items->SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
+                       static_cast<std::uint32_t>(owned ? pick.costume : 0));
+}
+
 }  // namespace
 
 void SettleLoadedProfile() {
@@ -89,6 +103,8 @@ void SettleLoadedProfile() {
         params->TakeOverLoadedParams();
     if (!IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
         SetPlayerOptionParam(Param::CrewShuffle, 1);
+    else if (IsCrewShuffleActive())
+        ShuffleCrew();
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
     if (!IsSystemVoiceOn())
         voices.MuteBanks();
