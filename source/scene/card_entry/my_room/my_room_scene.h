@@ -22,6 +22,8 @@ class CMyRoomScene final : public CPJOBaseScene {
 public:
     CMyRoomScene();
     ~CMyRoomScene() override;
+    /// The packages and windows of card entry outlast the room: card entry lets go of them when the room returns.
+    void OnDetach() override { CPJOBaseScene::OnDetach(false); }
 
 private:
     bool OnSceneAttach(const SceneValue& param) override;
