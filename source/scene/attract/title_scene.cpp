@@ -47,10 +47,11 @@ bool HasTrack(int track) {
     return track == 0 || (track < kMusicTracks && CtrlSound::FindSound(kMusicBank, track));
 }
 
-/// Only the first track is heard; the others run in step with it.
+/// Only the first track is heard, at full level; the others run in step with it. Levels are given on the scale of
+/// volumes, so full is kFullVolume: a level of 1 there would leave the music all but silent.
 void ResetTrackLevels() {
     for (int track = 0; HasTrack(track); ++track)
-        CtrlSound::SetLevel(kMusicBank, track, track == 0 ? 1 : 0);
+        CtrlSound::SetLevel(kMusicBank, track, track == 0 ? CtrlSound::kFullVolume : 0);
 }
 
 void StartMusic() {
@@ -180,7 +181,7 @@ void CTitleScene::StateFuncStart() {
     if (m_runner.IsFirstFrameOfState()) {
         CtrlSound::Play(Sound::Bank::Big, kStartSound);
         // The group comes up to the volume of a play; the music fades from the level that it had.
-        CtrlSound::SetLevel(kMusicBank, 0, static_cast<float>(GetAttractVolume()) / CtrlSound::kFullVolume);
+        CtrlSound::SetLevel(kMusicBank, 0, static_cast<float>(GetAttractVolume()));
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
         m_view->HidePrompt();
     }

@@ -30,6 +30,8 @@
 #include "scene/boot/boot_loader.h"
 #include "scene/boot/config_check_scene.h"
 #include "scene/boot/error_status.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/notice_ticker.h"
@@ -243,6 +245,17 @@ TEST_F(Attract, TheTitleWaitsTwentyEightSecondsAfterItsOpening) {
         ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
         EXPECT_NEAR(RunUntil(app, [] { return !FindProcess(SceneId::Title); }),
                     kOpeningFrames + 28 * 60 + kShutterFrames, 8);
+    });
+}
+
+TEST_F(Attract, TheTitleMusicIsHeardAtFullLevel) {
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        RunFrames(app, 10);
+        const auto music = CtrlSound::FindSound(Sound::Bank::TitleMusic, 0);
+        ASSERT_TRUE(music);
+        EXPECT_TRUE(music->IsPlaying());
+        EXPECT_FLOAT_EQ(music->GetLevel(), 1.0f);
     });
 }
 
