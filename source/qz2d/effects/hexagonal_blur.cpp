@@ -125,6 +125,10 @@ void HexagonalBlurEffectMultiStage::SetParameter(std::string_view name, float va
         stage.SetParameter(name, value);
 }
 
+bool HexagonalBlurEffectMultiStage::HasShaders() const {
+    return std::ranges::all_of(m_stages, &HexagonalBlurEffect::HasShaders);
+}
+
 void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
     gfx::TexturePtr blurred = source;
     for (HexagonalBlurEffect& stage : m_stages) {

@@ -31,6 +31,8 @@ public:
     void Apply(const gfx::TexturePtr& source) override;
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override { return m_result; }
+    /// False when a shader did not compile: Apply then draws nothing.
+    bool HasShaders() const { return m_firstPass && m_secondPass; }
 
 private:
     gfx::Device& m_device;
@@ -50,6 +52,7 @@ public:
     void Apply(const gfx::TexturePtr& source) override;
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override { return m_composite; }
+    bool HasShaders() const;
 
 private:
     gfx::Device& m_device;

@@ -40,7 +40,7 @@ void LuminousEffect::SetParameter(std::string_view name, float value) {
 }
 
 bool LuminousEffect::Render(const gfx::TexturePtr& source) {
-    if ((IsNearZero(m_renderStrengthAdd) && IsNearZero(m_renderStrengthMax)) || !m_target)
+    if ((IsNearZero(m_renderStrengthAdd) && IsNearZero(m_renderStrengthMax)) || !m_target || !m_blur->HasShaders())
         return false;
     m_blur->Apply(source);
     StretchSurface(m_device, GetTextureSurface(source), GetTextureSurface(m_target));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <tuple>
 
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -96,6 +97,42 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
         project.Put(c.file, ReplaceAll(good, c.from, c.to));
         EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(c.error)));
         project.Put(c.file, good);
+    }
+}
+
+TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
+    const std::string scene = R"(<scene section="b">
+        <SpecialN from="0.5" to="1">SIDEBG i1 i2 0</SpecialN><SpecialN from="0">LIVE2D LIVE2D_IN i1 i0</SpecialN>
+        <post from="0" to="0.5">ColorConversion 1 0 Percent 0 100</post></scene></song>)";
+    project.Put(kSong, ReplaceAll(m_song, "</song>", scene));
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+    const auto chart = Game::MakeFumenData(data);
+    const Game::FumenControlEvents& events = chart->GetControlEvents();
+
+    constexpr double kSectionStart = 8 * 60.0 / 133, kHalfSection = 3.5 * 60 / 187;
+    ASSERT_EQ(events.sideBgEvents.size(), 1u);
+    EXPECT_NEAR(events.sideBgEvents[0].start, kSectionStart + kHalfSection, 0.001);
+    EXPECT_NEAR(events.sideBgEvents[0].duration, kHalfSection, 0.001);
+    EXPECT_EQ(events.sideBgEvents[0].tunnelIndex, 1u);
+    EXPECT_EQ(events.sideBgEvents[0].transition, 2u);
+    ASSERT_EQ(events.crewMotions.size(), 1u);
+    EXPECT_EQ(events.crewMotions[0].crewIndex, 1u);
+    EXPECT_EQ(events.crewMotions[0].action->reaction, Game::CrewReaction::In);
+    ASSERT_EQ(events.postEffects.size(), 1u);
+    const Game::PostEffectEvent& effect = events.postEffects[0];
+    EXPECT_EQ(effect.type, NYLTYPES::PostEffectType::ColorConversion);
+    EXPECT_EQ(std::tie(effect.id, effect.param, effect.text), std::tuple(1, 0, std::string("Percent")));
+    EXPECT_NEAR(effect.start, kSectionStart, 0.001);
+    EXPECT_NEAR(effect.end, kSectionStart + kHalfSection, 0.001);
+    EXPECT_EQ(std::pair(effect.value1, effect.value2), std::pair(0.0f, 100.0f));
+
+    for (const auto& [from, to, error] : {std::tuple("section=\"b\"", "section=\"c\"", "song.xml:3: "),
+                                          std::tuple("from=\"0.5\" to=\"1\"", "from=\"0.5\" to=\"0.2\"",
+                                                     "song.xml:4: from and to are shares of the section")}) {
+        project.Put(kSong, ReplaceAll(ReplaceAll(m_song, "</song>", scene), from, to));
+        EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(error)));
     }
 }
 

@@ -56,7 +56,7 @@ struct Laser {
     std::optional<int> drivenEffect;  ///< The FX effect that the knob plays in place of a filter.
 };
 
-/// A row of camera or lane movement.
+/// A row of camera, lane or background movement.
 struct Control {
     int tick = 0;
     int length = 0;
@@ -64,10 +64,18 @@ struct Control {
     std::string values;
 };
 
+/// A command to one of the background's sets of post effects.
+struct PostEffectRow {
+    int tick = 0;
+    int length = 0;
+    std::string values;  ///< type, set, effect, parameter or label, and the values at both ends
+};
+
 struct Chart {
     std::vector<Button> buttons;  ///< By tick.
     std::vector<Laser> lasers;    ///< By their first tick.
     std::vector<Control> controls;
+    std::vector<PostEffectRow> postEffects;
     bool stopsInBreaks = false;
 };
 

@@ -38,6 +38,8 @@ public:
         AddSection("TRACK8", Lasers(kRight));
         AddSection("TRACK AUTO TAB", DrivenEffects());
         AddSection("SPCONTROLER", Controls());
+        if (!m_chart.postEffects.empty())
+            AddSection("POSTEFFECT", PostEffects());
         return std::move(m_text);
     }
 
@@ -151,6 +153,17 @@ private:
                     FormatString("\t%s\t%d\t%d\t", control.name.c_str(), kLinearRamp, control.length) +
                     Joined(control.values, "\t") + "\n";
         }
+        return rows;
+    }
+
+    /// Separated by single tabs; no row names a target.
+    std::string PostEffects() const {
+        std::vector<PostEffectRow> effects = m_chart.postEffects;
+        std::ranges::stable_sort(effects, {}, &PostEffectRow::tick);
+        std::string rows;
+        for (const PostEffectRow& effect : effects)
+            rows +=
+                Position(effect.tick) + FormatString("\t0\t%d\t", effect.length) + Joined(effect.values, "\t") + "\n";
         return rows;
     }
 

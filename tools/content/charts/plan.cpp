@@ -93,6 +93,12 @@ ChartPlan ReadChartPlan(const Element& song, const Score& score, const Vocabular
             elements[score.GetSection(element.Get("name"), element.where).name] = &element;
     }
     ChartPlan plan;
+    for (const Element& element : song.children) {
+        if (element.tag == "scene") {
+            element.Allow({"section"});
+            plan.sceneries.push_back({&score.GetSection(element.Get("section"), element.where), &element});
+        }
+    }
     for (const Section& section : score.sections) {
         const auto found = elements.find(elements.contains(section.name) ? section.name : section.model);
         if (found == elements.end())

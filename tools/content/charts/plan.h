@@ -40,12 +40,19 @@ struct Staging {
     const Element* move = nullptr;
 };
 
+/// What a section shows behind the lane: rows of special controls and post effects, the same in every chart.
+struct Scenery {
+    const Section* section = nullptr;
+    const Element* scene = nullptr;
+};
+
 struct ChartPlan {
     std::vector<Passage> passages;
     std::vector<Staging> stagings;
+    std::vector<Scenery> sceneries;
 };
 
-/// Reads the <section> elements of a song.xml. The result points into the score and the vocabulary.
+/// Reads the <section> and <scene> elements of a song.xml. The result points into the score and the vocabulary.
 ChartPlan ReadChartPlan(const Element& song, const Score& score, const Vocabulary& vocabulary);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/content/charts/buttons.h"
 #include "tools/content/charts/lasers.h"
@@ -18,19 +19,41 @@ constexpr ChartSlot kSlots[] = {
 /// The last note must have been judged before the chart ends.
 constexpr double kSecondsAfterLastNote = 0.2;
 
+/// The ticks that a row spans, from its `from` to its `to`, shares of the section; `to` defaults to `from`.
+std::pair<int, int> SpanOf(const Section& section, const Element& row) {
+    const double ticks = section.EndTick() - section.startTick;
+    const int from = static_cast<int>(std::lround(row.Number("from") * ticks));
+    const int to = static_cast<int>(std::lround(row.Number("to", row.Number("from")) * ticks));
+    if (to < from || from < 0 || to > ticks)
+        row.Fail("from and to are shares of the section, from 0 to 1, and to is not before from");
+    return {section.startTick + from, to - from};
+}
+
 std::vector<Control> StageMoves(const ChartPlan& plan, int level) {
     std::vector<Control> controls;
     for (const auto& [section, move] : plan.stagings) {
         if (level < move->Number("level"))
             continue;
-        const double ticks = section->EndTick() - section->startTick;
         for (const Element& row : move->children) {
-            const int from = static_cast<int>(std::lround(row.Number("from") * ticks));
-            const int to = static_cast<int>(std::lround(row.Number("to") * ticks));
-            controls.push_back({section->startTick + from, to - from, row.tag, row.text});
+            const auto [tick, length] = SpanOf(*section, row);
+            controls.push_back({tick, length, row.tag, row.text});
         }
     }
     return controls;
+}
+
+/// The background's rows: <post> for a post effect, and any other tag for a special control of that name.
+void SetScenes(const ChartPlan& plan, Chart& chart) {
+    for (const auto& [section, scene] : plan.sceneries) {
+        for (const Element& row : scene->children) {
+            row.Allow({"from to"});
+            const auto [tick, length] = SpanOf(*section, row);
+            if (row.tag == "post")
+                chart.postEffects.push_back({tick, length, row.text});
+            else
+                chart.controls.push_back({tick, length, row.tag, row.text});
+        }
+    }
 }
 
 int LastTick(const Chart& chart) {
@@ -48,6 +71,7 @@ Chart Compose(const Score& score, const ChartPlan& plan, int level) {
                 .controls = StageMoves(plan, level),
                 .stopsInBreaks = demands.HasStops()};
     chart.buttons = PlaceButtons(score, plan, demands, chart.lasers);
+    SetScenes(plan, chart);
     return chart;
 }
 
@@ -61,11 +85,11 @@ Song ReadSong(Job& job, const SongFolder& folder) {
     const ChartPlan plan = ReadChartPlan(song.element, score, vocabulary);
 
     for (const Element& element : song.element.children) {
-        if (element.tag == "section")
+        if (element.tag == "section" || element.tag == "scene")
             continue;
         const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
         if (slot == std::end(kSlots))
-            element.Fail("expected <section>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
+            element.Fail("expected <section>, <scene>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
         element.Allow({"level limited price printable"});
         const int level = static_cast<int>(element.Number("level"));
         if (level < 1 || level > kHighestLevel)

@@ -174,14 +174,14 @@ void PostEffectProcessor::JumpToLabel(const PostEffectEvent& event) {
     Refresh(entry);
 }
 
+QZ2D::CLayerBase* PostEffectProcessor::FindShakeTarget(int layer) const {
+    if (m_layers.empty())
+        return m_sprite.get();
+    return m_layers[static_cast<std::size_t>(std::clamp(layer, 0, static_cast<int>(m_layers.size()) - 1))].layer.get();
+}
+
 void PostEffectProcessor::Shake(const PostEffectEvent& event) {
-    QZ2D::CLayerBase* target = nullptr;
-    if (!m_layers.empty())
-        target = m_layers[static_cast<std::size_t>(std::clamp(event.param, 0, static_cast<int>(m_layers.size()) - 1))]
-                     .layer.get();
-    else
-        target = m_sprite.get();
-    // A set that shows itself in place of its range has nothing to move.
+    QZ2D::CLayerBase* target = FindShakeTarget(event.param);
     if (!target)
         return;
     m_animations.push_back([target, curve = MakeCurve(event), end = event.end](float time) {

@@ -35,6 +35,8 @@ public:
     std::size_t GetAnimationCount() const { return m_animations.size(); }
     /// Null outside the set's list of that kind.
     Graphics::IPostEffectController* FindController(BackgroundEffect kind, int instance) const;
+    /// What a shake moves: a composite's layer, else the sprite; null for a set shown in place of its range.
+    QZ2D::CLayerBase* FindShakeTarget(int layer) const;
 
 private:
     static constexpr std::size_t kKindCount = 6;

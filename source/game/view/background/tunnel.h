@@ -49,6 +49,8 @@ public:
     void Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration);
     void Update(float seconds);
     void Draw(const TunnelPose& pose) const;
+    /// Whether two tunnels are on screen, one giving way to the other.
+    bool IsSwitching() const { return m_animation != nullptr; }
 
 private:
     std::unique_ptr<IAnimation> m_animation;

@@ -63,6 +63,26 @@ protected:
     }
 };
 
+TEST_F(BackgroundStage, ASwitchOfNoLengthIsACut) {
+    const BackgroundTunnel first({}), second({});
+    const TunnelPose pose{.viewPoint = QZ2D::PointF{540, 700}};
+    MultiBackgroundTunnelAnimator animator;
+    animator.Start(TunnelTransition::Cut, first, 0);
+    for (const TunnelTransition kind : {TunnelTransition::Noise, TunnelTransition::Fade}) {
+        for (const float length : {0.0f, -1.0f}) {
+            animator.Start(kind, second, length);
+            EXPECT_FALSE(animator.IsSwitching()) << length;
+            animator.Update(1.0f / 60);
+            animator.Draw(pose);
+        }
+        animator.Start(kind, first, 0.5f);
+        EXPECT_TRUE(animator.IsSwitching());
+        animator.Update(0.6f);
+        animator.Update(1.0f / 60);
+        EXPECT_FALSE(animator.IsSwitching());
+    }
+}
+
 TEST_F(BackgroundStage, TriggersOnceUntilTheChartIsReset) {
     int fired = 0;
     BackgroundSet set = BuildBackgroundLayers(1);

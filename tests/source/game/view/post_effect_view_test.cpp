@@ -135,10 +135,14 @@ TEST_F(PostEffectStage, AShakeEndsWhereItStarted) {
     PostEffectProcessor processor(
         nullptr, {.chain = {BackgroundEffect::Noise}, .resultPriority = 30, .fromPriority = 40, .toPriority = 50});
     processor.HandleEvent({.type = PostEffectType::RandomShake, .start = 0, .end = 1, .value1 = 20, .value2 = 0});
+    const QZ2D::CLayerBase* sprite = processor.FindShakeTarget(0);
+    ASSERT_NE(sprite, nullptr);
     processor.Update(0.5f);
     EXPECT_EQ(processor.GetAnimationCount(), 1u);
+    EXPECT_NE(sprite->GetScreenPositionF(), QZ2D::PointF{});
     processor.Update(1);
     EXPECT_EQ(processor.GetAnimationCount(), 0u);
+    EXPECT_EQ(sprite->GetScreenPositionF(), QZ2D::PointF{});
 }
 
 TEST_F(PostEffectStage, AResetRebuildsEveryEffectWithoutCompilingAShader) {
@@ -181,6 +185,11 @@ TEST_F(PostEffectStage, ADrawnSetStandsInForItsRangeOnTheScreen) {
     const gfx::Image grey = Render();
     EXPECT_EQ(grey.At(4, 4) & 0xFF, (grey.At(4, 4) >> 8) & 0xFF);
     EXPECT_NE(grey.At(4, 4), 0xFFC86432u);
+
+    // A reset makes the effects anew at rest, so that the picture passes unchanged.
+    view->Process({Event::ChartReset{}});
+    view->Update();
+    EXPECT_EQ(Render().At(4, 4), 0xFFC86432u);
     sprite.Destroy();
 }
 

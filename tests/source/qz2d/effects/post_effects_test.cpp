@@ -4,6 +4,7 @@
 #include "qz2d/effects/luminous_effect.h"
 #include "qz2d/effects/noise_effect.h"
 #include "tests/support/drawing.h"
+#include "tests/support/sandbox.h"
 
 using namespace Graphics;
 using test::IsNearColor;
@@ -33,6 +34,48 @@ protected:
     const gfx::Image pattern = test::PatternImage(kSize, kSize);
 };
 
+/// Passes everything on to a device, except that no pixel shader compiles there.
+class DeviceWithoutPixelShaders final : public gfx::Device {
+public:
+    explicit DeviceWithoutPixelShaders(gfx::Device& device) : m_device(device) {}
+
+    gfx::SwapChainPtr CreateSwapChain(display::Window& window, int width, int height, bool verticalSync) override {
+        return m_device.CreateSwapChain(window, width, height, verticalSync);
+    }
+    gfx::VertexShaderPtr CreateVertexShader(std::string_view name, std::string_view source,
+                                            std::string* errors) override {
+        return m_device.CreateVertexShader(name, source, errors);
+    }
+    gfx::PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view, std::string* errors) override {
+        return m_device.CreatePixelShader(name, "void main() { no " + std::string(name) + " here }", errors);
+    }
+    bool SetRenderTarget(int index, const gfx::Surface& target) override {
+        return m_device.SetRenderTarget(index, target);
+    }
+    const gfx::Surface& GetRenderTarget(int index) const override { return m_device.GetRenderTarget(index); }
+    void SetDepthStencil(const gfx::DepthStencilPtr& surface) override { m_device.SetDepthStencil(surface); }
+    const gfx::DepthStencilPtr& GetDepthStencil() const override { return m_device.GetDepthStencil(); }
+    void Clear(const gfx::ClearValues& values) override { m_device.Clear(values); }
+    void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
+                      std::optional<std::span<const std::uint16_t>> indices) override {
+        m_device.DrawVertices(primitive, layout, vertices, indices);
+    }
+    bool StretchRect(const gfx::Surface& source, const std::optional<gfx::Rect>& sourceRect,
+                     const gfx::Surface& destination, const std::optional<gfx::Rect>& destinationRect,
+                     gfx::Filter filter) override {
+        return m_device.StretchRect(source, sourceRect, destination, destinationRect, filter);
+    }
+    bool ColorFill(const gfx::Surface& surface, const std::optional<gfx::Rect>& rect, gfx::Color color) override {
+        return m_device.ColorFill(surface, rect, color);
+    }
+    void GenerateMips(const gfx::TexturePtr& texture) override { m_device.GenerateMips(texture); }
+    gfx::Image ReadBack(const gfx::Surface& surface) override { return m_device.ReadBack(surface); }
+    std::uint64_t AvailableTextureMemory() const override { return m_device.AvailableTextureMemory(); }
+
+private:
+    gfx::Device& m_device;
+};
+
 }  // namespace
 
 TEST_F(PostEffects, ColourConversionsFollowTheirFormulas) {
@@ -58,6 +101,35 @@ TEST_F(PostEffects, AnInactiveEffectDrawsNothing) {
         EXPECT_FALSE(effect->Render(Flat(gfx::kWhite)));
         EXPECT_EQ(m_device->ReadBack(effect->GetTexture()).At(8, 8), gfx::kTransparent);
     }
+}
+
+TEST_F(PostEffects, AnEffectWhoseShaderFailsIsInactiveAndSaysSoOnce) {
+    DeviceWithoutPixelShaders device(*m_device);
+    const test::LogCapture log;
+    const auto make = [&]<class Effect>(std::pair<const char*, float> parameter) {
+        auto effect = std::make_shared<Effect>(device, kSize, kSize);
+        effect->SetParameter(parameter.first, parameter.second);
+        return std::shared_ptr<IPostEffectController>(effect);
+    };
+    const struct {
+        std::shared_ptr<IPostEffectController> effect;
+        const char* shader;
+    } cases[] = {
+        {make.operator()<ChromaticAberration>({"Strength", 0.5f}), "ChromaticAberration"},
+        {make.operator()<ColorConversion>({"Percent", 100}), "ColorConversion0"},
+        {make.operator()<RadicalBlur>({"Strength", 1}), "RadicalBlur"},
+        {make.operator()<CrtMonitorEffect>({"Active", 1}), "CrtMonitorEffect"},
+        {make.operator()<NoiseEffect>({"WholeNoiseShift", 64}), "NoiseEffect"},
+        {make.operator()<LuminousEffect>({"RenderStrengthAdd", 0.5f}), "HexagonalBlurFirstPass"},
+    };
+    for (const auto& c : cases) {
+        const std::shared_ptr<IPostEffect> effect = c.effect->GetPostEffect();
+        effect->Update(0.016f);
+        EXPECT_FALSE(effect->Render(Flat(gfx::kWhite))) << c.shader;
+        EXPECT_EQ(m_device->ReadBack(effect->GetTexture()).At(8, 8), gfx::kTransparent) << c.shader;
+        EXPECT_GE(log.Count("\"" + std::string(c.shader) + "\" does not compile"), 1) << c.shader;
+    }
+    EXPECT_EQ(log.Count("\"ChromaticAberration\" does not compile"), 1);
 }
 
 TEST_F(PostEffects, AberrationAndRadialBlurPullTowardsTheCentre) {
