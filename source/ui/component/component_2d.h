@@ -66,6 +66,7 @@ protected:
     virtual bool IsSkipRequested() const;
 
     void Clear();
+    bool HasLayers() const { return !m_layers.empty(); }
     /// These replace a part of the same name.
     bool AddLayer(const std::string& name, std::string_view packageName, std::string_view symbol,
                   QZ2D::Priority priority, std::string_view startLabel = {});

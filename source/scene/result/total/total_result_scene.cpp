@@ -19,9 +19,10 @@
 #include "network/service/event_requests.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/result/total/achievement_window.h"
+#include "scene/result/total/extend_event_component.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
-#include "scene/result/total/rewards/extend_event.h"
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
@@ -71,9 +72,11 @@ void CTotalResultScene::LogState(const char* label) const {
 }
 
 bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
+    m_extendEvent = std::make_unique<CTotalResultExtendEventComponent>();
+    m_extendEvent->Initialize(kWindowPriority);
+    QueueEventSave(m_extendEvent->GetRecord());
     GetXrgCampaignData().Clear();
     GetEventReplies().weeklyMusic = {};
-    QueueEventSave();
     CStageLoading& loading = GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
         loading.Release();
@@ -92,7 +95,7 @@ bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
     return true;
 }
 
-void CTotalResultScene::QueueEventSave() {
+void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
     const PlayerInfo& player = GetPlayerInfo();
     m_eventSaveQueued = false;
     if (!player.hasCard)
@@ -101,7 +104,6 @@ void CTotalResultScene::QueueEventSave() {
     EventSaveRecord record;
     record.cardNumber = player.cardNumber;
     record.playId = static_cast<std::int32_t>(CurrentPlayId());
-    const ExtendEventRecord campaign = ReadExtendEventRecord();
     record.campaignId = campaign.type;
     record.campaignCount = campaign.number;
     record.paidWithVorlix = player.paidWithVorlix;
@@ -149,6 +151,7 @@ void CTotalResultScene::OnLoaded() {
     m_bonus->Initialize(kWindowPriority);
     m_weekly = std::make_unique<CTotalResultWeeklyStampBonusComponent>();
     m_weekly->Create(kWindowPriority, m_unlockWindow.get());
+    m_achievementWindow = std::make_unique<CAchievementComponent>();
 
     if (m_eventSaveQueued) {
         m_ranking = std::make_unique<WeeklyRankingWindow>();
@@ -173,6 +176,8 @@ void CTotalResultScene::StartSounds() {
 
 void CTotalResultScene::OnSceneUpdate() {
     m_runner.Update();
+    if (m_extendEvent)
+        m_extendEvent->Update();
     CMenuBG2::GetInstance().Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
@@ -185,6 +190,7 @@ void CTotalResultScene::OnSceneUpdate() {
     m_unlockWindow->Update();
     m_bonus->Update();
     m_weekly->Update();
+    m_achievementWindow->UpdateWindow();
     if (m_ranking)
         m_ranking->Update();
     if (m_printAvailability)
@@ -203,6 +209,7 @@ void CTotalResultScene::OnDraw() {
     m_unlockWindow->Draw();
     m_bonus->Draw();
     m_weekly->Draw();
+    m_achievementWindow->Draw();
     if (m_ranking)
         m_ranking->Draw();
     if (m_printWindow)
@@ -215,6 +222,10 @@ void CTotalResultScene::OnSceneDetach(bool) {
     CmnSysOverlay::Destroy();
     m_printAvailability.reset();
     m_printWindow.reset();
+    m_achievementWindow.reset();
+    if (m_extendEvent)
+        m_extendEvent->Release();
+    m_extendEvent.reset();
     m_skillAnalyzer.reset();
     m_nameDialog.reset();
     m_weekly.reset();

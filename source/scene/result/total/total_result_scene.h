@@ -9,7 +9,9 @@
 #include "platform/state_machine.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 
+class CAchievementComponent;
 class CTotalResultComponent;
+class CTotalResultExtendEventComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CardPrintAvailability;
 struct StampSheet;
@@ -19,6 +21,7 @@ class WeeklyRankingWindow;
 class CGeneratorError_OLD;
 class CTotalResultSkillAnalyzerComponent;
 class CYesNoWindow;
+struct ExtendEventRecord;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -40,7 +43,7 @@ private:
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
 
-    void QueueEventSave();
+    void QueueEventSave(const ExtendEventRecord& campaign);
     void StartSounds();
     /// Writes the state's label into the debug dump on its first frame.
     void LogState(const char* label) const;
@@ -82,6 +85,8 @@ private:
     std::unique_ptr<CGeneratorError_OLD> m_printWindow;
     std::unique_ptr<CTotalResultSkillAnalyzerComponent> m_skillAnalyzer;
     std::unique_ptr<CYesNoWindow> m_nameDialog;
+    std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
+    std::unique_ptr<CAchievementComponent> m_achievementWindow;
     int m_weeklyIndex = 0;
     int m_stampIndex = 0;
     StampSheetKind m_stampKind = StampSheetKind::Plain;

@@ -13,6 +13,7 @@ inline constexpr int kLeave = 93;         // System.
 inline constexpr int kTick = 80;          // System.
 inline constexpr int kReward = 124;       // System.
 inline constexpr int kDaily = 89;         // System.
+inline constexpr int kAchievement = 59;   // System.
 inline constexpr int kSpecial = 4;        // Skill analyzer.
 
 }  // namespace TotalResultSound

@@ -20,6 +20,7 @@
 #include "platform/config.h"
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
+#include "scene/result/total/achievement_window.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
@@ -288,23 +289,28 @@ void CTotalResultScene::StateFuncAchievement() {
         Pass(&CTotalResultScene::StateFuncXrgTicket);
         return;
     }
-    CPlayerItemGameData& items = GetPlayerItems();
-    for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
-        items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), kGrantedAchievement);
-        m_achievements.push_back(late->id);
+    if (m_runner.IsFirstFrameOfState()) {
+        CPlayerItemGameData& items = GetPlayerItems();
+        for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
+            items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), kGrantedAchievement);
+            m_achievements.push_back(late->id);
+        }
+        std::vector<AchievementPrize> list;
+        for (const int id : m_achievements) {
+            if (const AchievementInfo* info = FindAchievementInfo(id))
+                list.push_back(MakeAchievementPrize(*info));
+        }
+        // Granted before the window shows them, and also when every prize went to the collected window.
+        AchievementPrizes prizes;
+        prizes.SetPrizes(std::move(list));
+        if (prizes.HasPrizes())
+            CreditTotalBonus(GetPlayerInfo(), 0, prizes.GrantAll());
+        m_achievementWindow->SetPrizes(prizes);
+        m_achievementWindow->Begin();
     }
-    std::vector<AchievementPrize> list;
-    for (const int id : m_achievements) {
-        if (const AchievementInfo* info = FindAchievementInfo(id))
-            list.push_back(MakeAchievementPrize(*info));
-    }
-    // Prizes that all went to the collected window are granted as well.
-    AchievementPrizes prizes;
-    prizes.SetPrizes(std::move(list));
-    if (prizes.HasPrizes()) {
-        CreditTotalBonus(GetPlayerInfo(), 0, prizes.GrantAll());
-        m_panel->Recount();
-    }
+    if (!m_achievementWindow->IsIdle())
+        return;
+    m_panel->Recount();
     Pass(&CTotalResultScene::StateFuncXrgTicket);
 }
 

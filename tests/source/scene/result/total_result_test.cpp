@@ -4,6 +4,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
+#include "scene/result/total/achievement_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/rewards/extend_event.h"
@@ -162,6 +163,34 @@ AchievementPrize Prize(int id, int group, int value) {
     prize.groupId = group;
     prize.value = value;
     return prize;
+}
+
+/// Frames from the start of the window until it has closed again, with nothing pressed and no layout to wait for.
+int FramesToShow(int count) {
+    std::vector<AchievementPrize> list;
+    for (int id = 1; id <= count; ++id)
+        list.push_back(Prize(id, id, 5));
+    AchievementPrizes prizes;
+    prizes.SetPrizes(list);
+    CAchievementComponent window;
+    window.SetPrizes(prizes);
+    window.Begin();
+    int frames = 0;
+    for (; !window.IsIdle() && frames < 10000; ++frames)
+        window.UpdateWindow();
+    return frames;
+}
+
+TEST(Achievements, EachPageStaysFor480Frames) {
+    EXPECT_EQ(FramesToShow(0), 0) << "nothing to show starts nothing";
+    const int onePage = FramesToShow(5);
+    EXPECT_GE(onePage, CAchievementComponent::kPageFrames);
+    EXPECT_LT(onePage, CAchievementComponent::kPageFrames + 60);
+    const int twoPages = FramesToShow(7) - onePage;
+    EXPECT_GE(twoPages, CAchievementComponent::kPageFrames) << "seven prizes make a second page";
+    EXPECT_LT(twoPages, CAchievementComponent::kPageFrames + 60);
+    EXPECT_EQ(CAchievementComponent::GetLineScale(500), 76) << "a line of 500 pixels is narrowed into 380";
+    EXPECT_EQ(CAchievementComponent::GetLineScale(380), 100);
 }
 
 TEST(Achievements, SeriesGoToTheCollectedWindowAndEveryPrizePaysOnce) {
