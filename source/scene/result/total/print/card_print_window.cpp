@@ -47,6 +47,15 @@ CardPrintWindowKind KindOf(const PrintJob& job) {
     }
 }
 
+/// The printer's current error, else the one before it; when the poll has seen neither, the failed print's own.
+int GetShownErrorCode(const CCardPrinterDevice& printer) {
+    if (printer.GetErrorCode() != 0)
+        return printer.GetErrorCode();
+    if (printer.GetLastErrorCode() != 0)
+        return printer.GetLastErrorCode();
+    return IsPrinterResultError(printer.GetLastPrintResult()) ? printer.GetLastPrintResult() : 0;
+}
+
 }  // namespace
 
 CardPrintWindowKind GetCardPrintWindowKind() {
@@ -83,7 +92,7 @@ void CGeneratorError_OLD::UpdateText() {
     const CardPrintWindowKind kind = GetCardPrintWindowKind();
     if (text && kind == CardPrintWindowKind::PrinterError) {
         const auto& printer = IO::GetCardPrinter();
-        const int code = printer.GetErrorCode();
+        const int code = GetShownErrorCode(printer);
         text->SetText(FormatString(IsJapanRegion() ? kJapaneseErrorText : kErrorText, GetPrinterStatusMessage(code)));
     } else if (text && kind == CardPrintWindowKind::Generating) {
         text->SetText(IsJapanRegion() ? kJapaneseGeneratingText : kGeneratingText);
