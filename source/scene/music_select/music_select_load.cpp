@@ -11,6 +11,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
+#include "gamedata/player/rival_game_data.h"
 #include "gamedata/progress/catalog_news.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/unlock_conditions.h"
@@ -128,6 +129,7 @@ void PrepareMusicSelectRecords() {
     OpenTournamentMusic();
     ChooseRecommendedMusic();
     GameData<CBlasterInfoGameData>().SettleEntries();
+    GameData<CRivalGameData>().BuildComparison();
 
     auto& records = GameData<CMusicRecordGameData>();
     if (CurrentStartType() == StartType::Light)

@@ -1,0 +1,35 @@
+#include "scene/music_select/load_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/rival_game_data.h"
+#include "tests/source/scene/music_select/music_select_fixture.h"
+
+namespace {
+
+using LoadPreparation = test::MusicSelectTest;
+
+// The information panel reads the ranking that the visit's loading builds from the rivals of the login.
+TEST_F(LoadPreparation, RanksThePlayerAmongTheRivalsOnEveryOpenChart) {
+    Start(Music(87, "a", {2, 6}) + Music(88, "b", {4}));
+    Record(87, 0).score1 = 900;
+    const auto rival = [](int no, const char* result) {
+        return test::Xml("rival", {{"no", no}, {"name", "RIVAL"}, {"music", test::Xml({{"param", result}})}});
+    };
+    auto& rivals = GameData<CRivalGameData>();
+    ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(rival(1, "87 0 950 20 3 5") + rival(2, "88 0 700 10 2 2"))));
+    EXPECT_FALSE(rivals.GetComparison(87, 0)[0].own);
+
+    PrepareMusicSelectRecords();
+
+    const RivalChartRanking chart87 = rivals.GetComparison(87, 0);
+    EXPECT_EQ(chart87[0].rivalNo, 1);
+    EXPECT_EQ(chart87[0].result.score, 950u);
+    EXPECT_TRUE(chart87[1].own);
+    EXPECT_EQ(chart87[1].result.score, 900u);
+    EXPECT_TRUE(rivals.GetComparison(87, 1)[0].own);
+    EXPECT_EQ(rivals.GetComparison(88, 0)[0].rivalNo, 2);
+}
+
+}  // namespace
