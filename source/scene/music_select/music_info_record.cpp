@@ -19,7 +19,8 @@
 namespace MusicSelectComponent {
 
 using namespace MusicInfoLayout;
-using MusicSelectLayout::ShowMarkOrGrade;
+using MusicSelectLayout::ShowClearMark;
+using MusicSelectLayout::ShowGrade;
 
 namespace {
 
@@ -30,12 +31,6 @@ constexpr int kAverageLevels = HiscoreEntry::kLevelGroupCount;
 
 constexpr std::string_view kMedalNames[] = {"mark_no",      "mark_crash", "mark_comp",
                                             "mark_comp_ex", "mark_uc",    "mark_puc"};
-constexpr std::string_view kMarkNames[] = {"mark_no", "mark_crash", "mark_comp", "usr_exc", "usr_uc", "usr_p"};
-constexpr int kFirstPackageMark = 3;
-constexpr std::string_view kGradeNames[] = {"grade_no",  "grade_d",        "grade_c",  "grade_b",
-                                            "grade_a",   "grade_a_vudo",   "grade_aa", "grade_aa_vudo",
-                                            "grade_aaa", "grade_aaa_vudo", "usr_sps"};
-constexpr int kFirstPackageGrade = 10;
 
 constexpr int kScoreDigits = 8;
 constexpr int kExScoreDigits = 5;
@@ -181,10 +176,10 @@ void CMusicInfo2::RefreshRecord() {
     const MusicInfoEntry* music = FindMusic(musicId);
     const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
 
-    const int mark = record ? std::clamp(static_cast<int>(GetRecordBestClear(*record, kind)), 0, 5) : 0;
-    const int grade = record ? std::clamp(static_cast<int>(GetRecordBestValue(*record, kind)), 0, 10) : 0;
-    ShowMarkOrGrade(GetTexture(kMark), kMarkNames[static_cast<std::size_t>(mark)], mark >= kFirstPackageMark);
-    ShowMarkOrGrade(GetTexture(kGrade), kGradeNames[static_cast<std::size_t>(grade)], grade >= kFirstPackageGrade);
+    const int mark = record ? static_cast<int>(GetRecordBestClear(*record, kind)) : 0;
+    const int grade = record ? static_cast<int>(GetRecordBestValue(*record, kind)) : 0;
+    ShowClearMark(GetTexture(kMark), mark);
+    ShowGrade(GetTexture(kGrade), grade);
     for (const int texture : {kMark, kGrade}) {
         GetTexture(texture).SetVisible(true);
         GetTexture(texture).ResetApplied();

@@ -45,14 +45,6 @@ constexpr std::string_view kElementClips[] = {
 };
 constexpr const char* kLevelDigitClips[] = {"level_usr/num_01_usr", "level_usr/num_10_usr"};
 
-constexpr std::string_view kMarkNames[] = {"mark_no", "mark_crash", "mark_comp", "usr_exc", "usr_uc", "usr_p"};
-/// From the first of these the marks are pictures of the music-select package.
-constexpr int kFirstPackageMark = 3;
-constexpr std::string_view kGradeNames[] = {"grade_no",  "grade_d",        "grade_c",  "grade_b",
-                                            "grade_a",   "grade_a_vudo",   "grade_aa", "grade_aa_vudo",
-                                            "grade_aaa", "grade_aaa_vudo", "usr_sps"};
-constexpr int kFirstPackageGrade = 10;
-
 constexpr const char* kTitleStyleOpaque = "[f:12][c:FFFFFFFF][sz:22]";
 constexpr const char* kTitleStyleFaded = "[f:12][c:80FFFFFF][sz:22]";
 constexpr const char* kLimitStyle = "[c:FFFFFFFF][sz:14]";
@@ -375,10 +367,8 @@ void CMusicPanel::RefreshClearMarkAndGrade() {
         mark = static_cast<int>(GetRecordBestClear(*record, kind));
         grade = static_cast<int>(GetRecordBestValue(*record, kind));
     }
-    mark = std::clamp(mark, 0, static_cast<int>(std::size(kMarkNames)) - 1);
-    grade = std::clamp(grade, 0, static_cast<int>(std::size(kGradeNames)) - 1);
-    ShowMarkOrGrade(GetElement(kMark), kMarkNames[mark], mark >= kFirstPackageMark);
-    ShowMarkOrGrade(GetElement(kGrade), kGradeNames[grade], grade >= kFirstPackageGrade);
+    MusicSelectLayout::ShowClearMark(GetElement(kMark), mark);
+    MusicSelectLayout::ShowGrade(GetElement(kGrade), grade);
 }
 
 void CMusicPanel::UpdateLiveBadges() {

@@ -1,5 +1,6 @@
 #include "scene/music_select/scene_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace MusicSelectLayout {
@@ -13,6 +14,23 @@ constexpr std::string_view kTrackNumberSymbols[] = {"track_1st",   "track_2nd", 
 std::size_t StageIndex(StageType stage) {
     const auto index = static_cast<std::size_t>(stage);
     return index < std::size(kTrackInSymbols) ? index : 0;
+}
+
+constexpr std::string_view kMarkNames[] = {"mark_no", "mark_crash", "mark_comp", "usr_exc", "usr_uc", "usr_p"};
+/// From the first of these the marks are pictures of the music-select package.
+constexpr int kFirstPackageMark = 3;
+constexpr std::string_view kGradeNames[] = {"grade_no",  "grade_d",        "grade_c",  "grade_b",
+                                            "grade_a",   "grade_a_vudo",   "grade_aa", "grade_aa_vudo",
+                                            "grade_aaa", "grade_aaa_vudo", "usr_sps"};
+constexpr int kFirstPackageGrade = 10;
+
+template <std::size_t N>
+void ShowNamed(CULTexture& texture, const std::string_view (&names)[N], int value, int firstSymbol) {
+    const int row = std::clamp(value, 0, static_cast<int>(N) - 1);
+    if (row >= firstSymbol)
+        texture.SetSymbol(kMusicSelectPackage, names[row]);
+    else
+        texture.SetTextureName(names[row]);
 }
 
 }  // namespace
@@ -45,11 +63,12 @@ std::uint32_t GetSelectionSeconds(GameMode mode) {
     return mode == GameMode::MegamixBattle ? kMegamixSeconds : kDefaultSeconds;
 }
 
-void ShowMarkOrGrade(CULTexture& texture, std::string_view name, bool isSymbol) {
-    if (isSymbol)
-        texture.SetSymbol(kMusicSelectPackage, name);
-    else
-        texture.SetTextureName(name);
+void ShowClearMark(CULTexture& texture, int mark) {
+    ShowNamed(texture, kMarkNames, mark, kFirstPackageMark);
+}
+
+void ShowGrade(CULTexture& texture, int grade) {
+    ShowNamed(texture, kGradeNames, grade, kFirstPackageGrade);
 }
 
 int GetPercentFrame(int zeroFrame, int fullFrame, float share) {

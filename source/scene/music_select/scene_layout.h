@@ -37,8 +37,10 @@ inline constexpr const char* kSortNameStyle = "[f:12][c:FFFFFF][sz:18]";
 inline constexpr const char* kCurrencyFormat = "[f:11][c:FFFFFF][sz:24]%d";
 inline constexpr const char* kBlasterPercentFormat = "[f:11][sz:24][ol:3][olc:000000]%2d.%1d";
 
-/// The best clear marks and grade are symbols of the music-select package; the others pictures of any package.
-void ShowMarkOrGrade(CULTexture& texture, std::string_view name, bool isSymbol);
+/// A record's clear mark (0 to 5) and grade (0 to 10); a value outside shows the nearest. The best marks and
+/// grade are symbols of the music-select package, the others pictures of any package.
+void ShowClearMark(CULTexture& texture, int mark);
+void ShowGrade(CULTexture& texture, int grade);
 
 /// The ten layers, with the introduction rows empty.
 std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage);
