@@ -1,7 +1,9 @@
 #include "scene/result/total/track_result_tag.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "assets/pictures/music_clips.h"
@@ -12,21 +14,10 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/text_types.h"
+#include "ui/labels/result_labels.h"
 
 namespace {
 
-constexpr const char* kTrackNumbers[] = {"track_num_1st", "track_num_2nd", "track_num_3rd", "track_num_final",
-                                         "track_num_ex"};
-constexpr const char* kGrades[] = {"grade_d",   "grade_d",        "grade_c",  "grade_b",
-                                   "grade_a",   "grade_a_vudo",   "grade_aa", "grade_aa_vudo",
-                                   "grade_aaa", "grade_aaa_vudo", "grade_s"};
-constexpr const char* kClearMarks[] = {"mark_no", "mark_crash", "mark_comp", "mark_comp_ex", "mark_uc", "mark_puc"};
-constexpr std::array<const char*, 10> kScoreDigits = {"num_score_0", "num_score_1", "num_score_2", "num_score_3",
-                                                      "num_score_4", "num_score_5", "num_score_6", "num_score_7",
-                                                      "num_score_8", "num_score_9"};
-constexpr std::array<const char*, 10> kSmallDigits = {
-    "num_score_small_0", "num_score_small_1", "num_score_small_2", "num_score_small_3", "num_score_small_4",
-    "num_score_small_5", "num_score_small_6", "num_score_small_7", "num_score_small_8", "num_score_small_9"};
 constexpr const char* kScoreClips[] = {"10000000_usr", "01000000_usr", "00100000_usr", "00010000_usr",
                                        "00001000_usr", "00000100_usr", "00000010_usr", "00000001_usr"};
 constexpr const char* kExScoreClips[] = {"10000_usr", "01000_usr", "00100_usr", "00010_usr", "00001_usr"};
@@ -36,17 +27,11 @@ constexpr int kAlmostPerfectRate = 980;
 constexpr int kLastChartSlot = 5;
 constexpr int kHighestStoredLevel = 19;
 
-template <std::size_t N>
-const char* Row(const char* const (&table)[N], int index) {
-    return index >= 0 && index < static_cast<int>(N) ? table[index] : nullptr;
-}
-
 /// Writes every digit, leading zeros too, most significant first.
-void WriteDigits(QZ2D::CMovieClip& parent, std::span<const char* const> clips, int value,
-                 const std::array<const char*, 10>& textures) {
+void WriteDigits(QZ2D::CMovieClip& parent, std::span<const char* const> clips, int value) {
     for (std::size_t i = clips.size(); i-- > 0; value /= 10) {
         if (QZ2D::CMovieClip* digit = parent.GetChild(clips[i])) {
-            digit->SetTextureByName(textures[value % 10]);
+            digit->SetTextureByName(ResultLabels::GetScoreDigitTexture(static_cast<std::uint32_t>(value % 10)));
             digit->SetVisible(true);
         }
     }
@@ -65,16 +50,6 @@ DifficultyKind GetTagDifficultyKind(const MusicInfoEntry* music, int slot) {
 
 }  // namespace
 
-const char* GetTrackNumberSymbol(int trackIndex) {
-    return Row(kTrackNumbers, trackIndex);
-}
-const char* GetGradeSymbol(int grade) {
-    return Row(kGrades, grade);
-}
-const char* GetClearMarkSymbol(int clearMark) {
-    return Row(kClearMarks, clearMark);
-}
-
 TrackResultTag::TrackResultTag(QZ2D::CLayerBase* layer, std::string clipPath, const StageRecord& stage,
                                bool exScoreMode, QZ2D::Priority textPriority)
     : m_layer(layer),
@@ -88,11 +63,9 @@ void TrackResultTag::SetMainNumber() const {
     if (!track)
         return;
     if (m_exScoreMode)
-        WriteDigits(*track, kExScoreClips, static_cast<int>(std::min<std::uint32_t>(m_stage->exScore, 99999)),
-                    kScoreDigits);
+        WriteDigits(*track, kExScoreClips, static_cast<int>(std::min<std::uint32_t>(m_stage->exScore, 99999)));
     else
-        WriteDigits(*track, kScoreClips, static_cast<int>(std::min<std::uint32_t>(m_stage->score, 99999999)),
-                    kScoreDigits);
+        WriteDigits(*track, kScoreClips, static_cast<int>(std::min<std::uint32_t>(m_stage->score, 99999999)));
 }
 
 void TrackResultTag::SetMaxMinus() const {
@@ -116,7 +89,8 @@ void TrackResultTag::SetMaxMinus() const {
         if (!digit)
             continue;
         static constexpr int kPlaces[] = {100, 10, 1};
-        digit->SetTextureByName(kSmallDigits[value / kPlaces[i] % 10]);
+        digit->SetTextureByName(
+            ResultLabels::GetSmallScoreDigitTexture(static_cast<std::uint32_t>(value / kPlaces[i])));
         digit->SetScale(1.0f, 1.0f);
         const bool shown = i == 2 || (i == 1 && (value >= 10 || perMille)) || (i == 0 && value >= 100);
         digit->SetVisible(shown);
@@ -157,14 +131,15 @@ void TrackResultTag::Setup() {
         m_exScore.SetTextF("[f:11][sz:32][c:F7DB8F][ol:6][olc:784F1A]%05u", m_stage->exScore);
     }
 
-    const auto swap = [&](std::string_view clip, const char* symbol) {
+    const auto swap = [&](std::string_view clip, std::optional<std::string_view> symbol) {
         if (QZ2D::CMovieClip* target = m_layer->GetMovieClip(Path(clip)); target && symbol)
-            target->SetSymbol(symbol);
+            target->SetSymbol(*symbol);
     };
-    swap("/track_usr/track_usr", GetTrackNumberSymbol(m_stage->trackNumber));
-    swap("/track_usr/grade_usr", GetGradeSymbol(static_cast<int>(m_stage->grade)));
+    swap("/track_usr/track_usr", ResultLabels::GetTrackNumberSymbol(m_stage->trackNumber));
+    swap("/track_usr/grade_usr", ResultLabels::GetGradeSymbol(static_cast<int>(m_stage->grade)));
     const int clear = static_cast<int>(m_stage->clearType);
-    swap("/track_usr/icon_usr", clear == 1 && IsStageSaved(*m_stage) ? "mark_saved" : GetClearMarkSymbol(clear));
+    swap("/track_usr/icon_usr", clear == 1 && IsStageSaved(*m_stage) ? ResultLabels::kSavedClearMarkSymbol
+                                                                     : ResultLabels::GetClearMarkSymbol(clear));
 }
 
 void TrackResultTag::Update() {

@@ -38,8 +38,3 @@ private:
     CULKazariFontMcOff m_level;
     CULKazariFontMcOff m_exScore;
 };
-
-/// The names of the track, grade and clear-mark symbols; null for an index without one.
-const char* GetTrackNumberSymbol(int trackIndex);
-const char* GetGradeSymbol(int grade);
-const char* GetClearMarkSymbol(int clearMark);

@@ -13,10 +13,10 @@
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
-#include "scene/result/total/track_result_tag.h"
 #include "scene/result/total/weekly_ranking_window.h"
 #include "scene/result/total/xrg_ticket_widget.h"
 #include "tests/support/game_data_fixture.h"
+#include "ui/labels/result_labels.h"
 
 namespace {
 
@@ -99,14 +99,14 @@ TEST(TotalResult, BonusListsAndEventOrder) {
 }
 
 TEST(TotalResult, TagSymbols) {
-    EXPECT_STREQ(GetGradeSymbol(0), "grade_d");
-    EXPECT_STREQ(GetGradeSymbol(1), "grade_d");
-    EXPECT_STREQ(GetGradeSymbol(10), "grade_s");
-    EXPECT_EQ(GetGradeSymbol(11), nullptr);
-    EXPECT_STREQ(GetTrackNumberSymbol(4), "track_num_ex");
-    EXPECT_EQ(GetTrackNumberSymbol(5), nullptr);
-    EXPECT_EQ(GetTrackNumberSymbol(-1), nullptr);
-    EXPECT_STREQ(GetClearMarkSymbol(3), "mark_comp_ex");
+    EXPECT_EQ(ResultLabels::GetGradeSymbol(0), "grade_d");
+    EXPECT_EQ(ResultLabels::GetGradeSymbol(1), "grade_d");
+    EXPECT_EQ(ResultLabels::GetGradeSymbol(10), "grade_s");
+    EXPECT_FALSE(ResultLabels::GetGradeSymbol(11));
+    EXPECT_EQ(ResultLabels::GetTrackNumberSymbol(4), "track_num_ex");
+    EXPECT_FALSE(ResultLabels::GetTrackNumberSymbol(5));
+    EXPECT_FALSE(ResultLabels::GetTrackNumberSymbol(-1));
+    EXPECT_EQ(ResultLabels::GetClearMarkSymbol(3), "mark_comp_ex");
 }
 
 }  // namespace
