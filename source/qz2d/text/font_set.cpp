@@ -147,3 +147,15 @@ void FontSet::LogUsage(const char* category, const char* prefix) const {
     zel_log_misc(category, "%sTextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%", prefix,
                  GetTextureUsagePercent() / 100.0, GetCharacterMemoryUsagePercent() / 100.0);
 }
+
+std::shared_ptr<FontSet> SharedFontSet::Get() {
+    std::shared_ptr<FontSet> font = m_font.lock();
+    if (!font) {
+        m_font = font = std::make_shared<FontSet>(m_desc.glyphs);
+        font->Create(m_desc.glyphs, m_desc.chipTexture.width, m_desc.chipTexture.height);
+        font->SetFont(0, m_desc.face);
+        font->DetachDrawCallbacks();
+        font->SetAccumulateAlpha(m_desc.accumulateAlpha);
+    }
+    return font;
+}

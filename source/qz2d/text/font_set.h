@@ -89,3 +89,22 @@ private:
     QZ2D::DrawHook m_drawHook;
     QZ2D::DrawHook m_endHook;
 };
+
+/// A font set of one face that belongs to no screen, shared by all that draw one kind of text: made when the first
+/// asks for it and gone with the last. Main thread only.
+class SharedFontSet {
+public:
+    struct Desc {
+        int glyphs = 0;
+        QZ2D::Size chipTexture;
+        std::string_view face;
+        bool accumulateAlpha = false;
+    };
+
+    explicit SharedFontSet(Desc desc) : m_desc(desc) {}
+    std::shared_ptr<FontSet> Get();
+
+private:
+    const Desc m_desc;
+    std::weak_ptr<FontSet> m_font;
+};

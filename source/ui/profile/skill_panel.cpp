@@ -17,18 +17,9 @@ constexpr int kNameLift = 3;
 
 /// One for all the panels that exist. It belongs to no screen.
 std::shared_ptr<FontSet> GetPanelFont() {
-    constexpr int kGlyphs = 1024;
-    constexpr QZ2D::Size kChipTextureSize{512, 256};
-    static std::weak_ptr<FontSet> s_font;
-    std::shared_ptr<FontSet> font = s_font.lock();
-    if (!font) {
-        s_font = font = std::make_shared<FontSet>(kGlyphs);
-        font->Create(kGlyphs, kChipTextureSize.width, kChipTextureSize.height);
-        font->SetFont(0, FontFace::kTitleFixed);
-        font->DetachDrawCallbacks();
-        font->SetAccumulateAlpha(true);
-    }
-    return font;
+    static SharedFontSet s_font(
+        {.glyphs = 1024, .chipTexture = {512, 256}, .face = FontFace::kTitleFixed, .accumulateAlpha = true});
+    return s_font.Get();
 }
 
 }  // namespace

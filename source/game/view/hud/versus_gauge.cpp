@@ -26,17 +26,8 @@ constexpr std::array kSuffixes = {"", "k", "M", "G", "T", "P", "E", "Z", "Y", "R
 
 /// One for all the gauges that exist.
 std::shared_ptr<FontSet> GetNumberFont() {
-    constexpr int kGlyphs = 8192;
-    constexpr QZ2D::Size kChipTextureSize{1024, 1024};
-    static std::weak_ptr<FontSet> s_font;
-    std::shared_ptr<FontSet> font = s_font.lock();
-    if (!font) {
-        s_font = font = std::make_shared<FontSet>(kGlyphs);
-        font->Create(kGlyphs, kChipTextureSize.width, kChipTextureSize.height);
-        font->SetFont(0, FontFace::kNumbers);
-        font->DetachDrawCallbacks();
-    }
-    return font;
+    static SharedFontSet s_font({.glyphs = 8192, .chipTexture = {1024, 1024}, .face = FontFace::kNumbers});
+    return s_font.Get();
 }
 
 void Tint(const QZ2D::CLayerBase& layer, std::string_view path, std::uint32_t argb) {
