@@ -9,6 +9,7 @@
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/events/event_params.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -20,10 +21,12 @@
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/player_radar.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/appeal_cards.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/player_queries.h"
+#include "gamedata/rules/titles.h"
 #include "io/card.h"
 #include "live2d/crew/async_crew_component.h"
 #include "scene/card_entry/common/menu_music.h"
@@ -96,6 +99,13 @@ void ShuffleCrew() {
                        static_cast<std::uint32_t>(owned ? pick.costume : 0));
 }
 
+/// What the rules derive from the player's records once all of them have arrived.
+void RefreshLoginRecords() {
+    ApplyMusicUnlockItems();
+    ApplyExtendTitleParts();
+    ApplyAppealCardOverrides();
+}
+
 }  // namespace
 
 void SettleLoadedProfile() {
@@ -120,6 +130,7 @@ bool IsNewProfile(const CCardEntryWork& work) {
 }
 
 void ApplyProfileDefaults(const CCardEntryWork& work) {
+    InitPlayOptions();
     PlayerInfo& info = GetPlayerInfo();
     info.cardNumber = IOUtility::GetCardNumber();
     info.hasCard = work.cardConfirmed;
@@ -139,6 +150,7 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
         SetPlayerParam(Param::CrewBeforeAprilEvent, GetSelectedCrewId());
         SetSelectedCrewId(kAprilEventCrew);
     }
+    RefreshLoginRecords();
     if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE))
         UpdateBestKelvance();
     if (IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))

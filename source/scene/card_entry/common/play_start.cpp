@@ -4,13 +4,13 @@
 #include <string>
 
 #include "gamedata/catalog/aka_name_game_data.h"
-#include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/skill_level_styles.h"
+#include "gamedata/player/skill_level_texts.h"
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
 #include "host/ulm/system.h"
@@ -40,16 +40,6 @@ PlayCounts& GetPlayCounts() {
 void GiveGuestCurrency(PlayerInfo& info) {
     info.gamecoinPacket += kGuestPackets;
     info.gamecoinBlock += kGuestBlocks;
-}
-
-void GrantDefaultAppealCards() {
-    auto* catalogue = FindGameData<CAppealCardInfoGameData>();
-    auto* items = FindGameData<CPlayerItemGameData>();
-    if (!catalogue || !items)
-        return;
-    for (const AppealCardInfo& card : catalogue->GetDefaultList())
-        if (card.isDefault && !items->IsItemOwned(ItemType::AppealCard, card.id))
-            items->GrantItem(ItemType::AppealCard, card.id, 1);
 }
 
 void GrantDefaultTitleParts() {
@@ -112,11 +102,12 @@ void RecordPlayStart() {
             GiveGuestCurrency(record->loaded);
         ++counts.guestPlays;
     }
-    GrantDefaultAppealCards();
+    if (auto* items = FindGameData<CPlayerItemGameData>())
+        items->GrantDistributedAppealCards();
     GrantDefaultTitleParts();
     RecordRevisionAndDay();
 }
 
 void RebuildSkillLevelPanelStyles() {
-    BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
+    ApplyExtendSkillLevelTexts(GetSkillLevelPanelStyles());
 }
