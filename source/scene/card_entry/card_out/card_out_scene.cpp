@@ -18,6 +18,7 @@
 #include "host/ulm/system.h"
 #include "host/zel/log.h"
 #include "io/input.h"
+#include "network/reports/play_reports.h"
 #include "network/service/cabinet_requests.h"
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
@@ -253,6 +254,7 @@ void CCardOutScene::ReadSaveOutcome() {
 void CCardOutScene::GoOnWithCard() {
     CreditState& credit = GetCreditState();
     credit.continuePlay = true;
+    SendPlayEndReport();
     if (auto* settings = FindGameData<CCabinetSettingGameData>()) {
         settings->EndPlayTime();
         ++settings->book.totals.continuedPlays;

@@ -14,6 +14,7 @@
 #include "io/lamps.h"
 #include "io/led/zones.h"
 #include "io/volumes.h"
+#include "network/reports/play_reports.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/frame_pacer.h"
 #include "platform/math/random.h"
@@ -89,6 +90,7 @@ bool CGameoverScene::OnAttach(const SceneValue&) {
     BuildScreen();
     if (m_cardPlayer)
         UpdatePlayerStatistics();
+    SendPlayEndReport();
     CCabinetSettingGameData& settings = GameData<CCabinetSettingGameData>();
     settings.EndPlayTime();
     settings.SaveBookkeeping();
