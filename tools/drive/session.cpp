@@ -1,6 +1,7 @@
 #include "tools/drive/session.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/scene_start.h"
@@ -56,6 +57,7 @@ bool Session::TryRunFrame() {
 
 /// The game forgets its stages with each credit; the report keeps them all.
 void Session::RecordNewStages() {
+    constexpr float kPercent = 100;
     const auto* results = FindGameData<CStageResultGameData>();
     const int count = results ? results->GetStageCount() : 0;
     for (int index = std::exchange(m_stagesInCredit, count); index < count; ++index) {
@@ -68,6 +70,7 @@ void Session::RecordNewStages() {
                                    {"errors", stage.errorCount},
                                    {"music_resyncs", stage.musicResyncCount},
                                    {"clear_type", static_cast<int>(stage.clearType)},
+                                   {"gauge", std::lround(stage.gauge * kPercent)},
                                    {"partners", stage.partnerCount},
                                    {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});
     }

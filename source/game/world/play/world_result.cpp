@@ -35,7 +35,8 @@ ClearType ComputeClearMark(const IGameFumenPlayResult& result, GaugeKind gauge) 
                                                                       : ClearType::Complete;
 }
 
-void WriteResult(const IGameFumenPlayResult& result, GaugeKind gauge, StageRecord& stage) {
+/// A play without a backup gauge has only its own gauge to give.
+void WriteResult(const IGameFumenPlayResult& result, GaugeKind gauge, bool backupGauge, StageRecord& stage) {
     if (result.IsOnBackupGauge())
         stage.display.gaugeType = GaugeType::Normal;
     stage.clearType = ComputeClearMark(result, gauge);
@@ -45,7 +46,7 @@ void WriteResult(const IGameFumenPlayResult& result, GaugeKind gauge, StageRecor
     stage.exScore = result.GetExScore();
     stage.exScoreRate = result.GetExScoreRate();
     const bool normal = gauge == GaugeKind::Normal;
-    stage.gauge = (normal ? result.GetGaugeValue() : result.GetBackupGaugeValue()) * kPerPercent;
+    stage.gauge = (normal || !backupGauge ? result.GetGaugeValue() : result.GetBackupGaugeValue()) * kPerPercent;
     stage.effectiveGauge = normal ? 0.0f : result.GetGaugeValue() * kPerPercent;
     stage.maxChain = result.GetMaxChain();
     stage.progress = result.GetProgress();
@@ -147,7 +148,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     stage.musicId = m_desc.musicId;
     stage.difficulty = m_desc.difficulty;
     stage.level = m_desc.level;
-    WriteResult(*m_player, m_desc.gauge.kind, stage);
+    WriteResult(*m_player, m_desc.gauge.kind, m_desc.backupGauge, stage);
     CountJudgements(m_player->GetObjects().GetReferee().GetResults(), stage);
     stage.knobPoints = (m_parts->context->GetSlamCounter() + 9) / 10;
 
