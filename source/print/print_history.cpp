@@ -83,7 +83,8 @@ void PrintHistoryList::Add(PrintHistoryEntry entry) {
 bool PrintHistoryList::Load() {
     *this = {.capacity = capacity};
     if (!FileExists(kHistoryPath)) {
-        zel_log_warning(kLogCategory, "cannot open '%s'", kHistoryPath);
+        // Every cabinet is without one until it prints its first card.
+        zel_log_info(kLogCategory, "cannot open '%s'", kHistoryPath);
         return true;
     }
     const auto tree = CZelProperty::Load(kHistoryPath);
