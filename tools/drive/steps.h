@@ -28,6 +28,7 @@ std::span<const Step> InputSteps();
 std::span<const Step> CheckSteps();
 std::span<const Step> PlaySteps();
 std::span<const Step> PrinterSteps();
+std::span<const Step> PlayerSteps();
 
 struct BoundStep {
     const Step* step;

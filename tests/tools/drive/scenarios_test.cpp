@@ -130,3 +130,13 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
         EXPECT_EQ(result.exitCode, 0) << result.output;
     }
 }
+
+// One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
+TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
+    const fs::path visits = ScenarioFolder() / "credit/two_visits";
+    const std::string state = "--no-shots --state " + test::Quoted(Path("state"));
+    for (const char* visit : {"1_new_card.visit", "2_same_card.visit"}) {
+        const test::ShellResult result = Drive(visits / visit, state);
+        ASSERT_EQ(result.exitCode, 0) << visit << "\n" << result.output;
+    }
+}

@@ -1,0 +1,56 @@
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/play_options.h"
+#include "tools/drive/session.h"
+
+// What the cabinet knows of the player whose card is on it: the profile, the options and the records.
+
+namespace drive {
+namespace {
+
+void Expect(std::int64_t value, const std::string& expected) {
+    if (value != ToInt(expected))
+        throw StepFailure("it is " + std::to_string(value));
+}
+
+void ExpectPlayerName(Session&, const Arguments& arguments) {
+    const std::string& name = GetPlayerInfo().name;
+    if (name != arguments[0])
+        throw StepFailure(name.empty() ? "the player has no name" : "the name is " + name);
+}
+
+void ExpectPlayerField(Session&, const Arguments& arguments) {
+    const PlayerInfo& player = GetPlayerInfo();
+    const std::map<std::string, std::int64_t> fields = {
+        {"play_count", player.playCount},
+        {"blocks", player.gamecoinBlock},
+        {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
+    };
+    const auto field = fields.find(arguments[0]);
+    if (field == fields.end())
+        throw StepFailure("a player has no field " + arguments[0]);
+    Expect(field->second, arguments[1]);
+}
+
+void ExpectBest(Session&, const Arguments& arguments) {
+    auto* records = FindGameData<CMusicRecordGameData>();
+    const ChartRecord* record = records ? records->GetChartRecord(ToInt(arguments[0]), ToInt(arguments[1])) : nullptr;
+    if (!record)
+        throw StepFailure("there is no record of that chart");
+    Expect(record->score1, arguments[2]);
+}
+
+constexpr Step kSteps[] = {
+    {"expect player name NAME", ExpectPlayerName},
+    {"expect player FIELD NUMBER", ExpectPlayerField},
+    {"expect best MUSIC CHART SCORE", ExpectBest},
+};
+
+}  // namespace
+
+std::span<const Step> PlayerSteps() {
+    return kSteps;
+}
+
+}  // namespace drive
