@@ -51,6 +51,22 @@ protected:
     }
     fs::path Path(const char* name) const { return m_folder.Path() / name; }
 
+    /// Runs the scenario on two cabinets at once, which share one service.
+    void DriveTwoCabinets(const fs::path& scenario) {
+        const auto cabinet = [&](int number) {
+            return std::async(std::launch::async, [this, number, scenario] {
+                return Drive(scenario, "--no-shots --address 127.0.0." + std::to_string(number) + " --service " +
+                                           test::Quoted(Path("service.db")));
+            });
+        };
+        auto first = cabinet(2);
+        auto second = cabinet(3);
+        for (auto* run : {&first, &second}) {
+            const test::ShellResult result = run->get();
+            EXPECT_EQ(result.exitCode, 0) << scenario << "\n" << result.output;
+        }
+    }
+
 private:
     test::TemporaryFolder m_folder;
 };
@@ -117,18 +133,12 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
                                             "wait scene RESULT_SCENE\n"
                                             "expect stage partners 1\n"
                                             "expect stage partner_score 10000000\n";
-    const auto cabinet = [&](int number) {
-        return std::async(std::launch::async, [this, number] {
-            return Drive(Path("both.scenario"), "--no-shots --address 127.0.0." + std::to_string(number) +
-                                                    " --service " + test::Quoted(Path("service.db")));
-        });
-    };
-    auto first = cabinet(2);
-    auto second = cabinet(3);
-    for (auto* run : {&first, &second}) {
-        const test::ShellResult result = run->get();
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-    }
+    DriveTwoCabinets(Path("both.scenario"));
+}
+
+// From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
+TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
