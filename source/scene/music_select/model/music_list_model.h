@@ -139,6 +139,8 @@ private:
     void SetPanelDifficulty(std::int32_t index, std::uint32_t difficulty);
     void ApplyDifficultyToPanels();
     void FocusMusicPanel(std::int32_t oldCursor);
+    /// A locked chart gives way to the default music's NOVICE; what remains is remembered for the folder.
+    ChartSelection SettleFocusedChart(ChartSelection chart, std::int32_t oldCursor);
     void RestoreOldPanelDifficulty(std::int32_t oldCursor);
     std::uint32_t AllowedSort(std::uint32_t sort) const;
     void FeedCursorDirection(std::int32_t direction);

@@ -104,15 +104,20 @@ void MusicListModel::RestoreOldPanelDifficulty(std::int32_t oldCursor) {
     }
 }
 
-void MusicListModel::FocusMusicPanel(std::int32_t oldCursor) {
-    ChartSelection chart = ReadPanelChart(m_current);
-    m_events.ShowChartInfo(chart, true);
+ChartSelection MusicListModel::SettleFocusedChart(ChartSelection chart, std::int32_t oldCursor) {
     if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)) && !IsChartUnlocked(chart.musicId, chart.chart))
         chart = ChartSelection(GetDefaultMusicId(), kChartNovice);
     RestoreOldPanelDifficulty(oldCursor);
     if (IsChartFolder(static_cast<int>(m_folderId)))
         m_difficultyMemory = static_cast<std::uint32_t>(chart.chart);
     RememberedHere() = chart;
+    return chart;
+}
+
+void MusicListModel::FocusMusicPanel(std::int32_t oldCursor) {
+    ChartSelection chart = ReadPanelChart(m_current);
+    m_events.ShowChartInfo(chart, true);
+    chart = SettleFocusedChart(chart, oldCursor);
     m_events.RequestPreview(chart);
 }
 
@@ -146,12 +151,7 @@ bool MusicListModel::SearchMusic(std::uint32_t musicId, std::int32_t oldCursor) 
     const int open = FindOpenDifficulty(chart.chart, chart.musicId, ChartSearch::Unlocked);
     if (open != kNoChart)
         chart.chart = open;
-    if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)) && !IsChartUnlocked(chart.musicId, chart.chart))
-        chart = ChartSelection(GetDefaultMusicId(), kChartNovice);
-    RestoreOldPanelDifficulty(oldCursor);
-    if (IsChartFolder(static_cast<int>(m_folderId)))
-        m_difficultyMemory = static_cast<std::uint32_t>(chart.chart);
-    RememberedHere() = chart;
+    chart = SettleFocusedChart(chart, oldCursor);
     if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)))
         m_events.ShowChartInfo(chart, false);
     ResetHiddenMatchers();
