@@ -23,6 +23,8 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
+#include "scene/result/total/achievement_window.h"
+#include "scene/result/total/skill_name_dialog.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
 #include "ui/background/menu_background.h"
@@ -488,5 +490,65 @@ TEST_F(MenuWidgets, AFrameCounterGlidesAndTellsOfEachLoop) {
         empty.target = 5;
         empty.Update();
         EXPECT_EQ(empty.value, 0);
+    });
+}
+
+TEST_F(MenuWidgets, TheSkillNameDialogTakesTheOfferUnlessAKnobTurns) {
+    using Choice = CTotalResultSkillNameDialog::Choice;
+    Run([&] {
+        CTotalResultSkillNameDialog dialog;
+        ASSERT_TRUE(dialog.Initialize(kFront));
+        Own(dialog);
+        dialog.SetParams({.level = 3, .nameId = 3, .type = 0}, {.level = 5, .nameId = 5, .type = 0});
+        dialog.Open();
+        Until([&] { return dialog.IsAsking(); });
+        Frames(30);
+        Shot("skill_name");
+        dialog.Decide();
+        Until([&] { return dialog.IsIdle(); });
+        EXPECT_EQ(dialog.GetChoice(), Choice::Yes);
+
+        dialog.Open();
+        Until([&] { return dialog.IsAsking(); });
+        cabinet::SpinKnob(cabinet::Knob::Right, 54000);
+        Until([&] { return dialog.GetChoice() == Choice::No; });
+        cabinet::SpinKnob(cabinet::Knob::Right, 0);
+        dialog.Decide();
+        Until([&] { return dialog.IsIdle(); });
+        EXPECT_EQ(dialog.GetChoice(), Choice::No) << "turned right, the player keeps the name held";
+    });
+}
+
+TEST_F(MenuWidgets, TheCollectedAchievementsShowTwentyTitles) {
+    Run([&] {
+        // A series of 25 titles and one PCB prize, each step followed by the next, and the series' last step.
+        std::vector<AchievementPrize> list;
+        for (int step = 0; step < 26; ++step) {
+            AchievementPrize prize{
+                .id = 100 + step, .trophy = step % 3, .value = 10011 + step % 7, .groupId = 99 + step};
+            prize.kind = step == 25 ? AchievementPrize::Kind::Blocks : AchievementPrize::Kind::TitlePart;
+            prize.name = "Step " + std::to_string(step + 1);
+            list.push_back(prize);
+        }
+        list.back().value = 300;
+        list.push_back({.id = 200, .trophy = 0, .value = 50, .groupId = 125, .name = "The last step"});
+        // The window lies behind the shared background, as the total result's background lies behind it.
+        CMenuBG2::GetInstance().Show(kFront + 70);
+        AchievementPrizes prizes;
+        prizes.SetPrizes(list);
+        CAchievementComponent window;
+        window.SetPrizes(prizes);
+        m_step = [&window] { window.UpdateWindow(); };
+        m_draw = [&window] { window.Draw(); };
+        window.Begin();
+        Frames(40);
+        Shot("achievement");
+        PressStart();
+        Until([&] { return window.GetBulkLineCount() > 0; });
+        Frames(30);
+        Shot("achievements_collected");
+        EXPECT_EQ(window.GetBulkLineCount(), 25) << "every title counts, though 20 show";
+        PressStart();
+        Until([&] { return window.IsIdle(); });
     });
 }

@@ -24,6 +24,7 @@
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/skill_analyzer_component.h"
+#include "scene/result/total/skill_name_dialog.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
@@ -37,7 +38,6 @@
 #include "ui/transition/stage_loading.h"
 #include "ui/windows/music_unlock_window.h"
 #include "ui/windows/please_wait_frame.h"
-#include "ui/windows/yes_no_window.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void CTotalResultScene::OnLoaded() {
         m_skillAnalyzer = std::make_unique<CTotalResultSkillAnalyzerComponent>(GetPlayerInfo().selectedCourseSkillType);
         if (!m_skillAnalyzer->Initialize(kSkillAnalyzerPriority))
             m_skillAnalyzer.reset();
-        m_nameDialog = std::make_unique<CYesNoWindow>();
+        m_nameDialog = std::make_unique<CTotalResultSkillNameDialog>();
         m_nameDialog->Initialize(kWindowPriority);
     }
     m_panel = std::make_unique<CTotalResultComponent>();

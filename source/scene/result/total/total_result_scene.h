@@ -20,7 +20,7 @@ class CTotalResultWeeklyStampBonusComponent;
 class WeeklyRankingWindow;
 class CGeneratorError_OLD;
 class CTotalResultSkillAnalyzerComponent;
-class CYesNoWindow;
+class CTotalResultSkillNameDialog;
 struct ExtendEventRecord;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<WeeklyRankingWindow> m_ranking;
     std::unique_ptr<CGeneratorError_OLD> m_printWindow;
     std::unique_ptr<CTotalResultSkillAnalyzerComponent> m_skillAnalyzer;
-    std::unique_ptr<CYesNoWindow> m_nameDialog;
+    std::unique_ptr<CTotalResultSkillNameDialog> m_nameDialog;
     std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
     std::unique_ptr<CAchievementComponent> m_achievementWindow;
     int m_weeklyIndex = 0;

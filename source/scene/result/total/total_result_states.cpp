@@ -26,6 +26,7 @@
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/skill_analyzer_component.h"
+#include "scene/result/total/skill_name_dialog.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
@@ -34,7 +35,6 @@
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/system_overlay.h"
-#include "ui/windows/yes_no_window.h"
 
 // The states between the opening and the exit, in the order in which they run.
 
@@ -54,7 +54,7 @@ constexpr std::uint32_t kGrantedAchievement = 2;
 enum class IntroStep { Voice, Course, Panel };
 enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
 enum class PrintStep { Setup, Error, Remind };
-enum class NameStep { Decide, Ask, Answer, Done };
+enum class NameStep { Decide, Ask, Answer, Close, Done };
 
 bool IsStartHeld() {
     return IOUtility::IsHeld(IO::Switch::Start);
@@ -156,26 +156,32 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
                 m_runner.ChangeStep(AsksForSkillName(outcome) && m_nameDialog ? NameStep::Ask : NameStep::Done);
             }
             break;
-        case NameStep::Ask: {
-            const bool plate = outcome.current.type != 0 || outcome.result.type != 0;
-            m_nameDialog->Open(GetLocalizedText(plate ? TextId::ChangeSkillPlate : TextId::ChangeSkillName),
-                               CYesNoWindow::Choice::Yes);
-            m_runner.ChangeStep(NameStep::Answer);
+        case NameStep::Ask:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_nameDialog->SetParams(outcome.displayed, outcome.result);
+                m_nameDialog->Open();
+            } else if (m_nameDialog->IsAsking() || m_nameDialog->IsIdle()) {
+                m_runner.ChangeStep(NameStep::Answer);
+            }
             break;
-        }
-        case NameStep::Answer:
+        case NameStep::Answer: {
             if (m_runner.IsFirstFrameOfStep() && overlay)
                 overlay->ResumeTimer();
-            // Time running out answers yes.
-            if (overlay && overlay->IsTimeUp())
-                m_nameDialog->Select(false);
-            if (m_runner.GetFramesInStep() > 0 && m_nameDialog->IsIdle()) {
-                const bool yes = m_nameDialog->GetChoice() == CYesNoWindow::Choice::Yes;
-                StoreSkillName(outcome, yes ? outcome.result : outcome.displayed);
-                if (overlay)
-                    overlay->SetTime(kCountdownSeconds, false);
+            // Time running out takes the choice as it stands, which is yes unless a knob was turned.
+            const bool timeUp = overlay && overlay->IsTimeUp();
+            if (!IOUtility::IsTriggered(IO::Switch::Start) && !timeUp && !m_nameDialog->IsIdle())
+                break;
+            m_nameDialog->Decide();
+            const bool keep = m_nameDialog->GetChoice() == CTotalResultSkillNameDialog::Choice::No;
+            StoreSkillName(outcome, keep ? outcome.displayed : outcome.result);
+            m_runner.ChangeStep(NameStep::Close);
+            break;
+        }
+        case NameStep::Close:
+            if (m_runner.IsFirstFrameOfStep() && overlay)
+                overlay->SetTime(kCountdownSeconds, false);
+            if (m_nameDialog->IsIdle())
                 m_runner.ChangeStep(NameStep::Done);
-            }
             break;
         case NameStep::Done: Pass(&CTotalResultScene::StateFuncEventBonus); break;
     }
