@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/text_types.h"
+#include "scene/result/standard/member_widgets.h"
 #include "scene/result/standard/result_packages.h"
 
 namespace {
@@ -120,6 +121,7 @@ void PlayerPanelsView::SetupPlayerData() const {
         layer.SetClipVisible(base + "/ranking_usr", false);
     else
         SetRanking(layer, base + "/ranking_usr", GetMatchingRank(stage, RankValue(stage.score, stage.exScore)));
+    widgets.SetupPlayerRank(layer, base, stage.display.arenaRank);
 }
 
 void PlayerPanelsView::SetupMatchingMembers() const {
@@ -130,6 +132,7 @@ void PlayerPanelsView::SetupMatchingMembers() const {
         }
         SetupRivalPanel(kMemberPaths[member], member);
     }
+    widgets.ApplyCrewIcons(layer);
 }
 
 void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) const {
@@ -137,6 +140,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
         return;
     const PartnerEntry& partner = stage.partners[member];
     GraphicUtility::SetClipSymbol(&layer, base, kPlayDataPackage, "result_rival");
+    widgets.SetupProfile(layer, base, member, partner);
     const auto bind = [&](MemberText text, const char* child, std::uint32_t align, float offsetY) -> auto& {
         CULKazariFontMcOff& font = texts[MemberSlot(member, text)];
         font.SetupOnClip(&layer, base + "/" + child, kResultTextPriority);
@@ -179,6 +183,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
             partner.display.gaugeType == GaugeType::Normal ? partner.gaugePercent : partner.effectiveGaugePercent;
         clip->SetFrame(static_cast<std::uint32_t>(std::max(0, static_cast<int>(span * percent * 0.01f))), false, false);
     }
+    widgets.SetupCrewAndRank(layer, base, member, partner);
     if (const char* mark = GetMemberClearMark(partner, stage))
         layer.SetClipTexture(base + "/cleartype_usr", mark);
 }

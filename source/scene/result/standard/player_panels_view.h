@@ -3,6 +3,8 @@
 #include "qz2d/layers/layer.h"
 #include "scene/result/standard/result_texts.h"
 
+class ResultMemberWidgets;
+
 struct StageRecord;
 
 /// The player's own panel and those of the cabinets that played the track together, on the panel's main layer.
@@ -10,6 +12,7 @@ struct PlayerPanelsView {
     QZ2D::CLayerBase& layer;
     ResultTextSet& texts;
     const StageRecord& stage;
+    ResultMemberWidgets& widgets;
 
     void SetupPlayerData() const;
     void SetupMatchingMembers() const;

@@ -226,15 +226,15 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
 
     view.SetupMusicInfo();
     view.SetupPlayResult();
-    const PlayerPanelsView players{*main, m_texts, stage};
+    const PlayerPanelsView players{*main, m_texts, stage, m_memberWidgets};
     players.SetupPlayerData();
     players.SetupMatchingMembers();
-    SetupPlayerWidgets();
+    SetupPlayerWidgets(stage);
     // The texts come in with the panel.
     SetTextsShown(false);
 }
 
-void CResultAllComponentCommon::SetupPlayerWidgets() {
+void CResultAllComponentCommon::SetupPlayerWidgets(const StageRecord& stage) {
     QZ2D::CLayerBase* main = GetMainLayer();
     const std::string base = "player_usr/player_data_usr";
     if (!main->GetMovieClip(base))
@@ -243,6 +243,7 @@ void CResultAllComponentCommon::SetupPlayerWidgets() {
     m_appealCard.emplace(main, base + "/appeal_card_usr", true, false);
     const bool known = GameData<CAppealCardInfoGameData>().FindCard(player.appealId) != nullptr;
     m_appealCard->appealCardId = known ? player.appealId : AppealCardView::kDefaultCard;
+    m_appealCard->UpdateTitle(stage.display.creatorItemMask);
     m_skillPanel.Create(main, base + "/skill_usr", false);
     m_skillPanel.SetParams({static_cast<std::uint32_t>(GetPlayerSkillLevel(player)),
                             static_cast<std::uint32_t>(player.skillNameId),
@@ -294,6 +295,7 @@ void CResultAllComponentCommon::Destroy() {
     m_unlockWindow.Release();
     m_bonusDisplay.Release();
     m_appealCard.reset();
+    m_memberWidgets.Release();
     if (m_optionSelect) {
         m_optionSelect.reset();
         COptionSelect::ReleaseTextureCache();
@@ -326,6 +328,7 @@ void CResultAllComponentCommon::Update() {
     m_skillPanel.Update();
     if (m_kelvance)
         m_kelvance->Update();
+    m_memberWidgets.Update();
     if (m_optionSelect)
         m_optionSelect->Update();
     for (CULKazariFontMcOff& text : m_texts)
@@ -362,6 +365,7 @@ void CResultAllComponentCommon::Draw() {
         m_crew->Draw();
     if (m_kelvance)
         m_kelvance->Draw();
+    m_memberWidgets.Draw();
     if (m_optionSelect)
         m_optionSelect->Draw();
     for (CULKazariFontMcOff& text : m_texts)

@@ -9,6 +9,7 @@
 #include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/panels/result_panel.h"
 #include "scene/result/rewards/track_rewards.h"
+#include "scene/result/standard/member_widgets.h"
 #include "scene/result/standard/result_texts.h"
 #include "ui/profile/appeal_card_view.h"
 #include "ui/profile/kelvance_component.h"
@@ -58,7 +59,7 @@ private:
     void PlayClearVoice();
     void StartBonusLines();
     void SetupCrew();
-    void SetupPlayerWidgets();
+    void SetupPlayerWidgets(const StageRecord& stage);
     /// The locations only while they are not hidden by the ten-key.
     void SetTextsShown(bool shown);
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
@@ -87,6 +88,7 @@ private:
     std::optional<AppealCardView> m_appealCard;
     CSkillPanelComponent m_skillPanel;
     std::unique_ptr<CKelvanceComponent> m_kelvance;
+    ResultMemberWidgets m_memberWidgets;
     std::unique_ptr<COptionSelect> m_optionSelect;
     int m_crewId = 0;
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gamedata/stage/stage_record.h"
+#include "qz2d/textures/vem_texture.h"
+#include "ui/profile/appeal_card_view.h"
+#include "ui/profile/arena_rank_icon.h"
+#include "ui/profile/kelvance_component.h"
+#include "ui/profile/skill_panel.h"
+
+/// What the panels of the cabinets that played the track together show beside their texts: each member's Kelvance,
+/// skill, appeal card, arena rank and crew icon, and the player's own arena rank. Made once, with the panels.
+class ResultMemberWidgets {
+public:
+    ResultMemberWidgets();
+    ~ResultMemberWidgets();
+    ResultMemberWidgets(const ResultMemberWidgets&) = delete;
+    ResultMemberWidgets& operator=(const ResultMemberWidgets&) = delete;
+
+    void SetupPlayerRank(QZ2D::CLayerBase& layer, const std::string& base, int rank);
+    /// Kelvance, skill and appeal card on the member's panel at `base`.
+    void SetupProfile(QZ2D::CLayerBase& layer, const std::string& base, int member, const PartnerEntry& partner);
+    /// The crew icon, which waits for ApplyCrewIcons, and the arena rank.
+    void SetupCrewAndRank(QZ2D::CLayerBase& layer, const std::string& base, int member, const PartnerEntry& partner);
+    /// Puts each crew icon on every clip of its path.
+    void ApplyCrewIcons(QZ2D::CLayerBase& layer) const;
+
+    void Update();
+    void Draw();
+    void Release();
+
+private:
+    struct Member {
+        std::unique_ptr<CKelvanceComponent> kelvance;
+        CSkillPanelComponent skill;
+        std::optional<AppealCardView> card;
+        std::unique_ptr<CArenaRankIconComponent> rank;
+    };
+
+    std::array<Member, kMaxPartners> m_members;
+    std::unique_ptr<CArenaRankIconComponent> m_playerRank;
+    std::vector<std::pair<std::string, VemTexturePtr>> m_crewIcons;
+};
+
+/// The crew that a member's panel shows: a computer's in a battle where that member did not join, else the member's.
+std::optional<int> GetMemberCrewId(const PartnerEntry& partner);

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/battle/battle_matching.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
+#include "scene/result/standard/member_widgets.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+/// Slot 2 has joined the local matching only.
+class LocalOnly final : public IBattleMatchingSource {
+public:
+    BattleMatching GetMatching(bool local) const override {
+        BattleMatching matching;
+        matching.members[2].joined = local;
+        return matching;
+    }
+};
+
+class MemberPanels : public test::GameDataTest {
+protected:
+    MemberPanels() { SetBattleMatchingSource(&m_source); }
+    ~MemberPanels() override {
+        SetBattleMatchingSource(nullptr);
+        GetBattleProgressData()->Reset();
+    }
+
+    static PartnerEntry Member(std::uint32_t slot) {
+        PartnerEntry partner;
+        partner.memberId = slot;
+        partner.display.crewId = 14;
+        return partner;
+    }
+
+    LocalOnly m_source;
+};
+
+TEST_F(MemberPanels, ABattleShowsAComputersCrewForWhoeverDidNotJoin) {
+    GetCreditState().gameMode = GameMode::ArenaBattle;
+    GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
+    ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
+    EXPECT_EQ(GetMemberCrewId(Member(2)), 14) << "a local battle asks the local matching";
+    EXPECT_EQ(GetMemberCrewId(Member(3)), std::nullopt);
+    EXPECT_EQ(GetMemberCrewId(Member(7)), std::nullopt) << "a slot beyond the matching is a computer";
+
+    GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaFree;
+    ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
+    EXPECT_EQ(GetMemberCrewId(Member(2)), std::nullopt) << "an online battle asks the online matching";
+
+    GetCreditState().gameMode = GameMode::Friend;
+    EXPECT_EQ(GetMemberCrewId(Member(3)), 14) << "outside a battle every member shows its own crew";
+}
+
+}  // namespace
