@@ -216,7 +216,8 @@ TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
     EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 88, 92, 96, 102, 105, 109));
+INSTANTIATE_TEST_SUITE_P(Themes, SongBackground,
+                         testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 88, 92, 96, 102, 105, 108, 109));
 
 }  // namespace
 }  // namespace Game
