@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "game/core/events/chart_events.h"
+#include "game/core/events/match_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
 #include "game/view/background/background_view.h"
 #include "game/view/background/ex_background_view.h"
+#include "game/view/background/layer_callbacks.h"
 #include "game/view/background/layer_motions.h"
 #include "game/view/background/monitor_background_view.h"
 #include "game/view/background/tunnel.h"
 #include "host/zel/missing.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "tests/support/field_stage.h"
+#include "tests/support/layer_stage.h"
+#include "tests/support/test_package.h"
 
 namespace Game {
 namespace {
@@ -80,6 +85,76 @@ TEST_F(BackgroundStage, ASwitchOfNoLengthIsACut) {
         animator.Update(0.6f);
         animator.Update(1.0f / 60);
         EXPECT_FALSE(animator.IsSwitching());
+    }
+}
+
+/// A timeline that rests on each of its labels: "non" on frame 0, "in" on 10 and "loop" on 20.
+vem::format::Symbol StagePart(std::string name, std::vector<vem::format::Placement> children = {}) {
+    children.insert(children.begin(), test::Fill({0, 0, 4, 4}));
+    return {.name = std::move(name),
+            .frameCount = 30,
+            .labels = {{"non", 0}, {"in", 10}, {"loop", 20}},
+            .actions = {{.frame = 0, .kind = vem::format::ActionKind::Stop},
+                        {.frame = 10, .kind = vem::format::ActionKind::Stop},
+                        {.frame = 20, .kind = vem::format::ActionKind::Stop}},
+            .placements = std::move(children)};
+}
+
+class StageCallbacks : public test::LayerStage {};
+
+TEST_F(StageCallbacks, SendTheRootTheEventClipAndTheScreensToTheirLabels) {
+    test::TestPackage package;
+    const auto part = package.AddSymbol(StagePart("part"));
+    package.AddSymbol(StagePart("bg_all", {test::Named("bg_xrg_usr", part), test::Named("monitor_screen_L_usr", part),
+                                           test::Named("monitor_screen_R_usr", part)}));
+    QZ2D::CLayer layer;
+    layer.Create(Load(package), "bg_all", 100, 0);
+    ASSERT_TRUE(layer.IsCreated());
+
+    constexpr std::uint32_t kUntouched = 20, kIn = 10, kNon = 0;
+    const struct {
+        BackgroundLayerCallback callback;
+        std::uint32_t root, xrg, screens;
+    } cases[] = {
+        {BgRootIn, kIn, kUntouched, kUntouched},         {BgRootNon, kNon, kUntouched, kUntouched},
+        {BgXrgIn, kUntouched, kIn, kUntouched},          {BgRootInXrgIn, kIn, kIn, kUntouched},
+        {BgRootInXrgNon, kIn, kNon, kUntouched},         {BgRootNonXrgNon, kNon, kNon, kUntouched},
+        {BgRootInMonitorsIn, kIn, kUntouched, kIn},      {BgRootNonMonitorsNon, kNon, kUntouched, kNon},
+        {BgPlayFromStart, kNon, kUntouched, kUntouched},
+    };
+    const auto frameOf = [&](const char* clip) { return layer.GetMovieClip(clip)->GetCurrentFrame(); };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        layer.SetFrameLabel("loop", true, true);
+        c.callback(&layer);
+        c.callback(nullptr);
+        EXPECT_EQ(layer.RootClip().GetCurrentFrame(), c.root) << i;
+        EXPECT_EQ(frameOf("bg_xrg_usr"), c.xrg) << i;
+        EXPECT_EQ(frameOf("monitor_screen_L_usr"), c.screens) << i;
+        EXPECT_EQ(frameOf("monitor_screen_R_usr"), c.screens) << i;
+    }
+    layer.Destroy();
+}
+
+TEST_F(BackgroundStage, AKastroSegmentTakesAMainLayerWithGearToItAndBack) {
+    test::TestPackage package;
+    package.AddSymbol({.name = "bg_all",
+                       .frameCount = 30,
+                       .labels = {{"normal", 0}, {"twdgear", 10}, {"twdgear_out", 20}},
+                       .actions = {{.frame = 0, .kind = vem::format::ActionKind::Stop},
+                                   {.frame = 10, .kind = vem::format::ActionKind::Stop},
+                                   {.frame = 20, .kind = vem::format::ActionKind::Stop}},
+                       .placements = {test::Fill({0, 0, 4, 4})}});
+    BackgroundSet set = BuildBackgroundLayers(101);
+    Load(package, GetIfsResourceName(set.main.package));
+    Show(set);
+    Step();
+    const auto frame = [] { return test::FindShownClip("bg_all").GetCurrentFrame(); };
+    EXPECT_EQ(frame(), 0u);
+    for (const auto& [levels, expected] : {std::pair{std::map<std::int32_t, std::int32_t>{{1, 3}}, 10u}, {{}, 20u}}) {
+        fumenEvents->PushEvent(Event::KastroLevels{.levels = levels});
+        Step();
+        EXPECT_EQ(frame(), expected);
     }
 }
 
