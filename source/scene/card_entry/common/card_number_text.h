@@ -9,13 +9,10 @@ namespace QZ2D {
 class CLayerBase;
 }
 
-/// The printed card number as four groups, the middle two hidden as "XXXX" when masked; empty for a number that is
-/// not 16 characters long.
-std::string FormatCardNumber(std::string_view number, bool masked);
-
 /// Binds a text to the layer's "code_usr", where the card number goes.
 void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, QZ2D::Priority priority);
-/// Draws the number with a text that BindCardNumberText has bound; nothing without a number.
+/// Draws the number as four groups, the middle two hidden when masked, with a text that BindCardNumberText has
+/// bound; nothing without a number.
 void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked);
 
 /// The member site's address, as the service's client knows it; empty when it does not.

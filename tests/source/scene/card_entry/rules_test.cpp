@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/text/card_code_text.h"
 #include "scene/card_entry/card_out/card_out_scene.h"
 #include "scene/card_entry/caution/caution_scene.h"
 #include "scene/card_entry/common/card_number_text.h"
@@ -43,10 +44,11 @@ TEST(CardEntryRules, TheCautionLightsPulseBetween55And255Every15Frames) {
 }
 
 TEST(CardEntryRules, TheCardNumberHidesItsMiddleAndIsEmptyWithoutACard) {
-    EXPECT_EQ(FormatCardNumber("0123456789ABCDEF", true), "0123 XXXX XXXX CDEF");
-    EXPECT_EQ(FormatCardNumber("0123456789ABCDEF", false), "0123 4567 89AB CDEF");
-    EXPECT_EQ(FormatCardNumber("", true), "");
-    EXPECT_EQ(FormatCardNumber("0123", false), "");
+    EXPECT_EQ(FormatCardCode("0123456789ABCDEF", true), "[f:12][sz:20][c:fbb650]0123 XXXX XXXX CDEF");
+    EXPECT_EQ(FormatCardCode("0123456789ABCDEF", false), "[f:12][sz:20][c:fbb650]0123 4567 89AB CDEF");
+    EXPECT_EQ(FormatCardCode("", true), "");
+    // A short number keeps what it has; the groups it lacks stay empty.
+    EXPECT_EQ(FormatCardCode("0123456", false), "[f:12][sz:20][c:fbb650]0123 456  ");
 }
 
 TEST(CardEntryRules, TheDumpNeverHoldsAWholeCardIdentity) {
