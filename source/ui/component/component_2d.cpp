@@ -53,6 +53,16 @@ QZ2D::CMovieClip* C2DComponent::CLayerComponent::GetMovieClip(std::string_view c
     return clipName == kRootClip ? &m_layer->RootClip() : m_layer->GetMovieClip(clipName);
 }
 
+bool C2DComponent::CLayerComponent::SetClipTextureFromIfs(std::string_view clipName, int package,
+                                                          std::string_view textureName) {
+    QZ2D::CMovieClip* clip = GetMovieClip(clipName);
+    const char* name = clip ? GetIfsResourceName(package) : nullptr;
+    QZ2D::CFileData* data = name ? GetPackage(name) : nullptr;
+    if (!data || textureName.empty() || !data->HasTexture(textureName))
+        return false;
+    return clip->SetTextureFromFileData(*data, textureName);
+}
+
 C2DComponent::C2DComponent() {
     m_runner.Start(this, &C2DComponent::StateIdle);
 }

@@ -26,6 +26,9 @@ public:
         bool SetFrameLabel(std::string_view clipName, std::string_view label, bool withChildren, bool play);
         QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
         QZ2D::CMovieClip* GetMovieClip(std::string_view clipName) const;
+        /// Puts a picture of that package, loaded if need be, on every clip of the name. False, with the clips
+        /// unchanged, when the clip, the package or the picture is missing.
+        bool SetClipTextureFromIfs(std::string_view clipName, int package, std::string_view textureName);
 
     private:
         QZ2D::LayerPtr m_layer;

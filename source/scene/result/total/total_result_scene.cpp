@@ -25,6 +25,10 @@
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/skill_name_dialog.h"
+#include "scene/result/total/stamps/complete/comp_stamp_facilitator.h"
+#include "scene/result/total/stamps/complete/comp_stamp_view.h"
+#include "scene/result/total/stamps/stamp_bonus_component.h"
+#include "scene/result/total/stamps/stamp_group_component.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
@@ -77,6 +81,7 @@ bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
     QueueEventSave(m_extendEvent->GetRecord());
     GetXrgCampaignData().Clear();
     GetEventReplies().weeklyMusic = {};
+    QueueCompleteSheets();
     CStageLoading& loading = GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
         loading.Release();
@@ -152,6 +157,10 @@ void CTotalResultScene::OnLoaded() {
     m_weekly = std::make_unique<CTotalResultWeeklyStampBonusComponent>();
     m_weekly->Create(kWindowPriority, m_unlockWindow.get());
     m_achievementWindow = std::make_unique<CAchievementComponent>();
+    m_stampBonus = std::make_unique<CTotalResultStampBonusComponent>();
+    m_stampBonus->Create(kWindowPriority, m_unlockWindow.get());
+    m_group = std::make_unique<CTotalResultStampGroupComponent>();
+    m_group->Initialize(kWindowPriority);
 
     if (m_eventSaveQueued) {
         m_ranking = std::make_unique<WeeklyRankingWindow>();
@@ -191,6 +200,12 @@ void CTotalResultScene::OnSceneUpdate() {
     m_bonus->Update();
     m_weekly->Update();
     m_achievementWindow->UpdateWindow();
+    m_stampBonus->Update();
+    m_group->Update();
+    if (m_completeView)
+        m_completeView->Update();
+    if (m_facilitator)
+        m_facilitator->Update();
     if (m_ranking)
         m_ranking->Update();
     if (m_printAvailability)
@@ -210,6 +225,8 @@ void CTotalResultScene::OnDraw() {
     m_bonus->Draw();
     m_weekly->Draw();
     m_achievementWindow->Draw();
+    m_stampBonus->Draw();
+    m_group->Draw();
     if (m_ranking)
         m_ranking->Draw();
     if (m_printWindow)
@@ -229,6 +246,10 @@ void CTotalResultScene::OnSceneDetach(bool) {
     m_skillAnalyzer.reset();
     m_nameDialog.reset();
     m_weekly.reset();
+    m_stampBonus.reset();
+    m_group.reset();
+    m_facilitator.reset();
+    m_completeView.reset();
     m_ranking.reset();
     m_bonus.reset();
     m_unlockWindow.reset();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "framework/pjo_base_scene.h"
 #include "gamedata/stamps/stamp_sheet.h"
+#include "gamedata/stamps/stamp_sheet_definition.h"
 #include "platform/state_machine.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 
@@ -17,11 +19,17 @@ class CardPrintAvailability;
 struct StampSheet;
 class CMusicUnlockWindow;
 class CTotalResultWeeklyStampBonusComponent;
+class CTotalResultStampBonusComponent;
+class CTotalResultStampGroupComponent;
 class WeeklyRankingWindow;
 class CGeneratorError_OLD;
 class CTotalResultSkillAnalyzerComponent;
 class CTotalResultSkillNameDialog;
 struct ExtendEventRecord;
+namespace CompStamp {
+class ICompStampView;
+class CompStampFacilitator;
+}  // namespace CompStamp
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -69,7 +77,27 @@ private:
     /// Credits what the stamp sheet has released; true when it moved anything.
     bool CollectPendingStampBonus(bool all);
     bool SetupWeeklySheet(int index);
-    void PayStampSheet(const StampSheet& sheet, int position);
+    /// Follows a sheet on show from the step at which it opens; true once it has been reset.
+    template <class Component>
+    bool FollowStampShow(Component& component, int openingStep);
+    void AppendStampSheets(StampSheetKind kind);
+    void HandleStampSheet(StampSheetKind kind);
+    /// True when the sheet's group still waits for the player's choice.
+    bool IsGroupToChoose(int sheetId);
+    /// Of a group whose choice fell on another sheet.
+    bool IsSkippedInGroup(int sheetId) const;
+    bool SetupStampSheet();
+    void DeferStampSheet(int index);
+
+    /// A completion-stamp sheet of the service, by its entry.
+    struct CompleteSheetEntry {
+        std::uint32_t extendId = 0;
+        StampSheetDefinition sheet;
+    };
+    /// The sheets that the player has not completed.
+    void QueueCompleteSheets();
+    /// False when the sheet has nothing new to show.
+    bool StartCompleteSheet(const CompleteSheetEntry& entry);
 
     /// The next bonus of the event-bonus step, or none once they are all shown.
     std::optional<TotalBonus> TakeEventBonus(int& kind);
@@ -81,6 +109,11 @@ private:
     std::unique_ptr<CMusicUnlockWindow> m_unlockWindow;
     std::unique_ptr<CardPrintAvailability> m_printAvailability;
     std::unique_ptr<CTotalResultWeeklyStampBonusComponent> m_weekly;
+    std::unique_ptr<CTotalResultStampBonusComponent> m_stampBonus;
+    std::unique_ptr<CTotalResultStampGroupComponent> m_group;
+    std::deque<CompleteSheetEntry> m_completeSheets;
+    std::shared_ptr<CompStamp::ICompStampView> m_completeView;
+    std::unique_ptr<CompStamp::CompStampFacilitator> m_facilitator;
     std::unique_ptr<WeeklyRankingWindow> m_ranking;
     std::unique_ptr<CGeneratorError_OLD> m_printWindow;
     std::unique_ptr<CTotalResultSkillAnalyzerComponent> m_skillAnalyzer;
@@ -88,8 +121,11 @@ private:
     std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
     std::unique_ptr<CAchievementComponent> m_achievementWindow;
     int m_weeklyIndex = 0;
-    int m_stampIndex = 0;
-    StampSheetKind m_stampKind = StampSheetKind::Plain;
+    StampSheet m_stampSheet;
+    std::deque<int> m_pendingSheets;
+    std::vector<int> m_deferredSheets;
+    std::uint32_t m_groupGeneration = 0;
+    int m_returnStep = 0;
     std::vector<int> m_achievements;
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;

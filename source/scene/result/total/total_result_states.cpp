@@ -285,11 +285,6 @@ void CTotalResultScene::StateFuncAdventureProgress() {
     Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
 }
 
-void CTotalResultScene::StateFuncCompleteSheet() {
-    LogState("TR.StateFuncCompleteSheet");
-    Pass(&CTotalResultScene::StateFuncAchievement);
-}
-
 void CTotalResultScene::StateFuncAchievement() {
     if (!IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         Pass(&CTotalResultScene::StateFuncXrgTicket);

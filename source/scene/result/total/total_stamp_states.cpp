@@ -1,27 +1,38 @@
+#include <algorithm>
+
 #include "gamedata/player/player_info.h"
 #include "gamedata/stamps/stamp_sheet.h"
+#include "gamedata/stamps/stamp_sheet_data.h"
 #include "scene/result/total/rewards/total_bonuses.h"
-#include "scene/result/total/stamps/stamp_sheet_layout.h"
+#include "scene/result/total/stamps/stamp_bonus_component.h"
+#include "scene/result/total/stamps/stamp_group_component.h"
 #include "scene/result/total/stamps/weekly_stamp_component.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
+#include "ui/overlays/system_overlay.h"
 
 // The stamp sheets of the total result: they pay while they show, and the totals count along.
 
 namespace {
 
-enum class WeeklyStep { Next, Opening, Stamping, Holding, Reset };
+enum class WeeklyStep { Next, Opening };
+enum class StampStep { Plain, Grouped, GroupOpening, GroupChoosing, GroupClosing, SheetOpening };
+/// A sheet on show, from the step at which it opens.
+enum class ShowStep { Opening, Stamping, Holding, Reset };
 
 }  // namespace
 
 bool CTotalResultScene::CollectPendingStampBonus(bool all) {
-    if (!m_weekly)
+    if (!m_stampBonus)
         return false;
-    StampRewardQueue& rewards = m_weekly->GetRewards();
-    if (all)
-        rewards.ReleaseAll();
-    const int packets = rewards.TakeReleasedPackets();
-    const int blocks = rewards.TakeReleasedBlocks();
+    int packets = 0;
+    int blocks = 0;
+    for (StampRewardQueue* rewards : {&m_weekly->GetRewards(), &m_stampBonus->GetRewards()}) {
+        if (all)
+            rewards->ReleaseAll();
+        packets += rewards->TakeReleasedPackets();
+        blocks += rewards->TakeReleasedBlocks();
+    }
     if (packets == 0 && blocks == 0)
         return false;
     CreditTotalBonus(GetPlayerInfo(), packets, blocks);
@@ -71,72 +82,181 @@ void CTotalResultScene::StateFuncWeeklyStampBonus() {
                 m_runner.ChangeStep(WeeklyStep::Opening);
             ++m_weeklyIndex;
             break;
-        case WeeklyStep::Opening:
-            if (!m_weekly->IsIdle() && !m_weekly->IsOpening())
-                m_runner.ChangeStep(WeeklyStep::Stamping);
-            else if (m_weekly->IsIdle() && m_runner.GetFramesInStep() > 0)
-                m_runner.ChangeStep(WeeklyStep::Holding);
-            break;
-        case WeeklyStep::Stamping:
-            CollectPendingStampBonus(false);
-            if (m_weekly->IsIdle() || m_weekly->IsOpening())
-                m_runner.ChangeStep(WeeklyStep::Holding);
-            break;
-        case WeeklyStep::Holding:
-            if (m_runner.IsFirstFrameOfStep())
-                m_weekly->SetHold(true);
-            CollectPendingStampBonus(false);
-            if (!m_weekly->IsHeld()) {
-                m_runner.ChangeStep(WeeklyStep::Stamping);
-                break;
-            }
-            if (m_weekly->IsIdle() && (m_panel->IsDone() || m_panel->IsIdle()) && !CollectPendingStampBonus(true))
-                m_runner.ChangeStep(WeeklyStep::Reset);
-            break;
-        case WeeklyStep::Reset:
-            m_weekly->Reset();
-            m_runner.ChangeStep(WeeklyStep::Next);
+        default:
+            if (FollowStampShow(*m_weekly, static_cast<int>(WeeklyStep::Opening)))
+                m_runner.ChangeStep(WeeklyStep::Next);
             break;
     }
 }
 
-void CTotalResultScene::PayStampSheet(const StampSheet& sheet, int position) {
-    const int size = StoreStampSheetSize(sheet.cellCount);
-    if (size == 0 || position < 0 || position >= size)
+template <class Component>
+bool CTotalResultScene::FollowStampShow(Component& component, int openingStep) {
+    const bool shown = component.IsIdle() || component.IsOpening();
+    switch (static_cast<ShowStep>(m_runner.GetStep() - openingStep)) {
+        case ShowStep::Opening:
+            if (!shown)
+                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Stamping));
+            else if (component.IsIdle() && m_runner.GetFramesInStep() > 0)
+                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Holding));
+            break;
+        case ShowStep::Stamping:
+            CollectPendingStampBonus(false);
+            if (shown)
+                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Holding));
+            break;
+        case ShowStep::Holding:
+            if (m_runner.IsFirstFrameOfStep())
+                component.SetHold(true);
+            CollectPendingStampBonus(false);
+            if (!component.IsHeld()) {
+                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Stamping));
+                break;
+            }
+            if (component.IsIdle() && (m_panel->IsDone() || m_panel->IsIdle()) && !CollectPendingStampBonus(true))
+                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Reset));
+            break;
+        case ShowStep::Reset: component.Reset(); return true;
+    }
+    return false;
+}
+
+bool CTotalResultScene::IsGroupToChoose(int sheetId) {
+    if (!m_group || !UpdateStampSheet(static_cast<std::uint32_t>(sheetId), m_group->GetData()))
+        return false;
+    const StampSheetData& group = m_group->GetData();
+    return !group.shownFlag && std::ranges::any_of(group.slots, [](const StampSheetSlot& slot) {
+        return slot.ownedCount < slot.requiredCount;
+    });
+}
+
+bool CTotalResultScene::IsSkippedInGroup(int sheetId) const {
+    if (!m_group)
+        return false;
+    const std::vector<StampSheetSlot>& slots = m_group->GetData().slots;
+    const auto slot = std::ranges::find(slots, static_cast<std::uint32_t>(sheetId), &StampSheetSlot::id);
+    return slot != slots.end() && slot->refreshed;
+}
+
+bool CTotalResultScene::SetupStampSheet() {
+    // A sheet whose requirement gives no stamp stays as it is: it would otherwise come back after every stamp.
+    if (m_stampSheet.state < 1)
+        return false;
+    const std::optional<std::uint32_t> position = m_stampSheet.ApplyProgress(false);
+    if (!position)
+        return false;
+    const StampSheetData* group = m_group ? &m_group->GetData() : nullptr;
+    CTotalResultStampBonusComponent::Sheet setup;
+    setup.size = m_stampSheet.cellCount;
+    setup.position = static_cast<int>(*position);
+    setup.title = m_stampSheet.name;
+    setup.explanation = m_stampSheet.secondText;
+    setup.stampsToAdd = group && group->hasLimit ? group->stampsLeft : m_stampSheet.state;
+    setup.firstImage = m_stampSheet.firstImage;
+    setup.secondImage = m_stampSheet.secondImage;
+    setup.background = group ? group->backgroundImage : StampSheetData{}.backgroundImage;
+    m_stampBonus->SetupSheet(setup, [this] { m_stampSheet.ApplyProgress(false); });
+    for (int index = 0; index < m_stampSheet.cellCount; ++index) {
+        const StampSheetCell& cell = m_stampSheet.GetCell(index);
+        m_stampBonus->SetSquare(index, {cell.packetAmount, cell.blockAmount, cell.lCount, cell.kCount, cell.value,
+                                        cell.kindLetter, cell.display});
+    }
+    m_stampBonus->Open();
+    return true;
+}
+
+void CTotalResultScene::DeferStampSheet(int index) {
+    const std::uint32_t generation = m_group ? m_group->GetData().sheetId.value_or(0) : 0;
+    if (generation != m_groupGeneration) {
+        m_deferredSheets.clear();
+        m_groupGeneration = generation;
+    }
+    m_deferredSheets.push_back(index);
+}
+
+void CTotalResultScene::HandleStampSheet(StampSheetKind kind) {
+    const int index = m_pendingSheets.front();
+    if (!GetStampSheet(index, &m_stampSheet, kind)) {
+        m_pendingSheets.pop_front();
         return;
-    // Every square keeps its record, also beyond the window of a large sheet, so that its bonus is paid.
-    const StampSheetCell& cell = sheet.GetCell(position);
-    CreditTotalBonus(GetPlayerInfo(), cell.packetAmount, cell.blockAmount);
-    const StampReward reward{cell.kindLetter, static_cast<std::uint32_t>(cell.value)};
-    if (reward.kind == 'e')
-        GrantChartReward(reward.itemId);
-    else
-        GrantItemReward(reward);
-    m_panel->Recount();
+    }
+    m_returnStep = m_runner.GetStep();
+    if (IsGroupToChoose(m_stampSheet.id)) {
+        m_group->Start();
+        m_runner.ChangeStep(StampStep::GroupOpening);
+        return;
+    }
+    if (!IsSkippedInGroup(m_stampSheet.id) && SetupStampSheet())
+        m_runner.ChangeStep(StampStep::SheetOpening);
+    DeferStampSheet(index);
+    m_pendingSheets.pop_front();
+}
+
+void CTotalResultScene::AppendStampSheets(StampSheetKind kind) {
+    for (int index = 0; index < CountStampSheets(kind); ++index)
+        m_pendingSheets.push_back(index);
 }
 
 void CTotalResultScene::StateFuncStampBonus() {
     LogState("TR.StateFuncStampBonus");
     if (m_runner.IsFirstFrameOfState()) {
-        m_stampKind = StampSheetKind::Plain;
-        m_stampIndex = 0;
-    } else if (!m_panel->IsDone() && !m_panel->IsIdle()) {
-        return;
+        m_pendingSheets.clear();
+        m_deferredSheets.clear();
+        AppendStampSheets(StampSheetKind::Plain);
     }
-    // One sheet a frame, once the totals have counted the one before: the plain sheets, then the grouped ones.
-    const int count = CountStampSheets(m_stampKind);
-    while (m_stampIndex < count) {
-        StampSheet sheet;
-        const bool built = GetStampSheet(m_stampIndex++, &sheet, m_stampKind);
-        if (const std::optional<std::uint32_t> position = built ? sheet.ApplyProgress(false) : std::nullopt) {
-            PayStampSheet(sheet, static_cast<int>(*position));
-            return;
-        }
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    switch (const StampStep step = m_runner.GetStep<StampStep>()) {
+        case StampStep::Plain:
+        case StampStep::Grouped:
+            // Every return to the grouped sheets looks at all of them again.
+            if (step == StampStep::Grouped && m_runner.IsFirstFrameOfStep())
+                AppendStampSheets(StampSheetKind::Grouped);
+            if (!m_pendingSheets.empty())
+                HandleStampSheet(step == StampStep::Plain ? StampSheetKind::Plain : StampSheetKind::Grouped);
+            else if (step == StampStep::Plain)
+                m_runner.ChangeStep(StampStep::Grouped);
+            else
+                Pass(&CTotalResultScene::StateFuncCompleteSheet);
+            break;
+        case StampStep::GroupOpening:
+            if (!m_group->IsIdle() && !m_group->IsOpening()) {
+                if (overlay) {
+                    overlay->SetTimeLeft(kCountdownSeconds);
+                    overlay->ResumeTimer();
+                    overlay->SetOperationLabel("operation_02");
+                }
+                m_runner.ChangeStep(StampStep::GroupChoosing);
+            }
+            break;
+        case StampStep::GroupChoosing:
+            if (!overlay || overlay->IsTimeUp())
+                m_group->SetTimeUp();
+            if (m_group->IsIdle() || m_group->IsOpening())
+                m_runner.ChangeStep(StampStep::GroupClosing);
+            break;
+        case StampStep::GroupClosing:
+            if (m_group->IsIdle() && (m_panel->IsIdle() || m_panel->IsDone())) {
+                if (overlay) {
+                    overlay->HoldTimer();
+                    overlay->SetTime(kCountdownSeconds, false);
+                    overlay->SetOperationLabel("operation_01");
+                }
+                // A presentation that ended without a choice leaves the group as it is for this credit.
+                m_group->GetData().shownFlag = true;
+                m_runner.ChangeStep(m_returnStep);
+            }
+            break;
+        default:
+            if (!FollowStampShow(*m_stampBonus, static_cast<int>(StampStep::SheetOpening)))
+                break;
+            if (m_group) {
+                StampSheetData& group = m_group->GetData();
+                UpdateStampSheetProgress(group);
+                if (group.hasLimit && group.stampsLeft > 0) {
+                    m_pendingSheets.insert(m_pendingSheets.begin(), m_deferredSheets.begin(), m_deferredSheets.end());
+                    m_deferredSheets.clear();
+                }
+            }
+            m_runner.ChangeStep(m_returnStep);
+            break;
     }
-    if (m_stampKind == StampSheetKind::Plain) {
-        m_stampKind = StampSheetKind::Grouped;
-        m_stampIndex = 0;
-        return;
-    }
-    Pass(&CTotalResultScene::StateFuncCompleteSheet);
 }

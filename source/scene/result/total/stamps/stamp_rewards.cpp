@@ -5,6 +5,7 @@
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_settings.h"
 
@@ -57,7 +58,7 @@ int StampRewardQueue::TakeReleasedBlocks() {
     return taken;
 }
 
-bool GrantItemReward(const StampReward& reward) {
+bool GrantItemReward(const RewardUnlock& reward) {
     if (reward.kind == 'a')
         return GetPlayerItems().AddAppealCard(reward.itemId);
     if (reward.kind == 'c' && reward.itemId != 0)
@@ -65,8 +66,22 @@ bool GrantItemReward(const StampReward& reward) {
     return false;
 }
 
+int GetRewardMusic(std::uint32_t itemId) {
+    return static_cast<int>(itemId / kItemPerMusic);
+}
+
+int GetRewardJacketChart(std::uint32_t itemId) {
+    constexpr int kJacketOrder[] = {3, kChartMaximum, 2, 1};
+    const std::uint32_t bits = itemId % kItemPerMusic;
+    for (const int chart : kJacketOrder) {
+        if ((bits >> chart) & 1u)
+            return chart;
+    }
+    return kChartNovice;
+}
+
 PerChart<bool> GrantChartReward(std::uint32_t itemId) {
-    const int musicId = static_cast<int>(itemId / kItemPerMusic);
+    const int musicId = GetRewardMusic(itemId);
     const std::uint32_t bits = itemId % kItemPerMusic;
     PerChart<bool> shown{};
     for (int chart = 0; chart < kChartCount; ++chart) {

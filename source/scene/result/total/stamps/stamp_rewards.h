@@ -9,7 +9,7 @@
 // granted one after another once it has closed. Main thread only.
 
 /// The item of a stamped cell: an appeal card ('a'), a crew ('c') or charts ('e': music id * 100 + chart bits).
-struct StampReward {
+struct RewardUnlock {
     char kind = 0;
     std::uint32_t itemId = 0;
 };
@@ -29,7 +29,7 @@ public:
 
     int GetPendingPackets() const { return m_pendingPackets; }
     int GetPendingBlocks() const { return m_pendingBlocks; }
-    std::deque<StampReward>& Rewards() { return m_rewards; }
+    std::deque<RewardUnlock>& Rewards() { return m_rewards; }
 
 private:
     int m_pendingPackets = 0;
@@ -38,13 +38,18 @@ private:
     int m_releasedBlocks = 0;
     int m_takenPackets = 0;
     int m_takenBlocks = 0;
-    std::deque<StampReward> m_rewards;
+    std::deque<RewardUnlock> m_rewards;
 };
 
 /// Gives an appeal card or a crew to the player; false for any other kind.
-bool GrantItemReward(const StampReward& reward);
+bool GrantItemReward(const RewardUnlock& reward);
 /// Unlocks the charts of an 'e' reward; gives the charts that can be shown.
 PerChart<bool> GrantChartReward(std::uint32_t itemId);
+/// The music of an 'e' item.
+int GetRewardMusic(std::uint32_t itemId);
+/// The chart whose jacket an 'e' item shows: the fourth, MAXIMUM, EXHAUST or ADVANCED when its bit is set, in that
+/// order, else NOVICE.
+int GetRewardJacketChart(std::uint32_t itemId);
 
 /// The weekly sheet as one play sees it. At most four weeks; a stray bit of the stored mask beyond them is ignored.
 struct WeeklySheetState {

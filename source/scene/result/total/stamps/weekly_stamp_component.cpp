@@ -13,7 +13,6 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/windows/item_unlock_window.h"
-#include "ui/windows/music_unlock_window.h"
 
 namespace {
 
@@ -252,48 +251,25 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncClose() {
 }
 
 void CTotalResultWeeklyStampBonusComponent::StartNextReward() {
-    auto& rewards = m_rewards.Rewards();
+    const auto& rewards = m_rewards.Rewards();
     m_hold = false;
-    if (!rewards.empty() && (rewards.front().kind == 'a' || rewards.front().kind == 'c'))
-        m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock);
-    else if (!rewards.empty() && rewards.front().kind == 'e')
-        m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
-    else
+    if (rewards.empty())
         m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle);
+    else
+        m_runner.ChangeState(rewards.front().kind == 'e' ? &CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock
+                                                         : &CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock);
 }
 
 void CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock() {
-    auto& rewards = m_rewards.Rewards();
-    if (m_runner.IsFirstFrameOfState()) {
-        const StampReward reward = rewards.front();
-        GrantItemReward(reward);
-        const ItemType type = reward.kind == 'a' ? ItemType::AppealCard : ItemType::Crew;
-        if (!m_itemWindow || !m_itemWindow->Open({type, static_cast<int>(reward.itemId)})) {
-            rewards.pop_front();
-            StartNextReward();
-        }
-        return;
-    }
-    if (m_itemWindow->IsIdle()) {
-        rewards.pop_front();
+    // The first frame shows the front reward; once its window has closed, the next one picks its state.
+    if (m_runner.IsFirstFrameOfState() || m_unlocks.IsBusy())
+        m_unlocks.Update(m_rewards.Rewards(), m_itemWindow.get(), m_musicWindow);
+    else
         StartNextReward();
-    }
 }
 
 void CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock() {
-    auto& rewards = m_rewards.Rewards();
-    if (m_runner.IsFirstFrameOfState()) {
-        const std::uint32_t item = rewards.front().itemId;
-        const PerChart<bool> shown = GrantChartReward(item);
-        m_musicShown = std::ranges::any_of(shown, [](bool on) { return on; });
-        if (m_musicShown && m_musicWindow)
-            m_musicWindow->Open({{static_cast<int>(item / 100), shown, CMusicUnlockWindow::Kind::Unlocked}});
-        return;
-    }
-    if (!m_musicWindow || m_musicWindow->IsIdle()) {
-        rewards.pop_front();
-        StartNextReward();
-    }
+    StateFuncItemUnlock();
 }
 
 void CTotalResultWeeklyStampBonusComponent::Update() {

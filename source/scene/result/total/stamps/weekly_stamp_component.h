@@ -10,6 +10,7 @@
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
+#include "scene/result/total/stamps/stamp_unlock_show.h"
 
 class CMusicUnlockWindow;
 class CItemUnlockWindow;
@@ -87,6 +88,6 @@ private:
     std::vector<std::unique_ptr<CULKazariFont>> m_dates;
     CMusicUnlockWindow* m_musicWindow = nullptr;
     std::unique_ptr<CItemUnlockWindow> m_itemWindow;
+    StampUnlockShow m_unlocks;
     bool m_hold = false;
-    bool m_musicShown = false;
 };

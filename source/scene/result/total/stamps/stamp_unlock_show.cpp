@@ -1,0 +1,76 @@
+#include "scene/result/total/stamps/stamp_unlock_show.h"
+
+#include <algorithm>
+
+#include "gamedata/music/music_ids.h"
+#include "ui/windows/item_unlock_window.h"
+#include "ui/windows/music_unlock_window.h"
+
+namespace {
+
+bool IsIdle(const auto* window) {
+    return !window || window->IsIdle();
+}
+
+void OpenMusicWindow(CMusicUnlockWindow& window, int musicId, const PerChart<bool>& charts) {
+    window.Open({{musicId, charts, CMusicUnlockWindow::Kind::Unlocked}});
+}
+
+}  // namespace
+
+void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemWindow,
+                            CMusicUnlockWindow* musicWindow) {
+    if (reward.kind != 'e') {
+        GrantItemReward(reward);
+        const ItemType type = reward.kind == 'a' ? ItemType::AppealCard : ItemType::Crew;
+        // A crew of id 0 is none.
+        if ((reward.kind == 'a' || reward.itemId != 0) && itemWindow &&
+            itemWindow->Open({type, static_cast<int>(reward.itemId)}))
+            m_step = Step::Item;
+        return;
+    }
+    m_musicId = GetRewardMusic(reward.itemId);
+    PerChart<bool> shown = GrantChartReward(reward.itemId);
+    if (!musicWindow || std::ranges::none_of(shown, [](bool on) { return on; }))
+        return;
+    const bool all = std::ranges::all_of(shown, [](bool on) { return on; });
+    if (all)
+        shown[kChartMaximum] = false;
+    OpenMusicWindow(*musicWindow, m_musicId, shown);
+    m_step = all ? Step::MusicThenMaximum : Step::Music;
+}
+
+bool StampUnlockShow::Update(std::deque<RewardUnlock>& rewards, CItemUnlockWindow* itemWindow,
+                             CMusicUnlockWindow* musicWindow) {
+    switch (m_step) {
+        case Step::Next:
+            if (rewards.empty())
+                return true;
+            Begin(rewards.front(), itemWindow, musicWindow);
+            if (m_step == Step::Next)
+                rewards.pop_front();
+            return false;
+        case Step::Item:
+            if (IsIdle(itemWindow)) {
+                rewards.pop_front();
+                m_step = Step::Next;
+            }
+            return false;
+        case Step::MusicThenMaximum:
+            if (IsIdle(musicWindow)) {
+                PerChart<bool> maximum{};
+                maximum[kChartMaximum] = true;
+                if (musicWindow)
+                    OpenMusicWindow(*musicWindow, m_musicId, maximum);
+                m_step = Step::Music;
+            }
+            return false;
+        case Step::Music:
+            if (IsIdle(musicWindow)) {
+                rewards.pop_front();
+                m_step = Step::Next;
+            }
+            return false;
+    }
+    return false;
+}
