@@ -88,25 +88,30 @@ TEST_F(BackgroundStage, ASwitchOfNoLengthIsACut) {
     }
 }
 
-/// A timeline that rests on each of its labels: "non" on frame 0, "in" on 10 and "loop" on 20.
-vem::format::Symbol StagePart(std::string name, std::vector<vem::format::Placement> children = {}) {
-    children.insert(children.begin(), test::Fill({0, 0, 4, 4}));
-    return {.name = std::move(name),
-            .frameCount = 30,
-            .labels = {{"non", 0}, {"in", 10}, {"loop", 20}},
-            .actions = {{.frame = 0, .kind = vem::format::ActionKind::Stop},
-                        {.frame = 10, .kind = vem::format::ActionKind::Stop},
-                        {.frame = 20, .kind = vem::format::ActionKind::Stop}},
-            .placements = std::move(children)};
+/// A timeline of 30 frames that rests on each of its labels, which lie on frames 0, 10 and 20.
+vem::format::Symbol Resting(std::string name, const std::array<std::string, 3>& labels,
+                            std::vector<vem::format::Placement> children = {}) {
+    constexpr int kSpacing = 10;
+    vem::format::Symbol symbol{.name = std::move(name), .frameCount = kSpacing * static_cast<int>(labels.size())};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const int frame = kSpacing * static_cast<int>(i);
+        symbol.labels.push_back({labels[i], frame});
+        symbol.actions.push_back({.frame = frame, .kind = vem::format::ActionKind::Stop});
+    }
+    symbol.placements = {test::Fill({0, 0, 4, 4})};
+    symbol.placements.insert(symbol.placements.end(), children.begin(), children.end());
+    return symbol;
 }
 
 class StageCallbacks : public test::LayerStage {};
 
 TEST_F(StageCallbacks, SendTheRootTheEventClipAndTheScreensToTheirLabels) {
     test::TestPackage package;
-    const auto part = package.AddSymbol(StagePart("part"));
-    package.AddSymbol(StagePart("bg_all", {test::Named("bg_xrg_usr", part), test::Named("monitor_screen_L_usr", part),
-                                           test::Named("monitor_screen_R_usr", part)}));
+    const std::array<std::string, 3> labels = {"non", "in", "loop"};
+    const auto part = package.AddSymbol(Resting("part", labels));
+    package.AddSymbol(Resting("bg_all", labels,
+                              {test::Named("bg_xrg_usr", part), test::Named("monitor_screen_L_usr", part),
+                               test::Named("monitor_screen_R_usr", part)}));
     QZ2D::CLayer layer;
     layer.Create(Load(package), "bg_all", 100, 0);
     ASSERT_TRUE(layer.IsCreated());
@@ -138,13 +143,7 @@ TEST_F(StageCallbacks, SendTheRootTheEventClipAndTheScreensToTheirLabels) {
 
 TEST_F(BackgroundStage, AKastroSegmentTakesAMainLayerWithGearToItAndBack) {
     test::TestPackage package;
-    package.AddSymbol({.name = "bg_all",
-                       .frameCount = 30,
-                       .labels = {{"normal", 0}, {"twdgear", 10}, {"twdgear_out", 20}},
-                       .actions = {{.frame = 0, .kind = vem::format::ActionKind::Stop},
-                                   {.frame = 10, .kind = vem::format::ActionKind::Stop},
-                                   {.frame = 20, .kind = vem::format::ActionKind::Stop}},
-                       .placements = {test::Fill({0, 0, 4, 4})}});
+    package.AddSymbol(Resting("bg_all", {"normal", "twdgear", "twdgear_out"}));
     BackgroundSet set = BuildBackgroundLayers(101);
     Load(package, GetIfsResourceName(set.main.package));
     Show(set);
