@@ -216,7 +216,7 @@ void CCharacterSelect::Open() {
         base->SetClipTexture("text_10key_usr", "text_chasel_10key");
         base->SetClipVisible("text_10key_usr", IsShuffleEventOn());
     }
-    GraphicUtility::LoadIfs(kCharaIconPackage);
+    GraphicUtility::LoadPackageWithCatalogPriority(kCharaIconPackage);
     for (int slot = 0; slot < kSlots; ++slot) {
         Slot& entry = m_slots[slot];
         entry.icon.reset(QZ2D::CreateSprite("icon_nocrew_i_orb", kIconPriority));
