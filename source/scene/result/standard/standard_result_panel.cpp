@@ -9,12 +9,11 @@
 #include "framework/test_mode.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/player/param_names.h"
-#include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/stage_rules.h"
@@ -55,17 +54,8 @@ bool IsCardPlayer() {
     return GetPlayerInfo().hasCard;
 }
 
-constexpr int kDefaultCrew = 113;
-constexpr int kFirstUnknownCrew = 165;
 constexpr int kCrewPriority = 44;
 constexpr std::uint32_t kResultSceneNumber = 16;
-
-int ChooseResultCrew() {
-    const int crew = GetPlayerParam(Param::SelectedCrew);
-    const bool disabled = EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew) &&
-                          !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew);
-    return crew == 0 || crew >= kFirstUnknownCrew || disabled ? kDefaultCrew : crew;
-}
 
 bool InvertedTimingColours() {
     const int colours = GetPlayerOptionParam(Param::EarlyColor, 0);
@@ -96,7 +86,7 @@ bool CResultAllComponentCommon::LoadData() {
         COptionSelect::CreateTextureCache();
     }
     ShutterLog::Printf("VemFileLoad Fin");
-    m_crewId = ChooseResultCrew();
+    m_crewId = GetSelectedCrewId();
     GetCrewData(m_crewId, 0);
     ShutterLog::Printf("CrewComponent Load Fin");
     ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
