@@ -17,7 +17,6 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
-#include "gamedata/player/skill_level_styles.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/player_radar.h"
 #include "gamedata/registry.h"
@@ -30,6 +29,7 @@
 #include "io/card.h"
 #include "live2d/crew/async_crew_component.h"
 #include "scene/card_entry/common/menu_music.h"
+#include "scene/card_entry/common/play_start.h"
 #include "scene/card_entry/my_room/crew_select.h"
 #include "scene/card_entry/work/card_entry_work.h"
 
@@ -156,5 +156,5 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
     if (IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
         PlayerRadarUtility::UpdatePlayerRadar();
     StartArenaSeason();
-    BuildSkillLevelPanelStyles(GetSkillLevelPanelStyles());
+    RebuildSkillLevelPanelStyles();
 }
