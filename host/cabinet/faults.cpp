@@ -44,6 +44,7 @@ constexpr struct {
     {Fault::ServiceError, "service-error"},
     {Fault::ServiceLostReply, "service-lost-reply"},
     {Fault::BalanceLow, "balance-low"},
+    {Fault::EmoneyMaintenance, "emoney-maintenance"},
 };
 static_assert(std::size(kFaultNames) == static_cast<std::size_t>(Fault::Count));
 

@@ -44,6 +44,7 @@ enum class Fault {
     ServiceError,
     ServiceLostReply,  ///< The service acts, and the cabinet never hears of it.
     BalanceLow,
+    EmoneyMaintenance,  ///< Only the e-money consume meets the maintenance.
     Count
 };
 

@@ -113,6 +113,8 @@ void WriteLedger(Context& call, Player player, std::int64_t consumed, std::int64
 }
 
 void AnswerConsume(Context& call) {
+    if (cabinet::HasFault(cabinet::Fault::EmoneyMaintenance))
+        throw Refusal{kMaintenance};
     const Player player = call.RequirePlayer();
     const std::int64_t amount = call.Number("amount");
     const std::int64_t extra = call.Number("extra");
