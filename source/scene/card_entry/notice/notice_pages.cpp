@@ -3,6 +3,9 @@
 #include "gamedata/events/event_params.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/progress/profile_queries.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "ui/news/news_list.h"
@@ -16,9 +19,9 @@ constexpr int kMaxNotices = 20;
 /// Who sees a notice: its second number.
 enum class NoticeKind : int {
     OncePerPlayer = 0,
-    Campaign = 1,
-    TimedCampaign = 2,
-    Factory = 3,
+    JackpotCampaign = 1,  ///< While the jackpot campaign has prizes that the player has not won.
+    FactoryPiece = 2,     ///< While the factory holds a piece of goods that the player does not own.
+    Factory = 3,          ///< While the factory event runs and offers goods that the player does not own.
     OncePerPlayerLong = 4,
 };
 
@@ -48,7 +51,10 @@ bool TakeNotice(const ExtendEntry& entry) {
             RecordInParamLists(kSeenNoticesType, kSeenNoticesId, kSeenNoticesId,
                                static_cast<std::int32_t>(entry.extend_id));
             return true;
-        case NoticeKind::Factory: return IsEventEnabled(EventSwitchId::FACTORY);
+        case NoticeKind::JackpotCampaign:
+            return GameData<CCommonGameData>().GetCampaignStock() >= 1 && IsJackpotCampaign7Unflagged();
+        case NoticeKind::FactoryPiece: return HasUnownedFactoryStock();
+        case NoticeKind::Factory: return IsEventEnabled(EventSwitchId::FACTORY) && HasUnownedFactoryGoods();
         case NoticeKind::OncePerPlayerLong:
             if (HasSeenLong(entry.extend_id))
                 return false;
