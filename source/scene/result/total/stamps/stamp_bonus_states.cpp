@@ -136,22 +136,26 @@ void CTotalResultStampBonusComponent::StateFuncClose() {
 }
 
 void CTotalResultStampBonusComponent::StartNextReward() {
-    const auto& rewards = m_rewards.Rewards();
-    if (rewards.empty()) {
-        m_active = false;
-        m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncIdle);
-        return;
+    const StampUnlockShow::Window window = StampUnlockShow::GetNextWindow(m_rewards.Rewards());
+    // An unlock window waits for the player, whatever the scene asked.
+    if (window != StampUnlockShow::Window::None)
+        m_autoAdvance = false;
+    switch (window) {
+        case StampUnlockShow::Window::None:
+            m_active = false;
+            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncIdle);
+            break;
+        case StampUnlockShow::Window::Item:
+            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncItemUnlock);
+            break;
+        case StampUnlockShow::Window::Music:
+            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncMusicUnlock);
+            break;
     }
-    m_autoAdvance = false;
-    m_runner.ChangeState(rewards.front().kind == 'e' ? &CTotalResultStampBonusComponent::StateFuncMusicUnlock
-                                                     : &CTotalResultStampBonusComponent::StateFuncItemUnlock);
 }
 
 void CTotalResultStampBonusComponent::StateFuncItemUnlock() {
-    // The first frame shows the front reward; once its window has closed, the next one picks its state.
-    if (m_runner.IsFirstFrameOfState() || m_unlocks.IsBusy())
-        m_unlocks.Update(m_rewards.Rewards(), m_itemWindow.get(), m_musicWindow);
-    else
+    if (!m_unlocks.Step(m_runner.IsFirstFrameOfState(), m_rewards.Rewards(), m_itemWindow.get(), m_musicWindow))
         StartNextReward();
 }
 

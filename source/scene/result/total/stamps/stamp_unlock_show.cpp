@@ -26,7 +26,7 @@ void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemW
         // A crew of id 0 is none.
         if ((reward.kind == 'a' || reward.itemId != 0) && itemWindow &&
             itemWindow->Open({type, static_cast<int>(reward.itemId)}))
-            m_step = Step::Item;
+            m_step = Showing::Item;
         return;
     }
     m_musicId = GetRewardMusic(reward.itemId);
@@ -37,40 +37,54 @@ void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemW
     if (all)
         shown[kChartMaximum] = false;
     OpenMusicWindow(*musicWindow, m_musicId, shown);
-    m_step = all ? Step::MusicThenMaximum : Step::Music;
+    m_step = all ? Showing::MusicThenMaximum : Showing::Music;
 }
 
 bool StampUnlockShow::Update(std::deque<RewardUnlock>& rewards, CItemUnlockWindow* itemWindow,
                              CMusicUnlockWindow* musicWindow) {
     switch (m_step) {
-        case Step::Next:
+        case Showing::Next:
             if (rewards.empty())
                 return true;
             Begin(rewards.front(), itemWindow, musicWindow);
-            if (m_step == Step::Next)
+            if (m_step == Showing::Next)
                 rewards.pop_front();
             return false;
-        case Step::Item:
+        case Showing::Item:
             if (IsIdle(itemWindow)) {
                 rewards.pop_front();
-                m_step = Step::Next;
+                m_step = Showing::Next;
             }
             return false;
-        case Step::MusicThenMaximum:
+        case Showing::MusicThenMaximum:
             if (IsIdle(musicWindow)) {
                 PerChart<bool> maximum{};
                 maximum[kChartMaximum] = true;
                 if (musicWindow)
                     OpenMusicWindow(*musicWindow, m_musicId, maximum);
-                m_step = Step::Music;
+                m_step = Showing::Music;
             }
             return false;
-        case Step::Music:
+        case Showing::Music:
             if (IsIdle(musicWindow)) {
                 rewards.pop_front();
-                m_step = Step::Next;
+                m_step = Showing::Next;
             }
             return false;
     }
     return false;
+}
+
+StampUnlockShow::Window StampUnlockShow::GetNextWindow(const std::deque<RewardUnlock>& rewards) {
+    if (rewards.empty())
+        return Window::None;
+    return rewards.front().kind == 'e' ? Window::Music : Window::Item;
+}
+
+bool StampUnlockShow::Step(bool firstFrame, std::deque<RewardUnlock>& rewards, CItemUnlockWindow* itemWindow,
+                           CMusicUnlockWindow* musicWindow) {
+    if (!firstFrame && !IsBusy())
+        return false;
+    Update(rewards, itemWindow, musicWindow);
+    return true;
 }

@@ -12,15 +12,24 @@ class CMusicUnlockWindow;
 /// music with all five shows MAXIMUM in a second window. Main thread only.
 class StampUnlockShow {
 public:
+    enum class Window { None, Item, Music };
+
+    /// The window that the front reward takes; None for an empty list.
+    static Window GetNextWindow(const std::deque<RewardUnlock>& rewards);
+
     /// Each frame; true once the list is empty and no window is waited for.
     bool Update(std::deque<RewardUnlock>& rewards, CItemUnlockWindow* itemWindow, CMusicUnlockWindow* musicWindow);
-    bool IsBusy() const { return m_step != Step::Next; }
+    /// A frame of an unlock state: its first frame shows the front reward; false once that reward's window has
+    /// closed, when the next one picks its state.
+    bool Step(bool firstFrame, std::deque<RewardUnlock>& rewards, CItemUnlockWindow* itemWindow,
+              CMusicUnlockWindow* musicWindow);
+    bool IsBusy() const { return m_step != Showing::Next; }
 
 private:
-    enum class Step { Next, Item, MusicThenMaximum, Music };
+    enum class Showing { Next, Item, MusicThenMaximum, Music };
 
     void Begin(const RewardUnlock& reward, CItemUnlockWindow* itemWindow, CMusicUnlockWindow* musicWindow);
 
-    Step m_step = Step::Next;
+    Showing m_step = Showing::Next;
     int m_musicId = 0;
 };

@@ -6,6 +6,7 @@
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
+#include "platform/text/sjis.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
@@ -21,6 +22,7 @@ constexpr int kStampSound = 126;
 constexpr int kOpenSound = 55;
 constexpr std::uint32_t kWaitFrames = 601;
 constexpr std::uint32_t kWeekSeconds = 518400;
+constexpr const char* kDateRangeFormat = "%2d月%2d日 ～ %2d月%2d日"_sjis;
 constexpr int kMostShownAmount = 9999;
 constexpr std::array<const char*, 10> kAmountDigits = {"suji1_0", "suji1_1", "suji1_2", "suji1_3", "suji1_4",
                                                        "suji1_5", "suji1_6", "suji1_7", "suji1_8", "suji1_9"};
@@ -175,7 +177,7 @@ void CTotalResultWeeklyStampBonusComponent::AddDateText(const std::string& clipP
     const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(date) + kWeekSeconds);
     auto& text = *m_dates.emplace_back(std::make_unique<CULKazariFont>());
     text.SetupOnClip(GetSheetLayer(), clipPath, m_priority);
-    text.SetTextF("[sz:22]%2d/%2d - %2d/%2d", start.month + 1, start.day, end.month + 1, end.day);
+    text.SetText("[sz:22]" + FormatString(kDateRangeFormat, start.month + 1, start.day, end.month + 1, end.day));
 }
 
 void CTotalResultWeeklyStampBonusComponent::Open() {
@@ -251,20 +253,22 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncClose() {
 }
 
 void CTotalResultWeeklyStampBonusComponent::StartNextReward() {
-    const auto& rewards = m_rewards.Rewards();
     m_hold = false;
-    if (rewards.empty())
-        m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle);
-    else
-        m_runner.ChangeState(rewards.front().kind == 'e' ? &CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock
-                                                         : &CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock);
+    switch (StampUnlockShow::GetNextWindow(m_rewards.Rewards())) {
+        case StampUnlockShow::Window::None:
+            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle);
+            break;
+        case StampUnlockShow::Window::Item:
+            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock);
+            break;
+        case StampUnlockShow::Window::Music:
+            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
+            break;
+    }
 }
 
 void CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock() {
-    // The first frame shows the front reward; once its window has closed, the next one picks its state.
-    if (m_runner.IsFirstFrameOfState() || m_unlocks.IsBusy())
-        m_unlocks.Update(m_rewards.Rewards(), m_itemWindow.get(), m_musicWindow);
-    else
+    if (!m_unlocks.Step(m_runner.IsFirstFrameOfState(), m_rewards.Rewards(), m_itemWindow.get(), m_musicWindow))
         StartNextReward();
 }
 

@@ -128,13 +128,14 @@ CompStampView::CompStampView(const SheetDef& sheet, QZ2D::Priority priority)
     m_layer->SetPlayRate(0.0f);
     m_layer->SetVisible(true);
     for (std::size_t track = 0; track < sheet.requirements.size(); ++track)
-        m_squares.push_back(std::make_shared<CompStampSquareView>(m_layer, FormatString("track_%02zu_usr", track + 1)));
+        m_squares.push_back(std::make_shared<CompStampSquareView>(
+            m_layer, FormatString("track_%02d_usr", static_cast<int>(track) + 1)));
     m_goal = std::make_shared<CompStampSquareView>(m_layer, "goal_usr");
     int previous = 0;
     for (std::size_t reward = 0; reward < sheet.rewards.size(); ++reward) {
         const int count = sheet.rewards[reward].needStamp;
         m_gauges.push_back(std::make_shared<CompStampGaugeView>(
-            m_layer, FormatString("progress_usr/gauge%zu_usr", reward + 1), count - previous));
+            m_layer, FormatString("progress_usr/gauge%d_usr", static_cast<int>(reward) + 1), count - previous));
         previous = count;
     }
 }
