@@ -70,8 +70,8 @@ bool CTotalResultStampBonusComponent::Create(QZ2D::Priority priority, CMusicUnlo
 void CTotalResultStampBonusComponent::Release() {
     m_title = {};
     m_explanation = {};
-    m_jacket.reset();
-    m_jackets.clear();
+    m_previewPicture.reset();
+    m_previewPictures.clear();
     if (m_itemWindow)
         m_itemWindow->Release();
     m_itemWindow.reset();
@@ -82,7 +82,7 @@ void CTotalResultStampBonusComponent::Reset() {
     m_layers.Release();
     m_title.SetLayer(nullptr);
     m_explanation.SetLayer(nullptr);
-    m_jackets.clear();
+    m_previewPictures.clear();
     m_rewards.Clear();
     m_squares.clear();
     m_autoAdvance = false;

@@ -167,7 +167,7 @@ void CTotalResultStampBonusComponent::SetSmallSquare(int index, const StampSquar
             SetChildBitmap(bonus, "appealcard_usr", GetAppealCardBitmap(square.itemId).bitmapInfo);
     } else if (square.kind == 'e') {
         PlayLabel(bonus, "b10");
-        const VemTexturePtr& jacket = m_jackets.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
+        const VemTexturePtr& jacket = m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
             GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), JacketSize::Normal));
         if (jacket)
             SetChildBitmap(bonus, "jacket_usr", jacket->GetBitmapInfo());
@@ -252,9 +252,9 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
                 SetChildVisible(*bonus, "crew_usr", m_nextBonus.revealed);
                 if (m_nextBonus.revealed) {
                     SetChildTexture(*bonus, "icon_usr", crew->iconImage);
-                    m_jacket = LoadCrewIconTexture(square.itemId, 0);
-                    if (m_jacket)
-                        SetChildBitmap(*bonus, "crew_usr", m_jacket->GetBitmapInfo());
+                    m_previewPicture = LoadCrewIconTexture(square.itemId, 0);
+                    if (m_previewPicture)
+                        SetChildBitmap(*bonus, "crew_usr", m_previewPicture->GetBitmapInfo());
                 }
             } else if (crew && crew->kind == CrewKind::IconOnly) {
                 PlayLabel(*bonus, "b06");
@@ -266,10 +266,10 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
         case 'e':
             PlayLabel(*bonus, "b10");
             if (m_nextBonus.revealed) {
-                m_jacket = CIndividualJacketLoader::GetInstance().GetJacket(
+                m_previewPicture = CIndividualJacketLoader::GetInstance().GetJacket(
                     GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), JacketSize::Normal);
-                if (m_jacket)
-                    SetChildBitmap(*bonus, "jacket_usr", m_jacket->GetBitmapInfo());
+                if (m_previewPicture)
+                    SetChildBitmap(*bonus, "jacket_usr", m_previewPicture->GetBitmapInfo());
             }
             break;
         case 'k':

@@ -157,13 +157,13 @@ bool CompStampView::IsVisible() const {
 void CompStampView::SetProgress(int cleared, bool immediately) {
     if (!m_layer)
         return;
-    static const std::array<VEM_BITMAP_INFO, 10> kDigits = GraphicUtility::GetDigitBitmapInfos("num_cs_xrgs3_%d");
+    const std::array<VEM_BITMAP_INFO, 10> digits = GraphicUtility::GetDigitBitmapInfos("num_cs_xrgs3_%d");
     for (const int place : {1, 10}) {
         QZ2D::CMovieClip* digit = m_layer->GetMovieClip(FormatString("progress_usr/num_usr/num_%02d_usr", place));
         if (!digit)
             continue;
         const bool dim = place > cleared;
-        digit->SetBitmapInfo(kDigits[dim ? 0 : static_cast<std::size_t>(cleared / place % 10)]);
+        digit->SetBitmapInfo(digits[dim ? 0 : static_cast<std::size_t>(cleared / place % 10)]);
         digit->SetColor(dim ? kDimDigitAlpha : 1.0f, 1, 1, 1);
     }
     int remaining = cleared;
