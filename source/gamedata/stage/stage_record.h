@@ -97,11 +97,11 @@ struct StageRecord {
     float longRate = 0.0f;
     float knobRate = 0.0f;
     float progress = 0.0f;  ///< The share of the chart that was played.
+    /// The lane spins that hit slams set off, a triple spin as 3 and a swing as a half, rounded up.
     std::int64_t knobPoints = 0;
 
-    std::uint32_t spinCount = 0;  ///< Screen spins that the chart made, for the adventure missions.
-    int zudaRozudEntry = 0;       ///< 0 for none.
-    bool endsCredit = false;      ///< An extra track: nothing follows it.
+    int zudaRozudEntry = 0;   ///< 0 for none.
+    bool endsCredit = false;  ///< An extra track: nothing follows it.
     bool countsDouble = false;
     bool generatedTrack = false;  ///< The marker of AnyStageMarked.
     bool sCriticalMode = false;   ///< Only then are the EX score and the S-CRITICALs saved.

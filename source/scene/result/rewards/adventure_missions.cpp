@@ -85,7 +85,7 @@ MissionOutcome JudgeMission(int kindNumber, int value, std::string_view text, co
         case MissionKind::Matching: return {true, CountOnlinePartners(stage)};
         case MissionKind::SkillAnalyzerMusic: return Once(IsCourseMusic(stage.musicId));
         case MissionKind::ExtraTrack: return Once(stage.endsCredit);
-        case MissionKind::SpinScreen: return {true, static_cast<int>(stage.spinCount)};
+        case MissionKind::SpinScreen: return {true, static_cast<int>(stage.knobPoints)};
         case MissionKind::Music: return Once(value == stage.musicId);
         case MissionKind::BeginnerFolder:
             return Once(EventParamContains(EventSwitchId::BEGINNER_MUSIC_FOLDER, stage.musicId));

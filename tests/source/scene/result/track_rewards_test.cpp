@@ -194,6 +194,8 @@ TEST_F(ResultData, ResultMissions) {
     const MissionOutcome matching = JudgeMission(8, 0, "", stage, block);
     EXPECT_TRUE(matching.satisfied);
     EXPECT_EQ(matching.progress, 0);
+    stage.knobPoints = 7;
+    EXPECT_EQ(JudgeMission(14, 0, "", stage, block).progress, 7) << "the screen turned by the play's slams";
 }
 
 }  // namespace
