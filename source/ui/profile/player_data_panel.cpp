@@ -152,6 +152,20 @@ CULKazariFont* PlayerDataPanel::GetPassTimeText() {
     return m_texts[kPassTime].get();
 }
 
+void PlayerDataPanel::HideCurrencyTexts() {
+    for (const Text text : {kBlocks, kArenaPoints}) {
+        if (m_texts[text])
+            m_texts[text]->SetVisible(false);
+    }
+    for (const char* clip : {"pcb_usr", "ap_usr"})
+        SetClipVisible(GetLayer(), clip, false);
+}
+
+void PlayerDataPanel::SetSkillPlate(const CSkillPanelComponent::Params& params) {
+    if (m_skill)
+        m_skill->SetParams(params);
+}
+
 void PlayerDataPanel::SetData(std::int64_t blockCount, std::int64_t arenaPoints) {
     if (!GetLayer())
         return;

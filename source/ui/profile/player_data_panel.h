@@ -6,12 +6,12 @@
 
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
+#include "ui/profile/skill_panel.h"
 
 class AppealCardView;
 class VemTextureEx;
 class CArenaRankIconComponent;
 class CKelvanceComponent;
-class CSkillPanelComponent;
 class EffectVisualizer;
 
 /// The player's card as the service knows it: name, title, location, currencies, rating, arena rank, skill level,
@@ -34,6 +34,10 @@ public:
     QZ2D::CLayerBase* GetLayer() const { return m_layers.GetLayer(0); }
     /// For the window that shows it: the pass's time stays hidden until it asks.
     CULKazariFont* GetPassTimeText();
+    /// For an owner that shows the two currencies with numbers of its own.
+    void HideCurrencyTexts();
+    /// What is left out stays; nothing without the skill panel.
+    void SetSkillPlate(const CSkillPanelComponent::Params& params);
 
 private:
     enum Text { kName, kSubName, kLocation, kBlocks, kArenaPoints, kPassTime, kTextCount };

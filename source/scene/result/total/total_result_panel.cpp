@@ -4,9 +4,11 @@
 #include <array>
 
 #include "framework/test_mode.h"
+#include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -63,6 +65,11 @@ bool CTotalResultComponent::Create() {
     if (!m_layers.Create(rows, kPriority))
         return false;
     m_layers.Stop();
+    if (m_playerData.Create(kPriority)) {
+        m_playerData.SetData(m_blockTotal.GetValue(), m_pointTotal.GetValue());
+        // The totals show with number layers of their own.
+        m_playerData.HideCurrencyTexts();
+    }
 
     QZ2D::CLayerBase* panel = GetPanelLayer();
     const CStageResultGameData& stages = GetStageResults();
@@ -84,7 +91,9 @@ bool CTotalResultComponent::Create() {
     m_pointsShown = (arena.isOpen || arena.isShop) && (GetTestModeState().active || GetPlayerInfo().hasCard);
     panel->SetClipVisible("mask_usr", !m_pointsShown);
     panel->SetClipVisible("mask2_usr", false);
-    panel->SetClipVisible("play_data_usr", false);
+    PlacePlayerData();
+    if (QZ2D::CLayerBase* card = m_playerData.GetLayer())
+        card->SetVisible(panel->IsShown());
     m_creditPoints = GetPlayerInfo().creditShopPoint;
     m_ticket.Create(panel, "ticket_xrg_usr", kPriority);
     m_ticket.SetStartFrame(false).SetVisible(false);
@@ -93,6 +102,7 @@ bool CTotalResultComponent::Create() {
 }
 
 void CTotalResultComponent::Release() {
+    m_playerData.Release();
     m_tags.clear();
     m_layers.Release();
 }
@@ -131,6 +141,9 @@ void CTotalResultComponent::StateFuncIn() {
         m_pointGain.Set(0);
         m_layers.Play(true);
         m_layers.GetLayer(kPointNumbers)->SetVisible(m_pointsShown);
+        PlacePlayerData();
+        if (QZ2D::CLayerBase* card = m_playerData.GetLayer())
+            card->SetVisible(true);
     }
     if (GetPanelLayer()->IsPastLabel("loop"))
         m_runner.ChangeState(&CTotalResultComponent::StateFuncCount);
@@ -158,8 +171,26 @@ void CTotalResultComponent::StateFuncOut() {
         panel->SetFrameLabel("out", false, true);
     if (panel->IsPastLabel("out_end")) {
         m_layers.Stop();
+        if (QZ2D::CLayerBase* card = m_playerData.GetLayer())
+            card->SetVisible(false);
         m_runner.ChangeState(&CTotalResultComponent::StateFuncIdle);
     }
+}
+
+void CTotalResultComponent::SetSkillPanel(int level, int nameId, int type) {
+    m_playerData.SetSkillPlate({static_cast<std::uint32_t>(level), static_cast<std::uint32_t>(nameId),
+                                static_cast<std::uint32_t>(type), std::nullopt});
+}
+
+void CTotalResultComponent::SetSkillPanelCourse(int level, int type) {
+    const auto medal = GetSkillAnalyzerCourseValue(level, type, SkillRecordKind::Current);
+    m_playerData.SetSkillPlate({.medal = static_cast<std::uint32_t>(medal)});
+}
+
+void CTotalResultComponent::PlacePlayerData() {
+    QZ2D::CLayerBase* card = m_playerData.GetLayer();
+    if (card)
+        GraphicUtility::PlaceLayerAtLayerClip(card, GetPanelLayer(), "play_data_usr", true);
 }
 
 void CTotalResultComponent::PlaceNumbers() {
@@ -173,6 +204,7 @@ void CTotalResultComponent::Update() {
     m_runner.Update();
     if (GetPanelLayer())
         PlaceNumbers();
+    m_playerData.Update();
     for (const std::unique_ptr<TrackResultTag>& tag : m_tags)
         tag->Update();
     m_ticket.Update();
@@ -209,6 +241,7 @@ void CTotalResultComponent::Draw() {
     if (!GetPanelLayer())
         return;
     DrawNumbers();
+    m_playerData.Draw();
     for (const std::unique_ptr<TrackResultTag>& tag : m_tags)
         tag->Draw();
     m_ticket.Draw();

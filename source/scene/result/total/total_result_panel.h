@@ -9,9 +9,11 @@
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/track_result_tag.h"
 #include "scene/result/total/xrg_ticket_widget.h"
+#include "ui/profile/player_data_panel.h"
 
-/// The totals of a credit: a tag for each track, the PCB (blocks) and AP totals with what the credit gained, rolled
-/// up with a count sound. The scene starts its opening and closing and asks it to count again after a bonus.
+/// The totals of a credit: the player's card, a tag for each track, the PCB (blocks) and AP totals with what the credit
+/// gained, rolled up with a count sound. The scene starts its opening and closing and asks it to count again after a
+/// bonus.
 class CTotalResultComponent {
 public:
     CTotalResultComponent();
@@ -29,6 +31,10 @@ public:
     void Recount();
     /// Switches the tags whose stage has an EX score.
     void ToggleExScore();
+    /// The skill name on the player's card.
+    void SetSkillPanel(int level, int nameId, int type);
+    /// The medal of a course on the card's skill plate.
+    void SetSkillPanelCourse(int level, int type);
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultComponent::StateFuncIdle); }
     bool IsDone() const { return m_runner.Is(&CTotalResultComponent::StateFuncDone); }
@@ -41,6 +47,8 @@ private:
     enum Layer { kBlockNumbers, kPointNumbers, kPanelLayer, kMaskLayer, kLayerCount };
 
     void PlaceNumbers();
+    /// On the panel's placeholder, or see-through without it.
+    void PlacePlayerData();
     void DrawNumberLayer(int layer, int total, int gain, int& lastGain);
     void DrawNumbers();
     /// True once every number shows its target.
@@ -62,6 +70,7 @@ private:
     int m_lastPointGain = -1;
     int m_creditPoints = 0;
     bool m_pointsShown = false;
+    PlayerDataPanel m_playerData;
     std::vector<std::unique_ptr<TrackResultTag>> m_tags;
     CXrgTicketWidget m_ticket;
 };

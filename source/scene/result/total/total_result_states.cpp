@@ -95,8 +95,11 @@ void CTotalResultScene::StateFuncIntro() {
             auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
             voices.Stop();
             voices.Play(VoiceCategory::vo001_11_totalresult, kNavigatorLine);
-            if (m_skillAnalyzer)
-                m_skillAnalyzer->SetOutcome(ReadCourseOutcome());
+            if (m_skillAnalyzer) {
+                const CourseOutcome outcome = ReadCourseOutcome();
+                m_skillAnalyzer->SetOutcome(outcome);
+                m_panel->SetSkillPanel(outcome.current.level, outcome.current.nameId, outcome.current.type);
+            }
             m_runner.ChangeStep(m_skillAnalyzer ? IntroStep::Course : IntroStep::Panel);
             break;
         }
@@ -136,21 +139,29 @@ void CTotalResultScene::StateFuncSkillAnalyzerResult() {
         Pass(&CTotalResultScene::StateFuncEventBonus);
         return;
     }
-    if (!m_skillAnalyzer || m_skillAnalyzer->IsDone() || m_skillAnalyzer->IsIdle())
-        Pass(&CTotalResultScene::StateFuncSkillNameDialog);
+    if (m_skillAnalyzer && !m_skillAnalyzer->IsDone() && !m_skillAnalyzer->IsIdle())
+        return;
+    if (const CourseOutcome outcome = ReadCourseOutcome(); outcome.offered)
+        m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
+    Pass(&CTotalResultScene::StateFuncSkillNameDialog);
 }
 
 void CTotalResultScene::StateFuncSkillNameDialog() {
     LogState("TR.StateFuncSkillNameDialog");
     const CourseOutcome outcome = ReadCourseOutcome();
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    const auto store = [&](const SkillName& chosen) {
+        StoreSkillName(outcome, chosen);
+        const PlayerInfo& player = GetPlayerInfo();
+        m_panel->SetSkillPanel(GetPlayerSkillLevel(player), player.skillNameId, player.skillType);
+    };
     switch (m_runner.GetStep<NameStep>()) {
         case NameStep::Decide:
             if (!outcome.offered) {
                 m_runner.ChangeStep(NameStep::Done);
             } else if (outcome.current.nameId == 0) {
                 // A player without a name takes the course's at once.
-                StoreSkillName(outcome, outcome.result);
+                store(outcome.result);
                 m_runner.ChangeStep(NameStep::Done);
             } else {
                 m_runner.ChangeStep(AsksForSkillName(outcome) && m_nameDialog ? NameStep::Ask : NameStep::Done);
@@ -173,7 +184,7 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
                 break;
             m_nameDialog->Decide();
             const bool keep = m_nameDialog->GetChoice() == CTotalResultSkillNameDialog::Choice::No;
-            StoreSkillName(outcome, keep ? outcome.displayed : outcome.result);
+            store(keep ? outcome.displayed : outcome.result);
             m_runner.ChangeStep(NameStep::Close);
             break;
         }
