@@ -50,7 +50,8 @@ void CTotalResultStampBonusComponent::StateFuncOpen() {
         m_active = true;
         m_layers.SetSmoothFilter();
         layer->SetPlayRate(1.0f);
-        layer->SetFrame(0, true, true);
+        // From the start, leaving the squares at the labels that the set-up gave them.
+        layer->SetFrame(0, false, true);
         layer->Play(true);
         m_title.SetVisible(true);
         m_explanation.SetVisible(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "assets/pictures/appeal_card_textures.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
@@ -110,8 +111,11 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetSheetLayer();
     layer->SetPosition(0, 0);
-    layer->SetClipTexture("bonus01_usr", sheet.firstImage);
-    layer->SetClipTexture("bonus02_usr", sheet.secondImage);
+    // A sheet has both pictures or neither.
+    if (!sheet.firstImage.empty()) {
+        layer->SetClipTexture("bonus01_usr", sheet.firstImage);
+        layer->SetClipTexture("bonus02_usr", sheet.secondImage);
+    }
     m_title.SetupOnClip(layer, "font_usr", m_priority, "[sz:36]" + sheet.title, vem::kWhite, true);
     m_explanation.SetupOnClip(layer, "explain_usr", m_priority, "[sz:24]" + sheet.explanation, vem::kWhite, true);
     m_title.SetVisible(false);
@@ -160,8 +164,12 @@ void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& cl
         case 'a':
             bonus->SetFrameLabel(square.packets != 0 || square.blocks != 0 ? "b02" : "b03", false, true);
             SetBonusAmounts(*bonus, square.packets, square.blocks);
-            if (QZ2D::CMovieClip* card = bonus->GetChild("appealcard_usr"); card && !square.revealed)
+            if (QZ2D::CMovieClip* card = bonus->GetChild("appealcard_usr"); card && !square.revealed) {
                 card->SetTextureByName("ap_hatena");
+            } else if (card) {
+                m_card = GetAppealCardTexture(square.itemId);
+                card->SetBitmapInfo(m_card.bitmapInfo);
+            }
             break;
         case 'b':
             bonus->SetFrameLabel("b01", false, true);
@@ -193,7 +201,8 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         m_layers.SetSmoothFilter();
         layer->SetPlayRate(1.0f);
-        layer->SetFrame(0, true, true);
+        // From the start, leaving the squares at the labels that the set-up gave them.
+        layer->SetFrame(0, false, true);
         layer->Play(true);
         m_title.SetVisible(true);
         m_explanation.SetVisible(true);

@@ -9,6 +9,7 @@
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
+#include "qz2d/textures/vem_texture.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/stamps/stamp_unlock_show.h"
 
@@ -89,5 +90,6 @@ private:
     CMusicUnlockWindow* m_musicWindow = nullptr;
     std::unique_ptr<CItemUnlockWindow> m_itemWindow;
     StampUnlockShow m_unlocks;
+    TextureAndBitmapInfo m_card;  ///< Of the goal or a week.
     bool m_hold = false;
 };
