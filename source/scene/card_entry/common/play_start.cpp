@@ -13,6 +13,7 @@
 #include "gamedata/player/skill_level_texts.h"
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/system.h"
 #include "platform/clock.h"
 #include "platform/region.h"
@@ -93,6 +94,8 @@ void RecordPlayStart() {
     ulm_eventlog_request_game_start();
     PlayerInfo& info = GetPlayerInfo();
     info.playStart = static_cast<std::uint64_t>(GetLocalTimeMs());
+    if (auto* settings = FindGameData<CCabinetSettingGameData>())
+        settings->StartPlayTime();
     PlayCounts& counts = GetPlayCounts();
     if (info.hasCard) {
         ++counts.cardPlays;
