@@ -9,6 +9,7 @@
 #include "framework/test_mode.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
+#include "gamedata/crew/crew_table.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/player/param_names.h"
@@ -28,6 +29,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/math/random.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/rewards/result_block.h"
 #include "scene/result/standard/play_result_view.h"
@@ -56,6 +58,14 @@ bool IsCardPlayer() {
 
 constexpr int kCrewPriority = 44;
 constexpr std::uint32_t kResultSceneNumber = 16;
+/// Where a crew's figure would stand: behind the panels.
+constexpr QZ2D::Priority kIllustrationPriorityOffset = kCrewPriority - kResultLayerPriority;
+
+/// The number of the crew's result illustration; 0 for none.
+int GetResultIllustration(int crewId) {
+    const CrewData* crew = GetCrewData(crewId, 0);
+    return crew ? crew->resultIllustration : 0;
+}
 
 bool InvertedTimingColours() {
     const int colours = GetPlayerOptionParam(Param::EarlyColor, 0);
@@ -130,6 +140,18 @@ bool CResultAllComponentCommon::Create() {
 }
 
 void CResultAllComponentCommon::SetupCrew() {
+    if (const int illustration = GetResultIllustration(m_crewId)) {
+        // A crew with an illustration shows it in place of its moving figure.
+        QZ2D::CLayerBase* layer = GetIllustrationLayer();
+        QZ2D::CFileData* package =
+            GraphicUtility::LoadIfsByPath(GetResultIllustrationPackage(illustration), kIfsGroupScene);
+        QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip("result_chara_usr") : nullptr;
+        if (package && clip)
+            clip->SetTextureFromFileData(*package, "chara_illust");
+        if (layer)
+            layer->Play(true);
+        return;
+    }
     m_crew = ObtainCrewComponent(m_crewId);
     if (!m_crew)
         return;
@@ -166,7 +188,8 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     const std::string_view shine = GetShineSymbol(m_block.grade);
     const CLayerSet::Row rows[] = {{kResultPackage, "result_all_default"},
                                    {shine.empty() ? CLayerSet::kNoPackage : kResultPackage, shine},
-                                   {},
+                                   {GetResultIllustration(m_crewId) == 0 ? CLayerSet::kNoPackage : kResultPackage,
+                                    "result_crew", kIllustrationPriorityOffset},
                                    {}};
     m_layers.Create(rows, kResultLayerPriority);
     QZ2D::CLayerBase* main = GetMainLayer();
