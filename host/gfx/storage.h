@@ -52,7 +52,4 @@ struct DepthStencil::Storage {
     bool belongsToFrame = false;
 };
 
-/// The bytes of every texture that exists.
-std::uint64_t TextureBytesInUse();
-
 }  // namespace gfx

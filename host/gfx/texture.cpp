@@ -13,6 +13,7 @@ namespace gfx {
 namespace {
 
 std::atomic<std::uint64_t> g_bytesInUse = 0;
+std::atomic<int> g_countInUse = 0;
 
 bool IsValid(const TextureDesc& desc) {
     const BlockLayout blocks = BlocksOf(desc.format);
@@ -47,6 +48,10 @@ std::uint64_t TextureBytesInUse() {
     return g_bytesInUse;
 }
 
+int TextureCountInUse() {
+    return g_countInUse;
+}
+
 Rect Surface::Bounds() const {
     return texture ? texture->Bounds(level) : Rect{};
 }
@@ -73,10 +78,12 @@ Texture::Texture(const TextureDesc& desc) : m_desc(desc), m_storage(std::make_un
     if (desc.usage == Usage::Dynamic)
         m_storage->shadow.resize(BlocksOf(desc.format).Bytes(Bounds()));
     g_bytesInUse += BytesOf(*this);
+    ++g_countInUse;
 }
 
 Texture::~Texture() {
     g_bytesInUse -= BytesOf(*this);
+    --g_countInUse;
 }
 
 Rect Texture::Bounds(int level) const {

@@ -110,4 +110,9 @@ private:
     std::unique_ptr<Storage> m_storage;
 };
 
+/// The bytes of every texture that exists.
+std::uint64_t TextureBytesInUse();
+/// How many textures exist.
+int TextureCountInUse();
+
 }  // namespace gfx

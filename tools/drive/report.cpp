@@ -41,9 +41,12 @@ std::string Report::ToJson() const {
     JsonValue::Object cpuTimes;
     for (const auto& [scene, times] : frameCpuTimes)
         cpuTimes[scene] = Summarise(times);
-    JsonValue::Array stageList;
-    for (const StageFields& stage : stages)
-        stageList.push_back(JsonValue::MakeObject({stage.begin(), stage.end()}));
+    const auto toList = [](const std::vector<StageFields>& rows) {
+        JsonValue::Array list;
+        for (const StageFields& row : rows)
+            list.push_back(JsonValue::MakeObject({row.begin(), row.end()}));
+        return JsonValue::MakeArray(std::move(list));
+    };
 
     const JsonValue report = JsonValue::MakeObject({{"frames", frames},
                                                     {"scenes", ToArray(scenes)},
@@ -51,7 +54,8 @@ std::string Report::ToJson() const {
                                                     {"missing", ToArray(missing)},
                                                     {"peak_rss_mib", PeakResidentMib()},
                                                     {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
-                                                    {"stages", JsonValue::MakeArray(std::move(stageList))}});
+                                                    {"stages", toList(stages)},
+                                                    {"levels", toList(levels)}});
     return report.ToString(false, false) + "\n";
 }
 

@@ -12,6 +12,8 @@ namespace drive {
 
 /// A stage's fields by their names in the report, such as "score".
 using StageFields = std::map<std::string, std::int64_t>;
+/// Memory, layers, textures and threads by their names in the report, such as "rss_mib".
+using LevelFields = std::map<std::string, std::int64_t>;
 
 /// What a run came to. Apart from times and memory, the same scenario and seed give the same report.
 struct Report {
@@ -20,6 +22,8 @@ struct Report {
     std::vector<std::string> warnings;
     std::vector<std::string> missing;
     std::vector<StageFields> stages;
+    /// One for each `levels` step.
+    std::vector<LevelFields> levels;
     std::map<std::string, std::vector<zel::Duration>> frameCpuTimes;
 
     void AddFrame(const std::string& scene, zel::Duration cpuTime);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host/zel/hash.h"
+#include "host/zel/log.h"
 #include "host/zel/volumes/volume.h"
 
 namespace zel {
@@ -78,6 +79,8 @@ int Replace(const std::string& hostPath, const std::string& content) {
     }
     if (const auto folder = HostFile::Open(FolderOf(hostPath), O_RDONLY))
         folder->Flush();
+    // What a save has acknowledged, for checking that a crash right after it loses nothing.
+    zel_log_misc("file", "saved %s, crc32 %08x", hostPath.c_str(), zel_crc32(0, AsBytes(content)));
     return 0;
 }
 

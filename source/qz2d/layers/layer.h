@@ -151,6 +151,8 @@ CLayerBase* CreateLayer(const CFileData* package, std::string_view symbolName, P
                         std::uint32_t mode = kDefaultLayerMode);
 CFileData* FindFileDataByLayerHandle(vem::LayerHandle handle);
 int CountLayersOfFileData(const CFileData& package);
+/// Of every package: for watching that a scene gives back what it took.
+int CountCreatedLayers();
 inline bool IsFileDataInUse(const CFileData& package) {
     return CountLayersOfFileData(package) > 0;
 }

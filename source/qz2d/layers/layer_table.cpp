@@ -46,6 +46,11 @@ int CountLayersOfFileData(const CFileData& package) {
         std::ranges::count_if(LayerTable().slots, [&](const CLayer& layer) { return IsMadeFrom(layer, package); }));
 }
 
+int CountCreatedLayers() {
+    return static_cast<int>(
+        std::ranges::count_if(LayerTable().slots, [](const CLayer& layer) { return layer.IsCreated(); }));
+}
+
 void DestroyLayersOfFileData(const CFileData& package) {
     const auto lock = package.Lock();
     if (!package.IsLoaded())

@@ -1,0 +1,104 @@
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+
+#include "host/gfx/texture.h"
+#include "host/zel/thread.h"
+#include "qz2d/layers/layer.h"
+#include "tools/drive/session.h"
+#include "tools/drive/steps/buttons.h"
+
+// Long runs of careless input, and what the game holds between them.
+
+namespace drive {
+namespace {
+
+constexpr std::int64_t kBytesPerMib = 1024 * 1024;
+
+std::int64_t ResidentMib() {
+    std::int64_t pages = 0;
+    std::int64_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / kBytesPerMib;
+}
+
+/// What a credit must give back once it has ended.
+void RecordLevels(Session& session, const Arguments&) {
+    session.GetReport().levels.push_back(
+        {{"frame", session.GetReport().frames},
+         {"rss_mib", ResidentMib()},
+         {"layers", QZ2D::CountCreatedLayers()},
+         {"textures", gfx::TextureCountInUse()},
+         {"texture_mib", static_cast<std::int64_t>(gfx::TextureBytesInUse()) / kBytesPerMib},
+         {"threads", zel::LiveThreadCount()}});
+}
+
+/// A player who presses anything at all, several times a second, and turns the knobs at random.
+class Masher {
+public:
+    explicit Masher(unsigned seed) : m_random(seed) {}
+
+    void Frame() {
+        constexpr double kTapsPerFrame = 1.0 / 6;
+        constexpr double kKnobChangesPerFrame = 1.0 / 40;
+        constexpr double kKeysPerFrame = 1.0 / 90;
+        constexpr double kFastestKnob = 54000;
+        constexpr int kTenKeys = 12;
+        // START more often than the others, since most screens wait for it.
+        constexpr std::array kButtons = {cabinet::Button::Start, cabinet::Button::Start, cabinet::Button::BtA,
+                                         cabinet::Button::BtB,   cabinet::Button::BtC,   cabinet::Button::BtD,
+                                         cabinet::Button::FxL,   cabinet::Button::FxR};
+        if (Chance(kTapsPerFrame))
+            Tap(kButtons[Below(kButtons.size())]);
+        if (Chance(kKnobChangesPerFrame)) {
+            const auto knob = Chance(0.5) ? cabinet::Knob::Left : cabinet::Knob::Right;
+            cabinet::SpinKnob(knob,
+                              Chance(0.5) ? 0 : std::uniform_real_distribution(-kFastestKnob, kFastestKnob)(m_random));
+        }
+        if (Chance(kKeysPerFrame)) {
+            const int key = static_cast<int>(Below(kTenKeys));
+            cabinet::SetTenKey(key, true);
+            cabinet::SetTenKey(key, false, cabinet::Now() + 2 * kTapTime);
+        }
+    }
+
+    void Stop() {
+        for (const auto knob : {cabinet::Knob::Left, cabinet::Knob::Right})
+            cabinet::SpinKnob(knob, 0);
+    }
+
+private:
+    bool Chance(double probability) { return std::bernoulli_distribution(probability)(m_random); }
+    std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+
+    std::mt19937 m_random;
+};
+
+void MashUntil(Session& session, const Arguments& arguments) {
+    // Long enough for a whole credit on either cabinet, however it is played.
+    constexpr int kLimitFrames = 4 * Session::kWaitLimitFrames;
+    const SceneId id = ToSceneId(arguments[1]);
+    Masher masher(static_cast<unsigned>(ToInt(arguments[0])));
+    for (int frames = 0; !session.TakeAttach(id); ++frames) {
+        if (frames == kLimitFrames)
+            throw StepFailure("not within " + std::to_string(frames) + " frames");
+        masher.Frame();
+        session.RunFrames(1);
+    }
+    masher.Stop();
+}
+
+constexpr Step kSteps[] = {
+    {"levels", RecordLevels},
+    {"mash SEED until SCENE", MashUntil},
+};
+
+}  // namespace
+
+std::span<const Step> SoakSteps() {
+    return kSteps;
+}
+
+}  // namespace drive
