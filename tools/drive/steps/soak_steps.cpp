@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -76,12 +77,25 @@ private:
     std::mt19937 m_random;
 };
 
+/// "A or B or C".
+std::vector<SceneId> ToSceneIds(const std::string& names) {
+    std::vector<SceneId> ids;
+    for (const std::string& name : ParseScenario(names).steps.front().words) {
+        if (name != "or")
+            ids.push_back(ToSceneId(name));
+    }
+    return ids;
+}
+
 void MashUntil(Session& session, const Arguments& arguments) {
     // Long enough for a whole credit on either cabinet, however it is played.
     constexpr int kLimitFrames = 4 * Session::kWaitLimitFrames;
-    const SceneId id = ToSceneId(arguments[1]);
+    const std::vector<SceneId> ids = ToSceneIds(arguments[1]);
+    const auto anyAttached = [&] {
+        return std::ranges::any_of(ids, [&](SceneId id) { return session.TakeAttach(id); });
+    };
     Masher masher(static_cast<unsigned>(ToInt(arguments[0])));
-    for (int frames = 0; !session.TakeAttach(id); ++frames) {
+    for (int frames = 0; !anyAttached(); ++frames) {
         if (frames == kLimitFrames)
             throw StepFailure("not within " + std::to_string(frames) + " frames");
         masher.Frame();
