@@ -80,7 +80,8 @@ private:
 /// "A or B or C".
 std::vector<SceneId> ToSceneIds(const std::string& names) {
     std::vector<SceneId> ids;
-    for (const std::string& name : ParseScenario(names).steps.front().words) {
+    const Scenario words = ParseScenario(names);
+    for (const std::string& name : words.steps.front().words) {
         if (name != "or")
             ids.push_back(ToSceneId(name));
     }
