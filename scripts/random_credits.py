@@ -20,8 +20,9 @@ CARD_CHANCE = 0.3
 
 
 def credit_steps(draw):
-    """One credit: coins, perhaps a card and a fault, then random input until the title is back."""
-    steps = ["levels"] + ["coin"] * draw.randint(1, 3)
+    """One credit: coins for a light start or more, perhaps a card and a fault, then random input until the title is
+    back."""
+    steps = ["levels"] + ["coin"] * draw.randint(2, 3)
     fault = draw.choice(RUNNING_FAULTS) if draw.random() < FAULT_CHANCE else None
     card = draw.choice(CARDS) if draw.random() < CARD_CHANCE else None
     if card:
