@@ -17,6 +17,7 @@
 #include "network/peer/network_system.h"
 #include "network/service/event_replies.h"
 #include "network/service/event_requests.h"
+#include "network/service/progress_requests.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/achievement_window.h"
@@ -92,6 +93,7 @@ bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
         network.FinishOnlineMatching();
     if (CtrlSound::IsSoundLoaded(Sound::Bank::System, TotalResultSound::kMatchingLoop))
         CtrlSound::Stop(Sound::Bank::System, TotalResultSound::kMatchingLoop);
+    UpdateSkillCourseRecords();
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
