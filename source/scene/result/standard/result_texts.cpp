@@ -21,7 +21,7 @@ std::string FormatClearGaugeText(int gaugeRate) {
     return FormatString("[f:11][sz:30]%d.[c:D5D5D5][sz:22]%d", gaugeRate / 100, gaugeRate / 10 % 10);
 }
 
-std::string FormatBlasterPercentText(int value) {
+std::string FormatEnergyPercentText(int value) {
     return FormatString("[f:11][sz:24][ol:3][olc:000000]%2d.%1d", value / 100, value % 100 / 10);
 }
 

@@ -23,7 +23,8 @@ enum Slot : int {
     kBlocks = 26,
     kBlasterPercent = 27,
     kPremiumRetries = 28,
-    kCount = 29,
+    kExTrackPercent = 29,
+    kCount = 30,
 };
 inline constexpr int kPerMember = 5;
 enum MemberText : int { kMemberName, kMemberLocation, kMemberTitle, kMemberScore, kMemberLevel };
@@ -36,7 +37,7 @@ using ResultTextSet = std::array<CULKazariFontMcOff, ResultText::kCount>;
 
 /// The clear gauge's percentage: "100", two decimals up to 10 % and one above.
 std::string FormatClearGaugeText(int gaugeRate);
-/// The blaster gauge's percentage, with one decimal.
-std::string FormatBlasterPercentText(int value);
+/// The blaster or extra-track gauge's percentage in hundredths, shown with one decimal.
+std::string FormatEnergyPercentText(int value);
 /// Whether a grade is one whose first reach shines.
 bool IsNewShineGrade(int grade, int previousBestGrade);

@@ -224,17 +224,14 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
         m_blasterValue = std::max(0, energy - m_blasterPending);
         GraphicUtility::SetClipSymbol(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr", kGaugePackage,
                                       "gauge_blaster");
-        CULKazariFontMcOff& percent = m_texts[ResultText::kBlasterPercent];
-        percent.SetupOnClip(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr/percent_usr/num_usr",
-                            kResultTextPriority);
-        percent.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
-        percent.SetOffset(0, -3);
+        BindGaugePercent(ResultText::kBlasterPercent, "player_usr/blaster_gauge_usr/blaster_gauge_usr");
     }
     m_exTrackShown = IsCardPlayer() || testMode;
     main->SetClipVisible("player_usr/ex_gauge_usr", m_exTrackShown);
     if (m_exTrackShown) {
         m_exTrackValue = std::max(0, static_cast<int>(player.extrackEnergy) - m_exTrackPending) * 100;
         GraphicUtility::SetClipSymbol(main, "player_usr/ex_gauge_usr/ex_gauge", kGaugePackage, "gauge_extrack");
+        BindGaugePercent(ResultText::kExTrackPercent, "player_usr/ex_gauge_usr/ex_gauge");
     }
 
     view.SetupMusicInfo();
@@ -400,8 +397,17 @@ void CResultAllComponentCommon::DrawGauges() {
     };
     if (m_blasterShown) {
         place(main->GetMovieClip("player_usr/blaster_gauge_usr/blaster_gauge_usr"), m_blasterValue);
-        m_texts[ResultText::kBlasterPercent].SetText(FormatBlasterPercentText(m_blasterValue));
+        m_texts[ResultText::kBlasterPercent].SetText(FormatEnergyPercentText(m_blasterValue));
     }
-    if (m_exTrackShown)
+    if (m_exTrackShown) {
         place(main->GetMovieClip("player_usr/ex_gauge_usr/ex_gauge"), m_exTrackValue);
+        m_texts[ResultText::kExTrackPercent].SetText(FormatEnergyPercentText(m_exTrackValue));
+    }
+}
+
+void CResultAllComponentCommon::BindGaugePercent(int slot, const std::string& gauge) {
+    CULKazariFontMcOff& percent = m_texts[slot];
+    percent.SetupOnClip(GetMainLayer(), gauge + "/percent_usr/num_usr", kResultTextPriority);
+    percent.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+    percent.SetOffset(0, -3);
 }

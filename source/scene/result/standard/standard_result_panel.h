@@ -54,6 +54,8 @@ private:
     void SetupOverlay();
     void RestartMainLayer();
     void DrawGauges();
+    /// The percentage beside a gauge of the player's panel.
+    void BindGaugePercent(int slot, const std::string& gauge);
     void UpdatePanelFade();
     void PlayGradeVoices();
     void PlayClearVoice();

@@ -159,7 +159,7 @@ TEST(ResultDisplay, ClearGaugeTextsAndShine) {
     EXPECT_EQ(FormatClearGaugeText(10000), "[f:11][sz:30]100");
     EXPECT_EQ(FormatClearGaugeText(1000), "[f:11][sz:30]10.[c:D5D5D5][sz:22]00");
     EXPECT_EQ(FormatClearGaugeText(1001), "[f:11][sz:30]10.[c:D5D5D5][sz:22]0");
-    EXPECT_EQ(FormatBlasterPercentText(800), "[f:11][sz:24][ol:3][olc:000000] 8.0");
+    EXPECT_EQ(FormatEnergyPercentText(800), "[f:11][sz:24][ol:3][olc:000000] 8.0");
 
     const struct {
         int grade;
