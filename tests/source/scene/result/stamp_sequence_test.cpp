@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "framework/frame_time.h"
+#include "gamedata/registry.h"
+#include "host/zel/time.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "scene/result/total/stamps/stamp_bonus_component.h"
+#include "tests/support/text_stage.h"
+
+// A stamp sheet with its real layouts, stepped a frame at a time.
+
+namespace {
+
+constexpr int kMostFrames = 20000;
+
+class StampSequence : public test::TextStage {
+protected:
+    void SetUp() override {
+        TextStage::SetUp();
+        SetDisplayFramePeriod(60);
+        MeasureFrameDelta();
+        Resize(1080, 1920);
+        CreateGameDataRegistry();
+        GraphicUtility::StartPackageLoader();
+        LoadLanguagePacks(RegionCode::A);
+        for (const int package : {78, 91, 92, 324})
+            ASSERT_TRUE(GraphicUtility::LoadIfs(package)) << package;
+        component.Create(60, nullptr);
+    }
+
+    void TearDown() override {
+        component.Release();
+        GraphicUtility::StopPackageLoader();
+        DestroyGameDataRegistry();
+        TextStage::TearDown();
+    }
+
+    /// Runs the sheet until it is idle again; gives the frames that it took.
+    int RunToIdle() {
+        component.Open();
+        int frames = 0;
+        do {
+            zel::SleepFor(GetDisplayFramePeriod());
+            MeasureFrameDelta();
+            component.Update();
+            component.Draw();
+            Advance();
+            packets += component.GetRewards().TakeReleasedPackets();
+            blocks += component.GetRewards().TakeReleasedBlocks();
+            if (firstPaidFrame < 0 && blocks > 0)
+                firstPaidFrame = frames;
+        } while (!component.IsIdle() && ++frames < kMostFrames);
+        return frames;
+    }
+
+    zel::SteppedClock steppedClock;
+    CTotalResultStampBonusComponent component;
+    int packets = 0;
+    int blocks = 0;
+    int firstPaidFrame = -1;
+};
+
+CTotalResultStampBonusComponent::Sheet MakeSheet(int size, int position, int stamps) {
+    CTotalResultStampBonusComponent::Sheet sheet;
+    sheet.size = size;
+    sheet.position = position;
+    sheet.stampsToAdd = stamps;
+    sheet.title = "Sheet";
+    return sheet;
+}
+
+TEST_F(StampSequence, EveryStampedSquarePaysAlsoPastTheWindow) {
+    int counted = 0;
+    component.SetupSheet(MakeSheet(100, 0, 33), [&] { ++counted; });
+    ASSERT_EQ(component.GetWindowOffset(), 0);
+    for (int index = 0; index < 100; ++index) {
+        const int amount = index == 2 || index == 31 ? 100 * index : 0;
+        component.SetSquare(index, {0, amount, 0, 0, -1, 0, false});
+    }
+    EXPECT_LT(RunToIdle(), kMostFrames);
+    EXPECT_EQ(counted, 32) << "the scene counted the first stamp";
+    EXPECT_EQ(component.GetPosition(), 32);
+    EXPECT_EQ(blocks, 200 + 3100) << "square 31 lies outside the window of 30";
+    EXPECT_EQ(packets, 0);
+}
+
+TEST_F(StampSequence, ASquaresCurrencyIsReleasedASecondAfterItsStampLands) {
+    component.SetupSheet(MakeSheet(5, 1, 1), {});
+    for (int index = 0; index < 5; ++index)
+        component.SetSquare(index, {index == 1 ? 40 : 0, index == 1 ? 60 : 0, 0, 0, -1, 0, false});
+    const int frames = RunToIdle();
+    EXPECT_EQ(packets, 40);
+    EXPECT_EQ(blocks, 60);
+    // The sheet comes in, the stamp lands at "loop", and the amounts follow a second later.
+    EXPECT_GT(firstPaidFrame, 60);
+    EXPECT_GT(frames, firstPaidFrame + 2 * 60) << "two more seconds with the amounts, then the last wait and out";
+}
+
+}  // namespace
