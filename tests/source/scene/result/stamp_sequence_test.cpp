@@ -97,4 +97,28 @@ TEST_F(StampSequence, ASquaresCurrencyIsReleasedASecondAfterItsStampLands) {
     EXPECT_GT(frames, firstPaidFrame + 2 * 60) << "two more seconds with the amounts, then the last wait and out";
 }
 
+TEST_F(StampSequence, NextBonusShowsWhatTheSquareGives) {
+    using Square = CTotalResultStampBonusComponent::StampSquare;
+    struct Case {
+        Square square;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{100, 0, 0, 0, -1, 'p', false}, "b01"}, {{100, 50, 0, 0, -1, 'b', false}, "b04"},
+        {{0, 0, 2, 0, -1, 'k', false}, "b07"},   {{0, 0, 2, 3, -1, 'l', false}, "b08"},
+        {{0, 0, 0, 0, 4001, 'a', false}, "b03"}, {{10, 0, 0, 0, 4001, 'a', true}, "b02"},
+        {{0, 0, 0, 0, 43108, 'e', true}, "b10"},
+    };
+    for (const Case& test : cases) {
+        component.SetupSheet(MakeSheet(10, 0, 1), {});
+        component.SetSquare(0, {});
+        component.SetSquare(1, test.square);
+        Advance();
+        const QZ2D::CMovieClip bonus = test::FindShownClip("next_bonus", "bonus_usr");
+        ASSERT_TRUE(bonus.IsBound());
+        EXPECT_TRUE(bonus.IsAtLabel(test.label)) << test.label;
+        component.Reset();
+    }
+}
+
 }  // namespace
