@@ -141,18 +141,10 @@ void CTotalResultStampBonusComponent::StartNextReward() {
     // An unlock window waits for the player, whatever the scene asked.
     if (window != StampUnlockShow::Window::None)
         m_autoAdvance = false;
-    switch (window) {
-        case StampUnlockShow::Window::None:
-            m_active = false;
-            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncIdle);
-            break;
-        case StampUnlockShow::Window::Item:
-            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncItemUnlock);
-            break;
-        case StampUnlockShow::Window::Music:
-            m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncMusicUnlock);
-            break;
-    }
+    m_active = window != StampUnlockShow::Window::None;
+    ChangeToUnlockState(m_runner, window, &CTotalResultStampBonusComponent::StateFuncIdle,
+                        &CTotalResultStampBonusComponent::StateFuncItemUnlock,
+                        &CTotalResultStampBonusComponent::StateFuncMusicUnlock);
 }
 
 void CTotalResultStampBonusComponent::StateFuncItemUnlock() {

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/state_machine.h"
+
 #include "scene/result/total/stamps/stamp_rewards.h"
 
 class CItemUnlockWindow;
@@ -33,3 +35,11 @@ private:
     Showing m_step = Showing::Next;
     int m_musicId = 0;
 };
+
+/// Moves a sheet component on to the unlock state that the window of its next reward takes, or to idle.
+template <class Owner>
+void ChangeToUnlockState(StateFuncRunner<Owner>& runner, StampUnlockShow::Window window, void (Owner::*idle)(),
+                         void (Owner::*item)(), void (Owner::*music)()) {
+    using enum StampUnlockShow::Window;
+    runner.ChangeState(window == None ? idle : window == Item ? item : music);
+}

@@ -263,17 +263,10 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncClose() {
 
 void CTotalResultWeeklyStampBonusComponent::StartNextReward() {
     m_hold = false;
-    switch (StampUnlockShow::GetNextWindow(m_rewards.Rewards())) {
-        case StampUnlockShow::Window::None:
-            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle);
-            break;
-        case StampUnlockShow::Window::Item:
-            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock);
-            break;
-        case StampUnlockShow::Window::Music:
-            m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
-            break;
-    }
+    ChangeToUnlockState(m_runner, StampUnlockShow::GetNextWindow(m_rewards.Rewards()),
+                        &CTotalResultWeeklyStampBonusComponent::StateFuncIdle,
+                        &CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock,
+                        &CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
 }
 
 void CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock() {
