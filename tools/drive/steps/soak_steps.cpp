@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +26,18 @@ std::int64_t ResidentMib() {
     return resident * sysconf(_SC_PAGESIZE) / kBytesPerMib;
 }
 
+/// What the heap has handed out and not been given back, unlike the resident pages, which it may keep.
+std::int64_t HeapMib() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd) / kBytesPerMib;
+}
+
 /// What a credit must give back once it has ended.
 void RecordLevels(Session& session, const Arguments&) {
     session.GetReport().levels.push_back(
         {{"frame", session.GetReport().frames},
          {"rss_mib", ResidentMib()},
+         {"heap_mib", HeapMib()},
          {"layers", QZ2D::CountCreatedLayers()},
          {"textures", gfx::TextureCountInUse()},
          {"texture_mib", static_cast<std::int64_t>(gfx::TextureBytesInUse()) / kBytesPerMib},
