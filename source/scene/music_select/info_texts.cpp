@@ -1,10 +1,14 @@
 #include "scene/music_select/info_texts.h"
 
+#include <algorithm>
+
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/time.h"
 #include "platform/text/format.h"
+#include "platform/text/sjis.h"
 
 namespace MusicInfoTexts {
 namespace {
@@ -20,12 +24,32 @@ constexpr std::uint32_t kHundredths = 100;
 constexpr std::uint32_t kTenthsPerHundredths = 10;
 constexpr std::uint32_t kHalfTenth = 5;
 constexpr std::uint32_t kLevelFlags = LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2;
+constexpr std::int64_t kHourSeconds = 3600;
+constexpr std::int64_t kDaySeconds = 86400;
+/// A calendar date counts its years from 1900 and its months from 0.
+constexpr int kFirstYear = 1900;
+constexpr int kFirstMonth = 1;
 
 bool IsGeneratedMusic(int musicId) {
     return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
 }
 
 }  // namespace
+
+std::string FormatWeeklyText(std::uint32_t endTime, std::int64_t now) {
+    const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(endTime) - now, 0);
+    std::string text = "[sz:12]ウィークリースコアアタック開催中! "_sjis;
+    if (left <= kHourSeconds) {
+        text += "[sz:13](残りわずか! )[/sz]"_sjis;
+    } else if (left > kDaySeconds) {
+        const ZelDate date = zel_time_to_date_utc(endTime);
+        text += FormatString("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis, date.year + kFirstYear, date.month + kFirstMonth,
+                             date.day);
+    } else {
+        text += FormatString("[sz:13](あと%d時間)[/sz]"_sjis, static_cast<int>(left / kHourSeconds));
+    }
+    return text;
+}
 
 std::string FormatClearRate(std::uint32_t hundredths) {
     if (hundredths == 0)

@@ -15,6 +15,10 @@ std::string FormatBpm(std::uint32_t low, std::uint32_t high);
 /// An EX score as the share of the chart's maximum, "97.9%", or from 98 % on what is missing, "-200".
 std::string FormatExScoreRate(const MusicInfoEntry& music, int chart, int exScore);
 
+/// The weekly challenge's line on a song panel, by the seconds since 1970 of its end and of now: its last day while
+/// more than a day is left, then the hours, and in its last hour that little is left.
+std::string FormatWeeklyText(std::uint32_t endTime, std::int64_t now);
+
 /// A clear rate kept in hundredths of a percent, rounded to tenths: 1295 reads "13.0", none "0.0".
 std::string FormatClearRate(std::uint32_t hundredths);
 

@@ -25,6 +25,7 @@
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/info_texts.h"
 #include "scene/music_select/model/static_tables.h"
 #include "scene/music_select/music_title.h"
 #include "scene/music_select/scene_layout.h"
@@ -53,26 +54,9 @@ constexpr const char* kMixIdTitle = "[c:FF545754][sz:16]MIX ID INPUT";
 constexpr QZ2D::Priority kTextBelowPanel = 1;
 constexpr float kWeeklyOffset = -4;
 
-constexpr std::int64_t kHourSeconds = 3600;
-constexpr std::int64_t kDaySeconds = 86400;
-
+constexpr std::int64_t kMsPerSecond = 1000;
 constexpr int kClassIconCount = 10;
 constexpr int kBestRatingEvent = 20;
-
-std::string GetWeeklyText(std::uint32_t endTime) {
-    const std::int64_t now = zel_time_now_msec() / 1000;
-    const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(endTime) - now, 0);
-    std::string text = "[sz:12]ウィークリースコアアタック開催中! "_sjis;
-    if (left <= kHourSeconds) {
-        text += "[sz:13](残りわずか! )[/sz]"_sjis;
-    } else if (left > kDaySeconds) {
-        const ZelDate date = zel_time_to_date_utc(endTime);
-        text += FormatString("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis, date.year, date.month, date.day);
-    } else {
-        text += FormatString("[sz:13](あと%d時間)[/sz]"_sjis, static_cast<int>(left / kHourSeconds));
-    }
-    return text;
-}
 
 const WeeklyMusic* FindWeeklyMusic(int musicId) {
     if (CurrentGameMode() == GameMode::MegamixBattle)
@@ -335,7 +319,9 @@ void CMusicPanel::Refresh() {
                                                : GetLocalizedText(TextId::PlayableOnFinalTrack);
     m_texts[kLimit].SetTextF("%s%s", kLimitStyle, limitText);
     m_texts[kLimit].SetFitWidth(true);
-    m_texts[kWeekly].SetTextF("%s%s", kWeeklyStyle, weekly ? GetWeeklyText(weekly->end).c_str() : "");
+    m_texts[kWeekly].SetTextF(
+        "%s%s", kWeeklyStyle,
+        weekly ? MusicInfoTexts::FormatWeeklyText(weekly->end, zel_time_now_msec() / kMsPerSecond).c_str() : "");
 
     m_shop.SetLabel(forSale || pending ? "lock_loop" : limited ? "limit_loop" : "no");
     m_shop.SetVisible(limited || forSale || pending);

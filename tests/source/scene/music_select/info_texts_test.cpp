@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/music/chart_availability.h"
+#include "host/zel/time.h"
+#include "platform/text/sjis.h"
 #include "scene/music_select/info_texts.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
 
@@ -18,6 +20,16 @@ protected:
 TEST(BpmText, ATempoThatChangesShowsBothEnds) {
     EXPECT_EQ(FormatBpm(9000, 18050), "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]90 - 180");
     EXPECT_EQ(FormatBpm(12000, 12000), "[f:11][c:EEFEFF][sz:30][ol:5][olc:0B474C]120");
+}
+
+TEST(WeeklyText, GivesTheLastDayThenTheHoursThenThatLittleIsLeft) {
+    const std::int64_t end = zel_time_from_date({.year = 2026 - 1900, .month = 0, .day = 19, .hour = 12});
+    constexpr std::int64_t kHour = 3600;
+    const std::string head = "[sz:12]ウィークリースコアアタック開催中! "_sjis;
+    EXPECT_EQ(FormatWeeklyText(end, end - 72 * kHour), head + "[sz:13](～2026/01/19)[/sz]"_sjis);
+    EXPECT_EQ(FormatWeeklyText(end, end - 5 * kHour - 59), head + "[sz:13](あと5時間)[/sz]"_sjis);
+    EXPECT_EQ(FormatWeeklyText(end, end - kHour), head + "[sz:13](残りわずか! )[/sz]"_sjis);
+    EXPECT_EQ(FormatWeeklyText(end, end + kHour), head + "[sz:13](残りわずか! )[/sz]"_sjis);
 }
 
 TEST(InfoTextsRate, TheClearRateIsRoundedToTenths) {
