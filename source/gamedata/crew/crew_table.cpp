@@ -65,13 +65,14 @@ bool IsIllustrationNumber(int number) {
 NavigatorPackageTable BuildNavigatorPackageTable() {
     NavigatorPackageTable table;
     table.Add(MakeSpecialRow(kFavouriteRandomCrew, "icon_favorite_random_i_orb", "name0_favorite_random_i_orb"));
-    table.Add(MakeSpecialRow(kDefaultCrew, "icon_nocrew_i_orb", ""));
     const auto tree = CZelProperty::Load(kTablePath);
     for (PropertyNode node : tree.All("crews/crew")) {
         const CrewData row = ReadRow(node);
         if (row.crewId > 0 && row.crewId < kCrewIdCount && row.costume >= 0 && row.costume < kCostumeCount)
             table.Add(row);
     }
+    // The table may give the default crew a navigator; without it the crew is only an icon.
+    table.Add(MakeSpecialRow(kDefaultCrew, "icon_nocrew_i_orb", ""));
     for (PropertyNode node : tree.All("crews/illustration")) {
         if (const int number = node.Get("number@"); IsIllustrationNumber(number))
             table.resultIllustrations[number] = node.GetText("package@");

@@ -25,6 +25,7 @@ public:
     void SetVisible(bool visible) override;
     void SetPosition(int x, int y) override { Defer(&Base::SetPosition, x, y); }
     void SetPositionForMyRoom() override { Defer(&Base::SetPositionForMyRoom); }
+    void SetPositionForModeSelect() override { Defer(&Base::SetPositionForModeSelect); }
     void SetPositionForResult() override { Defer(&Base::SetPositionForResult); }
     void SlideTo(int offsetX, float rate) override { Defer(&Base::SlideTo, offsetX, rate); }
     void SetScaleXY(float x, float y) override { Defer(&Base::SetScaleXY, x, y); }

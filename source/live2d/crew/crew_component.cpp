@@ -67,6 +67,14 @@ void CCrewComponent::SetVisible(bool visible) {
         m_layer->SetVisible(visible);
 }
 
+void CCrewComponent::SetPositionForModeSelect() {
+    constexpr int kX = 540;
+    constexpr int kY = 1400;
+    constexpr float kShare = 0.7f;
+    SetPosition(kX, kY);
+    SetScale(kInitialScale * kShare);
+}
+
 void CCrewComponent::SlideTo(int offsetX, float rate) {
     m_slideTarget = offsetX;
     m_slideRate = rate;

@@ -15,6 +15,7 @@ public:
     void SetVisible(bool visible) override;
     void SetPosition(int x, int y) override { m_base = {x, y}; }
     void SetPositionForMyRoom() override { SetPosition(540, 1000); }
+    void SetPositionForModeSelect() override;
     void SetPositionForResult() override { SetPosition(540, 1050); }
     void SlideTo(int offsetX, float rate) override;
     void SetScaleXY(float x, float y) override;

@@ -26,6 +26,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetPosition(int x, int y) = 0;
     virtual void SetPositionForMyRoom() = 0;
+    /// Below the mode carousel, smaller, where it leaves the panels free.
+    virtual void SetPositionForModeSelect() = 0;
     virtual void SetPositionForResult() = 0;
     /// Covers `rate` of the remaining distance each frame.
     virtual void SlideTo(int offsetX, float rate) = 0;

@@ -54,6 +54,14 @@ void CLive2DCrewComponent::SetPosition(int x, int y) {
     }
 }
 
+void CLive2DCrewComponent::SetPositionForModeSelect() {
+    constexpr int kX = 540;
+    constexpr int kY = 1800;
+    constexpr float kScale = 0.7f;
+    SetPosition(kX, kY);
+    SetScale(kScale);
+}
+
 void CLive2DCrewComponent::SlideTo(int offsetX, float rate) {
     for (const ModelEntry& entry : m_models)
         entry.Model().SetParamAllX(offsetX, rate);

@@ -21,6 +21,7 @@ public:
     void SetVisible(bool visible) override;
     void SetPosition(int x, int y) override;
     void SetPositionForMyRoom() override { SetPosition(420, 1400); }
+    void SetPositionForModeSelect() override;
     void SetPositionForResult() override { SetPosition(500, 1300); }
     void SlideTo(int offsetX, float rate) override;
     void SetScaleXY(float x, float y) override;

@@ -136,8 +136,12 @@ void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
 }
 
 void CCardEntryModeSelectScene::OnLoaded() {
-    if (m_work->crew)
+    m_work->CreateCrew();
+    m_work->ShowCrew();
+    if (m_work->crew) {
+        m_work->crew->SetPositionForModeSelect();
         m_work->crew->SetVisible(true);
+    }
     kLoadedSound.Play();
 }
 
@@ -161,6 +165,8 @@ void CCardEntryModeSelectScene::OnDraw() {
     m_modeSelect->Draw();
     m_matching->Draw();
     m_pleaseWait->Draw();
+    if (m_work->crew)
+        m_work->crew->Draw();
 }
 
 void CCardEntryModeSelectScene::OnSceneDetach(bool) {
