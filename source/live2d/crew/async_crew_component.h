@@ -49,9 +49,10 @@ public:
         Defer(&Base::SetOutsideParameter, std::string(name), value, weight);
     }
 
-    /// These two tell of the crew that is loaded so far.
+    /// These three tell of the crew that is loaded so far.
     bool IsAtRest() const override;
     std::string GetMotionText() const override;
+    std::uint32_t GetLoadedCrewId() const { return m_outfit.crewId; }
     bool IsReleased() const { return m_released; }
     bool IsLoading() const { return m_load != nullptr; }
 

@@ -6,6 +6,7 @@
 
 #include "app/flows/main_flow_map.h"
 #include "framework/data_error.h"
+#include "gamedata/crew/crew_table.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_clock.h"
@@ -156,15 +157,16 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
             RunUntil(app, [&] { return !crew->IsLoading(); });
             crew->Update();
             RunFrames(app, 2);
-            return crew->GetMotionText();
+            EXPECT_NE(crew->GetMotionText(), "");
+            return crew->GetLoadedCrewId();
         };
         ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
-        constexpr int kCrewWithModel = 14;
+        constexpr std::uint32_t kCrewWithModel = 14;
         PreloadSharedCrew(kCrewWithModel, ToNumber(SceneId::CardEntry));
-        EXPECT_NE(showSharedCrew(), "");
+        EXPECT_EQ(showSharedCrew(), kCrewWithModel);
         Tap(app, Button::Test);
         RunFrames(app, 10);
-        EXPECT_EQ(showSharedCrew(), "");
+        EXPECT_EQ(showSharedCrew(), static_cast<std::uint32_t>(kDefaultCrew));
     });
 }
 

@@ -185,7 +185,8 @@ TEST_F(PlayerRules, FallsBackToTheDefaultCrew) {
     Values(1, 0)[113] = 0x7FFFFFFF;
     EXPECT_EQ(GetCrewLevel(*noCrew), 10);
 
-    EXPECT_FALSE(IsLive2DCrew(113));
+    EXPECT_TRUE(IsLive2DCrew(113)) << "the default crew has a model";
+    EXPECT_FALSE(IsLive2DCrew(3)) << "an icon only";
     SetRegion('U');
     ResetEventParamsToDefaults();
     EXPECT_EQ(GetCrewData(113, 1), nullptr);
