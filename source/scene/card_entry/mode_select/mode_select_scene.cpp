@@ -5,6 +5,8 @@
 #include "assets/sound/crew_sounds.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/my_display_data.h"
@@ -27,6 +29,7 @@
 #include "platform/region.h"
 #include "platform/text/sjis.h"
 #include "scene/card_entry/mode_select/matching_component.h"
+#include "scene/card_entry/mode_select/matching_select.h"
 #include "scene/card_entry/mode_select/mode_select_component.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/component/menu_input.h"
@@ -41,6 +44,9 @@ constexpr QZ2D::Priority kComponentPriority = 40;
 constexpr QZ2D::Priority kMatchingPriority = 35;
 constexpr std::uint32_t kSelectSeconds = 60;
 constexpr std::uint32_t kMatchingSeconds = 60;
+constexpr std::uint32_t kMatchingSelectSeconds = 20;
+/// The arena's match kind in which the single battle has its own matching.
+constexpr int kSingleBattleMatchKind = 1;
 constexpr std::uint32_t kPleaseWaitFrames = 120;
 /// The card-entry bound on every card-manager wait.
 constexpr std::uint32_t kInquiryFrames = 3600;
@@ -106,6 +112,11 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
+    // The battle match wait checker belongs to the battles, which are not here yet: nothing answers it.
+    m_arenaSelect = std::make_unique<CArenaMatchingSelectComponent>(BattleMatchWaits{});
+    m_arenaSelect->Initialize(kComponentPriority);
+    m_megamixSelect = std::make_unique<CMegamixMatchingSelectComponent>(BattleMatchWaits{});
+    m_megamixSelect->Initialize(kComponentPriority);
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
     m_pleaseWait->Initialize(kMatchingPriority);
 
@@ -149,6 +160,8 @@ void CCardEntryModeSelectScene::OnSceneUpdate() {
     m_runner.Update();
     m_work->Update();
     m_modeSelect->Update();
+    m_arenaSelect->Update();
+    m_megamixSelect->Update();
     m_matching->Update();
     m_pleaseWait->Update();
     if (m_work->crew) {
@@ -163,6 +176,8 @@ void CCardEntryModeSelectScene::OnDraw() {
         return;
     m_work->Draw();
     m_modeSelect->Draw();
+    m_arenaSelect->Draw();
+    m_megamixSelect->Draw();
     m_matching->Draw();
     m_pleaseWait->Draw();
     if (m_work->crew)
@@ -176,10 +191,16 @@ void CCardEntryModeSelectScene::OnSceneDetach(bool) {
         m_modeSelect->Release();
     if (m_matching)
         m_matching->Release();
+    if (m_arenaSelect)
+        m_arenaSelect->Release();
+    if (m_megamixSelect)
+        m_megamixSelect->Release();
     if (m_pleaseWait)
         m_pleaseWait->Release();
     m_modeSelect.reset();
     m_matching.reset();
+    m_arenaSelect.reset();
+    m_megamixSelect.reset();
     m_pleaseWait.reset();
     m_work.reset();
 }
@@ -462,8 +483,76 @@ void CCardEntryModeSelectScene::StateFuncPlayId() {
                 m_runner.ChangeStep(3);
             }
             break;
-        default: m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching); break;
+        default: GoToMatchingState(); break;
     }
+}
+
+void CCardEntryModeSelectScene::GoToMatchingState() {
+    const bool singleMatching = GameData<CArenaInfoGameData>().rankMatchTargets.contains(kSingleBattleMatchKind);
+    if (m_chosenMode == GameMode::SingleBattle && !singleMatching)
+        GetBattleProgressData()->requestedKind = ArenaMatchingMode::SingleFree;
+    if (m_chosenMode == GameMode::ArenaBattle || (m_chosenMode == GameMode::SingleBattle && singleMatching))
+        m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncArenaMatchingSelect);
+    else if (m_chosenMode == GameMode::MegamixBattle)
+        m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMegamixMatchingSelect);
+    else
+        m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
+}
+
+void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
+                                                  void (*open)(CCardEntryModeSelectScene&)) {
+    if (m_paidKind == PayKinds::kNone) {
+        Finish(1);
+        return;
+    }
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep()) {
+        case 0: m_runner.ChangeStep(1); break;
+        case 1:
+            if (first) {
+                open(*this);
+                if (IsGameMode()) {
+                    SetCountdown(kMatchingSelectSeconds);
+                    HoldCountdown(true);
+                }
+            } else if (panel.IsSelecting()) {
+                m_runner.ChangeStep(2);
+            }
+            break;
+        case 2:
+            if (first)
+                HoldCountdown(false);
+            if (!panel.IsSelecting()) {
+                m_runner.ChangeStep(3);
+                break;
+            }
+            if (IOUtility::IsAnyBtTriggered())
+                CtrlSound::GetInstance().GetVoicePlayer().Stop();
+            panel.SetInputs(GetMenuDirection(), IsStartTriggered(), IsCountdownOver());
+            break;
+        default:
+            if (first) {
+                GetBattleProgressData()->requestedKind = panel.GetResult();
+                if (!IsCountdownOver())
+                    HoldCountdown(true);
+            }
+            if (panel.IsIdle())
+                m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
+            break;
+    }
+}
+
+void CCardEntryModeSelectScene::StateFuncArenaMatchingSelect() {
+    RunMatchingSelect(*m_arenaSelect, [](CCardEntryModeSelectScene& scene) {
+        scene.m_arenaSelect->Open(scene.m_modeSelect->GetPaymentPanel(),
+                                  static_cast<std::uint32_t>(scene.m_playModeIndex));
+    });
+}
+
+void CCardEntryModeSelectScene::StateFuncMegamixMatchingSelect() {
+    RunMatchingSelect(*m_megamixSelect, [](CCardEntryModeSelectScene& scene) {
+        scene.m_megamixSelect->Open(scene.m_modeSelect->GetPaymentPanel());
+    });
 }
 
 void CCardEntryModeSelectScene::UpdateMatchingSlots() {

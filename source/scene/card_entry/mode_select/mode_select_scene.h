@@ -8,16 +8,20 @@
 #include "platform/state_machine.h"
 #include "ui/pay/pay_kinds.h"
 
+class CArenaMatchingSelectComponent;
 class CCardEntryWork;
 class CMatchingComponent;
+class CMatchingSelectPanel;
+class CMegamixMatchingSelectComponent;
 class CModeSelectComponent;
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
 
 /// The card-entry step in which the player chooses what to play and pays for it: the mode carousel, the payment
-/// cards of the chosen mode, a check that the card is still there, the payment, the play id, and for a free match the
-/// gathering of the cabinets nearby. It ends with 0, the choice left in the work, or with 1 when nothing was paid.
+/// cards of the chosen mode, a check that the card is still there, the payment, the play id, the rule cards of a
+/// battle, and for a free match the gathering of the cabinets nearby. It ends with 0, the choice left in the work, or
+/// with 1 when nothing was paid.
 class CCardEntryModeSelectScene final : public CPJOBaseScene {
 public:
     CCardEntryModeSelectScene();
@@ -37,6 +41,8 @@ private:
     void StateFuncCardCheck();
     void StateFuncPay();
     void StateFuncPlayId();
+    void StateFuncArenaMatchingSelect();
+    void StateFuncMegamixMatchingSelect();
     void StateFuncMatching();
 
     void DecideFreeFirstPlay();
@@ -45,12 +51,18 @@ private:
     bool IsCountdownOver() const;
     void CountPaidPlay(PayKind kind);
     void UpdateMatchingSlots();
+    /// After the play id: the battles' rule cards, or the matching.
+    void GoToMatchingState();
+    /// The steps that both battle panels share; `open` opens the panel.
+    void RunMatchingSelect(CMatchingSelectPanel& panel, void (*open)(CCardEntryModeSelectScene&));
     void Finish(int result);
 
     StateFuncRunner<CCardEntryModeSelectScene> m_runner;
     std::shared_ptr<CCardEntryWork> m_work;
     std::unique_ptr<CModeSelectComponent> m_modeSelect;
     std::unique_ptr<CMatchingComponent> m_matching;
+    std::unique_ptr<CArenaMatchingSelectComponent> m_arenaSelect;
+    std::unique_ptr<CMegamixMatchingSelectComponent> m_megamixSelect;
     std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
     GameMode m_chosenMode = GameMode::None;
     StartType m_playModeIndex = StartType::Light;
