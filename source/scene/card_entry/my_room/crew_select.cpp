@@ -85,6 +85,11 @@ int GetRefreshHz() {
     return GetDisplayRefreshRate().FramesPerSecond();
 }
 
+constexpr int kCustomizeVoiceBank = Sound::Bank::VoiceCustomize;
+constexpr int kSystemVoiceBank = Sound::Bank::VoiceSystem;
+/// Kept from the opening navigator.
+constexpr int kHeldVoice = 8;
+
 void PlayCustomizeVoice(int index) {
     CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, index);
 }
@@ -531,6 +536,9 @@ void CCharacterSelectComponent::StateFuncOpen() {
             for (int slot = 1; slot < 5; ++slot)
                 members->SetBattleMember(BattleSide::Party, slot, 0, 0);
         }
+        m_heldVoice = GetCustomizeVoice(kHeldVoice);
+        if (m_heldVoice && m_heldVoice->IsPlaying())
+            m_heldVoice.reset();
         PlayCustomizeVoice(kOpenVoice);
         return;
     }
@@ -538,9 +546,37 @@ void CCharacterSelectComponent::StateFuncOpen() {
         m_runner.ChangeState(&CCharacterSelectComponent::StateFuncMain);
 }
 
-void CCharacterSelectComponent::DecideNow() {
+QZSoundLib2017::VoicePtr CCharacterSelectComponent::GetCustomizeVoice(int index) {
+    const std::optional<int> bank =
+        CtrlSound::GetInstance().GetVoicePlayer().FindBank(VoiceCategory::vo001_04_customize);
+    return bank ? CtrlSound::FindSound(*bank, index) : nullptr;
+}
+
+void CCharacterSelectComponent::SayDecision(int crew, int costume, bool specialPlayed) {
     constexpr int kVoiceSameSet = 9;
     constexpr int kVoiceChosen = 2;
+    constexpr int kVoiceOtherSet = 4;
+    auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
+    voice.ApplyLoaded();
+    const std::optional<CtrlSound::CrewVoiceKey> found = voice.LoadCategory(crew, costume, kCustomizeVoiceBank);
+    voice.LoadCategory(crew, costume, kSystemVoiceBank);
+    const bool changed = !found || *found != voice.GetCurrent();
+    if (found && changed)
+        voice.LoadAsync(crew, costume);
+    if (specialPlayed)
+        return;
+    if (found == CtrlSound::CrewVoiceKey{crew, costume}) {
+        const QZSoundLib2017::VoicePtr same = GetCustomizeVoice(kVoiceSameSet);
+        PlayCustomizeVoice(!changed && !(same && same->IsPlaying()) ? kVoiceSameSet : kVoiceChosen);
+    } else if (m_heldVoice) {
+        voice.Stop();
+        m_heldVoice->Play();
+    } else {
+        PlayCustomizeVoice(kVoiceOtherSet);
+    }
+}
+
+void CCharacterSelectComponent::DecideNow() {
     constexpr int kSituationDecide = 7;
     const CCharacterSelect& picker = *m_picker;
     int crew = picker.GetCursorCrew();
@@ -552,11 +588,9 @@ void CCharacterSelectComponent::DecideNow() {
     else if (crew == kShuffleCrew)
         crew = picker.GetLastCrew();
     m_decidedCrew = crew;
+    const int costume = IsCrewShuffleActive() ? picker.GetShuffleCostume() : picker.GetCursorCostume();
     const bool special = PlayCrewSituationSound(kSituationDecide, crew) || PlaySpecialCrewSound(2, crew);
-    auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
-    voice.ApplyLoaded();
-    if (!special)
-        PlayCustomizeVoice(crew == picker.GetCursorCrew() ? kVoiceSameSet : kVoiceChosen);
+    SayDecision(crew, costume, special);
     kDecideSound.Play();
     if (m_work && m_work->crew && m_work->crew->IsLive2D() && m_work->crew->IsAtRest())
         m_work->crew->PlayOk();

@@ -10,6 +10,7 @@
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
+#include "sound/voice/voice.h"
 
 class CCardEntryWork;
 
@@ -117,11 +118,18 @@ public:
     void StateFuncMain();
     void StateFuncClose();
 
+    /// The voice of that index in the navigator's customize bank; null when the category has no bank.
+    static QZSoundLib2017::VoicePtr GetCustomizeVoice(int index);
+
 private:
     void DecideNow();
+    /// Loads the decided navigator's voices and says the decision with the voice that fits.
+    void SayDecision(int crew, int costume, bool specialPlayed);
 
     CCardEntryWork* m_work;
     StateFuncRunner<CCharacterSelectComponent> m_runner;
     std::unique_ptr<CCharacterSelect> m_picker;
     int m_decidedCrew = 0;
+    /// The farewell of the navigator who was there when the picker opened; it outlives a switch of the voice set.
+    QZSoundLib2017::VoicePtr m_heldVoice;
 };
