@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
@@ -69,7 +70,7 @@ void CPriorityRangeRenderTarget::Release() {
 
 bool CPriorityRangeRenderTarget::BeginCapture() {
     CDirectX& context = GetRenderContext();
-    if (!m_texture || m_saved || !context.HasDevice())
+    if (!m_texture || m_saved || !context.HasDevice() || (m_screensOnly && !gfx::IsScreenDrawing()))
         return false;
     gfx::Device& device = context.GetDevice();
     m_saved = {device.GetRenderTarget(0), device.GetDepthStencil()};

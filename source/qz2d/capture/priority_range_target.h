@@ -28,6 +28,9 @@ public:
 
     /// While it is false the layers go to the screen.
     std::atomic<bool>& Enabled() { return m_enabled; }
+    /// For a target that is painted afresh for each frame and only ever shown on a screen: while the screens are not
+    /// drawn, neither is it, and its layers go to the screen.
+    void SetScreensOnly(bool screensOnly) { m_screensOnly = screensOnly; }
 
     // The drawing of a frame calls these at the ends of the range. False when there was nothing to do.
     virtual bool BeginCapture();
@@ -52,6 +55,7 @@ private:
     void RestoreTargets();
 
     std::atomic<bool> m_enabled = false;
+    bool m_screensOnly = false;
     int m_low = 0;
     int m_high = 0;
     QZ2D::Size m_size;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 #include "host/gfx/rects.h"
 #include "host/zel/log.h"
@@ -56,9 +55,6 @@ void CVemRenderBuffer::Release() {
 }
 
 bool CVemRenderBuffer::BeginCapture() {
-    // It is painted afresh for each frame, and only ever shown on a screen.
-    if (!gfx::IsScreenDrawing())
-        return false;
     if (!CPriorityRangeRenderTarget::BeginCapture())
         return false;
     // The atlas keeps the largest coverage that was drawn into it.

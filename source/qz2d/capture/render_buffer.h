@@ -36,6 +36,8 @@ public:
     };
     using Item = std::shared_ptr<CBufferedLayer>;
 
+    CVemRenderBuffer() { SetScreensOnly(true); }
+
     bool CreateBuffer(int width, int height, int low, int high);
     bool CreateBufferForPriority(int width, int height, int priority);
     /// Items that their users still hold stay alive.
