@@ -9,6 +9,7 @@
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/rules/game_music_data.h"
 #include "host/cabinet/cabinet.h"
+#include "host/gfx/capture.h"
 #include "scene/game/alternative_game_scene.h"
 #include "tests/support/game_run.h"
 
@@ -49,9 +50,10 @@ void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
     state.counters["max_ms"] = samples.back() * 1e3;
 }
 
-/// The main thread's processor time for a frame of a track that the automatic player plays perfectly, with the
-/// HUD, the field and the background, without rasterising.
-void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
+/// Runs frames of a track that the automatic player plays perfectly, with the HUD, the field and the background,
+/// and reports what `measure` gives for each.
+template <class Measure>
+void MeasurePlayFrames(benchmark::State& state, display::Cabinet cabinet, bool rasterised, Measure measure) {
     const test::LogCapture quiet;
     test::GameRun game;
     game.options.cabinet = cabinet;
@@ -62,19 +64,39 @@ void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
         HoldSkip(true);
         test::RunUntil(app, [&] { return world.GetPlayer() && !world.GetParts().gameClock->IsStopped(); });
         HoldSkip(false);
+        gfx::SetScreenDrawing(rasterised);
         for (int frame = 0; frame < kWarmUpFrames; ++frame)
             app.RunFrame();
 
         std::vector<double> samples;
         for (auto _ : state) {
-            const zel::Duration start = zel::ThreadCpuTime();
-            app.RunFrame();
-            const double seconds = std::chrono::duration<double>(zel::ThreadCpuTime() - start).count();
+            const double seconds = measure([&] { app.RunFrame(); });
             state.SetIterationTime(seconds);
             samples.push_back(seconds);
         }
+        gfx::SetScreenDrawing(false);
         ReportPercentiles(state, std::move(samples));
     });
+}
+
+/// The main thread's processor time for a frame of play, without rasterising.
+void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
+    MeasurePlayFrames(state, cabinet, false, [](const auto& frame) {
+        const zel::Duration start = zel::ThreadCpuTime();
+        frame();
+        return std::chrono::duration<double>(zel::ThreadCpuTime() - start).count();
+    });
+}
+
+/// The real time of a frame of play that both screens are rasterised for, on the stepped clock, so that no frame
+/// waits for the display: under 16.7 ms at the 99th percentile holds 60 frames a second.
+void PlayFrameRasterised(benchmark::State& state, display::Cabinet cabinet) {
+    MeasurePlayFrames(state, cabinet, true, [](const auto& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    state.counters["fps_at_p99"] = 1e3 / state.counters["p99_ms"];
 }
 
 /// Real time from the scene's start until the chart, the graphics and the music are loaded.
@@ -101,4 +123,8 @@ BENCHMARK_CAPTURE(PlayFrame, wlk, display::Cabinet::Wlk)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(6000);
+BENCHMARK_CAPTURE(PlayFrameRasterised, qxr, display::Cabinet::Qxr)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 BENCHMARK(TrackLoading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
