@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_start.h"
+#include "assets/sound/sound_control.h"
+#include "game/core/events/play_events.h"
+#include "game/core/time/game_timer.h"
+#include "game/world/demo/title_demo_world.h"
 #include "game/world/game_preview.h"
+#include "game/world/play/fumen_player.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/cabinet/cabinet.h"
 #include "host/zel/fs.h"
 #include "scene/game/alternative_game_scene.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
+#include "tests/support/play_rig.h"
 #include "ui/transition/transition_log.h"
 
 namespace Game {
 namespace {
+
+constexpr int kHexadicLoop = 18;
+constexpr int kMatchingLoop = 5;
 
 const GameWorldQXR* FindWorld() {
     const auto* scene = FindProcess<AlternativeGameScene>(SceneId::Game);
@@ -35,9 +45,25 @@ bool RunUntilStageIsAdded(CApp& app) {
     return test::RunUntil(app, [] { return GetStageResults().GetStageCount() == 1; }) >= 0;
 }
 
+double MillisecondsSince(zel::Duration start) {
+    return std::chrono::duration<double, std::milli>(zel::Now() - start).count();
+}
+
 TEST(Play, AStageWithoutAChartEndsAsACrash) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(StartPlay(app, [] { return SceneValue(); }));
+        const auto stamps = test::Listen(*FindWorld()->GetParts().fumenEvents);
+        ASSERT_GE(test::RunUntil(app, [&] { return !stamps->All<Event::ResultStamp>().empty(); }), 0);
+        const zel::Duration announced = zel::Now();
+        EXPECT_EQ(stamps->All<Event::ResultStamp>().front().type, Event::ResultStamp::Type::Crashed);
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Completion, 1));
+        const auto& line = CtrlSound::GetInstance().GetVoicePlayer().GetCurrentLine();
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->index, 6);
+
+        // The crash lingers alone for five seconds; then the stage is kept.
+        ASSERT_GE(test::RunUntil(app, [] { return FindWorld() == nullptr || FindWorld()->IsFinished(); }), 0);
+        EXPECT_NEAR(MillisecondsSince(announced), 5050, 50);
         ASSERT_TRUE(RunUntilStageIsAdded(app));
         EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
         EXPECT_EQ(GetStageResults().GetLastStage()->musicResyncCount, 0);
@@ -104,6 +130,19 @@ TEST(Play, ALostPremiumChallengeRestartsTheTrackWhileThereIsTime) {
     });
 }
 
+TEST(Play, AHexadicGaugeWaitsForRivalsToItsOwnLoop) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] {
+            GameMusicData stage = *MakeNextStageData({87, 2});
+            stage.zudaRozudEntry = 1;
+            stage.zudaRozudRank = 1;
+            return SceneValue::Of(stage);
+        }));
+        ASSERT_GE(test::RunUntil(app, [] { return CtrlSound::IsPlaying(Sound::Bank::ZudaRozud, kHexadicLoop); }), 0);
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::MenuMusic, kMatchingLoop));
+    });
+}
+
 TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, SceneId::Warning));
@@ -120,6 +159,65 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
         preview.Stop();
         EXPECT_FALSE(preview.IsPlaying());
     });
+}
+
+/// The demo's play once its count-in has begun, or null.
+const GameWorldQXR* FindDemoPlay(SceneId id) {
+    const auto* scene = FindProcess<AlternativeGameScene>(id);
+    const auto* demo = scene ? dynamic_cast<const TitleDemoGameWorld*>(scene->GetWorld()) : nullptr;
+    const GameWorldQXR* play = demo ? demo->GetPlay() : nullptr;
+    return play && play->GetPlayer() ? play : nullptr;
+}
+
+TEST(Play, TheDemosPlayThemselvesFadeOutAndEndOnTimeWithoutAStage) {
+    const struct {
+        SceneId scene;
+        float fadeAt, endAt;
+    } demos[] = {{SceneId::DemoGame, 37.0f, 40.0f}, {SceneId::DemoTutorial, 48.0f, 51.0f}};
+    for (const auto& demo : demos) {
+        test::GameRun().Run([&](CApp& app) {
+            RequestSceneStart(demo.scene, [] { return SceneValue(); });
+            ASSERT_GE(test::RunUntil(app,
+                                     [&] {
+                                         if (IsSceneStartPending())
+                                             UnwindForSceneStart();
+                                         return FindDemoPlay(demo.scene) != nullptr;
+                                     }),
+                      0);
+            const WorldParts& parts = FindDemoPlay(demo.scene)->GetParts();
+            const auto sounds = test::Listen(*parts.soundEvents);
+            const auto events = test::Listen(*parts.fumenEvents);
+            const auto clock = parts.gameClock;
+            ASSERT_GE(test::RunUntil(app, [&] { return !sounds->All<Event::MusicCommand>().empty(); }), 0);
+            EXPECT_NEAR(clock->GetTime(), demo.fadeAt, 0.02f);
+            const GameFumenPlayer& player = *FindDemoPlay(demo.scene)->GetPlayer();
+            EXPECT_TRUE(player.IsNoMissSoFar());
+            EXPECT_GT(player.GetScore(), 0);
+
+            // A passer-by takes over.
+            cabinet::SetButton(cabinet::Button::BtA, true);
+            for (int frame = 0; frame < 10; ++frame)
+                app.RunFrame();
+            cabinet::SetButton(cabinet::Button::BtA, false);
+            const auto autoPlay = events->All<Event::AutoPlay>();
+            ASSERT_FALSE(autoPlay.empty());
+            EXPECT_FALSE(autoPlay.back().enabled);
+
+            float lastTime = 0;
+            ASSERT_GE(test::RunUntil(app,
+                                     [&] {
+                                         const GameWorldQXR* play = FindDemoPlay(demo.scene);
+                                         if (play)
+                                             lastTime = clock->GetTime();
+                                         return !play ||
+                                                FindProcess<AlternativeGameScene>(demo.scene)->GetWorld()->IsFinished();
+                                     }),
+                      0);
+            EXPECT_NEAR(lastTime, demo.endAt, 0.02f);
+            test::RunUntil(app, [&] { return FindProcess(demo.scene) == nullptr; });
+            EXPECT_EQ(GetStageResults().GetStageCount(), 0);
+        });
+    }
 }
 
 }  // namespace

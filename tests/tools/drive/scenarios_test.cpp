@@ -130,6 +130,12 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
     std::ofstream(Path("both.scenario")) << "start chart 87 2\n"
                                             "wait 1200\n"
                                             "hands on\n"
+                                            // A matched play lingers ten seconds after its end.
+                                            "wait log \"LoadingIFS start @Thread: ver06/result.ifs\"\n"
+                                            "wait 594\n"
+                                            "expect no log \"Detach: in ALTERNATIVE_GAME_SCENE\"\n"
+                                            "wait 60\n"
+                                            "expect log \"Detach: in ALTERNATIVE_GAME_SCENE\"\n"
                                             "wait scene RESULT_SCENE\n"
                                             "expect stage partners 1\n"
                                             "expect stage partner_score 10000000\n";

@@ -23,6 +23,8 @@ public:
     void DispatchSoundEvents() override;
     bool IsFinished() const override;
     bool CommitResult() override { return false; }
+    /// Null without a chart to play.
+    const GameWorldQXR* GetPlay() const { return m_inner.get(); }
 
 private:
     float GetTimeLeft() const;

@@ -161,6 +161,19 @@ protected:
         return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name), computers));
     }
 
+    /// Both FX buttons until every cabinet has its members.
+    void Match() {
+        StartAll();
+        for (auto& cabinet : cabinets)
+            cabinet->buttons->held = {kLaneFxL, kLaneFxR};
+        ASSERT_GE(RunUntil([&] {
+                      return std::ranges::all_of(cabinets, [](auto& c) { return c->sequence.IsMatchingFinished(); });
+                  }),
+                  0);
+        for (auto& cabinet : cabinets)
+            cabinet->buttons->held.clear();
+    }
+
     void Step() {
         for (std::size_t index = 0; index < cabinets.size(); ++index) {
             zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
@@ -186,17 +199,9 @@ protected:
 
     /// Both FX buttons until the members are settled, then the play starts on each cabinet.
     void MatchAndStart() {
-        StartAll();
+        ASSERT_NO_FATAL_FAILURE(Match());
         for (auto& cabinet : cabinets)
-            cabinet->buttons->held = {kLaneFxL, kLaneFxR};
-        ASSERT_GE(RunUntil([&] {
-                      return std::ranges::all_of(cabinets, [](auto& c) { return c->sequence.IsMatchingFinished(); });
-                  }),
-                  0);
-        for (auto& cabinet : cabinets) {
-            cabinet->buttons->held.clear();
             cabinet->sequence.SetPlayResult(cabinet->play);
-        }
         ASSERT_GE(RunUntil([&] {
                       return std::ranges::all_of(cabinets, [](auto& c) { return c->sequence.IsSyncStarted(); });
                   }),
@@ -410,6 +415,28 @@ TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
     EXPECT_GE(frames, 20 * kFramesPerSecond);
     EXPECT_LE(frames, 21 * kFramesPerSecond);
     EXPECT_FALSE(bram.sequence.IsReactionEnabled());
+}
+
+TEST_F(Matching, TheSyncEndsAtItsLimitWhenTheRivalIsSilent) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    ASSERT_NO_FATAL_FAILURE(Match());
+    // The rival never reaches its play.
+    alba.sequence.SetPlayResult(alba.play);
+    const int silent = RunUntil([&] { return alba.sequence.IsSyncStarted(); }, 60 * kFramesPerSecond);
+    EXPECT_NEAR(silent, 2400, 10);
+    EXPECT_EQ(alba.sequence.GetMemberCount(), 2);
+}
+
+TEST_F(Matching, TheSyncEndsSoonWhenTheRivalIsGone) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    ASSERT_NO_FATAL_FAILURE(Match());
+    cabinets.pop_back();
+    alba.sequence.SetPlayResult(alba.play);
+    const int frames = RunUntil([&] { return alba.sequence.IsSyncStarted(); }, 60 * kFramesPerSecond);
+    EXPECT_GE(frames, 0);
+    EXPECT_LT(frames, 2400);
 }
 
 TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
