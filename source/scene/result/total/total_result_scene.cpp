@@ -24,6 +24,7 @@
 #include "scene/result/total/extend_event_component.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
+#include "scene/result/total/rewards/mode_rewards.h"
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/skill_name_dialog.h"
 #include "scene/result/total/stamps/complete/comp_stamp_facilitator.h"
@@ -148,6 +149,7 @@ void CTotalResultScene::OnLoaded() {
         m_nameDialog = std::make_unique<CTotalResultSkillNameDialog>();
         m_nameDialog->Initialize(kWindowPriority);
     }
+    PayModeRewards();
     m_panel = std::make_unique<CTotalResultComponent>();
     m_panel->Create();
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();

@@ -8,6 +8,7 @@
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/rewards/extend_event.h"
+#include "scene/result/total/rewards/mode_rewards.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 #include "scene/result/total/rolling_number.h"
 #include "scene/result/total/skill_analyzer_component.h"
@@ -318,6 +319,39 @@ TEST(SkillAnalyzer, CourseGaugeCountsUp) {
     EXPECT_EQ(FramesToFill(100), 34);
     EXPECT_EQ(FramesToFill(99), 50);
     EXPECT_EQ(StepCourseGauge(98, 99), 99) << "it stops at the target";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TotalResult, ArenaRewardRowsByStartAndBattle) {
+    using enum ArenaMatchingMode;
+    using Rows = std::vector<int>;
+    const struct {
+        StartType start;
+        GameMode mode;
+        ArenaMatchingMode kind;
+        Rows expected;
+    } cases[] = {
+        {StartType::Light, GameMode::Normal, ArenaLocal, {0}},
+        {StartType::SingleLight, GameMode::Normal, ArenaLocal, {14}},
+        {StartType::SingleStandard, GameMode::Normal, ArenaLocal, {15}},
+        {StartType::None, GameMode::Normal, ArenaLocal, {}},
+        {StartType::ArenaLight, GameMode::ArenaBattle, ArenaFree, {6, 8}},
+        {StartType::ArenaStandard, GameMode::ArenaBattle, ArenaLocalUltimate, {7, 9}},
+        {StartType::SingleLight, GameMode::SingleBattle, SingleRank, {14, 10}},
+        {StartType::ArenaStandard, GameMode::ArenaBattle, ArenaRank, {7, 11}},
+        {StartType::ArenaLight, GameMode::ArenaBattle, ArenaUltimate, {6}},
+        {StartType::SingleStandard, GameMode::SingleBattle, SingleUltimate, {15, 12}},
+        {StartType::MegamixBattle, GameMode::MegamixBattle, MegamixEnjoy, {5, 16}},
+        {StartType::MegamixBattle, GameMode::MegamixBattle, MegamixRank, {5, 17}},
+        {StartType::Standard, GameMode::Normal, MegamixRank, {1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetModeRewardRows(c.start, c.mode, c.kind), c.expected)
+            << static_cast<int>(c.start) << " " << static_cast<int>(c.mode) << " " << static_cast<int>(c.kind);
+    }
 }
 
 }  // namespace

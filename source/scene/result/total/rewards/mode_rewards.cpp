@@ -1,0 +1,75 @@
+#include "scene/result/total/rewards/mode_rewards.h"
+
+#include <array>
+
+#include "framework/test_mode.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+
+namespace {
+
+IModeRewards* g_rewards = nullptr;
+
+/// By start type, below StartType::None.
+constexpr std::array<int, 10> kStartRows = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15};
+
+bool IsLightBattle(StartType start) {
+    return start == StartType::ArenaLight || start == StartType::SingleLight;
+}
+
+bool IsStandardBattle(StartType start) {
+    return start == StartType::ArenaStandard || start == StartType::SingleStandard;
+}
+
+/// -1 for none.
+int GetBattleRow(StartType start, ArenaMatchingMode kind) {
+    using enum ArenaMatchingMode;
+    switch (kind) {
+        case ArenaLocal:
+        case ArenaFree:
+        case ArenaLocalUltimate:
+        case SingleFree: return IsLightBattle(start) ? 8 : IsStandardBattle(start) ? 9 : -1;
+        case ArenaRank:
+        case SingleRank: return IsLightBattle(start) ? 10 : IsStandardBattle(start) ? 11 : -1;
+        case ArenaUltimate:
+        case SingleUltimate: return IsStandardBattle(start) ? 12 : -1;
+        case MegamixLocal:
+        case MegamixEnjoy: return 16;
+        case MegamixRank: return 17;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void SetModeRewards(IModeRewards* rewards) {
+    g_rewards = rewards;
+}
+
+std::vector<int> GetModeRewardRows(StartType start, GameMode mode, ArenaMatchingMode kind) {
+    std::vector<int> rows;
+    if (const auto index = static_cast<std::size_t>(start); index < kStartRows.size())
+        rows.push_back(kStartRows[index]);
+    const bool battle =
+        mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    if (const int row = battle ? GetBattleRow(start, kind) : -1; row >= 0)
+        rows.push_back(row);
+    return rows;
+}
+
+void PayModeRewards() {
+    PlayerInfo& player = GetPlayerInfo();
+    if (g_rewards && g_rewards->IsRewardOpen() && (GetTestModeState().active || player.hasCard)) {
+        for (const int row :
+             GetModeRewardRows(CurrentStartType(), CurrentGameMode(), GetBattleProgressData()->GetKind()))
+            g_rewards->AddModeRewardPoints(row);
+    }
+    const int season = GameData<CArenaInfoGameData>().season;
+    if (season != player.lastPlaySeason) {
+        player.rankPlayCount = 0;
+        player.ultimatePlayCount = 0;
+    }
+    player.lastPlaySeason = season;
+}
