@@ -12,8 +12,10 @@
 #include "network/service/cabinet_requests.h"
 #include "network/service/event_requests.h"
 #include "network/service/player_requests.h"
+#include "platform/clock.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/shutter_log.h"
+#include "platform/diagnostics/trace_ring.h"
 #include "platform/text/format.h"
 #include "scene/result/panels/battle_panel_factory.h"
 #include "scene/result/rewards/adventure_missions.h"
@@ -29,6 +31,8 @@ constexpr QZ2D::Priority kShutterPriority = 23;
 constexpr QZ2D::Priority kBackgroundPriority = 79;
 /// A failed save is not sent again.
 constexpr int kSaveRetryLimit = 0;
+/// Tells this line of the trace from the other scenes' loaded lines.
+constexpr int kLoadedTraceMark = 74;
 
 enum class SaveStep { Begin, QueueTrack, WaitTrack, QueueBattle, WaitBattle, Done };
 
@@ -55,8 +59,10 @@ CResultScene::CResultScene() = default;
 CResultScene::~CResultScene() = default;
 
 bool CResultScene::Prepare() {
+    TraceRingPrintf("CResultScene::OnAttach in");
     CrashReportPrintf("CResultScene::OnAttach %d", ++GetAttachCount());
     ShutterLog::Printf("<ResultScene Init>");
+    TraceRingPrintf("CResultScene::OnAttach Init in");
     GetShutter().SetPriority(kShutterPriority);
     SetupPanels();
     return true;
@@ -89,6 +95,7 @@ void CResultScene::LoadMain() {
 }
 
 void CResultScene::OnLoaded() {
+    TraceRingPrintf("%s %s%d", GetTimeStampText().c_str(), "CResultScene::OnLoaded", kLoadedTraceMark);
     ShutterLog::Printf("<ResultScene Loaded>");
     GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
     RequestSubMonitorPage(GetResultPage(m_mode));

@@ -10,6 +10,7 @@
 #include "platform/diagnostics/debug_dump_upload.h"
 #include "platform/diagnostics/performance_monitor.h"
 #include "platform/diagnostics/shutter_log.h"
+#include "platform/diagnostics/trace_ring.h"
 #include "platform/files.h"
 #include "platform/text/strings.h"
 #include "tests/support/sandbox.h"
@@ -162,4 +163,16 @@ TEST(PerformanceMonitor, KeepsTheFinishedFramesSectionsAndFormatsItsFigures) {
     monitor.SetOverlayEnabled(true);
     monitor.UpdateStatusTexts(figures);
     EXPECT_EQ(monitor.GetFontText(), "S-FontT:12.3% C: 2.5%");
+}
+
+TEST(TraceRing, KeepsTheLast32LinesOldestFirst) {
+    for (int line = 0; line < 40; ++line)
+        TraceRingPrintf("line %d", line);
+    const std::vector<std::string> lines = GetTraceRingLines();
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines.front(), "line 8");
+    EXPECT_EQ(lines.back(), "line 39");
+
+    TraceRingPrintf("%s", std::string(300, 'x').c_str());
+    EXPECT_EQ(GetTraceRingLines().back().size(), 255u) << "a long line is cut";
 }

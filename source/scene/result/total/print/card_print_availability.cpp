@@ -113,6 +113,7 @@ bool CardPrintAvailability::Update() {
     m_runner.Update();
     if (m_reminder)
         m_reminder->Update();
+    UpdatePinInput(m_pin);
     if (m_canPrint)
         m_lastCredit = ulm_credit_get_status().credits;
     return m_changed;

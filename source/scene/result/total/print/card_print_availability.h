@@ -5,6 +5,7 @@
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
+#include "ui/pay/digit_entry.h"
 
 /// The reminder to take the printed cards: a window that plays in, stays for a time or until skipped, and plays out.
 class CardRemindPopup {
@@ -61,6 +62,8 @@ private:
 
     StateFuncRunner<CardPrintAvailability> m_runner;
     std::unique_ptr<CardRemindPopup> m_reminder;
+    /// Stepped every frame; nothing on this screen asks for a PIN, so it stays inactive.
+    PinInput m_pin;
     bool m_canPrint = false;
     bool m_paysWithEmoney = false;
     bool m_changed = false;
