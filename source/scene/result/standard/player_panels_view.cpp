@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/cabinet_hiscore_rank.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
@@ -25,16 +26,6 @@ constexpr int kRankSlots = 4;
 constexpr const char* kRankLabels[] = {"ranking_no_01", "ranking_no_02", "ranking_no_03", "ranking_no_04"};
 constexpr const char* kMemberPaths[] = {"matching_usr/matching_01_usr", "matching_usr/matching_02_usr",
                                         "matching_usr/matching_03_usr"};
-constexpr const char* kRankMarks[] = {"",
-                                      "[c:FF7F27]\u2605[/c]",
-                                      "[c:FF7F27]\u2605\u2605[/c]",
-                                      "[c:FF7F27]\u2605\u2605\u2605[/c]",
-                                      "[c:FFFF55]*[/c]",
-                                      "[c:FFFF55]**[/c]",
-                                      "[c:FFFF55]***[/c]",
-                                      "[c:7F00FF]*[/c]",
-                                      "[c:7F00FF]**[/c]",
-                                      "[c:7F00FF]***[/c]"};
 constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:18]";
 constexpr int kHighestStoredLevel = 19;
 constexpr int kDefaultTitlePart = 10001;
@@ -94,9 +85,7 @@ int GetMatchingRank(const StageRecord& stage, std::uint32_t value) {
 }
 
 std::string FormatMemberLocation(std::string_view location, int hiscoreRank) {
-    const char* mark =
-        hiscoreRank >= 0 && hiscoreRank < static_cast<int>(std::size(kRankMarks)) ? kRankMarks[hiscoreRank] : "";
-    return std::string(location) + mark;
+    return std::string(location) + GetCabinetHiscoreRankMark(hiscoreRank);
 }
 
 void PlayerPanelsView::SetupPlayerData() const {

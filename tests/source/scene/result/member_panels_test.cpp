@@ -3,7 +3,9 @@
 #include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
+#include "platform/text/sjis.h"
 #include "scene/result/standard/member_widgets.h"
+#include "scene/result/standard/player_panels_view.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -50,6 +52,13 @@ TEST_F(MemberPanels, ABattleShowsAComputersCrewForWhoeverDidNotJoin) {
 
     GetCreditState().gameMode = GameMode::Friend;
     EXPECT_EQ(GetMemberCrewId(Member(3)), 14) << "outside a battle every member shows its own crew";
+}
+
+TEST(MemberPanel, ALocationCarriesTheMarkOfItsHighScoreRank) {
+    EXPECT_EQ(FormatMemberLocation("Old Mill", 2), std::string("Old Mill") + "[c:FF7F27]★★[/c]"_sjis);
+    EXPECT_EQ(FormatMemberLocation("Old Mill", 9), "Old Mill[c:7F00FF]***[/c]");
+    EXPECT_EQ(FormatMemberLocation("Old Mill", 0), "Old Mill");
+    EXPECT_EQ(FormatMemberLocation("Old Mill", 10), "Old Mill") << "no mark beyond the ninth rank";
 }
 
 }  // namespace
