@@ -29,8 +29,9 @@ def credit_steps(draw):
         steps.append(f"card {card}")
     if fault and draw.random() < 0.5:
         steps.append(f"fault {fault} on")
-    # Halfway, at the music select or wherever the credit has gone: the card is pulled or the fault strikes.
-    steps.append(f"mash {draw.randrange(1 << 30)} until MUSICSELECT or TITLE_SCENE")
+    # Halfway, at the music select or wherever the credit has gone: the card is pulled or the fault strikes. A card
+    # that stays on the reader while the service fails brings card entry back after each error, never the title.
+    steps.append(f"mash {draw.randrange(1 << 30)} until MUSICSELECT or TITLE_SCENE or CARD_ENTRY_ERROREND_SCENE")
     if card:
         steps.append("card off")
     if fault:
