@@ -11,6 +11,7 @@
 #include "gamedata/service/hal_gene_info_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "network/service/library_calls.h"
 #include "platform/config.h"
 
 namespace {
@@ -64,25 +65,46 @@ MyRoomPanels BuildMyRoomPanels() {
     return panels;
 }
 
-// The generators, the shop, the adventure and the card printer come with later parts of the game: until then their
-// panels show as unavailable, whatever the service offers.
-void UpdateMyRoomPanelStates(MyRoomPanels& panels) {
+// Paid menus are never locked here: this cabinet has no lock of its own for them.
+void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers) {
+    using enum MyRoomPanelState;
+    const bool freePlay = IsPlayFreeOfCharge();
     for (MyRoomPanelEntry& entry : panels) {
-        entry.state = MyRoomPanelState::Selectable;
+        const std::optional<bool> offer = offers ? offers(entry.kind) : std::nullopt;
+        entry.state = Selectable;
         switch (entry.kind) {
             case MyRoomPanelKind::ZedizozCard:
-                entry.state = IsEventEnabled(EventSwitchId::GENERATOR_ABLE) ? MyRoomPanelState::Unavailable
-                                                                            : MyRoomPanelState::Closed;
+                if (!IsEventEnabled(EventSwitchId::GENERATOR_ABLE))
+                    entry.state = Closed;
+                else if (!IsCardPrinterAvailable() || !offer.value_or(false))
+                    entry.state = Unavailable;
+                else if (freePlay)
+                    entry.state = NotInFreePlay;
                 break;
             case MyRoomPanelKind::Navigator:
                 if (!IsEventEnabled(EventSwitchId::CREW_SELECT_ABLE))
-                    entry.state = MyRoomPanelState::Closed;
+                    entry.state = Closed;
                 break;
             case MyRoomPanelKind::ArenaStation:
-                entry.state = IsArenaShopOpen() ? MyRoomPanelState::Unavailable : MyRoomPanelState::Closed;
+                if (!IsArenaShopOpen())
+                    entry.state = Closed;
+                else if (!offer)
+                    entry.state = Unavailable;
+                else if (!*offer)
+                    entry.state = SoldOut;
                 break;
             case MyRoomPanelKind::HalvorinGenerator:
-            case MyRoomPanelKind::Adventure: entry.state = MyRoomPanelState::Unavailable; break;
+                if (!offer)
+                    entry.state = Unavailable;
+                else if (!*offer)
+                    entry.state = Closed;
+                else if (freePlay)
+                    entry.state = NotInFreePlay;
+                break;
+            case MyRoomPanelKind::Adventure:
+                if (!offer)
+                    entry.state = Unavailable;
+                break;
             default: break;
         }
     }

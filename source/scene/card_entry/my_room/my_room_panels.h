@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "gamedata/text/text_ids.h"
@@ -41,8 +43,10 @@ using MyRoomPanels = std::array<MyRoomPanelEntry, kMyRoomPanels>;
 
 /// In slot order, with each one's enabled rule.
 MyRoomPanels BuildMyRoomPanels();
-/// The state of each panel as selection starts. Functions that this cabinet lacks are unavailable.
-void UpdateMyRoomPanelStates(MyRoomPanels& panels);
+/// Of a hosted function: whether it has something to offer; none while the room has no such function.
+using MyRoomOffers = std::function<std::optional<bool>(MyRoomPanelKind kind)>;
+/// The state of each panel as selection starts. A function that the room lacks is unavailable.
+void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers);
 std::string_view GetMyRoomPanelSymbol(const MyRoomPanelEntry& entry);
 TextId GetMyRoomPanelDescription(MyRoomPanelKind kind);
 /// The notice on a panel that cannot be chosen; empty for a selectable one.

@@ -5,9 +5,11 @@
 #include "assets/sound/crew_sounds.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/time.h"
@@ -15,9 +17,12 @@
 #include "io/input.h"
 #include "live2d/crew/crew_component_base.h"
 #include "platform/text/format.h"
+#include "platform/text/sjis.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/appeal_card_select.h"
 #include "scene/card_entry/my_room/crew_select.h"
+#include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
@@ -44,6 +49,8 @@ constexpr int kLeaveVoice = 4;
 constexpr float kSlideIn = 0.1f;
 constexpr int kSlideOutOffset = -2000;
 constexpr char kDescriptionStyle[] = "[sz:22][c:ffffff][ol:5][olc:000000]";
+constexpr const char* kEventDaysFormat = "[f:12][sz:20][c:000000]%02d.%02d～%02d.%02d"_sjis;
+constexpr int kSecondsPerDay = 86400;
 
 constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
 constexpr SoundCue kCursorSound{Sound::Bank::System, 14};
@@ -117,6 +124,9 @@ void CMyRoomScene::OnLoaded() {
         room->SetClipVisible(clip + "/none_usr", false);
         room->SetClipVisible(clip, true);
         ++m_panelCount;
+        // A panel that is not enabled is blank, without a place for the dates.
+        if (m_panels[slot].kind == MyRoomPanelKind::ArenaStation && m_panels[slot].enabled)
+            WriteEventDays(slot);
     }
     MoveCursorLayer();
     if (QZ2D::CLayerBase* cursor = GetCursor(); cursor && room) {
@@ -145,13 +155,91 @@ void CMyRoomScene::OnLoaded() {
     m_appealCardSelect = std::make_unique<CAppealCardSelect>();
     m_appealCardSelect->Create();
     m_characterSelect = std::make_unique<CCharacterSelectComponent>(m_work.get());
+    MakeFunctions();
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);
 
     const std::int64_t now = zel_time_now_msec(ZelClock::Own) / 1000;
     m_firstVisitToday = DayOf(GetCreditState().previousPlayTime) != DayOf(now);
     m_runner.Start(this, &CMyRoomScene::StateFuncInit);
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, kGreetingVoice);
+    if (!m_adventureFirst)
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, kGreetingVoice);
+}
+
+void CMyRoomScene::WriteEventDays(int slot) {
+    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
+    m_eventDays.SetupOnClip(GetRoom(), SlotClip(slot) + "/panel_usr/event_day_usr", kTextPriority);
+    const ZelDate first = zel_time_to_date(arena.shopStart);
+    const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.shopEnd) - kSecondsPerDay);
+    m_eventDays.SetText(FormatString(kEventDaysFormat, first.month + 1, first.day, last.month + 1, last.day));
+}
+
+void CMyRoomScene::MakeFunctions() {
+    for (int slot = 0; slot < kMyRoomPanels; ++slot) {
+        const MyRoomPanelEntry& entry = m_panels[slot];
+        bool wanted = false;
+        switch (entry.kind) {
+            case MyRoomPanelKind::ArenaStation:
+            case MyRoomPanelKind::Adventure: wanted = entry.enabled; break;
+            case MyRoomPanelKind::HalvorinGenerator: wanted = true; break;
+            case MyRoomPanelKind::ZedizozCard: wanted = IsCardPrinterAvailable(); break;
+            default: break;
+        }
+        if (wanted)
+            m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
+        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled)
+            m_adventureFirst = PrepareAdventureStart().opensFirst && m_functions[slot];
+    }
+}
+
+IMyRoomFunction* CMyRoomScene::FindFunction(MyRoomPanelKind kind) const {
+    for (int slot = 0; slot < kMyRoomPanels; ++slot) {
+        if (m_panels[slot].kind == kind)
+            return m_functions[slot].get();
+    }
+    return nullptr;
+}
+
+void CMyRoomScene::ShowNewBadges() {
+    QZ2D::CLayerBase* room = GetRoom();
+    for (int slot = 0; slot < kMyRoomPanels && room; ++slot) {
+        const MyRoomPanelKind kind = m_panels[slot].kind;
+        const bool badged = kind == MyRoomPanelKind::HalvorinGenerator || kind == MyRoomPanelKind::Adventure;
+        if (!badged || !m_panels[slot].enabled || !room->GetMovieClip(SlotClip(slot)))
+            continue;
+        const IMyRoomFunction* function = m_functions[slot].get();
+        room->SetClipVisible(SlotClip(slot) + "/panel_usr/new_usr", function && function->IsNew());
+    }
+}
+
+void CMyRoomScene::RunFunction(MyRoomPanelKind kind) {
+    IMyRoomFunction* function = FindFunction(kind);
+    if (m_runner.IsFirstFrameOfState()) {
+        if (m_navigator)
+            m_navigator->SlideTo(kSlideOutOffset, kSlideIn);
+        if (function)
+            function->Open();
+        LimitAgingStart(kComponentAgingLimit);
+        return;
+    }
+    if (!function || function->IsIdle())
+        m_runner.ChangeState(&CMyRoomScene::StateFuncInit);
+}
+
+void CMyRoomScene::StateFuncArenaStation() {
+    RunFunction(MyRoomPanelKind::ArenaStation);
+}
+
+void CMyRoomScene::StateFuncAdventure() {
+    RunFunction(MyRoomPanelKind::Adventure);
+}
+
+void CMyRoomScene::StateFuncHalvorinGenerator() {
+    RunFunction(MyRoomPanelKind::HalvorinGenerator);
+}
+
+void CMyRoomScene::StateFuncZedizozCard() {
+    RunFunction(MyRoomPanelKind::ZedizozCard);
 }
 
 void CMyRoomScene::OnSceneDetach(bool) {
@@ -160,8 +248,10 @@ void CMyRoomScene::OnSceneDetach(bool) {
     if (m_yesNo)
         m_yesNo->Release();
     m_yesNo.reset();
+    m_functions = {};
     m_description = {};
     m_notices = {};
+    m_eventDays = {};
     m_layers.Release();
     m_navigator.reset();
     m_work.reset();
@@ -215,6 +305,7 @@ void CMyRoomScene::MoveCursorLayer() {
 
 void CMyRoomScene::OnSceneUpdate() {
     m_description.Update();
+    m_eventDays.Update();
     for (CULKazariFontMcOff& notice : m_notices)
         notice.Update();
     m_work->Update();
@@ -228,6 +319,10 @@ void CMyRoomScene::OnSceneUpdate() {
         m_appealCardSelect->Update();
     if (m_characterSelect)
         m_characterSelect->Update();
+    for (const auto& function : m_functions) {
+        if (function)
+            function->Update();
+    }
     if (m_yesNo)
         m_yesNo->Update();
     if (m_endRequested)
@@ -238,6 +333,7 @@ void CMyRoomScene::OnDraw() {
     if (!m_work)
         return;
     m_description.Draw();
+    m_eventDays.Draw();
     for (CULKazariFontMcOff& notice : m_notices)
         notice.Draw();
     m_work->Draw();
@@ -245,6 +341,10 @@ void CMyRoomScene::OnDraw() {
         m_appealCardSelect->Draw();
     if (m_characterSelect)
         m_characterSelect->Draw();
+    for (const auto& function : m_functions) {
+        if (function)
+            function->Draw();
+    }
     if (m_yesNo)
         m_yesNo->Draw();
     if (m_navigator)
@@ -256,7 +356,14 @@ void CMyRoomScene::StateFuncInit() {
         m_runner.ChangeState(&CMyRoomScene::StateFuncAppealCard);
         return;
     }
-    UpdateMyRoomPanelStates(m_panels);
+    if (std::exchange(m_adventureFirst, false)) {
+        m_runner.ChangeState(&CMyRoomScene::StateFuncAdventure);
+        return;
+    }
+    UpdateMyRoomPanelStates(m_panels, [this](MyRoomPanelKind kind) -> std::optional<bool> {
+        const IMyRoomFunction* function = FindFunction(kind);
+        return function ? std::optional(function->HasSomethingToOffer()) : std::nullopt;
+    });
     QZ2D::CLayerBase* room = GetRoom();
     for (int slot = 0; slot < kMyRoomPanels; ++slot) {
         m_notices[slot].SetupOnClip(room, FormatString("panel_%02d_usr/none_usr/none_text_usr", slot), kTextPriority);
@@ -286,6 +393,7 @@ void CMyRoomScene::StateFuncInit() {
         overlay->SetTitle("title_my_room");
         overlay->SetOperation("operation_card_entry");
     }
+    ShowNewBadges();
     m_runner.ChangeState(&CMyRoomScene::StateFuncSelect);
 }
 
@@ -357,6 +465,12 @@ void CMyRoomScene::StateFuncDecide() {
                 case MyRoomPanelKind::StartGame: m_runner.ChangeStep(2); break;
                 case MyRoomPanelKind::Navigator: m_runner.ChangeState(&CMyRoomScene::StateFuncCharacterSelect); break;
                 case MyRoomPanelKind::AppealCard: m_runner.ChangeState(&CMyRoomScene::StateFuncAppealCard); break;
+                case MyRoomPanelKind::ArenaStation: m_runner.ChangeState(&CMyRoomScene::StateFuncArenaStation); break;
+                case MyRoomPanelKind::Adventure: m_runner.ChangeState(&CMyRoomScene::StateFuncAdventure); break;
+                case MyRoomPanelKind::HalvorinGenerator:
+                    m_runner.ChangeState(&CMyRoomScene::StateFuncHalvorinGenerator);
+                    break;
+                case MyRoomPanelKind::ZedizozCard: m_runner.ChangeState(&CMyRoomScene::StateFuncZedizozCard); break;
                 // The other functions are not part of this cabinet yet; their panels cannot be chosen.
                 default: m_runner.ChangeState(&CMyRoomScene::StateFuncInit); break;
             }

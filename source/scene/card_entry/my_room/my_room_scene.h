@@ -14,6 +14,7 @@ class CCardEntryWork;
 class CCharacterSelectComponent;
 class CCrewComponentBase;
 class CYesNoWindow;
+class IMyRoomFunction;
 
 /// The hub that a player passes between card entry and music select: seven panels, a cursor and the navigator.
 /// START on a panel opens its picker, and on the start panel (or when the countdown ends) leaves, after asking a
@@ -39,6 +40,10 @@ private:
     void StateFuncDecide();
     void StateFuncAppealCard();
     void StateFuncCharacterSelect();
+    void StateFuncArenaStation();
+    void StateFuncAdventure();
+    void StateFuncHalvorinGenerator();
+    void StateFuncZedizozCard();
     void StateFuncTutorialConfirm();
     void StateFuncExit();
 
@@ -49,6 +54,12 @@ private:
     void MoveCursorLayer();
     bool IsCountdownOver() const;
     void LimitAgingStart(int frames);
+    void MakeFunctions();
+    IMyRoomFunction* FindFunction(MyRoomPanelKind kind) const;
+    /// Opens the panel's function and waits until it is idle; without one the room goes on at once.
+    void RunFunction(MyRoomPanelKind kind);
+    void WriteEventDays(int slot);
+    void ShowNewBadges();
 
     StateFuncRunner<CMyRoomScene> m_runner;
     std::shared_ptr<CCardEntryWork> m_work;
@@ -56,13 +67,17 @@ private:
     MyRoomPanels m_panels;
     CULKazariFontMcOff m_description;
     std::array<CULKazariFontMcOff, kMyRoomPanels> m_notices;
+    CULKazariFontMcOff m_eventDays;
     int m_panelCount = 0;
     int m_cursorIndex = kMyRoomStartSlot;
     bool m_cursorMoving = false;
     bool m_firstVisitToday = false;
+    bool m_adventureFirst = false;
     bool m_endRequested = false;
     std::shared_ptr<CCrewComponentBase> m_navigator;
     std::unique_ptr<CAppealCardSelect> m_appealCardSelect;
     std::unique_ptr<CCharacterSelectComponent> m_characterSelect;
     std::unique_ptr<CYesNoWindow> m_yesNo;
+    /// By slot; only the functions of later parts of the game, each when its panel wants it.
+    std::array<std::unique_ptr<IMyRoomFunction>, kMyRoomPanels> m_functions;
 };

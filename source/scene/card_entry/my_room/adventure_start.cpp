@@ -1,0 +1,35 @@
+#include "scene/card_entry/my_room/adventure_start.h"
+
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/adventure/random_track_pool.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+
+namespace {
+
+/// Where a first adventure begins.
+constexpr int kFirstAdventureMap = 2;
+
+}  // namespace
+
+AdventureStart PrepareAdventureStart() {
+    using namespace PawletAdventure;
+    RefreshUnlocks();
+    BuildActiveMaps();
+    CompleteMapsWithOwnedRewards();
+    if (GetPlayerParam(Param::AdventurePlayCount) < 1) {
+        SetPlayerParam(Param::AdventureMissionsOpen, 1);
+        SetPlayerParam(Param::AdventureCurrentMap, kFirstAdventureMap);
+    }
+    AdventureStart start{UnlockMaps(), GetNewCharacterUnlocks(), false};
+    const int map = GetPlayerParam(Param::AdventureCurrentMap);
+    const bool settled = start.newMaps.empty() && start.newCharacters.empty() && HasRewardsLeft(map) &&
+                         GetPlayerParam(Param::AdventurePlayCount) > 0;
+    const bool loopDue = IsLoopMap(map) && GetPlayerInfo().todayCount == 0;
+    const bool distributed =
+        static_cast<std::uint32_t>(GetPlayerParam(Param::AdventureLastCheckTime)) < GetLatestDistributionTime();
+    start.opensFirst = !settled || loopDue || distributed;
+    return start;
+}

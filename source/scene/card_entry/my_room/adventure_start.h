@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+// What the room works out of the adventure before it opens, for a player with a card while the adventure runs.
+
+struct AdventureStart {
+    std::vector<int> newMaps;
+    std::vector<int> newCharacters;
+    /// The map select opens before the room: something is new, due or left to win there.
+    bool opensFirst = false;
+};
+
+/// Refreshes the unlocks and the maps, starts a first adventure on map 2, and unlocks what is due.
+AdventureStart PrepareAdventureStart();

@@ -1,0 +1,21 @@
+#include "scene/card_entry/my_room/my_room_functions.h"
+
+#include <utility>
+
+namespace {
+
+MyRoomFunctionFactory& GetFactory() {
+    static MyRoomFunctionFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory) {
+    GetFactory() = std::move(factory);
+}
+
+std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
+    const MyRoomFunctionFactory& factory = GetFactory();
+    return factory ? factory(kind, work) : nullptr;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "scene/card_entry/my_room/my_room_panels.h"
+
+class CCardEntryWork;
+
+/// A function of the room that a later part of the game provides: the arena station's shop, the item generator, the
+/// adventure map select or the printed-card generator. The room opens it, updates and draws it every frame, and waits
+/// until it is idle again.
+class IMyRoomFunction {
+public:
+    virtual ~IMyRoomFunction() = default;
+
+    virtual void Open() = 0;
+    virtual bool IsIdle() const = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+    /// Whether it has something to offer now: the shop an item, the generators a paid attempt.
+    virtual bool HasSomethingToOffer() const = 0;
+    /// Whether its panel wears the "new" badge.
+    virtual bool IsNew() const { return false; }
+};
+
+/// Makes the function of a panel kind for the work, or null when it has none.
+using MyRoomFunctionFactory =
+    std::function<std::unique_ptr<IMyRoomFunction>(MyRoomPanelKind kind, CCardEntryWork& work)>;
+/// Nothing sets one yet, so the four functions are absent and their panels unavailable.
+void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory);
+std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
