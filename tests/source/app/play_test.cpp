@@ -143,6 +143,53 @@ TEST(Play, AHexadicGaugeWaitsForRivalsToItsOwnLoop) {
     });
 }
 
+/// The layers of the track that are heard.
+std::vector<int> AudibleLayers() {
+    std::vector<int> audible;
+    const auto& voices = CtrlSound::GetSoundBank(Sound::Bank::Music);
+    for (std::size_t index = 0; index < voices.size(); ++index) {
+        if (voices[index] && voices[index]->GetVolume() > 0)
+            audible.push_back(static_cast<int>(index));
+    }
+    return audible;
+}
+
+TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecondsLate) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_GE(test::RunUntil(app, [] { return FindWorld()->IsTrackLoaded(); }), 0);
+        app.RunFrame();
+        const auto sounds = FindWorld()->GetParts().soundEvents;
+        const struct {
+            std::vector<SoundEvent> events;
+            int layer;
+        } frames[] = {
+            {{{0, Event::HoldSound{kLaneFxL}}}, 1},
+            {{{0, Event::HoldSound{kLaneFxL}}, {0, Event::HoldSound{kLaneFxR}}}, 2},
+            {{{0, Event::LaserSound{kSideLeft, 0.5f}}}, 3},
+            {{{0, Event::HoldSound{kLaneFxR}}, {0, Event::LaserSound{kSideLeft, 0.5f}}}, 5},
+            {{}, 0},
+        };
+        for (const auto& frame : frames) {
+            for (const SoundEvent& event : frame.events)
+                sounds->PushEvent(event);
+            app.RunFrame();
+            EXPECT_EQ(AudibleLayers(), std::vector<int>{frame.layer});
+        }
+
+        // The laser at its far end is heard through the filter, which turns the track down, one sample late.
+        const auto level = [] { return CtrlSound::FindSound(Sound::Bank::Music, 0)->GetLevel(); };
+        for (int frame = 0; frame < 10; ++frame)
+            app.RunFrame();
+        ASSERT_EQ(level(), 1.0f);
+        sounds->PushEvent({0, Event::LaserSound{kSideLeft, 1.0f}});
+        const zel::Duration moved = zel::Now();
+        ASSERT_GE(test::RunUntil(app, [&] { return level() < 1.0f; }), 0);
+        EXPECT_GT(MillisecondsSince(moved), 80);
+        EXPECT_LT(MillisecondsSince(moved), 80 + 2 * 16.7);
+    });
+}
+
 TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, SceneId::Warning));

@@ -94,15 +94,21 @@ public:
             const auto* position = event.As<Event::PlayPosition>();
             if (!position)
                 continue;
-            if (!NearlyEqual(position->time, m_lastTime) && !m_layer->IsPlaying()) {
-                m_layer->SetPlayRate(1);
-                m_layer->Play(true);
-            }
+            if (!NearlyEqual(position->time, m_lastTime) && !IsPlaying())
+                PlayFromTheStart();
             m_lastTime = position->time;
         }
     }
 
+    bool IsPlaying() const override { return m_layer->IsPlaying() && m_layer->RootClip().IsPlaying(); }
+
 private:
+    void PlayFromTheStart() {
+        if (!m_layer->RootClip().IsPlaying())
+            m_layer->RootClip().SetFrame(0, true, true);
+        m_layer->Play(true);
+    }
+
     float m_lastTime = 0;
     QZ2D::CFileData* m_package;
     QZ2D::CFileData* m_textPackage;

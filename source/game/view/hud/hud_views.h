@@ -76,7 +76,11 @@ struct RecommendInfo {
 std::shared_ptr<IGameComponent> MakeDemoRecommendView(const RecommendInfo& info, std::int32_t priority = 34);
 
 /// The explanation over the demo of the tutorial. It waits on its first frame until the chart plays.
-class IDemoTutorialView : public IGameComponent, public IEventProcessor<FumenEvent> {};
+class IDemoTutorialView : public IGameComponent, public IEventProcessor<FumenEvent> {
+public:
+    /// Until its animation rests at its end; it starts over when the chart next moves.
+    virtual bool IsPlaying() const = 0;
+};
 std::shared_ptr<IDemoTutorialView> MakeDemoTutorialView(std::int32_t priority = 34);
 
 }  // namespace Game

@@ -211,12 +211,14 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
     ShutterLog::Printf("Start Create HUD Instance");
     const BackgroundSet background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
     add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background));
-    add("PostEffect System", MakeGamePostEffectView(parts.drawClock, background));
-    add("ExBG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(), parts.drawClock,
-                                 angles, background));
+    parts.Add(MakeGamePostEffectView(parts.drawClock, background));
+    ShutterLog::Printf("Created PostEffect System");
+    add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
+                                          parts.drawClock, angles, background));
     if (m_desc.generatedTrack)
-        add("Zarevade BG", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
-    add("Brightness Control", MakeBrightnessControl());
+        add("Zudorizidi Ruzurazo Panel", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
+    parts.Add(MakeBrightnessControl());
+    ShutterLog::Printf("Created Brightness Controller");
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };

@@ -369,5 +369,25 @@ TEST_F(HudStage, AnExcessiveGaugeBelow30PercentTintsTheCabinetsLights) {
     EXPECT_EQ(clip->GetCurrentFrame(), 500u);
 }
 
+TEST_F(HudStage, TheDemoTutorialWaitsForTheChartAndStartsOverWhenItHasRunThrough) {
+    const auto view = MakeDemoTutorialView();
+    float time = 0;
+    view->Process({Event::PlayPosition{.time = time}});
+    NextFrame();
+    EXPECT_FALSE(view->IsPlaying());
+
+    for (int round = 0; round < 2; ++round) {
+        view->Process({Event::PlayPosition{.time = time += 0.5f}});
+        int frames = 0;
+        for (; frames < 1000 && view->IsPlaying(); ++frames)
+            NextFrame();
+        EXPECT_NEAR(frames, 451, 2) << round;
+        // While the chart stands still, it stays at its end.
+        view->Process({Event::PlayPosition{.time = time}});
+        NextFrame();
+        EXPECT_FALSE(view->IsPlaying());
+    }
+}
+
 }  // namespace
 }  // namespace Game::Hud
