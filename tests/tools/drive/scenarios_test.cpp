@@ -52,16 +52,17 @@ protected:
     fs::path Path(const char* name) const { return m_folder.Path() / name; }
 
     /// Runs the scenario on two cabinets at once, which share one service.
-    void DriveTwoCabinets(const fs::path& scenario) {
+    /// On addresses `first` and the next, which no other test of two cabinets uses, as they may run at once.
+    void DriveTwoCabinets(const fs::path& scenario, int first) {
         const auto cabinet = [&](int number) {
             return std::async(std::launch::async, [this, number, scenario] {
                 return Drive(scenario, "--no-shots --address 127.0.0." + std::to_string(number) + " --service " +
                                            test::Quoted(Path("service.db")));
             });
         };
-        auto first = cabinet(2);
-        auto second = cabinet(3);
-        for (auto* run : {&first, &second}) {
+        auto one = cabinet(first);
+        auto other = cabinet(first + 1);
+        for (auto* run : {&one, &other}) {
             const test::ShellResult result = run->get();
             EXPECT_EQ(result.exitCode, 0) << scenario << "\n" << result.output;
         }
@@ -139,12 +140,12 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
                                             "wait scene RESULT_SCENE\n"
                                             "expect stage partners 1\n"
                                             "expect stage partner_score 10000000\n";
-    DriveTwoCabinets(Path("both.scenario"));
+    DriveTwoCabinets(Path("both.scenario"), 2);
 }
 
 // From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
 TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
-    DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
+    DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair", 4);
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
