@@ -237,6 +237,9 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
         return;
     gfx::RenderState& state = m_device.State();
     if (effect == QuadEffect::Glow) {
+        // Nobody sees the blur while the screens are not drawn, nor so the target it is made of.
+        if (!gfx::IsScreenDrawing())
+            return;
         m_device.ColorFill(m_effectTarget, std::nullopt, gfx::kTransparent);
         m_device.SetRenderTarget(1, m_effectTarget);
         state.pixelShader = m_twoTargetShader;
