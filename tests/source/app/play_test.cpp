@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <mutex>
+#include <numeric>
+
 #include "app/scene_start.h"
 #include "assets/sound/sound_control.h"
+#include "chart/model/fumen_data.h"
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
 #include "game/world/demo/title_demo_world.h"
@@ -12,11 +17,13 @@
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/audio/sound_card.h"
 #include "host/cabinet/cabinet.h"
 #include "host/zel/fs.h"
 #include "scene/game/alternative_game_scene.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "sound/wave/wave_buffer.h"
 #include "tests/support/game_run.h"
 #include "tests/support/play_rig.h"
 #include "ui/transition/transition_log.h"
@@ -187,6 +194,119 @@ TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecond
         ASSERT_GE(test::RunUntil(app, [&] { return level() < 1.0f; }), 0);
         EXPECT_GT(MillisecondsSince(moved), 80);
         EXPECT_LT(MillisecondsSince(moved), 80 + 2 * 16.7);
+    });
+}
+
+/// The times, from the first of the levels, at which their sum over a millisecond jumps, at most one in 100 ms.
+std::vector<double> FindOnsets(std::span<const float> levels, int sampleRate) {
+    const auto bin = static_cast<std::size_t>(sampleRate / 1000);
+    std::vector<double> energy;
+    for (std::size_t at = 0; at + bin <= levels.size(); at += bin)
+        energy.push_back(std::accumulate(levels.begin() + at, levels.begin() + at + bin, 0.0));
+    constexpr std::size_t kBefore = 20;
+    constexpr double kJump = 4;
+    constexpr double kApart = 0.1;
+    std::vector<double> onsets;
+    for (std::size_t at = kBefore; at < energy.size(); ++at) {
+        const double before = std::accumulate(energy.begin() + at - kBefore, energy.begin() + at, 0.0) / kBefore;
+        const double time = static_cast<double>(at * bin) / sampleRate;
+        if (energy[at] > kJump * before + 1 && (onsets.empty() || time - onsets.back() > kApart))
+            onsets.push_back(time);
+    }
+    return onsets;
+}
+
+/// How far the onsets lie after the beats that have one within 50 ms, in order.
+std::vector<double> MeasureOffsets(const std::vector<double>& onsets, const IFumenData& chart, double fromTime,
+                                   double toTime) {
+    std::vector<double> offsets;
+    for (const BeatLineInfo& beat : chart.GetBeatLines()) {
+        if (beat.time < fromTime || beat.time > toTime)
+            continue;
+        const auto near =
+            std::ranges::min_element(onsets, {}, [&](double onset) { return std::abs(onset - beat.time); });
+        if (near != onsets.end() && std::abs(*near - beat.time) < 0.05)
+            offsets.push_back(*near - beat.time);
+    }
+    std::ranges::sort(offsets);
+    return offsets;
+}
+
+double Seconds(zel::Duration time) {
+    return std::chrono::duration<double>(time).count();
+}
+
+/// What the sound card plays, left and right added, with the host's time of its first sample.
+struct Recording {
+    audio::SoundCard Card() {
+        return {.capture = [this](std::span<const float> samples, int channels, int sampleRate) {
+            const std::scoped_lock lock(mutex);
+            rate = sampleRate;
+            // The card plays a block once it is due, or a little later on the stepped clock.
+            const double due = Seconds(zel::Now()) - static_cast<double>(levels.size()) / sampleRate;
+            start = levels.empty() ? due : std::min(start, due);
+            for (std::size_t frame = 0; frame < samples.size() / static_cast<std::size_t>(channels); ++frame)
+                levels.push_back(std::abs(samples[frame * channels]) + std::abs(samples[frame * channels + 1]));
+        }};
+    }
+
+    std::mutex mutex;
+    std::vector<float> levels;
+    double start = 0;
+    int rate = 0;
+};
+
+/// The track's own samples, left and right added.
+std::vector<float> ReadTrackLevels(int& sampleRate) {
+    const auto voice = CtrlSound::FindSound(Sound::Bank::Music, 0);
+    const auto wave = voice ? voice->GetWave() : nullptr;
+    if (!wave || wave->GetFormat().bitsPerSample != 16 || wave->GetFormat().channels != 2)
+        return {};
+    sampleRate = static_cast<int>(wave->GetFormat().sampleRate);
+    const std::span<const std::byte> data = wave->GetData();
+    std::vector<float> levels(data.size() / 4);
+    for (std::size_t frame = 0; frame < levels.size(); ++frame) {
+        std::array<std::int16_t, 2> pair;
+        std::memcpy(pair.data(), data.data() + frame * 4, 4);
+        levels[frame] = (std::abs(static_cast<float>(pair[0])) + std::abs(static_cast<float>(pair[1]))) / 32768.0f;
+    }
+    return levels;
+}
+
+TEST(Play, TheTrackIsHeardOnTheChartsBeats) {
+    Recording recording;
+    const audio::ScopedSoundCard card(recording.Card());
+    test::GameRun().Run([&](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        cabinet::SetButton(cabinet::Button::FxL, true);
+        cabinet::SetButton(cabinet::Button::FxR, true);
+        const auto clock = FindWorld()->GetParts().gameClock;
+        ASSERT_GE(test::RunUntil(app, [&] { return clock->GetTime() > 0; }), 0);
+        cabinet::SetButton(cabinet::Button::FxL, false);
+        cabinet::SetButton(cabinet::Button::FxR, false);
+        // The host's time of the clock's zero, as each update sees it.
+        double clockStart = 0;
+        clock->AddCallback(&recording, GameTimerEvent::Update,
+                           [&](float time) { clockStart = Seconds(zel::Now()) - time; });
+        ASSERT_GE(test::RunUntil(app, [&] { return clock->GetTime() > 10; }), 0);
+        clock->RemoveCallbacks(&recording, GameTimerEvent::Update);
+
+        // The same search in the track itself tells how late it finds a beat.
+        int trackRate = 0;
+        const std::vector<float> track = ReadTrackLevels(trackRate);
+        ASSERT_FALSE(track.empty());
+        const std::vector<double> own = MeasureOffsets(FindOnsets(track, trackRate), *FindWorld()->GetChart(), 2, 9);
+
+        const std::scoped_lock lock(recording.mutex);
+        std::vector<double> heard = FindOnsets(recording.levels, recording.rate);
+        for (double& onset : heard)
+            onset += recording.start - clockStart;
+        const std::vector<double> played = MeasureOffsets(heard, *FindWorld()->GetChart(), 2, 9);
+        ASSERT_GE(own.size(), 10u);
+        ASSERT_GE(played.size(), 10u);
+        const double late = played[played.size() / 2] - own[own.size() / 2];
+        EXPECT_NEAR(late, 0, 0.005) << "heard " << played.front() << " .. " << played.back() << ", in the track "
+                                    << own.front() << " .. " << own.back();
     });
 }
 
