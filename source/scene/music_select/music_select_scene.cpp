@@ -188,8 +188,11 @@ void CMusicSelectScene::UpdateCategoryTexts() {
     const std::string second = m_list->GetOpenFolderName(1);
     m_texts[kCategory1].SetTextF("%s%s", kCategoryStyle, first.c_str());
     m_texts[kCategory2].SetTextF("%s%s", kCategoryStyle, second.c_str());
-    if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort))
+    // At the top of the tree no folder is open, and an empty chip would look like a missing name.
+    if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort)) {
+        row->SetClipVisible("category_01_usr", !first.empty());
         row->SetClipVisible("category_02_usr", !second.empty());
+    }
 }
 
 void CMusicSelectScene::SwitchPremiumClock() {
