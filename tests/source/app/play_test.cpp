@@ -197,6 +197,36 @@ TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecond
     });
 }
 
+TEST(Play, APerfectPlayIsStampedAllCriticalAndThenCleared) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        const WorldParts& parts = FindWorld()->GetParts();
+        const auto events = test::Listen(*parts.fumenEvents);
+        parts.fumenEvents->PushEvent(Event::AutoPlay{true});
+        cabinet::SetButton(cabinet::Button::FxL, true);
+        cabinet::SetButton(cabinet::Button::FxR, true);
+        ASSERT_GE(test::RunUntil(app, [&] { return parts.gameClock->GetTime() > 0; }), 0);
+        cabinet::SetButton(cabinet::Button::FxL, false);
+        cabinet::SetButton(cabinet::Button::FxR, false);
+
+        using Stamp = Event::ResultStamp::Type;
+        const auto stamps = [&] { return events->All<Event::ResultStamp>(); };
+        ASSERT_GE(test::RunUntil(app, [&] { return !stamps().empty(); }), 0);
+        EXPECT_TRUE(stamps()[0].type == Stamp::AllCritical || stamps()[0].type == Stamp::AllSCritical);
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Completion, 4));
+        const auto& navigator = CtrlSound::GetInstance().GetVoicePlayer();
+        ASSERT_TRUE(navigator.GetCurrentLine().has_value());
+        EXPECT_TRUE(navigator.GetCurrentLine()->index == 3 || navigator.GetCurrentLine()->index == 4);
+        EXPECT_EQ(navigator.GetCurrentLine()->delayMs, 500);
+
+        ASSERT_GE(test::RunUntil(app, [&] { return stamps().size() >= 2; }), 0);
+        EXPECT_EQ(stamps()[1].type, Stamp::Cleared);
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Completion, 0));
+        ASSERT_TRUE(navigator.GetCurrentLine().has_value());
+        EXPECT_EQ(navigator.GetCurrentLine()->index, 0);
+    });
+}
+
 /// The times, from the first of the levels, at which their sum over a millisecond jumps, at most one in 100 ms.
 std::vector<double> FindOnsets(std::span<const float> levels, int sampleRate) {
     const auto bin = static_cast<std::size_t>(sampleRate / 1000);
