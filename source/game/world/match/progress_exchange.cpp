@@ -168,7 +168,8 @@ void GameOnlineMatchingSequence::Receive(const HostProgressRecord& record) {
 }
 
 void GameOnlineMatchingSequence::SendProgress(bool asHost) {
-    if (m_exchange.GetMsInStep() < kSendPeriodMs && !m_sendNow)
+    // The step's clock starts at the frame after the last send.
+    if (m_exchange.GetMsInStep() + m_exchange.GetDeltaMs() < kSendPeriodMs && !m_sendNow)
         return;
     ++m_sendCount;
     const bool reliable = m_sendCount % kReliableEvery == 0 || m_sendNow;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "chart/model/fumen_records.h"
 #include "game/core/events/match_events.h"
@@ -356,6 +358,51 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     EXPECT_GE(RunUntil([&] { return alba.sequence.AreAllMembersFinished() && bram.sequence.AreAllMembersFinished(); },
                        5 * kFramesPerSecond),
               0);
+}
+
+TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
+    Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    struct Arrivals {
+        int count = 0;
+        std::set<std::size_t> sizes;
+    };
+    std::map<P2PMessage, Arrivals> arrivals;
+    for (int frame = 0; frame < 4 * kFramesPerSecond; ++frame) {
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+            Cabinet& cabinet = *cabinets[index];
+            cabinet.network.Update();
+            // Counted on arrival, and left for the sequence to take.
+            CRecvDataManager& inbox = cabinet.network.GetInbox();
+            for (const P2PMessage type : {P2PMessage::PlayRecord, P2PMessage::PlayRecordReliable, P2PMessage::PlayTable,
+                                          P2PMessage::PlayTableReliable}) {
+                std::vector<RecvData> arrived;
+                while (std::optional<RecvData> data = inbox.Pop(type))
+                    arrived.push_back(*std::move(data));
+                for (const RecvData& data : arrived) {
+                    ++arrivals[type].count;
+                    arrivals[type].sizes.insert(data.payload.size());
+                    inbox.Push(type, data.sender, data.payload);
+                }
+            }
+            cabinet.clock->Update();
+            cabinet.sequence.Update();
+            cabinet.pool->Update();
+            cabinet.buttons->Update();
+        }
+        zel::SleepFor(kFrame);
+    }
+    for (const auto& [plain, reliable, size] :
+         {std::tuple{P2PMessage::PlayRecord, P2PMessage::PlayRecordReliable, 36u},
+          std::tuple{P2PMessage::PlayTable, P2PMessage::PlayTableReliable, 144u}}) {
+        const int sent = arrivals[plain].count + arrivals[reliable].count;
+        EXPECT_NEAR(sent, 20, 1) << static_cast<int>(plain);
+        EXPECT_NEAR(arrivals[reliable].count * 10, sent, 10) << static_cast<int>(plain);
+        EXPECT_EQ(arrivals[plain].sizes, std::set<std::size_t>{size});
+        EXPECT_EQ(arrivals[reliable].sizes, std::set<std::size_t>{size});
+    }
 }
 
 TEST_F(Matching, ARivalNeverAppearsAheadOfTheLocalPlay) {
