@@ -137,6 +137,30 @@ TEST(Play, ALostPremiumChallengeRestartsTheTrackWhileThereIsTime) {
     });
 }
 
+TEST(Play, StartWithBothFxGivesUpAPremiumTrackWithoutARestart) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(StartPlay(app, [] {
+            GetCreditState().gameMode = GameMode::PremiumTime;
+            GetSharedCountdown().Arm(std::chrono::minutes(10));
+            SetStoredQuickRetry(true);
+            return SceneValue::Of(*MakeNextStageData({87, 2}));
+        }));
+        const auto clock = FindWorld()->GetParts().gameClock;
+        ASSERT_GE(test::RunUntil(app, [&] { return clock->GetTime() > 2; }), 0);
+        for (const auto button : {cabinet::Button::Start, cabinet::Button::FxL, cabinet::Button::FxR})
+            cabinet::SetButton(button, true);
+        ASSERT_GE(test::RunUntil(app, [] { return FindWorld()->GetPlayer()->IsFailed(); }), 0);
+        EXPECT_LT(clock->GetTime(), 3);
+        for (const auto button : {cabinet::Button::Start, cabinet::Button::FxL, cabinet::Button::FxR})
+            cabinet::SetButton(button, false);
+        GetSharedCountdown() = {};
+        ASSERT_TRUE(RunUntilStageIsAdded(app));
+        EXPECT_EQ(GetStageResults().GetLastStage()->premiumRetryCount, 0u);
+        EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
+        GetCreditState() = {};
+    });
+}
+
 TEST(Play, AHexadicGaugeWaitsForRivalsToItsOwnLoop) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(StartPlay(app, [] {
