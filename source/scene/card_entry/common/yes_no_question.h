@@ -7,8 +7,9 @@
 #include "scene/card_entry/common/card_entry_child_scene.h"
 #include "scene/card_entry/windows/yes_no_windows.h"
 
-/// The pages of the guide at the foot of the screen.
-enum class OperationGuide { Choose, GoOn, Answer };
+/// The pages of the guide at the foot of the screen: the first asks for the card, the last serves once a card lies
+/// on the reader.
+enum class OperationGuide { Choose, GoOn, Answer, SignedIn };
 void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide);
 
 /// One step of a yes/no question of card entry, from its opening to its closing. The knobs choose, START decides
@@ -37,7 +38,7 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
                 if (timeUp)
                     window.SetChoice(YesNoChoice::No);
                 window.Close();
-                SetOperationGuide(background, OperationGuide::Choose);
+                SetOperationGuide(background, OperationGuide::SignedIn);
                 background.StopCountdown();
                 TurnButtonLampsOff();
                 (window.GetChoice() == YesNoChoice::Yes ? EntrySound::kDecide : EntrySound::kCancel).Play();

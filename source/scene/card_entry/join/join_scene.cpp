@@ -15,6 +15,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
+#include "scene/card_entry/common/yes_no_question.h"
 #include "ui/transition/shutter.h"
 
 namespace {
@@ -163,6 +164,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
                 window.SetDecoratedText(GetLocalizedText(TextId::CheckingPass));
                 window.Open();
                 m_work->background.StopCountdown();
+                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
                 EntrySound::kWindowOpen.Play();
                 PlayEntryVoice(EntryVoice::Asking);
             } else if (window.IsShown()) {

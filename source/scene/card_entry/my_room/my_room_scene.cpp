@@ -19,6 +19,7 @@
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/card_entry/common/yes_no_question.h"
 #include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/appeal_card_select.h"
 #include "scene/card_entry/my_room/crew_select.h"
@@ -392,6 +393,7 @@ void CMyRoomScene::StateFuncInit() {
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
         overlay->SetTitle("title_my_room");
         overlay->SetOperation("operation_card_entry");
+        SetOperationGuide(m_work->background, OperationGuide::SignedIn);
     }
     ShowNewBadges();
     m_runner.ChangeState(&CMyRoomScene::StateFuncSelect);
