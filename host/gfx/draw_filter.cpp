@@ -33,6 +33,8 @@ bool DrawFilter::Skips(const Surface& target) const {
         history.lastFrame = m_frame;
     }
     const bool isTransient = history.framesInARow == kFramesToCountAsTransient && !history.wasReadBack;
+    if (history.isUnseen && !history.wasReadBack)
+        return true;
     return !g_screenDrawing && (history.isScreen || isTransient);
 }
 

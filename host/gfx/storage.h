@@ -16,6 +16,7 @@ struct RedrawHistory {
     std::int64_t lastFrame = -1;
     int framesInARow = 0;
     bool isScreen = false;
+    bool isUnseen = false;
     bool wasReadBack = false;
 };
 

@@ -86,6 +86,10 @@ Texture::~Texture() {
     --g_countInUse;
 }
 
+void Texture::MarkUnseen() {
+    m_storage->history.isUnseen = true;
+}
+
 Rect Texture::Bounds(int level) const {
     if (level < 0 || level >= m_desc.levels)
         return {};

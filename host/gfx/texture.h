@@ -83,6 +83,10 @@ public:
     TextureLock Lock();
     TextureLock Lock(const Rect& changed);
 
+    /// Marks a render target that nothing shows: what is drawn into it is left out, until it is
+    /// first read back.
+    void MarkUnseen();
+
     /// The device's side of the texture.
     Storage& GetStorage() { return *m_storage; }
 

@@ -105,6 +105,9 @@ bool CScreens::InitD3D(bool twoScreens, bool subVsync) {
         return Fail("FAILED TO GetSwapChain/CreateAdditionalSwapChain (Sub).");
     if (!CreateTargets(m_sub, kSubScreenWidth, kSubScreenHeight, gfx::Format::A8R8G8B8))
         return Fail("FAILED TO CreateRenderTarget/CreateDepthStencilSurface (Sub.");
+    // Without a window the sub screen's layers still run, but no one sees what they draw.
+    if (!m_sub.swapChain)
+        m_sub.target->MarkUnseen();
 
     BeginScreen(Screen::Sub, gfx::kBlack);
     BeginScreen(Screen::Main, gfx::kBlack);

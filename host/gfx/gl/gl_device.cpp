@@ -251,7 +251,7 @@ bool GlDevice::CheckThread(const char* operation) {
 
 bool GlDevice::SkipsTargets() const {
     const bool first = m_filter.Skips(m_targets[0]);
-    const bool second = m_filter.Skips(m_targets[1]);
+    const bool second = !m_targets[1] || m_filter.Skips(m_targets[1]);
     return first && second;
 }
 

@@ -110,6 +110,19 @@ TEST_F(Screens, WithoutScreenDrawingOnlyWhatLastsIsDrawn) {
     EXPECT_EQ(CaptureScreen(Screen::Main).At(1, 0), kBlack);
 }
 
+TEST_F(Screens, AnUnseenTargetIsDrawnOnlyOnceItIsReadBack) {
+    const TexturePtr unseen = Texture::CreateRenderTarget(2, 2);
+    m_device->ColorFill(unseen, std::nullopt, 0xFF111111);
+    unseen->MarkUnseen();
+    m_device->ColorFill(unseen, std::nullopt, 0xFF222222);
+    m_device->SetRenderTarget(0, unseen);
+    DrawRect(kWhole, 0xFF333333);
+    EXPECT_EQ(m_device->ReadBack(unseen).At(0, 0), 0xFF111111);
+
+    DrawRect(kWhole, 0xFF444444);
+    EXPECT_EQ(m_device->ReadBack(unseen).At(0, 0), 0xFF444444);
+}
+
 /// The OpenGL driver's globals would count as leaks once it is unloaded.
 void KeepDriverLoaded() {
     std::vector<std::string> modules;
