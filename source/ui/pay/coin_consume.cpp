@@ -501,6 +501,7 @@ void CoinConsume::ConsumeVorlixStep() {
                     case PayResult::Done:
                         ShowVorlix(M::kUsed, static_cast<int>(price.price), balance);
                         kPaidSound.Play();
+                        CountPaidPlay(m_kindToPay);
                         break;
                     case PayResult::Short: ShowVorlix(M::kBalanceTooLow, 0, balance); break;
                     case PayResult::Maintenance: ShowVorlix(M::kCheckFailedMaintenance); break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamedata/player/player_info.h"
+#include "gamedata/settings/virtual_coin_settings.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
@@ -273,6 +274,11 @@ void ClearConsumeStatus() {
 
 std::optional<PlayPurchase> GetPlayPurchase(PayKind kind) {
     return IsKnown(kind) ? GetPair(kind).purchase : std::nullopt;
+}
+
+void CountPaidPlay(PayKind kind) {
+    if (GetPayKindClass(kind) == PayClass::Vorlix && GetPlayPurchase(kind))
+        CountPremiumStart();
 }
 
 bool IsPayKindSoldIn(PayKind kind, RegionCode region) {

@@ -81,5 +81,8 @@ PayResult GetConsumeStatus(PayKind kind);
 /// Forgets the last consume, once its status has been read for good.
 void ClearConsumeStatus();
 std::optional<PlayPurchase> GetPlayPurchase(PayKind kind);
+/// Notes a play that has been paid for: one paid with e-money uses up a premium start while the premium prices are in
+/// force.
+void CountPaidPlay(PayKind kind);
 /// Whether a decided kind stands in the region: some are not sold in Japan.
 bool IsPayKindSoldIn(PayKind kind, RegionCode region);

@@ -2,6 +2,8 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/virtual_coin_settings.h"
+#include "host/zel/time.h"
 #include "tests/support/game_data_fixture.h"
 #include "ui/pay/pay_kinds.h"
 
@@ -46,6 +48,31 @@ TEST_F(PayKindsTest, AnEMoneyConsumeThatIsNotAcceptedIsNeverBusyOrPaid) {
     EXPECT_EQ(GetConsumeStatus(kLightVorlix), PayResult::None);
     EXPECT_EQ(GetPayKindClass(0), PayClass::None);
     EXPECT_EQ(GetPayKindPrice(27).price, PayKindPrice::kNoPrice);
+}
+
+TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) {
+    VirtualCoinSettings block;
+    block.patterns[0].premiumStart = 1;
+    block.patterns[0].serviceLimit = 3;
+    const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    // A Thursday morning inside the service window, and its afternoon after it.
+    const std::uint32_t morning = zel_time_from_date({.year = 126, .day = 15, .hour = 8});
+    const std::uint32_t afternoon = zel_time_from_date({.year = 126, .day = 15, .hour = 14});
+    ResetPremiumStartRemaining(block, morning);
+    ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, morning));
+    ASSERT_TRUE(PremiumStartActive());
+
+    for (const PayKind kind : {kLightCredit, kPrintVorlix, kGeneratorVorlix, kNone})
+        CountPaidPlay(kind);
+    EXPECT_EQ(PremiumStartRemaining(), 3);
+    CountPaidPlay(kLightVorlix);
+    CountPaidPlay(kMegamixVorlix);
+    EXPECT_EQ(PremiumStartRemaining(), 1);
+
+    ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, afternoon));
+    ASSERT_FALSE(PremiumStartActive());
+    CountPaidPlay(kStandardVorlix);
+    EXPECT_EQ(PremiumStartRemaining(), 1);
 }
 
 TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
