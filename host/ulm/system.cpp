@@ -154,13 +154,16 @@ std::int64_t ulm_time_get_clock() {
 }
 
 UlmServiceStatus ulm_orb3_get_status() {
+    constexpr UlmUpdateStatus kNothingToFetch = {UlmUpdateState::Complete, 100};
     const UlmUpdateStatus update = ulm_orb3_get_online_update_status();
     if (const LineState line = service::GetLineState(); line != LineState::Up)
         return {UlmServiceResult::Offline, line == LineState::Down ? UlmNetworkState::Down : UlmNetworkState::Held,
                 update};
+    // A service that answers and announces no update has given the check its answer.
+    const UlmUpdateStatus checked = update.state == UlmUpdateState::None ? kNothingToFetch : update;
     if (AreTermsPending())
-        return {UlmServiceResult::TermsPending, UlmNetworkState::Held, update};
-    return {UlmServiceResult::Ready, UlmNetworkState::Online, update};
+        return {UlmServiceResult::TermsPending, UlmNetworkState::Held, checked};
+    return {UlmServiceResult::Ready, UlmNetworkState::Online, checked};
 }
 
 void ulm_orb3_license_agree(bool agree) {

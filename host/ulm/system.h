@@ -41,6 +41,8 @@ struct UlmUpdateStatus {
 struct UlmServiceStatus {
     UlmServiceResult result = UlmServiceResult::Offline;
     UlmNetworkState network = UlmNetworkState::Down;
+    /// What the update check has found: None while the service has not answered, Complete once it has and there is
+    /// nothing (more) to fetch. The download itself is ulm_orb3_get_online_update_status.
     UlmUpdateStatus update;
 };
 UlmServiceStatus ulm_orb3_get_status();

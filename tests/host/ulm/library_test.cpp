@@ -1,6 +1,7 @@
 #include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
+#include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "tests/support/service_rig.h"
 
@@ -149,6 +150,35 @@ TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
     EXPECT_EQ(start(), "COMSERV");
     EXPECT_EQ(ulm_orb3_get_status().result, UlmServiceResult::Offline);
     EXPECT_EQ(zel::ReadFile("/service.db"), std::string(4096, 'x'));
+}
+
+TEST_F(ServiceLibrary, AnswersTheUpdateCheckOnceTheServiceIsReached) {
+    const auto start = [&](int updateSeconds) {
+        sandbox.Put("/data/service/service.xml",
+                    "<service><update_seconds>" + std::to_string(updateSeconds) + "</update_seconds></service>");
+        ulm_exit();
+        ulm_init();
+        return ServiceRig::Await(ulm_init_wait, UlmInit::Starting);
+    };
+    cabinet::SetFault(Fault::ServiceMaintenance, true);
+    start(0);
+    EXPECT_EQ(ulm_orb3_get_status().update.state, UlmUpdateState::None);
+    cabinet::ClearFaults();
+
+    ASSERT_EQ(start(0), UlmInit::Succeeded);
+    EXPECT_EQ(ulm_orb3_get_status().update.state, UlmUpdateState::Complete);
+    EXPECT_EQ(ulm_orb3_get_status().update.percent, 100);
+    EXPECT_EQ(ulm_orb3_get_online_update_status().state, UlmUpdateState::None);
+    EXPECT_FALSE(ulm_get_pp_application_status());
+
+    ASSERT_EQ(start(20), UlmInit::Succeeded);
+    ulm_orb3_download_unlimit(true);
+    EXPECT_EQ(ulm_orb3_get_status().update.state, UlmUpdateState::Downloading);
+    EXPECT_TRUE(ulm_get_pp_application_status());
+    zel::SleepFor(10s);
+    EXPECT_EQ(ulm_orb3_get_status().update.percent, 50);
+    zel::SleepFor(10s);
+    EXPECT_EQ(ulm_orb3_get_online_update_status().state, UlmUpdateState::Complete);
 }
 
 }  // namespace

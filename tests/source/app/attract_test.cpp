@@ -212,6 +212,16 @@ TEST_F(Attract, TermsAreAskedUntilTheyAreAccepted) {
     });
 }
 
+TEST_F(Attract, TheUpdateCheckEndsAsSoonAsTheServiceHasAnswered) {
+    constexpr int kCompleteMessageFrames = 180;
+    m_game.Run([&](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, SceneId::OnlineUpdate));
+        const int frames = RunUntil(app, [] { return !FindProcess(SceneId::OnlineUpdate); });
+        EXPECT_GE(frames, kCompleteMessageFrames);
+        EXPECT_LT(frames, kCompleteMessageFrames + 10);
+    });
+}
+
 TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
     m_game.Run([&](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
