@@ -1,14 +1,24 @@
 # Shared by ./play, ./check and .ci/run, which call it from the top of the checkout.
 
 install_packages() {
-    local name purpose missing=() reasons=""
+    local i name purpose status names=() purposes=() missing=() reasons=""
+    local -A installed=()
     while read -r name purpose; do
         [[ -z $name || $name == \#* ]] && continue
-        if [[ $(dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null) != installed ]]; then
-            missing+=("$name")
-            reasons+=$(printf '  %-20s %s' "$name" "$purpose")$'\n'
-        fi
+        names+=("$name")
+        purposes+=("$purpose")
     done <packages.txt
+    # One question for all of them: asked one by one, dpkg takes half a second at every start.
+    while read -r status name; do
+        [[ $status == installed ]] && installed[$name]=1
+    done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${names[@]}" 2>/dev/null)
+    for i in "${!names[@]}"; do
+        name=${names[i]}
+        if [[ -z ${installed[$name]:-} ]]; then
+            missing+=("$name")
+            reasons+=$(printf '  %-20s %s' "$name" "${purposes[i]}")$'\n'
+        fi
+    done
     ((${#missing[@]})) || return 0
 
     if ! command -v apt-get >/dev/null; then
