@@ -36,7 +36,19 @@ install_packages() {
         as_root=(sudo)
     fi
     "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    echo "With what they need in turn, that may take a few minutes."
+    # dpkg tells of every file that it unpacks; only a failure needs its words.
+    local said
+    said=$(mktemp)
+    if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >"$said" 2>&1; then
+        cat "$said" >&2
+        rm -f "$said"
+        echo "The packages could not be installed; apt-get's words are above." >&2
+        return 1
+    fi
+    rm -f "$said"
+    echo "Installed."
 }
 
 # configure FOLDER [CMAKE OPTIONS]
