@@ -47,6 +47,11 @@ constexpr SoundCue kConfirmedSound{Sound::Bank::System, 2};
 constexpr SoundCue kWrongSound{Sound::Bank::System, 3};
 constexpr int kWaitLoopSound = 97;
 
+// Pages of the guide at the foot of the screen.
+constexpr char kOwnGuide[] = "operation_01";
+constexpr char kAnswerGuide[] = "operation_03";
+constexpr char kKeypadGuide[] = "operation_05";
+
 bool IsCheckedIn() {
     return ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
 }
@@ -54,6 +59,11 @@ bool IsCheckedIn() {
 void SetCountdown(std::uint32_t seconds) {
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->SetTime(seconds, true);
+}
+
+void ShowGuidePage(const char* label) {
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->SetOperationLabel(label);
 }
 
 void PlayWaitLoop(bool play) {
@@ -308,6 +318,7 @@ void CoinConsume::StateFuncPaymentSelect() {
 
 void CoinConsume::FinishReauth() {
     m_pin.Wipe();
+    ShowGuidePage(kOwnGuide);
     m_runner.ChangeState(&CoinConsume::StateFuncConsume);
 }
 
@@ -340,6 +351,7 @@ void CoinConsume::StateFuncReauth() {
             if (first) {
                 kFailSound.Play();
                 SetCountdown(kQuestionSeconds);
+                ShowGuidePage(kAnswerGuide);
             } else if (IsPayCountdownUp()) {
                 m_runner.ChangeStep(7);
             } else if (knob < 0 && m_choice != static_cast<int>(VorlixChoice::Yes)) {
@@ -362,6 +374,7 @@ void CoinConsume::StateFuncReauth() {
                 m_pin.Reset();
                 m_pin.Begin();
                 RequestSubMonitorPage(SubMonitorPage::TenKey);
+                ShowGuidePage(kKeypadGuide);
             } else if (IsPayCountdownUp()) {
                 if (ISubMonitor* subMonitor = GetSubMonitorProcess())
                     subMonitor->RequestPage(subMonitor->GetPreviousPage());

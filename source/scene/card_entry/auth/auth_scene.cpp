@@ -143,6 +143,7 @@ void CCardEntryAuthScene::StateFuncPin() {
                 if (m_wrongPinCount != 0)
                     break;
                 RequestSubMonitorPage(SubMonitorPage::TenKey);
+                SetOperationGuide(m_work->background, OperationGuide::Keypad);
                 SetPinMessage(CCardEntryAuthPassword::kNumber);
                 window.Open();
                 EntrySound::kWindowOpen.Play();
@@ -173,6 +174,7 @@ void CCardEntryAuthScene::StateFuncPin() {
                 // The player may take the card away now; a continued play goes on with this one.
                 IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryAuthPassword::kCorrect);
+                SetOperationGuide(m_work->background, OperationGuide::GoOn);
                 EntrySound::StopWaitingLoop();
                 EntrySound::kSuccess.Play();
                 PlayEntryVoice(EntryVoice::Confirmed);
@@ -192,6 +194,7 @@ void CCardEntryAuthScene::StateFuncPin() {
         case kClose:
             if (first) {
                 RequestPreviousSubMonitorPage();
+                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
                 window.Close();
                 // A PIN that logged in is kept for the e-money check-in; card entry wipes it after that.
                 if (m_runner.GetFollowUpState() == &CCardEntryAuthScene::StateFuncGetPD)
@@ -254,6 +257,7 @@ void CCardEntryAuthScene::StateFuncWrongPin() {
                 }
                 ++m_wrongPinCount;
                 RequestPreviousSubMonitorPage();
+                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
                 window.Close();
             } else if (window.IsClosed()) {
                 m_runner.NextStep();

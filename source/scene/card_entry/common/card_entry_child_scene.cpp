@@ -30,7 +30,7 @@ bool IsStartPressed() {
 }
 
 void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide) {
-    constexpr const char* kLabels[] = {"operation_01", "operation_02", "operation_03", "operation_04"};
+    constexpr const char* kLabels[] = {"operation_01", "operation_02", "operation_03", "operation_04", "operation_05"};
     if (CmnSysOverlay* overlay = background.GetOverlay())
         overlay->SetOperationLabel(kLabels[static_cast<int>(guide)]);
 }

@@ -7,9 +7,9 @@
 #include "scene/card_entry/common/card_entry_child_scene.h"
 #include "scene/card_entry/windows/yes_no_windows.h"
 
-/// The pages of the guide at the foot of the screen: the first asks for the card, the last serves once a card lies
-/// on the reader.
-enum class OperationGuide { Choose, GoOn, Answer, SignedIn };
+/// The pages of the guide at the foot of the screen: the first asks for the card, SignedIn serves once a card lies
+/// on the reader, and Keypad while a PIN is typed.
+enum class OperationGuide { Choose, GoOn, Answer, SignedIn, Keypad };
 void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide);
 
 /// One step of a yes/no question of card entry, from its opening to its closing. The knobs choose, START decides

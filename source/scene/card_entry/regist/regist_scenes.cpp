@@ -188,6 +188,7 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
                 if (m_pinRetryCount != 0)
                     break;
                 RequestSubMonitorPage(SubMonitorPage::TenKey);
+                SetOperationGuide(m_work->background, OperationGuide::Keypad);
                 SetPinMessage(CCardEntryRegistPassword::kNewNumber);
                 window.Open();
                 EntrySound::kWindowOpen.Play();
@@ -206,6 +207,7 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
                 GetCreditState().playerEntered = true;
                 IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryRegistPassword::kComplete);
+                SetOperationGuide(m_work->background, OperationGuide::GoOn);
                 EntrySound::StopWaitingLoop();
                 EntrySound::kSuccess.Play();
                 PlayEntryVoice(EntryVoice::Registered);
@@ -225,6 +227,7 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
         case kClose:
             if (first) {
                 RequestPreviousSubMonitorPage();
+                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
                 window.Close();
                 if (m_runner.GetFollowUpState() == &CCardEntryRegistScene::StateFuncRegistGuide)
                     pin.SetActive(false);
@@ -329,6 +332,7 @@ void CCardEntryRegistScene::StateFuncRegistPinRefused() {
             }
             ++m_pinRetryCount;
             RequestPreviousSubMonitorPage();
+            SetOperationGuide(m_work->background, OperationGuide::SignedIn);
             window.Close();
             m_runner.NextStep();
             break;
