@@ -25,6 +25,12 @@ constexpr int kWindowHalfHeight = 54;
 constexpr int kPageMiddle = 1016;
 constexpr int kWindowGap = 3;
 constexpr int kLastPageGap = 30;
+// The large page's ground is drawn for a full page; a shorter one draws it shorter about its middle and brings the
+// heading down, so that neither leaves an empty band.
+constexpr float kFullGroundHeight = 740;
+constexpr char kGroundClip[] = "ground_usr";
+/// Its pivot is its top left, at the top left of the screen.
+constexpr char kHeadClip[] = "head_usr";
 
 // The collected window's lines: two columns of a fixed width, ten rows.
 constexpr int kColumnWidth = 450;
@@ -137,7 +143,19 @@ void CAchievementComponent::AddPrizeWindows() {
                 {.layer = name, .clip = "prize_tx", .shrink = true, .align = TextAlign::kMiddle});
     }
     AddLayer(kBack, PackageName(), GetPageSize() <= kSmallPage ? "base1" : "base2", kBackPriority, "in");
+    FitGroundToPage();
     FindLayer(kBack)->Start();
+}
+
+void CAchievementComponent::FitGroundToPage() {
+    CLayerComponent* back = FindLayer(kBack);
+    if (!back || GetPageSize() <= kSmallPage)
+        return;
+    const int shift = (AchievementPrizes::kPageSize - GetPageSize()) * kWindowHalfHeight;
+    if (QZ2D::CMovieClip* ground = back->GetMovieClip(kGroundClip))
+        ground->SetScale(1, (kFullGroundHeight - 2.0f * static_cast<float>(shift)) / kFullGroundHeight);
+    if (QZ2D::CMovieClip* head = back->GetMovieClip(kHeadClip))
+        head->SetPosition(0, shift);
 }
 
 void CAchievementComponent::ShowPrizeWindow() {

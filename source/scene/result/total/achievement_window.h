@@ -30,6 +30,8 @@ private:
     void NextStep() override;
 
     void AddPrizeWindows();
+    /// Fits the large page's ground to the number of plates on the page.
+    void FitGroundToPage();
     void ShowPrizeWindow();
     void BuildCollectedWindow();
     void PlaceLineMarks();
