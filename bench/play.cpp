@@ -89,14 +89,20 @@ void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
 }
 
 /// The real time of a frame of play that both screens are rasterised for, on the stepped clock, so that no frame
-/// waits for the display: under 16.7 ms at the 99th percentile holds 60 frames a second.
+/// waits for the display: under 16.7 ms at the 99th percentile holds 60 frames a second. The processor time of all
+/// threads a frame varies less with the machine's load.
 void PlayFrameRasterised(benchmark::State& state, display::Cabinet cabinet) {
-    MeasurePlayFrames(state, cabinet, true, [](const auto& frame) {
+    zel::Duration processorTime{};
+    MeasurePlayFrames(state, cabinet, true, [&](const auto& frame) {
         const auto start = std::chrono::steady_clock::now();
+        const zel::Duration processorStart = zel::ProcessCpuTime();
         frame();
+        processorTime += zel::ProcessCpuTime() - processorStart;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     state.counters["fps_at_p99"] = 1e3 / state.counters["p99_ms"];
+    state.counters["cpu_ms"] =
+        std::chrono::duration<double, std::milli>(processorTime).count() / static_cast<double>(state.iterations());
 }
 
 /// Real time from the scene's start until the chart, the graphics and the music are loaded.

@@ -90,6 +90,10 @@ void Texture::MarkUnseen() {
     m_storage->history.isUnseen = true;
 }
 
+bool Texture::IsShownOnScreen() const {
+    return m_storage->history.isScreen;
+}
+
 Rect Texture::Bounds(int level) const {
     if (level < 0 || level >= m_desc.levels)
         return {};

@@ -86,6 +86,8 @@ public:
     /// Marks a render target that nothing shows: what is drawn into it is left out, until it is
     /// first read back.
     void MarkUnseen();
+    /// Whether a screen shows this render target. A screen drops the alpha of what it shows.
+    bool IsShownOnScreen() const;
 
     /// The device's side of the texture.
     Storage& GetStorage() { return *m_storage; }

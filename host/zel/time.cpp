@@ -71,10 +71,22 @@ int ZoneOffset() {
     return !IsClockStepped() && localtime_r(&now, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
 }
 
-Duration ThreadCpuTime() {
+namespace {
+
+Duration CpuTime(clockid_t clock) {
     timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    clock_gettime(clock, &used);
     return std::chrono::seconds(used.tv_sec) + Duration(used.tv_nsec);
+}
+
+}  // namespace
+
+Duration ThreadCpuTime() {
+    return CpuTime(CLOCK_THREAD_CPUTIME_ID);
+}
+
+Duration ProcessCpuTime() {
+    return CpuTime(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 SteppedClock::SteppedClock(std::int64_t calendarStart) {

@@ -50,6 +50,8 @@ int ZoneOffset();
 
 /// Processor time that the calling thread has used. Real on either clock, so only for measurements.
 Duration ThreadCpuTime();
+/// Processor time that all threads of the process have used, in the same way.
+Duration ProcessCpuTime();
 
 /// 2026-01-15 12:00:00 UTC, a Thursday.
 inline constexpr std::int64_t kSteppedCalendarStart = 1768478400;

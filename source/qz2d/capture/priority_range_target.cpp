@@ -77,32 +77,43 @@ bool CPriorityRangeRenderTarget::BeginCapture() {
     device.SetRenderTarget(0, m_texture);
     device.SetDepthStencil(m_depth);
     context.FitTarget(m_size.width, m_size.height);
-    device.State().scissor.enabled = false;
     device.State().samplers[0].mipFilter = gfx::Filter::Linear;
-    device.Clear(m_depth ? gfx::ClearValues{m_clearColor, m_clearDepth, m_clearStencil}
-                         : gfx::ClearValues{m_clearColor});
+    for (const gfx::Rect& area : UsedAreas())
+        Clear(AlignToMips(area));
+    device.State().scissor.enabled = false;
     return true;
 }
 
 bool CPriorityRangeRenderTarget::EndCapture() {
     if (!m_saved)
         return false;
-    RebuildMips();
+    if (m_texture->LevelCount() > 1) {
+        for (const gfx::Rect& area : UsedAreas())
+            RebuildMipsOf(AlignToMips(area));
+    }
     RestoreTargets();
     return true;
 }
 
-void CPriorityRangeRenderTarget::RebuildMips() const {
-    RebuildMipsOf(m_texture->Bounds());
+std::vector<gfx::Rect> CPriorityRangeRenderTarget::UsedAreas() const {
+    return {m_texture->Bounds()};
 }
 
-void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& area) const {
-    // Out to whole texels of the smallest level.
+gfx::Rect CPriorityRangeRenderTarget::AlignToMips(const gfx::Rect& area) const {
     constexpr int kGrid = 1 << (kMipLevels - 1);
     const auto down = [](int edge) { return edge / kGrid * kGrid; };
     const auto up = [&](int edge, int limit) { return std::min(down(edge + kGrid - 1), limit); };
-    const gfx::Rect from{down(area.left), down(area.top), up(area.right, m_size.width), up(area.bottom, m_size.height)};
+    return {down(area.left), down(area.top), up(area.right, m_size.width), up(area.bottom, m_size.height)};
+}
 
+void CPriorityRangeRenderTarget::Clear(const gfx::Rect& area) const {
+    gfx::Device& device = GetRenderContext().GetDevice();
+    device.State().scissor = {.enabled = true, .rect = area};
+    device.Clear(m_depth ? gfx::ClearValues{m_clearColor, m_clearDepth, m_clearStencil}
+                         : gfx::ClearValues{m_clearColor});
+}
+
+void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& from) const {
     for (int level = 1; level < m_texture->LevelCount(); ++level) {
         const gfx::Rect to{from.left >> level, from.top >> level, std::max(from.right >> level, 1),
                            std::max(from.bottom >> level, 1)};

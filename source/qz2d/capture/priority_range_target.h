@@ -41,17 +41,20 @@ public:
     int GetHeight() const { return m_size.height; }
     int GetLowPriority() const { return m_low; }
 
-protected:
-    /// Makes the lower levels anew from that part of level 0.
-    void RebuildMipsOf(const gfx::Rect& area) const;
-
 private:
     struct SavedTargets {
         gfx::Surface color;
         gfx::DepthStencilPtr depth;
     };
 
-    virtual void RebuildMips() const;
+    /// The parts of the texture that are drawn into, each cleared and given its lower levels in every frame. The rest
+    /// stays as it was.
+    virtual std::vector<gfx::Rect> UsedAreas() const;
+    /// Out to whole texels of the smallest level.
+    gfx::Rect AlignToMips(const gfx::Rect& area) const;
+    void Clear(const gfx::Rect& area) const;
+    /// Makes the lower levels anew from that part of level 0.
+    void RebuildMipsOf(const gfx::Rect& area) const;
     void RestoreTargets();
 
     std::atomic<bool> m_enabled = false;

@@ -132,11 +132,6 @@ void CVemRenderBuffer::NoteUsed(const Rect& cell) {
     m_used.push_back(added);
 }
 
-void CVemRenderBuffer::RebuildMips() const {
-    for (const gfx::Rect& area : m_used)
-        RebuildMipsOf(area);
-}
-
 bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF scale, Point offset) {
     CLayerBase& content = item.layer ? *item.layer : *item.sprite;
     const int width = static_cast<int>(item.localRect.width) + 1;

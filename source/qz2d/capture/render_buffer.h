@@ -76,13 +76,13 @@ private:
         int columnWidth = 0;
     };
 
-    void RebuildMips() const override;
+    std::vector<gfx::Rect> UsedAreas() const override { return m_used; }
     void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
     bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
 
     Cursor m_cursor;
-    /// A few rectangles that cover all cells. The rest stays empty and needs no mip levels made.
+    /// A few rectangles that cover all cells. Nothing is drawn into the rest, which needs no clearing nor mip levels.
     std::vector<gfx::Rect> m_used;
     Items m_layers;
     Items m_sprites;

@@ -21,6 +21,7 @@ using namespace PlayVideo::Direct3DUtils;
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
+constexpr gfx::Rect kScreenBounds = {0, 0, kWidth, kHeight};
 constexpr float kNear = 10, kFar = 1000;
 constexpr float kFieldOfView = 0.7854f;
 constexpr float kDepth = 1200;
@@ -99,23 +100,48 @@ BackgroundTunnel::BackgroundTunnel(BackgroundTunnelDesc desc) : m_desc(std::move
 }
 
 gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
-    const gfx::TexturePtr& texture = m_cleared ? m_clearTexture : m_normalTexture;
-    // Without its texture the tube would be a white glare over the whole screen.
-    if (!pose.viewPoint || !m_target || !texture)
+    if (!CanDraw(pose))
         return nullptr;
-    const float offset = std::fmod(m_scroll * m_desc.scrollFactor * kScrollRate, kScrollPeriod);
-
     CDirectX& context = GetRenderContext();
     gfx::Device& device = context.GetDevice();
     const auto keeper = PushRenderTarget(device, m_target);
     context.PrepareOwnDrawing();
-    context.BindTexture(texture, gfx::Filter::Linear, gfx::Filter::Linear);
-    device.State().SetVertexMatrix(0, Transpose(MakeCamera(*pose.viewPoint)).data());
     // Opaque, so that adding the picture does not weigh it by its alpha a second time.
     device.Clear({.color = gfx::kBlack});
-    device.State().colorWriteMask = gfx::kWriteAll & ~gfx::kWriteAlpha;
-    device.Draw(gfx::Primitive::TriangleStrip, BuildTube(m_desc, offset, pose));
+    DrawTube(pose);
     return m_target;
+}
+
+bool BackgroundTunnel::AddDirectly(const TunnelPose& pose) const {
+    CDirectX& context = GetRenderContext();
+    const gfx::Surface& target = context.GetDevice().GetRenderTarget(0);
+    // The tube never lies over itself, so adding it straight gives what adding its own target gives, but for the
+    // alpha, which only a screen may do without.
+    if (!CanDraw(pose) || !target || !target.texture->IsShownOnScreen() || target.Bounds() != kScreenBounds)
+        return false;
+    context.PrepareOwnDrawing();
+    context.SetRenderState(QZ2D::kBlendAdd);
+    DrawTube(pose);
+    return true;
+}
+
+const gfx::TexturePtr& BackgroundTunnel::Picture() const {
+    return m_cleared ? m_clearTexture : m_normalTexture;
+}
+
+bool BackgroundTunnel::CanDraw(const TunnelPose& pose) const {
+    // Without its texture the tube would be a white glare over the whole screen.
+    return pose.viewPoint && m_target && Picture();
+}
+
+void BackgroundTunnel::DrawTube(const TunnelPose& pose) const {
+    CDirectX& context = GetRenderContext();
+    gfx::Device& device = context.GetDevice();
+    context.BindTexture(Picture(), gfx::Filter::Linear, gfx::Filter::Linear);
+    device.State().SetVertexMatrix(0, Transpose(MakeCamera(*pose.viewPoint)).data());
+    device.State().colorWriteMask = gfx::kWriteAll & ~gfx::kWriteAlpha;
+    const float offset = std::fmod(m_scroll * m_desc.scrollFactor * kScrollRate, kScrollPeriod);
+    device.Draw(gfx::Primitive::TriangleStrip, BuildTube(m_desc, offset, pose));
 }
 
 class MultiBackgroundTunnelAnimator::IAnimation {
@@ -205,7 +231,7 @@ void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose) const {
     const int blendNumber = context.GetBlendNumber();
     if (m_animation)
         m_animation->Draw(m_previous ? m_previous->Render(pose) : nullptr, m_current->Render(pose));
-    else
+    else if (!m_current->AddDirectly(pose))
         AddToScreen(m_current->Render(pose));
     context.NoteBlendNumber(blendNumber);
 }

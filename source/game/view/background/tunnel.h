@@ -28,8 +28,15 @@ public:
     void SetCleared(bool cleared) { m_cleared = cleared; }
     /// Draws it into a texture of its own. Null when there is nothing to see.
     gfx::TexturePtr Render(const TunnelPose& pose) const;
+    /// Adds it to the picture straight, as adding what `Render` gives would, when the target is a screen's.
+    /// False, with nothing drawn, for any other target.
+    bool AddDirectly(const TunnelPose& pose) const;
 
 private:
+    const gfx::TexturePtr& Picture() const;
+    bool CanDraw(const TunnelPose& pose) const;
+    void DrawTube(const TunnelPose& pose) const;
+
     BackgroundTunnelDesc m_desc;
     gfx::TexturePtr m_normalTexture, m_clearTexture, m_target;
     bool m_cleared = false;
