@@ -66,6 +66,16 @@ TEST_F(Screens, TheBackBufferKeepsWhatWasCopiedWhenEitherSideIsDrawnTo) {
     EXPECT_EQ(CaptureScreen(Screen::Main).At(5, 5), 0xFF222222);
 }
 
+TEST_F(Screens, KnowWhichTargetsTheyShow) {
+    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize);
+    EXPECT_FALSE(m_target->IsShownOnScreen());
+    CopyToBackBuffer();
+    m_device->StretchRect(m_target, std::nullopt, other, std::nullopt, Filter::Linear);
+    EXPECT_TRUE(m_target->IsShownOnScreen());
+    EXPECT_TRUE(m_chain->BackBuffer().texture->IsShownOnScreen());
+    EXPECT_FALSE(other->IsShownOnScreen());
+}
+
 TEST_F(Screens, OnTheSteppedClockAFrameTakesOnePeriodOfTheCabinet) {
     for (const auto& [cabinet, hertz] : {std::pair(display::Cabinet::Qxr, 60), std::pair(display::Cabinet::Wlk, 120)}) {
         display::InstallMonitors(display::CabinetMonitors(cabinet));
