@@ -11,6 +11,7 @@
 #include "host/display/output.h"
 #include "host/display/vertical_blank.h"
 #include "host/zel/log.h"
+#include "host/zel/thread.h"
 #include "host/zel/time.h"
 
 namespace display {
@@ -24,6 +25,12 @@ constexpr int kRateTolerance = 1;
 std::mutex g_mutex;
 std::shared_ptr<Output> g_opened;
 std::weak_ptr<Output> g_current;
+
+std::shared_ptr<Output> CreateOutput(Backend backend, std::string& error) {
+    // A software renderer starts its threads with the context.
+    const zel::AllProcessors forTheRenderer;
+    return backend == Backend::Desktop ? CreateDesktopOutput(error) : CreateHeadlessOutput(error);
+}
 
 }  // namespace
 
@@ -48,7 +55,7 @@ std::shared_ptr<Output> AcquireOutput() {
         const std::scoped_lock lock(g_mutex);
         auto output = g_current.lock();
         if (!output)
-            g_current = output = CreateHeadlessOutput(error);
+            g_current = output = CreateOutput(Backend::Headless, error);
         if (output)
             return output;
     }
@@ -60,7 +67,7 @@ std::string Open(Backend backend) {
     Close();
     std::string error;
     const std::scoped_lock lock(g_mutex);
-    g_current = g_opened = backend == Backend::Desktop ? CreateDesktopOutput(error) : CreateHeadlessOutput(error);
+    g_current = g_opened = CreateOutput(backend, error);
     return error;
 }
 

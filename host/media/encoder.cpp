@@ -2,6 +2,7 @@
 
 #include "host/gfx/image.h"
 #include "host/media/ffmpeg.h"
+#include "host/zel/thread.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -95,8 +96,12 @@ std::unique_ptr<Encoder> Encoder::Create(const EncoderSettings& settings) {
         SetUpJpeg(*context);
     else
         SetUpH264(*context, settings);
-    if (avcodec_open2(context.get(), codec, nullptr) < 0)
-        return nullptr;
+    {
+        // The encoder starts its threads as it opens.
+        const zel::AllProcessors forTheEncoder;
+        if (avcodec_open2(context.get(), codec, nullptr) < 0)
+            return nullptr;
+    }
 
     Scaler scaler(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, context->pix_fmt, SWS_POINT, nullptr,
                                  nullptr, nullptr));

@@ -1,5 +1,9 @@
 #include "host/zel/scheduler.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +14,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+/// Often enough to leave a busy processor within a second, seldom enough that moving costs nothing: a credit on
+/// the newer cabinet hands over about 1,600 times a stepped second, 40,000 times a second of real time.
+constexpr std::uint32_t kHandOversBetweenMoves = 20000;
+
 thread_local Scheduler::Waiter* t_self = nullptr;
+
+/// Sleeps while `word` still holds `seen`; may return early.
+void SleepOnWord(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+    syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void ChangeWord(std::atomic<std::uint32_t>& word) {
+    ++word;
+    syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 }  // namespace
 
@@ -58,12 +76,46 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
         const bool takesTurns = m_stepped && waiter.takesTurns;
         if (takesTurns ? m_turn == &waiter : CanGoOn(waiter))
             break;
-        if (takesTurns || waiter.deadline == kForever)
+        if (takesTurns) {
+            // Read under the lock, so that a turn passed after it is not missed.
+            const std::uint32_t seen = waiter.handOvers;
+            HandOver(lock);
+            SleepOnWord(waiter.handOvers, seen);
+            lock.lock();
+        } else if (waiter.deadline == kForever) {
             waiter.wake.wait(lock);
-        else
+        } else {
             waiter.wake.wait_for(lock, waiter.deadline - Now());
+        }
     }
+    if (m_handedTo == &waiter)
+        m_handedTo = nullptr;
     waiter.ready = nullptr;
+}
+
+// Nobody else runs in between: the one whose turn it is sleeps until it is woken here.
+void Scheduler::HandOver(Lock& lock) {
+    Waiter* next = std::exchange(m_handedTo, nullptr);
+    const bool mayMove = next && ++m_handOverCount % kHandOversBetweenMoves == 0;
+    lock.unlock();
+    if (!next)
+        return;
+    Bind(*next, mayMove ? kAnyProcessor : CurrentProcessor());
+    ChangeWord(next->handOvers);
+}
+
+void Scheduler::Bind(Waiter& waiter, int processor) {
+    // A thread that has not entered yet is bound by the next hand-over, or inherits its creator's binding.
+    if (waiter.thread != 0 && waiter.processor != processor && BindThread(waiter.thread, processor))
+        waiter.processor = processor;
+}
+
+int Scheduler::BindSelf(int processor) {
+    if (!t_self)
+        return kAnyProcessor;
+    const int before = t_self->processor;
+    Bind(*t_self, processor);
+    return before;
 }
 
 bool Scheduler::CanGoOn(const Waiter& waiter) const {
@@ -83,8 +135,7 @@ void Scheduler::PassTurn() {
         if (!waiter->takesTurns || !waiter->ready)
             continue;
         if (CanGoOn(*waiter)) {
-            m_turn = waiter;
-            waiter->wake.notify_one();
+            m_turn = m_handedTo = waiter;
             return;
         }
         if (!earliest || waiter->deadline < earliest->deadline)
@@ -95,14 +146,15 @@ void Scheduler::PassTurn() {
         std::abort();
     }
     m_steppedNow = earliest->deadline;
-    m_turn = earliest;
-    earliest->wake.notify_one();
+    m_turn = m_handedTo = earliest;
 }
 
 void Scheduler::Add(Waiter& waiter) {
     static const Ready& always = *new Ready([] { return true; });
     waiter.takesTurns = true;
     waiter.ready = &always;
+    // A thread starts bound as its creator is.
+    waiter.processor = t_self ? t_self->processor.load() : kAnyProcessor;
     m_waiters.push_back(&waiter);
 }
 
@@ -112,15 +164,17 @@ void Scheduler::Remove(Waiter& waiter) {
 
 void Scheduler::Enter(Lock& lock, Waiter& waiter) {
     t_self = &waiter;
+    waiter.thread = gettid();
     AwaitWake(lock, waiter);
 }
 
-void Scheduler::Leave(Waiter& waiter) {
+void Scheduler::Leave(Lock& lock, Waiter& waiter) {
     t_self = nullptr;
     Remove(waiter);
     Notify();
     if (m_turn == &waiter)
         PassTurn();
+    HandOver(lock);
 }
 
 void Scheduler::StartStepping(std::int64_t calendarStart) {
@@ -134,6 +188,7 @@ void Scheduler::StartStepping(std::int64_t calendarStart) {
     m_calendarStart = calendarStart;
     m_steppedNow = Duration::zero();
     m_clockOwner.takesTurns = true;
+    m_clockOwner.thread = gettid();
     m_waiters.insert(m_waiters.begin(), &m_clockOwner);
     m_turn = t_self = &m_clockOwner;
     SwitchClock(true);
@@ -141,6 +196,8 @@ void Scheduler::StartStepping(std::int64_t calendarStart) {
 
 void Scheduler::StopStepping() {
     const Lock lock = Acquire();
+    for (Waiter* waiter : m_waiters)
+        Bind(*waiter, kAnyProcessor);
     Remove(m_clockOwner);
     m_turn = t_self = nullptr;
     SwitchClock(false);
@@ -154,6 +211,7 @@ void Scheduler::SwitchClock(bool stepped) {
         if (waiter->deadline != kForever)
             waiter->deadline += shift;
         waiter->wake.notify_one();
+        ChangeWord(waiter->handOvers);
     }
 }
 

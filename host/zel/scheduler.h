@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/zel/processors.h"
 #include "host/zel/time.h"
 
 namespace zel {
@@ -16,13 +17,24 @@ namespace zel {
 ///
 /// One lock guards the state of all waitable things, so any thread can tell whether another could go on. On the
 /// real clock that decides whom to wake; on the stepped clock, whose turn it is.
+///
+/// Threads that take turns run one at a time, so on the stepped clock they share one processor: the one that hands
+/// the turn over binds the next to its own. Waking a thread where another is just going to sleep is quick, where
+/// waking an idle processor is not. Now and then the next is woken unbound instead, and the kernel may move them all
+/// to a processor that is less busy.
 class Scheduler {
 public:
     using Lock = std::unique_lock<std::mutex>;
     using Ready = std::function<bool()>;
 
     struct Waiter {
+        /// Wakes the thread while it does not take turns.
         std::condition_variable wake;
+        /// Changed when the turn is handed to the thread, or when the clock switches; it sleeps on this word alone,
+        /// so that it does not wake only to wait for the lock.
+        std::atomic<std::uint32_t> handOvers = 0;
+        std::atomic<int> thread = 0;  ///< The kernel's id, once a thread that takes turns has entered.
+        std::atomic<int> processor = kAnyProcessor;
         const Ready* ready = nullptr;  ///< Null while the thread runs.
         Duration deadline = kForever;
         bool takesTurns = false;  ///< False for threads that the host did not make.
@@ -45,16 +57,24 @@ public:
     void Add(Waiter& waiter);
     void Remove(Waiter& waiter);
     void Enter(Lock& lock, Waiter& waiter);
-    void Leave(Waiter& waiter);
+    /// Unlocks `lock`.
+    void Leave(Lock& lock, Waiter& waiter);
 
     void StartStepping(std::int64_t calendarStart);
     void StopStepping();
+
+    /// For a host thread that is about to start threads of a library, which would inherit its binding. Gives the
+    /// processor it was bound to.
+    int BindSelf(int processor);
 
 private:
     void AwaitWake(Lock& lock, Waiter& waiter);
     bool CanGoOn(const Waiter& waiter) const;
     void PassTurn();
+    /// Unlocks, and only then wakes the thread to which the turn was passed.
+    void HandOver(Lock& lock);
     void SwitchClock(bool stepped);
+    static void Bind(Waiter& waiter, int processor);
 
     std::mutex m_lock;
     std::vector<Waiter*> m_waiters;
@@ -64,6 +84,9 @@ private:
     std::atomic<std::int64_t> m_calendarStart = 0;
     Waiter m_clockOwner;
     Waiter* m_turn = nullptr;
+    /// The thread that has been passed the turn and not yet woken.
+    Waiter* m_handedTo = nullptr;
+    std::uint32_t m_handOverCount = 0;
 };
 
 }  // namespace zel

@@ -162,7 +162,7 @@ struct Thread::State {
         body = nullptr;  // What it captured may wait as it goes, which takes this thread's turn.
         lock.lock();
         progress->finished = true;
-        Scheduler::Get().Leave(progress->waiter);
+        Scheduler::Get().Leave(lock, progress->waiter);
     }
 
     std::shared_ptr<Progress> progress = std::make_shared<Progress>();
@@ -215,6 +215,12 @@ void Thread::Join() {
     }
     m_state.reset();
     --g_liveThreads;
+}
+
+AllProcessors::AllProcessors() : m_processor(Scheduler::Get().BindSelf(kAnyProcessor)) {}
+
+AllProcessors::~AllProcessors() {
+    Scheduler::Get().BindSelf(m_processor);
 }
 
 int CurrentThreadId() {

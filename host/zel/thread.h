@@ -96,6 +96,20 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+/// On the stepped clock the host's threads share one processor, and a thread that a library starts is bound as the
+/// one that starts it. Code that may start threads that work beside the host's, such as a renderer's or an
+/// encoder's, runs while this exists.
+class AllProcessors {
+public:
+    AllProcessors();
+    ~AllProcessors();
+    AllProcessors(const AllProcessors&) = delete;
+    AllProcessors& operator=(const AllProcessors&) = delete;
+
+private:
+    int m_processor;
+};
+
 /// The system's number of the calling thread, for logs.
 int CurrentThreadId();
 
