@@ -1,5 +1,6 @@
 #include "host/zel/system.h"
 
+#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -25,6 +26,10 @@ SystemMemory GetSystemMemory() {
             .usedBytes = unit * (system.totalram - system.freeram),
             .totalSwapBytes = unit * system.totalswap,
             .usedSwapBytes = unit * (system.totalswap - system.freeswap)};
+}
+
+void ReturnFreeMemory() {
+    malloc_trim(0);
 }
 
 }  // namespace zel

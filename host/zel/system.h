@@ -20,4 +20,9 @@ struct SystemMemory {
 
 SystemMemory GetSystemMemory();
 
+/// Gives back to the system the pages that the heap holds free, in every thread's arena. The heap keeps what a
+/// frame frees for the next one; between credits that is only memory lost to others. Some milliseconds on a large
+/// heap.
+void ReturnFreeMemory();
+
 }  // namespace zel

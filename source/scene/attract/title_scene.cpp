@@ -7,6 +7,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/system.h"
+#include "host/zel/system.h"
 #include "io/developer_config.h"
 #include "io/lamps.h"
 #include "io/led/patterns.h"
@@ -82,6 +83,8 @@ bool CTitleScene::OnAttach(const SceneValue&) {
     CBaseScene::OnAttach();
     HurryAgingAlong();
     CtrlSound::StopAll();
+    // The cabinet waits for a player: what the last credit or demo freed goes back to the system.
+    zel::ReturnFreeMemory();
     ulm_orb3_download_unlimit(true);
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter())
         printer->RequestStatus();
