@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -32,8 +33,11 @@ std::int64_t HeapMib() {
     return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd) / kBytesPerMib;
 }
 
-/// What a credit must give back once it has ended.
+/// What a credit must give back once it has ended, taken once the sounds that its last scene let go of are freed.
 void RecordLevels(Session& session, const Arguments&) {
+    // Longer than the sound device holds the voices of a scene that has ended before it frees them.
+    constexpr std::chrono::milliseconds kSettleTime{2000};
+    session.RunFor(kSettleTime);
     session.GetReport().levels.push_back(
         {{"frame", session.GetReport().frames},
          {"rss_mib", ResidentMib()},
