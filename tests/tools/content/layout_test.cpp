@@ -8,6 +8,7 @@
 #include "tools/content/preview/preview.h"
 #include "tools/content/raster/atlas.h"
 #include "tools/content/raster/painter.h"
+#include "tools/content/raster/slices.h"
 
 namespace content {
 namespace {
@@ -96,6 +97,47 @@ TEST(Layout, ASlicedPanelIsTinyAndDrawsLikeTheWholeOne) {
     EXPECT_LT(pixels, 4000u);
     const std::string whole = "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='600'>" + shape + "</svg>";
     EXPECT_TRUE(Paint(draft) == RasterizeSvg(whole, 900, 600));
+}
+
+TEST(Layout, AThinRingIsDrawnThroughWindowsOntoOnePictureAndLooksTheSame) {
+    const std::string shape = R"(<circle cx="300" cy="300" r="280" fill="none" stroke="white" stroke-width="4"/>)";
+    const Draft draft = Compile("<symbol name='s' size='600 600'><svg>" + shape + "</svg></symbol>");
+    long long drawn = 0;
+    for (const Draft::Picture& picture : draft.Pictures()) {
+        if (picture.IsWindow())
+            drawn += static_cast<long long>(picture.Width()) * picture.Height();
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 600 * 600 / 3);
+    const std::string whole = "<svg xmlns='http://www.w3.org/2000/svg' width='600' height='600'>" + shape + "</svg>";
+    EXPECT_TRUE(Paint(draft) == RasterizeSvg(whole, 600, 600));
+
+    // Windows take their pixels from the whole picture's place on the page, edge pixels and all.
+    format::Package package;
+    const std::vector<std::string> pages = PackAtlas(draft.Pictures(), package);
+    ASSERT_EQ(format::Validate(package), "");
+    for (std::size_t i = 0; i < draft.Pictures().size(); ++i) {
+        if (const Draft::Picture& picture = draft.Pictures()[i]; picture.IsWindow()) {
+            const format::Image& window = package.images[i];
+            const format::Image& whole = package.images[picture.within];
+            EXPECT_EQ(window.page, whole.page);
+            EXPECT_EQ(window.x - whole.x, picture.window.x);
+            EXPECT_EQ(window.y - whole.y, picture.window.y);
+            EXPECT_EQ(window.width, picture.window.width);
+        }
+    }
+}
+
+TEST(Layout, SmallOrFullPicturesAreDrawnWhole) {
+    Bitmap spot(40, 40);
+    spot.At(20, 20) = kWhite;
+    EXPECT_TRUE(InkWindows(spot).empty());
+    EXPECT_TRUE(InkWindows(Bitmap(600, 600, kWhite)).empty());
+    Bitmap corners(600, 600);
+    corners.At(0, 0) = corners.At(599, 599) = kWhite;
+    const std::vector<PixelRect> windows = InkWindows(corners);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0], (PixelRect{0, 0, 2, 26}));
 }
 
 TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {

@@ -286,9 +286,18 @@ Compiler::Items Compiler::CompileDrawing(const Element& svg, const Stage& stage)
                                         PixelCount(stage.size.width, density), PixelCount(stage.size.height, density));
     const float xUnit = stage.size.width / drawing.width, yUnit = stage.size.height / drawing.height;
     Items items;
-    for (auto& [bitmap, area] : CutIntoSlices(drawing)) {
-        items.push_back(PictureItem(m_draft.Add({.bitmap = std::move(bitmap)}),
-                                    {area.x * xUnit, area.y * yUnit, area.width * xUnit, area.height * yUnit}));
+    const auto place = [&](int picture, const PixelRect& area) {
+        items.push_back(
+            PictureItem(picture, {area.x * xUnit, area.y * yUnit, area.width * xUnit, area.height * yUnit}));
+    };
+    for (auto& [bitmap, area, windows] : CutIntoSlices(drawing, xUnit * yUnit)) {
+        const int whole = m_draft.Add({.bitmap = std::move(bitmap)});
+        if (windows.empty())
+            place(whole, area);
+        for (const PixelRect& window : windows) {
+            place(m_draft.Add({.within = whole, .window = window}),
+                  {area.x + window.x, area.y + window.y, window.width, window.height});
+        }
     }
     if (items.size() <= 1)
         return items;

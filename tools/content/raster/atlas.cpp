@@ -17,8 +17,8 @@ constexpr int kLargeArea = 700 * 700;
 
 bool NeedsOwnPage(const Draft::Picture& picture) {
     const Bitmap& bitmap = picture.bitmap;
-    return picture.ownPage || bitmap.width * bitmap.height >= kLargeArea ||
-           std::max(bitmap.width, bitmap.height) + 2 * kBorder > kPageSide;
+    return !picture.IsWindow() && (picture.ownPage || bitmap.width * bitmap.height >= kLargeArea ||
+                                   std::max(bitmap.width, bitmap.height) + 2 * kBorder > kPageSide);
 }
 
 /// Rows of pictures, tallest first; each picture goes into the first row with room for it.
@@ -65,7 +65,7 @@ int ChoosePageWidth(const std::vector<Draft::Picture>& pictures) {
     double area = 0;
     int widest = 0;
     for (const Draft::Picture& picture : pictures) {
-        if (NeedsOwnPage(picture))
+        if (NeedsOwnPage(picture) || picture.IsWindow())
             continue;
         const int width = picture.bitmap.width + 2 * kBorder;
         area += width * (picture.bitmap.height + 2 * kBorder);
@@ -92,8 +92,7 @@ void CopyToPage(const Bitmap& bitmap, const format::Image& image, const format::
 
 std::vector<std::string> PackAtlas(const std::vector<Draft::Picture>& pictures, format::Package& package) {
     for (const Draft::Picture& picture : pictures)
-        package.images.push_back(
-            {.name = picture.name, .width = picture.bitmap.width, .height = picture.bitmap.height});
+        package.images.push_back({.name = picture.name, .width = picture.Width(), .height = picture.Height()});
 
     std::vector<std::size_t> tallestFirst(pictures.size());
     std::iota(tallestFirst.begin(), tallestFirst.end(), 0);
@@ -101,11 +100,23 @@ std::vector<std::string> PackAtlas(const std::vector<Draft::Picture>& pictures, 
     Shelves shelves(package, ChoosePageWidth(pictures));
     for (const std::size_t i : tallestFirst) {
         format::Image& image = package.images[i];
+        if (pictures[i].IsWindow())
+            continue;
         if (NeedsOwnPage(pictures[i])) {
             image.page = static_cast<int>(package.pages.size());
             package.pages.push_back({image.width, image.height});
         } else {
             shelves.Place(image);
+        }
+    }
+
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (const Draft::Picture& picture = pictures[i]; picture.IsWindow()) {
+            const format::Image& whole = package.images[picture.within];
+            format::Image& image = package.images[i];
+            image.page = whole.page;
+            image.x = whole.x + picture.window.x;
+            image.y = whole.y + picture.window.y;
         }
     }
 
@@ -115,7 +126,8 @@ std::vector<std::string> PackAtlas(const std::vector<Draft::Picture>& pictures, 
         files.emplace_back(sizeof(std::uint32_t) * page.width * page.height, '\0');
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const format::Image& image = package.images[i];
-        CopyToPage(pictures[i].bitmap, image, package.pages[image.page], files[image.page]);
+        if (!pictures[i].IsWindow())
+            CopyToPage(pictures[i].bitmap, image, package.pages[image.page], files[image.page]);
     }
     return files;
 }

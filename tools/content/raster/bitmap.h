@@ -8,6 +8,7 @@ namespace content {
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 /// ARGB pixels with premultiplied alpha, top row first.

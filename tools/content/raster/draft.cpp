@@ -11,12 +11,18 @@ namespace content {
 
 int Draft::Add(Picture picture) {
     const auto same = std::ranges::find_if(m_pictures, [&](const Picture& other) {
-        return picture.name.empty() && other.name.empty() && other.bitmap == picture.bitmap;
+        return picture.name.empty() && other.name.empty() && other.bitmap == picture.bitmap &&
+               other.within == picture.within && other.window == picture.window;
     });
     const auto index = static_cast<int>(same - m_pictures.begin());
     if (same == m_pictures.end())
         m_pictures.push_back(std::move(picture));
     return index;
+}
+
+Bitmap Draft::PixelsOf(int picture) const {
+    const Picture& own = m_pictures[picture];
+    return own.IsWindow() ? Crop(m_pictures[own.within].bitmap, own.window) : own.bitmap;
 }
 
 int Draft::Add(format::Symbol symbol) {

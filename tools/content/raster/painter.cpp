@@ -199,7 +199,9 @@ public:
 private:
     void PaintContent(const format::Placement& placement, const Brush& brush) {
         if (placement.content == format::Content::Image) {
-            const Bitmap& bitmap = m_draft.Pictures()[placement.index].bitmap;
+            const Draft::Picture& picture = m_draft.Pictures()[placement.index];
+            const Bitmap cut = picture.IsWindow() ? m_draft.PixelsOf(placement.index) : Bitmap();
+            const Bitmap& bitmap = picture.IsWindow() ? cut : picture.bitmap;
             Stamp(bitmap, FitPicture(bitmap, placement), brush, m_canvas);
         } else if (placement.content == format::Content::Symbol) {
             const format::Symbol& symbol = m_draft.Symbols()[placement.index];

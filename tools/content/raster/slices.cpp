@@ -8,6 +8,11 @@ namespace {
 /// Each further piece is a further quad in every frame, so small savings are not taken.
 constexpr int kShortestRun = 128;
 constexpr int kLeastPixelsSaved = 16384;
+/// Windows are cut in about this many bands of rows; across, they follow the ink to the pixel.
+constexpr int kWindowBands = 24;
+constexpr int kLeastBandHeight = 4;
+/// A piece is drawn through windows only when they leave out at least this share of it.
+constexpr float kLeastShareSpared = 0.25f;
 
 struct Span {
     int start = 0;
@@ -34,9 +39,65 @@ std::vector<Span> CutAxis(const std::vector<char>& repeats, int breadth) {
     return spans;
 }
 
+/// Whether each column holds ink or lies beside it, in the rows from `top` to `bottom`.
+std::vector<char> ColumnsNearInk(const Bitmap& bitmap, int top, int bottom) {
+    std::vector<char> ink(bitmap.width, false);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < bitmap.width; ++x)
+            ink[x] = ink[x] || bitmap.At(x, y) != 0;
+    }
+    std::vector<char> near(bitmap.width, false);
+    for (int x = 0; x < bitmap.width; ++x)
+        near[x] = ink[x] || (x > 0 && ink[x - 1]) || (x + 1 < bitmap.width && ink[x + 1]);
+    return near;
+}
+
+/// The runs of marked columns; gaps narrower than `leastGap` are bridged, since each run is a quad.
+std::vector<Span> Runs(const std::vector<char>& marked, int leastGap) {
+    std::vector<Span> runs;
+    for (int x = 0; x < std::ssize(marked); ++x) {
+        if (!marked[x])
+            continue;
+        if (!runs.empty() && x - (runs.back().start + runs.back().length) < leastGap)
+            runs.back().length = x + 1 - runs.back().start;
+        else
+            runs.push_back({x, 1});
+    }
+    return runs;
+}
+
 }  // namespace
 
-std::vector<Slice> CutIntoSlices(const Bitmap& drawing) {
+std::vector<PixelRect> InkWindows(const Bitmap& bitmap, float pixelArea) {
+    // An even height keeps the bands' edges off pixel centres when a layer is drawn half as large again.
+    const int band = std::max(kLeastBandHeight, (bitmap.height + 2 * kWindowBands - 1) / (2 * kWindowBands) * 2);
+    std::vector<PixelRect> windows;
+    long long covered = 0;
+    for (int top = 0; top < bitmap.height; top += band) {
+        const int bottom = std::min(top + band, bitmap.height);
+        // A row beside the band's own counts too: a pixel left out must lie a pixel away from ink.
+        const std::vector<char> near =
+            ColumnsNearInk(bitmap, std::max(top - 1, 0), std::min(bottom + 1, bitmap.height));
+        for (const Span& run : Runs(near, band)) {
+            const auto above = std::ranges::find_if(windows, [&](const PixelRect& window) {
+                return window.y + window.height == top && window.x == run.start && window.width == run.length;
+            });
+            if (above != windows.end())
+                above->height += bottom - top;
+            else
+                windows.push_back({run.start, top, run.length, bottom - top});
+            covered += static_cast<long long>(run.length) * (bottom - top);
+        }
+    }
+    const auto whole = static_cast<long long>(bitmap.width) * bitmap.height;
+    const long long spared = whole - covered;
+    if (static_cast<float>(spared) < kLeastShareSpared * static_cast<float>(whole) ||
+        static_cast<float>(spared) * pixelArea < kLeastPixelsSaved)
+        return {};
+    return windows;
+}
+
+std::vector<Slice> CutIntoSlices(const Bitmap& drawing, float pixelArea) {
     // The clear pixel left around the ink smooths its edge when the picture is turned or scaled.
     const PixelRect ink = InkBounds(drawing, 1);
     if (ink.width == 0)
@@ -59,9 +120,14 @@ std::vector<Slice> CutIntoSlices(const Bitmap& drawing) {
         for (const Span& column : columns) {
             Bitmap piece = Crop(bitmap, {column.start, row.start, column.stretched ? 1 : column.length,
                                          row.stretched ? 1 : row.length});
-            if (InkBounds(piece).width > 0)
-                slices.push_back(
-                    {std::move(piece), {ink.x + column.start, ink.y + row.start, column.length, row.length}});
+            if (InkBounds(piece).width == 0)
+                continue;
+            std::vector<PixelRect> windows;
+            if (!column.stretched && !row.stretched)
+                windows = InkWindows(piece, pixelArea);
+            slices.push_back({std::move(piece),
+                              {ink.x + column.start, ink.y + row.start, column.length, row.length},
+                              std::move(windows)});
         }
     }
     return slices;
