@@ -6,6 +6,7 @@
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
+#include "scene/result/total/stamps/stamp_sheet_pictures.h"
 #include "ui/windows/item_unlock_window.h"
 #include "ui/windows/music_unlock_window.h"
 
@@ -128,11 +129,7 @@ void CTotalResultStampBonusComponent::SetupSheet(const Sheet& sheet, std::functi
         return;
     layer->Stop(false);
     layer->SetPosition(0, kSheetY);
-    // A sheet has both pictures or neither.
-    if (!sheet.firstImage.empty()) {
-        layer->SetClipTexture("bonus01_usr", sheet.firstImage);
-        layer->SetClipTexture("bonus02_usr", sheet.secondImage);
-    }
+    SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
     SetupText(m_title, layer, "font_usr", m_priority, std::string(kTitleSize) + sheet.title);
     SetupText(m_explanation, layer, "explain_usr", m_priority, std::string(kExplanationSize) + sheet.explanation);
     if (!sheet.background.empty())

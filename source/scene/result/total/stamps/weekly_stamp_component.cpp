@@ -11,6 +11,7 @@
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
+#include "scene/result/total/stamps/stamp_sheet_pictures.h"
 #include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -111,11 +112,7 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetSheetLayer();
     layer->SetPosition(0, 0);
-    // A sheet has both pictures or neither.
-    if (!sheet.firstImage.empty()) {
-        layer->SetClipTexture("bonus01_usr", sheet.firstImage);
-        layer->SetClipTexture("bonus02_usr", sheet.secondImage);
-    }
+    SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
     m_title.SetupOnClip(layer, "font_usr", m_priority, "[sz:36]" + sheet.title, vem::kWhite, true);
     m_explanation.SetupOnClip(layer, "explain_usr", m_priority, "[sz:24]" + sheet.explanation, vem::kWhite, true);
     m_title.SetVisible(false);
