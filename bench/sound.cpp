@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "assets/sound/sound_control.h"
 #include "bench/allocation_counter.h"
 #include "sound/graph/audio_graph.h"
 #include "sound/output/asio_driver.h"
 #include "sound/voice/voice_master.h"
 #include "sound/wave/phase_gear_driver.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/sound_rig.h"
 
 namespace {
@@ -76,5 +78,20 @@ void ShiftPitch(benchmark::State& state) {
     ReportSpeed(state, kGraphSampleRate);
 }
 BENCHMARK(ShiftPitch)->Unit(benchmark::kMillisecond);
+
+/// The start-up's reading and decoding of every sound bank the game keeps loaded, from the data that ships.
+void LoadSystemSoundBanks(benchmark::State& state) {
+    const test::Sandbox sandbox(test::Sandbox::Data::Built);
+    const test::LogCapture log;
+    test::SoundRig rig;
+    rig.Boot();
+    for (auto _ : state) {
+        CtrlSdNameSpace2::CtrlSound::LoadSystemSoundBanks(CtrlSdNameSpace2::CtrlSound::GetInstance());
+        state.PauseTiming();
+        CtrlSdNameSpace2::CtrlSound::ReleaseInstance();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadSystemSoundBanks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,6 +64,12 @@ public:
         return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
     }
 
+    /// Room for the frames that the stream says it holds, so that the samples are not moved as they grow.
+    void Expect(std::int64_t frames) {
+        if (frames > 0 && m_sound.channels > 0)
+            m_sound.samples.reserve(std::min(static_cast<std::size_t>(frames) * m_sound.channels, kMostSamples));
+    }
+
     std::optional<DecodedSound> Finish() { return Decode(nullptr) ? std::optional(std::move(m_sound)) : std::nullopt; }
 
 private:
@@ -165,6 +171,7 @@ std::optional<DecodedSound> DecodeWaveData(std::span<const std::byte> formatChun
 
     if (!inBlocks)
         data = data.first(data.size() - data.size() % format->blockAlign);
+    decoder.Expect(static_cast<std::int64_t>(data.size() * 8 / format->bitsPerSample / format->channels));
     const std::size_t packetBytes = format->blockAlign * (inBlocks ? 1 : kPcmFramesPerPacket);
     for (std::size_t offset = 0; offset < data.size(); offset += packetBytes) {
         const std::size_t size = std::min(packetBytes, data.size() - offset);
@@ -190,6 +197,8 @@ std::optional<DecodedSound> DecodeAsf(std::span<const std::byte> file) {
     if (!decoder.Context() || !packet || avcodec_parameters_to_context(decoder.Context(), stream->codecpar) < 0 ||
         !decoder.Open())
         return std::nullopt;
+    if (stream->duration != AV_NOPTS_VALUE)
+        decoder.Expect(av_rescale_q(stream->duration, stream->time_base, {1, decoder.Context()->sample_rate}));
 
     int result = 0;
     while ((result = av_read_frame(reader.Format(), packet.get())) >= 0) {

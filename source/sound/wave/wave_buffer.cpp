@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "sound/wave/riff.h"
@@ -39,7 +40,10 @@ WaveDataImpl::WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::
     const auto formatChunk = BeginChunk(m_image.subspan(Riff::kFileHeaderSize), Riff::kFormatId, GetFormatSize());
     audio::WriteWaveFormat(format, formatChunk);
     m_data = BeginChunk(formatChunk.subspan(GetFormatSize()), Riff::kDataId, dataSize);
-    std::ranges::copy(source.first(std::min(source.size(), dataSize)), m_data.data());
+    // A copy byte by byte costs the start-up tens of milliseconds over the resident banks.
+    const std::size_t copied = std::min(source.size(), dataSize);
+    if (copied != 0)
+        std::memcpy(m_data.data(), source.data(), copied);
 }
 
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames) {
