@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ namespace display {
 namespace {
 
 constexpr Area kFallbackDesktop = {0, 0, 1920, 1080};
+constexpr const char* kRenderNodeFolder = "/dev/dri";
+constexpr std::string_view kRenderNodePrefix = "renderD";
+constexpr const char* kNvidiaDevice = "/dev/nvidia0";
 
 constexpr std::pair<const char*, const char*> kHints[] = {
     {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
@@ -46,6 +50,16 @@ bool IsDisplayNamed() {
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
+/// A render node of the kernel's, or NVIDIA's own device: without either, OpenGL is drawn by the processor.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kRenderNodeFolder, error)) {
+        if (entry.path().filename().string().starts_with(kRenderNodePrefix))
+            return true;
+    }
+    return std::filesystem::exists(kNvidiaDevice, error);
+}
+
 /// Windows on the user's desktop. The event thread makes and pumps them; the drawing thread only
 /// binds and swaps.
 class DesktopOutput final : public Output {
@@ -57,8 +71,17 @@ public:
     std::string Open() {
         std::string error;
         m_thread.Call([&] {
+            // In software, changing between two windows is several times dearer through GLX than through EGL. A
+            // machine without a graphics device draws in software, so it starts with EGL rather than learn it from a
+            // first context, which costs a fifth of a second.
+            const bool expectsSoftware = !HasGraphicsDevice();
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, expectsSoftware ? "1" : "0");
             error = Start();
-            // In software, changing between two windows is several times dearer through GLX than through EGL.
+            if (expectsSoftware) {
+                if (!error.empty())
+                    error = Restart(false);
+                return;
+            }
             const bool isSlow = error.empty() && IsSoftware() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
             if (isSlow && !Restart(true).empty())
                 error = Restart(false);
