@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 #include "host/audio/wave_format.h"
 #include "host/zel/log.h"
@@ -11,6 +13,32 @@ namespace audio {
 namespace {
 
 constexpr Uint16 kDeviceBufferFrames = 256;
+
+constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
+constexpr const char* kSystemServerSocket = "/var/run/pulse/native";
+constexpr const char* kKernelDeviceFolder = "/dev/snd";
+constexpr std::string_view kPlaybackPrefix = "pcm";
+constexpr const char* kOssDevice = "/dev/dsp";
+
+/// A sound server, or a device of the kernel's, that the audio library could reach; or a driver that was chosen.
+/// Asked first, because on a machine with neither the library's search complains on standard error.
+bool MayHaveSoundDevice() {
+    if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER"))
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        for (const std::string_view socket : kServerSockets) {
+            if (fs::exists(fs::path(runtime) / socket, error))
+                return true;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(kKernelDeviceFolder, error)) {
+        if (entry.path().filename().string().starts_with(kPlaybackPrefix))
+            return true;
+    }
+    return fs::exists(kSystemServerSocket, error) || fs::exists(kOssDevice, error);
+}
 
 SDL_AudioSpec MakeSpec(int channels, int sampleRate) {
     SDL_AudioSpec spec{};
@@ -31,7 +59,7 @@ bool StartAudioSystem() {
 }  // namespace
 
 std::optional<DesktopDevice> FindDesktopDevice() {
-    if (!StartAudioSystem())
+    if (!MayHaveSoundDevice() || !StartAudioSystem())
         return std::nullopt;
     DesktopDevice device;
     // Not every sound system tells; stereo is the safe guess then.
