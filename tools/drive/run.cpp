@@ -12,6 +12,7 @@
 #include "host/launcher/boot.h"
 #include "host/zel/missing.h"
 #include "tools/drive/failure_guard.h"
+#include "tools/drive/lockstep.h"
 #include "tools/drive/session.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,11 @@ void PlayThrough(Session& session, RunOptions& options) {
     std::optional<zel::SteppedClock> steppedClock;
     if (!options.realTime)
         steppedClock.emplace();
+    std::optional<Lockstep> lockstep;
+    if (!options.pairFile.empty()) {
+        lockstep.emplace(options.pairFile);
+        session.SetBeforeEachFrame("lockstep", [&lockstep] { lockstep->BeforeFrame(); });
+    }
     zel::FixSeeds(options.seed);
     gfx::SetScreenDrawing(!options.draw.noDraw);
 
@@ -57,6 +63,7 @@ void PlayThrough(Session& session, RunOptions& options) {
     GetAppDriver() = &session;
     const launcher::RunResult result = boot.Run({dll_entry_init, dll_entry_main});
     GetAppDriver() = nullptr;
+    session.SetBeforeEachFrame("lockstep", {});
     if (!result.initialised || result.exitCode != 0)
         throw BootError("the game did not start; its exit code was " + std::to_string(result.exitCode));
 }

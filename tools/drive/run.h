@@ -16,6 +16,8 @@ struct RunOptions {
     DrawOptions draw;
     std::filesystem::path scenario;
     std::filesystem::path report;
+    /// Shared with the other cabinet of a pair, which keeps in step with this one.
+    std::filesystem::path pairFile;
     std::uint32_t seed = 1;
     int hangSeconds = 120;
     bool realTime = false;

@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 
 #include "host/launcher/options.h"
+#include "host/zel/net_info.h"
+#include "host/zel/posix_socket.h"
+#include "network/peer/udp_comm.h"
 #include "platform/json.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/shell.h"
@@ -41,27 +47,58 @@ std::string ToTestName(const testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
+/// A loopback subnet for one pair of cabinets, whose broadcasts reach every address of it: no other test that runs
+/// at the same time, here or in another checkout, can join in. Its first address, which no cabinet takes, holds the
+/// discovery port for as long as this lives.
+class LoopbackSubnet {
+public:
+    LoopbackSubnet() {
+        for (int tried = 0; tried < kSubnets && !m_holder; ++tried) {
+            m_subnet = static_cast<std::uint8_t>(1 + (getpid() + tried) % kSubnets);
+            m_holder = zel::PosixSocket::Open(SOCK_DGRAM);
+            if (!m_holder.Bind(AddressOf(kHolder), UDPComm::kPort))
+                m_holder = {};
+        }
+        if (!m_holder)
+            throw std::runtime_error("every loopback subnet is taken");
+    }
+
+    std::string Address(std::uint8_t number) const { return zel::FormatAddress(AddressOf(number)); }
+
+private:
+    /// Those whose third byte is 0 are left to people who start cabinets by hand.
+    static constexpr int kSubnets = 254;
+    static constexpr std::uint8_t kHolder = 1;
+
+    ZelAddress AddressOf(std::uint8_t number) const { return {127, 0, m_subnet, number}; }
+
+    std::uint8_t m_subnet = 0;
+    zel::PosixSocket m_holder;
+};
+
 class Scenario : public testing::TestWithParam<std::string> {};
 
 class Driver : public testing::Test {
 protected:
+    static constexpr std::uint8_t kFirstCabinet = 2;
+
     test::ShellResult Run(const std::string& steps, const std::string& options = {}) {
         std::ofstream(Path("test.scenario")) << steps;
         return Drive(Path("test.scenario"), options);
     }
     fs::path Path(const char* name) const { return m_folder.Path() / name; }
 
-    /// Runs the scenario on two cabinets at once, which share one service.
-    /// On addresses `first` and the next, which no other test of two cabinets uses, as they may run at once.
-    void DriveTwoCabinets(const fs::path& scenario, int first) {
+    /// Runs the scenario on two cabinets at once, which share one service and keep in step.
+    void DriveTwoCabinets(const fs::path& scenario) {
+        const LoopbackSubnet subnet;
         const auto cabinet = [&](int number) {
-            return std::async(std::launch::async, [this, number, scenario] {
-                return Drive(scenario, "--no-shots --address 127.0.0." + std::to_string(number) + " --service " +
-                                           test::Quoted(Path("service.db")));
+            return std::async(std::launch::async, [this, number, scenario, address = subnet.Address(number)] {
+                return Drive(scenario, "--no-shots --address " + address + " --service " +
+                                           test::Quoted(Path("service.db")) + " --pair " + test::Quoted(Path("pair")));
             });
         };
-        auto one = cabinet(first);
-        auto other = cabinet(first + 1);
+        auto one = cabinet(kFirstCabinet);
+        auto other = cabinet(kFirstCabinet + 1);
         for (auto* run : {&one, &other}) {
             const test::ShellResult result = run->get();
             EXPECT_EQ(result.exitCode, 0) << scenario << "\n" << result.output;
@@ -140,12 +177,12 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
                                             "wait scene RESULT_SCENE\n"
                                             "expect stage partners 1\n"
                                             "expect stage partner_score 10000000\n";
-    DriveTwoCabinets(Path("both.scenario"), 2);
+    DriveTwoCabinets(Path("both.scenario"));
 }
 
 // From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
 TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
-    DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair", 4);
+    DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
