@@ -79,7 +79,7 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
         if (takesTurns) {
             // Read under the lock, so that a turn passed after it is not missed.
             const std::uint32_t seen = waiter.handOvers;
-            HandOver(lock);
+            lock.unlock();
             SleepOnWord(waiter.handOvers, seen);
             lock.lock();
         } else if (waiter.deadline == kForever) {
@@ -88,20 +88,17 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
             waiter.wake.wait_for(lock, waiter.deadline - Now());
         }
     }
-    if (m_handedTo == &waiter)
-        m_handedTo = nullptr;
     waiter.ready = nullptr;
 }
 
-// Nobody else runs in between: the one whose turn it is sleeps until it is woken here.
-void Scheduler::HandOver(Lock& lock) {
-    Waiter* next = std::exchange(m_handedTo, nullptr);
-    const bool mayMove = next && ++m_handOverCount % kHandOversBetweenMoves == 0;
-    lock.unlock();
-    if (!next)
-        return;
-    Bind(*next, mayMove ? kAnyProcessor : CurrentProcessor());
-    ChangeWord(next->handOvers);
+// Under the lock, so that the next cannot go on, and end, before this is done with it. Bound here, it runs only
+// once the one that hands over sleeps, and so finds the lock free.
+void Scheduler::HandTo(Waiter& next) {
+    m_turn = &next;
+    const bool mayMove = ++m_handOverCount % kHandOversBetweenMoves == 0;
+    if (&next != t_self)
+        Bind(next, mayMove ? kAnyProcessor : CurrentProcessor());
+    ChangeWord(next.handOvers);
 }
 
 void Scheduler::Bind(Waiter& waiter, int processor) {
@@ -135,7 +132,7 @@ void Scheduler::PassTurn() {
         if (!waiter->takesTurns || !waiter->ready)
             continue;
         if (CanGoOn(*waiter)) {
-            m_turn = m_handedTo = waiter;
+            HandTo(*waiter);
             return;
         }
         if (!earliest || waiter->deadline < earliest->deadline)
@@ -146,7 +143,7 @@ void Scheduler::PassTurn() {
         std::abort();
     }
     m_steppedNow = earliest->deadline;
-    m_turn = m_handedTo = earliest;
+    HandTo(*earliest);
 }
 
 void Scheduler::Add(Waiter& waiter) {
@@ -168,13 +165,12 @@ void Scheduler::Enter(Lock& lock, Waiter& waiter) {
     AwaitWake(lock, waiter);
 }
 
-void Scheduler::Leave(Lock& lock, Waiter& waiter) {
+void Scheduler::Leave(Waiter& waiter) {
     t_self = nullptr;
     Remove(waiter);
     Notify();
     if (m_turn == &waiter)
         PassTurn();
-    HandOver(lock);
 }
 
 void Scheduler::StartStepping(std::int64_t calendarStart) {

@@ -30,8 +30,8 @@ public:
     struct Waiter {
         /// Wakes the thread while it does not take turns.
         std::condition_variable wake;
-        /// Changed when the turn is handed to the thread, or when the clock switches; it sleeps on this word alone,
-        /// so that it does not wake only to wait for the lock.
+        /// Changed when the turn is handed to the thread, or when the clock switches: a thread that takes turns
+        /// sleeps on this word, which costs less than a condition.
         std::atomic<std::uint32_t> handOvers = 0;
         std::atomic<int> thread = 0;  ///< The kernel's id, once a thread that takes turns has entered.
         std::atomic<int> processor = kAnyProcessor;
@@ -57,8 +57,7 @@ public:
     void Add(Waiter& waiter);
     void Remove(Waiter& waiter);
     void Enter(Lock& lock, Waiter& waiter);
-    /// Unlocks `lock`.
-    void Leave(Lock& lock, Waiter& waiter);
+    void Leave(Waiter& waiter);
 
     void StartStepping(std::int64_t calendarStart);
     void StopStepping();
@@ -71,8 +70,7 @@ private:
     void AwaitWake(Lock& lock, Waiter& waiter);
     bool CanGoOn(const Waiter& waiter) const;
     void PassTurn();
-    /// Unlocks, and only then wakes the thread to which the turn was passed.
-    void HandOver(Lock& lock);
+    void HandTo(Waiter& next);
     void SwitchClock(bool stepped);
     static void Bind(Waiter& waiter, int processor);
 
@@ -84,8 +82,6 @@ private:
     std::atomic<std::int64_t> m_calendarStart = 0;
     Waiter m_clockOwner;
     Waiter* m_turn = nullptr;
-    /// The thread that has been passed the turn and not yet woken.
-    Waiter* m_handedTo = nullptr;
     std::uint32_t m_handOverCount = 0;
 };
 
