@@ -37,6 +37,12 @@ float PackColor(const Color& color) {
 /// What a clip takes over from its parent.
 struct Inherited {
     Matrix matrix;
+    /// When the clip only moves within its parent: the parent's matrix and the move. Its corners are
+    /// moved first and then taken to the screen, so that pieces which meet at an edge meet at the same
+    /// points there, and no pixel along it is drawn twice or left out.
+    bool onlyMoves = false;
+    Matrix parentMatrix;
+    Point move;
     Tint tint;
     format::Blend blend = format::Blend::Normal;
     const format::Filter* filter = nullptr;
@@ -76,6 +82,10 @@ private:
         if (own.tint.multiply.a <= 0 && own.tint.add.a <= 0 && !m_paintingMask)
             return;
         own.matrix = vem_matrix_multiply(outer.matrix, ToMatrix(pose));
+        using format::Channel;
+        own.onlyMoves = pose[Channel::ScaleX] == 1 && pose[Channel::ScaleY] == 1 && pose[Channel::Rotation] == 0;
+        own.parentMatrix = outer.matrix;
+        own.move = {pose[Channel::X] - pose[Channel::PivotX], pose[Channel::Y] - pose[Channel::PivotY]};
         if (clip.CurrentBlend() != format::Blend::Normal)
             own.blend = clip.CurrentBlend();
         if (clip.placement->filter >= 0)
@@ -188,6 +198,8 @@ private:
     };
 
     static Point At(const Inherited& state, float x, float y) {
+        if (state.onlyMoves)
+            return vem_matrix_transform_point(state.parentMatrix, {x + state.move.x, y + state.move.y});
         return vem_matrix_transform_point(state.matrix, {x, y});
     }
 

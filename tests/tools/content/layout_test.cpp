@@ -137,7 +137,8 @@ TEST(Layout, SmallOrFullPicturesAreDrawnWhole) {
     corners.At(0, 0) = corners.At(599, 599) = kWhite;
     const std::vector<PixelRect> windows = InkWindows(corners);
     ASSERT_EQ(windows.size(), 2u);
-    EXPECT_EQ(windows[0], (PixelRect{0, 0, 2, 26}));
+    EXPECT_EQ(windows[0], (PixelRect{0, 0, 25, 25}));
+    EXPECT_EQ(windows[1], (PixelRect{575, 575, 25, 25}));
 }
 
 TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {

@@ -286,9 +286,11 @@ Compiler::Items Compiler::CompileDrawing(const Element& svg, const Stage& stage)
                                         PixelCount(stage.size.width, density), PixelCount(stage.size.height, density));
     const float xUnit = stage.size.width / drawing.width, yUnit = stage.size.height / drawing.height;
     Items items;
+    // Sizes are taken between edges, so that a piece ends exactly where the next one begins.
     const auto place = [&](int picture, const PixelRect& area) {
-        items.push_back(
-            PictureItem(picture, {area.x * xUnit, area.y * yUnit, area.width * xUnit, area.height * yUnit}));
+        const float left = area.x * xUnit, top = area.y * yUnit;
+        items.push_back(PictureItem(
+            picture, {left, top, (area.x + area.width) * xUnit - left, (area.y + area.height) * yUnit - top}));
     };
     for (auto& [bitmap, area, windows] : CutIntoSlices(drawing, xUnit * yUnit)) {
         const int whole = m_draft.Add({.bitmap = std::move(bitmap)});

@@ -8,9 +8,10 @@ namespace {
 /// Each further piece is a further quad in every frame, so small savings are not taken.
 constexpr int kShortestRun = 128;
 constexpr int kLeastPixelsSaved = 16384;
-/// Windows are cut in about this many bands of rows; across, they follow the ink to the pixel.
-constexpr int kWindowBands = 24;
-constexpr int kLeastBandHeight = 4;
+/// Windows are the cells of a square grid, about this many along the longer side. Neighbouring
+/// cells share their corners, which keeps their edges watertight when the picture is turned.
+constexpr int kWindowCells = 24;
+constexpr int kLeastCellSide = 4;
 /// A piece is drawn through windows only when they leave out at least this share of it.
 constexpr float kLeastShareSpared = 0.25f;
 
@@ -52,41 +53,24 @@ std::vector<char> ColumnsNearInk(const Bitmap& bitmap, int top, int bottom) {
     return near;
 }
 
-/// The runs of marked columns; gaps narrower than `leastGap` are bridged, since each run is a quad.
-std::vector<Span> Runs(const std::vector<char>& marked, int leastGap) {
-    std::vector<Span> runs;
-    for (int x = 0; x < std::ssize(marked); ++x) {
-        if (!marked[x])
-            continue;
-        if (!runs.empty() && x - (runs.back().start + runs.back().length) < leastGap)
-            runs.back().length = x + 1 - runs.back().start;
-        else
-            runs.push_back({x, 1});
-    }
-    return runs;
-}
-
 }  // namespace
 
 std::vector<PixelRect> InkWindows(const Bitmap& bitmap, float pixelArea) {
-    // An even height keeps the bands' edges off pixel centres when a layer is drawn half as large again.
-    const int band = std::max(kLeastBandHeight, (bitmap.height + 2 * kWindowBands - 1) / (2 * kWindowBands) * 2);
+    const int longer = std::max(bitmap.width, bitmap.height);
+    const int cell = std::max(kLeastCellSide, (longer + kWindowCells - 1) / kWindowCells);
     std::vector<PixelRect> windows;
     long long covered = 0;
-    for (int top = 0; top < bitmap.height; top += band) {
-        const int bottom = std::min(top + band, bitmap.height);
-        // A row beside the band's own counts too: a pixel left out must lie a pixel away from ink.
+    for (int top = 0; top < bitmap.height; top += cell) {
+        const int bottom = std::min(top + cell, bitmap.height);
+        // A row beside the cell's own counts too: a pixel left out must lie a pixel away from ink.
         const std::vector<char> near =
             ColumnsNearInk(bitmap, std::max(top - 1, 0), std::min(bottom + 1, bitmap.height));
-        for (const Span& run : Runs(near, band)) {
-            const auto above = std::ranges::find_if(windows, [&](const PixelRect& window) {
-                return window.y + window.height == top && window.x == run.start && window.width == run.length;
-            });
-            if (above != windows.end())
-                above->height += bottom - top;
-            else
-                windows.push_back({run.start, top, run.length, bottom - top});
-            covered += static_cast<long long>(run.length) * (bottom - top);
+        for (int left = 0; left < bitmap.width; left += cell) {
+            const int right = std::min(left + cell, bitmap.width);
+            if (std::any_of(near.begin() + left, near.begin() + right, [](char marked) { return marked; })) {
+                windows.push_back({left, top, right - left, bottom - top});
+                covered += static_cast<long long>(right - left) * (bottom - top);
+            }
         }
     }
     const auto whole = static_cast<long long>(bitmap.width) * bitmap.height;

@@ -22,8 +22,8 @@ struct Slice {
 /// drawing's pixels in the layout, which weighs what windows would spare.
 std::vector<Slice> CutIntoSlices(const Bitmap& drawing, float pixelArea = 1);
 
-/// Rectangles of the bitmap that cover all its ink, so that everything left out lies at least a
-/// pixel from any ink and samples as clear. Empty when they would not spare enough.
+/// Cells of a grid over the bitmap that cover all its ink, so that everything left out lies at
+/// least a pixel from any ink and samples as clear. Empty when they would not spare enough.
 std::vector<PixelRect> InkWindows(const Bitmap& bitmap, float pixelArea = 1);
 
 }  // namespace content
