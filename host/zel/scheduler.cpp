@@ -30,6 +30,11 @@ void ChangeWord(std::atomic<std::uint32_t>& word) {
     syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
+/// Only the word's address is used, so it may be called once the word's owner could have ended.
+void WakeSleeperOn(const std::atomic<std::uint32_t>* word) {
+    syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 Scheduler& Scheduler::Get() {
@@ -79,7 +84,7 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
         if (takesTurns) {
             // Read under the lock, so that a turn passed after it is not missed.
             const std::uint32_t seen = waiter.handOvers;
-            lock.unlock();
+            Unlock(lock);
             SleepOnWord(waiter.handOvers, seen);
             lock.lock();
         } else if (waiter.deadline == kForever) {
@@ -91,14 +96,23 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
     waiter.ready = nullptr;
 }
 
-// Under the lock, so that the next cannot go on, and end, before this is done with it. Bound here, it runs only
-// once the one that hands over sleeps, and so finds the lock free.
+// The next is bound and told under the lock, so that it cannot go on, and end, before this is done with it; it is
+// woken by Unlock. Bound here, it runs once the one that hands over sleeps.
 void Scheduler::HandTo(Waiter& next) {
     m_turn = &next;
     const bool mayMove = ++m_handOverCount % kHandOversBetweenMoves == 0;
-    if (&next != t_self)
-        Bind(next, mayMove ? kAnyProcessor : CurrentProcessor());
-    ChangeWord(next.handOvers);
+    ++next.handOvers;
+    if (&next == t_self)
+        return;
+    Bind(next, mayMove ? kAnyProcessor : CurrentProcessor());
+    m_toWake = &next.handOvers;
+}
+
+void Scheduler::Unlock(Lock& lock) {
+    const auto* word = std::exchange(m_toWake, nullptr);
+    lock.unlock();
+    if (word)
+        WakeSleeperOn(word);
 }
 
 void Scheduler::Bind(Waiter& waiter, int processor) {
@@ -165,12 +179,13 @@ void Scheduler::Enter(Lock& lock, Waiter& waiter) {
     AwaitWake(lock, waiter);
 }
 
-void Scheduler::Leave(Waiter& waiter) {
+void Scheduler::Leave(Lock& lock, Waiter& waiter) {
     t_self = nullptr;
     Remove(waiter);
     Notify();
     if (m_turn == &waiter)
         PassTurn();
+    Unlock(lock);
 }
 
 void Scheduler::StartStepping(std::int64_t calendarStart) {

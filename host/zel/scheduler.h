@@ -57,7 +57,8 @@ public:
     void Add(Waiter& waiter);
     void Remove(Waiter& waiter);
     void Enter(Lock& lock, Waiter& waiter);
-    void Leave(Waiter& waiter);
+    /// Unlocks `lock`.
+    void Leave(Lock& lock, Waiter& waiter);
 
     void StartStepping(std::int64_t calendarStart);
     void StopStepping();
@@ -71,6 +72,8 @@ private:
     bool CanGoOn(const Waiter& waiter) const;
     void PassTurn();
     void HandTo(Waiter& next);
+    /// Wakes the thread that was handed the turn only once the lock is free, so that it does not wake to wait.
+    void Unlock(Lock& lock);
     void SwitchClock(bool stepped);
     static void Bind(Waiter& waiter, int processor);
 
@@ -83,6 +86,7 @@ private:
     Waiter m_clockOwner;
     Waiter* m_turn = nullptr;
     std::uint32_t m_handOverCount = 0;
+    const std::atomic<std::uint32_t>* m_toWake = nullptr;
 };
 
 }  // namespace zel

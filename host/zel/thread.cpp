@@ -162,7 +162,7 @@ struct Thread::State {
         body = nullptr;  // What it captured may wait as it goes, which takes this thread's turn.
         lock.lock();
         progress->finished = true;
-        Scheduler::Get().Leave(progress->waiter);
+        Scheduler::Get().Leave(lock, progress->waiter);
     }
 
     std::shared_ptr<Progress> progress = std::make_shared<Progress>();
