@@ -163,6 +163,10 @@ void CQuillmarrowSoundDevice::StopRendering() {
     m_thread.reset();
 }
 
+zel::Duration CQuillmarrowSoundDevice::GetTimeToNextBlock() const {
+    return m_thread ? m_thread->GetTimeToNextBlock().value_or(zel::Duration::zero()) : zel::Duration::zero();
+}
+
 void CQuillmarrowSoundDevice::CloseOutput() {
     if (m_output)
         m_output->Close();

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "host/zel/time.h"
 #include "sound/voice/voice.h"
 
 namespace QZSoundLib2017 {
@@ -76,6 +77,9 @@ public:
 
     void Lock();
     void Unlock();
+    /// How long until the output renders the block that carries a change made now: what a voice is set to now is
+    /// heard that much later. Zero while nothing renders.
+    zel::Duration GetTimeToNextBlock() const;
 
 private:
     VoicePtr CreateVoiceOn(std::uint32_t mixerInput, std::shared_ptr<WaveBuffer> wave, int loopStart, int loopEnd);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::size_t kStackSize = 0x800000;
 constexpr std::chrono::seconds kStopTimeout{10};
+constexpr zel::Duration::rep kNanosecondsPerSecond = 1'000'000'000;
 
 }  // namespace
 
@@ -23,6 +24,7 @@ bool CAudioRenderingThread::Start() {
         return false;
     m_stopRequested = false;
     m_ended.Reset();
+    m_nextBlockAt = -1;
     if (m_device->Start())
         m_thread = zel_thread_create(
             "Pro Audio", [this] { RenderThreadMain(); }, kStackSize);
@@ -41,9 +43,26 @@ bool CAudioRenderingThread::Stop() {
     return true;
 }
 
+void CAudioRenderingThread::NoteBlock(std::size_t bytes) {
+    const WaveFormat format = m_device->GetFormat();
+    if (format.blockAlign == 0 || format.sampleRate == 0)
+        return;
+    const auto frames = static_cast<zel::Duration::rep>(bytes / format.blockAlign);
+    const zel::Duration length{frames * kNanosecondsPerSecond / format.sampleRate};
+    m_nextBlockAt = (zel::Now() + length).count();
+}
+
+std::optional<zel::Duration> CAudioRenderingThread::GetTimeToNextBlock() const {
+    const zel::Duration::rep due = m_nextBlockAt;
+    if (due < 0)
+        return std::nullopt;
+    return std::max(zel::Duration{due} - zel::Now(), zel::Duration::zero());
+}
+
 void CAudioRenderingThread::RenderThreadMain() {
     do {
         if (const auto block = m_device->LockBuffer(m_device->GetAvailableBytes())) {
+            NoteBlock(block->size());
             const std::size_t written = m_feeder ? m_feeder->Feed(*block) : 0;
             std::ranges::fill(block->subspan(written), std::byte{});
             m_device->UnlockBuffer(block->size());

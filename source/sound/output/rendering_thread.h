@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "host/zel/thread.h"
+#include "host/zel/time.h"
 #include "sound/graph/audio_feeder.h"
 #include "sound/output/output_device.h"
 
@@ -21,14 +24,20 @@ public:
     /// Ends the thread, which stops the output. False when it has not ended after ten seconds: it then still uses
     /// the output, and this object must be kept.
     bool Stop();
+    /// How long until the output asks for the next block, which is the first to carry a change made now. Nothing
+    /// before the first block.
+    std::optional<zel::Duration> GetTimeToNextBlock() const;
 
 private:
     void RenderThreadMain();
+    void NoteBlock(std::size_t bytes);
 
     const FeederPtr m_feeder;
     const std::shared_ptr<IOutputDevice> m_device;
     std::atomic<bool> m_stopRequested = false;
     zel::Event m_ended;
+    /// When the block after the last one handed out is due, in the host clock's nanoseconds; negative for none.
+    std::atomic<zel::Duration::rep> m_nextBlockAt = -1;
     zel::Thread m_thread;
 };
 

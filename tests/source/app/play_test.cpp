@@ -327,10 +327,12 @@ std::vector<float> ReadTrackLevels(int& sampleRate) {
     return levels;
 }
 
-TEST(Play, TheTrackIsHeardOnTheChartsBeats) {
+void ExpectTheTrackOnTheChartsBeats(int idleFrames) {
     Recording recording;
     const audio::ScopedSoundCard card(recording.Card());
     test::GameRun().Run([&](CApp& app) {
+        for (int frame = 0; frame < idleFrames; ++frame)
+            app.RunFrame();
         ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
         cabinet::SetButton(cabinet::Button::FxL, true);
         cabinet::SetButton(cabinet::Button::FxR, true);
@@ -362,6 +364,14 @@ TEST(Play, TheTrackIsHeardOnTheChartsBeats) {
         EXPECT_NEAR(late, 0, 0.005) << "heard " << played.front() << " .. " << played.back() << ", in the track "
                                     << own.front() << " .. " << own.back();
     });
+}
+
+TEST(Play, TheTrackIsHeardOnTheChartsBeats) {
+    // Idle frames before the play move its start against the output's blocks, which must not move what is heard.
+    for (const int idleFrames : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << idleFrames << " idle frames");
+        ExpectTheTrackOnTheChartsBeats(idleFrames);
+    }
 }
 
 TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {

@@ -1,6 +1,7 @@
 #include "game/world/audio/game_audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "assets/track/music_load_job.h"
 #include "chart/model/fumen_records.h"
@@ -130,6 +131,10 @@ bool GameAudio::IsMusicPlaying() const {
 
 double GameAudio::GetMusicPositionMs() const {
     return HasMusic() ? CtrlSound::GetPositionMs(Bank::Music, 0) : 0;
+}
+
+double GameAudio::GetMusicLeadMs() const {
+    return std::chrono::duration<double, std::milli>(Sound::GetSoundDevice().GetTimeToNextBlock()).count();
 }
 
 int GameAudio::GetMusicLengthMs() const {

@@ -51,6 +51,8 @@ public:
     // These three read as no music while it loads, and when it could not be loaded.
     bool IsMusicPlaying() const;
     double GetMusicPositionMs() const;
+    /// How much later than now a seek made now is heard.
+    double GetMusicLeadMs() const;
     int GetMusicLengthMs() const;
 
     void Process(const std::vector<SoundEvent>& events) override;

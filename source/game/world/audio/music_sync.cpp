@@ -7,6 +7,18 @@
 #include "game/world/audio/game_audio.h"
 
 namespace Game {
+namespace {
+
+/// What is set now is heard with the output's next block: the music's place is where the clock will be then.
+double HeardTimeMs(const GameAudio& audio, double timeMs) {
+    return timeMs + audio.GetMusicLeadMs();
+}
+
+std::uint32_t HeardPositionMs(const GameAudio& audio, double timeMs) {
+    return static_cast<std::uint32_t>(std::lround(HeardTimeMs(audio, timeMs)));
+}
+
+}  // namespace
 
 void MusicSync::Update(GameAudio& audio, const IGameTimer& clock) {
     if (clock.IsStopped())
@@ -15,13 +27,15 @@ void MusicSync::Update(GameAudio& audio, const IGameTimer& clock) {
     // The music runs a little ahead of the clock, and so ends first.
     if (timeMs + kToleranceMs >= audio.GetMusicLengthMs())
         return;
-    const auto position = static_cast<std::uint32_t>(timeMs);
-    if (!audio.IsMusicPlaying()) {
-        audio.PlayMusic();
-        audio.SeekMusic(position);
-    }
-    if (NoteDrift(timeMs - audio.GetMusicPositionMs()))
-        audio.SeekMusic(position);
+    if (!audio.IsMusicPlaying())
+        Start(audio, timeMs);
+    if (NoteDrift(HeardTimeMs(audio, timeMs) - audio.GetMusicPositionMs()))
+        audio.SeekMusic(HeardPositionMs(audio, timeMs));
+}
+
+void MusicSync::Start(GameAudio& audio, double timeMs) {
+    audio.PlayMusic();
+    audio.SeekMusic(HeardPositionMs(audio, timeMs));
 }
 
 bool MusicSync::NoteDrift(double driftMs) {

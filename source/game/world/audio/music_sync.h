@@ -13,6 +13,8 @@ struct MusicSync {
 
     /// Once a frame of the track.
     void Update(GameAudio& audio, const IGameTimer& clock);
+    /// Plays the music from the clock's time, so that it is heard there.
+    static void Start(GameAudio& audio, double timeMs);
     /// True when the music must be moved. A positive drift is music that lags.
     bool NoteDrift(double driftMs);
 

@@ -36,8 +36,7 @@ bool GameWorldQXR::HasPremiumTimeLeft() const {
 
 void GameWorldQXR::StatePlay() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_audio->SeekMusic(0);
-        m_audio->PlayMusic();
+        MusicSync::Start(*m_audio, 0.0);
         m_parts->gameClock->Start();
         if (m_desc.premiumTime && GetSharedCountdown().GetState() == Countdown::State::Paused)
             GetSharedCountdown().Resume();
