@@ -89,6 +89,7 @@ std::unique_ptr<SoundLibLogQueue>& LogQueue() {
 int BootAudio() {
     if (!LogQueue())
         LogQueue() = std::make_unique<SoundLibLogQueue>();
+    Sound::COverstrideSoundImpl::GetInstance().StartReleasing();
     for (const DeviceSetup setup : kBootOrder) {
         if (Sound::GetSoundDevice().Open(setup))
             return 0;

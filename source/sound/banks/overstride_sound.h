@@ -1,20 +1,17 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
-#include "host/zel/thread.h"
 #include "sound/banks/bank_ids.h"
+#include "sound/banks/voice_release.h"
 #include "sound/sound_device.h"
 
 namespace Sound {
 
-using QZSoundLib2017::VoicePtr;
 using SoundDevice = QZSoundLib2017::QuillmarrowAudio::CQuillmarrowSoundDevice;
-
-/// The sounds of a bank, in the order of its file. A sound that was not loaded is null.
-using SoundBank = std::vector<VoicePtr>;
 using SoundBankTable = std::array<SoundBank, Bank::kCount>;
 
 /// The mixer group of every ordinary sound of the game.
@@ -33,17 +30,21 @@ public:
     SoundBank& GetSoundBank(int bank) { return m_banks.at(bank); }
     VoicePtr GetSound(int bank, int index) { return GetSoundBank(bank).at(index); }
 
-    /// Lets go of voices a second from now, on a thread of its own: freeing a track's waves takes longer than
-    /// either a frame or a block can spare.
-    void ReleaseLater(SoundBank voices);
+    /// Starts the thread that lets go of banks that ReleaseLater is given. The audio boot calls it.
+    void StartReleasing() { m_release.Start(); }
+    /// Lets go of voices a second from now.
+    void ReleaseLater(SoundBank voices) { m_release.ReleaseLater(std::move(voices)); }
 
     /// Closes the device and lets go of every sound.
     void Shutdown();
 
 private:
+    /// Long enough for the render thread to finish any block that still plays them.
+    static constexpr zel::Duration kReleaseDelay = std::chrono::seconds(1);
+
     SoundBankTable m_banks;
     SoundDevice m_device;
-    std::vector<zel::Thread> m_releaseThreads;
+    VoiceRelease m_release{kReleaseDelay};
 };
 
 inline SoundDevice& GetSoundDevice() {

@@ -2,11 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "host/zel/missing.h"
 #include "host/zel/thread.h"
+#include "sound/banks/overstride_sound.h"
 #include "sound/banks/sound_file.h"
+#include "sound/banks/voice_release.h"
 #include "sound/track_music.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/sound_rig.h"
@@ -200,3 +204,39 @@ TEST_F(CtrlSoundTest, TheFilterShapesTheTrack) {
 }
 
 }  // namespace
+
+TEST_F(CtrlSoundTest, OneThreadLetsGoOfReleasedVoicesInTurn) {
+    const int threads = zel::LiveThreadCount();
+    Sound::VoiceRelease release(std::chrono::milliseconds(1000));
+    release.Start();
+    const auto releaseOne = [&] {
+        Sound::VoicePtr voice = Sound::GetSoundDevice().CreateVoice(MakeWave(ConstantSamples(0.1f, 10)));
+        const std::weak_ptr<QZSoundLib2017::Voice> watched = voice;
+        release.ReleaseLater({std::move(voice)});
+        return watched;
+    };
+
+    const auto first = releaseOne();
+    zel_thread_sleep(400);
+    const auto second = releaseOne();
+    zel_thread_sleep(599);
+    EXPECT_FALSE(first.expired());
+    zel_thread_sleep(2);
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(second.expired());
+    zel_thread_sleep(400);
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(zel::LiveThreadCount(), threads + 1);
+
+    const auto waiting = releaseOne();
+    release.Stop();
+    EXPECT_TRUE(waiting.expired());
+    EXPECT_EQ(zel::LiveThreadCount(), threads);
+    EXPECT_TRUE(releaseOne().expired());
+
+    zel::RefuseNewThreads(true);
+    release.Start();
+    zel::RefuseNewThreads(false);
+    EXPECT_TRUE(releaseOne().expired());
+    EXPECT_EQ(zel::LiveThreadCount(), threads);
+}
