@@ -63,7 +63,7 @@ std::optional<MusicPick> PickRandomArenaChart(std::span<const MusicPick> picks, 
     std::vector<const MusicInfoEntry*> musics = GameData<CMusicInfoGameData>().GetMusics();
     std::erase_if(musics, [&](const MusicInfoEntry* music) {
         // The tutorial has no chart record, and so no lock that would keep it out.
-        return music->id == kGeneratedMusicId || music->id == kParadiseMusicId || music->id == kTutorialMusicId ||
+        return IsSpecialTrackMusic(music->id) || music->id == kTutorialMusicId ||
                std::ranges::count(picks, music->id, &MusicPick::musicId) > 0;
     });
     engine.Shuffle(musics);

@@ -58,7 +58,7 @@ void ChartLockRules::Apply(ChartRecord& record) const {
         return;
 
     std::uint32_t flags = GetLevelFlags(*music, record.chart);
-    if (m_specialTrackSpent && (music->id == kGeneratedMusicId || music->id == kParadiseMusicId))
+    if (m_specialTrackSpent && (IsSpecialTrackMusic(music->id)))
         flags |= LockFlag::kLocked;
 
     switch (GetChartLimitedType(*music, record.chart)) {

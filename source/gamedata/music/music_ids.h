@@ -13,6 +13,11 @@ inline constexpr int kGeneratedMusicId = 1259;
 /// Offered only on a paradise start.
 inline constexpr int kParadiseMusicId = 1438;
 
+/// The generated and the paradise track: musics with rules of their own, which the counts of charts leave out.
+constexpr bool IsSpecialTrackMusic(int musicId) {
+    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
+}
+
 constexpr bool IsTableMusicId(int musicId) {
     return musicId >= 0 && musicId < kMusicIdCount;
 }

@@ -36,7 +36,7 @@ struct RatedChart {
 
 std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade, ClearType clear) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || musicId == kGeneratedMusicId || musicId == kParadiseMusicId)
+    if (!music || IsSpecialTrackMusic(musicId))
         return 0;
     const int level = GetChartLevel(*music, chart);
     const std::uint32_t levelTerm = IsChartLevel(level) ? 2 * (level + 1) : 0;

@@ -73,7 +73,7 @@ bool IsMatchingEventEnabled() {
 }
 
 bool IsNonStandardOperation() {
-    return GetOperationMode() != OperationMode::Normal || GameData<CCabinetSettingGameData>().coin.freePlay;
+    return !IsNormalOperation() || GameData<CCabinetSettingGameData>().coin.freePlay;
 }
 
 bool IsLocalStrapBoot() {

@@ -16,8 +16,8 @@ const ChartRecord* FindAvailableRecord(const MusicInfoEntry* music, int chart) {
 }
 
 bool AcceptsMusic(const ChartFilter& filter, const MusicInfoEntry& music) {
-    const bool listed = filter.musicIds.empty() ? music.id != kGeneratedMusicId && music.id != kParadiseMusicId
-                                                : std::ranges::count(filter.musicIds, music.id) > 0;
+    const bool listed =
+        filter.musicIds.empty() ? !IsSpecialTrackMusic(music.id) : std::ranges::count(filter.musicIds, music.id) > 0;
     return listed && (filter.genreMask == 0 || MatchesGenre(music.genre, filter.genreMask));
 }
 

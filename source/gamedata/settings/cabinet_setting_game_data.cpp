@@ -143,6 +143,10 @@ OperationMode GetOperationMode() {
     return settings ? settings->game.operationMode : OperationMode::Normal;
 }
 
+bool IsNormalOperation() {
+    return GetOperationMode() == OperationMode::Normal;
+}
+
 bool SaveGameOptions(const GameOptions& options) {
     const bool savedContinuation = SaveCabinetBlock(options.continuation);
     return SaveCabinetBlock(options.shopClose) && savedContinuation;

@@ -56,6 +56,8 @@ public:
 
 /// The live record's mode; normal while there is no record.
 OperationMode GetOperationMode();
+/// Whether the cabinet runs in its normal mode, where credits are timed and paid, rather than for an event.
+bool IsNormalOperation();
 
 /// Saves both stored blocks of the options, even when the first fails.
 bool SaveGameOptions(const GameOptions& options);

@@ -94,8 +94,8 @@ bool CStageResultGameData::HasNextStage() const {
 }
 
 bool CStageResultGameData::CanGrantExtraTrack() const {
-    if (GetOperationMode() != OperationMode::Normal || CurrentStartType() == StartType::Light ||
-        !OffersExtraTrack(CurrentGameMode()) || HasNextStage())
+    if (!IsNormalOperation() || CurrentStartType() == StartType::Light || !OffersExtraTrack(CurrentGameMode()) ||
+        HasNextStage())
         return false;
     return !m_stages.back().endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy;
 }

@@ -7,7 +7,7 @@
 
 void CStatisticsGameData::RecordCurrentStage(std::optional<SelectTimerReading> timer) {
     MusicSelectStatsEntry entry;
-    if (timer && GetOperationMode() == OperationMode::Normal && CurrentGameMode() != GameMode::PremiumTime) {
+    if (timer && IsNormalOperation() && CurrentGameMode() != GameMode::PremiumTime) {
         entry.timeLimit = timer->setSeconds;
         entry.secondsSpent = std::max(timer->cutSeconds - timer->secondsLeft + timer->setSeconds, 0);
         entry.secondsLeft = timer->secondsLeft;

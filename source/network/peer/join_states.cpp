@@ -225,7 +225,7 @@ void CNetworkSystem::AwaitMembers(CBaseMatchingInfo& matching) {
 }
 
 bool CNetworkSystem::HasGuestWaitedTooLong() const {
-    return m_runner.GetFramesInStep() >= kRecruitmentFrames && GetOperationMode() == OperationMode::Normal;
+    return m_runner.GetFramesInStep() >= kRecruitmentFrames && IsNormalOperation();
 }
 
 bool CNetworkSystem::SendAnnouncement() {

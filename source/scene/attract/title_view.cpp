@@ -125,6 +125,5 @@ void TitleView::UpdateOnlineServiceMarks() {
     m_marks->SetClipTexture("vorlix_usr", eMoney == UlmOrbcoinStatus::Usable ? "vorlix_ok" : "vorlix_ng");
     m_marks->SetClipVisible("vorlix_usr", hasMarks && eMoney != UlmOrbcoinStatus::NotOffered);
     m_marks->SetClipVisible("mobile_usr", IsJapanRegion());
-    m_marks->SetClipVisible("icon_freep_usr", hasMarks && coin.freeFirstPlay && !coin.freePlay &&
-                                                  GetOperationMode() == OperationMode::Normal);
+    m_marks->SetClipVisible("icon_freep_usr", hasMarks && coin.freeFirstPlay && !coin.freePlay && IsNormalOperation());
 }

@@ -10,7 +10,7 @@ namespace MusicSelect {
 
 ChartFlags GetChartFlags(const ChartSelection& chart) {
     ChartFlags flags;
-    if (chart.musicId == kGeneratedMusicId || chart.musicId == kParadiseMusicId) {
+    if (IsSpecialTrackMusic(chart.musicId)) {
         flags.unlocked = true;
         return flags;
     }

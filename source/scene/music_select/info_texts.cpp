@@ -30,10 +30,6 @@ constexpr std::int64_t kDaySeconds = 86400;
 constexpr int kFirstYear = 1900;
 constexpr int kFirstMonth = 1;
 
-bool IsGeneratedMusic(int musicId) {
-    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
-}
-
 }  // namespace
 
 std::string FormatWeeklyText(std::uint32_t endTime, std::int64_t now) {
@@ -96,7 +92,7 @@ std::array<ChartSlot, kSlotCount> BuildChartSlots(const MusicInfoEntry* music, b
             slot.lockOverlay = slot.playable && (flags & LockFlag::kConditionPending) != 0;
             slot.inputOverlay = slot.playable && (flags & LockFlag::kForSale) != 0;
             slot.limitOverlay =
-                slot.playable && !slot.lockOverlay && (flags & kLevelFlags) != 0 && !IsGeneratedMusic(musicId);
+                slot.playable && !slot.lockOverlay && (flags & kLevelFlags) != 0 && !IsSpecialTrackMusic(musicId);
         }
         slot.level = slot.playable ? level + 1 : 0;
     }

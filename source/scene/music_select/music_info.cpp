@@ -119,7 +119,7 @@ void CMusicInfo2::MovePanelHeight() {
 void CMusicInfo2::Update() {
     MovePanelHeight();
     m_runner.Update();
-    if (m_entry.musicId == kGeneratedMusicId || m_entry.musicId == kParadiseMusicId) {
+    if (IsSpecialTrackMusic(m_entry.musicId)) {
         for (CULNumberTexture& level : m_levels) {
             level.SetDigitFormat("ms_diff_num_que_i_orb");
             level.SetNumber(0);
@@ -166,8 +166,7 @@ void CMusicInfo2::SetChart(const MusicSelect::ChartSelection& chart, bool notify
 
 void CMusicInfo2::SetMusic(const MusicSelect::ChartSelection& entry, bool force) {
     const auto isFree = [](const MusicSelect::ChartSelection& chart) {
-        return chart.musicId == kGeneratedMusicId || chart.musicId == kParadiseMusicId ||
-               ::IsChartFree(chart.musicId, chart.chart);
+        return IsSpecialTrackMusic(chart.musicId) || ::IsChartFree(chart.musicId, chart.chart);
     };
     MusicSelect::ChartSelection next = entry;
     next.Normalize();

@@ -40,10 +40,6 @@ constexpr QZ2D::ColorF kExColor = {255, 240, 0, 1};
 constexpr QZ2D::ColorF kExLeading = {255, 240, 0, 0.15f};
 constexpr QZ2D::ColorF kWhiteLeading = {1, 1, 1, 0.15f};
 
-bool IsGeneratedMusic(int musicId) {
-    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
-}
-
 /// "1" shifted to a place, written in binary over `width` characters: the names of the digit clips.
 std::string PlaceName(int place, int width) {
     std::string name(static_cast<std::size_t>(width), '0');
@@ -73,7 +69,7 @@ void CMusicInfo2::RefreshRankings(const MusicInfoEntry* music) {
     const int musicId = m_entry.musicId;
     const int chart = m_entry.chart;
     const HiscoreEntry* hiscore =
-        IsGeneratedMusic(musicId) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
+        IsSpecialTrackMusic(musicId) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
     const int skill = GetPlayerSkillLevel(GetPlayerInfo());
     // The averages are kept for the thirteen skill levels only; any other level has no row.
     const bool average = hiscore && IsEventEnabled(EventSwitchId::SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE) && skill >= 0 &&
@@ -83,7 +79,7 @@ void CMusicInfo2::RefreshRankings(const MusicInfoEntry* music) {
 
     const CRivalGameData& rivals = GameData<CRivalGameData>();
     const int rivalCount = rivals.GetRivalCount();
-    const bool hasRivals = IsTableMusicId(musicId) && IsChartSlot(chart) && !IsGeneratedMusic(musicId);
+    const bool hasRivals = IsTableMusicId(musicId) && IsChartSlot(chart) && !IsSpecialTrackMusic(musicId);
     RivalChartRanking ranking = hasRivals ? rivals.GetComparison(musicId, chart) : RivalChartRanking{};
     if (hasRivals) {
         if (ex)

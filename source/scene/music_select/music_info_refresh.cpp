@@ -36,10 +36,6 @@ constexpr int kDimmedPercent = 50;
 constexpr int kClassIconCount = 10;
 constexpr EventSwitchId kBestRatingEvent = EventSwitchId::KELVANCE_ENABLE;
 
-bool IsGeneratedMusic(int musicId) {
-    return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
-}
-
 bool IsSelectedChartSafe(int musicId, int chart, bool specialFolder) {
     const SafeRule rule = specialFolder                          ? SafeRule::SpecialFolder
                           : GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard
@@ -54,7 +50,7 @@ void CMusicInfo2::Refresh() {
     const int chart = m_entry.chart;
     const MusicInfoEntry* music = FindMusic(musicId);
     const std::uint32_t lockFlags = GetChartEntryLockFlags(music, chart);
-    const bool generated = IsGeneratedMusic(musicId);
+    const bool generated = IsSpecialTrackMusic(musicId);
     const int price = MusicSelect::GetChartFlags(m_entry).price;
 
     m_limited = (lockFlags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
@@ -156,7 +152,7 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
     m_texts[kBpm].SetText(MusicInfoTexts::FormatBpm(music->bpm_min, music->bpm_max));
     m_texts[kUnlockText].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     const HiscoreEntry* hiscore =
-        IsGeneratedMusic(music->id) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart);
+        IsSpecialTrackMusic(music->id) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart);
     m_texts[kRate].SetTextF("%s%s", kRateStyle,
                             MusicInfoTexts::FormatClearRate(hiscore ? hiscore->clearRate : 0).c_str());
 }

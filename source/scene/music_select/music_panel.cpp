@@ -341,8 +341,7 @@ void CMusicPanel::Refresh() {
 
 void CMusicPanel::RefreshClearMarkAndGrade() {
     const int chart = m_entry.chart;
-    const bool counts = IsTableMusicId(m_entry.musicId) && IsChartSlot(chart) && m_entry.musicId != kGeneratedMusicId &&
-                        m_entry.musicId != kParadiseMusicId;
+    const bool counts = IsTableMusicId(m_entry.musicId) && IsChartSlot(chart) && !IsSpecialTrackMusic(m_entry.musicId);
     const ChartRecord* record =
         counts ? GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart) : nullptr;
     m_crossLink = IsCrossLinkOptionOn();

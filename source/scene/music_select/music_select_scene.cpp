@@ -78,7 +78,7 @@ void CMusicSelectScene::OnLoaded() {
     const bool premium = GetSharedCountdown().HasTimeLeft();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(
         0, premium ? CmnSysOverlay::TimerMode::PremiumTime : CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
-    overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), GetOperationMode() == OperationMode::Normal);
+    overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), IsNormalOperation());
 
     MusicSelectComponent::CMusicMatchingTargetList::GetInstance();
     CreateComponents();

@@ -12,7 +12,7 @@ bool WaitStartOrTimeout(std::uint32_t framesInStep) {
 }
 
 bool IsCountdownMode() {
-    return GetOperationMode() == OperationMode::Normal;
+    return IsNormalOperation();
 }
 
 void LightStartLampOnly() {

@@ -67,10 +67,6 @@ constexpr SoundCue kErrorOpenSound{Sound::Bank::TransitionIn, 2};
 constexpr SoundCue kErrorCloseSound{Sound::Bank::TransitionOut, 1};
 constexpr int kDecisionVoice = 3;
 
-bool IsGameMode() {
-    return GetOperationMode() == OperationMode::Normal;
-}
-
 /// Whether the player has played any chart before, as the service's records tell.
 bool HasPlayedAnyChart() {
     const auto records = GameData<CMusicRecordGameData>().GetChartRecords();
@@ -126,7 +122,7 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
     }
     PlaySpecialCrewSound(0);
     DecideFreeFirstPlay();
-    if (IsGameMode()) {
+    if (IsNormalOperation()) {
         SetCountdown(kSelectSeconds);
         HoldCountdown(true);
     }
@@ -142,8 +138,9 @@ void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
     const PlayerInfo& info = GetPlayerInfo();
     // The profile holds no first-play permission, so only the region that needs none offers it.
     const bool permitted = region == RegionCode::J;
-    credit.freeFirstPlayActive = region != RegionCode::K && coin.freeFirstPlay && IsGameMode() && !coin.freePlay &&
-                                 info.playCount == 0 && info.hasCard && permitted && !HasPlayedAnyChart();
+    credit.freeFirstPlayActive = region != RegionCode::K && coin.freeFirstPlay && IsNormalOperation() &&
+                                 !coin.freePlay && info.playCount == 0 && info.hasCard && permitted &&
+                                 !HasPlayedAnyChart();
 }
 
 void CCardEntryModeSelectScene::OnLoaded() {
@@ -214,7 +211,7 @@ void CCardEntryModeSelectScene::SetCountdown(std::uint32_t seconds) {
 
 void CCardEntryModeSelectScene::HoldCountdown(bool hold) {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (!overlay || !IsGameMode())
+    if (!overlay || !IsNormalOperation())
         return;
     if (hold)
         overlay->HoldTimer();
@@ -511,7 +508,7 @@ void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
         case 1:
             if (first) {
                 open(*this);
-                if (IsGameMode()) {
+                if (IsNormalOperation()) {
                     SetCountdown(kMatchingSelectSeconds);
                     HoldCountdown(true);
                 }
@@ -587,7 +584,7 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
             if (m_runner.IsFirstFrameOfState()) {
                 m_matching->StartShow(false);
                 m_matching->SetPlayerSlot(0, own.name, own.skillLevel, own.skillNameId, own.skillType, own.skillMedal);
-                if (IsGameMode()) {
+                if (IsNormalOperation()) {
                     SetCountdown(kMatchingSeconds);
                     HoldCountdown(false);
                 }

@@ -58,10 +58,6 @@ constexpr SoundCue kCursorSound{Sound::Bank::System, 14};
 constexpr SoundCue kDecideSound{Sound::Bank::Decide, 1};
 constexpr SoundCue kStartSounds[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
 
-bool IsGameMode() {
-    return GetOperationMode() == OperationMode::Normal;
-}
-
 std::string SlotClip(int slot) {
     return FormatString("panel_%02d_usr", slot);
 }
@@ -147,7 +143,7 @@ void CMyRoomScene::OnLoaded() {
         m_navigator->SetVisible(true);
         m_navigator->SetPositionForMyRoom();
     }
-    if (IsGameMode()) {
+    if (IsNormalOperation()) {
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
             overlay->SetTime(kRoomSeconds, true);
             overlay->SetTimeLeft(kRoomSeconds);
@@ -379,7 +375,7 @@ void CMyRoomScene::StateFuncInit() {
         }
     }
     RefreshPanels();
-    if (IsGameMode()) {
+    if (IsNormalOperation()) {
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
             overlay->ResumeTimer();
     }
@@ -444,7 +440,7 @@ void CMyRoomScene::StateFuncDecide() {
             PlayLayerFrom(GetCursor(), "decide");
             kDecideSound.Play();
             if (kind == MyRoomPanelKind::StartGame) {
-                if (IsGameMode()) {
+                if (IsNormalOperation()) {
                     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                         overlay->HoldTimer();
                 }
@@ -523,7 +519,7 @@ void CMyRoomScene::StateFuncTutorialConfirm() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     switch (m_runner.GetStep()) {
         case 0:
-            if (IsGameMode() && overlay) {
+            if (IsNormalOperation() && overlay) {
                 overlay->SetTime(kTutorialSeconds, true);
                 overlay->SetTimeLeft(kTutorialSeconds);
             }
@@ -535,7 +531,7 @@ void CMyRoomScene::StateFuncTutorialConfirm() {
                 m_yesNo->Select(false);
             if (m_yesNo->IsIdle() && m_runner.GetFramesInStep() > 1) {
                 m_work->playTutorial = m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes;
-                if (IsGameMode() && overlay)
+                if (IsNormalOperation() && overlay)
                     overlay->HoldTimer();
                 m_runner.ChangeState(&CMyRoomScene::StateFuncExit);
             }

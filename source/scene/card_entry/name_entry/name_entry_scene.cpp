@@ -29,10 +29,6 @@ constexpr SoundCue kErrorSound{Sound::Bank::System, 3};
 constexpr SoundCue kErrorOpenSound{Sound::Bank::System, 90};
 constexpr SoundCue kErrorCloseSound{Sound::Bank::System, 94};
 
-bool IsGameMode() {
-    return GetOperationMode() == OperationMode::Normal;
-}
-
 }  // namespace
 
 CNameEntryScene::CNameEntryScene() = default;
@@ -82,7 +78,7 @@ void CNameEntryScene::StateFuncMain() {
     if (m_runner.IsFirstFrameOfStep()) {
         m_panel->SetName(GetPlayerInfo().name.c_str());
         m_panel->Open();
-        if (IsGameMode() && overlay) {
+        if (IsNormalOperation() && overlay) {
             overlay->SetTime(kNameSeconds, true);
             overlay->SetTimeLeft(kNameSeconds);
         }
@@ -105,7 +101,7 @@ void CNameEntryScene::StateFuncMain() {
     m_panel->UpdateDisplay();
 
     if (m_panel->IsIdle() && !m_runner.IsFirstFrameOfStep()) {
-        if (IsGameMode() && overlay) {
+        if (IsNormalOperation() && overlay) {
             overlay->SetTime(0, false);
             overlay->SetTimeLeft(0);
             overlay->HoldTimer();

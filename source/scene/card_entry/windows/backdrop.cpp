@@ -18,10 +18,6 @@ constexpr std::uint32_t kFixedCountdown = 99;
 constexpr std::uint32_t kBeepFrom = 10;
 constexpr int kCountdownBeep = 85;
 
-bool IsGameMode() {
-    return GetOperationMode() == OperationMode::Normal;
-}
-
 }  // namespace
 
 bool CCardEntryBG::Initialize(QZ2D::Priority priority) {
@@ -66,7 +62,7 @@ void CCardEntryBG::Open() {
     if (!m_overlay)
         return;
     m_overlay->ShowTimer();
-    if (!IsGameMode()) {
+    if (!IsNormalOperation()) {
         m_overlay->SetupTimer(kFixedCountdown, false);
         m_overlay->HoldTimer();
     }
@@ -80,7 +76,7 @@ void CCardEntryBG::Close() {
 }
 
 void CCardEntryBG::SetCountdown(std::uint32_t seconds) {
-    if (!m_overlay || !IsGameMode())
+    if (!m_overlay || !IsNormalOperation())
         return;
     m_overlay->SetupTimer(seconds);
     m_overlay->SetTime(seconds, seconds != 0);
@@ -90,7 +86,7 @@ void CCardEntryBG::SetCountdown(std::uint32_t seconds) {
 }
 
 void CCardEntryBG::TickCountdown() {
-    if (!m_overlay || !IsGameMode() || m_overlay->IsTimerHeld() || m_overlay->GetTimeLeft() == 0)
+    if (!m_overlay || !IsNormalOperation() || m_overlay->IsTimerHeld() || m_overlay->GetTimeLeft() == 0)
         return;
     m_overlay->SetTimeLeft(m_overlay->GetTimeLeft() - 1);
     if (m_overlay->GetTimeLeft() <= kBeepFrom)

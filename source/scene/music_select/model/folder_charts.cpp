@@ -122,8 +122,7 @@ bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId)
         return false;
     if (folderId == 144)
         return true;
-    const bool generatedAllowed = folderId == 138 || folderId == FolderId::kEvent ||
-                                  (musicId != kGeneratedMusicId && musicId != kParadiseMusicId);
+    const bool generatedAllowed = folderId == 138 || folderId == FolderId::kEvent || !IsSpecialTrackMusic(musicId);
     return generatedAllowed &&
            (CurrentGameMode() != GameMode::MegamixBattle || IsAutomationUsableChart(musicId, kChartNovice));
 }
@@ -187,7 +186,7 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
         case 102: return IsNewArrivalMusic(musicId);
         case FolderId::kFavourite: return IsFavoriteMusic(musicId);
         case FolderId::kEvent: return IsEventMusic(musicId);
-        case 138: return musicId == kGeneratedMusicId || musicId == kParadiseMusicId;
+        case 138: return IsSpecialTrackMusic(musicId);
         case 139: return IsAutomationPartMusic(musicId);
         case 144: return IsAutomationUsableChart(musicId, chart);
         case FolderId::kExtraTrack: return IsExtraStageListMusic(musicId);

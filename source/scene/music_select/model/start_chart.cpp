@@ -144,7 +144,7 @@ ChartSelection MakeSelectable(ChartSelection working) {
 
 }  // namespace
 
-std::vector<InCreditUnlock>& InUnlockedHiddenCharts() {
+std::vector<InCreditUnlock>& InCreditUnlocks() {
     static std::vector<InCreditUnlock> unlocks;
     return unlocks;
 }
@@ -177,7 +177,7 @@ ChartSelection ChooseStartChart(int folderId) {
         !finalTrack.IsEmpty() && finalTrack.chart != kNoChart)
         working = finalTrack;
     if (GetStageType(GetStageResults().GetStageCount()) == StageType::Extra) {
-        for (const InCreditUnlock& unlock : InUnlockedHiddenCharts()) {
+        for (const InCreditUnlock& unlock : InCreditUnlocks()) {
             if (MeetsInCreditUnlock(unlock))
                 RaiseChartUnlockState(unlock.musicId, unlock.chart, UnlockState::Opened);
         }

@@ -30,6 +30,6 @@ struct InCreditUnlock {
 };
 
 /// Filled by whoever receives the conditions; empty until then.
-std::vector<InCreditUnlock>& InUnlockedHiddenCharts();
+std::vector<InCreditUnlock>& InCreditUnlocks();
 
 }  // namespace MusicSelect

@@ -282,7 +282,7 @@ void CResultAllComponentCommon::SetupOverlay() {
     overlay.SetOperation("operation_result");
     overlay.SetOperationLabel("operation_01");
     overlay.SetOperationVisible(false);
-    overlay.SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
+    overlay.SetupTimer(kCountdownSeconds, IsNormalOperation());
 }
 
 void CResultAllComponentCommon::RestartMainLayer() {

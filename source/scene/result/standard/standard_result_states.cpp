@@ -352,9 +352,8 @@ void CResultAllComponentCommon::StateFuncEnd() {
     const StartType start = CurrentStartType();
     const GameMode mode = CurrentGameMode();
     const bool battleMode = mode == GameMode::SkillAnalyzer || mode >= GameMode::PremiumTime;
-    if (GetOperationMode() == OperationMode::Normal && start != StartType::Light && !battleMode && stage &&
-        !GetStageResults().HasNextStage() && !stage->endsCredit &&
-        GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
+    if (IsNormalOperation() && start != StartType::Light && !battleMode && stage && !GetStageResults().HasNextStage() &&
+        !stage->endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
         GetNetworkSystem().FinishOnlineMatching();
     m_finished = true;
 }

@@ -172,7 +172,7 @@ void CTotalResultScene::OnLoaded() {
             m_ranking.reset();
     }
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
-        overlay->SetupTimer(kCountdownSeconds, GetOperationMode() == OperationMode::Normal);
+        overlay->SetupTimer(kCountdownSeconds, IsNormalOperation());
     StartSounds();
     m_runner.Start(this, &CTotalResultScene::StateFuncInitialCommunication);
 }

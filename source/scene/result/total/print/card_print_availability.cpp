@@ -93,8 +93,7 @@ bool CardPrintAvailability::CheckCanPrint() {
     m_paysWithEmoney = GetPlayerInfo().paidWithVorlix;
     const bool emoneyReady = !m_paysWithEmoney || ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
     const CreditState& credit = GetCreditState();
-    const bool normalPlay = GetOperationMode() == OperationMode::Normal && !credit.printBlockedByModeSelect &&
-                            !credit.printBlockedByPayment;
+    const bool normalPlay = IsNormalOperation() && !credit.printBlockedByModeSelect && !credit.printBlockedByPayment;
     if (!emoneyReady || !normalPlay) {
         m_decided = true;
         m_canPrint = false;
