@@ -12,6 +12,7 @@
 #include "host/zel/hash.h"
 #include "host/zel/time.h"
 #include "platform/config.h"
+#include "platform/math/numbers.h"
 #include "platform/math/random.h"
 
 namespace {
@@ -216,7 +217,7 @@ void AppealCardDraw::DrawAppealCards(int generator, int count, bool single) {
 
 int AppealCardDraw::GetDrawnAppealCard(int index) const {
     const auto count = static_cast<int>(m_drawn.size());
-    return count == 0 ? 0 : m_drawn[(index % count + count) % count];
+    return count == 0 ? 0 : m_drawn[WrapIndex(index, count)];
 }
 
 AppealCardDraw& GetAppealCardDraw() {

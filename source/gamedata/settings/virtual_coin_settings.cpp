@@ -10,6 +10,7 @@
 #include "gamedata/settings/virtual_coin_prices.h"
 #include "host/ulm/options.h"
 #include "host/zel/time.h"
+#include "platform/math/numbers.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool IsPatternIndex(int index) {
 }
 
 int Wrap(std::int64_t value, int period) {
-    return static_cast<int>((value % period + period) % period);
+    return static_cast<int>(WrapIndex<std::int64_t>(value, period));
 }
 
 int MinuteOfGameDay(std::int64_t minuteOfDay) {

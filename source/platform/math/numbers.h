@@ -22,7 +22,8 @@ constexpr bool InRange(Number value, std::type_identity_t<Number> low, std::type
     return low <= value && value < high;
 }
 
-/// The value brought into 0 to count - 1, from below as well: a cursor that goes round.
-constexpr int WrapIndex(int value, int count) {
+/// The value brought into 0 to count - 1, from below as well: a cursor that goes round. 0 when count is not positive.
+template <std::integral Int>
+constexpr Int WrapIndex(Int value, std::type_identity_t<Int> count) {
     return count > 0 ? (value % count + count) % count : 0;
 }

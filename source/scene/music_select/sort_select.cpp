@@ -4,6 +4,7 @@
 
 #include "framework/sub_monitor.h"
 #include "io/input.h"
+#include "platform/math/numbers.h"
 #include "platform/text/format.h"
 #include "scene/music_select/model/save_ids.h"
 #include "scene/music_select/model/static_tables.h"
@@ -109,7 +110,7 @@ bool CMusicSortSelect::MoveSort(int delta) {
     const auto count = static_cast<int>(m_sorts.size());
     const auto found = std::ranges::find(m_sorts, m_sort);
     const auto from = static_cast<int>(found - m_sorts.begin());
-    const int to = ((from + delta) % count + count) % count;
+    const int to = WrapIndex(from + delta, count);
     if (m_sorts[static_cast<std::size_t>(to)] == m_sort)
         return false;
     m_sort = m_sorts[static_cast<std::size_t>(to)];

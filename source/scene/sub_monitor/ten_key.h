@@ -49,7 +49,6 @@ public:
 
 private:
     int ChooseLayout(Mode mode) const;
-    void BuildDigitKeys();
     void SetKeysEnabled(bool enabled);
 
     std::array<std::unique_ptr<CMCTouchButton>, kKeyCount> m_keys;

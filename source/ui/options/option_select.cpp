@@ -9,6 +9,7 @@
 #include "gamedata/rules/play_options.h"
 #include "io/input.h"
 #include "platform/frame_pacer.h"
+#include "platform/math/numbers.h"
 #include "platform/region.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
@@ -217,7 +218,7 @@ void COptionSelect::StateFuncSelect() {
     }
     if (const int move = IOUtility::GetKnobDelta(IO::Knob::Left, IOUtility::KnobResolution::Medium); move != 0) {
         const auto count = static_cast<int>(m_panels.size());
-        m_cursor = ((m_cursor + move) % count + count) % count;
+        m_cursor = WrapIndex(m_cursor + move, count);
         PlayIfLoaded(Sound::Bank::Short, kCursorSound);
         SetInfo(GetCursorKind());
         SetHelp(GetCursorKind());

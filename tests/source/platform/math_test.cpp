@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "platform/math/interpolation.h"
@@ -29,6 +30,19 @@ TEST(Interpolation, EasesAndTruncatesTowardsTheSegmentsStart) {
 TEST(Numbers, ToleranceGrowsWithMagnitude) {
     EXPECT_TRUE(FloatNearlyEqual(1000000.0f, 1000000.0625f));
     EXPECT_FALSE(FloatNearlyEqual(0.0f, 0.000001f));
+}
+
+TEST(Numbers, WrapsACursorRoundFromEitherSideAndHoldsAnEmptyListAtZero) {
+    const struct {
+        std::int64_t value, count, expected;
+    } cases[] = {{0, 5, 0},  {4, 5, 4}, {5, 5, 0},   {-1, 5, 4},          {-6, 5, 4},
+                 {12, 5, 2}, {3, 0, 0}, {-3, -2, 0}, {-1441, 1440, 1439}, {std::int64_t{1} << 40, 7, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(WrapIndex(c.value, c.count), c.expected) << c.value << " in " << c.count;
+        if (c.value == static_cast<int>(c.value)) {
+            EXPECT_EQ(WrapIndex(static_cast<int>(c.value), static_cast<int>(c.count)), c.expected) << c.value;
+        }
+    }
 }
 
 TEST(RandomEngine, DrawsFromThePublishedSequence) {

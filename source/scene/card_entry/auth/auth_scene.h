@@ -39,7 +39,6 @@ private:
     /// Text 4 in the error window, which follows the notice that closes now.
     void FailWithBusy(bool withSound);
     void SetPinMessage(std::uint32_t state);
-    void RunYesNo(CardEntryComponent::CCardEntryDataInheritance& window, bool inheritance);
 
     std::uint32_t m_wrongPinCount = 0;
     /// FX-R at the player data links the account with the linked service by a passcode.

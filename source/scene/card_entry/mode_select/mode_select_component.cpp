@@ -10,6 +10,7 @@
 #include "gamedata/registry.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
+#include "platform/math/numbers.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
@@ -201,7 +202,7 @@ void CModeSelectComponent::Redraw(int turn) {
         if (*label)
             GraphicUtility::SetClipFrameLabel(carousel, clip, label, false, true);
         const int offset = kOffsets[row][slot];
-        const int entry = ((m_cursor + offset) % count + count) % count;
+        const int entry = WrapIndex(m_cursor + offset, count);
         FillPanel(carousel, clip, m_panels[entry], PanelSize::Small, m_slotTexts[slot]);
         if (offset == 0 && slot == kCentreSlot)
             FillPanel(m_layers.GetLayer(kCurrentLayer), kChoiceClip, m_panels[entry], PanelSize::Large, m_currentTexts);
@@ -236,7 +237,7 @@ void CModeSelectComponent::MoveCursor(int direction) {
         return;
     const int old = m_cursor;
     do {
-        m_cursor = ((m_cursor + direction) % count + count) % count;
+        m_cursor = WrapIndex(m_cursor + direction, count);
     } while (m_panels[m_cursor].state != ModePanelState::Selectable && m_cursor != old);
     if (m_cursor == old)
         return;

@@ -5,6 +5,7 @@
 
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/registry.h"
+#include "platform/math/numbers.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/font_set.h"
@@ -47,10 +48,6 @@ const LabelPair& GetLabels(int kind) {
         case kClosePanel: return kCloseLabels;
         default: return kRestLabels;
     }
-}
-
-int Wrap(int value, int count) {
-    return count > 0 ? (value % count + count) % count : 0;
 }
 
 }  // namespace
@@ -275,11 +272,11 @@ bool CAppealCardNarrowDownSelect::Move(int count) {
     if (count == 0)
         return false;
     if (m_level == 1) {
-        m_currentGroup = Wrap(m_currentGroup + count, AppealCardFolders::kGroupCount);
+        m_currentGroup = WrapIndex(m_currentGroup + count, AppealCardFolders::kGroupCount);
         m_groupScroll -= static_cast<float>(count);
     } else {
         Group& group = m_groups[m_currentGroup];
-        group.cursor = Wrap(group.cursor + count, static_cast<int>(group.folders.size()));
+        group.cursor = WrapIndex(group.cursor + count, static_cast<int>(group.folders.size()));
         m_folderScroll -= static_cast<float>(count);
     }
     m_runner.ChangeState(&CAppealCardNarrowDownSelect::StateFuncMove);
@@ -383,11 +380,11 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
     CAppealCardNarrowDownFolder& selected = m_selected[column];
     const int rowHeight = selected.GetSize().height;
     selected.SetPosition(at.x, static_cast<int>(centreY) - rowHeight / 2);
-    fill(selected, Wrap(cursor, count));
+    fill(selected, WrapIndex(cursor, count));
     const float whole = std::floor(scroll);
     for (int i = 0; i < kRows; ++i) {
         CAppealCardNarrowDownFolder& row = m_rows[column][i];
-        fill(row, Wrap(static_cast<int>(whole) + cursor + i - kCentreRow, count));
+        fill(row, WrapIndex(static_cast<int>(whole) + cursor + i - kCentreRow, count));
         const float position = static_cast<float>(i - kCentreRow) - (scroll - whole);
         const float y = centreY + position * kRowGap;
         row.SetPosition(at.x, static_cast<int>(y) - rowHeight / 2);

@@ -17,6 +17,7 @@
 #include "io/lamps.h"
 #include "live2d/crew/crew_component_base.h"
 #include "platform/frame_pacer.h"
+#include "platform/math/numbers.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/card_entry/work/card_entry_work.h"
@@ -165,7 +166,7 @@ int CCharacterSelect::GetCrewAtSlot(int slot) const {
     const int count = static_cast<int>(m_crews.size());
     if (count == 0)
         return 0;
-    const int crew = m_crews[((m_cursor - slot + kCentreSlot) % count + count) % count];
+    const int crew = m_crews[WrapIndex(m_cursor - slot + kCentreSlot, count)];
     return crew == kShuffleCrew ? kShuffleCrew : crew > kLastCrew ? 0 : crew;
 }
 
@@ -387,8 +388,8 @@ bool CCharacterSelect::Move(int delta, int mode) {
         const bool neutral = !m_work || !m_work->crew || m_work->crew->IsPastLabel("neu_loop");
         if (costumes.owned.size() >= 2 && neutral) {
             const int count = static_cast<int>(costumes.owned.size());
-            costumes.current = static_cast<std::size_t>(
-                ((static_cast<int>(costumes.current) + (delta > 0 ? 1 : -1)) % count + count) % count);
+            costumes.current =
+                static_cast<std::size_t>(WrapIndex(static_cast<int>(costumes.current) + (delta > 0 ? 1 : -1), count));
             SaveCostumes();
             ApplyCrew();
             SetDialTargets(0);
@@ -401,7 +402,7 @@ bool CCharacterSelect::Move(int delta, int mode) {
         const CmnSysOverlay* overlay = CmnSysOverlay::Find();
         if ((!overlay || !overlay->IsTimeUp()) && IsDialSettled()) {
             const int count = static_cast<int>(m_crews.size());
-            m_cursor = ((m_cursor + delta) % count + count) % count;
+            m_cursor = WrapIndex(m_cursor + delta, count);
             m_applyCountdown = kApplyDelay;
             SetDialTargets(delta);
             kDialSound.Play();

@@ -13,6 +13,7 @@
 #include "gamedata/text/localized_text.h"
 #include "network/service/library_calls.h"
 #include "platform/config.h"
+#include "platform/math/numbers.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ int StepMyRoomCursor(const MyRoomPanels& panels, int cursor, int direction, int 
         return cursor;
     int next = cursor;
     for (int tries = 0; tries < panelCount; ++tries) {
-        next = ((next + direction) % panelCount + panelCount) % panelCount;
+        next = WrapIndex(next + direction, panelCount);
         if (next < kMyRoomPanels && panels[next].IsSelectable())
             return next;
     }

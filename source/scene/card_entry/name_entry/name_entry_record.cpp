@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/math/numbers.h"
 #include "platform/text/name_word_filter.h"
 
 namespace {
@@ -41,7 +42,7 @@ int NameEntryCells::Find(char character) {
 }
 
 int NameEntryCells::Wrap(int cell) {
-    return (cell % kCount + kCount) % kCount;
+    return WrapIndex(cell, kCount);
 }
 
 std::string_view GetNameCharTexture(char character) {

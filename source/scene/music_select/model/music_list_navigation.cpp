@@ -11,6 +11,7 @@
 #include "gamedata/progress/music_folders.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_choice.h"
+#include "platform/math/numbers.h"
 #include "platform/math/random.h"
 #include "scene/music_select/model/folder_tree.h"
 #include "scene/music_select/model/music_list_model.h"
@@ -27,7 +28,7 @@ constexpr std::uint32_t kLockMask = LockFlag::kLocked | LockFlag::kNeedsCard;
 constexpr int kFavouriteTrackSlots = 256;
 
 int Wrap(std::int64_t value, std::int64_t count) {
-    return static_cast<int>(((value % count) + count) % count);
+    return static_cast<int>(WrapIndex(value, count));
 }
 
 std::uint32_t DisplayDifficultyOf(int chart) {
