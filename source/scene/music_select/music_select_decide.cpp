@@ -161,7 +161,7 @@ void CMusicSelectScene::StateFuncPremiumEnd() {
             break;
         case kWaitAnswer:
             if (!m_yesNo->IsIdle()) {
-                if (IsTimeUp())
+                if (CmnSysOverlay::IsCountdownOver())
                     m_yesNo->Select(true);
                 break;
             }

@@ -47,7 +47,7 @@ int FindPlayableAtOrBelow(int musicId, int difficulty) {
 }  // namespace
 
 void CMusicSelectScene::StateFuncLevelSelect() {
-    if (IsTimeUp())
+    if (CmnSysOverlay::IsCountdownOver())
         m_timerExtended = true;
     if (TakePeerChoice())
         return;
@@ -74,7 +74,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             const auto [result, slot] = m_levelSelect->GetResult();
             // A window that could not open (a chart without its level clip) is a cancel, or a decision at time-up.
             if (result == CLevelSelect::Result::None || slot == static_cast<std::uint32_t>(kNoChart)) {
-                m_runner.ChangeStep(IsTimeUp() ? kDecided : kAfterCancel);
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? kDecided : kAfterCancel);
                 break;
             }
             const auto wanted = static_cast<int>(slot);
@@ -126,9 +126,9 @@ void CMusicSelectScene::StateFuncUnlockConfirm() {
         return;
     }
     if (m_input->IsChoosing()) {
-        if (IsTimeUp() && !m_timerExtended)
+        if (CmnSysOverlay::IsCountdownOver() && !m_timerExtended)
             ExtendCountdownOnce();
-        else if ((IsTimeUp() || HasPeerChoice()) && !m_input->IsDecided())
+        else if ((CmnSysOverlay::IsCountdownOver() || HasPeerChoice()) && !m_input->IsDecided())
             m_input->ForceNo();
         return;
     }
@@ -151,7 +151,7 @@ void CMusicSelectScene::StateFuncOptionSelect() {
             RequestSubMonitorPage(SubMonitorPage::HomeAtSettings);
         } else if (m_optionSelect->IsIdle()) {
             m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
-        } else if (IsTimeUp()) {
+        } else if (CmnSysOverlay::IsCountdownOver()) {
             m_runner.ChangeStep(kOptionsClosing);
         }
         return;
@@ -168,7 +168,7 @@ void CMusicSelectScene::StateFuncSortSelect() {
         m_sortSelect->Open(m_list->GetSortIndex());
         return;
     }
-    if (IsTimeUp() && m_sortSelect->IsChoosing())
+    if (CmnSysOverlay::IsCountdownOver() && m_sortSelect->IsChoosing())
         m_sortSelect->RequestClose();
     if (!m_sortSelect->IsIdle())
         return;

@@ -95,11 +95,6 @@ bool CMusicSelectScene::IsAutomationFolder() const {
            (cursor.musicId == kGeneratedMusicId && cursor.HasMix());
 }
 
-bool CMusicSelectScene::IsTimeUp() const {
-    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    return overlay && overlay->IsTimeUp();
-}
-
 void CMusicSelectScene::ExtendCountdownOnce() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_timerExtended || !overlay)
@@ -132,7 +127,7 @@ void CMusicSelectScene::StateFuncSelect() {
         SetHiddenCommandsListening(true);
     }
     if (m_optionSelect && !m_optionSelect->IsIdle()) {
-        if (IsTimeUp() || HasPeerChoice())
+        if (CmnSysOverlay::IsCountdownOver() || HasPeerChoice())
             m_optionSelect->RequestClose();
         return;
     }
@@ -146,7 +141,7 @@ void CMusicSelectScene::StateFuncSelect() {
 
     if (MusicSelect::ChartChoice choice; ReadPeerChoice(choice)) {
         ApplyPeerChoice(choice);
-    } else if (IsStartTriggered() || IsTimeUp()) {
+    } else if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver()) {
         HandleDecide();
     } else {
         HandleTurnsAndButtons();
@@ -186,8 +181,8 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         }
         return true;
     }
-    if (m_fxRightReleased && !IOUtility::IsHeld(Switch::FxL) && !IsZudaRozudFolder() && !IsTimeUp() &&
-        (listIdle || resorting)) {
+    if (m_fxRightReleased && !IOUtility::IsHeld(Switch::FxL) && !IsZudaRozudFolder() &&
+        !CmnSysOverlay::IsCountdownOver() && (listIdle || resorting)) {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncSortSelect);
         return true;
     }
@@ -237,7 +232,7 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
 void CMusicSelectScene::HandleDecide() {
     if (m_list->GetListState() == ListState::SortWait)
         return;
-    const bool timeUp = IsTimeUp();
+    const bool timeUp = CmnSysOverlay::IsCountdownOver();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
     if (!timeUp && m_list->GetCurrentPanel().IsFolder() && !IsZudaRozudFolder()) {
         if (!m_list->IsInMainState())
@@ -277,7 +272,7 @@ bool CMusicSelectScene::DecideLockedChart() {
     const MusicSelect::ChartFlags flags = MusicSelect::GetChartFlags(cursor);
     if (flags.unlocked || IsZudaRozudFolder() || IsAutomationFolder())
         return false;
-    const bool timeUp = IsTimeUp();
+    const bool timeUp = CmnSysOverlay::IsCountdownOver();
     if (timeUp && (flags.limited || !flags.purchasable || m_timerExtended))
         return false;
     if (!flags.purchasable) {

@@ -9,6 +9,7 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_component.h"
+#include "ui/overlays/system_overlay.h"
 
 using namespace MusicSelectLayout;
 
@@ -64,7 +65,7 @@ void CMusicSelectScene::ApplyPeerChoice(const MusicSelect::ChartChoice& choice) 
         m_runner.ChangeState(&CMusicSelectScene::StateFuncLevelSelect);
         return;
     }
-    const bool decide = !IsTimeUp() || m_ownChoiceSent;
+    const bool decide = !CmnSysOverlay::IsCountdownOver() || m_ownChoiceSent;
     m_runner.ChangeState(decide ? &CMusicSelectScene::StateFuncDecide : &CMusicSelectScene::StateFuncLevelSelect);
     m_ownChoiceSent = true;
 }

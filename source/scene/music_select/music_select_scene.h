@@ -104,8 +104,6 @@ private:
     /// Course folders have a loop of their own in place of the menu music.
     void UpdateFolderMusic();
     void ExtendCountdownOnce();
-    bool IsTimeUp() const;
-    bool IsCountdownOver() const;
     void UpdateButtonLamps();
 
     // The chart choice of a matching.

@@ -56,7 +56,7 @@ MusicSelectComponent::MusicListParts CMusicSelectScene::MakeMusicListParts() {
 MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::MakeLanePreviewCallbacks() {
     MusicSelectComponent::CMusicSelectLanePreview::Callbacks callbacks;
     callbacks.mayOpen = [this] {
-        if (HasPeerChoice() || IsTimeUp())
+        if (HasPeerChoice() || CmnSysOverlay::IsCountdownOver())
             return false;
         if (!IsAppModeWLK())
             return true;

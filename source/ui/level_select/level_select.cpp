@@ -246,11 +246,6 @@ int NotesOption() {
     return static_cast<int>(GetPlayerSettings().laneOption);
 }
 
-bool IsCountdownUp() {
-    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    return overlay && overlay->IsTimeUp();
-}
-
 class CLevelSelectImpl final : public CLevelSelect {
 public:
     CLevelSelectImpl(QZ2D::Priority priority, const std::shared_ptr<IMusicSelectLanePreview>& lanePreview)
@@ -325,7 +320,7 @@ private:
             m_layer->SetFrameLabel("in", true, true);
             m_layer->SetPlayRate(1.0f);
             m_layer->Play(true);
-            if (m_noBack || m_timeUpLocked || IsCountdownUp())
+            if (m_noBack || m_timeUpLocked || CmnSysOverlay::IsCountdownOver())
                 m_layer->SetClipVisible("text_back_usr", false);
             m_levels.RefreshCursor();
             RefreshJacket();
@@ -341,7 +336,7 @@ private:
     }
 
     void StateFuncLoop() {
-        if (!m_timeUpLocked && IsCountdownUp()) {
+        if (!m_timeUpLocked && CmnSysOverlay::IsCountdownOver()) {
             m_timeUpLocked = true;
             CmnSysOverlay* overlay = CmnSysOverlay::Find();
             overlay->SetTimeLeft(kTimeUpExtension);
@@ -353,7 +348,7 @@ private:
             return;
         if (const auto preview = m_lanePreview.lock(); preview && preview->IsPlaying())
             return;
-        if (IOUtility::IsTriggered(IOUtility::Switch::Start) || IsCountdownUp()) {
+        if (IOUtility::IsTriggered(IOUtility::Switch::Start) || CmnSysOverlay::IsCountdownOver()) {
             CtrlSound::Play(kDecideBank, kDecideSound);
             m_result = Result::Decided;
             m_runner.ChangeState(&CLevelSelectImpl::StateFuncOut);

@@ -215,6 +215,11 @@ void CmnSysOverlay::SetTimeLeft(std::uint32_t seconds) {
     RewindSecond();
 }
 
+bool CmnSysOverlay::IsCountdownOver() {
+    const CmnSysOverlay* overlay = Find();
+    return overlay && overlay->IsTimeUp();
+}
+
 bool CmnSysOverlay::IsTimeUp() const {
     return !m_held && !g_countdownHold && m_timeLeft == 0 && m_secondClock.GetElapsed() >= kSecondMs;
 }

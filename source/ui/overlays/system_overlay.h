@@ -18,6 +18,8 @@ public:
     static CmnSysOverlay& Get(std::uint32_t kind, TimerMode timerMode, QZ2D::Priority priority);
     /// Null while there is none.
     static CmnSysOverlay* Find();
+    /// Whether there is one and its countdown has run out.
+    static bool IsCountdownOver();
     static void Destroy();
 
     /// Stops every countdown while a payment waits for the player. Afterwards ResumeTimer goes on.

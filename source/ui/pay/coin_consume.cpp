@@ -84,11 +84,6 @@ int GetBalance() {
 
 }  // namespace
 
-bool IsPayCountdownUp() {
-    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    return overlay && overlay->IsTimeUp();
-}
-
 CoinConsume::CoinConsume() {
     m_runner.Start(this, &CoinConsume::StateFuncIdle);
 }
@@ -294,7 +289,8 @@ void CoinConsume::StateFuncPaymentSelect() {
                     direction += 1;
                 if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both, KnobResolution::Coarse))
                     direction -= 1;
-                select->SetInputs(direction, IsStartTriggered(), IOUtility::IsBothFxTriggered(), IsPayCountdownUp());
+                select->SetInputs(direction, IsStartTriggered(), IOUtility::IsBothFxTriggered(),
+                                  CmnSysOverlay::IsCountdownOver());
                 UpdateSelectGuides(select->CanDecide());
                 break;
             }
@@ -352,7 +348,7 @@ void CoinConsume::StateFuncReauth() {
                 kFailSound.Play();
                 SetCountdown(kQuestionSeconds);
                 ShowGuidePage(kAnswerGuide);
-            } else if (IsPayCountdownUp()) {
+            } else if (CmnSysOverlay::IsCountdownOver()) {
                 m_runner.ChangeStep(7);
             } else if (knob < 0 && m_choice != static_cast<int>(VorlixChoice::Yes)) {
                 m_choice = static_cast<int>(VorlixChoice::Yes);
@@ -375,7 +371,7 @@ void CoinConsume::StateFuncReauth() {
                 m_pin.Begin();
                 RequestSubMonitorPage(SubMonitorPage::TenKey);
                 ShowGuidePage(kKeypadGuide);
-            } else if (IsPayCountdownUp()) {
+            } else if (CmnSysOverlay::IsCountdownOver()) {
                 if (ISubMonitor* subMonitor = GetSubMonitorProcess())
                     subMonitor->RequestPage(subMonitor->GetPreviousPage());
                 m_runner.ChangeStep(6);

@@ -98,4 +98,3 @@ private:
 };
 
 /// Whether the countdown of the menus has run out.
-bool IsPayCountdownUp();

@@ -219,10 +219,6 @@ void CCardEntryModeSelectScene::HoldCountdown(bool hold) {
         overlay->ResumeTimer();
 }
 
-bool CCardEntryModeSelectScene::IsCountdownOver() const {
-    return IsPayCountdownUp();
-}
-
 void CCardEntryModeSelectScene::Finish(int result) {
     if (!std::exchange(m_finished, true))
         Return(result);
@@ -246,7 +242,7 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
             if (IOUtility::IsAnyBtTriggered())
                 CtrlSound::GetInstance().GetVoicePlayer().Stop();
             KeepAgingPresses(false);
-            m_modeSelect->SetInputs(GetMenuDirection(), IsStartTriggered(), IsCountdownOver());
+            m_modeSelect->SetInputs(GetMenuDirection(), IsStartTriggered(), CmnSysOverlay::IsCountdownOver());
             SetStartLampOnly(IOUtility::GetButtonLamps());
             break;
         default:
@@ -254,7 +250,7 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
                 m_chosenMode = m_modeSelect->GetChosenMode();
                 if (m_chosenMode != GameMode::None)
                     m_work->payFlow->StartPaymentSelect(m_modeSelect->GetPaymentPanel(), m_chosenMode, PayKinds::kNone);
-                if (!IsCountdownOver())
+                if (!CmnSysOverlay::IsCountdownOver())
                     HoldCountdown(true);
             }
             if (m_modeSelect->IsClosed()) {
@@ -274,7 +270,7 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
                 break;
             }
-            if (!IsCountdownOver())
+            if (!CmnSysOverlay::IsCountdownOver())
                 HoldCountdown(false);
             m_selectedKind = PayKinds::kNone;
             m_runner.ChangeStep(m_chosenMode == GameMode::None ? 5 : 1);
@@ -301,7 +297,7 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
                 break;
             }
             kNoKindSound.Play();
-            if (IsCountdownOver()) {
+            if (CmnSysOverlay::IsCountdownOver()) {
                 m_modeSelect->Close();
                 m_runner.ChangeStep(6);
             } else {
@@ -525,12 +521,12 @@ void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
             }
             if (IOUtility::IsAnyBtTriggered())
                 CtrlSound::GetInstance().GetVoicePlayer().Stop();
-            panel.SetInputs(GetMenuDirection(), IsStartTriggered(), IsCountdownOver());
+            panel.SetInputs(GetMenuDirection(), IsStartTriggered(), CmnSysOverlay::IsCountdownOver());
             break;
         default:
             if (first) {
                 GetBattleProgressData()->requestedKind = panel.GetResult();
-                if (!IsCountdownOver())
+                if (!CmnSysOverlay::IsCountdownOver())
                     HoldCountdown(true);
             }
             if (panel.IsIdle())
@@ -596,7 +592,7 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
         }
         case 1:
             UpdateMatchingSlots();
-            if (IsStartTriggered() || IsCountdownOver())
+            if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver())
                 network.CloseRecruitment();
             if (state == MatchingState::Complete || state == MatchingState::CompleteAlone ||
                 state == MatchingState::Failed) {
@@ -610,7 +606,7 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
                     m_matching->SetPlayerSlot(position, {}, 0, 0, 0, 0);
                 network.FinishLocalMatching();
                 m_matchedMembers = 1;
-                m_runner.ChangeStep(IsCountdownOver() ? 2 : 0);
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? 2 : 0);
             }
             break;
         case 2:

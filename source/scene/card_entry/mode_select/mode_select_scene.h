@@ -48,7 +48,6 @@ private:
     void DecideFreeFirstPlay();
     void SetCountdown(std::uint32_t seconds);
     void HoldCountdown(bool hold);
-    bool IsCountdownOver() const;
     void CountPaidPlay(PayKind kind);
     void UpdateMatchingSlots();
     /// After the play id: the battles' rule cards, or the matching.

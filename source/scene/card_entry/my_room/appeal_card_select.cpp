@@ -131,11 +131,6 @@ std::string CAppealCardSelect::GetCardClipName(int index) {
     return FormatString("appeal_card_usr/card_%02d_usr", (index + kPageSize) % kPageSize + 1);
 }
 
-bool CAppealCardSelect::IsCountdownOver() const {
-    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    return overlay && overlay->IsTimeUp();
-}
-
 void CAppealCardSelect::BuildCardList() {
     m_cards.clear();
     const CAppealCardInfoGameData* catalogue = GetCatalogue();
@@ -411,7 +406,7 @@ void CAppealCardSelect::StateFuncMain() {
     using IOUtility::KnobResolution;
     if (m_runner.IsFirstFrameOfStep())
         m_fxHeld = {};
-    if (IsStartTriggered() || IsCountdownOver()) {
+    if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver()) {
         SetAllLamps(IOUtility::LampMode::Off);
         if (std::abs(m_smoothCursor - static_cast<float>(m_cursor)) <= kArrived && GetPageChangeLevel() == 100) {
             m_messageFade = kFullFade;
@@ -492,7 +487,7 @@ void CAppealCardSelect::StateFuncNarrow() {
             const int right = IOUtility::GetKnobDelta(IO::Knob::Right, KnobResolution::Medium);
             const bool inGroups = narrowing.GetLevel() == 1;
             const bool startCloses = start && !(inGroups && narrowing.IsCurrentGroupOpenable());
-            if (startCloses || IOUtility::IsAnyFxTriggered() || IsCountdownOver())
+            if (startCloses || IOUtility::IsAnyFxTriggered() || CmnSysOverlay::IsCountdownOver())
                 break;
             if (inGroups && (start || left > 0)) {
                 if (narrowing.Open()) {
@@ -511,7 +506,7 @@ void CAppealCardSelect::StateFuncNarrow() {
         }
         case 2: {
             const int left = IOUtility::GetKnobDelta(IO::Knob::Left, KnobResolution::Medium);
-            if (left != 0 && !IsCountdownOver()) {
+            if (left != 0 && !CmnSysOverlay::IsCountdownOver()) {
                 if (narrowing.Move(left))
                     kNarrowMoveSound.Play();
             } else if (narrowing.IsAtRest()) {

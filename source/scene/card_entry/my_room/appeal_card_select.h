@@ -61,7 +61,6 @@ private:
     void ShowStatus(int cardId);
     void DrawCursorFrame();
     void DrawScrollBar();
-    bool IsCountdownOver() const;
 
     StateFuncRunner<CAppealCardSelect> m_runner;
     int m_phase = 0;

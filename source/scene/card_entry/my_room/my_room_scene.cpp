@@ -93,11 +93,6 @@ void CMyRoomScene::OnLoading() {
     m_work->Draw();
 }
 
-bool CMyRoomScene::IsCountdownOver() const {
-    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    return overlay && overlay->IsTimeUp();
-}
-
 void CMyRoomScene::LimitAgingStart(int frames) {
     const std::uint32_t mode = GetDeveloperConfig().agingMode;
     AgingInput::SetButtonDelay(
@@ -398,7 +393,7 @@ void CMyRoomScene::StateFuncInit() {
 void CMyRoomScene::StateFuncSelect() {
     using IOUtility::KnobResolution;
     LimitAgingStart(kSelectAgingLimit);
-    const bool timeUp = IsCountdownOver();
+    const bool timeUp = CmnSysOverlay::IsCountdownOver();
     if (timeUp) {
         if (m_cursorIndex != kMyRoomStartSlot) {
             m_cursorIndex = kMyRoomStartSlot;

@@ -52,7 +52,6 @@ private:
     void RefreshPanels();
     void WriteDescription();
     void MoveCursorLayer();
-    bool IsCountdownOver() const;
     void LimitAgingStart(int frames);
     void MakeFunctions();
     IMyRoomFunction* FindFunction(MyRoomPanelKind kind) const;
