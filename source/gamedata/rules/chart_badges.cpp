@@ -1,7 +1,6 @@
 #include "gamedata/rules/chart_badges.h"
 
 #include "gamedata/music/music_record_game_data.h"
-#include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 
 bool IsChartSafe(SafeRule rule, int musicId, int chart) {
@@ -10,9 +9,4 @@ bool IsChartSafe(SafeRule rule, int musicId, int chart) {
         return false;
     const ClearType needed = rule == SafeRule::Hard ? ClearType::ExcessiveComplete : ClearType::Complete;
     return GetRecordBestClear(*record, RecordKind::BestOfTwo) >= needed;
-}
-
-bool IsBestIconShown(int musicId, int chart) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
-    return record && record->rating != 0 && record->rating >= GetPlayerInfo().kelvanceLowest;
 }

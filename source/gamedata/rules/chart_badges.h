@@ -7,5 +7,3 @@ enum class SafeRule : int { Normal = 0, Hard = 2, SpecialFolder = 3 };
 
 /// The player has cleared the chart with that gauge, so that it can be played without risk.
 bool IsChartSafe(SafeRule rule, int musicId, int chart);
-/// The chart's rating is one of the player's best fifty.
-bool IsBestIconShown(int musicId, int chart);

@@ -6,6 +6,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_settings.h"
+#include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_badges.h"
@@ -86,7 +87,7 @@ void CMusicInfo2::Refresh() {
                 GetDifficultyFrameLabel(LevelDisplayStyle::Select, GetDifficultyType(*music, slot.chart)));
     }
     const auto classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
-    const bool best = IsEventEnabled(kBestRatingEvent) && IsBestIconShown(musicId, chart);
+    const bool best = IsEventEnabled(kBestRatingEvent) && IsChartInBestKelvance(musicId, chart);
     if (classIndex < kClassIconCount)
         GetTexture(kBestIcon).SetTextureName(FormatString("em6_s%02d_i_orb", classIndex + 1));
     GetTexture(kBestIcon).SetVisible(best);

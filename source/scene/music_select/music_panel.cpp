@@ -14,6 +14,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
+#include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_badges.h"
@@ -272,7 +273,7 @@ void CMusicPanel::Refresh() {
     m_favourite = IsFavourite();
     const WeeklyMusic* weekly = FindWeeklyMusic(m_entry.musicId);
     const bool best =
-        IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsBestIconShown(m_entry.musicId, chart);
+        IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsChartInBestKelvance(m_entry.musicId, chart);
     const auto classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
 
     GetElement(kMatching).SetVisible(IsMatchingTargetMusic(m_entry.musicId));

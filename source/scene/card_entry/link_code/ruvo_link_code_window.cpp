@@ -6,6 +6,7 @@
 #include "network/service/event_requests.h"
 #include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/card_entry/common/service_waits.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -34,16 +35,6 @@ CmnSysOverlay* Overlay() {
     return CmnSysOverlay::Find();
 }
 
-bool IsCountdownUp() {
-    const CmnSysOverlay* overlay = Overlay();
-    return overlay && overlay->IsTimeUp();
-}
-
-void ReturnSubMonitorPage() {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
-        subMonitor->RequestPage(subMonitor->GetPreviousPage());
-}
-
 }  // namespace
 
 RuvoLinkCodeWindow::RuvoLinkCodeWindow() {
@@ -70,7 +61,7 @@ void RuvoLinkCodeWindow::UpdateDigits() {
 }
 
 bool RuvoLinkCodeWindow::IsLeaveRequested() const {
-    return IsCountdownUp() || IOUtility::IsTriggered(IO::Switch::FxR) || IsStartTriggered();
+    return CmnSysOverlay::IsCountdownOver() || IOUtility::IsTriggered(IO::Switch::FxR) || IsStartTriggered();
 }
 
 void RuvoLinkCodeWindow::StateInput() {
@@ -93,13 +84,13 @@ void RuvoLinkCodeWindow::StateInput() {
             }
             break;
         case 2:
-            if (m_code.IsFull() || IOUtility::IsTriggered(IO::Switch::FxR) || IsCountdownUp())
+            if (m_code.IsFull() || IOUtility::IsTriggered(IO::Switch::FxR) || CmnSysOverlay::IsCountdownOver())
                 m_runner.ChangeStep(3);
             else if (IOUtility::GetTriggeredTenKey(true) != IOUtility::kNoTenKey)
                 kKeySound.Play();
             break;
         default: {
-            ReturnSubMonitorPage();
+            RequestPreviousSubMonitorPage();
             const bool complete = m_code.IsFull();
             m_code.SetActive(false);
             m_text.SetText({});
