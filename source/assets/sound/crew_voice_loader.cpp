@@ -17,8 +17,7 @@ constexpr const char* kDefaultFolder = "vo001_pelko";
 
 template <typename Exchange>
 void KeepingVolume(int bank, Exchange exchange) {
-    // A bank is empty until its first crew's voices are loaded; it has no volume to keep then.
-    const VoicePtr first = GetSoundBank(bank).empty() ? nullptr : GetSound(bank, 0);
+    const VoicePtr first = GetSound(bank, 0);
     exchange();
     if (!first)
         return;

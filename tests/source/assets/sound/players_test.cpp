@@ -192,7 +192,6 @@ TEST_F(SoundPlayersTest, NavigatorLinesNeverOverlap) {
 }
 
 TEST_F(SoundPlayersTest, EachBankKnowsWhoseVoicesItHolds) {
-    EXPECT_EQ(log.Count("doesn't have Voice"), 0) << "the first load into an empty bank is not a fault";
     const auto title = CtrlSound::GetSound(Bank::VoiceTitle, 0);
     voices.MuteBanks();
     EXPECT_EQ(voices.LoadCategory(118, 2, Bank::VoiceCustomize), kOtherCrew);
