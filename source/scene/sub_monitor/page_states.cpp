@@ -365,8 +365,8 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> s
         RequestStep(0, page);
 }
 
-// Steps: 0 the battle's own page, 1 setting page, 2 lighting page, 3 leaving. The battle pages are not built yet, so
-// step 0 shows the frame alone.
+// Steps: 0 the battle's own page, 1 setting page, 2 lighting page, 3 leaving. The battle pages are not part of this
+// build, so step 0 shows the frame alone.
 void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab,
                                               int settingContext, bool withBackground) {
     const int step = m_runner.GetStep();

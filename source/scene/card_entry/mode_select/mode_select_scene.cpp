@@ -108,7 +108,7 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
-    // The battle match wait checker belongs to the battles, which are not here yet: nothing answers it.
+    // The battle match wait checker belongs to the battles, which are not part of this build: nothing answers it.
     m_arenaSelect = std::make_unique<CArenaMatchingSelectComponent>(BattleMatchWaits{});
     m_arenaSelect->Initialize(kComponentPriority);
     m_megamixSelect = std::make_unique<CMegamixMatchingSelectComponent>(BattleMatchWaits{});

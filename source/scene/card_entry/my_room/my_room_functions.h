@@ -7,9 +7,9 @@
 
 class CCardEntryWork;
 
-/// A function of the room that a later part of the game provides: the arena station's shop, the item generator, the
-/// adventure map select or the printed-card generator. The room opens it, updates and draws it every frame, and waits
-/// until it is idle again.
+/// A function of the room that a part of the game outside this build provides: the arena station's shop, the item
+/// generator, the adventure map select or the printed-card generator. The room opens it, updates and draws it every
+/// frame, and waits until it is idle again.
 class IMyRoomFunction {
 public:
     virtual ~IMyRoomFunction() = default;
@@ -27,6 +27,6 @@ public:
 /// Makes the function of a panel kind for the work, or null when it has none.
 using MyRoomFunctionFactory =
     std::function<std::unique_ptr<IMyRoomFunction>(MyRoomPanelKind kind, CCardEntryWork& work)>;
-/// Nothing sets one yet, so the four functions are absent and their panels unavailable.
+/// Without one, the four functions are absent and their panels unavailable; this build sets none.
 void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory);
 std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);

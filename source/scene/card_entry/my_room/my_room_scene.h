@@ -77,6 +77,6 @@ private:
     std::unique_ptr<CAppealCardSelect> m_appealCardSelect;
     std::unique_ptr<CCharacterSelectComponent> m_characterSelect;
     std::unique_ptr<CYesNoWindow> m_yesNo;
-    /// By slot; only the functions of later parts of the game, each when its panel wants it.
+    /// By slot; only the functions that other parts of the game provide, each when its panel wants it.
     std::array<std::unique_ptr<IMyRoomFunction>, kMyRoomPanels> m_functions;
 };

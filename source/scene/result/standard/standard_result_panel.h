@@ -45,7 +45,8 @@ public:
     /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
     /// was before the battle panel wrote it.
     void PrepareAsSecondary(const ChartRecord& before);
-    /// The adventure's food for this track; shown when the panel reaches its loop.
+    /// The adventure's pop-up with this track's food. The pop-up is one of the adventure's own screens, which are not
+    /// part of this build: the panel only keeps that there is one, and the food is in the reward log all the same.
     void ShowAdventurePopup();
 
 private:
