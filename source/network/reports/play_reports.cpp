@@ -59,7 +59,7 @@ constexpr Product kStarts[] = {
 std::int32_t GetPrice(const Product& product, bool inVorlix) {
     if (inVorlix)
         return std::max(ulm_orbcoin_query_price(product.item), 0);
-    const std::uint32_t credits = GetCreditOption(product.playType);
+    const std::uint32_t credits = GetCreditPlayTypePrice(product.playType);
     return credits == kNoCreditOption ? 0 : GetCoinAmountForCredits(static_cast<int>(credits));
 }
 

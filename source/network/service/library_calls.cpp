@@ -57,12 +57,16 @@ bool IsPlayFreeOfCharge() {
     return IsNonStandardOperation() || GetCreditState().freeFirstPlayActive;
 }
 
-bool ConfirmCredit(int playType) {
+int ToChargedPlayType(int playType) {
     const bool isFree = playType == UlmPlayType::kLightStart && IsPlayFreeOfCharge();
-    return ulm_credit_confirm(isFree ? UlmPlayType::kFreeStart : playType) == 0;
+    return isFree ? UlmPlayType::kFreeStart : playType;
 }
 
-std::uint32_t GetCreditOption(int playType) {
+bool CanConsumeCreditPlayType(int playType) {
+    return ulm_credit_confirm(ToChargedPlayType(playType)) == 0;
+}
+
+std::uint32_t GetCreditPlayTypePrice(int playType) {
     using namespace UlmPlayType;
     if (playType == kLightStart && IsPlayFreeOfCharge())
         return 0;

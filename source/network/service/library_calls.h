@@ -29,12 +29,15 @@ UlmCardKind GetInsertedCardKind();
 /// The cabinet is in event mode or free play, or this play is a free first one.
 bool IsPlayFreeOfCharge();
 
+/// The UlmPlayType that the credit library is asked about: the free start in place of the light start while the play
+/// is free of charge.
+int ToChargedPlayType(int playType);
 /// Whether the credits for a UlmPlayType are in. The light start costs nothing when the play is free of charge.
-bool ConfirmCredit(int playType);
+bool CanConsumeCreditPlayType(int playType);
 
 inline constexpr std::uint32_t kNoCreditOption = 999;
 /// The credits that a UlmPlayType costs.
-std::uint32_t GetCreditOption(int playType);
+std::uint32_t GetCreditPlayTypePrice(int playType);
 
 UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn();
 

@@ -2,15 +2,14 @@
 
 #include <utility>
 
-#include "gamedata/credit_state.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/system.h"
 #include "io/input.h"
+#include "network/service/library_calls.h"
 #include "platform/screen.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
@@ -39,9 +38,7 @@ bool IsCardLoginAvailable() {
 }
 
 bool IsCreditStartPressed() {
-    const bool isFree = IsNonStandardOperation() || GetCreditState().freeFirstPlayActive;
-    return IsGameStartAllowed() && IsTriggered(Switch::Start) &&
-           ulm_credit_confirm(isFree ? UlmPlayType::kFreeStart : UlmPlayType::kLightStart) == 0;
+    return IsGameStartAllowed() && IsTriggered(Switch::Start) && CanConsumeCreditPlayType(UlmPlayType::kLightStart);
 }
 
 void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {

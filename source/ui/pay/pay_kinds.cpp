@@ -154,10 +154,9 @@ PaymentKinds GetCreditPaymentKinds(GameMode mode, RegionCode region) {
 
 bool ConsumeCredit(PayKind kind, int count, bool premium) {
     const std::optional<int> playType = GetPlayType(kind, count, premium);
-    if (!playType || !ConfirmCredit(*playType))
+    if (!playType || !CanConsumeCreditPlayType(*playType))
         return false;
-    const bool isFree = *playType == UlmPlayType::kLightStart && IsPlayFreeOfCharge();
-    return ulm_credit_consume(isFree ? UlmPlayType::kFreeStart : *playType);
+    return ulm_credit_consume(ToChargedPlayType(*playType));
 }
 
 bool ConsumeVorlix(PayKind kind, int count, bool premium) {
@@ -210,7 +209,7 @@ PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
         const int item = GetVorlixItem(kind, count, premium).value_or(UlmOrbcoinItem::kPrint);
         record.price = static_cast<std::uint32_t>(std::max(ulm_orbcoin_query_price(item), 0));
     } else if (const std::optional<int> playType = GetPlayType(kind, count, premium)) {
-        record.price = GetCreditOption(*playType);
+        record.price = GetCreditPlayTypePrice(*playType);
     } else {
         CreditOptionRecord options{};
         record.price = ulm_credit_get_option_blocking(options) == 0 ? options[kOtherCountPriceByte] : kNoCreditOption;
@@ -223,7 +222,7 @@ bool CanPayByCredit(PayKind kind, int count, bool premium) {
         case PayClass::Vorlix: return true;
         case PayClass::Credit: {
             const std::optional<int> playType = GetPlayType(kind, count, premium);
-            return playType && ConfirmCredit(*playType);
+            return playType && CanConsumeCreditPlayType(*playType);
         }
         default: return false;
     }

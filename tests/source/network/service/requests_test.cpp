@@ -306,12 +306,12 @@ TEST_F(Requests, ReportWhatAPlayWasAndCost) {
     GetPlayerInfo().playStart = zel_time_now_msec() - 312500;
     EXPECT_EQ(BuildPlayEndRecord().etc, "play_t:312,play_c:4,arena:3");
     EXPECT_EQ(BuildPlayEndRecord().coinAmount, 99);
-    EXPECT_FALSE(ConfirmCredit(UlmPlayType::kLightStart));
-    EXPECT_EQ(GetCreditOption(UlmPlayType::kPremiumOption), kNoCreditOption);
+    EXPECT_FALSE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
+    EXPECT_EQ(GetCreditPlayTypePrice(UlmPlayType::kPremiumOption), kNoCreditOption);
 
     GetCreditState().freeFirstPlayActive = true;
     EXPECT_EQ(BuildPlayEndRecord().coinAmount, 0);
-    EXPECT_TRUE(ConfirmCredit(UlmPlayType::kLightStart));
+    EXPECT_TRUE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
 
     CountPlayStart(StartType::SingleLight, GameMode::SingleBattle);
     EXPECT_EQ(GetPlayerParam(Param::Counter(106)), 2);
