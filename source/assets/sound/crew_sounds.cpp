@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kSituationSoundCrew = 39;
 constexpr int kAdventureSoundCrew = 84;
+constexpr int kCueFrame = 211;
+constexpr int kCueSound = 3;
 
 constexpr std::array kSoundOfSituation = {1, 0, 2, 3, 4, 5};
 constexpr int kOtherSituationSound = 2;
@@ -38,4 +40,9 @@ bool PlayCrewSituationSound(int situation, int crewId) {
 
 bool PlaySpecialCrewSound(int index, int crewId) {
     return crewId == kAdventureSoundCrew && CtrlSound::Play(Sound::Bank::AdventureNavigator, index);
+}
+
+void PlaySpecialCrewCue(int crewFrame, int crewId) {
+    if (crewFrame == kCueFrame)
+        PlaySpecialCrewSound(kCueSound, crewId);
 }

@@ -8,3 +8,5 @@
 bool PlayCrewSituationSound(int situation, int crewId = GetSelectedCrewId());
 /// One of the adventure guide's four sounds. False for any other crew, and when the sound is not loaded.
 bool PlaySpecialCrewSound(int index, int crewId = GetSelectedCrewId());
+/// The adventure guide's line in the menus, when the crew's animation stands at the frame that cues it.
+void PlaySpecialCrewCue(int crewFrame, int crewId = GetSelectedCrewId());

@@ -163,8 +163,7 @@ void CCardEntryModeSelectScene::OnSceneUpdate() {
     m_pleaseWait->Update();
     if (m_work->crew) {
         m_work->crew->Update();
-        if (m_work->crew->GetCurrentFrame() == 211)
-            PlaySpecialCrewSound(3);
+        PlaySpecialCrewCue(m_work->crew->GetCurrentFrame());
     }
 }
 

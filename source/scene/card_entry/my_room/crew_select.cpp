@@ -475,8 +475,8 @@ void CCharacterSelect::Update() {
         UpdateDialGuide();
         m_applyCountdown = -1;
         m_lockCountdown = kLockAfterApply;
-    } else if (m_applyCountdown == -1 && m_work && m_work->crew && m_work->crew->GetCurrentFrame() == 211) {
-        PlaySpecialCrewSound(3, GetCursorCrew());
+    } else if (m_applyCountdown == -1 && m_work && m_work->crew) {
+        PlaySpecialCrewCue(m_work->crew->GetCurrentFrame(), GetCursorCrew());
     }
     if (m_phase != Phase::Cleared) {
         const bool leaving = GetBase() && GetBase()->IsPastLabel("out");

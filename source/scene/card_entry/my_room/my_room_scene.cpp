@@ -422,8 +422,8 @@ void CMyRoomScene::StateFuncSelect() {
         }
     }
     MoveCursorLayer();
-    if (m_navigator && m_navigator->GetCurrentFrame() == 211)
-        PlaySpecialCrewSound(3);
+    if (m_navigator)
+        PlaySpecialCrewCue(m_navigator->GetCurrentFrame());
     if (timeUp && !m_cursorMoving)
         m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
 }
