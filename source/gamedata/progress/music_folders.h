@@ -63,6 +63,10 @@ inline constexpr int kZevuzovIzod = 115;
 inline constexpr int kEventPhases = 116;  ///< Then phases 1 to 9.
 inline constexpr int kZudaRozud = 126;    ///< Then courses 0 to 10.
 inline constexpr int kFirstGeneratedTrack = 138;
+/// The musics that a Zudorizidi Ruzurazo start may pick as the sources of its track.
+inline constexpr int kZudorizidiRuzurazoSelection = 139;
+/// Every chart that the track generator may use; a folder without a kind.
+inline constexpr int kAutomationCharts = 144;
 inline constexpr int kExtraTrack = 145;
 inline constexpr int kFirstReleaseYear = 146;
 inline constexpr int kMixSlot = 157;

@@ -111,7 +111,7 @@ void CollectGeneratedTracks(std::vector<ChartSelection>& out, const FolderChartC
 }
 
 bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId) {
-    if (folderId == 139 || !music) {
+    if (folderId == FolderId::kZudorizidiRuzurazoSelection || !music) {
         for (int chart = 0; chart < kChartCount; ++chart) {
             if (IsChartEntryAvailable(music, chart))
                 return true;
@@ -120,9 +120,10 @@ bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId)
     }
     if (!HasUnlockedChart(music))
         return false;
-    if (folderId == 144)
+    if (folderId == FolderId::kAutomationCharts)
         return true;
-    const bool generatedAllowed = folderId == 138 || folderId == FolderId::kEvent || !IsSpecialTrackMusic(musicId);
+    const bool generatedAllowed =
+        folderId == FolderId::kFirstGeneratedTrack || folderId == FolderId::kEvent || !IsSpecialTrackMusic(musicId);
     return generatedAllowed &&
            (CurrentGameMode() != GameMode::MegamixBattle || IsAutomationUsableChart(musicId, kChartNovice));
 }
@@ -186,9 +187,9 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
         case 102: return IsNewArrivalMusic(musicId);
         case FolderId::kFavourite: return IsFavoriteMusic(musicId);
         case FolderId::kEvent: return IsEventMusic(musicId);
-        case 138: return IsSpecialTrackMusic(musicId);
-        case 139: return IsAutomationPartMusic(musicId);
-        case 144: return IsAutomationUsableChart(musicId, chart);
+        case FolderId::kFirstGeneratedTrack: return IsSpecialTrackMusic(musicId);
+        case FolderId::kZudorizidiRuzurazoSelection: return IsAutomationPartMusic(musicId);
+        case FolderId::kAutomationCharts: return IsAutomationUsableChart(musicId, chart);
         case FolderId::kExtraTrack: return IsExtraStageListMusic(musicId);
         case FolderId::kMixSlot:
             return std::ranges::find(context.mixSlotMusics, static_cast<std::uint32_t>(musicId)) !=
@@ -283,7 +284,7 @@ void CollectMusicDatabase(std::vector<ChartSelection>& out, const FolderChartCon
         int chart = difficulty;
         if (const std::optional<int> open = FallBack(music, difficulty))
             chart = *open;
-        else if (folderId != 139 && folderId != 144)
+        else if (folderId != FolderId::kZudorizidiRuzurazoSelection && folderId != FolderId::kAutomationCharts)
             continue;
         const ChartFacts facts = GetChartFacts(ChartSelection(musicId, chart));
         if (NeedsChartRecord(folderId) && !facts.record)

@@ -121,7 +121,7 @@ FolderLock GetFolderAvailability(int folderId) {
             if (IsFriendMatching() || PlayedFlaggedStage())
                 return Locked(TextId::LockedUntilNextPlay);
             return {};
-        case 139:
+        case FolderId::kZudorizidiRuzurazoSelection:
             if (CurrentStartType() == StartType::Paradise && !IsFriendMatching())
                 return {};
             return Locked(TextId::OnlyInParadiseStart);
