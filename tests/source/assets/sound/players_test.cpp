@@ -192,6 +192,8 @@ TEST_F(SoundPlayersTest, NavigatorLinesNeverOverlap) {
 }
 
 TEST_F(SoundPlayersTest, EachBankKnowsWhoseVoicesItHolds) {
+    // The first load finds every bank empty: it has no volume to keep, and says so once for each.
+    EXPECT_EQ(log.Count("doesn't have Voice[0]."), CtrlSound::GetVoiceCategories().size());
     const auto title = CtrlSound::GetSound(Bank::VoiceTitle, 0);
     voices.MuteBanks();
     EXPECT_EQ(voices.LoadCategory(118, 2, Bank::VoiceCustomize), kOtherCrew);
