@@ -33,7 +33,7 @@ bool IsFolder(int folder) {
 
 }  // namespace
 
-std::string GetName(int folder) {
+std::string GetAppealCardFolderName(int folder) {
     switch (folder) {
         case kAll: return "ALL";
         case 1: return GetLocalizedText(TextId::CardFolderCollaboration);
@@ -47,7 +47,7 @@ std::string GetName(int folder) {
     }
 }
 
-int GetGroup(int folder) {
+int GetAppealCardFolderGroup(int folder) {
     return IsFolder(folder) ? kGroupOf[folder] : -1;
 }
 

@@ -15,9 +15,9 @@ inline constexpr int kFavourites = 9;
 inline constexpr int kRecent = 10;
 
 /// Empty for a number outside 0 to 10.
-std::string GetName(int folder);
+std::string GetAppealCardFolderName(int folder);
 /// -1 for a number outside 0 to 10.
-int GetGroup(int folder);
+int GetAppealCardFolderGroup(int folder);
 std::string GetGroupName(int group);
 /// The folders of a group, in folder order.
 std::span<const int> GetGroupFolders(int group);

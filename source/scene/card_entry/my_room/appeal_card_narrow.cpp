@@ -178,7 +178,7 @@ bool CAppealCardNarrowDownSelect::Create(int initialFolder) {
 
     FontSet& font = FontEx::GetStaticFontSet();
     for (int folder = 0; folder < AppealCardFolders::kCount; ++folder)
-        font.LayoutText(kTitleStyle + AppealCardFolders::GetName(folder));
+        font.LayoutText(kTitleStyle + AppealCardFolders::GetAppealCardFolderName(folder));
     for (int group = 0; group < AppealCardFolders::kGroupCount; ++group)
         font.LayoutText(kTitleStyle + AppealCardFolders::GetGroupName(group));
 
@@ -327,7 +327,7 @@ void CAppealCardNarrowDownSelect::CountCards() {
 }
 
 void CAppealCardNarrowDownSelect::ShowTitle() {
-    m_title.SetText(kTitleStyle + AppealCardFolders::GetName(GetChosenFolder()));
+    m_title.SetText(kTitleStyle + AppealCardFolders::GetAppealCardFolderName(GetChosenFolder()));
 }
 
 void CAppealCardNarrowDownSelect::PlayLayerLabels(int kind) {
@@ -372,8 +372,8 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
             const Group& group = m_groups[m_currentGroup];
             if (group.folders.empty())
                 return;
-            row.SetContent(group.counts[index], AppealCardFolders::GetName(group.folders[index]), group.id,
-                           group.folders[index], 0, force);
+            row.SetContent(group.counts[index], AppealCardFolders::GetAppealCardFolderName(group.folders[index]),
+                           group.id, group.folders[index], 0, force);
         }
     };
 
