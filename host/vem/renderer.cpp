@@ -207,8 +207,14 @@ private:
         std::vector<float>& stream = m_player.vertices;
         if (std::ssize(stream) / static_cast<int>(kFloatsPerVertex) + 3 > m_player.vertexCapacity)
             Flush();
-        for (const Vertex& vertex : {a, b, c})
-            stream.insert(stream.end(), {vertex.u, vertex.v, vertex.color, vertex.position.x, vertex.position.y});
+        const std::size_t end = stream.size();
+        stream.resize(end + 3 * kFloatsPerVertex);
+        float* out = stream.data() + end;
+        for (const Vertex& vertex : {a, b, c}) {
+            const float floats[kFloatsPerVertex]{vertex.u, vertex.v, vertex.color, vertex.position.x,
+                                                 vertex.position.y};
+            out = std::ranges::copy(floats, out).out;
+        }
     }
 
     void Use(const BatchKey& key) {
