@@ -62,11 +62,15 @@ int vem_object_destroy(LayerHandle layer) {
     return With(layer, [](Layer& found) { PlayerLock()->DestroyLayer(found); });
 }
 
-int vem_layer_list(std::span<LayerHandle> out) {
+int vem_layer_list(std::span<LayerHandle> out, std::uint32_t flags) {
     const PlayerLock player;
-    const std::size_t count = std::min(out.size(), player->Layers().size());
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = player->Layers()[i]->Handle();
+    std::size_t count = 0;
+    for (const Layer* layer : player->Layers()) {
+        if (count == out.size())
+            break;
+        if ((layer->flags & flags) == flags)
+            out[count++] = layer->Handle();
+    }
     return static_cast<int>(count);
 }
 

@@ -214,8 +214,9 @@ vem::LayerHandle vem_draw_object_create(std::uint32_t kind);
 int vem_object_is_valid(vem::LayerHandle layer);
 int vem_object_is_valid(vem::ClipId clip);
 int vem_object_destroy(vem::LayerHandle layer);
-/// Fills `out` as far as it reaches and returns how many were written.
-int vem_layer_list(std::span<vem::LayerHandle> out);
+/// Fills `out` as far as it reaches and returns how many were written; with `flags`, only the layers that have all
+/// of them.
+int vem_layer_list(std::span<vem::LayerHandle> out, std::uint32_t flags = 0);
 int vem_layer_get_state(vem::LayerHandle layer, vem::LayerState* out);
 /// The name of its symbol; empty for other objects.
 const char* vem_layer_get_name(vem::LayerHandle layer);

@@ -46,11 +46,8 @@ void CRenderStats::AddDraw(Primitive primitive, std::span<const gfx::TexturedVer
 
 void CRenderStats::EndFrame() {
     static std::array<vem::LayerHandle, 8191> layers;
-    const int count = vem_layer_list(layers);
-    m_current.layers = count;
-    for (const vem::LayerHandle layer : std::span(layers).first(count))
-        if (vem::LayerState state; vem_layer_get_state(layer, &state) >= 0 && state.flags & vem::kLayerVisible)
-            ++m_current.visibleLayers;
+    m_current.layers = vem_layer_list(layers);
+    m_current.visibleLayers = vem_layer_list(layers, vem::kLayerVisible);
     if (GetRenderContext().HasDevice())
         m_current.freeTextureMemory = GetRenderContext().GetDevice().AvailableTextureMemory();
 

@@ -247,6 +247,18 @@ TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
     EXPECT_EQ(draw(1, vem::PrimitiveKind::TriangleFan).drawCalls, 0u);
 }
 
+TEST_F(LayerDrawing, AFrameCountsItsLayersAndTheVisibleOnes) {
+    GetRenderStats().EndFrame();
+    const CRenderStats::Record before = GetRenderStats().Previous();
+    Show({Span(0, 4, kRed)});
+    Show({Span(4, 8, kGreen)})->SetVisible(false);
+    Show({Span(8, 12, kBlue)});
+    GetRenderStats().EndFrame();
+    const CRenderStats::Record after = GetRenderStats().Previous();
+    EXPECT_EQ(after.layers, before.layers + 3);
+    EXPECT_EQ(after.visibleLayers, before.visibleLayers + 2);
+}
+
 TEST_F(LayerDrawing, TexturesAreConvertedAndBadRequestsRefused) {
     using vem::TextureFormat;
     EXPECT_LT(CTexture::create_texture(static_cast<TextureFormat>(99), 2, 1), 0);
