@@ -26,7 +26,7 @@ public:
         const std::scoped_lock lock(m_mutex);
         if (!callback || !m_enabled)
             return 0;
-        m_lists[static_cast<std::size_t>(list)].push_back({++m_lastId, key, std::move(callback)});
+        m_lists[key][static_cast<std::size_t>(list)].push_back({++m_lastId, std::move(callback)});
         if (!m_groupObjects.contains(key))
             m_groupObjects[key] = CreateCallbackObject(key);
         return m_lastId;
@@ -34,8 +34,9 @@ public:
 
     void Remove(std::uint64_t id) {
         const std::scoped_lock lock(m_mutex);
-        for (auto& entries : m_lists)
-            std::erase_if(entries, [&](const Entry& entry) { return entry.id == id; });
+        for (auto& [key, lists] : m_lists)
+            for (auto& entries : lists)
+                std::erase_if(entries, [&](const Entry& entry) { return entry.id == id; });
     }
 
     void Install(vem::RenderCallbacks& table) {
@@ -68,9 +69,9 @@ public:
 private:
     struct Entry {
         std::uint64_t id;
-        int key;
         DrawCallback callback;
     };
+    using Lists = std::array<std::vector<Entry>, 4>;
 
     struct Progress {
         int key = kNone;
@@ -112,31 +113,44 @@ private:
         m_interrupted.pop_back();
     }
 
+    // The lock makes an owner on another thread wait until its callback has returned. It is taken once for all
+    // the levels that a draw order passes, which are most of them at the group's first layer.
     void RunLevelCallbacks(int lastLevel) {
+        const std::scoped_lock lock(m_mutex);
+        const Lists* lists = ListsOfDrawnGroup();
         for (; m_progress.level >= std::max(lastLevel, kNone); --m_progress.level) {
+            if (!lists)
+                continue;
             const int level = m_progress.level;
             if (level < kBackLevel)
-                Run(DrawList::PostLevel, level + 1);
+                Run(*lists, DrawList::PostLevel, level + 1);
             if (level >= 0 && level <= kBackLevel)
-                Run(DrawList::PreLevel, level);
+                Run(*lists, DrawList::PreLevel, level);
         }
     }
 
-    // The lock makes an owner on another thread wait until its callback has returned.
     void Run(DrawList list, int level) {
-        if (m_progress.key == kNone)
-            return;
         const std::scoped_lock lock(m_mutex);
-        for (const Entry& entry : m_lists[static_cast<std::size_t>(list)])
-            if (entry.key == m_progress.key)
-                entry.callback(level);
+        if (const Lists* lists = ListsOfDrawnGroup())
+            Run(*lists, list, level);
+    }
+
+    static void Run(const Lists& lists, DrawList list, int level) {
+        for (const Entry& entry : lists[static_cast<std::size_t>(list)])
+            entry.callback(level);
+    }
+
+    const Lists* ListsOfDrawnGroup() const {
+        const auto found = m_progress.key == kNone ? m_lists.end() : m_lists.find(m_progress.key);
+        return found == m_lists.end() ? nullptr : &found->second;
     }
 
     std::recursive_mutex m_mutex;
     bool m_enabled = true;
     bool m_hooked = false;
     std::uint64_t m_lastId = 0;
-    std::array<std::vector<Entry>, 4> m_lists;
+    // Each group's lists; a group's entry stays once made, so that it may be held while its callbacks run.
+    std::map<int, Lists> m_lists;
     std::map<int, vem::LayerHandle> m_groupObjects;
     vem::RenderCallbacks m_previous;
     // Only the main thread renders. A callback may start a render of its own.
