@@ -207,14 +207,10 @@ private:
         std::vector<float>& stream = m_player.vertices;
         if (std::ssize(stream) / static_cast<int>(kFloatsPerVertex) + 3 > m_player.vertexCapacity)
             Flush();
-        const std::size_t end = stream.size();
-        stream.resize(end + 3 * kFloatsPerVertex);
-        float* out = stream.data() + end;
-        for (const Vertex& vertex : {a, b, c}) {
-            const float floats[kFloatsPerVertex]{vertex.u, vertex.v, vertex.color, vertex.position.x,
-                                                 vertex.position.y};
-            out = std::ranges::copy(floats, out).out;
-        }
+        // One float at a time: the stream keeps its capacity from frame to frame, and so only stores.
+        for (const Vertex& vertex : {a, b, c})
+            for (const float value : {vertex.u, vertex.v, vertex.color, vertex.position.x, vertex.position.y})
+                stream.push_back(value);
     }
 
     void Use(const BatchKey& key) {
