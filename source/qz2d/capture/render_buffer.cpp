@@ -38,6 +38,10 @@ Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const Item
     return inOrder.emplace_back(item);
 }
 
+CVemRenderBuffer::~CVemRenderBuffer() {
+    GetRenderContext().StopRecordingInk(&m_ink);
+}
+
 bool CVemRenderBuffer::CreateBuffer(int width, int height, int low, int high) {
     return CreateMipmapped(width, height, low, high, /*withDepth=*/true, gfx::kTransparent);
 }
@@ -47,6 +51,8 @@ bool CVemRenderBuffer::CreateBufferForPriority(int width, int height, int priori
 }
 
 void CVemRenderBuffer::Release() {
+    GetRenderContext().StopRecordingInk(&m_ink);
+    m_ink = {};
     m_layers = {};
     m_sprites = {};
     m_cursor = {};
@@ -61,7 +67,14 @@ bool CVemRenderBuffer::BeginCapture() {
     gfx::BlendState& blend = GetRenderContext().GetDevice().State().blend;
     blend.separateAlpha = true;
     blend.alpha = {gfx::BlendOp::Max, gfx::Blend::One, gfx::Blend::One};
+    m_ink.Restart();
+    GetRenderContext().RecordInk(&m_ink);
     return true;
+}
+
+bool CVemRenderBuffer::EndCapture() {
+    GetRenderContext().StopRecordingInk(&m_ink);
+    return CPriorityRangeRenderTarget::EndCapture();
 }
 
 Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY,

@@ -10,6 +10,7 @@
 
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/layers/layer.h"
+#include "qz2d/render/ink_record.h"
 
 /// An atlas of layers and sprites: each gets a cell of one texture, all are drawn into it in one capture a frame, and
 /// their users then draw the cells as textured quads. Cells are packed in columns and are never used twice.
@@ -37,12 +38,16 @@ public:
     using Item = std::shared_ptr<CBufferedLayer>;
 
     CVemRenderBuffer() { SetScreensOnly(true); }
+    ~CVemRenderBuffer() override;
 
     bool CreateBuffer(int width, int height, int low, int high);
     bool CreateBufferForPriority(int width, int height, int priority);
     /// Items that their users still hold stay alive.
     void Release() override;
     bool BeginCapture() override;
+    bool EndCapture() override;
+    /// Where the last capture drew, in pixels of the texture; the rest of the texture is clear.
+    const QZ2D::InkRecord& GetInk() const { return m_ink; }
 
     // Null without a texture, for what no loaded package has, and, with a warning, when there is no room.
 
@@ -86,4 +91,5 @@ private:
     std::vector<gfx::Rect> m_used;
     Items m_layers;
     Items m_sprites;
+    QZ2D::InkRecord m_ink;
 };

@@ -79,6 +79,7 @@ void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem:
     using QZ2D::CustomDrawType;
     if (!(header & QZ2D::kCustomDrawMark))
         return;
+    GetRenderContext().NoteUnplacedInk();
     const CustomDrawType type = QZ2D::TypeOfDrawKind(header);
     if (block && type <= CustomDrawType::TexturedQuads) {
         static_cast<const QZ2D::PrimitiveBlock*>(block)->primitive->Render(*multiply, add);

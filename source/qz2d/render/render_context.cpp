@@ -7,6 +7,7 @@
 #include "host/vem/vem.h"
 #include "qz2d/immortal.h"
 #include "qz2d/log.h"
+#include "qz2d/render/ink_record.h"
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
@@ -265,7 +266,14 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
             batch[0] = ReadVertex(stream, vertexFlags);
         m_device->Draw(topology.primitive, batch);
         GetRenderStats().AddDraw(topology.primitive, batch);
+        if (m_ink)
+            m_ink->AddDraw(topology.primitive, batch, m_transposedProjection, State());
     }
+}
+
+void CDirectX::NoteUnplacedInk() {
+    if (m_ink)
+        m_ink->anywhere = true;
 }
 
 void CDirectX::SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params) {

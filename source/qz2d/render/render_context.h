@@ -13,7 +13,8 @@
 
 namespace QZ2D {
 class PixelShaderSet;
-}
+struct InkRecord;
+}  // namespace QZ2D
 
 /// The render context, through which the player's draws, and the game's own between them, reach the device.
 /// It works between QZ2D::Initialize and QZ2D::Terminate, on the main thread.
@@ -71,6 +72,16 @@ public:
     /// Draws a stream of the player's, in several batches if it must.
     void DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind);
 
+    /// While a record is set, each stream drawn notes its box in it, and any other draw of the player's makes it
+    /// anywhere. The owner of the record stops it before the record goes.
+    void RecordInk(QZ2D::InkRecord* record) { m_ink = record; }
+    void StopRecordingInk(const QZ2D::InkRecord* record) {
+        if (m_ink == record)
+            m_ink = nullptr;
+    }
+    /// For draws that do not go through DrawPrimitives.
+    void NoteUnplacedInk();
+
     /// The colour adjustment of draws without an effect, until the next render begins.
     void SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params);
     void ResetColorAdjust();
@@ -88,6 +99,7 @@ private:
     gfx::TexturePtr m_whiteTexture;
     std::unique_ptr<QZ2D::PixelShaderSet> m_pixelShaders;
     std::vector<gfx::TexturedVertex> m_scratch;
+    QZ2D::InkRecord* m_ink = nullptr;
 };
 
 CDirectX& GetRenderContext();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <utility>
 
+#include "host/display/display.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 #include "host/gfx/texture.h"
@@ -30,6 +32,8 @@ constexpr int kGlowStages = 3;
 constexpr std::uint8_t kMaxAnisotropy = 16;
 constexpr std::uint8_t kCovered = 1;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
+/// Texels more than the filter needs, against rounding.
+constexpr int kInkSlack = 2;
 
 // The fourth row of the screen matrix takes no part. The layout of the whole field rests on that.
 constexpr char kVertexShader[] = R"(
@@ -68,7 +72,8 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_plainShader(m_device.CreatePixelShader("field", kPlainShader)),
       m_twoTargetShader(m_device.CreatePixelShader("field with effect", kTwoTargetShader)),
       m_effectTarget(PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kFieldScreen.width, kFieldScreen.height)),
-      m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)) {
+      m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)),
+      m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
     m_drawHook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this, drawPriority](int level) {
         if (level == static_cast<int>(drawPriority))
@@ -84,15 +89,13 @@ void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBuf
 
     Pseudo3dBatch& batch = m_batches[priority];
     if (batch.runs.empty() || batch.runs.back().style != style)
-        batch.runs.push_back({batch.vertices.size(), style});
+        batch.runs.push_back({batch.quads.size(), style});
 
-    Pseudo3dVertex vertices[4];
+    InkCutter::Corners& vertices = batch.quads.emplace_back();
     for (int i = 0; i < 4; ++i) {
         const Vector4& corner = quad.corners[i];
         vertices[i] = {corner.x, corner.y, corner.z, PackColor(quad.colors[i]), u[i % 2], v[i / 2]};
     }
-    for (const int corner : kTriangleCorners)
-        batch.vertices.push_back(vertices[corner]);
 }
 
 void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {
@@ -147,7 +150,7 @@ void Pseudo3dEngine::Draw() {
             continue;
         SelectMask(priority, unmasked);
         DrawBatch(batch);
-        batch.vertices.clear();
+        batch.quads.clear();
         batch.runs.clear();
     }
     SwitchEffect(QuadEffect::None);
@@ -218,10 +221,18 @@ void Pseudo3dEngine::SelectMask(std::int32_t priority, const gfx::DepthStencilPt
 }
 
 void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
+    const QZ2D::InkRecord& ink = m_buffer->GetInk();
+    const QZ2D::Size size{m_buffer->GetWidth(), m_buffer->GetHeight()};
     for (std::size_t i = 0; i < batch.runs.size(); ++i) {
         const auto& [first, style] = batch.runs[i];
-        const std::size_t end = i + 1 < batch.runs.size() ? batch.runs[i + 1].firstVertex : batch.vertices.size();
-        const auto vertices = std::span(batch.vertices).subspan(first, end - first);
+        const std::size_t end = i + 1 < batch.runs.size() ? batch.runs[i + 1].firstQuad : batch.quads.size();
+        const float margin = InkMargin(style);
+        m_vertices.clear();
+        for (const InkCutter::Corners& quad : std::span(batch.quads).subspan(first, end - first))
+            m_cutter.Cut(quad, ink, size, margin, m_vertices);
+        if (m_vertices.empty())
+            continue;
+        const std::span<const Pseudo3dVertex> vertices = m_vertices;
 
         SwitchEffect(style.effect);
         GetRenderContext().SetRenderState(style.blendMode);
@@ -229,6 +240,16 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
         m_device.Draw(gfx::Primitive::TriangleList, vertices);
         GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
     }
+}
+
+float Pseudo3dEngine::InkMargin(const QuadStyle& style) const {
+    // Anisotropic taps may lie anywhere along a pixel's footprint, which has no bound.
+    if (!m_cutsToInk)
+        return std::numeric_limits<float>::infinity();
+    // A bilinear tap reads a texel within one of it. A mip texel stands for up to two at each level below, and a tap
+    // in the smallest level reads one more of its texels.
+    const int levels = style.mipmapFilter ? m_buffer->GetTexture()->LevelCount() : 1;
+    return static_cast<float>((1 << levels) + kInkSlack);
 }
 
 // Glowing quads go to the screen and to the effect target at once; the blur of that target is laid over them.

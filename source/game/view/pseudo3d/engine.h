@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/view/pseudo3d/ink_cut.h"
 #include "game/view/pseudo3d/mask.h"
 #include "game/view/pseudo3d/quad.h"
 #include "host/gfx/vertex.h"
@@ -54,11 +55,12 @@ public:
 
 private:
     struct Pseudo3dDrawRun {
-        std::size_t firstVertex;
+        std::size_t firstQuad;
         QuadStyle style;
     };
+    /// The quads wait until the buffer has been drawn for the frame, and are then cut to what it holds.
     struct Pseudo3dBatch {
-        std::vector<Pseudo3dVertex> vertices;
+        std::vector<InkCutter::Corners> quads;
         std::vector<Pseudo3dDrawRun> runs;
     };
     struct MaskEntry {
@@ -72,6 +74,8 @@ private:
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
     void DrawBatch(const Pseudo3dBatch& batch);
+    /// How far past its ink a picture of the buffer may be read.
+    float InkMargin(const QuadStyle& style) const;
     void SwitchEffect(QuadEffect effect);
 
     gfx::Device& m_device;
@@ -79,6 +83,8 @@ private:
     /// Batches stay once they are made, so that a steady frame allocates nothing.
     std::map<std::int32_t, Pseudo3dBatch, std::greater<>> m_batches;
     std::vector<MaskEntry> m_masks;
+    InkCutter m_cutter;
+    std::vector<Pseudo3dVertex> m_vertices;
     std::vector<gfx::PositionVertex> m_maskVertices;
 
     Matrix m_cameraOnScreen = kIdentity;
@@ -96,6 +102,7 @@ private:
     gfx::TexturePtr m_effectTarget;
     std::shared_ptr<Game::IEffect> m_glow;
     QuadEffect m_currentEffect = QuadEffect::None;
+    bool m_cutsToInk;
     QZ2D::DrawHook m_drawHook;
 };
 

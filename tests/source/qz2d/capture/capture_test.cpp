@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "qz2d/capture/buffered_quad_drawer.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "tests/support/layer_stage.h"
@@ -107,6 +109,32 @@ TEST_F(Atlas, APhaseChoosesTheFrame) {
         m_buffer->SetLayerPhase(runs);
         EXPECT_EQ(item->layer->RootClip().GetCurrentFrame(), frame) << runs;
     }
+}
+
+TEST_F(Atlas, KnowsWhereItsCellsHoldAnything) {
+    EXPECT_TRUE(m_buffer->GetInk().anywhere) << "before its first capture";
+    const auto note = m_buffer->CreateLayer(kPackage, "note", 1, 1, 1);
+    const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
+    ASSERT_TRUE(note && sprite);
+    Render();
+
+    const QZ2D::InkRecord& ink = m_buffer->GetInk();
+    ASSERT_FALSE(ink.anywhere);
+    const gfx::Image atlas = m_device->ReadBack(m_buffer->GetTexture());
+    int inked = 0;
+    for (int y = 0; y < atlas.height; ++y) {
+        for (int x = 0; x < atlas.width; ++x) {
+            const bool inBox = std::ranges::any_of(ink.boxes, [&](const gfx::Rect& box) {
+                return box.Contains({x, y, x + 1, y + 1});
+            });
+            inked += inBox;
+            EXPECT_TRUE(inBox || atlas.At(x, y) == gfx::kTransparent) << x << "," << y << " is outside the boxes";
+        }
+    }
+    EXPECT_LT(inked, atlas.width * atlas.height / 2) << "the boxes hug the cells";
+
+    m_buffer->Release();
+    EXPECT_TRUE(m_buffer->GetInk().anywhere);
 }
 
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
