@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/zel/missing.h"
 
@@ -9,6 +10,11 @@ namespace vem {
 namespace {
 
 const format::Placement kPlainPlacement;
+
+/// Room for this many children stays with a clip's slot when its children go. The pool hands its slots out in turn,
+/// so a slot's next clip is seldom like its last, and if each kept all its room, every slot would in time hold room
+/// for the largest symbol that it ever showed.
+constexpr std::size_t kKeptChildren = 8;
 
 struct Shared {
     std::recursive_mutex mutex;
@@ -126,6 +132,8 @@ void Player::DestroyChildren(Clip& clip) {
     for (const Clip::Child& child : clip.children)
         DestroyClip(*child.clip);
     clip.children.clear();
+    if (clip.children.capacity() > kKeptChildren)
+        clip.children = std::vector<Clip::Child>();
 }
 
 void Player::DestroyClip(Clip& clip) {
