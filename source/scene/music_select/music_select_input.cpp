@@ -42,6 +42,7 @@ constexpr int kQuestionSound = 2;
 constexpr int kYesSound = 1;
 constexpr int kNoSound = 1;
 constexpr int kResultSound = 5;
+constexpr int kUnlockOpenSound = 33;
 constexpr int kBoughtVoice = 5;
 
 std::string FormatRowClip(int row, std::string_view child) {
@@ -135,7 +136,7 @@ void CMusicSelectInput::OpenUnlock(int musicId, int chart) {
     m_bought = false;
     m_choice = Choice::Yes;
     m_runner.ChangeState(&CMusicSelectInput::StateFuncOpen);
-    CtrlSound::Play(Sound::Bank::System, 33);
+    CtrlSound::Play(Sound::Bank::System, kUnlockOpenSound);
 }
 
 void CMusicSelectInput::ForceNo() {

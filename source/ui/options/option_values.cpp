@@ -25,6 +25,9 @@ namespace {
 
 using enum OptionKind;
 
+/// Each step of the headphones' volume.
+constexpr int kHeadphoneStepSound = 7;
+
 struct OptionRow {
     OptionKind kind;
     OptionNames names;
@@ -204,7 +207,7 @@ bool ApplyOptionValue(OptionKind kind, int value) {
             if (ramp.currentStep != ramp.targetStep)
                 return false;
             IOUtility::SetHeadphoneVolume(value);
-            CtrlSound::Play(Sound::Bank::Short, 7);
+            CtrlSound::Play(Sound::Bank::Short, kHeadphoneStepSound);
             break;
         }
         case LaneSpeed: SetSubMonitorLaneSpeed(value); break;

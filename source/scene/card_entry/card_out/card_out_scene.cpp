@@ -179,8 +179,8 @@ void CCardOutScene::StateFuncContinueQuestion() {
         default:
             m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
             EntrySound::kDecide.Play();
-            CtrlSound::Play(Sound::Bank::Big, 0);
-            CtrlSound::Play(Sound::Bank::Short, 9);
+            for (const SoundCue& sound : EntrySound::kPlayStart)
+                sound.Play();
             m_overlay->SetTime(0, false);
             m_overlay->HoldTimer();
             if (m_continueWanted)

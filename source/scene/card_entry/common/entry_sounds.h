@@ -12,6 +12,8 @@ inline constexpr SoundCue kCancel{Sound::Bank::Short, 1};
 inline constexpr SoundCue kDecide{Sound::Bank::Decide, 1};
 inline constexpr SoundCue kDecideStart{Sound::Bank::Decide, 5};
 inline constexpr SoundCue kCursor{Sound::Bank::Cursor, 0};
+/// Together, when a play is about to start.
+inline constexpr SoundCue kPlayStart[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
 
 /// Plays while the service is asked.
 void StartWaitingLoop();

@@ -19,6 +19,7 @@
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/card_entry/common/entry_sounds.h"
 #include "scene/card_entry/common/yes_no_question.h"
 #include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/appeal_card_select.h"
@@ -55,8 +56,6 @@ constexpr int kSecondsPerDay = 86400;
 
 constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
 constexpr SoundCue kCursorSound{Sound::Bank::System, 14};
-constexpr SoundCue kDecideSound{Sound::Bank::Decide, 1};
-constexpr SoundCue kStartSounds[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
 
 std::string SlotClip(int slot) {
     return FormatString("panel_%02d_usr", slot);
@@ -433,13 +432,13 @@ void CMyRoomScene::StateFuncDecide() {
     switch (m_runner.GetStep()) {
         case 0:
             PlayLayerFrom(GetCursor(), "decide");
-            kDecideSound.Play();
+            EntrySound::kDecide.Play();
             if (kind == MyRoomPanelKind::StartGame) {
                 if (IsNormalOperation()) {
                     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                         overlay->HoldTimer();
                 }
-                for (const SoundCue& sound : kStartSounds)
+                for (const SoundCue& sound : EntrySound::kPlayStart)
                     sound.Play();
                 if (!PlaySpecialCrewSound(2)) {
                     auto& voice = CtrlSound::GetInstance().GetVoicePlayer();

@@ -7,7 +7,7 @@
 #include "qz2d/text/text_types.h"
 #include "scene/card_entry/common/card_entry_packages.h"
 #include "scene/card_entry/common/card_number_text.h"
-#include "sound/ctrl_sound.h"
+#include "scene/card_entry/common/entry_sounds.h"
 
 namespace CardEntryComponent {
 
@@ -102,7 +102,7 @@ void CCardEntryNotTiedOrbPassGuide::SetChoice(Choice choice) {
         cursor->SetFrameLabel(cursor->IsPastLabel("transfer_loop") ? "transfer_new" : "new", true, true);
     else if (cursor && choice == Choice::Transfer)
         cursor->SetFrameLabel(cursor->IsPastLabel("new_loop") ? "new_transfer" : "transfer", true, true);
-    CtrlSound::Play(Sound::Bank::Cursor, 0);
+    EntrySound::kCursor.Play();
 }
 
 void CCardEntryNotTiedOrbPassGuide::Decide() {
@@ -110,7 +110,7 @@ void CCardEntryNotTiedOrbPassGuide::Decide() {
     if (m_choice == Choice::New || m_choice == Choice::Transfer) {
         if (cursor)
             cursor->SetFrameLabel(m_choice == Choice::New ? "decide_new" : "decide_transfer", true, true);
-        CtrlSound::Play(Sound::Bank::Decide, 1);
+        EntrySound::kDecide.Play();
     }
     m_runner.ChangeState(&CCardEntryNotTiedOrbPassGuide::StateFuncDecide);
 }

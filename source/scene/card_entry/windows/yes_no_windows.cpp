@@ -3,7 +3,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/layers/layer.h"
 #include "scene/card_entry/common/card_entry_packages.h"
-#include "sound/ctrl_sound.h"
+#include "scene/card_entry/common/entry_sounds.h"
 
 namespace CardEntryComponent {
 
@@ -43,7 +43,7 @@ void CCardEntryYesNoWindow<Window>::SetChoice(YesNoChoice choice) {
         PlayLayerFrom(GetCursorLayer(), "yes_loop");
     else if (choice == YesNoChoice::No)
         PlayLayerFrom(GetCursorLayer(), "no_loop");
-    CtrlSound::Play(Sound::Bank::Cursor, 0);
+    EntrySound::kCursor.Play();
 }
 
 template <class Window>
