@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "host/gfx/formats.h"
 #include "host/gfx/image/codecs.h"
@@ -40,6 +41,17 @@ void CopyRows(std::uint8_t* to, std::size_t toPitch, const std::byte* from, std:
               int rows) {
     for (int row = 0; row < rows; ++row)
         std::memcpy(to + row * toPitch, from + row * fromPitch, rowBytes);
+}
+
+/// The rows packed tight. The room is not cleared first, as a large texture would pay for that twice.
+std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch, int rowBytes, int rows) {
+    std::vector<std::uint8_t> packed;
+    packed.reserve(static_cast<std::size_t>(rowBytes) * rows);
+    for (int row = 0; row < rows; ++row) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(from + row * fromPitch);
+        packed.insert(packed.end(), first, first + rowBytes);
+    }
+    return packed;
 }
 
 }  // namespace
@@ -119,8 +131,7 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
         return true;
     }
 
-    Storage::Patch patch{level, rect, std::vector<std::uint8_t>(blocks.Bytes(rect))};
-    CopyRows(patch.bytes.data(), rowBytes, texels.data(), pitch, rowBytes, rows);
+    Storage::Patch patch{level, rect, PackRows(texels.data(), pitch, rowBytes, rows)};
     const std::scoped_lock lock(m_storage->mutex);
     // A texture that is rewritten but never drawn must not pile its past up.
     std::erase_if(m_storage->patches,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -235,10 +236,17 @@ bool LoadBank(int bank, std::string_view path, std::uint32_t flags) {
     if (!IsBankCreated(bank))
         return false;
     StopBank(bank);
-    Sound::SoundBank& voices = GetSoundBank(bank);
     // The old sounds go first, so that two tracks are never in memory together.
-    voices.clear();
-    voices = Sound::LoadSoundFile(path, flags).voices;
+    GetSoundBank(bank).clear();
+    return FillBank(bank, path, flags, Sound::LoadSoundFile(path, flags).voices);
+}
+
+bool FillBank(int bank, std::string_view path, std::uint32_t flags, Sound::SoundBank read) {
+    if (!IsBankCreated(bank))
+        return false;
+    StopBank(bank);
+    Sound::SoundBank& voices = GetSoundBank(bank);
+    voices = std::move(read);
     if (bank == Bank::Music || bank == Bank::TitleMusic)
         AppendCompanion(voices, path, flags);
     return !voices.empty();

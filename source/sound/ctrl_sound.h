@@ -65,6 +65,8 @@ void SetGroupVolume(int volume);
 /// Stops a bank and fills it from a file, with Sound::SoundLoadFlags; false when that leaves it empty. The banks of
 /// the track and the title music also take the sounds of a companion, "a_fx.s3v" beside "a.s3v", if there is one.
 bool LoadBank(int bank, std::string_view path, std::uint32_t flags = 0);
+/// The same with the file's sounds already read, by Sound::LoadSoundFile on any thread.
+bool FillBank(int bank, std::string_view path, std::uint32_t flags, std::vector<QZSoundLib2017::VoicePtr> read);
 void ClearMusicBank();
 
 }  // namespace CtrlSdNameSpace2::CtrlSound

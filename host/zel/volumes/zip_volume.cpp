@@ -1,7 +1,10 @@
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <span>
 
 #include "host/zel/volumes/volume.h"
 
@@ -53,8 +56,8 @@ struct ImageSource {
     }
 };
 
-/// Entries are only ever found by their normalised name and read into memory, so a hostile name leads nowhere.
-class ZipVolume final : public Volume {
+/// Entries are only ever found by their normalised name, so a hostile name leads nowhere.
+class ZipVolume final : public Volume, public std::enable_shared_from_this<ZipVolume> {
 public:
     explicit ZipVolume(std::unique_ptr<File> image) : m_image{std::move(image)} {
         zip_source_t* source = zip_source_function_create(ImageSource::Call, &m_image, nullptr);
@@ -86,19 +89,43 @@ public:
         return names;
     }
 
-    std::unique_ptr<File> OpenToRead(const std::string& path) override {
-        const auto found = m_entries.find(path);
-        if (found == m_entries.end())
-            return nullptr;
+    std::unique_ptr<File> OpenToRead(const std::string& path) override;
+
+    /// libzip's calls on one archive, closing an entry too, never overlap.
+    struct EntryCloser {
+        std::mutex* lock;
+        void operator()(zip_file_t* file) const {
+            const std::scoped_lock held(*lock);
+            zip_fclose(file);
+        }
+    };
+    using OpenEntry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+    OpenEntry Open(zip_int64_t index) {
         const std::scoped_lock lock(m_lock);
-        const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
-            zip_fopen_index(m_archive.get(), found->second.index, 0), zip_fclose);
-        // Asking for a byte more makes libzip reach the end, where it checks the CRC.
-        std::string content(found->second.status.size + 1, '\0');
-        if (!file || zip_fread(file.get(), content.data(), content.size()) != found->second.status.size)
+        return OpenEntry(zip_fopen_index(m_archive.get(), index, 0), EntryCloser{&m_lock});
+    }
+
+    /// The next bytes of an open entry; false when they are not all there.
+    bool Unpack(zip_file_t& file, std::span<std::byte> into) {
+        const std::scoped_lock lock(m_lock);
+        return zip_fread(&file, into.data(), into.size()) == std::ssize(into);
+    }
+
+    /// libzip checks the CRC once it finds the end, which a read of a byte past the last one reaches.
+    bool EndsWell(zip_file_t& file) {
+        std::byte beyond;
+        const std::scoped_lock lock(m_lock);
+        return zip_fread(&file, &beyond, 1) == 0;
+    }
+
+    /// The whole entry, opened and unpacked anew; null when it is damaged.
+    Content UnpackWhole(zip_int64_t index, std::int64_t size) {
+        const OpenEntry file = Open(index);
+        auto content = std::make_shared<std::string>(size, '\0');
+        if (!file || !Unpack(*file, std::as_writable_bytes(std::span(*content))) || !EndsWell(*file))
             return nullptr;
-        content.pop_back();
-        return MakeContentReader(std::make_shared<const std::string>(std::move(content)));
+        return content;
     }
 
 private:
@@ -126,6 +153,64 @@ private:
     std::unique_ptr<zip_t, decltype(&zip_discard)> m_archive{nullptr, zip_discard};
     std::map<std::string, Entry> m_entries;
 };
+
+/// Unpacks an entry straight into what its reader asks for, as long as the reads follow on from the start; a read
+/// anywhere else has the whole entry unpacked first. A damaged entry fails the read that reaches its end. The volume
+/// stays for as long as one of its entries is open, also once it is unmounted.
+class EntryReader final : public File {
+public:
+    EntryReader(std::shared_ptr<ZipVolume> volume, ZipVolume::OpenEntry file, zip_int64_t index, std::int64_t size)
+        : m_volume(std::move(volume)), m_file(std::move(file)), m_index(index), m_size(size) {}
+
+    std::int64_t Size() const override { return m_size; }
+
+    std::int64_t ReadAt(std::int64_t position, std::span<std::byte> buffer) override {
+        const std::int64_t count = std::clamp<std::int64_t>(m_size - position, 0, std::ssize(buffer));
+        if (!m_whole && position == m_unpacked)
+            return UnpackNext(buffer.first(count));
+        if (!m_whole)
+            m_whole = m_volume->UnpackWhole(m_index, m_size);
+        if (!m_whole)
+            return kZelErrorIo;
+        if (count > 0)
+            std::memcpy(buffer.data(), m_whole->data() + position, count);
+        return count;
+    }
+
+private:
+    std::int64_t UnpackNext(std::span<std::byte> into) {
+        if (into.empty())
+            return 0;
+        const std::int64_t reached = m_unpacked + std::ssize(into);
+        if (!m_volume->Unpack(*m_file, into) || (reached == m_size && !m_volume->EndsWell(*m_file))) {
+            m_unpacked = kNowhere;
+            return kZelErrorIo;
+        }
+        m_unpacked = reached;
+        return std::ssize(into);
+    }
+
+    /// Where a stream stands that has failed: no read follows on from it.
+    static constexpr std::int64_t kNowhere = -1;
+
+    std::shared_ptr<ZipVolume> m_volume;
+    ZipVolume::OpenEntry m_file;  ///< Closed before the volume goes.
+    zip_int64_t m_index;
+    std::int64_t m_size;
+    std::int64_t m_unpacked = 0;
+    Content m_whole;
+};
+
+std::unique_ptr<File> ZipVolume::OpenToRead(const std::string& path) {
+    const auto found = m_entries.find(path);
+    if (found == m_entries.end() || found->second.status.isFolder)
+        return nullptr;
+    OpenEntry file = Open(found->second.index);
+    if (!file)
+        return nullptr;
+    return std::make_unique<EntryReader>(shared_from_this(), std::move(file), found->second.index,
+                                         found->second.status.size);
+}
 
 }  // namespace
 

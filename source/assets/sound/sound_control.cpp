@@ -1,12 +1,15 @@
 #include "assets/sound/sound_control.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_paths.h"
+#include "platform/worker_pool.h"
 #include "sound/banks/sound_file.h"
 #include "sound/track_music.h"
 
@@ -56,6 +59,22 @@ constexpr struct {
 };
 
 std::unique_ptr<SoundControl> g_instance;
+
+/// The first banks' sounds, read on a background worker while the rest of the start-up goes on.
+struct ReadAhead {
+    BackgroundJob job;
+    std::vector<Sound::SoundFileVoices> banks;
+};
+ReadAhead g_readAhead;
+
+/// Empty when nothing was read ahead.
+std::vector<Sound::SoundFileVoices> TakeReadAhead() {
+    if (!g_readAhead.job)
+        return {};
+    g_readAhead.job->Wait();
+    g_readAhead.job.reset();
+    return std::exchange(g_readAhead.banks, {});
+}
 
 /// Without a warning: most of the sounds that the beat may come from are not loaded most of the time.
 bool IsSounding(SoundAddress sound) {
@@ -110,12 +129,29 @@ SoundControl& GetInstance() {
 }
 
 void ReleaseInstance() {
+    TakeReadAhead();
     g_instance.reset();
 }
 
+void ReadSystemSoundBanksAhead() {
+    if (g_readAhead.job)
+        return;
+    g_readAhead.banks.resize(std::size(kFirstBanks));
+    g_readAhead.job = GetBackgroundWorkerPool().Post([&banks = g_readAhead.banks] {
+        for (std::size_t i = 0; i < std::size(kFirstBanks); ++i)
+            banks[i] = Sound::LoadSoundFile(kFirstBanks[i].path, kFirstBanks[i].flags);
+    });
+}
+
 void LoadSystemSoundBanks(SoundControl& control) {
-    for (const auto& file : kFirstBanks)
-        LoadBank(file.bank, file.path, file.flags);
+    std::vector<Sound::SoundFileVoices> read = TakeReadAhead();
+    for (std::size_t i = 0; i < std::size(kFirstBanks); ++i) {
+        const auto& file = kFirstBanks[i];
+        if (read.empty())
+            LoadBank(file.bank, file.path, file.flags);
+        else
+            FillBank(file.bank, file.path, file.flags, std::move(read[i].voices));
+    }
     LoadCustomBgmTable();
     control.GetBgmPlayer().LoadCustomMusic(kDefaultCustomBgm);
     control.GetVoicePlayer().Load(kDefaultCrewVoice.crewId, kDefaultCrewVoice.costume);

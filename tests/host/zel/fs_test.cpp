@@ -71,6 +71,41 @@ TEST_F(FileSystem, ReadsAnImageFromDiskOrMemory) {
     EXPECT_FALSE(zel_fs_mount("/mnt/broken", "/broken.ifs", "imagefs"));
 }
 
+TEST_F(FileSystem, AnImageEntryIsReadInPiecesAndADamagedOneFailsAtItsEnd) {
+    std::string page(100'000, 'p');
+    for (std::size_t i = 0; i < page.size(); i += 7)
+        page[i] = static_cast<char>('a' + i % 26);
+    const std::string stored(1000, 's');
+    PutZip("/pack.ifs", {{"page", page}});
+    zip_t* zip = zip_open(m_sandbox.HostPath("/damaged.ifs").c_str(), ZIP_CREATE, nullptr);
+    zip_set_file_compression(zip, zip_file_add(zip, "stored", zip_source_buffer(zip, stored.data(), 1000, 0), 0),
+                             ZIP_CM_STORE, 0);
+    zip_close(zip);
+    std::string damaged = *zel::ReadFile("/damaged.ifs");
+    damaged[damaged.find(stored) + 500] = 'x';
+    m_sandbox.Put("/damaged.ifs", damaged);
+    ASSERT_TRUE(zel_fs_mount("/mnt/pack", "/pack.ifs", "imagefs"));
+    ASSERT_TRUE(zel_fs_mount("/mnt/damaged", "/damaged.ifs", "imagefs"));
+
+    const zel::ScopedFile file("/mnt/pack/page");
+    std::string read(page.size(), '\0');
+    const std::span<std::byte> into = std::as_writable_bytes(std::span(read));
+    for (const auto& [from, size] : {std::pair(0, 40'000), {40'000, 59'999}, {99'999, 1}})
+        ASSERT_EQ(zel_fs_read(file.Get(), into.subspan(from, size)), size) << from;
+    EXPECT_EQ(read, page);
+    std::array<std::byte, 4> again;
+    EXPECT_EQ(zel_fs_lseek(file.Get(), 7, ZelSeek::Start), 7);
+    EXPECT_EQ(zel_fs_read(file.Get(), again), 4);
+    EXPECT_EQ(zel::AsText(again), page.substr(7, 4));
+
+    EXPECT_FALSE(zel::ReadFile("/mnt/damaged/stored"));
+    const zel::ScopedFile broken("/mnt/damaged/stored");
+    std::array<std::byte, 1000> whole;
+    EXPECT_LT(zel_fs_read(broken.Get(), whole), 0);
+    EXPECT_EQ(zel_fs_lseek(broken.Get(), 0, ZelSeek::Start), 0);
+    EXPECT_LT(zel_fs_read(broken.Get(), whole), 0);
+}
+
 TEST_F(FileSystem, AnOverlayReplacesAndAddsButIsReadOnly) {
     m_sandbox.Put("/over/a", "new");
     m_sandbox.Put("/base/a", "old");
