@@ -30,7 +30,8 @@ public:
     virtual int GetBattleStageCount() const;
     /// Whether the EX score decides the places of the running battle.
     virtual bool IsExScoreBattle() const;
-    /// Whether the track generator has the four source musics that it needs.
+    /// Whether the track generator has the four source musics that it needs. The generator is not part of this build:
+    /// the built-in context answers false, so the generated track is never offered.
     virtual bool IsTrackGeneratorReady() const;
     /// Whether it can make a stored mix again.
     virtual bool CanGenerateTrack(const AutomaMusicData& track) const;
