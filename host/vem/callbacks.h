@@ -41,6 +41,8 @@ struct DrawRecord {
     int textureId = 0;  ///< Below 1: untextured.
     Color multiply = kWhite;
     Color add;
+    /// When not 0, every picture of the draw is of this one opaque colour (0xAARRGGBB).
+    std::uint32_t flatColor = 0;
 };
 
 enum class EffectKind : int {

@@ -1,14 +1,34 @@
 #include "host/vem/library.h"
 
+#include <algorithm>
+
 #include "host/zel/fs.h"
 
 namespace vem {
 namespace {
 
 constexpr std::size_t kBytesPerPixel = 4;
+constexpr std::uint32_t kOpaque = 0xFF000000;
 
 std::string PathIn(std::string_view folder, std::string_view file) {
     return std::string(folder).append("/").append(file);
+}
+
+/// The one colour of an opaque image, or 0. The pixels around it count too, since its edges are sampled between
+/// them and its own. Pages are bytes B, G, R, A, which read as 0xAARRGGBB.
+std::uint32_t FlatColorOf(const format::Image& image, const format::Page& page, const void* pixels) {
+    const auto* texels = static_cast<const std::uint32_t*>(pixels);
+    const std::uint32_t first = texels[static_cast<std::size_t>(image.y) * page.width + image.x];
+    if ((first & kOpaque) != kOpaque)
+        return 0;
+    const int left = std::max(image.x - 1, 0), right = std::min(image.x + image.width + 1, page.width);
+    const int top = std::max(image.y - 1, 0), bottom = std::min(image.y + image.height + 1, page.height);
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* row = texels + static_cast<std::size_t>(y) * page.width;
+        if (!std::all_of(row + left, row + right, [&](std::uint32_t texel) { return texel == first; }))
+            return 0;
+    }
+    return first;
 }
 
 }  // namespace
@@ -76,8 +96,17 @@ bool Library::ReadPages(std::string_view folder, std::string& error) {
         }
         m_textureIds.push_back(id);
         m_textures.setTextureImage(id, TextureFormat::Bgra, 0, 0, page.width, page.height, pixels.get());
+        NoteFlatColors(static_cast<int>(m_textureIds.size()) - 1, pixels.get());
     }
     return true;
+}
+
+void Library::NoteFlatColors(int pageIndex, const void* pixels) {
+    m_flatColors.resize(m_package.images.size());
+    for (std::size_t i = 0; i < m_package.images.size(); ++i) {
+        if (const format::Image& image = m_package.images[i]; image.page == pageIndex)
+            m_flatColors[i] = FlatColorOf(image, m_package.pages[pageIndex], pixels);
+    }
 }
 
 ImageRecord Library::Image(int index) const {
@@ -87,7 +116,8 @@ ImageRecord Library::Image(int index) const {
             .pageWidth = page.width,
             .pageHeight = page.height,
             .area = {image.x, image.y, image.width, image.height},
-            .name = image.name.c_str()};
+            .name = image.name.c_str(),
+            .flatColor = index < std::ssize(m_flatColors) ? m_flatColors[index] : 0};
 }
 
 }  // namespace vem

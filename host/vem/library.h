@@ -48,6 +48,8 @@ private:
     };
 
     bool ReadPages(std::string_view folder, std::string& error);
+    /// Notes which images of a page are of one opaque colour.
+    void NoteFlatColors(int pageIndex, const void* pixels);
 
     std::string m_name;
     format::Package m_package;
@@ -56,6 +58,7 @@ private:
     NameIndex m_symbols;
     std::vector<int> m_textureIds;
     std::vector<VEM_BITMAP_INFO> m_bitmaps;
+    std::vector<std::uint32_t> m_flatColors;
 };
 
 }  // namespace vem

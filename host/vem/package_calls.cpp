@@ -129,8 +129,8 @@ int vem_utils_make_bitmap_info(VEM_BITMAP_INFO* out, const ImageRecord& image) {
     const auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(image.pageWidth); };
     const auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(image.pageHeight); };
     const Rect& area = image.area;
-    *out = {image.textureId,         area.width, area.height, u(area.x), u(area.x + area.width), v(area.y),
-            v(area.y + area.height), image.name};
+    *out = {image.textureId,         area.width, area.height,    u(area.x), u(area.x + area.width), v(area.y),
+            v(area.y + area.height), image.name, image.flatColor};
     return kOk;
 }
 

@@ -70,6 +70,7 @@ private:
         Color add;
         format::Blend blend = format::Blend::Normal;
         const format::Filter* filter = nullptr;
+        std::uint32_t flatColor = 0;
         bool operator==(const BatchKey&) const = default;
     };
 
@@ -171,7 +172,7 @@ private:
     }
 
     void AddQuad(const Bounds& box, const VEM_BITMAP_INFO& picture, const Inherited& state) {
-        Use({picture.id, state.tint.add, state.blend, state.filter});
+        Use({picture.id, state.tint.add, state.blend, state.filter, picture.flatColor});
         const float color = PackColor(state.tint.multiply);
         const Vertex topLeft{picture.uLeft, picture.vTop, color, At(state, box.left, box.top)};
         const Vertex topRight{picture.uRight, picture.vTop, color, At(state, box.right, box.top)};
@@ -240,7 +241,10 @@ private:
         std::vector<float>& stream = m_player.vertices;
         if (stream.empty())
             return;
-        const DrawRecord record{.vertexFlags = kVertexFlags, .textureId = m_batch.textureId, .add = m_batch.add};
+        const DrawRecord record{.vertexFlags = kVertexFlags,
+                                .textureId = m_batch.textureId,
+                                .add = m_batch.add,
+                                .flatColor = m_batch.flatColor};
         m_game.draw(stream.data(), static_cast<int>(stream.size() / kFloatsPerVertex), record, m_layer.Block());
         stream.clear();
     }

@@ -57,6 +57,9 @@ struct VEM_BITMAP_INFO {
     std::int32_t width = 0, height = 0;
     float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     const char* name = nullptr;  ///< Of a package's image; it lives as long as the package.
+    /// The colour of every pixel of an opaque picture of one colour, as 0xAARRGGBB; otherwise 0. Such a
+    /// picture looks the same as a fill of that colour, which needs no texture.
+    std::uint32_t flatColor = 0;
 
     bool operator==(const VEM_BITMAP_INFO&) const = default;
 };

@@ -38,6 +38,8 @@ struct ImageRecord {
     int pageWidth = 0, pageHeight = 0;
     Rect area;  ///< On its page.
     const char* name = nullptr;
+    /// The colour of every pixel of an opaque picture of one colour, as 0xAARRGGBB; otherwise 0.
+    std::uint32_t flatColor = 0;
 };
 
 struct PageRecord {

@@ -54,6 +54,10 @@ bool PixelShaderSet::CreatePixelShaders() {
            compileEffect(EffectId::Hsv, "HSVPixelShader", kHsvShader);
 }
 
+bool PixelShaderSet::IsDefaultBound() const {
+    return m_default && m_device.State().pixelShader == m_default;
+}
+
 void PixelShaderSet::Bind(const gfx::PixelShaderPtr& shader) {
     m_device.State().pixelShader = shader;
 }

@@ -17,6 +17,8 @@ public:
     /// False at the first failure; the shaders after it stay empty, and draw as if they had no effect.
     bool CreatePixelShaders();
     bool HasDefault() const { return m_default != nullptr; }
+    /// Whether the device draws with the default shader, untouched by effects and adjustments.
+    bool IsDefaultBound() const;
 
     /// The default shader, or the one that fades to white for the multiplying blend.
     void BindColorShader(bool whiteBlend);

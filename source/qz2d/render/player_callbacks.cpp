@@ -72,7 +72,7 @@ void draw_cb(const float* stream, int vertexCount, const vem::DrawRecord& record
     if (!context.SetTextureAndEffect(record.textureId, static_cast<const QZ2D::EffectBlock*>(block)))
         return;
     context.SetColorConstants(record.multiply, &record.add);
-    context.DrawPrimitives(stream, vertexCount, record.vertexFlags, record.kind);
+    context.DrawPrimitives(stream, vertexCount, record.vertexFlags, record.kind, record.flatColor);
 }
 
 void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem::Color* add, const void* block) {

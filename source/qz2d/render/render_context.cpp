@@ -4,9 +4,11 @@
 #include <bit>
 
 #include "host/gfx/device.h"
+#include "host/gfx/rects.h"
 #include "host/vem/vem.h"
 #include "qz2d/immortal.h"
 #include "qz2d/log.h"
+#include "qz2d/render/covering_quad.h"
 #include "qz2d/render/ink_record.h"
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
@@ -147,6 +149,8 @@ void CDirectX::SetOrthoProjection(PointF offset) {
                    0, -2 / height, 0, 0,  //
                    0, 0, -0.5f, 0,        //
                    2 * offset.x / width - 1, 1 - 2 * offset.y / height, 0.5f, 1});
+    if (offset.x == 0 && offset.y == 0)
+        m_pixelProjectionSize = m_renderSize;
 }
 
 void CDirectX::FitTarget(int width, int height) {
@@ -157,6 +161,7 @@ void CDirectX::FitTarget(int width, int height) {
 }
 
 void CDirectX::SetProjection(const Matrix& matrix) {
+    m_pixelProjectionSize.reset();
     for (std::size_t i = 0; i < matrix.size(); ++i)
         m_transposedProjection[i % 4 * 4 + i / 4] = matrix[i];
 }
@@ -250,8 +255,43 @@ bool CDirectX::SetTextureAndEffect(int textureId, const EffectBlock* block) {
     return true;
 }
 
-void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags,
-                              vem::PrimitiveKind kind) {
+bool CDirectX::MayClearForQuad() const {
+    const gfx::RenderState& state = State();
+    const bool pixels = m_pixelProjectionSize == m_renderSize && state.viewport.x == 0 && state.viewport.y == 0 &&
+                        state.viewport.width == m_renderSize.width && state.viewport.height == m_renderSize.height;
+    return pixels && m_blendNumber == kBlendNormal && state.blend.enabled && state.blend.color == kNormalBlend &&
+           m_pixelShaders->IsDefaultBound() && !state.depth.enabled && !state.stencil.enabled &&
+           !state.alphaTest.enabled && state.colorWriteMask == gfx::kWriteAll;
+}
+
+bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags,
+                                  gfx::Color flatColor) {
+    if (vertexCount < kQuadVertices || vertexFlags & vem::kVertexXyz || !MayClearForQuad())
+        return false;
+    std::array<gfx::TexturedVertex, kQuadVertices> quad;
+    for (std::size_t i = 0; i < quad.size(); ++i)
+        quad[i] = ReadVertex(stream + i * FloatsPerVertex(vertexFlags), vertexFlags);
+    const gfx::RenderState& state = State();
+    gfx::Rect area = m_device->GetRenderTarget(0).Bounds();
+    if (state.scissor.enabled)
+        area = gfx::Intersection(area, state.scissor.rect);
+    const auto color = CoveringColor(quad, area, flatColor, state.vertexConstants[kMultiplyRegister],
+                                     state.pixelConstants[kAddRegister]);
+    if (!color)
+        return false;
+    m_device->Clear({.color = *color});
+    if (m_ink)
+        m_ink->AddDraw(Primitive::TriangleList, quad, m_transposedProjection, state);
+    return true;
+}
+
+void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind,
+                              gfx::Color flatColor) {
+    if (flatColor != 0 && kind == vem::PrimitiveKind::Triangles &&
+        ClearsForFirstQuad(stream, vertexCount, vertexFlags, flatColor)) {
+        stream += kQuadVertices * FloatsPerVertex(vertexFlags);
+        vertexCount -= kQuadVertices;
+    }
     // Whole lines and triangles fit into it, and a strip keeps its winding from batch to batch.
     constexpr int kSplitBatch = kVertexCapacity - kVertexCapacity % 6;
     const Topology topology = TopologyOf(kind);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/gfx/state.h"
@@ -69,8 +70,10 @@ public:
     bool SetTextureAndEffect(int textureId, const QZ2D::EffectBlock* block);
     /// Binds a texture to stage 0, clamped.
     void BindTexture(gfx::TexturePtr texture, gfx::Filter minify, gfx::Filter magnify);
-    /// Draws a stream of the player's, in several batches if it must.
-    void DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind);
+    /// Draws a stream of the player's, in several batches if it must. `flatColor`, when not 0, is the one opaque
+    /// colour of every picture in it.
+    void DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind,
+                        gfx::Color flatColor = 0);
 
     /// While a record is set, each stream drawn notes its box in it, and any other draw of the player's makes it
     /// anywhere. The owner of the record stops it before the record goes.
@@ -89,11 +92,18 @@ public:
 
 private:
     gfx::RenderState& State() const;
+    /// Whether a quad that hides everything under it may be drawn as a clear: the normal blend and the default
+    /// shader, drawing straight in pixels, with no test or mask.
+    bool MayClearForQuad() const;
+    /// Clears instead of drawing the stream's first quad, when that gives the same pixels.
+    bool ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags, gfx::Color flatColor);
 
     gfx::Device* m_device = nullptr;
     QZ2D::Size m_renderSize;
     QZ2D::Size m_startSize;
     Matrix m_transposedProjection{};
+    /// Set while the projection is the plain one of this render size, which maps positions to pixels.
+    std::optional<QZ2D::Size> m_pixelProjectionSize;
     int m_blendNumber = QZ2D::kBlendNormal;
     gfx::VertexShaderPtr m_vertexShader;
     gfx::TexturePtr m_whiteTexture;

@@ -144,6 +144,45 @@ TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
     }
 }
 
+TEST_F(LayerDrawing, AnOpaquePictureOfOneColourOverTheWholeTargetIsAClearOfTheSameColour) {
+    constexpr gfx::Color kFlat = 0xFFC86432;
+    const auto pose = [](float x, float scale, float degrees, float red = 1, float addBlue = 0) {
+        Placement placement;
+        placement.pose[Channel::X] = x + kSize / 2;
+        placement.pose[Channel::Y] = placement.pose[Channel::PivotX] = placement.pose[Channel::PivotY] = kSize / 2;
+        placement.pose[Channel::ScaleX] = placement.pose[Channel::ScaleY] = scale;
+        placement.pose[Channel::Rotation] = degrees;
+        placement.pose[Channel::Red] = red;
+        placement.pose[Channel::AddBlue] = addBlue;
+        return placement;
+    };
+    const struct {
+        Placement pose;
+        gfx::Color picture;
+        bool cleared;
+        gfx::Color corner, middle;
+    } cases[] = {
+        {pose(0, 1, 0), kFlat, true, kFlat, kFlat},
+        {pose(0, 3, 30, 0.5f, 0.25f), kFlat, true, 0xFF646472, 0xFF646472},
+        {pose(1, 1, 0), kFlat, false, kRed, kFlat},
+        {pose(0, 1, 45), kFlat, false, kRed, kFlat},
+        {pose(0, 1, 0), 0x80C86432, false, 0xFFE33219, 0xFFE33219},
+    };
+    Show({Span(0, kSize, kRed)}, {}, 120);
+    for (const auto& c : cases) {
+        test::TestPackage package;
+        Placement picture = c.pose;
+        picture.index = package.AddImage("", {kSize, kSize, c.picture}).index;
+        picture.content = Content::Image;
+        const LayerPtr layer(Show({picture}, package, 110));
+        const gfx::Image drawn = Render();
+        GetRenderStats().EndFrame();
+        EXPECT_EQ(GetRenderStats().Previous().primitives, c.cleared ? 2u : 4u) << c.pose.pose[Channel::X];
+        EXPECT_TRUE(IsNearColor(drawn.At(0, 0), c.corner, 1)) << std::hex << drawn.At(0, 0);
+        EXPECT_TRUE(IsNearColor(drawn.At(kSize / 2, kSize / 2), c.middle, 1)) << std::hex << drawn.At(8, 8);
+    }
+}
+
 TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
     Show({Span(8, 16, kBlue)}, {}, 120);
     Show({Span(0, 16, kRed)}, {}, 121);

@@ -1,0 +1,88 @@
+#include "qz2d/render/covering_quad.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace QZ2D {
+namespace {
+
+/// How far, in pixels, the fourth corner may lie from where the other three put it.
+constexpr float kCornerTolerance = 1.0f / 64;
+constexpr int kChannels = 4;
+constexpr int kAlphaChannel = 3;
+/// Of red, green, blue and alpha in a colour.
+constexpr std::array<int, kChannels> kShifts = {16, 8, 0, 24};
+
+struct Point {
+    float x, y;
+};
+
+Point At(const gfx::TexturedVertex& vertex) {
+    return {vertex.x, vertex.y};
+}
+
+float Cross(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+Point Minus(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+bool SamePlace(const gfx::TexturedVertex& a, const gfx::TexturedVertex& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+/// Whether the triangles are (a, b, c) and (c, b, d) of a parallelogram a, b, d, c, as the player lays out a picture.
+bool IsParallelogram(std::span<const gfx::TexturedVertex, kQuadVertices> quad) {
+    if (!SamePlace(quad[3], quad[2]) || !SamePlace(quad[4], quad[1]))
+        return false;
+    const float farX = quad[1].x + quad[2].x - quad[0].x, farY = quad[1].y + quad[2].y - quad[0].y;
+    return std::abs(quad[5].x - farX) <= kCornerTolerance && std::abs(quad[5].y - farY) <= kCornerTolerance;
+}
+
+/// Whether every pixel of the area has its centre in the parallelogram spanned from corner 0 by corners 1 and 2.
+bool Covers(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area) {
+    const Point origin = At(quad[0]);
+    const Point across = Minus(At(quad[1]), origin), down = Minus(At(quad[2]), origin);
+    const float determinant = Cross(across, down);
+    if (determinant == 0)
+        return false;
+    // The outline of the area's pixels: their centres lie within it.
+    const float left = static_cast<float>(area.left) - 0.5f, right = static_cast<float>(area.right) - 0.5f;
+    const float top = static_cast<float>(area.top) - 0.5f, bottom = static_cast<float>(area.bottom) - 0.5f;
+    for (const Point corner : {Point{left, top}, Point{right, top}, Point{left, bottom}, Point{right, bottom}}) {
+        const Point offset = Minus(corner, origin);
+        const float s = Cross(offset, down) / determinant, t = Cross(across, offset) / determinant;
+        if (s < 0 || s > 1 || t < 0 || t > 1)
+            return false;
+    }
+    return true;
+}
+
+float Channel(gfx::Color color, int channel) {
+    return static_cast<float>(color >> kShifts[channel] & 0xFF) / 255;
+}
+
+}  // namespace
+
+std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area,
+                                        gfx::Color texel, const gfx::Vec4& multiply, const gfx::Vec4& add) {
+    const gfx::Color vertexColor = quad[0].color;
+    if (area.IsEmpty() || !std::ranges::all_of(quad, [&](const auto& vertex) { return vertex.color == vertexColor; }) ||
+        !IsParallelogram(quad) || !Covers(quad, area))
+        return std::nullopt;
+    gfx::Color result = 0;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        // As the shaders do: the vertex colour is limited before the picture and the added colour come in.
+        const float shaded = std::clamp(Channel(vertexColor, channel) * multiply[channel], 0.0f, 1.0f);
+        const float value = std::clamp(shaded * Channel(texel, channel) + add[channel], 0.0f, 1.0f);
+        if (channel == kAlphaChannel && value < 1)
+            return std::nullopt;
+        result |= static_cast<gfx::Color>(std::lround(value * 255)) << kShifts[channel];
+    }
+    return result;
+}
+
+}  // namespace QZ2D
