@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kConditionPending = 0x4;  ///< The unlock catalog
 inline constexpr std::uint32_t kNeedsCard = 0x8;
 inline constexpr std::uint32_t kOpensAtStage2 = 0x10;  ///< Above the level cap until stage index 2.
 inline constexpr std::uint32_t kLocked = 0x80000000;
+/// Locked outright, or for want of a card.
+inline constexpr std::uint32_t kLockedOrNeedsCard = kLocked | kNeedsCard;
 }  // namespace LockFlag
 
 /// The player's record of one chart. The service keeps three sets of results; the fields named

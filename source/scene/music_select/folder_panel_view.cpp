@@ -11,6 +11,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/music_folders.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/scene_layout.h"
 #include "ui/labels/result_labels.h"
 
 namespace MusicSelectComponent {
@@ -20,7 +21,6 @@ namespace {
 using MusicSelect::FolderDescriptor;
 using MusicSelect::FolderType;
 
-constexpr int kMusicSelectPackage = 36;
 constexpr QZ2D::Priority kBasePriority = 66;
 constexpr std::uint32_t kFavouriteTracksFolder = 140;
 constexpr int kOutFrames = 6;
@@ -129,7 +129,8 @@ std::string CountText(const FolderDescriptor& folder, std::uint32_t count) {
 }  // namespace
 
 FolderPanelView::FolderPanelView() : m_folder(MusicSelect::EmptyFolderDescriptor()) {
-    if (QZ2D::CLayerBase* layer = GraphicUtility::CreateLayerById(kMusicSelectPackage, "panel_folder", kBasePriority)) {
+    if (QZ2D::CLayerBase* layer =
+            GraphicUtility::CreateLayerById(MusicSelectLayout::kMusicSelectPackage, "panel_folder", kBasePriority)) {
         layer->SetVisible(true);
         layer->SetFrame(0, true, true);
         m_layer.reset(layer);

@@ -15,6 +15,7 @@
 #include "scene/music_select/model/folder_tree.h"
 #include "scene/music_select/model/sort_groups.h"
 #include "scene/music_select/model/static_tables.h"
+#include "scene/music_select/scene_layout.h"
 #include "sound/ctrl_sound.h"
 
 namespace MusicSelectComponent {
@@ -25,10 +26,9 @@ using MusicSelect::ChartSelection;
 using MusicSelect::FolderDescriptor;
 using MusicSelect::ListState;
 
-constexpr int kMusicSelectPackage = 36;
 constexpr CLayerSet::Row kLayerRows[] = {
-    {kMusicSelectPackage, "bar", 58, 1},
-    {kMusicSelectPackage, "cursor", 62, 1},
+    {MusicSelectLayout::kMusicSelectPackage, "bar", 58, 1},
+    {MusicSelectLayout::kMusicSelectPackage, "cursor", 62, 1},
 };
 constexpr QZ2D::Point kBarPosition = {1080, 450};
 constexpr QZ2D::Priority kPanelPriority = 66;

@@ -5,6 +5,8 @@
 /// The catalogue numbers of the packages that the common widgets are drawn from.
 namespace WidgetPackage {
 inline constexpr int kSystem = 8;
+/// The mode select's and the payment's panels.
+inline constexpr int kModeCredit = 57;
 inline constexpr int kAppealCard = 71;
 inline constexpr int kSkill = 75;
 inline constexpr int kConnect = 78;

@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qzio/hub/device_hub.h"
+#include "ui/component/widget_assets.h"
 #include "ui/overlays/notice_ticker.h"
 
 namespace {
@@ -22,7 +23,6 @@ namespace {
 using enum ApplicationPhase;
 
 constexpr int kCreditPackage = 72;
-constexpr int kWindowPackage = 322;
 constexpr QZ2D::Priority kNoticePriority = 20;
 constexpr QZ2D::Priority kWarningPriority = 25;
 
@@ -47,7 +47,7 @@ constexpr struct {
     bool (*isErrorCondition)();
 } kWarnings[] = {{kCreditPackage, "camera", "", Attract, IsCameraFailing},
                  {kCreditPackage, "head_phopn_error", "", Attract, IsRecorderInJack},
-                 {kWindowPackage, "win_headphone_error", "in", Playing, IsRecorderInJack}};
+                 {WidgetPackage::kWindow, "win_headphone_error", "in", Playing, IsRecorderInJack}};
 
 bool IsEcoTime() {
     const ApplicationPhase phase = GetApplicationPhase();

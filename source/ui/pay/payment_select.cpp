@@ -18,7 +18,6 @@ namespace CoinConsumeComponents {
 
 namespace {
 
-constexpr int kModeCreditPackage = 57;
 constexpr char kPriceStyle[] = "[f:12][sz:50][c:ffffff][ol:5][olc:000000]";
 constexpr std::uint32_t kPriceAlign = 10;
 constexpr int kCards = static_cast<int>(kPaymentSlots) + 1;
@@ -147,7 +146,7 @@ PayKind CPaymentSelectComponent::GetCardKind(int card) const {
 void CPaymentSelectComponent::Setup(QZ2D::CLayerBase* panel) {
     m_cursorLayers.Release();
     m_panel = panel;
-    const CLayerSet::Row cursorRow{kModeCreditPackage, "cursor_02"};
+    const CLayerSet::Row cursorRow{WidgetPackage::kModeCredit, "cursor_02"};
     m_cursorLayers.Create({&cursorRow, 1}, m_priority);
     if (!m_panel)
         return;
@@ -169,7 +168,7 @@ void CPaymentSelectComponent::FillCard(int card) {
     m_prices[card].SetAlign(kPriceAlign);
 
     m_panel->SetClipVisible(CardPath(card).c_str(), true);
-    GraphicUtility::SetClipSymbol(m_panel, CardPath(card).c_str(), kModeCreditPackage,
+    GraphicUtility::SetClipSymbol(m_panel, CardPath(card).c_str(), WidgetPackage::kModeCredit,
                                   GetPayKindClass(kind) == PayClass::Credit ? "fuda_credit" : "fuda_vorlix");
     if (!HasCard(kind)) {
         m_descriptions[card].SetText({});

@@ -21,6 +21,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/types.h"
 #include "qzio/hub/device_hub.h"
 #include "ui/background/menu_background.h"
 #include "ui/component/menu_input.h"
@@ -37,7 +38,6 @@ constexpr QZ2D::Priority kOverlayPriority = 69;
 constexpr QZ2D::Priority kSpeechPriority = 31;
 constexpr int kExtendTypeGameOver = 3;
 constexpr int kConditionId = 7;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr int kCardHoldMs = 1000;
 constexpr int kEndingVoiceA = 4;
 constexpr int kEndingVoiceB = 5;
@@ -130,7 +130,7 @@ void CGameoverScene::BuildScreen() {
     }
     for (int i = 0; i < static_cast<int>(GameOverPresentation::kCharacters); ++i) {
         if (QZ2D::CLayerBase* layer = m_layers.GetLayer(kFirstCharacterLayer + i))
-            layer->SetEffectFilter(kSmoothFilter);
+            layer->SetEffectFilter(QZ2D::kSmoothFilter);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QZ2D::CLayerBase* layer = m_layers.GetLayer(static_cast<int>(i));

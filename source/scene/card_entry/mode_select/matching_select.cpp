@@ -7,6 +7,7 @@
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/time.h"
 #include "io/input.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kModeCreditPackage = 57;
 constexpr char kPage[] = "page_arena_usr";
 constexpr char kCardSymbol[] = "fuda_arena_match";
 constexpr char kPeriodStyle[] = "[f:12][sz:20][c:ffff00][ol:5][olc:000000]";
@@ -30,7 +30,6 @@ constexpr float kSnapDistance = 10.0f;
 constexpr float kCursorLead = 150.0f;
 constexpr std::uint32_t kClosingMs = 167;
 constexpr int kBackCard = 4;
-constexpr int kSecondsPerDay = 86400;
 constexpr int kFirstYear = 1900;
 constexpr int kDrawFlagsB = 2;
 constexpr int kTouchesToToggle = 3;
@@ -115,7 +114,7 @@ void CMatchingSelectPanel::OpenWith(QZ2D::CLayerBase* page, std::vector<Matching
     m_rankOpen = rankOpen;
     m_cursor = kNoCard;
     m_cursorLayers.Release();
-    const CLayerSet::Row cursorRow{kModeCreditPackage, "cursor_02"};
+    const CLayerSet::Row cursorRow{WidgetPackage::kModeCredit, "cursor_02"};
     m_cursorLayers.Create({&cursorRow, 1}, m_priority);
     // The cursor's picture is drawn about its middle already, as the card placeholders' positions expect.
     if (QZ2D::CLayerBase* cursor = GetCursorLayer())
@@ -145,7 +144,7 @@ void CMatchingSelectPanel::RefreshCardTexts() {
         m_periods[card].SetAlign(kPeriodAlign);
         m_page->SetClipVisible(CardPath(card).c_str(), true);
         if (m_cards[card].enabled)
-            GraphicUtility::SetClipSymbol(m_page, CardPath(card).c_str(), kModeCreditPackage, kCardSymbol);
+            GraphicUtility::SetClipSymbol(m_page, CardPath(card).c_str(), WidgetPackage::kModeCredit, kCardSymbol);
         m_page->SetClipTexture(CardPath(card, "title_usr").c_str(), look.title);
         const bool ruleShown =
             look.ruleShown && (!look.ruleByEvent || IsEventEnabled(EventSwitchId::ARENA_VOTE_MODE_ENABLE));

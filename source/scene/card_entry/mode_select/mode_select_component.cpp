@@ -18,13 +18,12 @@
 
 namespace {
 
-constexpr int kModeCreditPackage = 57;
 constexpr std::int64_t kDaySeconds = 86400;
 
 constexpr CLayerSet::Row kRows[] = {
-    {kModeCreditPackage, "mode_select", 7},
-    {kModeCreditPackage, "mode_current", 5},
-    {kModeCreditPackage, "vorlix_credit", 2},
+    {WidgetPackage::kModeCredit, "mode_select", 7},
+    {WidgetPackage::kModeCredit, "mode_current", 5},
+    {WidgetPackage::kModeCredit, "vorlix_credit", 2},
 };
 
 constexpr char kLargeStyle[] = "[f:12][sz:25][c:ffffff][ol:5][olc:000000]";
@@ -170,7 +169,7 @@ void CModeSelectComponent::FillPanel(QZ2D::CLayerBase* layer, const std::string&
     layer->SetClipVisible(clip + "/none_usr", panel.state != ModePanelState::Selectable);
     const char* paySymbol = small ? (m_vorlixShown ? "pay_s_credit_vorlix" : "pay_s_credit")
                                   : (m_vorlixShown ? "pay_credit_vorlix" : "pay_credit");
-    GraphicUtility::SetClipSymbol(layer, clip + "/pay_usr", kModeCreditPackage, paySymbol);
+    GraphicUtility::SetClipSymbol(layer, clip + "/pay_usr", WidgetPackage::kModeCredit, paySymbol);
     for (const auto& [child, picture] : {std::pair{"/title_usr", GetModeTitlePicture(panel, size)},
                                          std::pair{"/text_usr", GetModeTextPicture(panel, size)}}) {
         layer->SetClipVisible(clip + child, !picture.empty());

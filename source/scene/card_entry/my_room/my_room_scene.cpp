@@ -10,6 +10,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/time.h"
@@ -52,7 +53,6 @@ constexpr float kSlideIn = 0.1f;
 constexpr int kSlideOutOffset = -2000;
 constexpr char kDescriptionStyle[] = "[sz:22][c:ffffff][ol:5][olc:000000]";
 constexpr const char* kEventDaysFormat = "[f:12][sz:20][c:000000]%02d.%02d～%02d.%02d"_sjis;
-constexpr int kSecondsPerDay = 86400;
 
 constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
 constexpr SoundCue kCursorSound{Sound::Bank::System, 14};

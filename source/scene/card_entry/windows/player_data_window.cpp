@@ -9,6 +9,7 @@
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
 #include "io/card.h"
@@ -31,7 +32,6 @@ constexpr QZ2D::Priority kPanelOffset = 32;
 constexpr QZ2D::Priority kNumberPriority = 32;
 constexpr std::uint32_t kLastUnlockableMusic = 3071;
 constexpr std::uint32_t kCrewCostumeBits = 3;
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr const char* kFestivalFormat = "[f:8][sz:72][c:004392:16a5ff][ol:8][olc:ffffff]%s  %02d.%02d - %02d.%02d";
 /// Where the panel would be when the layout has no place for it.
 constexpr QZ2D::ColorF kMisplacedPanelColor{1.0f, 1.0f, 1.0f, 0.0f};

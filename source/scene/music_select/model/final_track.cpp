@@ -131,11 +131,10 @@ ChartSelection CheckFinalTrackUnlock() {
             continue;
         for (int chart = 0; chart <= condition.chart && chart < kChartCount; ++chart)
             RaiseChartUnlockState(condition.musicId, chart, UnlockState::Opened);
-        constexpr std::uint32_t kLockMask = LockFlag::kLocked | LockFlag::kNeedsCard;
         const bool firstProfile = GetPlayerInfo().result == ProfileResult::New;
-        if (firstProfile && (GetChartEntryLockFlags(target, kChartNovice) & kLockMask) == 0)
+        if (firstProfile && (GetChartEntryLockFlags(target, kChartNovice) & LockFlag::kLockedOrNeedsCard) == 0)
             result = ChartSelection(condition.musicId, kChartNovice);
-        else if ((GetChartEntryLockFlags(target, condition.chart) & kLockMask) == 0)
+        else if ((GetChartEntryLockFlags(target, condition.chart) & LockFlag::kLockedOrNeedsCard) == 0)
             result = ChartSelection(condition.musicId, condition.chart);
     }
     return result;

@@ -24,7 +24,6 @@ namespace MusicSelect {
 
 namespace {
 
-constexpr std::uint32_t kLockMask = LockFlag::kLocked | LockFlag::kNeedsCard;
 constexpr int kFavouriteTrackSlots = 256;
 
 int Wrap(std::int64_t value, std::int64_t count) {
@@ -50,7 +49,7 @@ int NearestAvailable(int chart, int musicId, bool restricted) {
 
 bool IsMusicWithUnlockedChart(int chart) {
     return std::ranges::any_of(GameData<CMusicInfoGameData>().GetMusics(), [&](const MusicInfoEntry* music) {
-        return (GetChartEntryLockFlags(music, chart) & kLockMask) == 0;
+        return (GetChartEntryLockFlags(music, chart) & LockFlag::kLockedOrNeedsCard) == 0;
     });
 }
 

@@ -24,14 +24,13 @@ namespace MusicSelect {
 namespace {
 
 constexpr int kMegamixStartMusic = 272;
-constexpr std::uint32_t kLockMask = LockFlag::kLocked | LockFlag::kNeedsCard;
 constexpr const char* kAutoTestPlayKey = "debug_env/AUTO_TEST_PLAY";
 
 bool IsLocked(int musicId, int chart) {
     if (!IsTableMusicId(musicId))
         return false;
     const MusicInfoEntry* music = FindMusic(musicId);
-    return !music || (GetChartEntryLockFlags(music, chart) & kLockMask) != 0;
+    return !music || (GetChartEntryLockFlags(music, chart) & LockFlag::kLockedOrNeedsCard) != 0;
 }
 
 int StepDown(int chart) {

@@ -4,6 +4,7 @@
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
@@ -30,7 +31,6 @@ constexpr int kLateNear = 8;
 constexpr int kLateError = 10;
 
 constexpr float kGaugeScale = 10000.0f;
-constexpr int kHighestStoredLevel = 19;
 
 int SumKinds(const StageRecord& stage, int group, std::span<const int> kinds, int judgeClass) {
     int sum = 0;
@@ -44,7 +44,7 @@ int ReadLevel(const StageRecord& stage) {
     if (!music || stage.difficulty < 0 || stage.difficulty >= kChartCount)
         return 0;
     const int stored = music->level[stage.difficulty];
-    return stored >= 0 && stored <= kHighestStoredLevel ? stored + 1 : 0;
+    return stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0;
 }
 
 }  // namespace

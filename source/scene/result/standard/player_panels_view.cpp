@@ -7,6 +7,7 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/cabinet_hiscore_rank.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/level_display.h"
@@ -27,7 +28,6 @@ constexpr const char* kRankLabels[] = {"ranking_no_01", "ranking_no_02", "rankin
 constexpr const char* kMemberPaths[] = {"matching_usr/matching_01_usr", "matching_usr/matching_02_usr",
                                         "matching_usr/matching_03_usr"};
 constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:18]";
-constexpr int kHighestStoredLevel = 19;
 constexpr int kDefaultTitlePart = 10001;
 
 /// The ranking goes by EX score in the battles that count it.
@@ -156,7 +156,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     const int stored = music && slot ? music->level[chart] : -1;
     GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", kLevelPlatePackage, "level_small");
     bind(kMemberLevel, "level_usr/num_usr", TextAlign::kLeft, -2)
-        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kHighestStoredLevel ? stored + 1 : 0);
+        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0);
     if (music && slot)
         layer.SetClipTexture(base + "/level_usr/level_usr",
                              GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));

@@ -8,11 +8,11 @@
 #include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/component/widget_assets.h"
 
 namespace {
 
 constexpr int kPackage = 46;
-constexpr int kWindowPackage = 322;
 constexpr const char* kDigitClips[] = {"bonus_p01_usr", "bonus_p02_usr", "bonus_p03_usr", "bonus_p04_usr",
                                        "bonus_p05_usr"};
 constexpr std::array<const char*, 10> kBarDigits = {"pb_num0", "pb_num1", "pb_num2", "pb_num3", "pb_num4",
@@ -40,11 +40,12 @@ constexpr InSound kDailySounds[] = {
 bool CTotalResultPacketBlockBonusComponent::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
     m_runner.Start(this, &CTotalResultPacketBlockBonusComponent::StateFuncIdle);
-    const CLayerSet::Row rows[] = {{kPackage, "bar_sp_blc", 0, GraphicUtility::kCreateDefault, false},
-                                   {kPackage, "bar_sp_pac", 1, GraphicUtility::kCreateDefault, false},
-                                   {kPackage, "sp_bonus", 2, GraphicUtility::kCreateDefault, false},
-                                   {kPackage, "dairy_bonus", 3, GraphicUtility::kCreateDefault, false},
-                                   {kWindowPackage, "win_skill_bonus", 4, GraphicUtility::kCreateDefault, false}};
+    const CLayerSet::Row rows[] = {
+        {kPackage, "bar_sp_blc", 0, GraphicUtility::kCreateDefault, false},
+        {kPackage, "bar_sp_pac", 1, GraphicUtility::kCreateDefault, false},
+        {kPackage, "sp_bonus", 2, GraphicUtility::kCreateDefault, false},
+        {kPackage, "dairy_bonus", 3, GraphicUtility::kCreateDefault, false},
+        {WidgetPackage::kWindow, "win_skill_bonus", 4, GraphicUtility::kCreateDefault, false}};
     if (!m_layers.Create(rows, priority))
         return false;
     m_layers.Stop();

@@ -8,6 +8,7 @@
 
 #include "assets/pictures/music_clips.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/rules/level_display.h"
 #include "gamedata/stage/stage_record.h"
@@ -25,7 +26,6 @@ constexpr const char* kMaxMinusClips[] = {"exscore_maxminus_usr/num_100_usr", "e
                                           "exscore_maxminus_usr/num_001_usr"};
 constexpr int kAlmostPerfectRate = 980;
 constexpr int kLastChartSlot = 5;
-constexpr int kHighestStoredLevel = 19;
 
 /// Writes every digit, leading zeros too, most significant first.
 void WriteDigits(QZ2D::CMovieClip& parent, std::span<const char* const> clips, int value) {
@@ -119,7 +119,7 @@ void TrackResultTag::Setup() {
     m_level = {};
     m_level.SetupOnClip(m_layer, Path("/track_usr/level_usr/num_usr"), m_textPriority);
     m_level.SetOffset(0, -3);
-    m_level.SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kHighestStoredLevel ? stored + 1 : 0);
+    m_level.SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0);
 
     const bool showEx = m_stage->sCriticalMode && !m_exScoreMode;
     m_layer->SetClipVisible(Path("/track_usr/ex_score_usr"), showEx);
