@@ -45,7 +45,8 @@ void RecordLevels(Session& session, const Arguments&) {
          {"layers", QZ2D::CountCreatedLayers()},
          {"textures", gfx::TextureCountInUse()},
          {"texture_mib", static_cast<std::int64_t>(gfx::TextureBytesInUse()) / kBytesPerMib},
-         {"threads", zel::LiveThreadCount()}});
+         {"threads", zel::LiveThreadCount()},
+         {"stages", static_cast<std::int64_t>(session.GetReport().stages.size())}});
 }
 
 /// A player who presses anything at all, several times a second, and turns the knobs at random.
