@@ -80,6 +80,8 @@ public:
     /// Scratch space of the renderer, kept so that a frame allocates nothing.
     std::vector<QueuedLayer> renderQueue;
     std::vector<float> vertices;
+    /// How many of the first `vertices` hold what the renderer has yet to draw.
+    std::size_t verticesUsed = 0;
 
 private:
     bool CreateChildren(Clip& clip);

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "host/vem/player.h"
 
@@ -205,13 +207,19 @@ private:
     }
 
     void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-        std::vector<float>& stream = m_player.vertices;
-        if (std::ssize(stream) / static_cast<int>(kFloatsPerVertex) + 3 > m_player.vertexCapacity)
+        constexpr std::size_t kFloatsPerTriangle = 3 * kFloatsPerVertex;
+        if (m_player.verticesUsed / kFloatsPerVertex + 3 > static_cast<std::size_t>(m_player.vertexCapacity))
             Flush();
-        // One float at a time: the stream keeps its capacity from frame to frame, and so only stores.
-        for (const Vertex& vertex : {a, b, c})
-            for (const float value : {vertex.u, vertex.v, vertex.color, vertex.position.x, vertex.position.y})
-                stream.push_back(value);
+        std::vector<float>& stream = m_player.vertices;
+        const std::size_t used = m_player.verticesUsed;
+        if (stream.size() < used + kFloatsPerTriangle)
+            stream.resize(std::max(used + kFloatsPerTriangle, stream.size() * 2));
+        float* out = stream.data() + used;
+        for (const Vertex& vertex : {a, b, c}) {
+            const std::array floats{vertex.u, vertex.v, vertex.color, vertex.position.x, vertex.position.y};
+            out = std::ranges::copy(floats, out).out;
+        }
+        m_player.verticesUsed = used + kFloatsPerTriangle;
     }
 
     void Use(const BatchKey& key) {
@@ -238,15 +246,14 @@ private:
     }
 
     void Flush() {
-        std::vector<float>& stream = m_player.vertices;
-        if (stream.empty())
+        const std::size_t used = std::exchange(m_player.verticesUsed, 0);
+        if (used == 0)
             return;
         const DrawRecord record{.vertexFlags = kVertexFlags,
                                 .textureId = m_batch.textureId,
                                 .add = m_batch.add,
                                 .flatColor = m_batch.flatColor};
-        m_game.draw(stream.data(), static_cast<int>(stream.size() / kFloatsPerVertex), record, m_layer.Block());
-        stream.clear();
+        m_game.draw(m_player.vertices.data(), static_cast<int>(used / kFloatsPerVertex), record, m_layer.Block());
     }
 
     Player& m_player;
