@@ -82,6 +82,10 @@ int vem_layer_get_state(LayerHandle layer, LayerState* out) {
     });
 }
 
+int vem_layer_get_flags(LayerHandle layer, std::uint32_t* out) {
+    return With(layer, [&](const Layer& found) { *out = found.flags; });
+}
+
 const char* vem_layer_get_name(LayerHandle layer) {
     const char* name = "";
     With(layer, [&](const Layer& found) { name = found.name.c_str(); });

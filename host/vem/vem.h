@@ -220,6 +220,8 @@ int vem_object_destroy(vem::LayerHandle layer);
 /// of them.
 int vem_layer_list(std::span<vem::LayerHandle> out, std::uint32_t flags = 0);
 int vem_layer_get_state(vem::LayerHandle layer, vem::LayerState* out);
+/// The flags of its state alone, which does not measure the layer.
+int vem_layer_get_flags(vem::LayerHandle layer, std::uint32_t* out);
 /// The name of its symbol; empty for other objects.
 const char* vem_layer_get_name(vem::LayerHandle layer);
 int vem_layer_replace_bitmap(vem::LayerHandle layer, const VEM_BITMAP_INFO& bitmap);

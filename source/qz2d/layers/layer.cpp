@@ -114,7 +114,9 @@ const char* CLayerBase::GetName() const {
 }
 
 bool CLayerBase::IsShown() const {
-    return StateOf(*this).flags & vem::kLayerVisible;
+    std::uint32_t flags = 0;
+    vem_layer_get_flags(Handle(), &flags);
+    return flags & vem::kLayerVisible;
 }
 
 std::uint16_t CLayerBase::GetStateWord() const {
