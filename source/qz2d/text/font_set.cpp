@@ -120,6 +120,9 @@ void FontSet::DetachDrawCallbacks() {
 }
 
 void FontSet::DrawPriority(QZ2D::Priority priority) {
+    // Called for every level of every frame; most hold none of the set's texts, and pass without its lock.
+    if (m_work && !m_work->queue.HasCommands(priority))
+        return;
     Work::Use(m_work, [&](Work& work) { work.queue.Draw(priority, work.glyphs, m_accumulateAlpha); });
 }
 

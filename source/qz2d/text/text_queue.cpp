@@ -68,7 +68,7 @@ TextQueue::TextQueue(int recordCapacity)
 void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, const TextOptions& options) {
     if (m_commands.size() < kCommandCapacity) {
         m_commands.push_back({priority, origin, options, FreeRecords().first(recordCount)});
-        m_hasCommands[priority] = true;
+        m_hasCommands[priority].store(true, std::memory_order_relaxed);
     }
     m_recordsUsed += recordCount;
 }
@@ -76,12 +76,13 @@ void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, con
 void TextQueue::Clear() {
     m_recordsUsed = 0;
     m_commands.clear();
-    m_hasCommands = {};
+    for (std::atomic<bool>& has : m_hasCommands)
+        has.store(false, std::memory_order_relaxed);
 }
 
 void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha) {
     const gfx::TexturePtr& texture = glyphs.GetChipTexture().GetTexture();
-    if (priority > QZ2D::kBackPriority || !m_hasCommands[priority] || !texture || !GetRenderContext().HasDevice())
+    if (!HasCommands(priority) || !texture || !GetRenderContext().HasDevice())
         return;
     const QZ2D::TextPass pass(texture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
     gfx::Device& device = GetRenderContext().GetDevice();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     void Clear();
 
     void Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha);
+    /// May be asked without the set's lock; a text that another thread adds meanwhile may or may not count.
+    bool HasCommands(QZ2D::Priority priority) const {
+        return priority <= QZ2D::kBackPriority && m_hasCommands[priority].load(std::memory_order_relaxed);
+    }
 
 private:
     struct Command {
@@ -40,7 +45,7 @@ private:
     std::unique_ptr<Character[]> m_records;
     std::size_t m_recordsUsed = 0;
     std::vector<Command> m_commands;
-    std::array<bool, QZ2D::kBackPriority + 1> m_hasCommands{};
+    std::array<std::atomic<bool>, QZ2D::kBackPriority + 1> m_hasCommands{};
     std::vector<gfx::TexturedVertex> m_vertices;
 };
 
