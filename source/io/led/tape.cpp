@@ -75,8 +75,12 @@ void WLKLed::ControlParameterImpl::SetChannelGain(std::uint32_t channel, float g
 }
 
 qzio::Rgb WLKLed::ControlParameterImpl::Convert(std::uint32_t channel, const Color& color) const {
+    // Off and full come out exactly without the power, which is the costly part.
+    const auto curve = [](float component) {
+        return component <= 0 ? 0.0F : component == 1 ? 1.0F : std::pow(component, kGamma);
+    };
     const auto convert = [&](float component) {
-        return ToByte(m_offset + m_gains[channel] * m_brightness * std::pow(std::max(component, 0.0F), kGamma));
+        return ToByte(m_offset + m_gains[channel] * m_brightness * curve(component));
     };
     return {convert(color.red), convert(color.green), convert(color.blue)};
 }
