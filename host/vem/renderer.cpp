@@ -109,10 +109,13 @@ private:
         while (!children.empty()) {
             const Clip& child = *children.front().clip;
             children = children.subspan(1);
+            // An absent clip draws nothing, whether it masks or not, and its placement need not be read.
+            if (!child.present)
+                continue;
             if (child.placement->masks == 0) {
                 if (!namedOnly || !child.Name().empty())
                     Paint(child, outer);
-            } else if (child.present && !m_paintingMask && m_maskLevel < m_player.config.maxMasks) {
+            } else if (!m_paintingMask && m_maskLevel < m_player.config.maxMasks) {
                 const auto masked = children.first(std::min<std::size_t>(child.placement->masks, children.size()));
                 children = children.subspan(masked.size());
                 Masked(child, outer, [&] { PaintChildren(masked, namedOnly, outer); });
