@@ -78,7 +78,7 @@ bool CPriorityRangeRenderTarget::BeginCapture() {
     device.SetDepthStencil(m_depth);
     context.FitTarget(m_size.width, m_size.height);
     device.State().samplers[0].mipFilter = gfx::Filter::Linear;
-    for (const gfx::Rect& area : UsedAreas())
+    for (const gfx::Rect& area : AreasToClear())
         Clear(AlignToMips(area));
     device.State().scissor.enabled = false;
     return true;
@@ -88,7 +88,7 @@ bool CPriorityRangeRenderTarget::EndCapture() {
     if (!m_saved)
         return false;
     if (m_texture->LevelCount() > 1) {
-        for (const gfx::Rect& area : UsedAreas())
+        for (const gfx::Rect& area : AreasToMip())
             RebuildMipsOf(AlignToMips(area));
     }
     RestoreTargets();

@@ -50,6 +50,10 @@ private:
     /// The parts of the texture that are drawn into, each cleared and given its lower levels in every frame. The rest
     /// stays as it was.
     virtual std::vector<gfx::Rect> UsedAreas() const;
+    /// Of those, the parts that may hold something, which are cleared before a capture draws.
+    virtual std::vector<gfx::Rect> AreasToClear() const { return UsedAreas(); }
+    /// The parts whose lower levels are read, which are made anew once a capture has drawn.
+    virtual std::vector<gfx::Rect> AreasToMip() const { return UsedAreas(); }
     /// Out to whole texels of the smallest level.
     gfx::Rect AlignToMips(const gfx::Rect& area) const;
     void Clear(const gfx::Rect& area) const;

@@ -18,6 +18,18 @@ namespace {
 constexpr char kAtlasLogCategory[] = "CBufferedLayer";
 constexpr float kLargestSmoothedScale = 0.5f;
 
+/// Adds a rectangle to a few that cover everything added, uniting it with one that it overlaps or touches.
+void AddCovered(std::vector<gfx::Rect>& covered, const gfx::Rect& area) {
+    const auto touches = [&](const gfx::Rect& other) {
+        return area.left <= other.right && other.left <= area.right && area.top <= other.bottom &&
+               other.top <= area.bottom;
+    };
+    if (const auto found = std::ranges::find_if(covered, touches); found != covered.end())
+        *found = gfx::Union(*found, area);
+    else
+        covered.push_back(area);
+}
+
 Size ScaledSize(const CLayerBase& content, float scaleX, float scaleY) {
     return {static_cast<int>(static_cast<float>(content.GetWidth()) * scaleX),
             static_cast<int>(static_cast<float>(content.GetHeight()) * scaleY)};
@@ -53,6 +65,8 @@ bool CVemRenderBuffer::CreateBufferForPriority(int width, int height, int priori
 void CVemRenderBuffer::Release() {
     GetRenderContext().StopRecordingInk(&m_ink);
     m_ink = {};
+    m_inked.clear();
+    m_mipsNeeded.clear();
     m_layers = {};
     m_sprites = {};
     m_cursor = {};
@@ -74,7 +88,19 @@ bool CVemRenderBuffer::BeginCapture() {
 
 bool CVemRenderBuffer::EndCapture() {
     GetRenderContext().StopRecordingInk(&m_ink);
-    return CPriorityRangeRenderTarget::EndCapture();
+    m_inked.clear();
+    for (const gfx::Rect& box : m_ink.boxes)
+        AddCovered(m_inked, box);
+    const bool ended = CPriorityRangeRenderTarget::EndCapture();
+    if (ended)
+        m_mipsNeeded.clear();
+    return ended;
+}
+
+void CVemRenderBuffer::NeedLowerLevels(const gfx::Rect& area) {
+    const gfx::Rect inside = gfx::Intersection(area, {0, 0, GetWidth(), GetHeight()});
+    if (!inside.IsEmpty())
+        AddCovered(m_mipsNeeded, inside);
 }
 
 Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY,
@@ -135,6 +161,8 @@ void CVemRenderBuffer::NoteUsed(const Rect& cell) {
     constexpr int kLargestWaste = 128 * 128;  // about what one more copy costs
     const auto area = [](const gfx::Rect& rect) { return rect.Width() * rect.Height(); };
     const gfx::Rect added{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
+    // A new cell holds whatever the texture held there, which the next capture clears.
+    AddCovered(m_inked, added);
     if (!m_used.empty()) {
         const gfx::Rect joined = gfx::Union(m_used.back(), added);
         if (area(joined) - area(m_used.back()) - area(added) <= kLargestWaste) {

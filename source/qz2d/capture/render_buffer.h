@@ -49,6 +49,12 @@ public:
     /// Where the last capture drew, in pixels of the texture; the rest of the texture is clear.
     const QZ2D::InkRecord& GetInk() const { return m_ink; }
 
+    /// While it is on, a capture makes the lower levels anew only in the parts named since the one before, and the
+    /// rest keeps what it had. For users that say where they will read them in each frame.
+    void SetMipsOnDemand(bool on) { m_mipsOnDemand = on; }
+    /// In texels of level 0.
+    void NeedLowerLevels(const gfx::Rect& area);
+
     // Null without a texture, for what no loaded package has, and, with a warning, when there is no room.
 
     /// The offset leaves room at the left and top of the content, and the margin at its right and bottom.
@@ -82,6 +88,8 @@ private:
     };
 
     std::vector<gfx::Rect> UsedAreas() const override { return m_used; }
+    std::vector<gfx::Rect> AreasToClear() const override { return m_ink.anywhere ? m_used : m_inked; }
+    std::vector<gfx::Rect> AreasToMip() const override { return m_mipsOnDemand ? m_mipsNeeded : m_used; }
     void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
     bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
@@ -92,4 +100,7 @@ private:
     Items m_layers;
     Items m_sprites;
     QZ2D::InkRecord m_ink;
+    std::vector<gfx::Rect> m_inked;  ///< A few rectangles around the ink.
+    bool m_mipsOnDemand = false;
+    std::vector<gfx::Rect> m_mipsNeeded;
 };

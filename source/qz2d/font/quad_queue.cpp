@@ -79,6 +79,7 @@ void QuadQueue::DrawQuads(const DrawState& state, const gfx::TexturePtr& page) {
     context.BindTexture(page, filter, filter);
     context.SetRenderState(isOwnBlend ? ToBlendNumber(state.blend) : kBlendNormal);
     context.GetDevice().State().scissor.rect = {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
+    context.NoteUnplacedInk();
     context.GetDevice().Draw(gfx::Primitive::TriangleList, m_batch);
 
     const auto triangles = static_cast<std::uint32_t>(m_batch.size() / 3);

@@ -191,6 +191,7 @@ void CDirectX::SetDefaultShaders() {
 }
 
 void CDirectX::PrepareOwnDrawing() {
+    NoteUnplacedInk();
     SetDefaultRenderStates();
     NoteBlendNumber(kBlendNormal);
     SetDefaultShaders();

@@ -82,7 +82,8 @@ public:
         if (m_ink == record)
             m_ink = nullptr;
     }
-    /// For draws that do not go through DrawPrimitives.
+    /// For draws that do not go through DrawPrimitives: text, masks, primitives and the game's own (PrepareOwnDrawing
+    /// calls it).
     void NoteUnplacedInk();
 
     /// The colour adjustment of draws without an effect, until the next render begins.

@@ -24,6 +24,7 @@ void Cover(CDirectX& context, const gfx::Rect& rect) {
         return gfx::ColorVertex{static_cast<float>(x), static_cast<float>(y), 0, gfx::kWhite};
     };
     context.UploadProjection();
+    context.NoteUnplacedInk();
     context.GetDevice().Draw(gfx::Primitive::TriangleStrip,
                              std::array{corner(rect.left, rect.top), corner(rect.left, rect.bottom),
                                         corner(rect.right, rect.top), corner(rect.right, rect.bottom)});

@@ -151,6 +151,7 @@ void TextQueue::Flush(const TextOptions& options) {
     context.GetDevice().State().scissor = {clip != QZ2D::Rect{},
                                            {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height}};
     context.SetColorConstants(options.color, &options.colorOffset);
+    context.NoteUnplacedInk();
     context.GetDevice().Draw(gfx::Primitive::TriangleStrip, m_vertices);
     GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, m_vertices);
     m_vertices.clear();

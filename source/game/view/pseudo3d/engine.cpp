@@ -75,6 +75,8 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)),
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
+    if (m_buffer)
+        m_buffer->SetMipsOnDemand(m_cutsToInk);
     m_drawHook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this, drawPriority](int level) {
         if (level == static_cast<int>(drawPriority))
             Draw();
@@ -86,6 +88,9 @@ void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBuf
     const CVemRenderBuffer::Area& cell = picture.uvRect;
     const float u[] = {cell.left + cell.width * quad.texRect.left, cell.left + cell.width * quad.texRect.right};
     const float v[] = {cell.top + cell.height * quad.texRect.top, cell.top + cell.height * quad.texRect.bottom};
+
+    if (style.mipmapFilter && m_cutsToInk && m_buffer && m_buffer->GetTexture())
+        NeedLowerLevels(u, v);
 
     Pseudo3dBatch& batch = m_batches[priority];
     if (batch.runs.empty() || batch.runs.back().style != style)
@@ -242,13 +247,28 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
     }
 }
 
+// The lower levels are read only in software, whose bilinear taps stay close to the quad; anisotropic ones on a
+// graphics card might reach anywhere, and there all levels are made anew.
+void Pseudo3dEngine::NeedLowerLevels(const float (&u)[2], const float (&v)[2]) {
+    const auto texels = [](float share, int size, int past) {
+        return static_cast<int>(std::floor(share * static_cast<float>(size))) + past;
+    };
+    // Twice what a tap may read past the quad, so that even the outer texels of each level are whole.
+    const int margin = 2 << m_buffer->GetTexture()->LevelCount();
+    const auto [left, right] = std::minmax(u[0], u[1]);
+    const auto [top, bottom] = std::minmax(v[0], v[1]);
+    const int width = m_buffer->GetWidth(), height = m_buffer->GetHeight();
+    m_buffer->NeedLowerLevels({texels(left, width, -margin), texels(top, height, -margin),
+                               texels(right, width, margin + 1), texels(bottom, height, margin + 1)});
+}
+
 float Pseudo3dEngine::InkMargin(const QuadStyle& style) const {
     // Anisotropic taps may lie anywhere along a pixel's footprint, which has no bound.
     if (!m_cutsToInk)
         return std::numeric_limits<float>::infinity();
     // A bilinear tap reads a texel within one of it. A mip texel stands for up to two at each level below, and a tap
     // in the smallest level reads one more of its texels.
-    const int levels = style.mipmapFilter ? m_buffer->GetTexture()->LevelCount() : 1;
+    const int levels = style.mipmapFilter && m_buffer->GetTexture() ? m_buffer->GetTexture()->LevelCount() : 1;
     return static_cast<float>((1 << levels) + kInkSlack);
 }
 

@@ -74,6 +74,8 @@ private:
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
     void DrawBatch(const Pseudo3dBatch& batch);
+    /// Asks the buffer for the lower levels under a quad that reads them, by its texture coordinates.
+    void NeedLowerLevels(const float (&u)[2], const float (&v)[2]);
     /// How far past its ink a picture of the buffer may be read.
     float InkMargin(const QuadStyle& style) const;
     void SwitchEffect(QuadEffect effect);

@@ -137,6 +137,28 @@ TEST_F(Atlas, KnowsWhereItsCellsHoldAnything) {
     EXPECT_TRUE(m_buffer->GetInk().anywhere);
 }
 
+TEST_F(Atlas, ClearsWhatItDrewAndMakesLowerLevelsWhereAsked) {
+    m_buffer->SetMipsOnDemand(true);
+    const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
+    ASSERT_TRUE(sprite);
+    const auto quarter = [&] { return m_device->ReadBack({m_buffer->GetTexture(), 2}); };
+    Render();
+    EXPECT_EQ(m_device->ReadBack(m_buffer->GetTexture()).At(2, 2), kRed);
+    EXPECT_EQ(quarter().At(0, 0), gfx::kTransparent) << "nobody asked for the lower levels";
+
+    m_buffer->NeedLowerLevels({0, 0, 8, 4});
+    Render();
+    EXPECT_EQ(quarter().At(0, 0), kRed);
+    Render();
+    EXPECT_EQ(quarter().At(0, 0), kRed) << "the lower levels stay as they were made";
+
+    sprite->sprite->SetVisible(false);
+    m_buffer->NeedLowerLevels({0, 0, 8, 4});
+    Render();
+    EXPECT_EQ(m_device->ReadBack(m_buffer->GetTexture()).At(2, 2), gfx::kTransparent) << "last frame's ink is cleared";
+    EXPECT_EQ(quarter().At(0, 0), gfx::kTransparent);
+}
+
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
     const auto red = m_buffer->CreateSprite(kPackage, "red", 0, 1, 1);
     CBufferedQuadDrawer drawer(*m_buffer, 10);
