@@ -1,6 +1,7 @@
 #include "host/gfx/gl/gl_device.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "host/display/window.h"
@@ -85,6 +86,8 @@ SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int h
         return nullptr;
     const display::Screen screen = window.GetScreen();
     const auto onPresent = [this, screen] {
+        if (m_heldClear)
+            ClearHeldBack();
         m_backend->uploader.DeleteReleased();
         if (screen == display::Screen::Main)
             m_filter.EndFrame();
@@ -143,12 +146,35 @@ void GlDevice::Clear(const ClearValues& wanted) {
     if (values.color ? SkipsTargets() : !clearsDepthStencil)
         return;
 
-    AttachTargets(true, clearsDepthStencil);
     if (clearsDepthStencil)
         ReduceClear(*m_depthStencil, area, values);
     else
         values = {.color = values.color};
+    if (DefersClear(area, values))
+        return;
+    AttachTargets(true, clearsDepthStencil);
     m_backend->framebuffers.Clear(area, values);
+}
+
+bool GlDevice::DefersClear(const Rect& area, const ClearValues& values) {
+    const Surface& target = m_targets[0];
+    if (!values.color || values.depth || values.stencil || m_targets[1] || !target.texture->IsShownOnScreen() ||
+        area != target.Bounds())
+        return false;
+    if (m_heldClear && m_heldClear->target != target)
+        ClearHeldBack();
+    m_heldClear = HeldClear{target, *values.color};
+    return true;
+}
+
+void GlDevice::ClearHeldBack() {
+    const HeldClear held = *std::exchange(m_heldClear, std::nullopt);
+    for (const auto& known : m_chains) {
+        if (const auto chain = known.lock())
+            chain->BeforeWrite(held.target);
+    }
+    Attach(held.target, {}, false);
+    m_backend->framebuffers.Clear(held.target.Bounds(), {.color = held.color});
 }
 
 void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
@@ -257,15 +283,18 @@ bool GlDevice::SkipsTargets() const {
 
 void GlDevice::AttachTargets(bool withSecond, bool needsDepthStencil) {
     static const Surface kNoSurface;
-    static const DepthStencilPtr kNoDepthStencil;
     const Surface& second = withSecond ? m_targets[1] : kNoSurface;
     BeforeWrite(m_targets[0]);
     BeforeWrite(second);
+    Attach(m_targets[0], second, needsDepthStencil);
+}
+
+void GlDevice::Attach(const Surface& first, const Surface& second, bool needsDepthStencil) {
+    static const DepthStencilPtr kNoDepthStencil;
     // A surface that is not needed stays attached, which spares the driver a new pass, unless it is
     // too small and would crop the picture.
-    const bool attach =
-        m_depthStencil && (needsDepthStencil || m_depthStencil->Bounds().Contains(m_targets[0].Bounds()));
-    m_backend->framebuffers.Attach(m_targets[0], second, attach ? m_depthStencil : kNoDepthStencil);
+    const bool attach = m_depthStencil && (needsDepthStencil || m_depthStencil->Bounds().Contains(first.Bounds()));
+    m_backend->framebuffers.Attach(first, second, attach ? m_depthStencil : kNoDepthStencil);
 }
 
 void GlDevice::BeforeRead(const Surface& surface) {
@@ -273,6 +302,8 @@ void GlDevice::BeforeRead(const Surface& surface) {
         if (const auto chain = known.lock())
             chain->BeforeRead(surface);
     }
+    if (m_heldClear && surface && m_heldClear->target.texture == surface.texture)
+        ClearHeldBack();
 }
 
 void GlDevice::BeforeWrite(const Surface& surface) {
@@ -282,6 +313,8 @@ void GlDevice::BeforeWrite(const Surface& surface) {
         if (const auto chain = known.lock())
             chain->BeforeWrite(surface);
     }
+    if (m_heldClear && m_heldClear->target.texture == surface.texture)
+        ClearHeldBack();
     if (surface.level == 0 && surface.texture->Desc().autoMips)
         surface.texture->GetStorage().mipsAreStale = true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "host/display/output.h"
@@ -56,6 +57,13 @@ private:
 
     bool SkipsTargets() const;
     void AttachTargets(bool withSecond, bool needsDepthStencil);
+    /// Attaches without the bookkeeping of a write.
+    void Attach(const Surface& first, const Surface& second, bool needsDepthStencil);
+    /// Holds back a clear of a whole screen in colour alone, so that another one before anything else
+    /// touches the screen replaces it: a screen is cleared each frame, and often covered again before
+    /// anything is drawn on it.
+    bool DefersClear(const Rect& area, const ClearValues& values);
+    void ClearHeldBack();
     void BeforeRead(const Surface& surface);
     void BeforeWrite(const Surface& surface);
 
@@ -68,6 +76,11 @@ private:
     std::array<std::weak_ptr<GlSwapChain>, display::kScreenCount> m_chains;
     std::array<Surface, kRenderTargetCount> m_targets;
     DepthStencilPtr m_depthStencil;
+    struct HeldClear {
+        Surface target;
+        Color color;
+    };
+    std::optional<HeldClear> m_heldClear;
 };
 
 }  // namespace gfx::gl

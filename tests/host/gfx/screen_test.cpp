@@ -76,6 +76,24 @@ TEST_F(Screens, KnowWhichTargetsTheyShow) {
     EXPECT_FALSE(other->IsShownOnScreen());
 }
 
+TEST_F(Screens, AClearOfAScreenThatIsClearedAgainLeavesOnlyTheLastOne) {
+    constexpr Color kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+    Frame(kBlack);
+    m_device->Clear({.color = kRed});
+    m_device->Clear({.color = kBlue});
+    DrawRect({0, 0, 1, 1});
+    const Image drawn = m_device->ReadBack(m_target);
+    EXPECT_EQ(drawn.At(0, 0), kWhite);
+    EXPECT_EQ(drawn.At(5, 5), kBlue);
+    m_device->Clear({.color = kRed});
+    EXPECT_EQ(m_device->ReadBack(m_target).At(5, 5), kRed);
+    Frame(kGreen);
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(5, 5), kGreen);
+    m_device->Clear({.color = kRed});
+    m_chain->Present();
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(5, 5), kGreen);
+}
+
 TEST_F(Screens, OnTheSteppedClockAFrameTakesOnePeriodOfTheCabinet) {
     for (const auto& [cabinet, hertz] : {std::pair(display::Cabinet::Qxr, 60), std::pair(display::Cabinet::Wlk, 120)}) {
         display::InstallMonitors(display::CabinetMonitors(cabinet));
