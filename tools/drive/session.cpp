@@ -19,6 +19,10 @@ Session::Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard
       m_logListener([this](const zel::LogLine& line) { OnLog(line); }) {
     for (const ScenarioLine& line : scenario.steps)
         Attempt(line, [&] { m_steps.push_back({line, BindStep(line)}); });
+    {
+        const std::scoped_lock lock(m_logMutex);
+        m_keepsLog = std::ranges::any_of(m_steps, [](const PlannedStep& step) { return step.bound.step->readsLog; });
+    }
     m_guard.Enter("start-up");
 }
 
@@ -129,7 +133,8 @@ void Session::OnLog(const zel::LogLine& line) {
     const std::scoped_lock lock(m_logMutex);
     if (line.level >= zel::LogLevel::Warning)
         m_report.warnings.push_back(text);
-    m_logLines.push_back(std::move(text));
+    if (m_keepsLog)
+        m_logLines.push_back(std::move(text));
 }
 
 bool Session::TakeLog(std::string_view text) {

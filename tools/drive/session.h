@@ -46,7 +46,8 @@ public:
 
     /// Whether the scene has attached since this was last true for it, and is alive or was the last to attach.
     bool TakeAttach(SceneId id);
-    /// Whether a line with this text was logged after the one that was found last.
+    /// Whether a line with this text was logged after the one that was found last; never for a scenario that has no
+    /// step that reads the log.
     bool TakeLog(std::string_view text);
 
 private:
@@ -73,6 +74,8 @@ private:
 
     /// Guards the lines, and the report's warnings: any thread may log.
     std::mutex m_logMutex;
+    /// Only for a scenario with a step that reads them: a long run would pile up every line it logs.
+    bool m_keepsLog = false;
     std::vector<std::string> m_logLines;
     Report m_report;
     zel::LogListener m_logListener;

@@ -20,6 +20,8 @@ struct Step {
     /// As in "wait scene SCENE pressing BUTTON". A word in capitals takes any one word, and SCENE one or more.
     std::string_view form;
     void (*run)(Session& session, const Arguments& arguments);
+    /// Whether it looks at what the game has logged: only then does the session keep the lines.
+    bool readsLog = false;
 };
 
 // One table per file of steps/. Of two forms that fit a line, the earlier holds.

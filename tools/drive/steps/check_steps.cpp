@@ -68,8 +68,8 @@ void ExpectStage(Session& session, const Arguments& arguments) {
 constexpr Step kSteps[] = {
     {"shot main FILE", Shot<display::Screen::Main>},
     {"shot sub FILE", Shot<display::Screen::Sub>},
-    {"expect log TEXT", ExpectLog},
-    {"expect no log TEXT", ExpectNoLog},
+    {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
+    {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
 };

@@ -69,7 +69,7 @@ void CloseWindow(Session& session, const Arguments&) {
 constexpr Step kSteps[] = {
     {"wait scene SCENE pressing BUTTON", WaitScenePressing},
     {"wait scene SCENE", WaitScene},
-    {"wait log TEXT", WaitLog},
+    {.form = "wait log TEXT", .run = WaitLog, .readsLog = true},
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
