@@ -102,6 +102,10 @@ void Texture::MarkUnseen() {
     m_storage->history.isUnseen = true;
 }
 
+std::uint64_t Texture::WriteCount() const {
+    return m_storage->writes;
+}
+
 bool Texture::IsShownOnScreen() const {
     return m_storage->history.isScreen;
 }
@@ -138,6 +142,7 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
                   [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
     m_storage->patches.push_back(std::move(patch));
     m_storage->changed = true;
+    ++m_storage->writes;
     return true;
 }
 
@@ -151,6 +156,7 @@ TextureLock Texture::Lock(const Rect& changed) {
     std::unique_lock guard(m_storage->mutex);
     m_storage->shadowChanged = Union(m_storage->shadowChanged, Intersection(changed, Bounds()));
     m_storage->changed = true;
+    ++m_storage->writes;
     return {std::move(guard), m_storage->shadow, BlocksOf(m_desc.format).RowBytes(Bounds())};
 }
 

@@ -83,6 +83,10 @@ public:
     TextureLock Lock();
     TextureLock Lock(const Rect& changed);
 
+    /// Goes up whenever the texels may change: at each write or lock, from any thread, and at each draw, clear or
+    /// copy of the device into the texture.
+    std::uint64_t WriteCount() const;
+
     /// Marks a render target that nothing shows: what is drawn into it is left out, until it is
     /// first read back.
     void MarkUnseen();

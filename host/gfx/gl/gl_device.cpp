@@ -174,6 +174,7 @@ void GlDevice::ClearHeldBack() {
             chain->BeforeWrite(held.target);
     }
     Attach(held.target, {}, false);
+    ++held.target.texture->GetStorage().writes;
     m_backend->framebuffers.Clear(held.target.Bounds(), {.color = held.color});
 }
 
@@ -315,6 +316,7 @@ void GlDevice::BeforeWrite(const Surface& surface) {
     }
     if (m_heldClear && m_heldClear->target.texture == surface.texture)
         ClearHeldBack();
+    ++surface.texture->GetStorage().writes;
     if (surface.level == 0 && surface.texture->Desc().autoMips)
         surface.texture->GetStorage().mipsAreStale = true;
 }

@@ -79,7 +79,7 @@ bool CPriorityRangeRenderTarget::BeginCapture() {
     context.FitTarget(m_size.width, m_size.height);
     device.State().samplers[0].mipFilter = gfx::Filter::Linear;
     for (const gfx::Rect& area : AreasToClear())
-        Clear(AlignToMips(area));
+        Clear(area);
     device.State().scissor.enabled = false;
     return true;
 }
@@ -111,6 +111,27 @@ void CPriorityRangeRenderTarget::Clear(const gfx::Rect& area) const {
     device.State().scissor = {.enabled = true, .rect = area};
     device.Clear(m_depth ? gfx::ClearValues{m_clearColor, m_clearDepth, m_clearStencil}
                          : gfx::ClearValues{m_clearColor});
+}
+
+void CPriorityRangeRenderTarget::ClearBetweenDraws(const gfx::Rect& area) const {
+    gfx::Device& device = GetRenderContext().GetDevice();
+    const gfx::Surface target = device.GetRenderTarget(0);
+    const gfx::DepthStencilPtr depth = device.GetDepthStencil();
+    const gfx::Viewport viewport = device.State().viewport;
+    const gfx::ScissorState scissor = device.State().scissor;
+    const bool isElsewhere = target != gfx::Surface{m_texture, 0} || depth != m_depth;
+    if (isElsewhere) {
+        device.SetRenderTarget(0, m_texture);
+        device.SetDepthStencil(m_depth);
+    }
+    device.State().viewport = {0, 0, m_size.width, m_size.height};
+    Clear(area);
+    if (isElsewhere) {
+        device.SetRenderTarget(0, target);
+        device.SetDepthStencil(depth);
+    }
+    device.State().viewport = viewport;
+    device.State().scissor = scissor;
 }
 
 void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& from) const {

@@ -41,6 +41,15 @@ public:
     int GetHeight() const { return m_size.height; }
     int GetLowPriority() const { return m_low; }
 
+protected:
+    /// Out to whole texels of the smallest level.
+    gfx::Rect AlignToMips(const gfx::Rect& area) const;
+    /// Clears that part of the target, and leaves the scissor test on, around it.
+    void Clear(const gfx::Rect& area) const;
+    /// The same between the draws of a capture, whatever they have set: the device's targets, viewport and scissor
+    /// stay as they were.
+    void ClearBetweenDraws(const gfx::Rect& area) const;
+
 private:
     struct SavedTargets {
         gfx::Surface color;
@@ -50,13 +59,11 @@ private:
     /// The parts of the texture that are drawn into, each cleared and given its lower levels in every frame. The rest
     /// stays as it was.
     virtual std::vector<gfx::Rect> UsedAreas() const;
-    /// Of those, the parts that may hold something, which are cleared before a capture draws.
+    /// The parts that may hold something, which are cleared before a capture draws. Texels that no capture draws
+    /// must be clear too, out to whole texels of the smallest level, as the lower levels are made from them.
     virtual std::vector<gfx::Rect> AreasToClear() const { return UsedAreas(); }
     /// The parts whose lower levels are read, which are made anew once a capture has drawn.
     virtual std::vector<gfx::Rect> AreasToMip() const { return UsedAreas(); }
-    /// Out to whole texels of the smallest level.
-    gfx::Rect AlignToMips(const gfx::Rect& area) const;
-    void Clear(const gfx::Rect& area) const;
     /// Makes the lower levels anew from that part of level 0.
     void RebuildMipsOf(const gfx::Rect& area) const;
     void RestoreTargets();

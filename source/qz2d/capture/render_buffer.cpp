@@ -17,12 +17,26 @@ namespace {
 
 constexpr char kAtlasLogCategory[] = "CBufferedLayer";
 constexpr float kLargestSmoothedScale = 0.5f;
+/// Texels that a union of two rectangles may add without need, about what one more clear or copy costs.
+constexpr int kLargestWaste = 128 * 128;
 
-/// Adds a rectangle to a few that cover everything added, uniting it with one that it overlaps or touches.
-void AddCovered(std::vector<gfx::Rect>& covered, const gfx::Rect& area) {
+int AreaOf(const gfx::Rect& rect) {
+    return rect.Width() * rect.Height();
+}
+
+/// What the union of two rectangles that meet covers besides them.
+int WasteOfUnion(const gfx::Rect& first, const gfx::Rect& second) {
+    return AreaOf(gfx::Union(first, second)) - AreaOf(first) - AreaOf(second) +
+           AreaOf(gfx::Intersection(first, second));
+}
+
+/// Adds a rectangle to a few that cover everything added, uniting it with one that it overlaps or touches. Ink is
+/// only united where that adds little, or cells side by side would add up to a box around all of them.
+void AddCovered(std::vector<gfx::Rect>& covered, const gfx::Rect& area, bool wasteLittle = false) {
     const auto touches = [&](const gfx::Rect& other) {
-        return area.left <= other.right && other.left <= area.right && area.top <= other.bottom &&
-               other.top <= area.bottom;
+        const bool meets = area.left <= other.right && other.left <= area.right && area.top <= other.bottom &&
+                           other.top <= area.bottom;
+        return meets && (!wasteLittle || WasteOfUnion(area, other) <= kLargestWaste);
     };
     if (const auto found = std::ranges::find_if(covered, touches); found != covered.end())
         *found = gfx::Union(*found, area);
@@ -52,6 +66,7 @@ Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const Item
 
 CVemRenderBuffer::~CVemRenderBuffer() {
     GetRenderContext().StopRecordingInk(&m_ink);
+    GetRenderContext().StopKeepingCells(&m_kept);
 }
 
 bool CVemRenderBuffer::CreateBuffer(int width, int height, int low, int high) {
@@ -64,7 +79,9 @@ bool CVemRenderBuffer::CreateBufferForPriority(int width, int height, int priori
 
 void CVemRenderBuffer::Release() {
     GetRenderContext().StopRecordingInk(&m_ink);
+    GetRenderContext().StopKeepingCells(&m_kept);
     m_ink = {};
+    m_kept.Reset();
     m_inked.clear();
     m_mipsNeeded.clear();
     m_layers = {};
@@ -75,26 +92,41 @@ void CVemRenderBuffer::Release() {
 }
 
 bool CVemRenderBuffer::BeginCapture() {
-    if (!CPriorityRangeRenderTarget::BeginCapture())
+    m_keeps = m_kept.Begin(GetTexture(), [this](const gfx::Rect& area) { ClearBetweenDraws(area); });
+    if (!CPriorityRangeRenderTarget::BeginCapture()) {
+        m_kept.Cancel();
         return false;
+    }
     // The atlas keeps the largest coverage that was drawn into it.
     gfx::BlendState& blend = GetRenderContext().GetDevice().State().blend;
     blend.separateAlpha = true;
     blend.alpha = {gfx::BlendOp::Max, gfx::Blend::One, gfx::Blend::One};
     m_ink.Restart();
     GetRenderContext().RecordInk(&m_ink);
+    GetRenderContext().KeepCells(&m_kept);
     return true;
 }
 
 bool CVemRenderBuffer::EndCapture() {
     GetRenderContext().StopRecordingInk(&m_ink);
+    GetRenderContext().StopKeepingCells(&m_kept);
+    m_kept.End();
     m_inked.clear();
     for (const gfx::Rect& box : m_ink.boxes)
-        AddCovered(m_inked, box);
+        AddCovered(m_inked, box, true);
     const bool ended = CPriorityRangeRenderTarget::EndCapture();
     if (ended)
         m_mipsNeeded.clear();
     return ended;
+}
+
+std::vector<gfx::Rect> CVemRenderBuffer::AreasToClear() const {
+    if (m_keeps)
+        return m_kept.AreasToClear();
+    std::vector<gfx::Rect> areas = m_ink.anywhere ? m_used : m_inked;
+    for (gfx::Rect& area : areas)
+        area = AlignToMips(area);
+    return areas;
 }
 
 void CVemRenderBuffer::NeedLowerLevels(const gfx::Rect& area) {
@@ -158,15 +190,13 @@ std::optional<Rect> CVemRenderBuffer::TakeCell(int width, int height) {
 }
 
 void CVemRenderBuffer::NoteUsed(const Rect& cell) {
-    constexpr int kLargestWaste = 128 * 128;  // about what one more copy costs
-    const auto area = [](const gfx::Rect& rect) { return rect.Width() * rect.Height(); };
     const gfx::Rect added{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
     // A new cell holds whatever the texture held there, which the next capture clears.
-    AddCovered(m_inked, added);
+    AddCovered(m_inked, added, true);
+    m_kept.AddCell(added);
     if (!m_used.empty()) {
-        const gfx::Rect joined = gfx::Union(m_used.back(), added);
-        if (area(joined) - area(m_used.back()) - area(added) <= kLargestWaste) {
-            m_used.back() = joined;
+        if (WasteOfUnion(m_used.back(), added) <= kLargestWaste) {
+            m_used.back() = gfx::Union(m_used.back(), added);
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/render/ink_record.h"
+#include "qz2d/render/kept_cells.h"
 
 /// An atlas of layers and sprites: each gets a cell of one texture, all are drawn into it in one capture a frame, and
 /// their users then draw the cells as textured quads. Cells are packed in columns and are never used twice.
@@ -48,6 +49,8 @@ public:
     bool EndCapture() override;
     /// Where the last capture drew, in pixels of the texture; the rest of the texture is clear.
     const QZ2D::InkRecord& GetInk() const { return m_ink; }
+    /// Which cells the last capture left as they were.
+    const QZ2D::KeptCells& GetKeptCells() const { return m_kept; }
 
     /// While it is on, a capture makes the lower levels anew only in the parts named since the one before, and the
     /// rest keeps what it had. For users that say where they will read them in each frame.
@@ -88,7 +91,7 @@ private:
     };
 
     std::vector<gfx::Rect> UsedAreas() const override { return m_used; }
-    std::vector<gfx::Rect> AreasToClear() const override { return m_ink.anywhere ? m_used : m_inked; }
+    std::vector<gfx::Rect> AreasToClear() const override;
     std::vector<gfx::Rect> AreasToMip() const override { return m_mipsOnDemand ? m_mipsNeeded : m_used; }
     void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
@@ -101,6 +104,9 @@ private:
     Items m_sprites;
     QZ2D::InkRecord m_ink;
     std::vector<gfx::Rect> m_inked;  ///< A few rectangles around the ink.
+    /// Cells that hold what they held in the last capture are neither cleared nor drawn again.
+    QZ2D::KeptCells m_kept;
+    bool m_keeps = false;  ///< In this capture.
     bool m_mipsOnDemand = false;
     std::vector<gfx::Rect> m_mipsNeeded;
 };

@@ -10,6 +10,7 @@
 #include "qz2d/log.h"
 #include "qz2d/render/covering_quad.h"
 #include "qz2d/render/ink_record.h"
+#include "qz2d/render/kept_cells.h"
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
@@ -280,10 +281,16 @@ bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uin
                                      state.pixelConstants[kAddRegister]);
     if (!color)
         return false;
-    m_device->Clear({.color = *color});
+    if (!IsKept(Primitive::TriangleList, quad))
+        m_device->Clear({.color = *color});
     if (m_ink)
         m_ink->AddDraw(Primitive::TriangleList, quad, m_transposedProjection, state);
     return true;
+}
+
+bool CDirectX::IsKept(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
+    return m_kept &&
+           !m_kept->BeforeDraw(primitive, vertices, m_transposedProjection, State(), m_device->GetRenderTarget(0));
 }
 
 void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind,
@@ -305,8 +312,10 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
             batch[i] = ReadVertex(stream + (first + i) * stride, vertexFlags);
         if (topology.primitive == Primitive::TriangleFan)
             batch[0] = ReadVertex(stream, vertexFlags);
-        m_device->Draw(topology.primitive, batch);
-        GetRenderStats().AddDraw(topology.primitive, batch);
+        if (!IsKept(topology.primitive, batch)) {
+            m_device->Draw(topology.primitive, batch);
+            GetRenderStats().AddDraw(topology.primitive, batch);
+        }
         if (m_ink)
             m_ink->AddDraw(topology.primitive, batch, m_transposedProjection, State());
     }
@@ -315,6 +324,8 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
 void CDirectX::NoteUnplacedInk() {
     if (m_ink)
         m_ink->anywhere = true;
+    if (m_kept)
+        m_kept->BeforeUnplacedDraw();
 }
 
 void CDirectX::SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/gfx/state.h"
@@ -13,6 +14,7 @@
 #include "qz2d/types.h"
 
 namespace QZ2D {
+class KeptCells;
 class PixelShaderSet;
 struct InkRecord;
 }  // namespace QZ2D
@@ -82,6 +84,13 @@ public:
         if (m_ink == record)
             m_ink = nullptr;
     }
+    /// While cells are set, each stream drawn asks them first whether it may be left out. The owner stops them before
+    /// they go.
+    void KeepCells(QZ2D::KeptCells* cells) { m_kept = cells; }
+    void StopKeepingCells(const QZ2D::KeptCells* cells) {
+        if (m_kept == cells)
+            m_kept = nullptr;
+    }
     /// For draws that do not go through DrawPrimitives: text, masks, primitives and the game's own (PrepareOwnDrawing
     /// calls it).
     void NoteUnplacedInk();
@@ -96,6 +105,8 @@ private:
     /// Whether a quad that hides everything under it may be drawn as a clear: the normal blend and the default
     /// shader, drawing straight in pixels, with no test or mask.
     bool MayClearForQuad() const;
+    /// Whether the kept cells hold the draw already, so that it is left out.
+    bool IsKept(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
     /// Clears instead of drawing the stream's first quad, when that gives the same pixels.
     bool ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags, gfx::Color flatColor);
 
@@ -111,6 +122,7 @@ private:
     std::unique_ptr<QZ2D::PixelShaderSet> m_pixelShaders;
     std::vector<gfx::TexturedVertex> m_scratch;
     QZ2D::InkRecord* m_ink = nullptr;
+    QZ2D::KeptCells* m_kept = nullptr;
 };
 
 CDirectX& GetRenderContext();

@@ -159,6 +159,28 @@ TEST_F(Atlas, ClearsWhatItDrewAndMakesLowerLevelsWhereAsked) {
     EXPECT_EQ(quarter().At(0, 0), gfx::kTransparent);
 }
 
+TEST_F(Atlas, LeavesACellThatWouldBeDrawnAlikeAsItWasAndDrawsAChangedOneAfresh) {
+    const auto note = m_buffer->CreateLayer(kPackage, "note", 1, 1, 1);
+    const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
+    ASSERT_TRUE(note && sprite);
+    const auto atlasAt = [&](const CVemRenderBuffer::Item& item) {
+        const auto x = static_cast<int>(item->uvRect.left * static_cast<float>(m_buffer->GetWidth()));
+        const auto y = static_cast<int>(item->uvRect.top * static_cast<float>(m_buffer->GetHeight()));
+        return m_device->ReadBack(m_buffer->GetTexture()).At(x + 2, y + 2);
+    };
+    Render();
+    Render();
+    EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 2);
+    EXPECT_EQ(atlasAt(note), kGreen);
+    EXPECT_EQ(atlasAt(sprite), kRed);
+
+    sprite->sprite->SetColorMulPercent(50, 1, 1, 1);
+    Render();
+    EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 1);
+    EXPECT_TRUE(IsNearColor(atlasAt(sprite), 0x80800000, 2)) << "drawn on a clear cell, not over its last picture";
+    EXPECT_EQ(atlasAt(note), kGreen);
+}
+
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
     const auto red = m_buffer->CreateSprite(kPackage, "red", 0, 1, 1);
     CBufferedQuadDrawer drawer(*m_buffer, 10);

@@ -1,0 +1,163 @@
+#include "qz2d/render/kept_cells.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/gfx/rects.h"
+#include "host/gfx/texture.h"
+
+namespace QZ2D {
+namespace {
+
+bool SameVertices(std::span<const gfx::TexturedVertex> first, std::span<const gfx::TexturedVertex> second) {
+    return first.size() == second.size() && std::memcmp(first.data(), second.data(), first.size_bytes()) == 0;
+}
+
+/// Everything but the textures' texels, which the caller compares by their write counts.
+bool SameState(const gfx::RenderState& first, const gfx::RenderState& second) {
+    return first.blend == second.blend && first.alphaTest == second.alphaTest && first.depth == second.depth &&
+           first.stencil == second.stencil && first.scissor == second.scissor && first.viewport == second.viewport &&
+           first.cull == second.cull && first.colorWriteMask == second.colorWriteMask &&
+           first.combine == second.combine && first.textures == second.textures && first.samplers == second.samplers &&
+           first.vertexShader == second.vertexShader && first.pixelShader == second.pixelShader &&
+           first.vertexConstants == second.vertexConstants && first.pixelConstants == second.pixelConstants;
+}
+
+std::array<std::uint64_t, gfx::kSamplerCount> WritesOf(const gfx::RenderState& state) {
+    std::array<std::uint64_t, gfx::kSamplerCount> writes{};
+    for (std::size_t i = 0; i < writes.size(); ++i)
+        writes[i] = state.textures[i] ? state.textures[i]->WriteCount() : 0;
+    return writes;
+}
+
+}  // namespace
+
+bool KeptCells::Draw::IsAgain(gfx::Primitive otherPrimitive, std::span<const gfx::TexturedVertex> otherVertices,
+                              const gfx::RenderState& otherState) const {
+    return primitive == otherPrimitive && SameVertices(vertices, otherVertices) && SameState(state, otherState) &&
+           writes == WritesOf(otherState);
+}
+
+void KeptCells::AddCell(const gfx::Rect& cell) {
+    m_cells.push_back({.rect = cell});
+    m_lastWasPlaced = false;
+}
+
+bool KeptCells::Begin(const gfx::TexturePtr& target, ClearArea clear) {
+    const bool keeps = m_lastWasPlaced && target == m_target;
+    m_target = target;
+    m_clear = std::move(clear);
+    m_capturing = true;
+    m_placed = true;
+    for (Cell& cell : m_cells) {
+        cell.newInk = {};
+        cell.draws = 0;
+        cell.first.reset();
+        cell.hold = keeps && cell.held ? Hold::Waiting : Hold::Cleared;
+    }
+    return keeps;
+}
+
+std::vector<gfx::Rect> KeptCells::AreasToClear() const {
+    std::vector<gfx::Rect> areas;
+    for (const Cell& cell : m_cells) {
+        if (cell.hold == Hold::Cleared && !cell.ink.IsEmpty())
+            areas.push_back(cell.ink);
+    }
+    return areas;
+}
+
+bool KeptCells::BeforeDraw(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
+                           const std::array<float, 16>& rows, const gfx::RenderState& state,
+                           const gfx::Surface& target) {
+    if (!m_capturing || target.texture != m_target || target.level != 0)
+        return true;
+    m_boxes.Restart();
+    m_boxes.AddDraw(primitive, vertices, rows, state);
+    if (m_boxes.anywhere) {
+        BeforeUnplacedDraw();
+        return true;
+    }
+    if (m_boxes.boxes.empty())
+        return true;
+    Cell* cell = CellOf(m_boxes.boxes);
+    if (!cell) {
+        BeforeUnplacedDraw();
+        return true;
+    }
+    for (const gfx::Rect& box : m_boxes.boxes)
+        cell->newInk = cell->newInk.IsEmpty() ? box : gfx::Union(cell->newInk, box);
+    if (cell->hold == Hold::Waiting) {
+        if (cell->held->IsAgain(primitive, vertices, state)) {
+            cell->hold = Hold::Kept;
+            cell->draws = 1;
+            return false;
+        }
+        ClearCell(*cell);
+    }
+    if (++cell->draws == 1)
+        cell->first = Keepable(primitive, vertices, state);
+    return true;
+}
+
+void KeptCells::BeforeUnplacedDraw() {
+    if (!m_capturing)
+        return;
+    m_placed = false;
+    ClearWaiting();
+}
+
+void KeptCells::End() {
+    if (!m_capturing)
+        return;
+    ClearWaiting();
+    for (Cell& cell : m_cells) {
+        cell.ink = cell.newInk;
+        if (cell.hold != Hold::Kept || cell.draws != 1)
+            cell.held = cell.draws == 1 ? std::move(cell.first) : std::nullopt;
+    }
+    m_lastWasPlaced = m_placed;
+    m_capturing = false;
+    m_clear = nullptr;
+}
+
+void KeptCells::Cancel() {
+    m_capturing = false;
+    m_clear = nullptr;
+}
+
+int KeptCells::KeptCount() const {
+    return static_cast<int>(std::ranges::count(m_cells, Hold::Kept, &Cell::hold));
+}
+
+std::optional<KeptCells::Draw> KeptCells::Keepable(gfx::Primitive primitive,
+                                                   std::span<const gfx::TexturedVertex> vertices,
+                                                   const gfx::RenderState& state) {
+    // The cell's depth and stencil are then left as they were cleared, so a kept cell needs neither cleared again.
+    if (state.depth.enabled || state.stencil.enabled)
+        return std::nullopt;
+    return Draw{primitive, {vertices.begin(), vertices.end()}, state, WritesOf(state)};
+}
+
+KeptCells::Cell* KeptCells::CellOf(const std::vector<gfx::Rect>& boxes) {
+    const auto holds = [&](const Cell& cell) {
+        return std::ranges::all_of(boxes, [&](const gfx::Rect& box) { return cell.rect.Contains(box); });
+    };
+    const auto found = std::ranges::find_if(m_cells, holds);
+    return found != m_cells.end() ? &*found : nullptr;
+}
+
+void KeptCells::ClearWaiting() {
+    for (Cell& cell : m_cells) {
+        if (cell.hold == Hold::Waiting)
+            ClearCell(cell);
+    }
+}
+
+void KeptCells::ClearCell(Cell& cell) {
+    if (!cell.ink.IsEmpty() && m_clear)
+        m_clear(cell.ink);
+    cell.hold = Hold::Cleared;
+}
+
+}  // namespace QZ2D
