@@ -195,6 +195,20 @@ int vem_clip_get_property(ClipId id, LabelListProperty, std::uint32_t index, Lab
     });
 }
 
+int vem_clip_get_screen_placement(ClipId id, ScreenPlacement* out) {
+    return With(id, [&](const Clip& clip) {
+        const format::Pose pose = clip.CurrentPose();
+        const Matrix parentToScreen = clip.ParentToScreen();
+        const Matrix toScreen = vem_matrix_multiply(parentToScreen, ToMatrix(pose));
+        *out = {.position = vem_matrix_transform_point(parentToScreen, PointAt(pose, Channel::X)),
+                .scale = ScaleOf(toScreen),
+                .rotation = std::atan2(toScreen.b, toScreen.a),
+                .multiply = clip.ScreenTint().multiply,
+                .local = clip.LocalBounds(),
+                .pivot = PointAt(pose, Channel::PivotX)};
+    });
+}
+
 int vem_clip_set_property(ClipId id, RectProperty, const Rect* value) {
     return With(id, [&](Clip& clip) { clip.set.clipRect = value ? std::optional(*value) : std::nullopt; });
 }

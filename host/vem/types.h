@@ -49,6 +49,17 @@ struct Matrix {
     bool operator==(const Matrix&) const = default;
 };
 
+/// The screen position, scale, rotation and multiply colour of a clip, its local bounds and its pivot, as the clip
+/// properties of those names give them.
+struct ScreenPlacement {
+    Point position;  ///< Of the pivot.
+    Point scale;
+    float rotation = 0;  ///< Radians.
+    Color multiply;
+    Bounds local;
+    Point pivot;
+};
+
 }  // namespace vem
 
 /// A picture as a rectangle of a texture. All zero stands for no picture.

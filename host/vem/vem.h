@@ -291,6 +291,8 @@ int vem_clip_get_property(vem::ClipId clip, vem::LayerProperty property, vem::La
 int vem_clip_get_property(vem::ClipId clip, vem::LabelProperty property, std::string_view label, std::uint32_t* out);
 int vem_clip_get_property(vem::ClipId clip, vem::LabelListProperty property, std::uint32_t index,
                           vem::LabelRecord* out);
+/// One walk up the parents, where reading the values one by one takes one walk for each.
+int vem_clip_get_screen_placement(vem::ClipId clip, vem::ScreenPlacement* out);
 
 int vem_clip_set_property(vem::ClipId clip, vem::PointProperty property, vem::Point value);
 int vem_clip_set_property(vem::ClipId clip, vem::ColorProperty property, const vem::Color& value);

@@ -128,7 +128,11 @@ ColorF GetClipColor(const CMovieClip* clip) {
 }
 
 int GetMovieClipAlphaPercent(const CMovieClip* clip) {
-    return static_cast<int>(GetClipColor(clip).a * 100.0f);
+    return GetAlphaPercent(GetClipColor(clip));
+}
+
+int GetAlphaPercent(const ColorF& color) {
+    return static_cast<int>(color.a * 100.0f);
 }
 
 std::vector<ChildClipInfo> CollectChildClips(const CMovieClip* clip) {

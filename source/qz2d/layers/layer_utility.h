@@ -53,6 +53,7 @@ float GetClipScaleX(const QZ2D::CMovieClip* clip);
 QZ2D::ColorF GetClipColor(const QZ2D::CMovieClip* clip);
 /// Truncated.
 int GetMovieClipAlphaPercent(const QZ2D::CMovieClip* clip);
+int GetAlphaPercent(const QZ2D::ColorF& color);
 
 struct ChildClipInfo {
     std::string name;

@@ -316,6 +316,12 @@ ColorF CMovieClip::GetScreenColor() const {
     return Read<ColorF>(m_id, vem::ColorProperty::ScreenMultiply);
 }
 
+vem::ScreenPlacement CMovieClip::GetScreenPlacement() const {
+    vem::ScreenPlacement placement;
+    vem_clip_get_screen_placement(m_id, &placement);
+    return placement;
+}
+
 Bounds CMovieClip::GetScreenBounds() const {
     return Read<Bounds>(m_id, vem::BoundsProperty::Screen);
 }

@@ -90,6 +90,8 @@ public:
     float GetRotation() const;
     ColorF GetScreenColor() const;
     float GetScreenAlpha() const { return GetScreenColor().a; }
+    /// Its screen position, scale, angle and colour, its local bounds and its pivot, read at once.
+    vem::ScreenPlacement GetScreenPlacement() const;
     Bounds GetScreenBounds() const;
     Bounds GetLocalBounds() const;
     /// Top left, top right, bottom left, bottom right. False when the clip is gone.

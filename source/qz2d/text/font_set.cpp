@@ -5,6 +5,8 @@
 
 #include "host/zel/log.h"
 #include "qz2d/text/glyph_cache.h"
+#include "qz2d/text/glyph_strips.h"
+#include "qz2d/text/layout_cache.h"
 #include "qz2d/text/picture_glyphs.h"
 #include "qz2d/text/text_queue.h"
 
@@ -30,6 +32,37 @@ struct FontSet::Work {
         return layout;
     }
 
+    /// A text to queue, with the strips of its glyphs where they are known.
+    struct Queued {
+        Layout layout;
+        std::shared_ptr<const GlyphStrips> strips;
+    };
+
+    /// Lays the text out as LayoutText does, from the cache where it can: most texts are drawn unchanged frame
+    /// after frame.
+    Queued LayoutToDraw(std::string_view text) {
+        const auto free = queue.FreeRecords();
+        const LayoutCache::Layout* known = layouts.Find(text, glyphs.GetMetricsVersion());
+        if (known && known->records.size() <= free.size()) {
+            const auto records = free.first(known->records.size());
+            std::ranges::copy(known->records, records.begin());
+            return {{.records = static_cast<int>(records.size()),
+                     .bounds = known->bounds,
+                     .newGlyphs = !known->chipsLoaded && glyphs.LoadFontChipTexture(records)},
+                    known->strips};
+        }
+        const Layout layout = LayoutText(text);
+        const auto records = free.first(layout.records);
+        // A layout that took every free record may have been cut short, and a glyph that found no room for its
+        // metrics is measured again at every layout, with its warnings.
+        if (records.size() == free.size() || !glyphs.HasRoomForMetrics())
+            return {layout, nullptr};
+        const bool chipsLoaded = glyphs.HasChips(records);
+        std::shared_ptr<const GlyphStrips> strips = chipsLoaded ? MakeGlyphStrips(records, glyphs) : nullptr;
+        layouts.Store(text, {{records.begin(), records.end()}, layout.bounds, chipsLoaded, strips});
+        return {layout, std::move(strips)};
+    }
+
     /// Runs the action under the set's lock; a set that is not created gives an empty result.
     template <class Action>
     static auto Use(const std::unique_ptr<Work>& work, Action action) -> decltype(action(*work)) {
@@ -42,6 +75,7 @@ struct FontSet::Work {
     std::mutex mutex;
     GlyphCache glyphs;
     TextQueue queue;
+    LayoutCache layouts;
 };
 
 FontSet::FontSet(int capacity) : m_capacity(std::max(capacity, 1)) {}
@@ -94,14 +128,14 @@ void FontSet::DrawText(float x, float y, QZ2D::Priority priority, std::string_vi
     if (priority > QZ2D::kBackPriority)
         return;
     Work::Use(m_work, [&](Work& work) {
-        const Layout layout = work.LayoutText(text);
+        auto [layout, strips] = work.LayoutToDraw(text);
         if (layout.records == 0)
             return;
         const TextBounds& bounds = layout.bounds;
         const TextTransform transform(options.scaleX, options.scaleY, options.rotation);
         const QZ2D::PointF anchor = transform({AnchorPoint(options.hAlign, bounds.left, bounds.right),
                                                AnchorPoint(options.vAlign, bounds.top, bounds.bottom)});
-        work.queue.Add(priority, layout.records, {x - anchor.x, y - anchor.y}, options);
+        work.queue.Add(priority, layout.records, {x - anchor.x, y - anchor.y}, options, std::move(strips));
     });
 }
 
@@ -127,7 +161,10 @@ void FontSet::DrawPriority(QZ2D::Priority priority) {
 }
 
 void FontSet::EndFrame() {
-    Work::Use(m_work, [](Work& work) { work.queue.Clear(); });
+    Work::Use(m_work, [](Work& work) {
+        work.queue.Clear();
+        work.layouts.EndFrame();
+    });
 }
 
 int FontSet::GetTextureUsagePercent() const {

@@ -46,6 +46,7 @@ void GlyphCache::SetFont(int slot, std::string_view faceName, Charset charset) {
 }
 
 void GlyphCache::Reset() {
+    ++m_metricsVersion;
     m_glyphs.Clear();
     m_chips.Clear();
     m_texture.Reset();
@@ -99,6 +100,10 @@ const GlyphCache::Chip* GlyphCache::FindChip(const Character& record) const {
     return m_chips.Find(Identify(record.font, record.size, record.code).Key(WeightOf(record)));
 }
 
+bool GlyphCache::HasChips(std::span<const Character> records) const {
+    return std::ranges::all_of(records, [&](const Character& record) { return FindChip(record) != nullptr; });
+}
+
 bool GlyphCache::LoadFontChipTexture(std::span<const Character> records) {
     bool anyNew = false;
     for (const Character& record : records) {
@@ -144,6 +149,7 @@ bool GlyphCache::RegisterPicture(int slot, int size, std::uint32_t code, int wid
         return false;
     }
     const CHARMETRICS metrics{width, height, 0, height - 1, width, size, size};
+    ++m_metricsVersion;
     m_glyphs.Insert(id.Key(), {metrics, true});
     m_chips.Insert(id.Key(), {*texels, 0, metrics.ascent - metrics.originY});
     return true;

@@ -33,6 +33,12 @@ public:
     /// Rasterises the records' glyphs that have no chip yet. False when there was none.
     bool LoadFontChipTexture(std::span<const Character> records);
     const Chip* FindChip(const Character& record) const;
+    bool HasChips(std::span<const Character> records) const;
+
+    /// Changes whenever the metrics of a glyph may have changed.
+    std::uint32_t GetMetricsVersion() const { return m_metricsVersion; }
+    /// While there is room, each glyph is measured once; after that, a glyph that found none at every layout.
+    bool HasRoomForMetrics() const { return !m_glyphs.IsFull(); }
 
     const ChipTexture& GetChipTexture() const { return m_texture; }
     int Count() const { return static_cast<int>(m_chips.Count()); }
@@ -67,4 +73,5 @@ private:
     GlyphTable<Glyph> m_glyphs;
     GlyphTable<Chip> m_chips;
     ChipTexture m_texture;
+    std::uint32_t m_metricsVersion = 0;
 };

@@ -98,17 +98,17 @@ bool CKazariFont::UpdateFromClip() {
         return false;
 
     clip->SetVisible(false);
-    const Point position = clip->GetScreenPosition();
-    m_position = {static_cast<float>(position.x), static_cast<float>(position.y)};
-    m_scale = clip->GetScreenScale();
-    m_rotation = clip->GetRotation();
-    m_opacityPercent = GraphicUtility::GetMovieClipAlphaPercent(clip);
-    const ColorF color = clip->GetScreenColor();
-    m_color = m_takeClipColor ? color : ColorF{m_color.r, m_color.g, m_color.b, color.a};
+    const vem::ScreenPlacement placement = clip->GetScreenPlacement();
+    m_position = {static_cast<float>(RoundPixel(placement.position.x)),
+                  static_cast<float>(RoundPixel(placement.position.y))};
+    m_scale = placement.scale;
+    m_rotation = placement.rotation;
+    m_opacityPercent = GraphicUtility::GetAlphaPercent(placement.multiply);
+    m_color = m_takeClipColor ? placement.multiply : ColorF{m_color.r, m_color.g, m_color.b, placement.multiply.a};
 
-    const Size size = clip->GetSize();
-    const PointF pivot = clip->GetPivotF();
-    m_box = Box{{Scaled(size.width, m_scale.x), Scaled(size.height, m_scale.y)},
+    const PointF pivot = placement.pivot;
+    m_box = Box{{Scaled(static_cast<int>(placement.local.Width()), m_scale.x),
+                 Scaled(static_cast<int>(placement.local.Height()), m_scale.y)},
                 {pivot.x * m_scale.x, pivot.y * m_scale.y}};
     return true;
 }

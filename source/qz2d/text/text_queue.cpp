@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "host/gfx/device.h"
-#include "host/zel/log.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 #include "qz2d/render/shader_sources.h"
 #include "qz2d/text/glyph_cache.h"
+#include "qz2d/text/glyph_strips.h"
 #include "qz2d/text/text_pass.h"
 
 using QZ2D::PointF;
@@ -18,16 +17,10 @@ namespace {
 
 constexpr std::size_t kCommandCapacity = 1024;
 constexpr std::size_t kVerticesPerGlyph = 10;
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 bool CanShareBatch(const TextOptions& a, const TextOptions& b) {
     return a.clip == b.clip && QZ2D::ToARGB(a.color) == QZ2D::ToARGB(b.color) &&
            QZ2D::ToARGB(a.colorOffset) == QZ2D::ToARGB(b.colorOffset);
-}
-
-gfx::Color Mean(gfx::Color a, gfx::Color b) {
-    constexpr gfx::Color kEvenBytes = 0xFEFEFEFE;
-    return (a & kEvenBytes) / 2 + (b & kEvenBytes) / 2;
 }
 
 /// Maps pixels onto the whole of the current target, whatever projection the layers use.
@@ -65,9 +58,10 @@ TextQueue::TextQueue(int recordCapacity)
     m_vertices.reserve(m_recordCapacity * kVerticesPerGlyph);
 }
 
-void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, const TextOptions& options) {
+void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, const TextOptions& options,
+                    std::shared_ptr<const GlyphStrips> strips) {
     if (m_commands.size() < kCommandCapacity) {
-        m_commands.push_back({priority, origin, options, FreeRecords().first(recordCount)});
+        m_commands.push_back({priority, origin, options, FreeRecords().first(recordCount), std::move(strips)});
         m_hasCommands[priority].store(true, std::memory_order_relaxed);
     }
     m_recordsUsed += recordCount;
@@ -103,43 +97,19 @@ void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool acc
 }
 
 void TextQueue::BuildVertices(const Command& command, const GlyphCache& glyphs) {
-    const gfx::Texture& texture = *glyphs.GetChipTexture().GetTexture();
-    const auto toU = [&](int x) { return static_cast<float>(x) / static_cast<float>(texture.Width()); };
-    const auto toV = [&](int y) { return static_cast<float>(y) / static_cast<float>(texture.Height()); };
+    const GlyphStrips* made = command.strips.get();
+    const std::vector<gfx::TexturedVertex>* strips = &m_strips;
+    if (made && made->metricsVersion == glyphs.GetMetricsVersion()) {
+        strips = &made->vertices;
+    } else {
+        m_strips.clear();
+        AppendGlyphStrips(command.records, glyphs, m_strips);
+    }
     const TextOptions& options = command.options;
     const TextTransform toScreen(options.scaleX, options.scaleY, options.rotation, command.origin);
-
-    for (const Character& record : command.records) {
-        const GlyphCache::Chip* chip = glyphs.FindChip(record);
-        if (!chip)
-            zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
-        if (!chip || chip->texels.IsEmpty())
-            continue;
-
-        const TextTransform toText(record.scaleX, record.scaleY, record.rotation * kRadiansPerDegree,
-                                   {record.x - 0.5f, record.y - 0.5f});
-        const gfx::Rect& texels = chip->texels;
-        // `down` runs from 0 at the top edge to 1 at the bottom.
-        const auto addEdge = [&](float down, gfx::Color color) {
-            const float y = static_cast<float>(chip->top) + static_cast<float>(texels.Height()) * down;
-            const float v = std::lerp(toV(texels.top), toV(texels.bottom), down);
-            for (const int x : {0, texels.Width()}) {
-                const PointF point = toScreen(toText({static_cast<float>(chip->left + x), y}));
-                m_vertices.push_back({point.x, point.y, 0, color, toU(texels.left + x), v});
-            }
-        };
-        const auto [top, bottom, givenUpper, givenLower] = record.colors;
-        const gfx::Color upper = givenUpper != 0 ? givenUpper : Mean(top, bottom);
-
-        // The first and the last vertex are doubled, which joins the glyphs of a strip with empty triangles.
-        const std::size_t first = m_vertices.size();
-        m_vertices.emplace_back();
-        addEdge(0, top);
-        addEdge(0.5f, upper);
-        addEdge(0.5f, givenLower != 0 ? givenLower : upper);
-        addEdge(1, bottom);
-        m_vertices[first] = m_vertices[first + 1];
-        m_vertices.push_back(m_vertices.back());
+    for (const gfx::TexturedVertex& vertex : *strips) {
+        const PointF point = toScreen({vertex.x, vertex.y});
+        m_vertices.push_back({point.x, point.y, 0, vertex.color, vertex.u, vertex.v});
     }
 }
 

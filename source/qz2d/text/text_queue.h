@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "qz2d/text/markup_parser.h"
 
 class GlyphCache;
+struct GlyphStrips;
 
 /// The texts that a font set is to draw in this frame, by priority. It takes all of its memory at once.
 class TextQueue {
@@ -20,8 +22,10 @@ public:
 
     /// Where the next text is laid out.
     std::span<Character> FreeRecords() { return {m_records.get() + m_recordsUsed, m_recordCapacity - m_recordsUsed}; }
-    /// Takes that many of the free records as a text whose point (0, 0) lands on `origin`.
-    void Add(QZ2D::Priority priority, int recordCount, QZ2D::PointF origin, const TextOptions& options);
+    /// Takes that many of the free records as a text whose point (0, 0) lands on `origin`. Strips made of those
+    /// records, where there are any, spare the drawing their glyphs.
+    void Add(QZ2D::Priority priority, int recordCount, QZ2D::PointF origin, const TextOptions& options,
+             std::shared_ptr<const GlyphStrips> strips = nullptr);
     void Clear();
 
     void Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha);
@@ -36,6 +40,7 @@ private:
         QZ2D::PointF origin;
         TextOptions options;
         std::span<const Character> records;
+        std::shared_ptr<const GlyphStrips> strips;
     };
 
     void BuildVertices(const Command& command, const GlyphCache& glyphs);
@@ -47,6 +52,7 @@ private:
     std::vector<Command> m_commands;
     std::array<std::atomic<bool>, QZ2D::kBackPriority + 1> m_hasCommands{};
     std::vector<gfx::TexturedVertex> m_vertices;
+    std::vector<gfx::TexturedVertex> m_strips;  ///< Of the text being drawn, where it brought none.
 };
 
 /// Scales a point, turns it about (0, 0) and moves it.

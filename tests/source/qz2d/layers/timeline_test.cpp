@@ -153,6 +153,15 @@ TEST_F(Timeline, ScreenValuesIncludeTheLayerEvenWhileHiddenAndPaused) {
     EXPECT_EQ(Clip("no").GetScreenPosition(), (Point{60, 260}));
     EXPECT_FLOAT_EQ(Clip("no").GetRotation(), std::numbers::pi_v<float> / 2);
     EXPECT_FLOAT_EQ(Clip("no").GetScreenScale().y, 2);
+    for (const char* name : {"slider", "no"}) {
+        const vem::ScreenPlacement placement = Clip(name).GetScreenPlacement();
+        EXPECT_EQ(placement.position, Clip(name).GetScreenPositionF()) << name;
+        EXPECT_EQ(placement.scale, Clip(name).GetScreenScale()) << name;
+        EXPECT_EQ(placement.rotation, Clip(name).GetRotation()) << name;
+        EXPECT_EQ(placement.multiply, Clip(name).GetScreenColor()) << name;
+        EXPECT_EQ(placement.local, Clip(name).GetLocalBounds()) << name;
+        EXPECT_EQ(placement.pivot, Clip(name).GetPivotF()) << name;
+    }
     Clip("no").SetScreenPosition(10, 20);
     EXPECT_EQ(Clip("no").GetScreenPosition(), (Point{10, 20}));
 }

@@ -78,6 +78,45 @@ TEST_F(FontSets, ShadesFromTopToBottomAndShowsPicturesInEveryPass) {
     EXPECT_EQ(Ink(image), (gfx::Rect{0, 1, 30, 17}));
 }
 
+TEST_F(FontSets, ATextDrawnAgainIsLaidOutAnewWhenItsGlyphsChange) {
+    const auto drawAaaa = [this](FontSet& set) {
+        set.DrawText(0, 0, 0, "aaaa");
+        return Ink(Frame());
+    };
+    FontSet& set = Blocks();
+    const gfx::Rect body = drawAaaa(set);
+    EXPECT_EQ(drawAaaa(set), body);
+
+    FontSet wide(64);
+    wide.Create(256, 256, 256);
+    wide.SetFont(0, FontFace::kWide);
+    const gfx::Rect expected = drawAaaa(wide);
+    wide.Release();
+    ASSERT_NE(expected, body);
+    set.SetFont(0, FontFace::kWide);
+    EXPECT_EQ(drawAaaa(set), expected);
+
+    // Glyphs that go between the queueing and the drawing are not drawn from what they were.
+    set.DrawText(0, 0, 0, "aaaa");
+    set.ResetGlyphs();
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
+    EXPECT_EQ(drawAaaa(set), expected);
+}
+
+TEST_F(FontSets, ATextThatNoLongerFitsTheFramesRecordsIsCutAtEveryFrame) {
+    m_set.Create(3, 256, 256);
+    m_set.SetFont(0, FontFace::kBody);
+    gfx::Rect inks[2];
+    for (gfx::Rect& ink : inks) {
+        m_set.DrawText(0, 0, 0, "ab");
+        m_set.DrawText(200, 0, 0, "ab");
+        ink = Ink(Frame());
+    }
+    EXPECT_EQ(inks[0], inks[1]);
+    EXPECT_GT(inks[0].right, 200);
+    EXPECT_EQ(m_log.Count("result run out!"), 2);
+}
+
 TEST_F(FontSets, BatchesByClipAndColourAndLastsOneFrame) {
     FontSet& set = Blocks();
     set.DrawText(0, 0, 5, "ab");

@@ -1,0 +1,72 @@
+#include "qz2d/text/glyph_strips.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "host/gfx/texture.h"
+#include "host/zel/log.h"
+#include "qz2d/text/glyph_cache.h"
+#include "qz2d/text/text_queue.h"
+
+using QZ2D::PointF;
+
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+
+gfx::Color Mean(gfx::Color a, gfx::Color b) {
+    constexpr gfx::Color kEvenBytes = 0xFEFEFEFE;
+    return (a & kEvenBytes) / 2 + (b & kEvenBytes) / 2;
+}
+
+}  // namespace
+
+void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
+                       std::vector<gfx::TexturedVertex>& out) {
+    const gfx::Texture& texture = *glyphs.GetChipTexture().GetTexture();
+    const auto toU = [&](int x) { return static_cast<float>(x) / static_cast<float>(texture.Width()); };
+    const auto toV = [&](int y) { return static_cast<float>(y) / static_cast<float>(texture.Height()); };
+
+    for (const FontRenderScriptParser::Character& record : records) {
+        const GlyphCache::Chip* chip = glyphs.FindChip(record);
+        if (!chip)
+            zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
+        if (!chip || chip->texels.IsEmpty())
+            continue;
+
+        const TextTransform toText(record.scaleX, record.scaleY, record.rotation * kRadiansPerDegree,
+                                   {record.x - 0.5f, record.y - 0.5f});
+        const gfx::Rect& texels = chip->texels;
+        // `down` runs from 0 at the top edge to 1 at the bottom.
+        const auto addEdge = [&](float down, gfx::Color color) {
+            const float y = static_cast<float>(chip->top) + static_cast<float>(texels.Height()) * down;
+            const float v = std::lerp(toV(texels.top), toV(texels.bottom), down);
+            for (const int x : {0, texels.Width()}) {
+                const PointF point = toText({static_cast<float>(chip->left + x), y});
+                out.push_back({point.x, point.y, 0, color, toU(texels.left + x), v});
+            }
+        };
+        const auto [top, bottom, givenUpper, givenLower] = record.colors;
+        const gfx::Color upper = givenUpper != 0 ? givenUpper : Mean(top, bottom);
+
+        // The first and the last vertex are doubled, which joins the glyphs of a strip with empty triangles.
+        const std::size_t first = out.size();
+        out.emplace_back();
+        addEdge(0, top);
+        addEdge(0.5f, upper);
+        addEdge(0.5f, givenLower != 0 ? givenLower : upper);
+        addEdge(1, bottom);
+        out[first] = out[first + 1];
+        out.push_back(out.back());
+    }
+}
+
+std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
+                                                   const GlyphCache& glyphs) {
+    if (!glyphs.GetChipTexture().GetTexture())
+        return nullptr;
+    auto strips = std::make_shared<GlyphStrips>();
+    strips->metricsVersion = glyphs.GetMetricsVersion();
+    AppendGlyphStrips(records, glyphs, strips->vertices);
+    return strips;
+}

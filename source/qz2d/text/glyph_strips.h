@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "host/gfx/vertex.h"
+#include "qz2d/text/markup_parser.h"
+
+class GlyphCache;
+
+/// The triangle strips of a text's glyphs in the text's own space, before the text is scaled, turned and placed.
+/// They hold while the glyph cache keeps the metrics version that they were made under: until then no chip changes.
+struct GlyphStrips {
+    std::uint32_t metricsVersion = 0;
+    std::vector<gfx::TexturedVertex> vertices;
+};
+
+/// Appends the strips of the records' glyphs, which join into one strip. A record whose glyph has no chip adds
+/// nothing, and is warned of. The glyphs' texture must exist.
+void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
+                       std::vector<gfx::TexturedVertex>& out);
+
+/// Null where the glyphs' texture does not exist.
+std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
+                                                   const GlyphCache& glyphs);
