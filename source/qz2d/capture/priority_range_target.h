@@ -42,6 +42,7 @@ public:
     int GetLowPriority() const { return m_low; }
 
 protected:
+    bool IsCapturing() const { return m_saved.has_value(); }
     /// Out to whole texels of the smallest level.
     gfx::Rect AlignToMips(const gfx::Rect& area) const;
     /// Clears that part of the target, and leaves the scissor test on, around it.

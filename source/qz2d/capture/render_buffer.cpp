@@ -111,6 +111,10 @@ bool CVemRenderBuffer::EndCapture() {
     GetRenderContext().StopRecordingInk(&m_ink);
     GetRenderContext().StopKeepingCells(&m_kept);
     m_kept.End();
+    if (IsCapturing()) {
+        m_levelsToMake = m_kept.LevelsToMake(m_mipsOnDemand ? m_mipsNeeded : m_used,
+                                             [this](const gfx::Rect& area) { return AlignToMips(area); });
+    }
     m_inked.clear();
     for (const gfx::Rect& box : m_ink.boxes)
         AddCovered(m_inked, box, true);

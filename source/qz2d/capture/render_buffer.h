@@ -92,7 +92,7 @@ private:
 
     std::vector<gfx::Rect> UsedAreas() const override { return m_used; }
     std::vector<gfx::Rect> AreasToClear() const override;
-    std::vector<gfx::Rect> AreasToMip() const override { return m_mipsOnDemand ? m_mipsNeeded : m_used; }
+    std::vector<gfx::Rect> AreasToMip() const override { return m_levelsToMake; }
     void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
     bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
@@ -109,4 +109,5 @@ private:
     bool m_keeps = false;  ///< In this capture.
     bool m_mipsOnDemand = false;
     std::vector<gfx::Rect> m_mipsNeeded;
+    std::vector<gfx::Rect> m_levelsToMake;  ///< At the end of a capture.
 };

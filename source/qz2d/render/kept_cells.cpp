@@ -23,6 +23,15 @@ bool SameState(const gfx::RenderState& first, const gfx::RenderState& second) {
            first.vertexConstants == second.vertexConstants && first.pixelConstants == second.pixelConstants;
 }
 
+/// Of two rectangles, one that is known to lie in the union of both.
+gfx::Rect Larger(const gfx::Rect& first, const gfx::Rect& second) {
+    const auto area = [](const gfx::Rect& rect) { return rect.IsEmpty() ? 0 : rect.Width() * rect.Height(); };
+    const gfx::Rect both = gfx::Union(first, second);
+    if (area(both) == area(first) + area(second) - area(gfx::Intersection(first, second)))
+        return both;
+    return area(second) > area(first) ? second : first;
+}
+
 std::array<std::uint64_t, gfx::kSamplerCount> WritesOf(const gfx::RenderState& state) {
     std::array<std::uint64_t, gfx::kSamplerCount> writes{};
     for (std::size_t i = 0; i < writes.size(); ++i)
@@ -54,6 +63,7 @@ bool KeptCells::Begin(const gfx::TexturePtr& target, ClearArea clear) {
         cell.draws = 0;
         cell.first.reset();
         cell.hold = keeps && cell.held ? Hold::Waiting : Hold::Cleared;
+        cell.changed = !keeps || (cell.hold == Hold::Cleared && !cell.ink.IsEmpty());
     }
     return keeps;
 }
@@ -97,6 +107,7 @@ bool KeptCells::BeforeDraw(gfx::Primitive primitive, std::span<const gfx::Textur
     }
     if (++cell->draws == 1)
         cell->first = Keepable(primitive, vertices, state);
+    cell->changed = true;
     return true;
 }
 
@@ -111,10 +122,13 @@ void KeptCells::End() {
     if (!m_capturing)
         return;
     ClearWaiting();
+    m_outsideIsClear = m_outsideIsClear && m_placed;
     for (Cell& cell : m_cells) {
         cell.ink = cell.newInk;
         if (cell.hold != Hold::Kept || cell.draws != 1)
             cell.held = cell.draws == 1 ? std::move(cell.first) : std::nullopt;
+        if (cell.changed || !m_placed)
+            cell.levelsMade = {};
     }
     m_lastWasPlaced = m_placed;
     m_capturing = false;
@@ -124,6 +138,26 @@ void KeptCells::End() {
 void KeptCells::Cancel() {
     m_capturing = false;
     m_clear = nullptr;
+}
+
+std::vector<gfx::Rect> KeptCells::LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align) {
+    std::vector<gfx::Rect> areas;
+    for (const gfx::Rect& part : read) {
+        const gfx::Rect whole = align(part);
+        // One rectangle for each part, as each one costs a copy for every level.
+        gfx::Rect stale = m_outsideIsClear ? gfx::Rect{} : whole;
+        for (const Cell& cell : m_cells) {
+            const gfx::Rect over = gfx::Intersection(align(cell.rect), whole);
+            if (!over.IsEmpty() && !cell.levelsMade.Contains(over))
+                stale = gfx::Union(stale, over);
+        }
+        if (stale.IsEmpty())
+            continue;
+        areas.push_back(stale);
+        for (Cell& cell : m_cells)
+            cell.levelsMade = Larger(cell.levelsMade, gfx::Intersection(align(cell.rect), stale));
+    }
+    return areas;
 }
 
 int KeptCells::KeptCount() const {
@@ -158,6 +192,7 @@ void KeptCells::ClearCell(Cell& cell) {
     if (!cell.ink.IsEmpty() && m_clear)
         m_clear(cell.ink);
     cell.hold = Hold::Cleared;
+    cell.changed = cell.changed || !cell.ink.IsEmpty();
 }
 
 }  // namespace QZ2D

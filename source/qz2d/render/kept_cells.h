@@ -22,6 +22,7 @@ namespace QZ2D {
 class KeptCells {
 public:
     using ClearArea = std::function<void(const gfx::Rect&)>;
+    using AlignArea = std::function<gfx::Rect(const gfx::Rect&)>;
 
     /// The next capture keeps nothing.
     void AddCell(const gfx::Rect& cell);
@@ -43,6 +44,10 @@ public:
     void End();
     /// Instead of End, for a capture that did not start: everything stays as it was.
     void Cancel();
+    /// After End: of the parts whose lower levels are read, each taken out to whole texels of the smallest level,
+    /// those that lie over cells that changed since their levels were last made. Notes the cells that they cover as
+    /// made. Once a capture could not place a draw, the parts whole.
+    std::vector<gfx::Rect> LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align);
 
     /// Cells that kept what they held in the last capture.
     int KeptCount() const;
@@ -70,6 +75,9 @@ private:
         gfx::Rect newInk;  ///< Where this capture has drawn.
         int draws = 0;     ///< In this capture.
         Hold hold = Hold::Cleared;
+        bool changed = false;  ///< In this capture.
+        /// Where its lower levels were made from what it holds, in texels of level 0.
+        gfx::Rect levelsMade;
         std::optional<Draw> held;
         std::optional<Draw> first;  ///< This capture's first draw, when it can be kept.
     };
@@ -86,6 +94,8 @@ private:
     bool m_capturing = false;
     bool m_lastWasPlaced = false;  ///< Every draw of the last capture lay in one cell.
     bool m_placed = false;
+    /// Until a capture puts ink outside the cells, the texels there stay clear, and so do their lower levels.
+    bool m_outsideIsClear = true;
     InkRecord m_boxes;
 };
 

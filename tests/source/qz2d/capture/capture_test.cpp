@@ -181,6 +181,27 @@ TEST_F(Atlas, LeavesACellThatWouldBeDrawnAlikeAsItWasAndDrawsAChangedOneAfresh) 
     EXPECT_EQ(atlasAt(note), kGreen);
 }
 
+TEST_F(Atlas, RemakesTheLowerLevelsOfACellThatChangedWhileNobodyReadThem) {
+    m_buffer->SetMipsOnDemand(true);
+    const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
+    ASSERT_TRUE(sprite);
+    const auto quarter = [&] { return m_device->ReadBack({m_buffer->GetTexture(), 2}).At(0, 0); };
+    const auto renderReading = [&] {
+        m_buffer->NeedLowerLevels({0, 0, 8, 4});
+        Render();
+    };
+    renderReading();
+    renderReading();
+    EXPECT_EQ(quarter(), kRed);
+
+    sprite->sprite->SetColorMulPercent(50, 1, 1, 1);
+    Render();
+    EXPECT_EQ(quarter(), kRed) << "nobody read them";
+    renderReading();
+    EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 1);
+    EXPECT_TRUE(IsNearColor(quarter(), 0x80800000, 2)) << "made anew from the cell that was kept";
+}
+
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
     const auto red = m_buffer->CreateSprite(kPackage, "red", 0, 1, 1);
     CBufferedQuadDrawer drawer(*m_buffer, 10);
