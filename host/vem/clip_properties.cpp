@@ -52,6 +52,22 @@ Point Untransform(const Matrix& m, Point point) {
     return {(m.d * x - m.c * y) / determinant, (m.a * y - m.b * x) / determinant};
 }
 
+/// What a clip's ToScreen and ScreenTint give, for one walk up its parents instead of two.
+struct OnScreen {
+    Matrix toScreen;
+    Tint tint;
+};
+
+OnScreen Nested(const OnScreen& above, const format::Pose& pose) {
+    return {vem_matrix_multiply(above.toScreen, ToMatrix(pose)), above.tint.Nested(pose)};
+}
+
+OnScreen AboveOf(const Clip& clip) {
+    if (!clip.parent)
+        return {clip.layer->ToScreen(), clip.layer->tint};
+    return Nested(AboveOf(*clip.parent), clip.parent->CurrentPose());
+}
+
 std::span<const format::Label> LabelsOf(const Clip& clip) {
     return clip.symbol ? clip.symbol->labels : std::span<const format::Label>();
 }
@@ -198,12 +214,12 @@ int vem_clip_get_property(ClipId id, LabelListProperty, std::uint32_t index, Lab
 int vem_clip_get_screen_placement(ClipId id, ScreenPlacement* out) {
     return With(id, [&](const Clip& clip) {
         const format::Pose pose = clip.CurrentPose();
-        const Matrix parentToScreen = clip.ParentToScreen();
-        const Matrix toScreen = vem_matrix_multiply(parentToScreen, ToMatrix(pose));
-        *out = {.position = vem_matrix_transform_point(parentToScreen, PointAt(pose, Channel::X)),
-                .scale = ScaleOf(toScreen),
-                .rotation = std::atan2(toScreen.b, toScreen.a),
-                .multiply = clip.ScreenTint().multiply,
+        const OnScreen above = AboveOf(clip);
+        const OnScreen own = Nested(above, pose);
+        *out = {.position = vem_matrix_transform_point(above.toScreen, PointAt(pose, Channel::X)),
+                .scale = ScaleOf(own.toScreen),
+                .rotation = std::atan2(own.toScreen.b, own.toScreen.a),
+                .multiply = own.tint.multiply,
                 .local = clip.LocalBounds(),
                 .pivot = PointAt(pose, Channel::PivotX)};
     });
