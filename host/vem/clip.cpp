@@ -51,24 +51,6 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-Tint Tint::Nested(const format::Pose& pose) const {
-    return {.multiply = {multiply.r * pose[Channel::Red], multiply.g * pose[Channel::Green],
-                         multiply.b * pose[Channel::Blue], multiply.a * pose[Channel::Alpha]},
-            .add = {add.r + multiply.r * pose[Channel::AddRed], add.g + multiply.g * pose[Channel::AddGreen],
-                    add.b + multiply.b * pose[Channel::AddBlue], add.a + multiply.a * pose[Channel::AddAlpha]}};
-}
-
-Matrix ToMatrix(const format::Pose& pose) {
-    Matrix m = pose[Channel::Rotation] == 0 ? Matrix{} : vem_matrix_rotate({}, pose[Channel::Rotation]);
-    m.a *= pose[Channel::ScaleX];
-    m.b *= pose[Channel::ScaleX];
-    m.c *= pose[Channel::ScaleY];
-    m.d *= pose[Channel::ScaleY];
-    m.tx = pose[Channel::X] - (m.a * pose[Channel::PivotX] + m.c * pose[Channel::PivotY]);
-    m.ty = pose[Channel::Y] - (m.b * pose[Channel::PivotX] + m.d * pose[Channel::PivotY]);
-    return m;
-}
-
 Bounds Transform(const Matrix& matrix, const Bounds& box) {
     const auto corner = [&](float x, float y) {
         const Point p = vem_matrix_transform_point(matrix, {x, y});
@@ -149,12 +131,13 @@ void Clip::Override(Channel channel, float value) {
 }
 
 format::Pose Clip::CurrentPose() const {
+    return PoseAt(placement->curves.empty() ? 0 : parent->Time());
+}
+
+format::Pose Clip::PoseAt(float parentTime) const {
     format::Pose pose = placement->pose;
-    if (!placement->curves.empty()) {
-        const float time = parent->Time();
-        for (const format::Curve& curve : placement->curves)
-            pose[curve.channel] = Sample(curve, time);
-    }
+    for (const format::Curve& curve : placement->curves)
+        pose[curve.channel] = Sample(curve, parentTime);
     unsigned channels = set.channels;
     // The game aligns a picture by its own size, which means nothing once the layout fits it into a box.
     if (set.bitmap && placement->fit != format::Fit::Natural)

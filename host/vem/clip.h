@@ -9,6 +9,7 @@
 
 #include "host/vem/package_format.h"
 #include "host/vem/types.h"
+#include "host/vem/vem.h"
 
 namespace vem {
 
@@ -21,10 +22,27 @@ struct Tint {
     Color add;
 
     /// What a child with that pose gets.
-    Tint Nested(const format::Pose& pose) const;
+    Tint Nested(const format::Pose& pose) const {
+        using enum format::Channel;
+        return {.multiply = {multiply.r * pose[Red], multiply.g * pose[Green], multiply.b * pose[Blue],
+                             multiply.a * pose[Alpha]},
+                .add = {add.r + multiply.r * pose[AddRed], add.g + multiply.g * pose[AddGreen],
+                        add.b + multiply.b * pose[AddBlue], add.a + multiply.a * pose[AddAlpha]}};
+    }
 };
 
-Matrix ToMatrix(const format::Pose& pose);
+inline Matrix ToMatrix(const format::Pose& pose) {
+    using enum format::Channel;
+    Matrix m = pose[Rotation] == 0 ? Matrix{} : vem_matrix_rotate({}, pose[Rotation]);
+    m.a *= pose[ScaleX];
+    m.b *= pose[ScaleX];
+    m.c *= pose[ScaleY];
+    m.d *= pose[ScaleY];
+    m.tx = pose[X] - (m.a * pose[PivotX] + m.c * pose[PivotY]);
+    m.ty = pose[Y] - (m.b * pose[PivotX] + m.d * pose[PivotY]);
+    return m;
+}
+
 /// The upright rectangle around `box` after the transformation.
 Bounds Transform(const Matrix& matrix, const Bounds& box);
 std::uint32_t HashName(std::string_view name);
@@ -78,6 +96,8 @@ struct Clip {
     // The geometry.
     void Override(format::Channel channel, float value);
     format::Pose CurrentPose() const;
+    /// The same, where the parent's `Time` is known already.
+    format::Pose PoseAt(float parentTime) const;
     /// The game's bitmap, else its own image, else null.
     const VEM_BITMAP_INFO* Picture() const;
     /// Where `picture` lies in the clip.
@@ -86,13 +106,13 @@ struct Clip {
     Matrix ParentToScreen() const;
     Matrix ToScreen() const;
     Tint ScreenTint() const;
+    /// Its place on the timeline, which lies between two frames on a faster display.
+    float Time() const;
 
 private:
     const format::Action* ActionHere() const;
     /// The box that the layout gives it, whatever picture it shows; empty when there is none.
     Bounds LayoutBox() const;
-    /// Its place on the timeline, which lies between two frames on a faster display.
-    float Time() const;
     void UpdateChildren(bool step);
 };
 

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "host/vem/player.h"
@@ -9,7 +9,6 @@
 namespace vem {
 namespace {
 
-constexpr std::uint32_t kVertexFlags = kVertexTexture | kVertexColor | kVertexXy;
 constexpr std::size_t kFloatsPerVertex = 5;
 /// Reported at the end of a group at the least: the order of the game's frontmost priority.
 constexpr int kFrontOrder = 210;
@@ -48,6 +47,7 @@ struct Inherited {
     Tint tint;
     format::Blend blend = format::Blend::Normal;
     const format::Filter* filter = nullptr;
+    float time = 0;  ///< Of the parent on its timeline, which its children's curves are sampled at.
 };
 
 /// Turns one layer into calls of the game's renderer. Triangles that follow each other with one texture,
@@ -79,7 +79,7 @@ private:
     void Paint(const Clip& clip, const Inherited& outer) {
         if (!clip.present || (!clip.set.visible && !m_paintingMask))
             return;
-        const format::Pose pose = clip.CurrentPose();
+        const format::Pose pose = clip.PoseAt(outer.time);
         Inherited own = outer;
         own.tint = outer.tint.Nested(pose);
         if (own.tint.multiply.a <= 0 && own.tint.add.a <= 0 && !m_paintingMask)
@@ -93,6 +93,8 @@ private:
             own.blend = clip.CurrentBlend();
         if (clip.placement->filter >= 0)
             own.filter = &clip.parent->library->Package().filters[clip.placement->filter];
+        if (!clip.children.empty())
+            own.time = clip.Time();
 
         Clipped(m_paintingMask ? std::nullopt : clip.set.clipRect, [&] {
             if (const VEM_BITMAP_INFO* picture = clip.Picture()) {
@@ -198,10 +200,12 @@ private:
             AddTriangle(corner(0), corner(i - 2), corner(i));
     }
 
+    /// As it lies in the stream.
     struct Vertex {
         float u, v, color;
         Point position;
     };
+    static_assert(sizeof(Vertex) == kFloatsPerVertex * sizeof(float));
 
     static Point At(const Inherited& state, float x, float y) {
         if (state.onlyMoves)
@@ -218,9 +222,9 @@ private:
         if (stream.size() < used + kFloatsPerTriangle)
             stream.resize(std::max(used + kFloatsPerTriangle, stream.size() * 2));
         float* out = stream.data() + used;
-        for (const Vertex& vertex : {a, b, c}) {
-            const std::array floats{vertex.u, vertex.v, vertex.color, vertex.position.x, vertex.position.y};
-            out = std::ranges::copy(floats, out).out;
+        for (const Vertex* vertex : {&a, &b, &c}) {
+            std::memcpy(out, vertex, sizeof(Vertex));
+            out += kFloatsPerVertex;
         }
         m_player.verticesUsed = used + kFloatsPerTriangle;
     }
@@ -252,7 +256,7 @@ private:
         const std::size_t used = std::exchange(m_player.verticesUsed, 0);
         if (used == 0)
             return;
-        const DrawRecord record{.vertexFlags = kVertexFlags,
+        const DrawRecord record{.vertexFlags = kLayerVertex,
                                 .textureId = m_batch.textureId,
                                 .add = m_batch.add,
                                 .flatColor = m_batch.flatColor};

@@ -245,9 +245,21 @@ int vem_layer_set_effect_block(vem::LayerHandle layer, const void* block, std::s
 /// `matrix` with its rotation and scale replaced by that angle in radians; its position stays.
 vem::Matrix vem_matrix_rotate(const vem::Matrix& matrix, float angle);
 vem::Matrix vem_matrix_translate(const vem::Matrix& matrix, float x, float y);
+// These two are defined here, as every frame takes each clip through them.
+inline vem::Point vem_matrix_transform_point(const vem::Matrix& matrix, vem::Point point) {
+    return {matrix.a * point.x + matrix.c * point.y + matrix.tx, matrix.b * point.x + matrix.d * point.y + matrix.ty};
+}
+
 /// Applies `right` first.
-vem::Matrix vem_matrix_multiply(const vem::Matrix& left, const vem::Matrix& right);
-vem::Point vem_matrix_transform_point(const vem::Matrix& matrix, vem::Point point);
+inline vem::Matrix vem_matrix_multiply(const vem::Matrix& left, const vem::Matrix& right) {
+    const vem::Point origin = vem_matrix_transform_point(left, {right.tx, right.ty});
+    return {left.a * right.a + left.c * right.b,
+            left.b * right.a + left.d * right.b,
+            left.a * right.c + left.c * right.d,
+            left.b * right.c + left.d * right.d,
+            origin.x,
+            origin.y};
+}
 
 // Clips. A search gives ClipId::Unbound on failure.
 

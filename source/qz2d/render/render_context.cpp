@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
+#include <type_traits>
 
 #include "host/gfx/device.h"
 #include "host/gfx/rects.h"
@@ -63,14 +65,17 @@ Topology TopologyOf(vem::PrimitiveKind kind) {
     }
 }
 
-std::size_t FloatsPerVertex(std::uint32_t flags) {
+/// `Flags` is a std::uint32_t, or a constant one, for which the reads below need not look at the flags.
+template <class Flags>
+std::size_t FloatsPerVertex(Flags flags) {
     const std::size_t position = flags & vem::kVertexXyz ? 3 : flags & vem::kVertexXy ? 2 : 0;
     return (flags & vem::kVertexTexture ? 2 : 0) + (flags & vem::kVertexSecondTexture ? 2 : 0) +
            (flags & vem::kVertexColor ? 1 : 0) + position;
 }
 
 /// The half pixel makes texel centres meet pixel centres.
-gfx::TexturedVertex ReadVertex(const float* next, std::uint32_t flags) {
+template <class Flags>
+gfx::TexturedVertex ReadVertex(const float* next, Flags flags) {
     gfx::TexturedVertex vertex{0, 0, 0, gfx::kWhite, 0, 0};
     if (flags & vem::kVertexTexture) {
         vertex.u = *next++;
@@ -87,6 +92,21 @@ gfx::TexturedVertex ReadVertex(const float* next, std::uint32_t flags) {
     if (flags & vem::kVertexXyz)
         vertex.z = next[2] - 0.5f;
     return vertex;
+}
+
+template <class Flags>
+void ReadVertices(const float* stream, Flags flags, std::span<gfx::TexturedVertex> out) {
+    const std::size_t stride = FloatsPerVertex(flags);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = ReadVertex(stream + i * stride, flags);
+}
+
+/// Most vertices come from the player's layers, whose layout is known beforehand.
+void ReadVertices(const float* stream, std::uint32_t flags, std::span<gfx::TexturedVertex> out) {
+    if (flags == vem::kLayerVertex)
+        ReadVertices(stream, std::integral_constant<std::uint32_t, vem::kLayerVertex>(), out);
+    else
+        ReadVertices<std::uint32_t>(stream, flags, out);
 }
 
 gfx::Vec4 ToVec4(const ColorF& color) {
@@ -271,8 +291,7 @@ bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uin
     if (vertexCount < kQuadVertices || vertexFlags & vem::kVertexXyz || !MayClearForQuad())
         return false;
     std::array<gfx::TexturedVertex, kQuadVertices> quad;
-    for (std::size_t i = 0; i < quad.size(); ++i)
-        quad[i] = ReadVertex(stream + i * FloatsPerVertex(vertexFlags), vertexFlags);
+    ReadVertices(stream, vertexFlags, quad);
     const gfx::RenderState& state = State();
     gfx::Rect area = m_device->GetRenderTarget(0).Bounds();
     if (state.scissor.enabled)
@@ -308,8 +327,7 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
     UploadProjection();
     for (int first = 0; vertexCount - first >= topology.least; first += batchSize - topology.overlap) {
         const std::span batch(m_scratch.data(), std::min(vertexCount - first, batchSize));
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            batch[i] = ReadVertex(stream + (first + i) * stride, vertexFlags);
+        ReadVertices(stream + first * stride, vertexFlags, batch);
         if (topology.primitive == Primitive::TriangleFan)
             batch[0] = ReadVertex(stream, vertexFlags);
         if (!IsKept(topology.primitive, batch)) {
