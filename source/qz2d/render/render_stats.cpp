@@ -36,9 +36,13 @@ void CRenderStats::AddDraw(Primitive primitive, std::span<const gfx::TexturedVer
     if (primitive < Primitive::TriangleList)
         return;
     double area = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = primitive == Primitive::TriangleList ? 3 * i : i;
-        area += AreaOf(vertices[primitive == Primitive::TriangleFan ? 0 : at], vertices[at + 1], vertices[at + 2]);
+    if (primitive == Primitive::TriangleList) {
+        for (std::size_t at = 0; at < 3 * count; at += 3)
+            area += AreaOf(vertices[at], vertices[at + 1], vertices[at + 2]);
+    } else {
+        const bool fan = primitive == Primitive::TriangleFan;
+        for (std::size_t i = 0; i < count; ++i)
+            area += AreaOf(vertices[fan ? 0 : i], vertices[i + 1], vertices[i + 2]);
     }
     constexpr double kLargestArea = 1e15;
     m_current.area += area < kLargestArea ? static_cast<std::int64_t>(area) : 0;
