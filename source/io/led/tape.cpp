@@ -89,8 +89,13 @@ void FlushChannels(const WLKLed& block, qzio::api::QuillmarrowLedWLK& leds) {
     for (std::uint32_t tape = 0; tape < qzio::kTapeCount; ++tape) {
         const Channel& channel = block.channels[tape];
         const std::span<qzio::Rgb> segment = qzio::GetSegmentSpan(leds.GetStagingFrame(), tape);
+        // Neighbours often share a colour, and the curve is costly.
+        const auto sameAsBefore = [&](std::size_t i) {
+            return i > 0 && channel[i].red == channel[i - 1].red && channel[i].green == channel[i - 1].green &&
+                   channel[i].blue == channel[i - 1].blue;
+        };
         for (std::size_t i = 0; i < std::min(segment.size(), channel.size()); ++i)
-            segment[i] = block.parameters.Convert(tape, channel[i]);
+            segment[i] = sameAsBefore(i) ? segment[i - 1] : block.parameters.Convert(tape, channel[i]);
     }
 }
 
