@@ -97,6 +97,7 @@ void Clip::GoTo(int target, bool play) {
 }
 
 void Clip::Step() {
+    const int before = frame;
     if (playing) {
         const format::Action* action = ActionHere();
         if (action && action->kind == format::ActionKind::Loop)
@@ -105,14 +106,16 @@ void Clip::Step() {
             frame = 0;
         playing = !RestsOnStop();
     }
-    UpdateChildren(true);
+    UpdateChildren(true, frame != before);
 }
 
-void Clip::UpdateChildren(bool step) {
+void Clip::UpdateChildren(bool step, bool frameChanged) {
     for (const Child& entry : children) {
         Clip& child = *entry.clip;
         const bool wasPresent = child.present;
-        child.present = frame >= child.placement->firstFrame && frame <= child.placement->lastFrame;
+        // Which children exist follows from the frame alone, so it stays as the last frame left it.
+        if (frameChanged)
+            child.present = frame >= child.placement->firstFrame && frame <= child.placement->lastFrame;
         if (child.present && !wasPresent)
             child.Restart();
         else if (child.present && step && (child.playing || !child.children.empty()))

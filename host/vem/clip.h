@@ -113,7 +113,7 @@ private:
     const format::Action* ActionHere() const;
     /// The box that the layout gives it, whatever picture it shows; empty when there is none.
     Bounds LayoutBox() const;
-    void UpdateChildren(bool step);
+    void UpdateChildren(bool step, bool frameChanged = true);
 };
 
 }  // namespace vem
