@@ -22,11 +22,11 @@ constexpr int kLargestKey = 0x7FFFFFF;
 /// Follows the player's progress through a render and runs the callbacks that it passes.
 class DrawCallbackRegistry {
 public:
-    std::uint64_t Add(DrawList list, int key, DrawCallback callback) {
+    std::uint64_t Add(DrawList list, int key, DrawCallback callback, const LevelFlags* levels) {
         const std::scoped_lock lock(m_mutex);
         if (!callback || !m_enabled)
             return 0;
-        m_lists[key][static_cast<std::size_t>(list)].push_back({++m_lastId, std::move(callback)});
+        m_lists[key][static_cast<std::size_t>(list)].push_back({++m_lastId, std::move(callback), levels});
         if (!m_groupObjects.contains(key))
             m_groupObjects[key] = CreateCallbackObject(key);
         return m_lastId;
@@ -70,6 +70,12 @@ private:
     struct Entry {
         std::uint64_t id;
         DrawCallback callback;
+        const LevelFlags* levels;
+
+        bool RunsAt(int level) const {
+            return !levels || level < 0 || level > kBackLevel ||
+                   (*levels)[static_cast<std::size_t>(level)].load(std::memory_order_relaxed);
+        }
     };
     using Lists = std::array<std::vector<Entry>, 4>;
 
@@ -137,7 +143,8 @@ private:
 
     static void Run(const Lists& lists, DrawList list, int level) {
         for (const Entry& entry : lists[static_cast<std::size_t>(list)])
-            entry.callback(level);
+            if (entry.RunsAt(level))
+                entry.callback(level);
     }
 
     const Lists* ListsOfDrawnGroup() const {
@@ -165,8 +172,8 @@ DrawHook::~DrawHook() {
         DrawCallbackRegistry::Get().Remove(m_id);
 }
 
-DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback) {
-    return DrawHook(DrawCallbackRegistry::Get().Add(list, key, std::move(callback)));
+DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback, const LevelFlags* levels) {
+    return DrawHook(DrawCallbackRegistry::Get().Add(list, key, std::move(callback), levels));
 }
 
 void InstallDrawOrderHooks(vem::RenderCallbacks& table) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "qz2d/types.h"
 
 namespace vem {
 struct RenderCallbacks;
@@ -21,6 +25,8 @@ enum class DrawList {
 
 /// Gets the level; -1 on the lists that have none. It must not add or remove callbacks.
 using DrawCallback = std::function<void(int level)>;
+/// One flag for each level, which may change on any thread.
+using LevelFlags = std::array<std::atomic<bool>, kBackPriority + 1>;
 
 /// Keeps a callback registered for as long as it lives.
 class DrawHook {
@@ -42,9 +48,13 @@ private:
 
 /// `key` is the group whose drawing calls it. Callbacks of one list run in the order in which they were added.
 /// Nothing is registered once the engine has stopped. Any thread may add and remove.
-[[nodiscard]] DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback);
-[[nodiscard]] inline DrawHook AddPostLevelCallback(int key, DrawCallback callback) {
-    return AddDrawCallback(DrawList::PostLevel, key, std::move(callback));
+///
+/// Given `levels`, which must outlive the hook, a callback of a level list runs only at the levels whose flag is
+/// set: a callback that has nothing to draw at most levels is then passed over without being called.
+[[nodiscard]] DrawHook AddDrawCallback(DrawList list, int key, DrawCallback callback,
+                                       const LevelFlags* levels = nullptr);
+[[nodiscard]] inline DrawHook AddPostLevelCallback(int key, DrawCallback callback, const LevelFlags* levels = nullptr) {
+    return AddDrawCallback(DrawList::PostLevel, key, std::move(callback), levels);
 }
 
 // For the engine's start and stop.

@@ -144,7 +144,8 @@ void FontSet::AttachDrawCallbacks(unsigned group) {
     if (!IsCreated())
         return;
     const int key = static_cast<int>(group);
-    m_drawHook = QZ2D::AddPostLevelCallback(key, [this](int level) { DrawPriority(level); });
+    m_drawHook = QZ2D::AddPostLevelCallback(
+        key, [this](int level) { DrawPriority(level); }, &m_work->queue.GetCommandPriorities());
     m_endHook = QZ2D::AddDrawCallback(QZ2D::DrawList::End, key, [this](int) { EndFrame(); });
 }
 

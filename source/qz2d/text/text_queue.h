@@ -33,6 +33,8 @@ public:
     bool HasCommands(QZ2D::Priority priority) const {
         return priority <= QZ2D::kBackPriority && m_hasCommands[priority].load(std::memory_order_relaxed);
     }
+    /// The same, for each priority.
+    const QZ2D::LevelFlags& GetCommandPriorities() const { return m_hasCommands; }
 
 private:
     struct Command {
@@ -50,7 +52,7 @@ private:
     std::unique_ptr<Character[]> m_records;
     std::size_t m_recordsUsed = 0;
     std::vector<Command> m_commands;
-    std::array<std::atomic<bool>, QZ2D::kBackPriority + 1> m_hasCommands{};
+    QZ2D::LevelFlags m_hasCommands{};
     std::vector<gfx::TexturedVertex> m_vertices;
     std::vector<gfx::TexturedVertex> m_strips;  ///< Of the text being drawn, where it brought none.
 };

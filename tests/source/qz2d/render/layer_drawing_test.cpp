@@ -208,10 +208,17 @@ TEST_F(LayerDrawing, EveryLevelOfTheDrawnGroupIsPassedOnce) {
     for (int level = 200; level >= 0; --level)
         expected.insert(expected.end(), {{DrawList::PreLevel, level}, {DrawList::PostLevel, level}});
     expected.emplace_back(DrawList::End, -1);
+    // A callback with flags is called only at the levels whose flag is set.
+    LevelFlags levels{};
+    levels[150] = levels[0] = true;
+    std::vector<int> flagged;
+    hooks.push_back(AddPostLevelCallback(
+        kSubScreenGroup, [&](int level) { flagged.push_back(level); }, &levels));
 
     Render(gfx::kBlack, kMainScreenGroup);
     Render(gfx::kBlack, kSubScreenGroup);
     EXPECT_EQ(calls, expected);
+    EXPECT_EQ(flagged, (std::vector{150, 0}));
 }
 
 TEST_F(LayerDrawing, PrimitivesTakeTheirPlaceAmongTheLayers) {
