@@ -10,9 +10,22 @@
 namespace gfx::gl {
 namespace {
 
-void SetClearColor(Color color) {
+using ClearColor = std::array<GLfloat, 4>;
+
+constexpr Color kOpaqueAlpha = 0xFF000000;
+
+ClearColor ToClearColor(Color color) {
     const auto channel = [&](int shift) { return static_cast<float>(color >> shift & 0xFF) / 255.0f; };
-    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    return {channel(16), channel(8), channel(0), channel(24)};
+}
+
+void SetClearColor(Color color) {
+    const ClearColor rgba = ToClearColor(color);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+bool HoldsAlphaAtOne(const Surface& surface) {
+    return surface && gl::HoldsAlphaAtOne(surface.texture->Desc().format);
 }
 
 void Blit(const Rect& from, const Rect& to, Filter filter) {
@@ -69,15 +82,18 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
     constexpr GLenum kAttachments[kRenderTargetCount] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, kAttachments[index], GL_TEXTURE_2D, name, surface.level);
     glDrawBuffers(m_targets[1] ? 2 : 1, kAttachments);
+    m_raster.HoldAlpha(index, HoldsAlphaAtOne(surface));
 }
 
 void Framebuffers::Clear(const Rect& area, const ClearValues& values) {
     m_raster.OpenForWriting(area, m_targets[0].Bounds());
-    GLbitfield parts = 0;
     if (values.color) {
-        SetClearColor(*values.color);
-        parts |= GL_COLOR_BUFFER_BIT;
+        for (int index = 0; index < kRenderTargetCount && m_targets[index]; ++index) {
+            const Color color = HoldsAlphaAtOne(m_targets[index]) ? *values.color | kOpaqueAlpha : *values.color;
+            glClearBufferfv(GL_COLOR, index, ToClearColor(color).data());
+        }
     }
+    GLbitfield parts = 0;
     if (values.depth) {
         glClearDepth(*values.depth);
         parts |= GL_DEPTH_BUFFER_BIT;
@@ -86,7 +102,8 @@ void Framebuffers::Clear(const Rect& area, const ClearValues& values) {
         glClearStencil(*values.stencil);
         parts |= GL_STENCIL_BUFFER_BIT;
     }
-    glClear(parts);
+    if (parts != 0)
+        glClear(parts);
 }
 
 void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& destination, const Rect& to,
@@ -95,6 +112,10 @@ void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& 
     const Reading reading(*this, source);
     m_raster.OpenForWriting(destination.Bounds(), destination.Bounds());
     Blit(from, to, filter);
+    if (HoldsAlphaAtOne(destination) && !HoldsAlphaAtOne(source)) {
+        m_raster.OpenForWriting(to, destination.Bounds(), kWriteAlpha);
+        glClearBufferfv(GL_COLOR, 0, ToClearColor(kOpaqueAlpha).data());
+    }
 }
 
 void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {

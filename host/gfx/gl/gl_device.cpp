@@ -293,8 +293,10 @@ void GlDevice::AttachTargets(bool withSecond, bool needsDepthStencil) {
 void GlDevice::Attach(const Surface& first, const Surface& second, bool needsDepthStencil) {
     static const DepthStencilPtr kNoDepthStencil;
     // A surface that is not needed stays attached, which spares the driver a new pass, unless it is
-    // too small and would crop the picture.
-    const bool attach = m_depthStencil && (needsDepthStencil || m_depthStencil->Bounds().Contains(first.Bounds()));
+    // too small and would crop the picture. A software rasteriser takes its fast path for plain 2D
+    // draws only without one, which is worth more than the pass.
+    const bool keep = !m_output->IsSoftware() && m_depthStencil && m_depthStencil->Bounds().Contains(first.Bounds());
+    const bool attach = m_depthStencil && (needsDepthStencil || keep);
     m_backend->framebuffers.Attach(first, second, attach ? m_depthStencil : kNoDepthStencil);
 }
 

@@ -120,7 +120,21 @@ Programs::Key Programs::KeyOf(const RenderState& state, bool preTransformed) {
     }
     if (state.alphaTest.enabled)
         key.alphaTest = state.alphaTest.function;
+    key.zeroConstants = ReadsOnlyZeros(state.pixelShader.get(), state.pixelConstants);
     return key;
+}
+
+bool Programs::ReadsOnlyZeros(const PixelShader* shader, const Constants& values) {
+    if (!shader)
+        return true;
+    const auto [entry, isNew] = m_constantsRead.try_emplace(shader->Id());
+    if (isNew)
+        entry->second = PixelConstantsRead(shader->Source());
+    for (int index = 0; index < kConstantCount; ++index) {
+        if (entry->second >> index & 1 && values[index] != Vec4{})
+            return false;
+    }
+    return true;
 }
 
 Program Programs::Build(const Key& key, const RenderState& state) {
@@ -132,7 +146,7 @@ Program Programs::Build(const Key& key, const RenderState& state) {
     const std::string pixelSource = pixel ? pixel->Source() : FixedPixelSource(combine);
     const Stage vertexStage(GL_VERTEX_SHADER,
                             VertexStageText(vertex ? vertex->Source() : FixedVertexSource(key.preTransformed)));
-    const Stage pixelStage(GL_FRAGMENT_SHADER, PixelStageText(pixelSource, key.alphaTest));
+    const Stage pixelStage(GL_FRAGMENT_SHADER, PixelStageText(pixelSource, key.alphaTest, key.zeroConstants));
 
     Program program{.name = glCreateProgram(), .writesSecondTarget = WritesSecondTarget(pixelSource)};
     glAttachShader(program.name, vertexStage.Name());

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -55,10 +56,14 @@ private:
         Compare alphaTest = Compare::Always;
         Combine color = Combine::Diffuse;
         Combine alpha = Combine::Diffuse;
+        /// Every pixel constant that the shader reads is zero: the program is built with zeros in
+        /// their place, which software rasterisers can take a faster path for.
+        bool zeroConstants = false;
         auto operator<=>(const Key&) const = default;
     };
 
-    static Key KeyOf(const RenderState& state, bool preTransformed);
+    Key KeyOf(const RenderState& state, bool preTransformed);
+    bool ReadsOnlyZeros(const PixelShader* shader, const Constants& values);
     Program Build(const Key& key, const RenderState& state);
     void SetUniforms(Program& program, const RenderState& state);
     void SetConstants(Program::ConstantBank& bank, const Constants& values);
@@ -66,6 +71,7 @@ private:
     VertexStream& m_stream;
     std::unordered_map<std::size_t, std::string> m_vertexErrors;
     std::unordered_map<std::size_t, std::string> m_pixelErrors;
+    std::unordered_map<std::size_t, std::uint32_t> m_constantsRead;  ///< By pixel shader.
     std::map<Key, Program> m_programs;
     Key m_currentKey;
     Program* m_current = nullptr;

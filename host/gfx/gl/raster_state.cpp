@@ -43,6 +43,7 @@ State Effective(const State& state) {
 }  // namespace
 
 RasterState::RasterState(VertexStream& stream) : m_stream(stream) {
+    m_colorWriteMasks.fill(kWriteAll);
     glDisable(GL_DITHER);
     SendBlend();
     SendDepth();
@@ -61,7 +62,10 @@ void RasterState::Apply(const RenderState& state, const Rect& target) {
         SendStencil();
     if (m_stream.Update(m_cull, state.cull))
         SendCull();
-    if (m_stream.Update(m_colorWriteMask, state.colorWriteMask))
+    WriteMasks masks;
+    for (int index = 0; index < kRenderTargetCount; ++index)
+        masks[index] = m_heldAlpha[index] ? state.colorWriteMask & ~kWriteAlpha : state.colorWriteMask;
+    if (m_stream.Update(m_colorWriteMasks, masks))
         SendColorWriteMask();
     if (m_stream.Update(m_viewport, state.viewport)) {
         glViewport(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
@@ -70,13 +74,15 @@ void RasterState::Apply(const RenderState& state, const Rect& target) {
     SetScissor(state.scissor.enabled ? state.scissor.rect : target, target);
 }
 
-void RasterState::OpenForWriting(const Rect& area, const Rect& target) {
+void RasterState::OpenForWriting(const Rect& area, const Rect& target, std::uint8_t channels) {
     m_stream.Flush();
     if (m_stream.Update(m_depth, {}))
         SendDepth();
     if (m_stream.Update(m_stencil, {}))
         SendStencil();
-    if (m_stream.Update(m_colorWriteMask, kWriteAll))
+    WriteMasks masks;
+    masks.fill(channels);
+    if (m_stream.Update(m_colorWriteMasks, masks))
         SendColorWriteMask();
     SetScissor(area, target);
 }
@@ -123,8 +129,10 @@ void RasterState::SendCull() const {
 }
 
 void RasterState::SendColorWriteMask() const {
-    const auto writes = [this](std::uint8_t channel) { return (m_colorWriteMask & channel) != 0; };
-    glColorMask(writes(kWriteRed), writes(kWriteGreen), writes(kWriteBlue), writes(kWriteAlpha));
+    for (int index = 0; index < kRenderTargetCount; ++index) {
+        const auto writes = [&](std::uint8_t channel) { return (m_colorWriteMasks[index] & channel) != 0; };
+        glColorMaski(index, writes(kWriteRed), writes(kWriteGreen), writes(kWriteBlue), writes(kWriteAlpha));
+    }
 }
 
 }  // namespace gfx::gl

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "host/gfx/state.h"
 
 namespace gfx::gl {
@@ -13,8 +16,11 @@ public:
 
     void Apply(const RenderState& state, const Rect& target);
 
-    /// For clears and copies: every bit within `area` of the target may be written.
-    void OpenForWriting(const Rect& area, const Rect& target);
+    /// For clears and copies: the `channels` of every target within `area` may be written.
+    void OpenForWriting(const Rect& area, const Rect& target, std::uint8_t channels = kWriteAll);
+
+    /// Keeps draws from changing the alpha of the target attached at `index`.
+    void HoldAlpha(int index, bool held) { m_heldAlpha[index] = held; }
 
 private:
     void SetScissor(const Rect& area, const Rect& target);
@@ -32,7 +38,9 @@ private:
     ScissorState m_scissor;
     Viewport m_viewport;
     Cull m_cull = Cull::None;
-    std::uint8_t m_colorWriteMask = kWriteAll;
+    using WriteMasks = std::array<std::uint8_t, kRenderTargetCount>;
+    WriteMasks m_colorWriteMasks;
+    std::array<bool, kRenderTargetCount> m_heldAlpha{};
 };
 
 }  // namespace gfx::gl

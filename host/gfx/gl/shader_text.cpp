@@ -1,5 +1,8 @@
 #include "host/gfx/gl/shader_text.h"
 
+#include <cctype>
+#include <charconv>
+
 namespace gfx::gl {
 namespace {
 
@@ -47,11 +50,15 @@ constexpr std::string_view kPixelHead = R"(#version 330 core
 in vec4 vColor;
 in vec2 vTexCoord;
 in vec4 vTexCoord1;
-uniform vec4 pc[32];
 uniform sampler2D s0, s1, s2, s3, s4, s5, s6, s7;
 uniform float hostAlphaReference;
 layout(location = 0) out vec4 oColor;
 )";
+
+constexpr std::string_view kPixelConstants = "uniform vec4 pc[32];\n";
+constexpr std::string_view kZeroPixelConstants = "const vec4 pc[32] = vec4[32](vec4(0.0)";
+constexpr std::string_view kZeroPixelConstant = ", vec4(0.0)";
+constexpr std::string_view kConstantsName = "pc";
 
 constexpr std::string_view kSecondOutput = "layout(location = 1) out vec4 oColor1;\n";
 
@@ -72,8 +79,16 @@ std::string VertexStageText(std::string_view source) {
     return std::string(kVertexHead).append(Renamed(source)).append(kVertexMain);
 }
 
-std::string PixelStageText(std::string_view source, Compare alphaTest) {
+std::string PixelStageText(std::string_view source, Compare alphaTest, bool zeroConstants) {
     std::string text(kPixelHead);
+    if (zeroConstants) {
+        text += kZeroPixelConstants;
+        for (int index = 1; index < kConstantCount; ++index)
+            text += kZeroPixelConstant;
+        text += ");\n";
+    } else {
+        text += kPixelConstants;
+    }
     if (WritesSecondTarget(source))
         text += kSecondOutput;
     text += Renamed(source) + "void main() {\n    ShaderMain();\n";
@@ -83,6 +98,29 @@ std::string PixelStageText(std::string_view source, Compare alphaTest) {
         text += ")) discard;\n";
     }
     return text + "}\n";
+}
+
+std::uint32_t PixelConstantsRead(std::string_view source) {
+    constexpr std::uint32_t kAll = ~std::uint32_t{0};
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::uint32_t read = 0;
+    for (std::size_t at = source.find(kConstantsName); at != std::string_view::npos;
+         at = source.find(kConstantsName, at + kConstantsName.size())) {
+        if (at > 0 && isNamePart(source[at - 1]))
+            continue;
+        const std::string_view rest = source.substr(at + kConstantsName.size());
+        if (!rest.empty() && isNamePart(rest.front()))
+            continue;
+        if (rest.empty() || rest.front() != '[')
+            return kAll;
+        int index = 0;
+        const char* const end = rest.data() + rest.size();
+        const auto [last, error] = std::from_chars(rest.data() + 1, end, index);
+        if (error != std::errc{} || last == end || *last != ']' || index < 0 || index >= kConstantCount)
+            return kAll;
+        read |= std::uint32_t{1} << index;
+    }
+    return read;
 }
 
 bool WritesSecondTarget(std::string_view pixelSource) {

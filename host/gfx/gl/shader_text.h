@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,13 @@
 namespace gfx::gl {
 
 std::string VertexStageText(std::string_view source);
-std::string PixelStageText(std::string_view source, Compare alphaTest);
+/// With `zeroConstants` the pixel constants are written into the text as zeros, so that the
+/// compiler folds them away, instead of being read from uniforms.
+std::string PixelStageText(std::string_view source, Compare alphaTest, bool zeroConstants = false);
+
+/// The pixel constant registers that a shader's text names, a bit for each; all of them when it
+/// indexes them by anything but a number.
+std::uint32_t PixelConstantsRead(std::string_view source);
 
 bool WritesSecondTarget(std::string_view pixelSource);
 

@@ -30,9 +30,11 @@ struct GlFormat {
 };
 
 constexpr GlFormat kFormats[] = {
-    // Unsized, so that the driver may keep our byte order and upload by plain copy.
+    // Unsized, so that the driver may keep our byte order and upload by plain copy. X8R8G8B8 lies as
+    // A8R8G8B8 does, its fourth byte held at opaque: a software rasteriser takes its fast path for
+    // plain 2D draws only into and from that layout.
     {Format::A8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
-    {Format::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {Format::X8R8G8B8, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
     {Format::R5G6B5, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {Format::A1R5G5B5, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {Format::A4R4G4B4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
@@ -41,6 +43,16 @@ constexpr GlFormat kFormats[] = {
     {Format::Dxt1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT},
     {Format::Dxt5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
 };
+
+constexpr std::size_t kAlphaByte = 3;
+constexpr std::uint8_t kOpaque = 0xFF;
+
+std::vector<std::uint8_t> WithOpaqueAlpha(Bytes texels) {
+    std::vector<std::uint8_t> opaque(texels.begin(), texels.end());
+    for (std::size_t at = kAlphaByte; at < opaque.size(); at += sizeof(Color))
+        opaque[at] = kOpaque;
+    return opaque;
+}
 
 /// OpenGL has no A4L4: each nibble becomes a byte, luminance first.
 std::vector<std::uint8_t> WidenNibbles(Bytes texels) {
@@ -90,9 +102,12 @@ private:
     bool IsCompressed() const { return BlocksOf(m_format.format).IsCompressed(); }
 
     Bytes Converted(Bytes texels) {
-        if (m_format.format != Format::A4L4)
+        if (m_format.format == Format::A4L4)
+            m_converted = WidenNibbles(texels);
+        else if (HoldsAlphaAtOne(m_format.format))
+            m_converted = WithOpaqueAlpha(texels);
+        else
             return texels;
-        m_converted = WidenNibbles(texels);
         return m_converted;
     }
 

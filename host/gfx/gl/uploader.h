@@ -9,6 +9,12 @@ namespace gfx::gl {
 
 class VertexStream;
 
+/// Whether a format is kept with an alpha of one that nothing may change: every upload, clear, draw
+/// and copy into it leaves that so, and a read finds what the format without alpha would give.
+constexpr bool HoldsAlphaAtOne(Format format) {
+    return format == Format::X8R8G8B8;
+}
+
 /// Gives textures and stencil surfaces their OpenGL objects and keeps those up to date.
 class Uploader {
 public:
