@@ -92,6 +92,11 @@ std::string PixelStageText(std::string_view source, Compare alphaTest, bool zero
     if (WritesSecondTarget(source))
         text += kSecondOutput;
     text += Renamed(source) + "void main() {\n    ShaderMain();\n";
+    // A software rasteriser's fast path for plain 2D draws takes programs that only multiply, and
+    // then misreads their uniforms. The targets' formats clamp anyway; a clamp in the text keeps a
+    // program that reads constants off that path.
+    if (!zeroConstants && PixelConstantsRead(source) != 0)
+        text += "    oColor = clamp(oColor, 0.0, 1.0);\n";
     if (alphaTest != Compare::Always) {
         text += "    float a = round(clamp(oColor.a, 0.0, 1.0) * 255.0), r = hostAlphaReference;\n    if (!(";
         text += kAlphaConditions[static_cast<int>(alphaTest) - static_cast<int>(Compare::Never)];

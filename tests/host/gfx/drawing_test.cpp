@@ -238,6 +238,59 @@ TEST_F(Drawing, ShadersGetTheirConstantsSamplersAndBothTargets) {
     EXPECT_EQ(m_device->ReadBack(second).At(2, 0), kTransparent);
 }
 
+TEST_F(Drawing, AShaderReadsItsConstantsHoweverItNamesThemAndWhetherOrNotTheyAreZero) {
+    const char* const sources[] = {
+        "void main() { oColor = vec4(1.0, 1.0, 1.0, 1.0) * pc[3]; }",
+        "void main() { oColor = pc[3]; }",
+        "void main() { int i = 3; oColor = pc[i]; }",
+        "vec4 Third(vec4 c[32]) { return c[3]; } void main() { oColor = Third(pc); }",
+        "void main() { vec4 xpc[4]; xpc[3] = vec4(0.0); oColor = pc[3] + xpc[3]; }",
+    };
+    for (const char* source : sources) {
+        State().pixelShader = m_device->CreatePixelShader("third", source);
+        int x = 0;
+        for (const Vec4& value : {Vec4{1, 0, 0, 1}, Vec4{}, Vec4{0, 0, 1, 1}}) {
+            State().pixelConstants[3] = value;
+            DrawRect({x, 0, x + 1, 1});
+            ++x;
+        }
+        EXPECT_EQ(Pixel(0), kRed) << source;
+        EXPECT_EQ(Pixel(1), kTransparent) << source;
+        EXPECT_EQ(Pixel(2), kBlue) << source;
+    }
+}
+
+TEST_F(Drawing, ATargetWithoutAlphaReadsAsOpaqueWhateverIsWrittenIntoIt) {
+    const TexturePtr opaque = Texture::CreateRenderTarget(kSize, kSize, Format::X8R8G8B8);
+    const TexturePtr translucent = Texture::CreateRenderTarget(kSize, kSize);
+    m_device->SetRenderTarget(0, translucent);
+    m_device->Clear({.color = 0x20AABBCC});
+    m_device->SetRenderTarget(0, opaque);
+    m_device->SetRenderTarget(1, m_target);
+    m_device->Clear({.color = 0x40102030});
+    EXPECT_EQ(Pixel(), 0x40102030u) << "the other target keeps the alpha it is cleared to";
+    m_device->SetRenderTarget(1, {});
+
+    DrawRect({0, 0, 1, 1}, 0x40FFFFFF);
+    State().blend = {true, false, {BlendOp::Add, Blend::DestAlpha, Blend::InvDestAlpha}};
+    DrawRect({1, 0, 2, 1}, 0x10C86428);
+    State().blend = {};
+    m_device->StretchRect(translucent, Rect{0, 0, 1, 1}, opaque, Rect{2, 0, 3, 1}, Filter::Point);
+
+    const Image picture = m_device->ReadBack(opaque);
+    EXPECT_EQ(picture.At(0, 0), kWhite);
+    EXPECT_EQ(picture.At(1, 0), 0xFFC86428u);
+    EXPECT_EQ(picture.At(2, 0), 0xFFAABBCCu);
+    EXPECT_EQ(picture.At(3, 0), 0xFF102030u);
+
+    // Drawn as a picture, it is opaque too.
+    m_device->SetRenderTarget(0, m_target);
+    State().textures[0] = opaque;
+    DrawRect(kWhole);
+    EXPECT_EQ(Pixel(2), 0xFFAABBCCu);
+    EXPECT_EQ(Pixel(5, 5), 0xFF102030u);
+}
+
 TEST_F(Drawing, ARowMajorMatrixMovesARowVector) {
     State().vertexShader = m_device->CreateVertexShader("rows", "void main() { oPosition = MulRows(aPosition, 4); }");
     const float rightAndDown[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, -0.25f, 0, 1};
