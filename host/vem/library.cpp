@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/vem/opaque_parts.h"
 #include "host/zel/fs.h"
 
 namespace vem {
@@ -96,17 +97,24 @@ bool Library::ReadPages(std::string_view folder, std::string& error) {
         }
         m_textureIds.push_back(id);
         m_textures.setTextureImage(id, TextureFormat::Bgra, 0, 0, page.width, page.height, pixels.get());
-        NoteFlatColors(static_cast<int>(m_textureIds.size()) - 1, pixels.get());
+        NoteLooks(static_cast<int>(m_textureIds.size()) - 1, pixels.get());
     }
     return true;
 }
 
-void Library::NoteFlatColors(int pageIndex, const void* pixels) {
+void Library::NoteLooks(int pageIndex, const void* pixels) {
     m_flatColors.resize(m_package.images.size());
+    m_opaqueParts.resize(m_package.images.size());
     for (std::size_t i = 0; i < m_package.images.size(); ++i) {
-        if (const format::Image& image = m_package.images[i]; image.page == pageIndex)
+        if (const format::Image& image = m_package.images[i]; image.page == pageIndex) {
             m_flatColors[i] = FlatColorOf(image, m_package.pages[pageIndex], pixels);
+            m_opaqueParts[i] = FindOpaqueParts(image, m_package.pages[pageIndex], pixels);
+        }
     }
+}
+
+std::span<const Rect> Library::OpaqueParts(int index) const {
+    return index >= 0 && index < std::ssize(m_opaqueParts) ? m_opaqueParts[index] : std::span<const Rect>();
 }
 
 ImageRecord Library::Image(int index) const {

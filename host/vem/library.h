@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,8 @@ public:
     int FindSymbol(std::string_view name) const { return m_symbols.Find(name); }
 
     ImageRecord Image(int index) const;
+    /// Where an image is opaque, as `FindOpaqueParts` gives it.
+    std::span<const Rect> OpaqueParts(int index) const;
     const VEM_BITMAP_INFO& Bitmap(int index) const { return m_bitmaps[index]; }
 
 private:
@@ -48,8 +51,8 @@ private:
     };
 
     bool ReadPages(std::string_view folder, std::string& error);
-    /// Notes which images of a page are of one opaque colour.
-    void NoteFlatColors(int pageIndex, const void* pixels);
+    /// Notes which images of a page are of one opaque colour, and where its images are opaque.
+    void NoteLooks(int pageIndex, const void* pixels);
 
     std::string m_name;
     format::Package m_package;
@@ -59,6 +62,7 @@ private:
     std::vector<int> m_textureIds;
     std::vector<VEM_BITMAP_INFO> m_bitmaps;
     std::vector<std::uint32_t> m_flatColors;
+    std::vector<std::vector<Rect>> m_opaqueParts;
 };
 
 }  // namespace vem

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 /// The handles and plain values that pass between the game and the animation player.
@@ -20,6 +21,9 @@ struct Point {
     float x = 0, y = 0;
     bool operator==(const Point&) const = default;
 };
+
+/// The corners of a parallelogram, in order round it.
+using Corners = std::array<Point, 4>;
 
 /// In pixels of the render target.
 struct Rect {

@@ -49,13 +49,14 @@ class GameBackgroundView final : public IChartListener {
 public:
     GameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
                        std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles, BackgroundSet set,
-                       bool megamix)
+                       bool megamix, std::shared_ptr<const ScreenCover> cover)
         : m_desc(std::move(set.main)),
           m_scene(std::move(scene)),
           m_clock(std::move(clock)),
           m_hiSpeed(std::move(hiSpeed)),
           m_angles(std::move(angles)),
           m_megamix(megamix),
+          m_cover(std::move(cover)),
           m_anchor(m_scene->GetWorld().GetLaneSpace(), kVanishingPoint) {
         if (m_desc.package != kNoBackgroundPackage)
             CreateLayer(GraphicUtility::LoadIfs(m_desc.package, kLoadLevel));
@@ -77,7 +78,7 @@ public:
         Restart();
         m_hook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this](int level) {
             if (level == static_cast<int>(kPriority))
-                m_animator.Draw(GetPose());
+                m_animator.Draw(GetPose(), m_cover.get());
         });
     }
 
@@ -289,6 +290,7 @@ private:
     std::shared_ptr<const HiSpeedParams> m_hiSpeed;
     FieldAngles m_angles;
     bool m_megamix;
+    std::shared_ptr<const ScreenCover> m_cover;
     Graphics::Pseudo3d::Pseudo3dSpace m_anchor;
 
     CLayer m_layer, m_curveLayer;
@@ -322,9 +324,10 @@ float CalcBackgroundLeanFrame(float degrees) {
 
 std::shared_ptr<IChartListener> MakeGameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
                                                        std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles,
-                                                       BackgroundSet set, bool megamix) {
+                                                       BackgroundSet set, bool megamix,
+                                                       std::shared_ptr<const ScreenCover> cover) {
     return std::make_shared<GameBackgroundView>(std::move(scene), std::move(clock), std::move(hiSpeed),
-                                                std::move(angles), std::move(set), megamix);
+                                                std::move(angles), std::move(set), megamix, std::move(cover));
 }
 
 }  // namespace Game

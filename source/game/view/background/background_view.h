@@ -4,14 +4,16 @@
 
 #include "game/view/background/background_set.h"
 #include "game/view/field/field_views.h"
+#include "game/view/field/screen_cover.h"
 
 namespace Game {
 
 /// Draws the main layer and the tunnels of a background, and moves them with the lane. It loads their packages.
-/// In a megamix battle the tempo does not reach it.
+/// In a megamix battle the tempo does not reach it. A tunnel is left out where `cover`, if any, hides the screen.
 std::shared_ptr<IChartListener> MakeGameBackgroundView(ScenePtr scene, std::shared_ptr<const IDrawTimer> clock,
                                                        std::shared_ptr<const HiSpeedParams> hiSpeed, FieldAngles angles,
-                                                       BackgroundSet set, bool megamix = false);
+                                                       BackgroundSet set, bool megamix = false,
+                                                       std::shared_ptr<const ScreenCover> cover = nullptr);
 
 /// 1 at tempo 100 and hi-speed 1.
 float CalcBackgroundPlayRate(float tempo, float hiSpeed);

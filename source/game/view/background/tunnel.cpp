@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/matrix.h"
 #include "host/gfx/capture.h"
 #include "platform/graphics/render_targets.h"
@@ -112,15 +113,20 @@ gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
     return m_target;
 }
 
-bool BackgroundTunnel::AddDirectly(const TunnelPose& pose) const {
+bool BackgroundTunnel::AddDirectly(const TunnelPose& pose, const ScreenCover* cover) const {
     CDirectX& context = GetRenderContext();
     const gfx::Surface& target = context.GetDevice().GetRenderTarget(0);
     // The tube never lies over itself, so adding it straight gives what adding its own target gives, but for the
     // alpha, which only a screen may do without.
     if (!CanDraw(pose) || !target || !target.texture->IsShownOnScreen() || target.Bounds() != kScreenBounds)
         return false;
+    const int shownRows = cover ? cover->HiddenFrom(kWidth, kHeight) : kHeight;
+    if (shownRows <= 0)
+        return true;
     context.PrepareOwnDrawing();
     context.SetRenderState(QZ2D::kBlendAdd);
+    if (shownRows < kHeight)
+        context.GetDevice().State().scissor = {true, {0, 0, kWidth, shownRows}};
     DrawTube(pose);
     return true;
 }
@@ -223,7 +229,7 @@ void MultiBackgroundTunnelAnimator::Update(float seconds) {
     m_animation->Update(std::min(m_elapsed / m_duration, 1.0f), seconds);
 }
 
-void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose) const {
+void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose, const ScreenCover* cover) const {
     if (!m_current || !gfx::IsScreenDrawing())
         return;
     CDirectX& context = GetRenderContext();
@@ -231,7 +237,7 @@ void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose) const {
     const int blendNumber = context.GetBlendNumber();
     if (m_animation)
         m_animation->Draw(m_previous ? m_previous->Render(pose) : nullptr, m_current->Render(pose));
-    else if (!m_current->AddDirectly(pose))
+    else if (!m_current->AddDirectly(pose, cover))
         AddToScreen(m_current->Render(pose));
     context.NoteBlendNumber(blendNumber);
 }

@@ -9,6 +9,8 @@
 
 namespace Game {
 
+class ScreenCover;
+
 /// How the lane lies in this frame. Angles are in degrees.
 struct TunnelPose {
     std::optional<QZ2D::PointF> viewPoint;  ///< the pixel that the tube vanishes in
@@ -28,9 +30,9 @@ public:
     void SetCleared(bool cleared) { m_cleared = cleared; }
     /// Draws it into a texture of its own. Null when there is nothing to see.
     gfx::TexturePtr Render(const TunnelPose& pose) const;
-    /// Adds it to the picture straight, as adding what `Render` gives would, when the target is a screen's.
-    /// False, with nothing drawn, for any other target.
-    bool AddDirectly(const TunnelPose& pose) const;
+    /// Adds it to the picture straight, as adding what `Render` gives would, when the target is a screen's, but for
+    /// the rows that `cover` (may be null) hides. False, with nothing drawn, for any other target.
+    bool AddDirectly(const TunnelPose& pose, const ScreenCover* cover = nullptr) const;
 
 private:
     const gfx::TexturePtr& Picture() const;
@@ -55,7 +57,8 @@ public:
 
     void Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration);
     void Update(float seconds);
-    void Draw(const TunnelPose& pose) const;
+    /// `cover`: as in `BackgroundTunnel::AddDirectly`.
+    void Draw(const TunnelPose& pose, const ScreenCover* cover = nullptr) const;
     /// Whether two tunnels are on screen, one giving way to the other.
     bool IsSwitching() const { return m_animation != nullptr; }
 

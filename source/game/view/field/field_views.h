@@ -15,6 +15,7 @@
 namespace Game {
 
 class GameSceneRenderer;
+class ScreenCover;
 using ScenePtr = std::shared_ptr<GameSceneRenderer>;
 
 /// A component that listens to the chart events.
@@ -65,11 +66,11 @@ std::shared_ptr<IFieldView> MakeGameLaneView(const ScenePtr& scene, std::shared_
                                              std::shared_ptr<const GameFlags> flags);
 std::shared_ptr<IChartListener> MakeGameJudgeLineView(ScenePtr scene, FieldAngles angles, const FrameChoice& frames,
                                                       QZ2D::Priority priority = 52);
-std::shared_ptr<IChartListener> MakeGameQorvanFrameView(ScenePtr scene, FieldAngles angles,
-                                                        std::shared_ptr<const IGameInput> buttons,
-                                                        std::shared_ptr<const GameInputTumamiPair> knobs,
-                                                        const FrameChoice& frames, QZ2D::Priority framePriority = 48,
-                                                        QZ2D::Priority partPriority = 47);
+/// `cover`, if any, is told where the panel's picture hides the screen.
+std::shared_ptr<IChartListener> MakeGameQorvanFrameView(
+    ScenePtr scene, FieldAngles angles, std::shared_ptr<const IGameInput> buttons,
+    std::shared_ptr<const GameInputTumamiPair> knobs, const FrameChoice& frames,
+    std::shared_ptr<ScreenCover> cover = nullptr, QZ2D::Priority framePriority = 48, QZ2D::Priority partPriority = 47);
 
 // What answers the player.
 

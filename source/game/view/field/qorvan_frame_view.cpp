@@ -13,6 +13,7 @@
 #include "game/view/field/field_layers.h"
 #include "game/view/field/field_views.h"
 #include "game/view/field/layout.h"
+#include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/registry.h"
@@ -30,6 +31,7 @@ constexpr QZ2D::Point kPartPivot{600, 110};
 constexpr float kSlidePerDegree = 14;
 constexpr float kWobbleFactor = 0.8f;
 constexpr int kStandardItem = 0;
+constexpr char kPictureClip[] = "qorvan_vip_usr";
 
 struct Design {
     VemTexturePtr texture;
@@ -41,12 +43,16 @@ class GameQorvanFrameView final : public IChartListener {
 public:
     GameQorvanFrameView(ScenePtr scene, FieldAngles angles, std::shared_ptr<const IGameInput> buttons,
                         std::shared_ptr<const GameInputTumamiPair> knobs, const FrameChoice& frames,
-                        QZ2D::Priority framePriority, QZ2D::Priority partPriority)
+                        std::shared_ptr<ScreenCover> cover, QZ2D::Priority framePriority, QZ2D::Priority partPriority)
         : m_scene(std::move(scene)),
           m_angles(std::move(angles)),
           m_buttons(std::move(buttons)),
           m_knobs(std::move(knobs)),
+          m_cover(std::move(cover)),
           m_frame(MakeLayer(kFramePackage, "io", framePriority)) {
+        // The panel's picture is opaque and drawn with nothing but a smoother filter.
+        if (const QZ2D::CMovieClip* picture = m_frame->GetMovieClip(kPictureClip); picture && m_cover)
+            m_cover->Follow(picture->Id());
         m_frame->SetClipVisible("qorvan_hantei_usr", false);
         m_frame->SetDrawFlagsB(2);
         m_frame->SetEffectFilter(QZ2D::kSmoothFilter);
@@ -57,6 +63,11 @@ public:
             m_parts[i]->SetPivot(kPartPivot.x, kPartPivot.y);
         }
         LoadDesigns(frames);
+    }
+
+    ~GameQorvanFrameView() override {
+        if (m_cover)
+            m_cover->Follow(vem::ClipId::Unbound);
     }
 
     void Update() override {
@@ -115,7 +126,7 @@ private:
     }
 
     void ShowTexture(const Design& design) {
-        m_frame->SetTextureOfClips("qorvan_vip_usr", design.texture->GetBitmapInfo());
+        m_frame->SetTextureOfClips(kPictureClip, design.texture->GetBitmapInfo());
     }
 
     /// A part that the design lacks is hidden.
@@ -156,6 +167,7 @@ private:
     FieldAngles m_angles;
     std::shared_ptr<const IGameInput> m_buttons;
     std::shared_ptr<const GameInputTumamiPair> m_knobs;
+    std::shared_ptr<ScreenCover> m_cover;
     Design m_own;
     std::map<std::optional<std::uint32_t>, Design> m_designs;
     SharedLayer m_frame;
@@ -173,10 +185,11 @@ std::optional<int> GetSpecialFrameStyle(int musicId) {
 std::shared_ptr<IChartListener> MakeGameQorvanFrameView(ScenePtr scene, FieldAngles angles,
                                                         std::shared_ptr<const IGameInput> buttons,
                                                         std::shared_ptr<const GameInputTumamiPair> knobs,
-                                                        const FrameChoice& frames, QZ2D::Priority framePriority,
-                                                        QZ2D::Priority partPriority) {
+                                                        const FrameChoice& frames, std::shared_ptr<ScreenCover> cover,
+                                                        QZ2D::Priority framePriority, QZ2D::Priority partPriority) {
     return std::make_shared<GameQorvanFrameView>(std::move(scene), std::move(angles), std::move(buttons),
-                                                 std::move(knobs), frames, framePriority, partPriority);
+                                                 std::move(knobs), frames, std::move(cover), framePriority,
+                                                 partPriority);
 }
 
 }  // namespace Game

@@ -6,9 +6,11 @@
 #include <span>
 #include <utility>
 
+#include "game/view/field/screen_cover.h"
 #include "host/display/display.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
+#include "host/gfx/rects.h"
 #include "host/gfx/texture.h"
 #include "host/zel/log.h"
 #include "platform/graphics/render_targets.h"
@@ -163,7 +165,20 @@ void Pseudo3dEngine::Draw() {
     m_screenTransformChanged = false;
 }
 
+gfx::ScissorState Pseudo3dEngine::ScissorFor(const QuadStyle& style) const {
+    const gfx::Rect own{m_scissor.x, m_scissor.y, m_scissor.x + m_scissor.width, m_scissor.y + m_scissor.height};
+    if (style.effect == QuadEffect::Glow || m_shownRows >= kFieldScreen.height)
+        return {m_scissorEnabled, own};
+    const gfx::Rect shown{0, 0, kFieldScreen.width, m_shownRows};
+    return {true, m_scissorEnabled ? gfx::Intersection(own, shown) : shown};
+}
+
 void Pseudo3dEngine::PrepareDevice() {
+    const gfx::Surface& target = m_device.GetRenderTarget(0);
+    const bool onScreen = target && target.texture->IsShownOnScreen() &&
+                          target.Bounds() == gfx::Rect{0, 0, kFieldScreen.width, kFieldScreen.height};
+    m_shownRows =
+        m_cover && onScreen ? m_cover->HiddenFrom(kFieldScreen.width, kFieldScreen.height) : kFieldScreen.height;
     CDirectX& context = GetRenderContext();
     context.SetDefaultRenderStates();
     context.BindTexture(m_buffer->GetTexture(), gfx::Filter::Anisotropic, gfx::Filter::Anisotropic);
@@ -171,8 +186,7 @@ void Pseudo3dEngine::PrepareDevice() {
     gfx::RenderState& state = m_device.State();
     state.samplers[0].maxAnisotropy = kMaxAnisotropy;
     state.samplers[0].mipBias = 0;
-    state.scissor = {m_scissorEnabled,
-                     {m_scissor.x, m_scissor.y, m_scissor.x + m_scissor.width, m_scissor.y + m_scissor.height}};
+    state.scissor = ScissorFor({.effect = QuadEffect::Glow});
     state.vertexShader = m_vertexShader;
     state.SetVertexMatrix(kViewRegister, kPixelsToClip.data());
     state.SetVertexMatrix(kToScreenRegister, m_toScreen.data());
@@ -240,6 +254,7 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
         const std::span<const Pseudo3dVertex> vertices = m_vertices;
 
         SwitchEffect(style.effect);
+        m_device.State().scissor = ScissorFor(style);
         GetRenderContext().SetRenderState(style.blendMode);
         m_device.State().samplers[0].mipFilter = style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
         m_device.Draw(gfx::Primitive::TriangleList, vertices);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/view/pseudo3d/ink_cut.h"
@@ -16,7 +17,8 @@
 
 namespace Game {
 class IEffect;
-}
+class ScreenCover;
+}  // namespace Game
 
 namespace Graphics {
 
@@ -40,6 +42,9 @@ public:
 
     void SetScissor(bool enable, const QZ2D::Rect* rect = nullptr);
     bool GetScissor(QZ2D::Rect* rect = nullptr) const;
+    /// What hides the foot of the screen later in the frame: quads drawn onto the screen are left out there, but for
+    /// those that glow, whose light spreads from what they draw into a target of its own.
+    void SetCover(std::shared_ptr<const Game::ScreenCover> cover) { m_cover = std::move(cover); }
 
     /// The projected picture is moved by the offset and then turned about the centre. Set the offset first: the
     /// rotation keeps the offset that it was set with.
@@ -74,6 +79,8 @@ private:
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
     void DrawBatch(const Pseudo3dBatch& batch);
+    /// The scissor of the game, and for a quad that does not glow the rows that the cover leaves shown.
+    gfx::ScissorState ScissorFor(const QuadStyle& style) const;
     /// Asks the buffer for the lower levels under a quad that reads them, by its texture coordinates.
     void NeedLowerLevels(const float (&u)[2], const float (&v)[2]);
     /// How far past its ink a picture of the buffer may be read.
@@ -98,6 +105,8 @@ private:
     float m_angle = 0;
     bool m_scissorEnabled = false;
     QZ2D::Rect m_scissor{};
+    std::shared_ptr<const Game::ScreenCover> m_cover;
+    int m_shownRows = kFieldScreen.height;  ///< in this frame's draw
 
     gfx::VertexShaderPtr m_vertexShader;
     gfx::PixelShaderPtr m_plainShader, m_twoTargetShader;

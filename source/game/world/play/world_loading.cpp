@@ -10,6 +10,7 @@
 #include "game/view/background/monitor_background_view.h"
 #include "game/view/background/post_effect_view.h"
 #include "game/view/hud/hud_views.h"
+#include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
 #include "game/world/graphics_job.h"
@@ -210,7 +211,11 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
 
     ShutterLog::Printf("Start Create HUD Instance");
     const BackgroundSet background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background));
+    // The panel hides the foot of the screen unless a post effect takes part of the picture into a target.
+    const auto cover = background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+    scene->GetEngine()->SetCover(cover);
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background,
+                                     false, cover));
     parts.Add(MakeGamePostEffectView(parts.drawClock, background));
     ShutterLog::Printf("Created PostEffect System");
     add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
@@ -239,7 +244,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
     add("Cursor Bomb View", MakeGameJudgeTumamiBombView(scene, angles));
     add("Combo View", MakeGameJudgeComboView());
     add("Cursor Notice", MakeGameTumamiNotifyView());
-    add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames));
+    add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames, cover));
     add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
     ShutterLog::Printf("Finish Create HUD Instance");
 }

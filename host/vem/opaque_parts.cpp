@@ -1,0 +1,88 @@
+#include "host/vem/opaque_parts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <utility>
+
+namespace vem {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+/// Only large pictures hide enough to be worth the scan.
+constexpr int kLeastSide = 128;
+/// Texels between a box and anything that is not opaque: a smooth filter reads a texel and a half round the point
+/// it samples, and an anisotropic one a little further.
+constexpr int kSampledMargin = 4;
+constexpr int kMostParts = 16;
+
+struct Span {
+    int left = 0, right = 0;
+    bool Empty() const { return right <= left; }
+};
+
+/// The longest run of opaque texels in a row, narrowed by the margin.
+Span OpaqueRun(const std::uint32_t* row, int width) {
+    Span longest, run;
+    for (int x = 0; x <= width; ++x) {
+        if (x < width && (row[x] & kOpaque) == kOpaque) {
+            run.right = x + 1;
+            continue;
+        }
+        if (run.right - run.left > longest.right - longest.left)
+            longest = run;
+        run = {x + 1, x + 1};
+    }
+    return {longest.left + kSampledMargin, longest.right - kSampledMargin};
+}
+
+Span Intersect(Span a, Span b) {
+    return {std::max(a.left, b.left), std::min(a.right, b.right)};
+}
+
+}  // namespace
+
+std::vector<Rect> FindOpaqueParts(const format::Image& image, const format::Page& page, const void* pixels) {
+    if (image.width < kLeastSide || image.height < kLeastSide)
+        return {};
+    const auto* texels = static_cast<const std::uint32_t*>(pixels);
+    std::vector<Span> rows(image.height);
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = OpaqueRun(texels + static_cast<std::size_t>(image.y + y) * page.width + image.x, image.width);
+    // A row counts where it and the rows within the margin above and below share opaque texels.
+    std::vector<Span> sampled(image.height);
+    for (int y = kSampledMargin; y < image.height - kSampledMargin; ++y) {
+        sampled[y] = rows[y];
+        for (int near = y - kSampledMargin; near <= y + kSampledMargin; ++near)
+            sampled[y] = Intersect(sampled[y], rows[near]);
+    }
+
+    // The tallest block of rows that all share opaque texels.
+    int blockTop = 0, blockEnd = 0;
+    for (int top = 0; top < image.height;) {
+        int end = top;
+        for (Span shared = sampled[top]; end < image.height && !Intersect(shared, sampled[end]).Empty(); ++end)
+            shared = Intersect(shared, sampled[end]);
+        if (end - top > blockEnd - blockTop)
+            std::tie(blockTop, blockEnd) = std::pair(top, end);
+        top = std::max(end, top + 1);
+    }
+    if (blockEnd - blockTop < kLeastSide)
+        return {};
+
+    std::vector<Rect> parts;
+    Span shared{0, image.width};
+    int step = kMostParts - 1;
+    for (int y = blockEnd - 1; y >= blockTop; --y) {
+        shared = Intersect(shared, sampled[y]);
+        const int stepTop = blockTop + (blockEnd - blockTop) * step / kMostParts;
+        if (y > stepTop)
+            continue;
+        parts.push_back({shared.left, y, shared.right - shared.left, blockEnd - y});
+        --step;
+    }
+    std::ranges::reverse(parts);
+    return parts;
+}
+
+}  // namespace vem
