@@ -68,6 +68,7 @@ TEST_F(ScreenCoverTest, HidesOnlyRowsThatThePanelDrawsOverWhole) {
         {"upright", At(-16, 120), true},
         {"moved by parts of a pixel", At(-16.3f, 120.6f), true},
         {"turned and scaled", At(-40.5f, 100.25f, 0.07f, 1.4f), true},
+        {"magnified, so that a smooth filter reaches pixels further", At(-16.5f, 40.3f, 0, 3), true},
         {"short of a side", At(8, 120), false},
         {"short of the foot", At(-16, 90), false},
         {"translucent", translucent, false},
@@ -81,7 +82,8 @@ TEST_F(ScreenCoverTest, HidesOnlyRowsThatThePanelDrawsOverWhole) {
             EXPECT_EQ(hiddenFrom, kHeight);
             continue;
         }
-        EXPECT_GE(hiddenFrom, c.pose.pose[Channel::Rotation] == 0 ? kOpaqueFrom : 0);
+        EXPECT_GE(hiddenFrom,
+                  c.pose.pose[Channel::Rotation] == 0 && c.pose.pose[Channel::ScaleY] == 1 ? kOpaqueFrom : 0);
         EXPECT_LT(hiddenFrom, kHeight - 64);
         // What lies under the rows it hides does not show: they come out the same over any background.
         const gfx::Image overBlack = Render(gfx::kBlack), overWhite = Render(gfx::kWhite);
