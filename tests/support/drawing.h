@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/gfx/device.h"
+#include "host/gfx/image.h"
 
 namespace test {
 
@@ -35,5 +36,8 @@ gfx::Image PatternImage(int width, int height);
 
 /// Whether no channel differs by more than the tolerance.
 ::testing::AssertionResult IsNearColor(gfx::Color actual, gfx::Color expected, int tolerance = 1);
+
+/// Whether the pictures have one size and no channel of any pixel differs by more than the tolerance.
+::testing::AssertionResult IsNearImage(const gfx::Image& actual, const gfx::Image& expected, int tolerance);
 
 }  // namespace test

@@ -14,11 +14,15 @@
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
+#include "tests/support/drawing.h"
 #include "tests/support/game_run.h"
 
 namespace {
 
 constexpr int kTrackCard = 21, kTotalCard = 23, kCertificate = 24;
+/// A software rasteriser's fast path rounds a smooth translucent picture by a few levels, depending on what else is
+/// drawn near it, so two cards that show the same things may differ by that much.
+constexpr int kRoundingLevels = 6;
 
 MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int gaugeType) {
     MemorialTrack track{musicId, chart, clearMark, grade, gaugeType};
@@ -103,9 +107,9 @@ TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
         EXPECT_FALSE(compose([](auto& data) { data.track = {-7, 0, 99, -99, 99}; }).IsEmpty());
 
         const gfx::Image silent = compose([](auto& data) { data.heading.comment = 17; });
-        EXPECT_FALSE(compose([](auto&) {}) == silent);
+        EXPECT_FALSE(test::IsNearImage(compose([](auto&) {}), silent, kRoundingLevels));
         card.character_id = 999;
-        EXPECT_TRUE(compose([](auto&) {}) == silent);
+        EXPECT_TRUE(test::IsNearImage(compose([](auto&) {}), silent, kRoundingLevels));
     });
 }
 
