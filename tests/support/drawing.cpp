@@ -44,8 +44,8 @@ gfx::Image PatternImage(int width, int height) {
 
 ::testing::AssertionResult IsNearImage(const gfx::Image& actual, const gfx::Image& expected, int tolerance) {
     if (actual.width != expected.width || actual.height != expected.height)
-        return ::testing::AssertionFailure() << actual.width << "x" << actual.height << " is not " << expected.width
-                                             << "x" << expected.height;
+        return ::testing::AssertionFailure()
+               << actual.width << "x" << actual.height << " is not " << expected.width << "x" << expected.height;
     for (int y = 0; y < actual.height; ++y) {
         for (int x = 0; x < actual.width; ++x) {
             if (auto near = IsNearColor(actual.At(x, y), expected.At(x, y), tolerance); !near)
