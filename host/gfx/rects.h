@@ -20,4 +20,14 @@ constexpr Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+/// In pixels; an empty rectangle has none.
+constexpr int Area(const Rect& rect) {
+    return rect.IsEmpty() ? 0 : rect.Width() * rect.Height();
+}
+
+/// What the union of two rectangles covers besides them: zero when it holds nothing else.
+constexpr int UnionWaste(const Rect& a, const Rect& b) {
+    return Area(Union(a, b)) - Area(a) - Area(b) + Area(Intersection(a, b));
+}
+
 }  // namespace gfx

@@ -20,23 +20,13 @@ constexpr float kLargestSmoothedScale = 0.5f;
 /// Texels that a union of two rectangles may add without need, about what one more clear or copy costs.
 constexpr int kLargestWaste = 128 * 128;
 
-int AreaOf(const gfx::Rect& rect) {
-    return rect.Width() * rect.Height();
-}
-
-/// What the union of two rectangles that meet covers besides them.
-int WasteOfUnion(const gfx::Rect& first, const gfx::Rect& second) {
-    return AreaOf(gfx::Union(first, second)) - AreaOf(first) - AreaOf(second) +
-           AreaOf(gfx::Intersection(first, second));
-}
-
 /// Adds a rectangle to a few that cover everything added, uniting it with one that it overlaps or touches. Ink is
 /// only united where that adds little, or cells side by side would add up to a box around all of them.
 void AddCovered(std::vector<gfx::Rect>& covered, const gfx::Rect& area, bool wasteLittle = false) {
     const auto touches = [&](const gfx::Rect& other) {
         const bool meets = area.left <= other.right && other.left <= area.right && area.top <= other.bottom &&
                            other.top <= area.bottom;
-        return meets && (!wasteLittle || WasteOfUnion(area, other) <= kLargestWaste);
+        return meets && (!wasteLittle || gfx::UnionWaste(area, other) <= kLargestWaste);
     };
     if (const auto found = std::ranges::find_if(covered, touches); found != covered.end())
         *found = gfx::Union(*found, area);
@@ -199,7 +189,7 @@ void CVemRenderBuffer::NoteUsed(const Rect& cell) {
     AddCovered(m_inked, added, true);
     m_kept.AddCell(added);
     if (!m_used.empty()) {
-        if (WasteOfUnion(m_used.back(), added) <= kLargestWaste) {
+        if (gfx::UnionWaste(m_used.back(), added) <= kLargestWaste) {
             m_used.back() = gfx::Union(m_used.back(), added);
             return;
         }

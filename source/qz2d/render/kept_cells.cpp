@@ -25,11 +25,9 @@ bool SameState(const gfx::RenderState& first, const gfx::RenderState& second) {
 
 /// Of two rectangles, one that is known to lie in the union of both.
 gfx::Rect Larger(const gfx::Rect& first, const gfx::Rect& second) {
-    const auto area = [](const gfx::Rect& rect) { return rect.IsEmpty() ? 0 : rect.Width() * rect.Height(); };
-    const gfx::Rect both = gfx::Union(first, second);
-    if (area(both) == area(first) + area(second) - area(gfx::Intersection(first, second)))
-        return both;
-    return area(second) > area(first) ? second : first;
+    if (gfx::UnionWaste(first, second) == 0)
+        return gfx::Union(first, second);
+    return gfx::Area(second) > gfx::Area(first) ? second : first;
 }
 
 std::array<std::uint64_t, gfx::kSamplerCount> WritesOf(const gfx::RenderState& state) {
