@@ -165,12 +165,17 @@ void Pseudo3dEngine::Draw() {
     m_screenTransformChanged = false;
 }
 
+gfx::ScissorState Pseudo3dEngine::OwnScissor() const {
+    return {m_scissorEnabled,
+            {m_scissor.x, m_scissor.y, m_scissor.x + m_scissor.width, m_scissor.y + m_scissor.height}};
+}
+
 gfx::ScissorState Pseudo3dEngine::ScissorFor(const QuadStyle& style) const {
-    const gfx::Rect own{m_scissor.x, m_scissor.y, m_scissor.x + m_scissor.width, m_scissor.y + m_scissor.height};
+    const gfx::ScissorState own = OwnScissor();
     if (style.effect == QuadEffect::Glow || m_shownRows >= kFieldScreen.height)
-        return {m_scissorEnabled, own};
+        return own;
     const gfx::Rect shown{0, 0, kFieldScreen.width, m_shownRows};
-    return {true, m_scissorEnabled ? gfx::Intersection(own, shown) : shown};
+    return {true, own.enabled ? gfx::Intersection(own.rect, shown) : shown};
 }
 
 void Pseudo3dEngine::PrepareDevice() {
@@ -186,7 +191,7 @@ void Pseudo3dEngine::PrepareDevice() {
     gfx::RenderState& state = m_device.State();
     state.samplers[0].maxAnisotropy = kMaxAnisotropy;
     state.samplers[0].mipBias = 0;
-    state.scissor = ScissorFor({.effect = QuadEffect::Glow});
+    state.scissor = OwnScissor();
     state.vertexShader = m_vertexShader;
     state.SetVertexMatrix(kViewRegister, kPixelsToClip.data());
     state.SetVertexMatrix(kToScreenRegister, m_toScreen.data());

@@ -79,7 +79,9 @@ private:
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
     void DrawBatch(const Pseudo3dBatch& batch);
-    /// The scissor of the game, and for a quad that does not glow the rows that the cover leaves shown.
+    /// The scissor that the game set.
+    gfx::ScissorState OwnScissor() const;
+    /// That, and for a quad that does not glow the rows that the cover leaves shown.
     gfx::ScissorState ScissorFor(const QuadStyle& style) const;
     /// Asks the buffer for the lower levels under a quad that reads them, by its texture coordinates.
     void NeedLowerLevels(const float (&u)[2], const float (&v)[2]);
