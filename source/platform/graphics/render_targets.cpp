@@ -6,6 +6,10 @@ gfx::TexturePtr CreateRenderTargetTexture(int width, int height, gfx::Format for
     return gfx::Texture::CreateRenderTarget(width, height, format);
 }
 
+bool IsWholeScreen(const gfx::Surface& surface, int width, int height) {
+    return surface && surface.texture->IsShownOnScreen() && surface.Bounds() == gfx::Rect{0, 0, width, height};
+}
+
 StretchResult StretchSurface(gfx::Device& device, const gfx::Surface& source, const gfx::Surface& destination) {
     if (!source || !destination)
         return StretchResult::NoSurface;

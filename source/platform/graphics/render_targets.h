@@ -15,6 +15,9 @@ inline gfx::Surface GetTextureSurface(const gfx::TexturePtr& texture) {
     return texture;
 }
 
+/// Whether the surface is all of a screen's picture of that size: drawing into it draws on the screen.
+bool IsWholeScreen(const gfx::Surface& surface, int width, int height);
+
 enum class StretchResult : std::uint32_t { Ok = 0, NoSurface = 0x80004003, InvalidCall = 0x8876086C };
 
 /// Copies all of one surface onto all of another, without filtering.

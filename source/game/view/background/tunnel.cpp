@@ -22,7 +22,6 @@ using namespace PlayVideo::Direct3DUtils;
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr gfx::Rect kScreenBounds = {0, 0, kWidth, kHeight};
 constexpr float kNear = 10, kFar = 1000;
 constexpr float kFieldOfView = 0.7854f;
 constexpr float kDepth = 1200;
@@ -115,10 +114,9 @@ gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
 
 bool BackgroundTunnel::AddDirectly(const TunnelPose& pose, const ScreenCover* cover) const {
     CDirectX& context = GetRenderContext();
-    const gfx::Surface& target = context.GetDevice().GetRenderTarget(0);
     // The tube never lies over itself, so adding it straight gives what adding its own target gives, but for the
     // alpha, which only a screen may do without.
-    if (!CanDraw(pose) || !target || !target.texture->IsShownOnScreen() || target.Bounds() != kScreenBounds)
+    if (!CanDraw(pose) || !IsWholeScreen(context.GetDevice().GetRenderTarget(0), kWidth, kHeight))
         return false;
     const int shownRows = cover ? cover->HiddenFrom(kWidth, kHeight) : kHeight;
     if (shownRows <= 0)

@@ -179,9 +179,8 @@ gfx::ScissorState Pseudo3dEngine::ScissorFor(const QuadStyle& style) const {
 }
 
 void Pseudo3dEngine::PrepareDevice() {
-    const gfx::Surface& target = m_device.GetRenderTarget(0);
-    const bool onScreen = target && target.texture->IsShownOnScreen() &&
-                          target.Bounds() == gfx::Rect{0, 0, kFieldScreen.width, kFieldScreen.height};
+    const bool onScreen =
+        PlayVideo::Direct3DUtils::IsWholeScreen(m_device.GetRenderTarget(0), kFieldScreen.width, kFieldScreen.height);
     m_shownRows =
         m_cover && onScreen ? m_cover->HiddenFrom(kFieldScreen.width, kFieldScreen.height) : kFieldScreen.height;
     CDirectX& context = GetRenderContext();
