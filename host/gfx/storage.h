@@ -36,6 +36,7 @@ public:
     std::vector<std::uint8_t> shadow;  ///< Level 0 of a dynamic texture.
     Rect shadowChanged;
     std::atomic<bool> changed = false;
+    /// What `Texture::WriteCount` gives. Not under the mutex: the device's thread counts its own writes too.
     std::atomic<std::uint64_t> writes = 0;
 
     // The device's thread.

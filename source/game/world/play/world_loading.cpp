@@ -215,7 +215,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
     const auto cover = background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
     scene->GetEngine()->SetCover(cover);
     add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background,
-                                     false, cover));
+                                     /*megamix=*/false, cover));
     parts.Add(MakeGamePostEffectView(parts.drawClock, background));
     ShutterLog::Printf("Created PostEffect System");
     add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
