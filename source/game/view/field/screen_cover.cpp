@@ -12,6 +12,8 @@ namespace {
 
 /// A row more than the corners need, for pixel centres that lie on the picture's edge.
 constexpr int kSpareRows = 1;
+/// From a pixel's top left corner.
+constexpr float kPixelCentre = 0.5f;
 
 struct Reach {
     float top, bottom;
@@ -38,14 +40,15 @@ int ScreenCover::HiddenFrom(int width, int height) const {
     if (!vem::IsBound(m_clip) || vem_clip_get_opaque_cover(m_clip, &parts) < 0)
         return height;
     // A part is convex, so it hides a band of the screen where it holds the band's four corner pixels.
-    const float left = 0.5f, right = static_cast<float>(width) - 0.5f, foot = static_cast<float>(height) - 0.5f;
+    const float left = kPixelCentre, right = static_cast<float>(width) - kPixelCentre;
+    const float foot = static_cast<float>(height) - kPixelCentre;
     int hiddenFrom = height;
     for (const vem::Corners& part : parts) {
         const auto atLeft = CrossAt(part, left), atRight = CrossAt(part, right);
         if (!atLeft || !atRight || atLeft->bottom < foot || atRight->bottom < foot)
             continue;
         const float top = std::max(atLeft->top, atRight->top);
-        hiddenFrom = std::min(hiddenFrom, static_cast<int>(std::ceil(top - 0.5f)) + kSpareRows);
+        hiddenFrom = std::min(hiddenFrom, static_cast<int>(std::ceil(top - kPixelCentre)) + kSpareRows);
     }
     return std::clamp(hiddenFrom, 0, height);
 }
