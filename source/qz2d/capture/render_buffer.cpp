@@ -107,7 +107,7 @@ bool CVemRenderBuffer::EndCapture() {
     }
     m_inked.clear();
     for (const gfx::Rect& box : m_ink.boxes)
-        AddCovered(m_inked, box, true);
+        AddCovered(m_inked, box, /*wasteLittle=*/true);
     const bool ended = CPriorityRangeRenderTarget::EndCapture();
     if (ended)
         m_mipsNeeded.clear();
@@ -186,7 +186,7 @@ std::optional<Rect> CVemRenderBuffer::TakeCell(int width, int height) {
 void CVemRenderBuffer::NoteUsed(const Rect& cell) {
     const gfx::Rect added{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
     // A new cell holds whatever the texture held there, which the next capture clears.
-    AddCovered(m_inked, added, true);
+    AddCovered(m_inked, added, /*wasteLittle=*/true);
     m_kept.AddCell(added);
     if (!m_used.empty()) {
         if (gfx::UnionWaste(m_used.back(), added) <= kLargestWaste) {

@@ -106,7 +106,7 @@ private:
     std::vector<gfx::Rect> m_inked;  ///< A few rectangles around the ink.
     /// Cells that hold what they held in the last capture are neither cleared nor drawn again.
     QZ2D::KeptCells m_kept;
-    bool m_keeps = false;  ///< In this capture.
+    bool m_keeps = false;  ///< Whether this capture keeps cells.
     bool m_mipsOnDemand = false;
     std::vector<gfx::Rect> m_mipsNeeded;
     std::vector<gfx::Rect> m_levelsToMake;  ///< At the end of a capture.
