@@ -4,7 +4,6 @@
 
 #include "game/view/background/background_set.h"
 #include "game/view/field/field_views.h"
-#include "game/view/field/screen_cover.h"
 
 namespace Game {
 

@@ -9,6 +9,7 @@
 #include "game/view/background/ex_background_view.h"
 #include "game/view/background/monitor_background_view.h"
 #include "game/view/background/post_effect_view.h"
+#include "game/view/field/screen_cover.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/scene_renderer.h"
