@@ -53,6 +53,7 @@ float GetClipScaleX(const QZ2D::CMovieClip* clip);
 QZ2D::ColorF GetClipColor(const QZ2D::CMovieClip* clip);
 /// Truncated.
 int GetMovieClipAlphaPercent(const QZ2D::CMovieClip* clip);
+/// The same of a clip's colour that is known already.
 int GetAlphaPercent(const QZ2D::ColorF& color);
 
 struct ChildClipInfo {
