@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+
 #include "host/gfx/device.h"
 #include "host/gfx/gl/raster_state.h"
 #include "host/gfx/gl/uploader.h"
