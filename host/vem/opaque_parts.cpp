@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
-#include <utility>
 
 namespace vem {
 namespace {
@@ -40,49 +38,70 @@ Span Intersect(Span a, Span b) {
     return {std::max(a.left, b.left), std::min(a.right, b.right)};
 }
 
-}  // namespace
+/// Rows of an image, from `top` to before `end`.
+struct Block {
+    int top = 0, end = 0;
+    int Height() const { return end - top; }
+};
 
-std::vector<Rect> FindOpaqueParts(const format::Image& image, const format::Page& page, const void* pixels) {
-    if (image.width < kLeastSide || image.height < kLeastSide)
-        return {};
+/// Of each row of the image, the opaque texels that it and the rows within the margin above and below share; none in
+/// the margin at the top and the foot.
+std::vector<Span> SampledRuns(const format::Image& image, const format::Page& page, const void* pixels) {
     const auto* texels = static_cast<const std::uint32_t*>(pixels);
     std::vector<Span> rows(image.height);
     for (int y = 0; y < image.height; ++y)
         rows[y] = OpaqueRun(texels + static_cast<std::size_t>(image.y + y) * page.width + image.x, image.width);
-    // A row counts where it and the rows within the margin above and below share opaque texels.
     std::vector<Span> sampled(image.height);
     for (int y = kSampledMargin; y < image.height - kSampledMargin; ++y) {
         sampled[y] = rows[y];
         for (int near = y - kSampledMargin; near <= y + kSampledMargin; ++near)
             sampled[y] = Intersect(sampled[y], rows[near]);
     }
+    return sampled;
+}
 
-    // The tallest block of rows that all share opaque texels.
-    int blockTop = 0, blockEnd = 0;
-    for (int top = 0; top < image.height;) {
+/// The tallest block of rows that all share opaque texels.
+Block TallestBlock(const std::vector<Span>& sampled) {
+    const int height = static_cast<int>(sampled.size());
+    Block tallest;
+    for (int top = 0; top < height;) {
         int end = top;
-        for (Span shared = sampled[top]; end < image.height && !Intersect(shared, sampled[end]).Empty(); ++end)
+        for (Span shared = sampled[top]; end < height && !Intersect(shared, sampled[end]).Empty(); ++end)
             shared = Intersect(shared, sampled[end]);
-        if (end - top > blockEnd - blockTop)
-            std::tie(blockTop, blockEnd) = std::pair(top, end);
+        if (end - top > tallest.Height())
+            tallest = {top, end};
         top = std::max(end, top + 1);
     }
-    if (blockEnd - blockTop < kLeastSide)
-        return {};
+    return tallest;
+}
 
+/// Boxes that share the block's foot, each taller and no wider than the one before, up to its top.
+std::vector<Rect> NestedSteps(const std::vector<Span>& sampled, const Block& block, int width) {
     std::vector<Rect> parts;
-    Span shared{0, image.width};
+    Span shared{0, width};
     int step = kMostParts - 1;
-    for (int y = blockEnd - 1; y >= blockTop; --y) {
+    for (int y = block.end - 1; y >= block.top; --y) {
         shared = Intersect(shared, sampled[y]);
-        const int stepTop = blockTop + (blockEnd - blockTop) * step / kMostParts;
+        const int stepTop = block.top + block.Height() * step / kMostParts;
         if (y > stepTop)
             continue;
-        parts.push_back({shared.left, y, shared.right - shared.left, blockEnd - y});
+        parts.push_back({shared.left, y, shared.right - shared.left, block.end - y});
         --step;
     }
     std::ranges::reverse(parts);
     return parts;
+}
+
+}  // namespace
+
+std::vector<Rect> FindOpaqueParts(const format::Image& image, const format::Page& page, const void* pixels) {
+    if (image.width < kLeastSide || image.height < kLeastSide)
+        return {};
+    const std::vector<Span> sampled = SampledRuns(image, page, pixels);
+    const Block block = TallestBlock(sampled);
+    if (block.Height() < kLeastSide)
+        return {};
+    return NestedSteps(sampled, block, image.width);
 }
 
 }  // namespace vem
