@@ -35,7 +35,7 @@ public:
     /// After a Begin that kept something: the parts that are cleared before the first draw, around what each cell
     /// that is not kept holds.
     std::vector<gfx::Rect> AreasToClear() const;
-    /// Before a draw of the capture, in the projection `rows`: false when it is left out.
+    /// Before a draw of the capture, whose vertices `rows` takes to clip space: false when it is left out.
     bool BeforeDraw(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
                     const std::array<float, 16>& rows, const gfx::RenderState& state, const gfx::Surface& target);
     /// Before a draw whose pixels are not known.

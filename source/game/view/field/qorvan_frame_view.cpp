@@ -50,7 +50,8 @@ public:
           m_knobs(std::move(knobs)),
           m_cover(std::move(cover)),
           m_frame(MakeLayer(kFramePackage, "io", framePriority)) {
-        // The panel's picture is opaque and drawn with nothing but a smoother filter.
+        // The panel's picture is opaque, and its layer adds nothing to it but the smooth filter, so it hides what
+        // lies under it.
         if (const QZ2D::CMovieClip* picture = m_frame->GetMovieClip(kPictureClip); picture && m_cover)
             m_cover->Follow(picture->Id());
         m_frame->SetClipVisible("qorvan_hantei_usr", false);
