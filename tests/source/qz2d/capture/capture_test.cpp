@@ -75,6 +75,9 @@ protected:
         LayerStage::TearDown();
     }
 
+    /// The top left texel of the level that has one for four by four of level 0.
+    gfx::Color QuarterCorner() const { return m_device->ReadBack({m_buffer->GetTexture(), 2}).At(0, 0); }
+
     std::optional<CVemRenderBuffer> m_buffer;
 };
 
@@ -141,22 +144,21 @@ TEST_F(Atlas, ClearsWhatItDrewAndMakesLowerLevelsWhereAsked) {
     m_buffer->SetMipsOnDemand(true);
     const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
     ASSERT_TRUE(sprite);
-    const auto quarter = [&] { return m_device->ReadBack({m_buffer->GetTexture(), 2}); };
     Render();
     EXPECT_EQ(m_device->ReadBack(m_buffer->GetTexture()).At(2, 2), kRed);
-    EXPECT_EQ(quarter().At(0, 0), gfx::kTransparent) << "nobody asked for the lower levels";
+    EXPECT_EQ(QuarterCorner(), gfx::kTransparent) << "nobody asked for the lower levels";
 
     m_buffer->NeedLowerLevels({0, 0, 8, 4});
     Render();
-    EXPECT_EQ(quarter().At(0, 0), kRed);
+    EXPECT_EQ(QuarterCorner(), kRed);
     Render();
-    EXPECT_EQ(quarter().At(0, 0), kRed) << "the lower levels stay as they were made";
+    EXPECT_EQ(QuarterCorner(), kRed) << "the lower levels stay as they were made";
 
     sprite->sprite->SetVisible(false);
     m_buffer->NeedLowerLevels({0, 0, 8, 4});
     Render();
     EXPECT_EQ(m_device->ReadBack(m_buffer->GetTexture()).At(2, 2), gfx::kTransparent) << "last frame's ink is cleared";
-    EXPECT_EQ(quarter().At(0, 0), gfx::kTransparent);
+    EXPECT_EQ(QuarterCorner(), gfx::kTransparent);
 }
 
 TEST_F(Atlas, LeavesACellThatWouldBeDrawnAlikeAsItWasAndDrawsAChangedOneAfresh) {
@@ -185,21 +187,20 @@ TEST_F(Atlas, RemakesTheLowerLevelsOfACellThatChangedWhileNobodyReadThem) {
     m_buffer->SetMipsOnDemand(true);
     const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
     ASSERT_TRUE(sprite);
-    const auto quarter = [&] { return m_device->ReadBack({m_buffer->GetTexture(), 2}).At(0, 0); };
     const auto renderReading = [&] {
         m_buffer->NeedLowerLevels({0, 0, 8, 4});
         Render();
     };
     renderReading();
     renderReading();
-    EXPECT_EQ(quarter(), kRed);
+    EXPECT_EQ(QuarterCorner(), kRed);
 
     sprite->sprite->SetColorMulPercent(50, 1, 1, 1);
     Render();
-    EXPECT_EQ(quarter(), kRed) << "nobody read them";
+    EXPECT_EQ(QuarterCorner(), kRed) << "nobody read them";
     renderReading();
     EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 1);
-    EXPECT_TRUE(IsNearColor(quarter(), 0x80800000, 2)) << "made anew from the cell that was kept";
+    EXPECT_TRUE(IsNearColor(QuarterCorner(), 0x80800000, 2)) << "made anew from the cell that was kept";
 }
 
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
