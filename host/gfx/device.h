@@ -90,6 +90,10 @@ public:
     }
     virtual void DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
                               std::optional<std::span<const std::uint16_t>> indices) = 0;
+    /// True while every draw into the current targets is thrown away and leaves nothing behind, not
+    /// even depth or stencil for a later frame, so that a caller may leave out making it. False
+    /// wherever that is not known.
+    virtual bool DropsDraws() const { return false; }
 
     /// Stretches one rectangle onto another, whatever the state; none means the whole surface.
     /// Both surfaces are A8R8G8B8 or X8R8G8B8. False for a rectangle that leaves its surface.

@@ -38,4 +38,9 @@ bool DrawFilter::Skips(const Surface& target) const {
     return !g_screenDrawing && (history.isScreen || isTransient);
 }
 
+bool DrawFilter::SkipsAlways(const Surface& target) const {
+    const RedrawHistory& history = target.texture->GetStorage().history;
+    return (history.isUnseen && !history.wasReadBack) || (!g_screenDrawing && history.isScreen);
+}
+
 }  // namespace gfx

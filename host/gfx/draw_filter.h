@@ -15,6 +15,9 @@ public:
     /// Notes that the surface is drawn into in this frame. True when that can be left out, and for
     /// no surface while screen drawing is off.
     bool Skips(const Surface& target) const;
+    /// Whether the surface is left out now whatever it was drawn into before: a screen while screen
+    /// drawing is off, or an unseen target. It notes nothing.
+    bool SkipsAlways(const Surface& target) const;
 
     void EndFrame() { ++m_frame; }
 

@@ -80,6 +80,9 @@ struct RenderCallbacks {
     void (*setEffect)(EffectKind kind, bool enable, const EffectParams& params) = nullptr;
     void (*draw)(const float* stream, int vertexCount, const DrawRecord& record, const void* block) = nullptr;
     void (*customDraw)(std::uint32_t header, const Color* multiply, const Color* add, const void* block) = nullptr;
+    /// Asked before each layer of the player's own: while it says true, what the layer would draw is
+    /// thrown away, so that its clips are not drawn. A custom draw is made all the same. May be null.
+    bool (*dropsDraws)() = nullptr;
     /// Sixteen floats, or null for the flat projection.
     void (*setViewMatrix)(const float* matrix) = nullptr;
     void (*getViewport)(int* x, int* y, int* width, int* height) = nullptr;

@@ -277,7 +277,11 @@ void PaintObject(PlayerLock& player, LayerHandle handle) {
     if (!layer)
         return;
     LayerPainter painter(*player, *layer);
+    const auto dropsDraws = player->render->dropsDraws;
     painter.InLayer([&] {
+        // Left out as a whole, it sets the same state as a layer that draws nothing.
+        if (layer->root && dropsDraws && dropsDraws())
+            return;
         if (layer->root)
             return painter.PaintRoot();
         // Copies, since the game may destroy the object while it draws.

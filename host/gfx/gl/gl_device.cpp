@@ -206,6 +206,12 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
         depthStencil->uniformStencil.reset();
 }
 
+bool GlDevice::DropsDraws() const {
+    const bool keepsDepthStencil = m_depthStencil && !m_depthStencil->GetStorage().belongsToFrame;
+    const auto skips = [&](const Surface& target) { return target && m_filter.SkipsAlways(target); };
+    return skips(m_targets[0]) && (!m_targets[1] || skips(m_targets[1])) && !keepsDepthStencil;
+}
+
 bool GlDevice::StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,
                            const std::optional<Rect>& destinationRect, Filter filter) {
     const auto from = PartOf(source, sourceRect);

@@ -75,6 +75,10 @@ void draw_cb(const float* stream, int vertexCount, const vem::DrawRecord& record
     context.DrawPrimitives(stream, vertexCount, record.vertexFlags, record.kind, record.flatColor);
 }
 
+bool drops_draws_cb() {
+    return GetRenderContext().DropsDraws();
+}
+
 void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem::Color* add, const void* block) {
     using QZ2D::CustomDrawType;
     if (!(header & QZ2D::kCustomDrawMark))
@@ -132,6 +136,7 @@ vem::RenderCallbacks& Table() {
                                       .setEffect = set_effect_cb,
                                       .draw = draw_cb,
                                       .customDraw = custom_draw_cb,
+                                      .dropsDraws = drops_draws_cb,
                                       .setViewMatrix = set_view_matrix_cb,
                                       .getViewport = get_viewport_cb,
                                       .getDepthRange = get_depth_range_cb,

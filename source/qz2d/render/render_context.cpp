@@ -339,6 +339,10 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
     }
 }
 
+bool CDirectX::DropsDraws() const {
+    return m_device && !m_ink && !m_kept && m_device->DropsDraws();
+}
+
 void CDirectX::NoteUnplacedInk() {
     if (m_ink)
         m_ink->anywhere = true;

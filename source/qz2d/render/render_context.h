@@ -76,6 +76,8 @@ public:
     /// colour of every picture in it.
     void DrawPrimitives(const float* stream, int vertexCount, std::uint32_t vertexFlags, vem::PrimitiveKind kind,
                         gfx::Color flatColor = 0);
+    /// Whether what DrawPrimitives would draw now is thrown away: it reaches no target and no record or kept cells.
+    bool DropsDraws() const;
 
     /// While a record is set, each stream drawn notes its box in it, and any other draw of the player's makes it
     /// anywhere. The owner of the record stops it before the record goes.
