@@ -50,7 +50,8 @@ void Renderer::BindTexture(std::size_t number, gfx::TexturePtr texture) {
 
 void Renderer::Draw(gfx::Device& device, const ShaderCache& shaders, const Model& model, const Matrix& toClip,
                     const Options& options) {
-    if (!shaders.IsReady())
+    // A model whose draws would be thrown away needs no masks either.
+    if (!shaders.IsReady() || device.DropsDraws())
         return;
     const gfx::StateGuard saved(device);
     PrepareState(device.State());

@@ -55,7 +55,8 @@ void QuadQueue::Clear() {
 }
 
 void QuadQueue::Draw(int priority, const gfx::TexturePtr& page) {
-    if (static_cast<Priority>(priority) > kBackPriority || !m_hasQuads[priority] || !GetRenderContext().HasDevice())
+    if (static_cast<Priority>(priority) > kBackPriority || !m_hasQuads[priority] || !GetRenderContext().HasDevice() ||
+        GetRenderContext().DropsDraws())
         return;
     const TextPass pass(page, gfx::Filter::Point, gfx::Filter::Point);
     const DrawState* state = nullptr;

@@ -19,6 +19,13 @@ gfx::Color Mean(gfx::Color a, gfx::Color b) {
     return (a & kEvenBytes) / 2 + (b & kEvenBytes) / 2;
 }
 
+const GlyphCache::Chip* FindChipOrWarn(const FontRenderScriptParser::Character& record, const GlyphCache& glyphs) {
+    const GlyphCache::Chip* chip = glyphs.FindChip(record);
+    if (!chip)
+        zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
+    return chip;
+}
+
 }  // namespace
 
 void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
@@ -28,9 +35,7 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
     const auto toV = [&](int y) { return static_cast<float>(y) / static_cast<float>(texture.Height()); };
 
     for (const FontRenderScriptParser::Character& record : records) {
-        const GlyphCache::Chip* chip = glyphs.FindChip(record);
-        if (!chip)
-            zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
+        const GlyphCache::Chip* chip = FindChipOrWarn(record, glyphs);
         if (!chip || chip->texels.IsEmpty())
             continue;
 
@@ -59,6 +64,11 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
         out[first] = out[first + 1];
         out.push_back(out.back());
     }
+}
+
+void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs) {
+    for (const FontRenderScriptParser::Character& record : records)
+        FindChipOrWarn(record, glyphs);
 }
 
 std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,

@@ -22,6 +22,9 @@ struct GlyphStrips {
 void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
                        std::vector<gfx::TexturedVertex>& out);
 
+/// Warns of the records whose glyphs have no chip, as AppendGlyphStrips does, for records that are not drawn.
+void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs);
+
 /// Null where the glyphs' texture does not exist.
 std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
                                                    const GlyphCache& glyphs);

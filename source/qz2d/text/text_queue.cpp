@@ -78,6 +78,14 @@ void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool acc
     const gfx::TexturePtr& texture = glyphs.GetChipTexture().GetTexture();
     if (!HasCommands(priority) || !texture || !GetRenderContext().HasDevice())
         return;
+    // Where the draw would be thrown away, only the warnings that making it gives are left.
+    if (GetRenderContext().DropsDraws()) {
+        for (const Command& command : m_commands) {
+            if (command.priority == priority && !HasCurrentStrips(command, glyphs))
+                WarnOfGlyphsWithoutChips(command.records, glyphs);
+        }
+        return;
+    }
     const QZ2D::TextPass pass(texture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
     gfx::Device& device = GetRenderContext().GetDevice();
     ProjectOntoTarget(device);
@@ -96,11 +104,14 @@ void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool acc
     Flush(*batch);
 }
 
+bool TextQueue::HasCurrentStrips(const Command& command, const GlyphCache& glyphs) {
+    return command.strips && command.strips->metricsVersion == glyphs.GetMetricsVersion();
+}
+
 void TextQueue::BuildVertices(const Command& command, const GlyphCache& glyphs) {
-    const GlyphStrips* made = command.strips.get();
     const std::vector<gfx::TexturedVertex>* strips = &m_strips;
-    if (made && made->metricsVersion == glyphs.GetMetricsVersion()) {
-        strips = &made->vertices;
+    if (HasCurrentStrips(command, glyphs)) {
+        strips = &command.strips->vertices;
     } else {
         m_strips.clear();
         AppendGlyphStrips(command.records, glyphs, m_strips);

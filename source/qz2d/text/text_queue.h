@@ -45,6 +45,8 @@ private:
         std::shared_ptr<const GlyphStrips> strips;
     };
 
+    /// Whether the command's own strips may be drawn: they were made under the glyphs' present metrics.
+    static bool HasCurrentStrips(const Command& command, const GlyphCache& glyphs);
     void BuildVertices(const Command& command, const GlyphCache& glyphs);
     void Flush(const TextOptions& options);
 

@@ -138,6 +138,38 @@ TEST_F(Screens, WithoutScreenDrawingOnlyWhatLastsIsDrawn) {
     EXPECT_EQ(CaptureScreen(Screen::Main).At(1, 0), kBlack);
 }
 
+TEST_F(Screens, SayWhenTheirDrawsLeaveNothingBehind) {
+    const TexturePtr everyFrame = Texture::CreateRenderTarget(2, 2);
+    const TexturePtr unseen = Texture::CreateRenderTarget(2, 2);
+    unseen->MarkUnseen();
+    Frame(kBlack);
+    EXPECT_FALSE(m_device->DropsDraws());
+    SetScreenDrawing(false);
+    EXPECT_TRUE(m_device->DropsDraws());
+    // What a stencil holds after a clear of its own lasts beyond the frame.
+    m_device->Clear({.stencil = 0});
+    EXPECT_FALSE(m_device->DropsDraws());
+    m_device->Clear({kBlack, 1.0f, 0});
+    EXPECT_TRUE(m_device->DropsDraws());
+    m_device->SetRenderTarget(1, everyFrame);
+    EXPECT_FALSE(m_device->DropsDraws());
+    m_device->SetRenderTarget(1, nullptr);
+
+    // A target that is left out only for having been drawn in every frame may be read back later.
+    m_device->SetDepthStencil(nullptr);
+    m_device->SetRenderTarget(0, everyFrame);
+    for (int frame = 0; frame < 40; ++frame) {
+        DrawRect({0, 0, 1, 1});
+        m_chain->Present();
+    }
+    EXPECT_FALSE(m_device->DropsDraws());
+    m_device->SetRenderTarget(0, unseen);
+    SetScreenDrawing(true);
+    EXPECT_TRUE(m_device->DropsDraws());
+    m_device->ReadBack(unseen);
+    EXPECT_FALSE(m_device->DropsDraws());
+}
+
 TEST_F(Screens, AnUnseenTargetIsDrawnOnlyOnceItIsReadBack) {
     const TexturePtr unseen = Texture::CreateRenderTarget(2, 2);
     m_device->ColorFill(unseen, std::nullopt, 0xFF111111);

@@ -2,7 +2,10 @@
 
 #include <bit>
 
+#include "host/display/window.h"
+#include "host/gfx/capture.h"
 #include "host/vem/vem.h"
+#include "qz2d/capture/priority_range_target.h"
 #include "qz2d/layers/primitives.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
@@ -268,6 +271,30 @@ TEST_F(LayerDrawing, ALayerDrawnIntoATextureCanBeShownByAnother) {
     Show({test::Named("slot", {}, 8)})->SetTextureOfClips("slot", GetGameTextureBitmapInfo(id));
     EXPECT_EQ(Row(), ".........gg.....");
     GetGameTextureTable().Unregister(id);
+}
+
+TEST_F(LayerDrawing, WhileTheScreenIsNotDrawnOnlyTheLayersThatWouldReachItAreLeftOut) {
+    // The target becomes the main screen's, as in the game.
+    const auto window = display::Window::Create({display::Screen::Main, "main", kSize, kSize}, nullptr);
+    const gfx::SwapChainPtr chain = m_device->CreateSwapChain(*window, kSize, kSize, true);
+    m_device->StretchRect(m_target, std::nullopt, chain->BackBuffer(), std::nullopt, gfx::Filter::Linear);
+    Show({Span(0, 12, kRed)}, {}, 120);
+    Show({Span(0, 4, kGreen)}, {}, 110);
+    CPriorityRangeRenderTarget captured;
+    ASSERT_TRUE(captured.Create(kSize, kSize, 120, 121, false, false, gfx::kTransparent));
+    const auto quadsOfAFrame = [&] {
+        GetRenderStats().EndFrame();
+        Render();
+        GetRenderStats().EndFrame();
+        return GetRenderStats().Previous().primitives / 2;
+    };
+
+    gfx::SetScreenDrawing(false);
+    EXPECT_EQ(quadsOfAFrame(), 1u);
+    EXPECT_EQ(m_device->ReadBack(captured.GetTexture()).At(0, 0), kRed);
+    gfx::SetScreenDrawing(true);
+    EXPECT_EQ(quadsOfAFrame(), 2u);
+    EXPECT_EQ(Row(), "gggg............");
 }
 
 TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
