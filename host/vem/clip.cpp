@@ -85,6 +85,8 @@ bool Clip::RestsOnStop() const {
 }
 
 void Clip::Restart() {
+    if (!children.empty())
+        TreeChanged();
     for (const Child& child : children)
         child.clip->present = false;
     GoTo(0, true);
@@ -109,18 +111,28 @@ void Clip::Step() {
     UpdateChildren(true, frame != before);
 }
 
+void Clip::TreeChanged() {
+    for (Clip* clip = this; clip; clip = clip->parent)
+        ++clip->treeVersion;
+}
+
 void Clip::UpdateChildren(bool step, bool frameChanged) {
+    bool changed = false;
     for (const Child& entry : children) {
         Clip& child = *entry.clip;
         const bool wasPresent = child.present;
         // Which children exist follows from the frame alone, so it stays as the last frame left it.
-        if (frameChanged)
+        if (frameChanged) {
             child.present = frame >= child.placement->firstFrame && frame <= child.placement->lastFrame;
+            changed |= child.present != wasPresent;
+        }
         if (child.present && !wasPresent)
             child.Restart();
         else if (child.present && step && (child.playing || !child.children.empty()))
             child.Step();
     }
+    if (changed)
+        TreeChanged();
 }
 
 float Clip::Time() const {

@@ -70,6 +70,9 @@ struct Clip {
     int frame = 0;
     bool playing = false;
     bool present = true;
+    /// Moves on whenever a clip at or below this one appears, goes or takes another name, so that a search
+    /// from here that found something may be trusted again while it stays.
+    std::uint32_t treeVersion = 0;
     const format::Symbol* symbol = nullptr;  ///< Null when it has no timeline.
     const format::Placement* placement = nullptr;
     std::vector<Child> children;  ///< Back to front.
@@ -92,6 +95,8 @@ struct Clip {
     void GoTo(int target, bool play);
     void Play() { playing = FrameCount() > 1; }
     void Step();
+    /// Moves `treeVersion` on here and in every clip above.
+    void TreeChanged();
 
     // The geometry.
     void Override(format::Channel channel, float value);

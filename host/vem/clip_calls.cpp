@@ -42,14 +42,25 @@ Clip* FollowPath(Clip& start, std::string_view path, Frames frames) {
     return clip;
 }
 
+/// FollowPath on this frame, remembered for the next time.
+Clip* FindPresent(Player& player, Clip& start, std::string_view path) {
+    const std::uint32_t hash = HashName(path);
+    if (Clip* known = player.finds.Find(start, path, hash))
+        return known;
+    Clip* found = FollowPath(start, path, Frames::Current);
+    if (found)
+        player.finds.Store(start, path, hash, *found);
+    return found;
+}
+
 ClipId IdOf(const Clip* clip) {
     return clip ? clip->Id() : ClipId::Unbound;
 }
 
-ClipId FindOrReport(Clip* start, std::string_view path) {
+ClipId FindOrReport(Player& player, Clip* start, std::string_view path) {
     if (!start)
         return ClipId::Unbound;
-    const Clip* found = FollowPath(*start, path, Frames::Current);
+    const Clip* found = FindPresent(player, *start, path);
     if (!found && !path.empty() && !FollowPath(*start, path, Frames::All))
         ReportMissing("clip", *start, path);
     return IdOf(found);
@@ -109,18 +120,18 @@ int vem_object_is_valid(ClipId clip) {
 ClipId vem_clip_find(LayerHandle layer, std::string_view path) {
     const PlayerLock player;
     const Layer* found = player->Find(layer);
-    return FindOrReport(found ? found->root : nullptr, path);
+    return FindOrReport(*player, found ? found->root : nullptr, path);
 }
 
 ClipId vem_clip_find(ClipId parent, std::string_view path) {
     const PlayerLock player;
-    return FindOrReport(player->Find(parent), path);
+    return FindOrReport(*player, player->Find(parent), path);
 }
 
 ClipId vem_clip_probe(ClipId parent, std::string_view path) {
     const PlayerLock player;
     Clip* start = player->Find(parent);
-    return IdOf(start ? FollowPath(*start, path, Frames::Current) : nullptr);
+    return IdOf(start ? FindPresent(*player, *start, path) : nullptr);
 }
 
 ClipId vem_clip_find_glyph(ClipId parent, std::uint16_t depth, std::uint16_t contentIndex) {
@@ -171,6 +182,7 @@ ClipId vem_clip_create_child(ClipId parent, std::string_view name, ChildPlacemen
     Clip* child = holder ? player->CreateClip(*holder->layer, holder) : nullptr;
     if (child) {
         child->set.name = name;
+        holder->TreeChanged();
         auto& children = holder->children;
         children.insert(placement == ChildPlacement::Back ? children.begin() : children.end(), {HashName(name), child});
     }

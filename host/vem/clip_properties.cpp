@@ -180,6 +180,7 @@ int vem_clip_get_property(ClipId id, TextProperty, std::string_view* out) {
 int vem_clip_set_property(ClipId id, TextProperty, std::string_view value) {
     return With(id, [&](Clip& clip) {
         clip.set.name = std::string(value);
+        clip.TreeChanged();
         if (clip.parent)
             std::ranges::find(clip.parent->children, &clip, &Clip::Child::clip)->nameHash = HashName(clip.Name());
     });

@@ -101,6 +101,7 @@ Clip* Player::CreateClip(Layer& layer, Clip* parent) {
 
 bool Player::SetSymbol(Clip& clip, std::shared_ptr<const Library> library, int index) {
     DestroyChildren(clip);
+    clip.TreeChanged();
     clip.library = library.get();
     clip.symbol = &library->Package().symbols[index];
     clip.chosenLibrary = std::move(library);

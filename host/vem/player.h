@@ -9,6 +9,7 @@
 
 #include "host/vem/callbacks.h"
 #include "host/vem/clip.h"
+#include "host/vem/find_cache.h"
 #include "host/vem/library.h"
 #include "host/vem/slot_pool.h"
 #include "host/vem/vem.h"
@@ -77,6 +78,7 @@ public:
     int vertexCapacity = 1024;
     std::vector<Package> packages;  ///< In the order in which they were read.
     std::uint32_t packagesRead = 0;
+    FindCache finds;
     /// Scratch space of the renderer, kept so that a frame allocates nothing.
     std::vector<QueuedLayer> renderQueue;
     std::vector<float> vertices;

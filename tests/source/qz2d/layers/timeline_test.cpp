@@ -180,6 +180,20 @@ TEST_F(Timeline, ASymbolOfAnotherPackageResolvesAtOnceAndOutlivesItsRelease) {
     EXPECT_TRUE(m_log.Contains("is invalid [func:QZ2D::CMovieClip::SetFrame,line:1570]"));
 }
 
+TEST_F(Timeline, ASearchFromAboveFollowsNestedClipsThatAreRenamedOrGo) {
+    test::TestPackage other;
+    other.AddSymbol({.name = "badge", .placements = {Named("star")}});
+    Load(other, "other.ifs");
+    EXPECT_EQ(Clip("icon").Id(), Clip("yes/icon").Id());
+    EXPECT_FALSE(m_layer->RootClip().HasChild("star"));
+
+    vem_clip_set_property(Clip("yes/icon").Id(), vem::TextProperty::Name, "");
+    EXPECT_EQ(Clip("icon").Id(), Clip("no/icon").Id());
+    ASSERT_TRUE(Clip("no").SetSymbol("badge"));
+    EXPECT_FALSE(m_layer->RootClip().HasChild("icon"));
+    EXPECT_EQ(Clip("star").Id(), Clip("no/star").Id());
+}
+
 TEST_F(Timeline, ChildrenCanBeCreatedAndRenamed) {
     const vem::ClipId icon = Clip("yes/icon").Id();
     vem_clip_set_property(icon, vem::TextProperty::Name, "");

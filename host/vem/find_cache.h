@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/vem/clip.h"
+
+namespace vem {
+
+/// Where searches by path from a clip ended, kept while nothing at or below that clip has appeared, gone or been
+/// renamed. The game looks up the same clips by name every frame, and a search walks many children.
+class FindCache {
+public:
+    /// Null when the search has not been made since the clip last changed.
+    Clip* Find(const Clip& start, std::string_view path, std::uint32_t pathHash) const;
+    void Store(const Clip& start, std::string_view path, std::uint32_t pathHash, Clip& found);
+
+private:
+    static constexpr std::size_t kEntries = 1024;
+
+    struct Entry {
+        std::uint32_t start = 0;  ///< The id of the clip searched from; 0 for none.
+        std::uint32_t treeVersion = 0;
+        std::uint32_t pathHash = 0;
+        std::uint32_t foundId = 0;
+        Clip* found = nullptr;
+        std::string path;
+    };
+
+    static std::size_t Slot(const Clip& start, std::uint32_t pathHash);
+
+    std::array<Entry, kEntries> m_entries;
+};
+
+}  // namespace vem
