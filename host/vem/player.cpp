@@ -17,7 +17,7 @@ const format::Placement kPlainPlacement;
 constexpr std::size_t kKeptChildren = 8;
 
 struct Shared {
-    std::recursive_mutex mutex;
+    PlayerMutex mutex;
     Player player;
 };
 

@@ -11,6 +11,7 @@
 #include "host/vem/clip.h"
 #include "host/vem/find_cache.h"
 #include "host/vem/library.h"
+#include "host/vem/player_mutex.h"
 #include "host/vem/slot_pool.h"
 #include "host/vem/vem.h"
 
@@ -111,7 +112,7 @@ public:
     }
 
 private:
-    std::unique_lock<std::recursive_mutex> m_lock;
+    std::unique_lock<PlayerMutex> m_lock;
     Player& m_player;
 };
 
