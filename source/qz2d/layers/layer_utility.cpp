@@ -45,16 +45,16 @@ CFileData* RequirePackage(int package) {
 void PlaceLayerAtClip(CLayerBase* layer, CMovieClip* clip, bool hideClip, int offsetX, int offsetY) {
     if (!layer)
         return;
-    const Point position = clip ? clip->GetScreenPosition() : Point{};
-    const Point pivot = clip ? clip->GetPivot() : Point{};
-    const PointF scale = clip ? clip->GetScreenScale() : PointF{1, 1};
-    const ColorF color = clip ? clip->GetScreenColor() : ColorF{1, 1, 1, 0};
+    // Without a clip the layer keeps its place and size and is not seen.
+    const vem::ScreenPlacement placement =
+        clip ? clip->GetScreenPlacement() : vem::ScreenPlacement{.scale = {1, 1}, .multiply = {1, 1, 1, 0}};
     if (clip && hideClip)
         clip->SetVisible(false);
-    layer->SetScale(scale.x, scale.y);
-    layer->SetPosition(position.x + offsetX, position.y + offsetY);
-    layer->SetPivot(pivot.x, pivot.y);
-    layer->SetColorMul(color);
+    layer->SetScale(placement.scale.x, placement.scale.y);
+    layer->SetPosition(RoundPixel(placement.position.x) + offsetX, RoundPixel(placement.position.y) + offsetY);
+    // Whole pixels, cut towards 0.
+    layer->SetPivot(static_cast<int>(placement.pivot.x), static_cast<int>(placement.pivot.y));
+    layer->SetColorMul(placement.multiply);
 }
 
 void PlaceLayerAtLayerClip(CLayerBase* layer, const CLayerBase* parent, std::string_view clipPath, bool hideClip,
