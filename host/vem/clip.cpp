@@ -116,9 +116,21 @@ void Clip::TreeChanged() {
         ++clip->treeVersion;
 }
 
+Clip::Child& Clip::InParent() const {
+    return *std::ranges::find(parent->children, this, &Child::clip);
+}
+
+void Clip::MayStep() {
+    if (parent)
+        InParent().inert = false;
+}
+
 void Clip::UpdateChildren(bool step, bool frameChanged) {
     bool changed = false;
     for (const Child& entry : children) {
+        // Spares a visit to a clip that is elsewhere in memory, which costs more than the test.
+        if (entry.inert && !frameChanged)
+            continue;
         Clip& child = *entry.clip;
         const bool wasPresent = child.present;
         // Which children exist follows from the frame alone, so it stays as the last frame left it.

@@ -51,8 +51,10 @@ std::uint32_t HashName(std::string_view name);
 /// that playing allocates nothing; `present` tells which exist on the parent's current frame.
 struct Clip {
     struct Child {
-        std::uint32_t nameHash;
-        Clip* clip;
+        std::uint32_t nameHash = 0;
+        /// Known to have neither a timeline nor children, so that stepping it does nothing.
+        bool inert = false;
+        Clip* clip = nullptr;
     };
 
     /// What the game has set.
@@ -97,6 +99,10 @@ struct Clip {
     void Step();
     /// Moves `treeVersion` on here and in every clip above.
     void TreeChanged();
+    /// Where the parent lists it; only for a clip with a parent.
+    Child& InParent() const;
+    /// To be called once it has a timeline or children, which stepping may change.
+    void MayStep();
 
     // The geometry.
     void Override(format::Channel channel, float value);

@@ -183,8 +183,10 @@ ClipId vem_clip_create_child(ClipId parent, std::string_view name, ChildPlacemen
     if (child) {
         child->set.name = name;
         holder->TreeChanged();
+        holder->MayStep();
         auto& children = holder->children;
-        children.insert(placement == ChildPlacement::Back ? children.begin() : children.end(), {HashName(name), child});
+        children.insert(placement == ChildPlacement::Back ? children.begin() : children.end(),
+                        {.nameHash = HashName(name), .clip = child});
     }
     return IdOf(child);
 }

@@ -182,7 +182,7 @@ int vem_clip_set_property(ClipId id, TextProperty, std::string_view value) {
         clip.set.name = std::string(value);
         clip.TreeChanged();
         if (clip.parent)
-            std::ranges::find(clip.parent->children, &clip, &Clip::Child::clip)->nameHash = HashName(clip.Name());
+            clip.InParent().nameHash = HashName(clip.Name());
     });
 }
 

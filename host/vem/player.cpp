@@ -102,6 +102,7 @@ Clip* Player::CreateClip(Layer& layer, Clip* parent) {
 bool Player::SetSymbol(Clip& clip, std::shared_ptr<const Library> library, int index) {
     DestroyChildren(clip);
     clip.TreeChanged();
+    clip.MayStep();
     clip.library = library.get();
     clip.symbol = &library->Package().symbols[index];
     clip.chosenLibrary = std::move(library);
@@ -119,8 +120,9 @@ bool Player::CreateChildren(Clip& clip) {
             return false;
         child->placement = &placement;
         child->present = false;
-        clip.children.push_back({HashName(placement.name), child});
-        if (placement.content == format::Content::Symbol) {
+        const bool timed = placement.content == format::Content::Symbol;
+        clip.children.push_back({.nameHash = HashName(placement.name), .inert = !timed, .clip = child});
+        if (timed) {
             child->symbol = &clip.library->Package().symbols[placement.index];
             if (!CreateChildren(*child))
                 return false;

@@ -194,6 +194,19 @@ TEST_F(Timeline, ASearchFromAboveFollowsNestedClipsThatAreRenamedOrGo) {
     EXPECT_EQ(Clip("star").Id(), Clip("no/star").Id());
 }
 
+TEST_F(Timeline, APlainClipThatGetsATimelineOrAChildPlaysItWhileItsParentRests) {
+    test::TestPackage other;
+    other.AddSymbol({.name = "wheel", .frameCount = 8});
+    Load(other, "other.ifs");
+    m_layer->RootClip().Stop();
+    vem_clip_create_child(Clip("slider").Id(), "inner", vem::ChildPlacement::Front);
+    ASSERT_TRUE(Clip("slider/inner").SetSymbol("wheel"));
+    ASSERT_TRUE(Clip("yes/icon").SetSymbol("wheel"));
+    Advance(3);
+    EXPECT_EQ(Clip("slider/inner").GetCurrentFrame(), 3u);
+    EXPECT_EQ(Clip("yes/icon").GetCurrentFrame(), 3u);
+}
+
 TEST_F(Timeline, ChildrenCanBeCreatedAndRenamed) {
     const vem::ClipId icon = Clip("yes/icon").Id();
     vem_clip_set_property(icon, vem::TextProperty::Name, "");
