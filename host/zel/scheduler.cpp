@@ -17,6 +17,9 @@ using namespace std::chrono_literals;
 /// Often enough to leave a busy processor within a second, seldom enough that moving costs nothing: a credit on
 /// the newer cabinet hands over about 1,600 times a stepped second, 40,000 times a second of real time.
 constexpr std::uint32_t kHandOversBetweenMoves = 20000;
+/// Bounds the polls that one pass of the turn skips, so that the lock is let go now and then even when nothing
+/// else is due. A poll that is not skipped finds nothing to do and sleeps again, as it would have anyway.
+constexpr int kMostSkippedPolls = 1000;
 
 thread_local Scheduler::Waiter* t_self = nullptr;
 
@@ -94,6 +97,19 @@ void Scheduler::AwaitWake(Lock& lock, Waiter& waiter) {
         }
     }
     waiter.ready = nullptr;
+    waiter.due = nullptr;
+}
+
+void Scheduler::SleepAsPoll(Lock& lock, Duration period, const Ready& due) {
+    static const Ready& never = *new Ready([] { return false; });
+    Waiter* const self = m_stepped && period > Duration::zero() ? t_self : nullptr;
+    if (self) {
+        self->due = &due;
+        self->period = period;
+    }
+    Block(lock, never, DeadlineAfter(period));
+    if (self)
+        self->due = nullptr;
 }
 
 // The next is bound and told under the lock, so that it cannot go on, and end, before this is done with it; it is
@@ -140,24 +156,43 @@ void Scheduler::Notify() {
     }
 }
 
+bool Scheduler::SkipsPoll(Waiter& waiter) {
+    if (!waiter.due || (*waiter.due)())
+        return false;
+    waiter.deadline = DeadlineAfter(waiter.period);
+    return true;
+}
+
+// A skipped poll is what its thread would have done had it been handed the turn: nothing, then a sleep for one
+// more period and a pass of the turn from the start of the list, at the time of the poll.
 void Scheduler::PassTurn() {
-    Waiter* earliest = nullptr;
-    for (Waiter* waiter : m_waiters) {
-        if (!waiter->takesTurns || !waiter->ready)
-            continue;
-        if (CanGoOn(*waiter)) {
-            HandTo(*waiter);
+    for (int skipped = 0;; ++skipped) {
+        const bool maySkip = skipped < kMostSkippedPolls;
+        Waiter* earliest = nullptr;
+        Waiter* next = nullptr;
+        for (Waiter* waiter : m_waiters) {
+            if (!waiter->takesTurns || !waiter->ready)
+                continue;
+            if (CanGoOn(*waiter)) {
+                next = waiter;
+                break;
+            }
+            if (!earliest || waiter->deadline < earliest->deadline)
+                earliest = waiter;
+        }
+        if (!next) {
+            if (!earliest || earliest->deadline == kForever) {
+                std::fputs("Deadlock: every thread waits for another, and none for the clock.\n", stderr);
+                std::abort();
+            }
+            m_steppedNow = earliest->deadline;
+            next = earliest;
+        }
+        if (!maySkip || !SkipsPoll(*next)) {
+            HandTo(*next);
             return;
         }
-        if (!earliest || waiter->deadline < earliest->deadline)
-            earliest = waiter;
     }
-    if (!earliest || earliest->deadline == kForever) {
-        std::fputs("Deadlock: every thread waits for another, and none for the clock.\n", stderr);
-        std::abort();
-    }
-    m_steppedNow = earliest->deadline;
-    HandTo(*earliest);
 }
 
 void Scheduler::Add(Waiter& waiter) {

@@ -37,6 +37,9 @@ public:
         std::atomic<int> processor = kAnyProcessor;
         const Ready* ready = nullptr;  ///< Null while the thread runs.
         Duration deadline = kForever;
+        /// While a thread that takes turns sleeps as a poll: whether its wake at the deadline would find work.
+        const Ready* due = nullptr;
+        Duration period{};
         bool takesTurns = false;  ///< False for threads that the host did not make.
     };
 
@@ -50,6 +53,10 @@ public:
 
     /// Blocks until `ready`, which is called under the lock from any thread, holds; false at the deadline.
     bool Block(Lock& lock, const Ready& ready, Duration deadline);
+    /// Sleeps for `period`. On the stepped clock a thread that takes turns sleeps on for further periods while
+    /// `due`, called under the lock from any thread, is false as one ends, so its polls that would find nothing to
+    /// do take no turn. They are skipped at the very place in the order where the thread would have polled.
+    void SleepAsPoll(Lock& lock, Duration period, const Ready& due);
     /// To be called under the lock after a change that somebody may wait for.
     void Notify();
 
@@ -70,6 +77,8 @@ public:
 private:
     void AwaitWake(Lock& lock, Waiter& waiter);
     bool CanGoOn(const Waiter& waiter) const;
+    /// Moves an idle poll's deadline on by its period instead of handing it the turn.
+    bool SkipsPoll(Waiter& waiter);
     void PassTurn();
     void HandTo(Waiter& next);
     /// Wakes the thread that was handed the turn only once the lock is free, so that it does not wake to wait.

@@ -217,6 +217,11 @@ void Thread::Join() {
     --g_liveThreads;
 }
 
+void SleepForPoll(Duration period, const std::function<bool()>& due) {
+    auto lock = Scheduler::Get().Acquire();
+    Scheduler::Get().SleepAsPoll(lock, period, due);
+}
+
 AllProcessors::AllProcessors() : m_processor(Scheduler::Get().BindSelf(kAnyProcessor)) {}
 
 AllProcessors::~AllProcessors() {

@@ -96,6 +96,11 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+/// Sleeps for `period`, as a poll after which the caller looks for work and sleeps again if it finds none. `due`
+/// tells whether it would find some; it is called under the host's lock, from any thread, so it only reads atomics.
+/// On the stepped clock the periods at whose end it is false are slept through without a turn.
+void SleepForPoll(Duration period, const std::function<bool()>& due);
+
 /// On the stepped clock the host's threads share one processor, and a thread that a library starts is bound as the
 /// one that starts it. Code that may start threads that work beside the host's, such as a renderer's or an
 /// encoder's, runs while this exists.

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kThreadPriority = 3;
 constexpr std::uint32_t kThreadStackSize = 16384;
-constexpr int kPauseMs = 10;
+constexpr std::chrono::milliseconds kPause{10};
 
 IfsFileDetail DetailOf(const LoadJob& job) {
     return {job.path, job.level, job.owner};
@@ -82,6 +82,7 @@ auto GraphicThreadLoader::Enqueue(auto request) {
         request.AnswerUndone();
     else
         m_requests.emplace_back(std::move(request));
+    m_hasRequests = !m_requests.empty();
     return ticket;
 }
 
@@ -144,7 +145,10 @@ void GraphicThreadLoader::Run() {
             m_loads.front().ticket->Answer(package);
             m_loads.pop_front();
         }
-        zel_thread_sleep(kPauseMs);
+        if (m_loads.empty())
+            zel::SleepForPoll(kPause, [this] { return m_quit || m_hasRequests; });
+        else
+            zel::SleepFor(kPause);
     }
 }
 
@@ -159,6 +163,7 @@ void GraphicThreadLoader::TakeOverRequests() {
             m_conditionalReleases.push_back(std::get<QueuedReleaseIf>(std::move(request)));
     }
     m_requests.clear();
+    m_hasRequests = false;
 }
 
 CFileData* GraphicThreadLoader::Load(LoadJob job) {

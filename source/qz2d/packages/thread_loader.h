@@ -122,6 +122,8 @@ private:
     std::atomic<bool> m_quit = false;
 
     zel::Mutex m_requestMutex;
+    /// Whether m_requests holds any, for the loader's idle sleep.
+    std::atomic<bool> m_hasRequests = false;
     std::vector<std::variant<QueuedLoad, QueuedRelease, QueuedReleaseIf>> m_requests;
     bool m_closed = false;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "host/zel/thread.h"
 
@@ -44,6 +45,32 @@ TEST(SteppedClock, RunsThreadsDueTogetherInTheOrderOfTheirCreation) {
     }
     threads.clear();
     EXPECT_EQ(order, "bcabca");
+}
+
+// A poll sees work where a thread that woke at the end of every period would: at the first end after the work came,
+// and, when both fall due together, after the threads made before it and before those made after it.
+TEST(SteppedClock, APollWakesAtTheFirstEndOfAPeriodAfterWorkHasCome) {
+    const zel::SteppedClock clock;
+    std::atomic<int> work = 0;
+    std::atomic<bool> stop = false;
+    std::vector<std::int64_t> wakes;
+    const zel::Thread poller("poller", [&] {
+        while (!stop) {
+            zel::SleepForPoll(10ms, [&] { return work > 0 || stop; });
+            wakes.push_back(zel_time_tick_msec());
+            work = 0;
+        }
+    });
+    const zel::Thread later("later", [&] {
+        zel_thread_sleep(20);
+        ++work;  // Too late for the poll that ends now: the poller comes first.
+    });
+    zel_thread_sleep(40);
+    ++work;  // In time for the poll that ends now: this thread comes first.
+    zel_thread_sleep(15);
+    stop = true;
+    zel_thread_sleep(20);
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{30, 40, 60}));
 }
 
 TEST(SteppedClock, MovesOnWhileAMutexIsHeldAcrossASleep) {
