@@ -29,7 +29,8 @@ void CLive2DManager::Start(gfx::Device& device) {
     if (std::exchange(m_running, true))
         return;
     LAppRuntime::GetInstance().Initialize(device);
-    m_drawHook = QZ2D::AddDrawCallback(QZ2D::DrawList::PreLevel, QZ2D::kMainScreenGroup, DrawLive2DModelsCallback);
+    m_drawHook = QZ2D::AddDrawCallback(QZ2D::DrawList::PreLevel, QZ2D::kMainScreenGroup, DrawLive2DModelsCallback,
+                                       &LAppLive2DManager::GetInstance().GetGroupPriorities());
     m_releaseHook = QZ2D::AddDrawCallback(QZ2D::DrawList::End, QZ2D::kMainScreenGroup, ProcessModelReleaseCallback);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/math/numbers.h"
 #include "platform/screen.h"
 #include "qz2d/immortal.h"
 
@@ -22,12 +23,18 @@ void LAppLive2DManager::AddModelToGroup(int priority, LAppModel& model) {
     if (std::ranges::find(m_models, &model) != m_models.end())
         return;
     m_models.push_back(&model);
-    m_groups[priority].push_back(&model);
+    AddToGroup(priority, model);
 }
 
 void LAppLive2DManager::MoveModelToGroup(LAppModel& model, int priority) {
     if (RemoveFromGroups(&model))
-        m_groups[priority].push_back(&model);
+        AddToGroup(priority, model);
+}
+
+void LAppLive2DManager::AddToGroup(int priority, LAppModel& model) {
+    m_groups[priority].push_back(&model);
+    if (InRange(priority, 0, static_cast<int>(QZ2D::kBackPriority)))
+        m_hasGroup[static_cast<std::size_t>(priority)].store(true, std::memory_order_relaxed);
 }
 
 void LAppLive2DManager::ReleaseModel(std::unique_ptr<LAppModel> model) {
@@ -40,8 +47,11 @@ void LAppLive2DManager::ReleaseModel(std::unique_ptr<LAppModel> model) {
 
 bool LAppLive2DManager::RemoveFromGroups(LAppModel* model) {
     std::size_t removed = 0;
-    for (auto& [priority, models] : m_groups)
+    for (auto& [priority, models] : m_groups) {
         removed += std::erase(models, model);
+        if (models.empty() && InRange(priority, 0, static_cast<int>(QZ2D::kBackPriority)))
+            m_hasGroup[static_cast<std::size_t>(priority)].store(false, std::memory_order_relaxed);
+    }
     std::erase_if(m_groups, [](const auto& group) { return group.second.empty(); });
     return removed > 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "live2d/model/app_model.h"
+#include "qz2d/render/draw_callbacks.h"
 
 /// Updates the registered models, draws them by priority and deletes released ones. For the main thread.
 class LAppLive2DManager {
@@ -24,6 +25,8 @@ public:
 
     void UpdateModels(float seconds);
     void DrawGroup(int priority, gfx::Device& device, puppet::ShaderCache& shaders, const puppet::Matrix& view);
+    /// The priorities that have models.
+    const QZ2D::LevelFlags& GetGroupPriorities() const { return m_hasGroup; }
     void CountDownReleases();
     void DeleteReleasedModels() { m_releaseQueue.clear(); }
 
@@ -33,9 +36,11 @@ private:
         int frames = 2;
     };
 
+    void AddToGroup(int priority, LAppModel& model);
     bool RemoveFromGroups(LAppModel* model);
 
     std::vector<LAppModel*> m_models;
     std::map<int, std::vector<LAppModel*>> m_groups;
+    QZ2D::LevelFlags m_hasGroup{};
     std::vector<SReleaseModel> m_releaseQueue;
 };

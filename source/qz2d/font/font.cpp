@@ -40,8 +40,10 @@ Result Create(std::string_view face, int size, Charset charset) {
         return Result::Failed;
     }
     // Only the main screen draws the queue: an off-screen pass earlier in the frame would take the texts away.
-    engine->hook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup,
-                                   [](int level) { DrawTextRange(kFrontDrawOrder - level, kFrontDrawOrder - level); });
+    engine->hook = AddDrawCallback(
+        DrawList::PreLevel, kMainScreenGroup,
+        [](int level) { DrawTextRange(kFrontDrawOrder - level, kFrontDrawOrder - level); },
+        &engine->queue.GetQuadPriorities());
     const Result loaded = LoadGlyphs(0, {.face = face, .size = size, .charset = charset}, kPrintableAscii);
     return loaded == Result::Ok ? Result::Ok : Result::BadFont;
 }

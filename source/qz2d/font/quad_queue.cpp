@@ -39,7 +39,7 @@ void QuadQueue::Add(const Quad& quad) {
     if (m_quads.size() == kQuadCapacity)
         return LogWarning("QZ2D FONT", "font display buffer over\n");
     m_quads.push_back(quad);
-    m_hasQuads[quad.priority] = true;
+    m_hasQuads[quad.priority].store(true, std::memory_order_relaxed);
 }
 
 void QuadQueue::Shift(std::size_t first, int dx, int dy) {
@@ -51,12 +51,14 @@ void QuadQueue::Shift(std::size_t first, int dx, int dy) {
 
 void QuadQueue::Clear() {
     m_quads.clear();
-    m_hasQuads = {};
+    for (std::atomic<bool>& has : m_hasQuads)
+        has.store(false, std::memory_order_relaxed);
 }
 
 void QuadQueue::Draw(int priority, const gfx::TexturePtr& page) {
-    if (static_cast<Priority>(priority) > kBackPriority || !m_hasQuads[priority] || !GetRenderContext().HasDevice() ||
-        GetRenderContext().DropsDraws())
+    if (static_cast<Priority>(priority) > kBackPriority || !m_hasQuads[priority].load(std::memory_order_relaxed))
+        return;
+    if (!GetRenderContext().HasDevice() || GetRenderContext().DropsDraws())
         return;
     const TextPass pass(page, gfx::Filter::Point, gfx::Filter::Point);
     const DrawState* state = nullptr;

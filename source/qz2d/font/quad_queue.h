@@ -7,6 +7,7 @@
 #include "host/gfx/vertex.h"
 #include "qz2d/font/font.h"
 #include "qz2d/memory.h"
+#include "qz2d/render/draw_callbacks.h"
 
 namespace QZ2D::FONT {
 
@@ -41,12 +42,14 @@ public:
     void Clear();
 
     void Draw(int priority, const gfx::TexturePtr& page);
+    /// Which priorities hold quads.
+    const LevelFlags& GetQuadPriorities() const { return m_hasQuads; }
 
 private:
     void DrawQuads(const DrawState& state, const gfx::TexturePtr& page);
 
     Memory::Vector<Quad> m_quads;
-    std::array<bool, kBackPriority + 1> m_hasQuads{};
+    LevelFlags m_hasQuads{};
     Memory::Vector<gfx::ScreenTexturedVertex> m_batch;
 };
 

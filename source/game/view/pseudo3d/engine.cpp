@@ -79,10 +79,15 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
     SetCameraMatrix(kIdentity);
     if (m_buffer)
         m_buffer->SetMipsOnDemand(m_cutsToInk);
-    m_drawHook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this, drawPriority](int level) {
-        if (level == static_cast<int>(drawPriority))
-            Draw();
-    });
+    if (drawPriority <= QZ2D::kBackPriority)
+        m_drawLevel[drawPriority] = true;
+    m_drawHook = QZ2D::AddPostLevelCallback(
+        QZ2D::kMainScreenGroup,
+        [this, drawPriority](int level) {
+            if (level == static_cast<int>(drawPriority))
+                Draw();
+        },
+        &m_drawLevel);
 }
 
 void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBufferedLayer& picture,

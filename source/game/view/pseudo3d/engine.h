@@ -116,6 +116,7 @@ private:
     std::shared_ptr<Game::IEffect> m_glow;
     QuadEffect m_currentEffect = QuadEffect::None;
     bool m_cutsToInk;
+    QZ2D::LevelFlags m_drawLevel{};  ///< Only the draw priority's.
     QZ2D::DrawHook m_drawHook;
 };
 
