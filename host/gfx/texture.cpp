@@ -9,6 +9,7 @@
 #include "host/gfx/image/codecs.h"
 #include "host/gfx/rects.h"
 #include "host/gfx/storage.h"
+#include "host/zel/memory.h"
 
 namespace gfx {
 namespace {
@@ -47,6 +48,7 @@ void CopyRows(std::uint8_t* to, std::size_t toPitch, const std::byte* from, std:
 std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch, int rowBytes, int rows) {
     std::vector<std::uint8_t> packed;
     packed.reserve(static_cast<std::size_t>(rowBytes) * rows);
+    zel::AdviseHugePages(packed.data(), packed.capacity());
     for (int row = 0; row < rows; ++row) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(from + row * fromPitch);
         packed.insert(packed.end(), first, first + rowBytes);

@@ -4,6 +4,7 @@
 
 #include "host/vem/opaque_parts.h"
 #include "host/zel/fs.h"
+#include "host/zel/memory.h"
 
 namespace vem {
 namespace {
@@ -79,11 +80,17 @@ std::unique_ptr<Library> Library::Read(std::string_view name, std::string_view f
 }
 
 bool Library::ReadPages(std::string_view folder, std::string& error) {
+    // One buffer serves every page: fresh memory costs a fault per 4 KB, and a package may hold many large pages.
+    std::size_t largest = 0;
+    for (const format::Page& page : m_package.pages)
+        largest = std::max(largest, kBytesPerPixel * page.width * page.height);
     const auto release = [this](void* block) { m_textures.release(nullptr, block); };
+    const std::unique_ptr<void, decltype(release)> pixels(
+        m_package.pages.empty() ? nullptr : m_textures.allocate(nullptr, largest), release);
+    zel::AdviseHugePages(pixels.get(), largest);
     for (const format::Page& page : m_package.pages) {
         const std::string fileName = format::PageFileName(static_cast<int>(m_textureIds.size()));
         const std::size_t size = kBytesPerPixel * page.width * page.height;
-        const std::unique_ptr<void, decltype(release)> pixels(m_textures.allocate(nullptr, size), release);
         const zel::ScopedFile file(PathIn(folder, fileName));
         if (!pixels || !file ||
             zel_fs_read(file.Get(), {static_cast<std::byte*>(pixels.get()), size}) != static_cast<std::int64_t>(size)) {

@@ -19,17 +19,34 @@ struct Span {
     bool Empty() const { return right <= left; }
 };
 
+/// Where the run of opaque texels that begins at `x` ends. Whole blocks are checked at once: large pictures are
+/// mostly opaque.
+int OpaqueRunEnd(const std::uint32_t* row, int x, int width) {
+    constexpr int kBlock = 8;
+    for (; x + kBlock <= width; x += kBlock) {
+        std::uint32_t all = kOpaque;
+        for (int i = 0; i < kBlock; ++i)
+            all &= row[x + i];
+        if ((all & kOpaque) != kOpaque)
+            break;
+    }
+    while (x < width && (row[x] & kOpaque) == kOpaque)
+        ++x;
+    return x;
+}
+
 /// The longest run of opaque texels in a row, narrowed by the margin.
 Span OpaqueRun(const std::uint32_t* row, int width) {
-    Span longest, run;
-    for (int x = 0; x <= width; ++x) {
-        if (x < width && (row[x] & kOpaque) == kOpaque) {
-            run.right = x + 1;
+    Span longest;
+    for (int x = 0; x < width;) {
+        if ((row[x] & kOpaque) != kOpaque) {
+            ++x;
             continue;
         }
-        if (run.right - run.left > longest.right - longest.left)
-            longest = run;
-        run = {x + 1, x + 1};
+        const int end = OpaqueRunEnd(row, x, width);
+        if (end - x > longest.right - longest.left)
+            longest = {x, end};
+        x = end;
     }
     return {longest.left + kSampledMargin, longest.right - kSampledMargin};
 }

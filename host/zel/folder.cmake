@@ -1,1 +1,1 @@
-set(packages pugixml libzip libcrypto zlib)
+set(packages pugixml libzip libdeflate libcrypto zlib)

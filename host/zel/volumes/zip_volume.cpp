@@ -1,10 +1,13 @@
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "host/zel/volumes/volume.h"
 
@@ -119,6 +122,37 @@ public:
         return zip_fread(&file, &beyond, 1) == 0;
     }
 
+    /// The whole entry at once, checked against its CRC. That is several times faster than libzip's stream for a large
+    /// picture. Nothing when the entry is packed in a way that only libzip's stream reads, false when it is damaged.
+    std::optional<bool> UnpackAtOnce(zip_int64_t index, std::span<std::byte> into) {
+        const Packing& packing = m_packings.at(index);
+        if (!packing.readAtOnce || std::ssize(into) != packing.size)
+            return std::nullopt;
+        std::vector<std::byte> packed(packing.packedSize);
+        {
+            const std::scoped_lock lock(m_lock);
+            const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> raw(
+                zip_fopen_index(m_archive.get(), index, ZIP_FL_COMPRESSED), zip_fclose);
+            if (!raw || zip_fread(raw.get(), packed.data(), packed.size()) != std::ssize(packed))
+                return false;
+        }
+        if (packing.method == ZIP_CM_STORE) {
+            if (packed.size() != into.size())
+                return false;
+            std::ranges::copy(packed, into.begin());
+        } else {
+            const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+                libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+            std::size_t unpacked = 0;
+            if (!inflater ||
+                libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), into.data(), into.size(),
+                                              &unpacked) != LIBDEFLATE_SUCCESS ||
+                unpacked != into.size())
+                return false;
+        }
+        return libdeflate_crc32(0, into.data(), into.size()) == packing.crc;
+    }
+
     /// The whole entry, opened and unpacked anew; null when it is damaged.
     Content UnpackWhole(zip_int64_t index, std::int64_t size) {
         const OpenEntry file = Open(index);
@@ -133,12 +167,26 @@ private:
         zip_int64_t index;
         ZelFileStatus status;
     };
+    /// How an entry is packed, by its index.
+    struct Packing {
+        bool readAtOnce = false;
+        std::uint16_t method = ZIP_CM_STORE;
+        std::int64_t size = 0;
+        std::uint64_t packedSize = 0;
+        std::uint32_t crc = 0;
+    };
     static constexpr Entry kFolder{-1, {0, true}};
 
     void AddEntry(zip_int64_t index) {
         zip_stat_t status;
         if (zip_stat_index(m_archive.get(), index, ZIP_FL_ENC_RAW, &status) != 0 || status.size > kLargestEntry)
             return;
+        constexpr zip_uint64_t kPackingKnown =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        const bool plain = (status.valid & kPackingKnown) == kPackingKnown && status.encryption_method == ZIP_EM_NONE &&
+                           (status.comp_method == ZIP_CM_STORE || status.comp_method == ZIP_CM_DEFLATE);
+        m_packings[index] = {plain, status.comp_method, static_cast<std::int64_t>(status.size), status.comp_size,
+                             status.crc};
         const std::string name = status.name;
         std::string path = zel_fs_normalize_path("/" + name).value_or("/");
         if (path == "/")
@@ -152,11 +200,13 @@ private:
     ImageSource m_image;
     std::unique_ptr<zip_t, decltype(&zip_discard)> m_archive{nullptr, zip_discard};
     std::map<std::string, Entry> m_entries;
+    std::map<zip_int64_t, Packing> m_packings;
 };
 
-/// Unpacks an entry straight into what its reader asks for, as long as the reads follow on from the start; a read
-/// anywhere else has the whole entry unpacked first. A damaged entry fails the read that reaches its end. The volume
-/// stays for as long as one of its entries is open, also once it is unmounted.
+/// Unpacks an entry straight into what its reader asks for, as long as the reads follow on from the start, and at once
+/// when the first read asks for all of it; a read anywhere else has the whole entry unpacked first. A damaged entry
+/// fails the read that reaches its end. The volume stays for as long as one of its entries is open, also once it is
+/// unmounted.
 class EntryReader final : public File {
 public:
     EntryReader(std::shared_ptr<ZipVolume> volume, ZipVolume::OpenEntry file, zip_int64_t index, std::int64_t size)
@@ -166,6 +216,12 @@ public:
 
     std::int64_t ReadAt(std::int64_t position, std::span<std::byte> buffer) override {
         const std::int64_t count = std::clamp<std::int64_t>(m_size - position, 0, std::ssize(buffer));
+        if (!m_whole && position == 0 && m_unpacked == 0 && count == m_size && count > 0) {
+            if (const std::optional<bool> unpacked = m_volume->UnpackAtOnce(m_index, buffer.first(count))) {
+                m_unpacked = *unpacked ? m_size : kNowhere;
+                return *unpacked ? count : std::int64_t{kZelErrorIo};
+            }
+        }
         if (!m_whole && position == m_unpacked)
             return UnpackNext(buffer.first(count));
         if (!m_whole)

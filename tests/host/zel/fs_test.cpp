@@ -75,18 +75,31 @@ TEST_F(FileSystem, AnImageEntryIsReadInPiecesAndADamagedOneFailsAtItsEnd) {
     std::string page(100'000, 'p');
     for (std::size_t i = 0; i < page.size(); i += 7)
         page[i] = static_cast<char>('a' + i % 26);
-    const std::string stored(1000, 's');
     PutZip("/pack.ifs", {{"page", page}});
+    // One byte of each entry's packed data is flipped: in the stored one a byte of the page, in the deflated one a
+    // byte in the middle of its stream.
     zip_t* zip = zip_open(m_sandbox.HostPath("/damaged.ifs").c_str(), ZIP_CREATE, nullptr);
-    zip_set_file_compression(zip, zip_file_add(zip, "stored", zip_source_buffer(zip, stored.data(), 1000, 0), 0),
-                             ZIP_CM_STORE, 0);
+    for (const auto& [name, method] : {std::pair("stored", ZIP_CM_STORE), {"deflated", ZIP_CM_DEFLATE}})
+        zip_set_file_compression(zip, zip_file_add(zip, name, zip_source_buffer(zip, page.data(), page.size(), 0), 0),
+                                 method, 0);
     zip_close(zip);
     std::string damaged = *zel::ReadFile("/damaged.ifs");
-    damaged[damaged.find(stored) + 500] = 'x';
+    damaged[damaged.find(page) + 500] ^= 1;
+    constexpr std::size_t kLocalHeader = 30, kPackedSizeAt = 18, kNameSizeAt = 26;
+    const std::size_t deflated = damaged.rfind("PK\3\4");
+    const auto word = [&](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(damaged[deflated + at + i]);
+        return value;
+    };
+    const std::size_t data = deflated + kLocalHeader + word(kNameSizeAt, 2) + word(kNameSizeAt + 2, 2);
+    damaged[data + word(kPackedSizeAt, 4) / 2] ^= 1;
     m_sandbox.Put("/damaged.ifs", damaged);
     ASSERT_TRUE(zel_fs_mount("/mnt/pack", "/pack.ifs", "imagefs"));
     ASSERT_TRUE(zel_fs_mount("/mnt/damaged", "/damaged.ifs", "imagefs"));
 
+    EXPECT_EQ(zel::ReadFile("/mnt/pack/page"), page);
     const zel::ScopedFile file("/mnt/pack/page");
     std::string read(page.size(), '\0');
     const std::span<std::byte> into = std::as_writable_bytes(std::span(read));
@@ -98,12 +111,17 @@ TEST_F(FileSystem, AnImageEntryIsReadInPiecesAndADamagedOneFailsAtItsEnd) {
     EXPECT_EQ(zel_fs_read(file.Get(), again), 4);
     EXPECT_EQ(zel::AsText(again), page.substr(7, 4));
 
-    EXPECT_FALSE(zel::ReadFile("/mnt/damaged/stored"));
-    const zel::ScopedFile broken("/mnt/damaged/stored");
-    std::array<std::byte, 1000> whole;
-    EXPECT_LT(zel_fs_read(broken.Get(), whole), 0);
-    EXPECT_EQ(zel_fs_lseek(broken.Get(), 0, ZelSeek::Start), 0);
-    EXPECT_LT(zel_fs_read(broken.Get(), whole), 0);
+    for (const char* path : {"/mnt/damaged/stored", "/mnt/damaged/deflated"}) {
+        EXPECT_FALSE(zel::ReadFile(path)) << path;
+        const zel::ScopedFile broken(path);
+        std::string whole(page.size(), '\0');
+        EXPECT_LT(zel_fs_read(broken.Get(), std::as_writable_bytes(std::span(whole))), 0) << path;
+        EXPECT_EQ(zel_fs_lseek(broken.Get(), 0, ZelSeek::Start), 0);
+        EXPECT_LT(zel_fs_read(broken.Get(), std::as_writable_bytes(std::span(whole))), 0) << path;
+        const zel::ScopedFile inPieces(path);
+        EXPECT_EQ(zel_fs_read(inPieces.Get(), std::as_writable_bytes(std::span(whole)).first(1000)), 1000) << path;
+        EXPECT_LT(zel_fs_read(inPieces.Get(), std::as_writable_bytes(std::span(whole)).subspan(1000)), 0) << path;
+    }
 }
 
 TEST_F(FileSystem, AnOverlayReplacesAndAddsButIsReadOnly) {
