@@ -78,8 +78,10 @@ CApp::~CApp() = default;
 
 bool CApp::Init() {
     MountDeveloperData();
-    // The sound files take a while to decode, so they are read while the screens and packages start.
+    // The sound files take a while to decode and the font files to read, so that is done while the screens and
+    // packages start.
     CtrlSound::ReadSystemSoundBanksAhead();
+    FontManager::ReadFilesAhead();
     zel_log_info("APP", "Initializing Direct 3D...");
     if (!m_screens.InitD3D(IsAppModeWLK(), GetApplicationConfig().IsSet("env/ENABLE_SUB_SCREEN_VSYNC"))) {
         zel_log_warning("APP", "Failed to initialize Direct 3D.");

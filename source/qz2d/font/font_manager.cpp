@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/math/numbers.h"
 #include "platform/text/sjis.h"
+#include "platform/worker_pool.h"
 #include "qz2d/font/font.h"
 #include "qz2d/immortal.h"
 #include "qz2d/layers/sprite.h"
@@ -73,6 +74,18 @@ struct Manager {
     std::vector<glyph::FontFilePtr> files;
 };
 
+/// The font files, read on a background worker while the rest of the start-up goes on. Holding them keeps them
+/// installed until Initialize takes them.
+struct ReadAhead {
+    BackgroundJob job;
+    std::vector<glyph::FontFilePtr> files;
+};
+
+ReadAhead& GetReadAhead() {
+    static auto& readAhead = MakeImmortal<ReadAhead>();
+    return readAhead;
+}
+
 Manager& GetManager() {
     static auto& manager = MakeImmortal<Manager>();
     return manager;
@@ -133,13 +146,28 @@ void SetStyle(const ColorF& color, int font, std::uint32_t align) {
 
 }  // namespace
 
+void ReadFilesAhead() {
+    ReadAhead& readAhead = GetReadAhead();
+    if (readAhead.job || GetManager().initialized)
+        return;
+    readAhead.job = GetBackgroundWorkerPool().Post([&files = readAhead.files] {
+        for (const char* path : kFontFiles)
+            if (FileExists(path))
+                files.push_back(glyph::InstallFont(path));
+    });
+}
+
 void Initialize() {
     Manager& manager = GetManager();
     if (manager.initialized)
         return;
     manager = {};
     manager.initialized = true;
+    ReadAhead& readAhead = GetReadAhead();
+    if (readAhead.job)
+        readAhead.job->Wait();
     InstallFontFiles(manager.files);
+    readAhead = {};
     if (FONT::Create(kFonts[kDefaultFont].face, kFonts[kDefaultFont].size) != FONT::Result::Ok)
         zel_log_warning(kLogCategory, "The fonts cannot be read; no text will be shown.");
     for (int font = 0; font < kFontCount; ++font)

@@ -36,6 +36,9 @@ struct PrintState {
     bool enabled = true;
 };
 
+/// Starts reading the game's font files on the background workers, so that Initialize finds them read. After the
+/// data is mounted.
+void ReadFilesAhead();
 /// Installs the game's font files and makes fonts 0 to 6.
 void Initialize();
 /// The engine's stop does it too.
