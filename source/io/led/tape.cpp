@@ -1,6 +1,7 @@
 #include "io/led/tape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -74,13 +75,26 @@ void WLKLed::ControlParameterImpl::SetChannelGain(std::uint32_t channel, float g
         m_gains[channel] = gain;
 }
 
+float WLKLed::ControlParameterImpl::Curve(float component) const {
+    // Off and full come out exactly without the power.
+    if (component <= 0)
+        return 0;
+    if (component == 1)
+        return 1;
+    // Fibonacci hashing: the high bits of the product depend on all bits of the input.
+    constexpr std::uint32_t kSpread = 0x9E3779B1u;
+    const auto bits = std::bit_cast<std::uint32_t>(component);
+    const std::size_t slot = bits * kSpread >> (32 - kCurveSlotBits);
+    if (m_curve.inputs[slot] != bits) {
+        m_curve.inputs[slot] = bits;
+        m_curve.outputs[slot] = std::pow(component, kGamma);
+    }
+    return m_curve.outputs[slot];
+}
+
 qzio::Rgb WLKLed::ControlParameterImpl::Convert(std::uint32_t channel, const Color& color) const {
-    // Off and full come out exactly without the power, which is the costly part.
-    const auto curve = [](float component) {
-        return component <= 0 ? 0.0F : component == 1 ? 1.0F : std::pow(component, kGamma);
-    };
     const auto convert = [&](float component) {
-        return ToByte(m_offset + m_gains[channel] * m_brightness * curve(component));
+        return ToByte(m_offset + m_gains[channel] * m_brightness * Curve(component));
     };
     return {convert(color.red), convert(color.green), convert(color.blue)};
 }

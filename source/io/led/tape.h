@@ -37,10 +37,22 @@ struct WLKLed {
 
     private:
         static constexpr float kGlow = 8.0F / 255;
+        static constexpr int kCurveSlotBits = 12;
+
+        /// The gamma curve's latest results, by the bits of the component. A scene shows the same shades frame
+        /// after frame, and the power is the costly part. A slot's input of 0 stands for none, since 0 never
+        /// needs the power.
+        struct CurveMemo {
+            std::array<std::uint32_t, 1 << kCurveSlotBits> inputs{};
+            std::array<float, 1 << kCurveSlotBits> outputs{};
+        };
+
+        float Curve(float component) const;
 
         float m_brightness = 1;
         float m_offset = kGlow;
         std::array<float, qzio::kTapeCount> m_gains;
+        mutable CurveMemo m_curve;
     };
 
     Channels channels = BuildChannels();

@@ -185,6 +185,23 @@ TEST(LedTape, GlowsWhenBlackAndAppliesGammaAndGain) {
     EXPECT_THAT(cabinet::GetOutputs().tapes[9], Each(222));
 }
 
+TEST(LedTape, GivesEachShadeItsCurvedByteHoweverOftenAndInWhateverOrderItComes) {
+    constexpr int kShades = 20000;
+    constexpr float kGamma = 1.2F;
+    WLKLed::ControlParameterImpl parameters;
+    parameters.SetBrightness(1);
+    for (const int stride : {1, 7919, 1}) {
+        int mismatches = 0;
+        for (int i = 0; i < kShades; ++i) {
+            const float shade = static_cast<float>(i * stride % kShades) / kShades;
+            const qzio::Rgb rgb = parameters.Convert(0, {shade, 1, 1 - shade, 1});
+            mismatches += rgb.red != Led::ToByte(std::pow(shade, kGamma)) || rgb.green != 255 ||
+                          rgb.blue != Led::ToByte(std::pow(1 - shade, kGamma));
+        }
+        EXPECT_EQ(mismatches, 0) << stride;
+    }
+}
+
 TEST(LedTape, DrawsGradientsEitherWayRound) {
     const auto near = [](std::vector<float> reds) { return testing::Pointwise(testing::FloatNear(1e-3F), reds); };
     Channel channel(4);
