@@ -16,14 +16,9 @@ const format::Placement kPlainPlacement;
 /// for the largest symbol that it ever showed.
 constexpr std::size_t kKeptChildren = 8;
 
-struct Shared {
-    PlayerMutex mutex;
-    Player player;
-};
-
 // Never destroyed: static objects of the game let go of their layers at exit.
-Shared& TheShared() {
-    static Shared& shared = *std::make_unique<Shared>().release();
+SharedPlayer& TheShared() {
+    static SharedPlayer& shared = *std::make_unique<SharedPlayer>().release();
     return shared;
 }
 
@@ -46,7 +41,7 @@ Matrix Layer::ToScreen() const {
     return vem_matrix_multiply(placed, {.a = scale.x, .d = scale.y});
 }
 
-PlayerLock::PlayerLock() : m_lock(TheShared().mutex), m_player(TheShared().player) {}
+PlayerLock::PlayerLock() : m_shared(TheShared()), m_lock(m_shared.mutex) {}
 
 Player::Package* Player::Find(PackageId id) {
     const auto found = std::ranges::find(packages, id, &Package::id);

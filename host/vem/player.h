@@ -96,13 +96,19 @@ private:
     std::vector<Layer*> m_layers;
 };
 
+/// The one player and its lock.
+struct SharedPlayer {
+    PlayerMutex mutex;
+    Player player;
+};
+
 /// Access to the one player. The lock is recursive, so callbacks may call the player.
 class PlayerLock {
 public:
     PlayerLock();
 
-    Player* operator->() const { return &m_player; }
-    Player& operator*() const { return m_player; }
+    Player* operator->() const { return &m_shared.player; }
+    Player& operator*() const { return m_shared.player; }
 
     /// Runs game code that may take locks of its own, which a thread waiting for the player may hold.
     void Unlocked(const auto& call) {
@@ -112,8 +118,8 @@ public:
     }
 
 private:
+    SharedPlayer& m_shared;
     std::unique_lock<PlayerMutex> m_lock;
-    Player& m_player;
 };
 
 /// Runs `action` on the layer, clip or package, and gives its status: kOk when it returns none.
