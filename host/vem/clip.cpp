@@ -93,9 +93,15 @@ void Clip::Restart() {
 }
 
 void Clip::GoTo(int target, bool play) {
+    Wake();
     frame = std::min(target, FrameCount() - 1);
     playing = play && FrameCount() > 1 && !RestsOnStop();
     UpdateChildren(false);
+}
+
+void Clip::Play() {
+    Wake();
+    playing = FrameCount() > 1;
 }
 
 void Clip::Step() {
@@ -108,7 +114,14 @@ void Clip::Step() {
             frame = 0;
         playing = !RestsOnStop();
     }
-    UpdateChildren(true, frame != before);
+    const bool childrenRest = UpdateChildren(true, frame != before);
+    resting = childrenRest && !playing;
+}
+
+void Clip::Wake() {
+    // Not only up to the first clip awake: a parent rests beside a child that has never been stepped.
+    for (Clip* clip = this; clip; clip = clip->parent)
+        clip->resting = false;
 }
 
 void Clip::TreeChanged() {
@@ -125,8 +138,9 @@ void Clip::MayStep() {
         InParent().inert = false;
 }
 
-void Clip::UpdateChildren(bool step, bool frameChanged) {
+bool Clip::UpdateChildren(bool step, bool frameChanged) {
     bool changed = false;
+    bool allRest = true;
     for (const Child& entry : children) {
         // Spares a visit to a clip that is elsewhere in memory, which costs more than the test.
         if (entry.inert && !frameChanged)
@@ -138,13 +152,18 @@ void Clip::UpdateChildren(bool step, bool frameChanged) {
             child.present = frame >= child.placement->firstFrame && frame <= child.placement->lastFrame;
             changed |= child.present != wasPresent;
         }
-        if (child.present && !wasPresent)
+        if (!child.present)
+            continue;
+        const bool idle = !child.playing && child.children.empty();
+        if (!wasPresent)
             child.Restart();
-        else if (child.present && step && (child.playing || !child.children.empty()))
+        else if (step && !child.resting && !idle)
             child.Step();
+        allRest &= child.resting || (!child.playing && child.children.empty());
     }
     if (changed)
         TreeChanged();
+    return allRest;
 }
 
 float Clip::Time() const {

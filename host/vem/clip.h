@@ -72,6 +72,9 @@ struct Clip {
     int frame = 0;
     bool playing = false;
     bool present = true;
+    /// Stepping changes nothing at or below it: nothing there plays. Cleared whenever a timeline there moves or
+    /// starts from outside a step.
+    bool resting = false;
     /// Moves on whenever a clip at or below this one appears, goes or takes another name, so that a search
     /// from here that found something may be trusted again while it stays.
     std::uint32_t treeVersion = 0;
@@ -95,7 +98,7 @@ struct Clip {
     // The timeline.
     void Restart();
     void GoTo(int target, bool play);
-    void Play() { playing = FrameCount() > 1; }
+    void Play();
     void Step();
     /// Moves `treeVersion` on here and in every clip above.
     void TreeChanged();
@@ -124,7 +127,10 @@ private:
     const format::Action* ActionHere() const;
     /// The box that the layout gives it, whatever picture it shows; empty when there is none.
     Bounds LayoutBox() const;
-    void UpdateChildren(bool step, bool frameChanged = true);
+    /// True when every child that is there rests.
+    bool UpdateChildren(bool step, bool frameChanged = true);
+    /// Clears `resting` here and in every clip above.
+    void Wake();
 };
 
 }  // namespace vem

@@ -30,7 +30,8 @@ void Advance(Layer& layer, float frames) {
     const float whole = std::floor(due + kTolerance);
     layer.partOfFrame = due - whole > kTolerance ? due - whole : 0;
     const int steps = static_cast<int>(std::min({whole, std::ceil(layer.playRate), kMostSteps}));
-    for (int i = 0; i < steps; ++i)
+    // A step of a tree at rest would change nothing.
+    for (int i = 0; i < steps && !layer.root->resting; ++i)
         layer.root->Step();
 }
 
@@ -84,6 +85,7 @@ Clip* Player::CreateClip(Layer& layer, Clip* parent) {
         clip->frame = 0;
         clip->playing = false;
         clip->present = true;
+        clip->resting = false;
         clip->symbol = nullptr;
         clip->placement = &kPlainPlacement;
         clip->parent = parent;

@@ -207,6 +207,22 @@ TEST_F(Timeline, APlainClipThatGetsATimelineOrAChildPlaysItWhileItsParentRests) 
     EXPECT_EQ(Clip("yes/icon").GetCurrentFrame(), 3u);
 }
 
+TEST_F(Timeline, ATimelineStartedInsideATreeAtRestMovesOn) {
+    m_layer->SetFrameLabel("out_end", false, false);
+    Clip("spinner").Stop();
+    Advance(2);
+    const std::uint32_t frame = Clip("spinner").GetCurrentFrame();
+    Clip("spinner").Play(false);
+    Advance(3);
+    EXPECT_EQ(Clip("spinner").GetCurrentFrame(), frame + 3);
+    Clip("yes").SetFrameLabel("out", false, false);
+    Clip("spinner").Stop();
+    Advance(2);
+    Clip("spinner").SetFrame(20, false, true);
+    Advance(1);
+    EXPECT_EQ(Clip("spinner").GetCurrentFrame(), 21u);
+}
+
 TEST_F(Timeline, ChildrenCanBeCreatedAndRenamed) {
     const vem::ClipId icon = Clip("yes/icon").Id();
     vem_clip_set_property(icon, vem::TextProperty::Name, "");
