@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "tools/drive/huge_pages.h"
 #include "tools/drive/run.h"
 
 using namespace drive;
@@ -47,6 +48,7 @@ void ResolveOverlay(std::vector<std::string>& words, const std::filesystem::path
 }  // namespace
 
 int main(int argc, char** argv) {
+    AskForHugePages(argv);
     std::vector<std::string> words(argv, argv + argc);
     RunOptions options;
     if (const auto exitCode = Parse(words, options))

@@ -1,0 +1,51 @@
+#include "tools/drive/huge_pages.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace drive {
+namespace {
+
+constexpr char kTunables[] = "GLIBC_TUNABLES";
+constexpr std::string_view kHugePages = "glibc.malloc.hugetlb";
+constexpr std::string_view kAskForHugePages = "glibc.malloc.hugetlb=1";
+constexpr char kHugePagePolicy[] = "/sys/kernel/mm/transparent_hugepage/enabled";
+constexpr std::string_view kOnlyWhenAsked = "[madvise]";
+/// A checker such as valgrind preloads itself; started over, the driver would run without it.
+constexpr std::string_view kChecker = "vgpreload";
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool HugePagesOnlyWhenAsked() {
+    std::ifstream file(kHugePagePolicy);
+    const std::string policy{std::istreambuf_iterator<char>(file), {}};
+    return policy.find(kOnlyWhenAsked) != std::string::npos;
+}
+
+}  // namespace
+
+void AskForHugePages(char** argv) {
+    const std::string tunables = Variable(kTunables);
+    if (tunables.find(kHugePages) != std::string::npos || Variable("LD_PRELOAD").find(kChecker) != std::string::npos ||
+        !HugePagesOnlyWhenAsked())
+        return;
+    const std::string asking =
+        tunables.empty() ? std::string(kAskForHugePages) : tunables + ":" + std::string(kAskForHugePages);
+    setenv(kTunables, asking.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    // It could not start over, and goes on as it is.
+    if (tunables.empty())
+        unsetenv(kTunables);
+    else
+        setenv(kTunables, tunables.c_str(), 1);
+}
+
+}  // namespace drive
