@@ -35,7 +35,7 @@ inline constexpr std::uint32_t kVertexColor = 0x4;  ///< One float that holds th
 inline constexpr std::uint32_t kVertexXyz = 0x2;
 inline constexpr std::uint32_t kVertexXy = 0x1;
 /// What the player's own layers are drawn with.
-inline constexpr std::uint32_t kLayerVertex = kVertexTexture | kVertexColor | kVertexXy;
+inline constexpr std::uint32_t kLayerVertexFlags = kVertexTexture | kVertexColor | kVertexXy;
 
 struct DrawRecord {
     PrimitiveKind kind = PrimitiveKind::Triangles;

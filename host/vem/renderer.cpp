@@ -256,7 +256,7 @@ private:
         const std::size_t used = std::exchange(m_player.verticesUsed, 0);
         if (used == 0)
             return;
-        const DrawRecord record{.vertexFlags = kLayerVertex,
+        const DrawRecord record{.vertexFlags = kLayerVertexFlags,
                                 .textureId = m_batch.textureId,
                                 .add = m_batch.add,
                                 .flatColor = m_batch.flatColor};

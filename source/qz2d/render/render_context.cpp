@@ -103,8 +103,8 @@ void ReadVertices(const float* stream, Flags flags, std::span<gfx::TexturedVerte
 
 /// Most vertices come from the player's layers, whose layout is known beforehand.
 void ReadVertices(const float* stream, std::uint32_t flags, std::span<gfx::TexturedVertex> out) {
-    if (flags == vem::kLayerVertex)
-        ReadVertices(stream, std::integral_constant<std::uint32_t, vem::kLayerVertex>(), out);
+    if (flags == vem::kLayerVertexFlags)
+        ReadVertices(stream, std::integral_constant<std::uint32_t, vem::kLayerVertexFlags>(), out);
     else
         ReadVertices<std::uint32_t>(stream, flags, out);
 }
