@@ -300,16 +300,16 @@ int vem_clip_get_property(vem::ClipId clip, vem::BoundsProperty property, vem::B
 int vem_clip_get_property(vem::ClipId clip, vem::MatrixProperty property, vem::Matrix* out);
 int vem_clip_get_property(vem::ClipId clip, vem::TextProperty property, std::string_view* out);
 int vem_clip_get_property(vem::ClipId clip, vem::LayerProperty property, vem::LayerHandle* out);
-/// Where a clip's own picture, drawn as the clip stands, hides all that lies under it on the screen: the corners of
-/// its opaque parts, round each in turn. None while the clip or a parent is hidden, translucent, blended other than
-/// normally, filtered, masked or cut by a rectangle, or while it shows a picture of the game's.
-int vem_clip_get_opaque_cover(vem::ClipId clip, std::vector<vem::Corners>* out);
 /// Fails for a label that the clip lacks, and records it as missing.
 int vem_clip_get_property(vem::ClipId clip, vem::LabelProperty property, std::string_view label, std::uint32_t* out);
 int vem_clip_get_property(vem::ClipId clip, vem::LabelListProperty property, std::uint32_t index,
                           vem::LabelRecord* out);
 /// One walk up the parents, where reading the values one by one takes one walk for each.
 int vem_clip_get_screen_placement(vem::ClipId clip, vem::ScreenPlacement* out);
+/// Where a clip's own picture, drawn as the clip stands, hides all that lies under it on the screen: the corners of
+/// its opaque parts, round each in turn. None while the clip or a parent is hidden, translucent, blended other than
+/// normally, filtered, masked or cut by a rectangle, or while it shows a picture of the game's.
+int vem_clip_get_opaque_cover(vem::ClipId clip, std::vector<vem::Corners>* out);
 
 int vem_clip_set_property(vem::ClipId clip, vem::PointProperty property, vem::Point value);
 int vem_clip_set_property(vem::ClipId clip, vem::ColorProperty property, const vem::Color& value);
