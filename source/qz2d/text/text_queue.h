@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "host/gfx/vertex.h"
+#include "qz2d/render/draw_callbacks.h"
 #include "qz2d/text/font_set.h"
 #include "qz2d/text/markup_parser.h"
 
