@@ -13,6 +13,10 @@ using QZ2D::PointF;
 namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+/// Pixel centres lie on whole numbers: a glyph's quad starts half a pixel before, so that its texels meet pixels.
+constexpr float kHalfPixel = 0.5f;
+/// Of a glyph's height, where its two middle colours meet.
+constexpr float kMiddle = 0.5f;
 
 gfx::Color Mean(gfx::Color a, gfx::Color b) {
     constexpr gfx::Color kEvenBytes = 0xFEFEFEFE;
@@ -40,7 +44,7 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
             continue;
 
         const TextTransform toText(record.scaleX, record.scaleY, record.rotation * kRadiansPerDegree,
-                                   {record.x - 0.5f, record.y - 0.5f});
+                                   {record.x - kHalfPixel, record.y - kHalfPixel});
         const gfx::Rect& texels = chip->texels;
         // `down` runs from 0 at the top edge to 1 at the bottom.
         const auto addEdge = [&](float down, gfx::Color color) {
@@ -58,8 +62,8 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
         const std::size_t first = out.size();
         out.emplace_back();
         addEdge(0, top);
-        addEdge(0.5f, upper);
-        addEdge(0.5f, givenLower != 0 ? givenLower : upper);
+        addEdge(kMiddle, upper);
+        addEdge(kMiddle, givenLower != 0 ? givenLower : upper);
         addEdge(1, bottom);
         out[first] = out[first + 1];
         out.push_back(out.back());
