@@ -1,10 +1,10 @@
 #include "qz2d/render/quad_strip.h"
 
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "host/gfx/device.h"
+#include "platform/math/angles.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 
@@ -34,7 +34,7 @@ QuadStrip::Corners CornersOf(float left, float top, float width, float height) {
 }
 
 Turn::Turn(float degrees) {
-    const float radians = degrees * (std::numbers::pi_v<float> / 180.0f);
+    const float radians = degrees * kRadiansPerDegree;
     sine = std::sin(radians);
     cosine = std::cos(radians);
 }

@@ -1,10 +1,10 @@
 #include "qz2d/text/glyph_strips.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "host/gfx/texture.h"
 #include "host/zel/log.h"
+#include "platform/math/angles.h"
 #include "qz2d/text/glyph_cache.h"
 #include "qz2d/text/text_queue.h"
 
@@ -12,7 +12,6 @@ using QZ2D::PointF;
 
 namespace {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 /// Pixel centres lie on whole numbers: a glyph's quad starts half a pixel before, so that its texels meet pixels.
 constexpr float kHalfPixel = 0.5f;
 /// Of a glyph's height, where its two middle colours meet.

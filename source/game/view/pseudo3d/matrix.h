@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "platform/math/angles.h"
+
 // Points are rows and matrices are stored row by row: p becomes p * M, and A followed by B is A * B. Left-handed.
 namespace Graphics {
 
-inline constexpr float kRadiansPerDegree = 0.017453292f;
+using ::kRadiansPerDegree;
 inline constexpr float kDegreesPerRadian = 57.29578f;
 
 struct Vector3 {

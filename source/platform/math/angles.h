@@ -1,0 +1,6 @@
+#pragma once
+
+#include <numbers>
+
+/// Degrees times this give radians.
+inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
