@@ -62,10 +62,11 @@ OnScreen Nested(const OnScreen& above, const format::Pose& pose) {
     return {vem_matrix_multiply(above.toScreen, ToMatrix(pose)), above.tint.Nested(pose)};
 }
 
-OnScreen AboveOf(const Clip& clip) {
+/// What the clip's parents, or its layer, give it: its ParentToScreen and the tint that its pose is nested in.
+OnScreen ParentOnScreen(const Clip& clip) {
     if (!clip.parent)
         return {clip.layer->ToScreen(), clip.layer->tint};
-    return Nested(AboveOf(*clip.parent), clip.parent->CurrentPose());
+    return Nested(ParentOnScreen(*clip.parent), clip.parent->CurrentPose());
 }
 
 std::span<const format::Label> LabelsOf(const Clip& clip) {
@@ -215,7 +216,7 @@ int vem_clip_get_property(ClipId id, LabelListProperty, std::uint32_t index, Lab
 int vem_clip_get_screen_placement(ClipId id, ScreenPlacement* out) {
     return With(id, [&](const Clip& clip) {
         const format::Pose pose = clip.CurrentPose();
-        const OnScreen above = AboveOf(clip);
+        const OnScreen above = ParentOnScreen(clip);
         const OnScreen own = Nested(above, pose);
         *out = {.position = vem_matrix_transform_point(above.toScreen, PointAt(pose, Channel::X)),
                 .scale = ScaleOf(own.toScreen),
