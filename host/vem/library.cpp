@@ -104,12 +104,12 @@ bool Library::ReadPages(std::string_view folder, std::string& error) {
         }
         m_textureIds.push_back(id);
         m_textures.setTextureImage(id, TextureFormat::Bgra, 0, 0, page.width, page.height, pixels.get());
-        NoteLooks(static_cast<int>(m_textureIds.size()) - 1, pixels.get());
+        NoteOpacity(static_cast<int>(m_textureIds.size()) - 1, pixels.get());
     }
     return true;
 }
 
-void Library::NoteLooks(int pageIndex, const void* pixels) {
+void Library::NoteOpacity(int pageIndex, const void* pixels) {
     m_flatColors.resize(m_package.images.size());
     m_opaqueParts.resize(m_package.images.size());
     for (std::size_t i = 0; i < m_package.images.size(); ++i) {

@@ -52,7 +52,7 @@ private:
 
     bool ReadPages(std::string_view folder, std::string& error);
     /// Notes which images of a page are of one opaque colour, and where its images are opaque.
-    void NoteLooks(int pageIndex, const void* pixels);
+    void NoteOpacity(int pageIndex, const void* pixels);
 
     std::string m_name;
     format::Package m_package;
