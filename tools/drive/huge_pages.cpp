@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace drive {
 namespace {
@@ -39,8 +41,13 @@ void AskForHugePages(char** argv) {
         return;
     const std::string asking =
         tunables.empty() ? std::string(kAskForHugePages) : tunables + ":" + std::string(kAskForHugePages);
+    // Started by its own path, not by the link to it, it keeps its name.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
     setenv(kTunables, asking.c_str(), 1);
-    execv("/proc/self/exe", argv);
+    execv(self.c_str(), argv);
     // It could not start over, and goes on as it is.
     if (tunables.empty())
         unsetenv(kTunables);
