@@ -1,6 +1,7 @@
 #include "qzio/api/leds.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "qzio/hal.h"
 
@@ -16,6 +17,7 @@ std::shared_ptr<QuillmarrowLedWLK> QuillmarrowLedWLK::Create(hal::IQuillmarrowLe
 void QuillmarrowLedWLK::Commit() {
     const std::scoped_lock lock(m_mutex);
     m_pending = m_staging;
+    m_committed = true;
 }
 
 zel::Duration QuillmarrowLedWLK::GetLastSendTime() const {
@@ -25,6 +27,8 @@ zel::Duration QuillmarrowLedWLK::GetLastSendTime() const {
 
 void QuillmarrowLedWLK::OnOutput(LedWLKOutput& output) {
     const std::scoped_lock lock(m_mutex);
+    if (!std::exchange(m_committed, false))
+        return;
     for (std::uint32_t tape = 0; tape < kTapeCount; ++tape) {
         const std::span<const Rgb> pending = GetSegmentSpan(m_pending, tape);
         const std::span<Rgb> sent = GetSegmentSpan(m_sent, tape);

@@ -29,6 +29,8 @@ private:
     mutable std::mutex m_mutex;
     TapeFrame m_pending{};
     TapeFrame m_sent{};
+    /// Whether a frame was committed since the last pass, after which every tape sent matches its pending one.
+    bool m_committed = false;
     zel::Duration m_lastSendTime{};
 };
 

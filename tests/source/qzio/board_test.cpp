@@ -245,6 +245,12 @@ TEST(NewerBoard, SendsOnlyTheTapeThatChanged) {
     std::ranges::copy(std::array{1, 2, 3}, expected.begin() + 3);
     EXPECT_THAT(cabinet::GetOutputs().tapeWrites, ElementsAre(0, 0, 0, 0, 0, 1, 0, 0, 0, 0));
     EXPECT_EQ(cabinet::GetOutputs().tapes[5], expected);
+
+    Hub().GetLedWLK().GetStagingFrame()[211] = {4, 5, 6};
+    rig.RunFrames(5);
+    std::ranges::copy(std::array{4, 5, 6}, expected.begin() + 3);
+    EXPECT_THAT(cabinet::GetOutputs().tapeWrites, ElementsAre(0, 0, 0, 0, 0, 2, 0, 0, 0, 0));
+    EXPECT_EQ(cabinet::GetOutputs().tapes[5], expected);
 }
 
 TEST(NewerBoard, PadsAShortTapeWithBlack) {
