@@ -3,6 +3,7 @@
 #include <numbers>
 #include <thread>
 
+#include "host/vem/vem.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/picture_glyphs.h"
 #include "tests/support/text_stage.h"
@@ -101,6 +102,34 @@ TEST_F(FontSets, ATextDrawnAgainIsLaidOutAnewWhenItsGlyphsChange) {
     set.ResetGlyphs();
     EXPECT_TRUE(Ink(Frame()).IsEmpty());
     EXPECT_EQ(drawAaaa(set), expected);
+}
+
+TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
+    constexpr char kGone[] = "文字がロードされてない";
+    FontSet& set = Blocks();
+    // Returns the frame's draw calls. A target that is read back is no longer unseen.
+    const auto frame = [&](bool seen, bool glyphsGo) {
+        set.DrawText(0, 0, 0, "aaaa");
+        if (glyphsGo)
+            set.ResetGlyphs();
+        GetRenderStats().Clear();
+        if (seen) {
+            Frame();
+        } else {
+            m_device->Clear({gfx::kBlack, 1.0f, 0});
+            vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
+            Advance();
+        }
+        return GetRenderStats().Current().drawCalls;
+    };
+    EXPECT_EQ(frame(true, false), 1u);
+    EXPECT_EQ(frame(true, true), 0u);
+    EXPECT_EQ(m_log.Count(kGone), 4);
+    Resize(400, 120);
+    m_target->MarkUnseen();
+    EXPECT_EQ(frame(false, false), 0u);
+    EXPECT_EQ(frame(false, true), 0u);
+    EXPECT_EQ(m_log.Count(kGone), 8);
 }
 
 TEST_F(FontSets, ATextThatNoLongerFitsTheFramesRecordsIsCutAtEveryFrame) {
