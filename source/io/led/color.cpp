@@ -6,10 +6,6 @@
 
 namespace IOUtility {
 
-std::uint8_t Led::ToByte(float component) {
-    return component > 0 ? static_cast<std::uint8_t>(std::lrint(std::min(component, 1.0F) * 255)) : 0;
-}
-
 qzio::Rgb Led::ToRgb(const Color& color) {
     return {ToByte(color.red), ToByte(color.green), ToByte(color.blue)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "qzio/records.h"
@@ -44,8 +45,10 @@ constexpr Color Mix(const Color& from, const Color& to, float fraction) {
     return from + (to - from) * fraction;
 }
 
-/// Clamped and rounded to the nearest byte.
-std::uint8_t ToByte(float component);
+/// Clamped and rounded to the nearest byte. Inline: every LED takes it three times a frame.
+inline std::uint8_t ToByte(float component) {
+    return component > 0 ? static_cast<std::uint8_t>(std::lrint(std::min(component, 1.0F) * 255)) : 0;
+}
 qzio::Rgb ToRgb(const Color& color);
 
 }  // namespace Led

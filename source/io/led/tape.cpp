@@ -75,7 +75,7 @@ void WLKLed::ControlParameterImpl::SetChannelGain(std::uint32_t channel, float g
         m_gains[channel] = gain;
 }
 
-float WLKLed::ControlParameterImpl::Curve(float component) const {
+inline float WLKLed::ControlParameterImpl::Curve(float component) const {
     // Off and full come out exactly without the power.
     if (component <= 0)
         return 0;
