@@ -1,5 +1,6 @@
 #include "assets/sound/crew_voice_loader.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct CrewVoiceLoader::VoiceResource {
             file.voices = Sound::LoadSoundFile(file.path).voices;
     }
 
+    File* Find(int bank) {
+        const auto file = std::ranges::find(files, bank, &File::bank);
+        return file != files.end() ? &*file : nullptr;
+    }
+
     CrewVoiceKey key;
     std::vector<File> files;
 };
@@ -62,16 +68,43 @@ const CrewVoiceTable& CrewVoiceLoader::Table() {
     return m_table ? *m_table : m_table.emplace();
 }
 
-void CrewVoiceLoader::LoadIntoBank(CrewVoiceKey key, int bank) {
-    KeepingVolume(bank, [&] { LoadBank(bank, Table().GetPath(key, m_categories.at(bank))); });
+std::shared_ptr<CrewVoiceLoader::VoiceResource> CrewVoiceLoader::StartReading(CrewVoiceKey key, BackgroundJob& job) {
+    auto resource = std::make_shared<VoiceResource>();
+    resource->key = key;
+    for (const auto& [bank, name] : m_categories)
+        resource->files.push_back({bank, Table().GetPath(key, name)});
+    job = GetBackgroundWorkerPool().Post([resource] { resource->RunLoadJob(); });
+    return resource;
+}
+
+void CrewVoiceLoader::LoadIntoBank(CrewVoiceKey key, int bank, VoiceResource* read) {
+    const std::string path = Table().GetPath(key, m_categories.at(bank));
+    VoiceResource::File* file = read ? read->Find(bank) : nullptr;
+    KeepingVolume(bank, [&] {
+        if (file)
+            FillBank(bank, path, Sound::kLoadPlain, std::move(file->voices));
+        else
+            LoadBank(bank, path);
+    });
     m_setInBank[bank] = key;
+}
+
+void CrewVoiceLoader::ReadAhead(int crewId, int costume) {
+    m_readAhead = StartReading(Table().Resolve({crewId, costume}), m_readAheadJob);
 }
 
 void CrewVoiceLoader::Load(int crewId, int costume) {
     const CrewVoiceKey key = Table().Resolve({crewId, costume});
+    std::shared_ptr<VoiceResource> read;
+    if (m_readAheadJob) {
+        std::exchange(m_readAheadJob, nullptr)->Wait();
+        read = std::exchange(m_readAhead, nullptr);
+        if (read->key != key)
+            read.reset();
+    }
     for (const auto& [bank, name] : m_categories) {
         if (key != m_current || key != m_setInBank[bank])
-            LoadIntoBank(key, bank);
+            LoadIntoBank(key, bank, read.get());
     }
     m_current = key;
 }
@@ -86,11 +119,7 @@ std::optional<CrewVoiceKey> CrewVoiceLoader::LoadCategory(int crewId, int costum
 }
 
 bool CrewVoiceLoader::LoadAsync(int crewId, int costume) {
-    m_pending = std::make_shared<VoiceResource>();
-    m_pending->key = Table().Resolve({crewId, costume});
-    for (const auto& [bank, name] : m_categories)
-        m_pending->files.push_back({bank, Table().GetPath(m_pending->key, name)});
-    m_job = GetBackgroundWorkerPool().Post([resource = m_pending] { resource->RunLoadJob(); });
+    m_pending = StartReading(Table().Resolve({crewId, costume}), m_job);
     return true;
 }
 

@@ -45,7 +45,9 @@ public:
     explicit CrewVoiceLoader(Categories categories);
     virtual ~CrewVoiceLoader() = default;
 
-    /// Every category, at once.
+    /// Starts reading every category in the background, for a Load of the same set that follows.
+    void ReadAhead(int crewId, int costume);
+    /// Every category, at once, from what was read ahead for it when there is that.
     void Load(int crewId, int costume);
     /// One category, at once; the current set stays what it is. Gives the set that serves this navigator, or nothing
     /// when that is not the current one and the bank is no category's.
@@ -65,7 +67,9 @@ private:
     struct VoiceResource;
 
     const CrewVoiceTable& Table();
-    void LoadIntoBank(CrewVoiceKey key, int bank);
+    std::shared_ptr<VoiceResource> StartReading(CrewVoiceKey key, BackgroundJob& job);
+    /// From `read` when it holds the bank's file.
+    void LoadIntoBank(CrewVoiceKey key, int bank, VoiceResource* read = nullptr);
     void SetVolumeOfBanks(int volume);
 
     const Categories m_categories;
@@ -74,6 +78,8 @@ private:
     std::map<int, CrewVoiceKey> m_setInBank;
     BackgroundJob m_job;
     std::shared_ptr<VoiceResource> m_pending;
+    BackgroundJob m_readAheadJob;
+    std::shared_ptr<VoiceResource> m_readAhead;
 };
 
 }  // namespace CtrlSdNameSpace2::CtrlSound

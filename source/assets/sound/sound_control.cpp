@@ -141,6 +141,7 @@ void ReadSystemSoundBanksAhead() {
         for (std::size_t i = 0; i < std::size(kFirstBanks); ++i)
             banks[i] = Sound::LoadSoundFile(kFirstBanks[i].path, kFirstBanks[i].flags);
     });
+    GetInstance().GetVoicePlayer().ReadAhead(kDefaultCrewVoice.crewId, kDefaultCrewVoice.costume);
 }
 
 void LoadSystemSoundBanks(SoundControl& control) {

@@ -38,8 +38,8 @@ SoundControl& GetInstance();
 /// At shutdown, and at the end of a test.
 void ReleaseInstance();
 
-/// Starts reading the files of the first fixed banks on the background workers, so that LoadSystemSoundBanks finds
-/// them read. After the audio boot.
+/// Starts reading the files of the first fixed banks and the default navigator's voices on the background workers, so
+/// that LoadSystemSoundBanks finds them read. After the audio boot.
 void ReadSystemSoundBanksAhead();
 /// Fills every fixed bank. Once at start-up, after the audio boot; a file that is missing leaves its bank empty.
 void LoadSystemSoundBanks(SoundControl& control);

@@ -227,6 +227,27 @@ TEST_F(SoundPlayersTest, OnlyTheNewestBackgroundLoadIsApplied) {
     EXPECT_FALSE(voices.ApplyLoaded());
 }
 
+TEST_F(SoundPlayersTest, AReadAheadServesOnlyTheLoadOfItsOwnSet) {
+    constexpr int kRewrittenLineMs = 300;
+    const auto rewrite = [&] {
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        for (const CtrlSound::VoiceCategoryBank& row : CtrlSound::GetVoiceCategories())
+            sandbox.Put("/data/sound/voice/vo002_b/vo002_" + std::string(row.name) + ".s3p", Pack(2, kRewrittenLineMs));
+    };
+    CtrlSound::SetBankVolume(Bank::VoiceArena, 0);
+    voices.ReadAhead(118, 2);
+    rewrite();
+    voices.Load(118, 2);
+    EXPECT_EQ(voices.GetCurrent(), kOtherCrew);
+    EXPECT_EQ(LineMs(Bank::VoiceArena), kOtherLineMs) << "the files were read again";
+    EXPECT_EQ(CtrlSound::GetSound(Bank::VoiceArena, 1)->GetVolume(), 0.0f);
+
+    voices.Load(113, 0);
+    voices.ReadAhead(113, 0);
+    voices.Load(118, 2);
+    EXPECT_EQ(LineMs(Bank::VoiceArena), kRewrittenLineMs) << "another set's voices were put in";
+}
+
 TEST_F(SoundPlayersTest, APreviewPlaysAtItsMusicsVolume) {
     sandbox.Put("/vudo/music/0012_abc/0012_abc_pre.s3v", test::MakeS3vFile({test::ConstantSamples(0.5f, 50)}));
     BootWithMusics(test::MusicXml(12, Xml({{"ascii", "abc"}, {"volume", 100}})) +
