@@ -88,6 +88,7 @@ SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int h
     const auto onPresent = [this, screen] {
         if (m_heldClear)
             ClearHeldBack();
+        m_backend->textures.ReleaseUnowned();
         m_backend->uploader.DeleteReleased();
         if (screen == display::Screen::Main)
             m_filter.EndFrame();

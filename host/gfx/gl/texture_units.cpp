@@ -69,6 +69,18 @@ void TextureUnits::Apply(const RenderState& state, std::span<const int> stages) 
     }
 }
 
+void TextureUnits::ReleaseUnowned() {
+    for (int stage = 0; stage < kSamplerCount; ++stage) {
+        TexturePtr& texture = m_textures[stage];
+        if (!texture || texture.use_count() > 1)
+            continue;
+        m_stream.Flush();
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        texture = nullptr;
+    }
+}
+
 unsigned TextureUnits::FindSampler(const SamplerState& state) {
     for (const auto& [known, name] : m_samplerObjects) {
         if (known == state)

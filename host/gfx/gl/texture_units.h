@@ -22,6 +22,9 @@ public:
 
     /// Binds what the state has on these stages.
     void Apply(const RenderState& state, std::span<const int> stages);
+    /// Lets go of the textures that only the units still hold, once no batch can need them: else one that its owner
+    /// has let go of would live on until a later draw reads its stage.
+    void ReleaseUnowned();
 
 private:
     unsigned FindSampler(const SamplerState& state);

@@ -4,6 +4,7 @@
 #include "host/display/monitors.h"
 #include "host/display/window.h"
 #include "host/gfx/capture.h"
+#include "host/gfx/texture.h"
 #include "host/zel/time.h"
 #include "tests/support/drawing.h"
 
@@ -181,6 +182,25 @@ TEST_F(Screens, AnUnseenTargetIsDrawnOnlyOnceItIsReadBack) {
 
     DrawRect(kWhole, 0xFF444444);
     EXPECT_EQ(m_device->ReadBack(unseen).At(0, 0), 0xFF444444);
+}
+
+TEST_F(Screens, ATextureThatOnlyItsLastDrawHeldGoesWithTheFrame) {
+    const int countBefore = TextureCountInUse();
+    const TexturePtr kept = Texture::FromImage(test::PatternImage(kSize, kSize));
+    State().textures[1] = Texture::CreateRenderTarget(kSize, kSize);
+    State().textures[0] = kept;
+    State().pixelShader = m_device->CreatePixelShader(
+        "both", "void main() { oColor = texture(s0, vTexCoord) + texture(s1, vTexCoord); }");
+    DrawRect(kWhole);
+    // No later draw reads stage 1: nothing but the frame that drew with it holds its texture now.
+    State().textures[1] = nullptr;
+    CopyToBackBuffer();
+    m_chain->Present();
+    EXPECT_EQ(TextureCountInUse(), countBefore + 1);
+
+    // What is still held stays bound and draws as before.
+    DrawRect(kWhole);
+    EXPECT_EQ(Picture(), test::PatternImage(kSize, kSize));
 }
 
 /// The OpenGL driver's globals would count as leaks once it is unloaded.
