@@ -187,6 +187,8 @@ void Uploader::Upload(Texture& texture) {
         storage.object.Create(ObjectKind::Texture, m_released);
     }
     BindForEditing(texture);
+    if (!isNew)
+        CutBeforeRewrite();
 
     TexelWriter writer(texture.Desc().format);
     if (isNew)
@@ -198,6 +200,13 @@ void Uploader::Upload(Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, 0);
     storage.changed = false;
     storage.mipsAreStale = texture.Desc().autoMips;
+}
+
+void Uploader::CutBeforeRewrite() {
+    // A software rasteriser cuts the draws that it is gathering where a texture that it may still be reading is
+    // written, but only while it is still reading it, and it may paint a tile by a faster path with other rounding
+    // when the tile's draws fall on one side of the cut. Cutting always makes the pictures the same on every run.
+    glFlush();
 }
 
 void Uploader::BindForEditing(Texture& texture) {

@@ -36,6 +36,8 @@ public:
 private:
     void Upload(Texture& texture);
     void BindForEditing(Texture& texture);
+    /// Before texels of a texture that earlier draws may have read are written.
+    void CutBeforeRewrite();
 
     VertexStream& m_stream;
     std::shared_ptr<ReleaseQueue> m_released = std::make_shared<ReleaseQueue>();
