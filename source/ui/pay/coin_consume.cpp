@@ -33,7 +33,7 @@ constexpr std::uint32_t kResultSkipMs = 500;
 constexpr std::uint32_t kConsumeResultMs = 3000;
 constexpr std::uint32_t kConsumeSkipMs = 1000;
 constexpr std::uint32_t kExcessMs = 5000;
-constexpr int kPinAttempts = 3;
+constexpr std::uint32_t kPinAttempts = 3;
 
 constexpr SoundCue kOpenSound = WidgetSound::kWindowOpen;
 constexpr SoundCue kCloseSound = WidgetSound::kWindowClose;
@@ -82,7 +82,28 @@ int GetBalance() {
     return std::max(ulm_orbcoin_query_balance(), 0);
 }
 
+void ShowPreviousSubMonitorPage() {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->RequestPage(subMonitor->GetPreviousPage());
+}
+
+enum class CheckinStep { Opening, Checking, Result, Closing };
+enum class SelectStep { Opening, Selecting, Closing };
+enum class ConsumeStep { Opening, Consuming, Result, Excess, Closing, Done };
+
 }  // namespace
+
+enum class CoinConsume::ReauthStep {
+    QuestionOpen,
+    Question,
+    Pin,
+    Checking,
+    Confirmed,
+    Wrong,
+    Failed,
+    Cancelled,
+    Close
+};
 
 CoinConsume::CoinConsume() {
     m_runner.Start(this, &CoinConsume::StateFuncIdle);
@@ -201,16 +222,16 @@ void CoinConsume::StateFuncCheckin() {
         return;
     }
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<CheckinStep>()) {
+        case CheckinStep::Opening:
             if (first) {
                 kOpenSound.Play();
                 window->Open(M::kCheckingIn);
             } else if (window->IsShown()) {
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(CheckinStep::Checking);
             }
             break;
-        case 1:
+        case CheckinStep::Checking:
             if (first) {
                 window->SetColour(VorlixColour::Gray);
                 ShowVorlix(M::kCheckingIn);
@@ -235,13 +256,13 @@ void CoinConsume::StateFuncCheckin() {
                     break;
             }
             WipeCheckinPin();
-            m_runner.ChangeStep(2);
+            m_runner.ChangeStep(CheckinStep::Result);
             break;
-        case 2:
+        case CheckinStep::Result:
             if (IsStartTriggered() || m_runner.GetFramesInStep() >= kCheckinStartFrames)
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(CheckinStep::Closing);
             break;
-        default:
+        case CheckinStep::Closing:
             if (first) {
                 window->Close();
                 kCloseSound.Play();
@@ -268,12 +289,12 @@ void CoinConsume::StateFuncPaymentSelect() {
         return;
     }
     const bool selecting = select->IsSelecting() || select->IsRefusing();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<SelectStep>()) {
+        case SelectStep::Opening:
             if (selecting)
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(SelectStep::Selecting);
             break;
-        case 1: {
+        case SelectStep::Selecting: {
             if (selecting) {
                 CmnSysOverlay* overlay = CmnSysOverlay::Find();
                 if (IOUtility::IsTriggered(IO::Switch::Coin) || IOUtility::IsTriggered(IO::Switch::Service)) {
@@ -299,10 +320,10 @@ void CoinConsume::StateFuncPaymentSelect() {
                 kind = PayKinds::kNone;
             m_proposedKind = kind;
             UpdateSelectGuides(false);
-            m_runner.ChangeStep(2);
+            m_runner.ChangeStep(SelectStep::Closing);
             break;
         }
-        default:
+        case SelectStep::Closing:
             m_decided = m_runner.IsFirstFrameOfStep() && m_proposedKind != PayKinds::kNone;
             if (select->IsClosed()) {
                 m_selectedKind = m_proposedKind;
@@ -318,6 +339,16 @@ void CoinConsume::FinishReauth() {
     m_runner.ChangeState(&CoinConsume::StateFuncConsume);
 }
 
+void CoinConsume::BeginAttempt(std::uint32_t) {
+    SetCountdown(kPinSeconds);
+    RequestSubMonitorPage(SubMonitorPage::TenKey);
+    ShowGuidePage(kKeypadGuide);
+}
+
+bool CoinConsume::IsTimeUp() const {
+    return CmnSysOverlay::IsCountdownOver();
+}
+
 void CoinConsume::StateFuncReauth() {
     CVorlixWindow* window = m_vorlixWindow.get();
     if (m_runner.IsFirstFrameOfState()) {
@@ -325,116 +356,47 @@ void CoinConsume::StateFuncReauth() {
             FinishReauth();
             return;
         }
-        m_pinAttemptsLeft = kPinAttempts;
+        m_pinDialog.Start(m_pin, *this, {.attempts = kPinAttempts, .takeDigitsAtOnce = true});
         m_choice = static_cast<int>(VorlixChoice::None);
     }
-    const int knob = IOUtility::GetKnobDelta(IO::Knob::Left) + IOUtility::GetKnobDelta(IO::Knob::Right);
-    const bool start = IsStartTriggered();
     const bool first = m_runner.IsFirstFrameOfStep();
-    const std::uint32_t ms = m_runner.GetMsInStep();
-    const bool resultOver = !first && IsMessageOver(ms, kResultMs, kResultSkipMs);
-    switch (m_runner.GetStep()) {
-        case 0:
-            SetCountdown(kQuestionSeconds);
-            if (first && window->IsIdle()) {
-                kOpenSound.Play();
-                window->Open(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
-            } else if (!first && window->IsShown()) {
-                m_runner.ChangeStep(1);
-            }
-            break;
-        case 1:
-            if (first) {
-                kFailSound.Play();
-                SetCountdown(kQuestionSeconds);
-                ShowGuidePage(kAnswerGuide);
-            } else if (CmnSysOverlay::IsCountdownOver()) {
-                m_runner.ChangeStep(7);
-            } else if (knob < 0 && m_choice != static_cast<int>(VorlixChoice::Yes)) {
-                m_choice = static_cast<int>(VorlixChoice::Yes);
-                kChoiceSound.Play();
-            } else if (knob > 0 && m_choice != static_cast<int>(VorlixChoice::No)) {
-                m_choice = static_cast<int>(VorlixChoice::No);
-                kChoiceSound.Play();
-            } else if (knob == 0 && start && m_choice == static_cast<int>(VorlixChoice::Yes)) {
-                kYesSound.Play();
-                m_runner.ChangeStep(2);
-            } else if (knob == 0 && start && m_choice == static_cast<int>(VorlixChoice::No)) {
-                m_runner.ChangeStep(7);
-            }
-            ShowVorlix(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
-            break;
-        case 2:
-            if (first) {
-                SetCountdown(kPinSeconds);
-                m_pin.Reset();
-                m_pin.Begin();
-                RequestSubMonitorPage(SubMonitorPage::TenKey);
-                ShowGuidePage(kKeypadGuide);
-            } else if (CmnSysOverlay::IsCountdownOver()) {
-                if (ISubMonitor* subMonitor = GetSubMonitorProcess())
-                    subMonitor->RequestPage(subMonitor->GetPreviousPage());
-                m_runner.ChangeStep(6);
-            } else if (m_pin.IsFull()) {
-                SetCountdown(0);
-                if (ISubMonitor* subMonitor = GetSubMonitorProcess())
-                    subMonitor->RequestPage(subMonitor->GetPreviousPage());
-                m_runner.ChangeStep(3);
-            }
-            ShowVorlix(M::kEnterPin, static_cast<int>(m_pin.GetDigitCount()));
-            break;
-        case 3:
-            if (first) {
-                PlayWaitLoop(true);
-                ShowVorlix(M::kPleaseWait);
-            } else if (m_runner.GetFramesInStep() >= kReauthWaitFrames) {
-                PlayWaitLoop(false);
-                const UlmOrbcoinResult result = ulm_orbcoin_reauth(m_pin.GetDigits());
-                m_pin.Wipe();
-                if (result == UlmOrbcoinResult::Done)
-                    m_runner.ChangeStep(4);
-                else
-                    m_runner.ChangeStep(--m_pinAttemptsLeft <= 0 ? 6 : 5);
-            }
-            break;
-        case 4:
+    switch (m_runner.GetStep<ReauthStep>()) {
+        case ReauthStep::QuestionOpen:
+        case ReauthStep::Question: AskForReauth(first); break;
+        case ReauthStep::Pin: TypeReauthPin(); break;
+        case ReauthStep::Checking: CheckReauthPin(first); break;
+        case ReauthStep::Confirmed:
             if (first) {
                 ShowVorlix(M::kPinConfirmed);
                 kConfirmedSound.Play();
-            } else if (resultOver) {
-                m_runner.ChangeStep(8);
             }
+            ShowReauthResult(first, ReauthStep::Close);
             break;
-        case 5:
+        case ReauthStep::Wrong:
             if (first) {
                 ShowVorlix(M::kWrongPin);
                 kWrongSound.Play();
-            } else if (resultOver) {
-                m_runner.ChangeStep(2);
             }
+            ShowReauthResult(first, ReauthStep::Pin);
             break;
-        case 6:
+        case ReauthStep::Failed:
             if (first) {
-                m_pin.Wipe();
+                m_pinDialog.Cancel();
                 ShowVorlix(M::kPinFailed);
                 kWrongSound.Play();
-            } else if (resultOver) {
-                m_runner.ChangeStep(7);
             }
+            ShowReauthResult(first, ReauthStep::Cancelled);
             break;
-        case 7:
+        case ReauthStep::Cancelled:
             if (first) {
-                m_pin.Wipe();
+                m_pinDialog.Cancel();
                 SetCountdown(0);
                 ShowVorlix(M::kCancelled);
                 kFailSound.Play();
-            } else if (resultOver) {
-                GetCreditState().vorlixStoppedForPlay = true;
-                OrbcoinCheckoutIfCheckedIn();
-                m_runner.ChangeStep(8);
             }
+            ShowReauthResult(first, ReauthStep::Close);
             break;
-        default:
+        case ReauthStep::Close:
             if (first) {
                 (IsCheckedIn() ? kCloseSound : kCancelCloseSound).Play();
                 window->Close();
@@ -443,6 +405,88 @@ void CoinConsume::StateFuncReauth() {
             }
             break;
     }
+}
+
+void CoinConsume::AskForReauth(bool first) {
+    CVorlixWindow& window = *m_vorlixWindow;
+    if (m_runner.GetStep<ReauthStep>() == ReauthStep::QuestionOpen) {
+        SetCountdown(kQuestionSeconds);
+        if (first && window.IsIdle()) {
+            kOpenSound.Play();
+            window.Open(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+        } else if (!first && window.IsShown()) {
+            m_runner.ChangeStep(ReauthStep::Question);
+        }
+        return;
+    }
+    const int knob = IOUtility::GetKnobDelta(IO::Knob::Left) + IOUtility::GetKnobDelta(IO::Knob::Right);
+    const bool start = IsStartTriggered();
+    constexpr int kYes = static_cast<int>(VorlixChoice::Yes);
+    constexpr int kNo = static_cast<int>(VorlixChoice::No);
+    if (first) {
+        kFailSound.Play();
+        SetCountdown(kQuestionSeconds);
+        ShowGuidePage(kAnswerGuide);
+    } else if (CmnSysOverlay::IsCountdownOver()) {
+        m_runner.ChangeStep(ReauthStep::Cancelled);
+    } else if (knob < 0 && m_choice != kYes) {
+        m_choice = kYes;
+        kChoiceSound.Play();
+    } else if (knob > 0 && m_choice != kNo) {
+        m_choice = kNo;
+        kChoiceSound.Play();
+    } else if (knob == 0 && start && m_choice == kYes) {
+        kYesSound.Play();
+        m_runner.ChangeStep(ReauthStep::Pin);
+    } else if (knob == 0 && start && m_choice == kNo) {
+        m_runner.ChangeStep(ReauthStep::Cancelled);
+    }
+    ShowVorlix(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+}
+
+void CoinConsume::TypeReauthPin() {
+    switch (m_pinDialog.Update()) {
+        case PinDialog::Event::None: break;
+        case PinDialog::Event::TimedOut:
+            ShowPreviousSubMonitorPage();
+            m_runner.ChangeStep(ReauthStep::Failed);
+            break;
+        case PinDialog::Event::Typed:
+            SetCountdown(0);
+            ShowPreviousSubMonitorPage();
+            m_runner.ChangeStep(ReauthStep::Checking);
+            break;
+    }
+    ShowVorlix(M::kEnterPin, static_cast<int>(m_pin.GetDigitCount()));
+}
+
+void CoinConsume::CheckReauthPin(bool first) {
+    if (first) {
+        PlayWaitLoop(true);
+        ShowVorlix(M::kPleaseWait);
+        return;
+    }
+    if (m_runner.GetFramesInStep() < kReauthWaitFrames)
+        return;
+    PlayWaitLoop(false);
+    const UlmOrbcoinResult result = ulm_orbcoin_reauth(m_pin.GetDigits());
+    m_pin.Wipe();
+    if (result == UlmOrbcoinResult::Done)
+        m_runner.ChangeStep(ReauthStep::Confirmed);
+    else
+        m_runner.ChangeStep(m_pinDialog.Reject() ? ReauthStep::Wrong : ReauthStep::Failed);
+}
+
+/// A result that stays until it was shown long enough or START cut it short; a cancel also ends the e-money
+/// session for the play.
+void CoinConsume::ShowReauthResult(bool first, ReauthStep next) {
+    if (first || !IsMessageOver(m_runner.GetMsInStep(), kResultMs, kResultSkipMs))
+        return;
+    if (m_runner.GetStep<ReauthStep>() == ReauthStep::Cancelled) {
+        GetCreditState().vorlixStoppedForPlay = true;
+        OrbcoinCheckoutIfCheckedIn();
+    }
+    m_runner.ChangeStep(next);
 }
 
 void CoinConsume::ConsumeCreditKind() {
@@ -483,16 +527,16 @@ void CoinConsume::ConsumeVorlixStep() {
     const int balance = GetBalance();
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::uint32_t ms = m_runner.GetMsInStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<ConsumeStep>()) {
+        case ConsumeStep::Opening:
             if (first) {
                 window->Open(M::kChecking, static_cast<int>(price.price), balance);
                 kOpenSound.Play();
             } else if (window->IsShown()) {
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(ConsumeStep::Consuming);
             }
             break;
-        case 1:
+        case ConsumeStep::Consuming:
             if (first) {
                 CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 0);
                 ConsumePayment(m_kindToPay);
@@ -501,10 +545,10 @@ void CoinConsume::ConsumeVorlixStep() {
             } else if (const PayResult status = GetConsumeStatus(m_kindToPay); status != PayResult::Busy) {
                 m_result = status;
                 PlayWaitLoop(false);
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(ConsumeStep::Result);
             }
             break;
-        case 2:
+        case ConsumeStep::Result:
             if (first) {
                 switch (m_result) {
                     case PayResult::Done:
@@ -520,26 +564,26 @@ void CoinConsume::ConsumeVorlixStep() {
                     kFailSound.Play();
             } else if (IsMessageOver(ms, kConsumeResultMs, kConsumeSkipMs, m_result != PayResult::Short)) {
                 ClearConsumeStatus();
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(ConsumeStep::Excess);
             }
             break;
-        case 3:
+        case ConsumeStep::Excess:
             if (first && ulm_orbcoin_query_consume_excess()) {
                 ShowVorlix(M::kOverNotchNoMore, 0, ulm_orbcoin_query_last_notch());
                 kFailSound.Play();
             } else if (first || ms > kExcessMs) {
-                m_runner.ChangeStep(4);
+                m_runner.ChangeStep(ConsumeStep::Closing);
             }
             break;
-        case 4:
+        case ConsumeStep::Closing:
             if (first) {
                 window->Close();
                 (m_result == PayResult::Done ? kCloseSound : kCancelCloseSound).Play();
             } else if (window->IsIdle()) {
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(ConsumeStep::Done);
             }
             break;
-        default: {
+        case ConsumeStep::Done: {
             const bool failed = m_result != PayResult::Done && m_result != PayResult::Short;
             if (failed || (IsCheckedIn() && ulm_orbcoin_query_consume_excess())) {
                 OrbcoinCheckoutIfCheckedIn();

@@ -10,6 +10,7 @@
 #include "qz2d/types.h"
 #include "ui/pay/digit_entry.h"
 #include "ui/pay/pay_kinds.h"
+#include "ui/pin/pin_dialog.h"
 
 namespace CoinConsumeComponents {
 class CPaymentSelectComponent;
@@ -19,10 +20,10 @@ class CVorlixWindow;
 /// The one place where a play, a play mode or an item is paid for: it offers the kinds that fit a play mode,
 /// checks the player into e-money, asks for the PIN again when the service wants it, consumes credit or e-money, and
 /// shows each step in the e-money window. Its owner starts a run and waits until it is idle again. Main thread only.
-class CoinConsume {
+class CoinConsume final : private IPinDialogView {
 public:
     CoinConsume();
-    ~CoinConsume();
+    ~CoinConsume() override;
     CoinConsume(const CoinConsume&) = delete;
     CoinConsume& operator=(const CoinConsume&) = delete;
 
@@ -72,8 +73,18 @@ public:
     void StateFuncConsume();
 
 private:
+    enum class ReauthStep;
+
+    void BeginAttempt(std::uint32_t attempt) override;
+    bool IsReady() const override { return true; }
+    bool IsTimeUp() const override;
+
     void UpdateSelectGuides(bool decidable);
     void WipeCheckinPin();
+    void AskForReauth(bool first);
+    void TypeReauthPin();
+    void CheckReauthPin(bool first);
+    void ShowReauthResult(bool first, ReauthStep next);
     void FinishReauth();
     void ShowVorlix(int message, int a = 0, int b = 0);
     void ConsumeCreditKind();
@@ -81,13 +92,13 @@ private:
 
     StateFuncRunner<CoinConsume> m_runner;
     PinInput m_pin;
+    PinDialog m_pinDialog;
     std::unique_ptr<CoinConsumeComponents::CPaymentSelectComponent> m_paymentSelect;
     std::unique_ptr<CoinConsumeComponents::CVorlixWindow> m_vorlixWindow;
     PayKind m_selectedKind = PayKinds::kNone;
     PayKind m_proposedKind = PayKinds::kNone;
     PayKind m_kindToPay = PayKinds::kNone;
     PayKind m_presetKind = PayKinds::kNone;
-    int m_pinAttemptsLeft = 0;
     int m_choice = 0;
     PayResult m_result = PayResult::None;
     std::uint32_t m_resultCompanion = 0;

@@ -25,13 +25,8 @@ bool PinDialog::Reject() {
     if (m_pin)
         m_pin->SetActive(false);
     const bool attemptLeft = m_rejected < m_options.attempts;
-    m_runner.ChangeState(attemptLeft ? &PinDialog::StateFuncWaiting : &PinDialog::StateFuncIdle);
+    m_runner.ChangeState(attemptLeft ? &PinDialog::StateFuncOpen : &PinDialog::StateFuncIdle);
     return attemptLeft;
-}
-
-void PinDialog::Retry() {
-    if (m_rejected < m_options.attempts)
-        m_runner.ChangeState(&PinDialog::StateFuncOpen);
 }
 
 void PinDialog::TypeAgain() {

@@ -19,8 +19,8 @@ public:
 };
 
 /// A PIN asked for in a few attempts: each attempt starts a countdown and takes the digits until they are all typed
-/// or the time is up. The owner checks a typed PIN and rejects a wrong one; the dialog says whether another attempt
-/// follows. Driven by its owner once a frame while the owner shows it; what happens takes effect as in every state
+/// or the time is up. The owner checks a typed PIN and rejects a wrong one, which begins the next attempt while one
+/// is left. Driven by its owner once a frame while the owner shows it; what happens takes effect as in every state
 /// machine, in the next update. The digits stay in the owner's `PinInput`, which the dialog only starts and wipes.
 ///
 ///     dialog.Start(pin, view, kAttempts);
@@ -45,11 +45,9 @@ public:
     /// Once a frame while shown. Gives what happened in this frame.
     Event Update();
 
-    /// The typed PIN is wrong: counts the attempt, stops taking digits and tells whether another attempt is left. The
-    /// digits stay until the owner wipes them or the next attempt begins.
+    /// The typed PIN is wrong: counts the attempt and stops taking digits. True when another attempt is left, which
+    /// begins at the next update; the digits stay until then, or until the owner wipes them.
     bool Reject();
-    /// Begins the next attempt at the next update. Only after a `Reject` that left one.
-    void Retry();
     /// Takes the digits once more in the same attempt and countdown, as for a confirmation.
     void TypeAgain();
     /// Ends the dialog and wipes the digits.

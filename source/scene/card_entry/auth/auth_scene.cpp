@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kLogCategory = "CardEntry";
 
 constexpr std::uint32_t kPinSeconds = 20;
-constexpr std::uint32_t kRetriedPins = 2;
+constexpr std::uint32_t kPinAttempts = 3;
 constexpr std::uint32_t kPlayerDataSeconds = 25;
 constexpr std::uint32_t kShortPlayerDataSeconds = 10;
 constexpr int kLowestHeadphoneStep = 1;
@@ -41,9 +41,9 @@ constexpr int kHighestHeadphoneStep = 10;
 constexpr int kAgingDelay = 10800;
 constexpr int kShortAgingDelay = 1800;
 
-enum PinStep : int { kOpen, kTyping, kLogin, kBind, kLoggedIn, kWrong, kClose };
-enum ProfileStep : int { kNotice, kLoad, kLock, kMusic, kRivals, kBusy, kNoticeClose };
-enum PlayerDataStep : int { kShow, kLook, kLinkDialog, kLeave };
+enum class PinStep { Typing, Login, Bind, LoggedIn, Wrong, Close };
+enum class WrongPinStep { Closing, Failed };
+enum class PlayerDataStep { Show, Look, LinkDialog, Leave };
 
 using CardEntryComponent::CCardEntryAuthPassword;
 using CardEntryComponent::YesNoChoice;
@@ -80,6 +80,8 @@ std::optional<EntryVoice> ChooseWelcomeVoice() {
 
 }  // namespace
 
+enum class CCardEntryAuthScene::ProfileStep { Notice, Load, Lock, Music, Rivals, Busy, NoticeClose };
+
 CCardEntryAuthScene::CCardEntryAuthScene() = default;
 CCardEntryAuthScene::~CCardEntryAuthScene() = default;
 
@@ -89,6 +91,11 @@ bool CCardEntryAuthScene::OnAttach(const SceneValue& param) {
     const bool entered = GetCreditState().playerEntered;
     if (!AttachWork(param, entered ? &CCardEntryAuthScene::StateFuncGetPD : &CCardEntryAuthScene::StateFuncPin))
         return false;
+    m_pinView = std::make_unique<CardEntryPinView<CCardEntryAuthPassword>>(
+        m_work->authPassword, m_work->background,
+        CardEntryPinView<CCardEntryAuthPassword>::Opening{kPinSeconds, CCardEntryAuthPassword::kNumber,
+                                                          EntryVoice::EnterPin, true});
+    m_pinDialog.Start(*m_work->pin, *m_pinView, {.attempts = kPinAttempts});
     m_linkDialog = std::make_unique<RuvoLinkCodeWindow>();
     m_linkDialog->Create();
     RunFirstFrame();
@@ -136,39 +143,10 @@ void CCardEntryAuthScene::StateFuncPin() {
     PinInput& pin = *m_work->pin;
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<PinStep>()) {
-        case kOpen:
-            if (first) {
-                m_work->background.SetCountdown(kPinSeconds);
-                pin.Reset();
-                if (m_wrongPinCount != 0)
-                    break;
-                RequestSubMonitorPage(SubMonitorPage::TenKey);
-                SetOperationGuide(m_work->background, OperationGuide::Keypad);
-                SetPinMessage(CCardEntryAuthPassword::kNumber);
-                window.Open();
-                EntrySound::kWindowOpen.Play();
-                QueueEntryVoice(EntryVoice::EnterPin);
-            } else if (window.IsShown()) {
-                pin.Begin();
-                m_runner.ChangeStep(kTyping);
-            }
-            break;
-        case kTyping:
-            if (m_work->background.IsCountdownOver()) {
-                IOUtility::ResetLedColors();
-                m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
-                m_runner.ChangeStep(kClose);
-            } else if (pin.IsFull()) {
-                IOUtility::ResetLedColors();
-                m_work->background.StopCountdown();
-                EntrySound::StartWaitingLoop();
-                PlayEntryVoice(EntryVoice::Asking);
-                m_runner.ChangeStep(kLogin);
-            }
-            break;
-        case kLogin: PollLogin(); break;
-        case kBind: PollBind(); break;
-        case kLoggedIn:
+        case PinStep::Typing: TypePin(); break;
+        case PinStep::Login: PollLogin(); break;
+        case PinStep::Bind: PollBind(); break;
+        case PinStep::LoggedIn:
             if (first) {
                 GetCreditState().playerEntered = true;
                 // The player may take the card away now; a continued play goes on with this one.
@@ -180,10 +158,10 @@ void CCardEntryAuthScene::StateFuncPin() {
                 PlayEntryVoice(EntryVoice::Confirmed);
             } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
                 m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncGetPD);
-                m_runner.ChangeStep(kClose);
+                m_runner.ChangeStep(PinStep::Close);
             }
             break;
-        case kWrong:
+        case PinStep::Wrong:
             pin.SetActive(false);
             SetPinMessage(CCardEntryAuthPassword::kIncorrect);
             m_runner.ChangeState(&CCardEntryAuthScene::StateFuncWrongPin);
@@ -191,11 +169,9 @@ void CCardEntryAuthScene::StateFuncPin() {
             EntrySound::kFailure.Play();
             PlayEntryVoice(EntryVoice::WrongPin);
             break;
-        case kClose:
+        case PinStep::Close:
             if (first) {
-                RequestPreviousSubMonitorPage();
-                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
-                window.Close();
+                m_pinView->Close();
                 // A PIN that logged in is kept for the e-money check-in; card entry wipes it after that.
                 if (m_runner.GetFollowUpState() == &CCardEntryAuthScene::StateFuncGetPD)
                     pin.SetActive(false);
@@ -206,6 +182,24 @@ void CCardEntryAuthScene::StateFuncPin() {
             } else if (window.IsClosed()) {
                 m_runner.ChangeState(m_runner.GetFollowUpState());
             }
+            break;
+    }
+}
+
+void CCardEntryAuthScene::TypePin() {
+    switch (m_pinDialog.Update()) {
+        case PinDialog::Event::None: break;
+        case PinDialog::Event::TimedOut:
+            IOUtility::ResetLedColors();
+            m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
+            m_runner.ChangeStep(PinStep::Close);
+            break;
+        case PinDialog::Event::Typed:
+            IOUtility::ResetLedColors();
+            m_work->background.StopCountdown();
+            EntrySound::StartWaitingLoop();
+            PlayEntryVoice(EntryVoice::Asking);
+            m_runner.ChangeStep(PinStep::Login);
             break;
     }
 }
@@ -221,12 +215,12 @@ void CCardEntryAuthScene::PollLogin() {
         return;
     }
     if (answer->IsOk()) {
-        m_runner.ChangeStep(NeedsBind(*m_work) ? kBind : kLoggedIn);
+        m_runner.ChangeStep(NeedsBind(*m_work) ? PinStep::Bind : PinStep::LoggedIn);
     } else if (!answer->failed && answer->status == UlmCardStatus::WrongPin) {
-        m_runner.ChangeStep(kWrong);
+        m_runner.ChangeStep(PinStep::Wrong);
     } else {
         FailWithBusy(!first);
-        m_runner.ChangeStep(kClose);
+        m_runner.ChangeStep(PinStep::Close);
     }
 }
 
@@ -238,32 +232,27 @@ void CCardEntryAuthScene::PollBind() {
     if (!answer)
         return;
     if (answer->IsOk()) {
-        m_runner.ChangeStep(kLoggedIn);
+        m_runner.ChangeStep(PinStep::LoggedIn);
     } else {
         FailWithBusy(!first);
-        m_runner.ChangeStep(kClose);
+        m_runner.ChangeStep(PinStep::Close);
     }
 }
 
 void CCardEntryAuthScene::StateFuncWrongPin() {
-    CCardEntryAuthPassword& window = m_work->authPassword;
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<WrongPinStep>()) {
+        case WrongPinStep::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
-                if (m_wrongPinCount < kRetriedPins) {
-                    ++m_wrongPinCount;
+                if (m_pinDialog.Reject()) {
                     m_runner.ChangeState(&CCardEntryAuthScene::StateFuncPin);
                     return;
                 }
-                ++m_wrongPinCount;
-                RequestPreviousSubMonitorPage();
-                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
-                window.Close();
-            } else if (window.IsClosed()) {
-                m_runner.NextStep();
+                m_pinView->Close();
+            } else if (m_work->authPassword.IsClosed()) {
+                m_runner.ChangeStep(WrongPinStep::Failed);
             }
             break;
-        case 1:
+        case WrongPinStep::Failed:
             SetErrorText(GetLocalizedText(TextId::PinFailed));
             m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
             m_runner.ChangeState(&CCardEntryAuthScene::StateFuncError);
@@ -275,24 +264,24 @@ void CCardEntryAuthScene::StateFuncGetPD() {
     CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<ProfileStep>()) {
-        case kNotice:
+        case ProfileStep::Notice:
             if (first) {
                 notice.Open(GetLocalizedText(TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
                 QueueEntryVoice(EntryVoice::PleaseWait);
             } else if (notice.IsShown()) {
-                m_runner.ChangeStep(kLoad);
+                m_runner.ChangeStep(ProfileStep::Load);
             }
             break;
-        case kLoad: PollProfile(); break;
-        case kMusic: PollRequest(kRivals, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
-        case kRivals: PollRequest(kLock, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
-        case kLock: PollFrozen(); break;
-        case kBusy:
+        case ProfileStep::Load: PollProfile(); break;
+        case ProfileStep::Music: PollRequest(ProfileStep::Rivals, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
+        case ProfileStep::Rivals: PollRequest(ProfileStep::Lock, "CE.AuthS.:StateFGetPD MSCL R_BUSY %d"); break;
+        case ProfileStep::Lock: PollFrozen(); break;
+        case ProfileStep::Busy:
             FailWithBusy(false);
-            m_runner.ChangeStep(kNoticeClose);
+            m_runner.ChangeStep(ProfileStep::NoticeClose);
             break;
-        case kNoticeClose:
+        case ProfileStep::NoticeClose:
             if (first) {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
@@ -312,7 +301,7 @@ void CCardEntryAuthScene::PollProfile() {
             DebugDumpPrintf("OrbinetSetRequestGameLoad(%s,%s)", MaskCardText(cardId).c_str(),
                             MaskCardText(number).c_str());
             DebugDumpWrite();
-            m_runner.ChangeStep(kBusy);
+            m_runner.ChangeStep(ProfileStep::Busy);
         }
         return;
     }
@@ -322,23 +311,23 @@ void CCardEntryAuthScene::PollProfile() {
             DebugDumpPrintf("CE.AuthS.:StateFGetPD GMLD R_BUSY %d", m_runner.GetFramesInStep());
             DebugDumpWrite();
             [[fallthrough]];
-        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
         case RequestPoll::Done: break;
     }
     SettleLoadedProfile();
     const bool existing = GetPlayerInfo().result == ProfileResult::Existing;
     const bool bound = m_work->inquiryResult[0] == 1 && m_work->inquiryResult[1] == 0;
-    m_runner.ChangeStep((existing && bound) || m_work->termsAgreed ? kMusic : kLock);
+    m_runner.ChangeStep((existing && bound) || m_work->termsAgreed ? ProfileStep::Music : ProfileStep::Lock);
 }
 
-void CCardEntryAuthScene::PollRequest(std::uint32_t nextStep, const char* busyText) {
-    const bool music = m_runner.GetStep<ProfileStep>() == kMusic;
+void CCardEntryAuthScene::PollRequest(ProfileStep nextStep, const char* busyText) {
+    const bool music = m_runner.GetStep<ProfileStep>() == ProfileStep::Music;
     if (m_runner.IsFirstFrameOfStep()) {
         const bool queued = music ? OrbinetSetRequestGameMusicDataLoad() : OrbinetSetRequestGameRivalDataLoad();
         if (!queued) {
             DebugDumpPrintf(music ? "OrbinetSetRequestGameMusicDataLoad()" : "OrbinetSetRequestGameRivalDataLoad()");
             DebugDumpWrite();
-            m_runner.ChangeStep(kBusy);
+            m_runner.ChangeStep(ProfileStep::Busy);
         }
         return;
     }
@@ -350,7 +339,7 @@ void CCardEntryAuthScene::PollRequest(std::uint32_t nextStep, const char* busyTe
             DebugDumpPrintf(busyText, m_runner.GetFramesInStep());
             DebugDumpWrite();
             [[fallthrough]];
-        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
         case RequestPoll::Done: m_runner.ChangeStep(nextStep); return;
     }
 }
@@ -362,7 +351,7 @@ void CCardEntryAuthScene::PollFrozen() {
         if (!credit.frozenRequestSent) {
             DebugDumpPrintf("OrbinetSetRequestGameFrozen(%s)", MaskCardText(IOUtility::GetCardId()).c_str());
             DebugDumpWrite();
-            m_runner.ChangeStep(kBusy);
+            m_runner.ChangeStep(ProfileStep::Busy);
         }
         return;
     }
@@ -373,11 +362,11 @@ void CCardEntryAuthScene::PollFrozen() {
             DebugDumpPrintf("CE.AuthS.:StateFGetPD FRZN R_BUSY %d", m_runner.GetFramesInStep());
             DebugDumpWrite();
             [[fallthrough]];
-        case RequestPoll::Failed: m_runner.ChangeStep(kBusy); return;
+        case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
         case RequestPoll::Done: break;
     }
     if (frozen.reply.result == FrozenReply::kRefused) {
-        m_runner.ChangeStep(kBusy);
+        m_runner.ChangeStep(ProfileStep::Busy);
         return;
     }
     if (IsNewProfile(*m_work) && !m_work->termsAgreed) {
@@ -389,7 +378,7 @@ void CCardEntryAuthScene::PollFrozen() {
         m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncPlayerData);
     }
     ApplyProfileDefaults(*m_work);
-    m_runner.ChangeStep(kNoticeClose);
+    m_runner.ChangeStep(ProfileStep::NoticeClose);
 }
 
 void CCardEntryAuthScene::StateFuncDataInheritance() {
@@ -423,7 +412,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<PlayerDataStep>()) {
-        case kShow:
+        case PlayerDataStep::Show:
             if (first) {
                 window.Open();
                 window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
@@ -439,32 +428,32 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
                 const bool shortLine = line && line->index == static_cast<int>(EntryVoice::PleaseWait);
                 m_work->background.SetCountdown(voices.IsBusy() && !shortLine ? kPlayerDataSeconds
                                                                               : kShortPlayerDataSeconds);
-                m_runner.ChangeStep(kLook);
+                m_runner.ChangeStep(PlayerDataStep::Look);
             }
             break;
-        case kLook:
+        case PlayerDataStep::Look:
             if (IsStartPressed() || m_work->background.IsCountdownOver()) {
                 EntrySound::kDecideStart.Play();
                 TurnButtonLampsOff();
-                m_runner.ChangeStep(kLeave);
+                m_runner.ChangeStep(PlayerDataStep::Leave);
             } else if (IsLinkHintShown() && IOUtility::IsTriggered(IO::Switch::FxR)) {
                 // The passcode gets a fresh countdown, which the window starts once it is open.
                 m_work->background.SetCountdown(kPinSeconds);
                 if (CmnSysOverlay* overlay = m_work->background.GetOverlay(); overlay && IsCountdownMode())
                     overlay->HoldTimer();
                 m_linkDialog->StartInput();
-                m_runner.ChangeStep(kLinkDialog);
+                m_runner.ChangeStep(PlayerDataStep::LinkDialog);
             } else {
                 LightStartLampOnly();
             }
             break;
-        case kLinkDialog:
+        case PlayerDataStep::LinkDialog:
             if (!m_runner.IsFirstFrameOfStep() && m_linkDialog->IsIdle()) {
                 window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
-                m_runner.ChangeStep(kLook);
+                m_runner.ChangeStep(PlayerDataStep::Look);
             }
             break;
-        case kLeave:
+        case PlayerDataStep::Leave:
             if (first) {
                 window.Close();
                 m_work->background.StopCountdown();

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "scene/card_entry/common/card_entry_child_scene.h"
+#include "scene/card_entry/common/card_entry_pin_view.h"
+#include "ui/pin/pin_dialog.h"
 
 class RuvoLinkCodeWindow;
 
@@ -17,6 +19,7 @@ public:
 
 private:
     friend class CCardEntryChildScene<CCardEntryAuthScene>;
+    enum class ProfileStep;
 
     bool OnAttach(const SceneValue& param) override;
     void OnDetach() override;
@@ -31,16 +34,18 @@ private:
     void StateFuncAgreement();
     void StateFuncPlayerData();
 
+    void TypePin();
     void PollLogin();
     void PollBind();
     void PollProfile();
-    void PollRequest(std::uint32_t nextStep, const char* busyText);
+    void PollRequest(ProfileStep nextStep, const char* busyText);
     void PollFrozen();
     /// Text 4 in the error window, which follows the notice that closes now.
     void FailWithBusy(bool withSound);
     void SetPinMessage(std::uint32_t state);
 
-    std::uint32_t m_wrongPinCount = 0;
+    PinDialog m_pinDialog;
+    std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryAuthPassword>> m_pinView;
     /// FX-R at the player data links the account with the linked service by a passcode.
     std::unique_ptr<RuvoLinkCodeWindow> m_linkDialog;
 };

@@ -27,9 +27,12 @@ constexpr const char* kRegistrationFailedText = "[f:12][sz:22][c:ffffff]暗証�
 constexpr std::uint32_t kChoiceSeconds = 30;
 constexpr std::uint32_t kGuideSeconds = 80;
 constexpr std::uint32_t kPinSeconds = 30;
-constexpr std::uint32_t kRetriedPins = 2;
+constexpr std::uint32_t kPinAttempts = 3;
 
-enum PinStep : int { kOpen, kFirst, kConfirm, kActivate, kLogin, kRegistered, kRefused, kClose };
+enum class PinStep { Typing, Confirm, Activate, Login, Registered, Refused, Close };
+enum class RefusedStep { Decide, Closing };
+enum class GuideStep { Opening, Reading, Closing };
+enum class LoadStep { Notice, Load, Lock, NoticeClose, Busy };
 
 using CardEntryComponent::CCardEntryNotTiedOrbPassGuide;
 using CardEntryComponent::CCardEntryRegistPassword;
@@ -140,6 +143,10 @@ bool CCardEntryRegistScene::OnAttach(const SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryRegistScene::OnAttach %d", ++attachCount);
     if (!AttachWork(param, &CCardEntryRegistScene::StateFuncRegistAgreement))
         return false;
+    using View = CardEntryPinView<CCardEntryRegistPassword>;
+    m_pinView = std::make_unique<View>(
+        m_work->registPassword, m_work->background,
+        View::Opening{kPinSeconds, CCardEntryRegistPassword::kNewNumber, EntryVoice::NewPin, false});
     RunFirstFrame();
     return true;
 }
@@ -158,7 +165,7 @@ void CCardEntryRegistScene::SetPinMessage(std::uint32_t state) {
 
 void CCardEntryRegistScene::FailWith(const char* decoratedText) {
     FollowWithError(decoratedText);
-    m_runner.ChangeStep(kClose);
+    m_runner.ChangeStep(PinStep::Close);
 }
 
 void CCardEntryRegistScene::StateFuncRegistAgreement() {
@@ -168,6 +175,7 @@ void CCardEntryRegistScene::StateFuncRegistAgreement() {
     if (*choice == YesNoChoice::Yes) {
         m_work->termsAgreed = true;
         GetPlayerInfo().hasCard = true;
+        m_pinDialog.Start(*m_work->pin, *m_pinView, {.attempts = kPinAttempts});
         m_runner.ChangeState(&CCardEntryRegistScene::StateFuncRegistPin);
     } else {
         m_runner.ChangeState(&CCardEntryRegistScene::StateFuncReturnError);
@@ -178,31 +186,14 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
     CCardEntryRegistPassword& window = m_work->registPassword;
     PinInput& pin = *m_work->pin;
     const bool first = m_runner.IsFirstFrameOfStep();
-    const bool confirming = m_runner.GetStep<PinStep>() == kConfirm;
+    const bool confirming = m_runner.GetStep<PinStep>() == PinStep::Confirm;
     window.SetDigitCounts(pin.GetDigitCount(), confirming ? PinInput::kDigits : 0);
     switch (m_runner.GetStep<PinStep>()) {
-        case kOpen:
-            if (first) {
-                m_work->background.SetCountdown(kPinSeconds);
-                pin.Reset();
-                if (m_pinRetryCount != 0)
-                    break;
-                RequestSubMonitorPage(SubMonitorPage::TenKey);
-                SetOperationGuide(m_work->background, OperationGuide::Keypad);
-                SetPinMessage(CCardEntryRegistPassword::kNewNumber);
-                window.Open();
-                EntrySound::kWindowOpen.Play();
-                PlayEntryVoice(EntryVoice::NewPin);
-            } else if (window.IsShown()) {
-                pin.Begin();
-                m_runner.ChangeStep(kFirst);
-            }
-            break;
-        case kFirst:
-        case kConfirm: TypePin(confirming); break;
-        case kActivate: PollActivation(); break;
-        case kLogin: PollLogin(); break;
-        case kRegistered:
+        case PinStep::Typing:
+        case PinStep::Confirm: TypePin(confirming); break;
+        case PinStep::Activate: PollActivation(); break;
+        case PinStep::Login: PollLogin(); break;
+        case PinStep::Registered:
             if (first) {
                 GetCreditState().playerEntered = true;
                 IOUtility::SetCardHold(true);
@@ -213,10 +204,10 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
                 PlayEntryVoice(EntryVoice::Registered);
             } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
                 m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncRegistGuide);
-                m_runner.ChangeStep(kClose);
+                m_runner.ChangeStep(PinStep::Close);
             }
             break;
-        case kRefused:
+        case PinStep::Refused:
             pin.Wipe();
             m_firstPin.fill('\0');
             m_runner.ChangeState(m_runner.GetFollowUpState());
@@ -224,11 +215,9 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
             EntrySound::kWindowClose.Play();
             PlayEntryVoice(EntryVoice::WrongPin);
             break;
-        case kClose:
+        case PinStep::Close:
             if (first) {
-                RequestPreviousSubMonitorPage();
-                SetOperationGuide(m_work->background, OperationGuide::SignedIn);
-                window.Close();
+                m_pinView->Close();
                 if (m_runner.GetFollowUpState() == &CCardEntryRegistScene::StateFuncRegistGuide)
                     pin.SetActive(false);
                 else
@@ -244,45 +233,45 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
 }
 
 void CCardEntryRegistScene::TypePin(bool confirming) {
-    PinInput& pin = *m_work->pin;
     if (confirming && m_runner.IsFirstFrameOfStep())
         PlayEntryVoice(EntryVoice::ConfirmPin);
-    if (m_work->background.IsCountdownOver()) {
+    const PinDialog::Event event = m_pinDialog.Update();
+    if (event == PinDialog::Event::TimedOut) {
         IOUtility::ResetLedColors();
         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncReturnError);
-        m_runner.ChangeStep(kClose);
+        m_runner.ChangeStep(PinStep::Close);
         return;
     }
-    if (!pin.IsFull())
+    if (event != PinDialog::Event::Typed)
         return;
-    const std::string_view digits = pin.GetDigits();
+    const std::string_view digits = m_work->pin->GetDigits();
     if (!confirming) {
         if (IsPinRefusedLocally(digits)) {
             m_work->background.StopCountdown();
             SetPinMessage(CCardEntryRegistPassword::kCannot);
             EntrySound::kFailure.Play();
             m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncRegistPinRefused);
-            m_runner.ChangeStep(kRefused);
+            m_runner.ChangeStep(PinStep::Refused);
             return;
         }
         SetPinMessage(CCardEntryRegistPassword::kAgain);
         std::ranges::copy(digits, m_firstPin.begin());
-        pin.Begin();
+        m_pinDialog.TypeAgain();
         RequestSubMonitorPage(SubMonitorPage::TenKeyAgain);
-        m_runner.ChangeStep(kConfirm);
+        m_runner.ChangeStep(PinStep::Confirm);
         return;
     }
     m_work->background.StopCountdown();
     if (std::memcmp(digits.data(), m_firstPin.data(), PinInput::kDigits) != 0) {
         SetPinMessage(CCardEntryRegistPassword::kRetry);
         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncRegistPinRefused);
-        m_runner.ChangeStep(kRefused);
+        m_runner.ChangeStep(PinStep::Refused);
         return;
     }
     m_firstPin.fill('\0');
     IOUtility::ResetLedColors();
     EntrySound::StartWaitingLoop();
-    m_runner.ChangeStep(kActivate);
+    m_runner.ChangeStep(PinStep::Activate);
 }
 
 void CCardEntryRegistScene::PollActivation() {
@@ -299,7 +288,7 @@ void CCardEntryRegistScene::PollActivation() {
         return;
     }
     if (answer->IsOk()) {
-        m_runner.ChangeStep(kLogin);
+        m_runner.ChangeStep(PinStep::Login);
         return;
     }
     if (!first)
@@ -316,28 +305,23 @@ void CCardEntryRegistScene::PollLogin() {
     if (!answer)
         return;
     if (answer->IsOk())
-        m_runner.ChangeStep(kRegistered);
+        m_runner.ChangeStep(PinStep::Registered);
     else
         FailWith(GetLocalizedText(TextId::ServersBusy));
 }
 
 void CCardEntryRegistScene::StateFuncRegistPinRefused() {
-    CCardEntryRegistPassword& window = m_work->registPassword;
-    switch (m_runner.GetStep()) {
-        case 0:
-            if (m_pinRetryCount < kRetriedPins) {
-                ++m_pinRetryCount;
+    switch (m_runner.GetStep<RefusedStep>()) {
+        case RefusedStep::Decide:
+            if (m_pinDialog.Reject()) {
                 m_runner.ChangeState(&CCardEntryRegistScene::StateFuncRegistPin);
                 return;
             }
-            ++m_pinRetryCount;
-            RequestPreviousSubMonitorPage();
-            SetOperationGuide(m_work->background, OperationGuide::SignedIn);
-            window.Close();
-            m_runner.NextStep();
+            m_pinView->Close();
+            m_runner.ChangeStep(RefusedStep::Closing);
             break;
-        default:
-            if (!window.IsClosed())
+        case RefusedStep::Closing:
+            if (!m_work->registPassword.IsClosed())
                 break;
             SetErrorText(kRegistrationFailedText);
             m_runner.ChangeState(&CCardEntryRegistScene::StateFuncError);
@@ -347,27 +331,27 @@ void CCardEntryRegistScene::StateFuncRegistPinRefused() {
 
 void CCardEntryRegistScene::StateFuncRegistGuide() {
     CardEntryComponent::CCardEntryNewRegistGuide& guide = m_work->newRegistGuide;
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<GuideStep>()) {
+        case GuideStep::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 guide.Open();
                 EntrySound::kWindowOpen.Play();
             } else if (guide.IsShown()) {
                 m_work->background.SetCountdown(kGuideSeconds);
-                m_runner.NextStep();
+                m_runner.ChangeStep(GuideStep::Reading);
             }
             break;
-        case 1:
+        case GuideStep::Reading:
             LightStartLampOnly();
             if (IsStartPressed() || m_work->background.IsCountdownOver()) {
                 TurnButtonLampsOff();
                 m_work->background.StopCountdown();
                 guide.Close();
                 EntrySound::kWindowClose.Play();
-                m_runner.NextStep();
+                m_runner.ChangeStep(GuideStep::Closing);
             }
             break;
-        default:
+        case GuideStep::Closing:
             if (guide.IsClosed())
                 m_runner.ChangeState(&CCardEntryRegistScene::StateFuncRegistLoad);
             break;
@@ -375,51 +359,50 @@ void CCardEntryRegistScene::StateFuncRegistGuide() {
 }
 
 void CCardEntryRegistScene::StateFuncRegistLoad() {
-    enum Step : int { kNotice, kLoad, kLock, kNoticeClose, kBusy };
     CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case kNotice:
+    switch (m_runner.GetStep<LoadStep>()) {
+        case LoadStep::Notice:
             if (first) {
                 notice.Open(GetLocalizedText(TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
             } else if (notice.IsShown()) {
-                m_runner.ChangeStep(kLoad);
+                m_runner.ChangeStep(LoadStep::Load);
             }
             break;
-        case kLoad:
+        case LoadStep::Load:
             if (first) {
                 if (!OrbinetSetRequestGameLoad(IOUtility::GetCardNumber(), IOUtility::GetCardId()))
-                    m_runner.ChangeStep(kBusy);
+                    m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
             switch (PollServiceRequest(GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
                 case RequestPoll::Pending: break;
-                case RequestPoll::Done: m_runner.ChangeStep(kLock); break;
-                default: m_runner.ChangeStep(kBusy); break;
+                case RequestPoll::Done: m_runner.ChangeStep(LoadStep::Lock); break;
+                default: m_runner.ChangeStep(LoadStep::Busy); break;
             }
             break;
-        case kLock:
+        case LoadStep::Lock:
             if (first) {
                 GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(kFreezeSeconds);
                 if (!GetCreditState().frozenRequestSent)
-                    m_runner.ChangeStep(kBusy);
+                    m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
             switch (PollServiceRequest(GetServiceRequest<COrbServGameFrozen>(), m_runner.GetFramesInStep())) {
                 case RequestPoll::Pending: break;
                 case RequestPoll::Done:
                     if (GetServiceRequest<COrbServGameFrozen>().reply.result == FrozenReply::kRefused) {
-                        m_runner.ChangeStep(kBusy);
+                        m_runner.ChangeStep(LoadStep::Busy);
                     } else {
                         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncReturnOk);
-                        m_runner.ChangeStep(kNoticeClose);
+                        m_runner.ChangeStep(LoadStep::NoticeClose);
                     }
                     break;
-                default: m_runner.ChangeStep(kBusy); break;
+                default: m_runner.ChangeStep(LoadStep::Busy); break;
             }
             break;
-        case kNoticeClose:
+        case LoadStep::NoticeClose:
             if (first) {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
@@ -428,9 +411,9 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
                                                                  : &CCardEntryRegistScene::StateFuncError);
             }
             break;
-        case kBusy:
+        case LoadStep::Busy:
             FollowWithError(GetLocalizedText(TextId::ServersBusy));
-            m_runner.ChangeStep(kNoticeClose);
+            m_runner.ChangeStep(LoadStep::NoticeClose);
             break;
     }
 }

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "scene/card_entry/common/card_entry_child_scene.h"
+#include "scene/card_entry/common/card_entry_pin_view.h"
+#include "ui/pin/pin_dialog.h"
 
 /// For a pass that the service does not know: register it as new, or see how to tie it to an account that exists.
 /// It always returns 0; the work's `registrationChosen` tells whether the registration follows.
@@ -45,7 +48,8 @@ private:
     void FailWith(const char* decoratedText);
     void SetPinMessage(std::uint32_t state);
 
-    std::uint32_t m_pinRetryCount = 0;
+    PinDialog m_pinDialog;
+    std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryRegistPassword>> m_pinView;
     /// The first PIN while the second is typed. Wiped as soon as it is not needed.
     std::array<char, 5> m_firstPin{};
 };

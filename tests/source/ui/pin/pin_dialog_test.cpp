@@ -45,11 +45,8 @@ TEST_F(PinDialogTest, ThreeWrongPinsEndTheDialog) {
     for (std::uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
         ASSERT_EQ(TypeInto("1234"), PinDialog::Event::Typed) << attempt;
         EXPECT_EQ(pin.GetDigits(), "1234");
-        const bool another = dialog.Reject();
-        EXPECT_EQ(another, attempt + 1 < kAttempts) << attempt;
+        EXPECT_EQ(dialog.Reject(), attempt + 1 < kAttempts) << attempt;
         EXPECT_FALSE(pin.IsActive());
-        if (another)
-            dialog.Retry();
     }
     dialog.Update();
     EXPECT_TRUE(dialog.IsOver());
