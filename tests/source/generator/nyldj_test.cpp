@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chart/reader/nyl_file.h"
+#include "generator/nyldj/chart_assembly.h"
+#include "platform/text/format.h"
+#include "tests/source/chart/chart_text.h"
+
+namespace {
+
+using AutoDj::TrackGenerator::ChartCue;
+using AutoDj::TrackGenerator::ChartCueType;
+using AutoDj::TrackGenerator::ChartSection;
+using NYLTYPES::LaserPointKind;
+using NYLTYPES::NylData;
+
+constexpr int64_t kFixedDate = 1700000000;
+
+/// A source chart in 4/4 at `bpm`, 16 measures long.
+std::string SourceChart(const std::string& sections, float bpm = 120.0f, int resolution = 48) {
+    return test::Section("FORMAT VERSION", "12") + test::Section("BEAT RESOLUTION", std::to_string(resolution)) +
+           test::Section("BEAT INFO", "001,01,00\t4\t4") +
+           test::Section("BPM INFO", "001,01,00\t" + std::to_string(bpm) + "\t4") +
+           test::Section("END POSITION", "017,01,00") + sections;
+}
+
+/// Chips on every beat of lane A, so that every cut meets notes.
+std::string EveryBeat(int measures = 16) {
+    std::string rows;
+    for (int m = 1; m <= measures; ++m) {
+        for (int b = 1; b <= 4; ++b)
+            rows += FormatString("%s%03d,%02d,00\t0\t0", rows.empty() ? "" : "\n", m, b);
+    }
+    return test::Section("TRACK3", rows);
+}
+
+ChartCue Main(float position, const std::string& source, float sourcePosition, float rate = 1.0f) {
+    return {position, static_cast<uint32_t>(ChartCueType::Main), source, 0, sourcePosition, rate, 1};
+}
+
+ChartCue Fill(float position, const std::string& source, float sourcePosition) {
+    return {position, static_cast<uint32_t>(ChartCueType::Fill), source, 0, sourcePosition, 1.0f, 1};
+}
+
+ChartCue End(float position) {
+    return {position, static_cast<uint32_t>(ChartCueType::End), "", 0, 0.0f, 0.0f, 0};
+}
+
+std::string Generate(NylDj::Dialect dialect, const NylDj::ChartTexts& charts, const NylDj::ChartCues& cues,
+                     const NylDj::ChartSections& sections = {}) {
+    NylDj::ChartAssembly assembly(dialect, [] { return kFixedDate; });
+    assembly.SetSeedAndOptions(7, {});
+    assembly.Generate(charts, cues, sections, true);
+    return assembly.GetText();
+}
+
+NylData Reread(const std::string& text) {
+    NylData chart;
+    EXPECT_TRUE(CNylFile::Parse(chart, text)) << text;
+    EXPECT_EQ(chart.formatVersion, 12);
+    return chart;
+}
+
+/// The lines of one section of a chart text.
+std::vector<std::string> SectionLines(const std::string& text, const std::string& name) {
+    std::vector<std::string> lines;
+    size_t at = text.find("#" + name + "\n");
+    if (at == std::string::npos)
+        return lines;
+    at += name.size() + 2;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = text.substr(at, end - at);
+        if (line == "#END")
+            break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// Every laser chain of a parsed chart opens with a first point and closes with a last one.
+void ExpectClosedChains(const NylData& chart) {
+    for (const int track : {NYLTYPES::kTrackLeftLaser, NYLTYPES::kTrackRightLaser}) {
+        bool open = false;
+        for (const NYLTYPES::LaserPoint& p : chart.tracks[track].lasers) {
+            EXPECT_EQ(p.pointKind == LaserPointKind::First, !open) << track << " at " << p.pos.measure;
+            open = p.pointKind != LaserPointKind::Last;
+        }
+        EXPECT_FALSE(open) << track;
+    }
+}
+
+/// A left laser that sweeps between 0.0 and 0.6 with a point on every measure, and a right laser that
+/// slams at every second measure.
+std::string Lasers(int measures = 16) {
+    std::string left;
+    std::string right;
+    for (int m = 1; m <= measures + 1; ++m) {
+        const int kind = m == 1 ? 1 : m == measures + 1 ? 2 : 0;
+        left += FormatString("%03d,01,00\t%.1f\t%d\t0\t0\t1\t0\t0\t0\n", m, m % 2 ? 0.0 : 0.6, kind);
+        right += FormatString("%03d,01,00\t%.1f\t%d\t0\t0\t1\t0\t0\t0\n", m, 1.0, kind);
+        if (m % 2 == 0 && m <= measures)
+            right += FormatString("%03d,01,00\t%.1f\t0\t0\t0\t1\t0\t0\t0\n", m, 0.7);
+    }
+    return test::Section("TRACK1", left) + test::Section("TRACK8", right);
+}
+
+const std::string kLaserAcross = Lasers();
+
+}  // namespace
+
+TEST(NylDjFactory, BuildsVersionsOneAndTwoOnly) {
+    for (const uint32_t version : {0u, 3u, 1002u})
+        EXPECT_EQ(NylDj::CreateNylDj(version), nullptr) << version;
+    for (const uint32_t version : {1u, 2u}) {
+        const auto generator = NylDj::CreateNylDj(version);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->GetText(), "");
+        EXPECT_EQ(generator->GetCreateParams(), "");
+    }
+}
+
+TEST(NylDj, WritesAChartThatTheReaderLoadsWithEveryChainClosed) {
+    const NylDj::ChartTexts charts = {
+        {"alpha", {SourceChart(kLaserAcross + EveryBeat())}},
+        {"beta", {SourceChart(kLaserAcross + EveryBeat(), 120.0f, 64)}},
+    };
+    const NylDj::ChartCues cues = {Main(0, "alpha", 8), Main(16, "beta", 0), Fill(28, "alpha", 40), End(32)};
+    for (const auto dialect : {NylDj::Dialect::Ver1, NylDj::Dialect::Ver1_1}) {
+        const std::string text = Generate(dialect, charts, cues);
+        const NylData chart = Reread(text);
+        ExpectClosedChains(chart);
+        for (const auto& lane : chart.tracks) {
+            for (const NYLTYPES::ButtonInfo& b : lane.buttons)
+                EXPECT_GE(b.length, 0);
+        }
+        EXPECT_EQ(text.find("#TRACK9"), std::string::npos);
+        EXPECT_TRUE(text.ends_with("#END\n\n"));
+    }
+    EXPECT_EQ(SectionLines(Generate(NylDj::Dialect::Ver1_1, charts, cues), "BEAT RESOLUTION"),
+              std::vector<std::string>{"192"});
+}
+
+TEST(NylDj, TempoFollowsTheCueRateExceptOnTheFixedGrid) {
+    const NylDj::ChartTexts charts = {{"alpha", {SourceChart(EveryBeat())}}};
+    const NylDj::ChartCues cues = {Main(0, "alpha", 0, 1.5f), End(16)};
+    const auto tempo = SectionLines(Generate(NylDj::Dialect::Ver1_1, charts, cues), "BPM INFO");
+    ASSERT_EQ(tempo.size(), 1u);
+    EXPECT_TRUE(tempo[0].starts_with("001,01,00\t180.000000\t4")) << tempo[0];
+    EXPECT_EQ(SectionLines(Generate(NylDj::Dialect::Ver1, charts, cues), "BPM INFO"),
+              std::vector<std::string>{"001,01,00\t180.0000\t4"});
+}
+
+TEST(NylDj, CutsALaserAtTheGroupEndIntoASlamAwayFromIt) {
+    // A left laser at 0.3 when the group ends slams to the far edge, or to 0.75 when it is wide.
+    const struct {
+        int range;
+        float expected;
+    } cases[] = {{1, 1.0f}, {2, 0.75f}};
+    for (const auto& c : cases) {
+        const std::string laser = test::Section(
+            "TRACK1", FormatString("001,01,00\t0.3\t1\t0\t0\t%d\t0\t0\t0\n003,01,00\t0.3\t0\t0\t0\t%d\t0\t0\t0\n"
+                                   "009,01,00\t0.3\t2\t0\t0\t%d\t0\t0\t0",
+                                   c.range, c.range, c.range));
+        const NylData chart =
+            Reread(Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(laser)}}}, {Main(0, "alpha", 0), End(16)}));
+        const auto& points = chart.tracks[NYLTYPES::kTrackLeftLaser].lasers;
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_FLOAT_EQ(points[points.size() - 2].value, 0.3f);
+        EXPECT_FLOAT_EQ(points.back().value, c.expected);
+        EXPECT_EQ(points.back().pos, points[points.size() - 2].pos);
+        ExpectClosedChains(chart);
+    }
+}
+
+TEST(NylDj, EndsAHoldABeatEarlyWhereAnotherSourceStartsWithNotes) {
+    const std::string hold = test::Section("TRACK4", "003,01,00\t384\t0");
+    const NylData chart =
+        Reread(Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(hold)}}, {"beta", {SourceChart(EveryBeat())}}},
+                        {Main(0, "alpha", 0), Main(12, "beta", 0), End(16)}));
+    const auto& holds = chart.tracks[NYLTYPES::kTrackBtB].buttons;
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].length, 3 * 48);  // from measure 3 to one beat before measure 4
+}
+
+TEST(NylDj, NumbersEffectSlotsByTheSlotsWrittenBeforeAndPadsEachChartToTwelve) {
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen += "7,\t50.0,\t4\n0\n\n";
+    const std::string first = SourceChart(test::Section("FXBUTTON EFFECT INFO", fifteen));
+    const std::string three = "7,\t50.0,\t4\n0\n\n7,\t50.0,\t8\n0\n\n7,\t50.0,\t16\n0\n\n";
+    const std::string second = SourceChart(test::Section("FXBUTTON EFFECT INFO", three) +
+                                           test::Section("TRACK2", "001,01,00\t96\t5\n002,01,00\t96\t14"));
+    const std::string text =
+        Generate(NylDj::Dialect::Ver1_1, {{"alpha", {first}}, {"beta", {second}}}, {Main(0, "beta", 0), End(16)});
+    const NylData chart = Reread(text);
+    EXPECT_EQ(chart.fxEffects.size(), 15u + 12u);
+    const auto& fx = chart.tracks[NYLTYPES::kTrackFxL].buttons;
+    ASSERT_EQ(fx.size(), 2u);
+    EXPECT_EQ(fx[0].effect, 20);
+    EXPECT_EQ(fx[1].effect, 27 + 2);
+}
+
+TEST(NylDj, GivesASourceWithoutCameraRowsTheDefaultCamera) {
+    const std::string text =
+        Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(EveryBeat())}}}, {Main(0, "alpha", 0), End(32)});
+    const auto rows = SectionLines(text, "SPCONTROLER");
+    EXPECT_NE(std::ranges::find(rows, "001,01,00\t3\t2\t384\tf60.12\tf60.12\tf0.00\tf0.00"), rows.end());
+    EXPECT_NE(std::ranges::find(rows, "003,01,00\t3\t2\t1152\tf60.12\tf60.12\tf0.00\tf0.00"), rows.end());
+    const NylData chart = Reread(text);
+    EXPECT_TRUE(std::ranges::any_of(chart.spControls, [](const NYLTYPES::SpControlInfo& row) {
+        return row.controlType == NYLTYPES::SpControlType::CameraRadius && row.values[0].AsFloat() == 60.12f;
+    }));
+}
+
+TEST(NylDj, MirrorsEverySecondFill) {
+    // "b" is even, so the first fill is mirrored and the next is not: lane A's chip moves to lane D and back.
+    const std::string chip = SourceChart(test::Section("TRACK3", "001,02,00\t0\t0\n002,02,00\t0\t0"));
+    const NylData chart = Reread(Generate(NylDj::Dialect::Ver1_1, {{"b", {chip}}},
+                                          {Main(0, "b", 0), Fill(4, "b", 0), Fill(8, "b", 0), End(12)}));
+    EXPECT_EQ(chart.tracks[NYLTYPES::kTrackBtA].buttons.size(), 2u);
+    ASSERT_EQ(chart.tracks[NYLTYPES::kTrackBtD].buttons.size(), 1u);
+    EXPECT_EQ(chart.tracks[NYLTYPES::kTrackBtD].buttons[0].pos.measure, 2u);
+}
