@@ -7,7 +7,7 @@
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/battle/battle_progress_data.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/events/event_defaults.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"

@@ -1,6 +1,6 @@
 #include "framework/display_settings.h"
 
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/config.h"
 
 void ApplyWlkEventDisplayFlag() {

@@ -5,7 +5,7 @@
 
 #include "gamedata/base_game_data.h"
 
-/// The table of the record singletons. It knows no record class: registry_records.cpp lists them.
+/// The table of the record singletons. It knows no record class: records/registry_records.cpp lists them.
 class GameDataRegistry {
 public:
     /// The record of a slot; null before the registry is created and after teardown.
@@ -28,6 +28,8 @@ template <class Record>
 Record& GameData() {
     return *FindGameData<Record>();
 }
+
+// The records' life, defined in records/, the one topic that knows every record.
 
 /// Creates every record, then initialises them in slot order. Main thread, once at boot.
 void CreateGameDataRegistry();

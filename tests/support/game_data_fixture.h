@@ -10,11 +10,11 @@
 
 #include "gamedata/credit_state.h"
 #include "gamedata/data_table.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/registry.h"
 #include "gamedata/service_link.h"
 #include "gamedata/settings/cabinet_devices.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/env.h"
 #include "host/zel/time.h"
 #include "platform/property.h"

@@ -2,11 +2,11 @@
 
 #include "game/view/background/background_set.h"
 #include "gamedata/crew/crew_queries.h"
-#include "gamedata/events/event_params.h"
-#include "gamedata/events/event_switch.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_background.h"
+#include "gamedata/switches/event_params.h"
+#include "gamedata/switches/event_switch.h"
 #include "host/zel/log.h"
 #include "live2d/crew/async_crew_component.h"
 #include "platform/config.h"

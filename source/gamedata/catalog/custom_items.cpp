@@ -1,7 +1,7 @@
 #include "gamedata/catalog/custom_items.h"
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/node_reader.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 
 namespace {

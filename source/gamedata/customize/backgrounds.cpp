@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "gamedata/data_table.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/property.h"
 #include "platform/text/format.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/property.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/property.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/time.h"
 #include "platform/region.h"
 #include "platform/text/characters.h"

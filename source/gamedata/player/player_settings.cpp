@@ -1,9 +1,9 @@
 #include "gamedata/player/player_settings.h"
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_devices.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/property.h"
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "gamedata/course/skill_courses.h"
 #include "gamedata/course/skill_records.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/player/player_info.h"
@@ -18,6 +17,7 @@
 #include "gamedata/rules/chart_counts.h"
 #include "gamedata/rules/prefectures.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gamedata/events/blaster_info_game_data.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_queries.h"
@@ -19,6 +18,7 @@
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/stage_rules.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
@@ -18,6 +17,7 @@
 #include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
@@ -12,6 +11,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/time.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

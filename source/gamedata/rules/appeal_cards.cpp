@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "gamedata/catalog/appeal_card_info_game_data.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

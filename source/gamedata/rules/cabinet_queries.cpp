@@ -1,10 +1,10 @@
 #include "gamedata/rules/cabinet_queries.h"
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service_link.h"
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/ulm/net.h"
 #include "host/zel/env.h"
 #include "platform/config.h"

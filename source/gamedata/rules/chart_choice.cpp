@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/player/player_info.h"
@@ -11,6 +10,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/stage_rules.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 
 namespace {

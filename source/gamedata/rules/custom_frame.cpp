@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

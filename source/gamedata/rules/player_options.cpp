@@ -1,10 +1,10 @@
 #include "gamedata/rules/player_options.h"
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/rules/stage_rules.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

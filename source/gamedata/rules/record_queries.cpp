@@ -1,9 +1,9 @@
 #include "gamedata/rules/record_queries.h"
 
 #include "gamedata/crew/crew_table.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_display_data.h"
 #include "gamedata/stage/stage_record.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/service_link.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/hardware_info.h"
 #include "host/zel/time.h"
 #include "platform/config.h"

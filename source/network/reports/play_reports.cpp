@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "framework/frame_time.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
@@ -12,6 +11,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/rules/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/hardware_info.h"
 #include "host/zel/time.h"
 #include "network/service/library_calls.h"

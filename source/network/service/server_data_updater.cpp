@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/time.h"
 #include "network/service/cabinet_requests.h"
 

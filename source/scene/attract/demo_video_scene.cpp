@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "gamedata/switches/event_params.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/system.h"
 #include "io/input.h"

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "assets/sound/sound_control.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/system.h"
 #include "platform/region.h"

@@ -2,7 +2,6 @@
 #include <span>
 #include <string>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_queries.h"
@@ -12,6 +11,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/text/format.h"
 #include "scene/music_select/info_layout.h"
 #include "scene/music_select/music_info.h"

@@ -1,5 +1,4 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_queries.h"
@@ -11,6 +10,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_badges.h"
 #include "gamedata/rules/level_display.h"
+#include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "platform/region.h"
 #include "platform/text/format.h"

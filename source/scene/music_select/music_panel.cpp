@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -21,6 +20,7 @@
 #include "gamedata/rules/level_display.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"

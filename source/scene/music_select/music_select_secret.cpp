@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "framework/sub_monitor.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/text/sjis.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/music_select/music_select_scene.h"

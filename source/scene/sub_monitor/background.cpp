@@ -5,7 +5,7 @@
 
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/backgrounds.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/region.h"

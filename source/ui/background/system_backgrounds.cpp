@@ -4,7 +4,7 @@
 #include "assets/pictures/background_paths.h"
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/backgrounds.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/files.h"
 #include "playvideo/player/video_player.h"
 #include "qz2d/layers/sprite.h"

@@ -1,8 +1,8 @@
 #include "ui/profile/kelvance_component.h"
 
 #include "assets/sound/sound_control.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/progress/kelvance.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 #include "platform/text/format.h"
 #include "ui/component/menu_component.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "framework/sequence.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/cabinet/cabinet.h"
 #include "host/ulm/credit.h"
 #include "platform/property.h"

@@ -11,7 +11,7 @@
 #include "game/view/background/layer_motions.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "gamedata/crew/crew_queries.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "live2d/crew/async_crew_component.h"
 #include "qz2d/effects/post_effect.h"
 #include "qz2d/layers/layer.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/files.h"
 #include "platform/math/random.h"
 

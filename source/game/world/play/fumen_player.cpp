@@ -12,7 +12,7 @@
 #include "game/core/time/judge_timer.h"
 #include "game/world/options/premium_time.h"
 #include "game/world/options/target_score.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 #include "qz2d/layers/layer.h"
 #include "sound/ctrl_sound.h"

@@ -3,7 +3,7 @@
 #include "assets/sound/sound_control.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/custom_bgm.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

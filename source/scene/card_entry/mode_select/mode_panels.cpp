@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "network/service/library_calls.h"
 #include "platform/config.h"
 #include "platform/region.h"

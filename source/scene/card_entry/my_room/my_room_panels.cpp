@@ -4,12 +4,12 @@
 
 #include "framework/test_mode.h"
 #include "gamedata/events/arena_info_game_data.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/service/hal_gene_info_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "network/service/library_calls.h"
 #include "platform/config.h"

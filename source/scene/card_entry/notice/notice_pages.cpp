@@ -1,6 +1,5 @@
 #include "scene/card_entry/notice/notice_pages.h"
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/profile_queries.h"
@@ -8,6 +7,7 @@
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "ui/news/news_list.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "scene/card_entry/windows/player_data_window.h"
 
 #include "gamedata/crew/crew_queries.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/kelfest_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
@@ -10,6 +9,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/switches/event_params.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
 #include "io/card.h"

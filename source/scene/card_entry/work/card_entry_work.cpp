@@ -3,7 +3,7 @@
 #include "framework/data_error.h"
 #include "framework/screen_fade.h"
 #include "gamedata/crew/crew_queries.h"
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/log.h"
 #include "io/led/patterns.h"
 #include "io/pads.h"

@@ -5,13 +5,13 @@
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/mission.h"
 #include "gamedata/course/skill_courses.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/stage_record.h"
+#include "gamedata/switches/event_params.h"
 
 namespace {
 

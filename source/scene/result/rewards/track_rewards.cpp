@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamedata/events/event_params.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_record.h"
@@ -17,6 +16,7 @@
 #include "gamedata/service/extend_commands.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_record.h"
+#include "gamedata/switches/event_params.h"
 #include "host/zel/time.h"
 #include "scene/result/rewards/result_block.h"
 

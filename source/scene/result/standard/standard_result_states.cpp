@@ -2,7 +2,6 @@
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/credit_state.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/skill_course.h"
@@ -11,6 +10,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"

@@ -3,6 +3,7 @@
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/customize/backgrounds.h"
+#include "gamedata/events/event_defaults.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"

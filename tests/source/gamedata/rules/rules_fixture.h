@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/events/event_defaults.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_param_game_data.h"

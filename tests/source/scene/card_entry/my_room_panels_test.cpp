@@ -3,9 +3,9 @@
 #include <map>
 
 #include "gamedata/events/arena_info_game_data.h"
-#include "gamedata/events/event_params.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
+#include "gamedata/switches/event_params.h"
 #include "scene/card_entry/my_room/my_room_panels.h"
 #include "tests/support/game_data_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gamedata/events/event_defaults.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"

@@ -1,4 +1,4 @@
-#include "gamedata/events/event_switch.h"
+#include "gamedata/switches/event_switch.h"
 
 namespace {
 

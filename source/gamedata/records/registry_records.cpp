@@ -1,4 +1,4 @@
-#include "gamedata/registry_records.h"
+#include "gamedata/records/registry_records.h"
 
 #include <memory>
 

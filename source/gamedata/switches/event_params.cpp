@@ -1,4 +1,4 @@
-#include "gamedata/events/event_params.h"
+#include "gamedata/switches/event_params.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,10 +8,6 @@
 #include <mutex>
 #include <optional>
 #include <utility>
-
-#include "gamedata/crew/crew_table.h"
-#include "gamedata/customize/backgrounds.h"
-#include "platform/region.h"
 
 namespace {
 
@@ -23,6 +19,7 @@ constexpr std::string_view kStampsOffByDefault = "273~312,773~820,993~1032,1245~
 
 std::mutex g_mutex;
 EventParamMap g_params;
+EventParamDefaults g_defaults;  ///< Main thread only.
 
 std::string_view SkipTo(std::string_view text, std::size_t position) {
     return text.substr(std::min(position, text.size()));
@@ -65,10 +62,8 @@ void Add(EventParamMap& params, EventSwitchId id, std::string_view text) {
 EventParamMap MakeDefaults() {
     EventParamMap params;
     Add(params, EventSwitchId::DUMMY_AVAILABLE, "");
-    std::vector<int>& disabledCrews = params[EventSwitchId::CHARACTER_DISABLE] = GetDefaultDisabledCrewIds();
-    if (GetRegionCode() == RegionCode::U)
-        disabledCrews.insert(disabledCrews.begin(), kDefaultCrew);
-    params[EventSwitchId::SUBBG_DISABLE] = GetDefaultDisabledSubBgIds();
+    params[EventSwitchId::CHARACTER_DISABLE] = g_defaults.disabledCrews;
+    params[EventSwitchId::SUBBG_DISABLE] = g_defaults.disabledSubBgs;
     Add(params, EventSwitchId::STAMP_DISABLE, kStampsOffByDefault);
     return params;
 }
@@ -95,7 +90,8 @@ void AddEventParam(EventSwitchId id, std::string_view valueText) {
     Add(g_params, id, valueText);
 }
 
-void ResetEventParamsToDefaults() {
+void ResetEventParams(EventParamDefaults defaults) {
+    g_defaults = std::move(defaults);
     Publish(MakeDefaults());
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gamedata/events/event_switch.h"
+#include "gamedata/switches/event_switch.h"
 
 // The event-parameter map: which switches are on, and their numbers. It is changed on the main thread; any thread
 // may ask, and never sees a rebuild half done.
@@ -13,9 +13,16 @@
 /// Turns a switch on and appends the numbers of a value text such as "1,2,10~8". A range of more than 65536
 /// numbers is left out.
 void AddEventParam(EventSwitchId id, std::string_view valueText);
-/// Leaves only the built-in defaults.
-void ResetEventParamsToDefaults();
-/// Rebuilds the map from the defaults and the service's event texts, each a switch name and its value text.
+/// What the content turns off before the service says anything. Both switches are on, even with an empty list.
+struct EventParamDefaults {
+    std::vector<int> disabledCrews;   ///< CHARACTER_DISABLE
+    std::vector<int> disabledSubBgs;  ///< SUBBG_DISABLE
+};
+
+/// Leaves only the built-in defaults and the content's lists, which the refreshes keep until the next reset.
+void ResetEventParams(EventParamDefaults defaults);
+/// Rebuilds the map from the defaults of the last reset and the service's event texts, each a switch name and its
+/// value text.
 void RefreshEventParams(std::span<const std::string> eventTexts);
 /// Empties the map, as it is before the first reset.
 void ClearEventParams();

@@ -1,0 +1,13 @@
+#include "gamedata/events/event_defaults.h"
+
+#include "gamedata/crew/crew_table.h"
+#include "gamedata/customize/backgrounds.h"
+#include "gamedata/switches/event_params.h"
+#include "platform/region.h"
+
+void ResetEventParamsToDefaults() {
+    EventParamDefaults defaults{GetDefaultDisabledCrewIds(), GetDefaultDisabledSubBgIds()};
+    if (GetRegionCode() == RegionCode::U)
+        defaults.disabledCrews.insert(defaults.disabledCrews.begin(), kDefaultCrew);
+    ResetEventParams(std::move(defaults));
+}
