@@ -22,7 +22,7 @@ enum class CardKind : std::uint32_t { Start = 0, Main = 1, Other = 2, Ending = 3
 
 /// One phrase chain that a player can throw.
 struct Card {
-    std::uint32_t kind = 0;  ///< CardKind.
+    CardKind kind = CardKind::Main;
     std::uint32_t musicId = 0;
     std::uint32_t grade = 0;  ///< The chart difficulty, 0 to 4.
     AutoDj::TrackGenerator::PhraseChain chain;
@@ -33,7 +33,7 @@ struct Card {
 using Cards = std::vector<Card>;
 
 /// The kind of a chain's category.
-CardKind GetCardKind(std::int32_t category);
+CardKind GetCardKind(AutoDj::TrackGenerator::PhraseChainCategory category);
 Cards FilterCardsByKind(const Cards& cards, CardKind kind);
 
 /// One regenerated track, immutable once published and shared between the context, the conductor and the game.

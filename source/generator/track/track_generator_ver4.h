@@ -2,60 +2,58 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "generator/track/track_generator.h"
-#include "platform/math/random.h"
+#include "generator/track/route_generator.h"
 
 namespace AutoDj::TrackGenerator {
 
 /// The default generator. Its route comes from a randomised search, from a handmade route in its parameters, or
-/// from phrase chains that a caller appends; tempos of different sources meet by octave folding, ramps or a fixed
-/// track tempo.
-class TrackGeneratorVer4 final : public ManualTrackGenerator {
+/// from phrase chains that a caller appends. Sources of different tempos meet by octave folding, cosine ramps or
+/// a fixed track tempo, and every phrase is stretched to the track's tempo.
+class TrackGeneratorVer4 final : public RouteGenerator {
 public:
-    /// Parameters: "fixedBpm", "exclusiveMainPhrase", "enableCutPostMargin", "seed", "handmade".
+    /// Parameters: "fixedBpm", "exclusiveMainPhrase", "enableCutPostMargin", and for `Generate` "seed" and
+    /// "handmade". With `handmade` above 0 the create params carry the route.
     TrackGeneratorVer4(std::string_view params, std::int32_t handmade);
 
-    bool Generate(const std::vector<SourceMusic>& sources) override;
-    const Utility::Collection<WaveEvent>& GetWaveEvents() const override { return m_waveEvents; }
-    const std::vector<ChartCue>& GetChartCues() const override { return m_chartCues; }
-    const std::vector<ChartSection>& GetChartSections() const override { return m_chartSections; }
     std::shared_ptr<const TrackPositionProvider> GetPositionProvider() const override { return m_positionProvider; }
-    std::uint32_t GetSeed() const override { return m_seed; }
     float GetStartBpm() const override;
-    float GetEndBeat() const override;
     float GetEndSeconds() const override;
-    std::string GetCreateParams() const override { return m_createParams; }
-    std::vector<PhraseChain> ListPhraseChains(const std::vector<SourceMusic>& sources) override;
-    void ClearRoute() override;
-    void AppendChains(const std::vector<PhraseChain>& chains) override;
-    void AppendChain(const PhraseChain& chain) override;
-    bool LoadCreateParams(std::string_view text) override;
 
-    const Route& GetRoute() const { return m_route; }
+    /// A phrase's length in quarter notes, over its source's tempo map.
+    float GetQuarterLength(const PhraseRef& ref) const;
 
 private:
-    void LayOutRoute();
-    void BuildChartCues();
-    void WriteCreateParams();
+    /// A span of the track over which tempos of a source relate to the track's in one way.
+    struct RateSegment {
+        float fromBpm = 0.0f;
+        float toBpm = 0.0f;
+        float fromRatio = 1.0f;
+        float toRatio = 1.0f;
+        float start = 0.0f;
+        float end = 0.0f;
+    };
 
-    std::string m_params;
-    std::string m_createParams;
-    std::int32_t m_handmade = 0;
+    void LayOutRoute() override;
+    void WriteOptions(JsonValue::Object& params, bool fromSearch) const override;
+    bool AttachesTransitions() const override { return !m_exclusiveMainPhrase; }
+    bool LengthsForbidTransition(const PhraseRef& from, const PhraseRef& to) const override;
+
+    float StartPosition() const;
+    TempoPoints BuildTempoPoints(std::vector<RateSegment>& segments) const;
+    void PlaceRoute(const std::vector<RateSegment>& segments);
+    void PlacePiece(const PhraseRef& ref, float sourcePosition, float trackPosition, float length, WaveFilter filter,
+                    float speed, float gainStart, float gainEnd);
+    void BuildChartCues();
+
     float m_fixedBpm = 0.0f;
     bool m_hasFixedBpm = false;
     bool m_exclusiveMainPhrase = false;
     bool m_enableCutPostMargin = false;
-    std::uint32_t m_seed = 0;
-    RandomEngine m_engine;  ///< Every draw of the search.
-    Utility::Collection<WaveEvent> m_waveEvents;
-    std::vector<ChartCue> m_chartCues;
-    std::vector<ChartSection> m_chartSections;
-    Route m_route;
     std::shared_ptr<const TrackPositionProvider> m_positionProvider;
+    std::vector<SectionMarker> m_markers;
 };
 
 }  // namespace AutoDj::TrackGenerator

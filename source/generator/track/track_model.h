@@ -88,7 +88,7 @@ struct WaveEvent {
     Ramp speed{1.0f, 1.0f};
     Ramp pitch{0.0f, 0.0f};  ///< Semitones.
     Ramp gain{1.0f, 1.0f};
-    std::int32_t filter = 0;  ///< WaveFilter.
+    WaveFilter filter = WaveFilter::Body;
 
     bool operator==(const WaveEvent&) const = default;
 };
@@ -103,14 +103,13 @@ enum class ChartCueType : std::uint32_t {
 /// From `position` on, the chart shows the notes of one source chart, or none.
 struct ChartCue {
     float position = 0.0f;
-    std::uint32_t type = 0;  ///< ChartCueType.
+    ChartCueType type = ChartCueType::Main;
     std::string sourceName;  ///< Empty for cuts and the end.
     std::uint32_t partIndex = 0;
     float sourcePosition = 0.0f;  ///< The source beat that plays at `position`.
-    float rate = 0.0f;            ///< Track tempo over source tempo.
+    float rate = 1.0f;            ///< Track tempo over source tempo.
     std::uint8_t first = 0;       ///< 1 on a phrase's first cue; later tempo segments of it carry 0.
 
-    bool Is(ChartCueType kind) const { return type == static_cast<std::uint32_t>(kind); }
     bool operator==(const ChartCue&) const = default;
 };
 
@@ -127,7 +126,7 @@ enum class SectionMarkerKind : std::int32_t {
 struct SectionMarker {
     std::int32_t position = 0;  ///< Whole beats.
     std::string sourceName;
-    std::int32_t kind = 0;  ///< SectionMarkerKind.
+    SectionMarkerKind kind = SectionMarkerKind::MainStart;
 };
 
 enum class ChartSectionState : std::int32_t { Main = 0, Secondary = 1, Fill = 2, Silent = 3 };
@@ -136,7 +135,7 @@ enum class ChartSectionState : std::int32_t { Main = 0, Secondary = 1, Fill = 2,
 struct ChartSection {
     float position = 0.0f;  ///< A whole beat.
     std::string sourceName;
-    std::int32_t state = 0;  ///< ChartSectionState.
+    ChartSectionState state = ChartSectionState::Silent;
 
     bool operator==(const ChartSection&) const = default;
 };
@@ -147,7 +146,7 @@ enum class PhraseChainCategory : std::int32_t { Start = 0, Ending = 1, Main = 2,
 struct PhraseChain {
     const PhrasePool* pool = nullptr;
     std::int32_t sourceIndex = 0;
-    std::int32_t category = 0;  ///< PhraseChainCategory.
+    PhraseChainCategory category = PhraseChainCategory::Other;
     std::int32_t firstPhraseIndex = 0;
     std::int32_t count = 0;
 

@@ -1,0 +1,253 @@
+#include "generator/render/rendering_target.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/math/numbers.h"
+#include "sound/base/samples.h"
+#include "sound/graph/sound_fx.h"
+#include "sound/wave/phase_gear_driver.h"
+
+namespace AutoDj::WaveProcessor {
+namespace {
+
+using QZSoundLib2017::WaveFormat;
+using QZSoundLib2017::WaveTag;
+
+constexpr int kChannels = 2;
+constexpr WaveFormat kFloatFormat = audio::MakePlainFormat(WaveTag::Float, kSampleRate, 32, kChannels);
+constexpr WaveFormat kPcmFormat = audio::MakePlainFormat(WaveTag::Pcm, kSampleRate, 16, kChannels);
+
+/// Phrases start on, and plain copies hold, whole groups of four frames.
+constexpr FrameIndex kFrameGroup = 4;
+constexpr FrameIndex kUnwritten = 2147483647;
+/// Ten seconds of stereo floats beyond the target's length.
+constexpr std::uint64_t kHeadroomBytes = 3528000;
+/// Sixty seconds, when a phrase reaches past the target.
+constexpr std::size_t kGrowthFrames = 2646000;
+/// No route makes a track of a day; such a length comes from broken data.
+constexpr std::uint64_t kMaxTargetFrames = std::uint64_t{kSampleRate} * 60 * 60 * 4;
+
+constexpr std::size_t kStretchBlockFrames = 512;
+constexpr std::size_t kStretchHalfBlockFrames = 256;
+constexpr int kMaxDrainCalls = 100;
+constexpr float kSemitonesPerOctave = 1.0f / 12.0f;
+constexpr std::size_t kGainRampFrames = 512;
+
+struct LowCutPass {
+    int count;
+    QZSoundLib2017::EqualizerParameters parameters;
+};
+constexpr LowCutPass kLowCutPasses[] = {
+    {4, {80.0f, 12.0f, -15.0f}},
+    {2, {120.0f, 24.0f, -15.0f}},
+    {3, {120.0f, 12.0f, -15.0f}},
+    {3, {240.0f, 12.0f, 0.0f}},
+};
+/// A low-cut phrase sounds under the main line.
+constexpr float kLowCutGainDb = -0.5f;
+
+constexpr QZSoundLib2017::CompressorParameters kLimiter = {
+    .attack = 0.01f, .release = 200.0f, .threshold = -10.0f, .ratio = 10.0f, .predelay = 0.0f};
+constexpr int kLimiterPasses = 2;
+
+FrameIndex RoundDownToGroup(FrameIndex frame) {
+    return frame / kFrameGroup * kFrameGroup;
+}
+
+bool IsStereoPcm16(const WaveFormat& format) {
+    return format.Encoding() == WaveTag::Pcm && format.bitsPerSample == 16 && format.channels == kChannels;
+}
+
+bool IsUsableSpeed(float speed) {
+    return std::isfinite(speed) && speed > 0.0f;
+}
+
+FrameIndex FrameOf(const TrackPositionProvider& positions, std::int32_t offset, float position) {
+    const float frame =
+        static_cast<float>(offset) + positions.BeatToSeconds(position) * static_cast<float>(kSampleRate);
+    return frame > 0.0f ? static_cast<FrameIndex>(frame) : 0;
+}
+
+void ApplyLowCut(PhraseBlock& block) {
+    const auto equalizer = QZSoundLib2017::CreateParamEqDriver(kFloatFormat);
+    const std::span<std::byte> bytes = std::as_writable_bytes(std::span(block));
+    for (const LowCutPass& pass : kLowCutPasses)
+        for (int i = 0; i < pass.count; ++i) {
+            equalizer->SetParameters(pass.parameters);
+            equalizer->Process(bytes);
+        }
+}
+
+}  // namespace
+
+FrameIndex TrackData::GetFrameIndex(float position) const {
+    return FrameOf(m_positions, m_sampleOffset, position);
+}
+
+std::pair<FrameIndex, FrameIndex> TrackData::PhraseData::GetSampleRange() const {
+    return {source->GetFrameIndex(begin), source->GetFrameIndex(end)};
+}
+
+PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex first, FrameIndex end,
+                           TrackGenerator::Ramp speed, TrackGenerator::Ramp pitch) {
+    const std::size_t channels = wave.GetFormat().channels;
+    const std::span<const std::int16_t> source = wave.GetSamples().subspan(
+        static_cast<std::size_t>(first) * channels, static_cast<std::size_t>(end - first) * channels);
+    std::vector<float> input(source.size());
+    QZSoundLib2017::ConvertInt16ToFloat(input, source);
+
+    const float frames = static_cast<float>(end - first) / ((speed.first + speed.second) * 0.5f);
+    const auto expected = static_cast<std::size_t>(static_cast<std::int32_t>(frames)) / kFrameGroup * kFrameGroup;
+    std::vector<float> output(channels * expected);
+    std::size_t capacity = output.size();
+
+    QZSoundLib2017::PhaseGearDriverImpl driver(static_cast<int>(wave.GetFormat().sampleRate),
+                                               static_cast<int>(channels));
+    driver.SetSection1(false, 1.0f, 1.0f);
+    driver.SetSection2(false, 0.0f, 0.0f);
+    driver.SetSection3(false, 0.0f, 0.0f, false, false);
+
+    std::size_t consumed = 0;
+    const QZSoundLib2017::PhaseGearDriverImpl::Pull pull = [&](std::span<float> destination) {
+        const std::size_t count = std::min(destination.size(), input.size() - consumed);
+        std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(consumed), count, destination.begin());
+        consumed += count;
+        return count;
+    };
+    const std::size_t block = channels * kStretchBlockFrames;
+    std::size_t written = 0;
+    bool overrun = false;
+    const auto configure = [&] {
+        const float at =
+            std::clamp(static_cast<float>(written + channels * kStretchHalfBlockFrames) / static_cast<float>(capacity),
+                       0.0f, 1.0f);
+        const float s = overrun ? speed.second : speed.first + (speed.second - speed.first) * at;
+        const float t = overrun ? pitch.second : pitch.first + (pitch.second - pitch.first) * at;
+        driver.SetSection1(true, std::exp2(t * kSemitonesPerOctave), s);
+    };
+    const auto process = [&] {
+        const std::size_t request = std::min(capacity - written, block);
+        const std::size_t produced = driver.Process(pull, std::span(output).subspan(written, request));
+        written += produced;
+        return produced;
+    };
+
+    while (written < capacity && consumed < input.size()) {
+        configure();
+        process();
+        if (written >= capacity) {
+            capacity *= 2;
+            output.resize(capacity);
+            overrun = true;
+        }
+    }
+    for (int call = 0; call < kMaxDrainCalls && written < capacity; ++call) {
+        configure();
+        if (process() == 0)
+            break;
+    }
+    output.resize(std::min(channels * channels * expected, written));
+    return output;
+}
+
+std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase, TrackGenerator::Ramp pitch,
+                                             TrackGenerator::Ramp speed) {
+    const QZSoundLib2017::WaveBuffer& wave = *phrase.source->GetWave();
+    // Parts of another format would be read past their end as stereo 16-bit frames.
+    if (!IsStereoPcm16(wave.GetFormat()))
+        return std::nullopt;
+    auto [first, end] = phrase.GetSampleRange();
+    first = RoundDownToGroup(first);
+    end = RoundDownToGroup(std::min<FrameIndex>(end, wave.GetFrameCount()));
+    if (first >= end)
+        return std::nullopt;
+    if (NearlyEqual(pitch.first, 0.0f) && NearlyEqual(pitch.second, 0.0f) && NearlyEqual(speed.first, 1.0f) &&
+        NearlyEqual(speed.second, 1.0f)) {
+        const auto source = wave.GetSamples().subspan(static_cast<std::size_t>(first) * kChannels,
+                                                      static_cast<std::size_t>(end - first) * kChannels);
+        PhraseBlock block(source.size());
+        QZSoundLib2017::ConvertInt16ToFloat(block, source);
+        return block;
+    }
+    if (!IsUsableSpeed(speed.first) || !IsUsableSpeed(speed.second) || !IsUsableSpeed(speed.first + speed.second))
+        return std::nullopt;
+    return StretchSamples(wave, first, end, speed, pitch);
+}
+
+std::unique_ptr<RenderingTargetData> RenderingTargetData::Create(std::shared_ptr<const TrackPositionProvider> positions,
+                                                                 float length, std::int32_t offset) {
+    const FrameIndex frames = FrameOf(*positions, offset, length);
+    if (frames > kMaxTargetFrames)
+        return nullptr;
+    const std::uint64_t bytes = frames * sizeof(float) * kChannels + kHeadroomBytes;
+    const std::uint64_t rounded = (bytes + 15) / 16 * 16;
+    return std::make_unique<RenderingTargetData>(std::move(positions), offset,
+                                                 static_cast<std::size_t>(rounded / (sizeof(float) * kChannels)));
+}
+
+RenderingTargetData::RenderingTargetData(std::shared_ptr<const TrackPositionProvider> positions, std::int32_t offset,
+                                         std::size_t frames)
+    : m_positions(std::move(positions)),
+      m_sampleOffset(offset),
+      m_samples(frames * kChannels),
+      m_firstWritten(kUnwritten) {}
+
+FrameIndex RenderingTargetData::GetFrameIndex(float position) const {
+    return FrameOf(*m_positions, m_sampleOffset, position);
+}
+
+void RenderingTargetData::AddPhrase(float position, const TrackData::PhraseData& phrase, bool lowCut,
+                                    TrackGenerator::Ramp pitch, TrackGenerator::Ramp speed, TrackGenerator::Ramp gain) {
+    std::optional<PhraseBlock> block = ReadPhraseSamples(phrase, pitch, speed);
+    if (!block)
+        return;
+    const std::size_t frames = block->size() / kChannels;
+    float level = 1.0f;
+    if (lowCut) {
+        ApplyLowCut(*block);
+        level = std::pow(10.0f, kLowCutGainDb * 0.05f);
+    }
+    const auto destination = static_cast<std::size_t>(RoundDownToGroup(GetFrameIndex(position)));
+    if (m_samples.size() / kChannels < destination + frames)
+        m_samples.resize((destination + frames + kGrowthFrames) * kChannels);
+
+    const std::span<float> target = std::span(m_samples).subspan(destination * kChannels, frames * kChannels);
+    if (NearlyEqual(gain.first, gain.second)) {
+        QZSoundLib2017::MixStereoWithEdgeRamps(target, *block, {gain.first * level, gain.first * level});
+    } else {
+        for (std::size_t at = 0; at < frames; at += kGainRampFrames) {
+            const float factor =
+                (gain.first + (gain.second - gain.first) * static_cast<float>(at) / static_cast<float>(frames)) * level;
+            const std::size_t count = std::min(kGainRampFrames, frames - at) * kChannels;
+            QZSoundLib2017::MixStereoWithGains(target.subspan(at * kChannels, count),
+                                               std::span<const float>(*block).subspan(at * kChannels, count),
+                                               {factor, factor});
+        }
+    }
+    m_firstWritten = std::min<FrameIndex>(m_firstWritten, destination);
+    m_endWritten = std::max<FrameIndex>(m_endWritten, destination + frames);
+}
+
+QZSoundLib2017::WavePtr RenderingTargetData::Finish() {
+    if (m_endWritten > m_firstWritten) {
+        // Only written frames hold sound, so the target is limited in place.
+        const auto written =
+            std::span(m_samples).subspan(static_cast<std::size_t>(m_firstWritten) * kChannels,
+                                         static_cast<std::size_t>(m_endWritten - m_firstWritten) * kChannels);
+        const auto limiter = QZSoundLib2017::CreateCompressorDriver(kFloatFormat);
+        QZSoundLib2017::CompressorParameters parameters = kLimiter;
+        parameters.gain = limiter->GetParameters().gain;
+        for (int pass = 0; pass < kLimiterPasses; ++pass) {
+            limiter->SetParameters(parameters);
+            limiter->Process(std::as_writable_bytes(written));
+        }
+    }
+    const std::size_t pcmBytes = (m_samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
+    auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, pcmBytes);
+    QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().first(m_samples.size()), m_samples);
+    return result;
+}
+
+}  // namespace AutoDj::WaveProcessor

@@ -1,0 +1,165 @@
+#include "generator/track/track_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace AutoDj::TrackGenerator {
+namespace {
+
+/// What each marker kind adds to its source's counter; the counter's size tells what plays of the source.
+constexpr std::array<std::int32_t, 6> kMarkerWeights = {10000, 1, 100, -10000, -1, -100};
+constexpr std::int32_t kMainWeight = 10000;
+constexpr std::int32_t kFillWeight = 100;
+constexpr std::int32_t kSecondaryWeight = 1;
+
+ChartSectionState ClassOf(std::int32_t counter) {
+    if (counter >= kMainWeight)
+        return ChartSectionState::Main;
+    if (counter >= kFillWeight)
+        return ChartSectionState::Fill;
+    if (counter >= kSecondaryWeight)
+        return ChartSectionState::Secondary;
+    return ChartSectionState::Silent;
+}
+
+std::int32_t WeightOf(std::int32_t kind) {
+    return kind >= 0 && static_cast<std::size_t>(kind) < kMarkerWeights.size()
+               ? kMarkerWeights[static_cast<std::size_t>(kind)]
+               : 0;
+}
+
+std::size_t Index(std::int32_t oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+}
+
+}  // namespace
+
+const PhraseRecord& PhraseRef::GetPhrase() const {
+    return pool->phrases[Index(phraseIndex)];
+}
+
+const SourceMusic& PhraseRef::GetSource() const {
+    return pool->sources[Index(sourceIndex)];
+}
+
+const TempoPoints& PhraseRef::GetTempoMap() const {
+    static const TempoPoints kNone;
+    const std::size_t index = Index(sourceIndex);
+    return index < pool->tempoMaps.size() ? pool->tempoMaps[index] : kNone;
+}
+
+void PhrasePool::Load(const std::vector<SourceMusic>& musics, bool withTempoMaps) {
+    for (const SourceMusic& music : musics) {
+        sources.push_back(music);
+        if (withTempoMaps)
+            tempoMaps.push_back(TrackPositionProvider::Build(music.tempos));
+        const auto sourceIndex = static_cast<std::int32_t>(sources.size());
+        for (const auto& [name, phrase] : music.phrases) {
+            phrases.push_back(phrase);
+            phraseRefs.push_back({this, sourceIndex, static_cast<std::int32_t>(phrases.size())});
+        }
+    }
+}
+
+namespace {
+
+PhraseRefs FindLinked(const PhrasePool& pool, const PhraseRef& ref, const std::string& link) {
+    PhraseRefs found;
+    for (const PhraseRef& candidate : pool.phraseRefs)
+        if (candidate.pool && candidate.sourceIndex == ref.sourceIndex && candidate.GetPhrase().name == link)
+            found.push_back(candidate);
+    return found;
+}
+
+PhraseRef FirstOf(const PhraseRefs& refs) {
+    return refs.empty() ? PhraseRef{} : refs.front();
+}
+
+}  // namespace
+
+PhraseRefs PhrasePool::FindNextPhrases(const PhraseRef& ref) const {
+    return FindLinked(*this, ref, ref.GetPhrase().linkNext);
+}
+
+PhraseRefs PhrasePool::FindPreviousPhrases(const PhraseRef& ref) const {
+    return FindLinked(*this, ref, ref.GetPhrase().linkPrevious);
+}
+
+PhraseRef PhrasePool::GetNextPhrase(const PhraseRef& ref) const {
+    return ref.IsNull() ? PhraseRef{} : FirstOf(FindNextPhrases(ref));
+}
+
+PhraseRef PhrasePool::GetPreviousPhrase(const PhraseRef& ref) const {
+    return ref.IsNull() ? PhraseRef{} : FirstOf(FindPreviousPhrases(ref));
+}
+
+PhraseRefs FilterByAttribute(const PhraseRefs& refs, PhraseAttribute bit) {
+    PhraseRefs found;
+    std::copy_if(refs.begin(), refs.end(), std::back_inserter(found),
+                 [bit](const PhraseRef& ref) { return ref.GetPhrase().Has(bit); });
+    return found;
+}
+
+PhraseRefs FindPhraseRefs(const PhraseRefs& refs, std::string_view sourceName, std::string_view phraseName) {
+    PhraseRefs found;
+    std::copy_if(refs.begin(), refs.end(), std::back_inserter(found), [&](const PhraseRef& ref) {
+        return ref.GetSource().name == sourceName && ref.GetPhrase().name == phraseName;
+    });
+    return found;
+}
+
+void SortPhraseRefs(PhraseRefs& refs) {
+    std::stable_sort(refs.begin(), refs.end(), [](const PhraseRef& a, const PhraseRef& b) {
+        return a.sourceIndex != b.sourceIndex ? a.sourceIndex < b.sourceIndex : a.phraseIndex < b.phraseIndex;
+    });
+}
+
+void UniquePhraseRefs(PhraseRefs& refs) {
+    refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+}
+
+void RemovePhraseRef(PhraseRefs& refs, const PhraseRef& ref) {
+    std::erase(refs, ref);
+}
+
+std::vector<ChartSection> DeriveChartSections(std::vector<SectionMarker> markers) {
+    std::stable_sort(markers.begin(), markers.end(), [](const SectionMarker& a, const SectionMarker& b) {
+        return a.position != b.position ? a.position < b.position : a.kind < b.kind;
+    });
+    std::vector<ChartSection> initial;
+    std::vector<std::pair<std::string, std::int32_t>> counters;
+    const auto counterOf = [&](const std::string& name) -> std::int32_t& {
+        const auto found =
+            std::find_if(counters.begin(), counters.end(), [&](const auto& c) { return c.first == name; });
+        if (found != counters.end())
+            return found->second;
+        initial.push_back({0.0f, name, ChartSectionState::Silent});
+        return counters.emplace_back(name, 0).second;
+    };
+    for (const SectionMarker& marker : markers)
+        counterOf(marker.sourceName);
+
+    std::vector<ChartSection> changes;
+    for (const SectionMarker& marker : markers) {
+        std::int32_t& counter = counterOf(marker.sourceName);
+        const ChartSectionState before = ClassOf(counter);
+        counter += WeightOf(static_cast<std::int32_t>(marker.kind));
+        const ChartSectionState after = ClassOf(counter);
+        if (after != before)
+            changes.push_back({static_cast<float>(marker.position), marker.sourceName, after});
+    }
+    // The initial silence of every source stays in front, so that a song that starts at beat 0 is not taken for
+    // one that stops there.
+    std::stable_sort(changes.begin(), changes.end(), [](const ChartSection& a, const ChartSection& b) {
+        if (a.position < b.position)
+            return true;
+        if (b.position < a.position)
+            return false;
+        return a.state < b.state;
+    });
+    initial.insert(initial.end(), changes.begin(), changes.end());
+    return initial;
+}
+
+}  // namespace AutoDj::TrackGenerator

@@ -1,0 +1,202 @@
+#include "generator/waveinfo/wave_info.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "gamedata/mix/version_names.h"
+#include "host/zel/fs.h"
+#include "platform/property.h"
+
+namespace ZudorizidiRuzurazo {
+namespace {
+
+using AutoDj::PhraseRecord;
+using AutoDj::TempoList;
+using AutoDj::TempoRecord;
+using AutoDj::TrackGenerator::SourceMusic;
+
+constexpr std::string_view kWaveInfoFolder = "/data/sound/automa/waves/";
+constexpr std::string_view kDummyPhraseSet = "dummy";
+constexpr std::int32_t kDifficultyCount = 5;
+/// A "notediff" of a phrase set keeps its low six bits; bit 5 serves no difficulty.
+constexpr std::int32_t kDifficultyBits = 0x3F;
+
+constexpr float kDefaultBeatsPerMeasure = 4.0f;
+constexpr float kFirstMeasure = 1.0f;
+constexpr float kDefaultPhraseStart = 1.0f;
+/// A phrase longer than this many beats is a broken record, not music.
+constexpr float kMaxPhraseBeats = 16384.0f;
+/// A chord progression covers the whole beats of a phrase.
+constexpr float kWholeBeatSlack = 0.000001f;
+
+/// The file's value of "limited" to the class that the rules read.
+constexpr std::array<std::int32_t, 5> kLimitedClasses = {1, 0, 1, 3, 2};
+
+std::int32_t MapLimited(std::int32_t value) {
+    return value >= 0 && value < static_cast<std::int32_t>(kLimitedClasses.size())
+               ? kLimitedClasses[static_cast<std::size_t>(value)]
+               : 0;
+}
+
+/// Up to the first NUL, as through the buffer of the platform's reader.
+std::string ReadText(PropertyNode node, std::string_view path, std::string_view fallback) {
+    std::string text;
+    if (!node.Read(path, text))
+        return std::string(fallback);
+    return text.substr(0, text.find('\0'));
+}
+
+std::string LinkOf(PropertyNode node, std::string_view path) {
+    std::string link = ReadText(node, path, "-");
+    return link == "-" ? std::string() : link;
+}
+
+TempoList DefaultTempo(float bpm) {
+    return {bpm, {TempoRecord{kFirstMeasure, bpm, 4, 4}}};
+}
+
+bool IsUsableTempo(const TempoRecord& record) {
+    return std::isfinite(record.measure) && std::isfinite(record.bpm) && record.bpm > 0.0f && record.numerator > 0 &&
+           record.denominator > 0;
+}
+
+/// Null when the record is too broken to place.
+std::optional<PhraseRecord> ReadPhrase(PropertyNode node, const TempoList& tempos) {
+    PhraseRecord phrase;
+    phrase.name = ReadText(node, "/meta/name", "");
+    phrase.wave = AutoDj::ParseWaveNumber(ReadText(node, "/meta/wave", "0"));
+    const float startMeasure = node.Get<float>("/meta/start", kDefaultPhraseStart);
+    const float lengthMeasures = node.Get<float>("/meta/length", 0.0f);
+    phrase.preMargin = node.Get<float>("/meta/preMargin", 0.0f);
+    phrase.postMargin = node.Get<float>("/meta/postMargin", 0.0f);
+    phrase.linkPrevious = LinkOf(node, "/link/previous");
+    phrase.linkNext = LinkOf(node, "/link/next");
+    phrase.attributes = static_cast<std::uint16_t>(node.Get<std::uint32_t>("/attributes/value", 0));
+    phrase.attributes2 = static_cast<std::uint8_t>(node.Get<std::uint32_t>("/attributes2/value", 0) & 0x1F);
+    phrase.transpose = node.Get<std::int32_t>("/chord/transpose", 0);
+    phrase.partType = ReadText(node, "/part/type", "-");
+    phrase.partIndex = node.Get<std::int32_t>("/part/index", 0);
+
+    phrase.start = AutoDj::MeasureToBeats(tempos.records, startMeasure);
+    phrase.length = AutoDj::MeasureToBeats(tempos.records, startMeasure + lengthMeasures) - phrase.start;
+    if (!std::isfinite(phrase.start) || !std::isfinite(phrase.length) || phrase.length < 0.0f ||
+        phrase.length > kMaxPhraseBeats || !std::isfinite(phrase.preMargin) || !std::isfinite(phrase.postMargin))
+        return std::nullopt;
+
+    std::string bass = ReadText(node, "/chord/bass", "-");
+    if (bass.empty())
+        bass = "-";
+    std::string overlay = ReadText(node, "/chord/overlay", "");
+    if (overlay.empty() || overlay == "?")
+        overlay = bass;
+    phrase.beatChords =
+        AutoDj::BuildBeatChords(bass, overlay, static_cast<std::int32_t>(phrase.length + kWholeBeatSlack));
+    return phrase;
+}
+
+const TempoList& TempoFor(const std::map<std::int32_t, TempoList>& byDifficulty, std::int32_t difficulty) {
+    const auto found = byDifficulty.find(difficulty);
+    return found != byDifficulty.end() ? found->second : byDifficulty.begin()->second;
+}
+
+WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
+    WaveInfo info;
+    const PropertyNode meta = music.Find("meta");
+    info.musicId = meta.Get<std::int32_t>("music_id", 0);
+    info.bpm = meta.Get<float>("bpm", 0.0f);
+    info.path = ReadText(meta, "path", "");
+    info.key = ReadText(meta, "key", "");
+    info.name = ReadText(music, "name", "");
+    info.limited = MapLimited(meta.Get<std::int32_t>("limited", 0));
+
+    const PropertyNode phrases = root.Find("phrases");
+    const auto useDummy = [&] {
+        complete = false;
+        if (const PropertyNode dummy = phrases.Find(kDummyPhraseSet))
+            info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm));
+    };
+
+    const PropertyNode tempos = root.Find("tempos");
+    if (!tempos) {
+        if (const PropertyNode set = info.name.empty() ? PropertyNode() : phrases.Find(info.name))
+            info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm));
+        else
+            useDummy();
+        return info;
+    }
+
+    std::map<std::int32_t, TempoList> byDifficulty;
+    for (const PropertyNode original : tempos.All("original_" + info.path))
+        byDifficulty[original.Get<std::int32_t>("notediff", 0)] = ReadTempoRecords(original, info.bpm);
+    if (byDifficulty.empty())
+        byDifficulty[0] = DefaultTempo(info.bpm);
+
+    if (!info.name.empty())
+        for (const PropertyNode set : phrases.All(info.name)) {
+            const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
+            for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
+                if (served & (1 << difficulty))
+                    info.sources[difficulty] = ReadSourceMusic(set, TempoFor(byDifficulty, difficulty));
+        }
+    if (info.sources.empty())
+        useDummy();
+    return info;
+}
+
+}  // namespace
+
+std::string GetWaveInfoPath(std::uint32_t version) {
+    return std::string(kWaveInfoFolder) + "wave_info_" + GetWaveInfoVersionName(version) + ".xml";
+}
+
+TempoList ReadTempoRecords(PropertyNode node, float bpm) {
+    TempoList list{bpm, {}};
+    for (const PropertyNode tempo : node.All("tempo")) {
+        const TempoRecord record{tempo.Get<float>("measure_timing", 0.0f), tempo.Get<float>("bpm", 0.0f),
+                                 tempo.Get<std::int32_t>("num", 0), tempo.Get<std::int32_t>("denominator", 0)};
+        // A tempo, numerator or denominator of 0 would later be divided by.
+        if (IsUsableTempo(record))
+            list.records.push_back(record);
+    }
+    return list;
+}
+
+SourceMusic ReadSourceMusic(PropertyNode node, const TempoList& tempos) {
+    SourceMusic music;
+    music.name = std::string(node.GetName());
+    for (const PropertyNode phraseNode : node.All("phrase")) {
+        music.bpm = tempos.bpm;
+        music.tempos = tempos.records;
+        if (std::optional<PhraseRecord> phrase = ReadPhrase(phraseNode, tempos))
+            music.phrases.insert_or_assign(phrase->name, std::move(*phrase));
+    }
+    return music;
+}
+
+bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
+    const CZelProperty tree = CZelProperty::Parse(xml);
+    const PropertyNode root = tree.Find("wave_info");
+    if (!root)
+        return false;
+    bool complete = true;
+    for (const PropertyNode music : root.All("mdb/music")) {
+        WaveInfo info = ReadMusic(root, music, complete);
+        const std::int32_t id = info.musicId;
+        table.insert_or_assign(id, std::move(info));
+    }
+    return complete;
+}
+
+bool LoadWaveInfoTable(WaveInfoTable& table, std::uint32_t version) {
+    const std::optional<std::string> xml = zel::ReadFile(GetWaveInfoPath(version));
+    return xml && LoadWaveInfoTableFromText(table, *xml);
+}
+
+WaveInfo FindWaveInfo(const WaveInfoTable& table, std::int32_t musicId) {
+    const auto found = table.find(musicId);
+    return found != table.end() ? found->second : WaveInfo{};
+}
+
+}  // namespace ZudorizidiRuzurazo

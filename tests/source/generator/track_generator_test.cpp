@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "generator/track/track_generator_ver3.h"
+#include "generator/track/track_generator_ver4.h"
+#include "platform/json.h"
+#include "tests/source/generator/made_sources.h"
+#include "tests/support/sandbox.h"
+
+namespace AutoDj::TrackGenerator {
+namespace {
+
+using test::MakeBranchingSong;
+using test::MakeSong;
+
+std::vector<SourceMusic> ThreeSongs() {
+    return {MakeBranchingSong("a"), MakeBranchingSong("b", 128.0f), MakeBranchingSong("c", 96.0f)};
+}
+
+std::shared_ptr<TrackGenerator> Create(std::uint32_t version, std::string params = "") {
+    return CreateTrackGenerator({version, std::move(params)});
+}
+
+TEST(TrackGeneratorFactory, BuildsTheGeneratorOfEachVersion) {
+    for (const std::uint32_t version : {0u, 3u, 1000u})
+        EXPECT_EQ(Create(version), nullptr) << version;
+    for (const std::uint32_t version : {1u, 1001u})
+        EXPECT_NE(dynamic_cast<TrackGeneratorVer3*>(Create(version).get()), nullptr) << version;
+    for (const std::uint32_t version : {2u, 1002u})
+        EXPECT_NE(dynamic_cast<TrackGeneratorVer4*>(Create(version).get()), nullptr) << version;
+}
+
+TEST(RouteSearch, GoesFromAStartToAnEndAndLeavesASongOnlyAtBranchPoints) {
+    const test::LogCapture log;
+    for (int run = 0; run < 20; ++run) {
+        auto generator = std::make_shared<TrackGeneratorVer4>("", 0);
+        ASSERT_TRUE(generator->Generate(ThreeSongs()));
+        const Route& route = generator->GetRoute();
+        ASSERT_GE(route.size(), 2u);
+        EXPECT_TRUE(route.front().main.GetPhrase().Has(PhraseAttribute::Start));
+        EXPECT_TRUE(route.back().main.GetPhrase().Has(PhraseAttribute::End));
+        for (std::size_t i = 1; i < route.size(); ++i) {
+            if (route[i].main.sourceIndex == route[i - 1].main.sourceIndex)
+                EXPECT_EQ(route[i].main, generator->GetPool().GetNextPhrase(route[i - 1].main));
+            else
+                EXPECT_TRUE(route[i - 1].main.GetPhrase().Has(PhraseAttribute::BranchPoint));
+        }
+        const std::vector<ChartCue>& cues = generator->GetChartCues();
+        ASSERT_FALSE(cues.empty());
+        EXPECT_EQ(cues.back().type, ChartCueType::End);
+        EXPECT_FLOAT_EQ(generator->GetEndBeat(), cues.back().position);
+    }
+    EXPECT_EQ(log.Count("RESULT: remain "), 20);
+}
+
+TEST(RouteSearch, EndsOnDataWithCyclicLinks) {
+    using enum PhraseAttribute;
+    const SourceMusic loop =
+        MakeSong("loop", 120.0f,
+                 {
+                     {.name = "p", .attributes = {Start, Main}, .previous = "q", .next = "q"},
+                     {.name = "q", .start = 16, .attributes = {Main}, .previous = "p", .next = "p"},
+                 });
+    TrackGeneratorVer4 generator("", 0);
+    EXPECT_FALSE(generator.Generate({loop}));
+    TrackGeneratorVer4 chains("", 0);
+    EXPECT_FALSE(chains.ListPhraseChains({loop}).empty());
+}
+
+TEST(RouteSearch, WithoutAStartPhraseFindsNothing) {
+    TrackGeneratorVer4 generator("", 0);
+    EXPECT_FALSE(generator.Generate({MakeSong("x", 120.0f, {{.name = "m", .attributes = {PhraseAttribute::End}}})}));
+    EXPECT_TRUE(generator.GetWaveEvents().empty());
+    ASSERT_EQ(generator.GetChartCues().size(), 1u);
+    EXPECT_FLOAT_EQ(generator.GetChartCues()[0].position, 4.0f);
+    EXPECT_FLOAT_EQ(generator.GetStartBpm(), 120.0f);
+    EXPECT_FLOAT_EQ(generator.GetEndSeconds(), 0.0f);
+    EXPECT_FALSE(TrackGeneratorVer4("", 0).Generate({}));
+}
+
+TEST(HandmadeRoute, CreateParamsGiveTheSameTrackWhateverTheSourceOrder) {
+    auto first = Create(1002);
+    ASSERT_TRUE(first->Generate(ThreeSongs()));
+    const std::string params = first->GetCreateParams();
+    const JsonValue parsed = JsonValue::Parse(params);
+    EXPECT_EQ(parsed.Get("handmade").Get("version").AsInt(), 1);
+    EXPECT_EQ(parsed.Get("seed").GetType(), JsonType::Int);
+
+    std::vector<SourceMusic> reordered = ThreeSongs();
+    std::reverse(reordered.begin(), reordered.end());
+    auto again = Create(1002, params);
+    ASSERT_TRUE(again->Generate(reordered));
+    EXPECT_EQ(again->GetWaveEvents(), first->GetWaveEvents());
+    EXPECT_EQ(again->GetChartCues(), first->GetChartCues());
+    EXPECT_EQ(again->GetChartSections(), first->GetChartSections());
+    // The route came from the text, so a save with the create params keeps it.
+    EXPECT_EQ(again->GetCreateParams(), params);
+
+    auto loaded = std::make_shared<TrackGeneratorVer4>("", 1);
+    loaded->ListPhraseChains(reordered);
+    EXPECT_TRUE(loaded->LoadCreateParams(params));
+    EXPECT_EQ(loaded->GetChartCues(), first->GetChartCues());
+}
+
+TEST(HandmadeRoute, RefusesARouteThatDoesNotResolve) {
+    const char* texts[] = {
+        R"({"handmade":{"music":["","a"],"phrases":[{"main":{"m":-1,"p":"a0"},"flags":0}],"version":1}})",
+        R"({"handmade":{"music":["","a"],"phrases":[{"flags":0}],"version":1}})",
+        R"({"handmade":{"music":["","a"],"phrases":[3],"version":1}})",
+        R"({"handmade":{"music":["","a"],"phrases":[{"main":null}],"version":1}})",
+        R"({"handmade":{"music":["","a"],"phrases":[{"main":{"m":1,"p":"zz"}}],"version":1}})",
+    };
+    for (const char* text : texts) {
+        TrackGeneratorVer4 generator(text, 1);
+        EXPECT_FALSE(generator.Generate({MakeBranchingSong("a")})) << text;
+        EXPECT_FALSE(generator.LoadCreateParams(text)) << text;
+    }
+    TrackGeneratorVer4 good(R"({"handmade":{"music":["","a"],"phrases":[{"main":{"m":1,"p":"a0"}}],"version":1}})", 1);
+    EXPECT_TRUE(good.Generate({MakeBranchingSong("a")}));
+    EXPECT_EQ(good.ReadHandmadeRoute(R"({"music":["","a"],"phrases":[{"main":{"m":1,"p":"a0"}}],"version":1})").size(),
+              1u);
+    EXPECT_TRUE(
+        good.ReadHandmadeRoute(R"({"music":["","a"],"phrases":[{"main":{"m":1,"p":"a0"}}],"version":1.5})").empty());
+    EXPECT_TRUE(
+        good.ReadHandmadeRoute(R"({"music":["","a"],"phrases":[{"main":{"m":1,"p":"a0"}}],"version":"1"})").empty());
+}
+
+TEST(HandmadeRoute, WritesOnlyThePhrasesAStepHas) {
+    TrackGeneratorVer4 generator("", 1);
+    generator.ListPhraseChains({MakeBranchingSong("x"), MakeBranchingSong("y"), MakeBranchingSong("z")});
+    const PhraseRef ref{&generator.GetPool(), 3, 9};
+    const std::string text = generator.WriteHandmadeRoute(1, {{.main = ref}});
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(JsonValue::Parse(text),
+              JsonValue::Parse(R"({"music": ["", "", "", "z"], "phrases": [{"flags": 0, "main": {"m": 3, "p": "z0"}}],
+                                   "version": 1})"));
+    EXPECT_EQ(generator.WriteHandmadeRoute(2, {{.main = ref}}), "");
+}
+
+TEST(TrackGeneratorVer4, ReadsItsOptions) {
+    const struct {
+        const char* params;
+        float startBpm;
+    } cases[] = {{"", 180.0f},
+                 {R"({"fixedBpm": 150.0})", 150.0f},
+                 {R"({"fixedBpm": 150})", 150.0f},
+                 {R"({"fixedBpm": 0})", 180.0f},
+                 {R"({"fixedBpm": -3.5})", 180.0f},
+                 {R"({"fixedBpm": "fast"})", 180.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(TrackGeneratorVer4(c.params, 0).GetStartBpm(), c.startBpm) << c.params;
+
+    TrackGeneratorVer4 seeded(R"({"seed": 4660, "exclusiveMainPhrase": true})", 0);
+    ASSERT_TRUE(seeded.Generate(ThreeSongs()));
+    EXPECT_EQ(seeded.GetSeed(), 0x1234u);
+    const JsonValue params = JsonValue::Parse(seeded.GetCreateParams());
+    EXPECT_EQ(params.Get("seed").AsInt(), 4660);
+    EXPECT_TRUE(params.Get("exclusiveMainPhrase").AsBool());
+    EXPECT_FALSE(params.Get("handmade").IsDefined());
+    for (const RouteStep& step : seeded.GetRoute())
+        EXPECT_TRUE(step.sub.IsNull() && step.fill.IsNull());
+}
+
+/// The route of phrase indices given, each a chain of one.
+void AppendPhrases(TrackGenerator& generator, const PhrasePool& pool, std::initializer_list<std::int32_t> phrases) {
+    std::vector<PhraseChain> chains;
+    for (const std::int32_t index : phrases)
+        chains.push_back({&pool, pool.phraseRefs[static_cast<std::size_t>(index - 1)].sourceIndex,
+                          PhraseChainCategory::Main, index, 1});
+    generator.AppendChains(chains);
+}
+
+TEST(TrackAssembly, RampsTheTempoTowardsTheNextSource) {
+    using enum PhraseAttribute;
+    const SourceMusic a =
+        MakeSong("a", 120.0f,
+                 {{.name = "a0", .attributes = {Main}},
+                  {.name = "a1", .start = 16, .attributes = {Main}, .attributes2 = {PhraseAttribute2::TempoRamp}}});
+    const SourceMusic b = MakeSong("b", 140.0f, {{.name = "b0", .attributes = {Main}}});
+    TrackGeneratorVer4 generator(R"({"exclusiveMainPhrase": true})", 0);
+    generator.ListPhraseChains({a, b});
+    AppendPhrases(generator, generator.GetPool(), {1, 2, 3});
+
+    const TempoPoints& points = generator.GetPositionProvider()->GetPoints();
+    std::vector<float> ramp;
+    for (const TempoPoint& point : points)
+        if (point.beat >= 20.0f && point.beat < 36.0f)
+            ramp.push_back(point.bpm);
+    ASSERT_EQ(ramp.size(), 60u);
+    EXPECT_FLOAT_EQ(ramp.front(), 120.0f);
+    EXPECT_FLOAT_EQ(ramp[47], ramp[47]);
+    EXPECT_LT(ramp[47], 140.0f);
+    EXPECT_TRUE(std::all_of(ramp.end() - 12, ramp.end(), [](float bpm) { return bpm == 140.0f; }));
+    EXPECT_TRUE(std::is_sorted(ramp.begin(), ramp.end()));
+}
+
+TEST(TrackAssembly, AFourBeatRampGoesStraightToItsTarget) {
+    using enum PhraseAttribute;
+    const SourceMusic a = MakeSong(
+        "a", 120.0f,
+        {{.name = "a0", .attributes = {Main}},
+         {.name = "a1", .start = 16, .length = 4, .attributes = {Main}, .attributes2 = {PhraseAttribute2::TempoRamp}}});
+    const SourceMusic b = MakeSong("b", 140.0f, {{.name = "b0", .attributes = {Main}}});
+    TrackGeneratorVer4 generator(R"({"exclusiveMainPhrase": true})", 0);
+    generator.ListPhraseChains({a, b});
+    AppendPhrases(generator, generator.GetPool(), {1, 2, 3});
+    for (const TempoPoint& point : generator.GetPositionProvider()->GetPoints())
+        EXPECT_TRUE(std::isfinite(point.bpm) && std::isfinite(point.seconds));
+    EXPECT_FLOAT_EQ(generator.GetPositionProvider()->GetPoints().back().bpm, 140.0f);
+}
+
+TEST(TrackAssembly, AFixedTempoStretchesEverySource) {
+    const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {PhraseAttribute::Main}}});
+    TrackGeneratorVer4 generator(R"({"fixedBpm": 150.0})", 0);
+    generator.ListPhraseChains({a});
+    AppendPhrases(generator, generator.GetPool(), {1, 1});
+    EXPECT_FLOAT_EQ(generator.GetStartBpm(), 150.0f);
+    const std::vector<ChartCue>& cues = generator.GetChartCues();
+    ASSERT_GE(cues.size(), 2u);
+    EXPECT_FLOAT_EQ(cues[0].rate, 1.25f);
+    EXPECT_FLOAT_EQ(cues[1].rate, 1.25f);
+    for (const WaveEvent& event : generator.GetWaveEvents())
+        EXPECT_FLOAT_EQ(event.speed.first, 1.25f);
+    // Two steps of 16 beats after the 4-beat lead, at 150 beats a minute.
+    EXPECT_FLOAT_EQ(generator.GetEndSeconds(), 36.0f * 0.4f);
+}
+
+TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
+    using enum PhraseAttribute;
+    const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {Main}, .postMargin = 2.0f}});
+    const SourceMusic b = MakeSong("b", 120.0f,
+                                   {{.name = "b0", .start = 0, .attributes = {Main}, .next = "b1"},
+                                    {.name = "b1", .start = 16, .attributes = {Main}, .previous = "b0"},
+                                    {.name = "bf", .start = 32, .length = 8, .attributes = {Fill}}});
+    TrackGeneratorVer4 generator("", 0);
+    generator.ListPhraseChains({a, b});
+    AppendPhrases(generator, generator.GetPool(), {1, 3});
+    const RouteStep& first = generator.GetRoute()[0];
+    ASSERT_FALSE(first.sub.IsNull());
+    EXPECT_EQ(first.sub.GetPhrase().name, "b0");
+    ASSERT_FALSE(first.fill.IsNull());
+    EXPECT_EQ(first.fill.GetPhrase().name, "bf");
+
+    const auto& events = generator.GetWaveEvents();
+    const auto body = std::find_if(events.begin(), events.end(), [](const WaveEvent& e) {
+        return e.waveName == "a" && e.filter == WaveFilter::Body;
+    });
+    ASSERT_NE(body, events.end());
+    EXPECT_FLOAT_EQ(body->position, 4.0f);
+    EXPECT_FLOAT_EQ(body->length, 12.0f);
+    const auto fill = std::find_if(events.begin(), events.end(), [](const WaveEvent& e) {
+        return e.waveName == "b" && e.filter == WaveFilter::Body && e.position == 16.0f;
+    });
+    ASSERT_NE(fill, events.end());
+    EXPECT_FLOAT_EQ(fill->sourcePosition, 36.0f);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const WaveEvent& e) {
+        return e.filter == WaveFilter::NoSource && e.waveName.empty() && e.length == 16.0f;
+    }));
+}
+
+TEST(TrackAssembly, AChainEndsWhereItsLinksRunOut) {
+    TrackGeneratorVer4 generator("", 1);
+    generator.ListPhraseChains({MakeBranchingSong("a")});
+    generator.AppendChains({{&generator.GetPool(), 1, PhraseChainCategory::Start, 1, 9}});
+    EXPECT_EQ(generator.GetRoute().size(), 4u);
+    for (const RouteStep& step : generator.GetRoute())
+        EXPECT_FALSE(step.main.IsNull());
+    EXPECT_TRUE(JsonValue::Parse(generator.GetCreateParams()).Get("handmade").IsDefined());
+}
+
+TEST(TrackGeneratorVer3, LaysOneStepOnTheFixedGrid) {
+    const SourceMusic a = MakeSong("a", 120.0f,
+                                   {{.name = "m",
+                                     .start = 32,
+                                     .length = 16,
+                                     .attributes = {PhraseAttribute::Start, PhraseAttribute::End},
+                                     .postMargin = 2}});
+    TrackGeneratorVer3 generator("", 0);
+    ASSERT_TRUE(generator.Generate({a}));
+    const auto& events = generator.GetWaveEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FLOAT_EQ(events[0].position, 4.0f);
+    EXPECT_FLOAT_EQ(events[0].sourcePosition, 32.0f);
+    EXPECT_FLOAT_EQ(events[0].length, 16.0f);
+    EXPECT_EQ(events[0].filter, WaveFilter::Body);
+    EXPECT_FLOAT_EQ(events[1].position, 20.0f);
+    EXPECT_FLOAT_EQ(events[1].sourcePosition, 48.0f);
+    EXPECT_FLOAT_EQ(events[1].length, 2.0f);
+    EXPECT_EQ(events[1].filter, WaveFilter::LowCut);
+
+    const auto& cues = generator.GetChartCues();
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_FLOAT_EQ(cues[0].sourcePosition, 28.0f);
+    EXPECT_EQ(cues[1].type, ChartCueType::End);
+    EXPECT_FLOAT_EQ(generator.GetEndBeat(), 20.0f);
+    EXPECT_FLOAT_EQ(generator.GetEndSeconds(), 20.0f * 0.33333334f);
+    EXPECT_FLOAT_EQ(generator.GetStartBpm(), 180.0f);
+    EXPECT_EQ(JsonValue::Parse(generator.GetCreateParams()).Get("minorVer").AsString(), "20190729");
+}
+
+TEST(TrackGeneratorVer3, NamesItsMinorVersion) {
+    const struct {
+        const char* params;
+        const char* written;
+    } cases[] = {{R"({"minorVer":"20180222"})", "20180222"},
+                 {R"({"minorVer":"20190729"})", "20190729"},
+                 {R"({"minorVer":"x"})", "20190729"},
+                 {R"({"minorVer":1})", "20190729"}};
+    for (const auto& c : cases) {
+        TrackGeneratorVer3 generator(c.params, 0);
+        ASSERT_TRUE(generator.Generate(ThreeSongs())) << c.params;
+        EXPECT_EQ(JsonValue::Parse(generator.GetCreateParams()).Get("minorVer").AsString(), c.written) << c.params;
+    }
+}
+
+TEST(ChartSections, EverySourceStartsSilent) {
+    const std::vector<ChartSection> sections = DeriveChartSections({
+        {0, "a", SectionMarkerKind::MainStart},
+        {16, "a", SectionMarkerKind::MainEnd},
+        {12, "b", SectionMarkerKind::FillStart},
+        {16, "b", SectionMarkerKind::FillEnd},
+    });
+    const std::vector<ChartSection> expected = {
+        {0.0f, "a", ChartSectionState::Silent},  {0.0f, "b", ChartSectionState::Silent},
+        {0.0f, "a", ChartSectionState::Main},    {12.0f, "b", ChartSectionState::Fill},
+        {16.0f, "a", ChartSectionState::Silent}, {16.0f, "b", ChartSectionState::Silent},
+    };
+    EXPECT_EQ(sections, expected);
+
+    // A fill cuts the main short: main, then secondary, then silent at the step's end.
+    const std::vector<ChartSection> cut = DeriveChartSections({
+        {4, "a", SectionMarkerKind::MainStart},
+        {16, "a", SectionMarkerKind::MainEnd},
+        {16, "a", SectionMarkerKind::SecondaryStart},
+        {20, "a", SectionMarkerKind::SecondaryEnd},
+    });
+    ASSERT_EQ(cut.size(), 4u);
+    EXPECT_EQ(cut[2], (ChartSection{16.0f, "a", ChartSectionState::Secondary}));
+    EXPECT_EQ(cut[3], (ChartSection{20.0f, "a", ChartSectionState::Silent}));
+}
+
+}  // namespace
+}  // namespace AutoDj::TrackGenerator

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generator/waveinfo/wave_info.h"
+
+namespace ZudorizidiRuzurazo {
+namespace {
+
+std::string Phrase(const std::string& name, float start, float length, const std::string& extra = "") {
+    return "<phrase><meta><name>" + name + "</name><wave>0</wave><start>" + std::to_string(start) + "</start><length>" +
+           std::to_string(length) + "</length></meta>" + extra + "</phrase>";
+}
+
+std::string Music(int id, const std::string& name, const std::string& path, const std::string& limited = "") {
+    return "<music><name>" + name + "</name><meta><music_id>" + std::to_string(id) + "</music_id><bpm>120</bpm><path>" +
+           path + "</path>" + limited + "</meta></music>";
+}
+
+std::string Tempo(float measure, float bpm, int num, int den) {
+    return "<tempo><measure_timing>" + std::to_string(measure) + "</measure_timing><bpm>" + std::to_string(bpm) +
+           "</bpm><num>" + std::to_string(num) + "</num><denominator>" + std::to_string(den) + "</denominator></tempo>";
+}
+
+WaveInfoTable Load(const std::string& body, bool* complete = nullptr) {
+    WaveInfoTable table;
+    const bool result = LoadWaveInfoTableFromText(table, "<wave_info>" + body + "</wave_info>");
+    if (complete)
+        *complete = result;
+    return table;
+}
+
+TEST(WaveInfo, ReadsPhrasesInBeatsWithChords) {
+    const WaveInfoTable table =
+        Load("<mdb>" + Music(7, "songa", "stema") + "</mdb><phrases><songa><notediff>1</notediff>" +
+             Phrase("verse", 5.0f, 2.0f, "<chord><bass>1 4</bass></chord><link><next>-</next></link>") +
+             "</songa></phrases>");
+    const WaveInfo info = FindWaveInfo(table, 7);
+    ASSERT_EQ(info.sources.count(0), 1u);
+    const auto& music = info.sources.at(0);
+    EXPECT_EQ(music.name, "songa");
+    EXPECT_FLOAT_EQ(music.bpm, 120.0f);
+    const AutoDj::PhraseRecord& verse = music.phrases.at("verse");
+    EXPECT_FLOAT_EQ(verse.start, 16.0f);
+    EXPECT_FLOAT_EQ(verse.length, 8.0f);
+    ASSERT_EQ(verse.beatChords.size(), 8u);
+    EXPECT_EQ(verse.beatChords[4].bassDegree, 4);
+    EXPECT_EQ(verse.beatChords[4].overlayDegree, 4);  // A missing overlay takes the bass.
+    EXPECT_TRUE(verse.linkNext.empty());
+    EXPECT_EQ(verse.partType, "-");
+}
+
+TEST(WaveInfo, MapsTheAvailabilityClass) {
+    const struct {
+        const char* limited;
+        std::int32_t expected;
+    } cases[] = {{"", 1},
+                 {"<limited>0</limited>", 1},
+                 {"<limited>1</limited>", 0},
+                 {"<limited>2</limited>", 1},
+                 {"<limited>3</limited>", 3},
+                 {"<limited>4</limited>", 2},
+                 {"<limited>7</limited>", 0}};
+    for (const auto& c : cases) {
+        const WaveInfoTable table = Load("<mdb>" + Music(1, "s", "p", c.limited) + "</mdb>");
+        EXPECT_EQ(FindWaveInfo(table, 1).limited, c.expected) << c.limited;
+    }
+}
+
+TEST(WaveInfo, FallsBackToTheDummySet) {
+    bool complete = true;
+    const WaveInfoTable table = Load("<mdb>" + Music(1, "missing", "p") + Music(2, "songb", "q") +
+                                         "</mdb><tempos/><phrases><songb><notediff>32</notediff>" + Phrase("x", 1, 1) +
+                                         "</songb><dummy>" + Phrase("d", 1, 1) + "</dummy></phrases>",
+                                     &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(FindWaveInfo(table, 1).sources.at(0).name, "dummy");
+    EXPECT_EQ(FindWaveInfo(table, 2).sources.at(0).name, "dummy");
+
+    const WaveInfo unknown = FindWaveInfo(table, 99);
+    EXPECT_EQ(unknown.musicId, -1);
+    EXPECT_FLOAT_EQ(unknown.bpm, 120.0f);
+    EXPECT_TRUE(unknown.sources.empty());
+}
+
+TEST(WaveInfo, ServesEachDifficultyWithItsTempo) {
+    const std::string tempos =
+        "<tempos><original_stema><notediff>2</notediff>" + Tempo(1, 150, 3, 4) + "</original_stema></tempos>";
+    const WaveInfoTable table =
+        Load("<mdb>" + Music(1, "songa", "stema") + "</mdb>" + tempos + "<phrases><songa><notediff>31</notediff>" +
+             Phrase("p", 3, 1) + "</songa></phrases>");
+    const WaveInfo info = FindWaveInfo(table, 1);
+    ASSERT_EQ(info.sources.size(), 5u);
+    for (const auto& [difficulty, music] : info.sources) {
+        ASSERT_EQ(music.tempos.size(), 1u) << difficulty;
+        EXPECT_FLOAT_EQ(music.tempos[0].bpm, 150.0f);
+        EXPECT_FLOAT_EQ(music.phrases.at("p").start, 6.0f);  // Two measures of 3/4.
+    }
+}
+
+TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
+    const std::string tempos = "<tempos><original_stema>" + Tempo(1, 120, 4, 4) + Tempo(2, 0, 4, 4) +
+                               Tempo(3, 120, 0, 4) + "<tempo><measure_timing>4</measure_timing></tempo>" +
+                               "</original_stema></tempos>";
+    const WaveInfoTable table =
+        Load("<mdb>" + Music(1, "songa", "stema") + "</mdb>" + tempos + "<phrases><songa><notediff>1</notediff>" +
+             Phrase("ok", 1, 1) + Phrase("huge", 1, 1.0e9f) + Phrase("nan", 1, std::nanf("")) + "</songa></phrases>");
+    const auto& music = FindWaveInfo(table, 1).sources.at(0);
+    EXPECT_EQ(music.tempos.size(), 1u);
+    EXPECT_EQ(music.phrases.size(), 1u);
+    EXPECT_EQ(music.phrases.count("ok"), 1u);
+}
+
+TEST(WaveInfo, ALaterRecordOfTheSameIdReplacesTheEarlier) {
+    const WaveInfoTable table = Load("<mdb>" + Music(3, "first", "a") + Music(3, "second", "b") + "</mdb>");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.at(3).name, "second");
+    EXPECT_EQ(GetWaveInfoPath(20), "/data/sound/automa/waves/wave_info_megamix_20241022.xml");
+    EXPECT_EQ(GetWaveInfoPath(21), "/data/sound/automa/waves/wave_info_none.xml");
+}
+
+}  // namespace
+}  // namespace ZudorizidiRuzurazo
