@@ -351,7 +351,7 @@ void ChartAssembly::PlaceCue(const ChartCue& cue, float next, const TempoMap* te
         const TempoSegment& piece = pieces[k];
         TrackSegment& s = m_segments.back();
         // The timeline starts in 4/4; only a main cue sets the meter and tempo.
-        if (cue.Is(ChartCueType::Main) || s.bpm == 0.0f) {
+        if (cue.type == ChartCueType::Main || s.bpm == 0.0f) {
             s.numerator = piece.numerator;
             s.denominator = piece.denominator;
             s.bpm = cue.rate * piece.bpm;

@@ -461,7 +461,7 @@ void SpControlWriter::WriteMonitors(const ChartSections& sections, std::string& 
             WriteApcRows(records, lastPos, firstSide, text);
             lastPos = *pos;
         }
-        records[k].state = section.state;
+        records[k].state = static_cast<int32_t>(section.state);
         if (m_a.IsDebug()) {
             AppendFormat(text, "//%3d,%d,%02d\t%20s-%d %10s\t%.1f\n", static_cast<int>(pos->measure),
                          static_cast<int>(pos->beat), static_cast<int>(pos->tick), section.sourceName.c_str(),

@@ -38,15 +38,15 @@ std::string EveryBeat(int measures = 16) {
 }
 
 ChartCue Main(float position, const std::string& source, float sourcePosition, float rate = 1.0f) {
-    return {position, static_cast<uint32_t>(ChartCueType::Main), source, 0, sourcePosition, rate, 1};
+    return {position, ChartCueType::Main, source, 0, sourcePosition, rate, 1};
 }
 
 ChartCue Fill(float position, const std::string& source, float sourcePosition) {
-    return {position, static_cast<uint32_t>(ChartCueType::Fill), source, 0, sourcePosition, 1.0f, 1};
+    return {position, ChartCueType::Fill, source, 0, sourcePosition, 1.0f, 1};
 }
 
 ChartCue End(float position) {
-    return {position, static_cast<uint32_t>(ChartCueType::End), "", 0, 0.0f, 0.0f, 0};
+    return {position, ChartCueType::End, "", 0, 0.0f, 0.0f, 0};
 }
 
 std::string Generate(NylDj::Dialect dialect, const NylDj::ChartTexts& charts, const NylDj::ChartCues& cues,
