@@ -32,18 +32,26 @@ AutomaMusicData ReadAutomaMusicData(PropertyNode node) {
             .like_flg = node.Get<bool>("like_flg")};
 }
 
-int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+int GetMaxSourceChartLevel(const GenerateParam& param, const CMusicInfoGameData& musics) {
     int level = 0;
-    for (const GenerateParam::Music& source : mix.generate_param.musics) {
+    for (const GenerateParam::Music& source : param.musics) {
         if (const MusicInfoEntry* music = musics.FindMusic(source.musicId))
             level = std::max(level, GetChartLevel(*music, source.grade));
     }
     return level;
 }
 
-int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+    return GetMaxSourceChartLevel(mix.generate_param, musics);
+}
+
+int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics) {
     // The database has brought every stored level into its range.
-    return GetMaxSourceChartLevel(mix, musics) + 1;
+    return GetMaxSourceChartLevel(param, musics) + 1;
+}
+
+int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
+    return GetGeneratedMusicLevel(mix.generate_param, musics);
 }
 
 int GetMaxSourceDifficulty(const AutomaMusicData& mix) {

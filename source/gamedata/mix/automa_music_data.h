@@ -30,8 +30,10 @@ struct AutomaMusicData {
 AutomaMusicData ReadAutomaMusicData(PropertyNode node);
 
 /// The highest stored level of the source charts that the database has; at least 0.
+int GetMaxSourceChartLevel(const GenerateParam& param, const CMusicInfoGameData& musics);
 int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
-/// The level that the player sees, 1 to 20.
+/// The level that the player sees of a track generated from the param's sources, 1 to 20.
+int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics);
 int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
 int GetMaxSourceDifficulty(const AutomaMusicData& mix);
 /// In groups of four, as in "ABCD-EFGH-IJKL".

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/mix/generate_param.h"
+#include "generator/track/position_provider.h"
 #include "generator/track/track_model.h"
 #include "sound/wave/wave_buffer.h"
 
@@ -14,9 +15,6 @@
 // event on is rendered again.
 
 namespace ZudorizidiRuzurazo::Battle {
-
-/// The music id under which the game knows a generated track.
-inline constexpr std::uint32_t kGeneratedMusicId = 1259;
 
 enum class CardKind : std::uint32_t { Start = 0, Main = 1, Other = 2, Ending = 3 };
 
@@ -49,6 +47,14 @@ public:
     /// Draws the route around the play position over the developer overlay.
     virtual void DrawDebugStatus(double positionMs) const = 0;
 };
+
+/// Draws a generated track's route around a play position; the developer overlay supplies it.
+using TrackDebugDrawer = void (*)(double positionMs, const AutoDj::TrackPositionProvider& positions,
+                                  const AutoDj::Utility::Collection<AutoDj::TrackGenerator::WaveEvent>& events,
+                                  const std::vector<AutoDj::TrackGenerator::ChartCue>& cues,
+                                  const std::vector<AutoDj::TrackGenerator::ChartSection>& sections);
+/// Without one, the debug status draws nothing. Set once while the game starts.
+void SetTrackDebugDrawer(TrackDebugDrawer drawer);
 
 /// What the game shows of the battle's track.
 class MusicInfo {

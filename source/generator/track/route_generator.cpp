@@ -166,6 +166,12 @@ bool RouteGenerator::LoadCreateParams(std::string_view text) {
     return true;
 }
 
+void RouteGenerator::RestoreRoute(Route route, std::string createParams) {
+    m_route = std::move(route);
+    m_createParams = std::move(createParams);
+    LayOutRoute();
+}
+
 float RouteGenerator::GetEndBeat() const {
     const auto end = std::find_if(m_chartCues.begin(), m_chartCues.end(),
                                   [](const ChartCue& cue) { return cue.type == ChartCueType::End; });

@@ -30,6 +30,8 @@ public:
     bool LoadCreateParams(std::string_view text) override;
 
     const Route& GetRoute() const { return m_route; }
+    /// Puts back a route and create params saved before, exactly as they were.
+    void RestoreRoute(Route route, std::string createParams);
 
     /// The route as JSON that names phrases by their source's and their own name; empty for a version but 1.
     std::string WriteHandmadeRoute(std::int32_t version, const Route& route) const;
