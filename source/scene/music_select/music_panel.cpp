@@ -3,34 +3,18 @@
 #include <algorithm>
 #include <string_view>
 
-#include "gamedata/credit_state.h"
-#include "gamedata/mix/automation_game_data.h"
-#include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_info_game_data.h"
-#include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
-#include "gamedata/player/param_names.h"
-#include "gamedata/player/player_info.h"
-#include "gamedata/player/player_params.h"
-#include "gamedata/player/player_settings.h"
-#include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/chart_badges.h"
 #include "gamedata/rules/level_display.h"
 #include "gamedata/rules/player_options.h"
-#include "gamedata/service/common_game_data.h"
-#include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
-#include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/info_texts.h"
 #include "scene/music_select/model/static_tables.h"
-#include "scene/music_select/music_title.h"
 #include "scene/music_select/scene_layout.h"
-#include "ui/level_select/level_title_overrides.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -39,7 +23,6 @@ using namespace MusicSelectLayout;
 
 constexpr std::uint32_t kPanelEffectFilter = 0x80000001;
 constexpr std::uint32_t kOutFrames = 6;
-constexpr int kMaxLevelShown = 99;
 
 constexpr std::string_view kElementClips[] = {
     "matching_usr", "jacket_usr", "new_usr", "safe_usr", "mark_usr",  "grade_usr",         "level_usr/level_usr",
@@ -56,16 +39,6 @@ constexpr QZ2D::Priority kTextBelowPanel = 1;
 constexpr float kWeeklyOffset = -4;
 
 constexpr std::int64_t kMsPerSecond = 1000;
-constexpr int kClassIconCount = 10;
-constexpr int kBestRatingEvent = 20;
-
-const WeeklyMusic* FindWeeklyMusic(int musicId) {
-    if (CurrentGameMode() == GameMode::MegamixBattle)
-        return nullptr;
-    const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
-    const auto found = std::ranges::find(weekly, musicId, &WeeklyMusic::music_id);
-    return found != weekly.end() ? &*found : nullptr;
-}
 
 }  // namespace
 
@@ -220,19 +193,33 @@ void CMusicPanel::Replay() {
     m_level.ResetApplied();
 }
 
-int CMusicPanel::GetNewSafeFlags() const {
-    const MusicInfoEntry* music = FindMusic(m_entry.musicId);
-    const bool isNew = music && IsMusicInPeriod(*music);
-    const SafeRule rule = GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard : SafeRule::Normal;
-    const bool safe = IsChartSafe(rule, m_entry.musicId, m_entry.chart);
-    return (isNew ? 1 : 0) + (safe ? 2 : 0);
+void CMusicPanel::ShowBadges(const MusicSelect::PanelBadges& badges) {
+    m_badges = badges;
+    GetElement(kNew).SetVisible(badges.isNew);
+    GetElement(kSafe).SetVisible(badges.safe);
 }
 
-bool CMusicPanel::IsFavourite() const {
-    if (m_entry.HasMix())
-        return PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *m_entry.mix);
-    return PlayerParamListContains(ParamRecord::FavouriteMusics, m_entry.musicId) &&
-           IsMusicAvailable(FindMusic(m_entry.musicId));
+void CMusicPanel::ShowLocks(const MusicSelect::PanelLocks& locks) {
+    using MusicSelect::PanelLockIcon;
+    using MusicSelect::PanelShopSign;
+    const bool lockShown = locks.icon != PanelLockIcon::None;
+    GetElement(kLock).SetVisible(lockShown);
+    if (lockShown) {
+        GetLayer()->SetClipTexture("lock_usr/icon_usr", locks.icon == PanelLockIcon::Condition ? "icon_lock"
+                                                        : locks.icon == PanelLockIcon::ForSale ? "icon_input"
+                                                                                               : "icon_limit");
+    }
+    const char* limitText = locks.limit == MusicSelect::PanelLimitLine::None ? ""
+                            : locks.limit == MusicSelect::PanelLimitLine::FromSecondTrack
+                                ? GetLocalizedText(TextId::PlayableFromSecondTrack)
+                                : GetLocalizedText(TextId::PlayableOnFinalTrack);
+    m_texts[kLimit].SetTextF("%s%s", kLimitStyle, limitText);
+    m_texts[kLimit].SetFitWidth(true);
+    m_shop.SetLabel(locks.shop == PanelShopSign::Lock    ? "lock_loop"
+                    : locks.shop == PanelShopSign::Limit ? "limit_loop"
+                                                         : "no");
+    m_shop.SetVisible(locks.shop != PanelShopSign::None);
+    m_shop.SetPlaying(true);
 }
 
 void CMusicPanel::Refresh() {
@@ -251,87 +238,56 @@ void CMusicPanel::Refresh() {
         m_jacket.SetVisible(true);
         return;
     }
-    const MusicInfoEntry* music = FindMusic(m_entry.musicId);
-    if (!music)
+    const std::optional<MusicSelect::MusicPanelModel> model = MusicSelect::DecideMusicPanel(m_entry, m_showAsUnlocked);
+    if (!model)
         return;
-    const int chart = m_entry.chart;
-    const ChartRecord* record = IsTableMusicId(m_entry.musicId) && IsChartSlot(chart)
-                                    ? GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart)
-                                    : nullptr;
-    const std::shared_ptr<const AutomaMusicData> track =
-        m_entry.HasMix() ? GameData<CAutomationTrackGameData>().GetTrack(m_entry.mix) : nullptr;
-    m_badges = GetNewSafeFlags();
-    const std::uint32_t lockFlags = record && !record->free ? record->lockFlags : 0;
-    bool forSale = (lockFlags & LockFlag::kForSale) != 0;
-    bool pending = (lockFlags & LockFlag::kConditionPending) != 0;
-    bool limited = (lockFlags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
-    const bool untilSecondTrack = (lockFlags & LockFlag::kOpensAtStage1) != 0;
-    const bool looksUnlocked = m_showAsUnlocked || lockFlags == 0;
-    if (m_showAsUnlocked)
-        forSale = pending = limited = false;
-    const int level = track ? GetMaxSourceChartLevel(*track, GameData<CMusicInfoGameData>()) : music->level[chart];
-    m_favourite = IsFavourite();
-    const WeeklyMusic* weekly = FindWeeklyMusic(m_entry.musicId);
-    const bool best =
-        IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsChartInBestKelvance(m_entry.musicId, chart);
-    const auto classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
+    m_favourite = model->favourite;
+    const bool classShown = model->classIndex < MusicSelect::MusicPanelModel::kClassIconCount;
 
-    GetElement(kMatching).SetVisible(IsMatchingTargetMusic(m_entry.musicId));
-    GetElement(kNew).SetVisible(m_badges == 1 || m_badges == 3);
-    GetElement(kSafe).SetVisible(m_badges == 2 || m_badges == 3);
+    GetElement(kMatching).SetVisible(model->matching);
+    ShowBadges(model->badges);
     GetElement(kLevelLabel).SetVisible(true);
-    GetElement(kLevelLabel)
-        .SetTextureName(GetDifficultyFrameLabel(LevelDisplayStyle::Panel, GetDifficultyType(*music, chart)));
+    GetElement(kLevelLabel).SetTextureName(GetDifficultyFrameLabel(LevelDisplayStyle::Panel, model->difficulty));
     GetElement(kFavourite).SetVisible(m_favourite);
-    const bool lockShown = !m_showAsUnlocked && (!looksUnlocked || limited);
-    GetElement(kLock).SetVisible(lockShown);
     GetElement(kRecord).SetVisible(false);
-    GetElement(kBest).SetVisible(best);
+    GetElement(kBest).SetVisible(model->best);
     GetElement(kBest).SetTextureName("best_1s", kMusicSelectPackage);
     GetElement(kBest2).SetVisible(false);
     GetElement(kBest2).SetTextureName("best_2s", kMusicSelectPackage);
-    GetElement(kClassIcon).SetVisible(best && classIndex < kClassIconCount);
-    if (classIndex < kClassIconCount)
-        GetElement(kClassIcon).SetTextureName(FormatString("em6_s%02d_i_orb", classIndex + 1));
+    GetElement(kClassIcon).SetVisible(model->best && classShown);
+    if (classShown)
+        GetElement(kClassIcon).SetTextureName(FormatString("em6_s%02d_i_orb", model->classIndex + 1));
     GetElement(kPicked).SetVisible(false);
-    if (lockShown)
-        layer->SetClipTexture("lock_usr/icon_usr", pending ? "icon_lock" : forSale ? "icon_input" : "icon_limit");
+    ShowLocks(model->locks);
 
-    if (track) {
+    if (model->track) {
         // A generated track shows the jackets of the charts that it was made from.
         std::vector<JacketReference> sources;
-        for (const GenerateParam::Music& source : track->generate_param.musics)
+        for (const GenerateParam::Music& source : model->track->generate_param.musics)
             sources.push_back({source.musicId, source.grade});
         m_jacket.SetJackets(sources);
     } else {
-        m_jacket.SetJacket(m_entry.musicId, chart, JacketSize::Normal);
+        m_jacket.SetJacket(m_entry.musicId, m_entry.chart, JacketSize::Normal);
     }
     m_levelShown = true;
     m_level.visible = true;
-    m_level.SetNumber(std::clamp(level + 1, 0, kMaxLevelShown));
-    m_level.Rebuild(std::clamp(level + 1, 0, kMaxLevelShown));
+    m_level.SetNumber(model->level);
+    m_level.Rebuild(model->level);
 
-    const std::string title = track ? track->mix_name : GetMusicTitle(m_entry.musicId, chart);
-    m_texts[kTitle].SetTextF(
-        "%s%s", m_showAsUnlocked || (looksUnlocked && !limited) ? kTitleStyleOpaque : kTitleStyleFaded, title.c_str());
+    m_texts[kTitle].SetTextF("%s%s", model->locks.titleFaded ? kTitleStyleFaded : kTitleStyleOpaque,
+                             model->title.c_str());
     m_texts[kTitle].RestartMarquee();
-    const char* limitText = !limited           ? ""
-                            : untilSecondTrack ? GetLocalizedText(TextId::PlayableFromSecondTrack)
-                                               : GetLocalizedText(TextId::PlayableOnFinalTrack);
-    m_texts[kLimit].SetTextF("%s%s", kLimitStyle, limitText);
-    m_texts[kLimit].SetFitWidth(true);
     m_texts[kWeekly].SetTextF(
         "%s%s", kWeeklyStyle,
-        weekly ? MusicInfoTexts::FormatWeeklyText(weekly->end, zel_time_now_msec() / kMsPerSecond).c_str() : "");
+        model->weeklyEnd
+            ? MusicInfoTexts::FormatWeeklyText(*model->weeklyEnd, zel_time_now_msec() / kMsPerSecond).c_str()
+            : "");
 
-    m_shop.SetLabel(forSale || pending ? "lock_loop" : limited ? "limit_loop" : "no");
-    m_shop.SetVisible(limited || forSale || pending);
-    m_shop.SetPlaying(true);
-    m_weeklyBonus.SetVisible(weekly != nullptr);
+    m_weeklyBonus.SetVisible(model->weeklyEnd.has_value());
     m_weeklyBonus.SetPlaying(true);
     layer->SetClipVisible("ap_select_usr", m_picked);
     layer->SetClipVisible("pawadv_usr", false);
-    if ((m_entry.musicId == kGeneratedMusicId && !m_entry.HasMix()) || m_entry.musicId == kParadiseMusicId) {
+    if (model->levelUnknown) {
         m_level.SetDigitFormat("ms_diff_num_s_que");
         m_level.Rebuild(0);
     } else {
@@ -359,12 +315,9 @@ void CMusicPanel::RefreshClearMarkAndGrade() {
 
 void CMusicPanel::UpdateLiveBadges() {
     GetElement(kMatching).SetVisible(IsMatchingTargetMusic(m_entry.musicId));
-    if (const int badges = GetNewSafeFlags(); badges != m_badges) {
-        m_badges = badges;
-        GetElement(kNew).SetVisible(badges == 1 || badges == 3);
-        GetElement(kSafe).SetVisible(badges == 2 || badges == 3);
-    }
-    if (const bool favourite = IsFavourite(); favourite != m_favourite) {
+    if (const MusicSelect::PanelBadges badges = MusicSelect::DecidePanelBadges(m_entry); badges != m_badges)
+        ShowBadges(badges);
+    if (const bool favourite = MusicSelect::IsPanelFavourite(m_entry); favourite != m_favourite) {
         m_favourite = favourite;
         GetElement(kFavourite).SetVisible(favourite);
     }

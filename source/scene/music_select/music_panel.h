@@ -9,13 +9,15 @@
 #include "qz2d/binders/ul_number_texture.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/text/kazari_font.h"
+#include "scene/music_select/model/music_panel_model.h"
 #include "scene/music_select/music_list_parts.h"
 #include "ui/component/menu_component.h"
 
 namespace MusicSelectComponent {
 
 /// One song tile of the music list: jacket, title, level, clear mark, grade and the badges of one chart. The list
-/// decides what it shows and when it comes and goes; the panel only turns its chart into pictures.
+/// decides what it shows and when it comes and goes, the panel model what the chart's tile says; the panel only
+/// turns that into pictures.
 class CMusicPanel final : public CMenuComponentBase, public IMusicListPanel {
 public:
     CMusicPanel();
@@ -70,9 +72,9 @@ private:
     void Refresh();
     void RefreshClearMarkAndGrade();
     void Replay();
+    void ShowLocks(const MusicSelect::PanelLocks& locks);
+    void ShowBadges(const MusicSelect::PanelBadges& badges);
     void UpdateLiveBadges();
-    int GetNewSafeFlags() const;
-    bool IsFavourite() const;
     CULTexture& GetElement(Element element);
 
     StateFuncRunner<CMusicPanel> m_runner;
@@ -88,7 +90,7 @@ private:
     bool m_picked = false;
     bool m_mixIdForm = false;
     bool m_showAsUnlocked = false;
-    int m_badges = 0;
+    MusicSelect::PanelBadges m_badges;
     bool m_favourite = false;
     bool m_crossLink = false;
     bool m_levelShown = true;

@@ -1,0 +1,96 @@
+#include "scene/music_select/model/music_panel_model.h"
+
+#include <algorithm>
+
+#include "gamedata/credit_state.h"
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
+#include "gamedata/progress/kelvance.h"
+#include "gamedata/progress/music_filters.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/chart_badges.h"
+#include "gamedata/service/common_game_data.h"
+#include "gamedata/switches/event_params.h"
+#include "scene/music_select/music_title.h"
+
+namespace MusicSelect {
+namespace {
+
+constexpr int kMaxLevelShown = 99;
+constexpr int kBestRatingEvent = 20;
+
+const WeeklyMusic* FindWeeklyMusic(int musicId) {
+    if (CurrentGameMode() == GameMode::MegamixBattle)
+        return nullptr;
+    const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
+    const auto found = std::ranges::find(weekly, musicId, &WeeklyMusic::music_id);
+    return found != weekly.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
+PanelLocks DecidePanelLocks(std::uint32_t lockFlags, bool restricted) {
+    using namespace LockFlag;
+    if (restricted || lockFlags == 0)
+        return {};
+    const bool forSale = (lockFlags & kForSale) != 0;
+    const bool pending = (lockFlags & kConditionPending) != 0;
+    const bool limited = (lockFlags & (kOpensAtStage1 | kOpensAtStage2)) != 0;
+    PanelLocks locks;
+    locks.titleFaded = true;
+    locks.icon = pending ? PanelLockIcon::Condition : forSale ? PanelLockIcon::ForSale : PanelLockIcon::Limited;
+    locks.shop = forSale || pending ? PanelShopSign::Lock : limited ? PanelShopSign::Limit : PanelShopSign::None;
+    if (limited)
+        locks.limit =
+            (lockFlags & kOpensAtStage1) != 0 ? PanelLimitLine::FromSecondTrack : PanelLimitLine::OnFinalTrack;
+    return locks;
+}
+
+PanelBadges DecidePanelBadges(const ChartSelection& chart) {
+    const MusicInfoEntry* music = FindMusic(chart.musicId);
+    const SafeRule rule = GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard : SafeRule::Normal;
+    return {.isNew = music && IsMusicInPeriod(*music), .safe = IsChartSafe(rule, chart.musicId, chart.chart)};
+}
+
+bool IsPanelFavourite(const ChartSelection& chart) {
+    if (chart.HasMix())
+        return PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *chart.mix);
+    return PlayerParamListContains(ParamRecord::FavouriteMusics, chart.musicId) &&
+           IsMusicAvailable(FindMusic(chart.musicId));
+}
+
+std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, bool restricted) {
+    const MusicInfoEntry* music = FindMusic(entry.musicId);
+    if (!music)
+        return std::nullopt;
+    const int chart = entry.chart;
+    const ChartRecord* record = IsTableMusicId(entry.musicId) && IsChartSlot(chart)
+                                    ? GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, chart)
+                                    : nullptr;
+    MusicPanelModel model;
+    model.track = entry.HasMix() ? GameData<CAutomationTrackGameData>().GetTrack(entry.mix) : nullptr;
+    model.badges = DecidePanelBadges(entry);
+    model.locks = DecidePanelLocks(record && !record->free ? record->lockFlags : 0, restricted);
+    const int level =
+        model.track ? GetMaxSourceChartLevel(*model.track, GameData<CMusicInfoGameData>()) : music->level[chart];
+    model.level = std::clamp(level + 1, 0, kMaxLevelShown);
+    model.levelUnknown = (entry.musicId == kGeneratedMusicId && !entry.HasMix()) || entry.musicId == kParadiseMusicId;
+    model.favourite = IsPanelFavourite(entry);
+    if (const WeeklyMusic* weekly = FindWeeklyMusic(entry.musicId))
+        model.weeklyEnd = weekly->end;
+    model.best =
+        IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsChartInBestKelvance(entry.musicId, chart);
+    model.classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
+    model.matching = IsMatchingTargetMusic(entry.musicId);
+    model.difficulty = GetDifficultyType(*music, chart);
+    model.title = model.track ? model.track->mix_name : GetMusicTitle(entry.musicId, chart);
+    return model;
+}
+
+}  // namespace MusicSelect

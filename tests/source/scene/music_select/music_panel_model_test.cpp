@@ -1,0 +1,68 @@
+#include "scene/music_select/model/music_panel_model.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedata/music/chart_record.h"
+#include "platform/text/sjis.h"
+#include "tests/source/scene/music_select/music_select_fixture.h"
+
+namespace MusicSelect {
+namespace {
+
+using namespace LockFlag;
+
+TEST(MusicPanelLocks, FollowTheChartsLockFlags) {
+    using Icon = PanelLockIcon;
+    using Sign = PanelShopSign;
+    using Line = PanelLimitLine;
+    const struct {
+        std::uint32_t flags;
+        bool restricted;
+        PanelLocks expected;
+    } cases[] = {
+        {0, false, {}},
+        {kForSale, false, {Icon::ForSale, Sign::Lock, Line::None, true}},
+        {kConditionPending | kForSale, false, {Icon::Condition, Sign::Lock, Line::None, true}},
+        {kOpensAtStage1, false, {Icon::Limited, Sign::Limit, Line::FromSecondTrack, true}},
+        {kOpensAtStage2, false, {Icon::Limited, Sign::Limit, Line::OnFinalTrack, true}},
+        // A chart for sale that is also limited says both.
+        {kOpensAtStage1 | kForSale, false, {Icon::ForSale, Sign::Lock, Line::FromSecondTrack, true}},
+        // Any other lock shows the plain lock and no sign.
+        {kNeedsCard, false, {Icon::Limited, Sign::None, Line::None, true}},
+        {kLocked, false, {Icon::Limited, Sign::None, Line::None, true}},
+        // A restricted list shows every chart open.
+        {kForSale | kOpensAtStage2, true, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecidePanelLocks(c.flags, c.restricted), c.expected) << std::hex << c.flags << " " << c.restricted;
+}
+
+class MusicPanelModelTest : public test::MusicSelectTest {};
+
+TEST_F(MusicPanelModelTest, ReadsTheTileFromTheDataAndTheRecord) {
+    Start(Music(87, "ｱ"_sjis, {1, 5}) + Music(kParadiseMusicId, "ｶ"_sjis, {20}));
+    ChartSelection missing;
+    missing.musicId = 88;
+    missing.chart = 0;
+    EXPECT_FALSE(DecideMusicPanel(missing, false)) << "a music that the data lacks";
+
+    const std::optional<MusicPanelModel> advanced = DecideMusicPanel({87, 1}, false);
+    ASSERT_TRUE(advanced);
+    EXPECT_EQ(advanced->level, 5);
+    EXPECT_FALSE(advanced->levelUnknown);
+    EXPECT_EQ(advanced->title, "Song 87");
+    EXPECT_FALSE(advanced->weeklyEnd);
+
+    ChartRecord& record = Record(87, 1);
+    record.free = false;
+    record.lockFlags = kOpensAtStage2;
+    EXPECT_EQ(DecideMusicPanel({87, 1}, false)->locks.limit, PanelLimitLine::OnFinalTrack);
+    EXPECT_EQ(DecideMusicPanel({87, 1}, true)->locks, PanelLocks{});
+    record.free = true;
+    EXPECT_EQ(DecideMusicPanel({87, 1}, false)->locks, PanelLocks{}) << "a free chart is open whatever its flags";
+
+    EXPECT_TRUE(DecideMusicPanel({kParadiseMusicId, 0}, false)->levelUnknown);
+}
+
+}  // namespace
+}  // namespace MusicSelect
