@@ -6,6 +6,7 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -34,15 +35,16 @@ constexpr int kFirstMonth = 1;
 
 std::string FormatWeeklyText(std::uint32_t endTime, std::int64_t now) {
     const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(endTime) - now, 0);
-    std::string text = "[sz:12]ウィークリースコアアタック開催中! "_sjis;
+    std::string text(TranslateText("[sz:12]ウィークリースコアアタック開催中! "_sjis));
     if (left <= kHourSeconds) {
-        text += "[sz:13](残りわずか! )[/sz]"_sjis;
+        text += TranslateText("[sz:13](残りわずか! )[/sz]"_sjis);
     } else if (left > kDaySeconds) {
         const ZelDate date = zel_time_to_date_utc(endTime);
-        text += FormatString("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis, date.year + kFirstYear, date.month + kFirstMonth,
-                             date.day);
+        text += FormatString(TranslateText("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis).data(), date.year + kFirstYear,
+                             date.month + kFirstMonth, date.day);
     } else {
-        text += FormatString("[sz:13](あと%d時間)[/sz]"_sjis, static_cast<int>(left / kHourSeconds));
+        text +=
+            FormatString(TranslateText("[sz:13](あと%d時間)[/sz]"_sjis).data(), static_cast<int>(left / kHourSeconds));
     }
     return text;
 }

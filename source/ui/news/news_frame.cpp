@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -31,8 +32,7 @@ constexpr int kBottomMargin = 24;
 
 std::string DateText(std::uint32_t seconds) {
     const ZelDate date = zel_time_to_date_utc(seconds);
-    return FormatString("%04d", date.year + 1900) + std::string("年"_sjis) + FormatString("%2d", date.month + 1) +
-           std::string("月"_sjis) + FormatString("%2d", date.day) + std::string("日"_sjis);
+    return FormatString(TranslateText("%04d年%2d月%2d日"_sjis).data(), date.year + 1900, date.month + 1, date.day);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "gamedata/rules/titles.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "gamedata/text/translations.h"
 #include "host/orb3/status.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
@@ -246,9 +247,10 @@ void PlayerDataPanel::SetPass() {
     if (!info.blasterPassEnable)
         return;
     const ZelDate limit = zel_time_to_date_utc(info.blasterPassLimit);
-    const std::string date = FormatString("%4d/%02d/%02d %02d : %02d", limit.year + 1900, limit.month + 1, limit.day,
-                                          limit.hour, limit.minute) +
-                             std::string("まで有効"_sjis);
+    const std::string date = FormatString(TranslateText("%sまで有効"_sjis).data(),
+                                          FormatString("%4d/%02d/%02d %02d : %02d", limit.year + 1900, limit.month + 1,
+                                                       limit.day, limit.hour, limit.minute)
+                                              .c_str());
     m_texts[kPassTime]->SetTextF("[f:12][sz:14]%s", date.c_str());
 }
 

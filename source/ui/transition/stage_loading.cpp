@@ -10,6 +10,7 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/rules/stage_rules.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/text/format.h"
@@ -192,7 +193,7 @@ void CStageLoading::ShowTrackAndLevel(const MusicInfoEntry& music) {
 
 void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
     const int chart = m_stage.chart;
-    const std::string secret("？？？？？"_sjis);
+    const std::string secret(TranslateText("？？？？？"_sjis));
     std::array<std::string, kTextCount> contents{"MEGAMIX BATTLE", secret, secret, secret, "???"};
     if (!m_stage.megamix)
         contents = {GetChartTitle(music, chart, true), EscapeMarkup(GetChartArtist(music, chart)),

@@ -2,6 +2,7 @@
 #include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/system.h"
+#include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "tests/support/service_rig.h"
 
@@ -16,8 +17,9 @@ class ServiceLibrary : public ::testing::Test {
 protected:
     static Result Await(Result (*poll)()) { return ServiceRig::Await(poll, Result::Busy); }
 
-    /// A light start costs 1000.
+    /// A light start costs 1000. E-money is offered in Japan only.
     static void CheckIn() {
+        zel::SetEnvString("/env/profile/soft_id_code", "QXR:J:F:A:2026010100");
         ulm_orbcoin_set_option({1, 0, 0, 0, 0xE8, 0x03});
         ASSERT_EQ(ServiceRig::LogIn(), UlmCardStatus::Ok);
         ulm_orbcoin_checkin(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);

@@ -6,6 +6,7 @@
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "host/zel/thread.h"
 #include "io/card.h"
@@ -248,7 +249,7 @@ void CCardEntryJoinScene::PollInquiry() {
             break;
         case UlmCardStatus::Invalid:
         case UlmCardStatus::Locked:
-            FollowWithError(kUnusableCardText);
+            FollowWithError(TranslateText(kUnusableCardText));
             m_runner.ChangeStep(4);
             EntrySound::kFailure.Play();
             PlayEntryVoice(EntryVoice::CardRefused);

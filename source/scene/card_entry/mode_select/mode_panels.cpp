@@ -6,6 +6,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "gamedata/text/translations.h"
 #include "network/service/library_calls.h"
 #include "platform/config.h"
 #include "platform/region.h"
@@ -134,5 +135,5 @@ std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, c
     const char* unit = vorlix ? " 円"_sjis : " CREDIT(S)";
     if (low == high)
         return FormatString("%s%d%s", style, low, unit);
-    return FormatString("%s%d～%d%s"_sjis, style, low, high, unit);
+    return FormatString(TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit);
 }

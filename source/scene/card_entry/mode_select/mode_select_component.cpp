@@ -8,6 +8,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/translations.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
 #include "platform/math/numbers.h"
@@ -223,8 +224,8 @@ void CModeSelectComponent::UpdateArenaNotice() {
     const ZelDate start = zel_time_to_date(arena.timeStart);
     const ZelDate end = zel_time_to_date(static_cast<std::int64_t>(arena.timeEnd) - kDaySeconds);
     m_arenaText.SetupOnClip(layer, "open_arena_usr/text_usr", m_priority + 4);
-    m_arenaText.SetTextF("%s%04d.%02d.%02d～%04d.%02d.%02d"_sjis, kArenaStyle, start.year + 1900, start.month + 1,
-                         start.day, end.year + 1900, end.month + 1, end.day);
+    m_arenaText.SetTextF(TranslateText("%s%04d.%02d.%02d～%04d.%02d.%02d"_sjis).data(), kArenaStyle, start.year + 1900,
+                         start.month + 1, start.day, end.year + 1900, end.month + 1, end.day);
     for (int kind = 0; kind <= CArenaInfoGameData::kLastMatchKind; ++kind)
         layer->SetClipVisible(FormatString("open_arena_usr/format_usr/mode_%d", kind),
                               arena.rankMatchTargets.contains(kind));

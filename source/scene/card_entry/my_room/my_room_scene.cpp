@@ -13,6 +13,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "io/developer_config.h"
 #include "io/input.h"
@@ -162,7 +163,8 @@ void CMyRoomScene::WriteEventDays(int slot) {
     m_eventDays.SetupOnClip(GetRoom(), SlotClip(slot) + "/panel_usr/event_day_usr", kTextPriority);
     const ZelDate first = zel_time_to_date(arena.shopStart);
     const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.shopEnd) - kSecondsPerDay);
-    m_eventDays.SetText(FormatString(kEventDaysFormat, first.month + 1, first.day, last.month + 1, last.day));
+    m_eventDays.SetText(
+        FormatString(TranslateText(kEventDaysFormat).data(), first.month + 1, first.day, last.month + 1, last.day));
 }
 
 void CMyRoomScene::MakeFunctions() {

@@ -6,6 +6,7 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "io/card.h"
 #include "io/led/zones.h"
@@ -294,7 +295,7 @@ void CCardEntryRegistScene::PollActivation() {
     if (!first)
         EntrySound::kFailure.Play();
     const bool pinRefused = !answer->failed && answer->status == UlmCardStatus::WrongPin;
-    FailWith(pinRefused ? kPinRefusedText : GetLocalizedText(TextId::ServersBusy));
+    FailWith(pinRefused ? TranslateText(kPinRefusedText).data() : GetLocalizedText(TextId::ServersBusy));
 }
 
 void CCardEntryRegistScene::PollLogin() {
@@ -323,7 +324,7 @@ void CCardEntryRegistScene::StateFuncRegistPinRefused() {
         case RefusedStep::Closing:
             if (!m_work->registPassword.IsClosed())
                 break;
-            SetErrorText(kRegistrationFailedText);
+            SetErrorText(TranslateText(kRegistrationFailedText));
             m_runner.ChangeState(&CCardEntryRegistScene::StateFuncError);
             break;
     }

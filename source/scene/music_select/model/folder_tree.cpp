@@ -12,6 +12,7 @@
 #include "gamedata/progress/zuda_rozud_rules.h"
 #include "gamedata/registry.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
 #include "scene/music_select/model/folder_names.h"
@@ -40,7 +41,7 @@ FolderDescriptor Folder(FolderType type, std::uint32_t id, std::string name, std
     FolderDescriptor folder;
     folder.type = type;
     folder.folderId = id;
-    folder.name = std::move(name);
+    folder.name = TranslateText(name);
     folder.caption = std::move(caption);
     folder.sortType = sort;
     folder.listed = listed;
@@ -116,7 +117,7 @@ std::vector<FolderDescriptor> VersionGroup() {
 std::vector<FolderDescriptor> ReleaseYearGroup() {
     std::vector<FolderDescriptor> folders;
     const auto add = [&](std::uint32_t id, int year) {
-        folders.push_back(Sub(id, std::to_string(year) + "年"_sjis, kDate));
+        folders.push_back(Sub(id, std::string(TranslateText(std::to_string(year) + "年"_sjis)), kDate));
     };
     for (std::uint32_t id = 146; id <= 156; ++id)
         add(id, 2012 + static_cast<int>(id - 146));

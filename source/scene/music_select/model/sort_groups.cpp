@@ -7,6 +7,7 @@
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/progress/music_folders.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
 #include "scene/music_select/model/chart_facts.h"
@@ -124,7 +125,7 @@ std::string ExScoreLabel(const ChartFacts& facts) {
         return "[c:FFF000]S-PUC";
     if (shortfall > 9)
         return Label("[c:FFF000]MAX -%d", shortfall / 10 * 10);
-    return Label("%s", "[c:FFF000]MAX -1～9"_sjis);
+    return Label("%s", TranslateText("[c:FFF000]MAX -1～9"_sjis).data());
 }
 
 }  // namespace
@@ -181,7 +182,7 @@ std::string GetSortGroupLabel(const ChartSelection& chart, std::uint32_t sort, s
             if (IsLevelFolder(folderId)) {
                 const std::uint32_t rate = facts.ClearRate();
                 return rate == kFullClearRate ? Label("CLEAR RATE 100%%")
-                                              : Label("CLEAR RATE %d%%～"_sjis, (rate + 5) / 100);
+                                              : Label(TranslateText("CLEAR RATE %d%%～"_sjis).data(), (rate + 5) / 100);
             }
             const int level = facts.Level();
             return Label("Lv.%d", IsChartLevel(level) ? level + 1 : 0);
@@ -198,12 +199,12 @@ std::string GetKanaLabel(unsigned char firstByte) {
     const std::int32_t position = KanaPosition(firstByte);
     if (position == 0)
         return "etc.";
-    return std::string(kFullWidthKana.substr(static_cast<std::size_t>(position - 1) * 2, 2));
+    return std::string(TranslateText(kFullWidthKana.substr(static_cast<std::size_t>(position - 1) * 2, 2)));
 }
 
 std::string GetKanaRowLabel(unsigned char firstByte) {
     const KanaRow* row = FindKanaRow(firstByte);
-    return row ? row->label : "etc.";
+    return row ? std::string(TranslateText(row->label)) : "etc.";
 }
 
 std::string GetLeadCharacter(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gamedata/text/translations.h"
 #include "io/input.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -256,13 +257,16 @@ void CAchievementComponent::BuildCollectedWindow() {
     }
     const FontPlace header{.layer = kCollectedLayer, .clip = "tx", .shrink = true, .align = TextAlign::kCentered};
     if (m_bulkLines > 0 && blocks > 0)
-        AddFont("tx0", kTextPriority, header,
-                FormatString("[f:12][c:ffd170][sz:20]その他下記アピール称号と%sも獲得しました"_sjis, "PCB"));
+        AddFont(
+            "tx0", kTextPriority, header,
+            FormatString(TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号と%sも獲得しました"_sjis).data(),
+                         "PCB"));
     else if (m_bulkLines > 0)
-        AddFont("tx0", kTextPriority, header, "[f:12][c:ffd170][sz:20]その他下記アピール称号も獲得しました"_sjis);
+        AddFont("tx0", kTextPriority, header,
+                TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号も獲得しました"_sjis).data());
     else if (blocks > 0)
         AddFont("tx0", kTextPriority, header,
-                FormatString("[f:12][c:ffd170][sz:20]その他下記%sも獲得しました"_sjis, "PCB"));
+                FormatString(TranslateText("[f:12][c:ffd170][sz:20]その他下記%sも獲得しました"_sjis).data(), "PCB"));
     else {
         WaitFrames(1);
         m_step = kEnd;

@@ -1,10 +1,12 @@
 #include <map>
+#include <regex>
 
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/rules/course_mask.h"
 #include "gamedata/rules/level_display.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/code_page.h"
 #include "platform/text/sjis.h"
 #include "tests/source/gamedata/rules/rules_fixture.h"
@@ -69,6 +71,34 @@ TEST_F(LocalizedTexts, RefuseDirectivesThatDoNotSuitTheArguments) {
     EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {7, "%d"}), "[f:12]7 at 100% %d");
     EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {"x"}), "[f:12]%d at 100% %s");
     EXPECT_EQ(log.Count("arguments"), 2);
+}
+
+TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
+    const std::string weekly = "ウィークリー課題曲"_sjis;
+    const std::string unknown = "未知のテキスト"_sjis;
+    const std::map<char, std::string> expected = {{'J', weekly}, {'K', "Weekly Songs"}, {'A', "Weekly Songs"}};
+    for (const auto& [letter, text] : expected) {
+        SetRegion(letter);
+        EXPECT_EQ(TranslateText(weekly), text) << letter;
+        EXPECT_EQ(TranslateText(unknown), unknown) << letter;
+    }
+
+    // Each translation is printed with the arguments of its Japanese text.
+    const std::regex directive("%[-+ #0-9.]*[a-z%]");
+    const auto conversions = [&](const std::string& text) {
+        std::string letters;
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), directive); at != std::sregex_iterator(); ++at)
+            letters += at->str().back();
+        return letters;
+    };
+    const auto tree = CZelProperty::Load("/data/others/translations.xml");
+    for (PropertyNode entry : tree.All("translations/text")) {
+        const std::string japanese = entry.GetText("ja");
+        const std::string english = entry.GetText("en");
+        EXPECT_EQ(conversions(english), conversions(japanese)) << japanese;
+        const std::string sjis = ConvertCodePage(english, CodePage::Utf8, CodePage::ShiftJis);
+        EXPECT_EQ(ConvertCodePage(sjis, CodePage::ShiftJis, CodePage::Utf8), english);
+    }
 }
 
 TEST(NewsText, ExpandsPlaceholdersWithinTheRoom) {

@@ -51,7 +51,7 @@ TEST_F(SortGroups, ExScoreLabelsByRateAndShortfall) {
     } cases[] = {
         {9790, "97%"},
         {9800, "[c:FFF000]MAX -200"},
-        {9991, "[c:FFF000]MAX -1～9"_sjis},
+        {9991, "[c:FFF000]MAX -1 to 9"},
         {9985, "[c:FFF000]MAX -10"},
         {10000, "[c:FFF000]S-PUC"},
     };

@@ -6,6 +6,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/achievements.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::string AchievementPrizes::FormatPrize(const AchievementPrize& prize, int* b
         case AchievementPrize::Kind::TitlePart:
             if (blocks)
                 SetPlayerParamBit(prize.value);
-            return std::string("[sz:15]") + "アピール称号"_sjis +
+            return std::string("[sz:15]") + std::string(TranslateText("アピール称号"_sjis)) +
                    "[f:12][c:FFFFFFFF][sz:18] : " + GameData<CAkaNameGameData>().GetWord(prize.value);
     }
     return {};

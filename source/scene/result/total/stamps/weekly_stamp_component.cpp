@@ -4,6 +4,7 @@
 #include <array>
 
 #include "assets/pictures/appeal_card_textures.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
@@ -182,7 +183,8 @@ void CTotalResultWeeklyStampBonusComponent::AddDateText(const std::string& clipP
     const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(date) + kWeekSeconds);
     auto& text = *m_dates.emplace_back(std::make_unique<CULKazariFont>());
     text.SetupOnClip(GetSheetLayer(), clipPath, m_priority);
-    text.SetText("[sz:22]" + FormatString(kDateRangeFormat, start.month + 1, start.day, end.month + 1, end.day));
+    text.SetText("[sz:22]" + FormatString(TranslateText(kDateRangeFormat).data(), start.month + 1, start.day,
+                                          end.month + 1, end.day));
 }
 
 void CTotalResultWeeklyStampBonusComponent::Open() {
