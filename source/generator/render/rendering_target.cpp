@@ -200,29 +200,36 @@ FrameIndex RenderingTargetData::GetFrameIndex(float position) const {
 
 void RenderingTargetData::AddPhrase(float position, const TrackData::PhraseData& phrase, bool lowCut,
                                     TrackGenerator::Ramp pitch, TrackGenerator::Ramp speed, TrackGenerator::Ramp gain) {
+    if (const std::optional<PhraseBlock> block = PreparePhrase(phrase, lowCut, pitch, speed))
+        MixPhrase(position, *block, lowCut, gain);
+}
+
+std::optional<PhraseBlock> RenderingTargetData::PreparePhrase(const TrackData::PhraseData& phrase, bool lowCut,
+                                                              TrackGenerator::Ramp pitch, TrackGenerator::Ramp speed) {
     std::optional<PhraseBlock> block = ReadPhraseSamples(phrase, pitch, speed);
-    if (!block)
-        return;
-    const std::size_t frames = block->size() / kChannels;
-    float level = 1.0f;
-    if (lowCut) {
+    if (block && lowCut)
         ApplyLowCut(*block);
-        level = std::pow(10.0f, kLowCutGainDb * 0.05f);
-    }
+    return block;
+}
+
+void RenderingTargetData::MixPhrase(float position, const PhraseBlock& block, bool lowCut, TrackGenerator::Ramp gain) {
+    const std::size_t frames = block.size() / kChannels;
+    const float level = lowCut ? std::pow(10.0f, kLowCutGainDb * 0.05f) : 1.0f;
     const auto destination = static_cast<std::size_t>(RoundDownToGroup(GetFrameIndex(position)));
     if (m_samples.size() / kChannels < destination + frames)
         m_samples.resize((destination + frames + kGrowthFrames) * kChannels);
 
     const std::span<float> target = std::span(m_samples).subspan(destination * kChannels, frames * kChannels);
     if (NearlyEqual(gain.first, gain.second)) {
-        QZSoundLib2017::MixStereoWithEdgeRamps(target, *block, {gain.first * level, gain.first * level});
+        QZSoundLib2017::MixStereoWithEdgeRamps(target, std::span(block).first(frames * kChannels),
+                                               {gain.first * level, gain.first * level});
     } else {
         for (std::size_t at = 0; at < frames; at += kGainRampFrames) {
             const float factor =
                 (gain.first + (gain.second - gain.first) * static_cast<float>(at) / static_cast<float>(frames)) * level;
             const std::size_t count = std::min(kGainRampFrames, frames - at) * kChannels;
             QZSoundLib2017::MixStereoWithGains(target.subspan(at * kChannels, count),
-                                               std::span<const float>(*block).subspan(at * kChannels, count),
+                                               std::span<const float>(block).subspan(at * kChannels, count),
                                                {factor, factor});
         }
     }

@@ -22,6 +22,11 @@ public:
     /// Mixes a phrase in at a track position; with `lowCut` it goes through the low cut first.
     void AddPhrase(float position, const TrackData::PhraseData& phrase, bool lowCut, TrackGenerator::Ramp pitch,
                    TrackGenerator::Ramp speed, TrackGenerator::Ramp gain);
+    /// The same in two steps: the first touches no target, so that phrases can be read on several threads, and the
+    /// second mixes in the order of the events.
+    static std::optional<PhraseBlock> PreparePhrase(const TrackData::PhraseData& phrase, bool lowCut,
+                                                    TrackGenerator::Ramp pitch, TrackGenerator::Ramp speed);
+    void MixPhrase(float position, const PhraseBlock& block, bool lowCut, TrackGenerator::Ramp gain);
     /// Compresses what was written and gives it as 16-bit PCM.
     QZSoundLib2017::WavePtr Finish();
 

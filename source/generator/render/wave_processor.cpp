@@ -4,6 +4,7 @@
 
 #include "generator/render/rendering_target.h"
 #include "host/zel/log.h"
+#include "platform/worker_pool.h"
 
 namespace AutoDj::WaveProcessor {
 namespace {
@@ -11,6 +12,19 @@ namespace {
 constexpr const char* kLogCategory = "ZareVade-Helper";
 /// The rendered length reaches this far past the last event.
 constexpr float kTrailingBeats = 16.0f;
+/// Phrases are stretched on this many threads; they are mixed in the order of the events all the same.
+constexpr int kRenderWorkers = 8;
+
+/// One event, clipped to the range, as it will be mixed.
+struct PendingPhrase {
+    float position = 0.0f;
+    TrackData::PhraseData phrase;
+    bool lowCut = false;
+    TrackGenerator::Ramp pitch;
+    TrackGenerator::Ramp speed;
+    TrackGenerator::Ramp gain;
+    std::optional<PhraseBlock> block;
+};
 
 }  // namespace
 
@@ -34,6 +48,7 @@ QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
     if (!target)
         return nullptr;
 
+    std::vector<PendingPhrase> pending;
     for (const TrackGenerator::WaveEvent& event : events) {
         const float end = event.position + event.length;
         if (event.position >= range.second || end < range.first)
@@ -47,11 +62,26 @@ QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
             continue;
         const float headClip = std::max(range.first, event.position) - event.position;
         const float tailClip = std::min(end, range.second) - end;
-        const TrackData::PhraseData phrase{part, event.sourcePosition + headClip,
-                                           event.sourcePosition + event.length + tailClip};
-        target->AddPhrase(event.position + headClip, phrase, event.filter == TrackGenerator::WaveFilter::LowCut,
-                          event.pitch, event.speed, event.gain);
+        pending.push_back({event.position + headClip,
+                           {part, event.sourcePosition + headClip, event.sourcePosition + event.length + tailClip},
+                           event.filter == TrackGenerator::WaveFilter::LowCut,
+                           event.pitch,
+                           event.speed,
+                           event.gain,
+                           std::nullopt});
     }
+    {
+        ZelX::Threading::ZelBackgroundWorkerThreadPool workers(kRenderWorkers);
+        for (PendingPhrase& phrase : pending)
+            workers.Post([&phrase] {
+                phrase.block =
+                    RenderingTargetData::PreparePhrase(phrase.phrase, phrase.lowCut, phrase.pitch, phrase.speed);
+            });
+        workers.WaitUntilIdle();
+    }
+    for (const PendingPhrase& phrase : pending)
+        if (phrase.block)
+            target->MixPhrase(phrase.position, *phrase.block, phrase.lowCut, phrase.gain);
     return target->Finish();
 }
 
