@@ -21,6 +21,7 @@
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "generator/system/music_availability_cache.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
 #include "io/led/zones.h"
@@ -87,6 +88,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     Game::InstallStageJobStarter();
     InstallPrintQueue();
     CreateGameDataRegistry();
+    ZudorizidiRuzurazo::InstallTrackGenerator();
     FinishBackupDataInitialization();
     GetAcMarkerNumber();
     // Not before the service can tell where the cabinet stands.

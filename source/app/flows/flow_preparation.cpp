@@ -12,6 +12,7 @@
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/extra_stage.h"
 #include "gamedata/switches/event_params.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/system.h"
 #include "io/card.h"
@@ -38,6 +39,7 @@ void ForgetCredit() {
     ResetAllGameData();
     GetBattleProgressData()->Reset();
     GetNetworkSystem().Reset();
+    ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
     IsExtraStagePending() = false;
     if (ISubMonitor* subMonitor = GetSubMonitorProcess())

@@ -14,6 +14,7 @@ namespace {
 
 PlayContext g_builtInContext;
 PlayContext* g_context = &g_builtInContext;
+ITrackGeneratorState* g_trackGenerator = nullptr;
 
 }  // namespace
 
@@ -61,11 +62,20 @@ bool PlayContext::IsExScoreBattle() const {
 }
 
 bool PlayContext::IsTrackGeneratorReady() const {
-    return false;
+    return g_trackGenerator && g_trackGenerator->IsReady();
 }
 
-bool PlayContext::CanGenerateTrack(const AutomaMusicData&) const {
-    return IsTrackGeneratorReady();
+bool PlayContext::CanGenerateTrack(const AutomaMusicData& track) const {
+    return g_trackGenerator && g_trackGenerator->CanGenerateTrack(track);
+}
+
+void SetTrackGeneratorState(ITrackGeneratorState* state) {
+    g_trackGenerator = state;
+}
+
+void RebuildTrackGeneratorState() {
+    if (g_trackGenerator)
+        g_trackGenerator->Rebuild();
 }
 
 int PlayContext::GetLevelCap(int skillLevel, int stageIndex) const {

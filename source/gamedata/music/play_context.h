@@ -30,8 +30,7 @@ public:
     virtual int GetBattleStageCount() const;
     /// Whether the EX score decides the places of the running battle.
     virtual bool IsExScoreBattle() const;
-    /// Whether the track generator has the four source musics that it needs. The generator is not part of this build:
-    /// the built-in context answers false, so the generated track is never offered.
+    /// Whether the track generator has the four source musics that it needs; false while none is installed.
     virtual bool IsTrackGeneratorReady() const;
     /// Whether it can make a stored mix again.
     virtual bool CanGenerateTrack(const AutomaMusicData& track) const;
@@ -44,6 +43,20 @@ public:
     /// Notes an unlocked chart in the player's items, so that the next save carries it.
     virtual void StoreChartUnlock(int musicId, int chart);
 };
+
+/// What the records ask of the track generator, which is built above them. Without one no track is generated.
+class ITrackGeneratorState {
+public:
+    virtual ~ITrackGeneratorState() = default;
+    virtual bool IsReady() const = 0;
+    virtual bool CanGenerateTrack(const AutomaMusicData& track) const = 0;
+    /// The service has sent new extended data, which say what the generator may use.
+    virtual void Rebuild() = 0;
+};
+
+void SetTrackGeneratorState(ITrackGeneratorState* state);
+/// Nothing without a state.
+void RebuildTrackGeneratorState();
 
 PlayContext& GetPlayContext();
 /// Puts another context in the place of the built-in one; null brings that back.

@@ -8,6 +8,7 @@
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/play_context.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_commands.h"
@@ -132,6 +133,8 @@ bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
     musics.ReadOverrides(answer);
     GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
     FreshGameData<CExtendGameData>().ReadExtend(answer);
+    // Before the mixes are read: whether each can be generated depends on the allowed sources.
+    RebuildTrackGeneratorState();
     FreshGameData<CSkillAnalyzerCourseData>().ReadCommonReply(answer);
     FreshGameData<CAutomationTrackGameData>().ReadTracks(answer);
     FreshGameData<CKelfestInfoGameData>().ReadCommonReply(answer);

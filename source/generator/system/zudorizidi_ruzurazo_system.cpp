@@ -1,0 +1,239 @@
+#include "generator/system/zudorizidi_ruzurazo_system.h"
+
+#include <array>
+#include <limits>
+#include <mutex>
+
+#include "gamedata/mix/automa_music_data.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/registry.h"
+#include "generator/system/generation_pipeline.h"
+#include "generator/system/track_debug_status.h"
+#include "platform/mounts.h"
+#include "sound/banks/overstride_sound.h"
+
+namespace ZudorizidiRuzurazo {
+namespace {
+
+constexpr std::uint32_t kTableCount = 21;
+constexpr std::uint32_t kFallbackVersion = 12;
+
+class CZudorizidiRuzurazoSystemImpl;
+
+/// The view of the generated music: every answer is read from the system at the time of the call.
+class CPartialGameMusicDataImpl final : public CZudorizidiRuzurazoSystem::CGeneratedMusic {
+public:
+    const CZudorizidiRuzurazoSystemImpl* owner = nullptr;
+
+    std::uint32_t GetMusicId() const override { return kGeneratedMusicId; }
+    const char* GetWavePath() const override;
+    const char* GetEffectWavePath() const override;
+    const char* GetChartPath() const override;
+    const std::vector<GenerateParam::Music>& GetSourceMusics() const override;
+    const std::vector<GenerateParam::Music>& GetUsedSources() const override;
+    std::uint32_t GetSeed() const override;
+    std::uint32_t GetLevel() const override;
+    const GenerateParam& GetGenerateParam() const override;
+    void DrawDebugStatus(double positionMs) const override;
+    QZSoundLib2017::VoicePtr CreatePreviewSound() const override;
+};
+
+using Mount = std::shared_ptr<ZelX::Vfs::ZelMemFileMounter>;
+
+class CZudorizidiRuzurazoSystemImpl final : public CZudorizidiRuzurazoSystem {
+public:
+    CZudorizidiRuzurazoSystemImpl();
+    ~CZudorizidiRuzurazoSystemImpl() override { Reset(); }
+
+    void SetGenerateParam(const GenerateParam& param) override { m_requestedParam = param; }
+    bool Generate(float targetSeconds) override;
+    void BuildGameFiles(bool force) override;
+    CGeneratedMusic* GetGeneratedMusic() override { return m_generatedMusic.owner ? &m_generatedMusic : nullptr; }
+    void Reset() override;
+    std::int32_t GetWaveInfoValue(std::uint32_t musicId) const override {
+        return FindWaveInfo(m_waveInfoTable12, static_cast<std::int32_t>(musicId)).limited;
+    }
+
+private:
+    friend class CPartialGameMusicDataImpl;
+
+    void ResetLocked();
+    /// An empty table for a version beyond the tables.
+    const WaveInfoTable& TableOf(std::uint32_t version) const;
+
+    std::array<WaveInfoTable, kTableCount> m_waveInfoTables;
+    WaveInfoTable m_waveInfoTable12;
+    CPartialGameMusicDataImpl m_generatedMusic;
+    GenerateParam m_requestedParam;
+    GenerateParam m_generatedParam;
+    std::vector<GenerateParam::Music> m_usedSources;
+    SourceRecords m_sources;
+    std::shared_ptr<AutoDj::TrackGenerator::TrackGenerator> m_generator;
+    QZSoundLib2017::WavePtr m_wave;
+    QZSoundLib2017::WavePtr m_effectWave;
+    std::shared_ptr<NylDj::INylDj> m_chartGenerator;
+    Mount m_waveFile;
+    Mount m_effectWaveFile;
+    Mount m_chartFile;
+    /// Held by every operation that changes the track, so that a build on the worker pool is never torn down.
+    mutable std::mutex m_lock;
+};
+
+CZudorizidiRuzurazoSystemImpl::CZudorizidiRuzurazoSystemImpl() {
+    LoadWaveInfoTable(m_waveInfoTable12, kFallbackVersion);
+    for (std::uint32_t v = 1; v < kTableCount; ++v) {
+        if (!LoadWaveInfoTable(m_waveInfoTables[v], v))
+            m_waveInfoTables[v] = m_waveInfoTable12;
+    }
+}
+
+const WaveInfoTable& CZudorizidiRuzurazoSystemImpl::TableOf(std::uint32_t version) const {
+    static const WaveInfoTable empty;
+    return version < kTableCount ? m_waveInfoTables[version] : empty;
+}
+
+void CZudorizidiRuzurazoSystemImpl::Reset() {
+    const std::scoped_lock lock(m_lock);
+    ResetLocked();
+}
+
+void CZudorizidiRuzurazoSystemImpl::ResetLocked() {
+    m_generatedParam = GenerateParam();
+    m_usedSources.clear();
+    m_sources.clear();
+    m_generator.reset();
+    m_wave.reset();
+    m_effectWave.reset();
+    m_chartGenerator.reset();
+    m_waveFile.reset();
+    m_effectWaveFile.reset();
+    m_chartFile.reset();
+    m_generatedMusic.owner = nullptr;
+}
+
+bool CZudorizidiRuzurazoSystemImpl::Generate(float targetSeconds) {
+    const std::scoped_lock lock(m_lock);
+    ResetLocked();
+    const WaveInfoTable& table = TableOf(m_requestedParam.dbVer);
+    SourceRecords sources;
+    for (const GenerateParam::Music& music : m_requestedParam.musics) {
+        SourceRecord record =
+            MakeSourceRecord(table, static_cast<std::uint32_t>(music.musicId), static_cast<std::uint32_t>(music.grade));
+        if (!record.name.empty())
+            sources[record.name] = std::move(record);
+    }
+    std::vector<SourceRecord> records;
+    for (const auto& [name, record] : sources)
+        records.push_back(record);
+    auto generator = GenerateMusic(records, m_requestedParam.gene, targetSeconds);
+    if (!generator)
+        return false;
+
+    m_generator = std::move(generator);
+    m_generatedParam = m_requestedParam;
+    m_generatedParam.gene.params = m_generator->GetCreateParams();
+    for (const auto& [name, record] : sources)
+        m_usedSources.push_back({static_cast<int>(record.musicId), static_cast<int>(record.grade)});
+    m_sources = std::move(sources);
+    m_generatedMusic.owner = this;
+    return true;
+}
+
+void CZudorizidiRuzurazoSystemImpl::BuildGameFiles(bool force) {
+    const std::scoped_lock lock(m_lock);
+    if (!m_generator || (!force && m_wave && m_effectWave))
+        return;
+    const WaveInfoTable& table = TableOf(m_generatedParam.dbVer);
+    const std::uint32_t seed = m_generator->GetSeed();
+    const auto& events = m_generator->GetWaveEvents();
+    const auto positions = m_generator->GetPositionProvider();
+    const AutoDj::WaveProcessor::RenderRange whole{0.0f, std::numeric_limits<float>::infinity()};
+
+    m_wave.reset();
+    m_wave = RenderTrackWave(SoundResources(table, m_sources, seed), events, positions, whole);
+    m_effectWave.reset();
+    m_effectWave = RenderEffectWave(SoundResources(table, m_sources, seed), events, positions, whole);
+    m_chartGenerator.reset();
+    m_chartGenerator = GenerateChart(ChartResources(table, m_sources, m_generatedParam.nyldj, seed),
+                                     m_generator->GetChartCues(), m_generator->GetChartSections());
+
+    const auto mount = [](Mount& file, std::span<const std::byte> bytes, const char* path) {
+        file.reset();
+        file = std::make_shared<ZelX::Vfs::ZelMemFileMounter>(bytes, path);
+    };
+    if (m_wave)
+        mount(m_waveFile, m_wave->GetImage(), kGeneratedWavePath);
+    if (m_effectWave)
+        mount(m_effectWaveFile, m_effectWave->GetImage(), kGeneratedEffectWavePath);
+    // Without a chart generator there is no chart to mount, and the chart path stays null.
+    m_chartFile.reset();
+    if (m_chartGenerator) {
+        const std::string text = m_chartGenerator->GetText();
+        mount(m_chartFile, std::as_bytes(std::span(text)), kGeneratedChartPath);
+    }
+}
+
+const char* PathOf(const Mount& file) {
+    return file ? file->GetPath().c_str() : nullptr;
+}
+
+const char* CPartialGameMusicDataImpl::GetWavePath() const {
+    return owner ? PathOf(owner->m_waveFile) : nullptr;
+}
+
+const char* CPartialGameMusicDataImpl::GetEffectWavePath() const {
+    return owner ? PathOf(owner->m_effectWaveFile) : nullptr;
+}
+
+const char* CPartialGameMusicDataImpl::GetChartPath() const {
+    return owner ? PathOf(owner->m_chartFile) : nullptr;
+}
+
+const std::vector<GenerateParam::Music>& CPartialGameMusicDataImpl::GetSourceMusics() const {
+    static const std::vector<GenerateParam::Music> none;
+    return owner ? owner->m_generatedParam.musics : none;
+}
+
+const std::vector<GenerateParam::Music>& CPartialGameMusicDataImpl::GetUsedSources() const {
+    static const std::vector<GenerateParam::Music> none;
+    return owner ? owner->m_usedSources : none;
+}
+
+std::uint32_t CPartialGameMusicDataImpl::GetSeed() const {
+    return owner && owner->m_generator ? owner->m_generator->GetSeed() : 0;
+}
+
+std::uint32_t CPartialGameMusicDataImpl::GetLevel() const {
+    const CMusicInfoGameData* musics = FindGameData<CMusicInfoGameData>();
+    if (!owner || !musics)
+        return 0;
+    return static_cast<std::uint32_t>(GetGeneratedMusicLevel(owner->m_generatedParam, *musics));
+}
+
+const GenerateParam& CPartialGameMusicDataImpl::GetGenerateParam() const {
+    static const GenerateParam defaults;
+    return owner ? owner->m_generatedParam : defaults;
+}
+
+void CPartialGameMusicDataImpl::DrawDebugStatus(double positionMs) const {
+    if (!owner || !owner->m_generator)
+        return;
+    const auto& g = *owner->m_generator;
+    DrawTrackDebugStatus(positionMs, g.GetPositionProvider(), g.GetWaveEvents(), g.GetChartCues(),
+                         g.GetChartSections());
+}
+
+QZSoundLib2017::VoicePtr CPartialGameMusicDataImpl::CreatePreviewSound() const {
+    if (!owner || !owner->m_wave)
+        return nullptr;
+    return Sound::GetSoundDevice().CreateFilteredVoice(owner->m_wave);
+}
+
+}  // namespace
+
+CZudorizidiRuzurazoSystem* CZudorizidiRuzurazoSystem::GetInstance() {
+    static CZudorizidiRuzurazoSystemImpl instance;
+    return &instance;
+}
+
+}  // namespace ZudorizidiRuzurazo
