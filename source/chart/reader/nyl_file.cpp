@@ -42,15 +42,27 @@ std::optional<std::string> ReadFromImage(const std::string& fileName) {
     return zel::ReadFile(FormatString("%s/%s", kImageMountPoint, fileName.c_str()));
 }
 
+std::optional<std::string> ReadChartText(std::string_view path) {
+    std::optional<std::string> text = ReadFromImage(FileNameOf(path));
+    return text ? text : zel::ReadFile(path);
+}
+
 }  // namespace
 
 bool CNylFile::Load(NYLTYPES::NylData& chart, std::string_view path) {
-    std::optional<std::string> text = ReadFromImage(FileNameOf(path));
-    if (!text)
-        text = zel::ReadFile(path);
+    const std::optional<std::string> text = ReadChartText(path);
     if (!text) {
         DebugDumpSetContextText("nyltype::can't open");
         return false;
     }
+    if (text->size() > NYLTYPES::kMaxChartBytes) {
+        DebugDumpSetContextText("nyltype::too long");
+        return false;
+    }
     return Parse(chart, *text);
+}
+
+std::optional<NYLTYPES::ChartFault> CNylFile::Check(std::string_view path) {
+    const std::optional<std::string> text = ReadChartText(path);
+    return text ? NYLTYPES::FindChartFault(*text) : NYLTYPES::ChartFault{0, "cannot be read"};
 }

@@ -1,7 +1,6 @@
 #include "chart/timing/timing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -12,8 +11,6 @@ namespace NYLTYPES {
 namespace {
 
 constexpr float kSamplesPerMs = 44.1f;
-/// Twelve hours; a little later the sample index would overflow.
-constexpr float kMaxTimeMs = 12 * 60 * 60 * 1000.0f;
 /// The ratio of two resolutions is cut to thousandths. Generated charts depend on the ticks this gives.
 constexpr int64_t kRatioScale = 1000;
 
@@ -75,7 +72,7 @@ private:
         pos.timeMs = m_tempos.TimeMsAt(pos.absTick);
         if (m_samples == Samples::Update)
             pos.sampleIndex = SampleIndexOf(pos.timeMs);
-        m_allInRange = m_allInRange && IsTickInRange(pos.absTick) && std::abs(pos.timeMs) <= kMaxTimeMs;
+        m_allInRange = m_allInRange && IsPlacedInRange(pos);
     }
 
     Samples m_samples;

@@ -13,6 +13,14 @@ inline bool IsTickInRange(int64_t tick) {
     return tick >= 0 && tick <= kMaxAbsTick;
 }
 
+/// Twelve hours; a little later the sample index would overflow.
+inline constexpr float kMaxTimeMs = 12 * 60 * 60 * 1000.0f;
+
+/// Where a placed entry may stand: within the ticks and the hours above.
+inline bool IsPlacedInRange(const EventPos& pos) {
+    return IsTickInRange(pos.absTick) && pos.timeMs >= -kMaxTimeMs && pos.timeMs <= kMaxTimeMs;
+}
+
 /// The ticks from the chart's origin to a position; 0 when the chart has no time signature.
 /// Walks the list on every call: MeterMap serves many positions.
 int32_t GetAbsoluteTick(const NylData& chart, uint32_t measure, uint32_t beat, uint32_t tick);

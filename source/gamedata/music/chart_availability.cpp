@@ -1,5 +1,6 @@
 #include "gamedata/music/chart_availability.h"
 
+#include "gamedata/music/chart_faults.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
@@ -28,7 +29,7 @@ bool IsChartEntryAvailable(const MusicInfoEntry* entry, int chart) {
     if (GetChartLimitedType(*entry, chart) != LimitedType::Unavailable)
         return true;
     const ChartRecord* record = FindChartRecord(entry->id, chart);
-    return record && record->free;
+    return record && record->free && IsChartPlayable(entry->id, chart);
 }
 
 bool IsChartAvailable(int musicId, int chart) {

@@ -65,18 +65,26 @@ void CMusicInfoGameData::Clear() {
     *m_list = {};
 }
 
-bool CMusicInfoGameData::LoadMusicDb() {
-    Clear();
+std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile() {
     const auto tree = CZelProperty::Load(kMusicDbPath);
     PropertyNode root = tree.Find("mdb");
-    const std::vector<PropertyNode> musics = root.All("music");
-    m_list->entries.reserve(musics.size());
-    for (PropertyNode music : musics) {
-        const MusicInfoEntry& entry = m_list->entries.emplace_back(ReadMusicDbEntry(music));
-        m_list->index[entry.id].position = m_list->entries.size() - 1;
-    }
+    if (!root)
+        return std::nullopt;
+    std::vector<MusicInfoEntry> entries;
+    for (PropertyNode music : root.All("music"))
+        entries.push_back(ReadMusicDbEntry(music));
+    return entries;
+}
+
+bool CMusicInfoGameData::LoadMusicDb() {
+    Clear();
+    std::optional<std::vector<MusicInfoEntry>> entries = ReadMusicDbFile();
+    if (entries)
+        m_list->entries = std::move(*entries);
+    for (std::size_t position = 0; position < m_list->entries.size(); ++position)
+        m_list->index[m_list->entries[position].id].position = position;
     UpdateNewestFixedDate();
-    return static_cast<bool>(root);
+    return entries.has_value();
 }
 
 void CMusicInfoGameData::ReadOverrides(PropertyNode reply) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gamedata/base_game_data.h"
@@ -27,6 +28,8 @@ public:
 
     /// False, leaving no musics, when the file cannot be read.
     bool LoadMusicDb();
+    /// The file's entries in file order, without the service's changes; nothing when it cannot be read.
+    static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFile();
     /// Replaces all overrides by those of a common answer. An override never adds a music.
     void ReadOverrides(PropertyNode reply);
 

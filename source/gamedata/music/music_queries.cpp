@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/music/chart_faults.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
@@ -90,7 +91,7 @@ int GetChartLevel(const MusicInfoEntry& entry, int chart) {
 }
 
 LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {
-    if (!IsChartLevel(GetChartLevel(entry, chart)))
+    if (!IsChartLevel(GetChartLevel(entry, chart)) || !IsChartPlayable(entry.id, chart))
         return LimitedType::Unavailable;
     if (entry.id == kGeneratedMusicId)
         return GetPlayContext().IsTrackGeneratorReady() ? LimitedType::Open : LimitedType::Unavailable;

@@ -15,6 +15,7 @@
 #include "qzio/boot_loader.h"
 #include "qzio/hub/device_hub.h"
 #include "scene/boot/error_status.h"
+#include "scene/boot/game_data_check.h"
 
 using qzio::native::oxio::QuillmarrowQXRBootLoader;
 using qzio::native::wex::QuillmarrowWLKBootLoader;
@@ -105,10 +106,11 @@ void Loader::SetItemStatus(BootItem item, BootItemState state, std::string messa
 
 Loader::State Loader::GetNextStateFunc(State state) {
     const State board = IsAppModeWLK() ? &Loader::StateFuncIoBoardWlk : &Loader::StateFuncIoBoardQxr;
-    const State order[] = {&Loader::StateFuncInit,         board,
-                           &Loader::StateFuncRgbCamera,    &Loader::StateFuncPrinter,
-                           &Loader::StateFuncBackup,       &Loader::StateFuncNetwork,
-                           &Loader::StateFuncStopWatchdog, &Loader::StateFuncFinished};
+    const State order[] = {&Loader::StateFuncInit,      board,
+                           &Loader::StateFuncRgbCamera, &Loader::StateFuncPrinter,
+                           &Loader::StateFuncBackup,    &Loader::StateFuncRomCheck,
+                           &Loader::StateFuncNetwork,   &Loader::StateFuncStopWatchdog,
+                           &Loader::StateFuncFinished};
     const State* last = std::end(order) - 1;
     const State* found = std::find(order, last, state);
     return found == last ? &Loader::StateFuncStopWatchdog : found[1];
@@ -246,6 +248,15 @@ void Loader::StateFuncBackup() {
                 finish("BACKUP DATA INITIALIZED.");
             break;
     }
+}
+
+void Loader::StateFuncRomCheck() {
+    // The first frame shows the row as being checked; the check takes the next one.
+    if (Enter(__func__))
+        return SetItemStatus(BootItem::RomCheck, Checking);
+    const BootItemStatus outcome = CheckGameData();
+    SetItemStatus(BootItem::RomCheck, outcome.state, outcome.message);
+    MoveOn();
 }
 
 void Loader::StateFuncNetwork() {

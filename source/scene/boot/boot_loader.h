@@ -13,8 +13,8 @@ class BoardBootLoader;
 }
 
 /// The rows of the boot's check list.
-enum class BootItem { MainIo, CardReader, Camera, Printer, BackupData, Network };
-inline constexpr int kBootItemCount = 6;
+enum class BootItem { MainIo, CardReader, Camera, Printer, BackupData, RomCheck, Network };
+inline constexpr int kBootItemCount = 7;
 
 enum class BootItemState : std::uint32_t {
     Waiting = 0,
@@ -59,6 +59,7 @@ private:
     void StateFuncRgbCamera();
     void StateFuncPrinter();
     void StateFuncBackup();
+    void StateFuncRomCheck();
     void StateFuncNetwork();
     void StateFuncStopWatchdog();
     void StateFuncFinished();

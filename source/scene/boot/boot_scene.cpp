@@ -21,7 +21,8 @@ constexpr struct {
     ErrorClass error;
 } kRows[kBootItemCount] = {
     {"MAIN I/O", ErrorClass::UsbIo},  {"IC CARD READER", ErrorClass::CardReader}, {"RGB CAMERA", ErrorClass::Camera},
-    {"PRINTER", ErrorClass::Printer}, {"BACKUP DATA", ErrorClass::BackupData},    {"NETWORK", ErrorClass::None},
+    {"PRINTER", ErrorClass::Printer}, {"BACKUP DATA", ErrorClass::BackupData},    {"ROM CHECK", ErrorClass::GameData},
+    {"NETWORK", ErrorClass::None},
 };
 
 struct StatusWord {

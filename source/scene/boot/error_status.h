@@ -12,6 +12,7 @@ inline constexpr std::string_view kTermsPendingErrorName = "PCONFIRM";
 enum class ErrorClass : std::int32_t {
     None = 0,
     UsbIo = 1,
+    GameData = 2,
     TouchPanel = 3,
     BackupData = 4,
     CardReader = 5,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_faults.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
@@ -78,9 +79,9 @@ std::array<ChartSlot, kSlotCount> BuildChartSlots(const MusicInfoEntry* music, b
         const int musicId = music ? music->id : kNoMusic;
         const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
         const int level = music ? music->level[static_cast<std::size_t>(chart)] : kNoLevel;
-        const bool present =
-            music && IsChartLevel(level) &&
-            (GetChartLimitedType(*music, chart) != LimitedType::Unavailable || (record && record->free));
+        const bool present = music && IsChartLevel(level) &&
+                             (GetChartLimitedType(*music, chart) != LimitedType::Unavailable ||
+                              (record && record->free && IsChartPlayable(musicId, chart)));
         if (chart >= kAlwaysListedCharts && !present)
             continue;
         const std::uint32_t flags = GetChartEntryLockFlags(music, chart);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_faults.h"
 #include "gamedata/music/music_queries.h"
 
 namespace MusicSelectComponent {
@@ -13,8 +14,9 @@ namespace {
 constexpr int kSlotOrder[] = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum, kChartFourthTier};
 
 bool IsLevelShown(const MusicInfoEntry& music, int slot) {
-    const bool offered = GetChartLimitedType(music, slot) != LimitedType::Unavailable ||
-                         (IsTableMusicId(music.id) && IsChartEntryFree(&music, slot));
+    const bool offered =
+        GetChartLimitedType(music, slot) != LimitedType::Unavailable ||
+        (IsTableMusicId(music.id) && IsChartEntryFree(&music, slot) && IsChartPlayable(music.id, slot));
     return IsChartLevel(GetChartLevel(music, slot)) && offered && IsChartEntryUnlocked(&music, slot);
 }
 

@@ -94,7 +94,10 @@ TEST_F(Attract, TheCheckListKeepsItsPaceAndHidesADisabledPrinter) {
         // The idle frames, the one that ends them, the loader's first, and the one in which the board's row changes.
         EXPECT_EQ(RunUntil(app, [] { return Row(BootItem::MainIo).state != BootItemState::Waiting; }), 31 + 3);
         runUntilLog("StateFuncBackup");
-        EXPECT_EQ(runUntilLog("StateFuncNetwork"), 301);
+        // The backup step offers its reset for 300 frames; the ROM check shows its row, then checks.
+        EXPECT_EQ(runUntilLog("StateFuncRomCheck"), 301);
+        EXPECT_EQ(runUntilLog("StateFuncNetwork"), 2);
+        EXPECT_EQ(Row(BootItem::RomCheck).state, BootItemState::Ok);
         runUntilLog("Stopping SoftwareWatchdog");
         // The list stays; then a frame ends the wait, one decides, and one changes the scene.
         EXPECT_EQ(RunUntil(app, [] { return !FindProcess(SceneId::Boot); }), 61 + 3);

@@ -105,8 +105,12 @@ void GameWorldQXR::ThreadLoad() {
         m_chart = MakeFumenData(m_chartFile->GetData());
     }
     ShutterLog::Printf(m_chartFile ? "CNylFile Load Succeed." : "CNylFile Load Failed.");
-    if (!HasNotes())
-        zel_log_warning("GameWorld", "No notes to play in \"%s\"", m_desc.chartPath.c_str());
+    if (!HasNotes()) {
+        const NYLTYPES::ChartFault fault =
+            CNylFile::Check(m_desc.chartPath).value_or(NYLTYPES::ChartFault{0, "has no notes"});
+        zel_log_warning("GameWorld", "No notes to play in \"%s\": line %d %s", m_desc.chartPath.c_str(), fault.line,
+                        fault.reason.c_str());
+    }
 
     m_lanes = std::make_shared<LaneConverter>();
     m_audio = std::make_shared<GameAudio>(m_lanes);

@@ -1,0 +1,20 @@
+#include "gamedata/music/chart_faults.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+std::set<MusicChartKey> g_unplayable;
+
+}  // namespace
+
+void SetUnplayableCharts(std::set<MusicChartKey> charts) {
+    const std::scoped_lock lock(g_mutex);
+    g_unplayable = std::move(charts);
+}
+
+bool IsChartPlayable(int musicId, int chart) {
+    const std::scoped_lock lock(g_mutex);
+    return !g_unplayable.contains({musicId, chart});
+}

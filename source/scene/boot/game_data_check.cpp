@@ -1,0 +1,70 @@
+#include "scene/boot/game_data_check.h"
+
+#include <set>
+
+#include "chart/reader/nyl_file.h"
+#include "gamedata/music/chart_faults.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_paths.h"
+#include "gamedata/music/music_queries.h"
+#include "host/zel/log.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr const char* kCategory = "DataCheck";
+
+struct ChartSurvey {
+    std::set<MusicChartKey> unplayable;
+    int playableMusics = 0;
+    std::string firstFault;  ///< for the check list
+};
+
+/// The charts whose music has no files of its own are made when they are played.
+bool HasChartFiles(const MusicInfoEntry& music) {
+    return music.id != kGeneratedMusicId;
+}
+
+ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
+    ChartSurvey survey;
+    for (const MusicInfoEntry& music : musics) {
+        bool playable = !HasChartFiles(music);
+        for (int chart = 0; chart < kChartCount && HasChartFiles(music); ++chart) {
+            if (!IsChartLevel(GetChartLevel(music, chart)))
+                continue;
+            const std::string path = GetMusicChartPath(music, chart);
+            const std::optional<NYLTYPES::ChartFault> fault = CNylFile::Check(path);
+            playable = playable || !fault;
+            if (!fault)
+                continue;
+            survey.unplayable.insert({music.id, chart});
+            zel_log_warning(kCategory, "chart \"%s\" line %d %s; music %d does not offer it", path.c_str(), fault->line,
+                            fault->reason.c_str(), music.id);
+            if (survey.firstFault.empty())
+                survey.firstFault = FormatString("%s:%d", path.substr(path.rfind('/') + 1).c_str(), fault->line);
+        }
+        survey.playableMusics += playable ? 1 : 0;
+    }
+    return survey;
+}
+
+}  // namespace
+
+BootItemStatus CheckGameData() {
+    const std::vector<MusicInfoEntry> musics =
+        CMusicInfoGameData::ReadMusicDbFile().value_or(std::vector<MusicInfoEntry>{});
+    ChartSurvey survey = SurveyCharts(musics);
+    const std::size_t faults = survey.unplayable.size();
+    SetUnplayableCharts(std::move(survey.unplayable));
+
+    if (survey.playableMusics == 0) {
+        zel_log_warning(kCategory, "no music can be played, so no coin is taken");
+        return {.state = BootItemState::Failed, .message = "NO PLAYABLE MUSIC"};
+    }
+    if (faults == 0)
+        return {.state = BootItemState::Ok};
+    // The check list has room for one file name.
+    const std::string more = faults > 1 ? FormatString(" (+%zu)", faults - 1) : "";
+    return {.state = BootItemState::Passed,
+            .message = FormatString("NOT PLAYABLE: %s%s", survey.firstFault.c_str(), more.c_str())};
+}

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_faults.h"
+#include "scene/boot/game_data_check.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using test::Sandbox;
+
+constexpr int kLanterns = 118;
+constexpr int kLanternsExhaust = 2;
+constexpr const char* kLanternsChart = "/vudo/music/0118_paper_lanterns/0118_paper_lanterns_3e.nyl";
+
+std::string BuiltText(std::string_view path) {
+    std::ifstream file(test::BuiltDataFolder() / std::string(path.substr(1)), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class GameDataCheckTest : public test::GameDataTest {
+protected:
+    GameDataCheckTest() : GameDataTest(Sandbox::Data::Built) {}
+    ~GameDataCheckTest() override { SetUnplayableCharts({}); }
+};
+
+TEST_F(GameDataCheckTest, EveryShippedChartPlays) {
+    const BootItemStatus status = CheckGameData();
+    EXPECT_EQ(status.state, BootItemState::Ok) << status.message;
+    EXPECT_FALSE(log.Contains("DataCheck")) << log.Lines().back();
+}
+
+TEST_F(GameDataCheckTest, ABrokenChartIsLoggedShownAndNotOffered) {
+    std::string text = BuiltText(kLanternsChart);
+    const std::string tempo = "001,01,00\t96.0000\t4";
+    ASSERT_NE(text.find(tempo), std::string::npos);
+    sandbox.Put(kLanternsChart, text.replace(text.find(tempo), tempo.size(), "001,01,00\t-96\t4"));
+
+    const BootItemStatus status = CheckGameData();
+    EXPECT_EQ(status.state, BootItemState::Passed);
+    EXPECT_EQ(status.message, "NOT PLAYABLE: 0118_paper_lanterns_3e.nyl:10");
+    EXPECT_TRUE(log.Contains(std::string(kLanternsChart) + "\" line 10 has tempo -96"));
+    EXPECT_FALSE(IsChartPlayable(kLanterns, kLanternsExhaust));
+    EXPECT_TRUE(IsChartPlayable(kLanterns, kLanternsExhaust - 1));
+
+    Boot();
+    EXPECT_FALSE(IsChartAvailable(kLanterns, kLanternsExhaust));
+    EXPECT_TRUE(IsChartAvailable(kLanterns, kLanternsExhaust - 1));
+}
+
+TEST_F(GameDataCheckTest, NoPlayableMusicStopsTheBoot) {
+    for (const char* database : {"", "<mdb></mdb>", "<mdb><music id=\"118\"><info>"}) {
+        sandbox.Put("/vudo/others/music_db.xml", database);
+        EXPECT_EQ(CheckGameData().state, BootItemState::Failed) << database;
+    }
+}
+
+}  // namespace
