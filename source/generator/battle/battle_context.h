@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gamedata/mix/generate_param.h"
-#include "generator/track/position_provider.h"
 #include "generator/track/track_model.h"
 #include "sound/wave/wave_buffer.h"
 
@@ -44,17 +43,11 @@ public:
     virtual std::shared_ptr<const std::string> GetChartText() const = 0;
     virtual QZSoundLib2017::WavePtr GetWave() const = 0;
     virtual QZSoundLib2017::WavePtr GetEffectWave() const = 0;
+    /// As the chart was generated from them, with the fill before the end.
+    virtual const std::vector<AutoDj::TrackGenerator::ChartCue>& GetChartCues() const = 0;
     /// Draws the route around the play position over the developer overlay.
     virtual void DrawDebugStatus(double positionMs) const = 0;
 };
-
-/// Draws a generated track's route around a play position; the developer overlay supplies it.
-using TrackDebugDrawer = void (*)(double positionMs, const AutoDj::TrackPositionProvider& positions,
-                                  const AutoDj::Utility::Collection<AutoDj::TrackGenerator::WaveEvent>& events,
-                                  const std::vector<AutoDj::TrackGenerator::ChartCue>& cues,
-                                  const std::vector<AutoDj::TrackGenerator::ChartSection>& sections);
-/// Without one, the debug status draws nothing. Set once while the game starts.
-void SetTrackDebugDrawer(TrackDebugDrawer drawer);
 
 /// What the game shows of the battle's track.
 class MusicInfo {
