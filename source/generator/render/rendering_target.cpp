@@ -70,6 +70,31 @@ FrameIndex FrameOf(const TrackPositionProvider& positions, std::int32_t offset, 
     return frame > 0.0f ? static_cast<FrameIndex>(frame) : 0;
 }
 
+/// The samples of a silent float target of at least that many bytes, in whole 16-byte vectors.
+std::vector<float> CreateFloatWave(std::uint64_t bytes) {
+    return std::vector<float>(static_cast<std::size_t>((bytes + 15) / 16 * 16 / sizeof(float)));
+}
+
+/// 16-bit stereo in whole 16-byte vectors.
+QZSoundLib2017::WavePtr ConvertToPcm16(std::span<const float> samples) {
+    const std::size_t bytes = (samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
+    auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, bytes);
+    QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().first(samples.size()), samples);
+    return result;
+}
+
+/// The stretcher's input, as far as it has been read.
+struct InputCursor {
+    std::span<const float> rest;
+};
+
+std::size_t ReadInput(InputCursor& cursor, std::span<float> destination) {
+    const std::size_t count = std::min(destination.size(), cursor.rest.size());
+    std::copy_n(cursor.rest.begin(), count, destination.begin());
+    cursor.rest = cursor.rest.subspan(count);
+    return count;
+}
+
 void ApplyLowCut(PhraseBlock& block) {
     const auto equalizer = QZSoundLib2017::CreateParamEqDriver(kFloatFormat);
     const std::span<std::byte> bytes = std::as_writable_bytes(std::span(block));
@@ -109,12 +134,9 @@ PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex fi
     driver.SetSection2(false, 0.0f, 0.0f);
     driver.SetSection3(false, 0.0f, 0.0f, false, false);
 
-    std::size_t consumed = 0;
-    const QZSoundLib2017::PhaseGearDriverImpl::Pull pull = [&](std::span<float> destination) {
-        const std::size_t count = std::min(destination.size(), input.size() - consumed);
-        std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(consumed), count, destination.begin());
-        consumed += count;
-        return count;
+    InputCursor cursor{input};
+    const QZSoundLib2017::PhaseGearDriverImpl::Pull pull = [&cursor](std::span<float> destination) {
+        return ReadInput(cursor, destination);
     };
     const std::size_t block = channels * kStretchBlockFrames;
     std::size_t written = 0;
@@ -134,7 +156,7 @@ PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex fi
         return produced;
     };
 
-    while (written < capacity && consumed < input.size()) {
+    while (written < capacity && !cursor.rest.empty()) {
         configure();
         process();
         if (written >= capacity) {
@@ -181,17 +203,15 @@ std::unique_ptr<RenderingTargetData> RenderingTargetData::Create(std::shared_ptr
     const FrameIndex frames = FrameOf(*positions, offset, length);
     if (frames > kMaxTargetFrames)
         return nullptr;
-    const std::uint64_t bytes = frames * sizeof(float) * kChannels + kHeadroomBytes;
-    const std::uint64_t rounded = (bytes + 15) / 16 * 16;
     return std::make_unique<RenderingTargetData>(std::move(positions), offset,
-                                                 static_cast<std::size_t>(rounded / (sizeof(float) * kChannels)));
+                                                 CreateFloatWave(frames * sizeof(float) * kChannels + kHeadroomBytes));
 }
 
 RenderingTargetData::RenderingTargetData(std::shared_ptr<const TrackPositionProvider> positions, std::int32_t offset,
-                                         std::size_t frames)
+                                         std::vector<float> samples)
     : m_positions(std::move(positions)),
       m_sampleOffset(offset),
-      m_samples(frames * kChannels),
+      m_samples(std::move(samples)),
       m_firstWritten(kUnwritten) {}
 
 FrameIndex RenderingTargetData::GetFrameIndex(float position) const {
@@ -251,10 +271,7 @@ QZSoundLib2017::WavePtr RenderingTargetData::Finish() {
             limiter->Process(std::as_writable_bytes(written));
         }
     }
-    const std::size_t pcmBytes = (m_samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
-    auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, pcmBytes);
-    QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().first(m_samples.size()), m_samples);
-    return result;
+    return ConvertToPcm16(m_samples);
 }
 
 }  // namespace AutoDj::WaveProcessor

@@ -33,7 +33,7 @@ public:
     FrameIndex GetFrameIndex(float position) const;
 
     RenderingTargetData(std::shared_ptr<const TrackPositionProvider> positions, std::int32_t offset,
-                        std::size_t frames);
+                        std::vector<float> samples);
 
 private:
     std::shared_ptr<const TrackPositionProvider> m_positions;

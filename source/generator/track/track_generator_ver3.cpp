@@ -57,9 +57,10 @@ bool TrackGeneratorVer3::LengthsForbidTransition(const PhraseRef& from, const Ph
 }
 
 PhraseRefs TrackGeneratorVer3::ChooseRequired() {
-    if (m_minorVersion != kFirstMinorVersion)
-        return ChooseRequiredPhrases();
-    // The first minor version requires every main phrase and draws nothing.
+    return m_minorVersion == kFirstMinorVersion ? ChooseRequiredPhrasesVer1() : ChooseRequiredPhrases();
+}
+
+PhraseRefs TrackGeneratorVer3::ChooseRequiredPhrasesVer1() const {
     return RewindAll(FilterByAttribute(m_pool.phraseRefs, PhraseAttribute::Main));
 }
 

@@ -27,6 +27,8 @@ private:
     bool AttachesTransitions() const override { return true; }
     bool LengthsForbidTransition(const PhraseRef& from, const PhraseRef& to) const override;
     PhraseRefs ChooseRequired() override;
+    /// Every main phrase, without a draw.
+    PhraseRefs ChooseRequiredPhrasesVer1() const;
 
     void PlaceRouteVer3();
     void CueRouteVer3();

@@ -18,7 +18,9 @@ using AutoDj::TempoRecord;
 using AutoDj::TrackGenerator::SourceMusic;
 
 constexpr std::string_view kWaveInfoFolder = "/data/sound/automa/waves/";
-constexpr std::string_view kDummyPhraseSet = "dummy";
+constexpr std::string_view kPhrasesNode = "phrases/";
+constexpr std::string_view kTemposNode = "tempos/";
+constexpr std::string_view kDummyPhraseSet = "phrases/dummy";
 constexpr std::int32_t kDifficultyCount = 5;
 /// A "notediff" of a phrase set keeps its low six bits; bit 5 serves no difficulty.
 constexpr std::int32_t kDifficultyBits = 0x3F;
@@ -111,16 +113,16 @@ WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
     info.name = ReadText(music, "name", "");
     info.limited = MapLimited(meta.Get<std::int32_t>("limited", 0));
 
-    const PropertyNode phrases = root.Find("phrases");
+    const std::string phraseSets = std::string(kPhrasesNode) + info.name;
     const auto useDummy = [&] {
         complete = false;
-        if (const PropertyNode dummy = phrases.Find(kDummyPhraseSet))
+        if (const PropertyNode dummy = root.Find(kDummyPhraseSet))
             info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm));
     };
 
-    const PropertyNode tempos = root.Find("tempos");
+    const PropertyNode tempos = root.Find(kTemposNode);
     if (!tempos) {
-        if (const PropertyNode set = info.name.empty() ? PropertyNode() : phrases.Find(info.name))
+        if (const PropertyNode set = info.name.empty() ? PropertyNode() : root.Find(phraseSets))
             info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm));
         else
             useDummy();
@@ -134,7 +136,7 @@ WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
         byDifficulty[0] = DefaultTempo(info.bpm);
 
     if (!info.name.empty())
-        for (const PropertyNode set : phrases.All(info.name)) {
+        for (const PropertyNode set : root.All(phraseSets)) {
             const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
             for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
                 if (served & (1 << difficulty))

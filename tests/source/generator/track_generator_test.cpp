@@ -210,6 +210,25 @@ TEST(TrackAssembly, AFourBeatRampGoesStraightToItsTarget) {
     EXPECT_FLOAT_EQ(generator.GetPositionProvider()->GetPoints().back().bpm, 140.0f);
 }
 
+TEST(TrackAssembly, ASourceWithoutATempoIsLaidOutWithFiniteNumbers) {
+    using enum PhraseAttribute;
+    SourceMusic silent =
+        MakeSong("z", 0.0f,
+                 {{.name = "z0", .attributes = {Main}, .attributes2 = {PhraseAttribute2::KeepTempo}},
+                  {.name = "z1", .start = 16, .attributes = {Main}, .attributes2 = {PhraseAttribute2::TempoRamp}}});
+    silent.tempos.clear();
+    const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {Main}}});
+    TrackGeneratorVer4 generator(R"({"exclusiveMainPhrase": true})", 0);
+    generator.ListPhraseChains({a, silent});
+    AppendPhrases(generator, generator.GetPool(), {1, 2, 3, 1});
+    for (const TempoPoint& point : generator.GetPositionProvider()->GetPoints())
+        EXPECT_TRUE(std::isfinite(point.bpm) && point.bpm > 0.0f && std::isfinite(point.seconds));
+    for (const WaveEvent& event : generator.GetWaveEvents())
+        EXPECT_TRUE(std::isfinite(event.speed.first) && std::isfinite(event.sourcePosition));
+    EXPECT_TRUE(std::isfinite(generator.GetEndSeconds()));
+    EXPECT_FLOAT_EQ(generator.GetQuarterLength({&generator.GetPool(), 2, 2}), 0.0f);
+}
+
 TEST(TrackAssembly, AFixedTempoStretchesEverySource) {
     const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {PhraseAttribute::Main}}});
     TrackGeneratorVer4 generator(R"({"fixedBpm": 150.0})", 0);

@@ -111,6 +111,21 @@ TEST(WaveRendering, DoubleSpeedHalvesAPhraseAtTheSamePitch) {
     EXPECT_NEAR(ZeroCrossingHertz(*wave, kRate * 4 / 10, kRate * 9 / 10), 440.0f, 440.0f * 0.02f);
 }
 
+TEST(WaveRendering, TwoRendersAreTheSameToTheByte) {
+    const auto source = MakeSound(4 * kRate, Sine(440.0f, 0.25f));
+    Utility::Collection<WaveEvent> events;
+    for (int i = 0; i < 6; ++i) {
+        WaveEvent event = Event(static_cast<float>(i) * 0.5f, static_cast<float>(i) * 0.25f, 1.0f);
+        event.speed = {1.0f + 0.1f * static_cast<float>(i), 1.2f};
+        event.filter = i % 2 ? WaveFilter::LowCut : WaveFilter::Body;
+        events.push_back(event);
+    }
+    const auto first = RenderWaveEvents(OnePart(source), events, SecondBeats());
+    const auto second = RenderWaveEvents(OnePart(source), events, SecondBeats());
+    ASSERT_EQ(first->GetDataSize(), second->GetDataSize());
+    EXPECT_TRUE(std::equal(first->GetData().begin(), first->GetData().end(), second->GetData().begin()));
+}
+
 TEST(WaveRendering, APitchShiftKeepsTheLength) {
     const auto source = MakeSound(2 * kRate, Sine(440.0f, 0.25f));
     WaveEvent event = Event(0.0f, 0.0f, 1.0f);
