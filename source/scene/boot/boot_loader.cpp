@@ -215,7 +215,7 @@ void Loader::StateFuncBackup() {
                                          "RELEASE TEST SWITCH to INITIALIZE BACKUP DATA"};
     Enter(__func__);
     if (m_runner.IsFirstFrameOfStep())
-        SetItemStatus(BootItem::BackupData, Checking, kMessages[m_runner.GetStep()]);
+        SetItemStatus(BootItem::BackupData, Checking, kMessages[static_cast<int>(m_runner.GetStep<Step>())]);
 
     const auto finish = [this](const char* message) {
         SetItemStatus(BootItem::BackupData, Ok, message);

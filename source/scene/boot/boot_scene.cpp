@@ -87,19 +87,21 @@ void CBootScene::StateFuncRunBootLoader() {
     switch (m_runner.GetStep<Step>()) {
         case Step::Idle:
             if (m_runner.GetFramesInStep() > kIdleFrames)
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Run);
             break;
         case Step::Run:
             if (GetApplicationBootLoader().Update())
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Linger);
             break;
         case Step::Linger:
             if (m_runner.GetFramesInStep() > kLingerFrames)
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Decide);
             break;
         case Step::Decide:
-            if (HasFailedRow())
+            if (HasFailedRow()) {
+                m_errorRow = 0;
                 return m_runner.ChangeState(&CBootScene::StateFuncShowErrors);
+            }
             ulm_eventlog_request_init();
             GoTo(SceneId::MainFlow);
             break;
@@ -107,7 +109,7 @@ void CBootScene::StateFuncRunBootLoader() {
 }
 
 void CBootScene::StateFuncShowErrors() {
-    const int row = m_runner.GetStep();
+    const int row = m_errorRow;
     if (row == kBootItemCount) {
         m_done = true;
         GetTestModeState().bootToTest |= m_passedOver;
@@ -116,13 +118,19 @@ void CBootScene::StateFuncShowErrors() {
     }
     if (m_runner.IsFirstFrameOfStep()) {
         if (!GetRow(row).IsFailure())
-            return m_runner.NextStep();
+            return ShowNextRow();
         PostError(row);
     }
     if (GetErrorStatus().OffersTestMode() && IOUtility::IsTriggered(IO::Switch::Test)) {
         m_passedOver = true;
-        m_runner.NextStep();
+        ShowNextRow();
     }
+}
+
+void CBootScene::ShowNextRow() {
+    enum class Step { Row };
+    ++m_errorRow;
+    m_runner.ChangeStep(Step::Row);
 }
 
 void CBootScene::OnDraw() {

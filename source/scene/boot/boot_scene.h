@@ -13,11 +13,14 @@ private:
     void OnDraw() override;
 
     void StateFuncRunBootLoader();
-    /// Its step is the row that is shown.
+    /// Shows the failed rows one by one, from the first.
     void StateFuncShowErrors();
+    /// The next row begins its step anew.
+    void ShowNextRow();
     void DrawCheckList() const;
 
     StateFuncRunner<CBootScene> m_runner;
+    int m_errorRow = 0;
     bool m_done = false;
     bool m_passedOver = false;
 };

@@ -244,11 +244,6 @@ void CMusicInfo2::StateFuncInit() {
     m_runner.ChangeState(&CMusicInfo2::StateFuncWait);
 }
 
-void CMusicInfo2::StateFuncWait() {
-    if (m_runner.IsFirstFrameOfState())
-        m_runner.ChangeStep(1);
-}
-
 void CMusicInfo2::StateFuncLevelMove() {
     const QZ2D::CMovieClip* cursor = m_parent ? m_parent->GetMovieClip("info_usr/level_usr") : nullptr;
     if (!cursor || cursor->IsPastLabel(kCursorStopLabels[GetSelectedSlot()]))

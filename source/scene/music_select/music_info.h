@@ -82,7 +82,7 @@ private:
     static constexpr int kTextureCount = 13;
 
     void StateFuncInit();
-    void StateFuncWait();
+    void StateFuncWait() {}
     void StateFuncLevelMove();
     void StateFuncIn();
     void StateFuncOut();

@@ -158,11 +158,6 @@ void CMusicPanel::StateFuncIn() {
         m_runner.ChangeState(&CMusicPanel::StateFuncWait);
 }
 
-void CMusicPanel::StateFuncWait() {
-    if (m_runner.IsFirstFrameOfState())
-        m_runner.ChangeStep(1);
-}
-
 void CMusicPanel::StateFuncOut() {
     QZ2D::CLayerBase* layer = GetLayer();
     const std::uint32_t frame = m_runner.GetFramesInState();

@@ -66,7 +66,7 @@ private:
 
     void StateFuncIdle() {}
     void StateFuncIn();
-    void StateFuncWait();
+    void StateFuncWait() {}
     void StateFuncOut();
 
     void Refresh();

@@ -79,7 +79,7 @@ CSubMonitorProcess::State CSubMonitorProcess::SelectStateFunction() const {
 
 void CSubMonitorProcess::Leave() {
     m_requestedStep.reset();
-    m_runner.ChangeState(SelectStateFunction(), 0);
+    m_runner.ChangeState(SelectStateFunction());
 }
 
 void CSubMonitorProcess::EnableTouchMarkers(bool enabled) {
@@ -87,18 +87,24 @@ void CSubMonitorProcess::EnableTouchMarkers(bool enabled) {
         m_touchVisualizer->SetEnabled(enabled);
 }
 
+enum class CSubMonitorProcess::HomeStep { Home, Setting, Lighting, Search, Leaving };
+enum class CSubMonitorProcess::SettingStep { Setting, Lighting, Leaving };
+enum class CSubMonitorProcess::TabbedStep { Own, Setting, Lighting, Leaving };
+
 /// Asks for a step once the page that shows now has played out.
-void CSubMonitorProcess::RequestStep(int step, Component* current) {
-    m_requestedStep = step;
+template <StateStep Step>
+void CSubMonitorProcess::RequestStep(Step step, Component* current) {
+    m_requestedStep = static_cast<int>(step);
     if (current)
         current->PlayOut();
 }
 
+template <StateStep Step>
 bool CSubMonitorProcess::ApplyRequestedStep(const Component* current) {
     if (!m_requestedStep)
         return false;
     if (!current || current->IsHidden()) {
-        m_runner.ChangeStep(*m_requestedStep);
+        m_runner.ChangeStep(static_cast<Step>(*m_requestedStep));
         m_requestedStep.reset();
     }
     return true;
@@ -117,20 +123,21 @@ void CSubMonitorProcess::StateIdle() {
 }
 
 void CSubMonitorProcess::StateDemoLoop() {
+    enum class Step { Showing, Shown, Hiding };
     EnableTouchMarkers(true);
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Showing:
             if (first)
                 m_demoLoop->PlayIn();
             if (m_demoLoop->IsShown())
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Shown);
             break;
-        case 1:
+        case Step::Shown:
             if (m_page != DemoLoop)
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Hiding);
             break;
-        default:
+        case Step::Hiding:
             if (first)
                 m_demoLoop->PlayOut();
             if (m_demoLoop->IsHidden())
@@ -140,54 +147,54 @@ void CSubMonitorProcess::StateDemoLoop() {
 }
 
 void CSubMonitorProcess::StateBackground() {
+    enum class Step { Showing, Shown, Hiding, LeaveShown };
     EnableTouchMarkers(true);
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Showing:
             if (first)
                 PlayInHidden({m_background.get()});
             if (m_background->IsShown())
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Shown);
             break;
-        case 1:
-            if (m_page == Frame)
-                m_runner.ChangeStep(3);
-            else if (m_page == CharacterSelect)
-                m_runner.ChangeStep(4);
+        case Step::Shown:
+            if (m_page == Frame || m_page == CharacterSelect)
+                m_runner.ChangeStep(Step::LeaveShown);
             else if (m_page != Background)
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Hiding);
             break;
-        case 2:
+        case Step::Hiding:
             if (first)
                 m_background->PlayOut();
             if (m_background->IsHidden())
                 Leave();
             break;
-        default: Leave(); break;
+        case Step::LeaveShown: Leave(); break;
     }
 }
 
 void CSubMonitorProcess::StateFrame() {
+    enum class Step { Showing, Shown, Hiding };
     EnableTouchMarkers(false);
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Showing:
             if (first) {
                 PlayInHidden({m_background.get()});
                 m_commonFrame->SetState(CommonFrame::TenKeyShuffled);
             }
             if (AreShown({m_background.get(), m_commonFrame.get()}))
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Shown);
             break;
-        case 1:
+        case Step::Shown:
             if (m_page == TenKeyAgain) {
                 m_page = TenKey;
-                m_runner.ChangeStep(0);
+                m_runner.ChangeStep(Step::Showing);
             } else if (m_page != TenKey) {
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Hiding);
             }
             break;
-        default:
+        case Step::Hiding:
             if (first)
                 PlayOutShown({m_background.get(), m_commonFrame.get()});
             if (AreHidden({m_background.get(), m_commonFrame.get()}))
@@ -197,32 +204,31 @@ void CSubMonitorProcess::StateFrame() {
 }
 
 void CSubMonitorProcess::StateBackgroundFrame() {
+    enum class Step { Showing, Shown, Hiding, FrameOut };
     EnableTouchMarkers(true);
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Showing:
             if (first) {
                 PlayInHidden({m_background.get()});
                 m_commonFrame->SetState(CommonFrame::TenKeyStandard);
             }
             if (AreShown({m_background.get(), m_commonFrame.get()}))
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Shown);
             break;
-        case 1:
-            if (m_page == Background)
-                m_runner.ChangeStep(3);
-            else if (m_page == CharacterSelect)
-                m_runner.ChangeStep(4);
+        case Step::Shown:
+            if (m_page == Background || m_page == CharacterSelect)
+                m_runner.ChangeStep(Step::FrameOut);
             else if (m_page != Frame)
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Hiding);
             break;
-        case 2:
+        case Step::Hiding:
             if (first)
                 PlayOutShown({m_background.get(), m_commonFrame.get()});
             if (AreHidden({m_background.get(), m_commonFrame.get()}))
                 Leave();
             break;
-        default:
+        case Step::FrameOut:
             if (first)
                 m_commonFrame->PlayOut();
             if (m_commonFrame->IsHidden())
@@ -240,11 +246,11 @@ void CSubMonitorProcess::ShowWithFrame(Components components, std::uint32_t fram
     m_commonFrame->SelectTab(tab);
 }
 
-// Home group steps: 0 home page, 1 setting page, 2 lighting page, 3 music search, 4 leaving.
+// The home group's steps are its pages.
 void CSubMonitorProcess::StateHome() {
     EnableTouchMarkers(true);
-    if (m_runner.IsFirstFrameOfState() && m_runner.GetStep() == 0 && m_page != Home) {
-        m_runner.ChangeStep(m_page == HomeAtSettings ? 1 : 3);
+    if (m_runner.IsFirstFrameOfState() && m_runner.GetStep<HomeStep>() == HomeStep::Home && m_page != Home) {
+        m_runner.ChangeStep(m_page == HomeAtSettings ? HomeStep::Setting : HomeStep::Search);
         m_page = Home;
         return;
     }
@@ -256,8 +262,8 @@ void CSubMonitorProcess::StateHome() {
                               {m_settingPage.get(), CommonFrame::Option},
                               {m_lightingPage.get(), CommonFrame::Option},
                               {m_musicSearchPage.get(), CommonFrame::Search}};
-    const int step = m_runner.GetStep();
-    if (step >= 4) {
+    const HomeStep step = m_runner.GetStep<HomeStep>();
+    if (step == HomeStep::Leaving) {
         const Components all{m_background.get(),  m_commonFrame.get(),  m_homePage.get(),
                              m_settingPage.get(), m_lightingPage.get(), m_musicSearchPage.get()};
         if (m_runner.IsFirstFrameOfStep())
@@ -269,51 +275,53 @@ void CSubMonitorProcess::StateHome() {
         }
         return;
     }
-    Component* page = pages[step].page;
+    const StepPage& shown = pages[static_cast<int>(step)];
+    Component* page = shown.page;
     if (m_runner.IsFirstFrameOfStep()) {
         if (page == m_settingPage.get() && page->IsHidden())
             m_settingPage->PlayInForContext(0);
-        ShowWithFrame({m_background.get(), page}, CommonFrame::Tabs, pages[step].tab);
+        ShowWithFrame({m_background.get(), page}, CommonFrame::Tabs, shown.tab);
     }
-    if (ApplyRequestedStep(page) || !AreShown({m_background.get(), m_commonFrame.get(), page}))
+    if (ApplyRequestedStep<HomeStep>(page) || !AreShown({m_background.get(), m_commonFrame.get(), page}))
         return;
     if (m_page == HomeAtSettings)
-        step == 1 ? void(m_page = Home) : RequestStep(1, page);
+        step == HomeStep::Setting ? void(m_page = Home) : RequestStep(HomeStep::Setting, page);
     else if (m_page == HomeAtSearch)
-        step == 3 ? void(m_page = Home) : RequestStep(3, page);
+        step == HomeStep::Search ? void(m_page = Home) : RequestStep(HomeStep::Search, page);
     else if (m_page != Home)
-        m_runner.ChangeStep(4);
+        m_runner.ChangeStep(HomeStep::Leaving);
     else
         RunHomeTaps(step, page);
 }
 
-void CSubMonitorProcess::RunHomeTaps(int step, Component* page) {
+void CSubMonitorProcess::RunHomeTaps(HomeStep step, Component* page) {
     const CommonFrame& frame = *m_commonFrame;
     const bool homeTab = frame.IsTabTapped(CommonFrame::Home);
     const bool searchTab = frame.IsTabTapped(CommonFrame::Search);
     switch (step) {
-        case 0:
+        case HomeStep::Home:
             if (frame.IsTabTapped(CommonFrame::Option) || m_homePage->IsButtonTapped(CSubMonitorHomePage::OptionButton))
-                RequestStep(1, page);
+                RequestStep(HomeStep::Setting, page);
             else if (searchTab || m_homePage->IsButtonTapped(CSubMonitorHomePage::MusicSelectButton))
-                RequestStep(3, page);
+                RequestStep(HomeStep::Search, page);
             break;
-        case 1:
-        case 2:
+        case HomeStep::Setting:
+        case HomeStep::Lighting:
             if (homeTab)
-                RequestStep(0, page);
+                RequestStep(HomeStep::Home, page);
             else if (searchTab)
-                RequestStep(3, page);
-            else if (step == 1 && m_settingPage->GetSelectedTab() == 1)
-                RequestStep(2, page);
-            else if (step == 2 && m_lightingPage->GetPage() == 0)
-                RequestStep(1, page);
+                RequestStep(HomeStep::Search, page);
+            else if (step == HomeStep::Setting && m_settingPage->GetSelectedTab() == 1)
+                RequestStep(HomeStep::Lighting, page);
+            else if (step == HomeStep::Lighting && m_lightingPage->GetPage() == 0)
+                RequestStep(HomeStep::Setting, page);
             break;
-        default:
+        case HomeStep::Search:
+        case HomeStep::Leaving:
             if (homeTab)
-                RequestStep(0, page);
+                RequestStep(HomeStep::Home, page);
             else if (frame.IsTabTapped(CommonFrame::Option))
-                RequestStep(1, page);
+                RequestStep(HomeStep::Setting, page);
             break;
     }
 }
@@ -330,13 +338,12 @@ void CSubMonitorProcess::StateSetting14() {
     RunSettingState({PlaySettings}, 1, CommonFrame::OptionOnly, false);
 }
 
-// Steps: 0 setting page, 1 lighting page, 2 leaving.
 void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> served, int context,
                                          std::uint32_t frameState, bool clearsPreview) {
     EnableTouchMarkers(true);
     const bool serving = std::find(served.begin(), served.end(), m_page) != served.end();
-    const int step = m_runner.GetStep();
-    if (step >= 2) {
+    const SettingStep step = m_runner.GetStep<SettingStep>();
+    if (step == SettingStep::Leaving) {
         const Components all{m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()};
         if (m_runner.IsFirstFrameOfStep())
             PlayOutShown(all);
@@ -349,28 +356,28 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> s
         }
         return;
     }
-    Component* page = step == 0 ? static_cast<Component*>(m_settingPage.get()) : m_lightingPage.get();
+    const bool setting = step == SettingStep::Setting;
+    Component* page = setting ? static_cast<Component*>(m_settingPage.get()) : m_lightingPage.get();
     if (m_runner.IsFirstFrameOfStep()) {
-        if (step == 0 && page->IsHidden())
+        if (setting && page->IsHidden())
             m_settingPage->PlayInForContext(context);
         ShowWithFrame({m_background.get(), page}, frameState, CommonFrame::Option);
     }
-    if (ApplyRequestedStep(page) || !AreShown({m_background.get(), m_commonFrame.get(), page}))
+    if (ApplyRequestedStep<SettingStep>(page) || !AreShown({m_background.get(), m_commonFrame.get(), page}))
         return;
     if (!serving)
-        m_runner.ChangeStep(2);
-    else if (step == 0 && m_settingPage->GetSelectedTab() == 1)
-        RequestStep(1, page);
-    else if (step == 1 && m_lightingPage->GetPage() == 0)
-        RequestStep(0, page);
+        m_runner.ChangeStep(SettingStep::Leaving);
+    else if (setting && m_settingPage->GetSelectedTab() == 1)
+        RequestStep(SettingStep::Lighting, page);
+    else if (!setting && m_lightingPage->GetPage() == 0)
+        RequestStep(SettingStep::Setting, page);
 }
 
-// Steps: 0 the battle's own page, 1 setting page, 2 lighting page, 3 leaving. The battle pages are not part of this
-// build, so step 0 shows the frame alone.
+// The battle pages are not part of this build, so the battle's own step shows the frame alone.
 void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab,
                                               int settingContext, bool withBackground) {
-    const int step = m_runner.GetStep();
-    if (step >= 3) {
+    const TabbedStep step = m_runner.GetStep<TabbedStep>();
+    if (step == TabbedStep::Leaving) {
         const Components all{m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()};
         if (m_runner.IsFirstFrameOfStep())
             PlayOutShown(all);
@@ -378,28 +385,29 @@ void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32
             Leave();
         return;
     }
-    Component* page = step == 1   ? static_cast<Component*>(m_settingPage.get())
-                      : step == 2 ? m_lightingPage.get()
-                                  : nullptr;
-    Component* background = step == 0 && !withBackground ? nullptr : m_background.get();
+    const bool own = step == TabbedStep::Own;
+    Component* page = step == TabbedStep::Setting    ? static_cast<Component*>(m_settingPage.get())
+                      : step == TabbedStep::Lighting ? m_lightingPage.get()
+                                                     : nullptr;
+    Component* background = own && !withBackground ? nullptr : m_background.get();
     if (m_runner.IsFirstFrameOfStep()) {
-        if (step == 1 && page->IsHidden())
+        if (step == TabbedStep::Setting && page->IsHidden())
             m_settingPage->PlayInForContext(settingContext);
-        ShowWithFrame({background, page}, frameState, step == 0 ? ownTab : CommonFrame::Option);
+        ShowWithFrame({background, page}, frameState, own ? ownTab : CommonFrame::Option);
     }
-    if (ApplyRequestedStep(page) || !AreShown({background, m_commonFrame.get(), page}))
+    if (ApplyRequestedStep<TabbedStep>(page) || !AreShown({background, m_commonFrame.get(), page}))
         return;
     const CommonFrame& frame = *m_commonFrame;
     if (m_page != served)
-        m_runner.ChangeStep(3);
-    else if (step == 0 && frame.IsTabTapped(CommonFrame::Option))
-        RequestStep(1, page);
-    else if (step != 0 && frame.IsTabTapped(ownTab))
-        RequestStep(0, page);
-    else if (step == 1 && m_settingPage->GetSelectedTab() == 1)
-        RequestStep(2, page);
-    else if (step == 2 && m_lightingPage->GetPage() == 0)
-        RequestStep(1, page);
+        m_runner.ChangeStep(TabbedStep::Leaving);
+    else if (own && frame.IsTabTapped(CommonFrame::Option))
+        RequestStep(TabbedStep::Setting, page);
+    else if (!own && frame.IsTabTapped(ownTab))
+        RequestStep(TabbedStep::Own, page);
+    else if (step == TabbedStep::Setting && m_settingPage->GetSelectedTab() == 1)
+        RequestStep(TabbedStep::Lighting, page);
+    else if (step == TabbedStep::Lighting && m_lightingPage->GetPage() == 0)
+        RequestStep(TabbedStep::Setting, page);
 }
 
 void CSubMonitorProcess::StateMegamixStage() {
@@ -410,40 +418,37 @@ void CSubMonitorProcess::StateMegamixStage() {
 void CSubMonitorProcess::StateArenaResult() {
     const std::shared_ptr<ArenaProgress> arena = GetBattleProgressData()->GetArenaProgress();
     const bool stageToCome = arena && arena->GetCurrentStageMusic().has_value();
-    const std::uint32_t frameState =
-        m_runner.GetStep() == 0 && !stageToCome ? CommonFrame::ResultOnly : CommonFrame::OptionAndResult;
+    const std::uint32_t frameState = m_runner.GetStep<TabbedStep>() == TabbedStep::Own && !stageToCome
+                                         ? CommonFrame::ResultOnly
+                                         : CommonFrame::OptionAndResult;
     RunTabbedSettingStep(ArenaResult, frameState, CommonFrame::Result, 0, false);
 }
 
-// Steps: 0 showing, 1 shown, 2 the page plays out, 3 the background plays out, 4 and 5 leave with it shown.
+// The next page may keep the background shown.
 void CSubMonitorProcess::StateCharacterSelect() {
+    enum class Step { Showing, Shown, Leaving, BackgroundOut, LeaveShown };
     EnableTouchMarkers(true);
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Showing:
             if (first)
                 PlayInHidden({m_background.get()});
             if (m_background->IsShown())
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Shown);
             break;
-        case 1:
+        case Step::Shown:
             if (m_page != CharacterSelect)
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Leaving);
             break;
-        case 2:
-            if (m_page == Frame)
-                m_runner.ChangeStep(4);
-            else if (m_page == Background)
-                m_runner.ChangeStep(5);
-            else
-                m_runner.ChangeStep(3);
+        case Step::Leaving:
+            m_runner.ChangeStep(m_page == Frame || m_page == Background ? Step::LeaveShown : Step::BackgroundOut);
             break;
-        case 3:
+        case Step::BackgroundOut:
             if (first)
                 m_background->PlayOut();
             if (m_background->IsHidden())
                 Leave();
             break;
-        default: Leave(); break;
+        case Step::LeaveShown: Leave(); break;
     }
 }

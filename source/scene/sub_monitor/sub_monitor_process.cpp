@@ -69,7 +69,7 @@ void CSubMonitorProcess::RequestPage(SubMonitorPage page) {
     if (!m_commonFrame)
         return;
     if (page == Reset) {
-        m_runner.ChangeState(&CSubMonitorProcess::StateIdle, 0);
+        m_runner.ChangeState(&CSubMonitorProcess::StateIdle);
         Update();
         Draw();
         return;

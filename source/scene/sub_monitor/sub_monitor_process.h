@@ -70,15 +70,21 @@ private:
     void StateArenaResult();
     void StateCharacterSelect();
 
-    void RunHomeTaps(int step, CLayerComponent* page);
+    enum class HomeStep;
+    enum class SettingStep;
+    enum class TabbedStep;
+
+    void RunHomeTaps(HomeStep step, CLayerComponent* page);
     void RunSettingState(std::initializer_list<SubMonitorPage> served, int context, std::uint32_t frameState,
                          bool clearsPreview);
     void RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab, int settingContext,
                               bool withBackground);
     /// Plays in those of the components that are hidden, and sets the frame, on the first frame of a step.
     void ShowWithFrame(std::initializer_list<CLayerComponent*> components, std::uint32_t frameState, int tab);
-    void RequestStep(int step, CLayerComponent* current);
+    template <StateStep Step>
+    void RequestStep(Step step, CLayerComponent* current);
     /// True while a requested step waits for the current page to hide.
+    template <StateStep Step>
     bool ApplyRequestedStep(const CLayerComponent* current);
 
     StateFuncRunner<CSubMonitorProcess> m_runner;

@@ -142,8 +142,8 @@ C2DComponent::CFontComponent* C2DComponent::FindFont(std::string_view name) {
 
 void C2DComponent::SetTrigger(std::string_view layer, std::string_view clip, std::string_view label, int frameOffset) {
     m_skippable = false;
-    m_trigger = {std::string(layer), std::string(clip), std::string(label)};
-    m_runner.ChangeState(&C2DComponent::StateWaitTrigger, frameOffset);
+    m_trigger = {std::string(layer), std::string(clip), std::string(label), frameOffset};
+    m_runner.ChangeState(&C2DComponent::StateWaitTrigger);
 }
 
 void C2DComponent::WaitClipStop(std::string_view layer, std::string_view clip) {
@@ -152,16 +152,15 @@ void C2DComponent::WaitClipStop(std::string_view layer, std::string_view clip) {
 }
 
 void C2DComponent::StateWaitFrames() {
-    const int framesLeft = m_runner.GetStep();
-    if (framesLeft == 0 || IsSkipRequested())
+    if (m_framesLeft == 0 || IsSkipRequested())
         NextStep();
-    else if (framesLeft > 0)
-        m_runner.ChangeStep(framesLeft - 1);
+    else if (m_framesLeft > 0)
+        --m_framesLeft;
 }
 
 void C2DComponent::StateWaitTrigger() {
     const QZ2D::CMovieClip* clip = FindAwaitedClip();
-    if (!clip || !clip->FindLabelFrame(m_trigger.label) || clip->IsPastLabel(m_trigger.label, m_runner.GetStep()))
+    if (!clip || !clip->FindLabelFrame(m_trigger.label) || clip->IsPastLabel(m_trigger.label, m_trigger.frameOffset))
         EndWait();
 }
 

@@ -82,7 +82,10 @@ protected:
     /// The clip's being `frameOffset` frames past the label. Makes the step unskippable.
     void SetTrigger(std::string_view layer, std::string_view clip, std::string_view label, int frameOffset = 0);
     /// The update after that many; for a negative count only a skip.
-    void WaitFrames(int frames) { m_runner.ChangeState(&C2DComponent::StateWaitFrames, frames); }
+    void WaitFrames(int frames) {
+        m_framesLeft = frames;
+        m_runner.ChangeState(&C2DComponent::StateWaitFrames);
+    }
     void WaitClipStop(std::string_view layer, std::string_view clip);
     /// The owner's call of NextStep.
     void WaitForOwner() { m_runner.ChangeState(&C2DComponent::StateIdle); }
@@ -95,6 +98,7 @@ private:
         std::string layer;
         std::string clip;
         std::string label;
+        int frameOffset = 0;
     };
 
     void StateIdle() {}
@@ -109,4 +113,5 @@ private:
     std::map<std::string, CFontComponent, std::less<>> m_fonts;
     StateFuncRunner<C2DComponent> m_runner;
     Trigger m_trigger;
+    int m_framesLeft = 0;
 };

@@ -14,16 +14,17 @@ namespace {
 constexpr int kFrameMs = 16;
 
 struct Window {
+    enum class Step : unsigned { Opening, Open, Reopened = 7 };
     /// Step, frames in state, milliseconds in state, frames in step, milliseconds in step.
     using Seen = std::array<unsigned, 5>;
 
     void StateFuncIdle() {}
     void StateFuncClosed() {}
     void StateFuncOpen() {
-        seen.push_back({runner.GetStep<unsigned>(), runner.GetFramesInState(), runner.GetMsInState(),
+        seen.push_back({static_cast<unsigned>(runner.GetStep<Step>()), runner.GetFramesInState(), runner.GetMsInState(),
                         runner.GetFramesInStep(), runner.GetMsInStep()});
         if (runner.GetFramesInState() == 1)
-            runner.NextStep();
+            runner.ChangeStep(Step::Open);
     }
 
     void Run(int frames, bool advance = true) {
@@ -49,7 +50,7 @@ TEST(StateFuncRunner, TakesRequestsOverInTheNextFrameWithFreshCounters) {
     EXPECT_FALSE(window.runner.Is(&Window::StateFuncClosed));
 
     window.Run(4);
-    window.runner.ChangeState(&Window::StateFuncOpen, 7);
+    window.runner.ChangeState(&Window::StateFuncOpen, Window::Step::Reopened);
     window.Run(1);
     EXPECT_EQ(window.seen,
               (std::vector<Window::Seen>{

@@ -51,6 +51,7 @@ protected:
         m_runner.SetFollowUpState(&CCardEntryChildScene::StateFuncError);
     }
 
+    enum class ErrorStep { Opening, Reading, Closing };
     void StateFuncError();
     /// The backdrop leaves, and the scene returns 0 once its countdown is at rest.
     void StateFuncEnd() {
@@ -74,20 +75,20 @@ bool IsCountdownMode();
 template <class Scene>
 void CCardEntryChildScene<Scene>::StateFuncError() {
     CardEntryComponent::CCardEntryError& error = m_work->error;
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.template GetStep<ErrorStep>()) {
+        case ErrorStep::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 error.Open();
                 EntrySound::kWindowOpen.Play();
             } else if (error.IsShown()) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(ErrorStep::Reading);
             }
             break;
-        case 1:
+        case ErrorStep::Reading:
             if (WaitStartOrTimeout(m_runner.GetFramesInStep()))
-                m_runner.NextStep();
+                m_runner.ChangeStep(ErrorStep::Closing);
             break;
-        default:
+        case ErrorStep::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
                 error.Close();
                 EntrySound::kWindowClose.Play();

@@ -12,6 +12,9 @@
 enum class OperationGuide { Choose, GoOn, Answer, SignedIn, Keypad };
 void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGuide guide);
 
+/// The steps of a yes/no question, which has a state of its own.
+enum class QuestionStep { Opening, Choosing, Closing, Closed };
+
 /// One step of a yes/no question of card entry, from its opening to its closing. The knobs choose, START decides
 /// once there is a choice, and a countdown that runs out answers no. Gives the answer once the window has closed.
 template <class Window, class Owner>
@@ -20,18 +23,18 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
     using CardEntryComponent::YesNoChoice;
     constexpr std::uint32_t kQuestionSeconds = 20;
     const bool first = runner.IsFirstFrameOfStep();
-    switch (runner.GetStep()) {
-        case 0:
+    switch (runner.template GetStep<QuestionStep>()) {
+        case QuestionStep::Opening:
             if (first) {
                 window.Open();
                 EntrySound::kWindowOpen.Play();
             } else if (window.IsShown()) {
                 SetOperationGuide(background, OperationGuide::Answer);
                 background.SetCountdown(kQuestionSeconds);
-                runner.NextStep();
+                runner.ChangeStep(QuestionStep::Choosing);
             }
             return std::nullopt;
-        case 1: {
+        case QuestionStep::Choosing: {
             LightStartLampOnly();
             const bool timeUp = background.IsCountdownOver();
             if (timeUp || (IsStartPressed() && window.GetChoice() != YesNoChoice::None)) {
@@ -42,7 +45,7 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
                 background.StopCountdown();
                 TurnButtonLampsOff();
                 (window.GetChoice() == YesNoChoice::Yes ? EntrySound::kDecide : EntrySound::kCancel).Play();
-                runner.NextStep();
+                runner.ChangeStep(QuestionStep::Closing);
             } else if (IOUtility::IsKnobTurnedLeft(IO::Knob::Both)) {
                 window.SetChoice(YesNoChoice::Yes);
             } else if (IOUtility::IsKnobTurnedRight(IO::Knob::Both)) {
@@ -50,15 +53,16 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
             }
             return std::nullopt;
         }
-        case 2:
+        case QuestionStep::Closing:
             if (window.IsClosed())
-                runner.NextStep();
+                runner.ChangeStep(QuestionStep::Closed);
             return std::nullopt;
-        default:
+        case QuestionStep::Closed:
             if (first) {
                 EntrySound::kWindowClose.Play();
                 return std::nullopt;
             }
             return window.GetChoice();
     }
+    return std::nullopt;
 }

@@ -224,18 +224,19 @@ void CCardEntryModeSelectScene::Finish(int result) {
 }
 
 void CCardEntryModeSelectScene::StateFuncModeSelect() {
-    switch (m_runner.GetStep()) {
-        case 0:
+    enum class Step { Opening, Selecting, Chosen };
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             if (m_modeSelect->IsClosed() && m_runner.IsFirstFrameOfStep())
                 m_modeSelect->Open();
             else if (m_modeSelect->IsSelecting())
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Selecting);
             break;
-        case 1:
+        case Step::Selecting:
             if (m_runner.IsFirstFrameOfStep())
                 HoldCountdown(false);
             if (!m_modeSelect->IsSelecting()) {
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Chosen);
                 break;
             }
             if (IOUtility::IsAnyBtTriggered())
@@ -244,7 +245,7 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
             m_modeSelect->SetInputs(GetMenuDirection(), IsStartTriggered(), CmnSysOverlay::IsCountdownOver());
             SetStartLampOnly(IOUtility::GetButtonLamps());
             break;
-        default:
+        case Step::Chosen:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_chosenMode = m_modeSelect->GetChosenMode();
                 if (m_chosenMode != GameMode::None)
@@ -261,10 +262,11 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
 }
 
 void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
+    enum class Step { Begin, Selecting, Decided, Result, Ending, Done };
     CoinConsume& pay = *m_work->payFlow;
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Begin:
             if (GetCreditState().vorlixStoppedForPlay) {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
                 break;
@@ -272,44 +274,44 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
             if (!CmnSysOverlay::IsCountdownOver())
                 HoldCountdown(false);
             m_selectedKind = PayKinds::kNone;
-            m_runner.ChangeStep(m_chosenMode == GameMode::None ? 5 : 1);
+            m_runner.ChangeStep(m_chosenMode == GameMode::None ? Step::Result : Step::Selecting);
             break;
-        case 1:
+        case Step::Selecting:
             KeepAgingPresses(true);
             if (pay.IsDecided()) {
                 CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_03_modeselect, kDecisionVoice);
-                m_runner.ChangeStep(4);
+                m_runner.ChangeStep(Step::Decided);
             } else if (pay.IsIdle()) {
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(Step::Result);
             }
             break;
-        case 4:
+        case Step::Decided:
             if (pay.IsIdle()) {
                 HoldCountdown(true);
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(Step::Result);
             }
             break;
-        case 5:
+        case Step::Result:
             m_selectedKind = pay.GetSelectedKind();
             if (m_selectedKind != PayKinds::kNone) {
-                m_runner.ChangeStep(7);
+                m_runner.ChangeStep(Step::Done);
                 break;
             }
             kNoKindSound.Play();
             if (CmnSysOverlay::IsCountdownOver()) {
                 m_modeSelect->Close();
-                m_runner.ChangeStep(6);
+                m_runner.ChangeStep(Step::Ending);
             } else {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncModeSelect);
             }
             break;
-        case 6:
+        case Step::Ending:
             if (m_runner.GetFramesInStep() == kEndingFrame && m_work->crew)
                 m_work->crew->PlayOut();
             if (m_runner.GetFramesInStep() > kEndingFrame && (!m_work->crew || m_work->crew->IsAtRest()))
-                m_runner.ChangeStep(7);
+                m_runner.ChangeStep(Step::Done);
             break;
-        default:
+        case Step::Done:
             if (first)
                 pay.ClearSelection();
             m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
@@ -318,24 +320,25 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
 }
 
 void CCardEntryModeSelectScene::StateFuncCardCheck() {
+    enum class Step { Begin, Inquiry, Answered, Error };
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Begin:
             if (m_selectedKind != PayKinds::kNone && IOUtility::IsCardInserted()) {
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Inquiry);
             } else {
                 m_cardConfirmed = true;
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPay);
             }
             break;
-        case 1: {
+        case Step::Inquiry: {
             CardMngOperation& pending = CardMngPendingOperation();
             if (first) {
                 pending = CardMngOperation::Inquire;
                 if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), true) == UlmRequest::Refused) {
                     pending = CardMngOperation::None;
                     m_cardConfirmed = false;
-                    m_runner.ChangeStep(3);
+                    m_runner.ChangeStep(Step::Error);
                 }
                 break;
             }
@@ -351,17 +354,17 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             if (wait != UlmWait::Busy)
                 pending = CardMngOperation::None;
             m_cardConfirmed = wait == UlmWait::Done && status == UlmCardStatus::Ok;
-            m_runner.ChangeStep(2);
+            m_runner.ChangeStep(Step::Answered);
             break;
         }
-        case 2:
+        case Step::Answered:
             m_pleaseWait->Close();
             if (m_pleaseWait->IsIdle() && m_cardConfirmed)
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPay);
             else if (m_pleaseWait->IsIdle())
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Error);
             break;
-        default: {
+        case Step::Error: {
             auto& error = m_work->error;
             if (first) {
                 kErrorSound.Play();
@@ -404,9 +407,10 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
 }
 
 void CCardEntryModeSelectScene::StateFuncPay() {
+    enum class Step { Begin, Paying, Paid, Closing };
     CoinConsume& pay = *m_work->payFlow;
-    switch (m_runner.GetStep()) {
-        case 0: {
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Begin: {
             m_paidKind = PayKinds::kNone;
             if (!m_cardConfirmed) {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
@@ -415,20 +419,20 @@ void CCardEntryModeSelectScene::StateFuncPay() {
             const bool sold = GetPlayPurchase(m_selectedKind).has_value();
             if (sold) {
                 pay.StartPayment(m_selectedKind);
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Paying);
             } else {
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(Step::Paid);
             }
             break;
         }
-        case 2:
+        case Step::Paying:
             if (pay.IsIdle() && pay.GetResult() != PayResult::Busy) {
                 if (pay.GetResult() == PayResult::Done)
                     m_paidKind = m_selectedKind;
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(Step::Paid);
             }
             break;
-        case 5:
+        case Step::Paid:
             if (m_paidKind == PayKinds::kNone) {
                 OrbcoinCheckoutIfCheckedIn();
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
@@ -437,9 +441,9 @@ void CCardEntryModeSelectScene::StateFuncPay() {
             CountPaidPlay(m_paidKind);
             kPaidSound.Play();
             m_modeSelect->Close();
-            m_runner.ChangeStep(6);
+            m_runner.ChangeStep(Step::Closing);
             break;
-        default:
+        case Step::Closing:
             if (m_modeSelect->HaveClipsLeft())
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
             break;
@@ -447,35 +451,36 @@ void CCardEntryModeSelectScene::StateFuncPay() {
 }
 
 void CCardEntryModeSelectScene::StateFuncPlayId() {
+    enum class Step { Begin, Request, Waiting, Done };
     auto& playStart = GetServiceRequest<COrbServGamePlayStart>();
     // A play that nothing paid for asks for no id.
     if (m_paidKind == PayKinds::kNone) {
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
         return;
     }
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Begin:
             m_playIdRetries = 0;
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::Request);
             break;
-        case 1:
+        case Step::Request:
             if (!playStart.IsPending()) {
                 playStart.Enqueue();
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Waiting);
             }
             break;
-        case 2:
+        case Step::Waiting:
             if (playStart.IsPending())
                 break;
             if (playStart.HasFailed() && m_playIdRetries < kPlayIdRetries) {
                 ++m_playIdRetries;
                 OrbinetSetRequestGameDebugLog("error", "get play_id failure in entry scene.");
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Request);
             } else {
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Done);
             }
             break;
-        default: GoToMatchingState(); break;
+        case Step::Done: GoToMatchingState(); break;
     }
 }
 
@@ -493,14 +498,15 @@ void CCardEntryModeSelectScene::GoToMatchingState() {
 
 void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
                                                   void (*open)(CCardEntryModeSelectScene&)) {
+    enum class Step { Begin, Opening, Selecting, Chosen };
     if (m_paidKind == PayKinds::kNone) {
         Finish(1);
         return;
     }
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0: m_runner.ChangeStep(1); break;
-        case 1:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Begin: m_runner.ChangeStep(Step::Opening); break;
+        case Step::Opening:
             if (first) {
                 open(*this);
                 if (IsNormalOperation()) {
@@ -508,21 +514,21 @@ void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
                     HoldCountdown(true);
                 }
             } else if (panel.IsSelecting()) {
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Selecting);
             }
             break;
-        case 2:
+        case Step::Selecting:
             if (first)
                 HoldCountdown(false);
             if (!panel.IsSelecting()) {
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Chosen);
                 break;
             }
             if (IOUtility::IsAnyBtTriggered())
                 CtrlSound::GetInstance().GetVoicePlayer().Stop();
             panel.SetInputs(GetMenuDirection(), IsStartTriggered(), CmnSysOverlay::IsCountdownOver());
             break;
-        default:
+        case Step::Chosen:
             if (first) {
                 GetBattleProgressData()->requestedKind = panel.GetResult();
                 if (!CmnSysOverlay::IsCountdownOver())
@@ -561,6 +567,7 @@ void CCardEntryModeSelectScene::UpdateMatchingSlots() {
 
 // A free match gathers the cabinets nearby; when fewer than two come together the play goes on alone.
 void CCardEntryModeSelectScene::StateFuncMatching() {
+    enum class Step { Recruit, Gathering, Showing, Done };
     m_work->playModeChoice = m_chosenMode;
     m_work->playSubModeChoice = m_playModeIndex;
     if (m_paidKind == PayKinds::kNone) {
@@ -573,8 +580,8 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
     }
     CNetworkSystem& network = GetNetworkSystem();
     const MatchingState state = network.GetLocalInfo().state;
-    switch (m_runner.GetStep()) {
-        case 0: {
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Recruit: {
             const PlayerDisplayData own = GetMyPlayerDisplayData();
             if (m_runner.IsFirstFrameOfState()) {
                 m_matching->StartShow(false);
@@ -586,10 +593,10 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
             }
             const std::uint32_t group = GameData<CCabinetSettingGameData>().network.cabinetGroupId;
             network.StartLocalMatching(own, group, kMatchingTimeoutUnits, kMatchingMembers, false, kFriendMatchKind);
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::Gathering);
             break;
         }
-        case 1:
+        case Step::Gathering:
             UpdateMatchingSlots();
             if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver())
                 network.CloseRecruitment();
@@ -597,7 +604,7 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
                 state == MatchingState::Failed) {
                 m_matchedMembers = network.GetLocalInfo().memberCount;
                 if (m_matchedMembers >= 2 && state == MatchingState::Complete) {
-                    m_runner.ChangeStep(2);
+                    m_runner.ChangeStep(Step::Showing);
                     break;
                 }
                 zel_log_misc("CMatchingSelectScene", "%s\n", "ローカルマッチングに失敗。マッチングをリトライします。");
@@ -605,18 +612,18 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
                     m_matching->SetPlayerSlot(position, {}, 0, 0, 0, 0);
                 network.FinishLocalMatching();
                 m_matchedMembers = 1;
-                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? 2 : 0);
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? Step::Showing : Step::Recruit);
             }
             break;
-        case 2:
+        case Step::Showing:
             if (m_matching->IsShowing())
                 m_matching->RequestComplete();
             else if (m_matching->IsComplete())
                 m_matching->RequestOut();
             else if (m_matching->IsIdle())
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Done);
             break;
-        default:
+        case Step::Done:
             HoldCountdown(true);
             Finish(0);
             break;
