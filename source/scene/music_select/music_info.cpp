@@ -192,8 +192,11 @@ void CMusicInfo2::SetPanelVisible(bool shown) {
     m_panelShown = shown;
     if (m_radar)
         m_radar->SetVisible(shown);
-    if (shown)
+    if (shown) {
         Refresh();
+        // Going back to the first frame put the level cursor back on the first plate.
+        StopCursorAtChart();
+    }
 }
 
 bool CMusicInfo2::ChangeChart(int chart) {

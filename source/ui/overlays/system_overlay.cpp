@@ -283,8 +283,10 @@ void CmnSysOverlay::Redraw() {
 
 void CmnSysOverlay::DrawTime2(std::uint32_t value) {
     value = std::min(value, kLargestTime);
-    DrawDigit("timer_10_usr", value / 10);
-    DrawDigit("timer_01_usr", value % 10);
+    // A countdown stopped at 0 counts nothing: it shows no time rather than a time that has run out.
+    const bool stopped = m_held && value == 0 && m_timerMode == TimerMode::Seconds;
+    DrawDigit("timer_10_usr", value / 10, !stopped);
+    DrawDigit("timer_01_usr", value % 10, !stopped);
 }
 
 void CmnSysOverlay::DrawTime4() {
@@ -296,10 +298,12 @@ void CmnSysOverlay::DrawTime4() {
     DrawTime2(static_cast<std::uint32_t>(seconds % 60));
 }
 
-void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit) {
+void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit, bool shown) {
     const QZ2D::CMovieClip* time = FindTimeClip();
-    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr)
+    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr) {
         clip->SetTextureByName(FixedFormatString("num_time_%ld", digit));
+        clip->SetVisible(shown);
+    }
 }
 
 void CmnSysOverlay::UpdateHeadphone() {

@@ -90,7 +90,7 @@ private:
     void Redraw();
     void DrawTime2(std::uint32_t value);
     void DrawTime4();
-    void DrawDigit(std::string_view clipName, long digit);
+    void DrawDigit(std::string_view clipName, long digit, bool shown = true);
     void UpdateHeadphone();
 
     StateFuncRunner<CmnSysOverlay> m_runner;

@@ -151,9 +151,11 @@ void PlayResultView::SetupPlayResult() const {
 
 void PlayResultView::SetupScoreList() const {
     const std::string list = kScoreList;
+    // A guest's scores are not kept, so a guest has no best to beat.
+    const bool hasBest = GetPlayerInfo().hasCard;
     if (exScoreView) {
         GraphicUtility::SetClipSymbol(&layer, list, kResultPackage, "ex_score_list");
-        layer.SetClipVisible(Join(list, "update_icon_usr"), block.exScore >= block.bestExScore);
+        layer.SetClipVisible(Join(list, "update_icon_usr"), hasBest && block.exScore >= block.bestExScore);
     } else {
         GraphicUtility::SetClipSymbol(&layer, list, kResultPackage, "normal_score_list");
         GraphicUtility::SetClipSymbol(&layer, kExInfo, kResultPackage,
@@ -163,7 +165,7 @@ void PlayResultView::SetupScoreList() const {
         SetScoreDigits(layer, Join(list, "score_best_usr/diff_usr"), std::abs(block.score - block.prevBestScore),
                        kSmallDigits);
         const bool improved = block.score >= block.prevBestScore;
-        layer.SetClipVisible(Join(list, "update_icon_usr"), improved);
+        layer.SetClipVisible(Join(list, "update_icon_usr"), hasBest && improved);
         layer.SetClipTexture(Join(list, "score_best_usr/diff_usr/sign_usr"),
                              improved ? "num_score_vudo" : "num_score_minus");
     }

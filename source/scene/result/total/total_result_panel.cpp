@@ -8,6 +8,7 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/progress/player_radar.h"
 #include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
@@ -65,6 +66,8 @@ bool CTotalResultComponent::Create() {
     if (!m_layers.Create(rows, kPriority))
         return false;
     m_layers.Stop();
+    // The radar of the card takes in the tracks of this credit.
+    PlayerRadarUtility::UpdatePlayerRadar();
     if (m_playerData.Create(kPriority)) {
         m_playerData.SetData(m_blockTotal.GetValue(), m_pointTotal.GetValue());
         // The totals show with number layers of their own.
