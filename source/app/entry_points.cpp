@@ -9,6 +9,7 @@
 #include "app/app_driver.h"
 #include "framework/sequence.h"
 #include "framework/software_watchdog.h"
+#include "gamedata/records/records_play_context.h"
 #include "gamedata/settings/coin_settings.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -167,6 +168,7 @@ bool dll_entry_init(const char* softId, const ZelNode* bootParameters) {
     zel_log_misc("MainThreadID", "%d", zel::CurrentThreadId());
     g_softId = softId;
     g_startUpExitCode.reset();
+    AttachRecordsPlayContext();
     BuildConfiguration(bootParameters);
 
     zel_log_misc(kInitCategory, "Checking destination...");

@@ -5,9 +5,7 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/music/play_context.h"
-#include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
 
 namespace {
 
@@ -81,7 +79,7 @@ bool IsChartEntryLevelLimited(const MusicInfoEntry* entry, int chart) {
 
 int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart) {
     if (!IsChartEntryLevelLimited(entry, chart))
-        return GetRecordedStageCount();
+        return GetPlayContext().GetRecordedStageCount();
     return (GetChartEntryLockFlags(entry, chart) & LockFlag::kOpensAtStage1) != 0 ? 1 : 2;
 }
 
@@ -122,22 +120,6 @@ void RevertTemporaryUnlocks() {
         record.previousUnlockState = UnlockState::Opened;
         record.unlockState = UnlockState::Locked;
         records.UpdateLockFlags(record);
-    }
-}
-
-void ApplyMusicUnlockItems() {
-    for (const PlayerItem& item : GetPlayerItems().GetItems(ItemType::Music)) {
-        const int musicId = static_cast<int>(item.id);
-        const std::uint32_t charts = GetItemParamValue(item, true);
-        for (int chart = 0; chart < kChartCount; ++chart) {
-            ChartRecord* record = (charts >> chart & 1) != 0 ? FindChartRecord(musicId, chart) : nullptr;
-            if (!record)
-                continue;
-            const MusicInfoEntry* music = FindMusic(musicId);
-            const bool exists = music && IsChartLevel(music->level[chart]);
-            record->unlockState = record->previousUnlockState = exists ? UnlockState::Unlocked : UnlockState::Locked;
-            GameData<CMusicRecordGameData>().UpdateLockFlags(*record);
-        }
     }
 }
 

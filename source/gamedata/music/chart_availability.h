@@ -36,7 +36,5 @@ void RaiseChartUnlockState(int musicId, int chart, UnlockState state);
 void UnlockChart(int musicId, int chart);
 /// Locks the charts again that were only opened for now.
 void RevertTemporaryUnlocks();
-/// Sets the states of the charts that the player's items name; after the player's data is loaded.
-void ApplyMusicUnlockItems();
 /// Opens, for now, the locked charts of the genre that is flagged for it.
 void OpenFlaggedGenreCharts();

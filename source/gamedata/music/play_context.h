@@ -9,39 +9,42 @@
 
 struct AutomaMusicData;
 
-/// What the music records need to know of the player, the stages played and the rules.
-/// The base class asks the other records; a test may put its own answers in their place.
+/// What the music records need to know of the player, the stages played and the rules. The records attach the context
+/// that asks them when the registry is made (`RecordsPlayContext`); a test may put its own answers in their place.
 class PlayContext {
 public:
     virtual ~PlayContext() = default;
 
-    virtual bool HasCard() const;
-    virtual bool IsProfileLoaded() const;
-    virtual std::string GetPlayerCode() const;
-    virtual std::string GetPlayerName() const;
-    virtual bool IsExScoreDisplayEnabled() const;
+    virtual bool HasCard() const = 0;
+    virtual bool IsProfileLoaded() const = 0;
+    virtual std::string GetPlayerCode() const = 0;
+    virtual std::string GetPlayerName() const = 0;
+    virtual bool IsExScoreDisplayEnabled() const = 0;
 
     /// The music of each stage of this credit, in play order.
-    virtual std::vector<int> GetStageMusicIds() const;
-    virtual bool AnyStageMarked() const;
+    virtual std::vector<int> GetStageMusicIds() const = 0;
+    virtual bool AnyStageMarked() const = 0;
+    /// The stages that have been played in this credit.
+    virtual int GetRecordedStageCount() const = 0;
     /// Whether the running battle is played over online matching.
-    virtual bool IsOnlineBattle() const;
+    virtual bool IsOnlineBattle() const = 0;
     /// The stages of the running arena or single battle.
-    virtual int GetBattleStageCount() const;
+    virtual int GetBattleStageCount() const = 0;
     /// Whether the EX score decides the places of the running battle.
-    virtual bool IsExScoreBattle() const;
-    /// Whether the track generator has the four source musics that it needs; false while none is installed.
+    virtual bool IsExScoreBattle() const = 0;
+    /// Whether the track generator has the four source musics that it needs; false while none is installed. These two
+    /// ask the installed `ITrackGeneratorState`.
     virtual bool IsTrackGeneratorReady() const;
     /// Whether it can make a stored mix again.
     virtual bool CanGenerateTrack(const AutomaMusicData& track) const;
 
     /// The highest stored level that may be chosen at a stage.
-    virtual int GetLevelCap(int skillLevel, int stageIndex) const;
+    virtual int GetLevelCap(int skillLevel, int stageIndex) const = 0;
     virtual std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade,
-                                            ClearType clear) const;
-    virtual RadarMap CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const;
+                                            ClearType clear) const = 0;
+    virtual RadarMap CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const = 0;
     /// Notes an unlocked chart in the player's items, so that the next save carries it.
-    virtual void StoreChartUnlock(int musicId, int chart);
+    virtual void StoreChartUnlock(int musicId, int chart) = 0;
 };
 
 /// What the records ask of the track generator, which is built above them. Without one no track is generated.
@@ -59,5 +62,8 @@ void SetTrackGeneratorState(ITrackGeneratorState* state);
 void RebuildTrackGeneratorState();
 
 PlayContext& GetPlayContext();
-/// Puts another context in the place of the built-in one; null brings that back.
+/// Makes a context the one that `SetPlayContext(nullptr)` brings back, and the one in use unless another was put in
+/// its place.
+void AttachPlayContext(PlayContext& context);
+/// Puts another context in the place of the attached one; null brings that back.
 void SetPlayContext(PlayContext* context);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "platform/property.h"
@@ -195,4 +197,21 @@ void CPlayerItemGameData::GrantDistributedAppealCards() {
 
 CPlayerItemGameData& GetPlayerItems() {
     return GameData<CPlayerItemGameData>();
+}
+
+void ApplyMusicUnlockItems() {
+    auto& records = GameData<CMusicRecordGameData>();
+    for (const PlayerItem& item : GetPlayerItems().GetItems(ItemType::Music)) {
+        const int musicId = static_cast<int>(item.id);
+        const std::uint32_t charts = GetItemParamValue(item, true);
+        for (int chart = 0; chart < kChartCount; ++chart) {
+            ChartRecord* record = (charts >> chart & 1) != 0 ? records.GetChartRecord(musicId, chart) : nullptr;
+            if (!record)
+                continue;
+            const MusicInfoEntry* music = FindMusic(musicId);
+            const bool exists = music && IsChartLevel(music->level[chart]);
+            record->unlockState = record->previousUnlockState = exists ? UnlockState::Unlocked : UnlockState::Locked;
+            records.UpdateLockFlags(*record);
+        }
+    }
 }

@@ -70,6 +70,8 @@ struct PlayerPresent {
 };
 
 std::uint32_t GetItemParamValue(const PlayerItem& item, bool withCloud);
+/// Sets the states of the charts that the player's items name; after the player's data is loaded.
+void ApplyMusicUnlockItems();
 
 /// Everything that the player can own, as one slot for each known id. A slot keeps its address from boot to teardown.
 /// Main thread only.

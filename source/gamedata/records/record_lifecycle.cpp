@@ -1,6 +1,7 @@
 #include "gamedata/registry.h"
 
 #include "gamedata/events/food_bonus.h"
+#include "gamedata/records/records_play_context.h"
 #include "gamedata/records/registry_records.h"
 #include "gamedata/settings/last_boot_record.h"
 
@@ -27,6 +28,7 @@ void ForEachRecord(Visit visit) {
 }  // namespace
 
 void CreateGameDataRegistry() {
+    AttachRecordsPlayContext();
     InstallGameDataRecords();
     ForEachRecord([](GameDataSlot, CBaseGameData& record) { record.Initialize(); });
 }

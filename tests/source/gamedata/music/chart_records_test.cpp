@@ -6,6 +6,7 @@
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_panel_table.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/records/records_play_context.h"
 #include "gamedata/service/bonus_expression.h"
 #include "gamedata/service/common_game_data.h"
 #include "tests/support/fake_service_link.h"
@@ -19,7 +20,7 @@ using test::MusicXml;
 using test::Xml;
 using testing::ElementsAre;
 
-struct Player final : PlayContext {
+struct Player final : RecordsPlayContext {
     bool HasCard() const override { return hasCard; }
     bool IsProfileLoaded() const override { return hasCard; }
     std::string GetPlayerCode() const override { return "1234-5678"; }

@@ -5,6 +5,7 @@
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
 #include "gamedata/music/music_queries.h"
+#include "gamedata/records/records_play_context.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "platform/text/sjis.h"
@@ -86,7 +87,7 @@ TEST_F(MusicDatabase, AnOverrideChangesOnlyWhatItNames) {
 }
 
 TEST_F(MusicDatabase, TheServiceAndTheCreditDecideHowAChartIsOffered) {
-    struct OnlineBattle : PlayContext {
+    struct OnlineBattle : RecordsPlayContext {
         bool IsOnlineBattle() const override { return true; }
         bool IsTrackGeneratorReady() const override { return true; }
     } battle;

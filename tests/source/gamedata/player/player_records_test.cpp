@@ -7,6 +7,7 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
+#include "gamedata/records/records_play_context.h"
 #include "platform/text/sjis.h"
 #include "tests/support/fake_devices.h"
 #include "tests/support/game_data_fixture.h"
@@ -194,7 +195,7 @@ TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {
 }
 
 TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
-    struct Generator : PlayContext {
+    struct Generator : RecordsPlayContext {
         bool CanGenerateTrack(const AutomaMusicData& track) const override { return track.mix_id != 8; }
     } generator;
     SetPlayContext(&generator);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/records/records_play_context.h"
 
 namespace MusicSelect {
 namespace {
@@ -42,6 +43,7 @@ TEST(SortSaveIds, FolderOwnSortIsStoredAsSix) {
 }
 
 TEST(AllowedSorts, OfferTheExScoreRateInMegamixBattle) {
+    AttachRecordsPlayContext();
     GetCreditState() = {};
     EXPECT_EQ(GetAllowedSorts().size(), 7u);
     GetCreditState().gameMode = GameMode::MegamixBattle;
