@@ -5,11 +5,19 @@
 #include <numbers>
 #include <string>
 
+#include "generator/battle/battle_conductor.h"
 #include "generator/render/wave_processor.h"
+#include "generator/system/generation_pipeline.h"
 #include "generator/track/track_generator_ver4.h"
+#include "host/zel/thread.h"
+#include "platform/text/format.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/sound_rig.h"
 
 // A generated track of 165 s from ten made songs of different tempos: the route search, and the render of its
-// wave, whole and from a late change on, as a battle's next card asks.
+// wave, whole and from a late change on, as a battle's next card asks; then the same from files, as the game does
+// it: the best of the searches, the loading and the render of both waves, and a battle's next card with its chart
+// and effects.
 
 namespace {
 
@@ -132,5 +140,174 @@ void RenderLatePart(benchmark::State& state) {
     ReportPeakMemory(state);
 }
 BENCHMARK(RenderLatePart)->Unit(benchmark::kMillisecond);
+
+/// The ten songs as the game finds them: a wave-info file, and each song's sound, effect sound and chart.
+class SongFiles {
+public:
+    SongFiles() {
+        std::string musics, tempos, phrases;
+        for (int index = 0; index < kSongs; ++index) {
+            const SourceMusic song = MakeSong(index);
+            const std::string stem = FormatString("stem%d", index);
+            musics += FormatString(
+                "<music><name>%s</name><meta><music_id>%d</music_id><bpm>%f</bpm><path>%s</path>"
+                "<limited>3</limited></meta></music>",
+                song.name.c_str(), kFirstMusicId + index, song.bpm, stem.c_str());
+            tempos += FormatString(
+                "<original_%s><notediff>0</notediff><tempo><measure_timing>1</measure_timing>"
+                "<bpm>%f</bpm><num>4</num><denominator>4</denominator></tempo></original_%s>",
+                stem.c_str(), song.bpm, stem.c_str());
+            phrases += "<" + song.name + "><notediff>1</notediff>";
+            for (const auto& [name, phrase] : song.phrases)
+                phrases += FormatString(
+                    "<phrase><meta><name>%s</name><wave>0</wave><start>%f</start><length>4</length>"
+                    "<postMargin>1</postMargin></meta><link><previous>%s</previous><next>%s</next></link>"
+                    "<chord><bass>1 4 5 1</bass></chord><attributes><value>%u</value></attributes></phrase>",
+                    name.c_str(), 1.0f + phrase.start / 4.0f, Link(phrase.linkPrevious).c_str(),
+                    Link(phrase.linkNext).c_str(), static_cast<unsigned>(phrase.attributes));
+            phrases += "</" + song.name + ">";
+
+            const int milliseconds = static_cast<int>((kVerses + 3) * kPhraseBeats * 60000.0f / song.bpm);
+            const std::string folder = "/data/music/" + stem + "/" + stem;
+            m_sandbox.Put(folder + "_1n.s3v",
+                          test::MakeS3vFile({test::SineSamples(220.0f + 20.0f * index, 0.3f, milliseconds)}));
+            m_sandbox.Put(folder + "_1n_fx.s3v",
+                          test::MakeS3vFile({test::SineSamples(880.0f + 20.0f * index, 0.1f, milliseconds)}));
+            m_sandbox.Put(folder + "_1n.nyl", Chart(song.bpm));
+        }
+        m_sandbox.Put("/data/sound/automa/waves/wave_info_20191217.xml",
+                      "<wave_info><mdb>" + musics + "</mdb><tempos>" + tempos + "</tempos><phrases>" + phrases +
+                          "</phrases></wave_info>");
+    }
+
+    static GenerateParam Param() {
+        GenerateParam param;
+        for (int index = 0; index < kSongs; ++index)
+            param.musics.push_back({kFirstMusicId + index, 0});
+        param.gene = {1002, ""};
+        param.nyldj = {2, ""};
+        param.dbVer = kDataBaseVersion;
+        return param;
+    }
+
+    static constexpr int kFirstMusicId = 2000;
+    static constexpr std::uint32_t kDataBaseVersion = 12;
+
+private:
+    static std::string Link(const std::string& name) { return name.empty() ? "-" : name; }
+
+    /// Chips on every beat.
+    static std::string Chart(float bpm) {
+        const int measures = (kVerses + 3) * 4 + 1;
+        std::string chips;
+        for (int m = 1; m <= measures; ++m)
+            for (int b = 1; b <= 4; ++b)
+                chips += FormatString("%s%03d,%02d,00\t0\t0", chips.empty() ? "" : "\n", m, b);
+        const auto section = [](const std::string& name, const std::string& rows) {
+            return "#" + name + "\n" + rows + "\n#END\n";
+        };
+        return section("FORMAT VERSION", "12") + section("BEAT RESOLUTION", "48") +
+               section("BEAT INFO", "001,01,00\t4\t4") + section("BPM INFO", FormatString("001,01,00\t%f\t4", bpm)) +
+               section("END POSITION", FormatString("%03d,01,00", measures + 1)) + section("TRACK3", chips);
+    }
+
+    test::Sandbox m_sandbox;
+};
+
+std::vector<ZudorizidiRuzurazo::SourceRecord> LoadRecords() {
+    ZudorizidiRuzurazo::WaveInfoTable table;
+    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
+    std::vector<ZudorizidiRuzurazo::SourceRecord> records;
+    for (const GenerateParam::Music& music : SongFiles::Param().musics)
+        records.push_back(ZudorizidiRuzurazo::MakeSourceRecord(table, static_cast<std::uint32_t>(music.musicId), 0));
+    return records;
+}
+
+/// The best of up to a hundred searches for a track of 165 s, as the game's Generate runs them.
+void GenerateFromFiles(benchmark::State& state) {
+    const SongFiles files;
+    const std::vector<ZudorizidiRuzurazo::SourceRecord> records = LoadRecords();
+    for (auto _ : state) {
+        const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+        state.counters["track_s"] = generator ? generator->GetEndSeconds() : 0.0;
+    }
+}
+BENCHMARK(GenerateFromFiles)->Unit(benchmark::kMillisecond);
+
+/// Loading the parts and rendering both waves, as a build of the game files does before it writes the chart.
+void BuildWavesFromFiles(benchmark::State& state) {
+    const SongFiles files;
+    const std::vector<ZudorizidiRuzurazo::SourceRecord> records = LoadRecords();
+    ZudorizidiRuzurazo::WaveInfoTable table;
+    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
+    ZudorizidiRuzurazo::SourceRecords sources;
+    for (const auto& record : records)
+        sources[record.name] = record;
+    const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+    state.counters["track_s"] = generator->GetEndSeconds();
+    for (auto _ : state) {
+        const ZudorizidiRuzurazo::SoundResources main(table, sources, generator->GetSeed());
+        benchmark::DoNotOptimize(ZudorizidiRuzurazo::RenderTrackWave(main, generator->GetWaveEvents(),
+                                                                     generator->GetPositionProvider(), {}));
+        const ZudorizidiRuzurazo::SoundResources effects(table, sources, generator->GetSeed());
+        benchmark::DoNotOptimize(ZudorizidiRuzurazo::RenderEffectWave(effects, generator->GetWaveEvents(),
+                                                                      generator->GetPositionProvider(), {}));
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BuildWavesFromFiles)->Unit(benchmark::kMillisecond);
+
+std::uint64_t LatePlayPosition() {
+    return static_cast<std::uint64_t>(120.0f * kRate);
+}
+
+void WaitUntilReady(const ZudorizidiRuzurazo::Battle::Conductor& conductor) {
+    while (!conductor.IsReady())
+        zel_thread_sleep(1);
+}
+
+/// A battle's next card late in a track of about 165 s: the partial render of both waves, the chart, and the
+/// effect-rendered versions from the play position on.
+void BattlePiece(benchmark::State& state) {
+    using namespace ZudorizidiRuzurazo::Battle;
+    const SongFiles files;
+    const auto conductor = CreateConductor(SongFiles::Param(), &LatePlayPosition);
+    const Cards mains = FilterCardsByKind(conductor->GetCards(), CardKind::Main);
+    const auto throwUntilLong = [&] {
+        conductor->ResetRoute();
+        conductor->ThrowNextCard(FilterCardsByKind(conductor->GetCards(), CardKind::Start).front(), true);
+        for (std::size_t i = 0; i < 12; ++i)
+            conductor->ThrowNextCard(mains[(i * 7) % mains.size()], true);
+        WaitUntilReady(*conductor);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        throwUntilLong();
+        state.ResumeTiming();
+        conductor->ThrowNextCard(mains[3], false);
+        WaitUntilReady(*conductor);
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BattlePiece)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The same card without the effect-rendered versions: the context's partial render of both waves and its chart.
+void BattleRegeneration(benchmark::State& state) {
+    using namespace ZudorizidiRuzurazo::Battle;
+    const SongFiles files;
+    const auto context = CreateContext(SongFiles::Param());
+    context->LoadResources();
+    const Cards mains = FilterCardsByKind(context->GetCards(), CardKind::Main);
+    for (auto _ : state) {
+        state.PauseTiming();
+        context->ResetRoute();
+        context->ThrowNextCard(FilterCardsByKind(context->GetCards(), CardKind::Start).front());
+        for (std::size_t i = 0; i < 12; ++i)
+            context->ThrowNextCard(mains[(i * 7) % mains.size()]);
+        state.ResumeTiming();
+        context->ThrowNextCard(mains[3]);
+    }
+}
+BENCHMARK(BattleRegeneration)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -75,11 +75,13 @@ std::vector<float> CreateFloatWave(std::uint64_t bytes) {
     return std::vector<float>(static_cast<std::size_t>((bytes + 15) / 16 * 16 / sizeof(float)));
 }
 
-/// 16-bit stereo in whole 16-byte vectors.
-QZSoundLib2017::WavePtr ConvertToPcm16(std::span<const float> samples) {
+/// 16-bit stereo in whole 16-byte vectors. Only the samples from `first` to `end` can be other than silence.
+QZSoundLib2017::WavePtr ConvertToPcm16(std::span<const float> samples, std::size_t first, std::size_t end) {
     const std::size_t bytes = (samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
     auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, bytes);
-    QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().first(samples.size()), samples);
+    if (first < end)
+        QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().subspan(first, end - first),
+                                            samples.subspan(first, end - first));
     return result;
 }
 
@@ -271,7 +273,10 @@ QZSoundLib2017::WavePtr RenderingTargetData::Finish() {
             limiter->Process(std::as_writable_bytes(written));
         }
     }
-    return ConvertToPcm16(m_samples);
+    if (m_endWritten <= m_firstWritten)
+        return ConvertToPcm16(m_samples, 0, 0);
+    return ConvertToPcm16(m_samples, static_cast<std::size_t>(m_firstWritten) * kChannels,
+                          static_cast<std::size_t>(m_endWritten) * kChannels);
 }
 
 }  // namespace AutoDj::WaveProcessor

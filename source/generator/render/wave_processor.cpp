@@ -70,10 +70,17 @@ QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
                            event.gain,
                            std::nullopt});
     }
+    // The longest phrases are stretched first, so that no long one is left to run alone at the end.
+    std::vector<PendingPhrase*> byLength;
+    for (PendingPhrase& phrase : pending)
+        byLength.push_back(&phrase);
+    std::stable_sort(byLength.begin(), byLength.end(), [](const PendingPhrase* a, const PendingPhrase* b) {
+        return a->phrase.end - a->phrase.begin > b->phrase.end - b->phrase.begin;
+    });
     {
         ZelX::Threading::ZelBackgroundWorkerThreadPool workers(kRenderWorkers);
-        for (PendingPhrase& phrase : pending)
-            workers.Post([&phrase] {
+        for (PendingPhrase* pointer : byLength)
+            workers.Post([&phrase = *pointer] {
                 phrase.block =
                     RenderingTargetData::PreparePhrase(phrase.phrase, phrase.lowCut, phrase.pitch, phrase.speed);
             });
