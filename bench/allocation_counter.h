@@ -1,44 +1,34 @@
 #pragma once
 
-// Replaces the global allocation functions of a benchmark program, to show that a path allocates nothing.
+// Counts every allocation call of a benchmark program (malloc, calloc, realloc and so operator new), to show that a
+// path allocates nothing. Include it once in a program.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
+
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 
 namespace bench {
-
-inline thread_local std::int64_t g_allocations = 0;
 
 /// Reports how often the calling thread allocates per iteration while this exists.
 class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state) : m_state(state) {}
     ~AllocationCounter() {
-        const auto count = static_cast<double>(g_allocations - m_before);
+        const auto count = static_cast<double>(Count() - m_before);
         m_state.counters["allocations"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
     }
 
 private:
+    static std::int64_t Count() {
+        static const bool named = (zel::TallyAllocationsAs(zel::kMainThreadName), true);
+        return named ? zel::CountedAllocations(zel::kMainThreadName) : 0;
+    }
+
     benchmark::State& m_state;
-    std::int64_t m_before = g_allocations;
+    std::int64_t m_before = Count();
 };
 
 }  // namespace bench
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++bench::g_allocations;
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}

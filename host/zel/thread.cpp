@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/zel/allocation_tally.h"
 #include "host/zel/scheduler.h"
 
 namespace zel {
@@ -155,6 +156,7 @@ struct Thread::State {
 
     static void Run(const std::shared_ptr<Progress>& progress, const std::string& name, std::function<void()> body) {
         pthread_setname_np(pthread_self(), name.c_str());
+        TallyAllocationsAs(name);
         auto lock = Scheduler::Get().Acquire();
         Scheduler::Get().Enter(lock, progress->waiter);
         lock.unlock();

@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "tools/drive/huge_pages.h"
 #include "tools/drive/run.h"
 
@@ -49,6 +51,7 @@ void ResolveOverlay(std::vector<std::string>& words, const std::filesystem::path
 
 int main(int argc, char** argv) {
     AskForHugePages(argv);
+    zel::TallyAllocationsAs(zel::kMainThreadName);
     std::vector<std::string> words(argv, argv + argc);
     RunOptions options;
     if (const auto exitCode = Parse(words, options))

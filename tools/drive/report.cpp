@@ -15,12 +15,36 @@ JsonValue ToArray(const std::vector<std::string>& texts) {
     return JsonValue::MakeArray({texts.begin(), texts.end()});
 }
 
-JsonValue Summarise(std::vector<zel::Duration> times) {
+constexpr const char* kFrameThreadNames[kFrameThreadCount] = {"main", "audio", "board"};
+
+double ToMilliseconds(zel::Duration time) {
+    return std::chrono::duration<double, std::milli>(time).count();
+}
+
+JsonValue SummariseTimes(const SceneFrames& frames) {
+    std::vector<zel::Duration> times = frames.cpuTimes;
     std::ranges::sort(times);
     const auto percentile = [&](std::size_t percent) {
-        return std::chrono::duration<double, std::milli>(times[(times.size() - 1) * percent / 100]).count();
+        return ToMilliseconds(times[(times.size() - 1) * percent / 100]);
     };
-    return JsonValue::MakeObject({{"p50", percentile(50)}, {"p99", percentile(99)}, {"max", percentile(100)}});
+    return JsonValue::MakeObject({{"p50", percentile(50)},
+                                  {"p99", percentile(99)},
+                                  {"max", percentile(100)},
+                                  {"first_max", ToMilliseconds(frames.firstFrameMax)},
+                                  {"later_max", ToMilliseconds(frames.laterFrameMax)}});
+}
+
+/// Each thread's allocations per frame after each visit's first, on average and at most.
+JsonValue SummariseAllocations(const SceneFrames& frames) {
+    JsonValue::Object threads;
+    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
+        const double mean = frames.laterFrames == 0 ? 0.0
+                                                    : static_cast<double>(frames.laterAllocations[thread]) /
+                                                          static_cast<double>(frames.laterFrames);
+        threads[kFrameThreadNames[thread]] =
+            JsonValue::MakeObject({{"mean", mean}, {"max", frames.laterAllocationMax[thread]}});
+    }
+    return JsonValue::MakeObject(std::move(threads));
 }
 
 std::int64_t PeakResidentMib() {
@@ -32,15 +56,31 @@ std::int64_t PeakResidentMib() {
 
 }  // namespace
 
-void Report::AddFrame(const std::string& scene, zel::Duration cpuTime) {
+void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations) {
     ++frames;
-    frameCpuTimes[scene].push_back(cpuTime);
+    SceneFrames& sceneFrames = frameScenes[scene];
+    sceneFrames.cpuTimes.push_back(cpuTime);
+    if (scene != lastScene) {
+        lastScene = scene;
+        sceneFrames.firstFrameMax = std::max(sceneFrames.firstFrameMax, cpuTime);
+        return;
+    }
+    sceneFrames.laterFrameMax = std::max(sceneFrames.laterFrameMax, cpuTime);
+    ++sceneFrames.laterFrames;
+    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
+        sceneFrames.laterAllocations[thread] += allocations[thread];
+        sceneFrames.laterAllocationMax[thread] = std::max(sceneFrames.laterAllocationMax[thread], allocations[thread]);
+    }
 }
 
 std::string Report::ToJson() const {
     JsonValue::Object cpuTimes;
-    for (const auto& [scene, times] : frameCpuTimes)
-        cpuTimes[scene] = Summarise(times);
+    JsonValue::Object allocations;
+    for (const auto& [scene, sceneFrames] : frameScenes) {
+        cpuTimes[scene] = SummariseTimes(sceneFrames);
+        if (countsAllocations)
+            allocations[scene] = SummariseAllocations(sceneFrames);
+    }
     const auto toList = [](const std::vector<StageFields>& rows) {
         JsonValue::Array list;
         for (const StageFields& row : rows)
@@ -48,15 +88,17 @@ std::string Report::ToJson() const {
         return JsonValue::MakeArray(std::move(list));
     };
 
-    const JsonValue report = JsonValue::MakeObject({{"frames", frames},
-                                                    {"scenes", ToArray(scenes)},
-                                                    {"warnings", ToArray(warnings)},
-                                                    {"missing", ToArray(missing)},
-                                                    {"peak_rss_mib", PeakResidentMib()},
-                                                    {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
-                                                    {"stages", toList(stages)},
-                                                    {"levels", toList(levels)}});
-    return report.ToString(false, false) + "\n";
+    JsonValue::Object fields = {{"frames", frames},
+                                {"scenes", ToArray(scenes)},
+                                {"warnings", ToArray(warnings)},
+                                {"missing", ToArray(missing)},
+                                {"peak_rss_mib", PeakResidentMib()},
+                                {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
+                                {"stages", toList(stages)},
+                                {"levels", toList(levels)}};
+    if (countsAllocations)
+        fields["frame_allocations"] = JsonValue::MakeObject(std::move(allocations));
+    return JsonValue::MakeObject(std::move(fields)).ToString(false, false) + "\n";
 }
 
 std::vector<std::string> FindUnexcused(const std::vector<std::string>& missing, std::string_view optionalList) {

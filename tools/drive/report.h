@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,22 @@ using StageFields = std::map<std::string, std::int64_t>;
 /// Memory, layers, textures and threads by their names in the report, such as "rss_mib".
 using LevelFields = std::map<std::string, std::int64_t>;
 
+/// The threads whose allocations a frame counts: the main thread, the sound's and the board's.
+enum class FrameThread { Main, Audio, Board };
+inline constexpr std::size_t kFrameThreadCount = 3;
+using FrameAllocations = std::array<std::int64_t, kFrameThreadCount>;
+
+/// The frames of one scene: every frame's processor time, and apart the first frame of each visit, which loads.
+struct SceneFrames {
+    std::vector<zel::Duration> cpuTimes;
+    zel::Duration firstFrameMax{};
+    zel::Duration laterFrameMax{};
+    /// Over the frames after each visit's first.
+    std::int64_t laterFrames = 0;
+    FrameAllocations laterAllocations{};
+    FrameAllocations laterAllocationMax{};
+};
+
 /// What a run came to. Apart from times and memory, the same scenario and seed give the same report.
 struct Report {
     std::int64_t frames = 0;
@@ -24,9 +41,13 @@ struct Report {
     std::vector<StageFields> stages;
     /// One for each `levels` step.
     std::vector<LevelFields> levels;
-    std::map<std::string, std::vector<zel::Duration>> frameCpuTimes;
+    std::map<std::string, SceneFrames> frameScenes;
+    /// Whether the program counts allocations, which the report then gives.
+    bool countsAllocations = false;
+    /// The scene of the latest frame: a frame of another begins a visit.
+    std::string lastScene;
 
-    void AddFrame(const std::string& scene, zel::Duration cpuTime);
+    void AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations);
     std::string ToJson() const;
 };
 

@@ -8,10 +8,30 @@
 #include "framework/sequence.h"
 #include "gamedata/registry.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/zel/allocation_tally.h"
 #include "platform/frame_pacer.h"
 #include "tools/drive/failure_guard.h"
 
 namespace drive {
+namespace {
+
+/// The names under which each of the counted threads tallies its allocations.
+constexpr std::string_view kCountedThreads[kFrameThreadCount][2] = {
+    {zel::kMainThreadName, {}},
+    {"Pro Audio", "audio driver"},
+    {"board", {}},
+};
+
+FrameAllocations CountFrameThreadAllocations() {
+    FrameAllocations counts{};
+    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
+        for (const std::string_view name : kCountedThreads[thread])
+            counts[thread] += name.empty() ? 0 : zel::CountedAllocations(name);
+    }
+    return counts;
+}
+
+}  // namespace
 
 Session::Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard& guard)
     : m_drawOptions(std::move(drawOptions)),
@@ -49,11 +69,22 @@ void Session::Attempt(const ScenarioLine& line, const std::function<void()>& wor
 bool Session::TryRunFrame() {
     for (const auto& [name, work] : m_beforeEachFrame)
         work();
+    // The main thread's count covers the game's frame alone; the other threads' run from one frame's end to the next.
+    const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
     const zel::Duration start = zel::ThreadCpuTime();
     m_gameEnded = m_gameEnded || !m_app->RunFrame();
     if (m_gameEnded)
         return false;
-    m_report.AddFrame(GetProcessName(CurrentSequenceId()), zel::ThreadCpuTime() - start);
+    const zel::Duration cpuTime = zel::ThreadCpuTime() - start;
+    const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
+    const FrameAllocations counts = CountFrameThreadAllocations();
+    FrameAllocations frame{};
+    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread)
+        frame[thread] = counts[thread] - m_allocationsAfterLastFrame[thread];
+    frame[static_cast<std::size_t>(FrameThread::Main)] = mainAfter - mainBefore;
+    m_allocationsAfterLastFrame = counts;
+    m_report.countsAllocations = zel::AreAllocationsCounted();
+    m_report.AddFrame(GetProcessName(CurrentSequenceId()), cpuTime, frame);
     RecordNewStages();
     m_guard.NoteProgress();
     return true;

@@ -78,6 +78,7 @@ private:
     bool m_keepsLog = false;
     std::vector<std::string> m_logLines;
     Report m_report;
+    FrameAllocations m_allocationsAfterLastFrame{};
     zel::LogListener m_logListener;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Allocation calls (malloc, calloc, realloc and so operator new) counted by the name of the thread that made them, in
+// the programs that count them: those that include host/zel/counting_allocator.h. Elsewhere every count stays 0.
+
+namespace zel {
+
+/// The name under which a program's main thread counts, once it takes it.
+inline constexpr std::string_view kMainThreadName = "main";
+
+/// From now on the calling thread's allocations count under this name; threads of one name share a count.
+void TallyAllocationsAs(std::string_view threadName);
+
+/// The calls counted under the name so far; 0 for a name that no thread took.
+std::int64_t CountedAllocations(std::string_view threadName);
+
+/// Whether this program counts its allocations.
+bool AreAllocationsCounted();
+
+/// For the counting allocator: one call by the calling thread.
+void NoteAllocation() noexcept;
+/// For the counting allocator, once as the program starts.
+void MarkAllocationsCounted() noexcept;
+
+}  // namespace zel

@@ -1,0 +1,59 @@
+#pragma once
+
+// Makes the program count every allocation call through host/zel/allocation_tally.h. Include it once in a program,
+// in the file that holds main. Under AddressSanitizer the sanitizer's allocator reports each allocation instead.
+
+#include <cstddef>
+
+#include "host/zel/allocation_tally.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+
+void NoteSanitizedAllocation(const volatile void*, std::size_t) {
+    zel::NoteAllocation();
+}
+
+void NoteSanitizedFree(const volatile void*) {}
+
+const bool g_allocationsCounted = [] {
+    __sanitizer_install_malloc_and_free_hooks(NoteSanitizedAllocation, NoteSanitizedFree);
+    zel::MarkAllocationsCounted();
+    return true;
+}();
+
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+// The C library's own functions, counted. operator new and the containers come here too.
+void* malloc(std::size_t size) noexcept {
+    zel::NoteAllocation();
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    zel::NoteAllocation();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size) noexcept {
+    zel::NoteAllocation();
+    return __libc_realloc(block, size);
+}
+}
+
+namespace {
+
+const bool g_allocationsCounted = [] {
+    zel::MarkAllocationsCounted();
+    return true;
+}();
+
+}  // namespace
+#endif
