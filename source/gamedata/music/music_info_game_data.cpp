@@ -1,13 +1,16 @@
 #include "gamedata/music/music_info_game_data.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <deque>
 #include <list>
 #include <map>
 #include <unordered_map>
 #include <utility>
 
 #include "gamedata/music/music_entry_reader.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
 #include "platform/property.h"
 
@@ -31,6 +34,7 @@ bool HasAvailableChart(const MusicInfoEntry& entry) {
 struct CMusicInfoGameData::MusicList {
     /// What is known of one music id.
     struct Music {
+        int id = kNoMusic;
         std::size_t position = 0;  ///< Of the last entry in the file that has this id.
         std::atomic<const MusicInfoEntry*> activeOverride = nullptr;
         /// Each different override that was ever sent. A load thread may still be reading an old one.
@@ -41,9 +45,45 @@ struct CMusicInfoGameData::MusicList {
             return known != overrides.end() ? &*known : &overrides.emplace_back(std::move(entry));
         }
     };
+    static constexpr std::int32_t kNoSlot = -1;
 
     std::vector<MusicInfoEntry> entries;
-    std::unordered_map<int, Music> index;
+    /// One for each id in the file, in the order in which they first come.
+    std::deque<Music> musics;
+    /// The ids of the per-music tables find their music by index, as every list of musics asks for each of them.
+    std::array<std::int32_t, kMusicIdCount> tableSlots = MakeEmptySlots();
+    std::unordered_map<int, std::int32_t> otherSlots;
+
+    static std::array<std::int32_t, kMusicIdCount> MakeEmptySlots() {
+        std::array<std::int32_t, kMusicIdCount> slots{};
+        slots.fill(kNoSlot);
+        return slots;
+    }
+
+    std::int32_t SlotOf(int musicId) const {
+        if (IsTableMusicId(musicId))
+            return tableSlots[musicId];
+        const auto found = otherSlots.find(musicId);
+        return found == otherSlots.end() ? kNoSlot : found->second;
+    }
+
+    const Music* Find(int musicId) const {
+        const std::int32_t slot = SlotOf(musicId);
+        return slot == kNoSlot ? nullptr : &musics[slot];
+    }
+
+    Music& FindOrAdd(int musicId) {
+        if (const std::int32_t known = SlotOf(musicId); known != kNoSlot)
+            return musics[known];
+        const auto slot = static_cast<std::int32_t>(musics.size());
+        if (IsTableMusicId(musicId))
+            tableSlots[musicId] = slot;
+        else
+            otherSlots[musicId] = slot;
+        Music& music = musics.emplace_back();
+        music.id = musicId;
+        return music;
+    }
 
     const MusicInfoEntry* Resolve(const Music& music, std::size_t position) const {
         const MusicInfoEntry* active = music.activeOverride;
@@ -62,7 +102,7 @@ void CMusicInfoGameData::Reset() {
 }
 
 void CMusicInfoGameData::Clear() {
-    *m_list = {};
+    m_list = std::make_unique<MusicList>();
 }
 
 std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile() {
@@ -82,7 +122,7 @@ bool CMusicInfoGameData::LoadMusicDb() {
     if (entries)
         m_list->entries = std::move(*entries);
     for (std::size_t position = 0; position < m_list->entries.size(); ++position)
-        m_list->index[m_list->entries[position].id].position = position;
+        m_list->FindOrAdd(m_list->entries[position].id).position = position;
     UpdateNewestFixedDate();
     return entries.has_value();
 }
@@ -91,22 +131,22 @@ void CMusicInfoGameData::ReadOverrides(PropertyNode reply) {
     std::map<int, MusicInfoEntry> sent;
     for (PropertyNode info : reply.All("music/info")) {
         const int musicId = info.Get("music_id", kNoMusic);
-        const auto music = m_list->index.find(musicId);
-        if (musicId == kNoMusic || music == m_list->index.end())
+        const MusicList::Music* music = m_list->Find(musicId);
+        if (musicId == kNoMusic || !music)
             continue;
         // A second node for the same music builds on the first.
-        ReadServiceMusicEntry(sent.try_emplace(musicId, m_list->entries[music->second.position]).first->second, info);
+        ReadServiceMusicEntry(sent.try_emplace(musicId, m_list->entries[music->position]).first->second, info);
     }
-    for (auto& [musicId, music] : m_list->index) {
-        const auto found = sent.find(musicId);
+    for (MusicList::Music& music : m_list->musics) {
+        const auto found = sent.find(music.id);
         music.activeOverride = found == sent.end() ? nullptr : music.Keep(std::move(found->second));
     }
     UpdateNewestFixedDate();
 }
 
 const MusicInfoEntry* CMusicInfoGameData::FindMusic(int musicId) const {
-    const auto music = m_list->index.find(musicId);
-    return music == m_list->index.end() ? nullptr : m_list->Resolve(music->second, music->second.position);
+    const MusicList::Music* music = m_list->Find(musicId);
+    return music ? m_list->Resolve(*music, music->position) : nullptr;
 }
 
 int CMusicInfoGameData::GetMusicCount() const {
@@ -116,7 +156,7 @@ int CMusicInfoGameData::GetMusicCount() const {
 const MusicInfoEntry* CMusicInfoGameData::GetMusicByIndex(int position) const {
     if (position < 0 || position >= GetMusicCount())
         return nullptr;
-    return m_list->Resolve(m_list->index.at(m_list->entries[position].id), position);
+    return m_list->Resolve(*m_list->Find(m_list->entries[position].id), position);
 }
 
 std::vector<const MusicInfoEntry*> CMusicInfoGameData::GetMusics() const {

@@ -148,6 +148,7 @@ void CMusicSelectScene::LoadMain() {
     }
     GraphicUtility::LoadIfs(kLanePreviewPackage);
     COptionSelect::CreateTextureCache();
+    m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
     ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
 }
 

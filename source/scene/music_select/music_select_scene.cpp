@@ -1,5 +1,7 @@
 #include "scene/music_select/music_select_scene.h"
 
+#include <utility>
+
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
@@ -112,6 +114,7 @@ void CMusicSelectScene::CreateComponents() {
     const bool quiet = player.playChain != 0 || GetCurrentStageType(false) != StageType::First || !player.hasCard ||
                        player.playCount == 0;
     m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
+    m_list->AdoptFolderStatistics(std::exchange(m_preparedStatistics, {}));
     m_list->Create(static_cast<std::uint32_t>(folder), static_cast<std::uint32_t>(sort), quiet);
 
     m_input = std::make_unique<MusicSelectComponent::CMusicSelectInput>();

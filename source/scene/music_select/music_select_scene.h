@@ -13,6 +13,7 @@
 #include "scene/music_select/chart_choice.h"
 #include "scene/music_select/lane_preview.h"
 #include "scene/music_select/model/chart_selection.h"
+#include "scene/music_select/model/folder_statistics.h"
 
 class CDramaWindowComponent;
 class CNetworkSystem;
@@ -157,6 +158,8 @@ private:
     CNetworkSystem* m_network = nullptr;
 
     std::unique_ptr<MusicSelectComponent::CMusicList> m_list;
+    /// Computed by the load thread, so that the list's first frame need not.
+    MusicSelect::FolderStatisticsTable m_preparedStatistics;
     std::unique_ptr<MusicSelectComponent::CMusicSelectInput> m_input;
     std::unique_ptr<CDramaWindowComponent> m_drama;
     std::unique_ptr<CYesNoWindow> m_yesNo;

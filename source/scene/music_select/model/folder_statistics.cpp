@@ -54,6 +54,16 @@ const FolderStatisticsResult& FolderStatistics::At(std::uint32_t difficulty) con
     return *byDifficulty[difficulty < byDifficulty.size() ? difficulty : 0];
 }
 
+FolderStatisticsTable ComputeShownFolderStatistics() {
+    const FolderChartContext context;
+    FolderStatisticsTable table;
+    ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor*) {
+        if (!table.contains(folder.folderId))
+            table[folder.folderId] = ComputeFolderStatistics(context, folder.folderId);
+    });
+    return table;
+}
+
 std::shared_ptr<const FolderStatistics> ComputeFolderStatistics(const FolderChartContext& context,
                                                                 std::uint32_t folderId) {
     auto statistics = std::make_shared<FolderStatistics>();

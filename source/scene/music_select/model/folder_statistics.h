@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "scene/music_select/model/folder_charts.h"
@@ -32,5 +33,12 @@ struct FolderStatistics {
 
 std::shared_ptr<const FolderStatistics> ComputeFolderStatistics(const FolderChartContext& context,
                                                                 std::uint32_t folderId);
+
+/// The statistics of folders by folder id.
+using FolderStatisticsTable = std::unordered_map<std::uint32_t, std::shared_ptr<const FolderStatistics>>;
+
+/// Those of every folder that the tree shows, for a list that has no mix slots or tracks of its own yet: what a new
+/// list collects as it is created. Any thread, while nothing changes the records.
+FolderStatisticsTable ComputeShownFolderStatistics();
 
 }  // namespace MusicSelect

@@ -62,6 +62,11 @@ void MusicListModel::ReleaseModel() {
     m_allowedSorts.clear();
 }
 
+void MusicListModel::AdoptFolderStatistics(FolderStatisticsTable statistics) {
+    statistics.merge(m_statistics);
+    m_statistics = std::move(statistics);
+}
+
 void MusicListModel::CollectFolderStatistics() {
     const FolderChartContext context = MakeChartContext();
     ForEachShownFolder(GetFolderTree(), nullptr, [&](const FolderDescriptor& folder, const FolderDescriptor*) {

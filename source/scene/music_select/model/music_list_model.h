@@ -44,6 +44,8 @@ public:
     /// Settles the start chart and the start folder, and computes every folder's statistics. The list is idle
     /// afterwards until it is shown.
     void CreateModel(std::uint32_t folderId, std::uint32_t sort, bool startOpen);
+    /// Statistics computed ahead, which the next CreateModel takes instead of computing them itself.
+    void AdoptFolderStatistics(FolderStatisticsTable statistics);
     void ReleaseModel();
 
     /// Builds the panels anew and puts the cursor back where it belongs.
@@ -167,7 +169,7 @@ private:
     std::deque<FolderDescriptor> m_openFolders;
     bool m_showContentsRequest = false;
     bool m_contentsShown = false;
-    std::unordered_map<std::uint32_t, std::shared_ptr<const FolderStatistics>> m_statistics;
+    FolderStatisticsTable m_statistics;
     std::deque<std::uint32_t> m_pendingStatistics;
     bool m_firstShowing = true;
     bool m_restricted = false;
