@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +70,31 @@ struct ReadAhead {
 };
 ReadAhead g_readAhead;
 
+using PreviewVoices = std::vector<QZSoundLib2017::VoicePtr>;
+
+/// A preview, read while the cursor rests on its music. The job fills the voices, which it shares.
+struct PreviewReadAhead {
+    std::string path;
+    BackgroundJob job;
+    std::shared_ptr<PreviewVoices> voices = std::make_shared<PreviewVoices>();
+};
+std::optional<PreviewReadAhead> g_preview;
+
+std::string FindPreviewPath(int musicId, int chart) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    return music ? GetMusicPreviewPath(*music, chart) : std::string();
+}
+
+/// What was read ahead of the preview at the path; nothing when another was.
+std::optional<PreviewVoices> TakePreviewReadAhead(std::string_view path) {
+    if (!g_preview || g_preview->path != path)
+        return std::nullopt;
+    g_preview->job->Wait();
+    PreviewVoices voices = std::move(*g_preview->voices);
+    g_preview.reset();
+    return voices;
+}
+
 /// Empty when nothing was read ahead.
 std::vector<Sound::SoundFileVoices> TakeReadAhead() {
     if (!g_readAhead.job)
@@ -130,6 +158,9 @@ SoundControl& GetInstance() {
 
 void ReleaseInstance() {
     TakeReadAhead();
+    if (g_preview)
+        g_preview->job->Wait();
+    g_preview.reset();
     g_instance.reset();
 }
 
@@ -161,9 +192,23 @@ void LoadSystemSoundBanks(SoundControl& control) {
     LoadBank(Bank::LaneSpeed, "/data/sound/ver6/lanespeed.s3v");
 }
 
+void ReadMusicPreviewAhead(int musicId, int chart) {
+    std::string path = FindPreviewPath(musicId, chart);
+    if (path.empty() || (g_preview && g_preview->path == path))
+        return;
+    PreviewReadAhead& preview = g_preview.emplace();
+    preview.path = std::move(path);
+    preview.job = GetBackgroundWorkerPool().Post(
+        [path = preview.path, voices = preview.voices] { *voices = Sound::LoadSoundFile(path).voices; });
+}
+
 bool PlayMusicPreview(int musicId, int chart, bool loop) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || !LoadBank(Bank::Preview, GetMusicPreviewPath(*music, chart)))
+    if (!music)
+        return false;
+    const std::string path = GetMusicPreviewPath(*music, chart);
+    std::optional<PreviewVoices> read = TakePreviewReadAhead(path);
+    if (!(read ? FillBank(Bank::Preview, path, Sound::kLoadPlain, std::move(*read)) : LoadBank(Bank::Preview, path)))
         return false;
     SetVolume(Bank::Preview, 0, music->volume);
     return Play(Bank::Preview, 0, loop);

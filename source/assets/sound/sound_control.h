@@ -44,7 +44,11 @@ void ReadSystemSoundBanksAhead();
 /// Fills every fixed bank. Once at start-up, after the audio boot; a file that is missing leaves its bank empty.
 void LoadSystemSoundBanks(SoundControl& control);
 
-/// Loads the preview of a chart into its bank and plays it at the music's own volume.
+/// Starts reading and decoding the preview of a chart on the background worker, for PlayMusicPreview to find; the
+/// preview read ahead before is let go of.
+void ReadMusicPreviewAhead(int musicId, int chart);
+/// Loads the preview of a chart into its bank, from what was read ahead when it is this one, and plays it at the
+/// music's own volume.
 bool PlayMusicPreview(int musicId, int chart, bool loop);
 
 }  // namespace CtrlSdNameSpace2::CtrlSound

@@ -64,6 +64,8 @@ void MusicPreviewPlayer::Update() {
         case State::Requested:
             m_state = State::Waiting;
             m_waitCount = 0;
+            if (m_soundEnabled)
+                CtrlSound::ReadMusicPreviewAhead(static_cast<int>(m_musicId), static_cast<int>(m_chart));
             break;
         case State::Waiting: UpdateWaiting(); break;
         case State::Playing: UpdatePlaying(); break;
