@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <vector>
 
 #include "framework/frame_time.h"
 #include "game/core/events/play_events.h"
-#include "host/gfx/device.h"
+#include "host/gfx/texture.h"
 #include "qz2d/layers/sprite.h"
-#include "qz2d/render/render_context.h"
 #include "qz2d/textures/vem_texture.h"
 
 namespace Game {
@@ -15,15 +16,17 @@ namespace {
 
 constexpr QZ2D::Priority kOverlayPriority = 56;
 constexpr int kWidth = 1080, kHeight = 1920;
+/// The black picture, stretched over the screen: all its texels are alike, so a few are as good as a screen of them.
+constexpr int kPictureSide = 8;
+constexpr std::size_t kTexelBytes = 4;
 constexpr int kLeastStep = 10;
 constexpr double kShareOfDistancePerNanosecond = 1e-8;
 
 class BrightnessControl final : public IChartListener {
 public:
-    BrightnessControl() : m_texture(MakeRenderTargetVemTextureEx(kWidth, kHeight, gfx::Format::X8R8G8B8)) {
-        if (CDirectX& context = GetRenderContext(); context.HasDevice() && m_texture->GetTexture())
-            context.GetDevice().ColorFill(m_texture->GetSurface(), std::nullopt, gfx::kBlack);
+    BrightnessControl() : m_texture(MakeBlackPicture()) {
         m_overlay.CreateFromBitmapInfo(m_texture->GetBitmapInfo(), kOverlayPriority);
+        m_overlay.SetScale(static_cast<float>(kWidth) / kPictureSide, static_cast<float>(kHeight) / kPictureSide);
         ShowLevel();
     }
 
@@ -44,6 +47,15 @@ public:
     }
 
 private:
+    static VemTexturePtr MakeBlackPicture() {
+        gfx::TexturePtr picture = gfx::Texture::Create({kPictureSide, kPictureSide, gfx::Format::X8R8G8B8});
+        if (picture) {
+            const std::vector<std::byte> black(kPictureSide * kPictureSide * kTexelBytes);
+            picture->Write(picture->Bounds(), black);
+        }
+        return MakeVemTextureEx(std::move(picture));
+    }
+
     void ShowLevel() {
         m_overlay.SetColorMul(static_cast<float>(kFullBrightness - m_level) / kFullBrightness, 1, 1, 1);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,8 @@
 #include "game/core/component.h"
 #include "game/core/events/pools.h"
 #include "game/core/fwd.h"
+#include "gamedata/catalog/custom_items.h"
+#include "qz2d/textures/vem_texture.h"
 #include "qz2d/types.h"
 
 // All that a world puts on its play field; docs/field.md has the order. Everything is made and run on the main
@@ -33,12 +36,23 @@ struct FieldAngles {
     std::shared_ptr<RotationEffectDetail> effect;
 };
 
+/// The pictures of a play's cabinet frames, read from their files.
+struct FramePictures {
+    VemTexturePtr special;                     ///< the track's style, when it has one
+    std::map<StampKey, VemTexturePtr> byItem;  ///< the player's own or the standard one, and the chart's
+};
+
 /// Which cabinet frames a play shows.
 struct FrameChoice {
     std::optional<int> item{};                            ///< the player's own
     std::optional<int> specialStyle{};                    ///< the track's, which wins
     std::set<std::optional<std::uint32_t>> chartItems{};  ///< those that the chart changes to
+    /// Read ahead on a loader; the frame view reads what is not here itself.
+    std::shared_ptr<const FramePictures> pictures{};
 };
+
+/// Reads the pictures of the frames; any thread.
+std::shared_ptr<const FramePictures> ReadFramePictures(const FrameChoice& frames);
 
 /// The frame that a track insists on.
 std::optional<int> GetSpecialFrameStyle(int musicId);

@@ -38,6 +38,24 @@ struct Design {
     std::string suffix = kDefaultIoSuffix;
 };
 
+StampKey ToItem(std::optional<std::uint32_t> item) {
+    return item ? StampKey(static_cast<int>(*item)) : std::nullopt;
+}
+
+/// The player's own frame when the catalogue knows it, else the standard one; under that key they are read.
+StampKey OwnPictureItem(const FrameChoice& frames) {
+    return GameData<CustomQorvanInfoGameData>().GetInfo(frames.item) ? frames.item : StampKey(kStandardItem);
+}
+
+/// What was read ahead of the item's picture, else the picture as read now.
+VemTexturePtr PictureOf(const FrameChoice& frames, StampKey item) {
+    if (frames.pictures) {
+        if (const auto found = frames.pictures->byItem.find(item); found != frames.pictures->byItem.end())
+            return found->second;
+    }
+    return LoadQorvanFrameTextureByItem(item);
+}
+
 /// The picture of the control panel under the judgement line, whose buttons and knobs light up as they are played.
 class GameQorvanFrameView final : public IChartListener {
 public:
@@ -110,19 +128,20 @@ private:
     void LoadDesigns(const FrameChoice& frames) {
         const auto& catalogue = GameData<CustomQorvanInfoGameData>();
         if (frames.specialStyle) {
-            m_own.texture = LoadQorvanFrameTexture(*frames.specialStyle);
+            m_own.texture = frames.pictures && frames.pictures->special ? frames.pictures->special
+                                                                        : LoadQorvanFrameTexture(*frames.specialStyle);
             ShowTexture(m_own);
         } else if (const auto own = catalogue.GetInfo(frames.item)) {
-            m_own.texture = LoadQorvanFrameTextureByItem(frames.item);
+            m_own.texture = PictureOf(frames, frames.item);
             if (!own->io_type_suffix.empty())
                 m_own.suffix = own->io_type_suffix;
             Show(m_own);
         } else {
-            m_own.texture = LoadQorvanFrameTextureByItem(kStandardItem);
+            m_own.texture = PictureOf(frames, kStandardItem);
         }
         for (const auto& item : frames.chartItems) {
             if (const auto design = catalogue.GetInfo(item))
-                m_designs[item] = {LoadQorvanFrameTextureByItem(item), design->io_type_suffix};
+                m_designs[item] = {PictureOf(frames, ToItem(item)), design->io_type_suffix};
         }
     }
 
@@ -181,6 +200,20 @@ private:
 std::optional<int> GetSpecialFrameStyle(int musicId) {
     constexpr int kAprilFoolMusic = 1751, kAprilFoolStyle = 0;
     return musicId == kAprilFoolMusic ? std::optional(kAprilFoolStyle) : std::nullopt;
+}
+
+std::shared_ptr<const FramePictures> ReadFramePictures(const FrameChoice& frames) {
+    auto pictures = std::make_shared<FramePictures>();
+    if (frames.specialStyle)
+        pictures->special = LoadQorvanFrameTexture(*frames.specialStyle);
+    else
+        pictures->byItem[OwnPictureItem(frames)] = LoadQorvanFrameTextureByItem(OwnPictureItem(frames));
+    const auto& catalogue = GameData<CustomQorvanInfoGameData>();
+    for (const auto& item : frames.chartItems) {
+        if (catalogue.GetInfo(item) && !pictures->byItem.contains(ToItem(item)))
+            pictures->byItem[ToItem(item)] = LoadQorvanFrameTextureByItem(ToItem(item));
+    }
+    return pictures;
 }
 
 std::shared_ptr<IChartListener> MakeGameQorvanFrameView(ScenePtr scene, FieldAngles angles,

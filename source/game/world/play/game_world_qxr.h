@@ -86,6 +86,8 @@ private:
     StateFuncRunner<GameWorldQXR> m_runner;
     std::shared_ptr<CNylFile> m_chartFile;
     std::shared_ptr<IFumenData> m_chart;
+    /// With their pictures, read with the chart.
+    FrameChoice m_frames;
     std::shared_ptr<LaneConverter> m_lanes;
     std::shared_ptr<GameAudio> m_audio;
     std::optional<WorldParts> m_parts;

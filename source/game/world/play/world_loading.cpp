@@ -112,6 +112,9 @@ void GameWorldQXR::ThreadLoad() {
                         fault.reason.c_str());
     }
 
+    m_frames = ChooseFrames(m_desc, m_chart.get());
+    m_frames.pictures = ReadFramePictures(m_frames);
+
     m_lanes = std::make_shared<LaneConverter>();
     m_audio = std::make_shared<GameAudio>(m_lanes);
     const MusicInfoEntry* music = FindMusic(m_desc.musicId);
@@ -208,7 +211,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
     const auto morphing = parts.context->GetLaneMorphingDetail();
-    const FrameChoice frames = ChooseFrames(m_desc, m_chart.get());
+    const FrameChoice& frames = m_frames;
     const auto add = [&](const char* name, const auto& view) {
         parts.Add(view);
         ShutterLog::Printf(" Created %s", name);
