@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "host/cabinet/cabinet.h"
 #include "host/cabinet/key_map.h"
@@ -22,10 +23,15 @@ constexpr int kCardKey = 'I';
 /// Per knob, the keys that turn it left and right.
 constexpr std::array<std::array<int, 2>, kKnobCount> kKnobKeys = {{{'Q', 'W'}, {'O', 'P'}}};
 
+/// A fine step of the game's menus: 85 of its 1024 units a turn, of ours 65536. It is half a coarse step, which a menu
+/// that counts coarsely takes for a whole one once the knob rests.
+constexpr int kStepUnits = 85 * 64;
+/// What a tap turns: a little more than a step, so that what the game's filter loses at either end still leaves one.
+constexpr int kTapUnits = 90 * 64;
 /// 450 units a frame at 120 Hz and 900 at 60 Hz: enough to follow a laser, and far from reading as a jump.
 constexpr double kKeyTurnSpeed = 54000;
-/// Menus ignore the first frames of a turn, so a tap turns for as long as one menu step takes.
-constexpr Duration kShortestKeyTurn = 158ms;
+/// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step.
+constexpr Duration kRepeatDelay = 350ms;
 /// TEST, SERVICE and the ten-key are looked at only once a frame.
 constexpr Duration kShortestSlowPress = 40ms;
 
@@ -69,27 +75,51 @@ private:
     Time m_last{};
 };
 
-/// Two keys on one knob. Of two that are held, the later one turns it.
+/// Two keys on one knob. A tap turns it one step; held, it turns on after a while. Of two that are held, the later
+/// one turns it.
 class KnobKeys {
 public:
     void Change(Knob knob, bool right, bool down, Time at) {
         m_held[right] = down;
-        if (down)
+        if (down) {
+            Stop(knob, at);
             Start(knob, right, at);
-        else if (right == m_turningRight && m_held[!right])
-            Start(knob, !right, at);
-        else if (right == m_turningRight)
-            SpinKnob(knob, 0, std::max(at, m_started + kShortestKeyTurn));
+        } else if (m_turning && right == m_turningRight) {
+            Stop(knob, at);
+            if (m_held[!right])
+                Start(knob, !right, at);
+        }
     }
 
 private:
     void Start(Knob knob, bool right, Time at) {
+        m_turning = true;
         m_turningRight = right;
         m_started = at;
-        SpinKnob(knob, right ? kKeyTurnSpeed : -kKeyTurnSpeed, at);
+        const int sign = right ? 1 : -1;
+        TurnKnob(knob, sign * kTapUnits, StepTime(kTapUnits), at);
+        SpinKnob(knob, sign * kKeyTurnSpeed, at + kRepeatDelay);
+    }
+
+    /// Ends the turn on a whole step. A tap's step goes on by itself.
+    void Stop(Knob knob, Time at) {
+        if (!std::exchange(m_turning, false))
+            return;
+        SpinKnob(knob, 0, at);
+        const Time spinning = m_started + kRepeatDelay;
+        if (at <= spinning)
+            return;
+        const auto spun = static_cast<long long>(kKeyTurnSpeed * std::chrono::duration<double>(at - spinning).count());
+        const int rest = static_cast<int>((kStepUnits - spun % kStepUnits) % kStepUnits);
+        TurnKnob(knob, m_turningRight ? rest : -rest, StepTime(rest), at);
+    }
+
+    static Duration StepTime(int units) {
+        return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(units / kKeyTurnSpeed));
     }
 
     std::array<bool, 2> m_held{};
+    bool m_turning = false;
     bool m_turningRight = false;
     Time m_started{};
 };

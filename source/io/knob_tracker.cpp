@@ -22,6 +22,8 @@ constexpr double kSlowDirectionThreshold = 30;
 constexpr double kSlowReportThreshold = 60;
 
 constexpr int kIdleFramesToForget = 120;
+constexpr int kFramesToRest = 6;
+constexpr int kWobbleParts = 8;
 
 template <class Number>
 int Sign(Number value) {
@@ -50,8 +52,14 @@ int KnobDeltaFilter::Step(std::uint32_t position) {
     else
         movement = CollectSlowMovement(delta, elapsed);
 
+    const int triedDirection = m_candidateDirection;
     Debounce(movement.direction, elapsed);
-    return movement.direction == m_stableDirection && m_stableDirection != 0 ? movement.amount : 0;
+    if (movement.direction != 0 && movement.direction == m_stableDirection)
+        return movement.amount + std::exchange(m_triedAmount, 0);
+    // What a new direction turns while it is tried is not lost: it comes with the first frame that trusts it.
+    m_triedAmount =
+        movement.direction == 0 ? 0 : (movement.direction == triedDirection ? m_triedAmount : 0) + movement.amount;
+    return 0;
 }
 
 KnobDeltaFilter::Movement KnobDeltaFilter::CollectSlowMovement(int delta, double elapsed) {
@@ -88,6 +96,15 @@ void KnobTickCounter::Step(int movement, int unitsPerTick) {
     const int total = m_remainder + movement;
     m_ticks = total / unitsPerTick;
     m_remainder = total % unitsPerTick;
+    // A knob that comes to rest past the middle of a tick has turned it: a step of a finer list is a whole one here.
+    // Less than an eighth is the wobble of a hand that stops.
+    if (m_idleFrames == kFramesToRest) {
+        const int size = std::abs(m_remainder);
+        if (2 * size >= unitsPerTick)
+            m_ticks = Sign(m_remainder);
+        if (2 * size >= unitsPerTick || kWobbleParts * size < unitsPerTick)
+            m_remainder = 0;
+    }
 }
 
 void KnobTracker::Update() {

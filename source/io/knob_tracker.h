@@ -9,7 +9,7 @@
 namespace IOUtility {
 
 /// Turns a knob's positions into movement that a menu can trust: jumps are dropped, slow turning is collected,
-/// and a new direction counts only once it has lasted about 40 ms.
+/// and a new direction counts only once it has lasted about 40 ms, with what it turned meanwhile.
 class KnobDeltaFilter {
 public:
     /// Once per frame, with the 10-bit position.
@@ -29,10 +29,12 @@ private:
     int m_candidateDirection = 0;
     double m_candidateTime = 0;
     double m_slowMovement = 0;
+    int m_triedAmount = 0;
     std::optional<std::int64_t> m_lastTimeMs;
 };
 
-/// Cuts movement into ticks. What is left over is kept, until the knob has rested for a while.
+/// Cuts movement into ticks. What is left over is kept until the knob has rested for a while; at least half a tick
+/// makes one as the knob comes to rest.
 class KnobTickCounter {
 public:
     void Step(int movement, int unitsPerTick);

@@ -65,24 +65,40 @@ std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {
 }
 
 TEST(KnobDeltaFilter, WaitsForADirectionAndCrossesZeroBothWays) {
-    EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 0, 8, 8, 8));
-    EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, 0, -8, -8, 0, -8));
+    // What turned while the direction was tried comes with the first frame that trusts it.
+    EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 0, 32, 8, 8));
+    EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, 0, -32, -8, 0, -8));
 }
 
 TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
     EXPECT_THAT(Filter({0, 1, 0, 1, 0, 1, 0, 1, 0}), testing::Each(0));
-    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, 75.5 the first unit.
-    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 0, 2, 2));
+    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, 75.5 the first units.
+    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 0, 3, 2));
 }
 
 TEST(KnobTickCounter, KeepsItsRemainderFor120IdleFrames) {
     for (const auto& [idleFrames, ticks] : {std::pair{119, -1}, {120, 0}}) {
         KnobTickCounter counter;
-        counter.Step(-84, 85);
-        for (int i = 0; i < idleFrames; ++i)
+        counter.Step(-42, 85);
+        for (int i = 0; i < idleFrames; ++i) {
             counter.Step(0, 85);
-        counter.Step(-1, 85);
+            EXPECT_EQ(counter.GetTicks(), 0);
+        }
+        counter.Step(-43, 85);
         EXPECT_EQ(counter.GetTicks(), ticks);
+    }
+}
+
+TEST(KnobTickCounter, CountsHalfATickOnceTheKnobRests) {
+    for (const auto& [movement, ticks] : {std::pair{85, 1}, {-85, -1}, {84, 0}, {255, 2}}) {
+        KnobTickCounter counter;
+        counter.Step(movement, 170);
+        int counted = counter.GetTicks();
+        for (int frame = 0; frame < 10; ++frame) {
+            counter.Step(0, 170);
+            counted += counter.GetTicks();
+        }
+        EXPECT_EQ(counted, ticks) << movement;
     }
 }
 
@@ -101,7 +117,7 @@ TEST(Knobs, TickAtThreeResolutions) {
         EXPECT_EQ(IsKnobTurnedLeft(Knob::Both), IOUtility::GetKnobDelta(Knob::Left) != 0);
         EXPECT_FALSE(IsKnobTurnedRight(Knob::Both));
     }
-    EXPECT_THAT(ticks, ElementsAre(-120, -80, -60));
+    EXPECT_THAT(ticks, ElementsAre(-121, -80, -60));
     EXPECT_THAT(padSteps, ElementsAre(-121, -80, -60));
     EXPECT_EQ(GetAnalogKnobValue(Knob{2}), 0U);
     EXPECT_EQ(GetKnobDelta(Knob::Left, KnobResolution{3}), 0);

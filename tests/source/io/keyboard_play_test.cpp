@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/cabinet/cabinet.h"
 #include "host/cabinet/player_controls.h"
 #include "host/display/input.h"
@@ -79,9 +82,9 @@ TEST_P(KeyboardPlay, SeesEvenTheShortestTap) {
     }
 }
 
-TEST_P(KeyboardPlay, TurnsAKnobFastEnoughForLasersAndTheLaterKeyWins) {
+TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
     const auto expectTurning = [&](int direction) {
-        RunFrames();
+        RunFrames(static_cast<int>(400ms / FramePeriod()));
         for (int frame = 0; frame < 200; ++frame) {
             RunFrames();
             ASSERT_GT(direction * KnobMovement(1), 328);
@@ -96,8 +99,36 @@ TEST_P(KeyboardPlay, TurnsAKnobFastEnoughForLasersAndTheLaterKeyWins) {
     Send(Kind::Key, 'O', 0);
     expectTurning(1);
     Send(Kind::Key, 'P', 0);
-    RunFrames(2);
+    RunFrames(static_cast<int>(150ms / FramePeriod()));
     EXPECT_EQ(KnobMovement(1), 0);
+}
+
+TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeld) {
+    struct Press {
+        zel::Duration length;
+        int fineSteps;
+        int coarseSteps;
+    };
+    for (const Press& press : {Press{50ms, 1, 1}, {100ms, 1, 1}, {300ms, 1, 1}, {1s, 8, 5}}) {
+        const auto label = std::to_string(press.length.count() / 1'000'000) + " ms";
+        Tap('W', press.length);
+        int fine = 0;
+        int coarse = 0;
+        std::vector<int> stepFrames;
+        for (int frame = 0; frame < static_cast<int>(2s / FramePeriod()); ++frame) {
+            RunFrames();
+            const int ticks = GetKnobDelta(Knob::Left, KnobResolution::Fine);
+            if (ticks != 0)
+                stepFrames.push_back(frame);
+            fine += ticks;
+            coarse += GetKnobDelta(Knob::Left, KnobResolution::Coarse);
+        }
+        EXPECT_EQ(fine, press.fineSteps) << label;
+        EXPECT_EQ(coarse, press.coarseSteps) << label;
+        // After the first step and the pause, one step follows another at the same pace.
+        for (std::size_t i = 3; i < stepFrames.size(); ++i)
+            EXPECT_LE(std::abs((stepFrames[i] - stepFrames[i - 1]) - (stepFrames[2] - stepFrames[1])), 1) << label;
+    }
 }
 
 TEST_P(KeyboardPlay, MovesAMenuOneStepPerTap) {
