@@ -13,12 +13,12 @@
 namespace {
 
 template <class T>
-void Limit(T& value, T highest) {
-    value = std::min(value, highest);
+bool Within(T value, T highest) {
+    return value <= highest;
 }
 
 /// Each layout has the block's name, its `Fields` in stored order and, where a stored value can be out of range,
-/// a `Repair` that runs after loading.
+/// a `Check` that runs after loading: false when a value lies outside its range, and the file is then damaged.
 template <class Block>
 struct Layout;
 
@@ -26,9 +26,8 @@ template <>
 struct Layout<MonitorSettings> {
     static constexpr std::string_view kName = "monitor";
     static void Fields(auto& io, auto& block) { io(block.brightness, block.contrast); }
-    static void Repair(MonitorSettings& block) {
-        Limit(block.brightness, MonitorSettings::kMaxStep);
-        Limit(block.contrast, MonitorSettings::kMaxStep);
+    static bool Check(const MonitorSettings& block) {
+        return Within(block.brightness, MonitorSettings::kMaxStep) && Within(block.contrast, MonitorSettings::kMaxStep);
     }
 };
 
@@ -51,14 +50,14 @@ struct Layout<ShopCloseSettings> {
         io.Switch(block.enabled);
         io(block.minute);
     }
-    static void Repair(ShopCloseSettings& block) { Limit(block.minute, ShopCloseSettings::kLatestMinute); }
+    static bool Check(const ShopCloseSettings& block) { return Within(block.minute, ShopCloseSettings::kLatestMinute); }
 };
 
 template <>
 struct Layout<ContinueSettings> {
     static constexpr std::string_view kName = "game2";
     static void Fields(auto& io, auto& block) { io(block.limit); }
-    static void Repair(ContinueSettings& block) { block.limit = std::max(block.limit, ContinueSettings::kUnlimited); }
+    static bool Check(const ContinueSettings& block) { return block.limit >= ContinueSettings::kUnlimited; }
 };
 
 template <>
@@ -75,13 +74,8 @@ template <>
 struct Layout<CTaxRateSettings> {
     static constexpr std::string_view kName = "tax";
     static void Fields(auto& io, auto& block) { io(block.phase, block.mode); }
-    static void Repair(CTaxRateSettings& block) {
-        if (block.mode > TaxMode::Ratio108To105) {
-            zel_log_warning("CTaxRateSettings", "unknown tax mode %u; the tax settings take their defaults",
-                            static_cast<unsigned>(block.mode));
-            block = {};
-        }
-        Limit(block.phase, CTaxRateSettings::kMaxPhase);
+    static bool Check(const CTaxRateSettings& block) {
+        return Within(block.mode, TaxMode::Ratio108To105) && Within(block.phase, CTaxRateSettings::kMaxPhase);
     }
 };
 
@@ -89,10 +83,9 @@ template <>
 struct Layout<SoundSettings> {
     static constexpr std::string_view kName = "sound";
     static void Fields(auto& io, auto& block) { io(block.attractVolume, block.volume, block.wooferVolume); }
-    static void Repair(SoundSettings& block) {
-        Limit(block.attractVolume, SoundSettings::kMaxAttractVolume);
-        Limit(block.volume, SoundSettings::kMaxVolume);
-        Limit(block.wooferVolume, SoundSettings::kMaxVolume);
+    static bool Check(const SoundSettings& block) {
+        return Within(block.attractVolume, SoundSettings::kMaxAttractVolume) &&
+               Within(block.volume, SoundSettings::kMaxVolume) && Within(block.wooferVolume, SoundSettings::kMaxVolume);
     }
 };
 
@@ -115,15 +108,15 @@ struct Layout<EcoSettings> {
         }
         io(block.days);
     }
-    static void Repair(EcoSettings& block) {
-        for (auto& pattern : block.patterns) {
-            for (EcoSettings::Period& period : pattern) {
-                Limit<std::uint32_t>(period.start, kMinutesPerDay);
-                Limit<std::uint32_t>(period.end, kMinutesPerDay);
+    static bool Check(const EcoSettings& block) {
+        for (const auto& pattern : block.patterns) {
+            for (const EcoSettings::Period& period : pattern) {
+                if (!Within<std::uint32_t>(period.start, kMinutesPerDay) ||
+                    !Within<std::uint32_t>(period.end, kMinutesPerDay))
+                    return false;
             }
         }
-        for (EcoSettings::DayChoice& choice : block.days)
-            Limit(choice, EcoSettings::DayChoice::Off);
+        return std::ranges::all_of(block.days, [](auto choice) { return Within(choice, EcoSettings::DayChoice::Off); });
     }
 };
 
@@ -174,11 +167,10 @@ struct Layout<BookkeepingBlock> {
             io(slot.coins);
         }
     }
-    static void Repair(BookkeepingBlock& block) {
-        for (DayHistoryEntry& day : block.days) {
-            if (day.weekday < 0 || day.weekday >= kDaysPerWeek)
-                day.weekday = DayHistoryEntry::kNoWeekday;
-        }
+    static bool Check(const BookkeepingBlock& block) {
+        return std::ranges::all_of(block.days, [](const DayHistoryEntry& day) {
+            return day.weekday == DayHistoryEntry::kNoWeekday || (day.weekday >= 0 && day.weekday < kDaysPerWeek);
+        });
     }
 };
 
@@ -198,9 +190,10 @@ struct Layout<VirtualCoinSettings> {
         }
         io(block.choices);
     }
-    static void Repair(VirtualCoinSettings& block) {
-        for (std::uint32_t& choice : block.choices)
-            Limit<std::uint32_t>(choice, VirtualCoinSettings::kPatternCount - 1);
+    static bool Check(const VirtualCoinSettings& block) {
+        return std::ranges::all_of(block.choices, [](std::uint32_t choice) {
+            return Within<std::uint32_t>(choice, VirtualCoinSettings::kPatternCount - 1);
+        });
     }
 };
 
@@ -218,16 +211,33 @@ bool SaveCabinetBlock(const Block& block) {
     return SaveCabinetRecord(Layout<Block>::kName, Encode(block));
 }
 
+/// Takes what was read when every value is in its range; otherwise the block keeps what it held.
+template <class Block>
+bool TakeChecked(Block& block, const Block& read) {
+    if constexpr (requires { Layout<Block>::Check(read); }) {
+        if (!Layout<Block>::Check(read)) {
+            zel_log_warning("LoadCabinetRecord",
+                            "rb_%s.xml holds a value out of its range; its settings take their "
+                            "defaults",
+                            std::string(Layout<Block>::kName).c_str());
+            return false;
+        }
+    }
+    block = read;
+    if constexpr (requires { Layout<Block>::Repair(block); })
+        Layout<Block>::Repair(block);
+    return true;
+}
+
 template <class Block>
 bool LoadCabinetBlock(Block& block) {
     std::vector<std::uint8_t> bytes(Encode(block).size());
     if (!LoadCabinetRecord(Layout<Block>::kName, bytes))
         return false;
+    Block read = block;
     BlockReader reader(bytes);
-    Layout<Block>::Fields(reader, block);
-    if constexpr (requires { Layout<Block>::Repair(block); })
-        Layout<Block>::Repair(block);
-    return true;
+    Layout<Block>::Fields(reader, read);
+    return TakeChecked(block, read);
 }
 
 bool LoadVirtualCoinSettings(VirtualCoinSettings& block) {
@@ -236,11 +246,11 @@ bool LoadVirtualCoinSettings(VirtualCoinSettings& block) {
     const std::size_t size = LoadCabinetRecord(Stored::kName, bytes, {Stored::kSize, Stored::kEarlierSize});
     if (size == 0)
         return false;
-    ResetVirtualCoinSettings(block);
+    VirtualCoinSettings read;
+    ResetVirtualCoinSettings(read);
     BlockReader reader(bytes);
-    Stored::Fields(reader, block, size == Stored::kEarlierSize);
-    Stored::Repair(block);
-    return true;
+    Stored::Fields(reader, read, size == Stored::kEarlierSize);
+    return TakeChecked(block, read);
 }
 
 template bool SaveCabinetBlock(const MonitorSettings&);

@@ -5,6 +5,7 @@
 
 #include "host/ulm/options.h"
 #include "host/zel/log.h"
+#include "platform/files.h"
 #include "platform/property.h"
 #include "platform/region.h"
 #include "platform/text/format.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kCoinFilePath = "/dev/nvram/qm_coin.xml";
 constexpr std::string_view kFreeFirstPlayNode = "coin/free_first_play";
 constexpr std::string_view kCardPrintNode = "coin/zedizoz_card";
+constexpr const char* kCreditOptionName = "ulm_credit_option.bin";
 
 /// The highest stored cost that the credit service has a code for.
 constexpr int kHighestCodedValue = 19;
@@ -34,6 +36,8 @@ constexpr int kPremiumOptionByte = 18;
 constexpr int kGeneratorByte = 22;
 constexpr int kCoinRateByte = 59;
 constexpr int kMaxPrints = 5;
+/// The byte after the game's own, which the credit service keeps.
+constexpr int kServiceByte = 63;
 
 constexpr struct {
     int CoinSettings::*start;
@@ -73,6 +77,45 @@ CreditOptionRecord MakeBlankRecord() {
     return record;
 }
 
+bool IsCreditCode(int code) {
+    return code >= CreditCount(0) && code <= CreditCount(kHighestCodedValue);
+}
+
+/// What a byte of a record that `ApplyCoinSettings` wrote may hold, given the bytes before it.
+bool IsStoredByte(const CreditOptionRecord& record, int byte) {
+    const int value = record[byte];
+    const bool isCode = byte == kLightStartByte || byte == kPremiumOptionByte || byte == kGeneratorByte ||
+                        std::ranges::any_of(kOtherStarts, [&](const auto& other) { return other.byte == byte; });
+    if (isCode || byte == kPrintsByte)
+        return IsCreditCode(value);
+    if (byte == kFreePlayByte)
+        return value <= 1;
+    if (byte == kFreeStartByte)
+        return value == 0;
+    if (byte > kPrintsByte && byte < kPrintsByte + kMaxPrints)
+        return value == static_cast<std::uint8_t>((byte - kPrintsByte + 1) * record[kPrintsByte]);
+    if (byte >= kPremiumPrintsByte && byte < kPremiumPrintsByte + kMaxPrints) {
+        const int prints = (byte - kPremiumPrintsByte + 1) * record[kPrintsByte];
+        return IsCreditCode(record[kPremiumOptionByte]) &&
+               value == static_cast<std::uint8_t>(prints + record[kPremiumOptionByte]);
+    }
+    if (byte == kCoinRateByte)
+        return std::ranges::find(kCoinRates, value, &CoinRate::code) != kCoinRates.end();
+    return byte == kServiceByte || value == 1;
+}
+
+/// Logs a damaged record by name with its first wrong byte.
+bool IsSoundRecord(const CreditOptionRecord& record) {
+    for (int byte = 0; byte < std::ssize(record); ++byte) {
+        if (!IsStoredByte(record, byte)) {
+            zel_log_warning("LoadCoinSettings", "%s is damaged: byte %d holds %d; the coin options keep their defaults",
+                            kCreditOptionName, byte, record[byte]);
+            return false;
+        }
+    }
+    return true;
+}
+
 /// A byte that holds no known code leaves its field as it is.
 void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
     if (record[kFreePlayByte] <= 1)
@@ -96,6 +139,27 @@ void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
     }
 }
 
+/// Free first play and the card print. A file that is there but cannot be read, or holds a value out of its range,
+/// is logged and leaves both as they are.
+void LoadCoinFile(CoinSettings& coin) {
+    if (!FileExists(kCoinFilePath)) {
+        coin.freeFirstPlay = false;
+        SetCardPrintCredits(coin, GetDefaultCardPrint());
+        return;
+    }
+    const auto tree = CZelProperty::Load(kCoinFilePath);
+    const std::optional<std::uint32_t> freeFirstPlay = tree.TryGet<std::uint32_t>(kFreeFirstPlayNode);
+    const std::optional<std::uint32_t> cardPrint = tree.TryGet<std::uint32_t>(kCardPrintNode);
+    if (!freeFirstPlay || !cardPrint || *freeFirstPlay > 1 ||
+        *cardPrint > static_cast<std::uint32_t>(kHighestCodedValue)) {
+        zel_log_warning("LoadCoinSettings", "%s is damaged; free first play and the card print keep their defaults",
+                        kCoinFilePath);
+        return;
+    }
+    coin.freeFirstPlay = *freeFirstPlay == 1;
+    SetCardPrintCredits(coin, static_cast<int>(*cardPrint));
+}
+
 }  // namespace
 
 void ResetCoinSettings(CoinSettings& coin) {
@@ -107,12 +171,21 @@ bool LoadCoinSettings(CoinSettings& coin) {
     CreditOptionRecord record = MakeBlankRecord();
     if (ulm_credit_get_option_blocking(record) != 0)
         return false;
-    ReadOptionRecord(coin, record);
-
-    const auto tree = CZelProperty::Load(kCoinFilePath);
-    coin.freeFirstPlay = tree.Get(kFreeFirstPlayNode) == 1;
-    SetCardPrintCredits(coin, tree.Get(kCardPrintNode, GetDefaultCardPrint()));
+    const bool sound = IsSoundRecord(record);
+    if (sound)
+        ReadOptionRecord(coin, record);
+    LoadCoinFile(coin);
+    // The credit service charges by the record, so a damaged one is not left to it.
+    if (!sound)
+        ApplyCoinSettings(coin);
     return true;
+}
+
+std::optional<CreditOptionRecord> ReadCreditOptionRecord() {
+    CreditOptionRecord record = MakeBlankRecord();
+    if (ulm_credit_get_option_blocking(record) != 0 || !IsSoundRecord(record))
+        return std::nullopt;
+    return record;
 }
 
 bool SaveCoinSettings(const CoinSettings& coin) {

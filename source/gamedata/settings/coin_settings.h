@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/ulm/options.h"
 
 struct CoinRate {
     std::string_view text;
@@ -50,8 +53,12 @@ struct CoinSettings {
 
 /// Free first play keeps its value.
 void ResetCoinSettings(CoinSettings& coin);
-/// False, with nothing changed, when the credit service does not give its options.
+/// False, with nothing changed, when the credit service does not give its options. A damaged option record or file
+/// is logged by name, leaves its fields as they were, and the record is written again from them.
 bool LoadCoinSettings(CoinSettings& coin);
+/// The credit service's option record when every byte holds what `ApplyCoinSettings` writes there; nothing when the
+/// service gives none, or when it is damaged, which is logged. Prices are read from this, never from the raw record.
+std::optional<CreditOptionRecord> ReadCreditOptionRecord();
 /// Writes the file and hands the options to the credit service; warns and fails when either does.
 bool SaveCoinSettings(const CoinSettings& coin);
 bool ApplyCoinSettings(const CoinSettings& coin);

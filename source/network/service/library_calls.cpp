@@ -2,6 +2,7 @@
 
 #include "gamedata/credit_state.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/settings/coin_settings.h"
 #include "host/ulm/options.h"
 #include "host/zel/thread.h"
 #include "io/card.h"
@@ -72,8 +73,8 @@ std::uint32_t GetCreditPlayTypePrice(int playType) {
         return 0;
     const bool isSold =
         playType == kLightStart || (playType >= kStandardStart && playType <= kGenerator && playType != kPremiumOption);
-    CreditOptionRecord options{};
-    return isSold && ulm_credit_get_option_blocking(options) == 0 ? options[playType] : kNoCreditOption;
+    const std::optional<CreditOptionRecord> options = isSold ? ReadCreditOptionRecord() : std::nullopt;
+    return options ? (*options)[playType] : kNoCreditOption;
 }
 
 UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn() {
@@ -93,7 +94,9 @@ CreditOptionRecord& CreditOptionCopy() {
 void ReadCreditOptionBlock() {
     constexpr std::uint8_t kNotSold = 0xFF;
     CreditOptionRecord& record = CreditOptionCopy();
-    if (ulm_credit_get_option_blocking(record) != 0)
+    if (const std::optional<CreditOptionRecord> options = ReadCreditOptionRecord())
+        record = *options;
+    else
         record.fill(kNotSold);
 }
 

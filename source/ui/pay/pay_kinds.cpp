@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamedata/player/player_info.h"
+#include "gamedata/settings/coin_settings.h"
 #include "gamedata/settings/virtual_coin_settings.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/options.h"
@@ -211,8 +212,8 @@ PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
     } else if (const std::optional<int> playType = GetPlayType(kind, count, premium)) {
         record.price = GetCreditPlayTypePrice(*playType);
     } else {
-        CreditOptionRecord options{};
-        record.price = ulm_credit_get_option_blocking(options) == 0 ? options[kOtherCountPriceByte] : kNoCreditOption;
+        const std::optional<CreditOptionRecord> options = ReadCreditOptionRecord();
+        record.price = options ? (*options)[kOtherCountPriceByte] : kNoCreditOption;
     }
     return record;
 }

@@ -169,7 +169,7 @@ TEST_F(CabinetSettings, SoftwareFromBeforePremiumTimeLeavesItsPriceAtTheDefault)
 
 TEST_F(CabinetSettings, TheEarlierPriceLayoutIsConverted) {
     Words earlier = {90, 1, 0, 10, 10, 420, 660, 80, 1, 0, 10, 10, 420, 660, 70, 2, 1, 20, 5, 60, 120};
-    earlier.insert(earlier.end(), {0, 1, 2, 0, 0, 0, 0, 9});
+    earlier.insert(earlier.end(), {0, 1, 2, 0, 0, 0, 0, 2});
     Store("vcoin", earlier);
     Boot();
     const Words stored = Stored("vcoin");
@@ -193,20 +193,26 @@ TEST_F(CabinetSettings, ADamagedBlockTakesItsDefaultsAndTheOthersStay) {
     EXPECT_EQ(Settings().eco.days[0], EcoSettings::DayChoice::Off);
     EXPECT_EQ(Settings().tax.phase, 0u);
     EXPECT_EQ(log.Count("is damaged"), 4);
-    EXPECT_TRUE(log.Contains("unknown tax mode 7"));
+    EXPECT_TRUE(log.Contains("rb_tax.xml holds a value out of its range"));
 }
 
-TEST_F(CabinetSettings, StoredValuesAreBroughtIntoRange) {
-    Store("sound", {11, 31, 0xFFFFFFFF});
+TEST_F(CabinetSettings, AValueOutOfItsRangeGivesItsBlockTheDefaults) {
+    Store("sound", {10, 30, 0xFFFFFFFF});
     Store("game", {1, 5000});
+    Store("game2", {static_cast<std::uint32_t>(-2)});
+    Store("vcoin", Words(35, 4));
     Store("printer", {1, 0, 7, 0, 8, 9});
     Store("eco", Words(15, 9999));
     Store("net", Words(8, 0xA082A082));
     Boot();
     EXPECT_EQ(Settings().sound.attractVolume, 10u);
-    EXPECT_EQ(Settings().sound.wooferVolume, 30u);
-    EXPECT_EQ(Settings().game.shopClose.minute, 1435u);
+    EXPECT_EQ(Settings().sound.volume, 20u);
+    EXPECT_EQ(Settings().sound.wooferVolume, 20u);
+    EXPECT_EQ(Settings().game.shopClose.minute, 1380u);
+    EXPECT_EQ(Settings().game.continuation.limit, -1);
     EXPECT_EQ(Settings().eco.days[6], EcoSettings::DayChoice::Off);
+    for (const char* name : {"rb_sound", "rb_game", "rb_game2", "rb_vcoin", "rb_eco"})
+        EXPECT_TRUE(log.Contains(std::string(name) + ".xml holds a value out of its range")) << name;
     EXPECT_EQ(Settings().network.shopName.size(), 26u);
     SaveCabinetBlock(Settings().printer);
     EXPECT_THAT(Stored("printer"), ElementsAre(1, 0, 3, 0, 8, 9));

@@ -75,6 +75,56 @@ TEST_F(Prices, CoinOptionsGoToTheCreditServiceAndComeBack) {
     EXPECT_EQ(loaded, coin);
 }
 
+TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
+    coin = {.freeFirstPlay = true, .lightStart = 2, .standardStart = 5};
+    ASSERT_TRUE(SaveCoinSettings(coin));
+    CreditOptionRecord sound{};
+    ulm_credit_get_option_blocking(sound);
+    ASSERT_EQ(ReadCreditOptionRecord(), sound);
+
+    struct Case {
+        const char* name;
+        int byte;
+        std::uint8_t value;
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"free play 2", 0, 2, nullptr, "ulm_credit_option.bin is damaged: byte 0 holds 2"},
+        {"standard start 9 coded 200", 5, 200, nullptr, "byte 5 holds 200"},
+        {"a print that is not twice one", 9, 7, nullptr, "byte 9 holds 7"},
+        {"an unknown coin rate", 59, 77, nullptr, "byte 59 holds 77"},
+        {"a filler byte", 40, 0, nullptr, "byte 40 holds 0"},
+        {"a truncated file", -1, 0, "<coin><free_first_play __type=\"u32\">1</free", "qm_coin.xml is damaged"},
+        {"banana", -1, 0,
+         "<coin><free_first_play __type=\"u32\">banana</free_first_play>"
+         "<zedizoz_card __type=\"u32\">1</zedizoz_card></coin>",
+         "qm_coin.xml is damaged"},
+        {"free first play 5", -1, 0,
+         "<coin><free_first_play __type=\"u32\">5</free_first_play>"
+         "<zedizoz_card __type=\"u32\">1</zedizoz_card></coin>",
+         "qm_coin.xml is damaged"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveCoinSettings(coin));
+        CreditOptionRecord record = sound;
+        if (c.byte >= 0) {
+            record[c.byte] = c.value;
+            ulm_credit_update_option_blocking(record);
+            EXPECT_FALSE(ReadCreditOptionRecord()) << c.name;
+        }
+        if (c.file)
+            sandbox.Put("/dev/nvram/qm_coin.xml", c.file);
+        CoinSettings loaded;
+        ASSERT_TRUE(LoadCoinSettings(loaded)) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        EXPECT_EQ(loaded.standardStart, c.byte >= 0 ? CoinSettings().standardStart : coin.standardStart) << c.name;
+        EXPECT_EQ(loaded.freeFirstPlay, c.byte >= 0) << c.name;
+        // The credit service charges by the record, which holds sound values again.
+        EXPECT_TRUE(ReadCreditOptionRecord()) << c.name;
+    }
+}
+
 TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
     std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
     EXPECT_FALSE(SaveCoinSettings(coin));
