@@ -21,6 +21,9 @@ namespace {
 
 enum LevelStep { kOpenLevelSelect = 0, kFollowDifficulty = 2, kAfterCancel = 4, kDecided = 5 };
 enum OptionStep { kOptionsOpen = 0, kOptionsClosing = 1 };
+/// The list takes a dozen frames a difficulty, and the chosen chart is at most four away. A list that has not got
+/// there by then cannot, and the choice ends as the countdown says.
+constexpr std::uint32_t kFollowLimitFrames = 120;
 
 /// The difficulty one step down, from NOVICE round to MAXIMUM.
 int StepDown(int difficulty) {
@@ -69,6 +72,10 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             }
             break;
         case kFollowDifficulty: {
+            if (m_runner.GetFramesInStep() > kFollowLimitFrames) {
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? kDecided : kAfterCancel);
+                break;
+            }
             if (!m_list->IsInMainState())
                 break;
             const auto [result, slot] = m_levelSelect->GetResult();

@@ -6,6 +6,8 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/progress/music_folders.h"
 #include "gamedata/rules/chart_choice.h"
+#include "host/zel/log.h"
+#include "host/zel/time.h"
 #include "io/input.h"
 #include "io/knob_tracker.h"
 #include "io/lamps.h"
@@ -283,6 +285,28 @@ bool CMusicSelectScene::DecideLockedChart() {
     if (timeUp)
         ExtendCountdownOnce();
     return true;
+}
+
+void CMusicSelectScene::EndOverdueSelection() {
+    // Longer than any dialog takes to close at the time-up, and than a peer's choice takes to arrive.
+    constexpr std::int64_t kTimeUpGraceMs = 15000;
+    const bool choosing =
+        !m_runner.Is(&CMusicSelectScene::StateFuncIntro) && !m_runner.Is(&CMusicSelectScene::StateFuncConnect) &&
+        !m_runner.Is(&CMusicSelectScene::StateFuncDecide) && !m_runner.Is(&CMusicSelectScene::StateFuncHandOver) &&
+        !m_runner.Is(&CMusicSelectScene::StateFuncPremiumEnd);
+    if (!choosing || !CmnSysOverlay::IsCountdownOver()) {
+        m_timeUpSinceMs = -1;
+        return;
+    }
+    const std::int64_t now = zel_time_tick_msec();
+    if (m_timeUpSinceMs < 0)
+        m_timeUpSinceMs = now;
+    if (now - m_timeUpSinceMs < kTimeUpGraceMs)
+        return;
+    zel_log_warning("MusicSelect", "still choosing %lld ms after the time-up; the chart under the cursor is played",
+                    static_cast<long long>(now - m_timeUpSinceMs));
+    MoveToPlayableChart();
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
 }
 
 void CMusicSelectScene::MoveToPlayableChart() {

@@ -139,6 +139,7 @@ void CMusicSelectScene::OnSceneUpdate() {
             m_lanePreviewActive = on;
     }
     m_runner.Update();
+    EndOverdueSelection();
 
     CMenuBG2::GetInstance().Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())

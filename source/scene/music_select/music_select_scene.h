@@ -84,6 +84,8 @@ private:
     void StateFuncDecide();
     void StateFuncHandOver();
     void StateFuncPremiumEnd();
+    /// Ends a selection that still waits on a dialog long after the countdown ran out.
+    void EndOverdueSelection();
     void DecideLevel();
 
     // Entering the selection.
@@ -174,6 +176,7 @@ private:
     MusicSelectComponent::CMusicInfo2* m_info = nullptr;
 
     bool m_timerExtended = false;
+    std::int64_t m_timeUpSinceMs = -1;  ///< while the countdown has run out and the player still chooses
     bool m_ownChoiceSent = false;
     /// When the choice went to the other cabinets.
     std::optional<std::uint32_t> m_choiceSentFrame;
