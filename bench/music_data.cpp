@@ -2,10 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/rules/player_queries.h"
 #include "tests/support/game_data_fixture.h"

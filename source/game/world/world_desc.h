@@ -11,7 +11,7 @@
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_display_data.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 
 struct GameMusicData;
 struct MusicInfoEntry;

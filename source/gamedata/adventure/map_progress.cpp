@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "gamedata/adventure/random_track_pool.h"
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/switches/event_params.h"
 
 namespace PawletAdventure {

@@ -1,11 +1,11 @@
 #include "gamedata/adventure/random_track_pool.h"
 
 #include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/catalog/catalog_news.h"
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
-#include "gamedata/progress/catalog_news.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/unlock_conditions.h"
 #include "platform/math/random.h"

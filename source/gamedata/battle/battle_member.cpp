@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamedata/battle/story_game_data.h"
 #include "gamedata/catalog/zedizoz_card_table.h"
-#include "gamedata/events/story_game_data.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/registry.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "gamedata/battle/music_pick.h"
+#include "gamedata/rules/music_pick.h"
 
 /// Stored levels, both included.
 struct ArenaLevelRange {

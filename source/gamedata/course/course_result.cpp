@@ -5,7 +5,7 @@
 
 #include "gamedata/music/play_context.h"
 #include "gamedata/player/player_info.h"
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "platform/property.h"
 #include "platform/text/strings.h"

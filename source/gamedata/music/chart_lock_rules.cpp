@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
@@ -16,22 +15,6 @@ namespace {
 /// The highest stored level of each battle range. Every range begins at the lowest level.
 constexpr int kChartLevelRanges[] = {19, 13, 13, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16,
                                      17, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 19, 19};
-
-/// The flags of a chart that needs an unlock and has none, by the state of its catalogue entry.
-std::uint32_t AddCatalogFlags(std::uint32_t flags, int musicId, int chart) {
-    const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
-    if (!entry)
-        return LockFlag::kLocked;
-    if (entry->FindItem(musicId, chart)->flag != UnlockState::Locked)
-        return flags;
-    switch (entry->state) {
-        case CatalogState::ConditionPending: return flags | LockFlag::kConditionPending;
-        case CatalogState::ForSale: return flags | LockFlag::kForSale;
-        case CatalogState::ConditionMet: UnlockChart(musicId, chart); return flags;
-        case CatalogState::Complete: return flags;
-        default: return LockFlag::kLocked;
-    }
-}
 
 }  // namespace
 
@@ -65,7 +48,7 @@ void ChartLockRules::Apply(ChartRecord& record) const {
         case LimitedType::Unavailable: flags = LockFlag::kLocked; break;
         case LimitedType::UnlockRequired:
             if (record.unlockState == UnlockState::Locked && !record.free)
-                flags = AddCatalogFlags(flags, record.musicId, record.chart);
+                flags = GetPlayContext().AddCatalogLockFlags(flags, record.musicId, record.chart);
             break;
         case LimitedType::CardPlayersOnly:
             if (!m_hasCard)

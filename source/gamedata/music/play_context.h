@@ -45,6 +45,9 @@ public:
     virtual RadarMap CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const = 0;
     /// Notes an unlocked chart in the player's items, so that the next save carries it.
     virtual void StoreChartUnlock(int musicId, int chart) = 0;
+    /// The flags of a chart that needs an unlock and has none, by the state of its catalogue entry. A chart whose
+    /// condition is met is unlocked.
+    virtual std::uint32_t AddCatalogLockFlags(std::uint32_t flags, int musicId, int chart) = 0;
 };
 
 /// What the records ask of the track generator, which is built above them. Without one no track is generated.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/stage/gauge_type.h"
+#include "gamedata/gauge_type.h"
 
 class WireReader;
 class WireWriter;

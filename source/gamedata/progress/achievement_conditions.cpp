@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/course/skill_courses.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/music/chart_availability.h"
@@ -8,7 +9,6 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/progress/mode_facts.h"
 #include "gamedata/progress/music_folders.h"
 #include "gamedata/progress/result_bonus.h"

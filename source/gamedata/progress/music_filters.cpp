@@ -14,10 +14,10 @@
 #include "gamedata/progress/music_folders.h"
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/grades.h"
 #include "gamedata/rules/player_options.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/stage/grades.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/progress/zuda_rozud_rules.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 

@@ -1,10 +1,13 @@
 #include "gamedata/records/records_play_context.h"
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/player_radar.h"
+#include "gamedata/registry.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/player_queries.h"
@@ -79,6 +82,21 @@ RadarMap RecordsPlayContext::CalcChartRadarPoints(int musicId, int chart, std::u
 
 void RecordsPlayContext::StoreChartUnlock(int musicId, int chart) {
     GetPlayerItems().SetItem(ItemType::Music, musicId, 1u << chart);
+}
+
+std::uint32_t RecordsPlayContext::AddCatalogLockFlags(std::uint32_t flags, int musicId, int chart) {
+    const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
+    if (!entry)
+        return LockFlag::kLocked;
+    if (entry->FindItem(musicId, chart)->flag != UnlockState::Locked)
+        return flags;
+    switch (entry->state) {
+        case CatalogState::ConditionPending: return flags | LockFlag::kConditionPending;
+        case CatalogState::ForSale: return flags | LockFlag::kForSale;
+        case CatalogState::ConditionMet: UnlockChart(musicId, chart); return flags;
+        case CatalogState::Complete: return flags;
+        default: return LockFlag::kLocked;
+    }
 }
 
 void AttachRecordsPlayContext() {

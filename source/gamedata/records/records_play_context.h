@@ -22,6 +22,7 @@ public:
                                     ClearType clear) const override;
     RadarMap CalcChartRadarPoints(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) const override;
     void StoreChartUnlock(int musicId, int chart) override;
+    std::uint32_t AddCatalogLockFlags(std::uint32_t flags, int musicId, int chart) override;
 };
 
 /// Makes the records' own context the one in use, unless another was put in its place.

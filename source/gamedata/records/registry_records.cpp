@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gamedata/battle/battle_member_game_data.h"
+#include "gamedata/battle/story_game_data.h"
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
@@ -13,7 +14,6 @@
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/events/kelfest_info_game_data.h"
 #include "gamedata/events/prism_break_game_data.h"
-#include "gamedata/events/story_game_data.h"
 #include "gamedata/generator/generator_catalogue.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/hit_chart_game_data.h"

@@ -9,7 +9,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 

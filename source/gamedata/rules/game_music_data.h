@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "gamedata/battle/music_pick.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/rules/music_pick.h"
 
 struct MusicInfoEntry;
 

@@ -5,7 +5,7 @@
 
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "platform/config.h"
 
 namespace {

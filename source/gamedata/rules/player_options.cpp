@@ -3,7 +3,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/service_link.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/stage/track_save_record.h"
 #include "platform/property.h"
 #include "platform/text/format.h"

@@ -7,7 +7,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/report_sources.h"
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/statistics_game_data.h"
 #include "platform/property.h"

@@ -9,7 +9,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
 #include "host/zel/hardware_info.h"

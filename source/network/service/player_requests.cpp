@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "gamedata/battle/battle_member_game_data.h"
+#include "gamedata/battle/story_game_data.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/prism_break_game_data.h"
-#include "gamedata/events/story_game_data.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
@@ -15,9 +15,9 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/report_sources.h"
-#include "gamedata/rules/grades.h"
 #include "gamedata/service/link_records.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/ulm/card_manager.h"
 #include "host/zel/log.h"

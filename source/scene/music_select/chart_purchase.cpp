@@ -1,11 +1,11 @@
 #include "scene/music_select/chart_purchase.h"
 
 #include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/catalog/catalog_news.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/catalog_news.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/unlock_conditions.h"
 

@@ -8,9 +8,9 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/stage_rules.h"
 #include "scene/music_select/model/save_ids.h"
 
 namespace MusicSelect {

@@ -2,6 +2,7 @@
 
 #include "assets/text/music_glyphs.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/catalog/catalog_news.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
@@ -11,7 +12,6 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
-#include "gamedata/progress/catalog_news.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/service/extend_game_data.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/layers/layer_set.h"
 

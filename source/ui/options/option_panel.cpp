@@ -7,7 +7,7 @@
 
 #include "gamedata/credit_state.h"
 #include "gamedata/rules/play_options.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/shared_layer.h"

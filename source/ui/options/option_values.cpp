@@ -14,7 +14,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 #include "io/volumes.h"
 #include "platform/config.h"

@@ -9,7 +9,7 @@
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "platform/diagnostics/shutter_log.h"

@@ -1,6 +1,6 @@
 #include "ui/transition/transition_log.h"
 
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "host/ulm/system.h"
 #include "platform/diagnostics/shutter_log.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "gamedata/stage/gauge_type.h"
+#include "gamedata/gauge_type.h"
 
 namespace Game {
 namespace {

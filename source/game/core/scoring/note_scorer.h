@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/notes/game_object.h"
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 
 namespace Game {
 

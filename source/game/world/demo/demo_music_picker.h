@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "gamedata/battle/music_pick.h"
+#include "gamedata/rules/music_pick.h"
 
 /// Chooses the charts of the demos: mostly new or featured ones, and neither of the last two. Main thread only.
 class DemoMusicPicker {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/view/field/field_views.h"
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 
 namespace Game {
 

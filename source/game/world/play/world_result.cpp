@@ -12,8 +12,8 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/grades.h"
 #include "gamedata/rules/player_queries.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 
 namespace Game {

@@ -6,8 +6,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/stage/stage_rules.h"
 #include "ui/level_select/level_title_overrides.h"
 
 namespace MusicSelect {

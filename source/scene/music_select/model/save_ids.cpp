@@ -1,7 +1,7 @@
 #include "scene/music_select/model/save_ids.h"
 
 #include "gamedata/credit_state.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "platform/config.h"
 #include "scene/music_select/model/sort_orders.h"
 

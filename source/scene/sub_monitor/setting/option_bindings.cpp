@@ -12,7 +12,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 #include "scene/sub_monitor/setting/setting_page.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"

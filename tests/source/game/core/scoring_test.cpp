@@ -6,7 +6,7 @@
 #include "game/core/scoring/groove_gauge.h"
 #include "game/core/scoring/note_scorer.h"
 #include "game/core/time/game_timer.h"
-#include "gamedata/stage/gauge_type.h"
+#include "gamedata/gauge_type.h"
 #include "tests/support/made_chart.h"
 
 namespace Game {

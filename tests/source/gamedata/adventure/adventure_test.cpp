@@ -2,10 +2,10 @@
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/random_track_pool.h"
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/service/extend_game_data.h"
 #include "tests/support/game_data_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "gamedata/battle/battle_member_game_data.h"
-#include "gamedata/events/story_game_data.h"
+#include "gamedata/battle/story_game_data.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "gamedata/battle/story_game_data.h"
 #include "gamedata/catalog/zedizoz_card_table.h"
 #include "gamedata/course/skill_courses.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/events/food_bonus.h"
-#include "gamedata/events/story_game_data.h"
 #include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/generator/generator_catalogue.h"

@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
+#include "gamedata/catalog/catalog_news.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/progress/appeal_card_draw.h"
-#include "gamedata/progress/catalog_news.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/progress/music_folders.h"

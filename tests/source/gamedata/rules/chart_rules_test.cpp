@@ -5,10 +5,10 @@
 #include "gamedata/player/player_items.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/chart_counts.h"
-#include "gamedata/rules/grades.h"
 #include "gamedata/rules/player_queries.h"
-#include "gamedata/rules/stage_rules.h"
 #include "gamedata/rules/unlock_conditions.h"
+#include "gamedata/stage/grades.h"
+#include "gamedata/stage/stage_rules.h"
 #include "tests/source/gamedata/rules/rules_fixture.h"
 
 namespace {

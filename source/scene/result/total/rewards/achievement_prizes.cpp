@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/progress/achievements.h"
 #include "gamedata/registry.h"
 #include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gamedata/player/player_info.h"
+#include "gamedata/progress/bonus_expression.h"
 #include "gamedata/registry.h"
-#include "gamedata/service/bonus_expression.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "platform/region.h"

@@ -1,4 +1,4 @@
-#include "gamedata/rules/stage_rules.h"
+#include "gamedata/stage/stage_rules.h"
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"

@@ -1,4 +1,4 @@
-#include "gamedata/progress/catalog_news.h"
+#include "gamedata/catalog/catalog_news.h"
 
 #include <algorithm>
 

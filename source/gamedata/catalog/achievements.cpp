@@ -1,4 +1,4 @@
-#include "gamedata/progress/achievements.h"
+#include "gamedata/catalog/achievements.h"
 
 #include <algorithm>
 

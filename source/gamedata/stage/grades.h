@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/gauge_type.h"
 #include "gamedata/music/score_marks.h"
-#include "gamedata/stage/gauge_type.h"
 
 // Grades and clear types, and the codes by which the online service knows the game's values.
 

@@ -1,4 +1,4 @@
-#include "gamedata/service/extend_commands.h"
+#include "gamedata/progress/extend_commands.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "gamedata/service/bonus_expression.h"
+#include "gamedata/progress/bonus_expression.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "gamedata/events/story_game_data.h"
+#include "gamedata/battle/story_game_data.h"
 
 #include <algorithm>
 #include <ranges>

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "gamedata/credit_state.h"
-#include "gamedata/stage/gauge_type.h"
+#include "gamedata/gauge_type.h"
 
 // The stages of the running credit, and what its way of starting allows. Main thread only.
 

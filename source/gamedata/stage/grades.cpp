@@ -1,4 +1,4 @@
-#include "gamedata/rules/grades.h"
+#include "gamedata/stage/grades.h"
 
 #include <algorithm>
 
