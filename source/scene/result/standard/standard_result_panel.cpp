@@ -266,6 +266,9 @@ void CResultAllComponentCommon::SetupPlayerWidgets(const StageRecord& stage) {
 void CResultAllComponentCommon::SetTextsShown(bool shown) {
     for (CULKazariFontMcOff& text : m_texts)
         text.SetVisible(shown);
+    // The rating and the skill level are drawn over the layers: they come with the texts, not over a shine's veil.
+    m_widgetsShown = shown;
+    m_skillPanel.visible = shown;
     for (const int slot :
          {static_cast<int>(ResultText::kPlayerLocation), ResultText::MemberSlot(0, ResultText::kMemberLocation),
           ResultText::MemberSlot(1, ResultText::kMemberLocation),
@@ -373,7 +376,7 @@ void CResultAllComponentCommon::Draw() {
     m_unlockWindow.Draw();
     if (m_crew)
         m_crew->Draw();
-    if (m_kelvance)
+    if (m_kelvance && m_widgetsShown)
         m_kelvance->Draw();
     m_memberWidgets.Draw();
     if (m_optionSelect)

@@ -109,6 +109,7 @@ private:
     bool m_sCritical = false;
     bool m_exScoreView = false;
     bool m_locationsHidden = false;
+    bool m_widgetsShown = false;
     bool m_visible = true;
     bool m_secondView = false;
     bool m_hasAdventureFood = false;
