@@ -100,10 +100,14 @@ std::shared_ptr<TrackGeneratorVer4> MakeTrack(const std::vector<SourceMusic>& so
     return generator;
 }
 
-void ReportPeakMemory(benchmark::State& state) {
+double PeakMemoryMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void ReportPeakMemory(benchmark::State& state) {
+    state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
 void SearchRoute(benchmark::State& state) {
@@ -245,13 +249,18 @@ void BuildWavesFromFiles(benchmark::State& state) {
         sources[record.name] = record;
     const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
     state.counters["track_s"] = generator->GetEndSeconds();
+    // The peak before the build, so that the build's own memory shows apart from the made files'.
+    state.counters["before_MiB"] = PeakMemoryMiB();
+    // Each set of parts lives for its own render, as in the build of the game files.
     for (auto _ : state) {
-        const ZudorizidiRuzurazo::SoundResources main(table, sources, generator->GetSeed());
-        benchmark::DoNotOptimize(ZudorizidiRuzurazo::RenderTrackWave(main, generator->GetWaveEvents(),
-                                                                     generator->GetPositionProvider(), {}));
-        const ZudorizidiRuzurazo::SoundResources effects(table, sources, generator->GetSeed());
-        benchmark::DoNotOptimize(ZudorizidiRuzurazo::RenderEffectWave(effects, generator->GetWaveEvents(),
-                                                                      generator->GetPositionProvider(), {}));
+        const auto wave = ZudorizidiRuzurazo::RenderTrackWave(
+            ZudorizidiRuzurazo::SoundResources(table, sources, generator->GetSeed()), generator->GetWaveEvents(),
+            generator->GetPositionProvider(), {});
+        const auto effectWave = ZudorizidiRuzurazo::RenderEffectWave(
+            ZudorizidiRuzurazo::SoundResources(table, sources, generator->GetSeed()), generator->GetWaveEvents(),
+            generator->GetPositionProvider(), {});
+        benchmark::DoNotOptimize(wave);
+        benchmark::DoNotOptimize(effectWave);
     }
     ReportPeakMemory(state);
 }

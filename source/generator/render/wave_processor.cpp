@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kLogCategory = "ZareVade-Helper";
 /// The rendered length reaches this far past the last event.
 constexpr float kTrailingBeats = 16.0f;
-/// Phrases are stretched on this many threads; they are mixed in the order of the events all the same.
+/// Phrases are stretched on this many threads.
 constexpr int kRenderWorkers = 8;
 
 /// One event, clipped to the range, as it will be mixed.
@@ -70,25 +70,21 @@ QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
                            event.gain,
                            std::nullopt});
     }
-    // The longest phrases are stretched first, so that no long one is left to run alone at the end.
-    std::vector<PendingPhrase*> byLength;
+    // Phrases are stretched ahead on the workers and mixed here in the order of the events, each as soon as it is
+    // ready, so that the sum is the same to the bit on every run and a mixed phrase's samples are let go at once.
+    ZelX::Threading::ZelBackgroundWorkerThreadPool workers(kRenderWorkers);
+    std::vector<BackgroundJob> jobs;
+    jobs.reserve(pending.size());
     for (PendingPhrase& phrase : pending)
-        byLength.push_back(&phrase);
-    std::stable_sort(byLength.begin(), byLength.end(), [](const PendingPhrase* a, const PendingPhrase* b) {
-        return a->phrase.end - a->phrase.begin > b->phrase.end - b->phrase.begin;
-    });
-    {
-        ZelX::Threading::ZelBackgroundWorkerThreadPool workers(kRenderWorkers);
-        for (PendingPhrase* pointer : byLength)
-            workers.Post([&phrase = *pointer] {
-                phrase.block =
-                    RenderingTargetData::PreparePhrase(phrase.phrase, phrase.lowCut, phrase.pitch, phrase.speed);
-            });
-        workers.WaitUntilIdle();
+        jobs.push_back(workers.Post([&phrase] {
+            phrase.block = RenderingTargetData::PreparePhrase(phrase.phrase, phrase.lowCut, phrase.pitch, phrase.speed);
+        }));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        jobs[i]->Wait();
+        if (pending[i].block)
+            target->MixPhrase(pending[i].position, *pending[i].block, pending[i].lowCut, pending[i].gain);
+        pending[i].block.reset();
     }
-    for (const PendingPhrase& phrase : pending)
-        if (phrase.block)
-            target->MixPhrase(phrase.position, *phrase.block, phrase.lowCut, phrase.gain);
     return target->Finish();
 }
 

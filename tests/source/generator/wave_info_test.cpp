@@ -105,7 +105,8 @@ TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
     const WaveInfoTable table =
         Load("<mdb>" + Music(1, "songa", "stema") + "</mdb>" + tempos + "<phrases><songa><notediff>1</notediff>" +
              Phrase("ok", 1, 1) + Phrase("huge", 1, 1.0e9f) + Phrase("nan", 1, std::nanf("")) + "</songa></phrases>");
-    const auto& music = FindWaveInfo(table, 1).sources.at(0);
+    const WaveInfo info = FindWaveInfo(table, 1);
+    const auto& music = info.sources.at(0);
     EXPECT_EQ(music.tempos.size(), 1u);
     EXPECT_EQ(music.phrases.size(), 1u);
     EXPECT_EQ(music.phrases.count("ok"), 1u);
