@@ -4,6 +4,7 @@
 // it is hidden. A state that does not serve the page state plays its components out and leaves.
 
 #include <initializer_list>
+#include <optional>
 
 #include "gamedata/battle/battle_progress_data.h"
 #include "scene/sub_monitor/background.h"
@@ -122,119 +123,82 @@ void CSubMonitorProcess::StateIdle() {
         Leave();
 }
 
-void CSubMonitorProcess::StateDemoLoop() {
-    enum class Step { Showing, Shown, Hiding };
-    EnableTouchMarkers(true);
-    const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case Step::Showing:
-            if (first)
-                m_demoLoop->PlayIn();
-            if (m_demoLoop->IsShown())
-                m_runner.ChangeStep(Step::Shown);
+void CSubMonitorProcess::RunShowState(const ShowPlan& plan) {
+    Component* frame = plan.frameState ? m_commonFrame.get() : nullptr;
+    const Components all{plan.shown, frame};
+    const ShowStep step = m_runner.GetStep<ShowStep>();
+    switch (step) {
+        case ShowStep::Showing:
+            if (m_runner.IsFirstFrameOfStep()) {
+                PlayInHidden({plan.shown});
+                if (frame)
+                    m_commonFrame->SetState(*plan.frameState);
+            }
+            if (AreShown(all))
+                m_runner.ChangeStep(ShowStep::Shown);
             break;
-        case Step::Shown:
-            if (m_page != DemoLoop)
-                m_runner.ChangeStep(Step::Hiding);
+        case ShowStep::Shown:
+        case ShowStep::Leaving:
+            if (const std::optional<ShowStep> next = plan.next(step))
+                m_runner.ChangeStep(*next);
             break;
-        case Step::Hiding:
-            if (first)
-                m_demoLoop->PlayOut();
-            if (m_demoLoop->IsHidden())
+        case ShowStep::Hiding:
+            if (PlayOut(all))
                 Leave();
             break;
+        case ShowStep::PartOut:
+            if (PlayOut({plan.partOut}))
+                Leave();
+            break;
+        case ShowStep::LeaveShown: Leave(); break;
     }
+}
+
+bool CSubMonitorProcess::PlayOut(Components components) {
+    if (m_runner.IsFirstFrameOfStep())
+        PlayOutShown(components);
+    return AreHidden(components);
+}
+
+void CSubMonitorProcess::StateDemoLoop() {
+    EnableTouchMarkers(true);
+    RunShowState({.shown = m_demoLoop.get(), .next = [this](ShowStep) {
+                      return m_page != DemoLoop ? std::optional(ShowStep::Hiding) : std::nullopt;
+                  }});
 }
 
 void CSubMonitorProcess::StateBackground() {
-    enum class Step { Showing, Shown, Hiding, LeaveShown };
     EnableTouchMarkers(true);
-    const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case Step::Showing:
-            if (first)
-                PlayInHidden({m_background.get()});
-            if (m_background->IsShown())
-                m_runner.ChangeStep(Step::Shown);
-            break;
-        case Step::Shown:
-            if (m_page == Frame || m_page == CharacterSelect)
-                m_runner.ChangeStep(Step::LeaveShown);
-            else if (m_page != Background)
-                m_runner.ChangeStep(Step::Hiding);
-            break;
-        case Step::Hiding:
-            if (first)
-                m_background->PlayOut();
-            if (m_background->IsHidden())
-                Leave();
-            break;
-        case Step::LeaveShown: Leave(); break;
-    }
+    RunShowState({.shown = m_background.get(), .next = [this](ShowStep) -> std::optional<ShowStep> {
+                      if (m_page == Frame || m_page == CharacterSelect)
+                          return ShowStep::LeaveShown;
+                      return m_page != Background ? std::optional(ShowStep::Hiding) : std::nullopt;
+                  }});
 }
 
 void CSubMonitorProcess::StateFrame() {
-    enum class Step { Showing, Shown, Hiding };
     EnableTouchMarkers(false);
-    const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case Step::Showing:
-            if (first) {
-                PlayInHidden({m_background.get()});
-                m_commonFrame->SetState(CommonFrame::TenKeyShuffled);
-            }
-            if (AreShown({m_background.get(), m_commonFrame.get()}))
-                m_runner.ChangeStep(Step::Shown);
-            break;
-        case Step::Shown:
-            if (m_page == TenKeyAgain) {
-                m_page = TenKey;
-                m_runner.ChangeStep(Step::Showing);
-            } else if (m_page != TenKey) {
-                m_runner.ChangeStep(Step::Hiding);
-            }
-            break;
-        case Step::Hiding:
-            if (first)
-                PlayOutShown({m_background.get(), m_commonFrame.get()});
-            if (AreHidden({m_background.get(), m_commonFrame.get()}))
-                Leave();
-            break;
-    }
+    RunShowState({.shown = m_background.get(),
+                  .frameState = CommonFrame::TenKeyShuffled,
+                  .next = [this](ShowStep) -> std::optional<ShowStep> {
+                      if (m_page == TenKeyAgain) {
+                          m_page = TenKey;
+                          return ShowStep::Showing;
+                      }
+                      return m_page != TenKey ? std::optional(ShowStep::Hiding) : std::nullopt;
+                  }});
 }
 
 void CSubMonitorProcess::StateBackgroundFrame() {
-    enum class Step { Showing, Shown, Hiding, FrameOut };
     EnableTouchMarkers(true);
-    const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case Step::Showing:
-            if (first) {
-                PlayInHidden({m_background.get()});
-                m_commonFrame->SetState(CommonFrame::TenKeyStandard);
-            }
-            if (AreShown({m_background.get(), m_commonFrame.get()}))
-                m_runner.ChangeStep(Step::Shown);
-            break;
-        case Step::Shown:
-            if (m_page == Background || m_page == CharacterSelect)
-                m_runner.ChangeStep(Step::FrameOut);
-            else if (m_page != Frame)
-                m_runner.ChangeStep(Step::Hiding);
-            break;
-        case Step::Hiding:
-            if (first)
-                PlayOutShown({m_background.get(), m_commonFrame.get()});
-            if (AreHidden({m_background.get(), m_commonFrame.get()}))
-                Leave();
-            break;
-        case Step::FrameOut:
-            if (first)
-                m_commonFrame->PlayOut();
-            if (m_commonFrame->IsHidden())
-                Leave();
-            break;
-    }
+    RunShowState({.shown = m_background.get(),
+                  .frameState = CommonFrame::TenKeyStandard,
+                  .partOut = m_commonFrame.get(),
+                  .next = [this](ShowStep) -> std::optional<ShowStep> {
+                      if (m_page == Background || m_page == CharacterSelect)
+                          return ShowStep::PartOut;
+                      return m_page != Frame ? std::optional(ShowStep::Hiding) : std::nullopt;
+                  }});
 }
 
 void CSubMonitorProcess::ShowWithFrame(Components components, std::uint32_t frameState, int tab) {
@@ -264,11 +228,8 @@ void CSubMonitorProcess::StateHome() {
                               {m_musicSearchPage.get(), CommonFrame::Search}};
     const HomeStep step = m_runner.GetStep<HomeStep>();
     if (step == HomeStep::Leaving) {
-        const Components all{m_background.get(),  m_commonFrame.get(),  m_homePage.get(),
-                             m_settingPage.get(), m_lightingPage.get(), m_musicSearchPage.get()};
-        if (m_runner.IsFirstFrameOfStep())
-            PlayOutShown(all);
-        if (AreHidden(all)) {
+        if (PlayOut({m_background.get(), m_commonFrame.get(), m_homePage.get(), m_settingPage.get(),
+                     m_lightingPage.get(), m_musicSearchPage.get()})) {
             m_settingPage->SetLanePreviewOn(false);
             m_settingPage->SetLanePreviewEnabled(false);
             Leave();
@@ -344,10 +305,7 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> s
     const bool serving = std::find(served.begin(), served.end(), m_page) != served.end();
     const SettingStep step = m_runner.GetStep<SettingStep>();
     if (step == SettingStep::Leaving) {
-        const Components all{m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()};
-        if (m_runner.IsFirstFrameOfStep())
-            PlayOutShown(all);
-        if (AreHidden(all)) {
+        if (PlayOut({m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()})) {
             if (clearsPreview) {
                 m_settingPage->SetLanePreviewOn(false);
                 m_settingPage->SetLanePreviewEnabled(false);
@@ -378,10 +336,7 @@ void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32
                                               int settingContext, bool withBackground) {
     const TabbedStep step = m_runner.GetStep<TabbedStep>();
     if (step == TabbedStep::Leaving) {
-        const Components all{m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()};
-        if (m_runner.IsFirstFrameOfStep())
-            PlayOutShown(all);
-        if (AreHidden(all))
+        if (PlayOut({m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()}))
             Leave();
         return;
     }
@@ -426,29 +381,10 @@ void CSubMonitorProcess::StateArenaResult() {
 
 // The next page may keep the background shown.
 void CSubMonitorProcess::StateCharacterSelect() {
-    enum class Step { Showing, Shown, Leaving, BackgroundOut, LeaveShown };
     EnableTouchMarkers(true);
-    const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep<Step>()) {
-        case Step::Showing:
-            if (first)
-                PlayInHidden({m_background.get()});
-            if (m_background->IsShown())
-                m_runner.ChangeStep(Step::Shown);
-            break;
-        case Step::Shown:
-            if (m_page != CharacterSelect)
-                m_runner.ChangeStep(Step::Leaving);
-            break;
-        case Step::Leaving:
-            m_runner.ChangeStep(m_page == Frame || m_page == Background ? Step::LeaveShown : Step::BackgroundOut);
-            break;
-        case Step::BackgroundOut:
-            if (first)
-                m_background->PlayOut();
-            if (m_background->IsHidden())
-                Leave();
-            break;
-        case Step::LeaveShown: Leave(); break;
-    }
+    RunShowState({.shown = m_background.get(), .next = [this](ShowStep step) -> std::optional<ShowStep> {
+                      if (step == ShowStep::Leaving)
+                          return m_page == Frame || m_page == Background ? ShowStep::LeaveShown : ShowStep::Hiding;
+                      return m_page != CharacterSelect ? std::optional(ShowStep::Leaving) : std::nullopt;
+                  }});
 }

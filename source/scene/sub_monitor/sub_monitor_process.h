@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -73,6 +74,20 @@ private:
     enum class HomeStep;
     enum class SettingStep;
     enum class TabbedStep;
+    enum class ShowStep { Showing, Shown, Leaving, Hiding, PartOut, LeaveShown };
+
+    /// A page state that shows one component, and the common frame in a state of its own where one is given. Once they
+    /// are shown, `next` names the step that follows: Hiding plays them all out, PartOut only `partOut`, LeaveShown
+    /// leaves them as they are, and Leaving asks `next` again a frame later.
+    struct ShowPlan {
+        CLayerComponent* shown = nullptr;
+        std::optional<std::uint32_t> frameState;
+        CLayerComponent* partOut = nullptr;
+        std::function<std::optional<ShowStep>(ShowStep)> next;
+    };
+    void RunShowState(const ShowPlan& plan);
+    /// Plays out those that are shown on the first frame of a step; true once they are all hidden.
+    bool PlayOut(std::initializer_list<CLayerComponent*> components);
 
     void RunHomeTaps(HomeStep step, CLayerComponent* page);
     void RunSettingState(std::initializer_list<SubMonitorPage> served, int context, std::uint32_t frameState,
