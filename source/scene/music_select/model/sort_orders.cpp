@@ -1,7 +1,9 @@
 #include "scene/music_select/model/sort_orders.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gamedata/mix/automa_music_data.h"
@@ -90,76 +92,48 @@ int RecordOrder(const ChartFacts& fa, const ChartFacts& fb, bool gradeFirst) {
     return Compare(fa.ReleaseDate(), fb.ReleaseDate());
 }
 
-bool ByRecords(const SortItem& ia, const SortItem& ib, bool gradeFirst) {
-    const ChartSelection& a = ia.chart;
-    const ChartSelection& b = ib.chart;
-    const ChartFacts& fa = ia.facts;
-    const ChartFacts& fb = ib.facts;
-    if (const int kinds = CompareKinds(fa, fb))
+/// Music before mix, then the sort's own keys, then the title order.
+template <int (*Keys)(const ChartFacts& fa, const ChartFacts& fb)>
+bool KindKeysTitle(const SortItem& a, const SortItem& b) {
+    if (const int kinds = CompareKinds(a.facts, b.facts))
         return kinds < 0;
-    if (const int order = RecordOrder(fa, fb, gradeFirst))
-        return order < 0;
-    return TitleOrder(a, b, fa, fb) < 0;
+    if (const int keys = Keys(a.facts, b.facts))
+        return keys < 0;
+    return TitleOrder(a.chart, b.chart, a.facts, b.facts) < 0;
 }
 
 bool TitleItems(const SortItem& a, const SortItem& b) {
     return TitleOrder(a.chart, b.chart, a.facts, b.facts) < 0;
 }
 
-bool ArtistItems(const SortItem& ia, const SortItem& ib) {
-    const ChartSelection& a = ia.chart;
-    const ChartSelection& b = ib.chart;
-    const ChartFacts& fa = ia.facts;
-    const ChartFacts& fb = ib.facts;
-    if (const int kinds = CompareKinds(fa, fb))
-        return kinds < 0;
-    int artists = 0;
+int ArtistKeys(const ChartFacts& fa, const ChartFacts& fb) {
     if (fa.isMix)
-        artists =
-            Compare(fa.track ? fa.track->player_name : std::string(), fb.track ? fb.track->player_name : std::string());
-    else
-        artists = CompareReadingText(fa.artistReading, fb.artistReading);
-    return artists ? artists < 0 : TitleOrder(a, b, fa, fb) < 0;
+        return Compare(fa.track ? fa.track->player_name : std::string(),
+                       fb.track ? fb.track->player_name : std::string());
+    return CompareReadingText(fa.artistReading, fb.artistReading);
 }
 
-bool LevelItems(const SortItem& ia, const SortItem& ib) {
-    const ChartSelection& a = ia.chart;
-    const ChartSelection& b = ib.chart;
-    const ChartFacts& fa = ia.facts;
-    const ChartFacts& fb = ib.facts;
-    if (const int kinds = CompareKinds(fa, fb))
-        return kinds < 0;
+int LevelKeys(const ChartFacts& fa, const ChartFacts& fb) {
     if (fa.isMix) {
         if (const int levels = Compare(fa.MixLevel(), fb.MixLevel()))
-            return levels < 0;
-        if (const int slots = Compare(fa.MixHighestSlot(), fb.MixHighestSlot()))
-            return slots < 0;
-    } else {
-        if (const int levels = Compare(fa.Level(), fb.Level()))
-            return levels < 0;
-        if (const int rates = Compare(fb.ClearRate(), fa.ClearRate()))
-            return rates < 0;
+            return levels;
+        return Compare(fa.MixHighestSlot(), fb.MixHighestSlot());
     }
-    return TitleOrder(a, b, fa, fb) < 0;
+    if (const int levels = Compare(fa.Level(), fb.Level()))
+        return levels;
+    return Compare(fb.ClearRate(), fa.ClearRate());
 }
 
-bool ReleaseDateItems(const SortItem& ia, const SortItem& ib) {
-    const ChartSelection& a = ia.chart;
-    const ChartSelection& b = ib.chart;
-    const ChartFacts& fa = ia.facts;
-    const ChartFacts& fb = ib.facts;
-    if (const int kinds = CompareKinds(fa, fb))
-        return kinds < 0;
-    const int dates = fa.isMix ? Compare(fa.MixDate(), fb.MixDate()) : Compare(fa.ReleaseDate(), fb.ReleaseDate());
-    return dates ? dates < 0 : TitleOrder(a, b, fa, fb) < 0;
+int ReleaseDateKeys(const ChartFacts& fa, const ChartFacts& fb) {
+    return fa.isMix ? Compare(fa.MixDate(), fb.MixDate()) : Compare(fa.ReleaseDate(), fb.ReleaseDate());
 }
 
-bool ClearMarkItems(const SortItem& a, const SortItem& b) {
-    return ByRecords(a, b, false);
+int ClearMarkKeys(const ChartFacts& fa, const ChartFacts& fb) {
+    return RecordOrder(fa, fb, false);
 }
 
-bool ScoreGradeItems(const SortItem& a, const SortItem& b) {
-    return ByRecords(a, b, true);
+int ScoreGradeKeys(const ChartFacts& fa, const ChartFacts& fb) {
+    return RecordOrder(fa, fb, true);
 }
 
 /// The first of the keys, in order, that tells two charts apart.
@@ -191,48 +165,56 @@ bool ExScoreRateItems(const SortItem& ia, const SortItem& ib) {
 
 using ItemOrder = bool (*)(const SortItem& a, const SortItem& b);
 
-/// By sort type; sort 0 orders as the title sort.
-constexpr ItemOrder kItemOrders[kSortCount] = {TitleItems,       TitleItems,     ArtistItems,     LevelItems,
-                                               ReleaseDateItems, ClearMarkItems, ScoreGradeItems, ExScoreRateItems};
+struct SortOrder {
+    ItemOrder items;
+    bool perChart;  ///< The order depends on the chart rather than the music.
+};
 
-template <ItemOrder Order>
+/// By sort type; sort 0 orders as the title sort, with its comparator.
+constexpr SortOrder kSortOrders[kSortCount] = {
+    {TitleItems, false},
+    {TitleItems, false},
+    {KindKeysTitle<ArtistKeys>, false},
+    {KindKeysTitle<LevelKeys>, true},
+    {KindKeysTitle<ReleaseDateKeys>, false},
+    {KindKeysTitle<ClearMarkKeys>, true},
+    {KindKeysTitle<ScoreGradeKeys>, true},
+    {ExScoreRateItems, true},
+};
+
+template <std::uint32_t Sort>
 bool CompareCharts(const ChartSelection& a, const ChartSelection& b) {
-    return Order({a, GetChartFacts(a)}, {b, GetChartFacts(b)});
+    return kSortOrders[Sort].items({a, GetChartFacts(a)}, {b, GetChartFacts(b)});
+}
+
+template <std::uint32_t... Sorts>
+constexpr std::array<SortComparator, kSortCount> MakeComparators(std::integer_sequence<std::uint32_t, Sorts...>) {
+    return {CompareCharts < Sorts == 0 ? 1 : Sorts > ...};
+}
+
+constexpr std::array<SortComparator, kSortCount> kComparators =
+    MakeComparators(std::make_integer_sequence<std::uint32_t, kSortCount>());
+
+constexpr SortComparator ComparatorOf(SortType sort) {
+    return kComparators[static_cast<std::uint32_t>(sort)];
 }
 
 }  // namespace
 
-bool CompareByTitle(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<TitleItems>(a, b);
-}
-bool CompareByArtist(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<ArtistItems>(a, b);
-}
-bool CompareByLevel(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<LevelItems>(a, b);
-}
-bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<ReleaseDateItems>(a, b);
-}
-bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<ClearMarkItems>(a, b);
-}
-bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<ScoreGradeItems>(a, b);
-}
-bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b) {
-    return CompareCharts<ExScoreRateItems>(a, b);
-}
+const SortComparator CompareByTitle = ComparatorOf(SortType::Title);
+const SortComparator CompareByArtist = ComparatorOf(SortType::Artist);
+const SortComparator CompareByLevel = ComparatorOf(SortType::Level);
+const SortComparator CompareByReleaseDate = ComparatorOf(SortType::ReleaseDate);
+const SortComparator CompareByClearMark = ComparatorOf(SortType::ClearMark);
+const SortComparator CompareByScoreGrade = ComparatorOf(SortType::ScoreGrade);
+const SortComparator CompareByExScoreRate = ComparatorOf(SortType::ExScoreRate);
 
 SortComparator GetSortComparator(std::uint32_t sort) {
-    constexpr SortComparator kComparators[kSortCount] = {CompareByTitle,      CompareByTitle,       CompareByArtist,
-                                                         CompareByLevel,      CompareByReleaseDate, CompareByClearMark,
-                                                         CompareByScoreGrade, CompareByExScoreRate};
     return sort < kSortCount ? kComparators[sort] : nullptr;
 }
 
 void SortCharts(std::vector<ChartSelection>& charts, std::uint32_t sort) {
-    const ItemOrder order = kItemOrders[sort < kSortCount ? sort : 1];
+    const ItemOrder order = kSortOrders[sort < kSortCount ? sort : 1].items;
     std::vector<SortItem> items;
     items.reserve(charts.size());
     for (const ChartSelection& chart : charts)
@@ -243,8 +225,7 @@ void SortCharts(std::vector<ChartSelection>& charts, std::uint32_t sort) {
 }
 
 bool IsDifficultySort(std::uint32_t sort) {
-    constexpr bool kPerChart[kSortCount] = {false, false, false, true, false, true, true, true};
-    return sort >= kSortCount || kPerChart[sort];
+    return sort >= kSortCount || kSortOrders[sort].perChart;
 }
 
 }  // namespace MusicSelect

@@ -24,13 +24,14 @@ inline constexpr std::uint32_t kSortCount = 8;
 
 using SortComparator = bool (*)(const ChartSelection& a, const ChartSelection& b);
 
-bool CompareByTitle(const ChartSelection& a, const ChartSelection& b);
-bool CompareByArtist(const ChartSelection& a, const ChartSelection& b);
-bool CompareByLevel(const ChartSelection& a, const ChartSelection& b);
-bool CompareByReleaseDate(const ChartSelection& a, const ChartSelection& b);
-bool CompareByClearMark(const ChartSelection& a, const ChartSelection& b);
-bool CompareByScoreGrade(const ChartSelection& a, const ChartSelection& b);
-bool CompareByExScoreRate(const ChartSelection& a, const ChartSelection& b);
+// The orders of sorts 1 to 7.
+extern const SortComparator CompareByTitle;
+extern const SortComparator CompareByArtist;
+extern const SortComparator CompareByLevel;
+extern const SortComparator CompareByReleaseDate;
+extern const SortComparator CompareByClearMark;
+extern const SortComparator CompareByScoreGrade;
+extern const SortComparator CompareByExScoreRate;
 
 /// Sort 0 orders as 1; null above 7.
 SortComparator GetSortComparator(std::uint32_t sort);
