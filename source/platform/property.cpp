@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/zel/fs.h"
 #include "platform/text/characters.h"
 #include "platform/text/code_page.h"
 #include "platform/text/format.h"
@@ -155,8 +156,17 @@ CZelProperty CZelProperty::Create() {
     return CZelProperty(zel_property_create());
 }
 
-CZelProperty CZelProperty::Load(std::string_view path) {
-    return CZelProperty(zel_property_read_file(path));
+CZelProperty CZelProperty::Load(std::string_view path, std::string* error) {
+    CZelProperty tree(zel_property_read_file(path));
+    if (tree || !error)
+        return tree;
+    // Only a failure is read again, for its reason.
+    const std::optional<std::string> xml = zel::ReadFile(path);
+    if (!xml)
+        *error = "cannot be read";
+    else if (zel_property_read_memory(*xml, error) != nullptr || error->empty())
+        *error = "cannot be read";
+    return tree;
 }
 
 CZelProperty CZelProperty::Parse(std::string_view xml) {

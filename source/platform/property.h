@@ -169,8 +169,8 @@ public:
 
     /// An empty tree to write into.
     static CZelProperty Create();
-    /// No tree when the file is missing or malformed.
-    static CZelProperty Load(std::string_view path);
+    /// No tree when the file is missing or malformed; then `error`, when given, says why, as in "line 3: ...".
+    static CZelProperty Load(std::string_view path, std::string* error = nullptr);
     static CZelProperty Parse(std::string_view xml);
 
     /// Replaces the file whole or not at all.

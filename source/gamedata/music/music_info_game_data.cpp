@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kMusicDbPath = "/vudo/others/music_db.xml";
 constexpr int kLimitedGroupScale = 100;
 constexpr int kLimitedGroupBits = 0x1F;
 constexpr int kBuiltInLimitedGroup = 4731;
@@ -105,11 +104,14 @@ void CMusicInfoGameData::Clear() {
     m_list = std::make_unique<MusicList>();
 }
 
-std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile() {
-    const auto tree = CZelProperty::Load(kMusicDbPath);
+std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile(std::string* error) {
+    const auto tree = CZelProperty::Load(kMusicDbPath, error);
     PropertyNode root = tree.Find("mdb");
-    if (!root)
+    if (!root) {
+        if (error && tree)
+            *error = "has no mdb element";
         return std::nullopt;
+    }
     std::vector<MusicInfoEntry> entries;
     for (PropertyNode music : root.All("music"))
         entries.push_back(ReadMusicDbEntry(music));

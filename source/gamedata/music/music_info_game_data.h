@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/base_game_data.h"
@@ -28,8 +30,11 @@ public:
 
     /// False, leaving no musics, when the file cannot be read.
     bool LoadMusicDb();
-    /// The file's entries in file order, without the service's changes; nothing when it cannot be read.
-    static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFile();
+    static constexpr std::string_view kMusicDbPath = "/vudo/others/music_db.xml";
+
+    /// The file's entries in file order, without the service's changes; nothing when it cannot be read, and then
+    /// `error`, when given, says where and why, as in "line 3: ...".
+    static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFile(std::string* error = nullptr);
     /// Replaces all overrides by those of a common answer. An override never adds a music.
     void ReadOverrides(PropertyNode reply);
 

@@ -49,8 +49,8 @@ using enum Kind;
 // clang-format off
 const ClassEntry kClasses[] = {
     {UsbIo, Error, 1506, {"USB I/Oエラー"_sjis, {"USB I/O BOARD エラーです。"_sjis}}, {"USB I/O ERROR", {"USB I/O ERROR"}}},
-    {GameData, Error, 1502, {"ゲームデータエラー"_sjis, {"ゲームデータが壊れています。"_sjis, "ログに壊れたファイルがあります。"_sjis}},
-     {"GAME DATA ERROR", {"GAME DATA IS DAMAGED.", "THE LOG NAMES THE FILE."}}},
+    {GameData, Error, 1502, {"ゲームデータエラー"_sjis, {"ゲームデータが壊れています。"_sjis, "ファイル名は画面上部とログにあります。"_sjis}},
+     {"GAME DATA ERROR", {"GAME DATA IS DAMAGED.", "THE FILE IS NAMED ABOVE AND IN THE LOG."}}},
     {TouchPanel, Error, 1503, {"タッチパネルエラー"_sjis, {"タッチパネルのエラーです。"_sjis}},
      {"TOUCH PANEL ERROR", {"TOUCH PANEL ERROR"}}},
     {BackupData, Error, 1504, {"バックアップデータエラー"_sjis, {"バックアップデータのエラーです。"_sjis}},

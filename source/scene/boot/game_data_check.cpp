@@ -51,9 +51,17 @@ ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
 }  // namespace
 
 BootItemStatus CheckGameData() {
-    const std::vector<MusicInfoEntry> musics =
-        CMusicInfoGameData::ReadMusicDbFile().value_or(std::vector<MusicInfoEntry>{});
-    ChartSurvey survey = SurveyCharts(musics);
+    std::string error;
+    const std::optional<std::vector<MusicInfoEntry>> musics = CMusicInfoGameData::ReadMusicDbFile(&error);
+    if (!musics) {
+        const std::string path(CMusicInfoGameData::kMusicDbPath);
+        zel_log_warning(kCategory, "music database \"%s\" %s; no music can be played, so no coin is taken",
+                        path.c_str(), error.c_str());
+        SetUnplayableCharts({});
+        return {.state = BootItemState::Failed,
+                .message = FormatString("%s %s", path.substr(path.rfind('/') + 1).c_str(), error.c_str())};
+    }
+    ChartSurvey survey = SurveyCharts(*musics);
     const std::size_t faults = survey.unplayable.size();
     SetUnplayableCharts(std::move(survey.unplayable));
 

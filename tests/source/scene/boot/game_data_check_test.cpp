@@ -54,11 +54,30 @@ TEST_F(GameDataCheckTest, ABrokenChartIsLoggedShownAndNotOffered) {
     EXPECT_TRUE(IsChartAvailable(kLanterns, kLanternsExhaust - 1));
 }
 
-TEST_F(GameDataCheckTest, NoPlayableMusicStopsTheBoot) {
-    for (const char* database : {"", "<mdb></mdb>", "<mdb><music id=\"118\"><info>"}) {
-        sandbox.Put("/vudo/others/music_db.xml", database);
-        EXPECT_EQ(CheckGameData().state, BootItemState::Failed) << database;
+TEST_F(GameDataCheckTest, ABrokenMusicDatabaseIsNamedWithItsPlaceAndStopsTheBoot) {
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a>";
+    const struct {
+        std::string database;
+        const char* shown;
+    } cases[] = {
+        {"", "music_db.xml line 1: "},
+        {"<mdb>\n<music id=\"118\">\n<info>", "music_db.xml line 3: "},
+        {"<mdb>" + nested, "music_db.xml line 1: "},
+        {"<other></other>", "music_db.xml has no mdb element"},
+        {"<mdb></mdb>", "NO PLAYABLE MUSIC"},
+    };
+    for (const auto& c : cases) {
+        sandbox.Put("/vudo/others/music_db.xml", c.database);
+        const BootItemStatus status = CheckGameData();
+        EXPECT_EQ(status.state, BootItemState::Failed) << c.shown;
+        EXPECT_TRUE(status.message.starts_with(c.shown)) << status.message;
+        EXPECT_TRUE(log.Contains("so no coin is taken")) << c.shown;
     }
+    sandbox.Put("/vudo/others/music_db.xml", "");
+    CheckGameData();
+    EXPECT_TRUE(log.Contains("music database \"/vudo/others/music_db.xml\" line 1: ")) << log.Lines().back();
 }
 
 }  // namespace
