@@ -20,32 +20,24 @@
 #include "platform/text/format.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
-#include "tests/support/text_stage.h"
+#include "tests/support/package_stage.h"
 
 namespace Game::Hud {
 namespace {
 
 /// The HUD's packages with their real art, stepped a frame at a time.
-class HudStage : public test::TextStage {
+class HudStage : public test::PackageStage {
 protected:
     void SetUp() override {
-        TextStage::SetUp();
-        SetDisplayFramePeriod(60);
-        MeasureFrameDelta();
-        Resize(1080, 1920);
-        CreateGameDataRegistry();
-        GraphicUtility::StartPackageLoader();
-        LoadLanguagePacks(RegionCode::A);
-        for (const int package : {19, 179, 314, 318, 319, 322, 324, 325, 333, 352})
-            ASSERT_TRUE(GraphicUtility::LoadIfs(package)) << package;
-        layer = Field::MakeLayer(kHudPackage, "hud_main", 41);
+        PackageStage::SetUp();
+        LoadPackages({19, 179, 314, 318, 319, 322, 324, 325, 333, 352});
+        if (!HasFatalFailure())
+            layer = Field::MakeLayer(kHudPackage, "hud_main", 41);
     }
 
     void TearDown() override {
         layer.reset();
-        GraphicUtility::StopPackageLoader();
-        DestroyGameDataRegistry();
-        TextStage::TearDown();
+        PackageStage::TearDown();
     }
 
     void NextFrame() {
@@ -54,7 +46,6 @@ protected:
         Advance();
     }
 
-    zel::SteppedClock steppedClock;
     SharedLayer layer;
 };
 

@@ -6,7 +6,7 @@
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/stamps/stamp_bonus_component.h"
-#include "tests/support/text_stage.h"
+#include "tests/support/package_stage.h"
 
 // A stamp sheet with its real layouts, stepped a frame at a time.
 
@@ -14,26 +14,18 @@ namespace {
 
 constexpr int kMostFrames = 20000;
 
-class StampSequence : public test::TextStage {
+class StampSequence : public test::PackageStage {
 protected:
     void SetUp() override {
-        TextStage::SetUp();
-        SetDisplayFramePeriod(60);
-        MeasureFrameDelta();
-        Resize(1080, 1920);
-        CreateGameDataRegistry();
-        GraphicUtility::StartPackageLoader();
-        LoadLanguagePacks(RegionCode::A);
-        for (const int package : {78, 91, 92, 324})
-            ASSERT_TRUE(GraphicUtility::LoadIfs(package)) << package;
-        component.Create(60, nullptr);
+        PackageStage::SetUp();
+        LoadPackages({78, 91, 92, 324});
+        if (!HasFatalFailure())
+            component.Create(60, nullptr);
     }
 
     void TearDown() override {
         component.Release();
-        GraphicUtility::StopPackageLoader();
-        DestroyGameDataRegistry();
-        TextStage::TearDown();
+        PackageStage::TearDown();
     }
 
     /// Runs the sheet until it is idle again; gives the frames that it took.
@@ -54,7 +46,6 @@ protected:
         return frames;
     }
 
-    zel::SteppedClock steppedClock;
     CTotalResultStampBonusComponent component;
     int packets = 0;
     int blocks = 0;

@@ -1,5 +1,6 @@
 #include "io/input.h"
 #include "scene/result/total/stamps/stamp_bonus_component.h"
+#include "scene/result/total/stamps/stamp_sheet_opening.h"
 #include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kOpenSound = 55;
 constexpr int kStampSound = 126;
 constexpr int kStampLoopSound = 52;
 constexpr int kShortWaitDivisor = 8;
@@ -48,14 +48,7 @@ void CTotalResultStampBonusComponent::StateFuncOpen() {
     }
     if (m_runner.IsFirstFrameOfState()) {
         m_active = true;
-        m_layers.SetSmoothFilter();
-        layer->SetPlayRate(1.0f);
-        // From the start, leaving the squares at the labels that the set-up gave them.
-        layer->SetFrame(0, false, true);
-        layer->Play(true);
-        m_title.SetVisible(true);
-        m_explanation.SetVisible(true);
-        CtrlSound::Play(Sound::Bank::System, kOpenSound);
+        OpenStampSheet(m_layers, *layer, m_title, m_explanation);
     }
     if (layer->IsPastLabel("in_end"))
         m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncStamp, StampStep::Stamp);

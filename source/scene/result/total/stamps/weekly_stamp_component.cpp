@@ -12,6 +12,7 @@
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
+#include "scene/result/total/stamps/stamp_sheet_opening.h"
 #include "scene/result/total/stamps/stamp_sheet_pictures.h"
 #include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kPackage = 91;
 constexpr int kStampSound = 126;
-constexpr int kOpenSound = 55;
 constexpr std::uint32_t kWaitFrames = 601;
 constexpr std::uint32_t kWeekSeconds = 518400;
 constexpr const char* kDateRangeFormat = "%2d月%2d日 ～ %2d月%2d日"_sjis;
@@ -198,14 +198,7 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncOpen() {
         return;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        m_layers.SetSmoothFilter();
-        layer->SetPlayRate(1.0f);
-        // From the start, leaving the squares at the labels that the set-up gave them.
-        layer->SetFrame(0, false, true);
-        layer->Play(true);
-        m_title.SetVisible(true);
-        m_explanation.SetVisible(true);
-        CtrlSound::Play(Sound::Bank::System, kOpenSound);
+        OpenStampSheet(m_layers, *layer, m_title, m_explanation);
     }
     if (layer->IsPastLabel("loop"))
         m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncStamp, StampStep::Wait);

@@ -1,0 +1,20 @@
+#include "scene/result/total/stamps/stamp_sheet_opening.h"
+
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+
+namespace {
+
+constexpr int kOpenSound = 55;
+
+}  // namespace
+
+void OpenStampSheet(CLayerSet& layers, QZ2D::CLayerBase& sheet, CULKazariFont& title, CULKazariFont& explanation) {
+    layers.SetSmoothFilter();
+    sheet.SetPlayRate(1.0f);
+    sheet.SetFrame(0, false, true);
+    sheet.Play(true);
+    title.SetVisible(true);
+    explanation.SetVisible(true);
+    CtrlSound::Play(Sound::Bank::System, kOpenSound);
+}
