@@ -153,6 +153,7 @@ DriverStatus BufferDriver::OutputReady() {
 }
 
 void BufferDriver::Run() {
+    zel::RaiseToAudioPriority();
     const bool withTimeInfo = m_model.givesTimeInfo && m_callbacks->message(DriverMessage::SupportsTimeInfo, 0) != 0;
     while (m_running) {
         if (!m_speaker->WaitForFrame(m_samplePosition, kLongestWait) || !m_running)

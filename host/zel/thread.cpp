@@ -1,6 +1,8 @@
 #include "host/zel/thread.h"
 
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +17,10 @@ namespace zel {
 namespace {
 
 constexpr std::size_t kLongestThreadName = 15;
+/// Low in the real-time range, where sound servers let their clients' threads run.
+constexpr int kAudioRealTimePriority = 10;
+/// The best that an ordinary thread may usually ask for without privileges.
+constexpr int kAudioNiceValues[] = {-20, -11, -5};
 
 std::atomic<int> g_liveThreads;
 std::atomic<bool> g_refuseThreads;
@@ -232,6 +238,19 @@ AllProcessors::~AllProcessors() {
 
 int CurrentThreadId() {
     return gettid();
+}
+
+bool RaiseToAudioPriority() {
+    if (IsClockStepped())
+        return true;
+    const sched_param realTime{.sched_priority = kAudioRealTimePriority};
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0)
+        return true;
+    for (const int nice : kAudioNiceValues) {
+        if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice) == 0)
+            return true;
+    }
+    return false;
 }
 
 int LiveThreadCount() {

@@ -118,6 +118,11 @@ private:
 /// The system's number of the calling thread, for logs.
 int CurrentThreadId();
 
+/// Lets the calling thread run as soon as it is due, ahead of ordinary work, as a thread that feeds the sound device
+/// must: on the real clock it asks for the real-time class, or failing that the highest ordinary priority that the
+/// system grants. False when it got neither. On the stepped clock, where threads take turns, it changes nothing.
+bool RaiseToAudioPriority();
+
 /// The number of host threads that have not been joined.
 int LiveThreadCount();
 

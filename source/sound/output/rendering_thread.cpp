@@ -60,6 +60,7 @@ std::optional<zel::Duration> CAudioRenderingThread::GetTimeToNextBlock() const {
 }
 
 void CAudioRenderingThread::RenderThreadMain() {
+    zel::RaiseToAudioPriority();
     do {
         if (const auto block = m_device->LockBuffer(m_device->GetAvailableBytes())) {
             NoteBlock(block->size());
