@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "host/audio/wave_format.h"
 #include "host/zel/log.h"
+#include "host/zel/thread.h"
+#include "host/zel/time.h"
 
 namespace audio {
 namespace {
 
-constexpr Uint16 kDeviceBufferFrames = 256;
+constexpr Uint16 kDeviceBufferFrames = 1024;
 
 constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
 constexpr const char* kSystemServerSocket = "/var/run/pulse/native";
@@ -75,22 +78,32 @@ std::optional<DesktopDevice> FindDesktopDevice() {
     return trial != 0 ? std::optional(device) : std::nullopt;
 }
 
-DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_queue(channels) {
+DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_queue(channels, sampleRate) {
     SDL_AudioSpec spec = MakeSpec(channels, sampleRate);
-    spec.userdata = &m_queue;
-    spec.callback = [](void* queue, Uint8* stream, int bytes) {
-        static_cast<PlaybackQueue*>(queue)->Read({reinterpret_cast<float*>(stream), bytes / sizeof(float)});
+    spec.userdata = this;
+    spec.callback = [](void* output, Uint8* stream, int bytes) {
+        static_cast<DesktopOutput*>(output)->Fill({reinterpret_cast<float*>(stream), bytes / sizeof(float)});
     };
     const bool started = StartAudioSystem();
+    SDL_AudioSpec obtained{};
     if (started)
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (m_device != 0) {
+        zel_log_misc("audio", "The sound device (%s) reads blocks of %d frames at %d Hz.", SDL_GetCurrentAudioDriver(),
+                     obtained.samples, obtained.freq);
         SDL_PauseAudioDevice(m_device, 0);
         return;
     }
     zel_log_warning("audio", "The sound device does not open (%s); the game runs silently.", SDL_GetError());
     if (started)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void DesktopOutput::Fill(std::span<float> samples) {
+    // The library's own thread, which asks for a high priority only through a service that a machine may lack.
+    if (!std::exchange(m_raised, true))
+        zel::RaiseToAudioPriority();
+    m_queue.Read(samples, zel::Now());
 }
 
 DesktopOutput::~DesktopOutput() {

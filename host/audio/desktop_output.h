@@ -5,6 +5,7 @@
 #include <span>
 
 #include "host/audio/playback_queue.h"
+#include "host/zel/time.h"
 
 namespace audio {
 
@@ -24,10 +25,14 @@ public:
     DesktopOutput(const DesktopOutput&) = delete;
     DesktopOutput& operator=(const DesktopOutput&) = delete;
 
-    void Play(std::span<const float> samples) { m_queue.Write(samples); }
+    void Play(std::span<const float> samples) { m_queue.Write(samples, zel::Now()); }
 
 private:
+    /// On the device's thread.
+    void Fill(std::span<float> samples);
+
     PlaybackQueue m_queue;
+    bool m_raised = false;
     std::uint32_t m_device = 0;
 };
 

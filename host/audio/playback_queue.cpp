@@ -1,96 +1,151 @@
 #include "host/audio/playback_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace audio {
 namespace {
 
 // All in frames.
 constexpr std::size_t kCapacity = 16384;
-constexpr std::size_t kFirstReserve = 256;
-constexpr std::size_t kReserveStep = 128;
-constexpr std::size_t kLargestReserve = 2048;
-constexpr std::size_t kWatchWindow = 32768;
-/// The level moves in steps of the writer's blocks, so this much above the reserve is no surplus yet.
-constexpr std::ptrdiff_t kTolerance = 256;
-/// A surplus beyond this would take seconds to slip away, and be heard as lag all that time.
-constexpr std::ptrdiff_t kSkipThreshold = 1024;
-constexpr std::size_t kSlipInterval = 1024;
+/// Beyond the block that the device reads: how early a sound server may ask for it, and how late the writer may be
+/// on a busy machine at a real-time priority.
+constexpr double kFirstReserve = 128;
+constexpr double kReserveStep = 64;
+constexpr double kLargestReserve = 2048;
+/// A reserve that has not run dry for this many seconds comes down a step.
+constexpr std::size_t kTrustedSeconds = 30;
+/// Of each read's level in the smoothed one: it follows over some 64 reads (0.4 s of blocks of 256).
+constexpr double kSmoothing = 1.0 / 64;
+/// Of the smoothed level's distance from the reserve taken up with each read.
+constexpr double kPull = 1.0 / 32;
+/// A block of the device is read at most this much faster or slower: 3 %, heard as no change of pitch.
+constexpr std::size_t kLargestStretch = 32;
+/// A surplus beyond this, left by a stall of the device, would take seconds to stretch away: it is dropped at once.
+constexpr double kSkipThreshold = 768;
+
+/// Spreads `input` over all of `output`, both of whole frames, by straight lines between the frames. The first and
+/// the last frames stay as they are, so that blocks join without a step.
+void Stretch(std::span<const float> input, std::span<float> output, std::size_t channels) {
+    const std::size_t from = input.size() / channels;
+    const std::size_t to = output.size() / channels;
+    const double step = to > 1 ? static_cast<double>(from - 1) / static_cast<double>(to - 1) : 0.0;
+    for (std::size_t frame = 0; frame < to; ++frame) {
+        const double place = static_cast<double>(frame) * step;
+        const std::size_t left = std::min(static_cast<std::size_t>(place), from - 1);
+        const std::size_t right = std::min(left + 1, from - 1);
+        const auto weight = static_cast<float>(place - static_cast<double>(left));
+        for (std::size_t channel = 0; channel < channels; ++channel) {
+            const float a = input[left * channels + channel];
+            const float b = input[right * channels + channel];
+            output[frame * channels + channel] = a + (b - a) * weight;
+        }
+    }
+}
 
 }  // namespace
 
-PlaybackQueue::PlaybackQueue(int channels)
+PlaybackQueue::PlaybackQueue(int channels, int sampleRate)
     : m_channels(static_cast<std::size_t>(channels)),
+      m_framesPerNanosecond(sampleRate / 1e9),
       m_ring(kCapacity * m_channels),
+      m_stretch(kCapacity * m_channels),
       m_reserve(kFirstReserve),
-      m_lowestSpare(kCapacity) {}
+      m_trustedFrames(kTrustedSeconds * static_cast<std::size_t>(sampleRate)),
+      m_meter(sampleRate) {}
 
 std::size_t PlaybackQueue::QueuedFrames() const {
     return (m_written - m_read) / m_channels;
 }
 
-void PlaybackQueue::Write(std::span<const float> samples) {
+void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
     const std::size_t written = m_written;
     const std::size_t count = std::min(samples.size(), m_ring.size() - (written - m_read));
     const std::size_t start = written % m_ring.size();
     const std::size_t beforeWrap = std::min(count, m_ring.size() - start);
     std::ranges::copy(samples.first(beforeWrap), m_ring.data() + start);
     std::ranges::copy(samples.subspan(beforeWrap, count - beforeWrap), m_ring.data());
+    m_lastWriteTime = now.count();
+    m_lastWriteFrames = count / m_channels;
     m_written = written + count;
 }
 
-void PlaybackQueue::Take(std::span<float> samples) {
+void PlaybackQueue::TakeFrames(std::span<float> samples, std::size_t frames) {
+    const std::size_t count = std::min(frames, QueuedFrames()) * m_channels;
     const std::size_t start = m_read % m_ring.size();
-    const std::size_t beforeWrap = std::min(samples.size(), m_ring.size() - start);
+    const std::size_t beforeWrap = std::min(count, m_ring.size() - start);
     std::copy_n(m_ring.data() + start, beforeWrap, samples.data());
-    std::copy_n(m_ring.data(), samples.size() - beforeWrap, samples.data() + beforeWrap);
-    m_read += samples.size();
+    std::copy_n(m_ring.data(), count - beforeWrap, samples.data() + beforeWrap);
+    std::ranges::fill(samples.subspan(std::min(count, samples.size())), 0.0f);
+    m_read += count;
 }
 
-void PlaybackQueue::WatchLevel(std::size_t spareFrames, std::size_t readFrames) {
-    m_lowestSpare = std::min(m_lowestSpare, spareFrames);
-    m_watched += readFrames;
-    if (m_watched < kWatchWindow)
-        return;
-    m_surplus = static_cast<std::ptrdiff_t>(m_lowestSpare) - static_cast<std::ptrdiff_t>(m_reserve);
-    if (m_surplus > kSkipThreshold) {
-        m_read += static_cast<std::size_t>(m_surplus) * m_channels;
-        m_surplus = 0;
-    } else if (m_surplus > 0) {
-        m_surplus = std::max<std::ptrdiff_t>(0, m_surplus - kTolerance);
+double PlaybackQueue::EvenLevel(std::size_t queued, zel::Duration now) const {
+    const auto block = static_cast<double>(std::min(m_lastWriteFrames.load(), queued));
+    const double since = static_cast<double>(now.count() - m_lastWriteTime) * m_framesPerNanosecond;
+    return static_cast<double>(queued) - block + std::clamp(since, 0.0, block);
+}
+
+std::size_t PlaybackQueue::FramesToTake(std::size_t frames, std::size_t queued, double spare) {
+    m_level = m_levelKnown ? m_level + (spare - m_level) * kSmoothing : spare;
+    m_levelKnown = true;
+    const double surplus = m_level - m_reserve;
+    if (surplus > kSkipThreshold) {
+        // Dropped at once, and the smoothed level with it.
+        const auto skipped = static_cast<std::size_t>(surplus - kSkipThreshold / 2);
+        m_read += std::min(skipped, queued - frames) * m_channels;
+        m_level -= static_cast<double>(skipped);
+        return frames;
     }
-    m_lowestSpare = kCapacity;
-    m_watched = 0;
+    if (frames < 2 || frames > kCapacity / 2)
+        return frames;
+    m_owed += surplus * kPull;
+    const auto largest = static_cast<double>(std::max<std::size_t>(1, frames / kLargestStretch));
+    const double step = std::clamp(std::trunc(m_owed), -largest, largest);
+    m_owed = std::clamp(m_owed - step, -largest, largest);
+    return std::min(queued, static_cast<std::size_t>(static_cast<double>(frames) + step));
 }
 
-void PlaybackQueue::Read(std::span<float> samples) {
+void PlaybackQueue::NoteUnderrun() {
+    m_reserve = std::min(m_reserve + kReserveStep, kLargestReserve);
+    m_refilling = true;
+    m_levelKnown = false;
+    m_owed = 0.0;
+    m_sinceUnderrun = 0;
+}
+
+void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
     const std::size_t frames = samples.size() / m_channels;
     const std::size_t queued = QueuedFrames();
-    if (queued < frames + (m_refilling ? m_reserve : 0)) {
-        if (!m_refilling)
-            m_reserve = std::min(m_reserve + kReserveStep, kLargestReserve);
-        m_refilling = true;
+    const auto spare = static_cast<std::ptrdiff_t>(queued) - static_cast<std::ptrdiff_t>(frames);
+    if (m_refilling && static_cast<double>(spare) < m_reserve) {
         std::ranges::fill(samples, 0.0f);
+        m_meter.NoteRead(spare, frames, m_reserve, false, 0);
+        return;
+    }
+    if (spare < 0) {
+        // Played out to the last frame; the rest waits for a larger reserve.
+        TakeFrames(samples, frames);
+        NoteUnderrun();
+        m_meter.NoteRead(spare, frames, m_reserve, true, 0);
         return;
     }
     m_refilling = false;
-
-    m_sinceSlip += frames;
-    const bool slips = m_surplus != 0 && m_sinceSlip >= kSlipInterval && frames > 1 && queued > frames;
-    if (!slips) {
-        Take(samples);
-    } else if (m_surplus > 0) {
-        m_read += m_channels;
-        Take(samples);
-        --m_surplus;
-    } else {
-        Take(samples.first(samples.size() - m_channels));
-        std::ranges::copy(samples.last(2 * m_channels).first(m_channels), samples.last(m_channels).begin());
-        ++m_surplus;
+    m_sinceUnderrun += frames;
+    if (m_sinceUnderrun >= m_trustedFrames) {
+        m_reserve = std::max(m_reserve - kReserveStep, kFirstReserve);
+        m_sinceUnderrun = 0;
     }
-    if (slips)
-        m_sinceSlip = 0;
-    WatchLevel(queued - frames, frames);
+
+    const std::size_t taken = FramesToTake(frames, queued, EvenLevel(queued, now) - static_cast<double>(frames));
+    if (taken == frames) {
+        TakeFrames(samples, frames);
+    } else {
+        const std::span<float> input = std::span(m_stretch).first(taken * m_channels);
+        TakeFrames(input, taken);
+        Stretch(input, samples, m_channels);
+    }
+    m_meter.NoteRead(spare, frames, m_reserve, false, taken > frames ? taken - frames : frames - taken);
 }
 
 }  // namespace audio

@@ -5,39 +5,57 @@
 #include <span>
 #include <vector>
 
+#include "host/audio/queue_meter.h"
+#include "host/zel/time.h"
+
 namespace audio {
 
 /// Carries frames from a writer paced by the host clock to a device that reads in bursts, by a clock of its own.
-/// It keeps the smallest reserve that has not run dry, and takes up the difference between the two clocks by
-/// dropping or repeating a single frame now and then. One writer and one reader; neither waits or allocates.
+/// Each read should leave a small reserve beyond what the device takes. The queue follows its level as if the
+/// writer's blocks came in evenly, which the phase of the two clocks does not change, and takes up what that shows
+/// above or below the reserve by reading a few frames more or fewer and stretching them over the device's block.
+/// So the two clocks never drift apart and the latency never grows. One writer and one reader; neither waits or
+/// allocates.
 class PlaybackQueue {
 public:
-    explicit PlaybackQueue(int channels);
+    PlaybackQueue(int channels, int sampleRate);
 
     /// What does not fit is lost.
-    void Write(std::span<const float> samples);
+    void Write(std::span<const float> samples, zel::Duration now);
     /// Fills all of `samples`, with silence where there is nothing to play.
-    void Read(std::span<float> samples);
+    void Read(std::span<float> samples, zel::Duration now);
 
     std::size_t QueuedFrames() const;
 
 private:
-    void Take(std::span<float> samples);
-    void WatchLevel(std::size_t spareFrames, std::size_t readFrames);
+    /// Takes `frames` frames, or all that there are, and pads with silence.
+    void TakeFrames(std::span<float> samples, std::size_t frames);
+    /// The frames that would be queued now if the writer's last block had come in frame by frame.
+    double EvenLevel(std::size_t queued, zel::Duration now) const;
+    /// Frames to take for a block of `frames`, by the level that a read of that many leaves.
+    std::size_t FramesToTake(std::size_t frames, std::size_t queued, double spare);
+    void NoteUnderrun();
 
     const std::size_t m_channels;
+    const double m_framesPerNanosecond;
     std::vector<float> m_ring;
     /// Samples since the start.
     std::atomic<std::size_t> m_written = 0;
     std::atomic<std::size_t> m_read = 0;
+    /// The writer's last block.
+    std::atomic<zel::Duration::rep> m_lastWriteTime = 0;
+    std::atomic<std::size_t> m_lastWriteFrames = 0;
 
     // The reader's own, in frames.
+    std::vector<float> m_stretch;
     bool m_refilling = true;
-    std::size_t m_reserve;
-    std::size_t m_lowestSpare;
-    std::size_t m_watched = 0;
-    std::size_t m_sinceSlip = 0;
-    std::ptrdiff_t m_surplus = 0;
+    double m_reserve;
+    double m_level = 0.0;  ///< The even level after a read, smoothed.
+    bool m_levelKnown = false;
+    double m_owed = 0.0;  ///< Frames to drop, or to add when negative, that did not make a whole one yet.
+    const std::size_t m_trustedFrames;
+    std::size_t m_sinceUnderrun = 0;
+    QueueMeter m_meter;
 };
 
 }  // namespace audio

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "host/audio/effects.h"
 #include "host/audio/playback_queue.h"
+#include "host/zel/time.h"
 
 namespace {
 
@@ -51,23 +53,82 @@ TEST(Compressor, TurnsDownWhatIsOverTheThreshold) {
     EXPECT_EQ(click[44], 0.5f);
 }
 
-TEST(PlaybackQueue, BridgesTwoClocksWithoutGapsOrGrowingLag) {
-    for (const double writerSpeed : {0.9997, 1.0, 1.0003}) {
+/// A writer of blocks of 256 frames on one clock, and a device that reads in bursts on another, through a queue.
+struct QueueRun {
+    double writerSpeed = 1.0;
+    std::size_t readerBurst = 256;
+    /// The device stops reading for a while after two seconds, as a stalled device does.
+    std::size_t stallFrames = 0;
+    double toneFrequency = 441.0;
+
+    int gaps = 0;               ///< Reads with silence in them, after the first second.
+    std::size_t mostSpare = 0;  ///< Left queued after a read, from the fifth second.
+    float largestStep = 0.0f;   ///< Between two frames played, from the fifth second.
+
+    QueueRun& Play(std::size_t seconds) {
         constexpr std::size_t kWriterBlock = 256;
-        constexpr std::size_t kReaderBurst = 1024;
-        audio::PlaybackQueue queue(1);
-        const std::vector<float> sound(kWriterBlock, 1.0f);
-        std::vector<float> played(kReaderBurst);
+        const auto at = [](double frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+        audio::PlaybackQueue queue(1, kRate);
+        std::vector<float> block(kWriterBlock);
+        std::vector<float> played(readerBurst);
         std::size_t written = 0;
-        int gaps = 0;
-        for (std::size_t time = 0; time < 120 * kRate; time += kReaderBurst) {
-            for (; written < time * writerSpeed; written += kWriterBlock)
-                queue.Write(sound);
-            queue.Read(played);
-            gaps += time > 5 * kRate && std::ranges::count(played, 0.0f) > 0;
+        float previous = 0.0f;
+        for (std::size_t time = 0; time < seconds * kRate; time += readerBurst) {
+            for (; written / writerSpeed <= time; written += kWriterBlock) {
+                for (std::size_t i = 0; i < kWriterBlock; ++i)
+                    block[i] =
+                        static_cast<float>(std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
+                queue.Write(block, at(written / writerSpeed));
+            }
+            if (time >= 2 * kRate && time < 2 * kRate + stallFrames)
+                continue;
+            queue.Read(played, at(static_cast<double>(time)));
+            if (time < kRate)
+                continue;
+            gaps += std::ranges::count(played, 0.0f) > 1;
+            const bool settled = time >= 5 * kRate;
+            for (const float sample : played) {
+                const float step = std::abs(sample - std::exchange(previous, sample));
+                largestStep = settled ? std::max(largestStep, step) : 0.0f;
+            }
+            if (settled)
+                mostSpare = std::max(mostSpare, queue.QueuedFrames());
         }
-        EXPECT_EQ(gaps, 0) << writerSpeed;
-        EXPECT_LT(queue.QueuedFrames(), kReaderBurst) << writerSpeed;
+        return *this;
+    }
+};
+
+TEST(PlaybackQueue, FollowsTheDeviceClockWithAShortQueueAndNoGap) {
+    const struct {
+        double writerSpeed;
+        std::size_t readerBurst;
+        std::size_t stallFrames;
+    } kCases[] = {
+        {1.0, 256, 0},
+        {0.9997, 256, 0},
+        {1.0003, 256, 0},
+        {1.0, 1024, 0},
+        {0.999, 1024, 0},
+        {1.002, 256, 0},
+        // A stall of 150 ms leaves as much again in the queue when the device comes back.
+        {1.0, 256, 6615},
+    };
+    for (const auto& c : kCases) {
+        const QueueRun run = QueueRun{c.writerSpeed, c.readerBurst, c.stallFrames}.Play(60);
+        EXPECT_EQ(run.gaps, 0) << c.writerSpeed << " " << c.readerBurst;
+        // The reserve, the writer's block that may arrive just before a read, and what the stretching lags behind
+        // a drift of 0.2 %.
+        EXPECT_LE(run.mostSpare, 128 + 256 + 64) << c.writerSpeed << " " << c.readerBurst << " " << c.stallFrames;
+    }
+}
+
+TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
+    // At 5 kHz a frame dropped or repeated makes a step of up to twice the largest between neighbours.
+    const float neighbours = static_cast<float>(2.0 * std::numbers::pi * 5000.0 / kRate);
+    for (const double speed : {0.998, 1.002}) {
+        const QueueRun run = QueueRun{.writerSpeed = speed, .toneFrequency = 5000.0}.Play(20);
+        EXPECT_EQ(run.gaps, 0);
+        EXPECT_LT(run.largestStep, neighbours * 1.05f) << speed;
     }
 }
 
