@@ -1,5 +1,6 @@
 #include "host/audio/sound_card.h"
 
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -18,12 +19,17 @@ std::shared_ptr<const SoundCard> ExchangeStandIn(std::shared_ptr<const SoundCard
     return std::exchange(g_standIn, std::move(card));
 }
 
+/// The main speakers play at most 19 dB below full scale at the factory volume: 16 dB of volume, and the output's
+/// limit 3 dB under that. The machine's device plays that loudest sound just short of its full scale.
+constexpr float kDesktopAmplifierDecibels = 18.9f;
+
 SoundCard DescribeMachineCard() {
     SoundCard card;
     if (const std::optional<DesktopDevice> device = FindDesktopDevice()) {
         card.channels = device->channels;
         card.mixSampleRate = device->sampleRate;
         card.audible = true;
+        card.amplifierGain = std::pow(10.0f, kDesktopAmplifierDecibels / 20.0f);
     } else {
         zel_log_warning("audio", "This machine has no sound device; the game runs silently.");
     }

@@ -35,7 +35,7 @@ using Capture = std::function<void(std::span<const float> samples, int channels,
 
 struct SoundCard {
     bool present = true;
-    /// An exclusive stream gets at most this many channels; wider output of the other endpoints is mixed down.
+    /// An exclusive stream gets at most this many channels; of wider output the other endpoints play the first ones.
     int channels = kMaxChannels;
     int mixSampleRate = 44100;  ///< Of a shared stream.
     bool plainMixFormat = false;
@@ -46,6 +46,8 @@ struct SoundCard {
     /// How much faster than the host clock the card runs: 0.001 is a thousandth.
     double clockError = 0.0;
     float masterVolume = 1.0f;
+    /// By which the cabinet's amplifiers raise what the card plays.
+    float amplifierGain = 1.0f;
     std::vector<DriverModel> drivers{DriverModel{}};
     Capture capture;
     bool audible = false;  ///< Whether the machine's default device plays the output.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "host/audio/desktop_output.h"
@@ -13,7 +12,9 @@ namespace {
 constexpr std::size_t kMixFrames = 1024;
 constexpr zel::Duration kLongestBacklog = std::chrono::milliseconds(100);
 
-/// Pairs stay together when they are mixed down, so an odd channel of the card goes unused.
+/// A card with fewer channels than the stream plays its first pairs, and an odd channel of the card goes unused. The
+/// cabinet's first pair is its main speakers; the others are its woofer, headphones and side speakers, which carry
+/// the same music at volumes of their own and would only raise and colour it if they were added.
 int OutputChannels(int streamChannels, int cardChannels) {
     if (streamChannels <= cardChannels)
         return streamChannels;
@@ -63,19 +64,16 @@ void Speaker::Play(std::span<const ChannelView> channels, std::size_t frames) {
     if (!m_desktop && !m_card->capture)
         return;
     const auto outputs = static_cast<std::size_t>(m_outputChannels);
+    const std::span<const ChannelView> played = channels.first(std::min(outputs, channels.size()));
     for (std::size_t done = 0; done < frames; done += kMixFrames) {
         const std::size_t count = std::min(kMixFrames, frames - done);
         const std::span<float> mix = std::span(m_mix).first(count * outputs);
         std::ranges::fill(mix, 0.0f);
-        for (std::size_t channel = 0; channel < channels.size(); ++channel) {
-            const ChannelView& view = channels[channel];
-            // Channels that share an output are added at equal power.
-            const std::size_t output = channel % outputs;
-            const std::size_t sharers = (channels.size() - output + outputs - 1) / outputs;
-            const float gain = 1.0f / std::sqrt(static_cast<float>(sharers));
+        for (std::size_t channel = 0; channel < played.size(); ++channel) {
+            const ChannelView& view = played[channel];
             for (std::size_t frame = 0; frame < count; ++frame)
-                mix[frame * outputs + output] +=
-                    gain * ReadSample(view.first + (done + frame) * view.stride, view.layout);
+                mix[frame * outputs + channel] =
+                    m_card->amplifierGain * ReadSample(view.first + (done + frame) * view.stride, view.layout);
         }
         if (m_desktop)
             m_desktop->Play(mix);

@@ -4,8 +4,9 @@
 
 namespace content {
 
-/// No sample is left above this, so that a lossy encoder has room to overshoot.
-inline constexpr float kCeiling = 0.79f;
+/// No sample is left above this (-4 dB): the cabinet's outputs clip 3 dB below full scale, and a lossy encoder
+/// needs room to overshoot.
+inline constexpr float kCeiling = 0.63f;
 
 /// The root mean square of the loudest stretch of that length.
 float Loudness(const Audio& audio, double seconds);
