@@ -98,6 +98,8 @@ std::string Report::ToJson() const {
                                 {"levels", toList(levels)}};
     if (countsAllocations)
         fields["frame_allocations"] = JsonValue::MakeObject(std::move(allocations));
+    if (!soundQueue.empty())
+        fields["sound_queue"] = toList(soundQueue);
     return JsonValue::MakeObject(std::move(fields)).ToString(false, false) + "\n";
 }
 

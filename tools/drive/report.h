@@ -41,6 +41,8 @@ struct Report {
     std::vector<StageFields> stages;
     /// One for each `levels` step.
     std::vector<LevelFields> levels;
+    /// One for each second that the machine's sound device played, on the real clock.
+    std::vector<LevelFields> soundQueue;
     std::map<std::string, SceneFrames> frameScenes;
     /// Whether the program counts allocations, which the report then gives.
     bool countsAllocations = false;

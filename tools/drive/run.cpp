@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/audio/queue_meter.h"
 #include "host/cabinet/player_controls.h"
 #include "host/display/display.h"
 #include "host/gfx/capture.h"
@@ -79,6 +80,16 @@ bool CheckMissing(Report& report, FailureGuard& guard) {
     return unexcused.empty();
 }
 
+void RecordSoundQueue(Report& report) {
+    for (const audio::QueueSecond& second : audio::ReadQueueSeconds())
+        report.soundQueue.push_back({{"lowest_spare", second.lowestSpare},
+                                     {"highest_spare", second.highestSpare},
+                                     {"mean_spare", second.meanSpare},
+                                     {"reserve", second.reserve},
+                                     {"underruns", second.underruns},
+                                     {"corrected", second.correctedFrames}});
+}
+
 bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {
     if (path.empty() || std::ofstream(path) << report.ToJson() << std::flush)
         return true;
@@ -105,6 +116,7 @@ int RunScenario(const Scenario& scenario, RunOptions options) {
         held = false;
     }
     held &= CheckMissing(session.GetReport(), guard);
+    RecordSoundQueue(session.GetReport());
     held &= SaveReport(session.GetReport(), options.report, guard);
     return held && !session.HasFailed() ? EXIT_SUCCESS : launcher::kExitFailure;
 }

@@ -93,6 +93,7 @@ bool Session::TryRunFrame() {
 /// The game forgets its stages with each credit; the report keeps them all.
 void Session::RecordNewStages() {
     constexpr float kPercent = 100;
+    constexpr double kMicroseconds = 1000;
     const auto* results = FindGameData<CStageResultGameData>();
     const int count = results ? results->GetStageCount() : 0;
     for (int index = std::exchange(m_stagesInCredit, count); index < count; ++index) {
@@ -104,6 +105,7 @@ void Session::RecordNewStages() {
                                    {"max_chain", stage.maxChain},
                                    {"errors", stage.errorCount},
                                    {"music_resyncs", stage.musicResyncCount},
+                                   {"music_distance_us", std::lround(stage.largestMusicDistanceMs * kMicroseconds)},
                                    {"clear_type", static_cast<int>(stage.clearType)},
                                    {"gauge", std::lround(stage.gauge * kPercent)},
                                    {"partners", stage.partnerCount},
