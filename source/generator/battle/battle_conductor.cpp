@@ -130,8 +130,14 @@ void ConductorImpl::HandOverWithEffects(const char* job) {
     std::shared_ptr<const TrackData> track = m_context->GetTrackData();
     if (!track)
         return;
+    std::uint64_t start = 0;
+    {
+        // Tick swaps the music's voices under the same lock.
+        const std::scoped_lock lock(m_mutex);
+        start = m_playPosition();
+    }
     std::vector<WavePtr> waves =
-        GenerateEffects(track->GetWave(), track->GetEffectWave(), *track->GetChartText(), m_playPosition());
+        GenerateEffects(track->GetWave(), track->GetEffectWave(), *track->GetChartText(), start);
     if (waves.empty()) {
         // The context has moved on, so the game gets the new track all the same, without its effects.
         zel_log_misc(kLogCategory, "%s Failed Effects", job);
