@@ -187,6 +187,12 @@ std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase
     end = RoundDownToGroup(std::min<FrameIndex>(end, wave.GetFrameCount()));
     if (first >= end)
         return std::nullopt;
+    // The speed sizes the stretcher's buffer: none that is not positive, nor one that would make a day of sound, and
+    // no pitch that is not a number.
+    if (!std::isfinite(pitch.first) || !std::isfinite(pitch.second) || !IsUsableSpeed(speed.first) ||
+        !IsUsableSpeed(speed.second) || !IsUsableSpeed(speed.first + speed.second) ||
+        static_cast<float>(end - first) / ((speed.first + speed.second) * 0.5f) > static_cast<float>(kMaxTargetFrames))
+        return std::nullopt;
     if (NearlyEqual(pitch.first, 0.0f) && NearlyEqual(pitch.second, 0.0f) && NearlyEqual(speed.first, 1.0f) &&
         NearlyEqual(speed.second, 1.0f)) {
         const auto source = wave.GetSamples().subspan(static_cast<std::size_t>(first) * kChannels,
@@ -195,8 +201,6 @@ std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase
         QZSoundLib2017::ConvertInt16ToFloat(block, source);
         return block;
     }
-    if (!IsUsableSpeed(speed.first) || !IsUsableSpeed(speed.second) || !IsUsableSpeed(speed.first + speed.second))
-        return std::nullopt;
     return StretchSamples(wave, first, end, speed, pitch);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "generator/render/wave_processor.h"
@@ -187,10 +188,22 @@ TEST(WaveRendering, SkipsWhatItCannotRead) {
     monoEvent.waveName = "mono";
     WaveEvent negative = missing;
     negative.partIndex = -1;
-    WaveEvent stopped = missing;
-    stopped.waveName = "mono";
-    stopped.speed = {0.0f, 0.0f};
-    const auto wave = RenderWaveEvents(sources, {missing, monoEvent, negative, stopped}, SecondBeats());
+    const SourceParts stereo = OnePart(MakeSound(kRate, [](int) { return 0.1f; }));
+    std::vector<WaveEvent> unusable;
+    for (const float speed : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::nanf(""), 1e-30f}) {
+        WaveEvent event = Event(0.0f, 0.0f, 1.0f);
+        event.speed = {speed, speed};
+        unusable.push_back(event);
+    }
+    for (const WaveEvent& event : unusable) {
+        const auto still = RenderWaveEvents(stereo, {event}, SecondBeats());
+        ASSERT_NE(still, nullptr);
+        EXPECT_TRUE(std::all_of(still->GetSamples().begin(), still->GetSamples().end(), [](std::int16_t s) {
+            return s == 0;
+        })) << event.speed.first;
+    }
+
+    const auto wave = RenderWaveEvents(sources, {missing, monoEvent, negative}, SecondBeats());
     ASSERT_NE(wave, nullptr);
     EXPECT_TRUE(
         std::all_of(wave->GetSamples().begin(), wave->GetSamples().end(), [](std::int16_t s) { return s == 0; }));
