@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "host/service/recovery.h"
 #include "host/service/schema.h"
 
 namespace service {
@@ -52,6 +53,7 @@ void Database::Closer::operator()(sqlite3_stmt* statement) const {
 }
 
 Database::Database(const std::string& hostPath) {
+    const std::optional<Damage> damage = SetAsideIfDamaged(hostPath);
     sqlite3* connection = nullptr;
     const int status = sqlite3_open(hostPath.c_str(), &connection);
     m_connection.reset(connection);
@@ -60,6 +62,8 @@ Database::Database(const std::string& hostPath) {
     UseWriteAheadLog();
     Run("PRAGMA synchronous = FULL");
     CreateTables();
+    if (damage)
+        RecoverRows(connection, hostPath, *damage);
 }
 
 Database::~Database() = default;

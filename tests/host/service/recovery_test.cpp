@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "host/service/database.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMembers = 3000;
+constexpr std::size_t kPageSize = 4096;
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// A closed service file with many members, whose names fill many pages.
+void MakeMembers(const std::string& path) {
+    service::Database db(path);
+    db.Run("BEGIN");
+    for (int member = 1; member <= kMembers; ++member)
+        db.Run("INSERT INTO profiles VALUES (?, ?, ?)",
+               {member, "CODE" + std::to_string(member), std::string(200, 'a' + member % 26)});
+    db.Run("COMMIT");
+}
+
+fs::path FindAside(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            return entry.path();
+    }
+    return {};
+}
+
+TEST(ServiceFile, ADamagedFileIsSetAsideUntouchedAndWhatCanBeReadIsKept) {
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        int leastRecovered;
+    } cases[] = {
+        {"a bad header", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }, 0},
+        {"half its length", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, 0},
+        {"random bytes", [](std::string& bytes) { bytes = std::string(bytes.size(), '\x5a'); }, 0},
+        {"a damaged middle page",
+         [](std::string& bytes) {
+             bytes.replace(bytes.size() / kPageSize / 2 * kPageSize, kPageSize, kPageSize, '\x7f');
+         },
+         // Rows past the page too: only the page's own are lost.
+         kMembers - 100},
+    };
+    for (const auto& c : cases) {
+        const test::TemporaryFolder folder;
+        const test::LogCapture log;
+        const std::string path = folder.Path() / "service.db";
+        MakeMembers(path);
+        std::string damaged = Bytes(path);
+        c.damage(damaged);
+        Write(path, damaged);
+
+        service::Database db(path);
+        const fs::path aside = FindAside(folder.Path());
+        ASSERT_FALSE(aside.empty()) << c.name;
+        EXPECT_EQ(Bytes(aside), damaged) << c.name;
+        EXPECT_TRUE(log.Contains("is damaged")) << c.name;
+        EXPECT_TRUE(log.Contains("kept untouched as " + aside.string())) << c.name;
+        const std::int64_t members = db.Number("SELECT count(*) FROM profiles").value_or(-1);
+        EXPECT_GE(members, c.leastRecovered) << c.name;
+        EXPECT_LT(members, kMembers) << c.name;
+        if (c.leastRecovered > 0) {
+            EXPECT_TRUE(log.Contains("profiles: " + std::to_string(members) + " rows recovered")) << c.name;
+        }
+        db.Run("INSERT INTO profiles VALUES (?, 'NEW', 'NEW')", {kMembers + 1});
+    }
+}
+
+TEST(ServiceFile, ASoundFileIsLeftAsItIs) {
+    const test::TemporaryFolder folder;
+    const test::LogCapture log;
+    const std::string path = folder.Path() / "service.db";
+    MakeMembers(path);
+    service::Database db(path);
+    EXPECT_EQ(db.Number("SELECT count(*) FROM profiles"), kMembers);
+    EXPECT_TRUE(FindAside(folder.Path()).empty());
+    EXPECT_FALSE(log.Contains("damaged"));
+}
+
+}  // namespace
