@@ -147,11 +147,18 @@ TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
     ulm_orb3_license_agree(true);
     EXPECT_EQ(start(), "");
 
+    // A damaged file is set aside as it is, and the service starts on a new one.
     ulm_exit();
     sandbox.Put("/service.db", std::string(4096, 'x'));
-    EXPECT_EQ(start(), "COMSERV");
-    EXPECT_EQ(ulm_orb3_get_status().result, UlmServiceResult::Offline);
-    EXPECT_EQ(zel::ReadFile("/service.db"), std::string(4096, 'x'));
+    EXPECT_EQ(start(), "");
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.HostPath("/"))) {
+        if (entry.path().filename().string().starts_with("service.db.damaged-"))
+            aside.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(zel::ReadFile("/" + aside.front()), std::string(4096, 'x'));
+    EXPECT_NE(zel::ReadFile("/service.db"), std::string(4096, 'x'));
 }
 
 TEST_F(ServiceLibrary, AnswersTheUpdateCheckOnceTheServiceIsReached) {
