@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <vector>
+
 #include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
