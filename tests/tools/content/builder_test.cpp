@@ -42,6 +42,21 @@ TEST(Builder, RunsOnlyTheJobsWhoseInputsChanged) {
     EXPECT_THAT(project.Build().built, ElementsAre("/data/others/graphics_packages.xml"));
 }
 
+TEST(Builder, GivesTheJapanesePackagesTheJapaneseTwinsOfALanguageFolder) {
+    const test::Project project;
+    project.Put("tables/graphics_packages.xml",
+                R"(<packages><package id="5" path="ver06/game_over_%s.ifs" language="1"/></packages>)");
+    project.Put("graphics/ver06/game_over_lang/a.xml", kButton);
+    project.Put("graphics/ver06/game_over_lang/a.ja.xml",
+                R"(<l><symbol name="s" size="400 100"><button text="はい"/></symbol></l>)");
+    project.Build();
+    const auto japanese = project.Built("/data/graphics/ver06/game_over_ja.ifs");
+    const auto english = project.Built("/data/graphics/ver06/game_over_en.ifs");
+    ASSERT_TRUE(japanese && english);
+    EXPECT_NE(*japanese, *english);
+    EXPECT_EQ(project.Built("/data/graphics/ver06/game_over_ko.ifs"), english);
+}
+
 TEST(Builder, GivesTheSameBytesInAnyCheckoutAndAcceptsACopy) {
     const test::Project first, second, third;
     for (const test::Project* project : {&first, &second, &third}) {

@@ -154,6 +154,13 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
     EXPECT_EQ(wrapped.width, right.width);
     EXPECT_EQ(wrapped.height, right.height + 2 * 45);
 
+    // Japanese has no spaces: it wraps between any two characters, but not before a closing mark.
+    const PixelRect japanese = ink("box='0 0 600 100'", "あいうえお。");
+    const PixelRect japaneseWrapped =
+        ink("box='0 0 " + std::to_string(japanese.width * 2 / 3) + " 200'", "あいうえお。");
+    EXPECT_LT(japaneseWrapped.width, japanese.width);
+    EXPECT_GT(japaneseWrapped.height, japanese.height + 30);
+
     const PixelRect shrunk = ink("box='0 100 " + std::to_string(right.width - 10) + " 40'", "HELM");
     EXPECT_LE(shrunk.width, right.width - 10);
     EXPECT_LT(shrunk.height, right.height);

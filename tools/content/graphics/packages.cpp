@@ -1,5 +1,6 @@
 #include "tools/content/graphics/packages.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tools/content/frame/text.h"
@@ -16,9 +17,12 @@ constexpr char kExtension[] = ".ifs";
 /// Stands in a source folder's name where the package's name has the language.
 constexpr char kLanguageMark[] = "lang";
 
-/// By the catalogue's language kind. Captions are English in all of them. There are no Korean
-/// packages: that region falls back to the Japanese ones.
-const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en"}, {"j", "a", "u"}};
+/// By the catalogue's language kind. Captions are English, but where a layout file of the folder has a Japanese
+/// twin, `NAME.ja.xml`, which the Japanese packages take in its place. The Korean packages have the English
+/// captions, which the game would otherwise replace with the Japanese.
+const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en", "ko"}, {"j", "a", "u", "k"}};
+constexpr std::string_view kJapaneseTwin = ".ja.xml";
+constexpr std::string_view kLayoutExtension = ".xml";
 
 /// The files to write, by source folder.
 using Destinations = std::map<std::string, std::set<std::string>>;
@@ -64,31 +68,69 @@ void BuildPackage(Job& job, const std::vector<std::string>& files, const std::se
     }
 }
 
+/// With the Japanese twins.
+std::vector<std::string> AllLayoutFiles(const Sources& sources, const std::string& folder) {
+    std::vector<std::string> files = sources.Files(folder, std::string(kLayoutExtension));
+    std::erase_if(files, [&](const std::string& file) { return FolderOf(file) != folder; });
+    return files;
+}
+
+bool IsJapanesePackage(const std::string& path) {
+    return path.ends_with("_ja" + std::string(kExtension)) || path.ends_with("_j" + std::string(kExtension));
+}
+
+std::string TwinOf(const std::string& file) {
+    return file.substr(0, file.size() - kLayoutExtension.size()) + std::string(kJapaneseTwin);
+}
+
+/// The layout files of a package in Japanese or in English.
+std::vector<std::string> FilesInLanguage(const std::vector<std::string>& files, bool japanese) {
+    std::vector<std::string> chosen;
+    for (const std::string& file : files) {
+        const bool twin = file.ends_with(kJapaneseTwin);
+        const bool replaced = !twin && std::ranges::find(files, TwinOf(file)) != files.end();
+        if (twin ? japanese : !(japanese && replaced))
+            chosen.push_back(file);
+    }
+    return chosen;
+}
+
+void PlanPackage(Plan& plan, const std::vector<std::string>& files, const std::set<std::string>& paths) {
+    constexpr double kSecondsPerFile = 0.5;
+    if (plan.Has(*paths.begin()) && files.empty())
+        return;
+    std::string settings;
+    for (const std::string& name : files)
+        settings += name + '\n';
+    for (const std::string& name : paths)
+        settings += name + '\n';
+    plan.Add({*paths.begin(), [files, targets = paths](Job& job) { BuildPackage(job, files, targets); },
+              kSecondsPerFile * static_cast<double>(files.size()), settings});
+}
+
 }  // namespace
 
 void PlanPackages(Plan& plan) {
-    constexpr double kSecondsPerFile = 0.5;
     Destinations destinations;
     AddCatalogue(plan.GetSources(), destinations);
     AddUnlistedFolders(plan.GetSources(), destinations);
     for (const auto& [folder, paths] : destinations) {
-        const std::vector<std::string> files = LayoutFiles(plan.GetSources(), folder);
-        if (plan.Has(*paths.begin()) && files.empty())
+        const std::vector<std::string> files = AllLayoutFiles(plan.GetSources(), folder);
+        std::set<std::string> japanese;
+        std::set<std::string> others;
+        for (const std::string& path : paths)
+            (IsJapanesePackage(path) ? japanese : others).insert(path);
+        if (japanese.empty() || others.empty() || FilesInLanguage(files, true) == FilesInLanguage(files, false)) {
+            PlanPackage(plan, FilesInLanguage(files, false), paths);
             continue;
-        std::string settings;
-        for (const std::string& name : files)
-            settings += name + '\n';
-        for (const std::string& name : paths)
-            settings += name + '\n';
-        plan.Add({*paths.begin(), [files, targets = paths](Job& job) { BuildPackage(job, files, targets); },
-                  kSecondsPerFile * static_cast<double>(files.size()), settings});
+        }
+        PlanPackage(plan, FilesInLanguage(files, true), japanese);
+        PlanPackage(plan, FilesInLanguage(files, false), others);
     }
 }
 
 std::vector<std::string> LayoutFiles(const Sources& sources, const std::string& folder) {
-    std::vector<std::string> files = sources.Files(folder, ".xml");
-    std::erase_if(files, [&](const std::string& file) { return FolderOf(file) != folder; });
-    return files;
+    return FilesInLanguage(AllLayoutFiles(sources, folder), false);
 }
 
 void WritePackage(Job& job, const std::string& path, const Draft& draft) {

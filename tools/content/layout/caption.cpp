@@ -1,6 +1,7 @@
 #include "tools/content/layout/caption.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "tools/content/frame/text.h"
 #include "tools/content/layout/choice.h"
@@ -69,18 +70,58 @@ Ink DrawLine(const std::string& line, const Style& style) {
     return {Crop(canvas, ink), baseline - ink.y};
 }
 
+/// What a line may end after: a word, or one character of Japanese, which is written without spaces. A mark that
+/// may not begin a line stays with the character before it.
+struct Piece {
+    std::string text;
+    bool spaced = false;  ///< A space comes before it.
+    bool wide = false;
+};
+
+constexpr std::string_view kNoLineStart[] = {"。", "、", "！", "？", "）", "」", "』", "ー", "・",
+                                             "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ",
+                                             "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
+
+std::vector<Piece> Pieces(const std::string& paragraph) {
+    constexpr unsigned char kAscii = 0x80;
+    constexpr unsigned char kThreeBytes = 0xE0;
+    constexpr unsigned char kFourBytes = 0xF0;
+    std::vector<Piece> pieces;
+    bool spaced = false;
+    for (std::size_t at = 0; at < paragraph.size();) {
+        const auto byte = static_cast<unsigned char>(paragraph[at]);
+        if (byte == ' ') {
+            spaced = !pieces.empty();
+            ++at;
+            continue;
+        }
+        const std::size_t length = byte < kAscii ? 1 : byte >= kFourBytes ? 4 : byte >= kThreeBytes ? 3 : 2;
+        std::string character = paragraph.substr(at, length);
+        const bool wide = length == 3;
+        const bool keptBack = std::ranges::find(kNoLineStart, character) != std::end(kNoLineStart);
+        if (!pieces.empty() && !spaced && (keptBack || (!wide && !pieces.back().wide)))
+            pieces.back().text += character;
+        else
+            pieces.push_back({std::move(character), spaced, wide});
+        spaced = false;
+        at += length;
+    }
+    return pieces;
+}
+
 void Wrap(const std::string& paragraph, const Style& style, float width, std::vector<Ink>& lines) {
     std::string line;
     lines.emplace_back();
-    for (const std::string& word : Words(paragraph)) {
-        Ink longer = DrawLine(line + word, style);
+    for (const Piece& piece : Pieces(paragraph)) {
+        const std::string longerLine = line.empty() ? piece.text : line + (piece.spaced ? " " : "") + piece.text;
+        Ink longer = DrawLine(longerLine, style);
         if (longer.Width() > width && !line.empty()) {
-            lines.push_back(DrawLine(word, style));
-            line.clear();
+            lines.push_back(DrawLine(piece.text, style));
+            line = piece.text;
         } else {
             lines.back() = std::move(longer);
+            line = longerLine;
         }
-        line += word + ' ';
     }
 }
 
