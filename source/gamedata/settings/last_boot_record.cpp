@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/property.h"
 #include "platform/region.h"
@@ -19,6 +20,9 @@ LastBootRecord ReadLastBootRecord() {
     if (!FileExists(kLastBootPath))
         return {.soft_id_code = "NOEXIST"};
     const auto tree = CZelProperty::Load(kLastBootPath);
+    if (!tree.Has(kVersionNode) || !tree.Has(kCodeNode))
+        zel_log_warning("LastBootRecord", "%.*s is damaged; the last boot counts as unknown",
+                        static_cast<int>(kLastBootPath.size()), kLastBootPath.data());
     return {tree.Get(kVersionNode, LastBootRecord::kUnknownVersion),
             tree.GetText(kCodeNode, "ERROR").substr(0, kMaxCodeBytes)};
 }
