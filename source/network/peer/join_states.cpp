@@ -9,7 +9,7 @@ namespace {
 
 using LinkState = CP2PTcpSystem::LinkState;
 
-enum HostStep { kAwaitGuest, kWelcome, kAwaitRecords, kSendList, kEndPass };
+enum class HostStep { AwaitGuest, Welcome, AwaitRecords, SendList, EndPass };
 
 constexpr std::uint32_t kTwoMemberKind = 1;
 constexpr std::uint32_t kHighestGroup = 255;
@@ -96,19 +96,21 @@ void CNetworkSystem::StateHost() {
         matching->state = MatchingState::Recruiting;
 
     switch (m_runner.GetStep<HostStep>()) {
-        case kAwaitGuest: return AwaitGuest(*matching);
-        case kWelcome: return WelcomeGuests(*matching);
-        case kAwaitRecords:
+        case HostStep::AwaitGuest: return AwaitGuest(*matching);
+        case HostStep::Welcome: return WelcomeGuests(*matching);
+        case HostStep::AwaitRecords:
             if ((TakeAnnouncement() && m_session.receivedCount >= m_tcp.GetClientCount()) ||
                 m_runner.GetFramesInStep() >= kAnswerFrames)
-                m_runner.ChangeStep(kSendList);
+                m_runner.ChangeStep(HostStep::SendList);
             return;
-        case kSendList:
+        case HostStep::SendList:
             if (m_session.receivedCount == 0)
                 return FailMatching();
             matching->memberCount = m_session.receivedCount + 1;
-            return SendMemberList(kEndPass);
-        case kEndPass: return EndRecruitingPass(*matching);
+            if (SendMemberList())
+                m_runner.ChangeStep(HostStep::EndPass);
+            return;
+        case HostStep::EndPass: return EndRecruitingPass(*matching);
     }
 }
 
@@ -121,14 +123,14 @@ void CNetworkSystem::AwaitGuest(CBaseMatchingInfo& matching) {
         return;
     }
     if (m_tcp.GetLinkState() == LinkState::Connected)
-        return m_runner.ChangeStep(kWelcome);
+        return m_runner.ChangeStep(HostStep::Welcome);
     if (m_tcp.GetLinkState() == LinkState::Error)
         return FailMatching();
 
     matching.closed |= m_inbox.Pop(P2PMessage::RecruitmentClosed).has_value();
     if (matching.closed) {
         m_tcp.StopAccepting();
-        return matching.memberCount >= 2 ? m_runner.ChangeStep(kEndPass) : CompleteMatching(1);
+        return matching.memberCount >= 2 ? m_runner.ChangeStep(HostStep::EndPass) : CompleteMatching(1);
     }
     if (m_session.mode == SessionMode::Local && matching.memberCount <= 1 &&
         m_runner.GetFramesInState() > m_session.entryParameter * kFramesPerTimeoutUnit)
@@ -147,7 +149,7 @@ void CNetworkSystem::WelcomeGuests(CBaseMatchingInfo& matching) {
         if (!m_tcp.HostSend(P2PMessage::PeerIdAssignment, ToWire(welcome), kToThisConnection, guest))
             return FailMatching();
     }
-    m_runner.ChangeStep(kAwaitRecords);
+    m_runner.ChangeStep(HostStep::AwaitRecords);
 }
 
 void CNetworkSystem::EndRecruitingPass(CBaseMatchingInfo& matching) {
@@ -162,7 +164,7 @@ void CNetworkSystem::EndRecruitingPass(CBaseMatchingInfo& matching) {
     else if (complete)
         CompleteMatching(matching.memberCount);
     else
-        m_runner.ChangeStep(kAwaitGuest);
+        m_runner.ChangeStep(HostStep::AwaitGuest);
 }
 
 void CNetworkSystem::StateGuest() {
@@ -177,7 +179,7 @@ void CNetworkSystem::StateGuest() {
             if (m_runner.IsFirstFrameOfStep())
                 m_tcp.StartAsGuest(m_session.mode, matching->sessionKey, matching->host);
             else if (m_tcp.GetLinkState() == LinkState::Connected)
-                m_runner.NextStep();
+                m_runner.ChangeStep(GuestStep::AwaitPeerId);
             else if (m_tcp.GetLinkState() != LinkState::Starting)
                 FailMatching();
             return;
@@ -190,12 +192,13 @@ void CNetworkSystem::StateGuest() {
                 m_udp.Open(m_session.mode, matching->sessionKey, matching->peerId);
                 m_udp.SetPeerEndpoint(kHostPeer, matching->host);
                 m_inbox.Clear(P2PMessage::PeerIdAssignment);
-                m_runner.NextStep();
+                m_runner.ChangeStep(GuestStep::Announce);
             } else if (m_runner.GetFramesInStep() >= kAnswerFrames) {
                 FailMatching();
             }
             return;
-        case GuestStep::Announce: return SendAnnouncement() ? m_runner.NextStep() : FailMatching();
+        case GuestStep::Announce:
+            return SendAnnouncement() ? m_runner.ChangeStep(GuestStep::AwaitMembers) : FailMatching();
         case GuestStep::AwaitMembers: return AwaitMembers(*matching);
     }
 }
@@ -241,14 +244,15 @@ bool CNetworkSystem::SendListEntry(PeerId slot) {
 }
 
 /// One slot at a time, empty ones too.
-void CNetworkSystem::SendMemberList(int nextStep) {
+bool CNetworkSystem::SendMemberList() {
     if (m_runner.GetFramesInStep() % kListEntryPeriod != 0)
-        return;
+        return false;
     const auto slot = static_cast<PeerId>(m_runner.GetFramesInStep() / kListEntryPeriod);
-    if (!SendListEntry(slot))
+    if (!SendListEntry(slot)) {
         FailMatching();
-    else if (slot + 1 == kMaxMembers)
-        m_runner.ChangeStep(nextStep);
+        return false;
+    }
+    return slot + 1 == kMaxMembers;
 }
 
 /// Stores a guest's own record and gives its slot. A guest counts once, however often it speaks.

@@ -118,7 +118,8 @@ private:
     void AwaitMembers(CBaseMatchingInfo& matching);
     bool SendAnnouncement();
     bool SendListEntry(PeerId slot);
-    void SendMemberList(int nextStep);
+    /// True once the last slot has gone.
+    bool SendMemberList();
     std::optional<PeerId> TakeAnnouncement();
     std::optional<MemberRecordMessage> PopListEntry();
     void StoreListEntry(const MemberRecordMessage& entry);

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum GroupStep { kIntroduce, kCollect, kSendList, kGoOnline };
+enum class GroupStep { Introduce, Collect, SendList, GoOnline };
 
 constexpr std::uint32_t kSendPeriod = 20;
 constexpr std::uint32_t kMostAttempts = 4;
@@ -141,7 +141,7 @@ bool CNetworkSystem::EnterGroupState() {
 
 void CNetworkSystem::RetryGroupSend(bool sent) {
     if (sent)
-        m_runner.ChangeStep(kCollect);
+        m_runner.ChangeStep(GroupStep::Collect);
     else if (m_runner.GetFramesInStep() / kSendPeriod + 1 >= kMostAttempts)
         FailMatching();
 }
@@ -150,22 +150,24 @@ void CNetworkSystem::StateGroupHost() {
     if (!EnterGroupState())
         return;
     switch (m_runner.GetStep<GroupStep>()) {
-        case kIntroduce:
+        case GroupStep::Introduce:
             m_onlineInfo.SetOwnMember(kHostPeer);
             m_onlineInfo.members[kHostPeer].flag = m_session.ownMemberFlag;
             m_session.sendCounter = 1;
             if (m_runner.GetFramesInStep() % kSendPeriod == 0)
                 RetryGroupSend(SendListEntry(kHostPeer));
             return;
-        case kCollect: return CollectGroup();
-        case kSendList:
+        case GroupStep::Collect: return CollectGroup();
+        case GroupStep::SendList:
             if (m_runner.IsFirstFrameOfStep()) {
                 while (m_inbox.Count(P2PMessage::MemberAnnouncement) > 0)
                     TakeAnnouncement();
                 AdoptSilentMembers();
             }
-            return SendMemberList(kGoOnline);
-        case kGoOnline: return TakeGroupOnline();
+            if (SendMemberList())
+                m_runner.ChangeStep(GroupStep::GoOnline);
+            return;
+        case GroupStep::GoOnline: return TakeGroupOnline();
     }
 }
 
@@ -183,9 +185,10 @@ void CNetworkSystem::CollectGroup() {
     for (PeerId slot = 0; slot < kMaxMembers; ++slot)
         allReported &= !m_localInfo.members[slot].joined || m_onlineInfo.members[slot].record.present;
     if (allReported)
-        m_runner.ChangeStep(m_session.sendCounter == m_localInfo.memberCount ? kGoOnline : kSendList);
+        m_runner.ChangeStep(m_session.sendCounter == m_localInfo.memberCount ? GroupStep::GoOnline
+                                                                             : GroupStep::SendList);
     else if (m_runner.GetFramesInStep() > kCollectFrames)
-        m_runner.ChangeStep(kSendList);
+        m_runner.ChangeStep(GroupStep::SendList);
 }
 
 /// Members of the local group who did not report keep their record and their place, but are dropped.
@@ -223,7 +226,7 @@ void CNetworkSystem::TakeGroupOnline() {
 void CNetworkSystem::StateGroupGuest() {
     if (!EnterGroupState())
         return;
-    if (m_runner.GetStep<GroupStep>() != kIntroduce)
+    if (m_runner.GetStep<GroupStep>() != GroupStep::Introduce)
         FollowGroupOnline();
     else if (m_runner.GetFramesInStep() % kSendPeriod == 0)
         RetryGroupSend(SendAnnouncement());

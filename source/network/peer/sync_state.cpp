@@ -6,7 +6,19 @@
 
 namespace {
 
-enum SyncStep { kPing, kAnswerPings, kReport, kResult, kWait };
+enum class SyncStep { Ping, AnswerPings, Report, Result, Wait };
+
+/// The host's steps follow each other in order.
+SyncStep NextHostStep(SyncStep step) {
+    switch (step) {
+        case SyncStep::Ping: return SyncStep::AnswerPings;
+        case SyncStep::AnswerPings: return SyncStep::Report;
+        case SyncStep::Report: return SyncStep::Result;
+        case SyncStep::Result:
+        case SyncStep::Wait: break;
+    }
+    return SyncStep::Wait;
+}
 
 int LongestOf(const SyncResultMessage& roundTrips) {
     return std::max<int>(std::ranges::max(roundTrips), 0);
@@ -58,7 +70,7 @@ void CNetworkSystem::StateSync() {
         return EndSync();
     }
 
-    if (m_runner.GetStep<SyncStep>() == kWait) {
+    if (m_runner.GetStep<SyncStep>() == SyncStep::Wait) {
         if (std::cmp_greater_equal(m_runner.GetFramesInStep(), m_sync.wait))
             EndSync();
     } else if (m_session.current->isHost) {
@@ -72,48 +84,51 @@ void CNetworkSystem::SyncAsHost(const CBaseMatchingInfo& matching) {
     const std::string ping = PeerIdPayload(matching.peerId);
     bool stepDone = false;
     switch (m_runner.GetStep<SyncStep>()) {
-        case kPing: stepDone = SendToAll(P2PMessage::SyncPing, ping); break;
-        case kAnswerPings:
+        case SyncStep::Ping: stepDone = SendToAll(P2PMessage::SyncPing, ping); break;
+        case SyncStep::AnswerPings:
             if (const PeerId guest = SenderOf(m_inbox.Pop(P2PMessage::SyncPing)); IsGuest(guest)) {
                 m_sync.acked.set(guest);
                 Send(P2PMessage::SyncPing, ping, guest);
             }
             stepDone = HasEveryGuest(matching, m_sync.acked);
             break;
-        case kReport:
+        case SyncStep::Report:
             if (const auto report = m_inbox.Pop(P2PMessage::SyncReport); IsGuest(SenderOf(report))) {
                 m_sync.answered.set(report->sender);
                 m_sync.roundTrips[report->sender] = report->As<SyncReportMessage>().roundTrip;
             }
             stepDone = HasEveryGuest(matching, m_sync.answered);
             break;
-        default:
+        case SyncStep::Result:
+        case SyncStep::Wait:
             m_sync.wait = LongestOf(m_sync.roundTrips) / 2;
             stepDone = SendToAll(P2PMessage::SyncResult, ToWire(m_sync.roundTrips));
     }
     if (stepDone)
-        m_runner.NextStep();
+        m_runner.ChangeStep(NextHostStep(m_runner.GetStep<SyncStep>()));
 }
 
 void CNetworkSystem::SyncAsGuest(const CBaseMatchingInfo& matching) {
     const auto hostPinged = [this] { return SenderOf(m_inbox.Pop(P2PMessage::SyncPing)) == kHostPeer; };
     switch (m_runner.GetStep<SyncStep>()) {
-        case kPing:
+        case SyncStep::Ping:
             if (hostPinged() && SendToFirstPeer(P2PMessage::SyncPing, PeerIdPayload(matching.peerId)))
-                m_runner.ChangeStep(kReport);
+                m_runner.ChangeStep(SyncStep::Report);
             return;
-        case kReport:
+        case SyncStep::Report:
             if (!hostPinged())
                 return;
             m_sync.stamp = static_cast<int>(m_runner.GetFramesInStep());
             if (SendToFirstPeer(P2PMessage::SyncReport,
                                 ToWire(SyncReportMessage{matching.peerId, static_cast<std::int16_t>(m_sync.stamp)})))
-                m_runner.NextStep();
+                m_runner.ChangeStep(SyncStep::Result);
             return;
-        default:
+        case SyncStep::AnswerPings:
+        case SyncStep::Result:
+        case SyncStep::Wait:
             if (const auto result = m_inbox.Pop(P2PMessage::SyncResult); result && result->sender == kHostPeer) {
                 m_sync.wait = (LongestOf(result->As<SyncResultMessage>()) - m_sync.stamp) / 2;
-                m_runner.ChangeStep(kWait);
+                m_runner.ChangeStep(SyncStep::Wait);
             }
     }
 }

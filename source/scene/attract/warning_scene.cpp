@@ -47,7 +47,10 @@ constexpr int kPackages[] = {31, 32};
 constexpr QZ2D::Priority kPicturePriority = 50;
 constexpr QZ2D::Priority kBoxPriority = 36;
 constexpr double kFadeSeconds = 1.0 / 3;
-constexpr int kSlideSteps = 3;
+/// A state that shows one picture.
+enum class SlideStep { FadeIn, Stay, FadeOut, Over };
+constexpr PictureSlideSteps<SlideStep> kSlide = {SlideStep::FadeIn, SlideStep::Stay, SlideStep::FadeOut,
+                                                 SlideStep::Over};
 constexpr std::uint32_t kPictureMs = 2000;
 
 void PrepareDevices() {
@@ -189,19 +192,19 @@ void CWarningScene::WatchForPlayer() {
     }
 }
 
-bool CWarningScene::RunSlide(int firstStep, FadeMode in, std::uint32_t stayMs, FadeMode out) {
-    enum { kFadeIn, kStay, kFadeOut };
-    const int step = m_runner.GetStep() - firstStep;
-    if (m_runner.IsFirstFrameOfStep() && step != kStay)
-        GetFade().Start(step == kFadeIn ? in : out, kFadeSeconds);
-    if (m_runner.IsFirstFrameOfStep() && step == kFadeIn)
+template <StateStep Step>
+bool CWarningScene::RunSlide(PictureSlideSteps<Step> steps, FadeMode in, std::uint32_t stayMs, FadeMode out) {
+    const Step step = m_runner.GetStep<Step>();
+    if (m_runner.IsFirstFrameOfStep() && step != steps.stay)
+        GetFade().Start(step == steps.fadeIn ? in : out, kFadeSeconds);
+    if (m_runner.IsFirstFrameOfStep() && step == steps.fadeIn)
         IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning, /*restart=*/true);
-    if (step == kStay ? m_runner.GetMsInStep() < stayMs : !GetFade().IsFinished())
+    if (step == steps.stay ? m_runner.GetMsInStep() < stayMs : !GetFade().IsFinished())
         return false;
-    m_runner.NextStep();
-    if (step == kFadeOut)
+    m_runner.ChangeStep(step == steps.fadeIn ? steps.stay : step == steps.stay ? steps.fadeOut : steps.after);
+    if (step == steps.fadeOut)
         m_picture->SetVisible(false);
-    return step == kFadeOut;
+    return step == steps.fadeOut;
 }
 
 void CWarningScene::ShowPicture(const char* image) {
@@ -212,7 +215,7 @@ void CWarningScene::ShowPicture(const char* image) {
 void CWarningScene::RunPicture(const char* image, FadeMode in, State next) {
     if (m_runner.IsFirstFrameOfState())
         ShowPicture(image);
-    if (RunSlide(0, in, kPictureMs, WhiteOut))
+    if (RunSlide(kSlide, in, kPictureMs, WhiteOut))
         m_runner.ChangeState(next);
 }
 
@@ -229,15 +232,16 @@ void CWarningScene::StateFuncCaution() {
 }
 
 void CWarningScene::StateFuncMakerLogo() {
-    enum { kUncoverWhite, kWhite, kLogo, kPause = kLogo + kSlideSteps };
+    enum class Step { UncoverWhite, White, LogoIn, LogoStay, LogoOut, Pause };
+    constexpr PictureSlideSteps<Step> kLogo = {Step::LogoIn, Step::LogoStay, Step::LogoOut, Step::Pause};
     constexpr std::uint32_t kPauseMs = 200;
-    const int step = m_runner.GetStep();
-    if (m_runner.IsFirstFrameOfStep() && step == kUncoverWhite) {
+    const Step step = m_runner.GetStep<Step>();
+    if (m_runner.IsFirstFrameOfStep() && step == Step::UncoverWhite) {
         IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning, /*restart=*/true);
         m_whiteBox.AddBox(0, 0, kMainScreenWidth, kMainScreenHeight, vem::kWhite);
         m_whiteBox.Commit();
         GetFade().Start(WhiteIn, kFadeSeconds);
-    } else if (m_runner.IsFirstFrameOfStep() && step == kLogo) {
+    } else if (m_runner.IsFirstFrameOfStep() && step == Step::LogoIn) {
         m_whiteBox.Destroy();
         ShowPicture(IsEventEnabled(EventSwitchId::DRAVON_50TH_LOGO) ? "logo_maker_50th" : "logo_maker");
         if (GetShutter().IsOpen())
@@ -245,10 +249,10 @@ void CWarningScene::StateFuncMakerLogo() {
     }
 
     const bool pauseOver = m_runner.GetMsInStep() >= kPauseMs;
-    if (step < kLogo) {
-        if (step == kUncoverWhite ? GetFade().IsFinished() : pauseOver)
-            m_runner.NextStep();
-    } else if (step < kPause) {
+    if (step == Step::UncoverWhite || step == Step::White) {
+        if (step == Step::UncoverWhite ? GetFade().IsFinished() : pauseOver)
+            m_runner.ChangeStep(step == Step::UncoverWhite ? Step::White : Step::LogoIn);
+    } else if (step != Step::Pause) {
         if (RunSlide(kLogo, RedIn, kPictureMs, RedOut))
             GetBootMarks().makerLogoShown = true;
     } else if (pauseOver) {
@@ -265,26 +269,27 @@ void CWarningScene::StateFuncFamilyLogo() {
 }
 
 void CWarningScene::StateFuncNotices() {
-    enum { kAwaitService, kPage, kOver = kPage + kSlideSteps };
+    enum class Step { AwaitService, PageIn, PageStay, PageOut, PageOver };
+    constexpr PictureSlideSteps<Step> kPage = {Step::PageIn, Step::PageStay, Step::PageOut, Step::PageOver};
     constexpr std::uint32_t kPageMs = 1500;
     const bool hasEventPictures = IsEventEnabled(EventSwitchId::DEMOLOOP_INFORMATION);
-    const int step = m_runner.GetStep();
-    if (step == kAwaitService) {
+    const Step step = m_runner.GetStep<Step>();
+    if (step == Step::AwaitService) {
         // The service says which songs the cabinet has.
         if (!CServerDataUpdater::GetInstance().IsUpdateDone())
             return;
         if (m_notices.emplace(kPackages[0]).ShowNextPage())
-            m_runner.NextStep();
+            m_runner.ChangeStep(Step::PageIn);
         else
             m_runner.ChangeState(&CWarningScene::StateFuncEnd);
-    } else if (step < kOver) {
+    } else if (step != Step::PageOver) {
         RunSlide(kPage, WhiteIn, kPageMs, m_notices->HasNextPage() || hasEventPictures ? WhiteOut : BlackOut);
     } else if (m_notices->ShowNextPage()) {
-        m_runner.ChangeStep(kPage);
+        m_runner.ChangeStep(Step::PageIn);
     } else if (hasEventPictures) {
         m_notices.reset();
         m_eventPictures = ListEventPictures();
-        m_runner.ChangeState(&CWarningScene::StateFuncEventPictures, kSlideSteps);
+        m_runner.ChangeState(&CWarningScene::StateFuncEventPictures, SlideStep::Over);
     } else if (GetShutter().IsOpen()) {
         m_runner.ChangeState(&CWarningScene::StateFuncEnd);
     }
@@ -309,10 +314,10 @@ bool CWarningScene::ShowNextEventPicture() {
 
 void CWarningScene::StateFuncEventPictures() {
     constexpr std::uint32_t kEventPictureMs = 5000;
-    if (m_runner.GetStep() < kSlideSteps)
-        RunSlide(0, WhiteIn, kEventPictureMs, m_eventPictures.empty() ? BlackOut : WhiteOut);
+    if (m_runner.GetStep<SlideStep>() != SlideStep::Over)
+        RunSlide(kSlide, WhiteIn, kEventPictureMs, m_eventPictures.empty() ? BlackOut : WhiteOut);
     else if (ShowNextEventPicture())
-        m_runner.ChangeStep(0);
+        m_runner.ChangeStep(SlideStep::FadeIn);
     else if (GetShutter().IsOpen())
         m_runner.ChangeState(&CWarningScene::StateFuncEnd);
 }

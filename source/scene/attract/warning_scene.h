@@ -12,6 +12,15 @@
 
 class VemTextureEx;
 
+/// The four steps of a picture that fades in, stays and fades out, among a state's own steps.
+template <StateStep Step>
+struct PictureSlideSteps {
+    Step fadeIn;
+    Step stay;
+    Step fadeOut;
+    Step after;
+};
+
 /// Opens each attract cycle with the caution, the logos and the notices. Meanwhile it makes the cabinet's reports.
 class CWarningScene final : public CBaseScene {
 private:
@@ -35,7 +44,9 @@ private:
     void StateFuncEnd();
 
     /// Runs the three steps from `firstStep` on: fade in, stay, fade out. True when the last is over.
-    bool RunSlide(int firstStep, FadeMode in, std::uint32_t stayMs, FadeMode out);
+    /// True once the picture has faded out.
+    template <StateStep Step>
+    bool RunSlide(PictureSlideSteps<Step> steps, FadeMode in, std::uint32_t stayMs, FadeMode out);
     void RunPicture(const char* image, FadeMode in, State next);
     void ShowPicture(const char* image);
     bool ShowNextEventPicture();

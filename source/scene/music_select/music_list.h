@@ -89,7 +89,7 @@ private:
 
     void StateFuncIdle();
     void StateFuncIn();
-    void StateFuncMain();
+    void StateFuncMain() {}
     void StateFuncChangeDifficulty();
     void StateFuncSortWait();
     void StateFuncOut();

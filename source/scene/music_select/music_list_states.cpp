@@ -15,12 +15,16 @@ constexpr std::uint32_t kBarPlayCommand = 0xF08;
 constexpr float kBarInRate = 1.0f;
 constexpr float kBarRunRate = 2.0f;
 
+enum class InStep { Setup, SlidingIn };
+enum class DifficultyStep { Swap, Settling };
+enum class OutStep { Start, SlidingOut };
+
 }  // namespace
 
 void CMusicList::StateFuncIdle() {}
 
 void CMusicList::StateFuncIn() {
-    if (m_runner.GetStep() == 0) {
+    if (m_runner.GetStep<InStep>() == InStep::Setup) {
         if (m_runner.IsFirstFrameOfStep()) {
             PrepareRebuild();
             BuildPanels();
@@ -49,7 +53,7 @@ void CMusicList::StateFuncIn() {
         SetInfoVisible(GetCurrentPanel().IsMusic());
         if (!GetCurrentPanel().IsFolder() && !IsFirstShowing())
             RequestPreview(GetRememberedChart());
-        m_runner.ChangeStep(1);
+        m_runner.ChangeStep(InStep::SlidingIn);
         return;
     }
     if (!AreSlotsIn())
@@ -59,13 +63,8 @@ void CMusicList::StateFuncIn() {
     m_runner.ChangeState(&CMusicList::StateFuncMain);
 }
 
-void CMusicList::StateFuncMain() {
-    if (m_runner.IsFirstFrameOfState())
-        m_runner.ChangeStep(1);
-}
-
 void CMusicList::StateFuncChangeDifficulty() {
-    if (m_runner.GetStep() == 0) {
+    if (m_runner.GetStep<DifficultyStep>() == DifficultyStep::Swap) {
         const auto entries = MakeViewEntries();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             IMusicListPanel* panel = m_parts.panels[i].get();
@@ -78,7 +77,7 @@ void CMusicList::StateFuncChangeDifficulty() {
         }
         if (!GetCurrentPanel().IsFolder())
             RequestPreview(GetRememberedChart());
-        m_runner.ChangeStep(1);
+        m_runner.ChangeStep(DifficultyStep::Settling);
         return;
     }
     if (m_runner.GetFramesInStep() < kDifficultyWaitFrames)
@@ -115,7 +114,7 @@ void CMusicList::StateFuncOut() {
     if (QZ2D::CLayerBase* cursor = m_layers.GetLayer(kCursorLayerIndex))
         cursor->SetVisible(false);
 
-    if (m_runner.GetStep() == 0) {
+    if (m_runner.GetStep<OutStep>() == OutStep::Start) {
         for (std::size_t i = 0; i < m_views.size(); ++i) {
             if (m_parts.panels[i])
                 m_parts.panels[i]->StartOut();
@@ -123,7 +122,7 @@ void CMusicList::StateFuncOut() {
                 m_views[i]->Runner().ChangeState(&FolderPanelView::StateFuncOut);
         }
         SetInfoVisible(false);
-        m_runner.ChangeStep(1);
+        m_runner.ChangeStep(OutStep::SlidingOut);
         return;
     }
     if (!AreSlotsOut())

@@ -35,8 +35,8 @@ using namespace MusicSelectLayout;
 
 namespace {
 
-enum DecideStep { kStopSounds = 0, kLoadStage = 2 };
-enum PremiumEndStep { kAsk = 0, kWaitAnswer = 1, kEndPlay = 2, kBackToSelect = 3 };
+enum class DecideStep { StopSounds, LoadStage };
+enum class PremiumEndStep { Ask, WaitAnswer, EndPlay, BackToSelect };
 
 constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kCountdownIdleFrame = 15;
@@ -88,12 +88,12 @@ void CMusicSelectScene::StateFuncDecide() {
             overlay->HideTimer();
     }
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case kStopSounds:
+    switch (m_runner.GetStep<DecideStep>()) {
+        case DecideStep::StopSounds:
             StopMenuSounds();
-            m_runner.ChangeStep(kLoadStage);
+            m_runner.ChangeStep(DecideStep::LoadStage);
             break;
-        default:
+        case DecideStep::LoadStage:
             if (firstFrame) {
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
                 if (!FillStageLoading())
@@ -153,22 +153,22 @@ void CMusicSelectScene::ConsumeBlasterGauge() {
 
 void CMusicSelectScene::StateFuncPremiumEnd() {
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case kAsk:
+    switch (m_runner.GetStep<PremiumEndStep>()) {
+        case PremiumEndStep::Ask:
             SetListAuxiliaryDisplay(false);
             m_yesNo->Open(GetLocalizedText(kPremiumEndQuestion), CYesNoWindow::Choice::No);
-            m_runner.ChangeStep(kWaitAnswer);
+            m_runner.ChangeStep(PremiumEndStep::WaitAnswer);
             break;
-        case kWaitAnswer:
+        case PremiumEndStep::WaitAnswer:
             if (!m_yesNo->IsIdle()) {
                 if (CmnSysOverlay::IsCountdownOver())
                     m_yesNo->Select(true);
                 break;
             }
             TellSelectionActive(false);
-            m_runner.ChangeStep(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes ? kEndPlay : kBackToSelect);
+            m_runner.ChangeStep(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes ? PremiumEndStep::EndPlay : PremiumEndStep::BackToSelect);
             break;
-        case kEndPlay:
+        case PremiumEndStep::EndPlay:
             if (firstFrame) {
                 CtrlSound::StopAll();
                 CtrlSound::Play(Sound::Bank::System, kPremiumEndSound);
@@ -183,6 +183,6 @@ void CMusicSelectScene::StateFuncPremiumEnd() {
                 Return({});
             }
             break;
-        default: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
+        case PremiumEndStep::BackToSelect: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
     }
 }

@@ -19,8 +19,8 @@ using MusicSelectComponent::CLevelSelect;
 
 namespace {
 
-enum LevelStep { kOpenLevelSelect = 0, kFollowDifficulty = 2, kAfterCancel = 4, kDecided = 5 };
-enum OptionStep { kOptionsOpen = 0, kOptionsClosing = 1 };
+enum class LevelStep { OpenLevelSelect, FollowDifficulty, AfterCancel, Decided };
+enum class OptionStep { OptionsOpen, OptionsClosing };
 /// The list takes a dozen frames a difficulty, and the chosen chart is at most four away. A list that has not got
 /// there by then cannot, and the choice ends as the countdown says.
 constexpr std::uint32_t kFollowLimitFrames = 120;
@@ -56,8 +56,8 @@ void CMusicSelectScene::StateFuncLevelSelect() {
         return;
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
-    switch (m_runner.GetStep()) {
-        case kOpenLevelSelect:
+    switch (m_runner.GetStep<LevelStep>()) {
+        case LevelStep::OpenLevelSelect:
             if (firstFrame) {
                 SetListAuxiliaryDisplay(false);
                 m_levelSelect->Open(
@@ -68,12 +68,12 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             } else if (m_levelSelect->IsClosed()) {
                 RequestPreview(cursor);
                 TellSelectionActive(true);
-                m_runner.ChangeStep(kFollowDifficulty);
+                m_runner.ChangeStep(LevelStep::FollowDifficulty);
             }
             break;
-        case kFollowDifficulty: {
+        case LevelStep::FollowDifficulty: {
             if (m_runner.GetFramesInStep() > kFollowLimitFrames) {
-                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? kDecided : kAfterCancel);
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? LevelStep::Decided : LevelStep::AfterCancel);
                 break;
             }
             if (!m_list->IsInMainState())
@@ -81,7 +81,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             const auto [result, slot] = m_levelSelect->GetResult();
             // A window that could not open (a chart without its level clip) is a cancel, or a decision at time-up.
             if (result == CLevelSelect::Result::None || slot == static_cast<std::uint32_t>(kNoChart)) {
-                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? kDecided : kAfterCancel);
+                m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? LevelStep::Decided : LevelStep::AfterCancel);
                 break;
             }
             const auto wanted = static_cast<int>(slot);
@@ -92,11 +92,11 @@ void CMusicSelectScene::StateFuncLevelSelect() {
                 break;
             }
             TellSelectionActive(false);
-            m_runner.ChangeStep(result == CLevelSelect::Result::Back ? kAfterCancel : kDecided);
+            m_runner.ChangeStep(result == CLevelSelect::Result::Back ? LevelStep::AfterCancel : LevelStep::Decided);
             break;
         }
-        case kAfterCancel: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
-        default: DecideLevel(); break;
+        case LevelStep::AfterCancel: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
+        case LevelStep::Decided: DecideLevel(); break;
     }
 }
 
@@ -151,7 +151,7 @@ void CMusicSelectScene::StateFuncUnlockConfirm() {
 
 void CMusicSelectScene::StateFuncOptionSelect() {
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    if (m_runner.GetStep() == kOptionsOpen) {
+    if (m_runner.GetStep<OptionStep>() == OptionStep::OptionsOpen) {
         if (firstFrame) {
             SetListAuxiliaryDisplay(false);
             m_optionSelect->Open();
@@ -159,7 +159,7 @@ void CMusicSelectScene::StateFuncOptionSelect() {
         } else if (m_optionSelect->IsIdle()) {
             m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
         } else if (CmnSysOverlay::IsCountdownOver()) {
-            m_runner.ChangeStep(kOptionsClosing);
+            m_runner.ChangeStep(OptionStep::OptionsClosing);
         }
         return;
     }

@@ -235,10 +235,11 @@ void CMusicSelectInput::StateFuncChoice() {
 }
 
 void CMusicSelectInput::StateFuncDecideYes() {
+    enum class Step { Buying, Result, ResultOut };
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
     QZ2D::CLayerBase* result = GetLayer(kResult);
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Buying:
             if (firstFrame) {
                 m_bought = MusicSelect::BuyChart(m_musicId, m_chart);
                 CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
@@ -252,10 +253,10 @@ void CMusicSelectInput::StateFuncDecideYes() {
             }
             if (const QZ2D::CMovieClip* choice = GetChoiceClip(); !choice || choice->IsPastLabel("end_decide_yes")) {
                 PlayLayerFrom(GetLayer(kQuestion), "out");
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Result);
             }
             break;
-        case 1:
+        case Step::Result:
             if (firstFrame) {
                 ShowLayerFrom(result, "in");
                 CtrlSound::Play(Sound::Bank::Big, kResultSound);
@@ -266,9 +267,9 @@ void CMusicSelectInput::StateFuncDecideYes() {
             }
             if (HasLayerReached(result, "loop") &&
                 (IO::IsSwitchTriggered(IO::Switch::Start) || m_runner.GetFramesInStep() >= kResultFrames))
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::ResultOut);
             break;
-        default:
+        case Step::ResultOut:
             if (firstFrame)
                 PlayLayerFrom(result, "out");
             if (!HasLayerReached(result, "out_end"))
@@ -283,18 +284,19 @@ void CMusicSelectInput::StateFuncDecideYes() {
 }
 
 void CMusicSelectInput::StateFuncDecideNo() {
+    enum class Step { Choice, ChoiceOut };
     if (m_runner.IsFirstFrameOfState()) {
         PlayChoice("decide_no");
         CtrlSound::Play(Sound::Bank::TransitionOut, kNoSound);
-        m_runner.ChangeStep(0);
+        m_runner.ChangeStep(Step::Choice);
         return;
     }
-    if (m_runner.GetStep() == 0) {
+    if (m_runner.GetStep<Step>() == Step::Choice) {
         if (const QZ2D::CMovieClip* choice = GetChoiceClip(); !choice || choice->IsPastLabel("end_decide_no")) {
             PlayLayerFrom(GetLayer(kChoice), "out");
             PlayChoice("choice_in");
             PlayLayerFrom(GetLayer(kQuestion), "out");
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::ChoiceOut);
         }
     } else if (HasLayerReached(GetLayer(kChoice), "out_end")) {
         CloseAll();

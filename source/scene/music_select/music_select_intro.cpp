@@ -27,7 +27,7 @@ using namespace MusicSelectLayout;
 
 namespace {
 
-enum IntroStep { kStart = 0, kNoIntroduction = 5, kShowList = 6, kWaitTrackIn = 7, kWaitList = 9 };
+enum class IntroStep { Start, Introduction, NoIntroduction, ShowList, WaitTrackIn, WaitList };
 
 constexpr int kWindowInSound = 10;
 /// The stage voices of stage types 0 to 5.
@@ -45,23 +45,23 @@ std::string_view GetFrameLabel(StageType stage) {
 
 void CMusicSelectScene::StateFuncIntro() {
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case kStart:
+    switch (m_runner.GetStep<IntroStep>()) {
+        case IntroStep::Start:
             StartMatchingTargets();
             GetShutter().PlayOut();
             for (const Row row : {kRowTrackIn, kRowMain, kRowTrackNumber})
                 GraphicUtility::StartLayer(GetRow(row));
             CtrlSound::Play(Sound::Bank::TransitionIn, kWindowInSound);
             PlayStageVoice();
-            m_runner.ChangeStep(GetRow(kRowIntro) ? 1 : kNoIntroduction);
+            m_runner.ChangeStep(GetRow(kRowIntro) ? IntroStep::Introduction : IntroStep::NoIntroduction);
             break;
-        case kNoIntroduction:
+        case IntroStep::NoIntroduction:
             CMenuBG2::GetInstance().ShowOnly();
             if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                 overlay->ShowTimer();
-            m_runner.ChangeStep(kShowList);
+            m_runner.ChangeStep(IntroStep::ShowList);
             break;
-        case kShowList:
+        case IntroStep::ShowList:
             if (firstFrame) {
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                     overlay->ShowTimer();
@@ -84,14 +84,14 @@ void CMusicSelectScene::StateFuncIntro() {
             }
             if (QZ2D::CLayerBase* main = GetRow(kRowMain))
                 main->SetPriority(kMainLayerPriority);
-            m_runner.ChangeStep(kWaitTrackIn);
+            m_runner.ChangeStep(IntroStep::WaitTrackIn);
             break;
-        case kWaitTrackIn:
+        case IntroStep::WaitTrackIn:
             if (QZ2D::CLayerBase* trackIn = GetRow(kRowTrackIn); trackIn && !trackIn->IsPastLabel("out_end"))
                 break;
-            m_runner.ChangeStep(kWaitList);
+            m_runner.ChangeStep(IntroStep::WaitList);
             break;
-        case kWaitList:
+        case IntroStep::WaitList:
             if (!m_list->IsInMainState())
                 break;
             if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
@@ -103,7 +103,7 @@ void CMusicSelectScene::StateFuncIntro() {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
             }
             break;
-        default: m_runner.ChangeStep(kShowList); break;
+        case IntroStep::Introduction: m_runner.ChangeStep(IntroStep::ShowList); break;
     }
 }
 

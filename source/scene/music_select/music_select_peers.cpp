@@ -15,7 +15,7 @@ using namespace MusicSelectLayout;
 
 namespace {
 
-enum ConnectStep { kConnectOpen = 0, kConnectWait = 1, kConnectClose = 2 };
+enum class ConnectStep { Opening, Waiting, Closing };
 
 constexpr int kConnectInSound = 5;
 constexpr int kConnectOutSound = 4;
@@ -123,8 +123,8 @@ void CMusicSelectScene::StateFuncConnect() {
     QZ2D::CLayerBase* window = GetRow(kRowConnect);
     m_connectText.SetText(GetLocalizedText(kConnectText));
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case kConnectOpen:
+    switch (m_runner.GetStep<ConnectStep>()) {
+        case ConnectStep::Opening:
             if (firstFrame) {
                 ShowLayerFrom(window, "in");
                 CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
@@ -136,14 +136,14 @@ void CMusicSelectScene::StateFuncConnect() {
                 RefreshPeerLink();
                 m_network->StartSync(-1);
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
-                m_runner.ChangeStep(kConnectWait);
+                m_runner.ChangeStep(ConnectStep::Waiting);
             }
             break;
-        case kConnectWait:
+        case ConnectStep::Waiting:
             if (!IsMatchingOpen() || m_network->IsSyncDone())
-                m_runner.ChangeStep(kConnectClose);
+                m_runner.ChangeStep(ConnectStep::Closing);
             break;
-        default:
+        case ConnectStep::Closing:
             if (firstFrame) {
                 CtrlSound::Stop(Sound::Bank::Loop, kWaitingLoop);
                 CtrlSound::Play(Sound::Bank::TransitionOut, kConnectOutSound);

@@ -64,6 +64,8 @@ void Speak(ChangeKind kind) {
     CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_09_comp, EffectOf(kind).voice);
 }
 
+enum class ClassUpStep { Begin, Count, NewClass };
+
 }  // namespace
 
 std::string GetKelvanceClassEmblemName(int kelvanceClass) {
@@ -170,12 +172,12 @@ void CKelvanceComponent::StateRise() {
 }
 
 void CKelvanceComponent::StateStarUp() {
-    enum Step { Approach, NewStar };
+    enum class Step { Approach, NewStar };
     if (m_runner.IsFirstFrameOfState())
         StartRise(ChangeKind::StarUp);
-    if (m_runner.GetStep() == Approach) {
+    if (m_runner.GetStep<Step>() == Step::Approach) {
         if (HasEffectReached("up_in"))
-            m_runner.NextStep();
+            m_runner.ChangeStep(Step::NewStar);
         return;
     }
     if (m_runner.IsFirstFrameOfStep())
@@ -185,18 +187,17 @@ void CKelvanceComponent::StateStarUp() {
 }
 
 void CKelvanceComponent::StateClassUp() {
-    enum Step { Begin, Count, NewClass };
     QZ2D::CLayerBase* effect = m_effectLayers.GetLayer(0);
-    if (m_runner.GetStep() == Begin) {
+    if (m_runner.GetStep<ClassUpStep>() == ClassUpStep::Begin) {
         GraphicUtility::StartLayer(effect);
         SetLayerClipTexture(effect, "emblem_befor_usr", GetKelvanceClassEmblemName(ClassOf(shownValue)));
         SetLayerClipTexture(effect, "emblem_after_usr", GetKelvanceClassEmblemName(ClassOf(m_newValue)));
         CtrlSound::Play(Sound::Bank::System, EffectOf(ChangeKind::ClassUp).sound);
         m_scouterText.SetLayer(effect);
-        m_runner.NextStep();
+        m_runner.ChangeStep(ClassUpStep::Count);
         return;
     }
-    if (m_runner.GetStep() == Count)
+    if (m_runner.GetStep<ClassUpStep>() == ClassUpStep::Count)
         return CountUp();
 
     if (m_runner.IsFirstFrameOfStep())
@@ -245,7 +246,7 @@ void CKelvanceComponent::StartRise(ChangeKind kind) {
 void CKelvanceComponent::CountUp() {
     if (HasEffectReached("100per")) {
         m_scouterValue = m_newValue;
-        m_runner.NextStep();
+        m_runner.ChangeStep(ClassUpStep::NewClass);
     } else if (m_runner.GetFramesInState() % kFramesPerScouterDraw == 0) {
         m_scouterValue = GetRandomEngine().Between(0, kLargestScouterValue);
     }

@@ -100,7 +100,7 @@ void GameWorldQXR::StateEnd() {
         IO::SetLedBaseColors(5, 0, 10, 0, 15, 0);
         Send(Event::ResultStamp{.type = Stamp::Crashed, .shown = false});
         Send(Event::HudCommand{Event::HudCommand::Code::WaitForOthers});
-        m_runner.NextStep();
+        m_runner.ChangeStep(EndStep::WaitForOthers);
     } else if (!m_matching ||
                (m_desc.battle ? m_matching->AreAllMembersFinished() : m_matching->AreAllOnlineMembersFinished())) {
         m_runner.ChangeStep(EndStep::Linger);
@@ -126,11 +126,11 @@ void GameWorldQXR::StateFinish() {
         case FinishStep::StopMatching:
             if (m_matching)
                 m_matching->Stop();
-            m_runner.NextStep();
+            m_runner.ChangeStep(FinishStep::Sync);
             break;
         case FinishStep::Sync:
             if (RunNetworkSync(true))
-                m_runner.NextStep();
+                m_runner.ChangeStep(FinishStep::Done);
             break;
         case FinishStep::Done: m_finished = true; break;
     }

@@ -56,7 +56,7 @@ void GameWorldQXR::StatePrepare() {
     if (m_runner.IsFirstFrameOfStep() && GetStageLoading().GetPriority() != 0)
         GetStageLoading().SetPriority(kLoadingScreenPriority);
     if (RunNetworkSync(!m_desc.battle))
-        m_runner.NextStep();
+        m_runner.ChangeStep(PrepareStep::Sound);
 }
 
 void GameWorldQXR::StateStart() {
@@ -75,7 +75,7 @@ void GameWorldQXR::StateStart() {
                     m_desc.gaugeStart =
                         std::clamp(*m_desc.gaugeStart + kGaugePerPartner * (GetMemberCount() - 1), 0.0f, 100.0f);
                 }
-                m_runner.NextStep();
+                m_runner.ChangeStep(StartStep::Matched);
             }
             break;
         case StartStep::Matched: break;
@@ -110,7 +110,7 @@ void GameWorldQXR::StartCountIn() {
                           .onHudIn = [this] { Send(Event::HudCommand{Event::HudCommand::Code::In}); },
                           .onReadyEnd = [this] { m_runner.ChangeStep(StartStep::Ready); }});
     if (m_matching)
-        m_runner.NextStep();
+        m_runner.ChangeStep(StartStep::Matching);
 }
 
 void GameWorldQXR::Rewind() {

@@ -13,7 +13,7 @@ constexpr const char* kResultFormat = "[f:12][sz:22][c:ffffff]%s";
 /// The outcome stays longer than this before the window leaves.
 constexpr std::uint32_t kResultMs = 1666;
 
-enum ResultStep : int { kShowText, kLeave, kCloseShutter };
+enum class ResultStep { ShowText, Leave, CloseShutter };
 
 }  // namespace
 
@@ -53,23 +53,23 @@ void CCardOutSave::StateFuncResult() {
     const bool first = m_runner.IsFirstFrameOfStep();
     QZ2D::CLayerBase* layer = GetLayer();
     switch (m_runner.GetStep<ResultStep>()) {
-        case kShowText:
+        case ResultStep::ShowText:
             if (first)
                 m_text.SetTextF(kResultFormat,
                                 GetLocalizedText(m_result == kEnding ? TextId::EndingGame : TextId::PlayDataSaved));
             else if (m_runner.GetMsInStep() > kResultMs)
-                m_runner.ChangeStep(kLeave);
+                m_runner.ChangeStep(ResultStep::Leave);
             break;
-        case kLeave:
+        case ResultStep::Leave:
             if (first) {
                 PlayLayerFrom(layer, "out");
                 if (layer)
                     layer->Play(true);
             } else if (CardEntryComponent::HasRootReached(layer, "out_end", kName)) {
-                m_runner.ChangeStep(kCloseShutter);
+                m_runner.ChangeStep(ResultStep::CloseShutter);
             }
             break;
-        case kCloseShutter:
+        case ResultStep::CloseShutter:
             if (first) {
                 GetShutter().PlayIn(true, false);
             } else if (GetShutter().IsClosed()) {

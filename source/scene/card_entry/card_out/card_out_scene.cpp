@@ -54,6 +54,7 @@ constexpr int kAprilEventCrew = 118;
 constexpr int kLastCrew = 164;
 
 enum TotalResultVoice : int { kAnotherPlay = 0, kAnotherPlayToo = 1, kSeeYou = 2, kSaved = 3 };
+enum class SaveStep { Opening, Saving, Result, Closing };
 
 void PlayTotalResultVoice(int line, bool stopFirst) {
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
@@ -142,9 +143,10 @@ void CCardOutScene::StateFuncCardOutStart() {
 }
 
 void CCardOutScene::StateFuncContinueQuestion() {
+    enum class Step { Delay, Opening, Asking, Answered };
     CreditState& credit = GetCreditState();
-    switch (m_runner.GetStep()) {
-        case 0: {
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Delay: {
             if (m_runner.GetFramesInStep() < kQuestionDelayFrames)
                 return;
             const auto* settings = FindGameData<CCabinetSettingGameData>();
@@ -153,30 +155,30 @@ void CCardOutScene::StateFuncContinueQuestion() {
                                  ShopClosingUtilitySpace::IsGameStartAllowed() &&
                                  GetOperationMode() != OperationMode::Tournament;
             if (offered) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Opening);
             } else {
                 credit.continuePlay = false;
                 m_runner.ChangeState(&CCardOutScene::StateFuncSave);
             }
             return;
         }
-        case 1:
+        case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_continueQuestion.Open(GetLocalizedText(TextId::ConfirmContinue), CYesNoWindow::Choice::No);
                 m_overlay->SetupTimer(kQuestionSeconds);
                 m_overlay->SetTime(kQuestionSeconds, true);
                 PlayTotalResultVoice(GetRandomEngine().Unit() > 0.5f ? kAnotherPlayToo : kAnotherPlay, false);
             } else if (!m_continueQuestion.IsIdle()) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Asking);
             }
             return;
-        case 2:
+        case Step::Asking:
             if (m_overlay->IsTimeUp())
                 m_continueQuestion.Select(true);
             if (m_continueQuestion.IsIdle())
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Answered);
             return;
-        default:
+        case Step::Answered:
             m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
             EntrySound::kDecide.Play();
             for (const SoundCue& sound : EntrySound::kPlayStart)
@@ -191,8 +193,8 @@ void CCardOutScene::StateFuncContinueQuestion() {
 }
 
 void CCardOutScene::StateFuncSave() {
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<SaveStep>()) {
+        case SaveStep::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_saveWindow.Open();
                 m_overlay->SetTime(0, false);
@@ -201,19 +203,19 @@ void CCardOutScene::StateFuncSave() {
             } else if (m_saveWindow.IsShown()) {
                 EntrySound::StartWaitingLoop();
                 OrbinetSetRequestGameSave();
-                m_runner.NextStep();
+                m_runner.ChangeStep(SaveStep::Saving);
             }
             return;
-        case 1: ReadSaveOutcome(); return;
-        case 2:
+        case SaveStep::Saving: ReadSaveOutcome(); return;
+        case SaveStep::Result:
             if (m_runner.IsFirstFrameOfStep())
                 EntrySound::StopWaitingLoop();
             else if (m_runner.GetFramesInStep() > kRepeatAfterFrames && IOUtility::IsTriggered(IO::Switch::Start))
                 m_saveWindow.ShowResult(m_saveFailed ? CardOutComponent::CCardOutSave::kEnding : 0);
             if (m_saveWindow.IsShowingResult())
-                m_runner.NextStep();
+                m_runner.ChangeStep(SaveStep::Closing);
             return;
-        default:
+        case SaveStep::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
                 EntrySound::kWindowClose.Play();
             } else if (m_saveWindow.IsClosed()) {
@@ -248,7 +250,7 @@ void CCardOutScene::ReadSaveOutcome() {
         EntrySound::kSuccess.Play();
         PlayTotalResultVoice(kSaved, false);
     }
-    m_runner.NextStep();
+    m_runner.ChangeStep(SaveStep::Result);
 }
 
 void CCardOutScene::GoOnWithCard() {

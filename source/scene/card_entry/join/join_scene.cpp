@@ -50,6 +50,8 @@ void RebuildPlayerRecords() {
     UpdatePlayerStatistics();
 }
 
+enum class InquireStep { Shutter, Opening, Inquiry, Confirmed, Closing };
+
 }  // namespace
 
 bool IsWorkerPoolIdle() {
@@ -90,36 +92,37 @@ void CCardEntryJoinScene::StateFuncJoinStart() {
 }
 
 void CCardEntryJoinScene::StateFuncWaitCard() {
+    enum class Step { Opening, Waiting, Closing, CommonData, NoticeClose };
     CardEntryComponent::CCardEntryWaitCard& window = m_work->waitCard;
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             if (first) {
                 window.Open();
                 m_work->background.SetCountdown(kCardWaitSeconds);
                 EntrySound::kWindowOpen.Play();
                 PlayEntryVoice(EntryVoice::WaitCard);
             } else if (window.IsShown()) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Waiting);
             }
             break;
-        case 1:
+        case Step::Waiting:
             LightStartLampOnly();
             if (!IsShutterOpen())
                 break;
             if (m_work->background.IsCountdownOver()) {
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncReturnError);
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Closing);
             } else if (IOUtility::IsCardInserted()) {
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncInquire);
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Closing);
             } else if (IsStartPressed()) {
                 GetCreditState().playerEntered = true;
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Closing);
             }
             break;
-        case 2:
+        case Step::Closing:
             if (first) {
                 window.Close();
                 m_work->background.StopCountdown();
@@ -128,22 +131,22 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
                 if (m_runner.GetFollowUpState() == &CCardEntryJoinScene::StateFuncReturnError || HasCommonDataArrived())
                     m_runner.ChangeState(m_runner.GetFollowUpState());
                 else if (m_runner.GetFramesInStep() >= kCommonDataGraceFrames)
-                    m_runner.NextStep();
+                    m_runner.ChangeStep(Step::CommonData);
             }
             break;
-        case 3:
+        case Step::CommonData:
             if (first) {
                 m_work->warning.Open(GetLocalizedText(TextId::PleaseWait));
                 QueueEntryVoice(EntryVoice::PleaseWait);
             } else if (HasCommonDataArrived()) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::NoticeClose);
             } else if (m_runner.GetFramesInStep() >= kServiceWaitFrames) {
                 DebugDumpPrintf("WaitCard CmnLoad Skip");
                 DebugDumpWrite();
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::NoticeClose);
             }
             break;
-        default:
+        case Step::NoticeClose:
             if (first)
                 m_work->warning.Close();
             else if (m_work->warning.IsClosed())
@@ -155,12 +158,12 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
 void CCardEntryJoinScene::StateFuncInquire() {
     CardEntryComponent::CCardEntryCardInquire& window = m_work->cardInquire;
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<InquireStep>()) {
+        case InquireStep::Shutter:
             if (IsShutterOpen())
-                m_runner.NextStep();
+                m_runner.ChangeStep(InquireStep::Opening);
             break;
-        case 1:
+        case InquireStep::Opening:
             if (first) {
                 window.SetDecoratedText(GetLocalizedText(TextId::CheckingPass));
                 window.Open();
@@ -171,11 +174,11 @@ void CCardEntryJoinScene::StateFuncInquire() {
             } else if (window.IsShown()) {
                 ResetPlayerRequests();
                 EntrySound::StartWaitingLoop();
-                m_runner.NextStep();
+                m_runner.ChangeStep(InquireStep::Inquiry);
             }
             break;
-        case 2: PollInquiry(); break;
-        case 3:
+        case InquireStep::Inquiry: PollInquiry(); break;
+        case InquireStep::Confirmed:
             if (first) {
                 m_work->cardConfirmed = true;
                 window.SetDecoratedText(GetLocalizedText(TextId::PassVerified));
@@ -183,10 +186,10 @@ void CCardEntryJoinScene::StateFuncInquire() {
                 EntrySound::kDecide.Play();
                 PlayEntryVoice(EntryVoice::Confirmed);
             } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(InquireStep::Closing);
             }
             break;
-        default:
+        case InquireStep::Closing:
             if (first) {
                 window.Close();
                 EntrySound::StopWaitingLoop();
@@ -200,7 +203,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
 
 void CCardEntryJoinScene::FailInquiry(bool withSound) {
     FollowWithError(GetLocalizedText(TextId::ServersBusy));
-    m_runner.ChangeStep(4);
+    m_runner.ChangeStep(InquireStep::Closing);
     if (withSound)
         EntrySound::kFailure.Play();
 }
@@ -239,18 +242,18 @@ void CCardEntryJoinScene::PollInquiry() {
     switch (status) {
         case UlmCardStatus::Ok:
             m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
-            m_runner.ChangeStep(3);
+            m_runner.ChangeStep(InquireStep::Confirmed);
             break;
         case UlmCardStatus::NewCard:
             ResetPlayerRequests();
             m_work->needsNameEntry = m_work->unregisteredCard = true;
             m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
-            m_runner.ChangeStep(3);
+            m_runner.ChangeStep(InquireStep::Confirmed);
             break;
         case UlmCardStatus::Invalid:
         case UlmCardStatus::Locked:
             FollowWithError(TranslateText(kUnusableCardText));
-            m_runner.ChangeStep(4);
+            m_runner.ChangeStep(InquireStep::Closing);
             EntrySound::kFailure.Play();
             PlayEntryVoice(EntryVoice::CardRefused);
             break;
@@ -259,12 +262,13 @@ void CCardEntryJoinScene::PollInquiry() {
 }
 
 void CCardEntryJoinScene::StateFuncLoadServerData() {
+    enum class Step { Waiting, NoticeClose, Rebuild };
     CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
     const std::uint32_t frames = m_runner.GetFramesInStep();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Waiting:
             if (m_work->serverDataReady) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::NoticeClose);
             } else if (frames == kNoticeAtFrame) {
                 notice.Open(GetLocalizedText(TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
@@ -276,15 +280,15 @@ void CCardEntryJoinScene::StateFuncLoadServerData() {
                 m_runner.ChangeState(&CCardEntryJoinScene::StateFuncError);
             }
             break;
-        case 1:
+        case Step::NoticeClose:
             if (m_runner.IsFirstFrameOfStep() && !notice.IsClosed()) {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
             } else if (notice.IsClosed()) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Rebuild);
             }
             break;
-        default:
+        case Step::Rebuild:
             if (m_runner.IsFirstFrameOfStep())
                 GetBackgroundWorkerPool().Post(RebuildPlayerRecords);
             else if (IsWorkerPoolIdle())

@@ -65,8 +65,9 @@ bool RuvoLinkCodeWindow::IsLeaveRequested() const {
 }
 
 void RuvoLinkCodeWindow::StateInput() {
-    switch (m_runner.GetStep()) {
-        case 0:
+    enum class Step { Opening, PlayingIn, Typing, Done };
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             kOpenSound.Play();
             if (m_layer) {
                 m_layer->SetFrameLabel("in", true, true);
@@ -74,22 +75,22 @@ void RuvoLinkCodeWindow::StateInput() {
             }
             m_code.Begin();
             RequestSubMonitorPage(SubMonitorPage::TenKeyAgain);
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::PlayingIn);
             break;
-        case 1:
+        case Step::PlayingIn:
             if (HasLayerReached(m_layer.get(), "in_end")) {
                 if (CmnSysOverlay* overlay = Overlay())
                     overlay->ResumeTimer();
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Typing);
             }
             break;
-        case 2:
+        case Step::Typing:
             if (m_code.IsFull() || IOUtility::IsTriggered(IO::Switch::FxR) || CmnSysOverlay::IsCountdownOver())
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Done);
             else if (IOUtility::GetTriggeredTenKey(true) != IOUtility::kNoTenKey)
                 kKeySound.Play();
             break;
-        default: {
+        case Step::Done: {
             RequestPreviousSubMonitorPage();
             const bool complete = m_code.IsFull();
             m_code.SetActive(false);
@@ -110,10 +111,11 @@ void RuvoLinkCodeWindow::StateInput() {
 }
 
 void RuvoLinkCodeWindow::StateRequest() {
+    enum class Step { Send, Waiting, Linked, Failed };
     const auto& request = GetServiceRequest<COrbServGameSaveRuvoLink>();
     const bool first = m_runner.IsFirstFrameOfStep();
-    switch (m_runner.GetStep()) {
-        case 0: {
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Send: {
             std::int32_t passcode = 0;
             for (const char digit : m_code.GetDigits())
                 passcode = passcode * 10 + (digit - '0');
@@ -125,16 +127,16 @@ void RuvoLinkCodeWindow::StateRequest() {
             kRequestSound.Play();
             if (CmnSysOverlay* overlay = Overlay())
                 overlay->HoldTimer();
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::Waiting);
             break;
         }
-        case 1:
+        case Step::Waiting:
             if (request.HasSucceeded())
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Linked);
             else if (request.HasFailed())
-                m_runner.ChangeStep(3);
+                m_runner.ChangeStep(Step::Failed);
             break;
-        case 2:
+        case Step::Linked:
             if (first) {
                 if (CmnSysOverlay* overlay = Overlay()) {
                     overlay->SetTimeLeft(kLinkedSeconds);
@@ -149,7 +151,7 @@ void RuvoLinkCodeWindow::StateRequest() {
             if (!first && IsLeaveRequested())
                 m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
             break;
-        default:
+        case Step::Failed:
             if (first) {
                 if (CmnSysOverlay* overlay = Overlay())
                     overlay->ResumeTimer();

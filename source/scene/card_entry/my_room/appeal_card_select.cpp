@@ -465,11 +465,12 @@ void CAppealCardSelect::StateFuncMain() {
 }
 
 void CAppealCardSelect::StateFuncNarrow() {
+    enum class Step { Opening, Choosing, Moving, Settling };
     using IOUtility::KnobResolution;
     auto& narrowing = *m_narrowing;
     const bool start = IsStartTriggered();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 narrowing.Open();
                 kNarrowOpenSound.Play();
@@ -478,10 +479,10 @@ void CAppealCardSelect::StateFuncNarrow() {
                     mask->Play(true);
                 }
             } else if (narrowing.IsAtRest()) {
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Choosing);
             }
             return;
-        case 1: {
+        case Step::Choosing: {
             SetStartLampOnly(IOUtility::GetButtonLamps());
             const int left = IOUtility::GetKnobDelta(IO::Knob::Left, KnobResolution::Medium);
             const int right = IOUtility::GetKnobDelta(IO::Knob::Right, KnobResolution::Medium);
@@ -492,34 +493,32 @@ void CAppealCardSelect::StateFuncNarrow() {
             if (inGroups && (start || left > 0)) {
                 if (narrowing.Open()) {
                     kGroupInSound.Play();
-                    m_runner.ChangeStep(4);
+                    m_runner.ChangeStep(Step::Settling);
                 }
             } else if (!inGroups && left < 0) {
                 narrowing.Close(false);
                 kGroupOutSound.Play();
-                m_runner.ChangeStep(5);
+                m_runner.ChangeStep(Step::Settling);
             } else if (right != 0 && narrowing.Move(right)) {
                 kNarrowMoveSound.Play();
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::Moving);
             }
             return;
         }
-        case 2: {
+        case Step::Moving: {
             const int left = IOUtility::GetKnobDelta(IO::Knob::Left, KnobResolution::Medium);
             if (left != 0 && !CmnSysOverlay::IsCountdownOver()) {
                 if (narrowing.Move(left))
                     kNarrowMoveSound.Play();
             } else if (narrowing.IsAtRest()) {
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Choosing);
             }
             return;
         }
-        case 4:
-        case 5:
+        case Step::Settling:
             if (narrowing.IsAtRest())
-                m_runner.ChangeStep(1);
+                m_runner.ChangeStep(Step::Choosing);
             return;
-        default: m_runner.ChangeStep(0); return;
     }
     narrowing.Close(true);
     kNarrowCloseSound.Play();
@@ -539,6 +538,7 @@ void CAppealCardSelect::StateFuncWaitNarrowClosed() {
 }
 
 void CAppealCardSelect::StateFuncDecide() {
+    enum class Step { Start, CursorOut, GridOut };
     if (m_runner.IsFirstFrameOfState()) {
         if (ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->RequestPage(subMonitor->GetPreviousPage());
@@ -546,8 +546,8 @@ void CAppealCardSelect::StateFuncDecide() {
     QZ2D::CLayerBase* frame = GetLayer(kCursorFrame);
     QZ2D::CLayerBase* grid = GetLayer(kGrid);
     QZ2D::CLayerBase* decided = GetLayer(kDecideCard);
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Start:
             kDecideSound.Play();
             PlayCustomizeVoice(kDecideVoice);
             m_smoothCursor = static_cast<float>(m_cursor);
@@ -557,17 +557,17 @@ void CAppealCardSelect::StateFuncDecide() {
                 decided->SetTextureOfClips("card_usr", GetAppealCardTextureInfo(m_currentCardId));
                 decided->Play(true);
             }
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::CursorOut);
             break;
-        case 1:
+        case Step::CursorOut:
             if (HasLayerReached(frame, "out_end") && HasLayerReached(decided, "in_end")) {
                 PlayLayerFrom(grid, "out");
                 if (m_narrowing)
                     m_narrowing->PlayLabel("out");
-                m_runner.ChangeStep(2);
+                m_runner.ChangeStep(Step::GridOut);
             }
             break;
-        default:
+        case Step::GridOut:
             if (HasLayerReached(grid, "out_end")) {
                 const int cardId = GetCursorCardId();
                 GetPlayerInfo().appealId = static_cast<std::uint16_t>(cardId);

@@ -430,9 +430,10 @@ void CMyRoomScene::StateFuncSelect() {
 }
 
 void CMyRoomScene::StateFuncDecide() {
+    enum class Step { Start, CursorDecided, Leaving };
     const MyRoomPanelKind kind = m_panels[m_cursorIndex].kind;
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Start:
             PlayLayerFrom(GetCursor(), "decide");
             EntrySound::kDecide.Play();
             if (kind == MyRoomPanelKind::StartGame) {
@@ -448,15 +449,15 @@ void CMyRoomScene::StateFuncDecide() {
                     voice.PlayNow(VoiceCategory::vo001_03_modeselect, kLeaveVoice);
                 }
             }
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::CursorDecided);
             break;
-        case 1:
+        case Step::CursorDecided:
             if (!HasLayerReached(GetCursor(), "decide_end"))
                 break;
             for (QZ2D::CLayerBase* layer : {GetRoom(), GetCursor()})
                 PlayLayerFrom(layer, "out");
             switch (kind) {
-                case MyRoomPanelKind::StartGame: m_runner.ChangeStep(2); break;
+                case MyRoomPanelKind::StartGame: m_runner.ChangeStep(Step::Leaving); break;
                 case MyRoomPanelKind::Navigator: m_runner.ChangeState(&CMyRoomScene::StateFuncCharacterSelect); break;
                 case MyRoomPanelKind::AppealCard: m_runner.ChangeState(&CMyRoomScene::StateFuncAppealCard); break;
                 case MyRoomPanelKind::ArenaStation: m_runner.ChangeState(&CMyRoomScene::StateFuncArenaStation); break;
@@ -469,7 +470,7 @@ void CMyRoomScene::StateFuncDecide() {
                 default: m_runner.ChangeState(&CMyRoomScene::StateFuncInit); break;
             }
             break;
-        default: {
+        case Step::Leaving: {
             // A navigator whose idle motion loops is not waited for longer than a second.
             const bool navigatorDone =
                 !m_navigator || m_navigator->IsAtRest() || m_runner.GetMsInStep() >= kNavigatorWaitMs;
@@ -512,17 +513,18 @@ void CMyRoomScene::StateFuncCharacterSelect() {
 }
 
 void CMyRoomScene::StateFuncTutorialConfirm() {
+    enum class Step { Ask, Answer };
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Ask:
             if (IsNormalOperation() && overlay) {
                 overlay->SetTime(kTutorialSeconds, true);
                 overlay->SetTimeLeft(kTutorialSeconds);
             }
             m_yesNo->Open(GetLocalizedText(TextId::PlayTutorial), CYesNoWindow::Choice::Yes);
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::Answer);
             break;
-        case 1:
+        case Step::Answer:
             if (overlay && overlay->IsTimeUp())
                 m_yesNo->Select(false);
             if (m_yesNo->IsIdle() && m_runner.GetFramesInStep() > 1) {
@@ -532,7 +534,6 @@ void CMyRoomScene::StateFuncTutorialConfirm() {
                 m_runner.ChangeState(&CMyRoomScene::StateFuncExit);
             }
             break;
-        default: break;
     }
 }
 

@@ -111,16 +111,17 @@ void CNameEntryScene::StateFuncMain() {
 }
 
 void CNameEntryScene::StateFuncSaveName() {
+    enum class Step { Send, Waiting, Closing };
     auto& warning = m_work->warning;
-    switch (m_runner.GetStep()) {
-        case 0: {
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Send: {
             const std::string_view name = m_panel->record.GetName();
             GetPlayerInfo().name.assign(name.substr(0, std::min(name.size(), PlayerInfo::kMaxNameBytes)));
             OrbinetSetRequestGameNew(GetPlayerInfo().name);
-            m_runner.ChangeStep(1);
+            m_runner.ChangeStep(Step::Waiting);
             break;
         }
-        case 1: {
+        case Step::Waiting: {
             const auto& request = GetServiceRequest<COrbServGameNew>();
             const std::uint32_t frames = m_runner.GetFramesInStep();
             if (request.HasSucceeded()) {
@@ -132,10 +133,10 @@ void CNameEntryScene::StateFuncSaveName() {
                     warning.SetDecoratedText(GetLocalizedText(TextId::PleaseWait)), warning.Open();
                 break;
             }
-            m_runner.ChangeStep(2);
+            m_runner.ChangeStep(Step::Closing);
             break;
         }
-        default:
+        case Step::Closing:
             if (warning.IsShown())
                 warning.Close();
             else if (warning.IsClosed())
@@ -150,13 +151,14 @@ void CNameEntryScene::StateFuncEnd() {
 }
 
 void CNameEntryScene::StateFuncError() {
+    enum class Step { Opening, Shown };
     auto& error = m_work->error;
-    if (m_runner.IsFirstFrameOfStep() && m_runner.GetStep() == 0) {
+    if (m_runner.IsFirstFrameOfStep() && m_runner.GetStep<Step>() == Step::Opening) {
         kErrorSound.Play();
         error.SetDecoratedText(GetLocalizedText(TextId::ServersBusy));
         error.Open();
         kErrorOpenSound.Play();
-        m_runner.ChangeStep(1);
+        m_runner.ChangeStep(Step::Shown);
         return;
     }
     if (error.IsShown()) {

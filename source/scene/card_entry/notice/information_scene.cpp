@@ -61,6 +61,7 @@ void CCardEntryInformationScene::OnSceneDetach(bool /*releaseLayers*/) {
 }
 
 void CCardEntryInformationScene::StateFuncInformation() {
+    enum class Step { Opening, Reading, Closing };
     const std::size_t pages = m_frame.list.GetEntries().size();
     if (pages == 0) {
         Return(SceneValue(0));
@@ -68,8 +69,8 @@ void CCardEntryInformationScene::StateFuncInformation() {
     }
     CmnSysOverlay* overlay = m_work->background.GetOverlay();
     const bool counting = IsCountdownMode() && overlay;
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_frame.Open();
                 EntrySound::kWindowOpen.Play();
@@ -81,27 +82,27 @@ void CCardEntryInformationScene::StateFuncInformation() {
             } else if (m_frame.IsMain()) {
                 if (counting)
                     overlay->ResumeTimer();
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Reading);
             }
             break;
-        case 1:
+        case Step::Reading:
             if (m_work->background.IsCountdownOver() || IsStartPressed()) {
                 if (counting) {
                     overlay->SetTime(0, false);
                     overlay->HoldTimer();
                 }
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Closing);
             } else {
                 m_frame.Scroll(IOUtility::GetKnobDelta(IO::Knob::Both));
             }
             break;
-        default:
+        case Step::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_frame.Close();
                 EntrySound::kWindowClose.Play();
             } else if (m_frame.currentIndex + 1 < pages) {
                 ++m_frame.currentIndex;
-                m_runner.ChangeStep(0);
+                m_runner.ChangeStep(Step::Opening);
             } else if (m_frame.IsIdle()) {
                 Return(SceneValue(0));
             }

@@ -177,9 +177,10 @@ void CCardEntryPlayerData::SetFestivalBanner() {
 }
 
 void CCardEntryPlayerData::StateFuncShow() {
+    enum class Step { Opening, Musics, Items };
     QZ2D::CLayerBase* layer = GetLayer();
-    switch (m_runner.GetStep()) {
-        case 0:
+    switch (m_runner.GetStep<Step>()) {
+        case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 if (layer)
                     layer->Play(true);
@@ -202,16 +203,16 @@ void CCardEntryPlayerData::StateFuncShow() {
                 m_masked = true;
                 m_visible = true;
             } else if (HasRootReached(layer, "loop", kName)) {
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Musics);
             }
             break;
-        case 1:
+        case Step::Musics:
             if (m_runner.IsFirstFrameOfStep())
                 m_musicUnlock->Open(std::move(m_musics));
             else if (m_musicUnlock->IsIdle())
-                m_runner.NextStep();
+                m_runner.ChangeStep(Step::Items);
             break;
-        default:
+        case Step::Items:
             if (!m_itemUnlock->IsIdle())
                 break;
             if (m_items.empty()) {

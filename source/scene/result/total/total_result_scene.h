@@ -77,9 +77,18 @@ private:
     /// Credits what the stamp sheet has released; true when it moved anything.
     bool CollectPendingStampBonus(bool all);
     bool SetupWeeklySheet(int index);
-    /// Follows a sheet on show from the step at which it opens; true once it has been reset.
-    template <class Component>
-    bool FollowStampShow(Component& component, int openingStep);
+    /// The four steps of a sheet on show, among a state's own steps.
+    template <StateStep Step>
+    struct ShowSteps {
+        Step opening;
+        Step stamping;
+        Step holding;
+        Step reset;
+    };
+    enum class StampStep;
+    /// Follows a sheet on show through its steps; true once it has been reset.
+    template <class Component, StateStep Step>
+    bool FollowStampShow(Component& component, ShowSteps<Step> steps);
     void AppendStampSheets(StampSheetKind kind);
     void HandleStampSheet(StampSheetKind kind);
     /// True when the sheet's group still waits for the player's choice.
@@ -125,7 +134,8 @@ private:
     std::deque<int> m_pendingSheets;
     std::vector<int> m_deferredSheets;
     std::uint32_t m_groupGeneration = 0;
-    int m_returnStep = 0;
+    /// The step of the sheets that a group's choice or a sheet on show returns to.
+    StampStep m_returnStep{};
     std::vector<int> m_achievements;
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;

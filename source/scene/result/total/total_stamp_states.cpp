@@ -15,12 +15,21 @@
 
 namespace {
 
-enum class WeeklyStep { Next, Opening };
-enum class StampStep { Plain, Grouped, GroupOpening, GroupChoosing, GroupClosing, SheetOpening };
-/// A sheet on show, from the step at which it opens.
-enum class ShowStep { Opening, Stamping, Holding, Reset };
+enum class WeeklyStep { Next, Opening, Stamping, Holding, Reset };
 
 }  // namespace
+
+enum class CTotalResultScene::StampStep {
+    Plain,
+    Grouped,
+    GroupOpening,
+    GroupChoosing,
+    GroupClosing,
+    SheetOpening,
+    SheetStamping,
+    SheetHolding,
+    SheetReset,
+};
 
 bool CTotalResultScene::CollectPendingStampBonus(bool all) {
     if (!m_stampBonus)
@@ -82,40 +91,45 @@ void CTotalResultScene::StateFuncWeeklyStampBonus() {
                 m_runner.ChangeStep(WeeklyStep::Opening);
             ++m_weeklyIndex;
             break;
-        default:
-            if (FollowStampShow(*m_weekly, static_cast<int>(WeeklyStep::Opening)))
+        case WeeklyStep::Opening:
+        case WeeklyStep::Stamping:
+        case WeeklyStep::Holding:
+        case WeeklyStep::Reset: {
+            constexpr ShowSteps<WeeklyStep> kShow = {WeeklyStep::Opening, WeeklyStep::Stamping, WeeklyStep::Holding,
+                                                     WeeklyStep::Reset};
+            if (FollowStampShow(*m_weekly, kShow))
                 m_runner.ChangeStep(WeeklyStep::Next);
             break;
+        }
     }
 }
 
-template <class Component>
-bool CTotalResultScene::FollowStampShow(Component& component, int openingStep) {
+template <class Component, StateStep Step>
+bool CTotalResultScene::FollowStampShow(Component& component, ShowSteps<Step> steps) {
     const bool shown = component.IsIdle() || component.IsOpening();
-    switch (static_cast<ShowStep>(m_runner.GetStep() - openingStep)) {
-        case ShowStep::Opening:
-            if (!shown)
-                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Stamping));
-            else if (component.IsIdle() && m_runner.GetFramesInStep() > 0)
-                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Holding));
-            break;
-        case ShowStep::Stamping:
-            CollectPendingStampBonus(false);
-            if (shown)
-                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Holding));
-            break;
-        case ShowStep::Holding:
-            if (m_runner.IsFirstFrameOfStep())
-                component.SetHold(true);
-            CollectPendingStampBonus(false);
-            if (!component.IsHeld()) {
-                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Stamping));
-                break;
-            }
-            if (component.IsIdle() && (m_panel->IsDone() || m_panel->IsIdle()) && !CollectPendingStampBonus(true))
-                m_runner.ChangeStep(openingStep + static_cast<int>(ShowStep::Reset));
-            break;
-        case ShowStep::Reset: component.Reset(); return true;
+    const Step step = m_runner.GetStep<Step>();
+    if (step == steps.opening) {
+        if (!shown)
+            m_runner.ChangeStep(steps.stamping);
+        else if (component.IsIdle() && m_runner.GetFramesInStep() > 0)
+            m_runner.ChangeStep(steps.holding);
+    } else if (step == steps.stamping) {
+        CollectPendingStampBonus(false);
+        if (shown)
+            m_runner.ChangeStep(steps.holding);
+    } else if (step == steps.holding) {
+        if (m_runner.IsFirstFrameOfStep())
+            component.SetHold(true);
+        CollectPendingStampBonus(false);
+        if (!component.IsHeld()) {
+            m_runner.ChangeStep(steps.stamping);
+            return false;
+        }
+        if (component.IsIdle() && (m_panel->IsDone() || m_panel->IsIdle()) && !CollectPendingStampBonus(true))
+            m_runner.ChangeStep(steps.reset);
+    } else if (step == steps.reset) {
+        component.Reset();
+        return true;
     }
     return false;
 }
@@ -179,7 +193,7 @@ void CTotalResultScene::HandleStampSheet(StampSheetKind kind) {
         m_pendingSheets.pop_front();
         return;
     }
-    m_returnStep = m_runner.GetStep();
+    m_returnStep = m_runner.GetStep<StampStep>();
     if (IsGroupToChoose(m_stampSheet.id)) {
         m_group->Start();
         m_runner.ChangeStep(StampStep::GroupOpening);
@@ -245,8 +259,13 @@ void CTotalResultScene::StateFuncStampBonus() {
                 m_runner.ChangeStep(m_returnStep);
             }
             break;
-        default:
-            if (!FollowStampShow(*m_stampBonus, static_cast<int>(StampStep::SheetOpening)))
+        case StampStep::SheetOpening:
+        case StampStep::SheetStamping:
+        case StampStep::SheetHolding:
+        case StampStep::SheetReset: {
+            constexpr ShowSteps<StampStep> kShow = {StampStep::SheetOpening, StampStep::SheetStamping,
+                                                    StampStep::SheetHolding, StampStep::SheetReset};
+            if (!FollowStampShow(*m_stampBonus, kShow))
                 break;
             if (m_group) {
                 StampSheetData& group = m_group->GetData();
@@ -258,5 +277,6 @@ void CTotalResultScene::StateFuncStampBonus() {
             }
             m_runner.ChangeStep(m_returnStep);
             break;
+        }
     }
 }
