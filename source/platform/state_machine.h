@@ -1,12 +1,12 @@
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
-/// A numbered step inside a state, given as a number or as an enumerator of the owner's.
+/// A step inside a state: an enumerator of a scoped enum of the owner's, named after what the step waits for. A state
+/// begins with the enum's value 0.
 template <class Step>
-concept StateStep = std::integral<Step> || std::is_enum_v<Step>;
+concept StateStep = std::is_enum_v<Step> && !std::is_convertible_v<Step, std::underlying_type_t<Step>>;
 
 /// The half of the state machine that does not depend on the owner's type: steps, frames and time.
 class StateFuncCounters {
@@ -16,9 +16,8 @@ public:
         m_pendingStep = static_cast<int>(step);
         m_hasPendingStep = true;
     }
-    void NextStep() { ChangeStep(m_step + 1); }
 
-    template <StateStep Step = int>
+    template <StateStep Step>
     Step GetStep() const {
         return static_cast<Step>(m_step);
     }
@@ -40,6 +39,10 @@ public:
     bool IsEnabled() const { return m_enabled; }
 
 protected:
+    void RestartStep() {
+        m_pendingStep = 0;
+        m_hasPendingStep = true;
+    }
     void Restart();
     void BeginUpdate(bool stateChanged, bool advance);
     void CountTime();
@@ -103,9 +106,13 @@ public:
             CountFrame();
     }
 
+    /// Asks for a state, which begins with its first step.
+    void ChangeState(State next) {
+        m_pending = next;
+        RestartStep();
+    }
     /// Asks for a state and the step that it begins with.
-    template <StateStep Step = int>
-    void ChangeState(State next, Step step = {}) {
+    void ChangeState(State next, StateStep auto step) {
         m_pending = next;
         ChangeStep(step);
     }
