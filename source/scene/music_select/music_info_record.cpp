@@ -3,17 +3,13 @@
 #include <string>
 
 #include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
-#include "gamedata/player/player_info.h"
-#include "gamedata/player/rival_game_data.h"
-#include "gamedata/player/skill_level_styles.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
-#include "gamedata/switches/event_params.h"
 #include "platform/text/format.h"
 #include "scene/music_select/info_layout.h"
+#include "scene/music_select/model/info_rankings.h"
 #include "scene/music_select/music_info.h"
 
 namespace MusicSelectComponent {
@@ -27,7 +23,6 @@ namespace {
 constexpr const char* kRowStyle = "[f:12][c:FFFFFF][sz:20]";
 /// From this EX-score rate, in per mille, the panel shows what is missing to the maximum.
 constexpr int kNearMaximumRate = 980;
-constexpr int kAverageLevels = HiscoreEntry::kLevelGroupCount;
 
 constexpr std::string_view kMedalNames[] = {"mark_no",      "mark_crash", "mark_comp",
                                             "mark_comp_ex", "mark_uc",    "mark_puc"};
@@ -66,101 +61,69 @@ void ShowDigits(QZ2D::CLayerBase& layer, const std::string& prefix, int width, i
 }  // namespace
 
 void CMusicInfo2::RefreshRankings(const MusicInfoEntry* music) {
-    const int musicId = m_entry.musicId;
-    const int chart = m_entry.chart;
-    const HiscoreEntry* hiscore =
-        IsSpecialTrackMusic(musicId) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
-    const int skill = GetPlayerSkillLevel(GetPlayerInfo());
-    // The averages are kept for the thirteen skill levels only; any other level has no row.
-    const bool average = hiscore && IsEventEnabled(EventSwitchId::SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE) && skill >= 0 &&
-                         skill < kAverageLevels;
     m_exDisplay = std::clamp(GetExScoreDisplayOption(), 0, 1);
-    const bool ex = m_exDisplay == 1;
-
-    const CRivalGameData& rivals = GameData<CRivalGameData>();
-    const int rivalCount = rivals.GetRivalCount();
-    const bool hasRivals = IsTableMusicId(musicId) && IsChartSlot(chart) && !IsSpecialTrackMusic(musicId);
-    RivalChartRanking ranking = hasRivals ? rivals.GetComparison(musicId, chart) : RivalChartRanking{};
-    if (hasRivals) {
-        if (ex)
-            RankRivalsBySecondScore(ranking, rivalCount);
-        else
-            RankRivalsByScore(ranking, rivalCount);
-    }
-    const std::array<bool, kRivalRows> rowShown = {hasRivals && rivalCount >= 1, hasRivals && rivalCount >= 1,
-                                                   hasRivals && rivalCount >= 2, hasRivals && rivalCount >= 3};
-
-    QZ2D::CLayerBase* layer = GetLayer(kRanking);
-    if (layer) {
+    const MusicSelect::InfoRankings rankings = MusicSelect::DecideInfoRankings(m_entry, m_exDisplay == 1);
+    const bool ex = rankings.ex;
+    if (QZ2D::CLayerBase* layer = GetLayer(kRanking)) {
         for (int row = 0; row < kRivalRows; ++row) {
-            const auto mark = static_cast<std::size_t>(ranking[static_cast<std::size_t>(row)].result.clear);
-            layer->SetClipVisible(RivalClip(row, "/medal_usr"), rowShown[static_cast<std::size_t>(row)]);
+            const MusicSelect::InfoRankings::Row& rival = rankings.rivals[static_cast<std::size_t>(row)];
+            const auto mark = static_cast<std::size_t>(rival.clear);
+            layer->SetClipVisible(RivalClip(row, "/medal_usr"), rival.shown);
             layer->SetClipTexture(RivalClip(row, "/medal_usr"),
                                   mark < std::size(kMedalNames) ? kMedalNames[mark] : kMedalNames[0]);
-            layer->SetClipVisible(RivalClip(row, "/lamp_usr"), ranking[static_cast<std::size_t>(row)].own);
+            layer->SetClipVisible(RivalClip(row, "/lamp_usr"), rival.own);
         }
-        layer->SetClipVisible("score_average_usr", average);
+        layer->SetClipVisible("score_average_usr", rankings.averageShown);
         for (const char* frame :
              {"ranking_rival_usr/bg_max_usr", "ranking_top_usr/bg_max_usr", "score_average_usr/bg_max_usr"})
             layer->SetClipVisible(frame, ex);
-        layer->SetClipVisible("ranking_top_usr/top_all_usr/lamp_usr",
-                              hiscore && IsOwnTopScore(*hiscore, HiscoreScope::Area));
-        layer->SetClipVisible("ranking_top_usr/top_store_usr/lamp_usr",
-                              hiscore && IsOwnTopScore(*hiscore, HiscoreScope::Local));
+        layer->SetClipVisible("ranking_top_usr/top_all_usr/lamp_usr", rankings.areaTopIsOwn);
+        layer->SetClipVisible("ranking_top_usr/top_store_usr/lamp_usr", rankings.storeTopIsOwn);
     }
 
-    const HiscoreTop area = hiscore ? (ex ? hiscore->areaEx : hiscore->area) : HiscoreTop{};
-    const HiscoreTop store = hiscore ? (ex ? hiscore->localEx : hiscore->local) : HiscoreTop{};
-    const auto averageScore = static_cast<int>(!average ? 0
-                                               : ex ? hiscore->averageExScoreByLevel[static_cast<std::size_t>(skill)]
-                                                    : hiscore->averageScoreByLevel[static_cast<std::size_t>(skill)]);
-    m_texts[kAreaName].SetTextF("%s%s", kRowStyle, area.name.c_str());
-    m_texts[kAreaName + 1].SetTextF("%s%d", kRowStyle, static_cast<int>(area.score));
-    m_texts[kAreaName + 2].SetTextF("%s%s", kRowStyle, store.name.c_str());
-    m_texts[kAreaName + 3].SetTextF("%s%d", kRowStyle, static_cast<int>(store.score));
+    m_texts[kAreaName].SetTextF("%s%s", kRowStyle, rankings.area.name.c_str());
+    m_texts[kAreaName + 1].SetTextF("%s%d", kRowStyle, rankings.area.score);
+    m_texts[kAreaName + 2].SetTextF("%s%s", kRowStyle, rankings.store.name.c_str());
+    m_texts[kAreaName + 3].SetTextF("%s%d", kRowStyle, rankings.store.score);
     for (int row = 0; row < kRivalRows; ++row) {
-        const RivalCompareEntry& entry = ranking[static_cast<std::size_t>(row)];
-        const bool shown = rowShown[static_cast<std::size_t>(row)];
+        const MusicSelect::InfoRankings::Row& rival = rankings.rivals[static_cast<std::size_t>(row)];
         CULKazariFont& name = m_texts[static_cast<std::size_t>(kFirstRivalName + row * 2)];
         CULKazariFont& score = m_texts[static_cast<std::size_t>(kFirstRivalName + row * 2 + 1)];
-        name.SetTextF("%s%s", kRowStyle, entry.name.c_str());
-        score.SetTextF("%s%d", kRowStyle, static_cast<int>(ex ? entry.result.exScore : entry.result.score));
-        name.SetVisible(shown);
-        score.SetVisible(shown);
+        name.SetTextF("%s%s", kRowStyle, rival.name.c_str());
+        score.SetTextF("%s%d", kRowStyle, rival.score);
+        name.SetVisible(rival.shown);
+        score.SetVisible(rival.shown);
     }
-    std::string averageName;
-    if (hiscore) {
-        const auto& levels = GetSkillLevelPanelStyles().levels;
-        const std::size_t style = skill >= 1 && skill <= 12 && static_cast<std::size_t>(skill) < levels.size()
-                                      ? static_cast<std::size_t>(skill)
-                                      : 0;
-        averageName = levels.empty() ? std::string() : levels[style].name;
-    }
-    m_texts[kAverageName].SetTextF("%s%s", kRowStyle, averageName.c_str());
-    m_texts[kAverageScore].SetTextF("%s%d", kRowStyle, averageScore);
-    m_texts[kAverageName].SetVisible(average);
-    m_texts[kAverageScore].SetVisible(average);
+    m_texts[kAverageName].SetTextF("%s%s", kRowStyle, rankings.averageName.c_str());
+    m_texts[kAverageScore].SetTextF("%s%d", kRowStyle, rankings.averageScore);
+    m_texts[kAverageName].SetVisible(rankings.averageShown);
+    m_texts[kAverageScore].SetVisible(rankings.averageShown);
 
-    const std::array<std::pair<int, int>, 7> exRates = {{
-        {kFirstExRate, static_cast<int>(hiscore ? hiscore->areaEx.score : 0)},
-        {kFirstExRate + 1, static_cast<int>(hiscore ? hiscore->localEx.score : 0)},
-        {kFirstExRate + 2, static_cast<int>(ranking[0].result.exScore)},
-        {kFirstExRate + 3, static_cast<int>(ranking[1].result.exScore)},
-        {kFirstExRate + 4, static_cast<int>(ranking[2].result.exScore)},
-        {kFirstExRate + 5, static_cast<int>(ranking[3].result.exScore)},
-        {kAverageExRate,
-         static_cast<int>(average ? hiscore->averageExScoreByLevel[static_cast<std::size_t>(skill)] : 0)},
-    }};
-    for (std::size_t i = 0; i < exRates.size(); ++i) {
-        const auto [text, value] = exRates[i];
+    struct ExRate {
+        int text;
+        const MusicSelect::InfoRankings::Row* row;
+    };
+    const MusicSelect::InfoRankings::Row average = {.exScore = rankings.averageExScore, .shown = rankings.averageShown};
+    const MusicSelect::InfoRankings::Row& area = rankings.area;
+    const MusicSelect::InfoRankings::Row& store = rankings.store;
+    const ExRate exRates[] = {
+        {kFirstExRate, &area},
+        {kFirstExRate + 1, &store},
+        {kFirstExRate + 2, &rankings.rivals[0]},
+        {kFirstExRate + 3, &rankings.rivals[1]},
+        {kFirstExRate + 4, &rankings.rivals[2]},
+        {kFirstExRate + 5, &rankings.rivals[3]},
+        {kAverageExRate, &average},
+    };
+    for (const auto& [text, row] : exRates) {
         CULKazariFont& rate = m_texts[static_cast<std::size_t>(text)];
-        const bool rowVisible = i < 2 ? true : i < 6 ? rowShown[i - 2] : average;
         if (!ex || !music) {
             rate.SetVisible(false);
             continue;
         }
-        rate.SetText(MusicInfoTexts::FormatExScoreRate(*music, m_entry.chart, value));
-        rate.SetVisible(rowVisible);
+        rate.SetText(MusicInfoTexts::FormatExScoreRate(*music, m_entry.chart, row->exScore));
+        // The two tops always show their rate.
+        rate.SetVisible(row == &area || row == &store || row->shown);
     }
 }
 

@@ -166,7 +166,8 @@ void CMusicSelectScene::StateFuncPremiumEnd() {
                 break;
             }
             TellSelectionActive(false);
-            m_runner.ChangeStep(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes ? PremiumEndStep::EndPlay : PremiumEndStep::BackToSelect);
+            m_runner.ChangeStep(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes ? PremiumEndStep::EndPlay
+                                                                                  : PremiumEndStep::BackToSelect);
             break;
         case PremiumEndStep::EndPlay:
             if (firstFrame) {
