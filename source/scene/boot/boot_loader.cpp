@@ -251,11 +251,16 @@ void Loader::StateFuncBackup() {
 }
 
 void Loader::StateFuncRomCheck() {
-    // The first frame shows the row as being checked; the check takes the next one.
-    if (Enter(__func__))
+    // The row shows as being checked while the worker reads every chart.
+    if (Enter(__func__)) {
+        m_romCheckOutcome = std::make_shared<BootItemStatus>();
+        m_romCheck = GetBackgroundWorkerPool().Post([outcome = m_romCheckOutcome] { *outcome = CheckGameData(); });
         return SetItemStatus(BootItem::RomCheck, Checking);
-    const BootItemStatus outcome = CheckGameData();
-    SetItemStatus(BootItem::RomCheck, outcome.state, outcome.message);
+    }
+    if (!m_romCheck->IsDone())
+        return;
+    m_romCheck.reset();
+    SetItemStatus(BootItem::RomCheck, m_romCheckOutcome->state, m_romCheckOutcome->message);
     MoveOn();
 }
 

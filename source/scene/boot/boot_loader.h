@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/state_machine.h"
+#include "platform/worker_pool.h"
 
 namespace qzio {
 class BoardBootLoader;
@@ -76,6 +77,9 @@ private:
     std::shared_ptr<qzio::BoardBootLoader> m_board;
     mutable std::mutex m_mutex;
     std::array<BootItemStatus, kBootItemCount> m_items;
+    /// The check of the game's data, which reads every chart on the background worker.
+    BackgroundJob m_romCheck;
+    std::shared_ptr<BootItemStatus> m_romCheckOutcome;
 };
 
 }  // namespace ApplicationBootLoader
