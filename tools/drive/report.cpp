@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/json.h"
 #include "tools/drive/scenario.h"
@@ -34,15 +35,18 @@ JsonValue SummariseTimes(const SceneFrames& frames) {
                                   {"later_max", ToMilliseconds(frames.laterFrameMax)}});
 }
 
-/// Each thread's allocations per frame after each visit's first, on average and at most.
+/// Each thread's allocations per frame after each visit's first: on average, in the middle frame and at most.
 JsonValue SummariseAllocations(const SceneFrames& frames) {
     JsonValue::Object threads;
     for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
-        const double mean = frames.laterFrames == 0 ? 0.0
-                                                    : static_cast<double>(frames.laterAllocations[thread]) /
-                                                          static_cast<double>(frames.laterFrames);
-        threads[kFrameThreadNames[thread]] =
-            JsonValue::MakeObject({{"mean", mean}, {"max", frames.laterAllocationMax[thread]}});
+        std::vector<std::int64_t> counts = frames.laterAllocations[thread];
+        std::ranges::sort(counts);
+        const double total = static_cast<double>(std::accumulate(counts.begin(), counts.end(), std::int64_t{0}));
+        threads[kFrameThreadNames[thread]] = JsonValue::MakeObject({
+            {"mean", counts.empty() ? 0.0 : total / static_cast<double>(counts.size())},
+            {"p50", counts.empty() ? 0 : counts[counts.size() / 2]},
+            {"max", counts.empty() ? 0 : counts.back()},
+        });
     }
     return JsonValue::MakeObject(std::move(threads));
 }
@@ -66,11 +70,8 @@ void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const Fra
         return;
     }
     sceneFrames.laterFrameMax = std::max(sceneFrames.laterFrameMax, cpuTime);
-    ++sceneFrames.laterFrames;
-    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
-        sceneFrames.laterAllocations[thread] += allocations[thread];
-        sceneFrames.laterAllocationMax[thread] = std::max(sceneFrames.laterAllocationMax[thread], allocations[thread]);
-    }
+    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread)
+        sceneFrames.laterAllocations[thread].push_back(allocations[thread]);
 }
 
 std::string Report::ToJson() const {

@@ -26,10 +26,8 @@ struct SceneFrames {
     std::vector<zel::Duration> cpuTimes;
     zel::Duration firstFrameMax{};
     zel::Duration laterFrameMax{};
-    /// Over the frames after each visit's first.
-    std::int64_t laterFrames = 0;
-    FrameAllocations laterAllocations{};
-    FrameAllocations laterAllocationMax{};
+    /// Each frame's allocations by thread, over the frames after each visit's first.
+    std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;
 };
 
 /// What a run came to. Apart from times and memory, the same scenario and seed give the same report.

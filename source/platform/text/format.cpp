@@ -32,6 +32,14 @@ std::size_t FormatStringV(std::string& text, const char* format, va_list argumen
     return length;
 }
 
+void FormatStringInPlace(std::string& text, const char* format, ...) {
+    text.clear();
+    va_list arguments;
+    va_start(arguments, format);
+    FormatStringV(text, format, arguments);
+    va_end(arguments);
+}
+
 void StringPrintfTo(std::string& text, bool append, const char* format, ...) {
     constexpr std::size_t kMaxLength = 4095;
     std::string formatted;

@@ -701,7 +701,10 @@ TEST_F(SubMonitor, AListThatIsBlockedActsOnNoTapOfAnEarlierFrame) {
                                             "challenge_uc_usr"};
         std::vector<int> chosen;
         CMCPullDownSetting list(
-            Settings().GetLayer(), base, kEntries, [] { return std::vector<int>{0}; },
+            Settings().GetLayer(), base, kEntries,
+            [] {
+                return CMCPullDownSetting::Selection{0, CMCPullDownSetting::kNoEntry};
+            },
             [&](int entry) { chosen.push_back(entry); });
         list.SetState(Availability::Enabled);
         const auto frame = [&](bool blocked) {

@@ -36,7 +36,7 @@ std::optional<Reach> CrossAt(const vem::Corners& corners, float x) {
 }  // namespace
 
 int ScreenCover::HiddenFrom(int width, int height) const {
-    std::vector<vem::Corners> parts;
+    std::vector<vem::Corners>& parts = m_parts;
     if (!vem::IsBound(m_clip) || vem_clip_get_opaque_cover(m_clip, &parts) < 0)
         return height;
     // A part is convex, so it hides a band of the screen where it holds the band's four corner pixels.

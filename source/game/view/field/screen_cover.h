@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "host/vem/types.h"
 
 namespace Game {
@@ -17,6 +19,8 @@ public:
 
 private:
     vem::ClipId m_clip = vem::ClipId::Unbound;
+    /// The picture's opaque parts, kept so that asking each frame allocates nothing.
+    mutable std::vector<vem::Corners> m_parts;
 };
 
 }  // namespace Game

@@ -81,8 +81,8 @@ bool IsEarlyLateColourSwitched() {
     return GetEarlyLateColor(0) != kPlainEarlyColour;
 }
 
-std::vector<int> One(int value) {
-    return {value};
+CMCPullDownSetting::Selection One(int value) {
+    return {value, CMCPullDownSetting::kNoEntry};
 }
 
 int ToChallengeEntry(PremiumChallenge challenge) {
@@ -116,8 +116,8 @@ std::array<PullDownBinding, Page::kPullDownCount> MakePullDownBindings() {
          [](int entry) { SetPlayerParam(Param::EarlyLateStyle, entry); }},
         {[] {
              const PlayerSettings& settings = GetPlayerSettings();
-             return std::vector<int>{LaserSide(settings.effectColourLeft),
-                                     kLaserColourCount + LaserSide(settings.effectColourRight)};
+             return CMCPullDownSetting::Selection{LaserSide(settings.effectColourLeft),
+                                                  kLaserColourCount + LaserSide(settings.effectColourRight)};
          },
          [](int entry) {
              PlayerSettings& settings = GetPlayerSettings();

@@ -57,7 +57,7 @@ Availability CMCPullDownSetting::GetEntryAvailability(int index) const {
 }
 
 void CMCPullDownSetting::Update(bool touchBlocked) {
-    const std::vector<int> selection = m_getSelected();
+    const Selection selection = m_getSelected();
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i)
         m_entries[i].SetSelected(std::ranges::find(selection, i) != selection.end());
     if (selection != m_lastSelection) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +20,11 @@ enum class Availability : int { Hidden = 0, Disabled = 1, Enabled = 2 };
 /// for the entries to show as chosen, and hands a choice on. Main thread only.
 class CMCPullDownSetting : public CMCManager {
 public:
-    using Getter = std::function<std::vector<int>()>;
+    /// In place of an entry.
+    static constexpr int kNoEntry = -1;
+    /// The entries shown as chosen: one, or one in each half of a list that holds two choices.
+    using Selection = std::array<int, 2>;
+    using Getter = std::function<Selection()>;
     using Chooser = std::function<void(int)>;
     using EntryAvailability = std::map<int, Availability>;
 
@@ -55,7 +60,7 @@ private:
     std::string m_panelPath;
     std::vector<CSelectableMCTouchButtonCallLabel> m_entries;
     Availability m_state = Availability::Hidden;
-    std::vector<int> m_lastSelection;
+    Selection m_lastSelection = {kNoEntry, kNoEntry};
     EntryAvailability m_entryAvailability;
     Getter m_getSelected;
     Chooser m_onChoose;

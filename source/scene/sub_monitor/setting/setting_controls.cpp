@@ -76,7 +76,8 @@ std::unique_ptr<CMCTouchButton> MakeArrowButton(const QZ2D::CLayerBase* layer, s
 CMCHeadphoneSetting::CMCHeadphoneSetting(const QZ2D::CLayerBase* layer, std::string_view clipPath)
     : CMCManager(layer, clipPath),
       m_minus(MakeButton("headphone_volume_minus_usr", -1)),
-      m_plus(MakeButton("headphone_volume_vudo_usr", +1)) {}
+      m_plus(MakeButton("headphone_volume_vudo_usr", +1)),
+      m_numberPath(GetClipPath() + "/headphone_volume_num_usr") {}
 
 std::unique_ptr<CMCTouchButton> CMCHeadphoneSetting::MakeButton(std::string_view child, int step) {
     return MakeArrowButton(GetLayer(), GetClipPath() + "/" + std::string(child), [step](CMCTouchButton&) {
@@ -101,8 +102,7 @@ void CMCHeadphoneSetting::SetTouchEnabled(bool enabled) {
 
 void CMCHeadphoneSetting::Draw() const {
     const QZ2D::CLayerBase* layer = GetLayer();
-    QZ2D::CMovieClip* number =
-        layer && layer->IsShown() ? layer->GetMovieClip(GetClipPath() + "/headphone_volume_num_usr") : nullptr;
+    QZ2D::CMovieClip* number = layer && layer->IsShown() ? layer->GetMovieClip(m_numberPath) : nullptr;
     if (!number)
         return;
     const IOUtility::HeadphoneVolumeRamp& ramp = IOUtility::GetHeadphoneVolumeRamp();

@@ -48,6 +48,8 @@ private:
 
     std::unique_ptr<CMCTouchButton> m_minus;
     std::unique_ptr<CMCTouchButton> m_plus;
+    /// Of the clip that shows the volume, found in each frame that draws it.
+    std::string m_numberPath;
 };
 
 /// The lane preview's switch, shown only where a preview can run and dimmed while it is not allowed.

@@ -1,5 +1,6 @@
 #include "scene/sub_monitor/setting/setting_page.h"
 
+#include <array>
 #include <cstdio>
 
 #include "gamedata/player/player_info.h"
@@ -24,6 +25,29 @@ constexpr int kLinkKindRuvo = 3;
 constexpr int kLeastLaneSpeed = 100;
 constexpr char kTextStyle[] = "[f:11][ol:1][olc:222][sz:54]";
 constexpr char kLaneSpeedFixBar[] = "lanespeed_all_usr/lanespeed_slider_usr/opsion_slider_fixbar_usr";
+constexpr char kEarlyColourClip[] = "option_early_late_color_base_usr/option_early_late_color_usr/color_early_usr";
+constexpr char kLateColourClip[] = "option_early_late_color_base_usr/option_early_late_color_usr/color_late_usr";
+/// Room for a text of the page with its style.
+constexpr std::size_t kTextRoom = 64;
+
+using PageText = std::array<char, kTextRoom>;
+
+/// A judgement offset as the page shows it: signed, in milliseconds or in steps.
+PageText FormatOffsetText(int value, bool milliseconds) {
+    PageText text{};
+    std::snprintf(text.data(), text.size(), "%s%s%d%s", kTextStyle, value > 0 ? "+" : "", value,
+                  milliseconds ? "ms" : "");
+    return text;
+}
+
+PageText FormatLaneSpeedText(int speed) {
+    PageText text{};
+    if (speed == 0)
+        std::snprintf(text.data(), text.size(), "%s", kTextStyle);
+    else
+        std::snprintf(text.data(), text.size(), "%s%d.%02d", kTextStyle, speed / 100, speed % 100);
+    return text;
+}
 
 }  // namespace
 
@@ -141,12 +165,11 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::Update() {
     FollowRecords();
     if (QZ2D::CLayerBase* layer = GetLayer()) {
         const bool switched = m_switches[EarlyLateColour]->IsOn();
-        const char* kColourBase = "option_early_late_color_base_usr/option_early_late_color_usr/";
         const QZ2D::ColorF early{0, 0.5f, 1.0f, 1};
         const QZ2D::ColorF late{1.0f, 0, 0.5f, 1};
-        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(std::string(kColourBase) + "color_early_usr"))
+        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(kEarlyColourClip))
             clip->SetColorRGBA(switched ? early : late);
-        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(std::string(kColourBase) + "color_late_usr"))
+        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(kLateColourClip))
             clip->SetColorRGBA(switched ? late : early);
     }
     ApplyOffsetRange(DrawOffset);
@@ -236,14 +259,12 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::DrawTexts() const {
     const QZ2D::CLayerBase* layer = GetLayer();
     if (!layer || !layer->IsShown())
         return;
-    const auto offsetText = [](int value, bool milliseconds) {
-        return std::string(kTextStyle) + (value > 0 ? "+" : "") + std::to_string(value) + (milliseconds ? "ms" : "");
-    };
-    const std::pair<const char*, std::string> texts[] = {
+    const std::pair<const char*, PageText> texts[] = {
         {"judge_sound_all_usr/judge_sound_usr",
-         offsetText(m_sliders[SoundOffset]->GetValue(), IsPlayOptionSwitch2On())},
-        {"judge_draw_all_usr/judge_draw_usr", offsetText(m_sliders[DrawOffset]->GetValue(), IsPlayOptionSwitch1On())},
-        {"lanespeed_all_usr/lanespeed_usr", kTextStyle + FormatLaneSpeed(GetLaneSpeed())},
+         FormatOffsetText(m_sliders[SoundOffset]->GetValue(), IsPlayOptionSwitch2On())},
+        {"judge_draw_all_usr/judge_draw_usr",
+         FormatOffsetText(m_sliders[DrawOffset]->GetValue(), IsPlayOptionSwitch1On())},
+        {"lanespeed_all_usr/lanespeed_usr", FormatLaneSpeedText(GetLaneSpeed())},
     };
     FontSet& font = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
     for (const auto& [clipPath, text] : texts) {
@@ -254,6 +275,6 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::DrawTexts() const {
         TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
         options.color = clip->GetScreenColor();
         font.DrawText(static_cast<float>(static_cast<int>(position.x + 0.5f)),
-                      static_cast<float>(static_cast<int>(position.y + 0.5f)), kPagePriority, text, options);
+                      static_cast<float>(static_cast<int>(position.y + 0.5f)), kPagePriority, text.data(), options);
     }
 }
