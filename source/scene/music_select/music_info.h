@@ -16,6 +16,9 @@
 
 class EffectVisualizer;
 struct MusicInfoEntry;
+namespace MusicSelect {
+struct InfoLocks;
+}  // namespace MusicSelect
 
 namespace MusicSelectComponent {
 
@@ -90,7 +93,7 @@ private:
 
     // The refresh of everything, and of the ranks and records.
     void Refresh();
-    void RefreshUnlockPanel(std::uint32_t lockFlags, int price);
+    void RefreshUnlockPanel(const MusicSelect::InfoLocks& locks, int price);
     void RefreshTexts(const MusicInfoEntry* music);
     void RefreshRankings(const MusicInfoEntry* music);
     void RefreshRecord();

@@ -17,6 +17,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/chart_flags.h"
 #include "scene/music_select/info_layout.h"
+#include "scene/music_select/model/info_locks.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_title.h"
 #include "ui/profile/radar_chart.h"
@@ -54,18 +55,12 @@ void CMusicInfo2::Refresh() {
     const bool generated = IsSpecialTrackMusic(musicId);
     const int price = MusicSelect::GetChartFlags(m_entry).price;
 
-    m_limited = (lockFlags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
-    bool input = (lockFlags & LockFlag::kForSale) != 0;
-    bool lock = (lockFlags & LockFlag::kConditionPending) != 0;
-    if (m_specialFolder)
-        m_limited = input = lock = false;
-    m_chartFree = lockFlags == 0;
-    m_canInput = input && !lock && price <= static_cast<int>(GetPlayerInfo().gamecoinBlock);
-    const bool safe = m_chartFree && IsSelectedChartSafe(musicId, chart, m_specialFolder);
-    if (generated) {
-        m_limited = false;
-        m_chartFree = true;
-    }
+    const MusicSelect::InfoLocks locks = MusicSelect::DecideInfoLocks(lockFlags, m_specialFolder, generated, price,
+                                                                      static_cast<int>(GetPlayerInfo().gamecoinBlock));
+    m_limited = locks.limited;
+    m_chartFree = locks.chartFree;
+    m_canInput = locks.canInput;
+    const bool safe = locks.safeAllowed && IsSelectedChartSafe(musicId, chart, m_specialFolder);
 
     m_slots = MusicInfoTexts::BuildChartSlots(music, m_specialFolder);
     const int selected = GetSelectedSlot();
@@ -111,7 +106,7 @@ void CMusicInfo2::Refresh() {
     RefreshRankings(music);
     RefreshLevelNumbers();
     RefreshTexts(music);
-    RefreshUnlockPanel(m_specialFolder ? 0 : lockFlags, price);
+    RefreshUnlockPanel(locks, price);
     if (m_radar)
         m_radar->SetValues(music ? GetChartRadar(*music, chart) : RadarMap{});
     RefreshRecord();
@@ -158,29 +153,35 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
                             MusicInfoTexts::FormatClearRate(hiscore ? hiscore->clearRate : 0).c_str());
 }
 
-void CMusicInfo2::RefreshUnlockPanel(std::uint32_t lockFlags, int price) {
+void CMusicInfo2::RefreshUnlockPanel(const MusicSelect::InfoLocks& locks, int price) {
     int chosen = -1;
     const char* symbol = nullptr;
-    if ((lockFlags & LockFlag::kConditionPending) != 0) {
-        chosen = kInfoLockText;
-        const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
-        const std::string empty;
-        const std::string& condition = !entry            ? empty
-                                       : IsJapanRegion() ? entry->conditionText
-                                                         : entry->conditionTextEnglish;
-        m_texts[kUnlockText].SetText(condition);
-        symbol = "info_lock";
-    } else if ((lockFlags & LockFlag::kForSale) != 0) {
-        chosen = kInputText;
-        m_texts[kPrice].SetTextF(kPriceFormat, price);
-        m_texts[kUnlockText].SetText(GetLocalizedText(m_canInput ? TextId::CanBeInput : TextId::NotEnoughPcb));
-        symbol = "input";
-    } else if (m_limited) {
-        chosen = kLockText;
-        const bool finalTrack = (lockFlags & LockFlag::kOpensAtStage1) == 0;
-        m_texts[kUnlockText].SetText(
-            GetLocalizedText(finalTrack ? TextId::PlayableOnFinalTrack : TextId::PlayableFromSecondTrack));
-        symbol = "lock";
+    switch (locks.panel) {
+        case MusicSelect::InfoUnlockPanel::None: break;
+        case MusicSelect::InfoUnlockPanel::Condition: {
+            chosen = kInfoLockText;
+            const CatalogEntry* entry =
+                GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
+            const std::string empty;
+            const std::string& condition = !entry            ? empty
+                                           : IsJapanRegion() ? entry->conditionText
+                                                             : entry->conditionTextEnglish;
+            m_texts[kUnlockText].SetText(condition);
+            symbol = "info_lock";
+            break;
+        }
+        case MusicSelect::InfoUnlockPanel::Input:
+            chosen = kInputText;
+            m_texts[kPrice].SetTextF(kPriceFormat, price);
+            m_texts[kUnlockText].SetText(GetLocalizedText(locks.canInput ? TextId::CanBeInput : TextId::NotEnoughPcb));
+            symbol = "input";
+            break;
+        case MusicSelect::InfoUnlockPanel::Limit:
+            chosen = kLockText;
+            m_texts[kUnlockText].SetText(
+                GetLocalizedText(locks.finalTrack ? TextId::PlayableOnFinalTrack : TextId::PlayableFromSecondTrack));
+            symbol = "lock";
+            break;
     }
     if (m_parent) {
         if (symbol)
