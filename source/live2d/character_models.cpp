@@ -44,7 +44,7 @@ void CLive2DManager::Release() {
         return;
     m_releaseHook = {};
     m_drawHook = {};
-    UnloadAllLive2DAsyncCrewComponents();
+    live2d::UnloadAllLive2DAsyncCrewComponents();
     LAppLive2DManager::GetInstance().DeleteReleasedModels();
     LAppRuntime::GetInstance().Dispose();
 }

@@ -55,7 +55,7 @@ void RestoreDefaultVoices() {
 
 void RestoreDefaultCrew() {
     RestoreDefaultVoices();
-    PreloadSharedCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
+    live2d::PreloadSharedCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
 }
 
 void EmptyFullGlyphCaches() {

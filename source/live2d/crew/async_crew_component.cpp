@@ -178,7 +178,7 @@ std::shared_ptr<CLive2DAsyncCrewComponent> GetSharedCrewComponent() {
     return handle;
 }
 
-void PreloadSharedCrew(std::uint32_t crewId, std::uint32_t sceneId) {
+void live2d::PreloadSharedCrew(std::uint32_t crewId, std::uint32_t sceneId) {
     GetLive2DAsyncCrewComponentRegistry().shared.SetCrew(crewId, sceneId);
 }
 
@@ -198,7 +198,7 @@ void UpdateAllLive2DAsyncCrewComponents() {
     }
 }
 
-void UnloadAllLive2DAsyncCrewComponents() {
+void live2d::UnloadAllLive2DAsyncCrewComponents() {
     ForEachComponent(&CLive2DAsyncCrewComponent::Unload);
     for (const DisplayLoad& load : TakeOrphans())
         load.job->Wait();

@@ -90,11 +90,19 @@ private:
 
 /// The component that keeps its crew loaded from screen to screen. It is released when its last holder lets go.
 std::shared_ptr<CLive2DAsyncCrewComponent> GetSharedCrewComponent();
+namespace live2d {
+
 /// Sets the shared component's crew without holding it: a handle that is let go at once would cancel the load.
 void PreloadSharedCrew(std::uint32_t crewId, std::uint32_t sceneId);
+
+}  // namespace live2d
 /// A component of the caller's own, which the main loop polls for as long as it lives. Any thread may call.
 std::shared_ptr<CLive2DAsyncCrewComponent> CreateLive2DAsyncCrewComponent();
 /// Polls the shared component and then the others.
 void UpdateAllLive2DAsyncCrewComponents();
+namespace live2d {
+
 /// At shutdown: waits for the loads that run, and has every component let go of its models.
 void UnloadAllLive2DAsyncCrewComponents();
+
+}  // namespace live2d

@@ -15,7 +15,7 @@ void CCrewComponentBase::PlayResultForGrade(int grade) {
         PlayBadLoop();
 }
 
-std::shared_ptr<CCrewComponentBase> ObtainCrewComponent(int crewId) {
+std::shared_ptr<CCrewComponentBase> live2d::ObtainCrewComponent(int crewId) {
     if (IsLive2DCrew(crewId))
         return GetSharedCrewComponent();
     return std::make_shared<CCrewComponent>();

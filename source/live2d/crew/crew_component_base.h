@@ -63,5 +63,9 @@ public:
     virtual std::string GetMotionText() const { return {}; }
 };
 
+namespace live2d {
+
 /// The shared component for a crew that has a model, else a new 2D one. SetCrew is still to be called.
 std::shared_ptr<CCrewComponentBase> ObtainCrewComponent(int crewId);
+
+}  // namespace live2d

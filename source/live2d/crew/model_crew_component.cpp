@@ -12,7 +12,7 @@ bool CLive2DCrewComponent::SetCrew(std::uint32_t crewId, std::uint32_t sceneId) 
 
 void CLive2DCrewComponent::LoadModels(std::span<const int> modelNumbers, std::uint32_t sceneId) {
     for (const int number : modelNumbers) {
-        const Live2dModelRow& row = GetLive2dModelRow(number);
+        const Live2dModelRow& row = live2d::GetLive2dModelRow(number);
         if (row.modelPath.empty())
             continue;
         m_models.push_back({&row, std::make_unique<CCubismModel>()});
@@ -48,7 +48,7 @@ void CLive2DCrewComponent::SetVisible(bool visible) {
 
 void CLive2DCrewComponent::SetPosition(int x, int y) {
     for (const ModelEntry& entry : m_models) {
-        const CrewLayout& layout = entry.row->GetLayout(m_sceneId);
+        const live2d::CrewLayout& layout = entry.row->GetLayout(m_sceneId);
         entry.Model().controls.screenX = layout.x + x;
         entry.Model().controls.screenY = layout.y + y;
     }
@@ -69,7 +69,7 @@ void CLive2DCrewComponent::SlideTo(int offsetX, float rate) {
 
 void CLive2DCrewComponent::SetScaleXY(float x, float y) {
     for (const ModelEntry& entry : m_models) {
-        const CrewLayout& layout = entry.row->GetLayout(m_sceneId);
+        const live2d::CrewLayout& layout = entry.row->GetLayout(m_sceneId);
         entry.Model().controls.scaleX = x * layout.scaleX;
         entry.Model().controls.scaleY = y * layout.scaleY;
     }
@@ -109,7 +109,7 @@ void CLive2DCrewComponent::SetOutsideParameter(std::string_view name, float valu
 bool CLive2DCrewComponent::IsAtRest() const {
     return std::ranges::all_of(m_models, [](const ModelEntry& entry) {
         const puppet::MotionManager& motions = entry.Model().GetMotionManager();
-        return motions.IsFinished() || motions.CurrentPriority() == kIdlePriority;
+        return motions.IsFinished() || motions.CurrentPriority() == live2d::kIdlePriority;
     });
 }
 
@@ -129,9 +129,9 @@ CrewMotionSet CLive2DCrewComponent::BuildResultMotionSet(const ModelEntry& entry
     CrewMotionSet set = entry.GetMotionSet(key);
     if (set.groups.empty())
         return set;
-    if (entry.row->resultStyle == CrewResultStyle::InFirst) {
+    if (entry.row->resultStyle == live2d::CrewResultStyle::InFirst) {
         set.groups.insert(set.groups.begin(), "In");
-    } else if (entry.row->resultStyle == CrewResultStyle::ThenLoop) {
+    } else if (entry.row->resultStyle == live2d::CrewResultStyle::ThenLoop) {
         set.groups.push_back(set.groups.front() + "_Loop");
         set.loop = true;
     }

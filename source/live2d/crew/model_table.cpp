@@ -11,6 +11,9 @@
 
 namespace {
 
+using live2d::CrewLayout;
+using live2d::CrewResultStyle;
+
 constexpr int kModelCount = 70;
 using Live2dModelTable = std::array<Live2dModelRow, kModelCount>;
 
@@ -85,14 +88,14 @@ CrewMotionMap MakeCrewMotionMap(CrewMotionMap overrides) {
     return overrides;
 }
 
-const CrewLayout& Live2dModelRow::GetLayout(unsigned sceneId) const {
+const live2d::CrewLayout& Live2dModelRow::GetLayout(unsigned sceneId) const {
     const auto scene = static_cast<SceneId>(sceneId);
-    const CrewLayout& own = scene == SceneId::Result ? layoutResult
-                            : scene == SceneId::Game ? layoutPlay
-                                                     : layoutDefault;
+    const live2d::CrewLayout& own = scene == SceneId::Result ? layoutResult
+                                    : scene == SceneId::Game ? layoutPlay
+                                                             : layoutDefault;
     return IsIdentity(own) ? layoutDefault : own;
 }
 
-const Live2dModelRow& GetLive2dModelRow(int number) {
+const Live2dModelRow& live2d::GetLive2dModelRow(int number) {
     return (*g_table)[IsModelNumber(number) ? number : 0];
 }

@@ -26,7 +26,7 @@ void CCubismModel::UpdateMotion() {
     if (!m_model->GetMotionManager().IsFinished() || m_queue.empty())
         return;
     const bool repeats = m_loopLast && m_queue.size() == 1;
-    m_model->StartRandomMotion(m_queue.front(), repeats ? kIdlePriority : kNormalPriority);
+    m_model->StartRandomMotion(m_queue.front(), repeats ? live2d::kIdlePriority : live2d::kNormalPriority);
     if (!repeats)
         m_queue.pop_front();
 }

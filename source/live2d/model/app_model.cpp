@@ -69,7 +69,7 @@ int LAppModel::StartRandomMotion(const std::string& group, int priority) {
 bool LAppModel::SetExpression(const std::string& name) {
     const auto found = m_expressions.find(name);
     if (found != m_expressions.end())
-        m_expressionManager.Start(found->second, kForcePriority);
+        m_expressionManager.Start(found->second, live2d::kForcePriority);
     return found != m_expressions.end();
 }
 

@@ -12,11 +12,15 @@
 #include "host/puppet/setting.h"
 #include "live2d/model/lip_sync_wave.h"
 
+namespace live2d {
+
 enum MotionPriority : int {
     kIdlePriority = 1,
     kNormalPriority = 2,
     kForcePriority = puppet::MotionManager::kForcePriority,
 };
+
+}  // namespace live2d
 
 /// One character model, placed on the main screen. Any thread may load it; the rest is for the main thread.
 /// Without its setting or model file it is inert: it updates and draws nothing.

@@ -165,7 +165,7 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
         };
         ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
         constexpr std::uint32_t kCrewWithModel = 14;
-        PreloadSharedCrew(kCrewWithModel, ToNumber(SceneId::CardEntry));
+        live2d::PreloadSharedCrew(kCrewWithModel, ToNumber(SceneId::CardEntry));
         EXPECT_EQ(showSharedCrew(), kCrewWithModel);
         Tap(app, Button::Test);
         RunFrames(app, 10);

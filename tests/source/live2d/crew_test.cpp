@@ -75,9 +75,9 @@ TEST_F(Navigators, LoadsTheLastCrewAskedForAndReplaysItsCalls) {
 
 TEST_F(Navigators, KeepsPrioritiesAndMovesTheBeakWithTheVoice) {
     const auto model = LAppLive2DManager::CreateModel(kBird, false);
-    EXPECT_GE(model->StartMotion("Idle", 0, kIdlePriority), 0);
-    EXPECT_EQ(model->StartMotion("Idle", 0, kIdlePriority), -1);
-    EXPECT_GE(model->StartMotion("R_Bad", 0, kForcePriority), 0);
+    EXPECT_GE(model->StartMotion("Idle", 0, live2d::kIdlePriority), 0);
+    EXPECT_EQ(model->StartMotion("Idle", 0, live2d::kIdlePriority), -1);
+    EXPECT_GE(model->StartMotion("R_Bad", 0, live2d::kForcePriority), 0);
     for (int i = 0; i < 21; ++i)
         model->Update(kFrame);
     EXPECT_NEAR(model->GetModel()->GetParameter("ParamMouthOpenY"), 0.8 * 0.707, 0.02);
@@ -90,7 +90,7 @@ TEST_F(Navigators, AMotionThatCannotBeReadLeavesNoReservation) {
     const auto model = LAppLive2DManager::CreateModel(kBird, false);
     EXPECT_EQ(model->StartMotion("Absent", 0, 2), -1);
     EXPECT_EQ(model->StartMotion("Idle", 99, 2), -1);
-    EXPECT_GE(model->StartMotion("Idle", 0, kIdlePriority), 0);
+    EXPECT_GE(model->StartMotion("Idle", 0, live2d::kIdlePriority), 0);
 
     model->controls.scaleX = 0;
     model->SetParamAllX(300, 1);
@@ -170,7 +170,7 @@ TEST_F(Navigators, ADamagedModelIsInert) {
     m_sandbox.Put("/data/graphics/live2d/vellum/model.json", R"({"CanvasHeight": 9, "Nodes": [{"Indices": [3]}]})");
     const auto model = LAppLive2DManager::CreateModel(kBird, false);
     model->Update(kFrame);
-    EXPECT_EQ(model->StartRandomMotion("Idle", kIdlePriority), -1);
+    EXPECT_EQ(model->StartRandomMotion("Idle", live2d::kIdlePriority), -1);
     EXPECT_TRUE(m_log.Contains("cannot use"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(Navigators, InRegionOneTheChestStopsSwaying) {
         LAppModel& model = bird.GetModel();
         ASSERT_TRUE(model.GetPhysics());
         EXPECT_EQ(model.GetPhysics()->pendulums.size(), still ? 1u : 2u);
-        model.StartMotion("R_Verygood", 0, kForcePriority);
+        model.StartMotion("R_Verygood", 0, live2d::kForcePriority);
         float chest = 0, crest = 0;
         for (int i = 0; i < 90; ++i) {
             model.Update(kFrame);

@@ -152,7 +152,7 @@ void CResultAllComponentCommon::SetupCrew() {
             layer->Play(true);
         return;
     }
-    m_crew = ObtainCrewComponent(m_crewId);
+    m_crew = live2d::ObtainCrewComponent(m_crewId);
     if (!m_crew)
         return;
     m_crew->SetCrew(static_cast<std::uint32_t>(m_crewId), kResultSceneNumber);
