@@ -42,5 +42,7 @@ std::vector<std::string> GetZudaRozudMusicTexts() {
 }  // namespace
 
 void PreloadMusicGlyphs() {
+    if (MusicFontUtility::IsPreloaded())
+        return;
     MusicFontUtility::PreloadAllCharacters(GetMusicDatabaseTexts(), GetZudaRozudMusicTexts());
 }

@@ -42,6 +42,12 @@ public:
             action(m_set);
     }
 
+    /// Whether a preload has begun since the set was last created.
+    bool IsPreloaded() {
+        const std::scoped_lock lock(m_mutex);
+        return m_set.IsCreated() && m_preloaded;
+    }
+
     /// The set for the first caller since it was created, and null for the others.
     FontSet* BeginPreload() {
         Get();
@@ -180,6 +186,10 @@ void FontEx::ReleaseStaticFontSets() {
 
 FontSet& MusicFontUtility::GetFont() {
     return Fonts().music.Get();
+}
+
+bool MusicFontUtility::IsPreloaded() {
+    return Fonts().music.IsPreloaded();
 }
 
 void MusicFontUtility::PreloadAllCharacters(std::span<const std::string> musicTexts,

@@ -41,6 +41,8 @@ FontSet& GetFont();
 /// Caches the glyphs of the texts, once: `musicTexts` in the styles of the menus, `headlineTexts` in the large
 /// outlined ones.
 void PreloadAllCharacters(std::span<const std::string> musicTexts, std::span<const std::string> headlineTexts);
+/// Whether the glyphs are cached already, so that gathering the texts would be in vain.
+bool IsPreloaded();
 
 }  // namespace MusicFontUtility
 
