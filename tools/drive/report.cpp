@@ -16,8 +16,6 @@ JsonValue ToArray(const std::vector<std::string>& texts) {
     return JsonValue::MakeArray({texts.begin(), texts.end()});
 }
 
-constexpr const char* kFrameThreadNames[kFrameThreadCount] = {"main", "audio", "board"};
-
 double ToMilliseconds(zel::Duration time) {
     return std::chrono::duration<double, std::milli>(time).count();
 }
@@ -42,7 +40,7 @@ JsonValue SummariseAllocations(const SceneFrames& frames) {
         std::vector<std::int64_t> counts = frames.laterAllocations[thread];
         std::ranges::sort(counts);
         const double total = static_cast<double>(std::accumulate(counts.begin(), counts.end(), std::int64_t{0}));
-        threads[kFrameThreadNames[thread]] = JsonValue::MakeObject({
+        threads[std::string(kFrameThreadNames[thread])] = JsonValue::MakeObject({
             {"mean", counts.empty() ? 0.0 : total / static_cast<double>(counts.size())},
             {"p50", counts.empty() ? 0 : counts[counts.size() / 2]},
             {"max", counts.empty() ? 0 : counts.back()},

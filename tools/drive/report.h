@@ -19,6 +19,8 @@ using LevelFields = std::map<std::string, std::int64_t>;
 /// The threads whose allocations a frame counts: the main thread, the sound's and the board's.
 enum class FrameThread { Main, Audio, Board };
 inline constexpr std::size_t kFrameThreadCount = 3;
+/// Their names in the report and in scenarios.
+inline constexpr std::array<std::string_view, kFrameThreadCount> kFrameThreadNames = {"main", "audio", "board"};
 using FrameAllocations = std::array<std::int64_t, kFrameThreadCount>;
 
 /// The frames of one scene: every frame's processor time, and apart the first frame of each visit, which loads.

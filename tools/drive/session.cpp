@@ -83,6 +83,7 @@ bool Session::TryRunFrame() {
         frame[thread] = counts[thread] - m_allocationsAfterLastFrame[thread];
     frame[static_cast<std::size_t>(FrameThread::Main)] = mainAfter - mainBefore;
     m_allocationsAfterLastFrame = counts;
+    m_lastFrameAllocations = frame;
     m_report.countsAllocations = zel::AreAllocationsCounted();
     m_report.AddFrame(GetProcessName(CurrentSequenceId()), cpuTime, frame);
     RecordNewStages();

@@ -28,6 +28,8 @@ public:
 
     bool HasFailed() const { return m_failed; }
     Report& GetReport() { return m_report; }
+    /// What each counted thread allocated in the last frame.
+    const FrameAllocations& GetLastFrameAllocations() const { return m_lastFrameAllocations; }
     const DrawOptions& GetDrawOptions() const { return m_drawOptions; }
 
     void RunFrames(int count);
@@ -79,6 +81,7 @@ private:
     std::vector<std::string> m_logLines;
     Report m_report;
     FrameAllocations m_allocationsAfterLastFrame{};
+    FrameAllocations m_lastFrameAllocations{};
     zel::LogListener m_logListener;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 
 #include "framework/process.h"
@@ -65,6 +66,20 @@ void ExpectStage(Session& session, const Arguments& arguments) {
         throw StepFailure("it is " + std::to_string(field->second));
 }
 
+/// Runs the frames; fails at the first in which the thread allocated.
+void ExpectNoAllocations(Session& session, const Arguments& arguments) {
+    const auto named = std::ranges::find(kFrameThreadNames, arguments[0]);
+    if (named == kFrameThreadNames.end())
+        throw StepFailure("the counted threads are main, audio and board");
+    const auto thread = static_cast<std::size_t>(named - kFrameThreadNames.begin());
+    const int frames = ToInt(arguments[1]);
+    for (int frame = 1; frame <= frames; ++frame) {
+        session.RunFrames(1);
+        if (const std::int64_t count = session.GetLastFrameAllocations()[thread]; count != 0)
+            throw StepFailure("frame " + std::to_string(frame) + " allocated " + std::to_string(count) + " times");
+    }
+}
+
 constexpr Step kSteps[] = {
     {"shot main FILE", Shot<display::Screen::Main>},
     {"shot sub FILE", Shot<display::Screen::Sub>},
@@ -72,6 +87,7 @@ constexpr Step kSteps[] = {
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
+    {"expect no allocations on THREAD for FRAMES", ExpectNoAllocations},
 };
 
 }  // namespace
