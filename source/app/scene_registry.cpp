@@ -29,6 +29,9 @@
 #include "scene/result/result_scene.h"
 #include "scene/result/total/total_result_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
+#include "scene/test_menu/all_factory_settings_scene.h"
+#include "scene/test_menu/game_option_test_menu_scene.h"
+#include "scene/test_menu/main_test_menu_scene.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -100,7 +103,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
 
     // The operator's test menus.
-    {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", MakeAbsentScene},
+    {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", Make<CMainTestMenuScene>},
     {SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", MakeAbsentScene},
     {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", MakeAbsentScene},
@@ -131,14 +134,14 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU", MakeAbsentScene},
     {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
     {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", MakeAbsentScene},
-    {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", MakeAbsentScene},
+    {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},
     {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", MakeAbsentScene},
     {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", MakeAbsentScene},
     {SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", MakeAbsentScene},
     {SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU", MakeAbsentScene},
     {SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
     {SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
-    {SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", MakeAbsentScene},
+    {SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", Make<CAllFactorySettingsTestMenuScene>},
     {SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", MakeAbsentScene},
 
     // Resident processes.

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/base_scene.h"
+#include "qz2d/text/text_types.h"
+
+// The operator's pages: plain text on the main screen, driven by the buttons and the operator's switches.
+
+/// The keys of the three words that the page base computes at the start of every update.
+namespace TestMenuKey {
+inline constexpr std::uint32_t kBtA = 0x01;
+inline constexpr std::uint32_t kBtB = 0x02;
+inline constexpr std::uint32_t kBtC = 0x04;
+inline constexpr std::uint32_t kBtD = 0x08;
+inline constexpr std::uint32_t kStart = 0x10;
+inline constexpr std::uint32_t kService = 0x20;
+inline constexpr std::uint32_t kTest = 0x40;
+}  // namespace TestMenuKey
+
+/// Pressed this frame: at most one key, the first of A, B, D, C, START, SERVICE, TEST.
+extern std::uint32_t TestMenuKeyTrigger;
+/// Held: the first of A, B, D, C, START, and SERVICE and TEST each.
+extern std::uint32_t TestMenuKeyHold;
+/// As the held word, at the repeat rate of a held key.
+extern std::uint32_t TestMenuKeyRepeat;
+
+/// Help lines, each list ended by a null.
+extern const char* const kValueHelp[];
+extern const char* const kActionHelp[];
+
+namespace TestMenuColor {
+inline constexpr QZ2D::ColorF kNormal{1, 1, 1, 1};
+inline constexpr QZ2D::ColorF kCursor{1, 0, 0, 1};
+inline constexpr QZ2D::ColorF kDefault{0, 1, 0, 1};
+inline constexpr QZ2D::ColorF kDisabled{0.5f, 0.5f, 0.5f, 1};
+}  // namespace TestMenuColor
+
+namespace TestMenuLayout {
+inline constexpr int kCentreX = 540;
+inline constexpr int kListX = 100;
+inline constexpr int kListY = 100;
+inline constexpr int kLineHeight = 24;
+inline constexpr int kMessageY = 1660;
+/// How long a saving or a refusal is shown.
+inline constexpr std::uint32_t kMessageFrames = 120;
+}  // namespace TestMenuLayout
+
+/// Whether a text begins with a lead byte of a two-byte character, so that it needs the Japanese font.
+bool StartsWithWideCharacter(const char* text);
+/// The Japanese font for such a text, else the plain one.
+int TestMenuFontOf(const char* text);
+
+/// Prints, centred on the message line, a text such as "NOW SAVING".
+void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color);
+/// The text with dots that grow every 20 frames, centred on the progress line.
+void DrawProgressText(std::uint32_t frameCount, const char* text);
+/// A row of `total` boxes of which `filled` hold a star, falling into two halves when split.
+void DrawDigitBoxes(int y, int filled, int total, bool split);
+
+/// The base of every operator page: title, captions, help lines and the YES/NO prompt. Pages call the base's
+/// update and draw first.
+class CBaseTestMenuScene : public CBaseScene {
+protected:
+    using CSequence::OnAttach;
+
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnDraw() override;
+
+    void SetTitle(const char* title) { m_title = title; }
+    void SetCaption(const char* caption) { m_caption = caption; }
+    void SetThirdLine(const char* line) { m_thirdLine = line; }
+    void SetHelpLines(const char* const* lines) { m_helpLines = lines; }
+
+    /// Opens the YES/NO question with NO chosen; the base closes it on START or SERVICE.
+    void OpenPrompt(const char* question);
+    bool IsPromptOpen() const { return m_promptOpen; }
+    /// Once the prompt has closed.
+    bool IsYesChosen() const { return !m_noChosen; }
+
+    std::uint32_t GetPageFrames() const { return m_frames; }
+
+private:
+    static void UpdateKeyFlags();
+
+    const char* m_title = nullptr;
+    const char* m_caption = nullptr;
+    const char* m_thirdLine = nullptr;
+    const char* const* m_helpLines = nullptr;
+    const char* m_promptText = nullptr;
+    bool m_promptOpen = false;
+    bool m_noChosen = false;
+    std::uint32_t m_frames = 0;
+};
