@@ -168,7 +168,7 @@ bool dll_entry_init(const char* softId, const ZelNode* bootParameters) {
     zel_log_misc("MainThreadID", "%d", zel::CurrentThreadId());
     g_softId = softId;
     g_startUpExitCode.reset();
-    AttachRecordsPlayContext();
+    gamedata::AttachRecordsPlayContext();
     BuildConfiguration(bootParameters);
 
     zel_log_misc(kInitCategory, "Checking destination...");

@@ -31,7 +31,7 @@ protected:
         DestroyGameDataRegistry();
         ClearEventParams();
         GetCreditState() = {};
-        SetPlayContext(nullptr);
+        gamedata::SetPlayContext(nullptr);
         SetServiceLink(nullptr);
         SetCabinetDevices(nullptr);
     }

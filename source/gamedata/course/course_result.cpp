@@ -33,7 +33,7 @@ std::vector<const StageRecord*> GetCourseStages() {
 }
 
 CourseFigures GetFigures(const StageRecord& stage) {
-    if (GetPlayContext().IsExScoreDisplayEnabled())
+    if (gamedata::GetPlayContext().IsExScoreDisplayEnabled())
         return {stage.score,         stage.exScore,   stage.sCriticalCount,
                 stage.criticalCount, stage.nearCount, stage.errorCount};
     return {stage.score, 0, 0, stage.sCriticalCount + stage.criticalCount, stage.nearCount, stage.errorCount};

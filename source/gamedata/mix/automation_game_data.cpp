@@ -15,7 +15,7 @@ bool CAutomationTrackGameData::ReadTracks(PropertyNode reply) {
     bool allUsable = true;
     for (PropertyNode node : reply.All("automation")) {
         const auto track = std::make_shared<const AutomaMusicData>(ReadAutomaMusicData(node));
-        if (GetPlayContext().CanGenerateTrack(*track))
+        if (gamedata::GetPlayContext().CanGenerateTrack(*track))
             m_tracks[track->mix_id] = track;
         else
             allUsable = false;

@@ -79,7 +79,7 @@ bool IsChartEntryLevelLimited(const MusicInfoEntry* entry, int chart) {
 
 int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart) {
     if (!IsChartEntryLevelLimited(entry, chart))
-        return GetPlayContext().GetRecordedStageCount();
+        return gamedata::GetPlayContext().GetRecordedStageCount();
     return (GetChartEntryLockFlags(entry, chart) & LockFlag::kOpensAtStage1) != 0 ? 1 : 2;
 }
 
@@ -108,7 +108,7 @@ void RaiseChartUnlockState(int musicId, int chart, UnlockState state) {
 void UnlockChart(int musicId, int chart) {
     RaiseChartUnlockState(musicId, chart, UnlockState::Unlocked);
     if (IsChartSlot(chart))
-        GetPlayContext().StoreChartUnlock(musicId, chart);
+        gamedata::GetPlayContext().StoreChartUnlock(musicId, chart);
 }
 
 void RevertTemporaryUnlocks() {

@@ -19,12 +19,12 @@ constexpr int kChartLevelRanges[] = {19, 13, 13, 14, 14, 15, 15, 15, 15, 16, 16,
 }  // namespace
 
 ChartLockRules::ChartLockRules(int skillLevel, std::optional<int> levelRangeIndex)
-    : m_specialTrackSpent(GetPlayContext().AnyStageMarked() && CurrentStartType() != StartType::Paradise),
-      m_hasCard(GetPlayContext().HasCard()) {
+    : m_specialTrackSpent(gamedata::GetPlayContext().AnyStageMarked() && CurrentStartType() != StartType::Paradise),
+      m_hasCard(gamedata::GetPlayContext().HasCard()) {
     if (levelRangeIndex) {
         m_rangeTop = kChartLevelRanges[std::clamp<int>(*levelRangeIndex, 0, std::size(kChartLevelRanges) - 1)];
     } else if (skillLevel != CMusicRecordGameData::kNoSkillLevel) {
-        const PlayContext& context = GetPlayContext();
+        const gamedata::PlayContext& context = gamedata::GetPlayContext();
         const int stageIndex = static_cast<int>(context.GetStageMusicIds().size());
         m_caps = {context.GetLevelCap(skillLevel, stageIndex), context.GetLevelCap(skillLevel, 1),
                   context.GetLevelCap(skillLevel, 2)};
@@ -48,7 +48,7 @@ void ChartLockRules::Apply(ChartRecord& record) const {
         case LimitedType::Unavailable: flags = LockFlag::kLocked; break;
         case LimitedType::UnlockRequired:
             if (record.unlockState == UnlockState::Locked && !record.free)
-                flags = GetPlayContext().AddCatalogLockFlags(flags, record.musicId, record.chart);
+                flags = gamedata::GetPlayContext().AddCatalogLockFlags(flags, record.musicId, record.chart);
             break;
         case LimitedType::CardPlayersOnly:
             if (!m_hasCard)

@@ -42,7 +42,7 @@ std::uint32_t GetRecordPlayCount(const ChartRecord& record, RecordKind kind) {
 
 void UpdateRecordRadarPoints(ChartRecord& record) {
     const RadarMap earned =
-        GetPlayContext().CalcChartRadarPoints(record.musicId, record.chart, record.score1, record.exScore1);
+        gamedata::GetPlayContext().CalcChartRadarPoints(record.musicId, record.chart, record.score1, record.exScore1);
     for (const auto& [axis, points] : earned) {
         std::uint32_t& held = record.radarPoints[static_cast<int>(axis)];
         held = std::max(held, points);

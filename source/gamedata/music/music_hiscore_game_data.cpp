@@ -37,7 +37,7 @@ HiscoreEntry EmptyEntry(int musicId, int chart) {
 
 void Challenge(HiscoreTop& top, std::uint32_t score) {
     if (score >= top.score)
-        top = {score, GetPlayContext().GetPlayerCode(), GetPlayContext().GetPlayerName()};
+        top = {score, gamedata::GetPlayContext().GetPlayerCode(), gamedata::GetPlayContext().GetPlayerName()};
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void CMusicHiscoreGameData::MergeOwnHiscore(int musicId, int chart, std::uint32_
     HiscoreEntry& entry = m_entries[IndexOf(musicId, chart)];
     Challenge(entry.area, score);
     Challenge(entry.local, score);
-    if (exScore != 0 && GetPlayContext().IsExScoreDisplayEnabled()) {
+    if (exScore != 0 && gamedata::GetPlayContext().IsExScoreDisplayEnabled()) {
         Challenge(entry.areaEx, exScore);
         Challenge(entry.localEx, exScore);
     }
@@ -91,5 +91,5 @@ const HiscoreEntry* CMusicHiscoreGameData::GetEntry(int musicId, int chart) cons
 
 bool IsOwnTopScore(const HiscoreEntry& entry, HiscoreScope scope) {
     const HiscoreTop& top = scope == HiscoreScope::Area ? entry.area : entry.local;
-    return GetPlayContext().IsProfileLoaded() && top.code == GetPlayContext().GetPlayerCode();
+    return gamedata::GetPlayContext().IsProfileLoaded() && top.code == gamedata::GetPlayContext().GetPlayerCode();
 }

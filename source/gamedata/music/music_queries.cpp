@@ -61,7 +61,8 @@ bool ContainsFolded(std::string_view text, std::string_view part) {
 
 bool IsBarredFromOnlineBattle(int musicId) {
     const GameMode mode = CurrentGameMode();
-    return (mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle) && GetPlayContext().IsOnlineBattle() &&
+    return (mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle) &&
+           gamedata::GetPlayContext().IsOnlineBattle() &&
            EventParamContains(EventSwitchId::DISABLED_MUSIC_IN_ARENA_ONLINE, musicId);
 }
 
@@ -94,7 +95,7 @@ LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {
     if (!IsChartLevel(GetChartLevel(entry, chart)) || !IsChartPlayable(entry.id, chart))
         return LimitedType::Unavailable;
     if (entry.id == kGeneratedMusicId)
-        return GetPlayContext().IsTrackGeneratorReady() ? LimitedType::Open : LimitedType::Unavailable;
+        return gamedata::GetPlayContext().IsTrackGeneratorReady() ? LimitedType::Open : LimitedType::Unavailable;
     if (entry.id == kParadiseMusicId && CurrentStartType() != StartType::Paradise)
         return LimitedType::Unavailable;
     if (IsBarredFromOnlineBattle(entry.id))

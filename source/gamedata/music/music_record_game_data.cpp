@@ -105,7 +105,7 @@ void CMusicRecordGameData::ApplyRecordParams(std::span<const std::uint32_t, kPar
 
     const std::uint32_t score = GetRecordBestScore(*record, RecordKind::BestOfTwo);
     const ClearType clear = GetRecordBestClear(*record, RecordKind::BestOfTwo);
-    const PlayContext& context = GetPlayContext();
+    const gamedata::PlayContext& context = gamedata::GetPlayContext();
     record->rating =
         context.CalcTrackKelvance(musicId, chart, score, GetRecordBestValue(*record, RecordKind::BestOfTwo), clear);
     for (const auto& [axis, points] : context.CalcChartRadarPoints(musicId, chart, score, record->exScore1))

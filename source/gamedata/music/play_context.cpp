@@ -1,5 +1,7 @@
 #include "gamedata/music/play_context.h"
 
+namespace gamedata {
+
 namespace {
 
 PlayContext* g_attached = nullptr;
@@ -38,3 +40,5 @@ void AttachPlayContext(PlayContext& context) {
 void SetPlayContext(PlayContext* context) {
     g_context = context ? context : g_attached;
 }
+
+}  // namespace gamedata

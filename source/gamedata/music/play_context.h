@@ -9,6 +9,8 @@
 
 struct AutomaMusicData;
 
+namespace gamedata {
+
 /// What the music records need to know of the player, the stages played and the rules. The records attach the context
 /// that asks them when the registry is made (`RecordsPlayContext`); a test may put its own answers in their place.
 class PlayContext {
@@ -70,3 +72,5 @@ PlayContext& GetPlayContext();
 void AttachPlayContext(PlayContext& context);
 /// Puts another context in the place of the attached one; null brings that back.
 void SetPlayContext(PlayContext* context);
+
+}  // namespace gamedata

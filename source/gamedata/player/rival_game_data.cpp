@@ -90,7 +90,7 @@ bool CRivalGameData::ReadLoadRivalReply(PropertyNode reply) {
 
 void CRivalGameData::BuildComparison() {
     m_comparison.clear();
-    const std::string ownName = GetPlayContext().GetPlayerName();
+    const std::string ownName = gamedata::GetPlayContext().GetPlayerName();
     for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
         for (int chart = 0; chart < kChartCount; ++chart) {
             const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);

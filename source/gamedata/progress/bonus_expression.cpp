@@ -54,7 +54,7 @@ int CountStages(std::string_view list, bool (*matches)(int musicId, int listed))
     std::vector<int> numbers;
     while (const std::optional<int> number = TakeListedNumber(list))
         numbers.push_back(*number);
-    return static_cast<int>(std::ranges::count_if(GetPlayContext().GetStageMusicIds(), [&](int musicId) {
+    return static_cast<int>(std::ranges::count_if(gamedata::GetPlayContext().GetStageMusicIds(), [&](int musicId) {
         return std::ranges::any_of(numbers, [&](int listed) { return matches(musicId, listed); });
     }));
 }

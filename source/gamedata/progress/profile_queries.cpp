@@ -40,7 +40,7 @@ std::vector<MixKey> ListPlayableTracks(ParamRun list) {
     for (int place = 0; place < used; ++place) {
         const MixKey key = GetPlayerParam(list[place]);
         const auto track = GameData<CAutomationTrackGameData>().GetTrack(key);
-        if (track && GetPlayContext().CanGenerateTrack(*track))
+        if (track && gamedata::GetPlayContext().CanGenerateTrack(*track))
             keys.push_back(key);
     }
     return keys;

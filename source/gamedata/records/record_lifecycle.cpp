@@ -28,8 +28,8 @@ void ForEachRecord(Visit visit) {
 }  // namespace
 
 void CreateGameDataRegistry() {
-    AttachRecordsPlayContext();
-    InstallGameDataRecords();
+    gamedata::AttachRecordsPlayContext();
+    gamedata::InstallGameDataRecords();
     ForEachRecord([](GameDataSlot, CBaseGameData& record) { record.Initialize(); });
 }
 

@@ -13,6 +13,8 @@
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/stage/stage_result_game_data.h"
 
+namespace gamedata {
+
 namespace {
 
 RecordsPlayContext g_recordsContext;
@@ -102,3 +104,5 @@ std::uint32_t RecordsPlayContext::AddCatalogLockFlags(std::uint32_t flags, int m
 void AttachRecordsPlayContext() {
     AttachPlayContext(g_recordsContext);
 }
+
+}  // namespace gamedata

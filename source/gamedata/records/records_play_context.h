@@ -2,6 +2,8 @@
 
 #include "gamedata/music/play_context.h"
 
+namespace gamedata {
+
 /// The play context that asks the player's, the stages' and the battles' records. A test may derive from it to put
 /// some answers of its own in their place.
 class RecordsPlayContext : public PlayContext {
@@ -27,3 +29,5 @@ public:
 
 /// Makes the records' own context the one in use, unless another was put in its place.
 void AttachRecordsPlayContext();
+
+}  // namespace gamedata

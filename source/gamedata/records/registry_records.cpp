@@ -34,6 +34,8 @@
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/statistics_game_data.h"
 
+namespace gamedata {
+
 namespace {
 
 template <class Record>
@@ -80,3 +82,5 @@ void InstallGameDataRecords() {
     Install<CAutomationTrackGameData>();
     Install<CAutomationRecordGameData>();
 }
+
+}  // namespace gamedata

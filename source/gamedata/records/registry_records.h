@@ -1,4 +1,8 @@
 #pragma once
 
+namespace gamedata {
+
 /// Constructs one record of every class and puts it into its slot of the registry.
 void InstallGameDataRecords();
+
+}  // namespace gamedata

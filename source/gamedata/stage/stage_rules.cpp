@@ -67,7 +67,7 @@ int GetModeStageCount(GameMode mode) {
         case GameMode::ZudorizidiRuzurazo: return 2;
         case GameMode::MegamixBattle: return 1;
         case GameMode::ArenaBattle:
-        case GameMode::SingleBattle: return GetPlayContext().GetBattleStageCount();
+        case GameMode::SingleBattle: return gamedata::GetPlayContext().GetBattleStageCount();
         default: return 0;
     }
 }
@@ -100,8 +100,9 @@ bool IsListedStartType(StartType start) {
 }
 
 bool IsSpecialGaugeRule() {
-    return GetPlayContext().IsExScoreBattle() || (CurrentGameMode() == GameMode::SkillAnalyzer &&
-                                                  GetPlayerInfo().selectedCourseSkillType == kExScoreSkillType);
+    return gamedata::GetPlayContext().IsExScoreBattle() ||
+           (CurrentGameMode() == GameMode::SkillAnalyzer &&
+            GetPlayerInfo().selectedCourseSkillType == kExScoreSkillType);
 }
 
 bool IsExScoreRuleActive() {

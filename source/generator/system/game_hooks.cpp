@@ -48,7 +48,7 @@ public:
     }
 };
 
-class TrackGeneratorState final : public ITrackGeneratorState {
+class TrackGeneratorState final : public gamedata::ITrackGeneratorState {
 public:
     bool IsReady() const override { return CMusicAvailabilityCache::GetInstance().IsReadyForVersion12(); }
     bool CanGenerateTrack(const AutomaMusicData& track) const override {
@@ -66,7 +66,7 @@ void InstallTrackGenerator() {
     CZudorizidiRuzurazoSystem::GetInstance();
     SetTrackSourceCatalogue(&catalogue);
     GetReportSources().generatedMusic = &generatedMusic;
-    SetTrackGeneratorState(&state);
+    gamedata::SetTrackGeneratorState(&state);
     state.Rebuild();
 }
 

@@ -134,7 +134,7 @@ bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
     GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
     FreshGameData<CExtendGameData>().ReadExtend(answer);
     // Before the mixes are read: whether each can be generated depends on the allowed sources.
-    RebuildTrackGeneratorState();
+    gamedata::RebuildTrackGeneratorState();
     FreshGameData<CSkillAnalyzerCourseData>().ReadCommonReply(answer);
     FreshGameData<CAutomationTrackGameData>().ReadTracks(answer);
     FreshGameData<CKelfestInfoGameData>().ReadCommonReply(answer);

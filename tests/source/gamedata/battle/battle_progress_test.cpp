@@ -178,7 +178,7 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     EXPECT_FALSE(battle->Start(1, 0, {0, 1}, 7));
     battle->requestedKind = MegamixRank;
     ASSERT_TRUE(battle->Start(1, 0, {0, 1}, 7));
-    EXPECT_TRUE(GetPlayContext().IsOnlineBattle());
+    EXPECT_TRUE(gamedata::GetPlayContext().IsOnlineBattle());
 
     const auto megamix = battle->GetMegamixProgress();
     megamix->SetCandidates(42, {{0, std::vector<MusicPick>(5)}, {1, std::vector<MusicPick>(4)}}, {});

@@ -20,7 +20,7 @@ using test::MusicXml;
 using test::Xml;
 using testing::ElementsAre;
 
-struct Player final : RecordsPlayContext {
+struct Player final : gamedata::RecordsPlayContext {
     bool HasCard() const override { return hasCard; }
     bool IsProfileLoaded() const override { return hasCard; }
     std::string GetPlayerCode() const override { return "1234-5678"; }
@@ -44,7 +44,7 @@ struct Player final : RecordsPlayContext {
 
 class ChartRecords : public test::GameDataTest {
 protected:
-    ChartRecords() { SetPlayContext(&player); }
+    ChartRecords() { gamedata::SetPlayContext(&player); }
 
     static CMusicRecordGameData& Records() { return GameData<CMusicRecordGameData>(); }
 

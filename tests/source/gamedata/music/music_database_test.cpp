@@ -87,7 +87,7 @@ TEST_F(MusicDatabase, AnOverrideChangesOnlyWhatItNames) {
 }
 
 TEST_F(MusicDatabase, TheServiceAndTheCreditDecideHowAChartIsOffered) {
-    struct OnlineBattle : RecordsPlayContext {
+    struct OnlineBattle : gamedata::RecordsPlayContext {
         bool IsOnlineBattle() const override { return true; }
         bool IsTrackGeneratorReady() const override { return true; }
     } battle;
@@ -104,7 +104,7 @@ TEST_F(MusicDatabase, TheServiceAndTheCreditDecideHowAChartIsOffered) {
     EXPECT_THAT((std::array{type(1, 0), type(1, 1), type(1, 2), type(1, 4), type(1, -1), type(1438, 0), type(1259, 0)}),
                 ElementsAre(Unavailable, Open, Open, Unavailable, Unavailable, Unavailable, Unavailable));
 
-    SetPlayContext(&battle);
+    gamedata::SetPlayContext(&battle);
     AddEventParam(EventSwitchId::DISABLED_MUSIC_IN_ARENA_ONLINE, "1");
     EXPECT_EQ(type(1, 2), Open);
     GetCreditState() = {.gameMode = GameMode::SingleBattle, .startType = StartType::Paradise};

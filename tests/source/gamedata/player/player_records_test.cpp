@@ -195,10 +195,10 @@ TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {
 }
 
 TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
-    struct Generator : RecordsPlayContext {
+    struct Generator : gamedata::RecordsPlayContext {
         bool CanGenerateTrack(const AutomaMusicData& track) const override { return track.mix_id != 8; }
     } generator;
-    SetPlayContext(&generator);
+    gamedata::SetPlayContext(&generator);
     const auto result = [](const char* param) { return Xml("record", {{"param", param}}); };
     const PropertyNode reply =
         Reply(Xml({{"automation",
@@ -214,7 +214,7 @@ TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
     ResetAllGameData();
     EXPECT_TRUE(tracks.HasTrack(9));
     EXPECT_EQ(records.GetRecord(7)->values[0], 0);
-    SetPlayContext(nullptr);
+    gamedata::SetPlayContext(nullptr);
 }
 
 TEST_F(PlayerRecords, AGuestInheritsNothingFromAMember) {

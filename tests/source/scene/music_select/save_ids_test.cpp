@@ -43,7 +43,7 @@ TEST(SortSaveIds, FolderOwnSortIsStoredAsSix) {
 }
 
 TEST(AllowedSorts, OfferTheExScoreRateInMegamixBattle) {
-    AttachRecordsPlayContext();
+    gamedata::AttachRecordsPlayContext();
     GetCreditState() = {};
     EXPECT_EQ(GetAllowedSorts().size(), 7u);
     GetCreditState().gameMode = GameMode::MegamixBattle;
