@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "tools/content/frame/text.h"
 #include "tools/content/layout/compiler.h"
@@ -18,9 +19,10 @@ constexpr char kExtension[] = ".ifs";
 constexpr char kLanguageMark[] = "lang";
 
 /// By the catalogue's language kind. Captions are English, but where a layout file of the folder has a Japanese
-/// twin, `NAME.ja.xml`, which the Japanese packages take in its place. The Korean packages have the English
-/// captions, which the game would otherwise replace with the Japanese.
-const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en", "ko"}, {"j", "a", "u", "k"}};
+/// twin, `NAME.ja.xml`, which the Japanese packages take in its place. Such a folder also gets Korean packages with
+/// the English captions: without them that region would fall back to the Japanese ones.
+const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en"}, {"j", "a", "u"}};
+constexpr std::pair<std::string_view, std::string_view> kKoreanOfJapanese[] = {{"_ja", "_ko"}, {"_j", "_k"}};
 constexpr std::string_view kJapaneseTwin = ".ja.xml";
 constexpr std::string_view kLayoutExtension = ".xml";
 
@@ -79,6 +81,15 @@ bool IsJapanesePackage(const std::string& path) {
     return path.ends_with("_ja" + std::string(kExtension)) || path.ends_with("_j" + std::string(kExtension));
 }
 
+std::string KoreanOf(const std::string& japanesePath) {
+    for (const auto& [japanese, korean] : kKoreanOfJapanese) {
+        const std::string ending = std::string(japanese) + kExtension;
+        if (japanesePath.ends_with(ending))
+            return japanesePath.substr(0, japanesePath.size() - ending.size()) + std::string(korean) + kExtension;
+    }
+    return japanesePath;
+}
+
 std::string TwinOf(const std::string& file) {
     return file.substr(0, file.size() - kLayoutExtension.size()) + std::string(kJapaneseTwin);
 }
@@ -124,6 +135,8 @@ void PlanPackages(Plan& plan) {
             PlanPackage(plan, FilesInLanguage(files, false), paths);
             continue;
         }
+        for (const std::string& path : japanese)
+            others.insert(KoreanOf(path));
         PlanPackage(plan, FilesInLanguage(files, true), japanese);
         PlanPackage(plan, FilesInLanguage(files, false), others);
     }
