@@ -55,13 +55,23 @@ double LoadReal(const TypeInfo& info, std::string_view element) {
     return info.type == ZelType::Float ? Load<float>(element) : Load<double>(element);
 }
 
-/// The sign is ignored: a value fits when either form of that width holds it.
+/// One rule for every integer type: a value is stored only when the type holds it. A bool holds 0 and 1.
 bool StoreInteger(std::string& elements, const TypeInfo& info, Integer value) {
     const Integer range = Integer{1} << (8 * info.width);
-    if (value < -range / 2 || value >= range)
+    const Integer lowest = info.isSigned ? -range / 2 : 0;
+    const Integer highest = info.type == ZelType::Bool ? 1 : (info.isSigned ? range / 2 : range) - 1;
+    if (value < lowest || value > highest)
         return false;
-    Store(elements, info.type == ZelType::Bool ? Integer{value != 0} : value, info.width);
+    Store(elements, value, info.width);
     return true;
+}
+
+/// A hexadecimal number gives the bits of its type, so that "0xFFFFFFFF" is an s32's -1.
+std::optional<Integer> FromBits(const TypeInfo& info, Integer bits) {
+    const Integer range = Integer{1} << (8 * info.width);
+    if (bits < 0 || bits >= range)
+        return std::nullopt;
+    return info.isSigned && bits >= range / 2 ? bits - range : bits;
 }
 
 template <typename T, typename... Base>
@@ -71,13 +81,15 @@ std::optional<T> ParseNumber(std::string_view word, Base... base) {
     return error == std::errc() && end == word.data() + word.size() ? std::optional(value) : std::nullopt;
 }
 
-std::optional<Integer> ParseInteger(std::string_view word) {
+std::optional<Integer> ParseInteger(const TypeInfo& info, std::string_view word) {
     if (word == "true" || word == "false")
         return word == "true";
     if (word.starts_with('-'))
         return ParseNumber<std::int64_t>(word);
-    if (word.starts_with("0x"))
-        return ParseNumber<std::uint64_t>(word.substr(2), kHexadecimal);
+    if (word.starts_with("0x")) {
+        const auto bits = ParseNumber<std::uint64_t>(word.substr(2), kHexadecimal);
+        return bits ? FromBits(info, *bits) : std::nullopt;
+    }
     return ParseNumber<std::uint64_t>(word);
 }
 
@@ -93,7 +105,7 @@ bool ParseElement(std::string& elements, const TypeInfo& info, std::string_view 
         case ZelType::Address: return store(ParseAddress(word));
         default: break;
     }
-    const auto value = ParseInteger(word);
+    const auto value = ParseInteger(info, word);
     return value && StoreInteger(elements, info, *value);
 }
 

@@ -26,6 +26,19 @@ std::string ToXmlName(const std::string& name) {
     return NeedsNamePrefix(name) ? '_' + name : name;
 }
 
+/// Where "&#0;", "&#x00;" or the like stands; such a character would cut its text short.
+std::size_t FindZeroReference(std::string_view xml) {
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+        std::size_t digits = at + 2;
+        if (digits < xml.size() && (xml[digits] == 'x' || xml[digits] == 'X'))
+            ++digits;
+        const std::size_t end = xml.find_first_not_of('0', digits);
+        if (end > digits && end != std::string_view::npos && xml[end] == ';')
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 struct ReadError {
     std::ptrdiff_t offset;
     std::string what;
@@ -124,6 +137,8 @@ ZelTree zel_property_read_memory(std::string_view xml, std::string* error) {
     try {
         if (std::ssize(xml) > kLargestDocument)
             throw ReadError{0, "the document is too large"};
+        if (const std::size_t zero = FindZeroReference(xml); zero != std::string_view::npos)
+            throw ReadError{static_cast<std::ptrdiff_t>(zero), "a character reference to 0, which no text may hold"};
         // Claiming UTF-8 makes the parser pass all bytes through. It never expands a document's own entities.
         pugi::xml_document document;
         const auto parsed = document.load_buffer(xml.data(), xml.size(),

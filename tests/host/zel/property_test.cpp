@@ -57,7 +57,8 @@ TEST(PropertyTree, ReadsConvertOrLeaveTheTargetAlone) {
     const ZelTree tree = zel_property_read_memory(
         R"(<r><plain> 4 5 6 </plain><big __type="u32">4294967295</big><word>abcdef</word><s __type="str">1</s></r>)");
     const ZelNode* root = zel_property_search(tree.get(), "r");
-    EXPECT_EQ(zel::ReadOr(root, "big", 0), -1);
+    EXPECT_EQ(zel::ReadOr(root, "big", 0), 0);
+    EXPECT_EQ(zel::ReadOr(root, "big", 0u), 4294967295u);
     EXPECT_EQ(zel::ReadOr(root, "plain", 0.0f), 4.0f);
     for (const char* path : {"big", "word", "s", "absent", ""})
         EXPECT_EQ(zel::ReadOr(root, path, std::int16_t{9}), 9) << path;
@@ -91,6 +92,52 @@ TEST(PropertyTree, RefusesBadDocuments) {
     std::string error;
     zel_property_read_memory("<a>\n\n<b __type=\"s32\">x</b></a>", &error);
     EXPECT_THAT(error, testing::StartsWith("line 3: "));
+}
+
+TEST(PropertyTree, AValueOfAnyTypeReadsOnlyWhenItsTypeHoldsIt) {
+    const struct {
+        const char* type;
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"u32", "-1", false},
+        {"u32", "4294967295", true},
+        {"u32", "4294967296", false},
+        {"s8", "300", false},
+        {"s8", "128", false},
+        {"s8", "-128", true},
+        {"s8", "-129", false},
+        {"s8", "0xFF", true},
+        {"u8", "0x100", false},
+        {"u16", "-0", true},
+        {"bool", "2", false},
+        {"bool", "1", true},
+        {"s64", "9223372036854775808", false},
+        {"u64", "18446744073709551615", true},
+        {"float", "1e39", false},
+        {"double", "1e308", true},
+        {"u8", "1 2 256", false},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = std::string("<a __type=\"") + c.type + "\">" + c.text + "</a>";
+        EXPECT_EQ(zel_property_read_memory(xml) != nullptr, c.holds) << xml;
+    }
+    // A node read as another type follows the same rule.
+    const ZelTree tree = zel_property_read_memory(R"(<r><minus __type="s32">-1</minus><big __type="u8">200</big></r>)");
+    const ZelNode* root = zel_property_search(tree.get(), "r");
+    EXPECT_EQ(zel::ReadOr(root, "minus", 7u), 7u);
+    EXPECT_EQ(zel::ReadOr(root, "big", std::int8_t{7}), 7);
+    EXPECT_EQ(zel::ReadOr(root, "big", 7), 200);
+}
+
+TEST(PropertyTree, RefusesACharacterReferenceToZero) {
+    for (const char* text : {"&#0;", "&#x0;", "&#X000;", "&#00000;"}) {
+        std::string error;
+        EXPECT_FALSE(zel_property_read_memory(std::string("<a>\nab") + text + "cd</a>", &error)) << text;
+        EXPECT_THAT(error, testing::StartsWith("line 2: ")) << text;
+    }
+    const ZelTree tree = zel_property_read_memory("<a>&#48;&#x30;&#0</a>");
+    EXPECT_EQ(zel::ReadText(tree.get(), "a"), "00&#0");
 }
 
 TEST(PropertyTree, ExpandsNoExternalEntity) {
