@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -13,6 +14,8 @@ namespace {
 // The bytes that have a two-character escape and, in the same order, the character behind the backslash.
 constexpr std::string_view kEscapedBytes = "\b\t\n\f\r\"/\\";
 constexpr std::string_view kEscapeLetters = "btnfr\"/\\";
+/// Texts come from the online service, and loader threads have small stacks; the writer keeps to the same depth.
+constexpr int kMaxDepth = 128;
 
 class JsonWriter {
 public:
@@ -26,32 +29,56 @@ public:
     std::string TakeText() { return std::move(m_text); }
 
     void Write(const JsonValue& value, int depth) {
-        constexpr double kLargest = std::numeric_limits<double>::max();
-        switch (value.GetType()) {
-            case JsonType::Undefined: m_text += "undefined"; break;
+        const bool tooDeep =
+            m_nesting >= kMaxDepth && (value.GetType() == JsonType::Array || value.GetType() == JsonType::Object);
+        switch (tooDeep ? JsonType::Null : value.GetType()) {
+            case JsonType::Undefined:
             case JsonType::Null: m_text += "null"; break;
             case JsonType::Bool: m_text += value.AsBool() ? "true" : "false"; break;
             case JsonType::Int: m_text += std::to_string(value.AsInt()); break;
-            case JsonType::Double:
-                m_text += FormatString("%.17g", std::clamp(value.AsDouble(), -kLargest, kLargest));
-                break;
+            case JsonType::Double: WriteDouble(value.AsDouble()); break;
             case JsonType::String: WriteString(value.AsString()); break;
             case JsonType::Array: WriteItems('[', value.AsArray(), ']', depth); break;
-            case JsonType::Object: WriteItems('{', value.AsObject(), '}', depth); break;
+            case JsonType::Object: WriteItems('{', DefinedMembers(value.AsObject()), '}', depth); break;
         }
     }
 
 private:
-    void Write(const JsonValue::Object::value_type& member, int depth) {
-        WriteString(member.first);
+    using Member = const JsonValue::Object::value_type*;
+
+    static std::vector<Member> DefinedMembers(const JsonValue::Object& members) {
+        std::vector<Member> defined;
+        for (const auto& member : members) {
+            if (member.second.IsDefined())
+                defined.push_back(&member);
+        }
+        return defined;
+    }
+
+    void Write(Member member, int depth) {
+        WriteString(member->first);
         m_text += m_colon;
-        Write(member.second, depth);
+        Write(member->second, depth);
+    }
+
+    /// Exactly, and always with a point or an exponent, so that it reads back as a double.
+    void WriteDouble(double value) {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        if (std::isnan(value)) {
+            m_text += "null";
+            return;
+        }
+        std::string text = FormatString("%.17g", std::clamp(value, -kLargest, kLargest));
+        if (text.find_first_of(".e") == std::string::npos)
+            text += ".0";
+        m_text += text;
     }
 
     void WriteString(std::string_view text) { m_text.append(1, '"').append(JsonEscapeString(text)).append(1, '"'); }
 
     template <class Items>
     void WriteItems(char open, const Items& items, char close, int depth) {
+        ++m_nesting;
         m_text += open;
         std::size_t left = items.size();
         for (const auto& item : items) {
@@ -63,6 +90,7 @@ private:
         if (!items.empty())
             Separate(depth);
         m_text += close;
+        --m_nesting;
     }
 
     void Separate(int depth) {
@@ -75,17 +103,17 @@ private:
     std::string_view m_separator;
     std::string_view m_colon;
     std::string m_text;
+    int m_nesting = 0;  ///< Containers open around the value being written.
 };
 
 /// Reads one value. Any failure gives the undefined value, and so does every container around it.
 class JsonReader {
 public:
-    /// A byte 0xFF ends the text.
-    explicit JsonReader(std::string_view text) : m_rest(text.substr(0, text.find('\xFF'))) {}
+    explicit JsonReader(std::string_view text) : m_rest(text) {}
 
     void SkipBlanks() {
         while (!m_rest.empty()) {
-            if (Current() <= ' ')
+            if (IsAt(kBlanks))
                 NextChar();
             else if (!Accept('/'))
                 return;
@@ -114,15 +142,16 @@ public:
             case 'F': return ParseLiteral("alse", false);
             case 'n':
             case 'N': return ParseLiteral("ull", JsonValue());
-            default: return IsAt("+-.") || IsAt(kDigits) ? ParseNumber() : JsonValue::GetUndefined();
+            default: return IsAt("+-") || IsAt(kDigits) ? ParseNumber() : JsonValue::GetUndefined();
         }
     }
 
 private:
-    // Texts come from the online service, and loader threads have small stacks.
-    static constexpr int kMaxDepth = 128;
     static constexpr int kEnd = -1;
     static constexpr std::string_view kDigits = "0123456789";
+    static constexpr std::string_view kBlanks = " \t\n\r";
+    static constexpr std::string_view kNameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_$";
 
     int Current() const { return m_rest.empty() ? kEnd : static_cast<unsigned char>(m_rest.front()); }
     bool IsAt(std::string_view set) const { return !m_rest.empty() && set.find(m_rest.front()) != set.npos; }
@@ -191,19 +220,17 @@ private:
         return JsonValue::MakeObject(std::move(members));
     }
 
-    std::string ParseUnquotedName() {
-        std::string name;
-        while (Current() > ' ' && Current() != ':')
-            name += Take(1);
-        return name;
+    /// Nothing when no name character stands here.
+    std::optional<std::string> ParseUnquotedName() {
+        const std::string_view name = Take(m_rest.find_first_not_of(kNameCharacters));
+        return name.empty() ? std::nullopt : std::optional<std::string>(name);
     }
 
     std::optional<std::string> ParseString() {
-        constexpr int kDelete = 0x7F;
         const char quote = Take(1).front();
         std::string text;
         while (!Accept(quote)) {
-            if (Current() < ' ' || Current() == kDelete)
+            if (Current() < ' ')
                 return std::nullopt;
             if (!Accept('\\'))
                 text += Take(1);
@@ -246,7 +273,11 @@ private:
 
     JsonValue ParseNumber() {
         std::string text(Accept('+') || !Accept('-') ? "" : "-");
-        text += TakeDigits();
+        const std::string_view whole = TakeDigits();
+        // No leading zeros, and digits before a point.
+        if (whole.empty() || (whole.size() > 1 && whole.front() == '0'))
+            return JsonValue::GetUndefined();
+        text += whole;
         if (Accept('.')) {
             if (!IsAt(kDigits))
                 return JsonValue::GetUndefined();
@@ -254,7 +285,10 @@ private:
         }
         if (Accept('e') || Accept('E')) {
             text.append("e").append(Take(IsAt("+-") ? 1 : 0));
-            text += TakeDigits();
+            const std::string_view exponent = TakeDigits();
+            if (exponent.empty())
+                return JsonValue::GetUndefined();
+            text += exponent;
         }
 
         const char* const end = text.c_str() + text.size();

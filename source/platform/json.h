@@ -31,8 +31,16 @@ public:
     static JsonValue MakeObject(Object members);
     static const JsonValue& GetUndefined();
 
-    /// The first value of the text; undefined when there is none. Beyond strict JSON it takes comments, unquoted
-    /// and single-quoted names, trailing commas, a leading "+" and capitalised literals, and ignores what follows.
+    /// The first value of the text; undefined when there is none. Beyond strict JSON, for the texts of the service
+    /// and of hand-written data, it takes:
+    /// - comments, `/* */` and `//`, wherever blanks may stand;
+    /// - member names in single quotes, and unquoted names of letters, digits, "_" and "$";
+    /// - a comma after the last element or member;
+    /// - a leading "+" on a number, and a capital first letter on `True`, `False` and `Null`;
+    /// - strings of bytes in any encoding, which are not checked as UTF-8; a `\u` escape of a surrogate is encoded
+    ///   on its own;
+    /// - anything after the first value, which it does not look at.
+    /// Blanks are space, tab, line feed and carriage return only.
     static JsonValue Parse(std::string_view text);
 
     JsonType GetType() const { return m_type; }
@@ -50,6 +58,9 @@ public:
     const Object& AsObject() const { return m_object; }
 
     /// Indented with tabs when neither flag is set; `compact` leaves out every blank and wins over `singleLine`.
+    /// What it writes, Parse reads back equal, but for what JSON cannot hold: undefined members are left out, an
+    /// undefined element or NaN is written as null, an infinity as the largest double, and a container nested
+    /// deeper than Parse reads (128 levels) as null.
     static std::string Serialize(const JsonValue& value, bool singleLine, bool compact, int depth);
     std::string ToString(bool singleLine, bool compact) const { return Serialize(*this, singleLine, compact, 0); }
 

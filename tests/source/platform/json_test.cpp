@@ -18,17 +18,16 @@ TEST(Json, WritesScalars) {
     const JsonValue values = JsonValue::MakeArray(
         {JsonValue::GetUndefined(), true, 1.0, 0.1, 1e21, -std::numeric_limits<double>::infinity(), "\n\"/\\\x01\x7F"});
     EXPECT_EQ(values.ToString(true, true),
-              "[undefined,true,1,0.10000000000000001,1e+21,-1.7976931348623157e+308,"
+              "[null,true,1.0,0.10000000000000001,1e+21,-1.7976931348623157e+308,"
               "\"\\n\\\"\\/\\\\\\u0001\x7F\"]");
 }
 
 TEST(Json, ReadsLeniently) {
     const std::pair<const char*, const char*> cases[] = {
         {"/* a **/ [1, // b\n 2,] trailing", "[1,2]"},
-        {"{a:True, 'b' : Null, :False, a:+5,}", R"({"":false,"a":5,"b":null})"},
-        {"[-0, 007, -.5, 9223372036854775807]", "[0,7,-0.5,9223372036854775807]"},
+        {"{a:True, 'b' : Null, $c_1:False, a:+5,}", R"({"$c_1":false,"a":5,"b":null})"},
+        {"[-0, 7, -0.5, 9223372036854775807]", "[0,7,-0.5,9223372036854775807]"},
         {R"("\u00e9\u0041\u3042\ud83d\ude00")", "\"éAあ\xED\xA0\xBD\xED\xB8\x80\""},
-        {"/ 1", "undefined"},
         {"/1", "1"},
     };
     for (const auto& [text, expected] : cases)
@@ -43,10 +42,37 @@ TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
 }
 
 TEST(Json, AnyFaultMakesTheWholeDocumentUndefined) {
-    for (const char* text :
-         {"",    "// only", "FALSE",    "nULL",     "tru",     "1.",          "1e",      "1e+",       "-",
-          "+",   "+-1",     "[,1]",     "[1 2]",    "[1,",     "{a",          "{a:}",    "{a:1 b:2}", "'a'",
-          "\"a", "\"\t\"",  "\"\x7F\"", "\"\xFF\"", R"("\'")", R"("\u12G4")", R"("\u1)", "[[1],[x]]"})
+    for (const char* text : {"",
+                             "// only",
+                             "FALSE",
+                             "nULL",
+                             "tru",
+                             "1.",
+                             "1e",
+                             "1e+",
+                             "-",
+                             "+",
+                             "+-1",
+                             "[,1]",
+                             "[1 2]",
+                             "[1,",
+                             "{a",
+                             "{a:}",
+                             "{a:1 b:2}",
+                             "'a'",
+                             "\"a",
+                             "\"\t\"",
+                             R"("\'")",
+                             R"("\u12G4")",
+                             R"("\u1)",
+                             "[[1],[x]]",
+                             "007",
+                             "-.5",
+                             ".5",
+                             "{:1}",
+                             "\f1",
+                             "/ 1",
+                             R"({"a":"b",,"c":"d"})"})
         EXPECT_FALSE(JsonValue::Parse(text).IsDefined()) << text;
     EXPECT_FALSE(JsonValue::Parse(std::string(100'000, '[') + std::string(100'000, ']')).IsDefined());
     EXPECT_TRUE(JsonValue::Parse(std::string(100, '[') + std::string(100, ']')).IsDefined());
