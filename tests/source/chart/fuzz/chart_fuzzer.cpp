@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "chart/model/fumen_data.h"
+#include "chart/reader/chart_check.h"
 #include "chart/reader/nyl_file.h"
 #include "chart/timing/timing.h"
 
 bool ExerciseChart(std::string_view text) {
+    NYLTYPES::FindChartFault(text);
     NYLTYPES::NylData chart;
     const bool parsed = CNylFile::Parse(chart, text, CNylFile::kLegacyFallback);
     Game::MakeFumenData(chart)->GetMainBpm();
