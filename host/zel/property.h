@@ -109,7 +109,9 @@ consteval ZelType TypeOf() {
         return std::is_signed_v<T> ? ZelType::S64 : ZelType::U64;
 }
 
-/// False, with `value` untouched, when the node is missing or cannot be given as that type.
+/// False, with `value` untouched, when the node is missing or cannot be given as that type. One rule holds for text
+/// and for a node of another type alike: an integer is given only when the type holds it (a bool holds 0 and 1), and
+/// a hexadecimal one is the type's bits, so that "0xFF" is an s8's -1 and "-1" no u32.
 template <Scalar T>
 bool Read(const ZelNode* node, std::string_view path, T& value) {
     return zel_property_node_read(node, path, TypeOf<T>(), std::as_writable_bytes(std::span(&value, 1))) > 0;
