@@ -39,6 +39,15 @@ protected:
     virtual void UpdateItemFlags() {}
     /// The value column of a row.
     virtual void DrawValue(int row, int y) = 0;
+    /// A removed row takes no line.
+    virtual bool IsRemoved(int /*row*/) const { return false; }
+    /// Value help on value rows, action help on the action rows.
+    virtual const char* const* HelpOf(const Item& item) const {
+        const bool action = item.state == &CSettingsTestMenuScene::StateFuncFactory ||
+                            item.state == &CSettingsTestMenuScene::StateFuncSaveAndExit ||
+                            item.state == &CSettingsTestMenuScene::StateFuncExit;
+        return action ? kActionHelp : kValueHelp;
+    }
 
     /// The page's own copy of its table, whose flags change, and its title.
     void StartPage(const char* title, std::span<Item> items) {
@@ -63,9 +72,12 @@ protected:
 
     void OnDraw() override {
         CBaseTestMenuScene::OnDraw();
+        int line = 0;
         for (int row = 0; row < static_cast<int>(m_items.size()); ++row) {
+            if (IsRemoved(row))
+                continue;
             const Item& item = m_items[row];
-            const int y = TestMenuLayout::kListY + TestMenuLayout::kLineHeight * row;
+            const int y = TestMenuLayout::kListY + TestMenuLayout::kLineHeight * line++;
             if (item.flags & (ITEM_HIDDEN | ITEM_SPACER))
                 continue;
             const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? TestMenuColor::kDisabled
@@ -77,7 +89,11 @@ protected:
         }
         if (m_message)
             DrawTestMenuMessage(m_message, *m_messageColor);
+        m_listLines = line;
     }
+
+    /// The lines that the list took when it was last drawn.
+    int GetListLines() const { return m_listLines; }
 
     /// Moves the cursor on BT-B or TEST and back on BT-A. True when a key moved it.
     bool MoveCursorByKeys() {
@@ -186,13 +202,6 @@ private:
         return item.flags != ITEM_SPACER && item.flags != ITEM_DISABLED && !(item.flags & ITEM_HIDDEN);
     }
 
-    const char* const* HelpOf(const Item& item) const {
-        const bool action = item.state == &CSettingsTestMenuScene::StateFuncFactory ||
-                            item.state == &CSettingsTestMenuScene::StateFuncSaveAndExit ||
-                            item.state == &CSettingsTestMenuScene::StateFuncExit;
-        return action ? kActionHelp : kValueHelp;
-    }
-
     void MoveCursor(int direction) {
         const int count = static_cast<int>(m_items.size());
         const int start = m_cursor;
@@ -209,6 +218,7 @@ private:
     }
 
     std::span<Item> m_items;
+    int m_listLines = 0;
     const char* m_message = nullptr;
     const QZ2D::ColorF* m_messageColor = &TestMenuColor::kNormal;
 };
