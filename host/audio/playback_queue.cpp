@@ -13,8 +13,9 @@ constexpr std::size_t kCapacity = 16384;
 constexpr double kFirstReserve = 128;
 constexpr double kReserveStep = 64;
 constexpr double kLargestReserve = 2048;
-/// A reserve that has not run dry for this many seconds comes down a step.
-constexpr std::size_t kTrustedSeconds = 30;
+/// A reserve that has not run dry for this many seconds comes down a step: what raised it, such as the loading
+/// before a track, may be over.
+constexpr std::size_t kTrustedSeconds = 10;
 /// Of each read's level in the smoothed one: it follows over some 64 reads (0.4 s of blocks of 256).
 constexpr double kSmoothing = 1.0 / 64;
 /// Of the smoothed level's distance from the reserve taken up with each read.
