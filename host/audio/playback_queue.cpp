@@ -121,14 +121,14 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
     const auto spare = static_cast<std::ptrdiff_t>(queued) - static_cast<std::ptrdiff_t>(frames);
     if (m_refilling && static_cast<double>(spare) < m_reserve) {
         std::ranges::fill(samples, 0.0f);
-        m_meter.NoteRead(spare, frames, m_reserve, false, 0);
+        m_meter.NoteRead({frames, spare, static_cast<double>(spare), m_reserve});
         return;
     }
     if (spare < 0) {
         // Played out to the last frame; the rest waits for a larger reserve.
         TakeFrames(samples, frames);
         NoteUnderrun();
-        m_meter.NoteRead(spare, frames, m_reserve, true, 0);
+        m_meter.NoteRead({frames, spare, static_cast<double>(spare), m_reserve, true});
         return;
     }
     m_refilling = false;
@@ -138,7 +138,8 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
         m_sinceUnderrun = 0;
     }
 
-    const std::size_t taken = FramesToTake(frames, queued, EvenLevel(queued, now) - static_cast<double>(frames));
+    const double lag = EvenLevel(queued, now) - static_cast<double>(frames);
+    const std::size_t taken = FramesToTake(frames, queued, lag);
     if (taken == frames) {
         TakeFrames(samples, frames);
     } else {
@@ -146,7 +147,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
         TakeFrames(input, taken);
         Stretch(input, samples, m_channels);
     }
-    m_meter.NoteRead(spare, frames, m_reserve, false, taken > frames ? taken - frames : frames - taken);
+    m_meter.NoteRead({frames, spare, lag, m_reserve, false, taken > frames ? taken - frames : frames - taken});
 }
 
 }  // namespace audio

@@ -35,24 +35,29 @@ QueueMeter::QueueMeter(int sampleRate) : m_framesPerSecond(static_cast<std::size
     TheRecord();
 }
 
-void QueueMeter::NoteRead(std::ptrdiff_t spareFrames, std::size_t frames, double reserve, bool underrun,
-                          std::size_t correctedFrames) {
-    const auto spare = static_cast<std::int32_t>(spareFrames);
+void QueueMeter::NoteRead(const QueueRead& read) {
+    const auto spare = static_cast<std::int32_t>(read.spare);
     if (std::exchange(m_empty, false))
         m_second.lowestSpare = m_second.highestSpare = spare;
     m_second.lowestSpare = std::min(m_second.lowestSpare, spare);
     m_second.highestSpare = std::max(m_second.highestSpare, spare);
-    m_second.underruns += underrun;
-    m_second.correctedFrames += static_cast<std::uint32_t>(correctedFrames);
+    m_second.underruns += read.underrun;
+    m_second.correctedFrames += static_cast<std::uint32_t>(read.corrected);
     // The level stays until the next read, one block later.
-    m_spareSum += static_cast<double>(spareFrames) * static_cast<double>(frames);
-    m_frames += frames;
+    const auto frames = static_cast<double>(read.frames);
+    m_spareSum += static_cast<double>(read.spare) * frames;
+    m_lagSum += read.lag * frames;
+    m_frames += read.frames;
     if (m_frames < m_framesPerSecond)
         return;
-    m_second.meanSpare = static_cast<std::int32_t>(std::lround(m_spareSum / static_cast<double>(m_frames)));
-    m_second.reserve = static_cast<std::int32_t>(reserve);
+    const auto mean = [&](double sum) {
+        return static_cast<std::int32_t>(std::lround(sum / static_cast<double>(m_frames)));
+    };
+    m_second.meanSpare = mean(m_spareSum);
+    m_second.meanLag = mean(m_lagSum);
+    m_second.reserve = static_cast<std::int32_t>(read.reserve);
     m_frames = 0;
-    m_spareSum = 0.0;
+    m_spareSum = m_lagSum = 0.0;
     Record& record = TheRecord();
     if (const std::size_t count = record.count.load(std::memory_order_relaxed); count < kKeptSeconds) {
         record.seconds[count] = m_second;

@@ -12,7 +12,10 @@ struct QueueSecond {
     std::int32_t lowestSpare = 0;
     std::int32_t highestSpare = 0;
     std::int32_t meanSpare = 0;  ///< Over the time that passed.
-    std::int32_t reserve = 0;    ///< Kept beyond the device's reads at the end.
+    /// The mean of the spare frames as if the writer's blocks came in frame by frame, which the phase of the two
+    /// clocks does not move: how long a frame waits in the queue beyond the device's buffer, on average.
+    std::int32_t meanLag = 0;
+    std::int32_t reserve = 0;  ///< Kept beyond the device's reads at the end.
     std::uint32_t underruns = 0;
     std::uint32_t correctedFrames = 0;  ///< Dropped or added to follow the device's clock.
 };
@@ -20,18 +23,28 @@ struct QueueSecond {
 /// Every second played so far, of all the outputs that the process opened, in order. Any thread may ask.
 std::vector<QueueSecond> ReadQueueSeconds();
 
+/// One read of the device.
+struct QueueRead {
+    std::size_t frames = 0;
+    std::ptrdiff_t spare = 0;  ///< Frames left queued after it.
+    double lag = 0.0;          ///< The spare frames as if the writer's blocks came in frame by frame.
+    double reserve = 0.0;
+    bool underrun = false;
+    std::size_t corrected = 0;
+};
+
 /// Sums up a queue's reads by the second. For the device's thread alone; it neither waits nor allocates.
 class QueueMeter {
 public:
     explicit QueueMeter(int sampleRate);
 
-    void NoteRead(std::ptrdiff_t spareFrames, std::size_t frames, double reserve, bool underrun,
-                  std::size_t correctedFrames);
+    void NoteRead(const QueueRead& read);
 
 private:
     std::size_t m_framesPerSecond;
     std::size_t m_frames = 0;
     double m_spareSum = 0.0;
+    double m_lagSum = 0.0;
     QueueSecond m_second;
     bool m_empty = true;
 };

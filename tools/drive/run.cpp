@@ -85,6 +85,7 @@ void RecordSoundQueue(Report& report) {
         report.soundQueue.push_back({{"lowest_spare", second.lowestSpare},
                                      {"highest_spare", second.highestSpare},
                                      {"mean_spare", second.meanSpare},
+                                     {"mean_lag", second.meanLag},
                                      {"reserve", second.reserve},
                                      {"underruns", second.underruns},
                                      {"corrected", second.correctedFrames}});
