@@ -34,6 +34,7 @@
 #include "scene/test_menu/coin_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
+#include "scene/test_menu/sound_test_menu_scene.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -135,7 +136,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::VirtualCoinIncomeLogTestMenu, kScenes, "VR_INCOMELOG_TEST_MENU", MakeAbsentScene},
     {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU", MakeAbsentScene},
     {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
-    {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", MakeAbsentScene},
+    {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", Make<CSoundTestMenuScene>},
     {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},
     {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", MakeAbsentScene},
     {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", MakeAbsentScene},

@@ -153,6 +153,25 @@ protected:
         }
     }
 
+    /// Moves to the next selectable row that way, wrapping at both ends.
+    void MoveCursor(int direction) {
+        const int count = static_cast<int>(m_items.size());
+        const int start = m_cursor;
+        int next = start;
+        do {
+            next = (next + direction + count) % count;
+        } while (next != start && !IsSelectable(m_items[next]));
+        if (next == start)
+            return;
+        m_cursor = next;
+        if (m_items[next].state)
+            m_runner.ChangeState(m_items[next].state);
+        OnCursorMoved();
+        SetHelpLines(HelpOf(m_items[next]));
+    }
+    /// After the cursor has moved to another row.
+    virtual void OnCursorMoved() {}
+
     StateFuncRunner<Page> m_runner;
     Values m_working{};
     Values m_original{};
@@ -200,21 +219,6 @@ private:
 
     static bool IsSelectable(const Item& item) {
         return item.flags != ITEM_SPACER && item.flags != ITEM_DISABLED && !(item.flags & ITEM_HIDDEN);
-    }
-
-    void MoveCursor(int direction) {
-        const int count = static_cast<int>(m_items.size());
-        const int start = m_cursor;
-        int next = start;
-        do {
-            next = (next + direction + count) % count;
-        } while (next != start && !IsSelectable(m_items[next]));
-        if (next == start)
-            return;
-        m_cursor = next;
-        if (m_items[next].state)
-            m_runner.ChangeState(m_items[next].state);
-        SetHelpLines(HelpOf(m_items[next]));
     }
 
     std::span<Item> m_items;
