@@ -13,6 +13,7 @@
 #include "tools/content/names/word_lists.h"
 #include "tools/content/tables/tables.h"
 #include "tools/content/tracks/tracks.h"
+#include "tools/content/waves/waves.h"
 
 namespace content {
 
@@ -26,6 +27,7 @@ std::span<const SourceKind> SourceKinds() {
         {"tools/content/banks", PlanBanks},
         {"tools/content/tracks", PlanTracks},
         {"tools/content/charts", PlanCharts},
+        {"tools/content/waves", PlanWaves},
         {"tools/content/jackets", PlanJackets},
         {"tools/content/cards", PlanCards},
         {"tools/content/movies", PlanMovies},

@@ -77,11 +77,18 @@ CrewComponents StartCrews(const std::vector<int>& crewIds, SceneId owner) {
 
 }  // namespace
 
-GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage)
+GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage,
+                         std::function<void()> prepare)
     : m_packageIds(ListPackages(megamix)),
       m_crews(StartCrews(stage && !megamix ? AddBackground(*stage, m_packageIds) : std::vector<int>(), owner)),
       m_job(
-          "GraphicResourceLoader", [this, owner] { return Load(owner); }, asynchronous) {}
+          "GraphicResourceLoader",
+          [this, owner, prepare = std::move(prepare)] {
+              if (prepare)
+                  prepare();
+              return Load(owner);
+          },
+          asynchronous) {}
 
 bool GraphicsJob::Load(SceneId owner) const {
     bool complete = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,12 +32,15 @@ struct StageGraphics {
 /// fails is logged, the job's result is false, and the play goes on without it.
 class GraphicsJob final : public IGameResources, public IStageJob {
 public:
-    /// Without a stage (or in a megamix battle) the background's packages are the world's to load.
-    GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage = std::nullopt);
+    /// Without a stage (or in a megamix battle) the background's packages are the world's to load. `prepare` runs
+    /// first, on the job's thread: what the stage makes before it can be played.
+    GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage = std::nullopt,
+                std::function<void()> prepare = {});
 
     const std::vector<int>& GetPackageIds() const override { return m_packageIds; }
     const CrewComponents& GetCrewComponents() const override { return m_crews; }
     const LoadingJob& GetJob() const { return m_job; }
+    bool IsFinished() const override { return m_job.IsFinished(); }
 
 private:
     bool Load(SceneId owner) const;

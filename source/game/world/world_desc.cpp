@@ -106,6 +106,7 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
     if (const MusicInfoEntry* entry = FindMusic(stage.musicId))
         desc.SetChart(*entry, stage.chart);
     desc.generatedTrack = stage.generatedTrack;
+    desc.mixId = stage.mixId;
     if (stage.generatedTrack) {
         desc.soundPath = stage.soundPath;
         desc.chartPath = stage.chartPath;

@@ -52,6 +52,7 @@ struct GameWorldDesc {
     std::array<int, kChartCount> levels{};  ///< of each chart slot, as `level`
     std::array<std::string, kChartCount> chartPaths{};
     bool generatedTrack = false;
+    int mixId = 0;                                  ///< of a generated track that the service stores
     std::vector<std::pair<int, int>> sourceCharts;  ///< of a generated track: music and difficulty of each
     int generatedDifficulty = 0;                    ///< what its record shows of them
 

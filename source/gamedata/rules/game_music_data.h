@@ -39,6 +39,7 @@ struct GameMusicData {
     bool random = false;
     bool sRandom = false;
     bool generatedTrack = false;  ///< The sound and the chart are the track generator's.
+    int mixId = 0;                ///< The stored mix that a generated track plays; 0 for none.
 
     /// A stage of a skill-analyzer course: it has the course's gauge, whatever the player's option.
     bool prepared = false;

@@ -121,11 +121,12 @@ const char* StateName(int32_t state) {
     return "?";
 }
 
+/// A source that no section names, such as the common fill charts, stays silent and gets no monitor.
 struct MonitorState {
-    int32_t prevState = 0;
+    int32_t prevState = static_cast<int32_t>(ChartSectionState::Silent);
     Layout prevLayout = Layout::Off;
     int32_t prevLevel = 0;
-    int32_t state = 0;
+    int32_t state = static_cast<int32_t>(ChartSectionState::Silent);
     Layout layout = Layout::Off;
     int32_t level = 0;
     uint32_t monitorNumber = 0;

@@ -34,10 +34,11 @@ public:
         const auto* music = GeneratedMusic();
         return music ? music->GetSeed() : 0;
     }
+    /// In the order of the chart's monitors, which is that of the sources' names.
     std::vector<std::pair<int, int>> GetSourceMusics() const override {
         std::vector<std::pair<int, int>> sources;
         if (const auto* music = GeneratedMusic()) {
-            for (const GenerateParam::Music& source : music->GetSourceMusics())
+            for (const GenerateParam::Music& source : music->GetUsedSources())
                 sources.emplace_back(source.musicId, source.grade);
         }
         return sources;

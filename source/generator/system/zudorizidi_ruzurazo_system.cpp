@@ -25,7 +25,7 @@ class CPartialGameMusicDataImpl final : public CZudorizidiRuzurazoSystem::CGener
 public:
     const CZudorizidiRuzurazoSystemImpl* owner = nullptr;
 
-    std::uint32_t GetMusicId() const override { return kGeneratedMusicId; }
+    std::uint32_t GetMusicId() const override { return static_cast<std::uint32_t>(::kGeneratedMusicId); }
     const char* GetWavePath() const override;
     const char* GetEffectWavePath() const override;
     const char* GetChartPath() const override;
@@ -234,6 +234,12 @@ QZSoundLib2017::VoicePtr CPartialGameMusicDataImpl::CreatePreviewSound() const {
 CZudorizidiRuzurazoSystem* CZudorizidiRuzurazoSystem::GetInstance() {
     static CZudorizidiRuzurazoSystemImpl instance;
     return &instance;
+}
+
+void BuildRequestedTrack() {
+    CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+    if (system->Generate(kTrackTargetSeconds))
+        system->BuildGameFiles(false);
 }
 
 }  // namespace ZudorizidiRuzurazo

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamedata/mix/generate_param.h"
+#include "gamedata/music/music_ids.h"
 #include "sound/base/interface_class.h"
 #include "sound/voice/voice.h"
 
@@ -15,10 +16,12 @@
 
 namespace ZudorizidiRuzurazo {
 
-inline constexpr std::uint32_t kGeneratedMusicId = 1259;
 inline constexpr const char* kGeneratedWavePath = "/mnt/zudorizidi_ruzurazo.wav";
 inline constexpr const char* kGeneratedEffectWavePath = "/mnt/zudorizidi_ruzurazo_fx.wav";
 inline constexpr const char* kGeneratedChartPath = "/mnt/zudorizidi_ruzurazo.nyl";
+
+/// The length that a generated track aims at.
+inline constexpr float kTrackTargetSeconds = 165.0f;
 
 class CZudorizidiRuzurazoSystem : public QZSoundLib2017::InterfaceClass, QZSoundLib2017::IUncopyable {
 public:
@@ -59,5 +62,9 @@ public:
     /// The availability class of a music in the version-12 data base; 0 for one it lacks.
     virtual std::int32_t GetWaveInfoValue(std::uint32_t musicId) const = 0;
 };
+
+/// Generates the requested track and builds its files: the work of a stage of the generated music, done on the
+/// worker pool while the loading screen shows. Without a route the stage finds no files and plays nothing.
+void BuildRequestedTrack();
 
 }  // namespace ZudorizidiRuzurazo

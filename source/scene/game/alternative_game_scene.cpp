@@ -5,9 +5,11 @@
 #include "game/world/graphics_job.h"
 #include "game/world/megamix/megamix_world.h"
 #include "game/world/play/game_world_qxr.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
@@ -46,8 +48,12 @@ void ResetLedBaseColors() {
 void InstallStageJobStarter() {
     GetStageLoading().SetJobStarter([](const IStageJob::Request& request) {
         const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+        std::function<void()> prepare;
+        if (request.musicId == kGeneratedMusicId && !megamix)
+            prepare = ZudorizidiRuzurazo::BuildRequestedTrack;
         return std::make_shared<GraphicsJob>(true, megamix, megamix ? SceneId::MegamixBattle : SceneId::Game,
-                                             StageGraphics{request.musicId, request.chart, request.isEventStage});
+                                             StageGraphics{request.musicId, request.chart, request.isEventStage},
+                                             std::move(prepare));
     });
 }
 
@@ -81,6 +87,7 @@ void AlternativeGameScene::BuildWorld(const SceneValue& param) {
                         "No megamix battle can be played: a track of nothing is played instead");
     }
     const auto stage = param.As<GameMusicData>();
+    m_generatedTrack = stage && stage->generatedTrack;
     GameWorldDesc desc = m_mode == GameSceneMode::Tutorial ? MakeTutorialWorldDesc() : MakeMainWorldDesc(stage.get());
     const bool limited = desc.tutorial || desc.battle || (stage && stage->prepared);
     RequestSubMonitorPage(limited ? SubMonitorPage::PlayLimitedSettings : SubMonitorPage::PlaySettings);
@@ -89,6 +96,9 @@ void AlternativeGameScene::BuildWorld(const SceneValue& param) {
 
 void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain>");
+    // The files of a generated track exist only once the job has built them.
+    if (m_generatedTrack && m_resources)
+        m_resources->GetJob().Wait();
     m_world->ThreadLoad();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");

@@ -46,6 +46,7 @@ private:
     std::shared_ptr<GraphicsJob> m_resources;
     DemoExit m_demoExit = DemoExit::None;
     bool m_running = false;
+    bool m_generatedTrack = false;
 };
 
 /// For the loading screen, which starts a stage's graphics while it is shown.

@@ -307,7 +307,8 @@ void CMusicList::SetInfoRestricted(bool restricted) {
 }
 
 void CMusicList::RequestPreview(const ChartSelection& chart) {
-    if (m_preview)
+    // The generated track has no sound until a stage makes it.
+    if (m_preview && chart.musicId != kGeneratedMusicId)
         m_preview->Request(static_cast<std::uint32_t>(chart.musicId), static_cast<std::uint32_t>(chart.chart));
 }
 

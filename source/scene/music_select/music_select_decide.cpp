@@ -5,6 +5,7 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
@@ -100,18 +101,26 @@ void CMusicSelectScene::StateFuncDecide() {
                     m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
                 m_secretCommandsShown = false;
                 RequestSubMonitorPage(SubMonitorPage::Blank);
-            } else if (GetStageLoading().IsReady()) {
+            } else if (GetStageLoading().IsReady() && IsStageMade()) {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
             }
             break;
     }
 }
 
+bool CMusicSelectScene::IsStageMade() const {
+    // The generated track is made by the stage's job, and only then is there anything to hand over.
+    return m_list->GetRememberedChartHere().musicId != kGeneratedMusicId || GetStageLoading().IsStageJobFinished();
+}
+
 bool CMusicSelectScene::FillStageLoading() {
     CStageLoading::Stage stage;
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    // A mix is remembered apart from the songs.
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     stage.musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
     stage.chart = cursor.chart;
+    if (stage.musicId == kGeneratedMusicId)
+        MusicSelect::RequestGeneratedTrack(cursor.mix);
     return GetStageLoading().SetStage(stage);
 }
 
@@ -129,8 +138,10 @@ void CMusicSelectScene::StateFuncHandOver() {
     RefreshPeerLink();
 
     const bool blaster = IsBlasterChart();
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     std::optional<GameMusicData> record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
+    if (record && record->musicId == kGeneratedMusicId)
+        MusicSelect::UseGeneratedTrack(*record, cursor.mix);
     if (record) {
         // The gauge goes only with a record to play, so that a failed hand-over loses nothing.
         if (blaster)

@@ -140,6 +140,7 @@ private:
     // Deciding.
     void StopMenuSounds();
     bool FillStageLoading();
+    bool IsStageMade() const;
     void ConsumeBlasterGauge();
     void RefreshPeerLink();
 

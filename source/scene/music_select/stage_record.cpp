@@ -1,10 +1,13 @@
 #include "scene/music_select/stage_record.h"
 
 #include "gamedata/credit_state.h"
+#include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
+#include "gamedata/registry.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 
 namespace MusicSelect {
 namespace {
@@ -48,6 +51,18 @@ std::optional<GameMusicData> PrepareStageRecord(int musicId, int difficulty, boo
                                               credit.startType, false, GameMusicData::kNormalGauge);
     record.ApplyLaneOption();
     return record;
+}
+
+void UseGeneratedTrack(GameMusicData& record, MixKey mix) {
+    record.generatedTrack = true;
+    record.soundPath = ZudorizidiRuzurazo::kGeneratedWavePath;
+    record.chartPath = ZudorizidiRuzurazo::kGeneratedChartPath;
+    record.mixId = mix.value_or(0);
+}
+
+void RequestGeneratedTrack(MixKey mix) {
+    if (const auto track = GameData<CAutomationTrackGameData>().GetTrack(mix))
+        ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->SetGenerateParam(track->generate_param);
 }
 
 }  // namespace MusicSelect

@@ -29,6 +29,7 @@ public:
     };
 
     virtual ~IStageJob() = default;
+    virtual bool IsFinished() const = 0;
 };
 
 /// Shows the coming stage while its resources load. A scene fills it and goes on when it IsReady; the game world
@@ -67,6 +68,8 @@ public:
     void SetJobStarter(JobStarter starter) { m_startJob = std::move(starter); }
     /// Null when none was started. The next stage starts one only after this.
     std::shared_ptr<IStageJob> TakeStageJob() { return std::move(m_stageJob); }
+    /// True without a job.
+    bool IsStageJobFinished() const { return !m_stageJob || m_stageJob->IsFinished(); }
 
     enum Text { kTitle, kArtist, kEffector, kIllustrator, kBpm, kMixName, kTextCount };
     const std::string& GetText(Text text) const { return m_texts[text].GetText(); }

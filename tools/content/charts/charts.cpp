@@ -6,11 +6,14 @@
 #include "tools/content/charts/ratings.h"
 #include "tools/content/charts/song.h"
 #include "tools/content/frame/text.h"
+#include "tools/content/waves/waves.h"
 
 namespace content {
 namespace {
 
 constexpr char kDatabase[] = "/vudo/others/music_db.xml";
+/// The entry of the generated track, whose sound and charts the game makes itself.
+constexpr char kGeneratedTrackEntry[] = "music/generated_track.xml";
 
 /// A node of the database that a song.xml gives as an attribute.
 struct Field {
@@ -77,14 +80,19 @@ std::string WriteEntry(const SongFolder& folder, const Song& song) {
 void BuildCharts(Job& job, const std::vector<SongFolder>& folders) {
     // The game's own reader counts the judgements that the highest EX score depends on.
     job.UsesCode("source/chart");
+    job.UsesCode(kWavesCode);
     std::string entries = "\n";
     for (const SongFolder& folder : folders) {
         const Song song = ReadSong(job, folder);
-        for (const SongChart& chart : song.charts)
+        for (const SongChart& chart : song.charts) {
             job.Write(folder.Output(chart.slot.ending), chart.text);
+            if (!folder.IsTutorial())
+                job.Write(GeneratorPartPath(folder, chart.slot.ending), chart.text);
+        }
         if (!folder.IsTutorial())
             entries += WriteEntry(folder, song);
     }
+    entries += ToCodePage932(job.Read(kGeneratedTrackEntry), {kGeneratedTrackEntry});
     job.Write(kDatabase, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + Node("mdb", entries) + "\n");
 }
 

@@ -6,6 +6,7 @@
 #include "tools/content/score/performance.h"
 #include "tools/content/score/song_folder.h"
 #include "tools/content/synth/mastering.h"
+#include "tools/content/waves/waves.h"
 
 namespace content {
 namespace {
@@ -27,7 +28,12 @@ void BuildTrack(Job& job, const SongFolder& song) {
     job.UsesCode(kPacksCode);
     const Score score = ReadScore(job, song.Source("score.xml"));
     const Audio track = Perform(score, kTrackLevel);
-    job.Write(song.Output(".s3v"), WriteS3v(EncodeCompressedAsf(ToPcm(track))));
+    const std::string encoded = WriteS3v(EncodeCompressedAsf(ToPcm(track)));
+    job.Write(song.Output(".s3v"), encoded);
+    if (!song.IsTutorial()) {
+        job.UsesCode(kWavesCode);
+        WriteGeneratorParts(job, song.name, track, encoded);
+    }
     if (!song.IsTutorial())
         job.Write(song.Output("_pre.s3v"), WriteS3v(EncodeCompressedAsf(ToPcm(CutPreview(track, score)))));
 }

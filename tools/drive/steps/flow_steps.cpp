@@ -1,15 +1,23 @@
 #include <limits>
 
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/mix/generate_param.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
+#include "gamedata/registry.h"
 #include "host/display/window.h"
+#include "host/zel/property.h"
+#include "platform/property.h"
+#include "platform/text/strings.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
 
 namespace drive {
 namespace {
+
+constexpr std::uint32_t kMixDatabaseVersion = 20;
 
 void WaitFrames(Session& session, const Arguments& arguments) {
     session.RunFrames(ToInt(arguments[0]));
@@ -60,6 +68,27 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
     });
 }
 
+/// A mix that the service has sent, among the received tracks: its sources as "87:2,272:2", each a music and its
+/// chart.
+void StoreMix(Session&, const Arguments& arguments) {
+    constexpr int kMixId = 1;
+    constexpr int kReceivedTag = 2;
+    GenerateParam param;
+    param.dbVer = kMixDatabaseVersion;
+    for (const std::string& source : SplitString(arguments[0], ",")) {
+        const auto colon = source.find(':');
+        param.musics.push_back({ToInt(source.substr(0, colon)), ToInt(source.substr(colon + 1))});
+    }
+    const ZelTree reply = zel_property_create();
+    ZelNode* mix = zel::Write(reply.get(), "automation", std::string_view());
+    zel::Write(mix, "mix_id", kMixId);
+    zel::Write(mix, "mix_name", std::string_view("DRIVE MIX"));
+    zel::Write(mix, "tag_bit", kReceivedTag);
+    zel::Write(mix, "generate_param", std::string_view(WriteGenerateParam(param)));
+    if (!GameData<CAutomationTrackGameData>().ReadTracks(PropertyNode(reply.get())))
+        throw StepFailure("the track generator cannot make that mix");
+}
+
 void CloseWindow(Session& session, const Arguments&) {
     display::RequestClose();
     if (session.TryRunFrame())
@@ -74,6 +103,7 @@ constexpr Step kSteps[] = {
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
     {"start scene SCENE", StartScene},
+    {"stored mix SOURCES", StoreMix},
     {"close", CloseWindow},
 };
 

@@ -156,6 +156,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
         stage.zudaRozudEntry = FindZudaRozudEntryByMusic(m_desc.musicId);
     stage.endsCredit = m_desc.stageType == StageType::Extra;
     stage.generatedTrack = m_desc.generatedTrack;
+    stage.mixId = m_desc.mixId;
     stage.sCriticalMode = m_desc.exScoreDisplay;
 
     const PremiumTimeValues& premium = *m_parts->context->GetPremiumTimeValues();

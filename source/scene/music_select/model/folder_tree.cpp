@@ -217,6 +217,7 @@ std::vector<FolderDescriptor> BuildTree() {
     tree.push_back(Folder(ZudaRozudTopCourse, 136, ZudaRozudName(kZudaRozudTopCourse, "ZUDA ROZUD %s"), kTitle, true));
     tree.push_back(Folder(ZudaRozudSecond, 192, "ZUDA ROZUD", kTitle, false, {},
                           {Sub(137, ZudaRozudName(kZudaRozudLastCourse, "%s"), kTitle, true, ZudaRozudCourse)}));
+    tree.push_back(Folder(TopLevel, 143, "RECEIVED MIXES", kTitle, false));
     tree.push_back(Folder(TopLevel, 160, "初めての方へオススメ"_sjis, kDate, true));
     return tree;
 }
