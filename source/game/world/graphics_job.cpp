@@ -82,13 +82,12 @@ GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::op
     : m_packageIds(ListPackages(megamix)),
       m_crews(StartCrews(stage && !megamix ? AddBackground(*stage, m_packageIds) : std::vector<int>(), owner)),
       m_job(
-          "GraphicResourceLoader",
-          [this, owner, prepare = std::move(prepare)] {
-              if (prepare)
-                  prepare();
-              return Load(owner);
-          },
-          asynchronous) {}
+          "GraphicResourceLoader", [this, owner] { return Load(owner); }, asynchronous) {
+    if (prepare) {
+        m_preparer = std::make_unique<ZelX::Threading::ZelBackgroundWorkerThreadPool>();
+        m_prepared = m_preparer->Post(std::move(prepare));
+    }
+}
 
 bool GraphicsJob::Load(SceneId owner) const {
     bool complete = true;

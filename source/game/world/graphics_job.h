@@ -8,6 +8,7 @@
 #include "framework/scene_id.h"
 #include "game/view/background/crew_pool.h"
 #include "game/world/loading_job.h"
+#include "platform/worker_pool.h"
 #include "ui/transition/stage_loading.h"
 
 namespace Game {
@@ -32,15 +33,19 @@ struct StageGraphics {
 /// fails is logged, the job's result is false, and the play goes on without it.
 class GraphicsJob final : public IGameResources, public IStageJob {
 public:
-    /// Without a stage (or in a megamix battle) the background's packages are the world's to load. `prepare` runs
-    /// first, on the job's thread: what the stage makes before it can be played.
+    /// Without a stage (or in a megamix battle) the background's packages are the world's to load. `prepare` is
+    /// what the stage makes before it can be played; it runs on a worker of its own, as it takes long.
     GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage = std::nullopt,
                 std::function<void()> prepare = {});
 
     const std::vector<int>& GetPackageIds() const override { return m_packageIds; }
     const CrewComponents& GetCrewComponents() const override { return m_crews; }
     const LoadingJob& GetJob() const { return m_job; }
-    bool IsFinished() const override { return m_job.IsFinished(); }
+    bool IsFinished() const override { return m_job.IsFinished() && (!m_prepared || m_prepared->IsDone()); }
+    void WaitPrepared() const {
+        if (m_prepared)
+            m_prepared->Wait();
+    }
 
 private:
     bool Load(SceneId owner) const;
@@ -48,6 +53,8 @@ private:
     std::vector<int> m_packageIds;
     CrewComponents m_crews;
     LoadingJob m_job;
+    std::unique_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_preparer;
+    BackgroundJob m_prepared;
 };
 
 }  // namespace Game

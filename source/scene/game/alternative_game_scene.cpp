@@ -98,7 +98,7 @@ void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain>");
     // The files of a generated track exist only once the job has built them.
     if (m_generatedTrack && m_resources)
-        m_resources->GetJob().Wait();
+        m_resources->WaitPrepared();
     m_world->ThreadLoad();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
