@@ -266,6 +266,25 @@ void BuildWavesFromFiles(benchmark::State& state) {
 }
 BENCHMARK(BuildWavesFromFiles)->Unit(benchmark::kMillisecond);
 
+/// Loading the chart parts and writing the chart, the last step of a build of the game files.
+void BuildChartFromFiles(benchmark::State& state) {
+    const SongFiles files;
+    const std::vector<ZudorizidiRuzurazo::SourceRecord> records = LoadRecords();
+    ZudorizidiRuzurazo::WaveInfoTable table;
+    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
+    ZudorizidiRuzurazo::SourceRecords sources;
+    for (const auto& record : records)
+        sources[record.name] = record;
+    const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+    for (auto _ : state) {
+        const auto chart = ZudorizidiRuzurazo::GenerateChart(
+            ZudorizidiRuzurazo::ChartResources(table, sources, SongFiles::Param().nyldj, generator->GetSeed()),
+            generator->GetChartCues(), generator->GetChartSections());
+        state.counters["chart_KiB"] = chart ? static_cast<double>(chart->GetText().size()) / 1024.0 : 0.0;
+    }
+}
+BENCHMARK(BuildChartFromFiles)->Unit(benchmark::kMillisecond);
+
 std::uint64_t LatePlayPosition() {
     return static_cast<std::uint64_t>(120.0f * kRate);
 }
