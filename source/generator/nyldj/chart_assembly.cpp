@@ -514,8 +514,8 @@ std::string ChartAssembly::WriteText(const ChartSections& sections) const {
 std::shared_ptr<INylDj> CreateNylDj(uint32_t version) {
     const DateClock cabinetClock = [] { return static_cast<int64_t>(GetCabinetTime()); };
     switch (static_cast<NylDjVersion>(version)) {
-        case NylDjVersion::Ver1: return std::make_shared<ChartAssembly>(Dialect::Ver1, cabinetClock);
-        case NylDjVersion::Ver1_1: return std::make_shared<ChartAssembly>(Dialect::Ver1_1, cabinetClock);
+        case NylDjVersion::Ver1: return std::make_shared<NylDjVer1>(cabinetClock);
+        case NylDjVersion::Ver1_1: return std::make_shared<NylDjVer1_1>(cabinetClock);
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/data/nyl_data.h"
@@ -80,7 +81,7 @@ enum class Dialect { Ver1, Ver1_1 };
 /// Seconds since 1970 in the cabinet's local time, for the creation date of the text.
 using DateClock = std::function<int64_t()>;
 
-class ChartAssembly final : public INylDj {
+class ChartAssembly : public INylDj {
 public:
     ChartAssembly(Dialect dialect, DateClock clock);
     ~ChartAssembly() override;
@@ -146,6 +147,18 @@ private:
 /// How many effect slots and how many tab-effect rows the effect sections give each chart, in chart order.
 std::vector<size_t> CountFxSlots(const ChartAssembly& assembly);
 std::vector<size_t> CountTabEffects(const ChartAssembly& assembly);
+
+/// Lays the chart on a fixed 4/4 grid at 180 BPM with 48 ticks a beat.
+class NylDjVer1 final : public ChartAssembly {
+public:
+    explicit NylDjVer1(DateClock clock) : ChartAssembly(Dialect::Ver1, std::move(clock)) {}
+};
+
+/// Follows the sources' own meters and tempos at their common resolution.
+class NylDjVer1_1 final : public ChartAssembly {
+public:
+    explicit NylDjVer1_1(DateClock clock) : ChartAssembly(Dialect::Ver1_1, std::move(clock)) {}
+};
 
 // The section writers, each in its own file.
 void WriteTiltModes(const ChartAssembly& assembly, std::string& text);

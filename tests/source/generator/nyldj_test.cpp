@@ -224,3 +224,17 @@ TEST(NylDj, MirrorsEverySecondFill) {
     ASSERT_EQ(chart.tracks[NYLTYPES::kTrackBtD].buttons.size(), 1u);
     EXPECT_EQ(chart.tracks[NYLTYPES::kTrackBtD].buttons[0].pos.measure, 2u);
 }
+
+TEST(NylDj, WritesTheSameBytesForTheSameInputsAndPutsVersionOneCuesOnWholeMeasures) {
+    const NylDj::ChartTexts charts = {
+        {"alpha", {SourceChart(kLaserAcross + EveryBeat())}},
+        {"beta", {SourceChart(kLaserAcross + EveryBeat(), 150.0f)}},
+    };
+    const NylDj::ChartCues cues = {Main(0, "alpha", 8), Main(10, "beta", 6.5f), Fill(18, "alpha", 40), End(22)};
+    EXPECT_EQ(Generate(NylDj::Dialect::Ver1_1, charts, cues), Generate(NylDj::Dialect::Ver1_1, charts, cues));
+    // Track beats 10 and 18 fall in measures 3 and 5; the half beat of the source position is dropped.
+    const auto meters = SectionLines(Generate(NylDj::Dialect::Ver1, charts, cues), "BEAT INFO");
+    ASSERT_EQ(meters.size(), 4u);
+    EXPECT_TRUE(meters[1].starts_with("003,01,00\t4\t4")) << meters[1];
+    EXPECT_TRUE(meters[2].starts_with("005,01,00\t4\t4")) << meters[2];
+}
