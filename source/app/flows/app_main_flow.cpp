@@ -22,6 +22,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "generator/system/music_availability_cache.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
 #include "io/led/zones.h"
@@ -134,6 +135,8 @@ void CAppMainFlow::OnDetach() {
     GetNoticeTicker().Release();
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
+    // The generated track's files are unmounted while the file system still stands.
+    ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     DestroyGameDataRegistry();
 }
 
