@@ -45,7 +45,7 @@ std::array<bool, kTenKeyCount> Machine::ScanTenKeys() {
 
 LockedMachine::LockedMachine() : m_lock(GetSharedMachine().mutex), m_machine(GetSharedMachine().machine) {}
 
-std::vector<PanelSample> PanelSampler::TakeDueSamples(Machine& machine) {
+std::span<const PanelSample> PanelSampler::TakeDueSamples(Machine& machine) {
     const std::int64_t nowMs = std::chrono::floor<milliseconds>(Now()).count();
     const std::int64_t halfStepMs = m_stepMs / 2;
     const std::int64_t overdueMs = nowMs - (m_nextMs + halfStepMs);
@@ -59,13 +59,12 @@ std::vector<PanelSample> PanelSampler::TakeDueSamples(Machine& machine) {
     if (isFirstBatch && m_nextMs > 0)
         machine.SamplePanel(milliseconds(m_nextMs - 1));
 
-    std::vector<PanelSample> samples;
-    samples.reserve(count);
+    m_samples.clear();
     for (std::int64_t i = 0; i < count; ++i, m_nextMs += m_stepMs) {
         // A tick stands for its whole millisecond, as it does for whoever reads the clock.
-        samples.push_back(machine.SamplePanel(milliseconds(m_nextMs + halfStepMs + 1) - Duration(1)));
+        m_samples.push_back(machine.SamplePanel(milliseconds(m_nextMs + halfStepMs + 1) - Duration(1)));
     }
-    return samples;
+    return m_samples;
 }
 
 }  // namespace cabinet

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The cabinet from the inside. Only the board libraries of this folder include this.
@@ -60,10 +61,12 @@ class PanelSampler {
 public:
     PanelSampler(int stepMs, int batchSize) : m_stepMs(stepMs), m_batchSize(batchSize) {}
 
-    /// The samples that are due, oldest first; the newest `batchSize` when there are more.
-    std::vector<PanelSample> TakeDueSamples(Machine& machine);
+    /// The samples that are due, oldest first; the newest `batchSize` when there are more. They stay until the next
+    /// call, whose samples take their room.
+    std::span<const PanelSample> TakeDueSamples(Machine& machine);
 
 private:
+    std::vector<PanelSample> m_samples;
     std::int64_t m_stepMs;
     std::int64_t m_batchSize;
     std::int64_t m_nextMs = 0;

@@ -4,6 +4,7 @@
 #include "host/cabinet/machine.h"
 
 #include <ranges>
+#include <span>
 #include <utility>
 
 using cabinet::Fault;
@@ -116,7 +117,7 @@ void ExchangeWithBoard() {
     if (g_board.counterUnlocked)
         machine->outputs.coinMeter += newCoins;
 
-    const std::vector<cabinet::PanelSample> samples = g_board.sampler.TakeDueSamples(*machine);
+    const std::span<const cabinet::PanelSample> samples = g_board.sampler.TakeDueSamples(*machine);
     if (samples.empty())
         return;
     g_board.status = {};

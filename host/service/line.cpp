@@ -163,7 +163,7 @@ Line& GetLine() {
 }  // namespace
 
 LineState GetLineState() {
-    if (HasFault(Fault::ServiceDown) || zel::Now() < g_downUntil.load() || !zel_env_read_string(kDatabasePathItem))
+    if (HasFault(Fault::ServiceDown) || zel::Now() < g_downUntil.load() || !zel_env_has_string(kDatabasePathItem))
         return LineState::Down;
     return HasFault(Fault::ServiceMaintenance) ? LineState::Maintenance : LineState::Up;
 }

@@ -38,8 +38,7 @@ bool IsEmoneyOffered() {
 
 char GetRegionLetter() {
     constexpr std::size_t kPlace = 4;
-    const std::string softId = zel_env_read_string("/env/profile/soft_id_code").value_or("");
-    return softId.size() > kPlace ? softId[kPlace] : 'J';
+    return zel_env_read_char("/env/profile/soft_id_code", kPlace).value_or('J');
 }
 
 }  // namespace service

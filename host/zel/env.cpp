@@ -26,6 +26,17 @@ std::optional<std::string> zel_env_read_string(std::string_view path) {
     return found == g_texts.end() ? std::nullopt : std::optional(found->second);
 }
 
+bool zel_env_has_string(std::string_view path) {
+    const std::scoped_lock lock(g_lock);
+    return g_texts.contains(path);
+}
+
+std::optional<char> zel_env_read_char(std::string_view path, std::size_t place) {
+    const std::scoped_lock lock(g_lock);
+    const auto found = g_texts.find(path);
+    return found == g_texts.end() || found->second.size() <= place ? std::nullopt : std::optional(found->second[place]);
+}
+
 ZelHeapStats zel_heap_get_stats() {
     const auto heap = mallinfo2();
     const std::scoped_lock lock(g_lock);

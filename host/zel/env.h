@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 
 /// A text such as "/env/profile/soft_id_code" or "/env/boot/version".
 std::optional<std::string> zel_env_read_string(std::string_view path);
+/// Whether the text is set; unlike reading it, this copies nothing, so it may be asked every frame.
+bool zel_env_has_string(std::string_view path);
+/// The text's character at the place, without copying the text; none when the text is not set or shorter.
+std::optional<char> zel_env_read_char(std::string_view path, std::size_t place);
 
 struct ZelHeapStats {
     std::uint64_t totalBytes = 0;

@@ -224,7 +224,9 @@ void CCardPrinterDevice::ApplyPrintingEnabled(bool enabled) {
 }
 
 PrinterStatus CCardPrinterDevice::GetStatus() const {
-    const Readings readings = Read();
+    // Asked every frame: the readings are looked at in place rather than copied with their texts.
+    const std::scoped_lock lock(m_mutex);
+    const Readings& readings = m_readings;
     switch (readings.state) {
         case State::Idle:
             return IsPrinterResultError(readings.CurrentResult()) ? PrinterStatus::Error : PrinterStatus::Ready;

@@ -25,12 +25,15 @@ void SetLights(const Led::Color& base = IOUtility::kDefaultLedBase,
 
 }  // namespace
 
-std::string FormatGaugeText(std::int32_t hundredths) {
-    const std::string whole = FormatString("[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d", hundredths / 100);
+void FormatGaugeText(std::int32_t hundredths, std::string& text) {
+    constexpr char kWhole[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d";
+    constexpr char kParts[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d.[c:D5D5D5][sz:22]%0*d";
     if (hundredths == kFullGauge)
-        return whole;
-    return whole + ".[c:D5D5D5][sz:22]" +
-           (hundredths < 1000 ? FormatString("%02d", hundredths % 100) : std::to_string(hundredths / 10 % 10));
+        FormatStringInPlace(text, kWhole, hundredths / 100);
+    else if (hundredths < 1000)
+        FormatStringInPlace(text, kParts, hundredths / 100, 2, hundredths % 100);
+    else
+        FormatStringInPlace(text, kParts, hundredths / 100, 1, hundredths / 10 % 10);
 }
 
 HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge, QZ2D::Priority priority)
@@ -53,7 +56,8 @@ void HudGauge::Update() {
     if (m_value.Roll(kGaugeStep))
         TintLights();
     m_layer->SetClipFrame(m_clipName, m_value.shown * kLastGaugeFrame / kFullGauge, false);
-    m_text.SetText(FormatGaugeText(m_value.shown));
+    FormatGaugeText(m_value.shown, m_percent);
+    m_text.SetText(m_percent);
     m_text.Update();
 }
 

@@ -7,7 +7,9 @@
 // The small panels of the HUD, each on a clip of its layer.
 namespace Game::Hud {
 
-std::string FormatGaugeText(std::int32_t hundredths);
+/// Writes the gauge's percentage into the text, in the room that it has: whole percent large, then the hundredths
+/// (the tenths from 10 %) small.
+void FormatGaugeText(std::int32_t hundredths, std::string& text);
 
 /// The groove gauge. It also tints the cabinet's lights while a hard gauge is low.
 class HudGauge {
@@ -25,6 +27,7 @@ private:
     GaugeKind m_kind;
     RollingValue m_value;
     CULKazariFont m_text;
+    std::string m_percent;
 };
 
 /// The jacket, level, track number, title and progress.

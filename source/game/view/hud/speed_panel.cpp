@@ -42,11 +42,11 @@ void HudSpeed::Update() {
                             m_hiSpeed->scrollSpeed * 0.01);
     m_texts[Multiplier].SetTextF("[f:11][sz:32][ol:4][olc:202020][c:%s]%.1f", color(HiSpeedAdjustMode::Multiplier),
                                  std::floor(m_hiSpeed->multiplier * 10) * 0.1);
-    m_texts[JudgeOffset].SetText("[f:11][c:EDB717][sz:25]JUDGE:" +
-                                 FormatTimingOffset(m_offsets->judgeStep, m_offsets->judgeFine));
+    m_texts[JudgeOffset].SetTextF("[f:11][c:EDB717][sz:25]JUDGE:%s",
+                                  FormatTimingOffset(m_offsets->judgeStep, m_offsets->judgeFine).c_str());
     m_texts[JudgeOffset].SetVisible(m_offsets->judgeStep != 0);
-    m_texts[VisualOffset].SetText("[f:11][c:00BFFF][sz:25]DRAW:" +
-                                  FormatTimingOffset(m_offsets->visualStep, m_offsets->visualFine));
+    m_texts[VisualOffset].SetTextF("[f:11][c:00BFFF][sz:25]DRAW:%s",
+                                   FormatTimingOffset(m_offsets->visualStep, m_offsets->visualFine).c_str());
     m_texts[VisualOffset].SetVisible(m_offsets->visualStep != 0);
     m_texts[Recommended].SetTextF("[f:11][c:FF2222][sz:25]%.2f", m_hiSpeed->fixedSpeed.value_or(0) * 0.01);
     m_texts[Recommended].SetVisible(m_wide && m_hiSpeed->fixedSpeed);

@@ -20,10 +20,15 @@ TEST(HudNumbers, ScoreRollsASixthOfTheGapAndLandsExactly) {
 }
 
 TEST(HudNumbers, GaugeTextKeepsThreeDigits) {
-    EXPECT_TRUE(FormatGaugeText(10000).ends_with("]100"));
-    EXPECT_TRUE(FormatGaugeText(9995).ends_with("]99.[c:D5D5D5][sz:22]9"));
-    EXPECT_TRUE(FormatGaugeText(957).ends_with("]9.[c:D5D5D5][sz:22]57"));
-    EXPECT_TRUE(FormatGaugeText(ToGaugeHundredths(0.004f)).ends_with("]0.[c:D5D5D5][sz:22]01"));
+    const auto format = [](std::int32_t hundredths) {
+        std::string text = "what the text held before";
+        FormatGaugeText(hundredths, text);
+        return text;
+    };
+    EXPECT_EQ(format(10000), "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]100");
+    EXPECT_TRUE(format(9995).ends_with("]99.[c:D5D5D5][sz:22]9"));
+    EXPECT_TRUE(format(957).ends_with("]9.[c:D5D5D5][sz:22]57"));
+    EXPECT_TRUE(format(ToGaugeHundredths(0.004f)).ends_with("]0.[c:D5D5D5][sz:22]01"));
 }
 
 TEST(HudNumbers, PremiumTimeStopsAtZero) {
