@@ -57,6 +57,13 @@ void Tap(CApp& app, Button button) {
     }
 }
 
+// TEST opens the operator's main menu; its GAME MODE row, one up from the first, goes back to the game.
+void LeaveTestMenuByGameMode(CApp& app) {
+    ASSERT_TRUE(RunUntilScene(app, SceneId::MainTestMenu));
+    Tap(app, Button::BtA);
+    Tap(app, Button::Start);
+}
+
 BootItemStatus Row(BootItem item) {
     return GetApplicationBootLoader().GetItemStatus(item);
 }
@@ -134,6 +141,7 @@ TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
         EXPECT_EQ(stored.phase, 2u);
         IsTaxUpdatePending() = true;
         Tap(app, Button::Test);
+        LeaveTestMenuByGameMode(app);
         EXPECT_TRUE(RunUntilScene(app, SceneId::Warning));
         EXPECT_FALSE(IsTaxUpdatePending());
     });
@@ -204,6 +212,7 @@ TEST_F(Attract, TermsAreAskedUntilTheyAreAccepted) {
         RunFrames(app, 10);
         Tap(app, Button::Test);
         EXPECT_TRUE(m_log.Contains("in TESTMODE_FLOW"));
+        LeaveTestMenuByGameMode(app);
         ASSERT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
         cabinet::SetButton(Button::Service, true);
         RunFrames(app, 10);
