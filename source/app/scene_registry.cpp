@@ -30,6 +30,7 @@
 #include "scene/result/total/total_result_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "scene/test_menu/all_factory_settings_scene.h"
+#include "scene/test_menu/bookkeeping_test_menu_scene.h"
 #include "scene/test_menu/clock_test_menu_scene.h"
 #include "scene/test_menu/coin_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
@@ -124,7 +125,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", MakeAbsentScene},
     {SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", MakeAbsentScene},
     {SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", MakeAbsentScene},
-    {SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", MakeAbsentScene},
+    {SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", Make<CBookkeepingTestMenuScene>},
     {SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", Make<CClockTestMenuScene>},
     {SceneId::CoinTestMenu, kScenes, "COIN_TEST_MENU", Make<CCoinTestMenuScene>},
     {SceneId::EcoModeTestMenu, kScenes, "ECO_MODE_TEST_MENU", MakeAbsentScene},

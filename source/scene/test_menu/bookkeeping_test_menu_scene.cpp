@@ -1,0 +1,400 @@
+#include "scene/test_menu/bookkeeping_test_menu_scene.h"
+
+#include <ctime>
+
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "platform/region.h"
+#include "qz2d/font/font_manager.h"
+
+namespace {
+
+using namespace TestMenuLayout;
+
+constexpr const char* kPageNames[] = {"COIN DATA OF LAST 7 DAYS", "COIN DATA OF LAST 52 WEEKS", "COIN DATA OF EACH DAY",
+                                      "COIN DATA OF EACH HOUR", "PLAY DATA SUMMARY"};
+constexpr int kPageCount = std::size(kPageNames);
+constexpr const char* kDataHelp[] = {"C/D BUTTON = PREV/NEXT PAGE", "START BUTTON = EXIT",
+                                     "HOLD DOWN TEST + SERVICE = SUBMENU", "SERVICE BUTTON = EXIT", nullptr};
+constexpr const char* kClearHelp[] = {"C/D BUTTON = SELECT ITEM", "START BUTTON = DECIDE", "TEST BUTTON = SELECT ITEM",
+                                      "SERVICE BUTTON = DECIDE", nullptr};
+constexpr const char* kSubmenuRows[] = {"BOOKKEEPING", "CLEAR ALL DATA", "", "SAVE AND EXIT", "EXIT"};
+constexpr int kSubmenuRowCount = std::size(kSubmenuRows);
+enum SubmenuRow : int { kSwitchRow, kClearRow, kSpacerRow, kSaveRow, kExitRow };
+constexpr const char* kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+/// Monday first, as the page lists them; the entries are kept from Sunday.
+constexpr const char* kDayRowNames[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+
+constexpr int kShownDays = 7;
+constexpr int kShownWeeks = 52;
+constexpr int kWeekRows = 26;
+constexpr int kSunday = 0;
+constexpr int kFirstYear = 1900;
+constexpr int kValueX = 600;
+constexpr int kClockY = 436;
+constexpr int kDateY = 460;
+constexpr int kClockNotSetX = 760;
+
+enum class SubmenuStep { Choose, Saving, ClockNotSet, OpenPrompt, Asking, Leave };
+enum class ClearStep { Ask, Confirm, Erasing, NotCleared };
+
+void PrintLabel(int x, int y, const char* text) {
+    FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft, "%s", text);
+}
+
+/// A number right-aligned on x, or a red "-" when there is none.
+void PrintCount(int x, int y, bool present, std::int64_t value) {
+    if (present)
+        FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight, "%5lld",
+                             static_cast<long long>(value));
+    else
+        FontManager::PrintEx(x, y, TestMenuColor::kCursor, FontManager::kDefaultFont, TextAlign::kRight, "-");
+}
+
+void PrintRight(int x, int y, const char* text) {
+    FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight, "%s", text);
+}
+
+std::string FormatHours(std::uint32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%4uH%02uM%02uS", seconds / kSecondsPerHour,
+                  seconds / kSecondsPerMinute % kMinutesPerHour, seconds % kSecondsPerMinute);
+    return text;
+}
+
+std::string FormatMinutes(std::uint32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02uM%02uS", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+    return text;
+}
+
+bool IsPrintingShown() {
+    const auto& settings = GameData<CCabinetSettingGameData>();
+    const OperationMode mode = settings.game.operationMode;
+    return IsPrinterEnabled() && mode != OperationMode::Tournament && mode != OperationMode::SpecialEvent &&
+           settings.printer.usePrinter;
+}
+
+}  // namespace
+
+bool CBookkeepingTestMenuScene::OnAttach(const SceneValue& param) {
+    CBaseTestMenuScene::OnAttach(param);
+    SetTitle("BOOKKEEPING");
+    SetHelpLines(nullptr);
+    m_copy = GameData<CCabinetSettingGameData>().book;
+    m_enabled = m_copy.enabled;
+    if (m_enabled) {
+        m_runner.Start(this, &CBookkeepingTestMenuScene::StateFuncDataView);
+        m_view = View::Data;
+    } else {
+        OpenSubmenu();
+        m_runner.Start(this, &CBookkeepingTestMenuScene::StateFuncSubmenu);
+    }
+    return true;
+}
+
+void CBookkeepingTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+    CBaseTestMenuScene::OnUpdate(childReturned, result);
+    m_runner.Update();
+}
+
+void CBookkeepingTestMenuScene::ShowPage(int page) {
+    m_page = page;
+    m_view = View::Data;
+    SetCaption(kPageNames[page]);
+}
+
+void CBookkeepingTestMenuScene::OpenSubmenu() {
+    m_view = View::Submenu;
+    m_cursor = 0;
+    m_message = nullptr;
+    SetCaption("MENU");
+}
+
+void CBookkeepingTestMenuScene::StateFuncDataView() {
+    using namespace TestMenuKey;
+    if (m_runner.IsFirstFrameOfState()) {
+        ShowPage(0);
+        SetHelpLines(kDataHelp);
+    }
+    if (TestMenuKeyRepeat & kBtD) {
+        ShowPage((m_page + 1) % kPageCount);
+    } else if (TestMenuKeyRepeat & kBtC) {
+        ShowPage((m_page + kPageCount - 1) % kPageCount);
+    } else if ((TestMenuKeyHold & kTest) && (TestMenuKeyTrigger & kService)) {
+        OpenSubmenu();
+        m_runner.ChangeState(&CBookkeepingTestMenuScene::StateFuncSubmenu);
+    } else if (TestMenuKeyTrigger & (kStart | kService)) {
+        Return();
+    }
+}
+
+void CBookkeepingTestMenuScene::ClearData() {
+    auto& settings = GameData<CCabinetSettingGameData>();
+    ClearBookkeeping(settings.book);
+    settings.book.activeTimeStart = 0;
+    settings.book.playStart = 0;
+    settings.StartActiveTime();
+    ClearBookkeeping(m_copy);
+}
+
+void CBookkeepingTestMenuScene::StateFuncSubmenu() {
+    using namespace TestMenuKey;
+    const SubmenuStep step = m_runner.GetStep<SubmenuStep>();
+    const std::uint32_t frames = m_runner.GetFramesInStep();
+    auto& settings = GameData<CCabinetSettingGameData>();
+    switch (step) {
+        case SubmenuStep::Choose:
+            if (TestMenuKeyRepeat & (kBtB | kTest | kBtA)) {
+                const int direction = TestMenuKeyRepeat & kBtA ? -1 : 1;
+                do {
+                    m_cursor = (m_cursor + direction + kSubmenuRowCount) % kSubmenuRowCount;
+                } while (m_cursor == kSpacerRow);
+            } else if (TestMenuKeyTrigger & (kBtC | kBtD | kStart | kService)) {
+                if (m_cursor == kSwitchRow) {
+                    if (m_enabled || settings.clock.isSet)
+                        m_enabled = !m_enabled;
+                    else
+                        m_runner.ChangeStep(SubmenuStep::ClockNotSet);
+                } else if (m_cursor == kClearRow) {
+                    m_runner.ChangeState(&CBookkeepingTestMenuScene::StateFuncClearAllData);
+                } else if (m_cursor == kSaveRow) {
+                    m_runner.ChangeStep(SubmenuStep::Saving);
+                } else {
+                    m_runner.ChangeStep(m_enabled == m_copy.enabled ? SubmenuStep::Leave : SubmenuStep::OpenPrompt);
+                }
+            }
+            break;
+        case SubmenuStep::Saving:
+            if (frames == 0) {
+                settings.book.enabled = m_enabled;
+                m_copy.enabled = m_enabled;
+                m_message = settings.SaveBookkeeping() ? "NOW SAVING" : "SAVE FAILED. THE SETTINGS WERE NOT SAVED.";
+                m_messageColor = &TestMenuColor::kCursor;
+            }
+            if (frames >= kMessageFrames)
+                Return();
+            break;
+        case SubmenuStep::ClockNotSet:
+            m_message = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.";
+            m_messageColor = &TestMenuColor::kCursor;
+            if ((TestMenuKeyTrigger & (kStart | kService)) || frames >= kMessageFrames) {
+                m_message = nullptr;
+                m_runner.ChangeStep(SubmenuStep::Choose);
+            }
+            break;
+        case SubmenuStep::OpenPrompt:
+            OpenPrompt("YOU HAVE NOT SAVED YET. SAVE CHANGES NOW?");
+            m_runner.ChangeStep(SubmenuStep::Asking);
+            break;
+        case SubmenuStep::Asking:
+            // YES saves exactly as SAVE AND EXIT does; only CLEAR ALL DATA erases.
+            if (!IsPromptOpen())
+                m_runner.ChangeStep(IsYesChosen() ? SubmenuStep::Saving : SubmenuStep::Leave);
+            break;
+        case SubmenuStep::Leave:
+            if (m_copy.enabled)
+                m_runner.ChangeState(&CBookkeepingTestMenuScene::StateFuncDataView);
+            else
+                Return();
+            break;
+    }
+    if (step != SubmenuStep::Asking && m_runner.Is(&CBookkeepingTestMenuScene::StateFuncSubmenu))
+        SetHelpLines(m_cursor == kSwitchRow ? kValueHelp : kActionHelp);
+}
+
+void CBookkeepingTestMenuScene::StateFuncClearAllData() {
+    const ClearStep step = m_runner.GetStep<ClearStep>();
+    const std::uint32_t frames = m_runner.GetFramesInStep();
+    switch (step) {
+        case ClearStep::Ask:
+        case ClearStep::Confirm:
+            if (m_runner.IsFirstFrameOfState()) {
+                m_view = View::Clear;
+                SetCaption("CLEAR ALL DATA");
+                OpenPrompt("DO YOU WANT TO CLEAR ALL DATA?");
+                SetHelpLines(kClearHelp);
+            }
+            if (IsPromptOpen() || m_runner.IsFirstFrameOfState())
+                break;
+            if (!IsYesChosen()) {
+                m_message = "NOT CLEARED";
+                m_messageColor = &TestMenuColor::kNormal;
+                m_runner.ChangeStep(ClearStep::NotCleared);
+            } else if (step == ClearStep::Ask) {
+                OpenPrompt("SURE?");
+                SetHelpLines(kClearHelp);
+                m_runner.ChangeStep(ClearStep::Confirm);
+            } else {
+                m_message = "NOW ERASING";
+                m_messageColor = &TestMenuColor::kCursor;
+                m_runner.ChangeStep(ClearStep::Erasing);
+            }
+            break;
+        case ClearStep::Erasing:
+        case ClearStep::NotCleared:
+            if (frames < kMessageFrames)
+                break;
+            if (step == ClearStep::Erasing)
+                ClearData();
+            OpenSubmenu();
+            m_runner.ChangeState(&CBookkeepingTestMenuScene::StateFuncSubmenu);
+            break;
+    }
+}
+
+void CBookkeepingTestMenuScene::OnDraw() {
+    CBaseTestMenuScene::OnDraw();
+    if (m_view == View::Submenu)
+        DrawSubmenu();
+    else if (m_view == View::Data) {
+        switch (m_page) {
+            case 0: DrawLastDays(); break;
+            case 1: DrawLastWeeks(); break;
+            case 2: DrawSlots(false); break;
+            case 3: DrawSlots(true); break;
+            default: DrawSummary(); break;
+        }
+    }
+    if (m_message && m_view != View::Data)
+        DrawTestMenuMessage(m_message, *m_messageColor);
+}
+
+void CBookkeepingTestMenuScene::DrawLastDays() const {
+    constexpr int kLabelX = 390;
+    constexpr int kCountX = 690;
+    std::int64_t total = 0;
+    int days = 0;
+    for (int k = 1; k <= kShownDays; ++k) {
+        if (m_copy.days[k].operated) {
+            total += m_copy.days[k].coins;
+            ++days;
+        }
+    }
+    const auto row = [](int line) { return kListY + kLineHeight * line; };
+    PrintLabel(kLabelX, row(0), "TODAY");
+    PrintCount(kCountX, row(0), true, m_copy.days[0].coins);
+    PrintLabel(kLabelX, row(1), "LAST 7 DAYS AVERAGE");
+    PrintCount(kCountX, row(1), days > 0, days > 0 ? total / days : 0);
+    PrintLabel(kLabelX, row(2), "LAST 7 DAYS TOTAL");
+    PrintCount(kCountX, row(2), days > 0, total);
+    for (int k = 1; k <= kShownDays; ++k) {
+        char label[16];
+        if (k == 1)
+            std::snprintf(label, sizeof label, "YESTERDAY");
+        else
+            std::snprintf(label, sizeof label, "-%d DAYS", k);
+        PrintLabel(kLabelX, row(3 + k), label);
+        PrintCount(kCountX, row(3 + k), m_copy.days[k].operated, m_copy.days[k].coins);
+    }
+}
+
+void CBookkeepingTestMenuScene::DrawLastWeeks() const {
+    constexpr int kLabelXs[] = {340, 640};
+    constexpr int kCountXs[] = {440, 740};
+    const int dayCount = static_cast<int>(m_copy.days.size());
+    int start = 0;
+    for (int k = 1; k < dayCount; ++k) {
+        if (m_copy.days[k].hasDate && m_copy.days[k].weekday == kSunday) {
+            start = k;
+            break;
+        }
+    }
+    for (int week = 0; week < kShownWeeks; ++week) {
+        std::int64_t coins = 0;
+        bool ran = false;
+        for (int k = start + week * kDaysPerWeek; k < start + (week + 1) * kDaysPerWeek && k < dayCount; ++k) {
+            if (m_copy.days[k].operated) {
+                coins += m_copy.days[k].coins;
+                ran = true;
+            }
+        }
+        const int column = week / kWeekRows;
+        const int y = kListY + kLineHeight * (week % kWeekRows);
+        char label[8];
+        std::snprintf(label, sizeof label, "-%02d:", week + 1);
+        PrintLabel(kLabelXs[column], y, label);
+        PrintCount(kCountXs[column], y, ran, coins);
+    }
+}
+
+void CBookkeepingTestMenuScene::DrawSlots(bool hours) const {
+    constexpr int kLabelX = 440;
+    constexpr int kCountX = 640;
+    PrintRight(kCountX, kListY, "TOTAL");
+    const int count = hours ? static_cast<int>(m_copy.hours.size()) : kDaysPerWeek;
+    for (int i = 0; i < count; ++i) {
+        const TimeSlotEntry& slot = hours ? m_copy.hours[i] : m_copy.weekdays[(i + 1) % kDaysPerWeek];
+        const int y = kListY + kLineHeight * (i + 1);
+        char label[16];
+        if (hours)
+            std::snprintf(label, sizeof label, "%02d:00", i);
+        else
+            std::snprintf(label, sizeof label, "%s", kDayRowNames[i]);
+        PrintLabel(kLabelX, y, label);
+        PrintCount(kCountX, y, slot.active, slot.coins);
+    }
+}
+
+void CBookkeepingTestMenuScene::DrawSummary() const {
+    constexpr int kLabelX = 340;
+    constexpr int kCountX = 740;
+    const auto& settings = GameData<CCabinetSettingGameData>();
+    const BookkeepingBlock& book = settings.book;
+    const BookkeepingTotals& totals = book.totals;
+    const std::uint32_t now = GetCabinetTime();
+    const std::uint32_t running =
+        book.activeTimeStart != 0 && now > book.activeTimeStart ? now - book.activeTimeStart : 0;
+    const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
+    int line = 0;
+    const auto text = [&](const char* label, const std::string& value) {
+        const int y = kListY + kLineHeight * line++;
+        PrintLabel(kLabelX, y, label);
+        PrintRight(kCountX, y, value.c_str());
+    };
+    const auto count = [&](const char* label, std::uint32_t value) {
+        const int y = kListY + kLineHeight * line++;
+        PrintLabel(kLabelX, y, label);
+        PrintCount(kCountX, y, true, value);
+    };
+    text("TOTAL ACTIVE TIME", FormatHours(totals.activeTime + running));
+    text("TOTAL PLAY TIME", FormatHours(totals.playTime));
+    ++line;
+    // No play counted yet shows no time rather than dividing by nothing.
+    text("AVERAGE PLAY TIME", FormatMinutes(plays > 0 ? totals.playTime / plays : 0));
+    text("LONGEST PLAY TIME", FormatMinutes(totals.longestPlayTime));
+    text("SHORTEST PLAY TIME", FormatMinutes(totals.shortestPlayTime));
+    ++line;
+    count("TOTAL PLAY COUNT", plays);
+    if (IsPrintingShown()) {
+        ++line;
+        if (IsJapanRegion())
+            count("TOTAL PRINT COUNT (VORLIX)", totals.virtualCoinPrints);
+        count("TOTAL PRINT COUNT (CREDIT)", totals.creditPrints);
+    }
+    if (settings.coin.freeFirstPlay) {
+        ++line;
+        count("TOTAL FREE FIRST PLAY COUNT", totals.freeFirstPlays);
+    }
+    const std::time_t time = now;
+    std::tm local{};
+    gmtime_r(&time, &local);
+    if (settings.clock.isSet)
+        FontManager::PrintEx(kCountX, kClockY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight,
+                             "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    else
+        PrintLabel(kClockNotSetX, kClockY, "CLOCK NOT SET");
+    FontManager::PrintEx(kCountX, kDateY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight,
+                         "%04d-%02d-%02d(%s)", local.tm_year + kFirstYear, local.tm_mon + 1, local.tm_mday,
+                         kWeekdayNames[local.tm_wday]);
+}
+
+void CBookkeepingTestMenuScene::DrawSubmenu() const {
+    for (int row = 0; row < kSubmenuRowCount; ++row)
+        FontManager::PrintEx(kListX, kListY + kLineHeight * row,
+                             row == m_cursor ? TestMenuColor::kCursor : TestMenuColor::kNormal,
+                             FontManager::kDefaultFont, TextAlign::kLeft, "%s", kSubmenuRows[row]);
+    FontManager::PrintEx(kValueX, kListY, m_enabled ? TestMenuColor::kCursor : TestMenuColor::kDefault,
+                         FontManager::kDefaultFont, TextAlign::kLeft, "%s", m_enabled ? "ON" : "OFF");
+}
