@@ -92,7 +92,9 @@ void BuildCharts(Job& job, const std::vector<SongFolder>& folders) {
         if (!folder.IsTutorial())
             entries += WriteEntry(folder, song);
     }
-    entries += ToCodePage932(job.Read(kGeneratedTrackEntry), {kGeneratedTrackEntry});
+    if (job.Exists(kGeneratedTrackEntry))
+        entries += ToCodePage932(job.Read(kGeneratedTrackEntry), {kGeneratedTrackEntry});
+    BuildWaveInfo(job, folders);
     job.Write(kDatabase, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + Node("mdb", entries) + "\n");
 }
 

@@ -65,6 +65,14 @@ WaveSource CommonWaveSource(const CommonSource& common) {
     return source;
 }
 
+void WriteWaveInfoFiles(Job& job, const std::vector<WaveSource>& sources) {
+    const std::string text = WriteWaveInfo(sources);
+    for (const char* file : kWaveInfoFiles)
+        job.Write(file, text);
+}
+
+}  // namespace
+
 void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
     job.UsesCode("tools/content/score");
     std::vector<WaveSource> sources;
@@ -95,6 +103,10 @@ void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
         {.name = "pad", .length = kChordWaveBars, .previous = "-", .next = "-", .chords = "1", .flags = kMainPhrase});
     sources.push_back(chords);
 
+    if (!job.Exists(kBridges.score)) {
+        WriteWaveInfoFiles(job, sources);
+        return;
+    }
     WaveSource bridges = CutIntoPhrases(ReadScore(job, kBridges.score), job.Read(kBridges.score), kBridges.score);
     bridges.musicId = kBridges.musicId;
     bridges.name = bridges.path = kBridges.name;
@@ -106,11 +118,10 @@ void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
             phrase.flags |= kStartPhrase;
     }
     sources.push_back(bridges);
-
-    const std::string text = WriteWaveInfo(sources);
-    for (const char* file : kWaveInfoFiles)
-        job.Write(file, text);
+    WriteWaveInfoFiles(job, sources);
 }
+
+namespace {
 
 void BuildCommonSound(Job& job, const CommonSource& common) {
     job.UsesCode(kPacksCode);
@@ -166,13 +177,10 @@ void WriteGeneratorParts(Job& job, const std::string& stem, const Audio& track, 
 }
 
 void PlanWaves(Plan& plan) {
-    const std::vector<SongFolder> songs = SongFolders(plan.GetSources());
-    std::string names;
-    for (const SongFolder& song : songs)
-        names += song.name + '\n';
-    plan.Add({kWaveInfoFiles[0], [songs](Job& job) { BuildWaveInfo(job, songs); }, 1, names});
-    for (const CommonSource& common : {kChordWave, kBridges})
-        plan.Add({DataMusicPath(common.name, ".s3v"), [common](Job& job) { BuildCommonSound(job, common); }, 2});
+    for (const CommonSource& common : {kChordWave, kBridges}) {
+        if (plan.GetSources().Exists(common.score))
+            plan.Add({DataMusicPath(common.name, ".s3v"), [common](Job& job) { BuildCommonSound(job, common); }, 2});
+    }
     plan.Add({FillChartPath(1, kChartEndings[0]), BuildFillCharts, 0.1});
 }
 

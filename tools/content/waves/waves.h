@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/content/frame/job.h"
 #include "tools/content/score/song_folder.h"
@@ -10,8 +11,12 @@ namespace content {
 
 inline constexpr char kWavesCode[] = "tools/content/waves";
 
-/// The track generator's data: the wave-info data bases of versions 12 and 20, and its common sources.
+/// The track generator's common sources: the chord wave, the battle's bridges and the fill charts.
 void PlanWaves(Plan& plan);
+
+/// The wave-info data bases of versions 12 and 20, with every song and the common sources. The database's job
+/// writes them, as both describe the same charts.
+void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs);
 
 /// Where the generator finds a song's sound and charts: "/data/music/0087_name/0087_name" plus the ending.
 std::string GeneratorPartPath(const SongFolder& song, const std::string& ending);
