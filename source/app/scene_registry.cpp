@@ -34,6 +34,8 @@
 #include "scene/test_menu/clock_test_menu_scene.h"
 #include "scene/test_menu/coin_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
+#include "scene/test_menu/io_calibration_test_menu_scene.h"
+#include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "ui/overlays/credit_display.h"
@@ -108,8 +110,8 @@ constexpr ProcessRow kSceneIdTable[] = {
 
     // The operator's test menus.
     {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", Make<CMainTestMenuScene>},
-    {SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", MakeAbsentScene},
-    {SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", Make<CIOTestMenuScene>},
+    {SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", Make<CIOCalibrationTestMenuScene>},
     {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},

@@ -331,8 +331,7 @@ void CMainTestMenuScene::DrawNotices(int row, int y) const {
     if ((m_runner.GetFramesInState() / kBlinkFrames) % 2 != 0)
         return;
     const bool japan = IsJapanRegion();
-    const char* const pleaseSet = japan ? ">>>                           <<<<<< - 設定してください"_sjis
-                                        : ">>>                           <<<<<< - PLEASE SET";
+    const char* const pleaseSet = PleaseSetMarker();
     const auto print = [y](int x, const char* text) {
         FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft, "%s", text);
     };

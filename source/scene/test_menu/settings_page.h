@@ -39,6 +39,8 @@ protected:
     virtual void UpdateItemFlags() {}
     /// The value column of a row.
     virtual void DrawValue(int row, int y) = 0;
+    /// Where the first row is drawn.
+    virtual int FirstRowY() const { return TestMenuLayout::kListY; }
     /// A removed row takes no line.
     virtual bool IsRemoved(int /*row*/) const { return false; }
     /// Value help on value rows, action help on the action rows.
@@ -77,7 +79,7 @@ protected:
             if (IsRemoved(row))
                 continue;
             const Item& item = m_items[row];
-            const int y = TestMenuLayout::kListY + TestMenuLayout::kLineHeight * line++;
+            const int y = FirstRowY() + TestMenuLayout::kLineHeight * line++;
             if (item.flags & (ITEM_HIDDEN | ITEM_SPACER))
                 continue;
             const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? TestMenuColor::kDisabled

@@ -5,6 +5,8 @@
 
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "platform/region.h"
+#include "platform/text/sjis.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ bool IsCalibrationRequired() {
 
 void SetCalibrationRequired(bool required) {
     g_calibrationRequired = required;
+}
+
+const char* PleaseSetMarker() {
+    return IsJapanRegion() ? ">>>                           <<<<<< - 設定してください"_sjis
+                           : ">>>                           <<<<<< - PLEASE SET";
 }
 
 std::array<bool, 4>& VirtualCoinAttentionFlags() {

@@ -9,6 +9,9 @@
 bool IsCalibrationRequired();
 void SetCalibrationRequired(bool required);
 
+/// The blinking marker that frames the label of a row whose setting is owed.
+const char* PleaseSetMarker();
+
 /// Tax rate, then price patterns 1 to 3: a set flag asks the operator to visit that page.
 std::array<bool, 4>& VirtualCoinAttentionFlags();
 bool IsVirtualCoinSettingRequired();
