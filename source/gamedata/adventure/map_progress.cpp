@@ -67,7 +67,7 @@ bool IsFirstPlay() {
 }
 
 int GetCurrentMapId() {
-    return GetPlayerParam(Param::AdventureCurrentMap);
+    return FindPlayerParam(Param::AdventureCurrentMap).value_or(kNoMap);
 }
 
 void SetCurrentMapId(int mapId) {

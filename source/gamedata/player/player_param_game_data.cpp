@@ -104,3 +104,9 @@ CPlayerParamGameData::CParamData& CPlayerParamGameData::GetParam(ParamKey key) {
     const std::lock_guard lock(m_mutex);
     return m_working[key];
 }
+
+const CPlayerParamGameData::CParamData* CPlayerParamGameData::FindParam(ParamKey key) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_working.find(key);
+    return found == m_working.end() ? nullptr : &found->second;
+}

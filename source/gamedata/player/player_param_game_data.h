@@ -65,6 +65,8 @@ public:
 
     /// Made empty when the player has none. Valid until the next reset or take-over.
     CParamData& GetParam(ParamKey key);
+    /// Null when the player has none; creates nothing.
+    const CParamData* FindParam(ParamKey key) const;
 
 private:
     using Records = std::map<ParamKey, CParamData>;

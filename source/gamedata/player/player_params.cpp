@@ -25,6 +25,12 @@ std::int32_t GetPlayerParam(ParamIndex place) {
     return value ? *value : 0;
 }
 
+std::optional<std::int32_t> FindPlayerParam(ParamIndex place) {
+    const auto* params = FindGameData<CPlayerParamGameData>();
+    const auto* record = params && place.IsValid() ? params->FindParam(place.record) : nullptr;
+    return record ? std::optional(record->values[place.index]) : std::nullopt;
+}
+
 void SetPlayerParam(ParamIndex place, std::int32_t value) {
     if (std::int32_t* stored = FindValue(place))
         *stored = value;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gamedata/player/param_names.h"
 
 // Single values of the player's parameter records, by name. Main thread only.
 
 std::int32_t GetPlayerParam(ParamIndex place);
+/// Empty when the player has no such record, where a value of 0 would mean something.
+std::optional<std::int32_t> FindPlayerParam(ParamIndex place);
 void SetPlayerParam(ParamIndex place, std::int32_t value);
 /// Wraps at 32 bits.
 void AddPlayerParam(ParamIndex place, std::int32_t amount = 1);

@@ -44,8 +44,12 @@ bool IsExScoreDisplayEnabled() {
     return IsSpecialGaugeRule() || (IsExScoreRuleActive() && IsOn(Param::SCritical, false));
 }
 
+bool IsSCriticalOptionAvailable() {
+    return IsExScoreRuleActive();
+}
+
 void SetSCriticalOption(bool on) {
-    if (IsExScoreRuleActive())
+    if (IsSCriticalOptionAvailable())
         SetPlayerOptionParam(Param::SCritical, on);
 }
 

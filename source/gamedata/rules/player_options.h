@@ -11,6 +11,8 @@ bool IsNotesOptionSRandom();
 
 /// Whether S-criticals are judged and the EX score is counted.
 bool IsExScoreDisplayEnabled();
+/// Whether the play could judge S-criticals, whatever the player chose.
+bool IsSCriticalOptionAvailable();
 /// Does nothing in a play that cannot count an EX score.
 void SetSCriticalOption(bool on);
 /// Which score the play shows; 0, and not to be changed, unless IsExScoreDisplayEnabled.

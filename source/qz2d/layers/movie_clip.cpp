@@ -34,10 +34,17 @@ int Number(vem::ClipId id) {
 }
 
 template <class Value>
-Value Read(vem::ClipId id, auto property) {
+std::optional<Value> TryRead(vem::ClipId id, auto property) {
     Value value{};
-    vem_clip_get_property(id, property, &value);
+    if (vem_clip_get_property(id, property, &value) < 0)
+        return std::nullopt;
     return value;
+}
+
+/// A failed read counts as the value's zero.
+template <class Value>
+Value Read(vem::ClipId id, auto property) {
+    return TryRead<Value>(id, property).value_or(Value{});
 }
 
 void MarkDirty(vem::ClipId id) {
@@ -182,7 +189,8 @@ void CMovieClip::SetFrameLabelById(vem::ClipId id, std::string_view label, bool 
 }
 
 void CMovieClip::StopAll(vem::ClipId id) {
-    vem_clip_control(id, vem::FrameCommand::Stop, Read<std::uint32_t>(id, vem::CountProperty::CurrentFrame));
+    if (const auto frame = TryRead<std::uint32_t>(id, vem::CountProperty::CurrentFrame))
+        vem_clip_control(id, vem::FrameCommand::Stop, *frame);
     for (vem::ClipId child = vem_clip_traverse(id, vem::Traversal::FirstChild); vem::IsBound(child);
          child = vem_clip_traverse(child, vem::Traversal::NextSibling))
         StopAll(child);
@@ -211,12 +219,17 @@ bool CMovieClip::IsLastFrame() const {
     return GetCurrentFrame() >= GetFrameCount() - 1;
 }
 
+// The offset is added with its sign: a frame before frame 0 is passed at once and never reached.
+std::int64_t CMovieClip::OffsetLabelFrame(std::string_view label, int offset) const {
+    return static_cast<std::int64_t>(GetLabelFrame(label)) + offset;
+}
+
 bool CMovieClip::IsPastLabel(std::string_view label, int offset) const {
-    return GetCurrentFrame() >= GetLabelFrame(label) + static_cast<std::uint32_t>(offset);
+    return GetCurrentFrame() >= OffsetLabelFrame(label, offset);
 }
 
 bool CMovieClip::IsAtLabel(std::string_view label, int offset) const {
-    return GetCurrentFrame() == GetLabelFrame(label) + static_cast<std::uint32_t>(offset);
+    return GetCurrentFrame() == OffsetLabelFrame(label, offset);
 }
 
 bool CMovieClip::IsBetweenLabels(std::string_view first, std::string_view second) const {
@@ -331,9 +344,11 @@ Bounds CMovieClip::GetLocalBounds() const {
 }
 
 bool CMovieClip::GetScreenCorners(std::array<PointF, 4>& corners) const {
-    const Bounds box = GetLocalBounds();
-    vem::Matrix matrix;
-    const bool readable = vem_clip_get_property(m_id, vem::MatrixProperty::Screen, &matrix) >= 0;
+    const std::optional<Bounds> bounds = TryRead<Bounds>(m_id, vem::BoundsProperty::Local);
+    const std::optional<vem::Matrix> screen = TryRead<vem::Matrix>(m_id, vem::MatrixProperty::Screen);
+    const Bounds box = bounds.value_or(Bounds{});
+    const vem::Matrix matrix = screen.value_or(vem::Matrix{});
+    const bool readable = bounds && screen;
     corners = {{{box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}}};
     for (PointF& corner : corners)
         corner = vem_matrix_transform_point(matrix, corner);

@@ -108,6 +108,8 @@ public:
 private:
     friend class MovieClipPool;
 
+    std::int64_t OffsetLabelFrame(std::string_view label, int offset) const;
+
     /// A name kept without allocating; a longer one is cut.
     class Name {
     public:

@@ -18,6 +18,7 @@
 #include "scene/music_select/chart_flags.h"
 #include "scene/music_select/info_layout.h"
 #include "scene/music_select/model/info_locks.h"
+#include "scene/music_select/model/music_panel_model.h"
 #include "scene/music_select/music_info.h"
 #include "scene/music_select/music_title.h"
 #include "ui/profile/radar_chart.h"
@@ -35,7 +36,6 @@ constexpr const char* kPriceFormat = "[f:11][c:FFFFFF][sz:24]%d";
 constexpr const char* kLockedDigits = "ms_diff_num_hy_i_orb";
 constexpr int kRollFrames = 6;
 constexpr int kDimmedPercent = 50;
-constexpr int kClassIconCount = 10;
 constexpr EventSwitchId kBestRatingEvent = EventSwitchId::KELVANCE_ENABLE;
 
 bool IsSelectedChartSafe(int musicId, int chart, bool specialFolder) {
@@ -81,10 +81,9 @@ void CMusicInfo2::Refresh() {
             label.SetTextureName(
                 GetDifficultyFrameLabel(LevelDisplayStyle::Select, GetDifficultyType(*music, slot.chart)));
     }
-    const auto classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
     const bool best = IsEventEnabled(kBestRatingEvent) && IsChartInBestKelvance(musicId, chart);
-    if (classIndex < kClassIconCount)
-        GetTexture(kBestIcon).SetTextureName(FormatString("em6_s%02d_i_orb", classIndex + 1));
+    if (const std::optional<std::string> icon = MusicSelect::GetClassIconName())
+        GetTexture(kBestIcon).SetTextureName(*icon);
     GetTexture(kBestIcon).SetVisible(best);
     for (int texture = 0; texture < kTextureCount; ++texture)
         GetTexture(texture).ResetApplied();

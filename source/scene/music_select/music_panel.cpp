@@ -237,7 +237,6 @@ void CMusicPanel::Refresh() {
     if (!model)
         return;
     m_favourite = model->favourite;
-    const bool classShown = model->classIndex < MusicSelect::MusicPanelModel::kClassIconCount;
 
     GetElement(kMatching).SetVisible(model->matching);
     ShowBadges(model->badges);
@@ -249,9 +248,9 @@ void CMusicPanel::Refresh() {
     GetElement(kBest).SetTextureName("best_1s", kMusicSelectPackage);
     GetElement(kBest2).SetVisible(false);
     GetElement(kBest2).SetTextureName("best_2s", kMusicSelectPackage);
-    GetElement(kClassIcon).SetVisible(model->best && classShown);
-    if (classShown)
-        GetElement(kClassIcon).SetTextureName(FormatString("em6_s%02d_i_orb", model->classIndex + 1));
+    GetElement(kClassIcon).SetVisible(model->best && model->classIcon);
+    if (model->classIcon)
+        GetElement(kClassIcon).SetTextureName(*model->classIcon);
     GetElement(kPicked).SetVisible(false);
     ShowLocks(model->locks);
 

@@ -107,7 +107,7 @@ bool IsOffered(OptionKind kind, bool withLanePreview) {
         case LanePreview: return withLanePreview;
         case CrossLink: return IsCrossLinkAvailable() && !courseOrMegamix;
         case HalvorinEffect: return IsAppModeWLK();
-        case ScoreStyle: return IsExScoreDisplayEnabled();
+        case ScoreStyle: return IsSCriticalOptionAvailable();
         case RateStyle: return !courseOrMegamix;
         case OptionKind::PremiumChallenge: return CurrentStartType() == StartType::PremiumTime;
         case Target: return mode != GameMode::MegamixBattle;

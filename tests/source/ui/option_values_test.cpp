@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/credit_state.h"
 #include "gamedata/player/player_settings.h"
+#include "gamedata/rules/player_options.h"
+#include "platform/config.h"
 #include "tests/support/game_data_fixture.h"
 #include "ui/options/option_values.h"
 
@@ -63,6 +66,18 @@ TEST_F(OptionValues, TheLanePreviewPanelIsOfferedOnlyWithAPreview) {
     EXPECT_TRUE(has(true));
     EXPECT_FALSE(has(false));
     EXPECT_EQ(GetOfferedOptionKinds(true).front(), OptionKind::LaneSpeed);
+}
+
+TEST_F(OptionValues, TheScoreStyleIsOfferedWhereverSCriticalsCanBeJudged) {
+    const auto offered = [] { return std::ranges::count(GetOfferedOptionKinds(false), OptionKind::ScoreStyle) > 0; };
+    GetCreditState().startType = StartType::Standard;
+    EXPECT_FALSE(offered()) << "not on the older cabinet";
+    GetApplicationConfig().SetString("AppMode", "WLK");
+    SetSCriticalOption(false);
+    EXPECT_TRUE(offered()) << "even while the player has S-criticals off";
+    GetCreditState().startType = StartType::ArenaLight;
+    EXPECT_FALSE(offered());
+    GetApplicationConfig().SetString("AppMode", "QXR");
 }
 
 }  // namespace

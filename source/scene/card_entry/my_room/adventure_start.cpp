@@ -24,7 +24,7 @@ AdventureStart PrepareAdventureStart() {
         SetPlayerParam(Param::AdventureCurrentMap, kFirstAdventureMap);
     }
     AdventureStart start{UnlockMaps(), GetNewCharacterUnlocks(), false};
-    const int map = GetPlayerParam(Param::AdventureCurrentMap);
+    const int map = GetCurrentMapId();
     const bool settled = start.newMaps.empty() && start.newCharacters.empty() && HasRewardsLeft(map) &&
                          GetPlayerParam(Param::AdventurePlayCount) > 0;
     const bool loopDue = IsLoopMap(map) && GetPlayerInfo().todayCount == 0;

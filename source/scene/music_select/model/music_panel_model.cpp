@@ -6,6 +6,7 @@
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -17,6 +18,7 @@
 #include "gamedata/rules/chart_badges.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "platform/text/format.h"
 #include "scene/music_select/music_title.h"
 
 namespace MusicSelect {
@@ -65,6 +67,14 @@ bool IsPanelFavourite(const ChartSelection& chart) {
            IsMusicAvailable(FindMusic(chart.musicId));
 }
 
+std::optional<std::string> GetClassIconName() {
+    constexpr std::uint32_t kClassIconCount = 10;
+    const std::uint32_t index = GetPlayerInfo().kelvanceClass;
+    if (index >= kClassIconCount)
+        return std::nullopt;
+    return FormatString("em6_s%02d_i_orb", static_cast<int>(index) + 1);
+}
+
 std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, bool restricted) {
     const MusicInfoEntry* music = FindMusic(entry.musicId);
     if (!music)
@@ -77,8 +87,8 @@ std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, boo
     model.track = entry.HasMix() ? GameData<CAutomationTrackGameData>().GetTrack(entry.mix) : nullptr;
     model.badges = DecidePanelBadges(entry);
     model.locks = DecidePanelLocks(record && !record->free ? record->lockFlags : 0, restricted);
-    const int level =
-        model.track ? GetMaxSourceChartLevel(*model.track, GameData<CMusicInfoGameData>()) : music->level[chart];
+    const int level = model.track ? GetMaxSourceChartLevel(*model.track, GameData<CMusicInfoGameData>())
+                                  : GetChartLevel(*music, chart);
     model.level = std::clamp(level + 1, 0, kMaxLevelShown);
     model.levelUnknown = (entry.musicId == kGeneratedMusicId && !entry.HasMix()) || entry.musicId == kParadiseMusicId;
     model.favourite = IsPanelFavourite(entry);
@@ -86,7 +96,7 @@ std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, boo
         model.weeklyEnd = weekly->end;
     model.best =
         IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsChartInBestKelvance(entry.musicId, chart);
-    model.classIndex = static_cast<int>(GetPlayerInfo().kelvanceClass);
+    model.classIcon = GetClassIconName();
     model.matching = IsMatchingTargetMusic(entry.musicId);
     model.difficulty = GetDifficultyType(*music, chart);
     model.title = model.track ? model.track->mix_name : GetMusicTitle(entry.musicId, chart);

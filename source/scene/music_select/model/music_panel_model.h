@@ -48,8 +48,8 @@ struct MusicPanelModel {
     bool matching = false;
     /// Among the charts of the player's best rating, with the player's class shown beside it.
     bool best = false;
-    /// The player's class, from 0; shown with `best` below kClassIconCount.
-    int classIndex = 0;
+    /// The player's class icon, shown with `best`; empty for a class that has none.
+    std::optional<std::string> classIcon;
     DifficultyKind difficulty{};
     /// The level as the player reads it, 0 to 99.
     int level = 0;
@@ -60,9 +60,10 @@ struct MusicPanelModel {
     std::shared_ptr<const AutomaMusicData> track;
     /// The end of the week, in seconds, of a weekly music.
     std::optional<std::uint32_t> weeklyEnd;
-
-    static constexpr int kClassIconCount = 10;
 };
+/// The small icon of the player's class; empty for a class outside the ten that have one.
+std::optional<std::string> GetClassIconName();
+
 /// Empty for a music that the tables lack.
 std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& chart, bool restricted);
 

@@ -58,6 +58,13 @@ TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {
         EXPECT_EQ(MakeMissionText(kind, param, "x"), "") << static_cast<int>(kind);
 }
 
+TEST_F(Adventure, APlayerWithoutTheRecordIsOnNoMap) {
+    EXPECT_EQ(GetCurrentMapId(), kNoMap);
+    EXPECT_FALSE(IsAvailable());
+    SetCurrentMapId(0);
+    EXPECT_EQ(GetCurrentMapId(), 0);
+}
+
 TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
     Distribute("2,,x,99,3,99999999999", 100);
     Distribute("3", 200);

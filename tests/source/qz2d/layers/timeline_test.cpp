@@ -131,6 +131,11 @@ TEST_F(Timeline, TestsLabels) {
     Advance(5);
     EXPECT_TRUE(m_layer->IsAtLabel("loop", 1) && m_layer->IsPastLabel("out", -3));
     EXPECT_FALSE(m_layer->IsPastLabel("out"));
+    // A frame before the first one is passed from the start and never met, whether the label is at 0 or absent.
+    m_layer->SetFrame(0, false, false);
+    EXPECT_TRUE(m_layer->IsPastLabel("in", -1) && m_layer->IsPastLabel("absent", -1));
+    EXPECT_FALSE(m_layer->IsAtLabel("in", -1));
+    m_layer->SetFrame(5, false, false);
     EXPECT_TRUE(m_layer->IsBetweenLabels("loop", "out") && m_layer->IsBetweenLabels("absent", "out"));
     EXPECT_FALSE(m_layer->IsBetweenLabels("in", "loop") || m_layer->IsBetweenLabels("in", "absent"));
     m_layer->SetFrame(99, false, false);

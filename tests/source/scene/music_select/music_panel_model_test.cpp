@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/music/chart_record.h"
+#include "gamedata/player/player_info.h"
 #include "platform/text/sjis.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
 
@@ -62,6 +63,27 @@ TEST_F(MusicPanelModelTest, ReadsTheTileFromTheDataAndTheRecord) {
     EXPECT_EQ(DecideMusicPanel({87, 1}, false)->locks, PanelLocks{}) << "a free chart is open whatever its flags";
 
     EXPECT_TRUE(DecideMusicPanel({kParadiseMusicId, 0}, false)->levelUnknown);
+}
+
+TEST_F(MusicPanelModelTest, ATileWithoutAChartShowsNoLevel) {
+    // A priced chart beside it, so that a read past the levels would show a number.
+    Start(test::MusicXml(87, test::Xml({{"title_name", "Song 87"}, {"title_yomigana", "ｱ"_sjis}, {"version", 6}}),
+                         test::Xml("advanced", {{"difnum", 5}, {"limited", 3}, {"price", 7}})));
+    const std::optional<MusicPanelModel> none = DecideMusicPanel({87, kNoChart}, false);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->level, 0);
+}
+
+TEST_F(MusicPanelModelTest, OnlyTheTenClassesHaveAnIcon) {
+    Start(Music(87, "ｱ"_sjis, {1}));
+    const struct {
+        std::uint32_t kelvanceClass;
+        std::optional<std::string> icon;
+    } cases[] = {{0, "em6_s01_i_orb"}, {9, "em6_s10_i_orb"}, {10, std::nullopt}, {0xFFFFFFFF, std::nullopt}};
+    for (const auto& c : cases) {
+        GetPlayerInfo().kelvanceClass = c.kelvanceClass;
+        EXPECT_EQ(DecideMusicPanel({87, 0}, false)->classIcon, c.icon) << c.kelvanceClass;
+    }
 }
 
 }  // namespace
