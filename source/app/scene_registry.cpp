@@ -35,6 +35,7 @@
 #include "scene/test_menu/coin_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
+#include "scene/test_menu/io_input_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -112,7 +113,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", Make<CMainTestMenuScene>},
     {SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", Make<CIOTestMenuScene>},
     {SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", Make<CIOCalibrationTestMenuScene>},
-    {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", Make<CIOInputCheckTestMenuScene>},
     {SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},
     {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU", MakeAbsentScene},
