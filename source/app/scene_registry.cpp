@@ -36,6 +36,8 @@
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
 #include "scene/test_menu/io_input_check_test_menu_scene.h"
+#include "scene/test_menu/io_mechanism_check_test_menu_scene.h"
+#include "scene/test_menu/io_switch_counter_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -118,8 +120,9 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},
     {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", MakeAbsentScene},
-    {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", MakeAbsentScene},
-    {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", Make<CIOMechanismCheckTestMenuScene>},
+    {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU",
+     Make<CIOSwitchCounterCheckTestMenuScene>},
     {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", MakeAbsentScene},
     {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", MakeAbsentScene},
     {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", MakeAbsentScene},

@@ -137,14 +137,16 @@ void CClockTestMenuScene::OnDraw() {
     for (const auto& [field, value] : {std::pair{Field::Hour, local.tm_hour}, std::pair{Field::Minute, local.tm_min},
                                        std::pair{Field::Second, local.tm_sec}}) {
         if (field != Field::Hour) {
-            FontManager::PrintColor(x, kListY, TestMenuColor::kNormal, ":");
+            FontManager::PrintEx(x, kListY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft, ":");
             x += colonWidth;
         }
         PrintTwoDigits(x, kListY, colorOf(field), value);
         x += digitsWidth;
     }
-    FontManager::PrintColor(kHourX, kDateY, TestMenuColor::kNormal, "%04d-%02d-%02d(%s)", local.tm_year + kFirstYear,
-                            local.tm_mon + 1, local.tm_mday, kWeekdays[local.tm_wday]);
+    FontManager::PrintEx(kHourX, kDateY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
+                         "%04d-%02d-%02d(%s)", local.tm_year + kFirstYear, local.tm_mon + 1, local.tm_mday,
+                         kWeekdays[local.tm_wday]);
     if (!m_working.isSet)
-        FontManager::PrintColor(kNotSetX, kListY, TestMenuColor::kNormal, "CLOCK NOT SET");
+        FontManager::PrintEx(kNotSetX, kListY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
+                             "CLOCK NOT SET");
 }

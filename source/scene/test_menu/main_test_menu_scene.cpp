@@ -322,8 +322,8 @@ void CMainTestMenuScene::OnDraw() {
                              TextAlign::kCenter, "%s", "500円を超える価格設定があります"_sjis);
     }
     if (m_forceDemoLoop)
-        FontManager::PrintColor(kListX, kListY + kLineHeight * (m_rowCount + 1), kForceDemoLoopColor,
-                                "[FORCE_DEMO_LOOP]");
+        FontManager::PrintEx(kListX, kListY + kLineHeight * (m_rowCount + 1), kForceDemoLoopColor,
+                             FontManager::kDefaultFont, TextAlign::kLeft, "[FORCE_DEMO_LOOP]");
     DrawProgress();
 }
 

@@ -346,14 +346,15 @@ void CSoundTestMenuScene::DrawValue(int row, int y) {
 void CSoundTestMenuScene::OnDraw() {
     CSettingsTestMenuScene::OnDraw();
     if (m_muted)
-        FontManager::PrintColor(kListX, kMutedY, TestMenuColor::kCursor,
-                                "* Speaker volume is MUTED while pressing FX-L !!");
+        FontManager::PrintEx(kListX, kMutedY, TestMenuColor::kCursor, FontManager::kDefaultFont, TextAlign::kLeft,
+                             "* Speaker volume is MUTED while pressing FX-L !!");
     if (m_runner.Is(&CSoundTestMenuScene::StateScaleCheck) && m_runner.GetStep<ScaleStep>() != ScaleStep::Settle)
-        FontManager::PrintColor(kValueX, kListY + kLineHeight * m_cursor, TestMenuColor::kNormal, "%s",
-                                m_runner.GetStep<ScaleStep>() == ScaleStep::Left ? "LEFT" : "RIGHT");
+        FontManager::PrintEx(kValueX, kListY + kLineHeight * m_cursor, TestMenuColor::kNormal,
+                             FontManager::kDefaultFont, TextAlign::kLeft, "%s",
+                             m_runner.GetStep<ScaleStep>() == ScaleStep::Left ? "LEFT" : "RIGHT");
     if (m_runner.Is(&CSoundTestMenuScene::StatePhaseCheck) && m_runner.GetStep<PhaseStep>() != PhaseStep::Stop)
-        FontManager::PrintColor(kValueX, kPhaseY, TestMenuColor::kNormal, "%s",
-                                m_runner.GetStep<PhaseStep>() == PhaseStep::Loud ? "LOUD" : "SOFT");
+        FontManager::PrintEx(kValueX, kPhaseY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
+                             "%s", m_runner.GetStep<PhaseStep>() == PhaseStep::Loud ? "LOUD" : "SOFT");
     DrawBars();
 }
 
