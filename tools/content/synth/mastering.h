@@ -4,9 +4,9 @@
 
 namespace content {
 
-/// No sample is left above this (-4 dB): the cabinet's outputs clip 3 dB below full scale, and a lossy encoder
-/// needs room to overshoot.
-inline constexpr float kCeiling = 0.63f;
+/// No sample is left above this (-5.2 dB): the cabinet's outputs clip 3 dB below full scale, the track's effect
+/// versions are made from the music raised by a fifth (1.6 dB), and a lossy encoder overshoots by up to 0.3 dB.
+inline constexpr float kCeiling = 0.55f;
 
 /// The root mean square of the loudest stretch of that length.
 float Loudness(const Audio& audio, double seconds);

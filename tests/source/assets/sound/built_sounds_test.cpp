@@ -93,7 +93,8 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         int peak = 0;
         for (const int sample : track->samples)
             peak = std::max(peak, std::abs(sample));
-        EXPECT_NEAR(peak, 25000, 5000);
+        // Under the cabinet's clip level of 0.708 also in the effect versions, which are 1.2 times as loud.
+        EXPECT_NEAR(peak, 18500, 1500);
         EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, kChartNovice, true));
     }
 }
