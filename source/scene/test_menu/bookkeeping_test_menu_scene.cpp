@@ -69,13 +69,6 @@ std::string FormatMinutes(std::uint32_t seconds) {
     return text;
 }
 
-bool IsPrintingShown() {
-    const auto& settings = GameData<CCabinetSettingGameData>();
-    const OperationMode mode = settings.game.operationMode;
-    return IsPrinterEnabled() && mode != OperationMode::Tournament && mode != OperationMode::SpecialEvent &&
-           settings.printer.usePrinter;
-}
-
 }  // namespace
 
 bool CBookkeepingTestMenuScene::OnAttach(const SceneValue& param) {
@@ -170,7 +163,7 @@ void CBookkeepingTestMenuScene::StateFuncSubmenu() {
             if (frames == 0) {
                 settings.book.enabled = m_enabled;
                 m_copy.enabled = m_enabled;
-                m_message = settings.SaveBookkeeping() ? "NOW SAVING" : "SAVE FAILED. THE SETTINGS WERE NOT SAVED.";
+                m_message = settings.SaveBookkeeping() ? "NOW SAVING" : kNotSavedMessage;
                 m_messageColor = &TestMenuColor::kCursor;
             }
             if (frames >= kMessageFrames)
@@ -367,7 +360,7 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     text("SHORTEST PLAY TIME", FormatMinutes(totals.shortestPlayTime));
     ++line;
     count("TOTAL PLAY COUNT", plays);
-    if (IsPrintingShown()) {
+    if (GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer)) {
         ++line;
         if (IsJapanRegion())
             count("TOTAL PRINT COUNT (VORLIX)", totals.virtualCoinPrints);

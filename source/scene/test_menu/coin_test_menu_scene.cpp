@@ -55,13 +55,6 @@ int CoinSettings::*PriceOf(int row) {
     }
 }
 
-bool IsPrintingAvailable() {
-    const auto& settings = GameData<CCabinetSettingGameData>();
-    const OperationMode mode = settings.game.operationMode;
-    return IsPrinterEnabled() && mode != OperationMode::Tournament && mode != OperationMode::SpecialEvent &&
-           settings.printer.usePrinter;
-}
-
 void PrintValue(int y, const QZ2D::ColorF& color, std::string_view text) {
     FontManager::PrintEx(kValueX, y, color, FontManager::kDefaultFont, TextAlign::kLeft, "%.*s",
                          static_cast<int>(text.size()), text.data());
@@ -95,7 +88,7 @@ CCoinTestMenuScene::CCoinTestMenuScene()
 
 bool CCoinTestMenuScene::OnAttach(const SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
-    m_printing = IsPrintingAvailable();
+    m_printing = GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer);
     StartPage("COIN OPTIONS", m_itemTable);
     return true;
 }

@@ -214,7 +214,7 @@ private:
             m_runner.ChangeStep(SaveStep::Saving);
         } else {
             zel_log_warning("TestMenu", "%s: the settings were not saved", m_items[m_cursor].name);
-            SetMessage("SAVE FAILED. THE SETTINGS WERE NOT SAVED.", TestMenuColor::kCursor);
+            SetMessage(kNotSavedMessage, TestMenuColor::kCursor);
             m_runner.ChangeStep(SaveStep::NotSaved);
         }
     }

@@ -46,6 +46,9 @@ inline constexpr int kMessageY = 1660;
 inline constexpr std::uint32_t kMessageFrames = 120;
 }  // namespace TestMenuLayout
 
+/// Shown in place of "NOW SAVING" when a record could not be written.
+inline constexpr const char* kNotSavedMessage = "SAVE FAILED. THE SETTINGS WERE NOT SAVED.";
+
 /// Whether a text begins with a lead byte of a two-byte character, so that it needs the Japanese font.
 bool StartsWithWideCharacter(const char* text);
 /// The Japanese font for such a text, else the plain one.
