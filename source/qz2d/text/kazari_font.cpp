@@ -4,17 +4,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/gfx/rects.h"
 #include "platform/text/characters.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "qz2d/text/tag_values.h"
 
 using namespace QZ2D;
 
 namespace {
+
+/// Pixels of each band in which a marquee's fading end keeps one opacity.
+constexpr int kMarqueeFadeStep = 3;
 
 int Scaled(int length, float scale) {
     return ToPixel(static_cast<float>(length) * scale);
@@ -22,6 +27,30 @@ int Scaled(int length, float scale) {
 
 gfx::Rect Edges(const Rect& rect) {
     return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+}
+
+/// Draws the text at each of `xs`, cut to the window, its ends fading out over `fade` pixels.
+void DrawInWindow(FontSet& font, Priority priority, const std::string& text, const gfx::Rect& window, int fade,
+                  std::initializer_list<float> xs, float y, const TextOptions& options) {
+    const auto drawIn = [&](int left, int right, float alpha) {
+        if (right <= left)
+            return;
+        TextOptions part = options;
+        part.clip = {left, window.top, right - left, window.Height()};
+        part.color.a *= alpha;
+        for (const float x : xs)
+            font.DrawText(x, y, priority, text, part);
+    };
+    const int edge = std::clamp(fade, 0, window.Width() / 2);
+    const int steps = std::max(1, edge / kMarqueeFadeStep);
+    for (int step = 0; step < steps && edge > 0; ++step) {
+        const int from = edge * step / steps;
+        const int to = edge * (step + 1) / steps;
+        const float alpha = (static_cast<float>(step) + 0.5f) / static_cast<float>(steps);
+        drawIn(window.left + from, window.left + to, alpha);
+        drawIn(window.right - to, window.right - from, alpha);
+    }
+    drawIn(window.left + edge, window.right - edge, 1);
 }
 
 }  // namespace
@@ -175,9 +204,9 @@ bool CKazariFont::DrawMarquee(float y, TextOptions options) {
         return true;
 
     options.hAlign = Anchor::Center;
-    options.clip = {window.left, window.top, window.Width(), window.Height()};
     const int shift = textWidth / 2 - boxWidth / 2 - travelled;
-    for (const int copy : {shift + period, shift})
-        m_font->DrawText(m_position.x + m_offset.x + static_cast<float>(copy), y, m_priority, m_text, options);
+    const float x = m_position.x + m_offset.x;
+    DrawInWindow(*m_font, m_priority, m_text, window, marquee.fade,
+                 {x + static_cast<float>(shift + period), x + static_cast<float>(shift)}, y, options);
     return true;
 }

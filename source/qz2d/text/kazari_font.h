@@ -17,6 +17,7 @@ struct Marquee {
     float pause = 90;  ///< Frames of rest at the start of each pass.
     int gap = 40;      ///< Between the text's end and its repeated start.
     int boxWidth = 0;  ///< Below 1, the placeholder's.
+    int fade = 0;      ///< Pixels at each end of the box over which the text fades out, rather than being cut.
 };
 
 /// A decorated text that stands in for a placeholder clip, or at a position of its own. Its owner calls Update and
