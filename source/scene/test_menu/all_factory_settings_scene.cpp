@@ -99,7 +99,7 @@ void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const SceneV
             }
             break;
         case Step::Done:
-            if (TestMenuKeyTrigger & (kStart | kService))
+            if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE))
                 Return();
             break;
         case Step::NoModification:

@@ -111,14 +111,14 @@ void CBookkeepingTestMenuScene::StateFuncDataView() {
         ShowPage(0);
         SetHelpLines(kDataHelp);
     }
-    if (TestMenuKeyRepeat & kBtD) {
+    if (TestMenuKeyRepeat & KEY_BT_D) {
         ShowPage((m_page + 1) % kPageCount);
-    } else if (TestMenuKeyRepeat & kBtC) {
+    } else if (TestMenuKeyRepeat & KEY_BT_C) {
         ShowPage((m_page + kPageCount - 1) % kPageCount);
-    } else if ((TestMenuKeyHold & kTest) && (TestMenuKeyTrigger & kService)) {
+    } else if ((TestMenuKeyHold & KEY_TEST) && (TestMenuKeyTrigger & KEY_SERVICE)) {
         OpenSubmenu();
         m_runner.ChangeState(&CBookkeepingTestMenuScene::StateFuncSubmenu);
-    } else if (TestMenuKeyTrigger & (kStart | kService)) {
+    } else if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) {
         Return();
     }
 }
@@ -139,12 +139,12 @@ void CBookkeepingTestMenuScene::StateFuncSubmenu() {
     auto& settings = GameData<CCabinetSettingGameData>();
     switch (step) {
         case SubmenuStep::Choose:
-            if (TestMenuKeyRepeat & (kBtB | kTest | kBtA)) {
-                const int direction = TestMenuKeyRepeat & kBtA ? -1 : 1;
+            if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
+                const int direction = TestMenuKeyRepeat & KEY_BT_A ? -1 : 1;
                 do {
                     m_cursor = (m_cursor + direction + kSubmenuRowCount) % kSubmenuRowCount;
                 } while (m_cursor == kSpacerRow);
-            } else if (TestMenuKeyTrigger & (kBtC | kBtD | kStart | kService)) {
+            } else if (TestMenuKeyTrigger & (KEY_BT_C | KEY_BT_D | KEY_START | KEY_SERVICE)) {
                 if (m_cursor == kSwitchRow) {
                     if (m_enabled || settings.clock.isSet)
                         m_enabled = !m_enabled;
@@ -172,7 +172,7 @@ void CBookkeepingTestMenuScene::StateFuncSubmenu() {
         case SubmenuStep::ClockNotSet:
             m_message = "FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.";
             m_messageColor = &TestMenuColor::kCursor;
-            if ((TestMenuKeyTrigger & (kStart | kService)) || frames >= kMessageFrames) {
+            if ((TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) || frames >= kMessageFrames) {
                 m_message = nullptr;
                 m_runner.ChangeStep(SubmenuStep::Choose);
             }

@@ -93,19 +93,19 @@ const char* const* CClockTestMenuScene::HelpOf(const Item&) const {
 void CClockTestMenuScene::StateFuncSetTime() {
     using namespace TestMenuKey;
     if (m_field == Field::None) {
-        if (MoveCursorByKeys() || !(TestMenuKeyTrigger & (kStart | kService)))
+        if (MoveCursorByKeys() || !(TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)))
             return;
         m_field = Field::Hour;
         SetHelpLines(kValueHelp);
         return;
     }
-    if (TestMenuKeyRepeat & (kBtB | kTest)) {
+    if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
         m_field = m_field == Field::Second ? Field::None : static_cast<Field>(static_cast<int>(m_field) + 1);
-    } else if (TestMenuKeyRepeat & kBtA) {
+    } else if (TestMenuKeyRepeat & KEY_BT_A) {
         m_field = static_cast<Field>(static_cast<int>(m_field) - 1);
-    } else if (TestMenuKeyRepeat & (kBtD | kService)) {
+    } else if (TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE)) {
         StepField(1);
-    } else if (TestMenuKeyRepeat & kBtC) {
+    } else if (TestMenuKeyRepeat & KEY_BT_C) {
         StepField(-1);
     }
     if (m_field == Field::None)

@@ -71,7 +71,7 @@ void CGameOptionTestMenuScene::UpdateItemFlags() {
 void CGameOptionTestMenuScene::StateFuncShopClose() {
     using namespace TestMenuKey;
     if (m_runner.GetStep<ShopCloseStep>() == ShopCloseStep::ClockNotSet) {
-        if ((TestMenuKeyTrigger & (kStart | kService)) ||
+        if ((TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) ||
             m_runner.GetFramesInStep() >= TestMenuLayout::kMessageFrames) {
             SetMessage(nullptr);
             m_runner.ChangeStep(ShopCloseStep::Choose);

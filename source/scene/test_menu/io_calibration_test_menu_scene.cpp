@@ -142,7 +142,7 @@ void CIOCalibrationTestMenuScene::StateFuncCalibration() {
     switch (step) {
         case RunStep::Reset:
             if (!std::exchange(m_startAtOnce, false) &&
-                (MoveCursorByKeys() || !(TestMenuKeyTrigger & (TestMenuKey::kStart | TestMenuKey::kService))))
+                (MoveCursorByKeys() || !(TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE))))
                 return;
             m_trackers = {};
             m_runner.ChangeStep(RunStep::LeftCounterclockwise);
@@ -162,7 +162,7 @@ void CIOCalibrationTestMenuScene::StateFuncCalibration() {
     KnobRangeTracker& measured = m_trackers[leftKnob ? 0 : 1];
     if (m_runner.IsFirstFrameOfStep())
         measured.ResetTurns();
-    if (measured.Turns() >= kRequiredTurns && (TestMenuKeyTrigger & TestMenuKey::kStart))
+    if (measured.Turns() >= kRequiredTurns && (TestMenuKeyTrigger & TestMenuKey::KEY_START))
         m_runner.ChangeStep(static_cast<RunStep>(static_cast<int>(step) + 1));
     const auto turnOf = [step](RunStep counter, RunStep clockwise) {
         return step == counter ? Turn::Counterclockwise : step == clockwise ? Turn::Clockwise : Turn::None;

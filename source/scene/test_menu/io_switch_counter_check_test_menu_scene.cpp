@@ -43,13 +43,13 @@ void CIOSwitchCounterCheckTestMenuScene::StateFuncSelect() {
     using namespace TestMenuKey;
     if (m_runner.IsFirstFrameOfState())
         ShowRowHelp();
-    if (TestMenuKeyRepeat & (kBtB | kTest | kBtA)) {
-        const int direction = TestMenuKeyRepeat & kBtA ? -1 : 1;
+    if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
+        const int direction = TestMenuKeyRepeat & KEY_BT_A ? -1 : 1;
         do {
             m_cursor = (m_cursor + direction + kRowCount) % kRowCount;
         } while (m_cursor == kBlankRow);
         ShowRowHelp();
-    } else if (TestMenuKeyTrigger & (kStart | kService)) {
+    } else if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) {
         if (m_cursor == kExitRow)
             Return();
         else

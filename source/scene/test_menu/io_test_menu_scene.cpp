@@ -56,15 +56,15 @@ void CIOTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
         TestMenuKeyTrigger = 0;
         ShowTexts();
     }
-    if (TestMenuKeyTrigger & (kStart | kService)) {
+    if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) {
         const std::uint32_t target = m_entries[m_cursor].target;
         if (target == kExit)
             Return();
         else
             ChangeChild(static_cast<SceneId>(target));
-    } else if (TestMenuKeyRepeat & (kBtB | kTest)) {
+    } else if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
         MoveCursor(1);
-    } else if (TestMenuKeyRepeat & kBtA) {
+    } else if (TestMenuKeyRepeat & KEY_BT_A) {
         MoveCursor(-1);
     }
 }

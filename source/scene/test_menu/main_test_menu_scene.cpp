@@ -200,7 +200,7 @@ void CMainTestMenuScene::StateFuncAbortOrbcoin() {
 void CMainTestMenuScene::StateFuncSelect() {
     using namespace TestMenuKey;
     UpdateItemFlags(false);
-    if (TestMenuKeyTrigger & (kStart | kService)) {
+    if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) {
         const std::int32_t target = g_rows[m_cursor].target;
         auto& game = GameData<CCabinetSettingGameData>().game;
         if (target == kTournamentTarget || target == kEventTarget || target == kGameTarget) {
@@ -213,9 +213,9 @@ void CMainTestMenuScene::StateFuncSelect() {
         SetProgressVisible(false);
         ulm_orb3_download_unlimit(false);
         ChangeChild(static_cast<SceneId>(target));
-    } else if (TestMenuKeyRepeat & (kBtB | kTest)) {
+    } else if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
         MoveCursor(1);
-    } else if (TestMenuKeyRepeat & kBtA) {
+    } else if (TestMenuKeyRepeat & KEY_BT_A) {
         MoveCursor(-1);
     } else {
         SetProgressVisible(true);

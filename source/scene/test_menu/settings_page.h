@@ -100,9 +100,9 @@ protected:
     /// Moves the cursor on BT-B or TEST and back on BT-A. True when a key moved it.
     bool MoveCursorByKeys() {
         using namespace TestMenuKey;
-        if (TestMenuKeyRepeat & (kBtB | kTest))
+        if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST))
             MoveCursor(1);
-        else if (TestMenuKeyRepeat & kBtA)
+        else if (TestMenuKeyRepeat & KEY_BT_A)
             MoveCursor(-1);
         else
             return false;
@@ -114,9 +114,9 @@ protected:
         using namespace TestMenuKey;
         if (MoveCursorByKeys())
             return 0;
-        if (TestMenuKeyRepeat & (kBtD | kService))
+        if (TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE))
             return 1;
-        return TestMenuKeyRepeat & kBtC ? -1 : 0;
+        return TestMenuKeyRepeat & KEY_BT_C ? -1 : 0;
     }
 
     /// The value one step on in first..last, wrapping at both ends.
@@ -133,7 +133,7 @@ protected:
 
     // The three action rows.
     void StateFuncFactory() {
-        if (MoveCursorByKeys() || !(TestMenuKeyTrigger & (TestMenuKey::kStart | TestMenuKey::kService)))
+        if (MoveCursorByKeys() || !(TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE)))
             return;
         m_working = FactoryValues();
         UpdateItemFlags();
@@ -145,7 +145,7 @@ protected:
         const SaveStep step = m_runner.template GetStep<SaveStep>();
         if (step != SaveStep::Choose) {
             RunSaveStep(step);
-        } else if (!MoveCursorByKeys() && (TestMenuKeyTrigger & (TestMenuKey::kStart | TestMenuKey::kService))) {
+        } else if (!MoveCursorByKeys() && (TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE))) {
             if (m_working == m_original) {
                 Return();
                 return;
@@ -185,7 +185,7 @@ private:
     void RunSaveStep(SaveStep step) {
         switch (step) {
             case SaveStep::Choose:
-                if (!MoveCursorByKeys() && (TestMenuKeyTrigger & (TestMenuKey::kStart | TestMenuKey::kService)))
+                if (!MoveCursorByKeys() && (TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE)))
                     Save();
                 break;
             case SaveStep::Asking:

@@ -216,20 +216,20 @@ void CSoundTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result)
 
 int CSoundTestMenuScene::StepVolume(int value, int highest, int& direction) {
     using namespace TestMenuKey;
-    if (TestMenuKeyTrigger & (kBtB | kTest)) {
+    if (TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST)) {
         MoveCursor(1);
         return value;
     }
-    if (TestMenuKeyTrigger & kBtA) {
+    if (TestMenuKeyTrigger & KEY_BT_A) {
         MoveCursor(-1);
         return value;
     }
     int next = value;
-    if (TestMenuKeyTrigger & kService)
+    if (TestMenuKeyTrigger & KEY_SERVICE)
         direction = -direction;
-    else if (TestMenuKeyTrigger & kBtC)
+    else if (TestMenuKeyTrigger & KEY_BT_C)
         next = value - 1;
-    else if (TestMenuKeyTrigger & kBtD)
+    else if (TestMenuKeyTrigger & KEY_BT_D)
         next = value + 1;
     else if (IsServiceRepeatDue())
         next = value + direction;
@@ -281,8 +281,8 @@ void CSoundTestMenuScene::PlayCheckSound(int index) const {
 
 void CSoundTestMenuScene::StateScaleCheck() {
     using namespace TestMenuKey;
-    if (TestMenuKeyTrigger & (kBtB | kTest | kBtA)) {
-        MoveCursor(TestMenuKeyTrigger & kBtA ? -1 : 1);
+    if (TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
+        MoveCursor(TestMenuKeyTrigger & KEY_BT_A ? -1 : 1);
         return;
     }
     const ScaleStep step = m_runner.GetStep<ScaleStep>();
@@ -307,8 +307,8 @@ void CSoundTestMenuScene::StateScaleCheck() {
 
 void CSoundTestMenuScene::StatePhaseCheck() {
     using namespace TestMenuKey;
-    if (TestMenuKeyTrigger & (kBtB | kTest | kBtA)) {
-        MoveCursor(TestMenuKeyTrigger & kBtA ? -1 : 1);
+    if (TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
+        MoveCursor(TestMenuKeyTrigger & KEY_BT_A ? -1 : 1);
         return;
     }
     const PhaseStep step = m_runner.GetStep<PhaseStep>();

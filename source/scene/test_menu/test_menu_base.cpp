@@ -35,12 +35,12 @@ struct KeySwitch {
     Switch id;
 };
 /// The buttons of which only the first counts, in the order in which they are looked at.
-constexpr KeySwitch kButtons[] = {{TestMenuKey::kBtA, Switch::BtA},
-                                  {TestMenuKey::kBtB, Switch::BtB},
-                                  {TestMenuKey::kBtD, Switch::BtD},
-                                  {TestMenuKey::kBtC, Switch::BtC},
-                                  {TestMenuKey::kStart, Switch::Start}};
-constexpr KeySwitch kSwitches[] = {{TestMenuKey::kService, Switch::Service}, {TestMenuKey::kTest, Switch::Test}};
+constexpr KeySwitch kButtons[] = {{TestMenuKey::KEY_BT_A, Switch::BtA},
+                                  {TestMenuKey::KEY_BT_B, Switch::BtB},
+                                  {TestMenuKey::KEY_BT_D, Switch::BtD},
+                                  {TestMenuKey::KEY_BT_C, Switch::BtC},
+                                  {TestMenuKey::KEY_START, Switch::Start}};
+constexpr KeySwitch kSwitches[] = {{TestMenuKey::KEY_SERVICE, Switch::Service}, {TestMenuKey::KEY_TEST, Switch::Test}};
 
 std::uint32_t HeldWord(bool (*query)(Switch)) {
     std::uint32_t word = 0;
@@ -139,9 +139,9 @@ void CBaseTestMenuScene::OnUpdate(bool, const SceneValue&) {
     using namespace TestMenuKey;
     UpdateKeyFlags();
     if (m_promptOpen) {
-        if (TestMenuKeyRepeat & (kBtA | kBtB | kTest))
+        if (TestMenuKeyRepeat & (KEY_BT_A | KEY_BT_B | KEY_TEST))
             m_noChosen = !m_noChosen;
-        else if (TestMenuKeyTrigger & (kStart | kService))
+        else if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE))
             m_promptOpen = false;
     }
     ++m_frames;

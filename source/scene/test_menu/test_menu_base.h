@@ -9,13 +9,13 @@
 
 /// The keys of the three words that the page base computes at the start of every update.
 namespace TestMenuKey {
-inline constexpr std::uint32_t kBtA = 0x01;
-inline constexpr std::uint32_t kBtB = 0x02;
-inline constexpr std::uint32_t kBtC = 0x04;
-inline constexpr std::uint32_t kBtD = 0x08;
-inline constexpr std::uint32_t kStart = 0x10;
-inline constexpr std::uint32_t kService = 0x20;
-inline constexpr std::uint32_t kTest = 0x40;
+inline constexpr std::uint32_t KEY_BT_A = 0x01;
+inline constexpr std::uint32_t KEY_BT_B = 0x02;
+inline constexpr std::uint32_t KEY_BT_C = 0x04;
+inline constexpr std::uint32_t KEY_BT_D = 0x08;
+inline constexpr std::uint32_t KEY_START = 0x10;
+inline constexpr std::uint32_t KEY_SERVICE = 0x20;
+inline constexpr std::uint32_t KEY_TEST = 0x40;
 }  // namespace TestMenuKey
 
 /// Pressed this frame: at most one key, the first of A, B, D, C, START, SERVICE, TEST.
