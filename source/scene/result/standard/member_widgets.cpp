@@ -82,20 +82,26 @@ void ResultMemberWidgets::ApplyCrewIcons(QZ2D::CLayerBase& layer) const {
 }
 
 void ResultMemberWidgets::Update() {
-    if (m_playerRank)
+    if (m_playerRank) {
+        m_playerRank->visible = shown;
         m_playerRank->Update();
+    }
     for (Member& member : m_members) {
         if (member.kelvance)
             member.kelvance->Update();
         member.skill.Update();
         if (member.card)
             member.card->Update();
-        if (member.rank)
+        if (member.rank) {
+            member.rank->visible = shown;
             member.rank->Update();
+        }
     }
 }
 
 void ResultMemberWidgets::Draw() {
+    if (!shown)
+        return;
     for (Member& member : m_members) {
         if (member.kelvance)
             member.kelvance->Draw();

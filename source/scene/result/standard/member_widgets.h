@@ -35,6 +35,9 @@ public:
     void Draw();
     void Release();
 
+    /// The arena ranks and the members' Kelvance are drawn over the layers; while a shine veils the panels they wait.
+    bool shown = true;
+
 private:
     struct Member {
         std::unique_ptr<CKelvanceComponent> kelvance;

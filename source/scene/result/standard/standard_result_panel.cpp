@@ -269,6 +269,7 @@ void CResultAllComponentCommon::SetTextsShown(bool shown) {
     // The rating and the skill level are drawn over the layers: they come with the texts, not over a shine's veil.
     m_widgetsShown = shown;
     m_skillPanel.visible = shown;
+    m_memberWidgets.shown = shown;
     for (const int slot :
          {static_cast<int>(ResultText::kPlayerLocation), ResultText::MemberSlot(0, ResultText::kMemberLocation),
           ResultText::MemberSlot(1, ResultText::kMemberLocation),
