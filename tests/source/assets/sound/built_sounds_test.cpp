@@ -5,6 +5,7 @@
 
 #include "assets/sound/sound_control.h"
 #include "chart/model/fumen_data.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
@@ -26,7 +27,12 @@ protected:
     BuiltSounds() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
     ~BuiltSounds() override { CtrlSound::ReleaseInstance(); }
 
-    static std::vector<const MusicInfoEntry*> Musics() { return GameData<CMusicInfoGameData>().GetMusics(); }
+    /// The songs of the data set. The generated track's sound and charts are made only when it is played.
+    static std::vector<const MusicInfoEntry*> Musics() {
+        auto musics = GameData<CMusicInfoGameData>().GetMusics();
+        std::erase_if(musics, [](const MusicInfoEntry* music) { return music->id == kGeneratedMusicId; });
+        return musics;
+    }
 
     test::SoundRig rig;
 };
@@ -89,7 +95,9 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, kChartNovice));
         ASSERT_TRUE(track && chart);
         EXPECT_GT(static_cast<float>(track->samples.size()) / 2 / 44100, chart->GetEndTime());
-        EXPECT_NEAR(chart->GetEndTime(), 105, 15);
+        // From the short songs that show a background theme to the full-length ones.
+        EXPECT_GT(chart->GetEndTime(), 25);
+        EXPECT_LT(chart->GetEndTime(), 120);
         int peak = 0;
         for (const int sample : track->samples)
             peak = std::max(peak, std::abs(sample));

@@ -5,6 +5,7 @@
 #include "assets/track/music_load_job.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
 #include "gamedata/registry.h"
@@ -27,12 +28,17 @@ private:
 
 TEST_F(DataSet, EveryChartHasTheExScoreThatTheDatabaseStates) {
     for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+        // The generated track's charts are made only when it is played.
+        if (music->id == kGeneratedMusicId)
+            continue;
         for (int chart = 0; chart < kChartCount; ++chart) {
             if (!IsChartLevel(music->level[chart]))
                 continue;
             const std::string path = GetMusicChartPath(*music, chart);
+            const auto fumen = Game::LoadFumenData(path);
+            ASSERT_TRUE(fumen) << path;
             test::PlayRig rig;
-            rig.Load(*Game::LoadFumenData(path));
+            rig.Load(*fumen);
             EXPECT_EQ(rig.scorer->GetMaxExScore(), music->max_exscore[chart]) << path;
         }
     }

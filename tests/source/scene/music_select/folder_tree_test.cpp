@@ -24,12 +24,13 @@ const FolderDescriptor* FindByName(const std::vector<FolderDescriptor>& tree, co
 TEST_F(FolderTree, HasItsTopLevelFoldersInOrder) {
     Start(Music(87, "ｱ"_sjis, {1}));
     const auto& tree = GetFolderTree();
-    ASSERT_EQ(tree.size(), 57u);
+    ASSERT_EQ(tree.size(), 58u);
     EXPECT_EQ(tree[0].name, "ALL");
     EXPECT_EQ(tree[1].folderId, 205u);
     EXPECT_EQ(tree[12].name, "LEVEL 1");
     EXPECT_EQ(tree[31].folderId, 39u);
-    EXPECT_EQ(tree[56].folderId, 160u);
+    EXPECT_EQ(tree[56].folderId, 143u);
+    EXPECT_EQ(tree[57].folderId, 160u);
     // The contest folder shares the id of a genre folder.
     const FolderDescriptor* contests = FindByName(tree, GetLocalizedText(TextId::ContestFolder));
     ASSERT_NE(contests, nullptr);
