@@ -34,6 +34,7 @@
 #include "scene/test_menu/clock_test_menu_scene.h"
 #include "scene/test_menu/coin_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
+#include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
 #include "scene/test_menu/io_input_check_test_menu_scene.h"
 #include "scene/test_menu/io_mechanism_check_test_menu_scene.h"
@@ -126,7 +127,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", MakeAbsentScene},
     {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", MakeAbsentScene},
     {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", MakeAbsentScene},
-    {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", Make<CICCardCheckTestMenuScene>},
     {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", MakeAbsentScene},
     {SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", MakeAbsentScene},
     {SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", MakeAbsentScene},
