@@ -67,14 +67,15 @@ void CMusicSelectScene::StopMenuSounds() {
         preview->StopNow();
     CtrlSound::StopAll();
     IOUtility::ClearButtonLamps();
-    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (overlay)
         overlay->HoldTimer();
-        GameData<CStatisticsGameData>().RecordCurrentStage(
-            overlay->IsPremiumClock()
-                ? std::nullopt
-                : std::optional(SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
-                                                   static_cast<int>(overlay->GetTimeLeft()), overlay->GetTimeGiven()}));
-    }
+    // Without a countdown the stage's figures are those of no limit, not those that an earlier stage left.
+    GameData<CStatisticsGameData>().RecordCurrentStage(
+        !overlay || overlay->IsPremiumClock()
+            ? std::nullopt
+            : std::optional(SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
+                                               static_cast<int>(overlay->GetTimeLeft()), overlay->GetTimeGiven()}));
     if (CurrentGameMode() == GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
     GetStageLoading().Reset();

@@ -374,6 +374,9 @@ private:
             m_layer->SetFrameLabel("out", true, true);
             m_layer->Play(true);
             CtrlSound::Play(kSystemBank, kCloseSound);
+            // The sub screen's lane preview belongs to the open window.
+            if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+                subMonitor->GetSettingPage().SetLanePreviewEnabled(false);
             return;
         }
         if (!m_layer->IsPastLabel("out_end"))

@@ -1,8 +1,10 @@
 #include "ui/transition/opponent_panel.h"
 
 #include "assets/pictures/loose_pictures.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/player/player_display_data.h"
+#include "gamedata/registry.h"
 #include "gamedata/text/localized_text.h"
 #include "platform/text/markup.h"
 #include "ui/component/widget_assets.h"
@@ -12,6 +14,8 @@ CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Prior
     const auto path = [](const char* child) { return std::string(kClip) + "/" + child; };
     GraphicUtility::SetClipSymbol(&layer, kClip, WidgetPackage::kPlayData, "loading_mine");
     layer.SetClipVisible(kClip, true);
+    layer.SetClipVisible(path("appeal_card_usr"), false);
+    layer.SetClipVisible(path("crew_usr"), false);
 
     m_nameText.SetupOnClip(&layer, path("player_name_usr"), priority, "[f:11][sz:46]" + EscapeMarkup(member.name));
     m_nameText.SetAlign(TextAlign::kCenter);
@@ -22,18 +26,21 @@ CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Prior
     layer.SetClipVisible(path("win_status_usr"), hasStreak);
     m_winText.SetupOnClip(&layer, path("win_status_usr/text_usr"), priority,
                           hasStreak ? FormatLocalizedText(TextId::WinStreak, {member.winStreak}) : "");
+    m_winText.SetAlign(TextAlign::kCenter | TextAlign::kMiddle);
     m_winText.SetOffset(0, -2);
 
     m_rankIcon.Create(&layer, path("arena_rank_usr"), priority, true, false);
     m_rankIcon.SetRank(member.arenaRank);
 
     m_appealCard.emplace(&layer, path("appeal_card_usr"), true, false);
-    m_appealCard->appealCardId = member.appealCardId;
+    if (GameData<CAppealCardInfoGameData>().FindCard(member.appealCardId))
+        m_appealCard->appealCardId = member.appealCardId;
     m_appealCard->UpdateTitle(member.creatorItemMask);
 
     m_crewIcon = isComputer ? LoadCrewIconTextureByName("psd_crew_cpu")
                             : LoadCrewIconTexture(NormalizeCrewId(member.crewId), member.crewCostume);
     layer.SetTextureOfClips(path("crew_usr"), m_crewIcon->GetBitmapInfo());
+    layer.SetClipVisible(path("crew_usr"), true);
 }
 
 void CStageLoading::OpponentPanel::Update() {
