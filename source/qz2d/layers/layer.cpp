@@ -165,6 +165,32 @@ void CLayerBase::RewindClips(std::string_view path) {
                     [&](vem::ClipId id) { CMovieClip::SetFrameById(id, 0, true, false, path); });
 }
 
+namespace {
+
+template <class Visit>
+void ForEachClipNamed(vem::ClipId parent, std::string_view name, const Visit& visit) {
+    for (vem::ClipId child = vem_clip_traverse(parent, vem::Traversal::FirstChild); vem::IsBound(child);
+         child = vem_clip_traverse(child, vem::Traversal::NextSibling)) {
+        if (std::string_view childName;
+            vem_clip_get_property(child, vem::TextProperty::Name, &childName) >= 0 && childName == name)
+            visit(child);
+        ForEachClipNamed(child, name, visit);
+    }
+}
+
+}  // namespace
+
+void CLayerBase::SetVisibleOfClipsNamed(std::string_view name, bool visible) const {
+    ForEachClipNamed(m_root.Id(), name, [&](vem::ClipId id) {
+        vem_clip_set_property(id, vem::FlagProperty::Visible, visible);
+        vem_clip_set_property(id, vem::FlagProperty::Dirty, true);
+    });
+}
+
+void CLayerBase::SetTextureOfClipsNamed(std::string_view name, const VEM_BITMAP_INFO& info) const {
+    ForEachClipNamed(m_root.Id(), name, [&](vem::ClipId id) { vem_clip_replace_bitmap(id, info); });
+}
+
 void CLayer::Create(const CFileData* package, std::string_view symbolName, Priority priority, std::uint32_t mode) {
     if (package && !IsCreated()) {
         const vem::PackageId packageId = package->GetPackageId();

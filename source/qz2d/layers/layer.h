@@ -99,6 +99,9 @@ public:
     void SetClipFrame(std::string_view path, std::uint32_t frame, bool play);
     /// Stops them, and all that is in them, on frame 0.
     void RewindClips(std::string_view path);
+    /// These act on every clip of the name, wherever it is in the layer.
+    void SetVisibleOfClipsNamed(std::string_view name, bool visible) const;
+    void SetTextureOfClipsNamed(std::string_view name, const VEM_BITMAP_INFO& info) const;
 
 protected:
     CLayerBase() = default;

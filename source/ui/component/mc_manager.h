@@ -17,6 +17,11 @@ public:
         return clip ? *clip : QZ2D::CMovieClip();
     }
     void PlayLabel(std::string_view label) const { GetMovieClip().SetFrameLabel(label, true, true); }
+    /// Shows or hides every clip of the clip's own name in the layer.
+    void SetVisibleOfNamesakes(bool visible) const {
+        if (m_layer)
+            m_layer->SetVisibleOfClipsNamed(m_clipPath.substr(m_clipPath.find_last_of('/') + 1), visible);
+    }
 
     const QZ2D::CLayerBase* GetLayer() const { return m_layer; }
     const std::string& GetClipPath() const { return m_clipPath; }

@@ -126,7 +126,7 @@ public:
         if (!clip.IsBound())
             return;
         if (m_list.cursor >= kNoLevelCursor) {
-            clip.SetVisible(false);
+            SetVisibleOfNamesakes(false);
             return;
         }
         clip.SetVisible(true);
@@ -162,7 +162,7 @@ public:
             text += m_artist ? music->artist_name : music->display_title;
         m_text.SetText(text);
     }
-    void HidePlaceholder() const { GetMovieClip().SetVisible(false); }
+    void HidePlaceholder() const { SetVisibleOfNamesakes(false); }
     void Update() { m_text.UpdateFromClip(); }
     void Draw() { m_text.Draw(); }
 

@@ -113,7 +113,7 @@ HudChatStampWindow::HudChatStampWindow(SharedLayer owner, std::string placeholde
 
 void HudChatStampWindow::Update() {
     Place();
-    m_balloon->SetClipVisible("message_stamp_usr", IsContentShown());
+    m_balloon->SetVisibleOfClipsNamed("message_stamp_usr", IsContentShown());
     if (!m_armed)
         return;
     const auto* stamps = FindGameData<ChatStampGameData>();
@@ -121,7 +121,7 @@ void HudChatStampWindow::Update() {
     const int stampId = known ? m_stampKey.value_or(0) : kDefaultChatStampId;
     VEM_BITMAP_INFO picture = ThreadedTextureLoader::GetChatStampTextureManager().GetStampBitmapInfo(stampId);
     if (FitPictureSpan(picture, kStampSpan))
-        m_balloon->SetTextureOfClips("message_stamp_usr", picture);
+        m_balloon->SetTextureOfClipsNamed("message_stamp_usr", picture);
     CountDown();
 }
 

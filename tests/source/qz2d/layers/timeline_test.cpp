@@ -127,6 +127,15 @@ TEST_F(Timeline, CommandsWithChildrenReachNestedClips) {
     EXPECT_EQ(frames(), std::pair(0u, 0u));
 }
 
+TEST_F(Timeline, ClipsOfOneNameAreReachedInEveryBranch) {
+    // Each button holds an "icon"; the two are not siblings.
+    m_layer->SetVisibleOfClipsNamed("icon", false);
+    EXPECT_FALSE(Clip("yes/icon").IsVisible() || Clip("no/icon").IsVisible());
+    EXPECT_TRUE(Clip("yes").IsVisible());
+    m_layer->SetVisibleOfClipsNamed("icon", true);
+    EXPECT_TRUE(Clip("yes/icon").IsVisible() && Clip("no/icon").IsVisible());
+}
+
 TEST_F(Timeline, TestsLabels) {
     Advance(5);
     EXPECT_TRUE(m_layer->IsAtLabel("loop", 1) && m_layer->IsPastLabel("out", -3));
