@@ -563,22 +563,34 @@ TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
         ShowSearch();
         Search().SetIncludeLocked(true);
         Type({"kirikae"});
-        // Find a letter with five hits and one with six among the songs.
+        // Find a query of one or two letters with five hits, and one with six, among the songs.
         std::string five;
         std::string six;
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const std::size_t count = SearchMusic(std::string(1, letter), {.includeLocked = true}).size();
+        const auto consider = [&](const std::string& query) {
+            const std::size_t count = SearchMusic(query, {.includeLocked = true}).size();
             if (count == 5 && five.empty())
-                five = std::string(1, static_cast<char>(letter - 'A' + 'a'));
+                five = query;
             if (count == 6 && six.empty())
-                six = std::string(1, static_cast<char>(letter - 'A' + 'a'));
+                six = query;
+        };
+        for (char first = 'A'; first <= 'Z'; ++first)
+            consider(std::string(1, first));
+        for (char first = 'A'; first <= 'Z'; ++first) {
+            for (char second = 'A'; second <= 'Z'; ++second)
+                consider(std::string{first, second});
         }
+        const auto typeQuery = [&](const std::string& query) {
+            for (const char letter : query)
+                Type({std::string(1, static_cast<char>(letter - 'A' + 'a'))});
+        };
         ASSERT_FALSE(five.empty());
-        Type({five});
+        typeQuery(five);
         EXPECT_EQ(Search().GetResults().size(), 5u);
         EXPECT_FALSE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
         if (!six.empty()) {
-            Type({"delete", six});
+            for (std::size_t i = 0; i < five.size(); ++i)
+                Type({"delete"});
+            typeQuery(six);
             EXPECT_EQ(Search().GetResults().size(), 6u);
             EXPECT_TRUE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
         }
