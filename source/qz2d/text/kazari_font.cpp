@@ -19,7 +19,7 @@ using namespace QZ2D;
 namespace {
 
 /// Pixels of each band in which a marquee's fading end keeps one opacity.
-constexpr int kMarqueeFadeStep = 3;
+constexpr int kMarqueeFadeStep = 4;
 
 int Scaled(int length, float scale) {
     return ToPixel(static_cast<float>(length) * scale);
@@ -29,17 +29,20 @@ gfx::Rect Edges(const Rect& rect) {
     return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
-/// Draws the text at each of `xs`, cut to the window, its ends fading out over `fade` pixels.
-void DrawInWindow(FontSet& font, Priority priority, const std::string& text, const gfx::Rect& window, int fade,
-                  std::initializer_list<float> xs, float y, const TextOptions& options) {
+/// Draws the text, `width` wide, centred at each of `xs`, cut to the window, its ends fading out over `fade` pixels.
+void DrawInWindow(FontSet& font, Priority priority, const std::string& text, int width, const gfx::Rect& window,
+                  int fade, std::initializer_list<float> xs, float y, const TextOptions& options) {
+    const float half = static_cast<float>(width) / 2;
     const auto drawIn = [&](int left, int right, float alpha) {
         if (right <= left)
             return;
         TextOptions part = options;
         part.clip = {left, window.top, right - left, window.Height()};
         part.color.a *= alpha;
-        for (const float x : xs)
-            font.DrawText(x, y, priority, text, part);
+        for (const float x : xs) {
+            if (x + half > static_cast<float>(left) && x - half < static_cast<float>(right))
+                font.DrawText(x, y, priority, text, part);
+        }
     };
     const int edge = std::clamp(fade, 0, window.Width() / 2);
     const int steps = std::max(1, edge / kMarqueeFadeStep);
@@ -206,7 +209,7 @@ bool CKazariFont::DrawMarquee(float y, TextOptions options) {
     options.hAlign = Anchor::Center;
     const int shift = textWidth / 2 - boxWidth / 2 - travelled;
     const float x = m_position.x + m_offset.x;
-    DrawInWindow(*m_font, m_priority, m_text, window, marquee.fade,
+    DrawInWindow(*m_font, m_priority, m_text, textWidth, window, marquee.fade,
                  {x + static_cast<float>(shift + period), x + static_cast<float>(shift)}, y, options);
     return true;
 }
