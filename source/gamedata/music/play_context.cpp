@@ -14,6 +14,10 @@ bool PlayContext::IsTrackGeneratorReady() const {
     return g_trackGenerator && g_trackGenerator->IsReady();
 }
 
+bool PlayContext::IsBattleTrackGeneratorReady() const {
+    return g_trackGenerator && g_trackGenerator->IsBattleReady();
+}
+
 bool PlayContext::CanGenerateTrack(const AutomaMusicData& track) const {
     return g_trackGenerator && g_trackGenerator->CanGenerateTrack(track);
 }

@@ -34,9 +34,11 @@ public:
     virtual int GetBattleStageCount() const = 0;
     /// Whether the EX score decides the places of the running battle.
     virtual bool IsExScoreBattle() const = 0;
-    /// Whether the track generator has the four source musics that it needs; false while none is installed. These two
+    /// Whether the track generator has the four source musics that it needs; false while none is installed. These three
     /// ask the installed `ITrackGeneratorState`.
     virtual bool IsTrackGeneratorReady() const;
+    /// Whether it has the ten source musics that a megamix battle draws from.
+    virtual bool IsBattleTrackGeneratorReady() const;
     /// Whether it can make a stored mix again.
     virtual bool CanGenerateTrack(const AutomaMusicData& track) const;
 
@@ -57,6 +59,7 @@ class ITrackGeneratorState {
 public:
     virtual ~ITrackGeneratorState() = default;
     virtual bool IsReady() const = 0;
+    virtual bool IsBattleReady() const = 0;
     virtual bool CanGenerateTrack(const AutomaMusicData& track) const = 0;
     /// The service has sent new extended data, which say what the generator may use.
     virtual void Rebuild() = 0;

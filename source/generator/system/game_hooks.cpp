@@ -52,6 +52,7 @@ public:
 class TrackGeneratorState final : public gamedata::ITrackGeneratorState {
 public:
     bool IsReady() const override { return CMusicAvailabilityCache::GetInstance().IsReadyForVersion12(); }
+    bool IsBattleReady() const override { return CMusicAvailabilityCache::GetInstance().IsReadyForVersion20(); }
     bool CanGenerateTrack(const AutomaMusicData& track) const override {
         return IsGenerateParamUsable(track.generate_param);
     }

@@ -34,9 +34,6 @@ constexpr ModeLook kLooks[] = {
     {GameMode::SingleBattle, "i", true},
 };
 
-constexpr int kGeneratedPlaysReady = 1;
-constexpr int kMegamixReady = 2;
-
 bool Ask(const auto& question, auto argument) {
     return question && question(argument);
 }

@@ -34,9 +34,13 @@ struct ModePanel {
     bool opponentsWaiting = false;
 };
 
+/// The track generator's two ready flags.
+inline constexpr int kGeneratedPlaysReady = 1;
+inline constexpr int kMegamixReady = 2;
+
 /// What other parts of the game know about a mode; an absent answer counts as no.
 struct ModeAvailability {
-    /// The track generator's two ready flags: 1 for generated plays, 2 for the megamix battle.
+    /// Asked with one of the track generator's ready flags.
     std::function<bool(int flag)> isGeneratorReady;
     std::function<bool(GameMode mode)> areOpponentsWaiting;
 };

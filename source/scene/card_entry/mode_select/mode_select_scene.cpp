@@ -8,6 +8,7 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/music/play_context.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/registry.h"
@@ -90,6 +91,16 @@ int GetMenuDirection() {
     return direction;
 }
 
+/// The track generator answers through the records' play context.
+bool IsGeneratorReady(int flag) {
+    const gamedata::PlayContext& context = gamedata::GetPlayContext();
+    switch (flag) {
+        case kGeneratedPlaysReady: return context.IsTrackGeneratorReady();
+        case kMegamixReady: return context.IsBattleTrackGeneratorReady();
+        default: return false;
+    }
+}
+
 }  // namespace
 
 CCardEntryModeSelectScene::CCardEntryModeSelectScene() = default;
@@ -104,7 +115,7 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
     m_selectedKind = PayKinds::kNone;
     m_runner.Start(this, &CCardEntryModeSelectScene::StateFuncModeSelect);
 
-    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{});
+    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{.isGeneratorReady = IsGeneratorReady});
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
