@@ -12,24 +12,25 @@ namespace {
 constexpr int kGlyphCapacity = 6144;
 constexpr QZ2D::Size kGlyphTexture{2048, 1024};
 
-bool BuildPage(CardPage& page, const ZedizozCardEntry& card, const PrintOptionBlock& options) {
-    switch (GetCardLayout(card)) {
-        case CardLayout::Normal:
-        case CardLayout::Special:
-        case CardLayout::Extra: return ComposeCollectionCard(page, card);
-        case CardLayout::TrackMemorial: return ComposeTrackMemorial(page, card, DecodeTrackMemorialData(options));
-        case CardLayout::TotalMemorial: return ComposeTotalMemorial(page, card, DecodeMemorialCardData(options));
-        case CardLayout::Certification: return ComposeCertification(page, card, DecodeMemorialCardData(options));
+bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintOptionBlock& options) {
+    switch (print::GetCardLayout(card)) {
+        case print::CardLayout::Normal:
+        case print::CardLayout::Special:
+        case print::CardLayout::Extra: return ComposeCollectionCard(page, card);
+        case print::CardLayout::TrackMemorial:
+            return ComposeTrackMemorial(page, card, print::DecodeTrackMemorialData(options));
+        case print::CardLayout::TotalMemorial: return ComposeTotalMemorial(page, card, DecodeMemorialCardData(options));
+        case print::CardLayout::Certification: return ComposeCertification(page, card, DecodeMemorialCardData(options));
     }
     return false;
 }
 
-class CardComposer final : public ICardComposer {
+class CardComposer final : public print::ICardComposer {
 public:
     gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
         if (!QZ2D::IsRunning())
             return {};
-        CardPage page(GetFont());
+        print::CardPage page(GetFont());
         return BuildPage(page, card, options) ? page.Render() : gfx::Image();
     }
 
@@ -39,7 +40,7 @@ private:
         if (!m_font.IsCreated()) {
             m_font.Create(kGlyphCapacity, kGlyphTexture.width, kGlyphTexture.height);
             m_font.SetFont(0, FontFace::kStandard);
-            m_font.AttachDrawCallbacks(CardPage::kGroup);
+            m_font.AttachDrawCallbacks(print::CardPage::kGroup);
             m_font.RegisterPictureGlyphs();
         }
         return m_font;
@@ -50,6 +51,10 @@ private:
 
 }  // namespace
 
+namespace print {
+
 std::unique_ptr<ICardComposer> MakeCardComposer() {
     return std::make_unique<CardComposer>();
 }
+
+}  // namespace print

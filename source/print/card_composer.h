@@ -8,6 +8,8 @@ namespace gfx {
 struct Image;
 }
 
+namespace print {
+
 /// Draws cards off screen. Main thread only.
 class ICardComposer {
 public:
@@ -20,3 +22,5 @@ public:
 
 /// The one that draws with the 2D engine; it must go before the engine stops.
 std::unique_ptr<ICardComposer> MakeCardComposer();
+
+}  // namespace print

@@ -20,7 +20,7 @@ std::string CutText(std::string_view text, std::size_t maxBytes) {
 struct BlockWriter {
     void Number(int index, int value) { block.option_int[index] = value; }
     void Name(const std::string& name) { block.option_str[0] = CutText(name, PlayerInfo::kMaxNameBytes); }
-    void Graph(int index, const GaugeGraph& graph) {
+    void Graph(int index, const print::GaugeGraph& graph) {
         for (const int sample : graph) {
             if (sample < 0 || sample >= std::ssize(CardTextAlphabet))
                 break;
@@ -37,7 +37,7 @@ struct BlockReader {
         value = static_cast<T>(block.option_int[index]);
     }
     void Name(std::string& name) { name = CutText(block.option_str[0], PlayerInfo::kMaxNameBytes); }
-    void Graph(int index, GaugeGraph& graph) {
+    void Graph(int index, print::GaugeGraph& graph) {
         const std::string& text = block.option_str[index];
         for (std::size_t i = 0; i < graph.size(); ++i)
             graph[i] = static_cast<std::int8_t>(i < text.size() ? CardTextIndexOf(text[i]) : -1);
@@ -93,6 +93,8 @@ void MapMemorialCard(auto& io, auto& data) {
 
 }  // namespace
 
+namespace print {
+
 CardLayout GetCardLayout(const ZedizozCardEntry& card) {
     return static_cast<CardLayout>(card.volume_type);
 }
@@ -101,6 +103,8 @@ const ZedizozCardEntry* FindPrintableCard(int cardId) {
     const ZedizozCardEntry* card = FindZedizozCard(cardId);
     return card && card->id == cardId ? card : nullptr;
 }
+
+}  // namespace print
 
 void PrintOptionBlock::TerminateTexts() {
     for (std::string& text : option_str)
@@ -111,6 +115,8 @@ int CardTextIndexOf(char character) {
     const std::size_t position = CardTextAlphabet.find(character);
     return position == std::string_view::npos ? -1 : static_cast<int>(position);
 }
+
+namespace print {
 
 PrintOptionBlock EncodeCardData(const TrackMemorialData& data) {
     BlockWriter writer;
@@ -131,8 +137,10 @@ TrackMemorialData DecodeTrackMemorialData(const PrintOptionBlock& options) {
     return data;
 }
 
-MemorialCardData DecodeMemorialCardData(const PrintOptionBlock& options) {
-    MemorialCardData data;
+}  // namespace print
+
+print::MemorialCardData DecodeMemorialCardData(const PrintOptionBlock& options) {
+    print::MemorialCardData data;
     BlockReader reader{options};
     MapMemorialCard(reader, data);
     return data;

@@ -7,6 +7,8 @@
 
 struct ZedizozCardEntry;
 
+namespace print {
+
 // What a card says about a play, and the form in which jobs, histories and the service keep it.
 
 /// Which page a card is drawn on; a catalogue entry's volume type.
@@ -22,6 +24,8 @@ CardLayout GetCardLayout(const ZedizozCardEntry& card);
 /// Null for an id that the catalogue lacks or leaves out.
 const ZedizozCardEntry* FindPrintableCard(int cardId);
 
+}  // namespace print
+
 /// Its content may come from a file or the service, so nothing in it is trusted.
 struct PrintOptionBlock {
     static constexpr std::size_t kMaxTextBytes = 255;
@@ -34,10 +38,17 @@ struct PrintOptionBlock {
     bool operator==(const PrintOptionBlock&) const = default;
 };
 
+namespace print {
+
 /// The gauge through a track, in percent; a negative sample is absent.
 using GaugeGraph = std::array<std::int8_t, 150>;
+
+}  // namespace print
+
 /// A sample's value for its character in the card text alphabet; -1 for any other character.
 int CardTextIndexOf(char character);
+
+namespace print {
 
 struct MemorialTrack {
     static constexpr int kNone = -1;
@@ -92,4 +103,7 @@ using CardData = std::variant<std::monostate, PrintOptionBlock, TrackMemorialDat
 PrintOptionBlock EncodeCardData(const TrackMemorialData& data);
 PrintOptionBlock EncodeCardData(const MemorialCardData& data);
 TrackMemorialData DecodeTrackMemorialData(const PrintOptionBlock& options);
-MemorialCardData DecodeMemorialCardData(const PrintOptionBlock& options);
+
+}  // namespace print
+
+print::MemorialCardData DecodeMemorialCardData(const PrintOptionBlock& options);

@@ -15,12 +15,12 @@ constexpr int kNoCrew = -1;
 struct Navigator {
     int crewId = kNoCrew;
     std::string illustration;
-    std::array<std::string, kNavigatorCommentKindCount> lines;
+    std::array<std::string, print::kNavigatorCommentKindCount> lines;
 };
-using NavigatorCommentTable = std::array<Navigator, kNavigatorSlotCount>;
+using NavigatorCommentTable = std::array<Navigator, print::kNavigatorSlotCount>;
 
 bool IsNavigatorSlot(int slot) {
-    return slot > 0 && slot < kNavigatorSlotCount;
+    return slot > 0 && slot < print::kNavigatorSlotCount;
 }
 
 std::string Decorate(const std::string& line, const std::string& color) {
@@ -33,7 +33,7 @@ std::string Decorate(const std::string& line, const std::string& color) {
 Navigator ReadNavigator(PropertyNode node, const std::string& defaultIllustration) {
     Navigator navigator{node.Get("crew@", kNoCrew), node.GetText("illustration@", defaultIllustration), {}};
     for (int kind = 1; const PropertyNode line : node.All("line")) {
-        if (kind < kNavigatorCommentKindCount)
+        if (kind < print::kNavigatorCommentKindCount)
             navigator.lines[kind++] = Decorate(line.GetSjis(""), node.GetText("color@"));
     }
     return navigator;
@@ -61,12 +61,14 @@ const Navigator& GetNavigator(int slot) {
 }  // namespace
 
 const std::string& GetNavigatorComment(int slot, int kind) {
-    return GetNavigator(slot).lines[kind > 0 && kind < kNavigatorCommentKindCount ? kind : 0];
+    return GetNavigator(slot).lines[kind > 0 && kind < print::kNavigatorCommentKindCount ? kind : 0];
 }
 
 int GetNavigatorCommentCrewId(int slot) {
-    return GetNavigator(std::min(slot, kNavigatorSlotCount - 1)).crewId;
+    return GetNavigator(std::min(slot, print::kNavigatorSlotCount - 1)).crewId;
 }
+
+namespace print {
 
 int FindNavigatorSlot(int crewId) {
     for (int slot = 1; slot < kNavigatorSlotCount; ++slot) {
@@ -79,3 +81,5 @@ int FindNavigatorSlot(int crewId) {
 const std::string& GetNavigatorIllustrationPath(int slot) {
     return GetNavigator(slot).illustration;
 }
+
+}  // namespace print

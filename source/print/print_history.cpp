@@ -114,8 +114,12 @@ bool PrintHistoryList::ReadReply(PropertyNode reply) {
     return true;
 }
 
+namespace print {
+
 PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options) {
     for (int i = 0; const std::string& text : options.option_str)
         node = node.PutSjis(TextNode(i++), text);
     return node.PutArray("option_int", options.option_int);
 }
+
+}  // namespace print

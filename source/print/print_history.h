@@ -38,5 +38,9 @@ struct PrintHistoryList {
     bool changed = false;
 };
 
+namespace print {
+
 /// The nodes of an option block as the service takes them.
 PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options);
+
+}  // namespace print

@@ -23,25 +23,26 @@ CRealGeneratorGameData& Queue() {
     return GameData<CRealGeneratorGameData>();
 }
 
-bool IsReleased(ReleaseRow row, PrintState state) {
-    if (row == ReleaseRow::WhenPrinted)
-        return state == PrintState::Printed || state == PrintState::Closed;
-    return row == ReleaseRow::UnlessPrinting && state != PrintState::Empty && state != PrintState::Printing;
+bool IsReleased(print::ReleaseRow row, print::PrintState state) {
+    if (row == print::ReleaseRow::WhenPrinted)
+        return state == print::PrintState::Printed || state == print::PrintState::Closed;
+    return row == print::ReleaseRow::UnlessPrinting && state != print::PrintState::Empty &&
+           state != print::PrintState::Printing;
 }
 
 std::optional<CoinStatistic> StatisticOf(const PrintJob& job) {
-    if (IsPlayerPrint(job.kind))
+    if (print::IsPlayerPrint(job.kind))
         return CoinStatistic::Print;
     if (job.reprintParentId != 0)
         return CoinStatistic::Reprint;
-    if (job.kind == PrintKind::Test)
+    if (job.kind == print::PrintKind::Test)
         return CoinStatistic::PrintTest;
-    return job.kind == PrintKind::MediaChange ? std::optional(CoinStatistic::PrintChange) : std::nullopt;
+    return job.kind == print::PrintKind::MediaChange ? std::optional(CoinStatistic::PrintChange) : std::nullopt;
 }
 
 /// The service keeps the history of card players.
 void RecordForGuest(const PrintJob& job) {
-    if (job.kind == PrintKind::Test || job.kind == PrintKind::MediaChange || GetPlayerInfo().hasCard)
+    if (job.kind == print::PrintKind::Test || job.kind == print::PrintKind::MediaChange || GetPlayerInfo().hasCard)
         return;
     Queue().localHistory.Add({.card_id = job.card->id,
                               .print_id = job.printId,
@@ -53,13 +54,13 @@ void RecordForGuest(const PrintJob& job) {
 
 /// A media-change print is tried until it succeeds, but not in every frame.
 bool IsWaitingForRetry(const PrintJob& job) {
-    return job.kind == PrintKind::MediaChange && job.failures > 0 &&
+    return job.kind == print::PrintKind::MediaChange && job.failures > 0 &&
            (GetTickMs() - job.stateChangeTime <= kRetryMs || IO::GetCardPrinter().IsError());
 }
 
 }  // namespace
 
-void PrintJob::Setup(const ZedizozCardEntry& entry, const PrintOrder& order) {
+void PrintJob::Setup(const ZedizozCardEntry& entry, const print::PrintOrder& order) {
     Clear();
     card = &entry;
     kind = order.kind;
@@ -67,8 +68,8 @@ void PrintJob::Setup(const ZedizozCardEntry& entry, const PrintOrder& order) {
     generatorPower = order.generatorPower;
     reprintParentId = order.reprintParentId;
     reprintNumber = order.reprintNumber;
-    composeStatus = ComposeStatus::Requested;
-    SetState(PrintState::Queued);
+    composeStatus = print::ComposeStatus::Requested;
+    SetState(print::PrintState::Queued);
 }
 
 void PrintJob::ReleaseImage() {
@@ -76,7 +77,7 @@ void PrintJob::ReleaseImage() {
     output.rawFileNumber = OutputConversion::kNoRawFile;
 }
 
-void PrintJob::SetState(PrintState next) {
+void PrintJob::SetState(print::PrintState next) {
     const bool wasFinished = IsFinished();
     if (std::exchange(state, next) != next)
         Queue().NotifyService();
@@ -86,47 +87,47 @@ void PrintJob::SetState(PrintState next) {
         RecordForGuest(*this);
         ReleaseImage();
     }
-    if (state == PrintState::Failed) {
+    if (state == print::PrintState::Failed) {
         ++failures;
         Queue().CountPrintError();
-        settledState = PrintState::Failed;
-        if (kind == PrintKind::MediaChange)
-            SetState(PrintState::Queued);
+        settledState = print::PrintState::Failed;
+        if (kind == print::PrintKind::MediaChange)
+            SetState(print::PrintState::Queued);
     }
 }
 
 bool PrintJob::Compose() {
-    if (composeStatus == ComposeStatus::Requested && state == PrintState::Queued) {
-        composeStatus = ComposeStatus::Composing;
+    if (composeStatus == print::ComposeStatus::Requested && state == print::PrintState::Queued) {
+        composeStatus = print::ComposeStatus::Composing;
         const bool composed = WriteImageData(Queue().GetComposer().Compose(*card, options));
-        composeStatus = composed ? ComposeStatus::Composed : ComposeStatus::Requested;
+        composeStatus = composed ? print::ComposeStatus::Composed : print::ComposeStatus::Requested;
         if (!composed)
-            SetState(PrintState::Failed);
+            SetState(print::PrintState::Failed);
     }
-    return composeStatus == ComposeStatus::Composed;
+    return composeStatus == print::ComposeStatus::Composed;
 }
 
 bool PrintJob::StartPrint() {
-    if (state != PrintState::Queued || IsWaitingForRetry(*this) || !Compose())
+    if (state != print::PrintState::Queued || IsWaitingForRetry(*this) || !Compose())
         return true;
 
     printerJobNumber = IO::GetCardPrinter().SendImagePrint(output);
     if (printerJobNumber == CCardPrinterDevice::kNoJob) {
-        SetState(PrintState::Failed);
+        SetState(print::PrintState::Failed);
         return false;
     }
     if (const auto statistic = StatisticOf(*this))
         CountUpCoinStatistic(*statistic);
     ++Queue().localHistory.total_count;
     Queue().localHistory.changed = true;
-    SetState(PrintState::Printing);
+    SetState(print::PrintState::Printing);
     return true;
 }
 
 void PrintJob::Age(std::uint32_t now) {
     const std::uint32_t lasted = now - stateChangeTime;
-    if (state == PrintState::Printing && lasted > kReportTimeoutMs)
-        SetState(PrintState::Failed);
+    if (state == print::PrintState::Printing && lasted > kReportTimeoutMs)
+        SetState(print::PrintState::Failed);
     else if (lasted > kSettleMs)
         settledState = state;
     if (settledState == state && IsReleased(releaseRow, state))

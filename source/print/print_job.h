@@ -5,6 +5,8 @@
 #include "print/card_data.h"
 #include "qzio/printer/output_conversion.h"
 
+namespace print {
+
 /// Who asked for a card. Kinds 0 to 2 are further kinds of players' cards.
 enum class PrintKind : std::int32_t {
     None = -1,
@@ -45,15 +47,17 @@ struct PrintOrder {
     int mode = OutputConversion::kPlainMode;
 };
 
+}  // namespace print
+
 /// A slot of the print queue, which it belongs to and reports to. Times are GetTickMs readings.
 struct PrintJob {
     void Clear() { *this = {}; }
-    void Setup(const ZedizozCardEntry& entry, const PrintOrder& order);
+    void Setup(const ZedizozCardEntry& entry, const print::PrintOrder& order);
     /// Also gives back its raw file number.
     void ReleaseImage();
 
     /// Does all that goes with the state: the history, the error count and the notice to the service.
-    void SetState(PrintState next);
+    void SetState(print::PrintState next);
     /// Draws the card of a queued job, which takes several frames' time. True when the image is ready; the job fails
     /// when it cannot be made.
     bool Compose();
@@ -63,16 +67,16 @@ struct PrintJob {
     /// Applies the time-out, and empties the slot when its time has come.
     void Age(std::uint32_t now);
 
-    bool IsInProgress() const { return state == PrintState::Queued || state == PrintState::Printing; }
-    bool IsFinished() const { return state == PrintState::Printed || state == PrintState::Cancelled; }
+    bool IsInProgress() const { return state == print::PrintState::Queued || state == print::PrintState::Printing; }
+    bool IsFinished() const { return state == print::PrintState::Printed || state == print::PrintState::Cancelled; }
 
     const ZedizozCardEntry* card = nullptr;  ///< Null in an empty slot.
-    PrintKind kind = PrintKind::None;
-    PrintState state = PrintState::Empty;
+    print::PrintKind kind = print::PrintKind::None;
+    print::PrintState state = print::PrintState::Empty;
     /// The state, once the service has answered for it or it has lasted five seconds.
-    PrintState settledState = PrintState::Empty;
-    ComposeStatus composeStatus = ComposeStatus::None;
-    ReleaseRow releaseRow = ReleaseRow::Never;
+    print::PrintState settledState = print::PrintState::Empty;
+    print::ComposeStatus composeStatus = print::ComposeStatus::None;
+    print::ReleaseRow releaseRow = print::ReleaseRow::Never;
     std::uint32_t stateChangeTime = 0;
     int printId = 0;  ///< From the service; 0 until it is known.
     int printerJobNumber = -1;

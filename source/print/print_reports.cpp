@@ -29,7 +29,7 @@ void WriteJob(PropertyNode node, int index, const PrintJob& job) {
                .Put("reprint_parent_id", job.reprintParentId)
                .Put("reprint_no", job.reprintNumber)
                .Put("generator_power", job.generatorPower);
-    PutServiceOptions(node, job.options)
+    print::PutServiceOptions(node, job.options)
         .Put("oc_type", job.output.mode)
         .Put("oc_param", static_cast<std::int32_t>(job.output.factor))
         .OrThrow(kJobNode);
@@ -59,7 +59,7 @@ void CRealGeneratorGameData::NotifyService() {
 std::vector<int> CRealGeneratorGameData::GetUnprintedCardIds() const {
     std::vector<int> cards;
     for (const PrintJob& job : m_jobs) {
-        if (job.IsInProgress() || job.state == PrintState::Failed)
+        if (job.IsInProgress() || job.state == print::PrintState::Failed)
             cards.push_back(job.card->id);
     }
     return cards;
@@ -68,7 +68,7 @@ std::vector<int> CRealGeneratorGameData::GetUnprintedCardIds() const {
 void CRealGeneratorGameData::WritePrintRequest(PropertyNode request) const {
     m_requestWritten = true;
     for (int index = 0; index < kJobCount; ++index) {
-        if (m_jobs[index].state != PrintState::Empty)
+        if (m_jobs[index].state != print::PrintState::Empty)
             WriteJob(request.Append(kJobNode), index, m_jobs[index]);
     }
 }
@@ -77,7 +77,7 @@ void CRealGeneratorGameData::ReadPrintReply(PropertyNode reply) {
     for (const PropertyNode node : reply.All(kJobNode)) {
         const int index = node.Require("index");
         const int printId = node.Require("print_id");
-        if (index < 0 || index >= kJobCount || m_jobs[index].state == PrintState::Empty)
+        if (index < 0 || index >= kJobCount || m_jobs[index].state == print::PrintState::Empty)
             continue;
         m_jobs[index].printId = printId;
         // Otherwise a job could be released before the service has heard of its last state.

@@ -19,7 +19,7 @@ constexpr int kMostCardsPerPlay = 4;
 /// Cards that have a pattern of their own, if they are to have one at all.
 constexpr struct { int firstCard, lastCard, mode; } kFixedPatterns[] = {{754, 756, 6}, {757, 758, 1}};
 
-int ChooseMode(const PrintOrder& order) {
+int ChooseMode(const print::PrintOrder& order) {
     for (const auto& [firstCard, lastCard, mode] : kFixedPatterns) {
         if (order.mode != OutputConversion::kPlainMode && order.cardId >= firstCard && order.cardId <= lastCard)
             return mode;
@@ -28,33 +28,33 @@ int ChooseMode(const PrintOrder& order) {
 }
 
 template <class Data>
-std::optional<PrintOptionBlock> EncodeIfHeld(const CardData& data) {
+std::optional<PrintOptionBlock> EncodeIfHeld(const print::CardData& data) {
     const Data* held = std::get_if<Data>(&data);
-    return held ? std::optional(EncodeCardData(*held)) : std::nullopt;
+    return held ? std::optional(print::EncodeCardData(*held)) : std::nullopt;
 }
 
-std::optional<PrintOptionBlock> MakeOptions(const ZedizozCardEntry& card, const CardData& data) {
+std::optional<PrintOptionBlock> MakeOptions(const ZedizozCardEntry& card, const print::CardData& data) {
     if (const auto* stored = std::get_if<PrintOptionBlock>(&data)) {
         PrintOptionBlock options = *stored;
         options.TerminateTexts();
         return options;
     }
-    switch (GetCardLayout(card)) {
-        case CardLayout::TrackMemorial: return EncodeIfHeld<TrackMemorialData>(data);
-        case CardLayout::TotalMemorial:
-        case CardLayout::Certification: return EncodeIfHeld<MemorialCardData>(data);
+    switch (print::GetCardLayout(card)) {
+        case print::CardLayout::TrackMemorial: return EncodeIfHeld<print::TrackMemorialData>(data);
+        case print::CardLayout::TotalMemorial:
+        case print::CardLayout::Certification: return EncodeIfHeld<print::MemorialCardData>(data);
         default: return PrintOptionBlock();
     }
 }
 
 }  // namespace
 
-CRealGeneratorGameData::CRealGeneratorGameData(std::unique_ptr<ICardComposer> composer)
+CRealGeneratorGameData::CRealGeneratorGameData(std::unique_ptr<print::ICardComposer> composer)
     : m_composer(std::move(composer)) {
     ClearServiceHistory();
     IO::GetCardPrinter().SetQueue(this);
     GetReportSources().prints = this;
-    IOUtility::SetFailedPrintQuery([this] { return HasJob(PrintState::Failed); });
+    IOUtility::SetFailedPrintQuery([this] { return HasJob(print::PrintState::Failed); });
 }
 
 CRealGeneratorGameData::~CRealGeneratorGameData() {
@@ -76,13 +76,14 @@ void CRealGeneratorGameData::Initialize() {
 void CRealGeneratorGameData::Reset() {
     for (PrintJob& job : m_jobs) {
         if (job.card)
-            job.releaseRow = IsPlayerPrint(job.kind) ? ReleaseRow::UnlessPrinting : ReleaseRow::WhenPrinted;
+            job.releaseRow =
+                print::IsPlayerPrint(job.kind) ? print::ReleaseRow::UnlessPrinting : print::ReleaseRow::WhenPrinted;
     }
     localHistory.Save();
 }
 
-bool CRealGeneratorGameData::AddPrintJob(const PrintOrder& order) {
-    const ZedizozCardEntry* card = FindPrintableCard(order.cardId);
+bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
+    const ZedizozCardEntry* card = print::FindPrintableCard(order.cardId);
     const std::optional<PrintOptionBlock> options = card ? MakeOptions(*card, order.data) : std::nullopt;
     PrintJob* job = FindSlot();
     if (!options || !job || !OutputConversion::IsMode(order.mode))
@@ -94,7 +95,8 @@ bool CRealGeneratorGameData::AddPrintJob(const PrintOrder& order) {
     job->output.mode = ChooseMode(order);
     if (job->output.NeedsRawFile())
         job->output.rawFileNumber = FindRawFileNumber();
-    job->releaseRow = order.kind == PrintKind::Generator && !reused ? ReleaseRow::Never : ReleaseRow::WhenPrinted;
+    job->releaseRow = order.kind == print::PrintKind::Generator && !reused ? print::ReleaseRow::Never
+                                                                           : print::ReleaseRow::WhenPrinted;
     return true;
 }
 
@@ -114,32 +116,32 @@ int CRealGeneratorGameData::FindRawFileNumber() const {
 }
 
 void CRealGeneratorGameData::EnsureMediaChangeJob() {
-    if (std::ranges::count(m_jobs, PrintKind::MediaChange, &PrintJob::kind) == 0)
-        AddPrintJob({.cardId = kTestCardId, .kind = PrintKind::MediaChange});
+    if (std::ranges::count(m_jobs, print::PrintKind::MediaChange, &PrintJob::kind) == 0)
+        AddPrintJob({.cardId = kTestCardId, .kind = print::PrintKind::MediaChange});
 }
 
 void CRealGeneratorGameData::OnMediaChanged() {
     EnsureMediaChangeJob();
-    ProcessPrintJobs(PrintKind::MediaChange);
-    AllowPrinting(PrintKind::MediaChange);
+    ProcessPrintJobs(print::PrintKind::MediaChange);
+    AllowPrinting(print::PrintKind::MediaChange);
 }
 
-void CRealGeneratorGameData::ProcessPrintJobs(PrintKind kind) {
+void CRealGeneratorGameData::ProcessPrintJobs(print::PrintKind kind) {
     for (PrintJob& job : m_jobs) {
         if (job.kind == kind)
             job.Compose();
     }
 }
 
-void CRealGeneratorGameData::AllowPrinting(PrintKind kind) {
+void CRealGeneratorGameData::AllowPrinting(print::PrintKind kind) {
     m_kindAllowed.at(static_cast<std::size_t>(kind)) = true;
 }
 
 bool CRealGeneratorGameData::ResumePrintJobs() {
     for (PrintJob& job : m_jobs) {
-        if (job.kind == PrintKind::Generator && job.state == PrintState::Failed) {
-            job.SetState(PrintState::Queued);
-            AllowPrinting(PrintKind::Generator);
+        if (job.kind == print::PrintKind::Generator && job.state == print::PrintState::Failed) {
+            job.SetState(print::PrintState::Queued);
+            AllowPrinting(print::PrintKind::Generator);
         }
     }
     return true;
@@ -148,19 +150,19 @@ bool CRealGeneratorGameData::ResumePrintJobs() {
 void CRealGeneratorGameData::CancelPrintJobs() {
     for (PrintJob& job : m_jobs) {
         if (job.card && !job.IsFinished())
-            job.SetState(PrintState::Cancelled);
+            job.SetState(print::PrintState::Cancelled);
     }
 }
 
 int CRealGeneratorGameData::CountOrdinaryPrintJobs() const {
-    return static_cast<int>(std::ranges::count_if(m_jobs, IsPlayerPrint, &PrintJob::kind));
+    return static_cast<int>(std::ranges::count_if(m_jobs, print::IsPlayerPrint, &PrintJob::kind));
 }
 
-bool CRealGeneratorGameData::HasJob(PrintState state) const {
+bool CRealGeneratorGameData::HasJob(print::PrintState state) const {
     return std::ranges::count(m_jobs, state, &PrintJob::state) > 0;
 }
 
-bool CRealGeneratorGameData::HasJobInProgress(PrintKind kind) const {
+bool CRealGeneratorGameData::HasJobInProgress(print::PrintKind kind) const {
     return std::ranges::any_of(m_jobs, [kind](const PrintJob& job) { return job.kind == kind && job.IsInProgress(); });
 }
 
@@ -169,8 +171,8 @@ void CRealGeneratorGameData::Update() {
         NotifyService();
     for (PrintJob& job : m_jobs)
         job.Age(GetTickMs());
-    for (int kind = 0; kind < kPrintKindCount; ++kind)
-        m_kindAllowed[kind] = m_kindAllowed[kind] && HasJobInProgress(static_cast<PrintKind>(kind));
+    for (int kind = 0; kind < print::kPrintKindCount; ++kind)
+        m_kindAllowed[kind] = m_kindAllowed[kind] && HasJobInProgress(static_cast<print::PrintKind>(kind));
 
     if (m_pauseCountdown > 0) {
         --m_pauseCountdown;
@@ -180,19 +182,19 @@ void CRealGeneratorGameData::Update() {
         CountUpCoinStatistic(CoinStatistic::PrintError);
         --m_uncountedErrors;
     }
-    if (HasJob(PrintState::Printing) || StartJobsOfKind(PrintKind::MediaChange))
+    if (HasJob(print::PrintState::Printing) || StartJobsOfKind(print::PrintKind::MediaChange))
         return;
-    for (int kind = 0; kind < kPrintKindCount; ++kind) {
-        if (StartJobsOfKind(static_cast<PrintKind>(kind)))
+    for (int kind = 0; kind < print::kPrintKindCount; ++kind) {
+        if (StartJobsOfKind(static_cast<print::PrintKind>(kind)))
             return;
     }
 }
 
-bool CRealGeneratorGameData::StartJobsOfKind(PrintKind kind) {
+bool CRealGeneratorGameData::StartJobsOfKind(print::PrintKind kind) {
     if (!m_kindAllowed[static_cast<std::size_t>(kind)])
         return false;
     for (PrintJob& job : m_jobs) {
-        if (job.kind == kind && job.StartPrint() && job.state == PrintState::Printing)
+        if (job.kind == kind && job.StartPrint() && job.state == print::PrintState::Printing)
             return true;
     }
     return false;
@@ -205,8 +207,10 @@ void CRealGeneratorGameData::OnPrintResult(int printerJobNumber, bool failed, in
     job->lastPrinterResult = code;
     // A cancelled job has no image left to try again with.
     if (!failed || !job->IsFinished())
-        job->SetState(failed ? PrintState::Failed : PrintState::Printed);
+        job->SetState(failed ? print::PrintState::Failed : print::PrintState::Printed);
 }
+
+namespace print {
 
 void InstallPrintQueue(std::unique_ptr<ICardComposer> composer) {
     // One that is there would disconnect its successor as it goes.
@@ -214,6 +218,8 @@ void InstallPrintQueue(std::unique_ptr<ICardComposer> composer) {
     GameDataRegistry::Install(CRealGeneratorGameData::kSlot,
                               std::make_unique<CRealGeneratorGameData>(std::move(composer)));
 }
+
+}  // namespace print
 
 int GetPrintableCardCount() {
     const PrinterSettings& settings = GameData<CCabinetSettingGameData>().printer;

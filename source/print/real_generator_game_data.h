@@ -20,7 +20,7 @@ public:
     /// Composing would stall a track, so the play scene pauses the queue for this long, or until it ends.
     static constexpr int kPlayPauseFrames = 10800;
 
-    explicit CRealGeneratorGameData(std::unique_ptr<ICardComposer> composer);
+    explicit CRealGeneratorGameData(std::unique_ptr<print::ICardComposer> composer);
     ~CRealGeneratorGameData() override;
 
     void Initialize() override;
@@ -29,12 +29,12 @@ public:
     void Reset() override;
 
     /// False for an unknown card or mode, for data that does not suit the card, and when no slot can be had.
-    bool AddPrintJob(const PrintOrder& order);
+    bool AddPrintJob(const print::PrintOrder& order);
     void EnsureMediaChangeJob();
     /// Composes the cards of a kind ahead of their printing: for a quiet moment.
-    void ProcessPrintJobs(PrintKind kind);
+    void ProcessPrintJobs(print::PrintKind kind);
     /// Lets the jobs of a kind be printed, until none of them is left in progress.
-    void AllowPrinting(PrintKind kind);
+    void AllowPrinting(print::PrintKind kind);
     /// Queues the generator's failed jobs again.
     bool ResumePrintJobs();
     /// Gives up every job that is not printed.
@@ -45,8 +45,8 @@ public:
     std::span<const PrintJob, kJobCount> GetJobs() const { return m_jobs; }
     /// The players' cards, in whatever state.
     int CountOrdinaryPrintJobs() const;
-    bool HasJob(PrintState state) const;
-    bool HasJobInProgress(PrintKind kind) const;
+    bool HasJob(print::PrintState state) const;
+    bool HasJobInProgress(print::PrintKind kind) const;
 
     void Update() override;
     void OnPrintResult(int printerJobNumber, bool failed, int code) override;
@@ -64,18 +64,18 @@ public:
 private:
     friend struct PrintJob;
 
-    ICardComposer& GetComposer() { return *m_composer; }
+    print::ICardComposer& GetComposer() { return *m_composer; }
     void CountPrintError() { ++m_uncountedErrors; }
     void NotifyService();
 
     PrintJob* FindSlot();
     int FindRawFileNumber() const;
     /// True when one of them is printing now.
-    bool StartJobsOfKind(PrintKind kind);
+    bool StartJobsOfKind(print::PrintKind kind);
 
-    std::unique_ptr<ICardComposer> m_composer;
+    std::unique_ptr<print::ICardComposer> m_composer;
     std::array<PrintJob, kJobCount> m_jobs;
-    std::array<bool, kPrintKindCount> m_kindAllowed{};
+    std::array<bool, print::kPrintKindCount> m_kindAllowed{};
     int m_uncountedErrors = 0;
     int m_pauseCountdown = 0;
     /// The pending request has taken its picture of the jobs, so a change needs another.
@@ -83,8 +83,12 @@ private:
     bool m_requestOwed = false;
 };
 
+namespace print {
+
 /// Puts the record into the registry, for CreateGameDataRegistry to initialise with the others.
 void InstallPrintQueue(std::unique_ptr<ICardComposer> composer = MakeCardComposer());
+
+}  // namespace print
 
 /// How many cards the player may still have printed in this play: 0 to 4.
 int GetPrintableCardCount();

@@ -87,7 +87,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     RestartCabinetStatusReports();
     InitServiceRequests();
     Game::InstallStageJobStarter();
-    InstallPrintQueue();
+    print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();
     FinishBackupDataInitialization();

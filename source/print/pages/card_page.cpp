@@ -39,6 +39,8 @@ float GetCardImageScale(const ZedizozCardEntry& card) {
 
 }  // namespace
 
+namespace print {
+
 CardPage::CardPage(FontSet& font) : m_font(font), m_loadedBefore(ListLoadedPackages()) {}
 
 CardPage::~CardPage() {
@@ -156,6 +158,8 @@ gfx::Image CardPage::Render() {
     target.End();
     return device.ReadBack(target.GetTexture());
 }
+
+}  // namespace print
 
 std::string ShrinkTextToClip(std::string_view comment, int clipWidth,
                              const std::function<float(std::string_view)>& measure) {

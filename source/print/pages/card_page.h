@@ -14,6 +14,8 @@ namespace gfx {
 struct Image;
 }
 
+namespace print {
+
 /// The layers, pictures and texts of one card while it is composed. It lets go of them all, and of the packages that
 /// were loaded for it, when it goes. Clip paths that the layout lacks are skipped.
 class CardPage {
@@ -61,6 +63,8 @@ private:
     std::vector<QZ2D::LayerPtr> m_sprites;
     std::vector<VemTexturePtr> m_pictures;
 };
+
+}  // namespace print
 
 /// Lowers the size in a navigator's comment until `measure` finds it narrow enough, but not below 1. Any other text
 /// stays as it is.

@@ -42,14 +42,14 @@ int GetLayoutPackage(std::uint32_t series) {
 }
 
 std::string GetCardCode(const ZedizozCardEntry& card) {
-    const CardLayout layout = GetCardLayout(card);
-    if (layout == CardLayout::Extra)
+    const print::CardLayout layout = print::GetCardLayout(card);
+    if (layout == print::CardLayout::Extra)
         return {};
     return FormatString("QM%02d-%s%03d-%03d/%03d", static_cast<int>(card.version),
-                        layout == CardLayout::Normal ? "N" : "S", card.volume, card.volume_id, card.volume_size);
+                        layout == print::CardLayout::Normal ? "N" : "S", card.volume, card.volume_id, card.volume_size);
 }
 
-void DrawCaptions(CardPage& page, const ZedizozCardEntry& card, const Style& style, int frame) {
+void DrawCaptions(print::CardPage& page, const ZedizozCardEntry& card, const Style& style, int frame) {
     const std::string tags = frame == kLegend ? "[sz:16][c:ffffff]" : "[sz:16][c:000000]";
     if (style.artist) {
         page.DrawText("artist", tags + card.illustrator);
@@ -67,7 +67,7 @@ void DrawCaptions(CardPage& page, const ZedizozCardEntry& card, const Style& sty
 
 }  // namespace
 
-bool ComposeCollectionCard(CardPage& page, const ZedizozCardEntry& card) {
+bool ComposeCollectionCard(print::CardPage& page, const ZedizozCardEntry& card) {
     const Style& style = kStyles[card.frame < std::size(kStyles) ? card.frame : 0];
     const int frame = style.frame + (style.framing == Framing::ByRarity && card.rarity >= kGoldRarity ? 1 : 0);
     if (!page.Open(GetLayoutPackage(card.version), kRootSymbols[style.root]) || !page.ShowCardImage(card))
@@ -75,7 +75,7 @@ bool ComposeCollectionCard(CardPage& page, const ZedizozCardEntry& card) {
 
     page.SetTexture("frame", kFrames[frame].texture);
     SetNumberPlate(page, card.year);
-    SetLogos(page, GetCollectionLogos(card));
+    print::SetLogos(page, print::GetCollectionLogos(card));
     if (style.framing == Framing::None) {
         for (const char* clip : {"frame", "title_name", "midashi"})
             page.Hide(clip);

@@ -19,30 +19,30 @@ namespace {
 constexpr int kMemorialPackage = 174;
 constexpr QZ2D::ColorF kCertificateInk{1.0f / 255, 37.0f / 255, 1, 1};
 
-bool IsInRange(const MemorialTrack& track) {
-    return track.musicId == MemorialTrack::kNone || IsChartSlot(track.chart);
+bool IsInRange(const print::MemorialTrack& track) {
+    return track.musicId == print::MemorialTrack::kNone || IsChartSlot(track.chart);
 }
 
-bool IsInRange(const MemorialCardData& data) {
-    return std::ranges::all_of(data.tracks, [](const MemorialTrack& track) { return IsInRange(track); });
+bool IsInRange(const print::MemorialCardData& data) {
+    return std::ranges::all_of(data.tracks, [](const print::MemorialTrack& track) { return IsInRange(track); });
 }
 
 /// Opens the page with what all three have alike.
-bool OpenMemorial(CardPage& page, const char* rootSymbol, const ZedizozCardEntry& card, const MemorialHeading& heading,
-                  const QZ2D::ColorF& nameColor) {
+bool OpenMemorial(print::CardPage& page, const char* rootSymbol, const ZedizozCardEntry& card,
+                  const print::MemorialHeading& heading, const QZ2D::ColorF& nameColor) {
     constexpr int kFirstYear = 1900;
-    const ZedizozCardEntry* imageCard = FindPrintableCard(heading.imageCardId);
+    const ZedizozCardEntry* imageCard = print::FindPrintableCard(heading.imageCardId);
     if (!imageCard || !page.Open(kMemorialPackage, rootSymbol) || !page.ShowCardImage(*imageCard))
         return false;
     DrawTitleName(page, heading.titleNameId);
     DrawPlayerNameGlyphs(page, heading.playerName, nameColor);
     DrawDateText(page, heading.date);
-    SetLogos(page, GetOwnerLogos(card));
+    print::SetLogos(page, print::GetOwnerLogos(card));
     SetNumberPlate(page, kFirstYear + zel_time_to_date(GetCabinetTime()).year);
     return true;
 }
 
-void DrawTrack(CardPage& page, const MemorialTrack& track, int previousGrade, const std::string& prefix) {
+void DrawTrack(print::CardPage& page, const print::MemorialTrack& track, int previousGrade, const std::string& prefix) {
     SetGradeClips(page, track.grade, previousGrade, prefix);
     SetClearMarkClip(page, track, prefix);
     SetDifficultyClip(page, track, prefix + "level_usr");
@@ -51,21 +51,22 @@ void DrawTrack(CardPage& page, const MemorialTrack& track, int previousGrade, co
     DrawSongTitle(page, track, prefix + "title_usr");
 }
 
-void DrawTotalRow(CardPage& page, const MemorialTrack& track, int row) {
+void DrawTotalRow(print::CardPage& page, const print::MemorialTrack& track, int row) {
     constexpr int kRowPitch = 133;
     const std::string prefix = FormatString("skill_base_%d_usr/", row + 1);
-    if (track.musicId == MemorialTrack::kNone) {
+    if (track.musicId == print::MemorialTrack::kNone) {
         for (const char* clip : {"jacket_usr", "title_usr", "level_usr", "hantei_usr", "grade_usr", "graph_total_usr",
                                  "diff_1_usr", "diff_2_usr"})
             page.Hide(prefix + clip);
         return;
     }
     DrawTrack(page, track, 0, prefix);
-    DrawGaugeGraph(page, track, {.origin = {368 + kRowPitch * row, 243}, .length = 160, .height = 105, .priority = 91},
-                   prefix + "graph_total_usr");
+    print::DrawGaugeGraph(page, track,
+                          {.origin = {368 + kRowPitch * row, 243}, .length = 160, .height = 105, .priority = 91},
+                          prefix + "graph_total_usr");
 }
 
-void DrawCourseRow(CardPage& page, const MemorialTrack& track, int row) {
+void DrawCourseRow(print::CardPage& page, const print::MemorialTrack& track, int row) {
     const std::string plate = FormatString("res_total2_usr/level_bg_%02d_usr", row + 1);
     const std::string tens = FormatString("res_total2_usr/level_%02d_0_usr", row + 1);
     const std::string units = FormatString("res_total2_usr/level_%02d_1_usr", row + 1);
@@ -76,7 +77,7 @@ void DrawCourseRow(CardPage& page, const MemorialTrack& track, int row) {
     DrawSongTitle(page, track, title);
 }
 
-std::string GetCourseName(const MemorialCardData& data) {
+std::string GetCourseName(const print::MemorialCardData& data) {
     for (int skillType = 0; skillType < kSkillTypeCount; ++skillType) {
         if (const SkillCourse* course =
                 GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, data.courseSeason, data.courseId))
@@ -87,34 +88,37 @@ std::string GetCourseName(const MemorialCardData& data) {
 
 }  // namespace
 
-bool ComposeTrackMemorial(CardPage& page, const ZedizozCardEntry& card, const TrackMemorialData& data) {
+bool ComposeTrackMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::TrackMemorialData& data) {
     if (!IsChartSlot(data.track.chart) || !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite))
         return false;
     DrawTrack(page, data.track, data.previousGrade, "");
-    DrawSongArtist(page, data.track, "artist_usr");
+    print::DrawSongArtist(page, data.track, "artist_usr");
     DrawAppealCard(page, data.heading.appealCardId);
-    page.DrawText("fukidashi_usr", GetNavigatorComment(FindNavigatorSlot(card.character_id), data.heading.comment));
-    DrawGaugeGraph(page, data.track, {.origin = {330, 664}, .length = 246, .height = 150, .priority = 90}, "graph_usr");
+    page.DrawText("fukidashi_usr",
+                  GetNavigatorComment(print::FindNavigatorSlot(card.character_id), data.heading.comment));
+    print::DrawGaugeGraph(page, data.track, {.origin = {330, 664}, .length = 246, .height = 150, .priority = 90},
+                          "graph_usr");
     return true;
 }
 
-bool ComposeTotalMemorial(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data) {
+bool ComposeTotalMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data) {
     if (!IsInRange(data) || !OpenMemorial(page, "collection_total_result", card, data.heading, vem::kWhite))
         return false;
     DrawAppealCard(page, data.heading.appealCardId);
-    for (int row = 0; const MemorialTrack& track : data.tracks)
+    for (int row = 0; const print::MemorialTrack& track : data.tracks)
         DrawTotalRow(page, track, row++);
     DrawCommentText(page, data.navigator, data.heading.comment);
     return true;
 }
 
-bool ComposeCertification(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data) {
+bool ComposeCertification(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data) {
     if (!IsInRange(data) || !OpenMemorial(page, "collection_skill", card, data.heading, kCertificateInk))
         return false;
     page.DrawText("res_total2_usr/course_name_usr", "[sz:22]" + EscapeMarkup(GetCourseName(data)));
-    for (int row = 0; const MemorialTrack& track : data.tracks)
+    for (int row = 0; const print::MemorialTrack& track : data.tracks)
         DrawCourseRow(page, track, row++);
-    page.SetTextureFrom("chara_clip_usr/chara_usr", GetNavigatorIllustrationPath(data.navigator), "chara_illust");
+    page.SetTextureFrom("chara_clip_usr/chara_usr", print::GetNavigatorIllustrationPath(data.navigator),
+                        "chara_illust");
     DrawCommentText(page, data.navigator, data.heading.comment);
     return true;
 }

@@ -41,19 +41,20 @@ const char* NameAt(std::span<const char* const> names, int index) {
 }
 
 /// Null when the chart is not available.
-const MusicInfoEntry* FindMusicOf(const MemorialTrack& track) {
+const MusicInfoEntry* FindMusicOf(const print::MemorialTrack& track) {
     return IsChartUnavailableForPrint(track.musicId, track.chart) ? nullptr : FindMusic(track.musicId);
 }
 
 }  // namespace
 
-void SetDifficultyClip(CardPage& page, const MemorialTrack& track, const std::string& clip) {
+void SetDifficultyClip(print::CardPage& page, const print::MemorialTrack& track, const std::string& clip) {
     const MusicInfoEntry* music = FindMusicOf(track);
     page.SetTexture(clip,
                     music ? NameAt(kDifficultyTextures, static_cast<int>(GetDifficultyType(*music, track.chart))) : "");
 }
 
-void SetLevelDigits(CardPage& page, const MemorialTrack& track, const std::string& tens, const std::string& units) {
+void SetLevelDigits(print::CardPage& page, const print::MemorialTrack& track, const std::string& tens,
+                    const std::string& units) {
     constexpr int kHighestStoredLevel = 20;
     const MusicInfoEntry* music = FindMusicOf(track);
     const int level = music ? std::clamp(GetChartLevel(*music, track.chart), 0, kHighestStoredLevel) + 1 : 0;
@@ -62,11 +63,11 @@ void SetLevelDigits(CardPage& page, const MemorialTrack& track, const std::strin
     page.SetTexture(units, texture(level % 10));
 }
 
-void SetClearMarkClip(CardPage& page, const MemorialTrack& track, const std::string& prefix) {
+void SetClearMarkClip(print::CardPage& page, const print::MemorialTrack& track, const std::string& prefix) {
     page.SetSymbol(prefix + "hantei_usr", NameAt(kClearMarkSymbols, track.saved != 0 ? 0 : track.clearMark));
 }
 
-void SetGradeClips(CardPage& page, int grade, int previousGrade, const std::string& prefix) {
+void SetGradeClips(print::CardPage& page, int grade, int previousGrade, const std::string& prefix) {
     const std::string clip = prefix + "grade_usr";
     const bool improved = previousGrade > 0 && previousGrade < grade;
     page.SetSymbol(clip, improved ? "grade_double" : "grade_single");
@@ -75,23 +76,27 @@ void SetGradeClips(CardPage& page, int grade, int previousGrade, const std::stri
     page.SetTexture(clip + "/grade_icon_usr", NameAt(kGradeTextures, grade));
 }
 
-void SetJacketClip(CardPage& page, const MemorialTrack& track, const std::string& prefix) {
+void SetJacketClip(print::CardPage& page, const print::MemorialTrack& track, const std::string& prefix) {
     const int musicId = IsJacketPrintRestricted(track.musicId, track.chart) ? kDummyJacketMusic : track.musicId;
     CIndividualJacketLoader loader;
     page.SetPicture(prefix + "jacket_usr", loader.GetJacket(musicId, track.chart, JacketSize::Normal));
 }
 
-void DrawSongTitle(CardPage& page, const MemorialTrack& track, const std::string& clip) {
+void DrawSongTitle(print::CardPage& page, const print::MemorialTrack& track, const std::string& clip) {
     const MusicInfoEntry* music = FindMusicOf(track);
     page.DrawText(clip, kSongTags + (music ? GetChartTitle(*music, track.chart, /*display=*/true) : ""));
 }
+
+namespace print {
 
 void DrawSongArtist(CardPage& page, const MemorialTrack& track, const std::string& clip) {
     const MusicInfoEntry* music = FindMusicOf(track);
     page.DrawText(clip, kSongTags + (music ? EscapeMarkup(GetChartArtist(*music, track.chart)) : ""));
 }
 
-void DrawCommentText(CardPage& page, int navigator, int comment) {
+}  // namespace print
+
+void DrawCommentText(print::CardPage& page, int navigator, int comment) {
     constexpr int kFirstTalkativeNavigator = 40;
     constexpr char kClip[] = "serifu_s_usr";
     if (navigator >= kFirstTalkativeNavigator)
@@ -100,7 +105,7 @@ void DrawCommentText(CardPage& page, int navigator, int comment) {
         page.DrawText(kClip, GetNavigatorComment(navigator, comment));
 }
 
-void DrawTitleName(CardPage& page, int titleNameId) {
+void DrawTitleName(print::CardPage& page, int titleNameId) {
     if (BuildTitle(GetPlayerTitleParts()).empty()) {
         page.Hide("fuki_huta_mat_usr");
         page.Hide("sub_name_usr");
@@ -109,18 +114,18 @@ void DrawTitleName(CardPage& page, int titleNameId) {
     }
 }
 
-void DrawPlayerNameGlyphs(CardPage& page, const std::string& name, const QZ2D::ColorF& color) {
+void DrawPlayerNameGlyphs(print::CardPage& page, const std::string& name, const QZ2D::ColorF& color) {
     constexpr const char* kClips[] = {"name01_usr", "name02_usr", "name03_usr", "name04_usr",
                                       "name05_usr", "name06_usr", "name07_usr", "name08_usr"};
     SetNameCharacters(page.GetLayer(), kClips, name, color);
 }
 
-void DrawAppealCard(CardPage& page, int appealCardId) {
+void DrawAppealCard(print::CardPage& page, int appealCardId) {
     const int shown = IsAppealCardPrintRestricted(appealCardId) ? kDefaultAppealCardId : appealCardId;
     page.ShowPictureAt("card_usr", GetAppealCardTexture(shown));
 }
 
-void DrawDateText(CardPage& page, int date) {
+void DrawDateText(print::CardPage& page, int date) {
     page.DrawText("time_usr", FormatString("[sz:16]%4d.%02d.%02d", date / 10000, date / 100 % 100, date % 100));
 }
 
@@ -132,6 +137,8 @@ QZ2D::ColorF GaugeDotColour(int gaugeType, int percent) {
         return vem::kWhite;
     return gaugeType == kNormalGauge && percent < kClearPercent ? kShort : kClearing;
 }
+
+namespace print {
 
 void DrawGaugeGraph(CardPage& page, const MemorialTrack& track, const GraphArea& area,
                     const std::string& clearZoneClip) {
@@ -146,3 +153,5 @@ void DrawGaugeGraph(CardPage& page, const MemorialTrack& track, const GraphArea&
                 GaugeDotColour(track.gaugeType, percent), area.priority);
     }
 }
+
+}  // namespace print

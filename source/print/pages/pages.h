@@ -3,17 +3,24 @@
 #include <array>
 #include <string_view>
 
+namespace print {
+
 class CardPage;
 struct MemorialCardData;
 struct TrackMemorialData;
+
+}  // namespace print
+
 struct ZedizozCardEntry;
 
 // The four pages. Each gives false when its layout or its picture is missing, or its data is out of range.
 
-bool ComposeCollectionCard(CardPage& page, const ZedizozCardEntry& card);
-bool ComposeTrackMemorial(CardPage& page, const ZedizozCardEntry& card, const TrackMemorialData& data);
-bool ComposeTotalMemorial(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data);
-bool ComposeCertification(CardPage& page, const ZedizozCardEntry& card, const MemorialCardData& data);
+bool ComposeCollectionCard(print::CardPage& page, const ZedizozCardEntry& card);
+bool ComposeTrackMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::TrackMemorialData& data);
+bool ComposeTotalMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data);
+bool ComposeCertification(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data);
+
+namespace print {
 
 // The small print that all of them have.
 
@@ -23,4 +30,7 @@ LogoSlots GetOwnerLogos(const ZedizozCardEntry& card);
 /// The maker's logo shows only when it is alone, and then in the second slot.
 LogoSlots GetCollectionLogos(const ZedizozCardEntry& card);
 void SetLogos(CardPage& page, const LogoSlots& logos);
-void SetNumberPlate(CardPage& page, int number);
+
+}  // namespace print
+
+void SetNumberPlate(print::CardPage& page, int number);

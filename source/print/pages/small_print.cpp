@@ -15,6 +15,8 @@ constexpr struct {
 
 }  // namespace
 
+namespace print {
+
 LogoSlots GetOwnerLogos(const ZedizozCardEntry& card) {
     LogoSlots slots;
     auto next = slots.begin();
@@ -37,7 +39,9 @@ void SetLogos(CardPage& page, const LogoSlots& logos) {
     page.SetTexture("c_03", logos[1]);
 }
 
-void SetNumberPlate(CardPage& page, int number) {
+}  // namespace print
+
+void SetNumberPlate(print::CardPage& page, int number) {
     constexpr int kHighestNumber = 9999;
     number = std::clamp(number, 0, kHighestNumber);
     page.SetSymbol("c_01", "c_dravon");

@@ -24,8 +24,8 @@ constexpr int kTrackCard = 21, kTotalCard = 23, kCertificate = 24;
 /// drawn near it, so two cards that show the same things may differ by that much.
 constexpr int kRoundingLevels = 6;
 
-MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int gaugeType) {
-    MemorialTrack track{musicId, chart, clearMark, grade, gaugeType};
+print::MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int gaugeType) {
+    print::MemorialTrack track{musicId, chart, clearMark, grade, gaugeType};
     for (int i = 0; std::int8_t & sample : track.graph) {
         sample = static_cast<std::int8_t>(std::min(gaugeType == 0 ? i - i / 60 * 14 : 100 - i % 50, 100));
         ++i;
@@ -33,15 +33,15 @@ MemorialTrack MakeTrack(int musicId, int chart, int clearMark, int grade, int ga
     return track;
 }
 
-MemorialHeading MakeHeading(int card, int comment) {
+print::MemorialHeading MakeHeading(int card, int comment) {
     return {card, comment, "QUILL-07", 5001, 10001, 20260115};
 }
 
-TrackMemorialData MakeTrackData() {
+print::TrackMemorialData MakeTrackData() {
     return {MakeHeading(kTrackCard, 4), MakeTrack(87, 2, 2, 8, 0), 6};
 }
 
-MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
+print::MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
     return {MakeHeading(card, comment),
             navigator,
             GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(0)->FindSeasonOfCourse(1),
@@ -63,21 +63,21 @@ TEST(Printing, PrintsACardOfEveryLayout) {
     RunBooted([](CApp& app) {
         ASSERT_TRUE(IO::GetCardPrinter().Initialize());
         auto& queue = GameData<CRealGeneratorGameData>();
-        const PrintOrder orders[] = {{.cardId = 0},
-                                     {.cardId = 1},
-                                     {.cardId = 10, .mode = 9},
-                                     {.cardId = 12},
-                                     {.cardId = kTrackCard, .data = MakeTrackData()},
-                                     {.cardId = kTotalCard, .data = MakeMemorialData(kTotalCard, 40, 1)},
-                                     {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 6, 11)}};
-        for (const PrintOrder& order : orders)
+        const print::PrintOrder orders[] = {{.cardId = 0},
+                                            {.cardId = 1},
+                                            {.cardId = 10, .mode = 9},
+                                            {.cardId = 12},
+                                            {.cardId = kTrackCard, .data = MakeTrackData()},
+                                            {.cardId = kTotalCard, .data = MakeMemorialData(kTotalCard, 40, 1)},
+                                            {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 6, 11)}};
+        for (const print::PrintOrder& order : orders)
             ASSERT_TRUE(queue.AddPrintJob(order));
-        queue.ProcessPrintJobs(PrintKind::Test);
+        queue.ProcessPrintJobs(print::PrintKind::Test);
         EXPECT_EQ(zel::MissingReports(), std::vector<std::string>());
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(174));
 
-        queue.AllowPrinting(PrintKind::Test);
-        while (queue.HasJobInProgress(PrintKind::Test))
+        queue.AllowPrinting(print::PrintKind::Test);
+        while (queue.HasJobInProgress(print::PrintKind::Test))
             ASSERT_TRUE(app.RunFrame());
         ASSERT_EQ(cabinet::printer::GetMedia().printed, std::ssize(orders));
         for (int card = 1; std::getenv("KEEP_CARDS") && card <= std::ssize(orders); ++card)
@@ -88,7 +88,7 @@ TEST(Printing, PrintsACardOfEveryLayout) {
 
 TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
     RunBooted([](CApp&) {
-        const std::unique_ptr<ICardComposer> composer = MakeCardComposer();
+        const std::unique_ptr<print::ICardComposer> composer = print::MakeCardComposer();
         for (const ZedizozCardEntry& card : ZedizozCardTable()) {
             EXPECT_FALSE(composer->Compose(card, {}).IsEmpty()) << card.id;
             const QZ2D::CFileData* thumbnail = GraphicUtility::LoadZedizozCardThumbnail(&card);
@@ -98,9 +98,9 @@ TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
 
         ZedizozCardEntry card = *FindZedizozCard(kTrackCard);
         const auto compose = [&](auto change) {
-            TrackMemorialData data = MakeTrackData();
+            print::TrackMemorialData data = MakeTrackData();
             change(data);
-            return composer->Compose(card, EncodeCardData(data));
+            return composer->Compose(card, print::EncodeCardData(data));
         };
         EXPECT_TRUE(compose([](auto& data) { data.heading.imageCardId = 9999; }).IsEmpty());
         EXPECT_TRUE(compose([](auto& data) { data.track.chart = 5; }).IsEmpty());

@@ -13,34 +13,35 @@ namespace {
 using testing::ElementsAre;
 
 TEST(CardData, LiesInTheBlockWhereStoredHistoriesExpectIt) {
-    MemorialCardData data{{100, 102, "TOOLONGNAME", 103, 108, 111}, 101, 112, 113, {}, {104, 109, 110, 105, 106, 107}};
+    print::MemorialCardData data{
+        {100, 102, "TOOLONGNAME", 103, 108, 111}, 101, 112, 113, {}, {104, 109, 110, 105, 106, 107}};
     for (int i = 0; i < 3; ++i)
         data.tracks[i] = {114 + i, 117 + i, 120 + i, 123 + i, 126 + i, 129 + i, {9, 10, 36, 62, 100, 101}};
-    const PrintOptionBlock block = EncodeCardData(data);
+    const PrintOptionBlock block = print::EncodeCardData(data);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(block.option_int[i], 100 + i);
     EXPECT_EQ(block.option_str[0], "TOOLONGN");
     EXPECT_EQ(block.option_str[3], "9aA\xB1\xDD");
 
-    const GaugeGraph graph = DecodeMemorialCardData({{"", "5?Z"}}).tracks[0].graph;
+    const print::GaugeGraph graph = DecodeMemorialCardData({{"", "5?Z"}}).tracks[0].graph;
     EXPECT_THAT(std::span(graph).first(4), ElementsAre(5, -1, 61, -1));
 }
 
 TEST(CardLogos, ShowTheMakerOnACollectionCardOnlyWhenItIsAlone) {
-    EXPECT_THAT(GetCollectionLogos({.copyright = 2 | 4 | 8}), ElementsAre("c_lantern", "c_harbour"));
-    EXPECT_THAT(GetCollectionLogos({.copyright = 2 | 32}), ElementsAre("c_lantern", ""));
-    EXPECT_THAT(GetCollectionLogos({.copyright = 32}), ElementsAre("", "c_dravon_de"));
-    EXPECT_THAT(GetOwnerLogos({.copyright = 32}), ElementsAre("c_dravon_de", ""));
-    EXPECT_THAT(GetOwnerLogos({.copyright = 2 | 32}), ElementsAre("c_lantern", "c_dravon_de"));
+    EXPECT_THAT(print::GetCollectionLogos({.copyright = 2 | 4 | 8}), ElementsAre("c_lantern", "c_harbour"));
+    EXPECT_THAT(print::GetCollectionLogos({.copyright = 2 | 32}), ElementsAre("c_lantern", ""));
+    EXPECT_THAT(print::GetCollectionLogos({.copyright = 32}), ElementsAre("", "c_dravon_de"));
+    EXPECT_THAT(print::GetOwnerLogos({.copyright = 32}), ElementsAre("c_dravon_de", ""));
+    EXPECT_THAT(print::GetOwnerLogos({.copyright = 2 | 32}), ElementsAre("c_lantern", "c_dravon_de"));
 }
 
 TEST(NavigatorComments, AreFoundBySlotOrCrewAndShrinkToFit) {
     const test::Sandbox sandbox(test::Sandbox::Data::Built);
     ForgetDataTables();
-    const std::string line = GetNavigatorComment(FindNavigatorSlot(14), 4);
+    const std::string line = GetNavigatorComment(print::FindNavigatorSlot(14), 4);
     EXPECT_EQ(line, "[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:32][c:992748A6:2748A6]That is fair copy.");
     EXPECT_EQ(GetNavigatorComment(28, 1), GetNavigatorComment(33, 1));
-    EXPECT_EQ(FindNavigatorSlot(999), 0);
+    EXPECT_EQ(print::FindNavigatorSlot(999), 0);
     EXPECT_EQ(GetNavigatorCommentCrewId(-5), -1);
     for (const auto& [slot, kind] : {std::pair(0, 1), {1, 0}, {-1, 1}, {43, 1}, {1, 17}, {1, -1}})
         EXPECT_EQ(GetNavigatorComment(slot, kind), "");

@@ -16,7 +16,7 @@ namespace {
 
 using cabinet::Fault;
 using cabinet::SetFault;
-using enum PrintState;
+using enum print::PrintState;
 using testing::ElementsAre;
 namespace printer = cabinet::printer;
 
@@ -35,7 +35,7 @@ gfx::Image MakePage() {
 
 class PrintQueue : public test::ServiceClientTest {
 protected:
-    struct Composer final : ICardComposer {
+    struct Composer final : print::ICardComposer {
         explicit Composer(const bool& works) : works(works) {}
         gfx::Image Compose(const ZedizozCardEntry&, const PrintOptionBlock&) override {
             return works ? MakePage() : gfx::Image();
@@ -57,7 +57,7 @@ protected:
     }
 
     bool Start() {
-        InstallPrintQueue(std::make_unique<Composer>(composes));
+        print::InstallPrintQueue(std::make_unique<Composer>(composes));
         Queue().Initialize();
         GameData<CCabinetSettingGameData>().printer.usePrinter = true;
         Device().ApplyPrintingEnabled(true);
@@ -69,7 +69,7 @@ protected:
             Device().Update();
     }
 
-    void Print(const PrintOrder& order) {
+    void Print(const print::PrintOrder& order) {
         ASSERT_TRUE(Queue().AddPrintJob(order));
         Queue().AllowPrinting(order.kind);
         Run(0.01);
@@ -81,7 +81,7 @@ protected:
     static int CardsPrinted() { return printer::GetMedia().printed; }
     std::string ServiceStatus() const { return rig.Ask("SELECT status FROM prints"); }
 
-    const PrintOrder bought{.cardId = kCard, .kind = PrintKind::Generator};
+    const print::PrintOrder bought{.cardId = kCard, .kind = print::PrintKind::Generator};
     bool composes = true;
 };
 
@@ -90,7 +90,7 @@ TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
     Run(2);
     EXPECT_EQ(Job().state, Queued);
     EXPECT_EQ(ServiceStatus(), "1");
-    Queue().AllowPrinting(PrintKind::Test);
+    Queue().AllowPrinting(print::PrintKind::Test);
     Run(2);
     EXPECT_EQ(ServiceStatus(), "2");
     EXPECT_EQ(Device().GetStatus(), PrinterStatus::Printing);
@@ -194,17 +194,21 @@ TEST_F(PrintQueue, StartsNothingWhilePausedAndThenTheMediaChangePrintFirst) {
 }
 
 TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
-    for (const PrintOrder& order :
-         {PrintOrder{.cardId = -1}, {.cardId = 4}, {.cardId = kGap}, {.cardId = kMemorial}, {.mode = 17}, {.mode = -1}})
+    for (const print::PrintOrder& order : {print::PrintOrder{.cardId = -1},
+                                           {.cardId = 4},
+                                           {.cardId = kGap},
+                                           {.cardId = kMemorial},
+                                           {.mode = 17},
+                                           {.mode = -1}})
         EXPECT_FALSE(Queue().AddPrintJob(order));
 
     for (int i = 0; i < CRealGeneratorGameData::kJobCount; ++i)
-        ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = PrintKind::Generator, .mode = 7}));
+        ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = print::PrintKind::Generator, .mode = 7}));
     EXPECT_EQ(Job(23).output.rawFileNumber, 23);
     EXPECT_EQ(Job(24).output.rawFileNumber, -1);
     composes = false;
-    Queue().ProcessPrintJobs(PrintKind::Generator);
-    const PrintOrder extra{
+    Queue().ProcessPrintJobs(print::PrintKind::Generator);
+    const print::PrintOrder extra{
         .cardId = kMemorial, .generatorPower = 2, .data = PrintOptionBlock{{"ABC"}}, .reprintParentId = 9};
     EXPECT_FALSE(Queue().AddPrintJob(extra));
     Queue().CancelPrintJobs();
@@ -225,10 +229,10 @@ TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
 
 TEST_F(PrintQueue, KeepsTheLastTenGuestPrintsAcrossARestart) {
     SetFault(Fault::ServiceDown, true);
-    TrackMemorialData data{.heading = {.playerName = "羽ペン"_sjis}};
+    print::TrackMemorialData data{.heading = {.playerName = "羽ペン"_sjis}};
     data.track.graph.fill(100);
     for (data.track.musicId = 1; data.track.musicId <= 11; ++data.track.musicId) {
-        Print({.cardId = kMemorial, .kind = PrintKind::Generator, .data = data});
+        Print({.cardId = kMemorial, .kind = print::PrintKind::Generator, .data = data});
         Run(kPrintSeconds);
     }
     Queue().Reset();
@@ -238,14 +242,14 @@ TEST_F(PrintQueue, KeepsTheLastTenGuestPrintsAcrossARestart) {
     EXPECT_EQ(history.total_count, 11);
     EXPECT_EQ(history.entries.back().options.option_int[0], 2);
     data.track.musicId = 11;
-    EXPECT_EQ(DecodeTrackMemorialData(history.entries.front().options), data);
+    EXPECT_EQ(print::DecodeTrackMemorialData(history.entries.front().options), data);
 }
 
 TEST_F(PrintQueue, LeavesACardPlayersHistoryToTheService) {
     Enter();
-    TrackMemorialData data{.heading = {.playerName = "QUILL"}, .track = {.musicId = 87}};
+    print::TrackMemorialData data{.heading = {.playerName = "QUILL"}, .track = {.musicId = 87}};
     data.track.graph.fill(77);
-    Print({.cardId = kMemorial, .kind = PrintKind::Generator, .data = data});
+    Print({.cardId = kMemorial, .kind = print::PrintKind::Generator, .data = data});
     Run(kPrintSeconds + 1);
     EXPECT_TRUE(Queue().localHistory.entries.empty());
     ASSERT_TRUE(Succeeds<COrbServGamePrintHistory>(OrbinetSetRequestGamePrintHistory()));
@@ -253,7 +257,7 @@ TEST_F(PrintQueue, LeavesACardPlayersHistoryToTheService) {
     const PrintHistoryEntry& entry = Queue().serviceHistory.entries[0];
     EXPECT_EQ(entry.print_id, Job().printId);
     EXPECT_NEAR(entry.print_time, zel::kSteppedCalendarStart, 60);
-    EXPECT_EQ(DecodeTrackMemorialData(entry.options), data);
+    EXPECT_EQ(print::DecodeTrackMemorialData(entry.options), data);
 }
 
 TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {

@@ -11,10 +11,10 @@ namespace {
 void PrintCard(Session& session, const Arguments& arguments) {
     session.RunUntil([] { return FindGameData<CRealGeneratorGameData>() && IO::GetCardPrinter().IsActive(); });
     auto& queue = GameData<CRealGeneratorGameData>();
-    if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = PrintKind::Test}))
+    if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = print::PrintKind::Test}))
         throw StepFailure("the print queue refuses that card");
-    queue.AllowPrinting(PrintKind::Test);
-    session.RunUntil([&queue] { return !queue.HasJobInProgress(PrintKind::Test); });
+    queue.AllowPrinting(print::PrintKind::Test);
+    session.RunUntil([&queue] { return !queue.HasJobInProgress(print::PrintKind::Test); });
 }
 
 void SetPrinterError(Session&, const Arguments& arguments) {

@@ -72,15 +72,16 @@ void SetLamps(IOUtility::LampMode start) {
 
 /// 0 without a suspended print; 2 when the printer can go on, 1 when it cannot.
 int GetPrintErrorStatus() {
-    if (!GameData<CRealGeneratorGameData>().HasJob(PrintState::Failed))
+    if (!GameData<CRealGeneratorGameData>().HasJob(print::PrintState::Failed))
         return 0;
     return IsCardPrinterAvailable() ? 2 : 1;
 }
 
 bool HasPlayerPrintInProgress() {
     const auto& queue = GameData<CRealGeneratorGameData>();
-    for (int kind = 0; kind < kPrintKindCount; ++kind) {
-        if (IsPlayerPrint(static_cast<PrintKind>(kind)) && queue.HasJobInProgress(static_cast<PrintKind>(kind)))
+    for (int kind = 0; kind < print::kPrintKindCount; ++kind) {
+        if (print::IsPlayerPrint(static_cast<print::PrintKind>(kind)) &&
+            queue.HasJobInProgress(static_cast<print::PrintKind>(kind)))
             return true;
     }
     return false;

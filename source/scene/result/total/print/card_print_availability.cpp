@@ -15,7 +15,7 @@
 namespace {
 
 bool IsPendingPlayerPrint(const PrintJob& job) {
-    return job.card && job.state == PrintState::Queued && IsPlayerPrint(job.kind);
+    return job.card && job.state == print::PrintState::Queued && print::IsPlayerPrint(job.kind);
 }
 
 }  // namespace

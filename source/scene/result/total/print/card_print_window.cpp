@@ -39,10 +39,10 @@ constexpr const char* kJapaneseGeneratingText =
 
 CardPrintWindowKind KindOf(const PrintJob& job) {
     switch (job.settledState) {
-        case PrintState::Queued:
-        case PrintState::Printing:
+        case print::PrintState::Queued:
+        case print::PrintState::Printing:
             return IsCardPrinterAvailable() ? CardPrintWindowKind::Generating : CardPrintWindowKind::PrinterError;
-        case PrintState::Failed: return CardPrintWindowKind::PrinterError;
+        case print::PrintState::Failed: return CardPrintWindowKind::PrinterError;
         default: return CardPrintWindowKind::None;
     }
 }
@@ -62,7 +62,7 @@ CardPrintWindowKind GetCardPrintWindowKind() {
     CardPrintWindowKind kind = CardPrintWindowKind::None;
     // Every suspended job is looked at, wherever its slot lies.
     for (const PrintJob& job : GameData<CRealGeneratorGameData>().GetJobs()) {
-        if (job.card && job.state == PrintState::Failed)
+        if (job.card && job.state == print::PrintState::Failed)
             kind = std::max(kind, KindOf(job));
     }
     return kind;
