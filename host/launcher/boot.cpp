@@ -23,6 +23,7 @@ constexpr const char* kDataTrees[] = {"data", "vudo", "prop"};
 constexpr const char* kStateFolders[] = {"dev/nvram", "dev/raw"};
 constexpr const char* kDateCode = "2026010100";
 constexpr const char* kBootVersion = "1.0.0";
+constexpr const char* kRuntimeVersion = "2.4.1";
 constexpr mode_t kLockFileMode = 0644;
 
 std::string ToUpper(std::string text) {
@@ -102,6 +103,7 @@ Boot::Boot(const Options& options)
 
     zel::SetEnvString("/env/profile/soft_id_code", m_softIdCode);
     zel::SetEnvString("/env/boot/version", kBootVersion);
+    zel::SetEnvString("/env/zel2/version", kRuntimeVersion);
     const fs::path service = options.service.empty() ? options.state / "service.db" : options.service;
     zel::SetEnvString("/env/service/database", fs::absolute(service).string());
     SetSerialNumbers(options);

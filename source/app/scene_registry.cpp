@@ -33,6 +33,8 @@
 #include "scene/test_menu/bookkeeping_test_menu_scene.h"
 #include "scene/test_menu/clock_test_menu_scene.h"
 #include "scene/test_menu/coin_test_menu_scene.h"
+#include "scene/test_menu/display_check_test_menu_scenes.h"
+#include "scene/test_menu/eco_mode_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
@@ -42,6 +44,7 @@
 #include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
+#include "scene/test_menu/system_test_menu_scenes.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -124,8 +127,8 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", Make<CIOMechanismCheckTestMenuScene>},
     {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU",
      Make<CIOSwitchCounterCheckTestMenuScene>},
-    {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", MakeAbsentScene},
-    {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", MakeAbsentScene},
+    {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", Make<CScreenTestMenuScene>},
+    {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", Make<CColorTestMenuScene>},
     {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", Make<CICCardCheckTestMenuScene>},
     {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", MakeAbsentScene},
@@ -135,7 +138,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", Make<CBookkeepingTestMenuScene>},
     {SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", Make<CClockTestMenuScene>},
     {SceneId::CoinTestMenu, kScenes, "COIN_TEST_MENU", Make<CCoinTestMenuScene>},
-    {SceneId::EcoModeTestMenu, kScenes, "ECO_MODE_TEST_MENU", MakeAbsentScene},
+    {SceneId::EcoModeTestMenu, kScenes, "ECO_MODE_TEST_MENU", Make<CEcoModeTestMenuScene>},
     {SceneId::VirtualCoinMainTestMenu, kScenes, "VR_MAIN_TEST_MENU", MakeAbsentScene},
     {SceneId::VirtualCoinSettingTestMenu, kScenes, "VR_SETTING_TEST_MENU", MakeAbsentScene},
     {SceneId::VirtualCoinTaxRateTestMenu, kScenes, "VR_TAX_RATE_TEST_MENU", MakeAbsentScene},
@@ -146,8 +149,8 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
     {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", Make<CSoundTestMenuScene>},
     {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},
-    {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", MakeAbsentScene},
-    {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", MakeAbsentScene},
+    {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", Make<CUpdateSettingsTestMenuScene>},
+    {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", Make<CSystemInfoTestMenuScene>},
     {SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", MakeAbsentScene},
     {SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU", MakeAbsentScene},
     {SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},

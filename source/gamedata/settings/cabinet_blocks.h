@@ -76,11 +76,13 @@ struct EcoSettings {
     struct Period {
         std::uint32_t start = 0;
         std::uint32_t end = 1440;
+        bool operator==(const Period&) const = default;
     };
     enum class DayChoice : std::uint32_t { Pattern1 = 0, Pattern2 = 1, Off = 2 };
 
     std::array<std::array<Period, 2>, 2> patterns{};
     std::array<DayChoice, 7> days{};  ///< From Sunday.
+    bool operator==(const EcoSettings&) const = default;
 };
 
 struct PrinterSettings {

@@ -17,7 +17,6 @@ using namespace TestMenuLayout;
 
 const char* const kConfirmHelp[] = {"A/B BUTTON = YES/NO", "START BUTTON = EXECUTE", "TEST BUTTON = YES/NO",
                                     "SERVICE BUTTON = EXECUTE", nullptr};
-const char* const kLeaveHelp[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
 const char* const kKeptInJapan[] = {"SWITCH COUNTER", "BOOKKEEPING DATA", "CLOCK", "VIRTUAL COIN TAX RATE",
                                     "INCOME LOG",     "PLAYER'S LOG",     nullptr};
 const char* const kKept[] = {"SWITCH COUNTER", "BOOKKEEPING DATA", "CLOCK", nullptr};
@@ -94,7 +93,7 @@ void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const SceneV
                 m_saved = ApplyAllFactorySettings(GameData<CCabinetSettingGameData>());
             if (frame > kMessageFrames) {
                 ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
-                SetHelpLines(kLeaveHelp);
+                SetHelpLines(kExitHelp);
                 ChangeStep(Step::Done);
             }
             break;

@@ -10,7 +10,6 @@ namespace {
 
 using namespace TestMenuLayout;
 
-constexpr const char* kHelp[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
 constexpr std::uint32_t kForgetFrames = 60;
 constexpr std::uint32_t kPauseFrames = 40;
 constexpr int kValueX = 600;
@@ -25,7 +24,7 @@ bool CICCardCheckTestMenuScene::OnAttach(const SceneValue& param) {
     m_kind = 1;
     m_read = false;
     SetTitle("IC CARD CHECK");
-    SetHelpLines(kHelp);
+    SetHelpLines(kExitHelp);
     m_runner.Start(this, &CICCardCheckTestMenuScene::StateFuncReading);
     return true;
 }

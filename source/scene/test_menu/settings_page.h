@@ -41,6 +41,8 @@ protected:
     virtual void DrawValue(int row, int y) = 0;
     /// Where the first row is drawn.
     virtual int FirstRowY() const { return TestMenuLayout::kListY; }
+    /// Where a row is drawn that takes the given line of the list.
+    virtual int RowY(int /*row*/, int line) const { return FirstRowY() + TestMenuLayout::kLineHeight * line; }
     /// A removed row takes no line.
     virtual bool IsRemoved(int /*row*/) const { return false; }
     /// Value help on value rows, action help on the action rows.
@@ -79,7 +81,7 @@ protected:
             if (IsRemoved(row))
                 continue;
             const Item& item = m_items[row];
-            const int y = FirstRowY() + TestMenuLayout::kLineHeight * line++;
+            const int y = RowY(row, line++);
             if (item.flags & (ITEM_HIDDEN | ITEM_SPACER))
                 continue;
             const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? TestMenuColor::kDisabled

@@ -13,6 +13,7 @@ const char* const kValueHelp[] = {"A/B BUTTON = SELECT ITEM", "C/D BUTTON = CHAN
                                   "SERVICE BUTTON = CHANGE VALUE", nullptr};
 const char* const kActionHelp[] = {"A/B BUTTON = SELECT ITEM", "START BUTTON = EXECUTE", "TEST BUTTON = SELECT ITEM",
                                    "SERVICE BUTTON = EXECUTE", nullptr};
+const char* const kExitHelp[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
 
 namespace {
 

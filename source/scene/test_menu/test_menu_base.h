@@ -28,6 +28,8 @@ extern std::uint32_t TestMenuKeyRepeat;
 /// Help lines, each list ended by a null.
 extern const char* const kValueHelp[];
 extern const char* const kActionHelp[];
+/// "START BUTTON = EXIT", "SERVICE BUTTON = EXIT": the help of the pages that only show something.
+extern const char* const kExitHelp[];
 
 namespace TestMenuColor {
 inline constexpr QZ2D::ColorF kNormal{1, 1, 1, 1};
@@ -48,6 +50,11 @@ inline constexpr std::uint32_t kMessageFrames = 120;
 
 /// Shown in place of "NOW SAVING" when a record could not be written.
 inline constexpr const char* kNotSavedMessage = "SAVE FAILED. THE SETTINGS WERE NOT SAVED.";
+
+/// Whether START or SERVICE was pressed this frame, the keys that act or leave.
+inline bool IsExecuteTriggered() {
+    return (TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE)) != 0;
+}
 
 /// Whether a text begins with a lead byte of a two-byte character, so that it needs the Japanese font.
 bool StartsWithWideCharacter(const char* text);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+#include "gamedata/settings/cabinet_blocks.h"
+#include "qz2d/layers/primitives.h"
+#include "scene/test_menu/settings_page.h"
+
+/// "ECOMODE OPTIONS": two day patterns of two time ranges each, and which pattern each weekday follows.
+class CEcoModeTestMenuScene final : public CSettingsTestMenuScene<CEcoModeTestMenuScene, EcoSettings> {
+public:
+    CEcoModeTestMenuScene();
+
+private:
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnDraw() override;
+
+    EcoSettings ReadValues() const override;
+    EcoSettings FactoryValues() const override;
+    bool SaveValues(const EcoSettings& values) override;
+    void DrawValue(int row, int y) override;
+    int RowY(int row, int line) const override;
+    const char* const* HelpOf(const Item& item) const override;
+
+    void StateFuncPattern();
+    void StateFuncSchedule();
+
+    /// Leaves an editor for the menu; false while the editor goes on.
+    bool MoveField(int& field, int last);
+    void DrawPattern(int pattern, int y) const;
+    void DrawSchedule(int y);
+
+    std::array<Item, 6> m_itemTable;
+    QZ2D::CBoxPrim m_grid;
+    int m_field = 0;
+};
