@@ -17,10 +17,16 @@ constexpr int kLowestSampleRate = 8000;
 constexpr int kHighestSampleRate = 192000;
 constexpr double kLargestRatio = 16.0;
 /// Only the finer engine keeps onsets within 5 ms of their place when it shifts down; the faster one strays by 20.
-constexpr RubberBandStretcher::Options kOptions =
+constexpr RubberBandStretcher::Options kShiftingOptions =
     RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFiner |
     RubberBandStretcher::OptionThreadingNever | RubberBandStretcher::OptionChannelsTogether |
     RubberBandStretcher::OptionPitchHighConsistency;
+/// A sound that keeps its pitch needs neither the resampler that smooth changes of pitch cost on every block nor more
+/// than the short window, which keeps its onsets as well: a quarter of the work.
+constexpr RubberBandStretcher::Options kStretchingOptions =
+    RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFiner |
+    RubberBandStretcher::OptionWindowShort | RubberBandStretcher::OptionThreadingNever |
+    RubberBandStretcher::OptionChannelsTogether;
 
 class QuietLogger final : public RubberBandStretcher::Logger {
 public:
@@ -88,7 +94,8 @@ private:
     /// The stretcher wants silence before the sound and delays its output; both are hidden here.
     void Engage() {
         m_stretcher = std::make_unique<RubberBandStretcher>(
-            m_sampleRate, m_output.size(), std::make_shared<QuietLogger>(), kOptions, m_timeRatio, m_pitchRatio);
+            m_sampleRate, m_output.size(), std::make_shared<QuietLogger>(),
+            m_pitchRatio == 1.0 ? kStretchingOptions : kShiftingOptions, m_timeRatio, m_pitchRatio);
         m_stretcher->setMaxProcessSize(kBlockFrames);
         m_delayLeft = m_stretcher->getStartDelay();
         for (std::size_t pad = m_stretcher->getPreferredStartPad(); pad > 0; pad -= std::min(pad, kBlockFrames))

@@ -112,12 +112,16 @@ TEST(PhaseGearDriver, KeepsOnsetsInPlace) {
     std::vector<float> input(50000);
     for (const int onset : kOnsets)
         std::ranges::copy(MonoTone(2000, 20), input.begin() + onset);
-    for (const float semitones : {-12.0f, -7.0f, -1.0f, 1.0f, 5.0f, 12.0f}) {
-        const std::vector<float> output = RunKit(input, std::exp2(semitones / 12), 1);
+    const struct {
+        float semitones, speed;
+    } cases[] = {{-12, 1}, {-7, 1}, {-1, 1}, {1, 1}, {5, 1}, {12, 1}, {0, 0.8f}, {0, 1.25f}, {-3, 1.1f}};
+    for (const auto& c : cases) {
+        const std::vector<float> output = RunKit(input, std::exp2(c.semitones / 12), c.speed);
         for (const int onset : kOnsets) {
-            const auto heard = std::find_if(output.begin() + onset - 3000, output.end(),
+            const auto at = static_cast<int>(static_cast<float>(onset) / c.speed);
+            const auto heard = std::find_if(output.begin() + at - 3000, output.end(),
                                             [](float sample) { return std::abs(sample) > 0.15f; });
-            EXPECT_NEAR(heard - output.begin(), onset, 220) << semitones << " semitones";
+            EXPECT_NEAR(heard - output.begin(), at, 220) << c.semitones << " semitones at speed " << c.speed;
         }
     }
 }
