@@ -52,7 +52,7 @@ constexpr std::uint32_t kSortCount = 8;
 bool CMusicSelectScene::IsBlasterChart() const {
     if (GetMusicFolderKind(GetFolder()) != MusicFolderKind::ZevuzovIzod)
         return false;
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     const int musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
     const std::vector<BlasterEntry> entries = GameData<CBlasterInfoGameData>().GetEntries();
     return std::ranges::any_of(entries,

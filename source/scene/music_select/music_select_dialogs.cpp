@@ -55,7 +55,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
     if (TakePeerChoice())
         return;
     const bool firstFrame = m_runner.IsFirstFrameOfStep();
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     switch (m_runner.GetStep<LevelStep>()) {
         case LevelStep::OpenLevelSelect:
             if (firstFrame) {
@@ -87,7 +87,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             const auto wanted = static_cast<int>(slot);
             if (wanted != cursor.chart) {
                 m_list->ChangeDifficulty(StepTowards(cursor.chart, wanted));
-                if (m_list->GetRememberedChart().chart == cursor.chart)
+                if (m_list->GetRememberedChartHere().chart == cursor.chart)
                     m_list->SetSelection(MusicSelect::ChartSelection(cursor.musicId, wanted), true);
                 break;
             }
@@ -101,7 +101,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
 }
 
 void CMusicSelectScene::DecideLevel() {
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     if (!IsChartFree(cursor.musicId, cursor.chart)) {
         const int playable = FindPlayableAtOrBelow(cursor.musicId, cursor.chart);
         if (playable != kNoChart) {
@@ -128,7 +128,7 @@ void CMusicSelectScene::DecideLevel() {
 void CMusicSelectScene::StateFuncUnlockConfirm() {
     if (m_runner.IsFirstFrameOfState()) {
         SetListAuxiliaryDisplay(false);
-        const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+        const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
         m_input->OpenUnlock(cursor.musicId, cursor.chart);
         return;
     }

@@ -139,7 +139,7 @@ void CMusicSelectScene::EnterSelect() {
         m_list->SwitchFolderMusic(true);
     else
         CtrlSound::GetInstance().GetBgmPlayer().Play();
-    const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
     if (!IsAutomationMusic() && !m_folderLoopOn)
         RequestPreview(cursor);
     if (GetPlayerInfo().hasCard && GetPlayerParam(Param::InfoPanelOpen) == 1)

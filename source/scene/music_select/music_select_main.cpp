@@ -84,7 +84,7 @@ bool CMusicSelectScene::IsZudaRozudFolder() const {
 }
 
 bool CMusicSelectScene::IsAutomationMusic() const {
-    const int music = m_list->GetRememberedChart().musicId;
+    const int music = m_list->GetRememberedChartHere().musicId;
     return GetMusicFolderKind(GetFolder()) == MusicFolderKind::GeneratedTrack || music == kGeneratedMusicId ||
            music == kParadiseMusicId;
 }
@@ -92,7 +92,7 @@ bool CMusicSelectScene::IsAutomationMusic() const {
 bool CMusicSelectScene::IsAutomationFolder() const {
     constexpr int kFirstMixFolder = 140;
     constexpr int kLastMixFolder = 143;
-    const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
     return (GetFolder() >= kFirstMixFolder && GetFolder() <= kLastMixFolder) ||
            (cursor.musicId == kGeneratedMusicId && cursor.HasMix());
 }
@@ -222,7 +222,7 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
         const auto picked = static_cast<int>(search.GetPickedMusicId());
         if (search.IsMusicPicked() &&
-            (picked != m_list->GetRememberedChart().musicId || m_list->GetCurrentPanel().IsFolder()) &&
+            (picked != m_list->GetRememberedChartHere().musicId || m_list->GetCurrentPanel().IsFolder()) &&
             HasUnlockedChart(FindMusic(picked))) {
             m_list->SelectMusic(static_cast<std::uint32_t>(picked));
             return true;
@@ -235,7 +235,7 @@ void CMusicSelectScene::HandleDecide() {
     if (m_list->GetListState() == ListState::SortWait)
         return;
     const bool timeUp = CmnSysOverlay::IsCountdownOver();
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     if (!timeUp && m_list->GetCurrentPanel().IsFolder() && !IsZudaRozudFolder()) {
         if (!m_list->IsInMainState())
             return;
@@ -270,7 +270,7 @@ void CMusicSelectScene::HandleDecide() {
 
 /// A locked chart under the cursor: offered for sale, refused, or passed on to the playable-chart rule at time-up.
 bool CMusicSelectScene::DecideLockedChart() {
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     const MusicSelect::ChartFlags flags = MusicSelect::GetChartFlags(cursor);
     if (flags.unlocked || IsZudaRozudFolder() || IsAutomationFolder())
         return false;
@@ -310,7 +310,7 @@ void CMusicSelectScene::EndOverdueSelection() {
 }
 
 void CMusicSelectScene::MoveToPlayableChart() {
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     if (IsChartFree(cursor.musicId, cursor.chart))
         return;
     for (int chart = cursor.chart; chart >= 0; --chart) {
@@ -370,7 +370,7 @@ void CMusicSelectScene::OnFolderChanged() {
             if (QZ2D::CLayerBase* layer = GetRow(row))
                 layer->SetVisible(true);
         }
-        const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+        const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
         if (!cursor.IsEmpty() && !IsChartUnlocked(cursor.musicId, cursor.chart)) {
             for (int chart = cursor.chart; chart >= 0; --chart) {
                 if (IsChartUnlocked(cursor.musicId, chart)) {

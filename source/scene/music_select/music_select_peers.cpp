@@ -85,7 +85,7 @@ void CMusicSelectScene::SendOwnChoice() {
     if (m_choiceSentFrame || !m_network)
         return;
     const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChart();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     const MusicSelect::ChartChoice choice = MusicSelect::MakeChartChoice(
         static_cast<std::uint16_t>(matching ? matching->memberId : 0), cursor.musicId, cursor.chart);
     const std::string payload = MusicSelect::WriteChartChoice(choice);

@@ -4,6 +4,7 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
@@ -138,6 +139,9 @@ void CMusicSelectScene::SetPacketsText() {
 }
 
 void CMusicSelectScene::RequestPreview(const MusicSelect::ChartSelection& chart) const {
+    // The generated track has no sound until its stage makes it.
+    if (chart.musicId == kGeneratedMusicId)
+        return;
     if (MusicPreviewPlayer* preview = m_list ? m_list->GetPreview() : nullptr)
         preview->Request(static_cast<std::uint32_t>(chart.musicId), static_cast<std::uint32_t>(chart.chart));
 }
