@@ -112,8 +112,8 @@ bool CApp::InitSystems() {
     GetErrorStatus().Initialize(0);
     GetErrorStatus().SetVisible(true);
     IOUtility::ConnectSettingsToDevices();
-    CreateNetworkSystem(MakeMatchingService());
-    SetBattleMatchingSource(&GetBattleMatchingSource());
+    network::CreateNetworkSystem(network::MakeMatchingService());
+    SetBattleMatchingSource(&network::GetBattleMatchingSource());
     GetReportSources().battle = &GetBattleReportSource();
     CLive2DManager::GetInstance().Start(m_screens.GetDevice());
     return InitProcesses();
@@ -132,9 +132,9 @@ void CApp::Term() {
     CLive2DManager::GetInstance().Release();
     GetReportSources().battle = nullptr;
     SetBattleMatchingSource(nullptr);
-    DestroyNetworkSystem();
+    network::DestroyNetworkSystem();
     CServerDataUpdater::GetInstance().Reset();
-    TermServiceRequests();
+    network::TermServiceRequests();
     ulm_exit();
     m_videoLibrary.reset();
     ThreadedTextureLoader::ReleaseTextureManagers();

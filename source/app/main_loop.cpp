@@ -102,14 +102,14 @@ bool CApp::RunFrame() {
     display::PumpMessages();
     if (m_quit || zel::IsQuitRequested())
         return false;
-    ForwardServerLogLine(GetServerLogQueue());
+    network::ForwardServerLogLine(GetServerLogQueue());
 
     Section("Network", kPink);
     UpdateServiceRequests();
     CServerDataUpdater::GetInstance().Update();
 
     Section("P2PNetwork", kPink);
-    GetNetworkSystem().Update();
+    network::GetNetworkSystem().Update();
 
     Section("I/O", kBlue);
     IO::GetDeviceHub().Update();

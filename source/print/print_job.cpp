@@ -30,14 +30,15 @@ bool IsReleased(print::ReleaseRow row, print::PrintState state) {
            state != print::PrintState::Printing;
 }
 
-std::optional<CoinStatistic> StatisticOf(const PrintJob& job) {
+std::optional<network::CoinStatistic> StatisticOf(const PrintJob& job) {
     if (print::IsPlayerPrint(job.kind))
-        return CoinStatistic::Print;
+        return network::CoinStatistic::Print;
     if (job.reprintParentId != 0)
-        return CoinStatistic::Reprint;
+        return network::CoinStatistic::Reprint;
     if (job.kind == print::PrintKind::Test)
-        return CoinStatistic::PrintTest;
-    return job.kind == print::PrintKind::MediaChange ? std::optional(CoinStatistic::PrintChange) : std::nullopt;
+        return network::CoinStatistic::PrintTest;
+    return job.kind == print::PrintKind::MediaChange ? std::optional(network::CoinStatistic::PrintChange)
+                                                     : std::nullopt;
 }
 
 /// The service keeps the history of card players.

@@ -47,7 +47,7 @@ void TakeBalance(ItemType type, int id, int value) {
 }  // namespace
 
 void CRealGeneratorGameData::NotifyService() {
-    if (GetServiceRequest<COrbServGamePrint>().IsPending()) {
+    if (network::GetServiceRequest<COrbServGamePrint>().IsPending()) {
         m_requestOwed = m_requestWritten;
         return;
     }

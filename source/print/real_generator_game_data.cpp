@@ -179,7 +179,7 @@ void CRealGeneratorGameData::Update() {
         return;
     }
     if (m_uncountedErrors > 0) {
-        CountUpCoinStatistic(CoinStatistic::PrintError);
+        CountUpCoinStatistic(network::CoinStatistic::PrintError);
         --m_uncountedErrors;
     }
     if (HasJob(print::PrintState::Printing) || StartJobsOfKind(print::PrintKind::MediaChange))

@@ -21,10 +21,10 @@ protected:
         InitServiceRequests();
         Boot();
     }
-    ~ServiceClientTest() override { TermServiceRequests(); }
+    ~ServiceClientTest() override { network::TermServiceRequests(); }
 
     void Restart() {
-        TermServiceRequests();
+        network::TermServiceRequests();
         ulm_exit();
         GetCreditState() = {};
         InitServiceRequests();
@@ -41,7 +41,7 @@ protected:
     template <class Request>
     int FramesFor() {
         int frames = 0;
-        for (; GetServiceRequest<Request>().IsPending(); ++frames)
+        for (; network::GetServiceRequest<Request>().IsPending(); ++frames)
             Frame();
         return frames;
     }
@@ -49,7 +49,7 @@ protected:
     template <class Request>
     bool Succeeds(bool queued) {
         FramesFor<Request>();
-        return queued && GetServiceRequest<Request>().HasSucceeded();
+        return queued && network::GetServiceRequest<Request>().HasSucceeded();
     }
 
     /// Logs a card in and loads it, with a new profile of that name when it has none.

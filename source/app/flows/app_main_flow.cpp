@@ -64,7 +64,7 @@ void PreloadTitleWordGlyphs() {
 void SendStackedShutterLogs() {
     const ShutterLog::ShutterStackChecker& checker = ShutterLog::GetShutterStackChecker();
     for (const std::string& log : checker.OpenStackedLogs())
-        PushShutterLog(GetServerLogQueue(), log);
+        network::PushShutterLog(GetServerLogQueue(), log);
     checker.CleanFolder();
 }
 
@@ -84,7 +84,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetMemoryMarks().SetEnabled(true);
     GetBootMarks() = {};
     GetExceptionReportUpload() = {};
-    RestartCabinetStatusReports();
+    network::RestartCabinetStatusReports();
     InitServiceRequests();
     Game::InstallStageJobStarter();
     print::InstallPrintQueue();

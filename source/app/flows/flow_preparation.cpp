@@ -38,7 +38,7 @@ namespace {
 void ForgetCredit() {
     ResetAllGameData();
     GetBattleProgressData()->Reset();
-    GetNetworkSystem().Reset();
+    network::GetNetworkSystem().Reset();
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
     IsExtraStagePending() = false;
@@ -110,7 +110,7 @@ void PrepareForTestMode() {
     IOUtility::ResetLedColors();
     IOUtility::GetWLKLedControl().parameters = {};
     IOUtility::TurnOnPopLeds();
-    CountUpCoinStatistic(CoinStatistic::TestMode);
+    CountUpCoinStatistic(network::CoinStatistic::TestMode);
 }
 
 }  // namespace

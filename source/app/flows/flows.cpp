@@ -99,7 +99,7 @@ SceneId CTitleDemoFlow::GetNextSceneId(SceneId finishedId) {
 bool CTestModeFlow::OnAttach(const SceneValue&) {
     GetTestModeState().active = true;
     IO::GetDeviceHub().GetAging().SetTestMode(true);
-    ++GetCabinetCounters().testModeVisits;
+    ++network::GetCabinetCounters().testModeVisits;
     GraphicUtility::LoadIfsOfLevel(kIfsGroupTestMode);
     CtrlSound::StopAll();
     IOUtility::SetCoinBlocker(false);
@@ -127,7 +127,7 @@ SceneId CTotalResultFlow::GetNextSceneId(SceneId finishedId) {
 }
 
 bool ProtoOnlineArenaTestFlow::OnAttach(const SceneValue&) {
-    GetNetworkSystem().Reset();
+    network::GetNetworkSystem().Reset();
     UseFullLedContrast();
     GetBattleProgressData()->Reset();
     GetStageResults().Reset();
@@ -139,7 +139,7 @@ bool ProtoOnlineArenaTestFlow::OnAttach(const SceneValue&) {
 }
 
 void ProtoOnlineArenaTestFlow::OnDetach() {
-    GetNetworkSystem().Reset();
+    network::GetNetworkSystem().Reset();
 }
 
 SceneId ProtoOnlineArenaTestFlow::GetFirstSceneId() {

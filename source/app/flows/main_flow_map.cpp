@@ -30,7 +30,7 @@ SceneId GetSelectSceneOfMode() {
 }
 
 NextScene EndCredit() {
-    ++GetCabinetCounters().endedPlays;
+    ++network::GetCabinetCounters().endedPlays;
     return {SceneId::TotalResult};
 }
 
@@ -47,11 +47,11 @@ NextScene AfterCardEntry(const SceneValue& wantsTutorial) {
     const GameMode mode = CurrentGameMode();
     CountPlayStart(CurrentStartType(), mode);
     if (mode == GameMode::Normal)
-        CountUpCoinStatistic(CoinStatistic::OnlineMode);
+        CountUpCoinStatistic(network::CoinStatistic::OnlineMode);
     else if (mode == GameMode::Friend)
-        CountUpCoinStatistic(CoinStatistic::LocalMode);
+        CountUpCoinStatistic(network::CoinStatistic::LocalMode);
     else if (mode == GameMode::SkillAnalyzer)
-        CountUpCoinStatistic(CoinStatistic::SkillMode);
+        CountUpCoinStatistic(network::CoinStatistic::SkillMode);
 
     if (mode == GameMode::Reserved || mode > GameMode::SingleBattle) {
         ReleaseFrozenCard();
@@ -91,7 +91,7 @@ NextScene GetNextMainScene(SceneId finished, const SceneValue& result) {
     switch (finished) {
         case OnlineUpdate: return {ConfigVersionCheck};
         case TestModeFlow:
-            CountUpCoinStatistic(CoinStatistic::GameMode);
+            CountUpCoinStatistic(network::CoinStatistic::GameMode);
             EnterServicePhase();
             return {NetworkConfirm};
         case TitleDemoFlow: return {CardEntry};

@@ -164,7 +164,7 @@ GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
     desc.quickRetry = IsStoredQuickRetryOn();
     desc.premiumOption = GetPremiumOptionValue();
     desc.noMatching = !stage || desc.premiumTime || desc.generatedTrack;
-    desc.inSession = GetNetworkSystem().IsSessionActive();
+    desc.inSession = network::GetNetworkSystem().IsSessionActive();
     desc.battle = mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
     if (desc.battle)
         TakeBattle(desc);

@@ -6,7 +6,7 @@
 namespace {
 
 CBaseMatchingInfo& GetMatchingInfo(bool local) {
-    return local ? GetNetworkSystem().GetLocalInfo() : GetNetworkSystem().GetOnlineInfo();
+    return local ? network::GetNetworkSystem().GetLocalInfo() : network::GetNetworkSystem().GetOnlineInfo();
 }
 
 class BattleMatchingSource final : public IBattleMatchingSource {
@@ -22,6 +22,8 @@ public:
 
 }  // namespace
 
+namespace network {
+
 CBaseMatchingInfo& GetBattleMatchingInfo() {
     return GetMatchingInfo(IsLocalMatchMode(GetBattleProgressData()->GetKind()));
 }
@@ -30,3 +32,5 @@ const IBattleMatchingSource& GetBattleMatchingSource() {
     static const BattleMatchingSource source;
     return source;
 }
+
+}  // namespace network

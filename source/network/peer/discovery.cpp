@@ -42,6 +42,8 @@ struct CMatchingSystem::Announcement {
     void Fields(auto& wire) { wire(isGuest, terms, tcpPort); }
 };
 
+namespace network {
+
 std::uint8_t GetMatchingVersion() {
     return g_matchingVersion;
 }
@@ -49,6 +51,8 @@ std::uint8_t GetMatchingVersion() {
 void SetMatchingVersion(std::uint8_t version) {
     g_matchingVersion = version;
 }
+
+}  // namespace network
 
 bool CMatchingSystem::StartLanDiscovery(std::uint8_t group, std::uint8_t kind, std::uint16_t ownTcpPort) {
     Stop();
@@ -72,7 +76,7 @@ bool CMatchingSystem::StartLanDiscovery(std::uint8_t group, std::uint8_t kind, s
 }
 
 void CMatchingSystem::Stop() {
-    m_role = MatchingRole::Undecided;
+    m_role = network::MatchingRole::Undecided;
     if (IsRunning())
         m_comm.Finish();
 }
@@ -81,9 +85,9 @@ void CMatchingSystem::Update() {
     if (!IsRunning())
         return;
     m_comm.Poll();
-    if (m_role == MatchingRole::Undecided && m_discoveryCountdown-- <= 0)
-        m_role = MatchingRole::Host;
-    if (m_role != MatchingRole::Undecided)
+    if (m_role == network::MatchingRole::Undecided && m_discoveryCountdown-- <= 0)
+        m_role = network::MatchingRole::Host;
+    if (m_role != network::MatchingRole::Undecided)
         return;
     if (m_announceCountdown <= 0) {
         m_comm.SendTo(m_broadcastEndpoint, kAnnouncement, ToWire(Announcement{false, OwnTerms(), m_ownTcpPort}));
@@ -93,20 +97,20 @@ void CMatchingSystem::Update() {
 }
 
 ZelEndpoint CMatchingSystem::GetHost() const {
-    if (m_role == MatchingRole::Host)
+    if (m_role == network::MatchingRole::Host)
         return {m_comm.GetOwnEndpoint().address, m_ownTcpPort};
     return {m_hostEndpoint.address, m_hostTcpPort};
 }
 
 CMatchingSystem::Terms CMatchingSystem::OwnTerms() const {
-    return {IsAppModeWLK() ? kNewerCabinet : kOlderCabinet, GetMatchingVersion(), m_group, m_kind};
+    return {IsAppModeWLK() ? kNewerCabinet : kOlderCabinet, network::GetMatchingVersion(), m_group, m_kind};
 }
 
 void CMatchingSystem::OnDiscoveryAnnounce(const ZelEndpoint& sender, std::string_view payload) {
     const auto announcement = Parse<Announcement>(payload);
     if (!announcement || sender == m_comm.GetOwnEndpoint() || announcement->terms != OwnTerms())
         return;
-    if (m_role == MatchingRole::Host)
+    if (m_role == network::MatchingRole::Host)
         m_comm.SendTo(sender, kHostReply, ToWire(HostReply{OwnTerms(), m_ownTcpPort}));
     else if (!announcement->isGuest && IsBelow(sender, m_comm.GetOwnEndpoint()))
         m_discoveryCountdown = kFramesUntilHosting;
@@ -114,10 +118,11 @@ void CMatchingSystem::OnDiscoveryAnnounce(const ZelEndpoint& sender, std::string
 
 void CMatchingSystem::OnDiscoveryHostReply(const ZelEndpoint& sender, std::string_view payload) {
     const auto reply = Parse<HostReply>(payload);
-    if (!reply || sender == m_comm.GetOwnEndpoint() || reply->terms != OwnTerms() || m_role == MatchingRole::Host ||
-        (m_role == MatchingRole::Guest && IsBelow(m_hostEndpoint, sender)))
+    if (!reply || sender == m_comm.GetOwnEndpoint() || reply->terms != OwnTerms() ||
+        m_role == network::MatchingRole::Host ||
+        (m_role == network::MatchingRole::Guest && IsBelow(m_hostEndpoint, sender)))
         return;
-    m_role = MatchingRole::Guest;
+    m_role = network::MatchingRole::Guest;
     m_hostEndpoint = sender;
     m_hostTcpPort = reply->tcpPort;
 }

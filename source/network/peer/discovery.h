@@ -2,12 +2,16 @@
 
 #include "network/peer/udp_comm.h"
 
+namespace network {
+
 /// In an online entry the same values are the claim: whichever the service decides, host, or join only.
 enum class MatchingRole : std::uint8_t { Undecided = 0, Host = 1, Guest = 2 };
 
 /// Only cabinets of one version match. The service may change it.
 std::uint8_t GetMatchingVersion();
 void SetMatchingVersion(std::uint8_t version);
+
+}  // namespace network
 
 /// Lets the cabinets of a shop agree on a host: each announces itself, and the lowest address hosts.
 class CMatchingSystem {
@@ -19,7 +23,7 @@ public:
     void Update();
 
     bool IsRunning() const { return m_comm.IsOpen(); }
-    MatchingRole GetRole() const { return m_role; }
+    network::MatchingRole GetRole() const { return m_role; }
     /// The host's address and TCP port, once there is a role.
     ZelEndpoint GetHost() const;
 
@@ -39,7 +43,7 @@ private:
 
     UDPComm m_comm;
     ZelEndpoint m_broadcastEndpoint;
-    MatchingRole m_role = MatchingRole::Undecided;
+    network::MatchingRole m_role = network::MatchingRole::Undecided;
     int m_discoveryCountdown = 0;
     int m_announceCountdown = 0;
     std::uint8_t m_group = 0;

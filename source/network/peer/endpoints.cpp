@@ -2,6 +2,8 @@
 
 #include "host/ulm/net.h"
 
+namespace network {
+
 ZelEndpoint GetOwnLocalEndpoint() {
     const auto property = ulm_net_property_get();
     if (!property)
@@ -25,3 +27,5 @@ std::uint64_t SessionKeyOf(const ZelAddress& host) {
         key = key << 8 | byte;
     return key;
 }
+
+}  // namespace network

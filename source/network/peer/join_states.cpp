@@ -19,16 +19,17 @@ constexpr std::uint32_t kRecruitmentFrames = 14400;
 constexpr std::uint32_t kListEntryPeriod = 20;
 
 ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
-    return IsInOwnSubnet(member.local.address) ? member.local : member.global;
+    return network::IsInOwnSubnet(member.local.address) ? member.local : member.global;
 }
 
-std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, PeerId slot, bool first, bool second) {
+std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, network::PeerId slot, bool first,
+                          bool second) {
     return ToWire(MemberRecordMessage{record,
                                       static_cast<std::uint8_t>(id),
                                       slot,
                                       {first, second},
-                                      {GetOwnGlobalEndpoint()},
-                                      {GetOwnLocalEndpoint()}});
+                                      {network::GetOwnGlobalEndpoint()},
+                                      {network::GetOwnLocalEndpoint()}});
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void CNetworkSystem::StartLocalMatching(const PlayerDisplayData& ownRecord, std:
                                         std::uint32_t timeoutUnits, int memberLimit, bool memberFlag,
                                         std::uint32_t kind) {
     Reset();
-    BeginMatching(SessionMode::Local, ownRecord, kind == kTwoMemberKind ? std::min(memberLimit, 2) : memberLimit);
+    BeginMatching(network::SessionMode::Local, ownRecord,
+                  kind == kTwoMemberKind ? std::min(memberLimit, 2) : memberLimit);
     m_session.ownMemberFlag = memberFlag;
     m_session.entryParameter = timeoutUnits;
     if (m_localInfo.memberLimit == 1)
@@ -45,7 +47,7 @@ void CNetworkSystem::StartLocalMatching(const PlayerDisplayData& ownRecord, std:
 
     m_tcp.Listen();
     if (!m_matchingSystem.StartLanDiscovery(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(kind),
-                                            GetOwnLocalEndpoint().port) ||
+                                            network::GetOwnLocalEndpoint().port) ||
         group > kHighestGroup)
         return FailMatching();
     m_runner.ChangeState(&CNetworkSystem::StateWait);
@@ -56,9 +58,9 @@ void CNetworkSystem::StateWait() {
     if (!matching)
         return FailMatching();
     if (m_runner.IsFirstFrameOfState())
-        matching->state = MatchingState::Searching;
+        matching->state = network::MatchingState::Searching;
 
-    const bool online = m_session.mode == SessionMode::Online;
+    const bool online = m_session.mode == network::SessionMode::Online;
     switch (online ? PollOnlineEntry(*matching) : PollDiscovery(*matching)) {
         case SearchResult::Searching:
             if (!online && matching->closed)
@@ -74,11 +76,11 @@ void CNetworkSystem::StateWait() {
 CNetworkSystem::SearchResult CNetworkSystem::PollDiscovery(CBaseMatchingInfo& matching) const {
     if (!m_matchingSystem.IsRunning())
         return SearchResult::Failed;
-    if (m_matchingSystem.GetRole() == MatchingRole::Undecided)
+    if (m_matchingSystem.GetRole() == network::MatchingRole::Undecided)
         return SearchResult::Searching;
     matching.host = m_matchingSystem.GetHost();
-    matching.sessionKey = SessionKeyOf(matching.host.address);
-    return m_matchingSystem.GetRole() == MatchingRole::Host ? SearchResult::Host : SearchResult::Join;
+    matching.sessionKey = network::SessionKeyOf(matching.host.address);
+    return m_matchingSystem.GetRole() == network::MatchingRole::Host ? SearchResult::Host : SearchResult::Join;
 }
 
 void CNetworkSystem::EnterSession(bool isHost) {
@@ -93,7 +95,7 @@ void CNetworkSystem::StateHost() {
     if (!matching)
         return FailMatching();
     if (m_runner.IsFirstFrameOfState())
-        matching->state = MatchingState::Recruiting;
+        matching->state = network::MatchingState::Recruiting;
 
     switch (m_runner.GetStep<HostStep>()) {
         case HostStep::AwaitGuest: return AwaitGuest(*matching);
@@ -116,10 +118,10 @@ void CNetworkSystem::StateHost() {
 
 void CNetworkSystem::AwaitGuest(CBaseMatchingInfo& matching) {
     if (m_runner.IsFirstFrameOfStep()) {
-        matching.memberId = kHostPeer;
+        matching.memberId = network::kHostPeer;
         m_tcp.StartAsHost(m_session.mode, matching.sessionKey);
-        m_udp.Open(m_session.mode, matching.sessionKey, kHostPeer);
-        m_udp.SetPeerEndpoint(kHostPeer, GetOwnLocalEndpoint());
+        m_udp.Open(m_session.mode, matching.sessionKey, network::kHostPeer);
+        m_udp.SetPeerEndpoint(network::kHostPeer, network::GetOwnLocalEndpoint());
         return;
     }
     if (m_tcp.GetLinkState() == LinkState::Connected)
@@ -127,26 +129,26 @@ void CNetworkSystem::AwaitGuest(CBaseMatchingInfo& matching) {
     if (m_tcp.GetLinkState() == LinkState::Error)
         return FailMatching();
 
-    matching.closed |= m_inbox.Pop(P2PMessage::RecruitmentClosed).has_value();
+    matching.closed |= m_inbox.Pop(network::P2PMessage::RecruitmentClosed).has_value();
     if (matching.closed) {
         m_tcp.StopAccepting();
         return matching.memberCount >= 2 ? m_runner.ChangeStep(HostStep::EndPass) : CompleteMatching(1);
     }
-    if (m_session.mode == SessionMode::Local && matching.memberCount <= 1 &&
+    if (m_session.mode == network::SessionMode::Local && matching.memberCount <= 1 &&
         m_runner.GetFramesInState() > m_session.entryParameter * kFramesPerTimeoutUnit)
         FailMatching();
 }
 
 void CNetworkSystem::WelcomeGuests(CBaseMatchingInfo& matching) {
-    matching.SetOwnMember(kHostPeer);
-    matching.members[kHostPeer].flag = m_session.ownMemberFlag;
+    matching.SetOwnMember(network::kHostPeer);
+    matching.members[network::kHostPeer].flag = m_session.ownMemberFlag;
     const int guests = m_tcp.GetClientCount();
     matching.memberCount = guests + 1;
     if (guests == 0)
         return CompleteMatching(1);
-    for (auto guest = static_cast<PeerId>(guests - m_tcp.GetNewClientCount() + 1); guest <= guests; ++guest) {
-        const PeerIdMessage welcome = {static_cast<std::uint16_t>(matching.memberCount), guest};
-        if (!m_tcp.HostSend(P2PMessage::PeerIdAssignment, ToWire(welcome), kToThisConnection, guest))
+    for (auto guest = static_cast<network::PeerId>(guests - m_tcp.GetNewClientCount() + 1); guest <= guests; ++guest) {
+        const network::PeerIdMessage welcome = {static_cast<std::uint16_t>(matching.memberCount), guest};
+        if (!m_tcp.HostSend(network::P2PMessage::PeerIdAssignment, ToWire(welcome), network::kToThisConnection, guest))
             return FailMatching();
     }
     m_runner.ChangeStep(HostStep::AwaitRecords);
@@ -158,8 +160,8 @@ void CNetworkSystem::EndRecruitingPass(CBaseMatchingInfo& matching) {
         matching.matchingTime = static_cast<std::uint32_t>(zel_time_now_msec() / 1000);
         matching.matchingTimeValid = true;
     }
-    const RecruitmentResultMessage result = {complete, complete ? matching.matchingTime : 0};
-    if (!SendToAll(P2PMessage::RecruitmentResult, ToWire(result)))
+    const network::RecruitmentResultMessage result = {complete, complete ? matching.matchingTime : 0};
+    if (!SendToAll(network::P2PMessage::RecruitmentResult, ToWire(result)))
         FailMatching();
     else if (complete)
         CompleteMatching(matching.memberCount);
@@ -172,7 +174,7 @@ void CNetworkSystem::StateGuest() {
     const auto step = m_runner.GetStep<GuestStep>();
     if (!matching || (step != GuestStep::Connect && !m_tcp.HasOpenConnection()))
         return FailMatching();
-    matching->state = MatchingState::Recruiting;
+    matching->state = network::MatchingState::Recruiting;
 
     switch (step) {
         case GuestStep::Connect:
@@ -184,14 +186,14 @@ void CNetworkSystem::StateGuest() {
                 FailMatching();
             return;
         case GuestStep::AwaitPeerId:
-            if (const auto welcome = m_inbox.PopAs<PeerIdMessage>(P2PMessage::PeerIdAssignment)) {
-                if (welcome->peerId == kHostPeer || welcome->peerId >= kMaxMembers)
+            if (const auto welcome = m_inbox.PopAs<network::PeerIdMessage>(network::P2PMessage::PeerIdAssignment)) {
+                if (welcome->peerId == network::kHostPeer || welcome->peerId >= network::kMaxMembers)
                     return FailMatching();
                 matching->memberId = matching->peerId = m_tcp.Identity().ownPeerId =
-                    static_cast<PeerId>(welcome->peerId);
+                    static_cast<network::PeerId>(welcome->peerId);
                 m_udp.Open(m_session.mode, matching->sessionKey, matching->peerId);
-                m_udp.SetPeerEndpoint(kHostPeer, matching->host);
-                m_inbox.Clear(P2PMessage::PeerIdAssignment);
+                m_udp.SetPeerEndpoint(network::kHostPeer, matching->host);
+                m_inbox.Clear(network::P2PMessage::PeerIdAssignment);
                 m_runner.ChangeStep(GuestStep::Announce);
             } else if (m_runner.GetFramesInStep() >= kAnswerFrames) {
                 FailMatching();
@@ -209,20 +211,20 @@ void CNetworkSystem::AwaitMembers(CBaseMatchingInfo& matching) {
     if (const auto entry = PopListEntry()) {
         StoreListEntry(*entry);
         m_session.presentCount += entry->record.present;
-        if (++m_session.listCount == kMaxMembers) {
+        if (++m_session.listCount == network::kMaxMembers) {
             matching.memberCount = m_session.presentCount;
             m_session.listCount = m_session.presentCount = 0;
         }
     }
 
-    const auto result = m_inbox.Pop(P2PMessage::RecruitmentResult);
-    if (result && result->sender == kHostPeer && result->As<RecruitmentResultMessage>().complete) {
-        matching.matchingTime = result->As<RecruitmentResultMessage>().matchingTime;
+    const auto result = m_inbox.Pop(network::P2PMessage::RecruitmentResult);
+    if (result && result->sender == network::kHostPeer && result->As<network::RecruitmentResultMessage>().complete) {
+        matching.matchingTime = result->As<network::RecruitmentResultMessage>().matchingTime;
         matching.matchingTimeValid = true;
         return CompleteMatching(matching.memberCount);
     }
-    if (m_session.mode == SessionMode::Local && std::exchange(matching.closed, false))
-        SendToFirstPeer(P2PMessage::RecruitmentClosed, PeerIdPayload(matching.peerId));
+    if (m_session.mode == network::SessionMode::Local && std::exchange(matching.closed, false))
+        SendToFirstPeer(network::P2PMessage::RecruitmentClosed, network::PeerIdPayload(matching.peerId));
     if (HasGuestWaitedTooLong())
         FailMatching();
 }
@@ -233,13 +235,13 @@ bool CNetworkSystem::HasGuestWaitedTooLong() const {
 
 bool CNetworkSystem::SendAnnouncement() {
     const CBaseMatchingInfo& own = *m_session.current;
-    return SendToFirstPeer(P2PMessage::MemberAnnouncement,
+    return SendToFirstPeer(network::P2PMessage::MemberAnnouncement,
                            MemberPayload(own.ownRecord, own.memberId, own.peerId, m_session.ownMemberFlag, false));
 }
 
-bool CNetworkSystem::SendListEntry(PeerId slot) {
+bool CNetworkSystem::SendListEntry(network::PeerId slot) {
     const CBaseMatchingInfo::Member& member = m_session.current->members[slot];
-    return SendToAll(P2PMessage::MemberListEntry,
+    return SendToAll(network::P2PMessage::MemberListEntry,
                      MemberPayload(member.record, member.id, slot, member.joined, member.flag));
 }
 
@@ -247,21 +249,21 @@ bool CNetworkSystem::SendListEntry(PeerId slot) {
 bool CNetworkSystem::SendMemberList() {
     if (m_runner.GetFramesInStep() % kListEntryPeriod != 0)
         return false;
-    const auto slot = static_cast<PeerId>(m_runner.GetFramesInStep() / kListEntryPeriod);
+    const auto slot = static_cast<network::PeerId>(m_runner.GetFramesInStep() / kListEntryPeriod);
     if (!SendListEntry(slot)) {
         FailMatching();
         return false;
     }
-    return slot + 1 == kMaxMembers;
+    return slot + 1 == network::kMaxMembers;
 }
 
 /// Stores a guest's own record and gives its slot. A guest counts once, however often it speaks.
-std::optional<PeerId> CNetworkSystem::TakeAnnouncement() {
-    const auto data = m_inbox.Pop(P2PMessage::MemberAnnouncement);
+std::optional<network::PeerId> CNetworkSystem::TakeAnnouncement() {
+    const auto data = m_inbox.Pop(network::P2PMessage::MemberAnnouncement);
     if (!data)
         return std::nullopt;
     const auto guest = data->As<MemberRecordMessage>();
-    if (guest.slot != data->sender || guest.slot == kHostPeer || guest.slot >= kMaxMembers)
+    if (guest.slot != data->sender || guest.slot == network::kHostPeer || guest.slot >= network::kMaxMembers)
         return std::nullopt;
     CBaseMatchingInfo& matching = *m_session.current;
     m_session.receivedCount += !std::exchange(m_session.announced[guest.slot], true);
@@ -272,11 +274,11 @@ std::optional<PeerId> CNetworkSystem::TakeAnnouncement() {
 }
 
 std::optional<MemberRecordMessage> CNetworkSystem::PopListEntry() {
-    const auto data = m_inbox.Pop(P2PMessage::MemberListEntry);
-    if (!data || data->sender != kHostPeer)
+    const auto data = m_inbox.Pop(network::P2PMessage::MemberListEntry);
+    if (!data || data->sender != network::kHostPeer)
         return std::nullopt;
     const auto entry = data->As<MemberRecordMessage>();
-    return entry.slot < kMaxMembers ? std::optional(entry) : std::nullopt;
+    return entry.slot < network::kMaxMembers ? std::optional(entry) : std::nullopt;
 }
 
 void CNetworkSystem::StoreListEntry(const MemberRecordMessage& entry) {

@@ -28,24 +28,24 @@ void CBaseMatchingInfo::SetOwnRecord(const PlayerDisplayData& record) {
 }
 
 std::uint32_t CBaseMatchingInfo::SetOwnMember(std::uint32_t slot) {
-    SetMember(slot < kMaxMembers ? slot : 0, ownRecord, memberId);
+    SetMember(slot < network::kMaxMembers ? slot : 0, ownRecord, memberId);
     return memberId;
 }
 
 void CBaseMatchingInfo::SetMember(std::uint32_t slot, const PlayerDisplayData& record, std::uint32_t id) {
-    if (slot < kMaxMembers)
+    if (slot < network::kMaxMembers)
         members[slot] = {Checked(record), true, id, members[slot].flag};
 }
 
 void CBaseMatchingInfo::SetMemberRecord(std::uint32_t slot, const PlayerDisplayData& record) {
-    if (slot < kMaxMembers)
+    if (slot < network::kMaxMembers)
         members[slot].record = Checked(record);
 }
 
 const PlayerDisplayData& CBaseMatchingInfo::GetMemberRecord(std::uint32_t slot) const {
-    return members[slot < kMaxMembers ? slot : 0].record;
+    return members[slot < network::kMaxMembers ? slot : 0].record;
 }
 
 bool CBaseMatchingInfo::IsMemberJoined(std::uint32_t slot) const {
-    return slot < kMaxMembers && members[slot].joined;
+    return slot < network::kMaxMembers && members[slot].joined;
 }

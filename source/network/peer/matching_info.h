@@ -4,6 +4,8 @@
 #include "host/zel/net.h"
 #include "network/peer/messages.h"
 
+namespace network {
+
 enum class MatchingState {
     None = 0,
     Failed = 1,
@@ -13,6 +15,8 @@ enum class MatchingState {
     CompleteAlone = 5,
     Complete = 6,
 };
+
+}  // namespace network
 
 /// Everything that one matching knows about its members. The network system writes it; scenes read it.
 class CBaseMatchingInfo {
@@ -39,10 +43,10 @@ public:
     PlayerDisplayData ownRecord;
     std::uint64_t sessionKey = 0;
     ZelEndpoint host;
-    PeerId peerId = 0;
+    network::PeerId peerId = 0;
     std::uint32_t memberId = 0;
-    MatchingState state = MatchingState::None;
-    std::array<Member, kMaxMembers> members;
+    network::MatchingState state = network::MatchingState::None;
+    std::array<Member, network::kMaxMembers> members;
     int memberLimit = 1;
     int memberCount = 1;
     bool isHost = false;

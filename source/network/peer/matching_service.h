@@ -5,6 +5,8 @@
 
 #include "host/zel/net_info.h"
 
+namespace network {
+
 /// What a cabinet tells the service to be matched with others; the fields are those of the request.
 struct MatchEntry {
     std::uint8_t c_ver = 0;
@@ -47,3 +49,5 @@ public:
     /// Whether the service's matching event is on.
     virtual bool IsMatchingEnabled() const = 0;
 };
+
+}  // namespace network

@@ -8,6 +8,8 @@
 
 #include "platform/wire.h"
 
+namespace network {
+
 // The messages between the cabinets of a session. Their type fixes their channel and their size.
 
 /// The host is peer 0 and guests are 1 to 3.
@@ -54,38 +56,44 @@ inline constexpr std::size_t kP2PMessageTypeCount = 36;
 
 enum class P2PChannel { Tcp = 0, Udp = 1 };
 
+}  // namespace network
+
 struct P2PMessageSpec {
-    P2PChannel channel = P2PChannel::Tcp;
+    network::P2PChannel channel = network::P2PChannel::Tcp;
     std::size_t size = 0;
 };
 
-P2PMessageSpec GetP2PMessageSpec(P2PMessage type);
+P2PMessageSpec GetP2PMessageSpec(network::P2PMessage type);
 
 struct P2PMessageHeader {
     static constexpr std::size_t kSize = 16;
 
     std::uint64_t sessionKey = 0;
-    P2PMessage type{};
-    PeerId sender = kNoPeer;
-    PeerId destination = kNoPeer;
+    network::P2PMessage type{};
+    network::PeerId sender = network::kNoPeer;
+    network::PeerId destination = network::kNoPeer;
 
     void Fields(auto& wire) {
         wire(sessionKey, type, sender, destination);
         wire.Skip(4);
     }
 
-    bool IsFor(PeerId own) const;
+    bool IsFor(network::PeerId own) const;
     /// Whether the host passes the message on to this guest.
-    bool IsRelayedTo(PeerId guest) const;
+    bool IsRelayedTo(network::PeerId guest) const;
 };
+
+namespace network {
 
 /// The payload is cut or padded to its type's size.
 std::string BuildMessage(const P2PMessageHeader& header, std::string_view payload);
 /// Nothing unless the message has this key, a known type and that type's size.
 std::optional<P2PMessageHeader> ParseMessage(std::string_view message, std::uint64_t sessionKey);
 
+}  // namespace network
+
 struct RecvData {
-    PeerId sender = kNoPeer;  ///< Checked by the host; a guest has the host's word for it.
+    network::PeerId sender = network::kNoPeer;  ///< Checked by the host; a guest has the host's word for it.
     std::string payload;
 
     template <typename Payload>
@@ -98,22 +106,24 @@ struct RecvData {
 class CRecvDataManager {
 public:
     /// Drops what has no payload, and what a full list has no room for.
-    void Push(P2PMessage type, PeerId sender, std::string_view payload);
-    std::optional<RecvData> Pop(P2PMessage type);
-    std::size_t Count(P2PMessage type) const;
-    void Clear(P2PMessage type);
+    void Push(network::P2PMessage type, network::PeerId sender, std::string_view payload);
+    std::optional<RecvData> Pop(network::P2PMessage type);
+    std::size_t Count(network::P2PMessage type) const;
+    void Clear(network::P2PMessage type);
     void ClearAll();
 
     template <typename Payload>
-    std::optional<Payload> PopAs(P2PMessage type) {
+    std::optional<Payload> PopAs(network::P2PMessage type) {
         const auto data = Pop(type);
         return data ? std::optional(data->As<Payload>()) : std::nullopt;
     }
 
 private:
     using CRecvDataList = std::deque<RecvData>;
-    std::array<CRecvDataList, kP2PMessageTypeCount> m_lists;
+    std::array<CRecvDataList, network::kP2PMessageTypeCount> m_lists;
 };
+
+namespace network {
 
 /// Which key a link uses, and who this cabinet is on it.
 struct LinkIdentity {
@@ -126,3 +136,5 @@ struct LinkIdentity {
     std::uint64_t Key() const { return keys[static_cast<int>(mode)]; }
     void SetKey(SessionMode of, std::uint64_t key) { keys[static_cast<int>(of)] = key; }
 };
+
+}  // namespace network

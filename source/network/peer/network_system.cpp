@@ -9,6 +9,8 @@ std::unique_ptr<CNetworkSystem> g_networkSystem;
 
 }  // namespace
 
+namespace network {
+
 void CreateNetworkSystem(std::unique_ptr<IMatchingService> service) {
     if (g_networkSystem)
         g_networkSystem->Reset();
@@ -26,8 +28,12 @@ CNetworkSystem& GetNetworkSystem() {
     return *g_networkSystem;
 }
 
-CNetworkSystem::CNetworkSystem(std::unique_ptr<IMatchingService> service)
-    : m_service(std::move(service)), m_tcp(m_inbox, [this](PeerId peer) { OnPeerLeft(peer); }), m_udp(m_inbox) {
+}  // namespace network
+
+CNetworkSystem::CNetworkSystem(std::unique_ptr<network::IMatchingService> service)
+    : m_service(std::move(service)),
+      m_tcp(m_inbox, [this](network::PeerId peer) { OnPeerLeft(peer); }),
+      m_udp(m_inbox) {
     Reset();
 }
 
@@ -62,67 +68,69 @@ void CNetworkSystem::Update() {
 }
 
 void CNetworkSystem::ApplyMemberNews() {
-    if (const auto update = m_inbox.PopAs<MemberRecordUpdateMessage>(P2PMessage::MemberRecordUpdate)) {
-        if (update->matching == MemberRecordUpdateMessage::kOnline)
+    if (const auto update =
+            m_inbox.PopAs<network::MemberRecordUpdateMessage>(network::P2PMessage::MemberRecordUpdate)) {
+        if (update->matching == network::MemberRecordUpdateMessage::kOnline)
             m_onlineInfo.SetMemberRecord(update->slot, update->record);
-        else if (update->matching == MemberRecordUpdateMessage::kLocal)
+        else if (update->matching == network::MemberRecordUpdateMessage::kLocal)
             m_localInfo.SetMemberRecord(update->slot, update->record);
     }
-    if (const auto left = m_inbox.Pop(P2PMessage::PeerLeft); left && left->sender == kHostPeer)
-        OnPeerLeft(left->As<PeerLeftMessage>().back());
+    if (const auto left = m_inbox.Pop(network::P2PMessage::PeerLeft); left && left->sender == network::kHostPeer)
+        OnPeerLeft(left->As<network::PeerLeftMessage>().back());
 }
 
-void CNetworkSystem::OnPeerLeft(PeerId peer) {
-    if (!m_session.current || peer >= kMaxMembers)
+void CNetworkSystem::OnPeerLeft(network::PeerId peer) {
+    if (!m_session.current || peer >= network::kMaxMembers)
         return;
     m_session.current->members[peer].joined = false;
     m_localInfo.members[peer].joined = false;
     m_udp.SetPeerEndpoint(peer, {});
-    if (m_tcp.IsHosting() && peer != kHostPeer)
-        SendToAll(P2PMessage::PeerLeft, ToWire(PeerLeftMessage{peer, peer}));
+    if (m_tcp.IsHosting() && peer != network::kHostPeer)
+        SendToAll(network::P2PMessage::PeerLeft, ToWire(network::PeerLeftMessage{peer, peer}));
 }
 
-bool CNetworkSystem::Send(P2PMessage type, std::string_view payload, PeerId destination) {
-    return GetP2PMessageSpec(type).channel == P2PChannel::Udp ? m_udp.SendMessage(type, payload, destination)
-                                                              : m_tcp.SendMessage(type, payload, destination);
+bool CNetworkSystem::Send(network::P2PMessage type, std::string_view payload, network::PeerId destination) {
+    return GetP2PMessageSpec(type).channel == network::P2PChannel::Udp ? m_udp.SendMessage(type, payload, destination)
+                                                                       : m_tcp.SendMessage(type, payload, destination);
 }
 
-bool CNetworkSystem::SendToFirstPeer(P2PMessage type, std::string_view payload) {
-    const CBaseMatchingInfo& matching = m_session.mode == SessionMode::Online ? m_onlineInfo : m_localInfo;
-    return m_session.mode != SessionMode::None && !matching.isHost && Send(type, payload, kHostPeer);
+bool CNetworkSystem::SendToFirstPeer(network::P2PMessage type, std::string_view payload) {
+    const CBaseMatchingInfo& matching = m_session.mode == network::SessionMode::Online ? m_onlineInfo : m_localInfo;
+    return m_session.mode != network::SessionMode::None && !matching.isHost && Send(type, payload, network::kHostPeer);
 }
 
-bool CNetworkSystem::SendToAll(P2PMessage type, std::string_view payload) {
-    return Send(type, payload, kToEveryMember);
+bool CNetworkSystem::SendToAll(network::P2PMessage type, std::string_view payload) {
+    return Send(type, payload, network::kToEveryMember);
 }
 
 bool CNetworkSystem::CloseRecruitment() {
     CBaseMatchingInfo* matching = m_session.current;
-    if (!matching || (matching->state != MatchingState::Searching && matching->state != MatchingState::Recruiting))
+    if (!matching ||
+        (matching->state != network::MatchingState::Searching && matching->state != network::MatchingState::Recruiting))
         return false;
     matching->closed = true;
     return true;
 }
 
-MatchingState CNetworkSystem::GetOnlineMatchingState() const {
+network::MatchingState CNetworkSystem::GetOnlineMatchingState() const {
     if (!m_session.current)
-        return MatchingState::None;
-    return m_session.current == &m_onlineInfo ? m_onlineInfo.state : MatchingState::Failed;
+        return network::MatchingState::None;
+    return m_session.current == &m_onlineInfo ? m_onlineInfo.state : network::MatchingState::Failed;
 }
 
-void CNetworkSystem::BeginMatching(SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit) {
-    CBaseMatchingInfo& matching = mode == SessionMode::Online ? m_onlineInfo : m_localInfo;
+void CNetworkSystem::BeginMatching(network::SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit) {
+    CBaseMatchingInfo& matching = mode == network::SessionMode::Online ? m_onlineInfo : m_localInfo;
     m_session = {.mode = mode, .current = &matching};
     m_sync = {};
     matching.Clear();
     matching.SetOwnRecord(ownRecord);
-    matching.memberLimit = std::clamp<int>(memberLimit, 1, kMaxMembers);
+    matching.memberLimit = std::clamp<int>(memberLimit, 1, network::kMaxMembers);
 }
 
 void CNetworkSystem::EndMatching(CBaseMatchingInfo& matching) {
     m_session = {};
     m_sync = {};
-    matching.state = MatchingState::None;
+    matching.state = network::MatchingState::None;
     for (CBaseMatchingInfo::Member& member : matching.members)
         member.joined = false;
     EndOnlineEntry();
@@ -135,7 +143,7 @@ void CNetworkSystem::CloseLinks() {
     m_inbox.ClearAll();
 }
 
-void CNetworkSystem::SetLinkMode(SessionMode mode) {
+void CNetworkSystem::SetLinkMode(network::SessionMode mode) {
     m_tcp.Identity().mode = m_udp.Identity().mode = mode;
 }
 
@@ -151,10 +159,10 @@ void CNetworkSystem::FinishOnlineMatching() {
     m_runner.ChangeState(&CNetworkSystem::StateIdle);
     if (!m_localActive)
         return CloseLinks();
-    m_session = {.mode = SessionMode::Local, .current = &m_localInfo};
+    m_session = {.mode = network::SessionMode::Local, .current = &m_localInfo};
     m_tcp.StopAccepting();
     m_tcp.DropOnlineGuests();
-    SetLinkMode(SessionMode::Local);
+    SetLinkMode(network::SessionMode::Local);
 }
 
 void CNetworkSystem::CompleteMatching(int memberCount) {
@@ -166,7 +174,7 @@ void CNetworkSystem::CompleteMatching(int memberCount) {
     m_matchingSystem.Stop();
     if (!matching->isHost)
         m_tcp.WatchHost();
-    matching->state = memberCount < 2 ? MatchingState::CompleteAlone : MatchingState::Complete;
+    matching->state = memberCount < 2 ? network::MatchingState::CompleteAlone : network::MatchingState::Complete;
     (matching == &m_onlineInfo ? m_onlineActive : m_localActive) = memberCount > 1;
     m_runner.ChangeState(&CNetworkSystem::StateIdle);
 }
@@ -174,11 +182,11 @@ void CNetworkSystem::CompleteMatching(int memberCount) {
 void CNetworkSystem::FailMatching() {
     CBaseMatchingInfo* failed = m_session.current;
     switch (m_session.mode) {
-        case SessionMode::Online: return FinishOnlineMatching();
-        case SessionMode::Local: FinishLocalMatching(); break;
-        case SessionMode::None: Reset(); break;
+        case network::SessionMode::Online: return FinishOnlineMatching();
+        case network::SessionMode::Local: FinishLocalMatching(); break;
+        case network::SessionMode::None: Reset(); break;
     }
     if (failed)
-        failed->state = MatchingState::Failed;
+        failed->state = network::MatchingState::Failed;
     m_runner.ChangeState(&CNetworkSystem::StateIdle);
 }

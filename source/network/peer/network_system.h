@@ -8,7 +8,12 @@
 #include "network/peer/tcp_link.h"
 #include "network/peer/udp_link.h"
 
+namespace network {
+
 class IMatchingService;
+
+}  // namespace network
+
 struct MemberRecordMessage;
 
 /// Owns play between cabinets: the links, a local and an online matching, and the states that take a matching from
@@ -19,7 +24,7 @@ public:
     static constexpr std::uint32_t kNoEntryKind = 37;
 
     /// Without a service, online matchings fail.
-    explicit CNetworkSystem(std::unique_ptr<IMatchingService> service);
+    explicit CNetworkSystem(std::unique_ptr<network::IMatchingService> service);
     ~CNetworkSystem();
 
     void Reset();
@@ -44,20 +49,20 @@ public:
     bool IsSyncDone() const;
 
     /// From a guest to the host. Payloads are made with ToWire.
-    bool SendToFirstPeer(P2PMessage type, std::string_view payload);
+    bool SendToFirstPeer(network::P2PMessage type, std::string_view payload);
     /// To every other member.
-    bool SendToAll(P2PMessage type, std::string_view payload);
+    bool SendToAll(network::P2PMessage type, std::string_view payload);
     CRecvDataManager& GetInbox() { return m_inbox; }
     void RefreshKeepAlive() { m_tcp.RefreshKeepAlive(); }
-    void OnPeerLeft(PeerId peer);
+    void OnPeerLeft(network::PeerId peer);
 
     /// Null when no matching is current.
     CBaseMatchingInfo* GetCurrentMatching() const { return m_session.current; }
     OnlineMatchingInfo& GetOnlineInfo() { return m_onlineInfo; }
     LocalMatchingInfo& GetLocalInfo() { return m_localInfo; }
     /// Failed while the local matching is the current one.
-    MatchingState GetOnlineMatchingState() const;
-    SessionMode GetMode() const { return m_session.mode; }
+    network::MatchingState GetOnlineMatchingState() const;
+    network::SessionMode GetMode() const { return m_session.mode; }
     bool IsOnlineActive() const { return m_onlineActive; }
     bool IsLocalActive() const { return m_localActive; }
     bool IsSessionActive() const { return m_onlineActive || m_localActive; }
@@ -69,20 +74,20 @@ private:
 
     /// What every start and finish of a matching forgets.
     struct Session {
-        SessionMode mode = SessionMode::None;
+        network::SessionMode mode = network::SessionMode::None;
         CBaseMatchingInfo* current = nullptr;
         bool ownMemberFlag = false;
         std::uint32_t entryCondition = ~0u;
         std::uint32_t entryParameter = 0;
         std::uint32_t entryKind = kNoEntryKind;
-        MatchingRole claim = MatchingRole::Undecided;
+        network::MatchingRole claim = network::MatchingRole::Undecided;
 
         int sendCounter = 0;
         int receivedCount = 0;  ///< Guests whose record has come.
-        std::array<bool, kMaxMembers> announced{};
+        std::array<bool, network::kMaxMembers> announced{};
         int listCount = 0;
         int presentCount = 0;
-        std::optional<PeerId> slotToForward;
+        std::optional<network::PeerId> slotToForward;
     };
 
     struct Sync {
@@ -90,19 +95,19 @@ private:
         int timeout = 0;
         int stamp = 0;  ///< A guest's round trip, in frames.
         int wait = 0;
-        std::bitset<kMaxMembers> acked;
-        std::bitset<kMaxMembers> answered;
-        std::array<std::int16_t, kMaxMembers> roundTrips{};
+        std::bitset<network::kMaxMembers> acked;
+        std::bitset<network::kMaxMembers> answered;
+        std::array<std::int16_t, network::kMaxMembers> roundTrips{};
     };
 
     // network_system.cpp
     void StateIdle() {}
-    bool Send(P2PMessage type, std::string_view payload, PeerId destination);
+    bool Send(network::P2PMessage type, std::string_view payload, network::PeerId destination);
     void ApplyMemberNews();
-    void BeginMatching(SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit);
+    void BeginMatching(network::SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit);
     void EndMatching(CBaseMatchingInfo& matching);
     void CloseLinks();
-    void SetLinkMode(SessionMode mode);
+    void SetLinkMode(network::SessionMode mode);
     void CompleteMatching(int memberCount);
     void FailMatching();
 
@@ -117,10 +122,10 @@ private:
     void EndRecruitingPass(CBaseMatchingInfo& matching);
     void AwaitMembers(CBaseMatchingInfo& matching);
     bool SendAnnouncement();
-    bool SendListEntry(PeerId slot);
+    bool SendListEntry(network::PeerId slot);
     /// True once the last slot has gone.
     bool SendMemberList();
-    std::optional<PeerId> TakeAnnouncement();
+    std::optional<network::PeerId> TakeAnnouncement();
     std::optional<MemberRecordMessage> PopListEntry();
     void StoreListEntry(const MemberRecordMessage& entry);
     bool HasGuestWaitedTooLong() const;
@@ -137,9 +142,9 @@ private:
     void CompleteWithGroup(int memberCount);
     void GiveUpGroupEntry();
     SearchResult PollOnlineEntry(CBaseMatchingInfo& matching);
-    bool QueueEntry(int players, MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
+    bool QueueEntry(int players, network::MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
                     std::uint32_t parameter);
-    void StartNewEntry(int players, MatchingRole claim);
+    void StartNewEntry(int players, network::MatchingRole claim);
     void EndOnlineEntry();
 
     // sync_state.cpp
@@ -148,7 +153,7 @@ private:
     void SyncAsGuest(const CBaseMatchingInfo& matching);
     void EndSync();
 
-    std::unique_ptr<IMatchingService> m_service;
+    std::unique_ptr<network::IMatchingService> m_service;
     StateFuncRunner<CNetworkSystem> m_runner;
     CRecvDataManager m_inbox;
     CP2PTcpSystem m_tcp;
@@ -163,8 +168,12 @@ private:
     Sync m_sync;
 };
 
+namespace network {
+
 /// The cabinet's own. Creating it again only resets it.
 void CreateNetworkSystem(std::unique_ptr<IMatchingService> service);
 void DestroyNetworkSystem();
 /// Before CreateNetworkSystem, this makes one without a service.
 CNetworkSystem& GetNetworkSystem();
+
+}  // namespace network

@@ -21,17 +21,17 @@ void CNetworkSystem::StartOnlineMatching(const PlayerDisplayData& ownRecord, std
     if (m_onlineActive)
         FinishOnlineMatching();
     if (m_localActive)
-        m_inbox.Clear(P2PMessage::RecruitmentClosed);
+        m_inbox.Clear(network::P2PMessage::RecruitmentClosed);
     else
         Reset();
-    BeginMatching(SessionMode::Online, ownRecord, memberLimit);
+    BeginMatching(network::SessionMode::Online, ownRecord, memberLimit);
     m_session.entryCondition = condition;
     m_session.entryParameter = parameter;
     m_session.entryKind = kind;
     if (m_onlineInfo.memberLimit == 1)
         return CompleteMatching(1);
     if (!m_localActive)
-        return StartNewEntry(1, joinOnly ? MatchingRole::Guest : MatchingRole::Undecided);
+        return StartNewEntry(1, joinOnly ? network::MatchingRole::Guest : network::MatchingRole::Undecided);
 
     m_tcp.Listen();
     m_onlineInfo.sessionKey = m_localInfo.sessionKey;
@@ -40,29 +40,29 @@ void CNetworkSystem::StartOnlineMatching(const PlayerDisplayData& ownRecord, std
     m_onlineInfo.memberId = m_localInfo.memberId;
     m_onlineInfo.isHost = m_localInfo.isHost;
     m_session.ownMemberFlag = m_localInfo.members[m_localInfo.peerId].flag;
-    m_tcp.Identity().SetKey(SessionMode::Online, m_localInfo.sessionKey);
-    m_udp.Identity().SetKey(SessionMode::Online, m_localInfo.sessionKey);
+    m_tcp.Identity().SetKey(network::SessionMode::Online, m_localInfo.sessionKey);
+    m_udp.Identity().SetKey(network::SessionMode::Online, m_localInfo.sessionKey);
     m_runner.ChangeState(m_localInfo.isHost ? &CNetworkSystem::StateGroupHost : &CNetworkSystem::StateGroupGuest);
 }
 
-bool CNetworkSystem::QueueEntry(int players, MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
+bool CNetworkSystem::QueueEntry(int players, network::MatchingRole claim, std::uint32_t kind, std::uint32_t condition,
                                 std::uint32_t parameter) {
-    const ZelEndpoint global = GetOwnGlobalEndpoint();
+    const ZelEndpoint global = network::GetOwnGlobalEndpoint();
     const int freePlaces = std::max(m_session.current->memberLimit - players, 0);
-    return m_service && m_service->StartEntry({.c_ver = GetMatchingVersion(),
+    return m_service && m_service->StartEntry({.c_ver = network::GetMatchingVersion(),
                                                .p_num = static_cast<std::uint8_t>(players),
                                                .p_rest = static_cast<std::uint8_t>(freePlaces),
                                                .filter = static_cast<std::uint8_t>(kind),
                                                .mid = condition,
                                                .sec = parameter,
                                                .gip = global.address,
-                                               .lip = GetOwnLocalEndpoint().address,
+                                               .lip = network::GetOwnLocalEndpoint().address,
                                                .port = global.port,
                                                .claim = static_cast<std::uint8_t>(claim),
                                                .entry_id = m_onlineEntryId});
 }
 
-void CNetworkSystem::StartNewEntry(int players, MatchingRole claim) {
+void CNetworkSystem::StartNewEntry(int players, network::MatchingRole claim) {
     m_session.claim = claim;
     m_onlineEntryId = 0;
     if (QueueEntry(players, claim, m_session.entryKind, m_session.entryCondition, m_session.entryParameter))
@@ -76,8 +76,8 @@ void CNetworkSystem::UpdateOnlineEntry(std::uint32_t kind, std::uint32_t conditi
     if (m_onlineEntryId == 0 || !matching)
         return;
     const bool alone = matching->memberCount < 2;
-    const MatchingRole role = matching->isHost ? MatchingRole::Host : MatchingRole::Guest;
-    if (QueueEntry(std::max(matching->memberCount, 1), alone ? MatchingRole::Undecided : role, kind, condition,
+    const network::MatchingRole role = matching->isHost ? network::MatchingRole::Host : network::MatchingRole::Guest;
+    if (QueueEntry(std::max(matching->memberCount, 1), alone ? network::MatchingRole::Undecided : role, kind, condition,
                    parameter) &&
         alone)
         m_runner.ChangeState(&CNetworkSystem::StateWait);
@@ -89,25 +89,25 @@ void CNetworkSystem::EndOnlineEntry() {
 }
 
 CNetworkSystem::SearchResult CNetworkSystem::PollOnlineEntry(CBaseMatchingInfo& matching) {
-    MatchAnswer answer = m_service->GetAnswer();
-    if (answer.status != MatchAnswer::Status::Done)
-        return answer.status == MatchAnswer::Status::Running ? SearchResult::Searching : SearchResult::Failed;
-    if (answer.hosts.empty() && m_session.claim == MatchingRole::Guest)
+    network::MatchAnswer answer = m_service->GetAnswer();
+    if (answer.status != network::MatchAnswer::Status::Done)
+        return answer.status == network::MatchAnswer::Status::Running ? SearchResult::Searching : SearchResult::Failed;
+    if (answer.hosts.empty() && m_session.claim == network::MatchingRole::Guest)
         return SearchResult::Nobody;
-    const ZelEndpoint own = GetOwnLocalEndpoint();
-    if (answer.hosts.empty() || m_session.claim == MatchingRole::Host) {
+    const ZelEndpoint own = network::GetOwnLocalEndpoint();
+    if (answer.hosts.empty() || m_session.claim == network::MatchingRole::Host) {
         m_onlineEntryId = answer.entryId;
         matching.host = own;
-        matching.sessionKey = SessionKeyOf(own.address);
+        matching.sessionKey = network::SessionKeyOf(own.address);
         return SearchResult::Host;
     }
 
     // A cabinet in the same shop comes before the first one.
     answer.hosts.resize(std::min(answer.hosts.size(), kMostHosts));
-    const auto near = std::ranges::find_if(answer.hosts, IsInOwnSubnet, &MatchAnswer::Host::lip);
-    const MatchAnswer::Host& host = near != answer.hosts.end() ? *near : answer.hosts.front();
+    const auto near = std::ranges::find_if(answer.hosts, network::IsInOwnSubnet, &network::MatchAnswer::Host::lip);
+    const network::MatchAnswer::Host& host = near != answer.hosts.end() ? *near : answer.hosts.front();
     matching.host = near != answer.hosts.end() ? ZelEndpoint{host.lip, own.port} : ZelEndpoint{host.gip, host.port};
-    matching.sessionKey = SessionKeyOf(host.lip);
+    matching.sessionKey = network::SessionKeyOf(host.lip);
     return SearchResult::Join;
 }
 
@@ -120,7 +120,7 @@ void CNetworkSystem::CompleteWithGroup(int memberCount) {
 }
 
 void CNetworkSystem::GiveUpGroupEntry() {
-    if (SendToAll(P2PMessage::RecruitmentResult, ToWire(RecruitmentResultMessage{.complete = true})))
+    if (SendToAll(network::P2PMessage::RecruitmentResult, ToWire(network::RecruitmentResultMessage{.complete = true})))
         return CompleteWithGroup(m_onlineInfo.memberCount);
     FailMatching();
     FinishLocalMatching();
@@ -133,8 +133,8 @@ bool CNetworkSystem::EnterGroupState() {
         return false;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        m_onlineInfo.state = MatchingState::GroupPreparing;
-        SetLinkMode(SessionMode::Local);
+        m_onlineInfo.state = network::MatchingState::GroupPreparing;
+        SetLinkMode(network::SessionMode::Local);
     }
     return true;
 }
@@ -151,16 +151,16 @@ void CNetworkSystem::StateGroupHost() {
         return;
     switch (m_runner.GetStep<GroupStep>()) {
         case GroupStep::Introduce:
-            m_onlineInfo.SetOwnMember(kHostPeer);
-            m_onlineInfo.members[kHostPeer].flag = m_session.ownMemberFlag;
+            m_onlineInfo.SetOwnMember(network::kHostPeer);
+            m_onlineInfo.members[network::kHostPeer].flag = m_session.ownMemberFlag;
             m_session.sendCounter = 1;
             if (m_runner.GetFramesInStep() % kSendPeriod == 0)
-                RetryGroupSend(SendListEntry(kHostPeer));
+                RetryGroupSend(SendListEntry(network::kHostPeer));
             return;
         case GroupStep::Collect: return CollectGroup();
         case GroupStep::SendList:
             if (m_runner.IsFirstFrameOfStep()) {
-                while (m_inbox.Count(P2PMessage::MemberAnnouncement) > 0)
+                while (m_inbox.Count(network::P2PMessage::MemberAnnouncement) > 0)
                     TakeAnnouncement();
                 AdoptSilentMembers();
             }
@@ -172,7 +172,7 @@ void CNetworkSystem::StateGroupHost() {
 }
 
 void CNetworkSystem::CollectGroup() {
-    std::optional<PeerId>& pending = m_session.slotToForward;
+    std::optional<network::PeerId>& pending = m_session.slotToForward;
     if (!pending)
         pending = TakeAnnouncement();
     m_onlineInfo.memberCount = m_session.receivedCount + 1;
@@ -182,7 +182,7 @@ void CNetworkSystem::CollectGroup() {
     }
 
     bool allReported = !pending;
-    for (PeerId slot = 0; slot < kMaxMembers; ++slot)
+    for (network::PeerId slot = 0; slot < network::kMaxMembers; ++slot)
         allReported &= !m_localInfo.members[slot].joined || m_onlineInfo.members[slot].record.present;
     if (allReported)
         m_runner.ChangeStep(m_session.sendCounter == m_localInfo.memberCount ? GroupStep::GoOnline
@@ -193,7 +193,7 @@ void CNetworkSystem::CollectGroup() {
 
 /// Members of the local group who did not report keep their record and their place, but are dropped.
 void CNetworkSystem::AdoptSilentMembers() {
-    for (PeerId slot = 0; slot < kMaxMembers; ++slot) {
+    for (network::PeerId slot = 0; slot < network::kMaxMembers; ++slot) {
         const CBaseMatchingInfo::Member& local = m_localInfo.members[slot];
         CBaseMatchingInfo::Member& online = m_onlineInfo.members[slot];
         if (!local.record.present || online.record.present)
@@ -212,15 +212,15 @@ void CNetworkSystem::TakeGroupOnline() {
     const int groupSize = m_onlineInfo.memberCount = m_localInfo.memberCount;
     const bool mayRecruit = m_service && m_service->IsMatchingEnabled();
     const int sought = mayRecruit ? std::max(m_onlineInfo.memberLimit - groupSize, 0) : 0;
-    const GroupEntryMessage entry = {m_onlineInfo.sessionKey, static_cast<std::uint8_t>(groupSize),
-                                     static_cast<std::uint8_t>(sought)};
-    if (!SendToAll(P2PMessage::GroupEntry, ToWire(entry)))
+    const network::GroupEntryMessage entry = {m_onlineInfo.sessionKey, static_cast<std::uint8_t>(groupSize),
+                                              static_cast<std::uint8_t>(sought)};
+    if (!SendToAll(network::P2PMessage::GroupEntry, ToWire(entry)))
         return FailMatching();
-    SetLinkMode(SessionMode::Online);
+    SetLinkMode(network::SessionMode::Online);
     if (sought == 0)
         CompleteWithGroup(groupSize);
     else
-        StartNewEntry(groupSize, MatchingRole::Host);
+        StartNewEntry(groupSize, network::MatchingRole::Host);
 }
 
 void CNetworkSystem::StateGroupGuest() {
@@ -236,20 +236,21 @@ void CNetworkSystem::FollowGroupOnline() {
     if (const auto member = PopListEntry())
         return StoreListEntry(*member);
 
-    const auto data = m_inbox.Pop(P2PMessage::GroupEntry);
-    const auto entry = data && data->sender == kHostPeer ? data->As<GroupEntryMessage>() : GroupEntryMessage{};
-    if (entry.groupSize < 1 || entry.groupSize > kMaxMembers) {
+    const auto data = m_inbox.Pop(network::P2PMessage::GroupEntry);
+    const auto entry = data && data->sender == network::kHostPeer ? data->As<network::GroupEntryMessage>()
+                                                                  : network::GroupEntryMessage{};
+    if (entry.groupSize < 1 || entry.groupSize > network::kMaxMembers) {
         if (HasGuestWaitedTooLong())
             FailMatching();
         return;
     }
     AdoptSilentMembers();
-    m_tcp.Identity().SetKey(SessionMode::Online, entry.onlineKey);
-    m_udp.Identity().SetKey(SessionMode::Online, entry.onlineKey);
-    SetLinkMode(SessionMode::Online);
+    m_tcp.Identity().SetKey(network::SessionMode::Online, entry.onlineKey);
+    m_udp.Identity().SetKey(network::SessionMode::Online, entry.onlineKey);
+    SetLinkMode(network::SessionMode::Online);
     m_onlineInfo.memberCount = entry.groupSize;
     if (entry.sought == 0)
         return CompleteWithGroup(entry.groupSize);
-    m_onlineInfo.state = MatchingState::Recruiting;
+    m_onlineInfo.state = network::MatchingState::Recruiting;
     m_runner.ChangeState(&CNetworkSystem::StateGuest, GuestStep::AwaitMembers);
 }

@@ -14,23 +14,29 @@ struct P2PEndpoint : ZelEndpoint {
     }
 };
 
+namespace network {
+
 struct PeerIdMessage {
     std::uint16_t memberCount;
     std::uint16_t peerId;
     void Fields(auto& wire) { wire(memberCount, peerId); }
 };
 
+}  // namespace network
+
 /// A guest's announcement, or an entry of the host's member list.
 struct MemberRecordMessage {
     PlayerDisplayData record;
     std::uint8_t memberId = 0;
-    PeerId slot = 0;
+    network::PeerId slot = 0;
     /// Announcement: the member flag. List entry: the slot is joined, then the member flag.
     std::array<std::uint8_t, 2> flags{};
     P2PEndpoint global;
     P2PEndpoint local;
     void Fields(auto& wire) { wire(record, memberId, slot, flags, global, local); }
 };
+
+namespace network {
 
 struct RecruitmentResultMessage {
     bool complete;
@@ -73,3 +79,5 @@ struct MemberRecordUpdateMessage {
 inline std::string PeerIdPayload(PeerId peer) {
     return ToWire(std::uint16_t{peer});
 }
+
+}  // namespace network

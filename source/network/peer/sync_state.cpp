@@ -20,12 +20,12 @@ SyncStep NextHostStep(SyncStep step) {
     return SyncStep::Wait;
 }
 
-int LongestOf(const SyncResultMessage& roundTrips) {
+int LongestOf(const network::SyncResultMessage& roundTrips) {
     return std::max<int>(std::ranges::max(roundTrips), 0);
 }
 
-bool HasEveryGuest(const CBaseMatchingInfo& matching, std::bitset<kMaxMembers> heard) {
-    for (PeerId guest = 1; guest < kMaxMembers; ++guest) {
+bool HasEveryGuest(const CBaseMatchingInfo& matching, std::bitset<network::kMaxMembers> heard) {
+    for (network::PeerId guest = 1; guest < network::kMaxMembers; ++guest) {
         if (matching.IsMemberJoined(guest) && !heard[guest])
             return false;
     }
@@ -33,12 +33,13 @@ bool HasEveryGuest(const CBaseMatchingInfo& matching, std::bitset<kMaxMembers> h
 }
 
 /// The peer id that a message begins with, when that is really its sender's.
-PeerId SenderOf(const std::optional<RecvData>& data) {
-    return data && data->sender < kMaxMembers && data->As<std::uint16_t>() == data->sender ? data->sender : kNoPeer;
+network::PeerId SenderOf(const std::optional<RecvData>& data) {
+    return data && data->sender < network::kMaxMembers && data->As<std::uint16_t>() == data->sender ? data->sender
+                                                                                                    : network::kNoPeer;
 }
 
-bool IsGuest(PeerId peer) {
-    return peer != kHostPeer && peer < kMaxMembers;
+bool IsGuest(network::PeerId peer) {
+    return peer != network::kHostPeer && peer < network::kMaxMembers;
 }
 
 }  // namespace
@@ -81,53 +82,57 @@ void CNetworkSystem::StateSync() {
 }
 
 void CNetworkSystem::SyncAsHost(const CBaseMatchingInfo& matching) {
-    const std::string ping = PeerIdPayload(matching.peerId);
+    const std::string ping = network::PeerIdPayload(matching.peerId);
     bool stepDone = false;
     switch (m_runner.GetStep<SyncStep>()) {
-        case SyncStep::Ping: stepDone = SendToAll(P2PMessage::SyncPing, ping); break;
+        case SyncStep::Ping: stepDone = SendToAll(network::P2PMessage::SyncPing, ping); break;
         case SyncStep::AnswerPings:
-            if (const PeerId guest = SenderOf(m_inbox.Pop(P2PMessage::SyncPing)); IsGuest(guest)) {
+            if (const network::PeerId guest = SenderOf(m_inbox.Pop(network::P2PMessage::SyncPing)); IsGuest(guest)) {
                 m_sync.acked.set(guest);
-                Send(P2PMessage::SyncPing, ping, guest);
+                Send(network::P2PMessage::SyncPing, ping, guest);
             }
             stepDone = HasEveryGuest(matching, m_sync.acked);
             break;
         case SyncStep::Report:
-            if (const auto report = m_inbox.Pop(P2PMessage::SyncReport); IsGuest(SenderOf(report))) {
+            if (const auto report = m_inbox.Pop(network::P2PMessage::SyncReport); IsGuest(SenderOf(report))) {
                 m_sync.answered.set(report->sender);
-                m_sync.roundTrips[report->sender] = report->As<SyncReportMessage>().roundTrip;
+                m_sync.roundTrips[report->sender] = report->As<network::SyncReportMessage>().roundTrip;
             }
             stepDone = HasEveryGuest(matching, m_sync.answered);
             break;
         case SyncStep::Result:
         case SyncStep::Wait:
             m_sync.wait = LongestOf(m_sync.roundTrips) / 2;
-            stepDone = SendToAll(P2PMessage::SyncResult, ToWire(m_sync.roundTrips));
+            stepDone = SendToAll(network::P2PMessage::SyncResult, ToWire(m_sync.roundTrips));
     }
     if (stepDone)
         m_runner.ChangeStep(NextHostStep(m_runner.GetStep<SyncStep>()));
 }
 
 void CNetworkSystem::SyncAsGuest(const CBaseMatchingInfo& matching) {
-    const auto hostPinged = [this] { return SenderOf(m_inbox.Pop(P2PMessage::SyncPing)) == kHostPeer; };
+    const auto hostPinged = [this] {
+        return SenderOf(m_inbox.Pop(network::P2PMessage::SyncPing)) == network::kHostPeer;
+    };
     switch (m_runner.GetStep<SyncStep>()) {
         case SyncStep::Ping:
-            if (hostPinged() && SendToFirstPeer(P2PMessage::SyncPing, PeerIdPayload(matching.peerId)))
+            if (hostPinged() && SendToFirstPeer(network::P2PMessage::SyncPing, network::PeerIdPayload(matching.peerId)))
                 m_runner.ChangeStep(SyncStep::Report);
             return;
         case SyncStep::Report:
             if (!hostPinged())
                 return;
             m_sync.stamp = static_cast<int>(m_runner.GetFramesInStep());
-            if (SendToFirstPeer(P2PMessage::SyncReport,
-                                ToWire(SyncReportMessage{matching.peerId, static_cast<std::int16_t>(m_sync.stamp)})))
+            if (SendToFirstPeer(
+                    network::P2PMessage::SyncReport,
+                    ToWire(network::SyncReportMessage{matching.peerId, static_cast<std::int16_t>(m_sync.stamp)})))
                 m_runner.ChangeStep(SyncStep::Result);
             return;
         case SyncStep::AnswerPings:
         case SyncStep::Result:
         case SyncStep::Wait:
-            if (const auto result = m_inbox.Pop(P2PMessage::SyncResult); result && result->sender == kHostPeer) {
-                m_sync.wait = (LongestOf(result->As<SyncResultMessage>()) - m_sync.stamp) / 2;
+            if (const auto result = m_inbox.Pop(network::P2PMessage::SyncResult);
+                result && result->sender == network::kHostPeer) {
+                m_sync.wait = (LongestOf(result->As<network::SyncResultMessage>()) - m_sync.stamp) / 2;
                 m_runner.ChangeStep(SyncStep::Wait);
             }
     }

@@ -14,13 +14,13 @@ constexpr std::uint32_t kConnectLimitMs = 30000;
 constexpr std::uint32_t kPauseFrames = 60;
 
 /// The host's connection comes out as kUlmHostConnection.
-int ConnectionOf(PeerId peer) {
+int ConnectionOf(network::PeerId peer) {
     return peer - 1;
 }
 
 }  // namespace
 
-CP2PTcpSystem::CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(PeerId)> onPeerLeft)
+CP2PTcpSystem::CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(network::PeerId)> onPeerLeft)
     : m_inbox(inbox), m_onPeerLeft(std::move(onPeerLeft)) {
     Reset();
 }
@@ -41,7 +41,7 @@ bool CP2PTcpSystem::Listen() {
     return ulm_net_tcp_server_listen(*m_sockets);
 }
 
-void CP2PTcpSystem::Begin(SessionMode mode, std::uint64_t key) {
+void CP2PTcpSystem::Begin(network::SessionMode mode, std::uint64_t key) {
     m_identity.mode = mode;
     m_identity.SetKey(mode, key);
     m_state.newClientCount = 0;
@@ -54,16 +54,16 @@ void CP2PTcpSystem::End(LinkState why) {
     m_state.linkState = why;
 }
 
-void CP2PTcpSystem::StartAsHost(SessionMode mode, std::uint64_t key) {
-    if (!Listen() || m_state.clientCount + 1 >= kMaxMembers)
+void CP2PTcpSystem::StartAsHost(network::SessionMode mode, std::uint64_t key) {
+    if (!Listen() || m_state.clientCount + 1 >= network::kMaxMembers)
         return End(LinkState::Error);
     Begin(mode, key);
     m_state.hosting = true;
-    m_identity.ownPeerId = kHostPeer;
+    m_identity.ownPeerId = network::kHostPeer;
     m_runner.ChangeState(&CP2PTcpSystem::StateAccept);
 }
 
-void CP2PTcpSystem::StartAsGuest(SessionMode mode, std::uint64_t key, const ZelEndpoint& host) {
+void CP2PTcpSystem::StartAsGuest(network::SessionMode mode, std::uint64_t key, const ZelEndpoint& host) {
     if (!ulm_net_tcp_client_connect_request(*m_sockets, host))
         return End(LinkState::Error);
     Begin(mode, key);
@@ -78,9 +78,9 @@ void CP2PTcpSystem::StopAccepting() {
 }
 
 void CP2PTcpSystem::StateAccept() {
-    const auto guest = static_cast<PeerId>(m_state.clientCount + 1);
+    const auto guest = static_cast<network::PeerId>(m_state.clientCount + 1);
     const UlmAccept result =
-        guest < kMaxMembers ? ulm_net_tcp_server_accept(*m_sockets, ConnectionOf(guest)) : UlmAccept::Error;
+        guest < network::kMaxMembers ? ulm_net_tcp_server_accept(*m_sockets, ConnectionOf(guest)) : UlmAccept::Error;
     if (result == UlmAccept::Accepted) {
         ++m_state.clientCount;
         ++m_state.newClientCount;
@@ -99,7 +99,7 @@ void CP2PTcpSystem::StateConnect() {
         case ConnectStep::Wait:
             switch (ulm_net_tcp_client_connect_wait(*m_sockets)) {
                 case UlmConnect::Connected:
-                    m_state.peers[kHostPeer].connected = true;
+                    m_state.peers[network::kHostPeer].connected = true;
                     return m_runner.ChangeState(&CP2PTcpSystem::StateReceive);
                 case UlmConnect::Refused: return m_runner.ChangeStep(ConnectStep::CountRetry);
                 case UlmConnect::Failed: m_runner.ChangeStep(ConnectStep::Pause); break;
@@ -127,43 +127,43 @@ void CP2PTcpSystem::StateConnect() {
 void CP2PTcpSystem::StateReceive() {
     if (m_runner.IsFirstFrameOfState())
         m_state.linkState = LinkState::Connected;
-    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+    for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {
         if (m_state.peers[peer].connected)
             Receive(peer);
     }
     UpdateKeepAlive();
 }
 
-void CP2PTcpSystem::Receive(PeerId peer) {
+void CP2PTcpSystem::Receive(network::PeerId peer) {
     std::string message;
     if (ulm_net_tcp_recvfrom(*m_sockets, ConnectionOf(peer), message, kLongestMessage) == UlmReceive::Lost)
         return ClosePeer(peer);
-    const auto header = ParseMessage(message, m_identity.Key());
+    const auto header = network::ParseMessage(message, m_identity.Key());
     if (!header || (m_state.hosting && header->sender != peer))
         return;
     if (header->IsFor(m_identity.ownPeerId))
         m_inbox.Push(header->type, header->sender, std::string_view(message).substr(P2PMessageHeader::kSize));
-    for (PeerId guest = 1; m_state.hosting && guest < kMaxMembers; ++guest) {
+    for (network::PeerId guest = 1; m_state.hosting && guest < network::kMaxMembers; ++guest) {
         if (header->IsRelayedTo(guest))
             SendTo(guest, message);
     }
 }
 
 void CP2PTcpSystem::UpdateKeepAlive() {
-    const PeerId own = m_identity.ownPeerId;
+    const network::PeerId own = m_identity.ownPeerId;
     if (m_state.hosting && m_runner.GetFramesInState() % kKeepAlivePeriod == 0)
-        HostSend(P2PMessage::KeepAlive, PeerIdPayload(own), kToEveryMember);
+        HostSend(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kToEveryMember);
 
     // Nobody keeps another member alive.
-    const auto heard = m_inbox.Pop(P2PMessage::KeepAlive);
-    if (heard && heard->sender < kMaxMembers && heard->As<std::uint16_t>() == heard->sender) {
-        if (!m_state.hosting && heard->sender == kHostPeer && own != kNoPeer)
-            SendMessage(P2PMessage::KeepAlive, PeerIdPayload(own), kHostPeer);
+    const auto heard = m_inbox.Pop(network::P2PMessage::KeepAlive);
+    if (heard && heard->sender < network::kMaxMembers && heard->As<std::uint16_t>() == heard->sender) {
+        if (!m_state.hosting && heard->sender == network::kHostPeer && own != network::kNoPeer)
+            SendMessage(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kHostPeer);
         if (m_state.peers[heard->sender].connected)
             m_state.peers[heard->sender].keepAlive = kFramesUntilLost;
     }
 
-    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+    for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {
         std::optional<int>& framesLeft = m_state.peers[peer].keepAlive;
         if (framesLeft && --*framesLeft <= 0) {
             DebugDumpPrintf("KeepAlive%d", peer);
@@ -172,34 +172,38 @@ void CP2PTcpSystem::UpdateKeepAlive() {
     }
 }
 
-bool CP2PTcpSystem::SendTo(PeerId peer, std::string_view message) {
-    return peer < kMaxMembers && m_state.peers[peer].connected &&
+bool CP2PTcpSystem::SendTo(network::PeerId peer, std::string_view message) {
+    return peer < network::kMaxMembers && m_state.peers[peer].connected &&
            ulm_net_tcp_sendto(*m_sockets, ConnectionOf(peer), message);
 }
 
-bool CP2PTcpSystem::SendMessage(P2PMessage type, std::string_view payload, PeerId destination) {
+bool CP2PTcpSystem::SendMessage(network::P2PMessage type, std::string_view payload, network::PeerId destination) {
     if (m_state.hosting)
         return HostSend(type, payload, destination);
     return m_runner.Is(&CP2PTcpSystem::StateReceive) &&
-           SendTo(kHostPeer, BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload));
+           SendTo(network::kHostPeer,
+                  network::BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload));
 }
 
-bool CP2PTcpSystem::HostSend(P2PMessage type, std::string_view payload, PeerId destination, PeerId extra) {
+bool CP2PTcpSystem::HostSend(network::P2PMessage type, std::string_view payload, network::PeerId destination,
+                             network::PeerId extra) {
     if (!m_state.hosting || !(m_runner.Is(&CP2PTcpSystem::StateAccept) || m_runner.Is(&CP2PTcpSystem::StateReceive)))
         return false;
-    const std::string message = BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
-    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
-        const bool isTarget = destination == kToEveryMember ? m_state.peers[peer].connected : peer == destination;
+    const std::string message =
+        network::BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
+    for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {
+        const bool isTarget =
+            destination == network::kToEveryMember ? m_state.peers[peer].connected : peer == destination;
         if (isTarget && !SendTo(peer, message))
             return false;
     }
-    return extra == kNoPeer || SendTo(extra, message);
+    return extra == network::kNoPeer || SendTo(extra, message);
 }
 
-void CP2PTcpSystem::ClosePeer(PeerId peer) {
-    if (peer >= kMaxMembers || !m_state.peers[peer].connected)
+void CP2PTcpSystem::ClosePeer(network::PeerId peer) {
+    if (peer >= network::kMaxMembers || !m_state.peers[peer].connected)
         return;
-    if (peer == kHostPeer)
+    if (peer == network::kHostPeer)
         ulm_net_tcp_client_disconnect(*m_sockets);
     else
         ulm_net_tcp_server_close_dstsocket(*m_sockets, ConnectionOf(peer));
@@ -210,8 +214,8 @@ void CP2PTcpSystem::ClosePeer(PeerId peer) {
 }
 
 void CP2PTcpSystem::DropOnlineGuests() {
-    for (PeerId guest = 1; m_state.hosting && guest < kMaxMembers; ++guest) {
-        if (m_state.peers[guest].joinedIn == SessionMode::Online) {
+    for (network::PeerId guest = 1; m_state.hosting && guest < network::kMaxMembers; ++guest) {
+        if (m_state.peers[guest].joinedIn == network::SessionMode::Online) {
             ClosePeer(guest);
             m_state.peers[guest] = {};
             --m_state.clientCount;
@@ -220,15 +224,15 @@ void CP2PTcpSystem::DropOnlineGuests() {
 }
 
 void CP2PTcpSystem::WatchHost() {
-    if (m_state.peers[kHostPeer].connected)
-        m_state.peers[kHostPeer].keepAlive = kFramesUntilLost;
+    if (m_state.peers[network::kHostPeer].connected)
+        m_state.peers[network::kHostPeer].keepAlive = kFramesUntilLost;
 }
 
 void CP2PTcpSystem::RefreshKeepAlive() {
-    if (!m_state.active || m_identity.ownPeerId == kNoPeer)
+    if (!m_state.active || m_identity.ownPeerId == network::kNoPeer)
         return;
-    SendMessage(P2PMessage::KeepAlive, PeerIdPayload(m_identity.ownPeerId),
-                m_state.hosting ? kToEveryMember : kHostPeer);
+    SendMessage(network::P2PMessage::KeepAlive, network::PeerIdPayload(m_identity.ownPeerId),
+                m_state.hosting ? network::kToEveryMember : network::kHostPeer);
     for (Peer& peer : m_state.peers) {
         if (peer.keepAlive)
             peer.keepAlive = kFramesUntilLost;

@@ -12,7 +12,7 @@ class CP2PTcpSystem {
 public:
     enum class LinkState { Idle = 0, Starting = 1, Connected = 2, GaveUp = 3, Error = 4 };
 
-    CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(PeerId)> onPeerLeft);
+    CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(network::PeerId)> onPeerLeft);
 
     /// Closes every socket.
     void Reset();
@@ -20,15 +20,16 @@ public:
 
     bool Listen();
     /// Accepts one more guest.
-    void StartAsHost(SessionMode mode, std::uint64_t key);
-    void StartAsGuest(SessionMode mode, std::uint64_t key, const ZelEndpoint& host);
+    void StartAsHost(network::SessionMode mode, std::uint64_t key);
+    void StartAsGuest(network::SessionMode mode, std::uint64_t key, const ZelEndpoint& host);
     void StopAccepting();
 
-    bool SendMessage(P2PMessage type, std::string_view payload, PeerId destination);
+    bool SendMessage(network::P2PMessage type, std::string_view payload, network::PeerId destination);
     /// `extra` names the guest whose connection a message for kToThisConnection takes.
-    bool HostSend(P2PMessage type, std::string_view payload, PeerId destination, PeerId extra = kNoPeer);
+    bool HostSend(network::P2PMessage type, std::string_view payload, network::PeerId destination,
+                  network::PeerId extra = network::kNoPeer);
 
-    void ClosePeer(PeerId peer);
+    void ClosePeer(network::PeerId peer);
     /// Closes the guests that joined online, and frees their peer ids.
     void DropOnlineGuests();
     /// On a guest, from the end of recruitment on.
@@ -36,7 +37,7 @@ public:
     /// For scenes, before and after a long load.
     void RefreshKeepAlive();
 
-    LinkIdentity& Identity() { return m_identity; }
+    network::LinkIdentity& Identity() { return m_identity; }
     LinkState GetLinkState() const { return m_state.linkState; }
     bool IsHosting() const { return m_state.hosting; }
     /// Started, and not yet out of connections.
@@ -50,7 +51,7 @@ private:
 
     struct Peer {
         bool connected = false;
-        SessionMode joinedIn = SessionMode::None;
+        network::SessionMode joinedIn = network::SessionMode::None;
         std::optional<int> keepAlive;  ///< Frames until it counts as lost.
     };
 
@@ -62,7 +63,7 @@ private:
         int newClientCount = 0;
         int retryCount = 0;
         ZelEndpoint host;
-        std::array<Peer, kMaxMembers> peers;
+        std::array<Peer, network::kMaxMembers> peers;
     };
 
     void StateIdle() {}
@@ -70,16 +71,16 @@ private:
     void StateConnect();
     void StateReceive();
 
-    void Begin(SessionMode mode, std::uint64_t key);
+    void Begin(network::SessionMode mode, std::uint64_t key);
     void End(LinkState why);
-    void Receive(PeerId peer);
+    void Receive(network::PeerId peer);
     void UpdateKeepAlive();
-    bool SendTo(PeerId peer, std::string_view message);
+    bool SendTo(network::PeerId peer, std::string_view message);
 
     CRecvDataManager& m_inbox;
-    std::function<void(PeerId)> m_onPeerLeft;
+    std::function<void(network::PeerId)> m_onPeerLeft;
     UlmTcp m_sockets = ulm_net_tcp_initialize();
     StateFuncRunner<CP2PTcpSystem> m_runner;
-    LinkIdentity m_identity;
+    network::LinkIdentity m_identity;
     State m_state;
 };

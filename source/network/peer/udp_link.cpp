@@ -7,7 +7,7 @@ constexpr int kMostDatagramsPerUpdate = 128;
 
 }  // namespace
 
-void CP2PUdpSystem::Open(SessionMode mode, std::uint64_t key, PeerId ownPeerId) {
+void CP2PUdpSystem::Open(network::SessionMode mode, std::uint64_t key, network::PeerId ownPeerId) {
     if (!m_socket && !(m_socket = ulm_net_udp_open()))
         return;
     m_identity.mode = mode;
@@ -21,8 +21,8 @@ void CP2PUdpSystem::Close() {
     m_peerEndpoints = {};
 }
 
-void CP2PUdpSystem::SetPeerEndpoint(PeerId peer, const ZelEndpoint& endpoint) {
-    if (peer < kMaxMembers)
+void CP2PUdpSystem::SetPeerEndpoint(network::PeerId peer, const ZelEndpoint& endpoint) {
+    if (peer < network::kMaxMembers)
         m_peerEndpoints[peer] = endpoint;
 }
 
@@ -36,32 +36,34 @@ void CP2PUdpSystem::Update() {
 }
 
 void CP2PUdpSystem::Receive(const ZelDatagram& datagram) {
-    const auto header = ParseMessage(datagram.bytes, m_identity.Key());
-    if (!header || header->sender >= kMaxMembers || header->sender == m_identity.ownPeerId)
+    const auto header = network::ParseMessage(datagram.bytes, m_identity.Key());
+    if (!header || header->sender >= network::kMaxMembers || header->sender == m_identity.ownPeerId)
         return;
     // The key is only the host's address, so it proves nothing.
-    const ZelEndpoint& expected = m_peerEndpoints[IsHost() ? header->sender : kHostPeer];
+    const ZelEndpoint& expected = m_peerEndpoints[IsHost() ? header->sender : network::kHostPeer];
     if (!expected.IsSet() || datagram.sender.address != expected.address)
         return;
 
     if (header->IsFor(m_identity.ownPeerId))
         m_inbox.Push(header->type, header->sender, std::string_view(datagram.bytes).substr(P2PMessageHeader::kSize));
-    for (PeerId guest = 1; IsHost() && guest < kMaxMembers; ++guest) {
+    for (network::PeerId guest = 1; IsHost() && guest < network::kMaxMembers; ++guest) {
         if (header->IsRelayedTo(guest))
             SendDirect(datagram.bytes, guest);
     }
 }
 
-bool CP2PUdpSystem::SendMessage(P2PMessage type, std::string_view payload, PeerId destination) {
-    const std::string message = BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
-    return m_socket && SendDirect(message, IsHost() ? destination : kHostPeer);
+bool CP2PUdpSystem::SendMessage(network::P2PMessage type, std::string_view payload, network::PeerId destination) {
+    const std::string message =
+        network::BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
+    return m_socket && SendDirect(message, IsHost() ? destination : network::kHostPeer);
 }
 
-bool CP2PUdpSystem::SendDirect(std::string_view message, PeerId destination) {
+bool CP2PUdpSystem::SendDirect(std::string_view message, network::PeerId destination) {
     bool allSent = true;
-    for (PeerId peer = 0; peer < kMaxMembers; ++peer) {
+    for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {
         const ZelEndpoint& endpoint = m_peerEndpoints[peer];
-        if (destination == kToEveryMember ? peer != kHostPeer && endpoint.IsSet() : peer == destination)
+        if (destination == network::kToEveryMember ? peer != network::kHostPeer && endpoint.IsSet()
+                                                   : peer == destination)
             allSent &= ulm_net_udp_sendto(m_socket, endpoint, message);
     }
     return allSent;

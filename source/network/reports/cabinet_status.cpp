@@ -27,7 +27,7 @@ struct ReportTimer {
 
 CabinetStatusRecord BuildRecord() {
     const auto& settings = GameData<CCabinetSettingGameData>();
-    const CabinetCounters& counters = GetCabinetCounters();
+    const network::CabinetCounters& counters = network::GetCabinetCounters();
     const ulm::CoinRatio ratio = ulm::GetCoinRatio().value_or(ulm::CoinRatio{0, 0});
     const UlmUpdateStatus update = ulm_orb3_get_status().update;
     const std::string& romNumber = GetRomVersionText();
@@ -51,18 +51,22 @@ CabinetStatusRecord BuildRecord() {
             .s_vorlix = std::max(ulm_orbcoin_query_price(UlmOrbcoinItem::kLightStart), 0),
             .monitor = IO::GetDeviceHub().GetMonitorInfo().model,
             .romnumber = romNumber.size() <= kMaxRomNumberBytes ? romNumber : "",
-            .etc = BuildHardwareLine()};
+            .etc = network::BuildHardwareLine()};
 }
 
 }  // namespace
+
+namespace network {
 
 CabinetCounters& GetCabinetCounters() {
     static CabinetCounters counters;
     return counters;
 }
 
+}  // namespace network
+
 void ReportCabinetStatus() {
-    const auto& request = GetServiceRequest<COrbServGameShop>();
+    const auto& request = network::GetServiceRequest<COrbServGameShop>();
     if (g_timer.awaitingOutcome && !request.IsPending()) {
         g_timer.awaitingOutcome = false;
         g_timer.firstReportPending &= !request.HasSucceeded();
@@ -73,6 +77,10 @@ void ReportCabinetStatus() {
     }
 }
 
+namespace network {
+
 void RestartCabinetStatusReports() {
     g_timer = {};
 }
+
+}  // namespace network

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace network {
+
 /// Counts since the program started, which the cabinet's report carries.
 struct CabinetCounters {
     std::uint32_t cardPlays = 0;       ///< "playc"
@@ -12,7 +14,14 @@ struct CabinetCounters {
 };
 CabinetCounters& GetCabinetCounters();
 
+}  // namespace network
+
 /// Once a frame in the warning scene and the test menus: reports the cabinet's state to the service when that is due.
 void ReportCabinetStatus();
+
+namespace network {
+
 /// Makes the next report the first of a boot, and due at once.
 void RestartCabinetStatusReports();
+
+}  // namespace network

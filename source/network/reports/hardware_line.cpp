@@ -22,12 +22,12 @@ constexpr int kFullVolumePercent = 100;
 /// The longer ids come first.
 constexpr struct {
     std::string_view id;
-    GpuKind kind;
+    network::GpuKind kind;
 } kKnownGpus[] = {
-    {"VEN_10DE&DEV_1F82&SUBSYS_3FCA1458", GpuKind::Gtx1650G},
-    {"VEN_10DE&DEV_1F82&SUBSYS_8D921462", GpuKind::Gtx1650M},
-    {"VEN_10DE&DEV_1F82", GpuKind::Gtx1650},
-    {"VEN_10DE&DEV_1C81", GpuKind::Gtx1050},
+    {"VEN_10DE&DEV_1F82&SUBSYS_3FCA1458", network::GpuKind::Gtx1650G},
+    {"VEN_10DE&DEV_1F82&SUBSYS_8D921462", network::GpuKind::Gtx1650M},
+    {"VEN_10DE&DEV_1F82", network::GpuKind::Gtx1650},
+    {"VEN_10DE&DEV_1C81", network::GpuKind::Gtx1050},
 };
 
 std::string GetMonitorText() {
@@ -88,22 +88,22 @@ std::string GetMotherboardText() {
 
 }  // namespace
 
-GpuKind GetGpuKind(std::span<const std::string> adapterIds) {
+network::GpuKind GetGpuKind(std::span<const std::string> adapterIds) {
     for (const std::string& adapter : adapterIds) {
         for (const auto& gpu : kKnownGpus) {
             if (adapter.find(gpu.id) != std::string::npos)
                 return gpu.kind;
         }
     }
-    return GpuKind::Other;
+    return network::GpuKind::Other;
 }
 
-std::string GetGpuTag(GpuKind kind) {
+std::string GetGpuTag(network::GpuKind kind) {
     switch (kind) {
-        case GpuKind::Gtx1050: return IsAppModeQXR() ? "" : ",DD:gtx1050";
-        case GpuKind::Gtx1650G: return IsAppModeWLK() ? "" : ",DD:gtx1650g";
-        case GpuKind::Gtx1650M: return ",DD:gtx1650m";
-        case GpuKind::Gtx1650: return ",DD:gtx1650";
+        case network::GpuKind::Gtx1050: return IsAppModeQXR() ? "" : ",DD:gtx1050";
+        case network::GpuKind::Gtx1650G: return IsAppModeWLK() ? "" : ",DD:gtx1650g";
+        case network::GpuKind::Gtx1650M: return ",DD:gtx1650m";
+        case network::GpuKind::Gtx1650: return ",DD:gtx1650";
         default: return ",DD:etc";
     }
 }
@@ -112,6 +112,8 @@ std::string GetClockSkewText(std::int64_t networkClock, std::int64_t ownClock) {
     const bool agree = std::abs(networkClock - ownClock) <= kSecondsPerMinute;
     return agree ? "" : FormatString(",Time:%u", static_cast<unsigned>(ownClock));
 }
+
+namespace network {
 
 std::string BuildHardwareLine() {
     static const GpuKind gpu = GetGpuKind(zel::ListDisplayAdapterIds());
@@ -128,3 +130,5 @@ std::string BuildHardwareLine() {
     line += GetClockSkewText(GetWallClockTime(), zel_time_now_msec(ZelClock::Own) / 1000);
     return (line + GetCom2Text() + GetMotherboardText()).substr(0, kMaxLineBytes);
 }
+
+}  // namespace network

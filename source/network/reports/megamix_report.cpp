@@ -43,6 +43,8 @@ int FindOpponent(const CBaseMatchingInfo& matching) {
 
 }  // namespace
 
+namespace network {
+
 MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, int ownColumn, int opponentColumn) {
     MegamixRecord record;
     record.megamix_id = battle.megamixId;
@@ -65,13 +67,15 @@ MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, in
     return record;
 }
 
+}  // namespace network
+
 bool SaveMegamixResult() {
     const IBattleReportSource* source = GetReportSources().battle;
     const MegamixSummary battle = source ? source->GetMegamixSummary() : MegamixSummary{};
     if (battle.turns.empty())
         return false;
     const int matchType = source->GetMatchType();
-    const CBaseMatchingInfo& matching = GetBattleMatchingInfo();
+    const CBaseMatchingInfo& matching = network::GetBattleMatchingInfo();
     return OrbinetSetRequestGameSaveMegamix(
-        BuildMegamixRecord(battle, matchType, static_cast<int>(matching.peerId), FindOpponent(matching)));
+        network::BuildMegamixRecord(battle, matchType, static_cast<int>(matching.peerId), FindOpponent(matching)));
 }

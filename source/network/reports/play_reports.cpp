@@ -60,13 +60,13 @@ std::int32_t GetPrice(const Product& product, bool inVorlix) {
     if (inVorlix)
         return std::max(ulm_orbcoin_query_price(product.item), 0);
     const std::uint32_t credits = GetCreditPlayTypePrice(product.playType);
-    return credits == kNoCreditOption ? 0 : GetCoinAmountForCredits(static_cast<int>(credits));
+    return credits == network::kNoCreditOption ? 0 : GetCoinAmountForCredits(static_cast<int>(credits));
 }
 
 std::int32_t GetAmountPaid(const PlayerInfo& player) {
     std::int32_t amount = GetPrice(kResultPrint, player.paidWithVorlix) * static_cast<int>(player.printedResultCount);
     if (const auto start = static_cast<std::size_t>(CurrentStartType());
-        start < std::size(kStarts) && !IsPlayFreeOfCharge())
+        start < std::size(kStarts) && !network::IsPlayFreeOfCharge())
         amount += GetPrice(kStarts[start], player.paidWithVorlix);
     return amount;
 }
@@ -119,6 +119,8 @@ std::int32_t GetCoinAmountForCredits(int credits) {
     return ratio ? ratio->coins * kMoneyPerCoin / ratio->credits * credits : 0;
 }
 
+namespace network {
+
 PlayEndRecord BuildPlayEndRecord() {
     const PlayerInfo& player = GetPlayerInfo();
     const FrameTimeStats& frames = GetFrameTimeStats();
@@ -145,7 +147,9 @@ PlayEndRecord BuildPlayEndRecord() {
             .etc = BuildPlayLog(player)};
 }
 
+}  // namespace network
+
 bool SendPlayEndReport() {
-    OrbinetSetRequestGamePlayEnd(BuildPlayEndRecord());
+    OrbinetSetRequestGamePlayEnd(network::BuildPlayEndRecord());
     return true;
 }

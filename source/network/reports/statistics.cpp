@@ -43,13 +43,13 @@ constexpr std::string_view kCounterPaths[] = {
     "/coin/qxr_print_card_4",
     "/coin/qxr_print_card_5",
 };
-static_assert(std::size(kCounterPaths) == static_cast<std::size_t>(CoinStatistic::PrintCard5) + 1);
+static_assert(std::size(kCounterPaths) == static_cast<std::size_t>(network::CoinStatistic::PrintCard5) + 1);
 
 constexpr int kLastPlayEvent = 8;
 
 }  // namespace
 
-void CountUpCoinStatistic(CoinStatistic statistic) {
+void CountUpCoinStatistic(network::CoinStatistic statistic) {
     if (const auto index = static_cast<std::size_t>(statistic); index < std::size(kCounterPaths))
         zel_orb3_counter_add(1, kCounterPaths[index]);
 }

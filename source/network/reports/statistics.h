@@ -1,5 +1,7 @@
 #pragma once
 
+namespace network {
+
 /// The usage counters that the service keeps for a cabinet.
 enum class CoinStatistic {
     FreeFirstPlay = 0,
@@ -33,6 +35,8 @@ enum class CoinStatistic {
     PrintCard5 = 31,
 };
 
-void CountUpCoinStatistic(CoinStatistic statistic);
+}  // namespace network
+
+void CountUpCoinStatistic(network::CoinStatistic statistic);
 /// Reports a play event from 0 to 8.
 void SendPlayEvent(int event);

@@ -33,8 +33,8 @@ constexpr std::size_t kMaxReleaseBytes = 31;
 constexpr std::uint32_t kDefaultReportInterval = 1800;
 
 PropertyNode PutCodes(PropertyNode request) {
-    return request.Put("cstcode", GetRegistrationText("location/customercode"))
-        .Put("cpycode", GetRegistrationText("location/companycode"));
+    return request.Put("cstcode", network::GetRegistrationText("location/customercode"))
+        .Put("cpycode", network::GetRegistrationText("location/companycode"));
 }
 
 PropertyNode PutSerialNumbers(PropertyNode request) {
@@ -54,15 +54,15 @@ std::string ToReportedName(std::string_view name) {
 void WriteLocation(PropertyNode request) {
     const auto byte = [](std::string_view name) { return zel_orb3_get_status(Orb3Byte::Item, name).value_or(0); };
     const auto number = [](std::string_view name) { return zel_orb3_get_status(Orb3Number::Item, name).value_or(0); };
-    request.Put("locid", GetRegistrationText("location/id"))
-        .Put("regcode", GetRegistrationText("location/region"))
-        .Put("locname", ToReportedName(GetRegistrationText("location/name")))
+    request.Put("locid", network::GetRegistrationText("location/id"))
+        .Put("regcode", network::GetRegistrationText("location/region"))
+        .Put("locname", ToReportedName(network::GetRegistrationText("location/name")))
         .Put("loctype", byte("location/type"));
     PutCodes(request)
         .Put("latde", number("location/latitude"))
         .Put("londe", number("location/longitude"))
         .Put("accu", byte("location/accuracy"))
-        .Put("linid", GetRegistrationText("line/id"))
+        .Put("linid", network::GetRegistrationText("line/id"))
         .Put("linclass", byte("line/class"))
         .PutAddress("ipaddr", ulm_net_property_get().value_or(UlmNetProperty{}).local.address);
     PutSerialNumbers(request);
@@ -109,10 +109,11 @@ void WriteSettings(PropertyNode request, const CCabinetSettingGameData& settings
 
 class DebugDumpSender final : public IDebugDumpSender {
     bool Send(std::string_view text) override {
-        return GetServiceRequest<COrbServGameException>().Enqueue(std::string(CutToBytes(text, kMaxServiceLogBytes)));
+        return network::GetServiceRequest<COrbServGameException>().Enqueue(
+            std::string(CutToBytes(text, network::kMaxServiceLogBytes)));
     }
     Status GetStatus() const override {
-        const auto& request = GetServiceRequest<COrbServGameException>();
+        const auto& request = network::GetServiceRequest<COrbServGameException>();
         if (request.IsPending())
             return Status::Running;
         return request.HasSucceeded() ? Status::Done : Status::Failed;
@@ -122,28 +123,28 @@ class DebugDumpSender final : public IDebugDumpSender {
 }  // namespace
 
 bool COrbServGameCommon::WriteNodes(PropertyNode request) const {
-    PutSerialNumbers(PutCodes(request.Put("locid", GetRegistrationText("location/id"))))
-        .Put("regioncode", GetRegistrationText("location/region"));
+    PutSerialNumbers(PutCodes(request.Put("locid", network::GetRegistrationText("location/id"))))
+        .Put("regioncode", network::GetRegistrationText("location/region"));
     return true;
 }
 
 bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
     auto& musics = GameData<CMusicInfoGameData>();
-    FreshGameData<CCommonGameData>().ReadCommon(answer);
+    network::FreshGameData<CCommonGameData>().ReadCommon(answer);
     musics.ReadOverrides(answer);
     GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
-    FreshGameData<CExtendGameData>().ReadExtend(answer);
+    network::FreshGameData<CExtendGameData>().ReadExtend(answer);
     // Before the mixes are read: whether each can be generated depends on the allowed sources.
     gamedata::RebuildTrackGeneratorState();
-    FreshGameData<CSkillAnalyzerCourseData>().ReadCommonReply(answer);
-    FreshGameData<CAutomationTrackGameData>().ReadTracks(answer);
-    FreshGameData<CKelfestInfoGameData>().ReadCommonReply(answer);
-    FreshGameData<CHalGeneInfoGameData>().UpdateFromService(answer);
-    FreshGameData<CArenaInfoGameData>().ReadArenaNode(answer);
+    network::FreshGameData<CSkillAnalyzerCourseData>().ReadCommonReply(answer);
+    network::FreshGameData<CAutomationTrackGameData>().ReadTracks(answer);
+    network::FreshGameData<CKelfestInfoGameData>().ReadCommonReply(answer);
+    network::FreshGameData<CHalGeneInfoGameData>().UpdateFromService(answer);
+    network::FreshGameData<CArenaInfoGameData>().ReadArenaNode(answer);
     musics.UpdateNewestFixedDate();
     ReapplyExtendCommands();
     if (const auto version = GetExtendValues().matchingVersion)
-        SetMatchingVersion(*version);
+        network::SetMatchingVersion(*version);
     GameData<CBlasterInfoGameData>().Reset();
     return true;
 }
@@ -181,11 +182,12 @@ bool COrbServGameShop::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGameShop(const CabinetStatusRecord& record) {
-    return GetServiceRequest<COrbServGameShop>().Enqueue(record);
+    return network::GetServiceRequest<COrbServGameShop>().Enqueue(record);
 }
 
 bool COrbServGameHiscore::WriteNodes(PropertyNode request) const {
-    return PutLocationId(request) && request.Put("limit", m_sent.fields.limit).Put("offset", m_sent.fields.offset);
+    return network::PutLocationId(request) &&
+           request.Put("limit", m_sent.fields.limit).Put("offset", m_sent.fields.offset);
 }
 
 bool COrbServGameHiscore::ReadNodes(PropertyNode answer) {
@@ -203,19 +205,24 @@ bool COrbServGameSample::ReadNodes(PropertyNode answer) {
 }
 
 bool COrbServGameException::WriteNodes(PropertyNode request) const {
-    return PutLocationId(request.PutSjis("text", m_sent.fields), "lid");
+    return network::PutLocationId(request.PutSjis("text", m_sent.fields), "lid");
 }
+
+namespace network {
 
 IDebugDumpSender& GetDebugDumpSender() {
     static DebugDumpSender sender;
     return sender;
 }
 
+}  // namespace network
+
 bool COrbServGameDebugLog::WriteNodes(PropertyNode request) const {
-    return PutLocationId(request.PutSjis("type", m_sent.fields.type).PutSjis("log", m_sent.fields.text), "loc_id");
+    return network::PutLocationId(request.PutSjis("type", m_sent.fields.type).PutSjis("log", m_sent.fields.text),
+                                  "loc_id");
 }
 
 bool OrbinetSetRequestGameDebugLog(std::string_view type, std::string_view text) {
-    return GetServiceRequest<COrbServGameDebugLog>().Enqueue(
-        {std::string(CutToBytes(type, kMaxLogTypeBytes)), std::string(CutToBytes(text, kMaxServiceLogBytes))});
+    return network::GetServiceRequest<COrbServGameDebugLog>().Enqueue(
+        {std::string(CutToBytes(type, kMaxLogTypeBytes)), std::string(CutToBytes(text, network::kMaxServiceLogBytes))});
 }

@@ -12,7 +12,7 @@ class IDebugDumpSender;
 // The requests that belong to the cabinet. Every setter gives true when its request was queued. Texts are code page
 // 932.
 
-class COrbServGameCommon final : public COrbServRequest<ServiceMethod::Common> {
+class COrbServGameCommon final : public COrbServRequest<network::ServiceMethod::Common> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
@@ -41,34 +41,48 @@ struct CabinetStatusRecord {
     std::string etc;
 };
 /// Its reply is the time of the next report, in seconds since 1970.
-class COrbServGameShop final : public COrbServRequest<ServiceMethod::Shop, CabinetStatusRecord, std::uint32_t> {
+class COrbServGameShop final
+    : public COrbServRequest<network::ServiceMethod::Shop, CabinetStatusRecord, std::uint32_t> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameShop(const CabinetStatusRecord& record);
+
+namespace network {
 
 /// A range of music ids.
 struct HiscorePage {
     std::uint32_t offset = 0;
     std::uint32_t limit = 0;
 };
-class COrbServGameHiscore final : public COrbServRequest<ServiceMethod::Hiscore, HiscorePage> {
+
+}  // namespace network
+
+class COrbServGameHiscore final : public COrbServRequest<network::ServiceMethod::Hiscore, network::HiscorePage> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 
 /// Its reply is the service's release text.
-class COrbServGameSample final : public COrbServRequest<ServiceMethod::Sample, NoFields, std::string> {
+class COrbServGameSample final
+    : public COrbServRequest<network::ServiceMethod::Sample, network::NoFields, std::string> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 
+namespace network {
+
 /// The limit of a dump or a log line.
 inline constexpr std::size_t kMaxServiceLogBytes = 5120;
 
-class COrbServGameException final : public COrbServRequest<ServiceMethod::Exception, std::string> {
+}  // namespace network
+
+class COrbServGameException final : public COrbServRequest<network::ServiceMethod::Exception, std::string> {
     bool WriteNodes(PropertyNode request) const override;
 };
+
+namespace network {
+
 /// That request, for the dump reporters.
 IDebugDumpSender& GetDebugDumpSender();
 
@@ -76,7 +90,10 @@ struct DebugLogFields {
     std::string type;
     std::string text;
 };
-class COrbServGameDebugLog final : public COrbServRequest<ServiceMethod::DebugLog, DebugLogFields> {
+
+}  // namespace network
+
+class COrbServGameDebugLog final : public COrbServRequest<network::ServiceMethod::DebugLog, network::DebugLogFields> {
     bool WriteNodes(PropertyNode request) const override;
 };
 /// Texts that are too long are cut.

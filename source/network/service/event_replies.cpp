@@ -5,8 +5,8 @@
 
 namespace {
 
-EventReplies::Progress ReadProgress(PropertyNode progress) {
-    EventReplies::Progress values;
+network::EventReplies::Progress ReadProgress(PropertyNode progress) {
+    network::EventReplies::Progress values;
     for (PropertyNode node : progress.Children())
         values[std::string(node.GetName())] = ReadNodeValueText(node);
     return values;
@@ -30,17 +30,21 @@ void WeeklyMusicRanking::Read(PropertyNode reply) {
     }
 }
 
+namespace network {
+
 EventReplies& GetEventReplies() {
     static EventReplies replies;
     return replies;
 }
 
+}  // namespace network
+
 void ReadRankingValues(PropertyNode reply) {
-    std::vector<RankingValue>& rankings = GetEventReplies().rankings;
+    std::vector<network::RankingValue>& rankings = network::GetEventReplies().rankings;
     rankings.clear();
     // A value that is missing reads 0, whatever the record before held.
     for (PropertyNode node : reply.All("something")) {
-        RankingValue ranking;
+        network::RankingValue ranking;
         node.Read("ranking_id", ranking.rankingId);
         node.Read("value", ranking.value);
         node.Read("rank", ranking.rank);
@@ -49,13 +53,13 @@ void ReadRankingValues(PropertyNode reply) {
 }
 
 void ReadTicketValues(PropertyNode reply) {
-    GetEventReplies().currentTickets = reply.Get("ticket_get/current_ticket");
-    GetEventReplies().addedTickets = reply.Get("ticket_get/add_ticket");
+    network::GetEventReplies().currentTickets = reply.Get("ticket_get/current_ticket");
+    network::GetEventReplies().addedTickets = reply.Get("ticket_get/add_ticket");
 }
 
 void ReadFactoryPointValues(PropertyNode reply) {
     const PropertyNode info = reply.Find("quill_factory/info");
-    EventReplies& replies = GetEventReplies();
+    network::EventReplies& replies = network::GetEventReplies();
     replies.factoryPoints = info.Get("current_point");
     replies.factoryTickets = info.Get("current_ticket");
     replies.addedFactoryPoints = info.Get("add_point");
@@ -63,9 +67,9 @@ void ReadFactoryPointValues(PropertyNode reply) {
 }
 
 void ReadPbInfluxProgress(PropertyNode progress) {
-    GetEventReplies().pbInflux = ReadProgress(progress);
+    network::GetEventReplies().pbInflux = ReadProgress(progress);
 }
 
 void ReadPbcInfluxProgress(PropertyNode progress) {
-    GetEventReplies().pbcInflux = ReadProgress(progress);
+    network::GetEventReplies().pbcInflux = ReadProgress(progress);
 }

@@ -28,6 +28,8 @@ struct WeeklyMusicRanking {
     std::vector<Entry> entries;
 };
 
+namespace network {
+
 struct RankingValue {
     int rankingId = 0;
     std::int64_t value = 0;
@@ -50,6 +52,8 @@ struct EventReplies {
     Progress pbcInflux;
 };
 EventReplies& GetEventReplies();
+
+}  // namespace network
 
 void ReadRankingValues(PropertyNode reply);
 void ReadTicketValues(PropertyNode reply);

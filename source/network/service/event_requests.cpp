@@ -39,8 +39,8 @@ void WriteWeeklyMusics(PropertyNode request) {
 }  // namespace
 
 bool COrbServGameSaveEvent::WriteNodes(PropertyNode request) const {
-    const EventSaveRecord& record = m_sent.fields;
-    request.Put("locid", GetRegistrationText("location/id"))
+    const network::EventSaveRecord& record = m_sent.fields;
+    request.Put("locid", network::GetRegistrationText("location/id"))
         .Put("cardnumber", record.cardNumber)
         .Put("refid", m_sent.card.cardRefId)
         .Put("playid", record.playId)
@@ -57,7 +57,7 @@ bool COrbServGameSaveEvent::WriteNodes(PropertyNode request) const {
         request.Append("something").Put("ranking_id", rankingId).Put("value", value);
     WritePlayedMusics(request);
     GetXrgCampaignData().MarkRequested();
-    GetEventReplies().weeklyMusic.MarkRequested();
+    network::GetEventReplies().weeklyMusic.MarkRequested();
     WriteWeeklyMusics(request);
     return true;
 }
@@ -68,34 +68,34 @@ bool COrbServGameSaveEvent::ReadNodes(PropertyNode answer) {
     ReadTicketValues(answer);
     ReadRankingValues(answer);
     GetXrgCampaignData().ReadCampaign(answer);
-    GetEventReplies().weeklyMusic.Read(answer);
+    network::GetEventReplies().weeklyMusic.Read(answer);
     return true;
 }
 
-bool OrbinetSetRequestGameSaveEvent(const EventSaveRecord& record) {
-    return GetServiceRequest<COrbServGameSaveEvent>().Enqueue(record);
+bool OrbinetSetRequestGameSaveEvent(const network::EventSaveRecord& record) {
+    return network::GetServiceRequest<COrbServGameSaveEvent>().Enqueue(record);
 }
 
-template <ServiceMethod Method>
+template <network::ServiceMethod Method>
 bool COrbServEnergyRequest<Method>::WriteNodes(PropertyNode request) const {
     const auto& [card, fields] = this->m_sent;
     request.Put("refid", card.cardRefId).Put("id", fields.targetId).Put("energy", fields.energy);
     return true;
 }
 
-template <ServiceMethod Method>
+template <network::ServiceMethod Method>
 bool COrbServEnergyRequest<Method>::ReadNodes(PropertyNode answer) {
     this->m_received = {answer.Get<std::int8_t>("result"), answer.Get("after")};
     return true;
 }
 
-template class COrbServEnergyRequest<ServiceMethod::SavePrismBreak>;
-template class COrbServEnergyRequest<ServiceMethod::SaveForumInflux>;
+template class COrbServEnergyRequest<network::ServiceMethod::SavePrismBreak>;
+template class COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
 
 bool COrbServGameSaveCourse::WriteNodes(PropertyNode request) const {
     const CourseRecord& record = m_sent.fields;
-    WriteCourseTotals(PutIfSet(request, "refid", m_sent.card.cardRefId).Put("play_id", record.playId), record);
-    if (!PutLocationId(request))
+    WriteCourseTotals(network::PutIfSet(request, "refid", m_sent.card.cardRefId).Put("play_id", record.playId), record);
+    if (!network::PutLocationId(request))
         return false;
     WriteCourseTracks(request, record);
     WriteChampionshipId(request);
@@ -103,12 +103,12 @@ bool COrbServGameSaveCourse::WriteNodes(PropertyNode request) const {
 }
 
 bool OrbinetSetRequestGameSaveCourse(const CourseRecord& record) {
-    return GetServiceRequest<COrbServGameSaveCourse>().Enqueue(record);
+    return network::GetServiceRequest<COrbServGameSaveCourse>().Enqueue(record);
 }
 
 bool COrbServGameSaveMegamix::WriteNodes(PropertyNode request) const {
     const MegamixRecord& record = m_sent.fields;
-    PutIfSet(request, "refid", m_sent.card.cardRefId)
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("megamix_id", record.megamix_id)
         .Put("play_id", record.play_id)
         .PutArray("music_id", record.music_id)
@@ -117,16 +117,16 @@ bool COrbServGameSaveMegamix::WriteNodes(PropertyNode request) const {
         .PutArray("star", record.star)
         .PutArray("gear_level", record.gear_level)
         .Put("result", record.result);
-    return PutLocationId(request) && request.Put("etc", record.etc);
+    return network::PutLocationId(request) && request.Put("etc", record.etc);
 }
 
 bool OrbinetSetRequestGameSaveMegamix(const MegamixRecord& record) {
-    return GetServiceRequest<COrbServGameSaveMegamix>().Enqueue(record);
+    return network::GetServiceRequest<COrbServGameSaveMegamix>().Enqueue(record);
 }
 
 bool COrbServGameSaveAutomation::WriteNodes(PropertyNode request) const {
-    const GeneratedMixRecord& record = m_sent.fields;
-    return PutLocationId(request.Put("ref_id", m_sent.card.cardRefId), "loc_id") &&
+    const network::GeneratedMixRecord& record = m_sent.fields;
+    return network::PutLocationId(request.Put("ref_id", m_sent.card.cardRefId), "loc_id") &&
            request.Child("automation")
                .Put("mix_name", record.mixName)
                .Put("generate_param", record.generateParam)
@@ -144,8 +144,8 @@ bool COrbServGameSaveAutomation::ReadNodes(PropertyNode answer) {
     return true;
 }
 
-bool OrbinetSetRequestGameSaveAutomation(const GeneratedMixRecord& record) {
-    return GetServiceRequest<COrbServGameSaveAutomation>().Enqueue(record);
+bool OrbinetSetRequestGameSaveAutomation(const network::GeneratedMixRecord& record) {
+    return network::GetServiceRequest<COrbServGameSaveAutomation>().Enqueue(record);
 }
 
 bool COrbServGameLoadAutomation::WriteNodes(PropertyNode request) const {
@@ -161,13 +161,14 @@ bool COrbServGameLoadAutomation::ReadNodes(PropertyNode answer) {
         m_received.mixId = answer.Get("automation/mix_id");
         GameData<CAutomationRecordGameData>().ReadRecords(answer);
     } else {
-        m_received.result = MixReply::kUnreadable;
+        m_received.result = network::MixReply::kUnreadable;
     }
     return true;
 }
 
 bool OrbinetSetRequestGameLoadAutomation(std::string_view mixCode) {
-    return GetServiceRequest<COrbServGameLoadAutomation>().Enqueue(std::string(CutToBytes(mixCode, kMixCodeBytes)));
+    return network::GetServiceRequest<COrbServGameLoadAutomation>().Enqueue(
+        std::string(CutToBytes(mixCode, kMixCodeBytes)));
 }
 
 bool COrbServGameSaveRuvoLink::WriteNodes(PropertyNode request) const {
@@ -181,5 +182,5 @@ bool COrbServGameSaveRuvoLink::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGameSaveRuvoLink(std::int32_t pin) {
-    return GetServiceRequest<COrbServGameSaveRuvoLink>().Enqueue(pin);
+    return network::GetServiceRequest<COrbServGameSaveRuvoLink>().Enqueue(pin);
 }

@@ -8,6 +8,8 @@
 #include "gamedata/course/course_result.h"
 #include "network/service/request_core.h"
 
+namespace network {
+
 // What the events, the courses and the generated mixes save. Every setter gives true when its request was queued.
 
 struct EventSaveRecord {
@@ -23,12 +25,18 @@ struct EventSaveRecord {
     std::uint64_t startTime = 0;
     std::int32_t generatorCount = 0;
 };
+
+}  // namespace network
+
 /// What its reply brings is in event_replies.h.
-class COrbServGameSaveEvent final : public COrbServRequest<ServiceMethod::SaveEvent, EventSaveRecord> {
+class COrbServGameSaveEvent final
+    : public COrbServRequest<network::ServiceMethod::SaveEvent, network::EventSaveRecord> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
-bool OrbinetSetRequestGameSaveEvent(const EventSaveRecord& record);
+bool OrbinetSetRequestGameSaveEvent(const network::EventSaveRecord& record);
+
+namespace network {
 
 struct EnergyFields {
     std::int32_t targetId = 0;
@@ -38,18 +46,21 @@ struct EnergyReply {
     std::int32_t result = 0;
     std::int32_t after = 0;
 };
+
+}  // namespace network
+
 /// Gives energy to a target of one of the two events.
-template <ServiceMethod Method>
-class COrbServEnergyRequest final : public COrbServRequest<Method, EnergyFields, EnergyReply> {
+template <network::ServiceMethod Method>
+class COrbServEnergyRequest final : public COrbServRequest<Method, network::EnergyFields, network::EnergyReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
-using COrbServGameSavePrismBreak = COrbServEnergyRequest<ServiceMethod::SavePrismBreak>;
-using COrbServGameSaveForumInflux = COrbServEnergyRequest<ServiceMethod::SaveForumInflux>;
-extern template class COrbServEnergyRequest<ServiceMethod::SavePrismBreak>;
-extern template class COrbServEnergyRequest<ServiceMethod::SaveForumInflux>;
+using COrbServGameSavePrismBreak = COrbServEnergyRequest<network::ServiceMethod::SavePrismBreak>;
+using COrbServGameSaveForumInflux = COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
+extern template class COrbServEnergyRequest<network::ServiceMethod::SavePrismBreak>;
+extern template class COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
 
-class COrbServGameSaveCourse final : public COrbServRequest<ServiceMethod::SaveCourse, CourseRecord> {
+class COrbServGameSaveCourse final : public COrbServRequest<network::ServiceMethod::SaveCourse, CourseRecord> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveCourse(const CourseRecord& record);
@@ -68,10 +79,12 @@ struct MegamixRecord {
     Result result = Result::Lost;
     std::string etc;
 };
-class COrbServGameSaveMegamix final : public COrbServRequest<ServiceMethod::SaveMegamix, MegamixRecord> {
+class COrbServGameSaveMegamix final : public COrbServRequest<network::ServiceMethod::SaveMegamix, MegamixRecord> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveMegamix(const MegamixRecord& record);
+
+namespace network {
 
 /// Its texts are sent as they are.
 struct GeneratedMixRecord {
@@ -85,14 +98,18 @@ struct MixReply {
     std::int32_t result = 0;
     std::int32_t mixId = 0;
 };
+
+}  // namespace network
+
 class COrbServGameSaveAutomation final
-    : public COrbServRequest<ServiceMethod::SaveAutomation, GeneratedMixRecord, MixReply> {
+    : public COrbServRequest<network::ServiceMethod::SaveAutomation, network::GeneratedMixRecord, network::MixReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
-bool OrbinetSetRequestGameSaveAutomation(const GeneratedMixRecord& record);
+bool OrbinetSetRequestGameSaveAutomation(const network::GeneratedMixRecord& record);
 
-class COrbServGameLoadAutomation final : public COrbServRequest<ServiceMethod::LoadAutomation, std::string, MixReply> {
+class COrbServGameLoadAutomation final
+    : public COrbServRequest<network::ServiceMethod::LoadAutomation, std::string, network::MixReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
@@ -100,7 +117,8 @@ class COrbServGameLoadAutomation final : public COrbServRequest<ServiceMethod::L
 bool OrbinetSetRequestGameLoadAutomation(std::string_view mixCode);
 
 /// Its reply is the link id.
-class COrbServGameSaveRuvoLink final : public COrbServRequest<ServiceMethod::SaveRuvoLink, std::int32_t, std::string> {
+class COrbServGameSaveRuvoLink final
+    : public COrbServRequest<network::ServiceMethod::SaveRuvoLink, std::int32_t, std::string> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };

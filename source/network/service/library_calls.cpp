@@ -11,40 +11,42 @@
 
 namespace {
 
-UlmWait PollCardManager(CardMngOperation operation) {
+UlmWait PollCardManager(network::CardMngOperation operation) {
     UlmCardStatus status = UlmCardStatus::Unset;
     UlmCardInquiry inquiry;
     switch (operation) {
-        case CardMngOperation::Inquire: return ulm_cardmng_inquire_wait(status, inquiry);
-        case CardMngOperation::CardActivate: return ulm_cardmng_cardactivate_wait(status);
-        case CardMngOperation::PlayerLogin: return ulm_cardmng_playerlogin_wait(status);
-        case CardMngOperation::PlayerLogout: return ulm_cardmng_playerlogout_wait(status);
-        case CardMngOperation::BindModel: return ulm_cardmng_bindmodel_wait(status);
+        case network::CardMngOperation::Inquire: return ulm_cardmng_inquire_wait(status, inquiry);
+        case network::CardMngOperation::CardActivate: return ulm_cardmng_cardactivate_wait(status);
+        case network::CardMngOperation::PlayerLogin: return ulm_cardmng_playerlogin_wait(status);
+        case network::CardMngOperation::PlayerLogout: return ulm_cardmng_playerlogout_wait(status);
+        case network::CardMngOperation::BindModel: return ulm_cardmng_bindmodel_wait(status);
         default: return UlmWait::Done;
     }
 }
 
 }  // namespace
 
-CardMngOperation& CardMngPendingOperation() {
-    static CardMngOperation operation = CardMngOperation::None;
+network::CardMngOperation& CardMngPendingOperation() {
+    static network::CardMngOperation operation = network::CardMngOperation::None;
     return operation;
 }
 
 void WaitCardManagerIdle() {
     constexpr int kMaxPolls = 3600;
     constexpr int kPollMs = 16;
-    CardMngOperation& pending = CardMngPendingOperation();
+    network::CardMngOperation& pending = CardMngPendingOperation();
     for (int poll = 0; poll < kMaxPolls; ++poll) {
         if (PollCardManager(pending) != UlmWait::Busy)
-            pending = CardMngOperation::None;
+            pending = network::CardMngOperation::None;
         zel_thread_sleep(kPollMs);
-        if (pending == CardMngOperation::None)
+        if (pending == network::CardMngOperation::None)
             return;
     }
     DebugDumpPrintf("CardMngExit %d", static_cast<int>(pending));
     DebugDumpWrite();
 }
+
+namespace network {
 
 UlmCardKind GetInsertedCardKind() {
     switch (IOUtility::GetCardKind()) {
@@ -63,18 +65,20 @@ int ToChargedPlayType(int playType) {
     return isFree ? UlmPlayType::kFreeStart : playType;
 }
 
+}  // namespace network
+
 bool CanConsumeCreditPlayType(int playType) {
-    return ulm_credit_confirm(ToChargedPlayType(playType)) == 0;
+    return ulm_credit_confirm(network::ToChargedPlayType(playType)) == 0;
 }
 
 std::uint32_t GetCreditPlayTypePrice(int playType) {
     using namespace UlmPlayType;
-    if (playType == kLightStart && IsPlayFreeOfCharge())
+    if (playType == kLightStart && network::IsPlayFreeOfCharge())
         return 0;
     const bool isSold =
         playType == kLightStart || (playType >= kStandardStart && playType <= kGenerator && playType != kPremiumOption);
     const std::optional<CreditOptionRecord> options = isSold ? ReadCreditOptionRecord() : std::nullopt;
-    return options ? (*options)[playType] : kNoCreditOption;
+    return options ? (*options)[playType] : network::kNoCreditOption;
 }
 
 UlmOrbcoinResult OrbcoinCheckoutIfCheckedIn() {
@@ -91,6 +95,8 @@ CreditOptionRecord& CreditOptionCopy() {
 
 }  // namespace
 
+namespace network {
+
 void ReadCreditOptionBlock() {
     constexpr std::uint8_t kNotSold = 0xFF;
     CreditOptionRecord& record = CreditOptionCopy();
@@ -103,6 +109,8 @@ void ReadCreditOptionBlock() {
 const CreditOptionRecord& GetCreditOptionBlock() {
     return CreditOptionCopy();
 }
+
+}  // namespace network
 
 bool WaitCardUnitOrTimeout(int frames) {
     constexpr int kMessageFrames = 180;

@@ -35,21 +35,21 @@ std::string Masked(const std::string& secret) {
 }
 
 void ReadProfileRecords(PropertyNode reply) {
-    FreshGameData<CPlayerSettingGameData>().ReadLoadReply(reply);
-    FreshGameData<CPlayerItemGameData>().ReadLoadReply(reply);
-    FreshGameData<CCreatorItemGameData>().ReadCreatorItems(reply);
-    auto& skills = FreshGameData<SkillAnalyzerGameData>();
+    network::FreshGameData<CPlayerSettingGameData>().ReadLoadReply(reply);
+    network::FreshGameData<CPlayerItemGameData>().ReadLoadReply(reply);
+    network::FreshGameData<CCreatorItemGameData>().ReadCreatorItems(reply);
+    auto& skills = network::FreshGameData<SkillAnalyzerGameData>();
     skills.CommitAll();
     skills.ReadLoadReply(reply);
-    FreshGameData<CStoryGameData>().ReadLoadReply(reply);
+    network::FreshGameData<CStoryGameData>().ReadLoadReply(reply);
     GameData<CPlayerParamGameData>().ReadLoadReply(reply);
     GameData<CAutomationTrackGameData>().ReadTracks(reply);
 
-    auto& forum = FreshGameData<CForumInfluxGameData>();
+    auto& forum = network::FreshGameData<CForumInfluxGameData>();
     if (GetOperationMode() != OperationMode::Tournament)
         forum.ReadForumInflux(reply);
-    FreshGameData<CPrismBreakGameData>().ReadLoadReply(reply);
-    FreshGameData<CBattleMemberGameData>().BuildMembers();
+    network::FreshGameData<CPrismBreakGameData>().ReadLoadReply(reply);
+    network::FreshGameData<CBattleMemberGameData>().BuildMembers();
     ReadPbcInfluxProgress(reply.Find("pbc_influx"));
     ReadPbInfluxProgress(reply.Find("pb_influx"));
 }
@@ -61,11 +61,11 @@ bool COrbServGameNew::WriteNodes(PropertyNode request) const {
         .Put("refid", m_sent.card.cardRefId)
         .Put("cardno", CutToBytes(m_sent.fields.cardId, kCardIdBytes))
         .Put("name", CutToBytes(m_sent.fields.name, PlayerInfo::kMaxNameBytes));
-    return PutLocationId(request);
+    return network::PutLocationId(request);
 }
 
 bool OrbinetSetRequestGameNew(std::string_view name) {
-    return GetServiceRequest<COrbServGameNew>().Enqueue({IOUtility::GetCardId(), std::string(name)});
+    return network::GetServiceRequest<COrbServGameNew>().Enqueue({IOUtility::GetCardId(), std::string(name)});
 }
 
 bool COrbServGameLoad::WriteNodes(PropertyNode request) const {
@@ -74,21 +74,21 @@ bool COrbServGameLoad::WriteNodes(PropertyNode request) const {
         .Put("cardid", m_sent.fields.cardNumber)
         .Put("refid", m_sent.card.cardRefId)
         .Put("cardno", m_sent.fields.cardId);
-    return PutLocationId(request);
+    return network::PutLocationId(request);
 }
 
 bool COrbServGameLoad::ReadNodes(PropertyNode reply) {
     GetCreditState().playId = reply.Get<std::uint32_t>("play_id");
-    FreshGameData<CPlayerInfoGameData>().ReadLoadReply(reply);
+    network::FreshGameData<CPlayerInfoGameData>().ReadLoadReply(reply);
     if (GetPlayerInfo().result == ProfileResult::Existing)
         ReadProfileRecords(reply);
     return true;
 }
 
 bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view cardId) {
-    CardIdentity& card = GetCardIdentity();
-    const CardIdentity earlier = std::exchange(card, {ulm_cardmng_get_dataid(), ulm_cardmng_get_refid()});
-    if (!GetServiceRequest<COrbServGameLoad>().Enqueue({std::string(cardNumber), std::string(cardId)})) {
+    network::CardIdentity& card = network::GetCardIdentity();
+    const network::CardIdentity earlier = std::exchange(card, {ulm_cardmng_get_dataid(), ulm_cardmng_get_refid()});
+    if (!network::GetServiceRequest<COrbServGameLoad>().Enqueue({std::string(cardNumber), std::string(cardId)})) {
         card = earlier;
         return false;
     }
@@ -98,7 +98,7 @@ bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view car
 }
 
 bool COrbServGameLoadMusic::WriteNodes(PropertyNode request) const {
-    PutIfSet(request, "refid", m_sent.card.cardRefId);
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     return true;
 }
 
@@ -106,32 +106,32 @@ bool COrbServGameLoadMusic::ReadNodes(PropertyNode reply) {
     auto& records = GameData<CMusicRecordGameData>();
     records.ResetWithoutWaiting();
     records.ReadLoadMusicReply(reply);
-    FreshGameData<CAutomationRecordGameData>().ReadRecords(reply);
+    network::FreshGameData<CAutomationRecordGameData>().ReadRecords(reply);
     return true;
 }
 
 bool OrbinetSetRequestGameMusicDataLoad() {
-    return GetServiceRequest<COrbServGameLoadMusic>().Enqueue();
+    return network::GetServiceRequest<COrbServGameLoadMusic>().Enqueue();
 }
 
 bool COrbServGameLoadRival::WriteNodes(PropertyNode request) const {
-    PutIfSet(request, "refid", m_sent.card.cardRefId);
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     return true;
 }
 
 bool COrbServGameLoadRival::ReadNodes(PropertyNode reply) {
-    FreshGameData<CRivalGameData>().ReadLoadRivalReply(reply);
+    network::FreshGameData<CRivalGameData>().ReadLoadRivalReply(reply);
     return true;
 }
 
 bool OrbinetSetRequestGameRivalDataLoad() {
-    return GetServiceRequest<COrbServGameLoadRival>().Enqueue();
+    return network::GetServiceRequest<COrbServGameLoadRival>().Enqueue();
 }
 
 bool COrbServGameSave::WriteNodes(PropertyNode request) const {
     if (!GetPlayerInfo().hasCard)
         return false;
-    if (!PutLocationId(request.Put("play_id", CurrentPlayId()).Put("refid", m_sent.card.cardRefId)))
+    if (!network::PutLocationId(request.Put("play_id", CurrentPlayId()).Put("refid", m_sent.card.cardRefId)))
         return false;
     GameData<CPlayerInfoGameData>().WriteSaveRequest(request);
     GameData<CPlayerSettingGameData>().WriteSaveRequest(request);
@@ -153,17 +153,17 @@ bool COrbServGameSave::WriteNodes(PropertyNode request) const {
 }
 
 bool OrbinetSetRequestGameSave() {
-    return GetServiceRequest<COrbServGameSave>().Enqueue();
+    return network::GetServiceRequest<COrbServGameSave>().Enqueue();
 }
 
 bool COrbServGameSaveMusic::WriteNodes(PropertyNode request) const {
-    PutIfSet(request, "refid", m_sent.card.cardRefId);
-    PutIfSet(request, "dataid", m_sent.card.cardDataId);
-    return PutLocationId(request) && GetStageResults().WriteSaveRequest(request);
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId);
+    network::PutIfSet(request, "dataid", m_sent.card.cardDataId);
+    return network::PutLocationId(request) && GetStageResults().WriteSaveRequest(request);
 }
 
 bool OrbinetSetRequestGameSaveMusic() {
-    return GetServiceRequest<COrbServGameSaveMusic>().Enqueue();
+    return network::GetServiceRequest<COrbServGameSaveMusic>().Enqueue();
 }
 
 bool COrbServGameFrozen::WriteNodes(PropertyNode request) const {
@@ -177,8 +177,8 @@ bool COrbServGameFrozen::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGameFrozen(std::uint32_t seconds) {
-    auto& frozen = GetServiceRequest<COrbServGameFrozen>();
-    if (!GetCardIdentity().cardRefId.empty())
+    auto& frozen = network::GetServiceRequest<COrbServGameFrozen>();
+    if (!network::GetCardIdentity().cardRefId.empty())
         return frozen.Enqueue(seconds);
     frozen.SetStatus(ServiceRequestStatus::Failed);
     return false;
@@ -194,7 +194,7 @@ bool COrbServGamePlayStart::ReadNodes(PropertyNode reply) {
 
 bool COrbServGamePlayEnd::WriteNodes(PropertyNode request) const {
     const PlayEndRecord& record = m_sent.fields;
-    PutIfSet(request, "refid", m_sent.card.cardRefId)
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("play_id", record.playId)
         .Put("start_type", record.startType)
         .Put("mode", record.mode)
@@ -209,12 +209,12 @@ bool COrbServGamePlayEnd::WriteNodes(PropertyNode request) const {
         .Put("play_chain", record.playChain)
         .Put("week_play_cnt", record.weekPlayCount)
         .Put("week_chain", record.weekChain);
-    return PutLocationId(request) && request.Put("drop_frame", record.dropFrame)
-                                         .Put("drop_frame_max", record.dropFrameMax)
-                                         .Put("drop_count", record.dropCount)
-                                         .Put("etc", record.etc);
+    return network::PutLocationId(request) && request.Put("drop_frame", record.dropFrame)
+                                                  .Put("drop_frame_max", record.dropFrameMax)
+                                                  .Put("drop_count", record.dropCount)
+                                                  .Put("etc", record.etc);
 }
 
 bool OrbinetSetRequestGamePlayEnd(const PlayEndRecord& record) {
-    return GetServiceRequest<COrbServGamePlayEnd>().Enqueue(record);
+    return network::GetServiceRequest<COrbServGamePlayEnd>().Enqueue(record);
 }

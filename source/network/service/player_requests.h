@@ -6,65 +6,87 @@
 
 #include "network/service/request_core.h"
 
+namespace network {
+
 // The requests of a player's visit. Every setter gives true when its request was queued. Texts are code page 932.
 
 struct NewPlayerFields {
     std::string cardId;
     std::string name;
 };
-class COrbServGameNew final : public COrbServRequest<ServiceMethod::New, NewPlayerFields> {
+
+}  // namespace network
+
+class COrbServGameNew final : public COrbServRequest<network::ServiceMethod::New, network::NewPlayerFields> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameNew(std::string_view name);
+
+namespace network {
 
 struct LoadFields {
     std::string cardNumber;
     std::string cardId;
 };
-class COrbServGameLoad final : public COrbServRequest<ServiceMethod::Load, LoadFields> {
+
+}  // namespace network
+
+class COrbServGameLoad final : public COrbServRequest<network::ServiceMethod::Load, network::LoadFields> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 /// Also stores the identity of the card that is logged in.
 bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view cardId);
 
-class COrbServGameLoadMusic final : public COrbServRequest<ServiceMethod::LoadMusic> {
+class COrbServGameLoadMusic final : public COrbServRequest<network::ServiceMethod::LoadMusic> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameMusicDataLoad();
 
-class COrbServGameLoadRival final : public COrbServRequest<ServiceMethod::LoadRival> {
+class COrbServGameLoadRival final : public COrbServRequest<network::ServiceMethod::LoadRival> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameRivalDataLoad();
 
 /// Fails for a guest.
-class COrbServGameSave final : public COrbServRequest<ServiceMethod::Save> {
+class COrbServGameSave final : public COrbServRequest<network::ServiceMethod::Save> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSave();
 
-class COrbServGameSaveMusic final : public COrbServRequest<ServiceMethod::SaveMusic> {
+class COrbServGameSaveMusic final : public COrbServRequest<network::ServiceMethod::SaveMusic> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveMusic();
+
+namespace network {
 
 struct FrozenReply {
     static constexpr std::uint8_t kRefused = 1;  ///< The card is in play at another cabinet.
     std::uint8_t result = kRefused;
 };
-class COrbServGameFrozen final : public COrbServRequest<ServiceMethod::Frozen, std::uint32_t, FrozenReply> {
+
+}  // namespace network
+
+class COrbServGameFrozen final
+    : public COrbServRequest<network::ServiceMethod::Frozen, std::uint32_t, network::FrozenReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
+
+namespace network {
+
 inline constexpr std::uint32_t kFreezeSeconds = 900;
+
+}  // namespace network
+
 /// Keeps the card from other cabinets for that long; 0 lets it go. Refused without a card.
 bool OrbinetSetRequestGameFrozen(std::uint32_t seconds);
 
 /// Its reply sets the credit's play id.
-class COrbServGamePlayStart final : public COrbServRequest<ServiceMethod::PlayStart> {
+class COrbServGamePlayStart final : public COrbServRequest<network::ServiceMethod::PlayStart> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
@@ -89,7 +111,7 @@ struct PlayEndRecord {
     std::uint16_t dropCount = 0;
     std::string etc;
 };
-class COrbServGamePlayEnd final : public COrbServRequest<ServiceMethod::PlayEnd, PlayEndRecord> {
+class COrbServGamePlayEnd final : public COrbServRequest<network::ServiceMethod::PlayEnd, PlayEndRecord> {
     bool WriteNodes(PropertyNode request) const override;
 };
 bool OrbinetSetRequestGamePlayEnd(const PlayEndRecord& record);

@@ -27,15 +27,15 @@ bool UpdateSkillCourseRecords() {
     return true;
 }
 
-PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> cardIds, int required) {
+network::PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> cardIds, int required) {
     if (cardIds.empty() || std::ssize(cardIds) < required || cardIds.size() > PurchaseRecord::kMaxItems)
-        return PurchaseState::None;
+        return network::PurchaseState::None;
     PlayerInfo& player = GetPlayerInfo();
     const std::uint32_t price = GetStationDrawPrice(kind);
     if (!player.hasCard) {
         player.earnedGamecoinPacket -= static_cast<int>(price * cardIds.size());
         player.gamecoinPacket = std::max(player.earnedGamecoinPacket, 0);
-        return PurchaseState::Done;
+        return network::PurchaseState::Done;
     }
 
     PurchaseRecord purchase{
@@ -46,16 +46,16 @@ PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> cardIds, 
         purchase.items.push_back({static_cast<std::uint32_t>(ItemType::AppealCard),
                                   static_cast<std::uint32_t>(NormalizeAppealCardId(cardId)), 1, price});
     }
-    return OrbinetSetRequestGameBuy(purchase) ? PurchaseState::Sent : PurchaseState::Failed;
+    return OrbinetSetRequestGameBuy(purchase) ? network::PurchaseState::Sent : network::PurchaseState::Failed;
 }
 
-PurchaseState PollAppealCardPurchase() {
-    const auto& buy = GetServiceRequest<COrbServGameBuy>();
+network::PurchaseState PollAppealCardPurchase() {
+    const auto& buy = network::GetServiceRequest<COrbServGameBuy>();
     if (buy.IsPending())
-        return PurchaseState::Sent;
+        return network::PurchaseState::Sent;
     if (!buy.HasSucceeded() || (buy.reply.result != kBought && buy.reply.result != kRefused))
-        return PurchaseState::Failed;
+        return network::PurchaseState::Failed;
     GetPlayerInfo().gamecoinPacket = buy.reply.packets;
     GetPlayerInfo().earnedGamecoinPacket = 0;
-    return buy.reply.result == kBought ? PurchaseState::Done : PurchaseState::Refused;
+    return buy.reply.result == kBought ? network::PurchaseState::Done : network::PurchaseState::Refused;
 }

@@ -7,15 +7,15 @@
 namespace {
 
 class RecordLink final : public IServiceLink {
-    void EnqueueCommonRequest() override { GetServiceRequest<COrbServGameCommon>().Enqueue(); }
+    void EnqueueCommonRequest() override { network::GetServiceRequest<COrbServGameCommon>().Enqueue(); }
     ServiceRequestStatus GetCommonRequestStatus() const override {
-        return GetServiceRequest<COrbServGameCommon>().status;
+        return network::GetServiceRequest<COrbServGameCommon>().status;
     }
     void EnqueueLogRequest(std::string_view category, std::string_view message) override {
         OrbinetSetRequestGameDebugLog(category, message);
     }
     void UpdateServiceRequests() override { ::UpdateServiceRequests(); }
-    std::string ReadStatusText(std::string_view item) const override { return GetRegistrationText(item); }
+    std::string ReadStatusText(std::string_view item) const override { return network::GetRegistrationText(item); }
 
     bool ReadCalendar(std::span<std::uint8_t> buffer) const override {
         const std::optional<Orb3Calendar> calendar = zel_orb3_get_status(Orb3Holidays::Item);
@@ -35,7 +35,11 @@ class RecordLink final : public IServiceLink {
 
 }  // namespace
 
+namespace network {
+
 IServiceLink& GetRecordLink() {
     static RecordLink link;
     return link;
 }
+
+}  // namespace network

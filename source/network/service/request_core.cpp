@@ -29,7 +29,7 @@ enum class Owner { Cabinet, Player };
 enum class Attributes { KeyAndVersion, KeyOnly };
 
 struct MethodEntry {
-    ServiceMethod method;
+    network::ServiceMethod method;
     std::string_view name;
     std::unique_ptr<COrbServBase> (*create)();
     Owner owner;
@@ -77,7 +77,7 @@ constexpr MethodEntry ServiceMethodTable[] = {
 };
 
 /// Null for a number that names no method.
-const MethodEntry* FindEntry(ServiceMethod method) {
+const MethodEntry* FindEntry(network::ServiceMethod method) {
     const auto* entry = std::ranges::find(ServiceMethodTable, method, &MethodEntry::method);
     return entry != std::end(ServiceMethodTable) ? entry : nullptr;
 }
@@ -93,14 +93,14 @@ bool IsWorthRetrying(Orb3Result result) {
 
 Orb3Method MakeClientMethod(const MethodEntry& entry) {
     const auto build = [&entry](PropertyNode request) {
-        request.Put("k@", GetClientKey());
+        request.Put("k@", network::GetClientKey());
         if (entry.attributes == Attributes::KeyAndVersion)
             request.Put("ver@", "0");
-        return GetServiceRequest(entry.method).WriteNodes(request);
+        return network::GetServiceRequest(entry.method).WriteNodes(request);
     };
     const auto read = [&entry](PropertyNode reply) {
         try {
-            return GetServiceRequest(entry.method).ReadNodes(reply);
+            return network::GetServiceRequest(entry.method).ReadNodes(reply);
         } catch (const PropertyUtility::PropertyException&) {
             return false;
         }
@@ -126,9 +126,9 @@ public:
         m_initialised = true;
     }
 
-    COrbServBase& GetRequest(ServiceMethod method) const { return *m_requests.at(static_cast<int>(method)); }
+    COrbServBase& GetRequest(network::ServiceMethod method) const { return *m_requests.at(static_cast<int>(method)); }
 
-    bool Enqueue(ServiceMethod method) {
+    bool Enqueue(network::ServiceMethod method) {
         if (m_waiting.size() == kMaxWaiting || std::ranges::count(m_waiting, method) > 0)
             return false;
         m_waiting.push_back(method);
@@ -145,7 +145,7 @@ public:
         DispatchServiceRequests();
     }
 
-    CardIdentity card;
+    network::CardIdentity card;
 
 private:
     enum class RunState { Taken, Send, Poll, WaitBeforeRetry, Finished };
@@ -160,7 +160,7 @@ private:
     };
 
     /// In the queue, it takes an update to pass over.
-    static constexpr auto kDropped = static_cast<ServiceMethod>(kServiceMethodCount);
+    static constexpr auto kDropped = static_cast<network::ServiceMethod>(network::kServiceMethodCount);
 
     bool SendServiceRequest() {
         ++m_run->sends;
@@ -213,7 +213,7 @@ private:
     }
 
     void Finish() {
-        const ServiceMethod method = m_run->entry->method;
+        const network::ServiceMethod method = m_run->entry->method;
         const bool succeeded = m_run->result && m_run->result->code == 0;
         GetRequest(method).GetResponse(succeeded);
         if (!succeeded)
@@ -228,8 +228,8 @@ private:
             DebugDumpSetServiceStatus(m_shownStatus = status);
     }
 
-    std::array<std::unique_ptr<COrbServBase>, kServiceMethodCount> m_requests;
-    std::deque<ServiceMethod> m_waiting;
+    std::array<std::unique_ptr<COrbServBase>, network::kServiceMethodCount> m_requests;
+    std::deque<network::ServiceMethod> m_waiting;
     std::optional<Run> m_run;
     Orb3Handle m_client;
     bool m_initialised = false;
@@ -247,9 +247,11 @@ bool COrbServBase::ReadNodes(PropertyNode) {
     return true;
 }
 
-bool EnqueueServiceRequest(ServiceMethod method) {
+bool EnqueueServiceRequest(network::ServiceMethod method) {
     return GetContext().Enqueue(method);
 }
+
+namespace network {
 
 CardIdentity& GetCardIdentity() {
     return GetContext().card;
@@ -259,17 +261,23 @@ COrbServBase& GetServiceRequest(ServiceMethod method) {
     return GetContext().GetRequest(method);
 }
 
+}  // namespace network
+
 void InitServiceRequests() {
-    if (GetServiceLink() == &GetRecordLink())
+    if (GetServiceLink() == &network::GetRecordLink())
         return;
     GetContext().Open();
-    SetServiceLink(&GetRecordLink());
+    SetServiceLink(&network::GetRecordLink());
 }
+
+namespace network {
 
 void TermServiceRequests() {
     SetServiceLink(nullptr);
     GetContext() = {};
 }
+
+}  // namespace network
 
 void UpdateServiceRequests() {
     GetContext().Update();
@@ -278,7 +286,7 @@ void UpdateServiceRequests() {
 void ResetPlayerRequests() {
     for (const MethodEntry& entry : ServiceMethodTable) {
         if (entry.owner == Owner::Player)
-            GetServiceRequest(entry.method).Clear();
+            network::GetServiceRequest(entry.method).Clear();
     }
-    GetCardIdentity() = {};
+    network::GetCardIdentity() = {};
 }

@@ -7,6 +7,8 @@
 
 class PropertyNode;
 
+namespace network {
+
 // Calls to the online service, one at a time and in the order they were queued. A scene calls a request's setter
 // and then polls its status once a frame:
 //
@@ -52,6 +54,8 @@ enum class ServiceMethod : std::uint32_t {
 };
 inline constexpr std::uint32_t kServiceMethodCount = 32;
 
+}  // namespace network
+
 /// Base of the request objects, of which there is one for each method.
 class COrbServBase {
 public:
@@ -79,7 +83,9 @@ public:
 };
 
 /// False when the method waits already, or 31 requests do.
-bool EnqueueServiceRequest(ServiceMethod method);
+bool EnqueueServiceRequest(network::ServiceMethod method);
+
+namespace network {
 
 /// Who is playing, as the load setter stored it; empty for a guest.
 struct CardIdentity {
@@ -90,10 +96,12 @@ CardIdentity& GetCardIdentity();
 
 struct NoFields {};
 
-template <ServiceMethod Method, class RequestFields = NoFields, class ReplyFields = NoFields>
+}  // namespace network
+
+template <network::ServiceMethod Method, class RequestFields = network::NoFields, class ReplyFields = network::NoFields>
 class COrbServRequest : public COrbServBase {
 public:
-    static constexpr ServiceMethod kMethod = Method;
+    static constexpr network::ServiceMethod kMethod = Method;
 
     /// What every setter does. A refusal marks the request as failed.
     bool Enqueue(const RequestFields& fields = {}) {
@@ -101,7 +109,7 @@ public:
             SetStatus(ServiceRequestStatus::Failed);
             return false;
         }
-        m_queued = {GetCardIdentity(), fields};
+        m_queued = {network::GetCardIdentity(), fields};
         SetPending();
         return true;
     }
@@ -124,7 +132,7 @@ public:
 
 protected:
     struct Call {
-        CardIdentity card;
+        network::CardIdentity card;
         RequestFields fields{};
     };
 
@@ -135,6 +143,8 @@ private:
     Call m_queued;
 };
 
+namespace network {
+
 COrbServBase& GetServiceRequest(ServiceMethod method);
 
 template <class Request>
@@ -142,10 +152,18 @@ Request& GetServiceRequest() {
     return static_cast<Request&>(GetServiceRequest(Request::kMethod));
 }
 
+}  // namespace network
+
 /// Opens the client and connects it to the records. Until then requests only wait.
 void InitServiceRequests();
+
+namespace network {
+
 /// Closes it, and forgets every request.
 void TermServiceRequests();
+
+}  // namespace network
+
 /// Once a frame.
 void UpdateServiceRequests();
 /// Clears the requests of a player's play and the card's identity.

@@ -3,6 +3,8 @@
 #include "host/orb3/status.h"
 #include "platform/config.h"
 
+namespace network {
+
 std::string GetClientKey() {
     const std::string key = GetApplicationConfig().GetString("SERVICE_CLIENT_KEY");
     return key.empty() ? CZelProperty::Load("/mnt/orb3-config.xml").GetText("orb3/client_key") : key;
@@ -20,3 +22,5 @@ bool PutLocationId(PropertyNode request, std::string_view name) {
 PropertyNode PutIfSet(PropertyNode request, std::string_view name, std::string_view text) {
     return text.empty() ? request : request.Put(name, text);
 }
+
+}  // namespace network

@@ -6,6 +6,8 @@
 #include "gamedata/registry.h"
 #include "platform/property.h"
 
+namespace network {
+
 // What the node builders and the reply readers share.
 
 /// From the setting "SERVICE_CLIENT_KEY", or else from the client's configuration. Never log it.
@@ -24,3 +26,5 @@ Record& FreshGameData() {
     GameData<Record>().Reset();
     return GameData<Record>();
 }
+
+}  // namespace network

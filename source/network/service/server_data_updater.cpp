@@ -79,11 +79,11 @@ private:
     void Begin() override {
         const int size = GetEventParam(EventSwitchId::HISCORE_DATA_LIMIT, kDefaultPageSize);
         m_page = {.offset = 0, .limit = static_cast<std::uint32_t>(size > 0 ? size : kDefaultPageSize)};
-        GetServiceRequest<COrbServGameHiscore>().Enqueue(m_page);
+        network::GetServiceRequest<COrbServGameHiscore>().Enqueue(m_page);
     }
 
     std::optional<bool> Poll() override {
-        auto& request = GetServiceRequest<COrbServGameHiscore>();
+        auto& request = network::GetServiceRequest<COrbServGameHiscore>();
         if (!request.HasSucceeded())
             return request.IsPending() ? std::nullopt : std::optional(false);
         m_page.offset += m_page.limit;
@@ -96,7 +96,7 @@ private:
         return std::nullopt;
     }
 
-    HiscorePage m_page;
+    network::HiscorePage m_page;
 };
 
 }  // namespace

@@ -6,17 +6,19 @@
 #include "platform/text/characters.h"
 #include "platform/text/format.h"
 
-ServerLogQueue& GetServerLogQueue() {
-    static ServerLogQueue queue;
+network::ServerLogQueue& GetServerLogQueue() {
+    static network::ServerLogQueue queue;
     return queue;
 }
 
-void PushServerLogLine(ServerLogQueue& queue, ServerLogKind kind, const char* format, ...) {
+void PushServerLogLine(network::ServerLogQueue& queue, network::ServerLogKind kind, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    FormatStringV(queue.emplace_back(ServerLogLine{kind, {}}).text, format, arguments);
+    FormatStringV(queue.emplace_back(network::ServerLogLine{kind, {}}).text, format, arguments);
     va_end(arguments);
 }
+
+namespace network {
 
 void PushShutterLog(ServerLogQueue& queue, std::string_view text) {
     while (!text.empty()) {
@@ -33,3 +35,5 @@ void ForwardServerLogLine(ServerLogQueue& queue) {
     OrbinetSetRequestGameDebugLog(line.kind == ServerLogKind::Shutter ? "shutter_v3" : "debug", line.text);
     queue.pop_front();
 }
+
+}  // namespace network

@@ -11,19 +11,22 @@
 
 namespace {
 
-class MatchingService final : public IMatchingService {
-    bool StartEntry(const MatchEntry& entry) override {
-        return GetServiceRequest<COrbServGameEntryStart>().Enqueue(entry);
+class MatchingService final : public network::IMatchingService {
+    bool StartEntry(const network::MatchEntry& entry) override {
+        return network::GetServiceRequest<COrbServGameEntryStart>().Enqueue(entry);
     }
 
-    MatchAnswer GetAnswer() const override {
-        const auto& entry = GetServiceRequest<COrbServGameEntryStart>();
+    network::MatchAnswer GetAnswer() const override {
+        const auto& entry = network::GetServiceRequest<COrbServGameEntryStart>();
         if (entry.HasSucceeded())
-            return {MatchAnswer::Status::Done, entry.reply.entryId, entry.reply.entries};
-        return {entry.IsPending() ? MatchAnswer::Status::Running : MatchAnswer::Status::Failed, 0, {}};
+            return {network::MatchAnswer::Status::Done, entry.reply.entryId, entry.reply.entries};
+        return {
+            entry.IsPending() ? network::MatchAnswer::Status::Running : network::MatchAnswer::Status::Failed, 0, {}};
     }
 
-    void EndEntry(std::uint32_t entryId) override { GetServiceRequest<COrbServGameEntryEnd>().Enqueue(entryId); }
+    void EndEntry(std::uint32_t entryId) override {
+        network::GetServiceRequest<COrbServGameEntryEnd>().Enqueue(entryId);
+    }
     bool IsMatchingEnabled() const override { return IsMatchingEventEnabled(); }
 };
 
@@ -37,7 +40,7 @@ std::vector<std::uint32_t> GetColumn(const PurchaseRecord& record, std::uint32_t
 }  // namespace
 
 bool COrbServGameEntryStart::WriteNodes(PropertyNode request) const {
-    const MatchEntry& entry = m_sent.fields;
+    const network::MatchEntry& entry = m_sent.fields;
     request.Put("c_ver", entry.c_ver)
         .Put("p_num", entry.p_num)
         .Put("p_rest", entry.p_rest)
@@ -55,8 +58,8 @@ bool COrbServGameEntryStart::WriteNodes(PropertyNode request) const {
 bool COrbServGameEntryStart::ReadNodes(PropertyNode answer) {
     answer.Read("entry_id", m_received.entryId);
     const std::vector<PropertyNode> entries = answer.All("entry");
-    for (PropertyNode entry : entries | std::views::take(EntryStartReply::kMaxEntries)) {
-        MatchAnswer::Host& host = m_received.entries.emplace_back();
+    for (PropertyNode entry : entries | std::views::take(network::EntryStartReply::kMaxEntries)) {
+        network::MatchAnswer::Host& host = m_received.entries.emplace_back();
         entry.Read("port", host.port);
         entry.ReadAddress("gip", host.gip);
         entry.ReadAddress("lip", host.lip);
@@ -69,9 +72,13 @@ bool COrbServGameEntryEnd::WriteNodes(PropertyNode request) const {
     return true;
 }
 
+namespace network {
+
 std::unique_ptr<IMatchingService> MakeMatchingService() {
     return std::make_unique<MatchingService>();
 }
+
+}  // namespace network
 
 bool COrbServGameLounge::WriteNodes(PropertyNode request) const {
     request.Put("filter", m_sent.fields);
@@ -81,13 +88,13 @@ bool COrbServGameLounge::WriteNodes(PropertyNode request) const {
 bool COrbServGameLounge::ReadNodes(PropertyNode answer) {
     answer.Read("interval", m_received.interval);
     const std::vector<PropertyNode> waiting = answer.All("wait");
-    for (PropertyNode entry : waiting | std::views::take(LoungeReply::kMaxMusics))
+    for (PropertyNode entry : waiting | std::views::take(network::LoungeReply::kMaxMusics))
         m_received.musicIds.push_back(entry.Get<std::uint32_t>("m_id"));
     return true;
 }
 
 bool OrbinetSetRequestGameLounge(std::uint8_t filter) {
-    return GetServiceRequest<COrbServGameLounge>().Enqueue(filter);
+    return network::GetServiceRequest<COrbServGameLounge>().Enqueue(filter);
 }
 
 bool COrbServGameBuy::WriteNodes(PropertyNode request) const {
@@ -112,7 +119,7 @@ bool COrbServGameBuy::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGameBuy(const PurchaseRecord& record) {
-    auto& buy = GetServiceRequest<COrbServGameBuy>();
+    auto& buy = network::GetServiceRequest<COrbServGameBuy>();
     if (record.items.size() <= PurchaseRecord::kMaxItems)
         return buy.Enqueue(record);
     buy.SetStatus(ServiceRequestStatus::Failed);
@@ -120,8 +127,8 @@ bool OrbinetSetRequestGameBuy(const PurchaseRecord& record) {
 }
 
 bool COrbServGameSaveHalgene::WriteNodes(PropertyNode request) const {
-    const GeneratorRecord& record = m_sent.fields;
-    PutIfSet(request, "refid", m_sent.card.cardRefId)
+    const network::GeneratorRecord& record = m_sent.fields;
+    network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("halgene_id", record.halgeneId)
         .Put("play_id", record.playId)
         .Put("consume_type", record.consumeType)
@@ -131,7 +138,7 @@ bool COrbServGameSaveHalgene::WriteNodes(PropertyNode request) const {
         .Put("id", record.itemId)
         .Put("type", record.itemType)
         .Put("param", record.itemParam);
-    return PutLocationId(request);
+    return network::PutLocationId(request);
 }
 
 bool COrbServGameSaveHalgene::ReadNodes(PropertyNode answer) {
@@ -139,12 +146,13 @@ bool COrbServGameSaveHalgene::ReadNodes(PropertyNode answer) {
     return true;
 }
 
-bool OrbinetSetRequestGameSaveHalgene(const GeneratorRecord& record) {
-    return GetServiceRequest<COrbServGameSaveHalgene>().Enqueue(record);
+bool OrbinetSetRequestGameSaveHalgene(const network::GeneratorRecord& record) {
+    return network::GetServiceRequest<COrbServGameSaveHalgene>().Enqueue(record);
 }
 
 bool COrbServGamePrint::WriteNodes(PropertyNode request) const {
-    if (!PutLocationId(PutIfSet(request.Put("play_id", CurrentPlayId()), "refid", m_sent.card.cardRefId)))
+    if (!network::PutLocationId(
+            network::PutIfSet(request.Put("play_id", CurrentPlayId()), "refid", m_sent.card.cardRefId)))
         return false;
     if (const IPrintReportSource* prints = GetReportSources().prints)
         prints->WritePrintRequest(request);
@@ -158,11 +166,11 @@ bool COrbServGamePrint::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGamePrint() {
-    return GetServiceRequest<COrbServGamePrint>().Enqueue();
+    return network::GetServiceRequest<COrbServGamePrint>().Enqueue();
 }
 
 bool COrbServGamePrintHistory::WriteNodes(PropertyNode request) const {
-    return PutLocationId(PutIfSet(request, "refid", m_sent.fields));
+    return network::PutLocationId(network::PutIfSet(request, "refid", m_sent.fields));
 }
 
 bool COrbServGamePrintHistory::ReadNodes(PropertyNode answer) {
@@ -172,12 +180,13 @@ bool COrbServGamePrintHistory::ReadNodes(PropertyNode answer) {
 }
 
 bool OrbinetSetRequestGamePrintHistory() {
-    return GetServiceRequest<COrbServGamePrintHistory>().Enqueue(ulm_cardmng_get_refid());
+    return network::GetServiceRequest<COrbServGamePrintHistory>().Enqueue(ulm_cardmng_get_refid());
 }
 
 bool COrbServGameSaveCampaign::WriteNodes(PropertyNode request) const {
-    const CampaignRecord& record = m_sent.fields;
-    const PropertyNode factory = request.Put("locid", GetRegistrationText("location/id")).Child("quill_factory");
+    const network::CampaignRecord& record = m_sent.fields;
+    const PropertyNode factory =
+        request.Put("locid", network::GetRegistrationText("location/id")).Child("quill_factory");
     for (const auto& [factoryId, goodsId, count] : record.goods) {
         if (factoryId != 0 && goodsId != 0 && count != 0)
             factory.Append("info").Put("factory_id", factoryId).Put("goods_id", goodsId).Put("num", count);
@@ -194,6 +203,6 @@ bool COrbServGameSaveCampaign::ReadNodes(PropertyNode answer) {
     return answer.Read("result", m_received);
 }
 
-bool OrbinetSetRequestGameSaveCampaign(const CampaignRecord& record) {
-    return GetServiceRequest<COrbServGameSaveCampaign>().Enqueue(record);
+bool OrbinetSetRequestGameSaveCampaign(const network::CampaignRecord& record) {
+    return network::GetServiceRequest<COrbServGameSaveCampaign>().Enqueue(record);
 }

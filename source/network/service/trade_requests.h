@@ -9,6 +9,8 @@
 #include "network/peer/matching_service.h"
 #include "network/service/request_core.h"
 
+namespace network {
+
 // Matching, purchases and printed cards. Every setter gives true when its request was queued.
 
 struct EntryStartReply {
@@ -16,15 +18,21 @@ struct EntryStartReply {
     std::uint32_t entryId = 0;
     std::vector<MatchAnswer::Host> entries;
 };
-class COrbServGameEntryStart final : public COrbServRequest<ServiceMethod::EntryStart, MatchEntry, EntryStartReply> {
+
+}  // namespace network
+
+class COrbServGameEntryStart final
+    : public COrbServRequest<network::ServiceMethod::EntryStart, network::MatchEntry, network::EntryStartReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 
 /// Its field is the entry id.
-class COrbServGameEntryEnd final : public COrbServRequest<ServiceMethod::EntryEnd, std::uint32_t> {
+class COrbServGameEntryEnd final : public COrbServRequest<network::ServiceMethod::EntryEnd, std::uint32_t> {
     bool WriteNodes(PropertyNode request) const override;
 };
+
+namespace network {
 
 /// The two requests above, for the network system.
 std::unique_ptr<IMatchingService> MakeMatchingService();
@@ -34,7 +42,11 @@ struct LoungeReply {
     std::uint32_t interval = 0;           ///< Seconds until it is worth asking again.
     std::vector<std::uint32_t> musicIds;  ///< One for each entry that waits.
 };
-class COrbServGameLounge final : public COrbServRequest<ServiceMethod::Lounge, std::uint8_t, LoungeReply> {
+
+}  // namespace network
+
+class COrbServGameLounge final
+    : public COrbServRequest<network::ServiceMethod::Lounge, std::uint8_t, network::LoungeReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
@@ -57,16 +69,24 @@ struct PurchaseRecord {
     std::uint32_t currencyType = 0;
     std::vector<Item> items;
 };
+
+namespace network {
+
 struct BuyReply {
     std::int32_t result = 0;  ///< 0 when bought.
     std::uint32_t packets = 0;
     std::uint32_t blocks = 0;
 };
-class COrbServGameBuy final : public COrbServRequest<ServiceMethod::Buy, PurchaseRecord, BuyReply> {
+
+}  // namespace network
+
+class COrbServGameBuy final : public COrbServRequest<network::ServiceMethod::Buy, PurchaseRecord, network::BuyReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameBuy(const PurchaseRecord& record);
+
+namespace network {
 
 struct GeneratorRecord {
     std::uint32_t halgeneId = 0;
@@ -83,26 +103,31 @@ struct HalgeneReply {
     std::int32_t ticketCount = 0;
     std::uint32_t limitDate = 0;  ///< Seconds since 1970.
 };
+
+}  // namespace network
+
 class COrbServGameSaveHalgene final
-    : public COrbServRequest<ServiceMethod::SaveHalgene, GeneratorRecord, HalgeneReply> {
+    : public COrbServRequest<network::ServiceMethod::SaveHalgene, network::GeneratorRecord, network::HalgeneReply> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
-bool OrbinetSetRequestGameSaveHalgene(const GeneratorRecord& record);
+bool OrbinetSetRequestGameSaveHalgene(const network::GeneratorRecord& record);
 
-class COrbServGamePrint final : public COrbServRequest<ServiceMethod::Print> {
+class COrbServGamePrint final : public COrbServRequest<network::ServiceMethod::Print> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 bool OrbinetSetRequestGamePrint();
 
 /// Its field is a reference id.
-class COrbServGamePrintHistory final : public COrbServRequest<ServiceMethod::PrintHistory, std::string> {
+class COrbServGamePrintHistory final : public COrbServRequest<network::ServiceMethod::PrintHistory, std::string> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
 /// For the card that is logged in at the card manager.
 bool OrbinetSetRequestGamePrintHistory();
+
+namespace network {
 
 struct CampaignRecord {
     struct Goods {
@@ -117,10 +142,13 @@ struct CampaignRecord {
     std::int32_t num = 0;
     std::array<Goods, 16> goods;  ///< One with a 0 in it is left out.
 };
+
+}  // namespace network
+
 /// Its reply is the result, 0 when stored.
 class COrbServGameSaveCampaign final
-    : public COrbServRequest<ServiceMethod::SaveCampaign, CampaignRecord, std::int32_t> {
+    : public COrbServRequest<network::ServiceMethod::SaveCampaign, network::CampaignRecord, std::int32_t> {
     bool WriteNodes(PropertyNode request) const override;
     bool ReadNodes(PropertyNode reply) override;
 };
-bool OrbinetSetRequestGameSaveCampaign(const CampaignRecord& record);
+bool OrbinetSetRequestGameSaveCampaign(const network::CampaignRecord& record);

@@ -20,7 +20,7 @@ constexpr int kMaxAttempts = 3;
 std::string ToOneLine(std::string report) {
     if (report.empty())
         return "no data.";
-    if (report.size() > kMaxServiceLogBytes)
+    if (report.size() > network::kMaxServiceLogBytes)
         return "data size over.";
     std::erase(report, '\r');
     std::ranges::replace(report, '\n', ',');

@@ -163,8 +163,8 @@ void CWarningScene::OnPhaseIn() {
 
 void CWarningScene::OnPhaseMain() {
     IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning);
-    if (GetExceptionReportUpload().Step(GetDebugDumpSender()))
-        DebugDumpUploadStep(GetDebugDumpSender());
+    if (GetExceptionReportUpload().Step(network::GetDebugDumpSender()))
+        DebugDumpUploadStep(network::GetDebugDumpSender());
     m_runner.Update();
 }
 

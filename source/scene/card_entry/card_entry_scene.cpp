@@ -77,7 +77,7 @@ bool CCardEntryScene::OnSceneAttach(const SceneValue& /*param*/) {
     static int attachCount = 0;
     CrashReportPrintf("CCardEntryScene::OnAttach %d", ++attachCount);
     SetCreditDisplayMode(CreditDisplayMode::WithService);
-    ReadCreditOptionBlock();
+    network::ReadCreditOptionBlock();
     return true;
 }
 
@@ -177,7 +177,7 @@ void CCardEntryScene::WipePinOnceUnused() {
 
 void CCardEntryScene::FinishChain() {
     GameMode mode = m_modeOut;
-    if (mode == GameMode::Friend && !GetNetworkSystem().IsSessionActive())
+    if (mode == GameMode::Friend && !network::GetNetworkSystem().IsSessionActive())
         m_modeOut = mode = GameMode::Normal;
     SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
     CreditState& credit = GetCreditState();

@@ -76,7 +76,7 @@ void CMusicMatchingTargetList::StateFuncPoll() {
                 OrbinetSetRequestGameLounge(kLoungeFilter);
                 return;
             }
-            const auto& lounge = GetServiceRequest<COrbServGameLounge>();
+            const auto& lounge = network::GetServiceRequest<COrbServGameLounge>();
             if (lounge.IsPending())
                 return;
             if (lounge.HasSucceeded()) {

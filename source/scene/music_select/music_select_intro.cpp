@@ -150,8 +150,8 @@ void CMusicSelectScene::EnterSelect() {
     }
     m_secretCommandsShown = true;
     if (m_network) {
-        m_network->GetInbox().Clear(P2PMessage::SubMonitorSelectShort);
-        m_network->GetInbox().Clear(P2PMessage::SubMonitorSelectLong);
+        m_network->GetInbox().Clear(network::P2PMessage::SubMonitorSelectShort);
+        m_network->GetInbox().Clear(network::P2PMessage::SubMonitorSelectLong);
     }
 }
 

@@ -35,13 +35,13 @@ bool CMusicSelectScene::IsMatchingHost() const {
 }
 
 bool CMusicSelectScene::HasPeerChoice() const {
-    return m_network && m_network->GetInbox().Count(P2PMessage::MusicChoice) != 0;
+    return m_network && m_network->GetInbox().Count(network::P2PMessage::MusicChoice) != 0;
 }
 
 bool CMusicSelectScene::ReadPeerChoice(MusicSelect::ChartChoice& choice) {
     if (!m_network)
         return false;
-    while (const std::optional<RecvData> data = m_network->GetInbox().Pop(P2PMessage::MusicChoice)) {
+    while (const std::optional<RecvData> data = m_network->GetInbox().Pop(network::P2PMessage::MusicChoice)) {
         if (const std::optional<MusicSelect::ChartChoice> read = MusicSelect::ReadChartChoice(data->payload)) {
             choice = *read;
             return true;
@@ -60,7 +60,7 @@ void CMusicSelectScene::ApplyPeerChoice(const MusicSelect::ChartChoice& choice) 
     if (!own) {
         m_ownChoiceSent = true;
         if (IsMatchingOpen() && IsMatchingHost())
-            m_network->SendToAll(P2PMessage::MusicChoice, MusicSelect::WriteChartChoice(choice));
+            m_network->SendToAll(network::P2PMessage::MusicChoice, MusicSelect::WriteChartChoice(choice));
         SetListAuxiliaryDisplay(false);
         m_runner.ChangeState(&CMusicSelectScene::StateFuncLevelSelect);
         return;
@@ -90,9 +90,9 @@ void CMusicSelectScene::SendOwnChoice() {
         static_cast<std::uint16_t>(matching ? matching->memberId : 0), cursor.musicId, cursor.chart);
     const std::string payload = MusicSelect::WriteChartChoice(choice);
     if (IsMatchingHost())
-        m_network->SendToAll(P2PMessage::MusicChoice, payload);
+        m_network->SendToAll(network::P2PMessage::MusicChoice, payload);
     else
-        m_network->SendToFirstPeer(P2PMessage::MusicChoice, payload);
+        m_network->SendToFirstPeer(network::P2PMessage::MusicChoice, payload);
     m_choiceSentFrame = m_frame;
 }
 
@@ -103,15 +103,15 @@ bool CMusicSelectScene::IsHostAnswerOverdue() const {
 
 void CMusicSelectScene::SendPlayerSummary() {
     const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
-    MemberRecordUpdateMessage summary;
+    network::MemberRecordUpdateMessage summary;
     summary.record = GetMyPlayerDisplayData();
     summary.slot = matching ? matching->peerId : 0;
-    summary.matching =
-        m_network->IsOnlineActive() ? MemberRecordUpdateMessage::kOnline : MemberRecordUpdateMessage::kLocal;
+    summary.matching = m_network->IsOnlineActive() ? network::MemberRecordUpdateMessage::kOnline
+                                                   : network::MemberRecordUpdateMessage::kLocal;
     const std::string payload = ToWire(summary);
-    m_network->SendToAll(P2PMessage::MemberRecordUpdate, payload);
+    m_network->SendToAll(network::P2PMessage::MemberRecordUpdate, payload);
     // The own record joins the peers' in the list, so that every cabinet's player is shown alike.
-    m_network->GetInbox().Push(P2PMessage::MemberRecordUpdate, summary.slot, payload);
+    m_network->GetInbox().Push(network::P2PMessage::MemberRecordUpdate, summary.slot, payload);
 }
 
 void CMusicSelectScene::RefreshPeerLink() {
@@ -132,7 +132,7 @@ void CMusicSelectScene::StateFuncConnect() {
                     m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);
             } else if (!window || window->IsPastLabel("in_end")) {
                 SendPlayerSummary();
-                m_network->GetInbox().Clear(P2PMessage::MusicChoice);
+                m_network->GetInbox().Clear(network::P2PMessage::MusicChoice);
                 RefreshPeerLink();
                 m_network->StartSync(-1);
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);

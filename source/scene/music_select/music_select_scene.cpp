@@ -68,7 +68,7 @@ bool CMusicSelectScene::OnSceneAttach(const SceneValue&) {
 void CMusicSelectScene::OnLoaded() {
     GetStageLoading().SetPriority(kStageLoadingPriority);
     CreateLayers();
-    m_network = &GetNetworkSystem();
+    m_network = &network::GetNetworkSystem();
     CtrlSound::StopBank(Sound::Bank::Preview);
     CtrlSound::GetInstance().ResetBeatCount();
     m_lastBeat = 0;

@@ -168,8 +168,8 @@ void CResultScene::StateFuncWaitPanel() {
 
 void CResultScene::StateFuncSave() {
     m_runner.SetFollowUpState(&CResultScene::StateFuncFinish);
-    const auto& track = GetServiceRequest<COrbServGameSaveMusic>();
-    const auto& battle = GetServiceRequest<COrbServGameSaveMegamix>();
+    const auto& track = network::GetServiceRequest<COrbServGameSaveMusic>();
+    const auto& battle = network::GetServiceRequest<COrbServGameSaveMegamix>();
     switch (m_runner.GetStep<SaveStep>()) {
         case SaveStep::Begin:
             m_retryCount = 0;

@@ -98,7 +98,7 @@ void CCreditInfoDisplayProcess::Update() {
         CrashReportPrintf("CCreditInfoDisplayProcess credit_service");
         ulm_credit_service();
         CtrlSound::Play(Sound::Bank::Credit, kCoinSound);
-        ++GetCabinetCounters().serviceCredits;
+        ++network::GetCabinetCounters().serviceCredits;
     }
 }
 

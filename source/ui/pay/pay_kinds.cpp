@@ -25,29 +25,30 @@ struct PayPair {
 };
 
 constexpr PayPair kPairs[] = {
-    {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart, PlayPurchase{CoinStatistic::LightStart, StartType::Light}},
+    {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart,
+     PlayPurchase{network::CoinStatistic::LightStart, StartType::Light}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{CoinStatistic::StandardStart, StartType::Standard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, StartType::Standard}},
     {UlmPlayType::kBlasterStart, UlmOrbcoinItem::kBlasterStart,
-     PlayPurchase{CoinStatistic::BlasterStart, StartType::Blaster}},
+     PlayPurchase{network::CoinStatistic::BlasterStart, StartType::Blaster}},
     {UlmPlayType::kParadiseStart, UlmOrbcoinItem::kParadiseStart,
-     PlayPurchase{CoinStatistic::ParadiseStart, StartType::Paradise}},
+     PlayPurchase{network::CoinStatistic::ParadiseStart, StartType::Paradise}},
     {UlmPlayType::kPrint, UlmOrbcoinItem::kPrint, std::nullopt},
     {UlmPlayType::kPremiumTimeStart, UlmOrbcoinItem::kPremiumTimeStart,
-     PlayPurchase{CoinStatistic::PremiumTimeStart, StartType::PremiumTime}},
+     PlayPurchase{network::CoinStatistic::PremiumTimeStart, StartType::PremiumTime}},
     {UlmPlayType::kMegamixBattleStart, UlmOrbcoinItem::kMegamixBattleStart,
-     PlayPurchase{CoinStatistic::MegamixBattleStart, StartType::MegamixBattle}},
+     PlayPurchase{network::CoinStatistic::MegamixBattleStart, StartType::MegamixBattle}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{CoinStatistic::ArenaStart, StartType::ArenaLight}},
+     PlayPurchase{network::CoinStatistic::ArenaStart, StartType::ArenaLight}},
     {UlmPlayType::kGenerator, UlmOrbcoinItem::kGenerator, std::nullopt},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{CoinStatistic::StandardStart, StartType::ArenaStandard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, StartType::ArenaStandard}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{CoinStatistic::ArenaStart, StartType::SingleLight}},
+     PlayPurchase{network::CoinStatistic::ArenaStart, StartType::SingleLight}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{CoinStatistic::StandardStart, StartType::SingleStandard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, StartType::SingleStandard}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{CoinStatistic::StandardStart, StartType::Standard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, StartType::Standard}},
 };
 
 constexpr int kMaxPieces = 4;
@@ -157,7 +158,7 @@ bool ConsumeCredit(PayKind kind, int count, bool premium) {
     const std::optional<int> playType = GetPlayType(kind, count, premium);
     if (!playType || !CanConsumeCreditPlayType(*playType))
         return false;
-    return ulm_credit_consume(ToChargedPlayType(*playType));
+    return ulm_credit_consume(network::ToChargedPlayType(*playType));
 }
 
 bool ConsumeVorlix(PayKind kind, int count, bool premium) {
@@ -186,7 +187,7 @@ PayResult ToPayResult(UlmOrbcoinResult code) {
 }  // namespace
 
 PaymentKinds GetPaymentKinds(GameMode mode, RegionCode region, bool vorlixCheckedIn) {
-    if (IsPlayFreeOfCharge()) {
+    if (network::IsPlayFreeOfCharge()) {
         const bool offersLight =
             mode == GameMode::Normal || mode == GameMode::Friend || mode == GameMode::SkillAnalyzer;
         return offersLight ? ToSlots({kLightCredit}) : PaymentKinds{};
@@ -213,7 +214,7 @@ PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
         record.price = GetCreditPlayTypePrice(*playType);
     } else {
         const std::optional<CreditOptionRecord> options = ReadCreditOptionRecord();
-        record.price = options ? (*options)[kOtherCountPriceByte] : kNoCreditOption;
+        record.price = options ? (*options)[kOtherCountPriceByte] : network::kNoCreditOption;
     }
     return record;
 }

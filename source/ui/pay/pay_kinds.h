@@ -59,7 +59,7 @@ struct PayKindPrice {
 
 /// What a play bought with a kind counts and starts; nothing for the purchases of items.
 struct PlayPurchase {
-    CoinStatistic statistic;
+    network::CoinStatistic statistic;
     StartType startType;
 };
 

@@ -116,7 +116,7 @@ TEST_F(Attract, AFailedShopReportIsRetriedAfterFiveMinutes) {
     m_game.Run([](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
         cabinet::SetFault(cabinet::Fault::ServiceError, true);
-        const auto& request = GetServiceRequest<COrbServGameShop>();
+        const auto& request = network::GetServiceRequest<COrbServGameShop>();
         ASSERT_GE(RunUntil(app, [&] { return request.IsPending(); }), 0);
         ASSERT_GE(RunUntil(app, [&] { return !request.IsPending(); }), 0);
         ASSERT_FALSE(request.HasSucceeded());

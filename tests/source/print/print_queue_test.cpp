@@ -111,7 +111,7 @@ TEST_F(PrintQueue, ReportsAChangeThatCameWhileARequestWasUnderWay) {
     Queue().AddPrintJob(bought);
     SetFault(Fault::ServiceSlow, true);
     Run(0.1);
-    ASSERT_TRUE(GetServiceRequest<COrbServGamePrint>().IsPending());
+    ASSERT_TRUE(network::GetServiceRequest<COrbServGamePrint>().IsPending());
     Queue().CancelPrintJobs();
     Run(30);
     EXPECT_EQ(ServiceStatus(), "6");

@@ -96,7 +96,7 @@ Event::RivalJoined MakeJoinEvent(int hostId, const PlayerDisplayData& record, bo
 GameOnlineMatchingSequence::GameOnlineMatchingSequence(MatchingSetup setup, Links links)
     : m_setup(std::move(setup)),
       m_links(std::move(links)),
-      m_network(m_links.network ? m_links.network : &GetNetworkSystem()),
+      m_network(m_links.network ? m_links.network : &network::GetNetworkSystem()),
       m_events(m_links.events) {
     m_matching.Start(this, &GameOnlineMatchingSequence::StateIdle);
     m_exchange.Start(this, &GameOnlineMatchingSequence::StateIdle);
@@ -215,8 +215,9 @@ void GameOnlineMatchingSequence::GoToStep(MatchStep step) {
 
 void GameOnlineMatchingSequence::EnterMatching() {
     CRecvDataManager& inbox = m_network->GetInbox();
-    for (const P2PMessage type :
-         {P2PMessage::PlayRecordReliable, P2PMessage::PlayTableReliable, P2PMessage::PlayRecord, P2PMessage::PlayTable})
+    for (const network::P2PMessage type :
+         {network::P2PMessage::PlayRecordReliable, network::P2PMessage::PlayTableReliable,
+          network::P2PMessage::PlayRecord, network::P2PMessage::PlayTable})
         inbox.Clear(type);
     m_members.clear();
     ResetTable();
@@ -237,7 +238,7 @@ void GameOnlineMatchingSequence::EnterMatching() {
 
 void GameOnlineMatchingSequence::PostEntry(std::uint32_t waitSeconds) {
     const bool plainGauge = m_setup.gauge.kind == GaugeKind::Normal || m_setup.backupGauge;
-    const bool addressed = GetOwnGlobalEndpoint().IsSet() && GetOwnLocalEndpoint().IsSet();
+    const bool addressed = network::GetOwnGlobalEndpoint().IsSet() && network::GetOwnLocalEndpoint().IsSet();
     const bool joinOnly = !(plainGauge && addressed);
     m_network->StartOnlineMatching(BuildOwnRecord(), static_cast<std::uint32_t>(m_setup.musicId), waitSeconds,
                                    kMemberLimit, joinOnly, kEntryFilter);
@@ -248,7 +249,7 @@ void GameOnlineMatchingSequence::CollectOnlineMembers() {
         const PlayerDisplayData own = BuildOwnRecord();
         std::string payload = ToWire(own);
         payload += ToWire(static_cast<std::uint16_t>(m_setup.ownOnlineHostId));
-        m_network->SendToAll(P2PMessage::PlayMemberRecord, payload);
+        m_network->SendToAll(network::P2PMessage::PlayMemberRecord, payload);
         m_session->SetMemberRecord(static_cast<std::uint32_t>(m_setup.ownOnlineHostId), own);
         StartExchange();
         m_ownHost = m_setup.ownOnlineHostId;
@@ -258,7 +259,7 @@ void GameOnlineMatchingSequence::CollectOnlineMembers() {
         CheckSkip();
 
     constexpr std::size_t kRecordSize = 160;
-    while (const auto message = m_network->GetInbox().Pop(P2PMessage::PlayMemberRecord)) {
+    while (const auto message = m_network->GetInbox().Pop(network::P2PMessage::PlayMemberRecord)) {
         const auto record = FromWire<PlayerDisplayData>(message->payload);
         const auto host = FromWire<std::uint16_t>(std::string_view(message->payload).substr(kRecordSize));
         if (!m_session->IsMemberJoined(host))
@@ -280,7 +281,7 @@ void GameOnlineMatchingSequence::Recruit() {
     if (m_matching.GetMsInStep() >= kRecruitSkipFromMs)
         CheckSkip();
 
-    const MatchingState state = m_network->GetOnlineMatchingState();
+    const network::MatchingState state = m_network->GetOnlineMatchingState();
     if (static_cast<int>(m_session->peerId) != m_ownHost) {
         m_ownHost = m_session->peerId;
         m_members.clear();
@@ -302,9 +303,9 @@ void GameOnlineMatchingSequence::Recruit() {
 
     const std::uint32_t inStep = m_matching.GetMsInStep();
     switch (state) {
-        case MatchingState::None:
-        case MatchingState::Failed:
-        case MatchingState::CompleteAlone:
+        case network::MatchingState::None:
+        case network::MatchingState::Failed:
+        case network::MatchingState::CompleteAlone:
             if (m_skipRequested || m_matching.GetMsInState() >= kRepostUntilMs)
                 return GoToStep(MatchStep::AddBots);
             if (inStep >= kRepostPeriodMs) {
@@ -312,7 +313,7 @@ void GameOnlineMatchingSequence::Recruit() {
                 m_matching.ChangeStep(MatchStep::Recruit);
             }
             break;
-        case MatchingState::Complete: GoToStep(MatchStep::AddBots); break;
+        case network::MatchingState::Complete: GoToStep(MatchStep::AddBots); break;
         default:
             if (m_matching.GetMsInState() >= kMatchingAtMostMs)
                 GoToStep(MatchStep::AddBots);

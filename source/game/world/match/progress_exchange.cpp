@@ -118,7 +118,7 @@ void GameOnlineMatchingSequence::QueueBotRecords() {
 
 void GameOnlineMatchingSequence::ReceiveAsHost() {
     CRecvDataManager& inbox = m_network->GetInbox();
-    for (const P2PMessage type : {P2PMessage::PlayRecordReliable, P2PMessage::PlayRecord}) {
+    for (const network::P2PMessage type : {network::P2PMessage::PlayRecordReliable, network::P2PMessage::PlayRecord}) {
         while (const auto record = inbox.PopAs<HostProgressRecord>(type)) {
             if (!IsHostId(record->hostId)) {
                 zel_log_warning(kLogCategory, "不明なホストID(%d)からのデータ受信。無視します。", record->hostId);
@@ -132,7 +132,7 @@ void GameOnlineMatchingSequence::ReceiveAsHost() {
 
 void GameOnlineMatchingSequence::ReceiveAsGuest() {
     CRecvDataManager& inbox = m_network->GetInbox();
-    for (const P2PMessage type : {P2PMessage::PlayTableReliable, P2PMessage::PlayTable}) {
+    for (const network::P2PMessage type : {network::P2PMessage::PlayTableReliable, network::P2PMessage::PlayTable}) {
         while (const auto table = inbox.PopAs<HostProgressTable>(type)) {
             for (const auto& [host, member] : m_members) {
                 const HostProgressRecord& record = (*table)[host];
@@ -175,10 +175,11 @@ void GameOnlineMatchingSequence::SendProgress(bool asHost) {
     const bool reliable = m_sendCount % kReliableEvery == 0 || m_sendNow;
     bool sent = false;
     if (asHost) {
-        sent = m_network->SendToAll(reliable ? P2PMessage::PlayTableReliable : P2PMessage::PlayTable, ToWire(m_table));
-    } else if (const HostProgressRecord* own = OwnRecord(); own && m_session->IsMemberJoined(kHostPeer)) {
-        sent = m_network->SendToFirstPeer(reliable ? P2PMessage::PlayRecordReliable : P2PMessage::PlayRecord,
-                                          ToWire(*own));
+        sent = m_network->SendToAll(reliable ? network::P2PMessage::PlayTableReliable : network::P2PMessage::PlayTable,
+                                    ToWire(m_table));
+    } else if (const HostProgressRecord* own = OwnRecord(); own && m_session->IsMemberJoined(network::kHostPeer)) {
+        sent = m_network->SendToFirstPeer(
+            reliable ? network::P2PMessage::PlayRecordReliable : network::P2PMessage::PlayRecord, ToWire(*own));
     }
     if (HostProgressRecord* own = OwnRecord(); own && reliable && sent) {
         own->emotion = HostProgressRecord::kNoEmotion;

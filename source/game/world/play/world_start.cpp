@@ -39,7 +39,7 @@ constexpr int kHudCommandBackground = 71;
 
 /// For a step of its own; true once the cabinets of the session are together, or have given up.
 bool GameWorldQXR::RunNetworkSync(bool wanted) {
-    CNetworkSystem& network = GetNetworkSystem();
+    CNetworkSystem& network = network::GetNetworkSystem();
     if (!wanted || m_desc.demo || m_desc.tutorial || !network.IsSessionActive())
         return true;
     if (!m_runner.IsFirstFrameOfStep())

@@ -207,7 +207,7 @@ void CCardEntryAuthScene::TypePin() {
 void CCardEntryAuthScene::PollLogin() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
     if (!answer) {
         if (first)
@@ -227,8 +227,8 @@ void CCardEntryAuthScene::PollLogin() {
 void CCardEntryAuthScene::PollBind() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer =
-        StepCardManagerCall(CardMngOperation::BindModel, first, m_runner.GetFramesInStep(), ulm_cardmng_bindmodel,
-                            ulm_cardmng_bindmodel_wait);
+        StepCardManagerCall(network::CardMngOperation::BindModel, first, m_runner.GetFramesInStep(),
+                            ulm_cardmng_bindmodel, ulm_cardmng_bindmodel_wait);
     if (!answer)
         return;
     if (answer->IsOk()) {
@@ -305,7 +305,7 @@ void CCardEntryAuthScene::PollProfile() {
         }
         return;
     }
-    switch (PollServiceRequest(GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
             DebugDumpPrintf("CE.AuthS.:StateFGetPD GMLD R_BUSY %d", m_runner.GetFramesInStep());
@@ -331,8 +331,9 @@ void CCardEntryAuthScene::PollRequest(ProfileStep nextStep, const char* busyText
         }
         return;
     }
-    const COrbServBase& request = music ? static_cast<const COrbServBase&>(GetServiceRequest<COrbServGameLoadMusic>())
-                                        : GetServiceRequest<COrbServGameLoadRival>();
+    const COrbServBase& request =
+        music ? static_cast<const COrbServBase&>(network::GetServiceRequest<COrbServGameLoadMusic>())
+              : network::GetServiceRequest<COrbServGameLoadRival>();
     switch (PollServiceRequest(request, m_runner.GetFramesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
@@ -347,7 +348,7 @@ void CCardEntryAuthScene::PollRequest(ProfileStep nextStep, const char* busyText
 void CCardEntryAuthScene::PollFrozen() {
     CreditState& credit = GetCreditState();
     if (m_runner.IsFirstFrameOfStep()) {
-        credit.frozenRequestSent = OrbinetSetRequestGameFrozen(kFreezeSeconds);
+        credit.frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
         if (!credit.frozenRequestSent) {
             DebugDumpPrintf("OrbinetSetRequestGameFrozen(%s)", MaskCardText(IOUtility::GetCardId()).c_str());
             DebugDumpWrite();
@@ -355,7 +356,7 @@ void CCardEntryAuthScene::PollFrozen() {
         }
         return;
     }
-    const COrbServGameFrozen& frozen = GetServiceRequest<COrbServGameFrozen>();
+    const COrbServGameFrozen& frozen = network::GetServiceRequest<COrbServGameFrozen>();
     switch (PollServiceRequest(frozen, m_runner.GetFramesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
@@ -365,7 +366,7 @@ void CCardEntryAuthScene::PollFrozen() {
         case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
         case RequestPoll::Done: break;
     }
-    if (frozen.reply.result == FrozenReply::kRefused) {
+    if (frozen.reply.result == network::FrozenReply::kRefused) {
         m_runner.ChangeStep(ProfileStep::Busy);
         return;
     }

@@ -229,7 +229,7 @@ void CCardOutScene::StateFuncSave() {
 }
 
 void CCardOutScene::ReadSaveOutcome() {
-    switch (PollServiceRequest(GetServiceRequest<COrbServGameSave>(), m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameSave>(), m_runner.GetFramesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut: {
             DebugDumpPrintf("CCardOutScene::StateFuncSave timeout");
@@ -275,7 +275,7 @@ void CCardOutScene::StateFuncCardOutLogout() {
         OrbcoinCheckoutIfCheckedIn();
         GetCreditState().continuePlay = false;
     }
-    if (StepCardManagerCall(CardMngOperation::PlayerLogout, first, m_runner.GetFramesInState(),
+    if (StepCardManagerCall(network::CardMngOperation::PlayerLogout, first, m_runner.GetFramesInState(),
                             ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
         m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
 }

@@ -2,22 +2,22 @@
 
 #include "scene/card_entry/common/service_waits.h"
 
-std::optional<CardCallAnswer> StepCardManagerCall(CardMngOperation operation, bool firstFrame,
+std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait) {
-    CardMngOperation& pending = CardMngPendingOperation();
+    network::CardMngOperation& pending = CardMngPendingOperation();
     if (firstFrame) {
         pending = operation;
         if (start() != UlmRequest::Refused)
             return std::nullopt;
-        pending = CardMngOperation::None;
+        pending = network::CardMngOperation::None;
         return CardCallAnswer{};
     }
     CardCallAnswer answer;
     const UlmWait state = wait(answer.status);
     if (state == UlmWait::Busy && framesInStep <= kServiceWaitFrames)
         return std::nullopt;
-    pending = CardMngOperation::None;
+    pending = network::CardMngOperation::None;
     answer.failed = state != UlmWait::Done;
     return answer;
 }

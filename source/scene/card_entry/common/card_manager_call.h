@@ -19,6 +19,6 @@ struct CardCallAnswer {
 /// One call of the card manager as a scene step makes it: the request in the step's first frame, then one wait a
 /// frame. The pending call is marked for the card-entry scene's detach meanwhile. An unanswered call is given up
 /// after the service's wait, so that it never holds the cabinet. Nothing while it waits.
-std::optional<CardCallAnswer> StepCardManagerCall(CardMngOperation operation, bool firstFrame,
+std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait);

@@ -209,13 +209,14 @@ void CCardEntryJoinScene::FailInquiry(bool withSound) {
 }
 
 void CCardEntryJoinScene::PollInquiry() {
-    CardMngOperation& pending = CardMngPendingOperation();
+    network::CardMngOperation& pending = CardMngPendingOperation();
     if (m_runner.IsFirstFrameOfStep()) {
-        pending = CardMngOperation::Inquire;
+        pending = network::CardMngOperation::Inquire;
         // A continued play keeps the card's login: its PIN is not asked again.
         const bool keepLogin = GetCreditState().continuePlay;
-        if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), keepLogin) == UlmRequest::Refused) {
-            pending = CardMngOperation::None;
+        if (ulm_cardmng_inquire(IOUtility::GetCardId(), network::GetInsertedCardKind(), keepLogin) ==
+            UlmRequest::Refused) {
+            pending = network::CardMngOperation::None;
             FailInquiry(false);
         }
         return;
@@ -231,7 +232,7 @@ void CCardEntryJoinScene::PollInquiry() {
         }
         return;
     }
-    pending = CardMngOperation::None;
+    pending = network::CardMngOperation::None;
     m_work->inquiryResult = {inquiry.bound ? 1u : 0u, inquiry.expired ? 1u : 0u, inquiry.vorlixLinked ? 1u : 0u};
     if (answer != UlmWait::Done) {
         FailInquiry(true);

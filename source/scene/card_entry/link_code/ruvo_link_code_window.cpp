@@ -112,7 +112,7 @@ void RuvoLinkCodeWindow::StateInput() {
 
 void RuvoLinkCodeWindow::StateRequest() {
     enum class Step { Send, Waiting, Linked, Failed };
-    const auto& request = GetServiceRequest<COrbServGameSaveRuvoLink>();
+    const auto& request = network::GetServiceRequest<COrbServGameSaveRuvoLink>();
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<Step>()) {
         case Step::Send: {

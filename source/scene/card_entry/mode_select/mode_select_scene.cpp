@@ -343,11 +343,12 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             }
             break;
         case Step::Inquiry: {
-            CardMngOperation& pending = CardMngPendingOperation();
+            network::CardMngOperation& pending = CardMngPendingOperation();
             if (first) {
-                pending = CardMngOperation::Inquire;
-                if (ulm_cardmng_inquire(IOUtility::GetCardId(), GetInsertedCardKind(), true) == UlmRequest::Refused) {
-                    pending = CardMngOperation::None;
+                pending = network::CardMngOperation::Inquire;
+                if (ulm_cardmng_inquire(IOUtility::GetCardId(), network::GetInsertedCardKind(), true) ==
+                    UlmRequest::Refused) {
+                    pending = network::CardMngOperation::None;
                     m_cardConfirmed = false;
                     m_runner.ChangeStep(Step::Error);
                 }
@@ -363,7 +364,7 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             }
             // An inquiry that never answers counts as a card that is not confirmed; the detach waits it out.
             if (wait != UlmWait::Busy)
-                pending = CardMngOperation::None;
+                pending = network::CardMngOperation::None;
             m_cardConfirmed = wait == UlmWait::Done && status == UlmCardStatus::Ok;
             m_runner.ChangeStep(Step::Answered);
             break;
@@ -412,7 +413,7 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
     if (const auto purchase = GetPlayPurchase(kind)) {
         CountUpCoinStatistic(purchase->statistic);
         if (purchase->startType == StartType::Light && credit.freeFirstPlayActive)
-            CountUpCoinStatistic(CoinStatistic::FreeFirstPlay);
+            CountUpCoinStatistic(network::CoinStatistic::FreeFirstPlay);
         m_playModeIndex = purchase->startType;
     }
 }
@@ -463,7 +464,7 @@ void CCardEntryModeSelectScene::StateFuncPay() {
 
 void CCardEntryModeSelectScene::StateFuncPlayId() {
     enum class Step { Begin, Request, Waiting, Done };
-    auto& playStart = GetServiceRequest<COrbServGamePlayStart>();
+    auto& playStart = network::GetServiceRequest<COrbServGamePlayStart>();
     // A play that nothing paid for asks for no id.
     if (m_paidKind == PayKinds::kNone) {
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
@@ -565,7 +566,7 @@ void CCardEntryModeSelectScene::StateFuncMegamixMatchingSelect() {
 }
 
 void CCardEntryModeSelectScene::UpdateMatchingSlots() {
-    const CBaseMatchingInfo& info = GetNetworkSystem().GetLocalInfo();
+    const CBaseMatchingInfo& info = network::GetNetworkSystem().GetLocalInfo();
     for (int position = 1; position < kMatchingMembers; ++position) {
         const auto slot = static_cast<std::uint32_t>(position);
         if (info.IsMemberJoined(slot) && !m_matching->IsSlotFilled(position)) {
@@ -589,8 +590,8 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
         Finish(0);
         return;
     }
-    CNetworkSystem& network = GetNetworkSystem();
-    const MatchingState state = network.GetLocalInfo().state;
+    CNetworkSystem& network = network::GetNetworkSystem();
+    const network::MatchingState state = network.GetLocalInfo().state;
     switch (m_runner.GetStep<Step>()) {
         case Step::Recruit: {
             const PlayerDisplayData own = GetMyPlayerDisplayData();
@@ -611,10 +612,10 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
             UpdateMatchingSlots();
             if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver())
                 network.CloseRecruitment();
-            if (state == MatchingState::Complete || state == MatchingState::CompleteAlone ||
-                state == MatchingState::Failed) {
+            if (state == network::MatchingState::Complete || state == network::MatchingState::CompleteAlone ||
+                state == network::MatchingState::Failed) {
                 m_matchedMembers = network.GetLocalInfo().memberCount;
-                if (m_matchedMembers >= 2 && state == MatchingState::Complete) {
+                if (m_matchedMembers >= 2 && state == network::MatchingState::Complete) {
                     m_runner.ChangeStep(Step::Showing);
                     break;
                 }

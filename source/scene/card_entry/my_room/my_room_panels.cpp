@@ -69,7 +69,7 @@ MyRoomPanels BuildMyRoomPanels() {
 // Paid menus are never locked here: this cabinet has no lock of its own for them.
 void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers) {
     using enum MyRoomPanelState;
-    const bool freePlay = IsPlayFreeOfCharge();
+    const bool freePlay = network::IsPlayFreeOfCharge();
     for (MyRoomPanelEntry& entry : panels) {
         const std::optional<bool> offer = offers ? offers(entry.kind) : std::nullopt;
         entry.state = Selectable;

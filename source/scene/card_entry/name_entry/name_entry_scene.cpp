@@ -122,7 +122,7 @@ void CNameEntryScene::StateFuncSaveName() {
             break;
         }
         case Step::Waiting: {
-            const auto& request = GetServiceRequest<COrbServGameNew>();
+            const auto& request = network::GetServiceRequest<COrbServGameNew>();
             const std::uint32_t frames = m_runner.GetFramesInStep();
             if (request.HasSucceeded()) {
                 m_followUp = &CNameEntryScene::StateFuncEnd;

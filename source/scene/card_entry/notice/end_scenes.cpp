@@ -33,7 +33,7 @@ void CCardEntryCheckinScene::OnDetach() {
 void CCardEntryCheckinScene::StateFuncCheckin() {
     CoinConsume& payFlow = *m_work->payFlow;
     if (m_runner.IsFirstFrameOfState()) {
-        payFlow.StartCheckin(IOUtility::GetCardId(), GetInsertedCardKind(), m_work->pin->GetDigits());
+        payFlow.StartCheckin(IOUtility::GetCardId(), network::GetInsertedCardKind(), m_work->pin->GetDigits());
         // The PIN has had its last use.
         m_work->pin->Wipe();
         return;
@@ -67,7 +67,7 @@ bool CCardEntryErrorEndScene::OnAttach(const SceneValue& param) {
 
 void CCardEntryErrorEndScene::StateFuncLogout() {
     // The outcome is not looked at: the backdrop leaves either way.
-    if (StepCardManagerCall(CardMngOperation::PlayerLogout, m_runner.IsFirstFrameOfState(), m_runner.GetFramesInState(),
-                            ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
+    if (StepCardManagerCall(network::CardMngOperation::PlayerLogout, m_runner.IsFirstFrameOfState(),
+                            m_runner.GetFramesInState(), ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
         m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
 }

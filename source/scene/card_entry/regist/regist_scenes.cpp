@@ -278,9 +278,10 @@ void CCardEntryRegistScene::TypePin(bool confirming) {
 void CCardEntryRegistScene::PollActivation() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        CardMngOperation::CardActivate, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::CardActivate, first, m_runner.GetFramesInStep(),
         [this] {
-            return ulm_cardmng_cardactivate(IOUtility::GetCardId(), GetInsertedCardKind(), m_work->pin->GetDigits());
+            return ulm_cardmng_cardactivate(IOUtility::GetCardId(), network::GetInsertedCardKind(),
+                                            m_work->pin->GetDigits());
         },
         ulm_cardmng_cardactivate_wait);
     if (!answer) {
@@ -301,7 +302,7 @@ void CCardEntryRegistScene::PollActivation() {
 void CCardEntryRegistScene::PollLogin() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
     if (!answer)
         return;
@@ -377,7 +378,7 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
                     m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
-            switch (PollServiceRequest(GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
+            switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
                 case RequestPoll::Pending: break;
                 case RequestPoll::Done: m_runner.ChangeStep(LoadStep::Lock); break;
                 default: m_runner.ChangeStep(LoadStep::Busy); break;
@@ -385,15 +386,16 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
             break;
         case LoadStep::Lock:
             if (first) {
-                GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(kFreezeSeconds);
+                GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
                 if (!GetCreditState().frozenRequestSent)
                     m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
-            switch (PollServiceRequest(GetServiceRequest<COrbServGameFrozen>(), m_runner.GetFramesInStep())) {
+            switch (PollServiceRequest(network::GetServiceRequest<COrbServGameFrozen>(), m_runner.GetFramesInStep())) {
                 case RequestPoll::Pending: break;
                 case RequestPoll::Done:
-                    if (GetServiceRequest<COrbServGameFrozen>().reply.result == FrozenReply::kRefused) {
+                    if (network::GetServiceRequest<COrbServGameFrozen>().reply.result ==
+                        network::FrozenReply::kRefused) {
                         m_runner.ChangeStep(LoadStep::Busy);
                     } else {
                         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncReturnOk);

@@ -26,7 +26,7 @@ FolderLock Locked(TextId text) {
 }
 
 bool IsFriendMatching() {
-    return GetNetworkSystem().IsSessionActive();
+    return network::GetNetworkSystem().IsSessionActive();
 }
 
 bool IsEnergyFull() {

@@ -169,7 +169,7 @@ ChartSelection ChooseStartChart(int folderId) {
         if (const auto next = NextTestPlayChart())
             working = *next;
     }
-    if (!GetNetworkSystem().IsSessionActive())
+    if (!network::GetNetworkSystem().IsSessionActive())
         RevertTemporaryUnlocks();
     RaiseWeeklyUnlocks();
     if (const ChartSelection finalTrack = CheckFinalTrackUnlock();

@@ -354,6 +354,6 @@ void CResultAllComponentCommon::StateFuncEnd() {
     const bool battleMode = mode == GameMode::SkillAnalyzer || mode >= GameMode::PremiumTime;
     if (IsNormalOperation() && start != StartType::Light && !battleMode && stage && !GetStageResults().HasNextStage() &&
         !stage->endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
-        GetNetworkSystem().FinishOnlineMatching();
+        network::GetNetworkSystem().FinishOnlineMatching();
     m_finished = true;
 }

@@ -82,12 +82,12 @@ bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
     m_extendEvent->Initialize(kWindowPriority);
     QueueEventSave(m_extendEvent->GetRecord());
     GetXrgCampaignData().Clear();
-    GetEventReplies().weeklyMusic = {};
+    network::GetEventReplies().weeklyMusic = {};
     QueueCompleteSheets();
     CStageLoading& loading = GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
         loading.Release();
-    CNetworkSystem& network = GetNetworkSystem();
+    CNetworkSystem& network = network::GetNetworkSystem();
     if (network.IsLocalActive())
         network.FinishLocalMatching();
     if (network.IsOnlineActive())
@@ -109,7 +109,7 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
     if (!player.hasCard)
         return;
     const CStageResultGameData& stages = GetStageResults();
-    EventSaveRecord record;
+    network::EventSaveRecord record;
     record.cardNumber = player.cardNumber;
     record.playId = static_cast<std::int32_t>(CurrentPlayId());
     record.campaignId = campaign.type;
@@ -267,7 +267,7 @@ void CTotalResultScene::StateFuncInitialCommunication() {
         GetShutter().PlayOut();
         RequestSubMonitorPage(SubMonitorPage::Background);
     }
-    const bool done = !m_eventSaveQueued || !GetServiceRequest<COrbServGameSaveEvent>().IsPending();
+    const bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
     if (!done) {
         if (m_runner.GetFramesInStep() == kWaitShownAfterFrames && m_pleaseWait->IsIdle())
             m_pleaseWait->Open("text_wait");

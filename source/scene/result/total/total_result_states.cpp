@@ -350,7 +350,7 @@ void CTotalResultScene::StateFuncXrgTicket() {
 void CTotalResultScene::StateFuncWeeklyRanking() {
     LogState("TR.StateFuncWeeklyRanking");
     if (m_runner.IsFirstFrameOfState()) {
-        if (!m_ranking || GetEventReplies().weeklyMusic.state != WeeklyMusicRanking::State::Filled) {
+        if (!m_ranking || network::GetEventReplies().weeklyMusic.state != WeeklyMusicRanking::State::Filled) {
             Pass(&CTotalResultScene::StateFuncPrintAvailabilitySetup);
             return;
         }

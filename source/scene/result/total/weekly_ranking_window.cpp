@@ -90,7 +90,7 @@ void WeeklyRankingWindow::Show() {
 }
 
 void WeeklyRankingWindow::LoadRecords() {
-    WeeklyMusicRanking& ranking = GetEventReplies().weeklyMusic;
+    WeeklyMusicRanking& ranking = network::GetEventReplies().weeklyMusic;
     if (!GetPlayerInfo().hasCard)
         ranking = {};
     m_records.clear();

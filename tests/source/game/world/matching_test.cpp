@@ -95,7 +95,7 @@ public:
 /// One cabinet playing music 87 with its matching sequence. With computer seats it is a battle, whose members are
 /// fixed before the play.
 struct Cabinet {
-    Cabinet(std::unique_ptr<IMatchingService> service, std::string name, std::vector<int> computers = {})
+    Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {})
         : network(std::move(service)),
           sequence(MatchingSetup{.musicId = 87,
                                  .difficulty = 2,
@@ -142,11 +142,11 @@ public:
 };
 
 /// A service that is never reached.
-class AbsentService final : public IMatchingService {
+class AbsentService final : public network::IMatchingService {
 public:
     explicit AbsentService(int& entries) : m_entries(entries) {}
-    bool StartEntry(const MatchEntry&) override { return ++m_entries, false; }
-    MatchAnswer GetAnswer() const override { return {MatchAnswer::Status::Failed}; }
+    bool StartEntry(const network::MatchEntry&) override { return ++m_entries, false; }
+    network::MatchAnswer GetAnswer() const override { return {network::MatchAnswer::Status::Failed}; }
     void EndEntry(std::uint32_t) override {}
     bool IsMatchingEnabled() const override { return false; }
 
@@ -159,7 +159,8 @@ protected:
     Matching() { Boot(); }
     ~Matching() override { zel::SetOwnAddress(std::nullopt); }
 
-    Cabinet& Add(std::unique_ptr<IMatchingService> service, std::string name, std::vector<int> computers = {}) {
+    Cabinet& Add(std::unique_ptr<network::IMatchingService> service, std::string name,
+                 std::vector<int> computers = {}) {
         return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name), computers));
     }
 
@@ -368,7 +369,7 @@ TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
         int count = 0;
         std::set<std::size_t> sizes;
     };
-    std::map<P2PMessage, Arrivals> arrivals;
+    std::map<network::P2PMessage, Arrivals> arrivals;
     for (int frame = 0; frame < 4 * kFramesPerSecond; ++frame) {
         for (std::size_t index = 0; index < cabinets.size(); ++index) {
             zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
@@ -376,8 +377,9 @@ TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
             cabinet.network.Update();
             // Counted on arrival, and left for the sequence to take.
             CRecvDataManager& inbox = cabinet.network.GetInbox();
-            for (const P2PMessage type : {P2PMessage::PlayRecord, P2PMessage::PlayRecordReliable, P2PMessage::PlayTable,
-                                          P2PMessage::PlayTableReliable}) {
+            for (const network::P2PMessage type :
+                 {network::P2PMessage::PlayRecord, network::P2PMessage::PlayRecordReliable,
+                  network::P2PMessage::PlayTable, network::P2PMessage::PlayTableReliable}) {
                 std::vector<RecvData> arrived;
                 while (std::optional<RecvData> data = inbox.Pop(type))
                     arrived.push_back(*std::move(data));
@@ -395,8 +397,8 @@ TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
         zel::SleepFor(kFrame);
     }
     for (const auto& [plain, reliable, size] :
-         {std::tuple{P2PMessage::PlayRecord, P2PMessage::PlayRecordReliable, 36u},
-          std::tuple{P2PMessage::PlayTable, P2PMessage::PlayTableReliable, 144u}}) {
+         {std::tuple{network::P2PMessage::PlayRecord, network::P2PMessage::PlayRecordReliable, 36u},
+          std::tuple{network::P2PMessage::PlayTable, network::P2PMessage::PlayTableReliable, 144u}}) {
         const int sent = arrivals[plain].count + arrivals[reliable].count;
         EXPECT_NEAR(sent, 20, 1) << static_cast<int>(plain);
         EXPECT_NEAR(arrivals[reliable].count * 10, sent, 10) << static_cast<int>(plain);
@@ -492,7 +494,7 @@ TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
     MatchAndStart();
     const HostProgressTable before = alba.sequence.GetProgressTable();
     HostProgressRecord stray{.time = 1'000'000, .score = 9'999'999, .hostId = 4};
-    alba.network.GetInbox().Push(P2PMessage::PlayRecordReliable, 1, ToWire(stray));
+    alba.network.GetInbox().Push(network::P2PMessage::PlayRecordReliable, 1, ToWire(stray));
 
     test::LogCapture log;
     Step();

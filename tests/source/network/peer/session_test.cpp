@@ -28,7 +28,7 @@ protected:
     }
 
     ~PeerSession() override {
-        for (int index = 0; index < kMaxMembers; ++index)
+        for (int index = 0; index < network::kMaxMembers; ++index)
             zel::SetLineFault(AddressOf(index), {});
         zel::SetOwnAddress(std::nullopt);
     }
@@ -45,7 +45,7 @@ protected:
     }
 
     void Step() {
-        for (int index = 0; index < kMaxMembers; ++index) {
+        for (int index = 0; index < network::kMaxMembers; ++index) {
             if (!silent[index])
                 At(index).Update();
         }
@@ -74,10 +74,10 @@ protected:
     }
 
     Lobby lobby;
-    std::bitset<kMaxMembers> silent;
+    std::bitset<network::kMaxMembers> silent;
 
 private:
-    std::array<std::unique_ptr<CNetworkSystem>, kMaxMembers> m_cabinets;
+    std::array<std::unique_ptr<CNetworkSystem>, network::kMaxMembers> m_cabinets;
 };
 
 }  // namespace
@@ -103,8 +103,9 @@ TEST(MemberRecord, HasItsFieldsAtTheirPlacesAndEndsItsTexts) {
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[offset]), value) << offset;
     EXPECT_EQ(FromWire<PlayerDisplayData>(bytes), data);
     EXPECT_EQ(FromWire<PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
-    EXPECT_EQ(ToWire(MemberRecordMessage{}).size(), GetP2PMessageSpec(P2PMessage::MemberListEntry).size);
-    EXPECT_EQ(ToWire(MemberRecordUpdateMessage{}).size(), GetP2PMessageSpec(P2PMessage::MemberRecordUpdate).size);
+    EXPECT_EQ(ToWire(MemberRecordMessage{}).size(), GetP2PMessageSpec(network::P2PMessage::MemberListEntry).size);
+    EXPECT_EQ(ToWire(network::MemberRecordUpdateMessage{}).size(),
+              GetP2PMessageSpec(network::P2PMessage::MemberRecordUpdate).size);
 }
 
 TEST_F(PeerSession, TheLowerAddressHostsAndBothEndWithTheSameMembers) {
@@ -115,7 +116,7 @@ TEST_F(PeerSession, TheLowerAddressHostsAndBothEndWithTheSameMembers) {
     for (const int index : {0, 1}) {
         const CBaseMatchingInfo& matching = At(index).GetLocalInfo();
         EXPECT_EQ(std::tuple(matching.state, matching.memberCount, matching.peerId),
-                  std::tuple(MatchingState::Complete, 2, index));
+                  std::tuple(network::MatchingState::Complete, 2, index));
         EXPECT_EQ(matching.GetMemberRecord(0), Player(0));
         EXPECT_EQ(matching.GetMemberRecord(1), Player(1));
         EXPECT_TRUE(matching.members[1].flag && !matching.IsMemberJoined(2));
@@ -129,10 +130,10 @@ TEST_F(PeerSession, AnotherGroupOrKindNeverJoinsAndALoneHostGivesUp) {
     At(1).StartLocalMatching(Player(1), 1, 10, 4, false, 0);
     At(2).StartLocalMatching(Player(2), 0, 10, 4, false, 2);
     At(3).StartLocalMatching(Player(3), 0, 10, 1, false, 0);
-    EXPECT_NEAR(RunUntil([&] { return At(0).GetLocalInfo().state == MatchingState::Failed; }), 271 + 1200, 2);
-    EXPECT_EQ(At(1).GetLocalInfo().state, MatchingState::Failed);
-    EXPECT_EQ(At(2).GetLocalInfo().state, MatchingState::Failed);
-    EXPECT_EQ(At(3).GetLocalInfo().state, MatchingState::CompleteAlone);
+    EXPECT_NEAR(RunUntil([&] { return At(0).GetLocalInfo().state == network::MatchingState::Failed; }), 271 + 1200, 2);
+    EXPECT_EQ(At(1).GetLocalInfo().state, network::MatchingState::Failed);
+    EXPECT_EQ(At(2).GetLocalInfo().state, network::MatchingState::Failed);
+    EXPECT_EQ(At(3).GetLocalInfo().state, network::MatchingState::CompleteAlone);
 }
 
 TEST_F(PeerSession, AGuestMayCloseRecruitment) {
@@ -147,35 +148,35 @@ TEST_F(PeerSession, AGuestMayCloseRecruitment) {
 TEST_F(PeerSession, GuestsHearEachOtherThroughTheHostButNoStranger) {
     MatchLocally(3);
     const int other = At(1).GetLocalInfo().peerId == 1 ? 2 : 1;
-    for (const P2PMessage type : {P2PMessage::MusicList, P2PMessage::PlayRecord}) {
+    for (const network::P2PMessage type : {network::P2PMessage::MusicList, network::P2PMessage::PlayRecord}) {
         EXPECT_TRUE(At(3 - other).SendToAll(type, "abc"));
         Run(3);
         EXPECT_EQ(At(0).GetInbox().Count(type), 1u);
         EXPECT_EQ(At(3 - other).GetInbox().Count(type), 0u);
         EXPECT_THAT(At(other).GetInbox().Pop(type).value().payload, testing::StartsWith("abc"));
     }
-    EXPECT_FALSE(At(0).SendToFirstPeer(P2PMessage::MusicList, "abc"));
+    EXPECT_FALSE(At(0).SendToFirstPeer(network::P2PMessage::MusicList, "abc"));
 
-    const std::uint64_t key = SessionKeyOf(AddressOf(0));
-    const std::string forOther = BuildMessage({key, P2PMessage::MegamixState, 1, 2}, "");
+    const std::uint64_t key = network::SessionKeyOf(AddressOf(0));
+    const std::string forOther = network::BuildMessage({key, network::P2PMessage::MegamixState, 1, 2}, "");
     const auto sendFrom = [&](int index, const std::string& message) {
         At(index);
         const ZelSocket socket = zel_net_socket();
         zel_net_bind(socket, 0);
         zel_net_sendto(socket, {AddressOf(0), kUlmDefaultPort}, message);
         Run(2);
-        return At(other).GetInbox().Count(P2PMessage::MegamixState);
+        return At(other).GetInbox().Count(network::P2PMessage::MegamixState);
     };
     EXPECT_EQ(sendFrom(3, forOther), 0u);
     EXPECT_EQ(sendFrom(3 - other, forOther + "x"), 0u);
-    EXPECT_EQ(sendFrom(3 - other, BuildMessage({key + 1, P2PMessage::MegamixState, 1, 2}, "")), 0u);
+    EXPECT_EQ(sendFrom(3 - other, network::BuildMessage({key + 1, network::P2PMessage::MegamixState, 1, 2}, "")), 0u);
     EXPECT_EQ(sendFrom(3 - other, forOther), 1u);
-    EXPECT_EQ(At(0).GetInbox().Count(P2PMessage::MegamixState), 0u);
+    EXPECT_EQ(At(0).GetInbox().Count(network::P2PMessage::MegamixState), 0u);
 }
 
 TEST_F(PeerSession, ASilentGuestIsDroppedAndTheOthersAreTold) {
     MatchLocally(3);
-    const PeerId lost = At(2).GetLocalInfo().peerId;
+    const network::PeerId lost = At(2).GetLocalInfo().peerId;
     silent.set(2);
     EXPECT_NEAR(RunUntil([&] { return !At(1).GetLocalInfo().IsMemberJoined(lost); }, 11000), 10750, 60);
     EXPECT_TRUE(At(1).IsLocalActive());
@@ -208,7 +209,7 @@ TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
 TEST_F(PeerSession, CabinetsMeetThroughTheServiceAndTheEntryIsEnded) {
     At(2).StartOnlineMatching(Player(2), 87, 30, 2, true, 37);
     Run(2);
-    EXPECT_EQ(At(2).GetOnlineMatchingState(), MatchingState::CompleteAlone);
+    EXPECT_EQ(At(2).GetOnlineMatchingState(), network::MatchingState::CompleteAlone);
     for (const int index : {1, 0})
         At(index).StartOnlineMatching(Player(index), 87, 30, 2, false, 37);
     RunUntil([&] { return At(0).IsOnlineActive(); });
@@ -253,9 +254,11 @@ TEST_F(PeerSession, AHostSurvivesWhateverAPeerSends) {
             std::string payload(200, '\0');
             for (char& byte : payload)
                 byte = static_cast<char>(random() % (frame % 2 ? 256 : 3));
-            const P2PMessageHeader header = {SessionKeyOf(AddressOf(0)), static_cast<P2PMessage>(random() % 40),
-                                             static_cast<PeerId>(random() % 3), static_cast<PeerId>(random() % 8)};
-            const std::string message = frame % 7 ? BuildMessage(header, payload) : payload.substr(random() % 200);
+            const P2PMessageHeader header = {
+                network::SessionKeyOf(AddressOf(0)), static_cast<network::P2PMessage>(random() % 40),
+                static_cast<network::PeerId>(random() % 3), static_cast<network::PeerId>(random() % 8)};
+            const std::string message =
+                frame % 7 ? network::BuildMessage(header, payload) : payload.substr(random() % 200);
             ulm_net_tcp_sendto(*tcp, kUlmHostConnection, message);
             for (const std::uint16_t port : {kUlmDefaultPort, UDPComm::kPort})
                 zel_net_sendto(udp, {AddressOf(0), port}, message);

@@ -14,7 +14,7 @@ using Sample = COrbServGameSample;
 
 class RequestCore : public test::ServiceClientTest {
 protected:
-    static Sample& GetSample() { return GetServiceRequest<Sample>(); }
+    static Sample& GetSample() { return network::GetServiceRequest<Sample>(); }
     void RunUpdater() {
         while (!updater.IsIdle())
             Frame();
@@ -40,8 +40,8 @@ TEST_F(RequestCore, RefusesADuplicateAndTheThirtySecondRequest) {
     EXPECT_FALSE(GetSample().Enqueue());
     EXPECT_TRUE(GetSample().HasFailed());
     for (std::uint32_t number = 1; number < 31; ++number)
-        EXPECT_TRUE(EnqueueServiceRequest(static_cast<ServiceMethod>(number)));
-    EXPECT_FALSE(EnqueueServiceRequest(ServiceMethod::SaveRuvoLink));
+        EXPECT_TRUE(EnqueueServiceRequest(static_cast<network::ServiceMethod>(number)));
+    EXPECT_FALSE(EnqueueServiceRequest(network::ServiceMethod::SaveRuvoLink));
 }
 
 TEST_F(RequestCore, SucceedsOnTheThirdSendAfterTwoPauses) {
@@ -143,11 +143,11 @@ TEST_F(RequestCore, CompletesTheCommonRequestForAResetAndBehindAMusicLoad) {
 }
 
 TEST_F(RequestCore, UploadsLogLinesInPiecesAndInUtf8) {
-    ServerLogQueue queue;
-    PushShutterLog(queue, std::string(12000, 'x'));
-    PushServerLogLine(queue, ServerLogKind::Debug, "%s", std::string("100%d あ"_sjis).c_str());
+    network::ServerLogQueue queue;
+    network::PushShutterLog(queue, std::string(12000, 'x'));
+    PushServerLogLine(queue, network::ServerLogKind::Debug, "%s", std::string("100%d あ"_sjis).c_str());
     for (int frame = 0; frame < 40; ++frame) {
-        ForwardServerLogLine(queue);
+        network::ForwardServerLogLine(queue);
         Frame();
     }
     EXPECT_EQ(rig.Ask("SELECT group_concat(length(text)) FROM logs WHERE kind = 'shutter_v3'"), "5120,5120,1760");

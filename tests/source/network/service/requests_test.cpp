@@ -50,7 +50,7 @@ protected:
     bool Save() { return Succeeds<COrbServGameSave>(OrbinetSetRequestGameSave()); }
     int Freeze(std::uint32_t seconds) {
         EXPECT_TRUE(Succeeds<COrbServGameFrozen>(OrbinetSetRequestGameFrozen(seconds)));
-        return GetServiceRequest<COrbServGameFrozen>().reply.result;
+        return network::GetServiceRequest<COrbServGameFrozen>().reply.result;
     }
 
     /// The service acts on the first send, whose reply never comes.
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     Enter();
-    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     EXPECT_EQ(GetPlayerSettings().sortType, PlayerSettings().sortType);
     GetPlayerSettings().hiSpeed = 35;
     GetPlayerSettings().drawAdjust = -4;
@@ -79,8 +79,9 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     ASSERT_TRUE(Save());
     ASSERT_TRUE(Succeeds<COrbServGamePlayEnd>(SendPlayEndReport()));
     EXPECT_EQ(Freeze(0), 0);
-    EXPECT_FALSE(log.Contains(GetCardIdentity().cardRefId));
-    EXPECT_EQ(rig.Ask("SELECT report FROM plays WHERE ended").find(GetCardIdentity().cardRefId), std::string::npos);
+    EXPECT_FALSE(log.Contains(network::GetCardIdentity().cardRefId));
+    EXPECT_EQ(rig.Ask("SELECT report FROM plays WHERE ended").find(network::GetCardIdentity().cardRefId),
+              std::string::npos);
 
     Restart();
     Enter();
@@ -112,16 +113,16 @@ TEST_F(Requests, CountDaysAndBreakTheirChain) {
 
 TEST_F(Requests, KeepCardsApart) {
     EXPECT_FALSE(Save());
-    EXPECT_FALSE(OrbinetSetRequestGameFrozen(kFreezeSeconds));
+    EXPECT_FALSE(OrbinetSetRequestGameFrozen(network::kFreezeSeconds));
     Enter(ServiceRig::kOtherCard, "OTHER");
     Enter();
     EXPECT_FALSE(Succeeds<COrbServGameLoad>(OrbinetSetRequestGameLoad("", ServiceRig::kOtherCard)));
-    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     ServiceRig::BecomeCabinet("second");
-    EXPECT_EQ(Freeze(kFreezeSeconds), FrozenReply::kRefused);
-    zel::SleepFor(std::chrono::seconds(kFreezeSeconds));
-    EXPECT_EQ(Freeze(kFreezeSeconds), 0);
-    GetCardIdentity().cardRefId = "' OR 1 --";
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), network::FrozenReply::kRefused);
+    zel::SleepFor(std::chrono::seconds(network::kFreezeSeconds));
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
+    network::GetCardIdentity().cardRefId = "' OR 1 --";
     EXPECT_FALSE(Save());
 }
 
@@ -149,7 +150,7 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
 
 TEST_F(Requests, ChargeAResentPurchaseOnce) {
     Enter();
-    const auto& reply = GetServiceRequest<COrbServGameBuy>().reply;
+    const auto& reply = network::GetServiceRequest<COrbServGameBuy>().reply;
     PurchaseRecord purchase{.earnedPackets = 250, .items = {{1, 5001, 1, 100}}};
     ASSERT_TRUE(SucceedsOnResend<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
     EXPECT_EQ(Sends("buy"), 2);
@@ -162,7 +163,7 @@ TEST_F(Requests, ChargeAResentPurchaseOnce) {
     }
     EXPECT_EQ(rig.Ask("SELECT param FROM items WHERE id = 5001"), "2");
 
-    EXPECT_FALSE(GetServiceRequest(ServiceMethod::Buy).ReadNodes(Reply("<result>0</result>")));
+    EXPECT_FALSE(network::GetServiceRequest(network::ServiceMethod::Buy).ReadNodes(Reply("<result>0</result>")));
     purchase.items.resize(PurchaseRecord::kMaxItems + 1);
     EXPECT_FALSE(OrbinetSetRequestGameBuy(purchase));
 }
@@ -177,17 +178,17 @@ TEST_F(Requests, CapUnlockEnergyAtItsRequirement) {
 }
 
 TEST_F(Requests, MatchCabinetsThatWaitOnOneMusic) {
-    const auto matching = MakeMatchingService();
+    const auto matching = network::MakeMatchingService();
     const auto enter = [&](const std::string& cabinet, std::uint32_t music, std::uint16_t port) {
         ServiceRig::BecomeCabinet(cabinet);
         EXPECT_TRUE(Succeeds<COrbServGameEntryStart>(
             matching->StartEntry({.p_num = 1, .p_rest = 3, .mid = music, .lip = {127, 0, 0, 2}, .port = port})));
         return matching->GetAnswer();
     };
-    const MatchAnswer host = enter("a", 87, 1);
+    const network::MatchAnswer host = enter("a", 87, 1);
     EXPECT_TRUE(host.hosts.empty());
     EXPECT_TRUE(enter("b", 90, 2).hosts.empty());
-    const MatchAnswer guest = enter("c", 87, 3);
+    const network::MatchAnswer guest = enter("c", 87, 3);
     ASSERT_EQ(guest.hosts.size(), 1u);
     EXPECT_EQ(guest.hosts[0].port, 1);
     EXPECT_EQ(guest.hosts[0].lip, (ZelAddress{127, 0, 0, 2}));
@@ -195,7 +196,7 @@ TEST_F(Requests, MatchCabinetsThatWaitOnOneMusic) {
     ServiceRig::BecomeCabinet("a");
     matching->EndEntry(host.entryId);
     ASSERT_TRUE(Succeeds<COrbServGameLounge>(OrbinetSetRequestGameLounge(0)));
-    EXPECT_EQ(GetServiceRequest<COrbServGameLounge>().reply.musicIds, std::vector<std::uint32_t>{90});
+    EXPECT_EQ(network::GetServiceRequest<COrbServGameLounge>().reply.musicIds, std::vector<std::uint32_t>{90});
     EXPECT_TRUE(enter("c", 87, 3).hosts.empty());
 }
 
@@ -208,12 +209,12 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
     Enter();
     GetPlayerInfo().rankingValues[7] = 1LL << 40;
     GetPlayerInfo().weeklyMusics = {{.weekId = 2924, .musicId = 87, .exScore = 900, .playCount = 1}};
-    GetEventReplies() = {};
+    network::GetEventReplies() = {};
     ASSERT_TRUE(Succeeds<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
-    EXPECT_EQ(GetEventReplies().rankings.at(0).value, 1LL << 40);
-    EXPECT_EQ(GetEventReplies().weeklyMusic.entries.at(0).rank, 1);
+    EXPECT_EQ(network::GetEventReplies().rankings.at(0).value, 1LL << 40);
+    EXPECT_EQ(network::GetEventReplies().weeklyMusic.entries.at(0).rank, 1);
 
-    auto& energy = GetServiceRequest<COrbServGameSavePrismBreak>();
+    auto& energy = network::GetServiceRequest<COrbServGameSavePrismBreak>();
     ASSERT_TRUE(Succeeds<COrbServGameSavePrismBreak>(energy.Enqueue({4, 70})));
     EXPECT_EQ(energy.reply.after, 50);
 
@@ -226,18 +227,18 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
     EXPECT_EQ(rig.Ask("SELECT plays || ' ' || medal FROM courses"), "1 2");
 
     ASSERT_TRUE(Succeeds<COrbServGameSaveAutomation>(OrbinetSetRequestGameSaveAutomation({"mix", "{}"})));
-    EXPECT_EQ(GetServiceRequest<COrbServGameSaveAutomation>().reply.mixId, 1);
+    EXPECT_EQ(network::GetServiceRequest<COrbServGameSaveAutomation>().reply.mixId, 1);
     ASSERT_TRUE(
         Succeeds<COrbServGameLoadAutomation>(OrbinetSetRequestGameLoadAutomation(rig.Ask("SELECT code FROM mixes"))));
-    EXPECT_NE(GetServiceRequest<COrbServGameLoadAutomation>().reply.result, 1);
+    EXPECT_NE(network::GetServiceRequest<COrbServGameLoadAutomation>().reply.result, 1);
     ASSERT_TRUE(Succeeds<COrbServGameSaveRuvoLink>(OrbinetSetRequestGameSaveRuvoLink(4321)));
-    EXPECT_EQ(GetServiceRequest<COrbServGameSaveRuvoLink>().reply.size(), 12u);
+    EXPECT_EQ(network::GetServiceRequest<COrbServGameSaveRuvoLink>().reply.size(), 12u);
     ASSERT_TRUE(Succeeds<COrbServGameSaveHalgene>(OrbinetSetRequestGameSaveHalgene({.useTicket = true})));
-    EXPECT_NE(GetServiceRequest<COrbServGameSaveHalgene>().reply.result, 0);
+    EXPECT_NE(network::GetServiceRequest<COrbServGameSaveHalgene>().reply.result, 0);
     EXPECT_TRUE(Succeeds<COrbServGameSaveMegamix>(OrbinetSetRequestGameSaveMegamix({})));
     EXPECT_TRUE(
         Succeeds<COrbServGameSaveCampaign>(OrbinetSetRequestGameSaveCampaign({.id = 1, .goods = {{{1, 2, 3}}}})));
-    EXPECT_TRUE(Succeeds<COrbServGamePlayStart>(GetServiceRequest<COrbServGamePlayStart>().Enqueue()));
+    EXPECT_TRUE(Succeeds<COrbServGamePlayStart>(network::GetServiceRequest<COrbServGamePlayStart>().Enqueue()));
     EXPECT_GT(CurrentPlayId(), course.playId);
 
     Enter();
@@ -273,7 +274,7 @@ TEST_F(Requests, ApplyTheCommandsOfEachCommonAnswer) {
         for (updater.RequestUpdate(); !updater.IsUpdateDone();)
             Frame();
     };
-    const std::uint8_t version = GetMatchingVersion();
+    const std::uint8_t version = network::GetMatchingVersion();
     announce(
         test::Xml("info", {{"extend_type", 12},
                            {"param_str_1", ":createrbonus:1,5"},
@@ -291,8 +292,8 @@ TEST_F(Requests, ApplyTheCommandsOfEachCommonAnswer) {
     announce("");
     EXPECT_EQ(GetExtendValues().creatorValue, 20);
     EXPECT_EQ(GetMaxChampionshipCourseId(), 0);
-    EXPECT_EQ(GetMatchingVersion(), 44);
-    SetMatchingVersion(version);
+    EXPECT_EQ(network::GetMatchingVersion(), 44);
+    network::SetMatchingVersion(version);
 }
 
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
@@ -304,13 +305,13 @@ TEST_F(Requests, ReportWhatAPlayWasAndCost) {
     GetCreditState().gameMode = GameMode::ArenaBattle;
     GetCreditState().finishedPlayCount = 4;
     GetPlayerInfo().playStart = zel_time_now_msec() - 312500;
-    EXPECT_EQ(BuildPlayEndRecord().etc, "play_t:312,play_c:4,arena:3");
-    EXPECT_EQ(BuildPlayEndRecord().coinAmount, 99);
+    EXPECT_EQ(network::BuildPlayEndRecord().etc, "play_t:312,play_c:4,arena:3");
+    EXPECT_EQ(network::BuildPlayEndRecord().coinAmount, 99);
     EXPECT_FALSE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
-    EXPECT_EQ(GetCreditPlayTypePrice(UlmPlayType::kPremiumOption), kNoCreditOption);
+    EXPECT_EQ(GetCreditPlayTypePrice(UlmPlayType::kPremiumOption), network::kNoCreditOption);
 
     GetCreditState().freeFirstPlayActive = true;
-    EXPECT_EQ(BuildPlayEndRecord().coinAmount, 0);
+    EXPECT_EQ(network::BuildPlayEndRecord().coinAmount, 0);
     EXPECT_TRUE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
 
     CountPlayStart(StartType::SingleLight, GameMode::SingleBattle);
@@ -326,18 +327,19 @@ TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
     const auto report = CZelProperty::Parse(rig.Ask("SELECT report FROM cabinets"));
     EXPECT_TRUE(report.GetText("message/etc").starts_with("Moni:"));
     EXPECT_EQ(report.GetText("message/setting/service_time"), "07:00-11:00,07:00-11:00,07:00-11:00");
-    EXPECT_EQ(GetGpuKind(std::vector<std::string>{"x", "PCI\\VEN_10DE&DEV_1F82&SUBSYS_3FCA1458"}), GpuKind::Gtx1650G);
+    EXPECT_EQ(GetGpuKind(std::vector<std::string>{"x", "PCI\\VEN_10DE&DEV_1F82&SUBSYS_3FCA1458"}),
+              network::GpuKind::Gtx1650G);
     EXPECT_EQ(GetClockSkewText(100, 160) + GetClockSkewText(100, 161), ",Time:161");
 }
 
 TEST(MegamixReport, GivesStarsByScoreAndGear) {
     MegamixSummary battle;
     battle.turns = {{87, 1, {{{500, 3}, {500, 3}}}}, {90, 2, {{{600, 1}, {500, 3}}}}, {90, 2, {{{0, 2}, {1, 0}}}}};
-    const MegamixRecord record = BuildMegamixRecord(battle, 4, 0, 1);
+    const MegamixRecord record = network::BuildMegamixRecord(battle, 4, 0, 1);
     EXPECT_EQ(std::vector(record.star.begin(), record.star.begin() + 3), (std::vector<std::uint8_t>{8, 2, 0}));
     EXPECT_EQ(record.result, MegamixRecord::Result::Won);
     EXPECT_EQ(record.etc, "matchtype:4,playorder:-1");
-    EXPECT_EQ(BuildMegamixRecord(battle, 4, 1, 0).result, MegamixRecord::Result::Lost);
+    EXPECT_EQ(network::BuildMegamixRecord(battle, 4, 1, 0).result, MegamixRecord::Result::Lost);
 }
 
 }  // namespace

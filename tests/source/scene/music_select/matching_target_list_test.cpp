@@ -18,7 +18,7 @@ protected:
     /// The request's first update queues it; the reply is laid in before the second.
     static void Reply(CMusicMatchingTargetList& list, std::uint32_t interval, std::vector<std::uint32_t> musics) {
         list.Update();
-        auto& lounge = GetServiceRequest<COrbServGameLounge>();
+        auto& lounge = network::GetServiceRequest<COrbServGameLounge>();
         lounge.reply = {interval, std::move(musics)};
         lounge.SetStatus(ServiceRequestStatus::Succeeded);
         list.Update();
@@ -48,7 +48,7 @@ TEST_F(MatchingTargets, RetriesAFailedPollAfter1200UpdatesAndKeepsTheList) {
     Reply(list, 1, {87});
     for (int i = 0; i < 130; ++i)
         list.Update();
-    auto& lounge = GetServiceRequest<COrbServGameLounge>();
+    auto& lounge = network::GetServiceRequest<COrbServGameLounge>();
     lounge.SetStatus(ServiceRequestStatus::Failed);
     list.Update();
     list.Update();

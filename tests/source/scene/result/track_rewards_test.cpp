@@ -222,7 +222,7 @@ TEST_F(ResultData, AMissingRankingValueReadsZero) {
     reply.Append("something").Put("ranking_id", 3).Put("value", 950).Put("rank", 2);
     reply.Append("something").Put("ranking_id", 4);
     ReadRankingValues(reply);
-    const auto& rankings = GetEventReplies().rankings;
+    const auto& rankings = network::GetEventReplies().rankings;
     ASSERT_EQ(rankings.size(), 2u);
     EXPECT_EQ(rankings[1].rankingId, 4);
     EXPECT_EQ(rankings[1].value, 0) << "not the record before's";
