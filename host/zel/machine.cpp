@@ -32,13 +32,19 @@ const MachinePreparations& GetMachinePreparations() {
 int RunBootStep(BootStep step) {
     constexpr int kBootModuleArgument = 1088;
 
-    void* module = dlopen("dqx.dll", RTLD_LAZY | RTLD_NOLOAD);
-    if (!module)
-        return step();
-    const auto runThroughModule = reinterpret_cast<int (*)(BootStep, int, int)>(dlsym(module, "d_qx0002"));
-    const int result = runThroughModule ? runThroughModule(step, kBootModuleArgument, 0) : step();
-    dlclose(module);
-    return result;
+    const auto runThroughModule =
+        reinterpret_cast<int (*)(BootStep, int, int)>(FindLoadedModuleFunction("dqx.dll", "d_qx0002"));
+    return runThroughModule ? runThroughModule(step, kBootModuleArgument, 0) : step();
+}
+
+void* FindLoadedModuleFunction(const char* module, const char* function) {
+    void* handle = dlopen(module, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    void* found = dlsym(handle, function);
+    // The module stays loaded by whoever loaded it; this only gives back the hold that the look-up took.
+    dlclose(handle);
+    return found;
 }
 
 }  // namespace zel

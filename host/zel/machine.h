@@ -18,6 +18,9 @@ void SetTimerResolution(int milliseconds);
 void DisableProcessorIdle();
 const MachinePreparations& GetMachinePreparations();
 
+/// A function of a module that the process has loaded already, both found by name; null when either is missing.
+void* FindLoadedModuleFunction(const char* module, const char* function);
+
 /// Gives 0 for success.
 using BootStep = int (*)();
 

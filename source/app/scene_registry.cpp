@@ -43,6 +43,7 @@
 #include "scene/test_menu/io_switch_counter_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
+#include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
 #include "ui/overlays/credit_display.h"
@@ -129,7 +130,7 @@ constexpr ProcessRow kSceneIdTable[] = {
      Make<CIOSwitchCounterCheckTestMenuScene>},
     {SceneId::ScreenTestMenu, kScenes, "SCREEN_TEST_MENU", Make<CScreenTestMenuScene>},
     {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", Make<CColorTestMenuScene>},
-    {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", Make<CRomCheckTestMenuScene>},
     {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", Make<CICCardCheckTestMenuScene>},
     {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", MakeAbsentScene},
     {SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", MakeAbsentScene},

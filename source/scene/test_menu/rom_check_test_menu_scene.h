@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/rom_check/rom_checker.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/primitives.h"
+#include "scene/test_menu/rom_check_results.h"
+#include "scene/test_menu/rom_file_checker.h"
+#include "scene/test_menu/test_menu_base.h"
+
+/// "ROM CHECK": checks the data files, first by the maker's file-check module where the platform has it, then by
+/// their sizes and digests against the data's file list, and records the result of a finished check.
+class CRomCheckTestMenuScene final : public CBaseTestMenuScene {
+private:
+    enum class CheckStep { FileModule, DataVolume };
+    enum class AbortStep { Enter, Show, Leave };
+
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnDraw() override;
+
+    void StateChecking();
+    void StateDone();
+    void StateAborted();
+
+    void UpdateFileModule();
+    void UpdateDataVolume();
+    void UpdateProgress();
+    void SetResult(RomCheckResults::Check check, RomCheckResults::Result result);
+    void DrawBar();
+
+    StateFuncRunner<CRomCheckTestMenuScene> m_runner;
+    RomFileCheckerSpace::CRomFileChecker m_fileChecker;
+    std::unique_ptr<CRomChecker> m_dataChecker;
+    std::chrono::steady_clock::time_point m_dataStart;
+    RomCheckResults m_results;
+    float m_progress = 0;
+    float m_remainingSeconds = 0;
+    bool m_ssd = false;
+    QZ2D::CBoxFillPrim m_bar;
+    QZ2D::CLinePrim m_frame;
+};
+
+/// Writes "/dev/nvram/qm_rc.xml": the wall-clock time and the result, 1 OK or 2 BAD.
+bool WriteRomCheckRecord(RomCheckResults::Result result);
