@@ -39,6 +39,7 @@
 #include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
 #include "scene/test_menu/io_input_check_test_menu_scene.h"
+#include "scene/test_menu/io_lamp_check_test_menu_scene.h"
 #include "scene/test_menu/io_mechanism_check_test_menu_scene.h"
 #include "scene/test_menu/io_switch_counter_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
@@ -124,7 +125,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},
     {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU", MakeAbsentScene},
-    {SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", Make<CIOLampCheckTestMenuScene>},
     {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", Make<CIOMechanismCheckTestMenuScene>},
     {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU",
      Make<CIOSwitchCounterCheckTestMenuScene>},

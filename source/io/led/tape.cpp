@@ -155,3 +155,9 @@ IOUtility::Led::WLK::WLKLed& IOUtility::GetWLKLedControl() {
     static Led::WLK::WLKLed block;
     return block;
 }
+
+void IOUtility::FillLedChannel(Led::WLK::WLKLed& block, std::uint32_t channel, const Led::Color& color) {
+    constexpr std::uint32_t kFillableChannels = 10;
+    if (channel < kFillableChannels && channel < block.channels.size())
+        Led::WLK::FillChannel(block.channels[channel], color);
+}

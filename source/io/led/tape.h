@@ -98,5 +98,7 @@ std::size_t ToLedIndex(const Channel& channel, float position);
 namespace IOUtility {
 
 Led::WLK::WLKLed& GetWLKLedControl();
+/// Every LED of one of the first ten channels takes the colour; a higher channel is ignored.
+void FillLedChannel(Led::WLK::WLKLed& block, std::uint32_t channel, const Led::Color& color);
 
 }  // namespace IOUtility

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "framework/process.h"
+#include "host/cabinet/cabinet.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/image.h"
 #include "tools/drive/session.h"
@@ -66,6 +67,14 @@ void ExpectStage(Session& session, const Arguments& arguments) {
         throw StepFailure("it is " + std::to_string(field->second));
 }
 
+/// The button lamps that the cabinet's board lights now.
+void ExpectLamps(Session&, const Arguments& arguments) {
+    const auto lamps = cabinet::GetOutputs().buttonLamps;
+    const auto lit = std::ranges::count(lamps, true);
+    if (lit != ToInt(arguments[0]))
+        throw StepFailure(std::to_string(lit) + " are lit");
+}
+
 /// Runs the frames; fails at the first in which the thread allocated.
 void ExpectNoAllocations(Session& session, const Arguments& arguments) {
     const auto named = std::ranges::find(kFrameThreadNames, arguments[0]);
@@ -88,6 +97,7 @@ constexpr Step kSteps[] = {
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
     {"expect no allocations on THREAD for FRAMES", ExpectNoAllocations},
+    {"expect lamps NUMBER", ExpectLamps},
 };
 
 }  // namespace
