@@ -43,6 +43,7 @@
 #include "scene/test_menu/io_mechanism_check_test_menu_scene.h"
 #include "scene/test_menu/io_switch_counter_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
+#include "scene/test_menu/io_touch_panel_check_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -124,7 +125,8 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", Make<CIOInputCheckTestMenuScene>},
     {SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", MakeAbsentScene},
-    {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU", MakeAbsentScene},
+    {SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU",
+     Make<CIOTouchPanelCheckTestMenuScene>},
     {SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", Make<CIOLampCheckTestMenuScene>},
     {SceneId::IoMechanismCheckTestMenu, kScenes, "IO_MECHA_CHECK_TEST_MENU", Make<CIOMechanismCheckTestMenuScene>},
     {SceneId::IoSwitchCounterCheckTestMenu, kScenes, "IO_SWITCH_COUNTER_CHECK_TEST_MENU",

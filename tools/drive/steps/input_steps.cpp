@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/cabinet/faults.h"
 #include "host/display/window.h"
@@ -83,16 +84,28 @@ void TypeKeys(Session& session, const Arguments& arguments) {
     }
 }
 
-void Touch(Session& session, const Arguments& arguments) {
+void PostTouches(Session& session, const Arguments& arguments, std::initializer_list<display::TouchPhase> phases) {
     if (!IsAppModeWLK())
         throw StepFailure("only --cabinet wlk has a touch screen");
     display::Message message = {
         .type = display::MessageType::Touch, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
-    for (const display::TouchPhase phase : {display::TouchPhase::Down, display::TouchPhase::Up}) {
+    for (const display::TouchPhase phase : phases) {
         message.phase = phase;
         display::PostMessage(display::Screen::Sub, message);
         session.RunFor(kTapTime);
     }
+}
+
+void Touch(Session& session, const Arguments& arguments) {
+    PostTouches(session, arguments, {display::TouchPhase::Down, display::TouchPhase::Up});
+}
+
+void TouchDown(Session& session, const Arguments& arguments) {
+    PostTouches(session, arguments, {display::TouchPhase::Down});
+}
+
+void TouchUp(Session& session, const Arguments& arguments) {
+    PostTouches(session, arguments, {display::TouchPhase::Up});
 }
 
 void PlugHeadphones(Session& session, const Arguments& arguments) {
@@ -121,6 +134,8 @@ constexpr Step kSteps[] = {
     {"card ID", LayCard},
     {"keys DIGITS", TypeKeys},
     {"touch X Y", Touch},
+    {"touch X Y down", TouchDown},
+    {"touch X Y up", TouchUp},
     {"headphones SWITCH", PlugHeadphones},
     {"fault NAME SWITCH", SetFault},
 };
