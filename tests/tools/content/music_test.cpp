@@ -14,6 +14,7 @@
 #include "tools/content/frame/text.h"
 #include "tools/content/score/score.h"
 #include "tools/content/synth/voice.h"
+#include "tools/content/waves/wave_sources.h"
 
 namespace content {
 namespace {
@@ -147,6 +148,24 @@ TEST_F(TrialSong, DegreesFollowTheKeyOrTheChord) {
         pitches.push_back(note.pitch);
     // C, E flat, B and G; then G, B, G and a chord of G major around the centre.
     EXPECT_THAT(pitches, ElementsAre(60, 63, 59, 79, 67, 71, 79, 67, 59, 62));
+}
+
+TEST_F(TrialSong, PhrasesNameTheirChordsAboveTheSongsTonic) {
+    project.Put(kScore, R"(<score tempo="120" key="A minor">
+        <section name="a" bars="4" chords="1 4/5M 6 7" parts=""/>
+        <section name="b" bars="2" key="B minor" chords="1 4" parts=""/>
+        <section name="c" bars="1" meter="3/4" key="D major" chords="1/5" parts=""/></score>)");
+    const Sources sources(project.Folder());
+    Job job(sources);
+    const WaveSource source = CutIntoPhrases(ReadScore(job, kScore));
+    EXPECT_EQ(source.key, "A minor");
+    std::vector<std::tuple<std::string, std::string, int>> phrases;
+    for (const WavePhrase& phrase : source.phrases)
+        phrases.emplace_back(phrase.name, phrase.chords, phrase.transpose);
+    // A bar of two chords splits every bar of its phrase in two; a meter that two do not divide takes one a beat.
+    // Minor and major are named where they differ from the degree's own in the major scale.
+    EXPECT_THAT(phrases, ElementsAre(std::tuple("a", "1m 1m 4m 5 6bM 6bM 7bM 7bM", 0), std::tuple("a_fill", "7bM", 0),
+                                     std::tuple("b", "2 5m", 2), std::tuple("c", "4 4 1", 5)));
 }
 
 TEST(Synthesiser, AHighSawIsInTuneAndDoesNotFoldBack) {

@@ -43,6 +43,16 @@ const Harmony::Chord& Harmony::ChordAt(double bars) const {
     return chords[static_cast<size_t>(within * static_cast<double>(chords.size()))];
 }
 
+Harmony::Sounding Harmony::GetChordAt(double bars) const {
+    const Chord& chord = ChordAt(bars);
+    return {.root = (m_key.tonic + m_key.Interval(chord.root)) % kOctave,
+            .isMinor = Interval(chord, kThird) != kMajorThird};
+}
+
+int Harmony::CountChordsInBar(int bar) const {
+    return static_cast<int>(m_bars[static_cast<size_t>(bar) % m_bars.size()].size());
+}
+
 int Harmony::Interval(const Chord& chord, int degree) const {
     if (chord.isMadeMajor && (degree - kThird) % kDegrees == 0)
         return (degree - kThird) / kDegrees * kOctave + kMajorThird;

@@ -16,6 +16,16 @@ public:
     /// its degree counts from the root of the chord, and otherwise from the tonic.
     std::vector<int> Pitches(const Sign& sign, int centre, bool followsChord) const;
 
+    /// A chord as it sounds: its root in semitones above C, and whether its third is minor.
+    struct Sounding {
+        int root = 0;
+        bool isMinor = false;
+    };
+    Sounding GetChordAt(double bars) const;
+    /// In a bar counted from the start of the section; the chords repeat over its bars.
+    int CountChordsInBar(int bar) const;
+    int GetTonic() const { return m_key.tonic; }
+
 private:
     struct Chord {
         int root = 0;

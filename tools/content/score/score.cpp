@@ -42,6 +42,7 @@ public:
         std::ranges::stable_sort(m_score.notes, {}, &Note::tick);
         m_score.preview = m_score.GetSection(m_root.Get("preview", m_score.sections[0].name), m_root.where).name;
         m_score.reverbSeconds = m_root.Number("reverb", kDefaultReverbSeconds);
+        m_score.key = m_root.Get("key", m_score.sections[0].key);
         return std::move(m_score);
     }
 
@@ -104,7 +105,10 @@ private:
 
     void AddSection(const Element& element) {
         m_score.sections.push_back(ReadTiming(element));
-        const Harmony harmony(element);
+        Section& section = m_score.sections.back();
+        section.key = element.Get("key");
+        section.harmony = std::make_shared<const Harmony>(element);
+        const Harmony& harmony = *section.harmony;
         for (const std::string& name : Words(element.Get("parts") + " " + element.Get("with", ""))) {
             if (!m_parts.contains(name))
                 element.Fail("there is no part called " + name);

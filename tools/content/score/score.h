@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/content/frame/job.h"
+#include "tools/content/score/harmony.h"
 #include "tools/content/synth/instrument.h"
 
 namespace content {
@@ -24,6 +25,8 @@ struct Section {
     int breakTicks = 0;  ///< The silence at its end.
     int startTick = 0;
     double startSeconds = 0;
+    std::string key;  ///< As the score names it, "E major".
+    std::shared_ptr<const Harmony> harmony;
 
     int BarTicks() const { return beatsPerBar * 4 * kTicksPerQuarter / beatUnit; }
     int EndTick() const { return startTick + bars * BarTicks(); }
@@ -43,6 +46,7 @@ struct Note {
 struct Score {
     std::vector<Section> sections;  ///< Never empty.
     std::vector<Note> notes;        ///< By tick.
+    std::string key;                ///< Of the whole piece, which a section may leave.
     std::string preview;            ///< The section that the preview starts with.
     double reverbSeconds = 0;
     std::shared_ptr<const Instruments> instruments;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <sstream>
-
-#include "tools/content/frame/xml.h"
+#include <string_view>
 
 namespace content {
 namespace {
@@ -27,43 +25,50 @@ std::string Node(const std::string& name, const std::string& text) {
     return "<" + name + ">" + text + "</" + name + ">";
 }
 
-/// The score writes a chord per bar, "a/b" for two in one bar and a flat before the degree; the data base
-/// wants one symbol per chord with the accidental after it.
-std::string ToWaveChords(const std::string& scoreChords) {
-    std::istringstream bars(scoreChords);
-    std::string out;
-    for (std::string bar; bars >> bar;) {
-        std::string chord = bar.substr(0, bar.find('/'));
-        if (chord.size() > 1 && (chord.front() == 'b' || chord.front() == '#'))
-            chord = chord.substr(1, 1) + chord.front() + chord.substr(2);
-        out += (out.empty() ? "" : " ") + chord;
-    }
-    return out.empty() ? "-" : out;
+/// The degrees of the major scale, with the accidental after them, of each semitone above the tonic.
+constexpr const char* kDegreeNames[kOctave] = {"1", "2b", "2", "3b", "3", "4", "4#", "5", "6b", "6", "7b", "7"};
+
+/// The data base names a chord by the degree of its root above the song's tonic; the quality follows only where it
+/// differs from the degree's own in the major scale, minor on 2, 3, 6 and 7.
+std::string NameChord(const Harmony::Sounding& chord, int tonic) {
+    const std::string degree = kDegreeNames[(chord.root - tonic + kOctave) % kOctave];
+    const bool minorByDefault = std::string_view("2367").find(degree.front()) != std::string_view::npos;
+    if (chord.isMinor == minorByDefault)
+        return degree;
+    return degree + (chord.isMinor ? "m" : "M");
 }
 
-/// The chords of each section, those of a section that is `like` another taken from it.
-std::map<std::string, std::string> SectionChords(const std::string& scoreXml, const std::string& location) {
-    const Element root = ParseXml(scoreXml, location);
-    std::map<std::string, std::string> chords;
-    for (const Element& child : root.children) {
-        if (child.tag != "section")
-            continue;
-        std::string text = child.Get("chords", "");
-        if (text.empty())
-            if (const std::string* like = child.Find("like"); like && chords.contains(*like))
-                text = chords[*like];
-        chords[child.Get("name")] = text;
-    }
-    return chords;
+/// The chords of bars [first, end) of a section, each bar cut into as many equal steps as its busiest bar has
+/// chords, so that the reader, which spreads them evenly, finds each on its own beats; in a meter that so many do
+/// not divide, one a beat.
+std::string NameChords(const Section& section, int first, int end, int tonic) {
+    int steps = 1;
+    for (int bar = first; bar < end; ++bar)
+        steps = std::max(steps, section.harmony->CountChordsInBar(bar));
+    if (section.beatsPerBar % steps != 0)
+        steps = section.beatsPerBar;
+    std::string names;
+    for (int bar = first; bar < end; ++bar)
+        for (int step = 0; step < steps; ++step) {
+            const double at = bar + static_cast<double>(step) / steps;
+            names += (names.empty() ? "" : " ") + NameChord(section.harmony->GetChordAt(at), tonic);
+        }
+    return names.empty() ? "-" : names;
+}
+
+/// Semitones from the song's tonic to the section's, the shorter way round.
+int Transposition(const Section& section, int tonic) {
+    return (section.harmony->GetTonic() - tonic + kOctave + kOctave / 2) % kOctave - kOctave / 2;
 }
 
 }  // namespace
 
-WaveSource CutIntoPhrases(const Score& score, const std::string& scoreXml, const std::string& location) {
+WaveSource CutIntoPhrases(const Score& score) {
     WaveSource source;
-    const std::map<std::string, std::string> chords = SectionChords(scoreXml, location);
     const auto& sections = score.sections;
     source.bpm = sections.front().tempo;
+    source.key = score.key;
+    const int tonic = ParseKey(score.key, {}).tonic;
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];
         const double measure = s.firstBar + 1;
@@ -77,8 +82,8 @@ WaveSource CutIntoPhrases(const Score& score, const std::string& scoreXml, const
         phrase.length = s.bars;
         phrase.previous = i == 0 ? "-" : sections[i - 1].name;
         phrase.next = i + 1 == sections.size() ? "-" : sections[i + 1].name;
-        const auto found = chords.find(s.name);
-        phrase.chords = ToWaveChords(found == chords.end() ? "" : found->second);
+        phrase.chords = NameChords(s, 0, s.bars, tonic);
+        phrase.transpose = Transposition(s, tonic);
         phrase.flags = kMainPhrase | kSectionStart;
         if (i == 0) {
             phrase.flags |= kStartPhrase;
@@ -95,11 +100,8 @@ WaveSource CutIntoPhrases(const Score& score, const std::string& scoreXml, const
             fill.name = s.name + "_fill";
             fill.start = measure + s.bars - 1;
             fill.length = 1;
-            std::istringstream bars(phrase.chords);
-            std::string last;
-            for (std::string chord; bars >> chord;)
-                last = chord;
-            fill.chords = last.empty() ? "-" : last;
+            fill.chords = NameChords(s, s.bars - 1, s.bars, tonic);
+            fill.transpose = phrase.transpose;
             fill.flags = kFillPhrase;
             source.phrases.push_back(fill);
         }
@@ -127,16 +129,16 @@ std::string WriteWaveInfo(const std::vector<WaveSource>& sources) {
         }
         std::string set = Node("notediff", std::to_string(s.difficulties));
         for (const WavePhrase& p : s.phrases) {
-            set +=
-                "\n" + Node("phrase",
-                            Node("meta", Node("name", p.name) + Node("wave", std::to_string(p.wave)) +
-                                             Node("start", Number(p.start)) + Node("length", Number(p.length)) +
-                                             Node("preMargin", "0") + Node("postMargin", "0")) +
-                                Node("link", Node("previous", p.previous) + Node("next", p.next)) +
-                                Node("chord", Node("bass", p.chords) + Node("overlay", "?") + Node("transpose", "0")) +
-                                Node("part", Node("type", p.partType) + Node("index", "0")) +
-                                Node("attributes", Node("value", std::to_string(p.flags))) +
-                                Node("attributes2", Node("value", "0")));
+            set += "\n" +
+                   Node("phrase", Node("meta", Node("name", p.name) + Node("wave", std::to_string(p.wave)) +
+                                                   Node("start", Number(p.start)) + Node("length", Number(p.length)) +
+                                                   Node("preMargin", "0") + Node("postMargin", "0")) +
+                                      Node("link", Node("previous", p.previous) + Node("next", p.next)) +
+                                      Node("chord", Node("bass", p.chords) + Node("overlay", "?") +
+                                                        Node("transpose", std::to_string(p.transpose))) +
+                                      Node("part", Node("type", p.partType) + Node("index", "0")) +
+                                      Node("attributes", Node("value", std::to_string(p.flags))) +
+                                      Node("attributes2", Node("value", "0")));
         }
         phrases += Node(s.name, set) + "\n";
     }

@@ -28,7 +28,8 @@ struct WavePhrase {
     double length = 0;     ///< Measures.
     std::string previous;  ///< "-" for none.
     std::string next;
-    std::string chords = "-";
+    std::string chords = "-";  ///< Degrees above the song's tonic, spread evenly over the phrase.
+    int transpose = 0;         ///< Semitones from the song's key to the phrase's.
     std::string partType = "-";
     std::uint32_t flags = 0;
 };
@@ -45,7 +46,7 @@ struct WaveSource {
     std::string name;  ///< Of its phrase set.
     std::string path;  ///< The stem of its files.
     double bpm = 120;
-    std::string key;
+    std::string key;       ///< As the score names it, "D major".
     int difficulties = 0;  ///< Bit d for each chart difficulty it has.
     std::vector<WaveTempo> tempos;
     std::vector<WavePhrase> phrases;
@@ -53,7 +54,7 @@ struct WaveSource {
 
 /// Whole sections become main phrases, linked in order; the last bar of each 4/4 section of four bars or more is
 /// also a fill. The first section starts the song and the last ends it; every other may be left after.
-WaveSource CutIntoPhrases(const Score& score, const std::string& scoreXml, const std::string& location);
+WaveSource CutIntoPhrases(const Score& score);
 
 /// The text of a wave-info file.
 std::string WriteWaveInfo(const std::vector<WaveSource>& sources);

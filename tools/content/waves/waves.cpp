@@ -80,7 +80,7 @@ void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
         if (folder.IsTutorial())
             continue;
         const std::string scorePath = folder.Source("score.xml");
-        WaveSource source = CutIntoPhrases(ReadScore(job, scorePath), job.Read(scorePath), scorePath);
+        WaveSource source = CutIntoPhrases(ReadScore(job, scorePath));
         source.musicId = folder.id;
         source.name = folder.AsciiName();
         source.path = folder.name;
@@ -101,13 +101,15 @@ void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
     WaveSource chords = CommonWaveSource(kChordWave);
     chords.phrases.push_back(
         {.name = "pad", .length = kChordWaveBars, .previous = "-", .next = "-", .chords = "1", .flags = kMainPhrase});
+    if (job.Exists(kChordWave.score))
+        chords.key = ReadScore(job, kChordWave.score).key;
     sources.push_back(chords);
 
     if (!job.Exists(kBridges.score)) {
         WriteWaveInfoFiles(job, sources);
         return;
     }
-    WaveSource bridges = CutIntoPhrases(ReadScore(job, kBridges.score), job.Read(kBridges.score), kBridges.score);
+    WaveSource bridges = CutIntoPhrases(ReadScore(job, kBridges.score));
     bridges.musicId = kBridges.musicId;
     bridges.name = bridges.path = kBridges.name;
     bridges.difficulties = kAllDifficulties;
