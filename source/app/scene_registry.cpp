@@ -3,6 +3,7 @@
 #include "app/absent_process.h"
 #include "app/flows/app_main_flow.h"
 #include "app/flows/flows.h"
+#include "scene/arena/arena_matchmake_scene.h"
 #include "scene/attract/demo_video_scene.h"
 #include "scene/attract/shop_closing_scene.h"
 #include "scene/attract/store_information_scene.h"
@@ -116,7 +117,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
     {SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeGameScene<Game::GameSceneMode::Main>},
     {SceneId::MegamixBattle, kScenes, "MEGAMIXBATTLE_SCENE", MakeGameScene<Game::GameSceneMode::Megamix>},
-    {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", MakeAbsentScene},
+    {SceneId::ArenaMatchMake, kScenes, "ARENA_MATCHMAKE_SCENE", Make<Arena::CArenaMatchMakeScene>},
 
     // The operator's test menus.
     {SceneId::MainTestMenu, kScenes, "MAIN_TEST_MENU", Make<CMainTestMenuScene>},

@@ -48,6 +48,8 @@ enum class P2PMessage : std::uint16_t {
     PlayTable = 23,
     MegamixState = 24,
     MemberRecordUpdate = 25,
+    MatchMakeStatus = 28,
+    MatchMakeStatusTable = 29,
     ArenaMatchmaking = 31,
     PlayMemberRecord = 33,
     MusicList = 34,

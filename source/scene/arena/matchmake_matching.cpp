@@ -1,0 +1,309 @@
+#include "assets/sound/sound_control.h"
+#include "gamedata/battle/arena_player_data.h"
+#include "gamedata/battle/arena_ranks.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/my_display_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "network/peer/network_system.h"
+#include "network/peer/session_messages.h"
+#include "platform/text/sjis.h"
+#include "scene/arena/arena_matchmake_scene.h"
+#include "sound/ctrl_sound.h"
+#include "ui/overlays/system_overlay.h"
+
+// How the match-make scene finds its players and fills the empty seats.
+namespace Arena {
+namespace {
+
+namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+using Sound::Bank::System;
+
+constexpr const char* kLogCategory = "CMatchingSelectScene";
+constexpr std::uint32_t kLocalTimeoutUnits = 10;
+constexpr std::uint32_t kRetryAfterMs = 5000;
+constexpr std::uint32_t kStopGraceMs = 1000;
+constexpr std::uint32_t kSeatFillWaitMs = 1001;
+constexpr std::uint32_t kAloneEndMs = 1500;
+constexpr std::uint32_t kShownEndMs = 3000;
+constexpr std::uint32_t kSingleDeadlineMs = 45000;
+constexpr std::uint32_t kArenaDeadlineMs = 30000;
+constexpr std::uint32_t kWidenOnceBelow = 45;
+constexpr std::uint32_t kWidenRankOnceBelow = 61;
+constexpr std::uint32_t kWidenRankTwiceBelow = 31;
+constexpr int kSyncTimeoutFrames = 14400;
+constexpr int kWaitingLoop = 97;
+
+enum class MatchingStep { Start, Search, FillSeats, Shown, Done };
+
+void Log(const char* text) {
+    zel_log_misc(kLogCategory, "%s\n", text);
+}
+
+}  // namespace
+
+CBaseMatchingInfo& CArenaMatchMakeScene::GetMatchingInfo() const {
+    return m_local ? m_network.GetLocalInfo() : m_network.GetOnlineInfo();
+}
+
+void CArenaMatchMakeScene::StartOnlineMatching() {
+    using enum ArenaMatchingMode;
+    const bool withRoomId = m_roomId.GetValue().has_value();
+    m_onlineKind = GetStartMatchingKind(m_mode, withRoomId);
+    const std::uint32_t left = GetTimeLeft();
+    const ArenaMatchingMode mode = m_mode.value_or(ArenaLocal);
+    if (mode == SingleFree || mode == SingleRank || IsMegamixMode(m_mode)) {
+        if (left <= kWidenOnceBelow)
+            m_onlineKind = WidenMatchingKind(m_onlineKind);
+    } else if (mode == ArenaRank) {
+        if (left < kWidenRankOnceBelow)
+            m_onlineKind = WidenMatchingKind(m_onlineKind);
+        if (left < kWidenRankTwiceBelow)
+            m_onlineKind = WidenMatchingKind(m_onlineKind);
+    } else {
+        m_wideningStopped = true;
+    }
+    const std::uint32_t condition =
+        withRoomId ? static_cast<std::uint32_t>(*m_roomId.GetValue())
+                   : static_cast<std::uint32_t>(GetArenaMatchingLevel(static_cast<int>(m_onlineKind)));
+    m_network.StartOnlineMatching(GetMyPlayerDisplayData(), condition, left, m_seatCount, false, m_onlineKind);
+    m_lastMatchingStartMs = m_runner.GetMsInState();
+}
+
+void CArenaMatchMakeScene::StartLocalMatching() {
+    const PlayerInfo& player = GetPlayerInfo();
+    const bool entryFlag = HasNamedFlag(player, "arena_entry") && !HasNamedFlag(player, "arena_entry_second");
+    m_network.StartLocalMatching(GetMyPlayerDisplayData(), GameData<CCabinetSettingGameData>().network.cabinetGroupId,
+                                 kLocalTimeoutUnits, m_seatCount, entryFlag, GetLocalMatchingType(m_mode));
+    m_lastMatchingStartMs = m_runner.GetMsInState();
+}
+
+void CArenaMatchMakeScene::StartMatching() {
+    if (m_local)
+        StartLocalMatching();
+    else
+        StartOnlineMatching();
+}
+
+void CArenaMatchMakeScene::FinishMatching() {
+    if (m_local)
+        m_network.FinishLocalMatching();
+    else
+        m_network.FinishOnlineMatching();
+}
+
+void CArenaMatchMakeScene::BeginMatching() {
+    m_overlay->ResumeTimer();
+    const auto ownRule = GetPlayerParam(Param::ArenaRuleChoice) == 1 ? MatchRule::Point : MatchRule::Score;
+    m_component->ShowSearch(&GetMatchingInfo(), m_ruleVote, !IsRankedMode(m_mode), static_cast<std::uint32_t>(ownRule),
+                            static_cast<SearchKind>(GetSearchKind(m_mode)));
+    StartMatching();
+    m_component->SetPlayerCard(0, GetMyPlayerDisplayData(), false);
+    m_component->StartStatusExchange();
+    CtrlSound::Play(System, kWaitingLoop, true);
+    CtrlSound::ExclusiveVoicePlayer& voices = CtrlSdNameSpace2::CtrlSound::GetInstance().GetVoicePlayer();
+    voices.PlayNow(VoiceCategory::vo001_14_megamix, 0);
+    if (IsRankedMode(m_mode) || IsSingleMode(m_mode)) {
+        const bool longWait = IsSingleMode(m_mode) || IsMegamixMode(m_mode);
+        m_computerDeadlineMs = m_runner.GetMsInState() + (longWait ? kSingleDeadlineMs : kArenaDeadlineMs);
+    }
+}
+
+void CArenaMatchMakeScene::FillCards() {
+    const CBaseMatchingInfo& matching = GetMatchingInfo();
+    const int own = GetOwnSeat(matching);
+    int card = 1;
+    for (int seat = 0; seat < m_seatCount; ++seat) {
+        if (seat == own)
+            continue;
+        const int number = card++;
+        const auto index = static_cast<std::uint32_t>(seat);
+        if (matching.IsMemberJoined(index) && matching.GetMemberRecord(index).present &&
+            !m_component->IsPlayerCardFilled(number)) {
+            m_component->SetPlayerCard(number, matching.GetMemberRecord(index), false);
+            m_wideningStopped = true;
+            CtrlSound::Play(System, 43);
+        }
+    }
+}
+
+void CArenaMatchMakeScene::WatchMatching() {
+    const CBaseMatchingInfo& matching = GetMatchingInfo();
+    if (!m_local && !m_wideningStopped && m_computerDeadlineMs && m_runner.GetMsInState() >= *m_computerDeadlineMs) {
+        const bool longWait = IsSingleMode(m_mode) || IsMegamixMode(m_mode);
+        m_computerDeadlineMs = m_runner.GetMsInState() + (longWait ? kSingleDeadlineMs : kArenaDeadlineMs);
+        const std::uint32_t wider = WidenMatchingKind(m_onlineKind);
+        if (wider != m_onlineKind) {
+            m_onlineKind = wider;
+            if (matching.isHost)
+                m_network.UpdateOnlineEntry(m_onlineKind, GetArenaMatchingLevel(static_cast<int>(m_onlineKind)),
+                                            GetTimeLeft());
+        }
+    }
+    FillCards();
+
+    bool failed = false;
+    switch (matching.state) {
+        case MatchingState::None:
+            Log("ローカルマッチングに失敗。マッチングをリトライします。"_sjis);
+            if (CmnSysOverlay::IsCountdownOver()) {
+                FinishMatching();
+                m_matchingDone = true;
+            } else if (m_runner.GetMsInState() - m_lastMatchingStartMs >= kRetryAfterMs) {
+                Log("アリーナマッチングをリトライします。"_sjis);
+                StartMatching();
+            }
+            break;
+        case MatchingState::Failed:
+        case MatchingState::CompleteAlone:
+            Log("ローカルマッチングに失敗。マッチングをリトライします。"_sjis);
+            Log("アリーナマッチングに失敗。"_sjis);
+            FinishMatching();
+            failed = true;
+            break;
+        case MatchingState::Complete: m_matchingDone = true; break;
+        default: break;
+    }
+
+    const bool skipped = m_local ? m_component->IsAnySkip() : m_component->IsAllSkip();
+    if (!m_matchingDone && (skipped || IsCountdownOverForGood())) {
+        if (matching.memberCount < 2) {
+            FinishMatching();
+            m_matchingDone = true;
+        } else {
+            m_network.CloseRecruitment();
+        }
+    }
+    if (failed) {
+        for (int card = 1; card < kPlayerCards; ++card) {
+            if (m_component->IsPlayerCardFilled(card) && card < m_seatCount)
+                m_component->SetPlayerCard(card, {}, false);
+        }
+    }
+    if (m_matchingDone) {
+        CtrlSound::Stop(System, kWaitingLoop);
+        CtrlSound::Play(System, 20);
+        IOUtility::ClearButtonLamps();
+        m_runner.ChangeStep(MatchingStep::FillSeats);
+    }
+}
+
+void CArenaMatchMakeScene::FillEmptySeats() {
+    CBaseMatchingInfo& matching = GetMatchingInfo();
+    const PlayerDisplayData own = GetMyPlayerDisplayData();
+    if (!m_network.IsSessionActive()) {
+        matching.SetOwnRecord(own);
+        matching.SetMemberRecord(0, own);
+    }
+    std::uint32_t rank = own.arenaRank;
+    std::uint32_t kelvance = own.kelvance;
+    for (int seat = 0; seat < m_seatCount; ++seat) {
+        const auto index = static_cast<std::uint32_t>(seat);
+        if (!matching.IsMemberJoined(index))
+            continue;
+        const PlayerDisplayData& member = matching.GetMemberRecord(index);
+        if (member.arenaRank != 0)
+            rank = std::min<std::uint32_t>(rank == 0 ? member.arenaRank : rank, member.arenaRank);
+        kelvance = std::min(kelvance, member.kelvance);
+    }
+    if (rank != 0)
+        kelvance =
+            static_cast<std::uint32_t>(GetRankRow(GameData<CArenaInfoGameData>().season, rank).referenceKelvance);
+    const int ownSeat = GetOwnSeat(matching);
+    for (int seat = 0; seat < m_seatCount; ++seat) {
+        const auto index = static_cast<std::uint32_t>(seat);
+        if (matching.IsMemberJoined(index) || seat == ownSeat)
+            continue;
+        const PlayerDisplayData computer = MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
+        if (m_network.IsSessionActive()) {
+            MemberRecordUpdateMessage message{
+                .record = computer,
+                .slot = static_cast<PeerId>(seat),
+                .matching = m_local ? MemberRecordUpdateMessage::kLocal : MemberRecordUpdateMessage::kOnline};
+            const std::string payload = ToWire(message);
+            m_network.SendToAll(P2PMessage::MemberRecordUpdate, payload);
+            m_network.GetInbox().Push(P2PMessage::MemberRecordUpdate, kHostPeer, payload);
+        } else {
+            matching.SetMemberRecord(index, computer);
+        }
+    }
+}
+
+void CArenaMatchMakeScene::ShowComputerCards() {
+    const CBaseMatchingInfo& matching = GetMatchingInfo();
+    const int own = GetOwnSeat(matching);
+    int card = 1;
+    for (int seat = 0; seat < m_seatCount; ++seat) {
+        if (seat == own)
+            continue;
+        const int number = card++;
+        const auto index = static_cast<std::uint32_t>(seat);
+        if (matching.IsMemberJoined(index))
+            continue;
+        m_component->SetPlayerCard(number, matching.GetMemberRecord(index), true);
+        CtrlSound::Play(System, 43);
+    }
+}
+
+void CArenaMatchMakeScene::FillSeats() {
+    if (!m_fillSeats) {
+        m_runner.ChangeStep(MatchingStep::Shown);
+        return;
+    }
+    const CBaseMatchingInfo& matching = GetMatchingInfo();
+    if (m_runner.IsFirstFrameOfStep()) {
+        if (matching.memberCount >= m_seatCount) {
+            m_runner.ChangeStep(MatchingStep::Shown);
+            return;
+        }
+        m_alone = matching.memberCount <= 1;
+        const bool session = m_network.IsSessionActive();
+        if (matching.isHost || !session)
+            FillEmptySeats();
+        if (session)
+            m_network.StartSync(kSyncTimeoutFrames);
+        return;
+    }
+    if (m_runner.GetMsInStep() < kSeatFillWaitMs)
+        return;
+    if (m_network.IsSessionActive() && m_network.IsLinkActive() && !m_network.IsSyncDone())
+        return;
+    ShowComputerCards();
+    m_runner.ChangeStep(MatchingStep::Shown);
+}
+
+void CArenaMatchMakeScene::EndSearch() {
+    if (m_runner.IsFirstFrameOfStep()) {
+        m_component->SetSearchBanner("info_search_comp");
+        m_overlay->HoldTimer();
+        m_alone = m_alone && IsEventEnabled(EventSwitchId::ARENA_ALTER_MODE_WINDOW_ENABLE);
+    }
+    const std::uint32_t ms = m_runner.GetMsInStep();
+    if ((ms > kAloneEndMs && (m_alone || IOUtility::IsTriggered(IO::Switch::Start))) || ms > kShownEndMs) {
+        m_component->SetSearchFinished();
+        m_runner.ChangeState(m_alone ? &CArenaMatchMakeScene::StateNoOpponentConfirm
+                                     : &CArenaMatchMakeScene::StateSetupBattle);
+    }
+}
+
+void CArenaMatchMakeScene::StateMatching() {
+    switch (m_runner.GetStep<MatchingStep>()) {
+        case MatchingStep::Start:
+            BeginMatching();
+            m_runner.ChangeStep(MatchingStep::Search);
+            break;
+        case MatchingStep::Search: WatchMatching(); break;
+        case MatchingStep::FillSeats: FillSeats(); break;
+        case MatchingStep::Shown: EndSearch(); break;
+        case MatchingStep::Done: m_runner.ChangeState(&CArenaMatchMakeScene::StateExit); break;
+    }
+}
+
+}  // namespace Arena

@@ -1,0 +1,116 @@
+#include "scene/arena/matchmake_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/math/random.h"
+#include "scene/arena/matchmake_messages.h"
+
+namespace {
+
+using enum ArenaMatchingMode;
+
+TEST(MatchMakeRules, EachModeStartsWithItsKindAndWidensStepByStep) {
+    const struct {
+        ArenaMatchingMode mode;
+        std::uint32_t kind;
+        std::uint32_t withRoomId;
+    } cases[] = {
+        {ArenaLocal, 21, 23},   {ArenaFree, 21, 23},   {ArenaRank, 17, 17},      {ArenaUltimate, 20, 20},
+        {SingleFree, 31, 33},   {SingleRank, 34, 34},  {SingleUltimate, 36, 36}, {MegamixLocal, 21, 23},
+        {MegamixEnjoy, 25, 26}, {MegamixRank, 38, 38},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Arena::GetStartMatchingKind(c.mode, false), c.kind) << static_cast<int>(c.mode);
+        EXPECT_EQ(Arena::GetStartMatchingKind(c.mode, true), c.withRoomId) << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(Arena::WidenMatchingKind(17), 18u);
+    EXPECT_EQ(Arena::WidenMatchingKind(18), 19u);
+    EXPECT_EQ(Arena::WidenMatchingKind(19), 19u);
+    EXPECT_EQ(Arena::WidenMatchingKind(34), 35u);
+    EXPECT_EQ(Arena::WidenMatchingKind(35), 35u);
+    EXPECT_EQ(Arena::WidenMatchingKind(21), 21u);
+}
+
+TEST(MatchMakeRules, OnlyTheLocalArenaModesLeaveSeatsEmpty) {
+    EXPECT_FALSE(Arena::FillsEmptySeats(ArenaLocal));
+    EXPECT_FALSE(Arena::FillsEmptySeats(ArenaLocalUltimate));
+    EXPECT_TRUE(Arena::FillsEmptySeats(MegamixLocal));
+    EXPECT_TRUE(Arena::FillsEmptySeats(ArenaFree));
+    EXPECT_EQ(Arena::GetSeatCount(ArenaFree), 4);
+    EXPECT_EQ(Arena::GetSeatCount(SingleFree), 2);
+    EXPECT_EQ(Arena::GetSeatCount(MegamixRank), 2);
+    EXPECT_EQ(Arena::GetSeatCount(std::nullopt), 4);
+    EXPECT_EQ(Arena::GetLocalMatchingType(ArenaLocalUltimate), 3u);
+    EXPECT_EQ(Arena::GetLocalMatchingType(MegamixLocal), 1u);
+    EXPECT_EQ(Arena::GetLocalMatchingType(ArenaLocal), 2u);
+}
+
+TEST(MatchMakeRules, ComputerOpponentsAreNamedBySeat) {
+    const PlayerDisplayData computer = Arena::MakeComputerOpponent(2, 5, 1234);
+    EXPECT_TRUE(computer.present);
+    EXPECT_EQ(computer.name, "PLAYER3");
+    EXPECT_EQ(computer.location, "QORVAN AI TYPE");
+    EXPECT_EQ(computer.appealCardId, 5001);
+    EXPECT_EQ(computer.arenaRank, 5);
+    EXPECT_EQ(computer.kelvance, 1234u);
+}
+
+TEST(RoomIdEntry, KeepsLeadingZerosOnScreenAndTheNumberInValue) {
+    Arena::RoomIdEntry entry;
+    EXPECT_FALSE(entry.GetValue());
+    entry.AddDigit(0);
+    entry.AddDigit(0);
+    entry.AddDigit(4);
+    EXPECT_EQ(entry.GetPosition(1), "0");
+    EXPECT_EQ(entry.GetPosition(3), "4");
+    EXPECT_EQ(entry.GetPosition(4), "_");
+    for (int digit : {2, 0, 7})
+        entry.AddDigit(digit);
+    EXPECT_TRUE(entry.IsComplete());
+    EXPECT_EQ(entry.GetValue(), 4207);
+    entry.AddDigit(9);
+    EXPECT_EQ(entry.GetValue(), 4207);
+    entry.RemoveLast();
+    EXPECT_EQ(entry.GetCount(), 5);
+    EXPECT_EQ(entry.GetValue(), 4200);
+    EXPECT_EQ(entry.GetPosition(6), "_");
+
+    Arena::RoomIdEntry typedAndTakenBack;
+    typedAndTakenBack.AddDigit(8);
+    typedAndTakenBack.RemoveLast();
+    EXPECT_EQ(typedAndTakenBack.GetValue(), 0);
+    EXPECT_EQ(typedAndTakenBack.GetCount(), 0);
+}
+
+TEST(RuleVote, TheMajorityDecidesAndATieIsDrawn) {
+    RandomEngine engine(7);
+    for (int round = 0; round < 20; ++round)
+        EXPECT_EQ(Arena::DecideRuleVote({{0, 1}, {1, 1}, {2, 0}}, engine), 1u);
+    int points = 0;
+    for (int round = 0; round < 200; ++round)
+        points += *Arena::DecideRuleVote({{0, 1}, {1, 0}}, engine) == 1;
+    EXPECT_GT(points, 60);
+    EXPECT_LT(points, 140);
+    EXPECT_FALSE(Arena::DecideRuleVote({}, engine));
+}
+
+TEST(MatchMakeMessages, KeepTheirSizesAndDropWhatIndexesPastTheTables) {
+    EXPECT_EQ(ToWire(Arena::MatchMakeStatusMessage{}).size(), GetP2PMessageSpec(P2PMessage::MatchMakeStatus).size);
+    EXPECT_EQ(ToWire(Arena::MatchMakeStatusTable{}).size(), GetP2PMessageSpec(P2PMessage::MatchMakeStatusTable).size);
+    EXPECT_EQ(ToWire(Arena::RuleChoiceMessage{}).size(), GetP2PMessageSpec(P2PMessage::ArenaMatchmaking).size);
+
+    const auto status = [](std::uint16_t seat, std::int8_t message) {
+        return ToWire(Arena::MatchMakeStatusMessage{seat, {.sequence = 3, .message = message}});
+    };
+    EXPECT_TRUE(Arena::ReadStatusMessage(status(3, 3)));
+    EXPECT_TRUE(Arena::ReadStatusMessage(status(1, Arena::kNoPresetMessage)));
+    EXPECT_FALSE(Arena::ReadStatusMessage(status(4, 0)));
+    EXPECT_FALSE(Arena::ReadStatusMessage(status(0, 4)));
+    EXPECT_FALSE(Arena::ReadStatusMessage(status(0, -2)));
+
+    EXPECT_TRUE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{3, 1})));
+    EXPECT_FALSE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{4, 1})));
+    EXPECT_FALSE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{0, 2})));
+}
+
+}  // namespace
