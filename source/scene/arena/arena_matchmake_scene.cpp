@@ -79,7 +79,7 @@ bool IsBattlePlayMode() {
 
 }  // namespace
 
-CArenaMatchMakeScene::CArenaMatchMakeScene() : m_network(GetNetworkSystem()) {}
+CArenaMatchMakeScene::CArenaMatchMakeScene() : m_network(network::GetNetworkSystem()) {}
 
 CArenaMatchMakeScene::~CArenaMatchMakeScene() = default;
 

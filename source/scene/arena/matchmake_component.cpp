@@ -31,7 +31,7 @@ constexpr std::string_view kSearchBanners[] = {"text_rank_mat_search", "text_meg
 }  // namespace
 
 int GetOwnSeat(const CBaseMatchingInfo& matching) {
-    return matching.peerId < kMaxMembers ? matching.peerId : 0;
+    return matching.peerId < network::kMaxMembers ? matching.peerId : 0;
 }
 
 ArenaMatchMakeComponent::ArenaMatchMakeComponent(const ArenaMatchMakeViewParams& params, CNetworkSystem& network)

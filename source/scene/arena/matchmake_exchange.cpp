@@ -97,18 +97,18 @@ void ArenaMatchMakeComponent::ApplyStatus(int seat, const MatchMakeStatusRecord&
 }
 
 void ArenaMatchMakeComponent::ExchangeAsHost() {
-    while (const auto received = m_network.GetInbox().Pop(P2PMessage::MatchMakeStatus)) {
+    while (const auto received = m_network.GetInbox().Pop(network::P2PMessage::MatchMakeStatus)) {
         const auto status = ReadStatusMessage(received->payload);
         if (status && status->seat != GetOwnSeat(*m_matching))
             ApplyStatus(status->seat, status->record);
     }
     if (m_statusDirty)
-        m_network.SendToAll(P2PMessage::MatchMakeStatusTable, ToWire(m_status));
+        m_network.SendToAll(network::P2PMessage::MatchMakeStatusTable, ToWire(m_status));
 }
 
 void ArenaMatchMakeComponent::ExchangeAsGuest() {
     const int own = GetOwnSeat(*m_matching);
-    while (const auto received = m_network.GetInbox().Pop(P2PMessage::MatchMakeStatusTable)) {
+    while (const auto received = m_network.GetInbox().Pop(network::P2PMessage::MatchMakeStatusTable)) {
         const auto table = received->As<MatchMakeStatusTable>();
         for (int seat = 0; seat < kPlayerCards; ++seat) {
             if (seat != own && IsValidStatus(static_cast<std::uint32_t>(seat), table[seat]))
@@ -117,7 +117,7 @@ void ArenaMatchMakeComponent::ExchangeAsGuest() {
     }
     if (m_statusDirty) {
         const MatchMakeStatusMessage message{static_cast<std::uint16_t>(own), m_status[own]};
-        m_network.SendToFirstPeer(P2PMessage::MatchMakeStatus, ToWire(message));
+        m_network.SendToFirstPeer(network::P2PMessage::MatchMakeStatus, ToWire(message));
     }
 }
 
@@ -157,7 +157,7 @@ void ArenaMatchMakeComponent::StateStatusExchange() {
 void ArenaMatchMakeComponent::CountVotes() {
     if (m_runner.IsFirstFrameOfStep())
         m_voteTally[GetOwnSeat(*m_matching)] = m_ownRule;
-    if (const auto received = m_network.GetInbox().Pop(P2PMessage::ArenaMatchmaking)) {
+    if (const auto received = m_network.GetInbox().Pop(network::P2PMessage::ArenaMatchmaking)) {
         if (const auto vote = ReadRuleChoice(received->payload))
             m_voteTally[vote->seat] = vote->rule;
     }
@@ -171,7 +171,7 @@ void ArenaMatchMakeComponent::CountVotes() {
     m_voteResult = DecideRuleVote(m_voteTally, GetRandomEngine());
     if (m_voteResult) {
         const RuleChoiceMessage result{static_cast<std::uint16_t>(GetOwnSeat(*m_matching)), *m_voteResult};
-        m_network.SendToAll(P2PMessage::ArenaMatchmaking, ToWire(result));
+        m_network.SendToAll(network::P2PMessage::ArenaMatchmaking, ToWire(result));
     }
 }
 
@@ -195,7 +195,7 @@ void ArenaMatchMakeComponent::StateRuleVote() {
         case VoteStep::Send:
             if (m_matching && !m_matching->isHost && IsSessionOpen()) {
                 const RuleChoiceMessage vote{static_cast<std::uint16_t>(GetOwnSeat(*m_matching)), m_ownRule};
-                m_network.SendToFirstPeer(P2PMessage::ArenaMatchmaking, ToWire(vote));
+                m_network.SendToFirstPeer(network::P2PMessage::ArenaMatchmaking, ToWire(vote));
             }
             m_runner.ChangeStep(VoteStep::Collect);
             break;
@@ -204,7 +204,7 @@ void ArenaMatchMakeComponent::StateRuleVote() {
                 m_voteResult = m_ownRule;
             } else if (m_matching->isHost) {
                 CountVotes();
-            } else if (const auto received = m_network.GetInbox().Pop(P2PMessage::ArenaMatchmaking)) {
+            } else if (const auto received = m_network.GetInbox().Pop(network::P2PMessage::ArenaMatchmaking)) {
                 if (const auto result = ReadRuleChoice(received->payload))
                     m_voteResult = result->rule;
             } else if (m_runner.GetMsInStep() >= kVoteWaitMs) {

@@ -151,7 +151,7 @@ void CArenaMatchMakeScene::WatchMatching() {
 
     bool failed = false;
     switch (matching.state) {
-        case MatchingState::None:
+        case network::MatchingState::None:
             Log("ローカルマッチングに失敗。マッチングをリトライします。"_sjis);
             if (CmnSysOverlay::IsCountdownOver()) {
                 FinishMatching();
@@ -161,14 +161,14 @@ void CArenaMatchMakeScene::WatchMatching() {
                 StartMatching();
             }
             break;
-        case MatchingState::Failed:
-        case MatchingState::CompleteAlone:
+        case network::MatchingState::Failed:
+        case network::MatchingState::CompleteAlone:
             Log("ローカルマッチングに失敗。マッチングをリトライします。"_sjis);
             Log("アリーナマッチングに失敗。"_sjis);
             FinishMatching();
             failed = true;
             break;
-        case MatchingState::Complete: m_matchingDone = true; break;
+        case network::MatchingState::Complete: m_matchingDone = true; break;
         default: break;
     }
 
@@ -223,13 +223,14 @@ void CArenaMatchMakeScene::FillEmptySeats() {
             continue;
         const PlayerDisplayData computer = MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
         if (m_network.IsSessionActive()) {
-            MemberRecordUpdateMessage message{
-                .record = computer,
-                .slot = static_cast<PeerId>(seat),
-                .matching = m_local ? MemberRecordUpdateMessage::kLocal : MemberRecordUpdateMessage::kOnline};
+            network::MemberRecordUpdateMessage message{.record = computer,
+                                                       .slot = static_cast<network::PeerId>(seat),
+                                                       .matching = m_local
+                                                                       ? network::MemberRecordUpdateMessage::kLocal
+                                                                       : network::MemberRecordUpdateMessage::kOnline};
             const std::string payload = ToWire(message);
-            m_network.SendToAll(P2PMessage::MemberRecordUpdate, payload);
-            m_network.GetInbox().Push(P2PMessage::MemberRecordUpdate, kHostPeer, payload);
+            m_network.SendToAll(network::P2PMessage::MemberRecordUpdate, payload);
+            m_network.GetInbox().Push(network::P2PMessage::MemberRecordUpdate, network::kHostPeer, payload);
         } else {
             matching.SetMemberRecord(index, computer);
         }

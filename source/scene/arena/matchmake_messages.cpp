@@ -8,7 +8,7 @@ constexpr std::uint32_t kLastRule = 1;
 }  // namespace
 
 bool IsValidStatus(std::uint32_t seat, const MatchMakeStatusRecord& record) {
-    return seat < kMaxMembers && record.message >= kNoPresetMessage && record.message < kPresetMessages;
+    return seat < network::kMaxMembers && record.message >= kNoPresetMessage && record.message < kPresetMessages;
 }
 
 std::optional<MatchMakeStatusMessage> ReadStatusMessage(std::string_view payload) {
@@ -20,7 +20,7 @@ std::optional<MatchMakeStatusMessage> ReadStatusMessage(std::string_view payload
 
 std::optional<RuleChoiceMessage> ReadRuleChoice(std::string_view payload) {
     const auto message = FromWire<RuleChoiceMessage>(payload);
-    if (message.seat >= kMaxMembers || message.rule > kLastRule)
+    if (message.seat >= network::kMaxMembers || message.rule > kLastRule)
         return std::nullopt;
     return message;
 }

@@ -25,7 +25,7 @@ struct MatchMakeStatusRecord {
     void Fields(auto& wire) { wire(sequence, message, skip, stamp); }
 };
 
-using MatchMakeStatusTable = std::array<MatchMakeStatusRecord, kMaxMembers>;
+using MatchMakeStatusTable = std::array<MatchMakeStatusRecord, network::kMaxMembers>;
 
 /// A guest's own status, to the host.
 struct MatchMakeStatusMessage {

@@ -95,9 +95,11 @@ TEST(RuleVote, TheMajorityDecidesAndATieIsDrawn) {
 }
 
 TEST(MatchMakeMessages, KeepTheirSizesAndDropWhatIndexesPastTheTables) {
-    EXPECT_EQ(ToWire(Arena::MatchMakeStatusMessage{}).size(), GetP2PMessageSpec(P2PMessage::MatchMakeStatus).size);
-    EXPECT_EQ(ToWire(Arena::MatchMakeStatusTable{}).size(), GetP2PMessageSpec(P2PMessage::MatchMakeStatusTable).size);
-    EXPECT_EQ(ToWire(Arena::RuleChoiceMessage{}).size(), GetP2PMessageSpec(P2PMessage::ArenaMatchmaking).size);
+    EXPECT_EQ(ToWire(Arena::MatchMakeStatusMessage{}).size(),
+              GetP2PMessageSpec(network::P2PMessage::MatchMakeStatus).size);
+    EXPECT_EQ(ToWire(Arena::MatchMakeStatusTable{}).size(),
+              GetP2PMessageSpec(network::P2PMessage::MatchMakeStatusTable).size);
+    EXPECT_EQ(ToWire(Arena::RuleChoiceMessage{}).size(), GetP2PMessageSpec(network::P2PMessage::ArenaMatchmaking).size);
 
     const auto status = [](std::uint16_t seat, std::int8_t message) {
         return ToWire(Arena::MatchMakeStatusMessage{seat, {.sequence = 3, .message = message}});
