@@ -73,7 +73,7 @@ void LoadMixes(Context& call, Player player) {
 
 void LoadMixRecords(Context& call, Player player) {
     Rows record = call.db.Query(
-        "SELECT music, score, ex_score, clear, grade, max_chain, plays FROM charts WHERE player = ? AND chart = ?",
+        "SELECT music, plays, score, clear, grade, ex_score, max_chain FROM charts WHERE player = ? AND chart = ?",
         {player, kMixChart});
     while (record.Next()) {
         std::array<std::uint32_t, 7> params{};

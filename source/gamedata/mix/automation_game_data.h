@@ -33,7 +33,7 @@ private:
 /// The player's results on a generated track, in the service's order.
 struct AutomaRecordData {
     /// Where the results stand among the values.
-    enum Value : std::size_t { kScore = 0, kClearMark = 1, kGrade = 2, kExScore = 3, kPlayCount = 4 };
+    enum Value : std::size_t { kPlayCount = 0, kScore = 1, kClearMark = 2, kGrade = 3, kExScore = 4, kMaxChain = 5 };
 
     MixKey id;
     std::array<std::int32_t, 6> values{};

@@ -1,4 +1,6 @@
 #include "gamedata/events/prism_break_game_data.h"
+#include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
@@ -7,6 +9,7 @@
 #include "gamedata/progress/extend_commands.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/service/line.h"
 #include "network/peer/discovery.h"
@@ -243,6 +246,33 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
 
     Enter();
     EXPECT_EQ(GameData<CPrismBreakGameData>().FindTarget(2)->energy, 20);
+}
+
+TEST_F(Requests, KeepTheResultsOfAMixApartFromItsSongs) {
+    Enter();
+    ASSERT_TRUE(Succeeds<COrbServGameSaveAutomation>(OrbinetSetRequestGameSaveAutomation({"mix", "{}"})));
+    const std::int32_t mixId = network::GetServiceRequest<COrbServGameSaveAutomation>().reply.mixId;
+    StageRecord stage;
+    stage.trackNumber = GetStageResults().GetStageCount();
+    stage.musicId = kGeneratedMusicId;
+    stage.difficulty = 2;
+    stage.mixId = mixId;
+    stage.score = 9850000;
+    stage.grade = ScoreGrade::AAA;
+    stage.clearType = ClearType::ExcessiveComplete;
+    stage.endsCredit = true;
+    GetStageResults().AddStage(stage);
+    ASSERT_TRUE(SaveMusic());
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM charts WHERE music = 1259"), "0");
+
+    Enter();
+    using Value = AutomaRecordData::Value;
+    const std::array<std::int32_t, 6> values = GameData<CAutomationRecordGameData>().GetRecord(mixId)->values;
+    EXPECT_EQ(values[Value::kPlayCount], 1);
+    EXPECT_EQ(values[Value::kScore], 9850000);
+    EXPECT_EQ(values[Value::kClearMark],
+              static_cast<std::int32_t>(ClearTypeToServiceCode(ClearType::ExcessiveComplete)));
+    EXPECT_EQ(values[Value::kGrade], static_cast<std::int32_t>(GradeToServiceCode(ScoreGrade::AAA)));
 }
 
 TEST_F(Requests, GiveEachPrintOneIdAndListIt) {
