@@ -39,10 +39,12 @@ struct Lockstep::Shared {
     };
 
     std::atomic<std::uint32_t> taken;
-    Place places[kCabinets];
+    Place places[kMostCabinets];
 };
 
-Lockstep::Lockstep(const std::filesystem::path& file) {
+Lockstep::Lockstep(const std::filesystem::path& file, std::uint32_t cabinets) : m_cabinets(cabinets) {
+    if (cabinets < 2 || cabinets > kMostCabinets)
+        throw launcher::BootError("a group has 2 to " + std::to_string(kMostCabinets) + " cabinets");
     const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
         throw launcher::BootError("cannot open " + file.string());
@@ -55,9 +57,9 @@ Lockstep::Lockstep(const std::filesystem::path& file) {
 
     m_shared = static_cast<Shared*>(mapped);
     m_place = m_shared->taken.fetch_add(1);
-    if (m_place >= kCabinets) {
+    if (m_place >= m_cabinets) {
         munmap(m_shared, sizeof(Shared));
-        throw launcher::BootError(file.string() + " has had its " + std::to_string(kCabinets) + " cabinets already");
+        throw launcher::BootError(file.string() + " has had its " + std::to_string(m_cabinets) + " cabinets already");
     }
     m_shared->places[m_place].process = getpid();
 }
@@ -73,7 +75,7 @@ void Lockstep::BeforeFrame() {
     auto& own = m_shared->places[m_place].frames;
     own = ++m_frame;
     syscall(SYS_futex, &own, FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
-    for (std::uint32_t place = 0; place < kCabinets; ++place) {
+    for (std::uint32_t place = 0; place < m_cabinets; ++place) {
         const std::uint32_t other = m_shared->places[place].frames;
         if (place != m_place && (m_frame == 1 || (other < m_frame && m_frame - other > kMostFramesAhead)))
             WaitFor(place, m_frame);

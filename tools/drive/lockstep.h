@@ -10,12 +10,14 @@ namespace drive {
 /// machine, where one process may run far ahead of the other. The cabinets name the same file, which the first makes.
 class Lockstep {
 public:
-    static constexpr std::uint32_t kCabinets = 2;
+    static constexpr std::uint32_t kPair = 2;
+    static constexpr std::uint32_t kMostCabinets = 4;
     /// How far one may run ahead before it waits until the others have caught up.
     static constexpr std::uint32_t kMostFramesAhead = 4;
 
-    /// Takes the next free place in the file; throws launcher::BootError when it cannot.
-    explicit Lockstep(const std::filesystem::path& file);
+    /// Takes the next free place in the file, which `cabinets` (2 to kMostCabinets) share; throws
+    /// launcher::BootError when it cannot.
+    explicit Lockstep(const std::filesystem::path& file, std::uint32_t cabinets = kPair);
     /// Lets the others go on without this one.
     ~Lockstep();
     Lockstep(const Lockstep&) = delete;
@@ -32,6 +34,7 @@ private:
 
     Shared* m_shared = nullptr;
     std::uint32_t m_place = 0;
+    std::uint32_t m_cabinets = kPair;
     std::uint32_t m_frame = 0;
 };
 

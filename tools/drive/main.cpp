@@ -25,8 +25,11 @@ std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& opti
         ->option_text("DIR");
     app.add_flag("--real-time", options.realTime, "On the real clock, in windows");
     app.add_option("--report", options.report, "Write the report as JSON")->option_text("FILE");
-    app.add_option("--pair", options.pairFile, "Keep in step with the other cabinet that names this file")
+    app.add_option("--pair", options.pairFile, "Keep in step with the other cabinets that name this file")
         ->option_text("FILE");
+    app.add_option("--pair-cabinets", options.pairCabinets, "How many cabinets name the --pair file; 2 by default")
+        ->check(CLI::Range(2, 4))
+        ->option_text("N");
     app.add_flag("--log", options.showLog, "Print the whole log, not only its warnings");
     app.add_option("--hang-seconds", options.hangSeconds, "Real time without a frame that fails; 120 by default")
         ->check(CLI::PositiveNumber)

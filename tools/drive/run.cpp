@@ -49,7 +49,7 @@ void PlayThrough(Session& session, RunOptions& options) {
         steppedClock.emplace();
     std::optional<Lockstep> lockstep;
     if (!options.pairFile.empty()) {
-        lockstep.emplace(options.pairFile);
+        lockstep.emplace(options.pairFile, options.pairCabinets);
         session.SetBeforeEachFrame("lockstep", [&lockstep] { lockstep->BeforeFrame(); });
     }
     zel::FixSeeds(options.seed);

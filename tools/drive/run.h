@@ -7,6 +7,7 @@
 
 #include "host/launcher/options.h"
 #include "tools/drive/draw_options.h"
+#include "tools/drive/lockstep.h"
 #include "tools/drive/scenario.h"
 
 namespace drive {
@@ -16,8 +17,10 @@ struct RunOptions {
     DrawOptions draw;
     std::filesystem::path scenario;
     std::filesystem::path report;
-    /// Shared with the other cabinet of a pair, which keeps in step with this one.
+    /// Shared with the other cabinets of a pair or group, which keep in step with this one.
     std::filesystem::path pairFile;
+    /// How many cabinets name it.
+    std::uint32_t pairCabinets = Lockstep::kPair;
     std::uint32_t seed = 1;
     int hangSeconds = 120;
     bool realTime = false;

@@ -13,6 +13,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
 #include "platform/clock.h"
@@ -32,6 +33,7 @@ namespace {
 namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 using Sound::Bank::System;
 
+constexpr const char* kLogCategory = "CMatchingSelectScene";
 constexpr int kPackages[] = {214, 322};
 constexpr int kWindowPackage = 322;
 constexpr QZ2D::Priority kWindowPriority = 30;
@@ -370,9 +372,11 @@ void CArenaMatchMakeScene::StateRuleVote() {
         m_component->StartRuleVote();
         return;
     }
-    if (m_component->GetVoteResult() && m_component->IsVoteFinished())
+    if (m_component->GetVoteResult() && m_component->IsVoteFinished()) {
+        zel_log_info(kLogCategory, "the rule is decided: %u", *m_component->GetVoteResult());
         m_runner.ChangeState(IsRankedMode(m_mode) ? &CArenaMatchMakeScene::StateRankChance
                                                   : &CArenaMatchMakeScene::StateExit);
+    }
 }
 
 void CArenaMatchMakeScene::StateTurnDraw() {

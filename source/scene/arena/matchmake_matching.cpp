@@ -168,7 +168,10 @@ void CArenaMatchMakeScene::WatchMatching() {
             FinishMatching();
             failed = true;
             break;
-        case network::MatchingState::Complete: m_matchingDone = true; break;
+        case network::MatchingState::Complete:
+            zel_log_info(kLogCategory, "the matching is complete with %d members", matching.memberCount);
+            m_matchingDone = true;
+            break;
         default: break;
     }
 

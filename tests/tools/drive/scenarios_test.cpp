@@ -89,19 +89,23 @@ protected:
     fs::path Path(const char* name) const { return m_folder.Path() / name; }
 
     /// Runs the scenario on two cabinets at once, which share one service and keep in step.
-    void DriveTwoCabinets(const fs::path& scenario) {
+    void DriveTwoCabinets(const fs::path& scenario) { DriveCabinets({scenario, scenario}); }
+
+    /// Runs one scenario on each cabinet of a group, which share one service and keep in step.
+    void DriveCabinets(const std::vector<fs::path>& scenarios) {
         const LoopbackSubnet subnet;
-        const auto cabinet = [&](int number) {
-            return std::async(std::launch::async, [this, number, scenario, address = subnet.Address(number)] {
-                return Drive(scenario, "--no-shots --address " + address + " --service " +
-                                           test::Quoted(Path("service.db")) + " --pair " + test::Quoted(Path("pair")));
-            });
-        };
-        auto one = cabinet(kFirstCabinet);
-        auto other = cabinet(kFirstCabinet + 1);
-        for (auto* run : {&one, &other}) {
-            const test::ShellResult result = run->get();
-            EXPECT_EQ(result.exitCode, 0) << scenario << "\n" << result.output;
+        const std::string group =
+            " --pair " + test::Quoted(Path("pair")) + " --pair-cabinets " + std::to_string(scenarios.size());
+        std::vector<std::future<test::ShellResult>> runs;
+        for (std::size_t n = 0; n < scenarios.size(); ++n) {
+            const std::string options = "--no-shots --address " + subnet.Address(kFirstCabinet + n) + " --service " +
+                                        test::Quoted(Path("service.db")) + group;
+            runs.push_back(std::async(std::launch::async,
+                                      [scenario = scenarios[n], options] { return Drive(scenario, options); }));
+        }
+        for (std::size_t n = 0; n < runs.size(); ++n) {
+            const test::ShellResult result = runs[n].get();
+            EXPECT_EQ(result.exitCode, 0) << scenarios[n] << "\n" << result.output;
         }
     }
 
@@ -183,6 +187,17 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
 // From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
 TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
+}
+
+// Two cabinets of one shop meet in the arena battle's local match and vote on its rule.
+TEST_F(Driver, TwoCabinetsMeetInTheArenaLocalMatch) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
+}
+
+// Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
+TEST_F(Driver, ThreeCabinetsVoteOnTheArenaRule) {
+    const fs::path votes = ScenarioFolder() / "credit/arena_vote";
+    DriveCabinets({votes / "point.group", votes / "point.group", votes / "score.group"});
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
