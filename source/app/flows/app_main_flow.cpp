@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/event_modes.h"
 #include "app/flows/flow_preparation.h"
 #include "app/flows/main_flow_map.h"
 #include "app/scene_start.h"
@@ -90,6 +91,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();
+    InstallEventModes();
     FinishBackupDataInitialization();
     GetAcMarkerNumber();
     // Not before the service can tell where the cabinet stands.

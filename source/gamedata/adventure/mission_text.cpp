@@ -5,6 +5,7 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "platform/property.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
@@ -136,7 +137,8 @@ std::string MakeMissionText(MissionKind kind, int param, std::string_view text) 
     const std::optional<std::string> argument = DescribeParam(kind, param, text);
     if (!condition || !argument)
         return {};
-    return StrReplaceSjis(StrReplaceSjis(*condition, "%d", "%s"), "%s", *argument);
+    const std::string translated(TranslateText(*condition));
+    return StrReplaceSjis(StrReplaceSjis(translated, "%d", "%s"), "%s", std::string(TranslateText(*argument)));
 }
 
 }  // namespace PawletAdventure

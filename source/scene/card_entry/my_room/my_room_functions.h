@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/my_room_panels.h"
 
 class CCardEntryWork;
@@ -22,6 +23,8 @@ public:
     virtual bool HasSomethingToOffer() const = 0;
     /// Whether its panel wears the "new" badge.
     virtual bool IsNew() const { return false; }
+    /// The adventure's map select, once before it first opens: what the room found newly unlocked.
+    virtual void TakeAdventureStart(const AdventureStart& /*start*/) {}
 };
 
 /// Makes the function of a panel kind for the work, or null when it has none.

@@ -180,8 +180,12 @@ void CMyRoomScene::MakeFunctions() {
         }
         if (wanted)
             m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
-        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled)
-            m_adventureFirst = PrepareAdventureStart().opensFirst && m_functions[slot];
+        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled) {
+            const AdventureStart start = PrepareAdventureStart();
+            if (m_functions[slot])
+                m_functions[slot]->TakeAdventureStart(start);
+            m_adventureFirst = start.opensFirst && m_functions[slot];
+        }
     }
 }
 

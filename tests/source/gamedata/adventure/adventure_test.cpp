@@ -49,8 +49,8 @@ TEST_F(Adventure, DailyMissionsFollowFromTheSeed) {
 
 TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {
     using enum MissionKind;
-    EXPECT_EQ(MakeMissionText(NearAtMost, 40, ""), "NEAR 40 以下でクリアする"_sjis);
-    EXPECT_EQ(MakeMissionText(TitleContains, 0, "%d%s"), "楽曲名に「%d%s」を含む楽曲をプレーする"_sjis);
+    EXPECT_EQ(MakeMissionText(NearAtMost, 40, ""), "Clear with 40 NEAR or fewer");
+    EXPECT_EQ(MakeMissionText(TitleContains, 0, "%d%s"), "Play a song with \"%d%s\" in its title");
     const std::pair<MissionKind, int> refused[] = {{PlayResult, 6},     {ClearWithGrade, 11}, {NearAtMost, -1},
                                                    {Contest, 42},       {Contest, -1},        {Music, 3},
                                                    {MissionKind{22}, 0}};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Connects the event modes to the scenes that host them: the adventure's map select to the room.
+void InstallEventModes();

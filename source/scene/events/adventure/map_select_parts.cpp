@@ -1,0 +1,313 @@
+#include "scene/events/adventure/map_select_parts.h"
+
+#include <algorithm>
+#include <map>
+
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/text/translations.h"
+#include "platform/graphics/texture_file.h"
+#include "platform/math/random.h"
+#include "platform/text/format.h"
+#include "platform/text/sjis.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/movie_clip.h"
+#include "qz2d/text/text_types.h"
+
+namespace PawletAdventure {
+
+namespace {
+
+constexpr std::string_view kCardSymbol = "mapinfo_detail";
+constexpr std::string_view kMapPictureFolder = "/data/graphics/pawadv_map/";
+constexpr std::string_view kExitPicture = "pawadv_map_exit";
+constexpr std::string_view kBackPicture = "pawadv_map_back";
+constexpr float kLockedIconScale = 0.5f;
+constexpr int kMostDigits = 5;
+constexpr int kLargestShown = 99999;
+constexpr float kDimDigit = 0.25f;
+constexpr std::uint32_t kSmoothFilter = 0x80000001;
+constexpr char kMissionRowStyle[] = "[f:12][sz:16]%s%s";
+constexpr char kClearedColour[] = "[c:16a887]";
+constexpr char kOpenColour[] = "[c:1b1464]";
+constexpr std::string_view kDailyFooter = "※毎日5時にミッション内容が入れ替わります"_sjis;
+
+/// The event character's own lines, by what the cursor is on.
+enum class LineCategory { GroupCleared = 1, Exit = 2, MapWithoutLines = 3, MapCleared = 4, MapLocked = 5, Back = 6 };
+
+const std::vector<std::string>& CategoryLines(LineCategory category) {
+    static const std::map<LineCategory, std::vector<std::string>> lines = {
+        {LineCategory::GroupCleared,
+         {"You walked every map here![br:8]Well done!", "All cleared![br:8]Where to next?"}},
+        {LineCategory::Exit, {"Back to your room?[br:8]See you soon!", "Taking a rest?[br:8]The maps will wait."}},
+        {LineCategory::MapWithoutLines, {"Shall we walk this one?", "Every song is a step forward!"}},
+        {LineCategory::MapCleared,
+         {"We reached the goal here![br:8]Nothing left to find.", "This map is done.[br:8]Let us try another!"}},
+        {LineCategory::MapLocked,
+         {"This map is still sealed.[br:8]Clear the one before it!", "Not yet...[br:8]Finish the earlier maps first."}},
+        {LineCategory::Back, {"Back to all the maps?", "Let us look at the other groups."}},
+    };
+    return lines.at(category);
+}
+
+std::string PickLine(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return {};
+    return lines[static_cast<std::size_t>(RandomRange(0, static_cast<int>(lines.size())))];
+}
+
+std::string PickCategoryLine(LineCategory category) {
+    return PickLine(CategoryLines(category));
+}
+
+std::uint32_t EntryTime(const MapSelectEntry& entry) {
+    const std::map<int, MapData>& table = entry.kind == MapSelectEntryKind::Map ? ActiveMapTable() : ActiveGroupTable();
+    const auto found = table.find(entry.id);
+    return found == table.end() ? 0 : found->second.distributionTime;
+}
+
+}  // namespace
+
+bool MapSelectEntryLess(const MapSelectEntry& a, const MapSelectEntry& b) {
+    const std::uint32_t first = EntryTime(a);
+    const std::uint32_t second = EntryTime(b);
+    return first != second ? first < second : a.id < b.id;
+}
+
+bool AreAllGroupMapsCleared(int groupId) {
+    return std::ranges::all_of(GetActiveMapsInGroup(groupId), [](int map) { return GetMapGoalCount(map) >= 1; });
+}
+
+std::string GetEntryPictureName(const MapSelectEntry& entry) {
+    switch (entry.kind) {
+        case MapSelectEntryKind::Map: return GetStageTextureName(entry.id);
+        case MapSelectEntryKind::Group: return FormatString("map%03d", entry.id);
+        case MapSelectEntryKind::Exit: return std::string(kExitPicture);
+        case MapSelectEntryKind::Back: return std::string(kBackPicture);
+    }
+    return {};
+}
+
+VemTexturePtr LoadMapImage(const std::string& name) {
+    const std::string path = std::string(kMapPictureFolder) + name + ".png";
+    if (const gfx::TexturePtr texture = CreateTextureFromFile(path))
+        return MakeVemTextureEx(texture);
+    return MakeVemTextureFromImage(std::string(kMapPictureFolder) + std::string(kExitPicture) + ".png");
+}
+
+std::string GetMapSelectMessage(MapSelectEntryKind kind, int id) {
+    switch (kind) {
+        case MapSelectEntryKind::Map: {
+            if (GetMapGoalCount(id) >= 1)
+                return PickCategoryLine(LineCategory::MapCleared);
+            if (!IsMapUnlocked(id))
+                return PickCategoryLine(LineCategory::MapLocked);
+            if (const std::vector<std::string>& own = GetMapData(id).navigatorLines; !own.empty())
+                return PickLine(own);
+            if (const std::vector<std::string>& world = GetWorldNavigatorLines(GetMapWorldId(id)); !world.empty())
+                return PickLine(world);
+            return PickCategoryLine(LineCategory::MapWithoutLines);
+        }
+        case MapSelectEntryKind::Group: {
+            if (AreAllGroupMapsCleared(id))
+                return PickCategoryLine(LineCategory::GroupCleared);
+            const auto group = MapGroupTable().find(id);
+            if (group != MapGroupTable().end() && !group->second.navigatorLines.empty())
+                return PickLine(group->second.navigatorLines);
+            return PickLine(GetWorldNavigatorLines(GetGroupWorldId(id)));
+        }
+        case MapSelectEntryKind::Exit: return PickCategoryLine(LineCategory::Exit);
+        case MapSelectEntryKind::Back: return PickCategoryLine(LineCategory::Back);
+    }
+    return {};
+}
+
+int CountDigits(int value) {
+    int digits = 1;
+    for (int rest = std::abs(value) / 10; rest > 0; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+void SetPawAdvDigits(QZ2D::CLayerBase* layer, const std::string& numberClip, int value) {
+    if (!layer)
+        return;
+    int rest = std::clamp(value, 0, kLargestShown);
+    const int digits = CountDigits(rest);
+    int place = 1;
+    for (int digit = 1; digit <= kMostDigits; ++digit, place *= 10) {
+        const std::string child = FormatString("%s/%d_usr", numberClip.c_str(), place);
+        layer->SetClipTexture(child, FormatString("num_pawadv_%d", rest % 10));
+        rest /= 10;
+        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(child)) {
+            clip->SetVisible(true);
+            clip->SetColor(digit <= digits ? 1.0f : kDimDigit, 1.0f, 1.0f, 1.0f);
+        }
+    }
+}
+
+MapListSlot::MapListSlot(QZ2D::CLayerBase* parentLayer, std::string placeholder, QZ2D::Priority priority)
+    : m_parentLayer(parentLayer), m_placeholder(std::move(placeholder)) {
+    const CLayerSet::Row rows[] = {{kMapSelectPackage, kCardSymbol, 0}};
+    m_layers.Create(rows, priority);
+    if (QZ2D::CLayerBase* layer = GetLayer())
+        layer->SetVisible(false);
+}
+
+void MapListSlot::Apply() {
+    QZ2D::CLayerBase* layer = GetLayer();
+    if (!layer)
+        return;
+    const bool isMap = kind == MapSelectEntryKind::Map;
+    layer->SetClipVisible("locked_usr", isMap && locked);
+    if (isMap && locked) {
+        if (QZ2D::CMovieClip* icon = layer->GetMovieClip("locked_usr/icon_usr"))
+            icon->SetScaleUniform(kLockedIconScale);
+    }
+    layer->SetClipVisible("cleared_usr",
+                          (isMap && complete && !locked) || (kind == MapSelectEntryKind::Group && complete));
+    layer->SetClipVisible("selected_usr", isMap && selected);
+    layer->SetClipVisible("progress_usr", isMap);
+    if (image)
+        layer->SetTextureOfClips("map_image_usr", image->GetBitmapInfo());
+    if (!isMap)
+        return;
+    if (locked) {
+        layer->SetClipVisible("progress_usr", false);
+        return;
+    }
+    GraphicUtility::SetClipSymbol(layer, "progress_usr", kMapSelectPackage,
+                                  mapId == kLongLoopMap ? "num_progress_infinity" : "num_progress_normal");
+    layer->SetClipVisible("progress_usr", true);
+    const int goal = GetGoalMasu(mapId);
+    const int current = mapId >= 0 && mapId < kMapCount ? GetMapPosition(mapId) : 0;
+    const std::string digits = FormatString("num_%dketa", std::min(CountDigits(goal), kMostDigits));
+    GraphicUtility::SetClipSymbol(layer, "progress_usr/bunshi_usr", kMapSelectPackage, digits);
+    GraphicUtility::SetClipSymbol(layer, "progress_usr/bunbo_usr", kMapSelectPackage, digits);
+    SetPawAdvDigits(layer, "progress_usr/bunshi_usr", current);
+    SetPawAdvDigits(layer, "progress_usr/bunbo_usr", goal);
+    if (mapId == kLongLoopMap) {
+        const int laps = GetMapGoalCount(kLongLoopMap) + 1;
+        GraphicUtility::SetClipSymbol(layer, "progress_usr/laps_usr", kMapSelectPackage,
+                                      FormatString("num_%dketa", std::min(CountDigits(laps), kMostDigits)));
+        SetPawAdvDigits(layer, "progress_usr/laps_usr", laps);
+    }
+}
+
+void MapListSlot::Draw() {
+    QZ2D::CLayerBase* layer = GetLayer();
+    if (!layer || !m_parentLayer)
+        return;
+    if (QZ2D::CMovieClip* placeholder = m_parentLayer->GetMovieClip(m_placeholder))
+        GraphicUtility::PlaceLayerAtClip(layer, placeholder, true);
+}
+
+CMapMissionPanel::CMapMissionPanel(QZ2D::CLayerBase* parentLayer, std::string panel, QZ2D::Priority priority)
+    : m_parentLayer(parentLayer), m_panel(std::move(panel)) {
+    for (int r = 0; r < kRows; ++r) {
+        Row& row = m_rows[r];
+        row.path = FormatString("%s/info_0%d_usr", m_panel.c_str(), r + 1);
+        row.text.SetupOnClip(parentLayer, row.path + "/text_usr", priority, {}, vem::kWhite, true);
+        row.text.SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
+        row.text.SetOffset(0, -1.0f);
+    }
+    m_footer.SetupOnClip(parentLayer, m_panel + "/text_usr", priority, {}, vem::kWhite, true);
+    m_footer.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+    m_footer.SetOffset(0, -2.0f);
+    m_footer.SetVisible(false);
+    m_footer.SetText("[f:12][sz:14][c:0d574a]" + std::string(TranslateText(kDailyFooter)));
+}
+
+void CMapMissionPanel::SetMissions(const std::vector<MissionLine>& lines, bool loopMap) {
+    if (!m_parentLayer)
+        return;
+    for (int r = 0; r < kRows; ++r) {
+        Row& row = m_rows[r];
+        const bool shown = r < static_cast<int>(lines.size());
+        m_parentLayer->SetClipVisible(row.path, shown);
+        row.text.SetVisible(shown);
+        if (!shown)
+            continue;
+        const MissionLine& line = lines[r];
+        m_parentLayer->SetClipTexture(row.path + "/check_usr",
+                                      line.cleared ? "adv_mission_check_on" : "adv_mission_check_off");
+        row.text.SetTextF(kMissionRowStyle, line.cleared ? kClearedColour : kOpenColour, line.text.c_str());
+    }
+    m_parentLayer->SetClipTexture(m_panel + "/waku_usr", loopMap ? "waku_pawadv_ushiro_yellow" : "waku_pawadv_ushiro");
+    m_parentLayer->SetVisibleOfClipsNamed("icon_usr", loopMap);
+    m_footer.SetVisible(loopMap);
+}
+
+void CMapMissionPanel::Update() {
+    for (Row& row : m_rows)
+        row.text.UpdateFromClip();
+    m_footer.UpdateFromClip();
+}
+
+void CMapMissionPanel::Draw() {
+    for (Row& row : m_rows)
+        row.text.Draw();
+    m_footer.Draw();
+}
+
+int StripCardOffset(int card, int count, int cardWidth, int originX) {
+    const int pitch = cardWidth - CMapGroupStrip::kOverlap;
+    return pitch * card + originX - (count - 1) * (pitch / 2);
+}
+
+CMapGroupStrip::CMapGroupStrip(QZ2D::CLayerBase* parentLayer, std::string placeholder, QZ2D::Priority priority)
+    : m_placeholder(std::move(placeholder)), m_parentLayer(parentLayer) {
+    std::array<CLayerSet::Row, kCards> rows;
+    rows.fill({kMapSelectPackage, kCardSymbol, 0});
+    m_layers.Create(rows, priority);
+    for (int card = 0; card < kCards; ++card) {
+        if (QZ2D::CLayerBase* layer = m_layers.GetLayer(card)) {
+            layer->SetClipVisible("progress_usr", false);
+            layer->SetClipVisible("selected_usr", false);
+            layer->SetLayerScale(kCardScale);
+            layer->SetEffectFilter(kSmoothFilter);
+            layer->SetVisible(false);
+        }
+    }
+    const QZ2D::CLayerBase* first = m_layers.GetLayer(0);
+    m_cardWidth = first ? static_cast<int>(static_cast<float>(first->GetWidth()) * kCardScale) : 0;
+    if (QZ2D::CMovieClip* clip = parentLayer ? parentLayer->GetMovieClip(m_placeholder) : nullptr) {
+        clip->SetPivotF(static_cast<float>(clip->GetWidth()) / 2, static_cast<float>(clip->GetHeight()) / 2);
+        m_originX = -(m_cardWidth / 2);
+        m_offsetY = first ? static_cast<int>(-static_cast<float>(first->GetHeight()) * (kCardScale / 2)) : 0;
+    }
+}
+
+void CMapGroupStrip::SetMaps(const std::vector<MapGroupStripItem>& items) {
+    const int count = std::min(static_cast<int>(items.size()), kCards);
+    for (int card = 0; card < kCards; ++card) {
+        QZ2D::CLayerBase* layer = m_layers.GetLayer(card);
+        if (card >= count) {
+            m_offsetX[card] = 0;
+            if (layer)
+                layer->SetVisible(false);
+            continue;
+        }
+        m_offsetX[card] = StripCardOffset(card, count, m_cardWidth, m_originX);
+        if (!layer)
+            continue;
+        const MapGroupStripItem& item = items[card];
+        layer->SetClipVisible("locked_usr", !item.unlocked);
+        layer->SetClipVisible("cleared_usr", item.cleared);
+        if (item.image)
+            layer->SetTextureOfClips("map_image_usr", item.image->GetBitmapInfo());
+        layer->SetPlayRate(1.0f);
+        layer->Play(true);
+    }
+}
+
+void CMapGroupStrip::Draw() {
+    QZ2D::CMovieClip* placeholder = m_parentLayer ? m_parentLayer->GetMovieClip(m_placeholder) : nullptr;
+    if (!placeholder)
+        return;
+    for (int card = 0; card < kCards; ++card) {
+        if (QZ2D::CLayerBase* layer = m_layers.GetLayer(card))
+            GraphicUtility::PlaceLayerAtClip(layer, placeholder, true, m_offsetX[card], m_offsetY);
+    }
+}
+
+}  // namespace PawletAdventure

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/service/extend_game_data.h"
+#include "scene/events/adventure/map_select_parts.h"
+#include "tests/support/game_data_fixture.h"
+
+// The adventure map select's lists, cursor and first map, over the data set's maps.
+
+namespace {
+
+using namespace PawletAdventure;
+using Kind = MapSelectEntryKind;
+using Entries = std::vector<MapSelectEntry>;
+
+constexpr int kFirstWeek = 1767225600;
+constexpr int kSecondWeek = 1767830400;
+
+class MapSelect : public test::GameDataTest {
+protected:
+    MapSelect() : GameDataTest(test::Sandbox::Data::Built) {
+        Boot();
+        GetPlayerInfo().hasCard = true;
+    }
+
+    void Distribute(std::initializer_list<std::pair<std::string, int>> distributions) {
+        std::string infos;
+        for (const auto& [maps, time] : distributions)
+            infos += test::Xml("info", {{"extend_type", 20}, {"param_num_2", time}, {"param_str_1", maps}});
+        GameData<CExtendGameData>().ReadExtend(Reply(test::Xml({{"extend", infos}})));
+        BuildActiveMaps();
+    }
+
+    static void Clear(int mapId) {
+        SetPlayerParam(Param::AdventureMapGoalCount(mapId), 1);
+        SetPlayerParam(Param::AdventureMapSquare(mapId), GetGoalMasu(mapId));
+    }
+};
+
+TEST_F(MapSelect, AnUnknownMapIdIsLeftOutOfTheDistribution) {
+    Distribute({{"2,3,99", kFirstWeek}});
+    EXPECT_EQ(GetActiveMapIds(), (std::vector<int>{2, 3}));
+    const MapSelectLists lists = CollectMapSelectLists();
+    EXPECT_EQ(lists.selectableMapIds, (std::vector<int>{2}));
+    EXPECT_EQ(lists.groupIds, (std::set<int>{0}));
+    EXPECT_EQ(BuildMapSelectEntries(lists, kNoGroup), (Entries{{kNoMap, Kind::Exit}, {0, Kind::Group}}));
+    EXPECT_EQ(BuildMapSelectEntries(lists, 0), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+}
+
+TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheirDistribution) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}, {"6,7,13", kSecondWeek}});
+    const MapSelectLists lists = CollectMapSelectLists();
+    EXPECT_EQ(BuildMapSelectEntries(lists, kNoGroup), (Entries{{kNoMap, Kind::Exit},
+                                                               {0, Kind::Map},
+                                                               {0, Kind::Group},
+                                                               {1, Kind::Group},
+                                                               {2, Kind::Group},
+                                                               {3, Kind::Group}}))
+        << "the endless map is listed only while nothing else is left";
+    for (const int group : {kNoGroup, 0, 2}) {
+        const Entries entries = BuildMapSelectEntries(lists, group);
+        EXPECT_EQ(std::ranges::count_if(entries, [](auto& e) { return e.kind == Kind::Exit || e.kind == Kind::Back; }),
+                  1);
+        EXPECT_EQ(FindEntryCursor(entries, kNoGroup, kNoMap), 1) << "the first map or group";
+    }
+    const Entries top = BuildMapSelectEntries(lists, kNoGroup);
+    EXPECT_EQ(FindEntryCursor(top, 2, 2), 4) << "a group before the map";
+    EXPECT_EQ(FindEntryCursor(BuildMapSelectEntries(lists, 0), kNoGroup, 3), 2);
+}
+
+TEST_F(MapSelect, WithFxTheCursorSkipsWhatIsDoneInOnePassRoundTheList) {
+    Distribute({{"2,3,9,10", kFirstWeek}});
+    SetPlayerParam(Param::AdventureMapUnlocked(3), 1);
+    Clear(2);
+    const Entries group = BuildMapSelectEntries(CollectMapSelectLists(), 0);
+    ASSERT_EQ(group, (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+    EXPECT_EQ(FindNextEntry(group, 0, 1, true), 2) << "map 2 has nothing left";
+    EXPECT_EQ(FindNextEntry(group, 2, 1, true), 0);
+    EXPECT_EQ(FindNextEntry(group, 0, -1, true), 2);
+    EXPECT_EQ(FindNextEntry(group, 0, 1, false), 1);
+    EXPECT_EQ(FindNextEntry(group, 0, -1, false), 2) << "wraps";
+    const Entries cleared{{2, Kind::Map}};
+    EXPECT_EQ(FindNextEntry(cleared, 0, 1, true), 0) << "nothing qualifies: the cursor stays";
+    EXPECT_EQ(FindNextEntry({}, 3, 1, true), 3);
+}
+
+TEST_F(MapSelect, TheFirstMapIsTheFurthestWalkedElseTheNewest) {
+    Distribute({{"0,1,2,9", kFirstWeek}, {"6,13,17", kSecondWeek}});
+    const std::vector<int> selectable = CollectMapSelectLists().selectableMapIds;
+    EXPECT_EQ(ChooseInitialMap(1, selectable), 6) << "the smallest id of the newest";
+    SetPlayerParam(Param::AdventureMapSquare(9), 10);
+    SetPlayerParam(Param::AdventureMapSquare(2), 10);
+    EXPECT_EQ(ChooseInitialMap(1, selectable), 2) << "10 of 50 is further than 10 of 100";
+    SetPlayerParam(Param::AdventureMapSquare(0), 9);
+    EXPECT_EQ(ChooseInitialMap(1, selectable), 2) << "the daily map is never the furthest";
+    EXPECT_EQ(ChooseInitialMap(1, {}), kNoMap);
+}
+
+TEST_F(MapSelect, GroupsCountAsClearedWhenEveryDistributedMapOfThemIs) {
+    Distribute({{"2,3", kFirstWeek}});
+    EXPECT_FALSE(AreAllGroupMapsCleared(0));
+    Clear(2);
+    Clear(3);
+    EXPECT_TRUE(AreAllGroupMapsCleared(0));
+    EXPECT_TRUE(AreAllGroupMapsCleared(5)) << "nothing of it is distributed";
+}
+
+TEST(MapSelectParts, StripCardsOverlapAndAreCentred) {
+    EXPECT_EQ(StripCardOffset(0, 3, 300, -150), -416);
+    EXPECT_EQ(StripCardOffset(1, 3, 300, -150), -150);
+    EXPECT_EQ(StripCardOffset(2, 3, 300, -150), 116);
+    const std::pair<int, int> digits[] = {{0, 1}, {9, 1}, {10, 2}, {150, 3}, {99999, 5}, {100000, 6}};
+    for (const auto& [value, count] : digits)
+        EXPECT_EQ(CountDigits(value), count) << value;
+}
+
+TEST(MapSelectParts, EveryKindOfEntryHasItsPicture) {
+    EXPECT_EQ(GetEntryPictureName({4, Kind::Group}), "map004");
+    EXPECT_EQ(GetEntryPictureName({kNoMap, Kind::Exit}), "pawadv_map_exit");
+    EXPECT_EQ(GetEntryPictureName({kNoMap, Kind::Back}), "pawadv_map_back");
+}
+
+}  // namespace
