@@ -60,6 +60,41 @@ public:
     virtual void ReopenKeyboard() = 0;
 };
 
+/// The touch screen of a megamix battle: the four candidates of the next piece, the select-mode and mirror buttons,
+/// and the kastro button. The battle drives it and reads its clicks.
+class ISubMonitorMegamixStagePage {
+public:
+    static constexpr int kJackets = 4;
+    /// The kastro button.
+    enum class Gear : std::uint32_t { Locked = 0, Ready = 1, Armed = 2 };
+    /// What the mirror button says.
+    enum class Mirror : std::uint32_t { Unavailable = 0, Off = 1, On = 2 };
+
+    virtual ~ISubMonitorMegamixStagePage() = default;
+
+    /// Released inside, this frame; false for an index above 3.
+    virtual bool IsJacketClicked(int index) const = 0;
+    virtual bool IsGearClicked() const = 0;
+    virtual bool IsSelectClicked() const = 0;
+    virtual bool IsMirrorClicked() const = 0;
+    virtual void SetGearState(Gear state) = 0;
+    virtual Gear GetGearState() const = 0;
+    virtual void SetSelectText(bool on, bool withSound) = 0;
+    virtual void SetMirrorText(Mirror mode, bool withSound) = 0;
+
+    /// The candidates come in and may be touched.
+    virtual void ShowJackets() = 0;
+    virtual void HideJackets() = 0;
+    /// Hides the jacket for an invalid one.
+    virtual void ShowJacket(int index, std::uint32_t musicId, std::uint32_t chart, bool valid) = 0;
+    virtual void TapJacket(int index) = 0;
+    virtual void DeselectJacket(int index) = 0;
+    virtual void LaunchJacket(int index) = 0;
+    /// An unknown music hides the title.
+    virtual void SetJacketTitle(int index, std::uint32_t musicId, std::uint32_t chart) = 0;
+    virtual void Clear() = 0;
+};
+
 class ISubMonitor {
 public:
     virtual ~ISubMonitor() = default;
@@ -74,6 +109,8 @@ public:
     virtual std::optional<int> GetTriggeredFrameKey() const = 0;
     virtual ISubMonitorSettingPage& GetSettingPage() = 0;
     virtual ISubMonitorMusicSearchPage& GetMusicSearchPage() = 0;
+    /// Null where the process has none.
+    virtual ISubMonitorMegamixStagePage* GetMegamixStagePage() { return nullptr; }
 };
 
 /// Null while the process does not run. Ask at the moment of use.

@@ -11,8 +11,8 @@ namespace {
 
 using Words = std::span<const std::string>;
 
-constexpr std::span<const Step> (*kStepTables[])() = {FlowSteps,    InputSteps,  CheckSteps, PlaySteps,
-                                                      PrinterSteps, PlayerSteps, SoakSteps};
+constexpr std::span<const Step> (*kStepTables[])() = {FlowSteps,    InputSteps,   CheckSteps,  PlaySteps,
+                                                      MegamixSteps, PrinterSteps, PlayerSteps, SoakSteps};
 
 bool Match(Words form, Words words, Arguments& arguments) {
     if (form.empty() || words.empty())

@@ -29,6 +29,7 @@ std::span<const Step> FlowSteps();
 std::span<const Step> InputSteps();
 std::span<const Step> CheckSteps();
 std::span<const Step> PlaySteps();
+std::span<const Step> MegamixSteps();
 std::span<const Step> PrinterSteps();
 std::span<const Step> PlayerSteps();
 std::span<const Step> SoakSteps();

@@ -14,6 +14,7 @@
 #include "framework/memory_marks.h"
 #include "framework/process_mail.h"
 #include "framework/test_mode.h"
+#include "game/world/megamix/megamix_world.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/catalog/present_db.h"
@@ -88,6 +89,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     network::RestartCabinetStatusReports();
     InitServiceRequests();
     Game::InstallStageJobStarter();
+    Game::InstallMegamixBattle();
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();

@@ -41,6 +41,9 @@ public:
     }
 
     void AddNoteRenderers(const ScenePtr& scene, bool cycleLaserColors);
+    /// The lane, the cursors, the judgements' effects, the frame and the judgement line.
+    void AddFieldViews(const ScenePtr& scene, const std::shared_ptr<const GameInputTumamiPair>& knobs,
+                       const FrameChoice& frames, const std::shared_ptr<ScreenCover>& cover);
     FieldAngles GetAngles() const { return {context->GetScreenRotation(), context->GetRotationEffectDetail()}; }
 
     void UpdateComponents() const;

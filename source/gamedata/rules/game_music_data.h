@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/rules/music_pick.h"
@@ -53,6 +54,8 @@ struct GameMusicData {
     PicksBySlot candidates;
     std::map<int, int> turnOrder;  ///< The slot that goes first is at 0.
     std::optional<MegamixFinalPick> fixedPick;
+    /// The pieces that open and close the track: what each player picked of the other's deck.
+    std::optional<std::pair<MusicPick, MusicPick>> megamixStartCards;
 };
 
 GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, GameMode gameMode,

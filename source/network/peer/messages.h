@@ -53,6 +53,7 @@ enum class P2PMessage : std::uint16_t {
     ArenaMatchmaking = 31,
     PlayMemberRecord = 33,
     MusicList = 34,
+    MegamixChat = 35,
 };
 inline constexpr std::size_t kP2PMessageTypeCount = 36;
 

@@ -79,14 +79,14 @@ void AlternativeGameScene::BuildWorld(const SceneValue& param) {
         m_world = std::make_shared<TitleDemoGameWorld>(MakeDemoWorldDesc(kind));
         return;
     }
+    const auto stage = param.As<GameMusicData>();
     if (m_mode == GameSceneMode::Megamix) {
         RequestSubMonitorPage(SubMonitorPage::MegamixStage);
-        if ((m_world = MakeMegamixBattleWorld()))
+        if (stage && (m_world = MakeMegamixBattleWorld(*stage)))
             return;
         zel_log_warning("AlternativeGameScene",
                         "No megamix battle can be played: a track of nothing is played instead");
     }
-    const auto stage = param.As<GameMusicData>();
     m_generatedTrack = stage && stage->generatedTrack;
     GameWorldDesc desc = m_mode == GameSceneMode::Tutorial ? MakeTutorialWorldDesc() : MakeMainWorldDesc(stage.get());
     const bool limited = desc.tutorial || desc.battle || (stage && stage->prepared);

@@ -107,18 +107,26 @@ void HudPlayerDataInXRG::SetRanking(std::optional<std::int32_t> place) {
 }
 
 void HudPlayerDataInXRG::SetTitle(std::uint32_t mask) {
-    m_card.UpdateTitle(mask);
-    const PlayerTitleKind kind = DecodePlayerTitles(mask).main;
-    QZ2D::CMovieClip* title = m_root.Child("title_usr");
-    if (kind == PlayerTitleKind::None || !title)
-        return;
-    SetPlayerTitleTexture(*title, kind, m_name);
-    title->SetVisible(true);
+    ShowPlayerTitle(m_root, m_card, mask, m_name);
 }
 
 void HudPlayerDataInXRG::SetLogoVisible(std::int32_t teamNumber, bool supporter) {
+    ShowTeamLogo(m_root, teamNumber, supporter);
+}
+
+void ShowPlayerTitle(const PanelRoot& root, AppealCardView& card, std::uint32_t mask, const std::string& name) {
+    card.UpdateTitle(mask);
+    const PlayerTitleKind kind = DecodePlayerTitles(mask).main;
+    QZ2D::CMovieClip* title = root.Child("title_usr");
+    if (kind == PlayerTitleKind::None || !title)
+        return;
+    SetPlayerTitleTexture(*title, kind, name);
+    title->SetVisible(true);
+}
+
+void ShowTeamLogo(const PanelRoot& root, std::int32_t teamNumber, bool supporter) {
     const std::string_view logo = GetLeagueLogoName(teamNumber);
-    QZ2D::CMovieClip* logoClip = m_root.Child("logo_usr");
+    QZ2D::CMovieClip* logoClip = root.Child("logo_usr");
     if (logo.empty()) {
         if (logoClip)
             logoClip->SetVisible(false);
@@ -128,7 +136,7 @@ void HudPlayerDataInXRG::SetLogoVisible(std::int32_t teamNumber, bool supporter)
         logoClip->SetTextureByName(logo);
         logoClip->SetVisible(true);
     }
-    if (QZ2D::CMovieClip* title = m_root.Child("title_usr")) {
+    if (QZ2D::CMovieClip* title = root.Child("title_usr")) {
         SetProTitleTexture(title, supporter);
         title->SetVisible(true);
     }

@@ -52,5 +52,9 @@ private:
 
 /// The logo of a league team, 1 to 8; empty for any other number.
 std::string_view GetLeagueLogoName(std::int32_t teamNumber);
+/// The title that the card's mask names, on the panel's "title_usr", for the player's name.
+void ShowPlayerTitle(const PanelRoot& root, AppealCardView& card, std::uint32_t mask, const std::string& name);
+/// A team's logo on "logo_usr", with the plate of its player or its supporter; any other number hides the logo.
+void ShowTeamLogo(const PanelRoot& root, std::int32_t teamNumber, bool supporter);
 
 }  // namespace Game::Hud

@@ -1,5 +1,7 @@
 #include "game/world/megamix/megamix_world.h"
 
+#include "game/world/megamix/megamix_battle_world.h"
+
 namespace Game {
 namespace {
 
@@ -14,8 +16,13 @@ void SetMegamixWorldFactory(MegamixWorldFactory factory) {
     Factory() = std::move(factory);
 }
 
-std::shared_ptr<IGameWorld> MakeMegamixBattleWorld() {
-    return Factory() ? Factory()() : nullptr;
+std::shared_ptr<IGameWorld> MakeMegamixBattleWorld(const GameMusicData& stage) {
+    return Factory() ? Factory()(stage) : nullptr;
+}
+
+void InstallMegamixBattle() {
+    SetMegamixWorldFactory(
+        [](const GameMusicData& stage) { return std::make_shared<MegamixBattleWorld>(MakeMegamixBattleParam(stage)); });
 }
 
 }  // namespace Game

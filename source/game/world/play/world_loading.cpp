@@ -210,8 +210,6 @@ void GameWorldQXR::AddUpdaters(const ScenePtr& scene) {
 void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resources) {
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
-    const auto morphing = parts.context->GetLaneMorphingDetail();
-    const FrameChoice& frames = m_frames;
     const auto add = [&](const char* name, const auto& view) {
         parts.Add(view);
         ShutterLog::Printf(" Created %s", name);
@@ -246,14 +244,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
         add("Recommend View", MakeDemoRecommendView({m_desc.musicId, m_desc.difficulty, m_desc.title, m_desc.artist}));
     else if (m_desc.demo == DemoKind::Tutorial)
         add("Demo Tutorial View", MakeDemoTutorialView());
-    add("Lane View", MakeGameLaneView(scene, parts.buttons, morphing, parts.context->GetGameFlags()));
-    add("Cursor View", MakeTumamiCursorView(scene, angles));
-    add("Bomb View", MakeGameJudgeBombView(scene, angles.screen, morphing));
-    add("Cursor Bomb View", MakeGameJudgeTumamiBombView(scene, angles));
-    add("Combo View", MakeGameJudgeComboView());
-    add("Cursor Notice", MakeGameTumamiNotifyView());
-    add("Qorvan View", MakeGameQorvanFrameView(scene, angles, parts.buttons, m_knobs, frames, cover));
-    add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
+    parts.AddFieldViews(scene, m_knobs, m_frames, cover);
     ShutterLog::Printf("Finish Create HUD Instance");
 }
 

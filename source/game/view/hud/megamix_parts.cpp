@@ -1,0 +1,49 @@
+#include "game/view/hud/megamix_parts.h"
+
+#include "assets/pictures/texture_managers.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/rules/level_display.h"
+#include "qz2d/layers/layer_utility.h"
+
+namespace Game::Hud {
+namespace {
+
+constexpr int kLevelsShown = 20;
+
+}  // namespace
+
+void PlayClipFrom(const QZ2D::CLayerBase& layer, std::string_view clip, std::string_view label) {
+    GraphicUtility::SetClipFrameLabel(&layer, clip, label, false, true);
+}
+
+std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key) {
+    const MusicInfoEntry* music = FindMusic(static_cast<int>(key.musicId));
+    if (!music)
+        return std::nullopt;
+    const auto chart = static_cast<std::size_t>(key.difficulty);
+    const int stored = chart < kChartCount ? music->level[chart] : kLevelsShown;
+    return ChartLevel{static_cast<std::int32_t>(GetDifficultyType(*music, static_cast<int>(key.difficulty))),
+                      stored >= 0 && stored < kLevelsShown ? stored + 1 : 0};
+}
+
+std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipName) {
+    return [layer = std::move(layer), key, clipName = std::move(clipName)] {
+        const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
+            static_cast<int>(key.musicId), static_cast<int>(key.difficulty), JacketSize::Normal);
+        layer->SetTextureOfClipsNamed(clipName, jacket);
+    };
+}
+
+void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKazariFont& number, MegamixMusicKey key) {
+    const auto level = FindMegamixChartLevel(key);
+    if (!level)
+        return;
+    layer.SetClipTexture(plateClip,
+                         GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind{level->difficultyType}));
+    number.SetVisible(true);
+    number.SetTextF("[f:11][sz:24]%02d", level->level);
+}
+
+}  // namespace Game::Hud

@@ -1,0 +1,165 @@
+#include "game/world/megamix/megamix_battle_world.h"
+
+#include "game/core/input/knob_cursor.h"
+#include "game/core/playback/lane_converter.h"
+#include "game/core/playback/object_builder.h"
+#include "game/view/background/background_view.h"
+#include "game/view/background/brightness_control.h"
+#include "game/view/background/ex_background_view.h"
+#include "game/view/background/post_effect_view.h"
+#include "game/view/field/screen_cover.h"
+#include "game/view/hud/megamix_hud.h"
+#include "game/view/pseudo3d/engine.h"
+#include "game/view/pseudo3d/scene_renderer.h"
+#include "game/world/audio/game_audio.h"
+#include "game/world/graphics_job.h"
+#include "game/world/megamix/turn_sequence.h"
+#include "game/world/options/hisp_updater.h"
+#include "game/world/options/lane_morphing_updater.h"
+#include "game/world/options/offset_updater.h"
+#include "game/world/options/option_reporter.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/player/player_info.h"
+#include "host/zel/log.h"
+#include "network/peer/network_system.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "sound/ctrl_sound.h"
+#include "ui/transition/stage_loading.h"
+
+namespace Game {
+namespace {
+
+constexpr std::string_view kCyclingLasersFlag = "K-LUM";
+
+/// The battles of cabinets side by side are played over the local matching.
+bool IsLocalMatching(ArenaMatchingMode mode) {
+    return mode == ArenaMatchingMode::ArenaLocal || mode == ArenaMatchingMode::ArenaLocalUltimate ||
+           mode == ArenaMatchingMode::MegamixLocal;
+}
+
+}  // namespace
+
+MegamixBattleWorld::MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr<MegamixLink> link)
+    : m_param(std::move(param)), m_link(link ? std::move(link) : std::make_shared<MegamixLink>()) {
+    m_runner.Start(this, &MegamixBattleWorld::StateEnter);
+}
+
+MegamixBattleWorld::~MegamixBattleWorld() {
+    if (GetStageLoading().GetState() != CStageLoading::State::Empty)
+        GetStageLoading().Release();
+}
+
+void MegamixBattleWorld::ThreadLoad() {
+    ShutterLog::Printf("<MBW World ThreadLoad>");
+    CNetworkSystem& network = network::GetNetworkSystem();
+    if (!m_link->matching)
+        m_link->matching =
+            IsLocalMatching(GetBattleProgressData()->GetKind()) ? &network.GetLocalInfo() : &network.GetOnlineInfo();
+    m_session = m_link->IsSessionOpen();
+    WorldParts& parts = m_parts.emplace();
+    ShutterLog::Printf("Initialized Event System");
+    m_lanes = std::make_shared<LaneConverter>();
+    const auto addCursor = [&](std::int32_t side) {
+        return parts.Make<GameInputTumamiCursor>(side, parts.context->GetHiSpeedParams(), parts.context->GetGameFlags(),
+                                                 parts.judgeClock, parts.drawClock, parts.drawEvents);
+    };
+    m_knobs = std::make_shared<GameInputTumamiPair>(GameInputTumamiPair{addCursor(kSideLeft), addCursor(kSideRight)});
+    ShutterLog::Printf("Initialized Input And Timer");
+
+    const auto builder =
+        std::make_shared<GameObjectBuilder>(parts.drawEvents, parts.fumenEvents, parts.soundEvents, false, false);
+    m_audio = std::make_shared<GameAudio>(m_lanes);
+    m_gauge = std::make_shared<MegamixKastroGauge>();
+    m_chart = std::make_shared<MegamixBattleFumen>(
+        m_param.seed, MegamixBattleFumen::Links{parts.judgeClock, parts.drawClock, parts.context->GetGameFlags(),
+                                                parts.buttons, m_knobs, m_gauge, parts.fumenEvents, m_lanes, builder});
+    m_sequence = std::make_shared<MegamixBattleCompositeSequence>(
+        m_param, MegamixBattleCompositeSequence::Links{parts.judgeClock, m_audio, m_chart, m_gauge, parts.fumenEvents,
+                                                       m_link, nullptr});
+    m_unplayable = m_chart->GetLastSegmentIndex() == 0;
+    if (!m_unplayable)
+        m_firstBpm = m_chart->GetSegments().front().bpm;
+    parts.Add(m_sequence);
+    parts.Add(m_chart);
+    ShutterLog::Printf("Initialized MegamixBattleSequence System");
+
+    const ZudorizidiRuzurazo::Battle::MusicInfo* music = m_sequence->GetConductor().GetMusicInfo();
+    const MusicInfoEntry* entry = music ? FindMusic(static_cast<int>(music->GetMusicId())) : nullptr;
+    m_audio->SetMusicVolume(entry ? entry->volume : CtrlSound::kFullVolume, true);
+    m_audio->SetOffsets(parts.context->GetOffsetParams());
+    parts.soundEvents->AddHandler(m_audio);
+    ShutterLog::Printf("<MBW World ThreadLoad Fin>");
+}
+
+void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resources) {
+    ShutterLog::Printf("<MBW World MainLoad>");
+    WorldParts& parts = *m_parts;
+    const ScenePtr scene = MakeGameSceneRenderer();
+    if (!scene)
+        zel_log_fatal("MegamixBattle", "The field's render buffer cannot be made");
+    scene->PlaceForPlay();
+    ShutterLog::Printf("Initialized Halvorin Engine");
+    parts.Add(MakeAngleUpdater(parts.drawClock, scene, parts.GetAngles()));
+    parts.Add(MakeCameraUpdater(parts.drawClock, scene));
+    parts.Make<LaneMorphingUpdater>(parts.context->GetLaneMorphingDetail(), parts.drawClock);
+    HiSpeedSetup speed{.multiplier = m_param.desc.hiSpeedMultiplier, .fixedSpeed = m_param.desc.fixedSpeed};
+    speed.scrollTempo = speed.baseTempo = m_firstBpm;
+    parts.Make<HispUpdater>(parts.context->GetHiSpeedParams(), speed);
+    parts.Make<GameOffsetUpdater>(parts.context->GetOffsetParams());
+    parts.Make<OptionChangeReporter>(parts.fumenEvents, GetPlayerDisplayOptions);
+    parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
+    ShutterLog::Printf("Initialized Renderer");
+    AddViews(scene, resources.get());
+    ShutterLog::Printf("<MBW World MainLoad Fin>");
+}
+
+MegamixHudSetup MegamixBattleWorld::MakeHudSetup() const {
+    MegamixHudSetup setup{.players = {m_param.players[0], m_param.players[1]},
+                          .ownId = static_cast<std::int32_t>(m_param.ownPlayerId),
+                          .firstBpm = m_firstBpm,
+                          .hiSpeed = m_param.desc.hiSpeedMultiplier,
+                          .session = m_session};
+    if (!m_param.decks.empty())
+        setup.firstId = static_cast<std::int32_t>(m_param.decks.begin()->first);
+    return setup;
+}
+
+void MegamixBattleWorld::AddViews(const ScenePtr& scene, const IGameResources* resources) {
+    WorldParts& parts = *m_parts;
+    const auto add = [&](const char* name, const auto& view) {
+        parts.Add(view);
+        ShutterLog::Printf(" Created %s", name);
+    };
+    ShutterLog::Printf("Start Create HUD Instance");
+    add("Main HUD", MakeMegamixHudView(MakeHudSetup(), parts.context->GetHiSpeedParams()));
+    add("Online Matching View",
+        MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
+                                   parts.context->GetOffsetParams()));
+    const BackgroundSet background = ChooseBackground(m_param.desc.backgroundId, m_param.desc.backgroundOverride);
+    const auto cover = background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+    scene->GetEngine()->SetCover(cover);
+    FrameChoice frames{.item = m_param.desc.frameItem};
+    frames.pictures = ReadFramePictures(frames);
+    parts.AddFieldViews(scene, m_knobs, frames, cover);
+    const FieldAngles angles = parts.GetAngles();
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background,
+                                     /*megamix=*/true, cover));
+    add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
+                                          parts.drawClock, angles, background));
+    ShutterLog::Printf("Finish Create HUD Instance");
+    parts.Add(MakeGamePostEffectView(parts.drawClock, background));
+    ShutterLog::Printf("Created PostEffect System");
+    parts.Add(MakeBrightnessControl());
+    ShutterLog::Printf("Created Brightness Controller");
+}
+
+void MegamixBattleWorld::Update() {
+    m_parts->gameClock->Update();
+    m_runner.Update();
+    m_parts->UpdateComponents();
+    m_parts->fumenEvents->Update();
+}
+
+}  // namespace Game

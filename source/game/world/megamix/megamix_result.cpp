@@ -1,0 +1,77 @@
+#include "game/world/megamix/megamix_battle_world.h"
+#include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/turn_sequence.h"
+#include "game/world/play/stage_statistics.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/rules/player_queries.h"
+#include "gamedata/stage/stage_result_game_data.h"
+#include "network/peer/matching_info.h"
+
+namespace Game {
+namespace {
+
+constexpr std::int64_t kPointsPerLevel = 10;
+
+}  // namespace
+
+StageRecord MegamixBattleWorld::MakeStageRecord() const {
+    StageRecord stage;
+    stage.display = BuildStageDisplayBlock(m_param.desc);
+    stage.creatorItemMask = GetCreatorItemMask();
+    stage.trackNumber = GetStageResults().GetStageCount();
+    stage.stageType = static_cast<int>(GetStageType(stage.trackNumber));
+    stage.musicId = kGeneratedMusicId;
+    stage.generatedTrack = true;
+    CountJudgements(m_chart->GetJudgeHistory(), stage);
+    stage.knobPoints = (m_parts->context->GetSlamCounter() + kPointsPerLevel - 1) / kPointsPerLevel;
+    stage.musicResyncCount = static_cast<std::uint16_t>(m_musicSync.resyncCount);
+    stage.largestMusicDriftMs = m_musicSync.largestDriftMs;
+    stage.largestMusicDistanceMs = m_musicSync.largestDistanceMs;
+    if (const CBaseMatchingInfo* matching = m_link->matching; matching && m_session) {
+        stage.memberId = matching->peerId;
+        for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < kMaxPartners; ++peer) {
+            if (peer == matching->peerId || !matching->IsMemberJoined(peer))
+                continue;
+            stage.partners[static_cast<std::size_t>(stage.partnerCount++)] =
+                PartnerEntry{.memberId = peer, .display = matching->GetMemberRecord(peer)};
+        }
+    }
+    return stage;
+}
+
+void MegamixBattleWorld::StoreTurnRecords() const {
+    const MatchingScoreCollector& collector = m_sequence->GetCollector();
+    const KastroLevels& levels = m_sequence->GetKastroLevels();
+    std::vector<TurnRecord> turns;
+    for (const MegamixSegment& segment : m_chart->GetSegments()) {
+        TurnRecord& turn = turns.emplace_back();
+        turn.card = {static_cast<int>(segment.card.musicId), static_cast<int>(segment.card.key)};
+        const auto segmentLevels = levels.find(segment.index);
+        for (int slot = 0; slot < kBattleSlotCount; ++slot) {
+            const auto& records = collector.GetRecords(slot);
+            if (segment.index >= records.size())
+                continue;
+            const MatchingScoreCollector::TurnRecord& record = records[segment.index];
+            TurnRecord::Player& player = turn.players[static_cast<std::size_t>(slot)];
+            const bool kastro = segmentLevels != levels.end();
+            player.score = kastro ? record.exScore : record.score;
+            player.battlePoints = record.points;
+            if (kastro) {
+                const auto level = segmentLevels->second.find(slot);
+                player.kastroLevel = level == segmentLevels->second.end() ? 0 : level->second;
+            }
+        }
+    }
+    GetBattleProgressData()->GetMegamixProgress()->SetTurnResults(std::move(turns));
+}
+
+bool MegamixBattleWorld::CommitResult() {
+    if (!m_finished || m_unplayable)
+        return false;
+    StoreTurnRecords();
+    GetStageResults().AddStage(MakeStageRecord());
+    return true;
+}
+
+}  // namespace Game

@@ -1,0 +1,312 @@
+#include <algorithm>
+
+#include "assets/sound/chat_stamp_voice_player.h"
+#include "framework/sub_monitor.h"
+#include "game/core/events/match_events.h"
+#include "game/core/events/play_events.h"
+#include "game/core/playback/bot_updater.h"
+#include "game/core/time/game_timer.h"
+#include "game/world/audio/game_audio.h"
+#include "game/world/megamix/turn_sequence.h"
+#include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "host/zel/time.h"
+#include "io/input.h"
+#include "sound/banks/bank_ids.h"
+#include "sound/ctrl_sound.h"
+
+namespace Game {
+namespace {
+
+using Gear = ISubMonitorMegamixStagePage::Gear;
+using Mirror = ISubMonitorMegamixStagePage::Mirror;
+
+constexpr int kTurnSound = 6;
+constexpr int kTurnSoundVolume = 96;
+constexpr int kKastroSound = 7;
+constexpr int kKastroSoundVolume = 63;
+constexpr int kChatSound = 39;
+constexpr std::int64_t kChatDelaySeconds = 5;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+constexpr float kBehindRateStep = 0.15f;
+constexpr float kBehindTargetStep = 0.001f;
+constexpr std::int64_t kGaugePerTurn = 3000;
+constexpr std::int64_t kScaledMax = 10000000;
+constexpr std::int32_t kTargetFloor = 8000000;
+constexpr IOUtility::Switch kButtons[] = {IOUtility::Switch::BtA, IOUtility::Switch::BtB, IOUtility::Switch::BtC,
+                                          IOUtility::Switch::BtD};
+constexpr int kStampsPerPalette = 4;
+
+ISubMonitorMegamixStagePage* FindPage() {
+    ISubMonitor* subMonitor = GetSubMonitorProcess();
+    return subMonitor ? subMonitor->GetMegamixStagePage() : nullptr;
+}
+
+std::int64_t NowSeconds() {
+    return zel_time_tick_msec() / kMillisecondsPerSecond;
+}
+
+}  // namespace
+
+void MegamixBattleCompositeSequence::Update() {
+    const float time = m_clock->GetTime();
+    const MegamixSegment* last = m_chart->FindSegment(m_chart->GetLastSegmentIndex());
+    const bool crossed = time > (last ? last->handOver : 0.0f);
+    for (const std::int32_t player : m_players)
+        m_peerLost = m_peerLost || IsLost(player);
+    if (m_chatDeadline && NowSeconds() >= *m_chatDeadline)
+        RunChat();
+    m_bots->Update();
+    UpdateMirror();
+    if (!m_inFlight) {
+        ReceiveMessages();
+        if (crossed)
+            TakeChoices(time);
+    }
+    if (m_chart->HasSegmentChanged())
+        ChangeTurn();
+    else if (m_maySelect)
+        ReadCardChoice();
+    UpdatePageButtons();
+    UpdateKastroDisplay();
+    LoadFinishedPiece();
+    m_conductor->Tick();
+    m_collector->Update([this](const MatchingScoreCollector::Commit& commit) { OnCommit(commit); });
+    m_links.events->PushEvent(
+        Event::GaugeState{.value = static_cast<float>(static_cast<int>(m_links.gauge->GetValue()))});
+}
+
+void MegamixBattleCompositeSequence::ReceiveMessages() {
+    MegamixLink& link = *m_links.link;
+    if (const auto card = ReceiveFromOthers<MegamixCardMessage>(link, kMegamixCardMessage, m_ownId))
+        SelectCard(card->player, card->handIndex);
+    if (const auto turn = ReceiveFromOthers<MegamixTurnMessage>(link, kMegamixTurnMessage, m_ownId)) {
+        // Only a player of the battle, a segment of it and a level that exists are taken.
+        const bool valid = m_players.contains(turn->player) && turn->segment >= 1 &&
+                           static_cast<std::uint32_t>(turn->segment) <= m_turns.GetEndSegment() && turn->level >= 0 &&
+                           turn->level <= 3;
+        if (valid && turn->level != 0)
+            m_kastroLevels[static_cast<std::uint32_t>(turn->segment)][turn->player] = turn->level;
+    }
+}
+
+void MegamixBattleCompositeSequence::TakeChoices(float) {
+    if (IsAtFinal()) {
+        if (m_queue.empty() && m_closingCard)
+            m_queue.push_back(*std::exchange(m_closingCard, std::nullopt));
+        return;
+    }
+    const std::uint32_t segment = m_chart->GetLastSegmentIndex();
+    if (IsMyTurn(segment)) {
+        const auto own = static_cast<std::int32_t>(m_ownId);
+        const auto handSize = static_cast<std::int32_t>(GetHand(own).size());
+        const std::int32_t index = handSize == 0 ? 0 : std::clamp(m_selected.value_or(0), 0, handSize - 1);
+        // The message goes before the card leaves the hand, so that its index is the hand that the others hold.
+        if (!m_peerLost)
+            m_links.link->SendToHost(kMegamixCardMessage,
+                                     ToWire(MegamixCardMessage{static_cast<std::int16_t>(m_ownId),
+                                                               static_cast<std::int16_t>(m_selected.value_or(0))}));
+        SelectCard(own, index);
+        m_selected.reset();
+        m_maySelect = false;
+        m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
+    } else if (const auto owner = OwnerOf(segment); owner && m_peerLost) {
+        SelectCard(*owner, 0);
+    }
+}
+
+void MegamixBattleCompositeSequence::ChangeTurn() {
+    const std::uint32_t segment = m_chart->GetCurrentIndex();
+    const bool atEnd = segment == m_turns.GetEndSegment();
+    if ((m_kastroArmed || atEnd) && m_links.gauge->IsCharged()) {
+        if (const auto level = m_links.gauge->TakeLevel(atEnd)) {
+            m_kastroLevels[segment][static_cast<std::int32_t>(m_ownId)] = *level;
+            m_kastroArmed = false;
+            m_links.events->PushEvent(Event::KastroArmed{false});
+            if (atEnd)
+                m_links.gauge->SetRate(0.0f);
+        }
+    }
+    if (!m_peerLost) {
+        const auto& levels = m_kastroLevels[segment];
+        const auto own = levels.find(static_cast<std::int32_t>(m_ownId));
+        m_links.link->SendToHost(
+            kMegamixTurnMessage,
+            ToWire(MegamixTurnMessage{static_cast<std::int16_t>(m_ownId), static_cast<std::int16_t>(segment),
+                                      static_cast<std::int8_t>(own == levels.end() ? 0 : own->second)}));
+        if (levels.empty())
+            m_kastroLevels.erase(segment);
+    }
+    m_maySelect = IsMyTurn(segment);
+    m_links.events->PushEvent(Event::TurnChanged{static_cast<std::int32_t>(segment), m_maySelect, OwnerOf(segment)});
+    m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
+    CtrlSound::SetVolume(Sound::Bank::Big, kTurnSound, kTurnSoundVolume);
+    CtrlSound::Play(Sound::Bank::Big, kTurnSound);
+    if (m_links.audio)
+        m_links.audio->SeekMusic(static_cast<std::uint32_t>(std::max(m_clock->GetTime(), 0.0f) * 1000));
+    if (m_candidates.empty())
+        PrepareCandidates();
+    m_shownLevels.clear();
+}
+
+void MegamixBattleCompositeSequence::UpdateMirror() {
+    ISubMonitorMegamixStagePage* page = FindPage();
+    const bool allowed = m_chart->IsInClosingWindow() || m_clock->IsStopped();
+    const bool before = m_mirror;
+    if (allowed && page && page->IsMirrorClicked())
+        m_mirror = !m_mirror;
+    if (m_mirror != before) {
+        m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
+        m_chart->ReloadLastChart(GetLaneOptions());
+    }
+    if (page)
+        page->SetMirrorText(allowed ? (m_mirror ? Mirror::On : Mirror::Off) : Mirror::Unavailable,
+                            allowed && m_mirror != before);
+}
+
+void MegamixBattleCompositeSequence::ReadCardChoice() {
+    ISubMonitorMegamixStagePage* page = FindPage();
+    const std::size_t shown = std::min<std::size_t>(ISubMonitorMegamixStagePage::kJackets,
+                                                    GetHand(static_cast<std::int32_t>(m_ownId)).size());
+    bool chosen = false;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const bool touched = page && page->IsJacketClicked(static_cast<int>(i));
+        const bool pressed = m_selectByButtons && m_chart->IsInClosingWindow() && IOUtility::IsTriggered(kButtons[i]);
+        if (touched || pressed) {
+            m_selected = static_cast<std::int32_t>(i);
+            chosen = true;
+        }
+    }
+    if (chosen)
+        m_links.events->PushEvent(Event::CardSelected{m_selected});
+}
+
+void MegamixBattleCompositeSequence::UpdatePageButtons() {
+    ISubMonitorMegamixStagePage* page = FindPage();
+    if (!page)
+        return;
+    if (page->IsSelectClicked()) {
+        m_selectByButtons = !m_selectByButtons;
+        SetPlayerParam(Param::MegamixSelectByButtons, m_selectByButtons ? 2 : 1);
+        page->SetSelectText(m_selectByButtons, true);
+    }
+    const bool charged = m_links.gauge->IsCharged();
+    if (page->IsGearClicked() && charged) {
+        m_kastroArmed = !m_kastroArmed;
+        if (page->GetGearState() != Gear::Locked)
+            page->SetGearState(m_kastroArmed ? Gear::Armed : Gear::Ready);
+        m_links.events->PushEvent(Event::KastroArmed{m_kastroArmed});
+    }
+    const Gear gear = page->GetGearState();
+    if (charged && gear == Gear::Locked) {
+        page->SetGearState(Gear::Ready);
+    } else if (charged && !m_kastroArmed && gear == Gear::Armed) {
+        page->SetGearState(Gear::Locked);
+        page->SetGearState(Gear::Ready);
+    } else if (!charged && gear != Gear::Locked) {
+        page->SetGearState(Gear::Locked);
+    }
+}
+
+void MegamixBattleCompositeSequence::UpdateKastroDisplay() {
+    const std::uint32_t segment = m_chart->GetCurrentIndex();
+    const auto found = m_kastroLevels.find(segment);
+    const std::map<std::int32_t, std::int32_t> levels =
+        found == m_kastroLevels.end() ? decltype(levels){} : found->second;
+    const bool changed =
+        levels.size() != m_shownLevels.size() ||
+        (!levels.empty() && !m_shownLevels.empty() && levels.begin()->first != m_shownLevels.begin()->first);
+    if (!changed)
+        return;
+    const MegamixSegment& current = m_chart->GetCurrentSegment();
+    m_links.events->PushEvent(Event::KastroLevels{levels, current.start, current.end});
+    m_links.events->PushEvent(Event::ExScoreDisplay{!levels.empty()});
+    if (!levels.empty()) {
+        CtrlSound::Stop(Sound::Bank::Big, kTurnSound);
+        CtrlSound::SetVolume(Sound::Bank::Big, kKastroSound, kKastroSoundVolume);
+        CtrlSound::Play(Sound::Bank::Big, kKastroSound);
+    }
+    m_shownLevels = levels;
+}
+
+void MegamixBattleCompositeSequence::OnCommit(const MatchingScoreCollector::Commit& commit) {
+    const auto own = static_cast<std::size_t>(m_ownId);
+    std::int32_t highest = 0;
+    for (const std::int32_t player : m_players) {
+        if (player != static_cast<std::int32_t>(m_ownId) && player >= 0 && player < MatchingScoreCollector::kMaxPlayers)
+            highest = std::max(highest, commit.totalPoints[static_cast<std::size_t>(player)]);
+    }
+    const std::int32_t behind = highest - commit.totalPoints[own];
+    const float rate = static_cast<float>(std::max(behind, 0)) * kBehindRateStep + 1.0f;
+    m_links.gauge->SetRate(rate);
+    const bool over = m_collector->GetDecidedTurns() >= static_cast<std::int32_t>(m_turns.GetEndSegment());
+    if (!over) {
+        const std::int64_t charge = static_cast<std::int64_t>(commit.turnScores[own]) * kGaugePerTurn / kScaledMax;
+        m_links.gauge->AddCharge(static_cast<float>(charge));
+    }
+    const MegamixSegment& current = m_chart->GetCurrentSegment();
+    m_links.events->PushEvent(Event::KastroLevels{{}, current.start, current.end});
+    m_links.events->PushEvent(Event::ExScoreDisplay{false});
+    const float factor = std::clamp(1.0f - kBehindTargetStep * static_cast<float>(behind), 0.0f, 1.0f);
+    const auto& records = m_collector->GetRecords(static_cast<std::int32_t>(m_ownId));
+    const auto turn = static_cast<std::size_t>(commit.turn);
+    const std::int32_t score = turn < records.size() ? records[turn].score : 0;
+    m_targetScores.push_front(std::max(static_cast<std::int32_t>(static_cast<float>(score) * factor), kTargetFloor));
+    if (over)
+        m_chatDeadline = NowSeconds() + kChatDelaySeconds;
+    m_mirror = m_mirrorDefault;
+    if (ISubMonitorMegamixStagePage* page = FindPage())
+        page->SetMirrorText(m_mirror ? Mirror::On : Mirror::Off, false);
+    m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
+}
+
+void MegamixBattleCompositeSequence::RunChat() {
+    for (const auto& [player, voice] : m_voices)
+        voice->Update();
+    if (auto message = m_links.link->ReceiveAs<MegamixChatMessage>(kMegamixChatMessage)) {
+        // Only another player of the battle, with an emotion or a stamp that exists, is shown.
+        const bool valid = message->player != static_cast<std::int32_t>(m_ownId) &&
+                           m_players.contains(message->player) && message->emotion >= -1 && message->emotion <= 3;
+        if (valid)
+            ShowChat(*message);
+    }
+    std::optional<std::int8_t> emotion;
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        if (IOUtility::IsTriggered(kButtons[i]))
+            emotion = static_cast<std::int8_t>(i);
+    }
+    std::optional<std::int16_t> stamp;
+    const bool left = IOUtility::IsHeld(IOUtility::Switch::FxL);
+    if (left || IOUtility::IsHeld(IOUtility::Switch::FxR)) {
+        const auto palette = m_stamps.find(left ? 0 : 1);
+        for (int k = 0; k < kStampsPerPalette && palette != m_stamps.end(); ++k) {
+            const auto slot = palette->second.find(k + 1);
+            const int id = slot == palette->second.end() ? 0 : slot->second.value_or(0);
+            if (IOUtility::IsTriggered(kButtons[k]) && id > 0 && GameData<ChatStampGameData>().GetStamp(id))
+                stamp = static_cast<std::int16_t>(id);
+        }
+    }
+    if (!stamp && !emotion)
+        return;
+    const MegamixChatMessage message{static_cast<std::int16_t>(m_ownId), stamp ? std::int8_t{-1} : *emotion,
+                                     stamp.value_or(0)};
+    m_links.link->Send(kMegamixChatMessage, message);
+    ShowChat(message);
+}
+
+void MegamixBattleCompositeSequence::ShowChat(const MegamixChatMessage& message) {
+    const bool own = message.player == static_cast<std::int32_t>(m_ownId);
+    if (message.emotion >= 0) {
+        m_links.events->PushEvent(Event::Emotion{own, message.player, message.emotion});
+        CtrlSound::Play(Sound::Bank::System, kChatSound);
+    }
+    if (message.stamp > 0) {
+        m_links.events->PushEvent(Event::ChatStamp{own, message.player, StampKey{message.stamp}});
+        if (const auto voice = m_voices.find(message.player); voice != m_voices.end())
+            voice->second->Play(StampKey{message.stamp});
+        CtrlSound::Play(Sound::Bank::System, kChatSound);
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,352 @@
+#include "game/world/megamix/turn_sequence.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "assets/sound/chat_stamp_voice_player.h"
+#include "chart/model/fumen_data.h"
+#include "chart/reader/nyl_file.h"
+#include "framework/sub_monitor.h"
+#include "game/core/events/match_events.h"
+#include "game/core/playback/bot_updater.h"
+#include "game/core/time/game_timer.h"
+#include "game/core/time/judge_timer.h"
+#include "host/zel/log.h"
+#include "host/zel/thread.h"
+#include "network/peer/matching_info.h"
+#include "platform/diagnostics/shutter_log.h"
+#include "platform/json.h"
+
+namespace Game {
+namespace {
+
+using ZudorizidiRuzurazo::Battle::CardKind;
+
+constexpr std::uint32_t kTrackGenerator = 2;
+constexpr std::uint32_t kChartGenerator = 2;
+constexpr std::uint32_t kWaveInfoVersion = 20;
+constexpr std::int64_t kFirstPiecePollMs = 10;
+constexpr std::int32_t kFirstTargetScore = 9500000;
+constexpr std::size_t kTargetsWeighed = 4;
+constexpr float kBotAccuracy = 70.0f;
+constexpr float kBotKastroAccuracy = 80.0f;
+constexpr float kBotEndAccuracy = 75.0f;
+constexpr std::int32_t kBotKastroLevel = 2;
+constexpr std::size_t kCandidateCount = 4;
+constexpr std::uint32_t kBridgeSeedStep = 0x9E3779B9;
+
+std::shared_ptr<const IFumenData> ParseChart(const std::shared_ptr<const std::string>& text) {
+    NYLTYPES::NylData chart;
+    if (!text || !CNylFile::Parse(chart, *text))
+        return nullptr;
+    ShutterLog::Printf("CNylFile Load Succeed.(From Memory)");
+    return MakeFumenData(chart);
+}
+
+}  // namespace
+
+GenerateParam MegamixBattleCompositeSequence::MakeGenerateParam(const MegamixBattleParam& param) {
+    GenerateParam generate;
+    std::set<CardKey> seen{{kBridgeMusicId, 0}};
+    generate.musics.push_back({static_cast<int>(kBridgeMusicId), 0});
+    const auto add = [&](CardKey key) {
+        if (seen.insert(key).second)
+            generate.musics.push_back({static_cast<int>(key.musicId), static_cast<int>(key.key)});
+    };
+    for (const auto& [player, deck] : param.decks)
+        std::ranges::for_each(deck, add);
+    if (param.startCards) {
+        add(param.startCards->first);
+        add(param.startCards->second);
+    }
+    const JsonValue options =
+        JsonValue::MakeObject({{"exclusiveMainPhrase", JsonValue(true)}, {"enableCutPostMargin", JsonValue(true)}});
+    generate.gene = {kTrackGenerator, options.ToString(true, true)};
+    generate.nyldj = {kChartGenerator, ""};
+    generate.dbVer = kWaveInfoVersion;
+    return generate;
+}
+
+MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBattleParam& param, Links links)
+    : m_ownId(param.ownPlayerId),
+      m_seed(param.seed),
+      m_links(std::move(links)),
+      m_chart(m_links.chart),
+      m_clock(m_links.judgeClock->GetGameTimer()),
+      m_draws(param.seed),
+      m_random(param.random),
+      m_mirrorDefault(param.mirror),
+      m_mirror(param.mirror),
+      m_useChartLanes(param.useChartLanes),
+      m_selectByButtons(param.selectByButtons),
+      m_targetScores{kFirstTargetScore},
+      m_stamps(param.desc.stampPalettes) {
+    for (const auto& [player, deck] : param.decks) {
+        m_hands[static_cast<std::int32_t>(player)] = deck;
+        m_players.insert(static_cast<std::int32_t>(player));
+    }
+    m_turns.playerCount = static_cast<std::uint32_t>(std::max<std::size_t>(m_players.size(), 1));
+    m_bots = MakeGameFumenBotUpdater(param.seed, m_clock, nullptr);
+    m_conductor =
+        m_links.conductor ? m_links.conductor : ZudorizidiRuzurazo::Battle::CreateConductor(MakeGenerateParam(param));
+    m_pools.emplace(m_conductor->GetCards());
+
+    DecideTurnOrder(param);
+    for (const std::int32_t player : m_turnOrder)
+        m_voices[player] = ChatStampVoicePlayer::Create();
+    ChooseStartCards(param);
+    if (!m_links.link->IsSessionOpen()) {
+        for (const std::int32_t player : m_turnOrder) {
+            if (player != static_cast<std::int32_t>(m_ownId))
+                m_draws.Shuffle(m_hands[player]);
+        }
+    }
+    const std::uint32_t current = m_chart->GetCurrentIndex();
+    m_links.events->PushEvent(
+        Event::TurnChanged{static_cast<std::int32_t>(current), IsMyTurn(current), OwnerOf(current)});
+
+    while (m_chart->GetLastSegmentIndex() < 1 && (m_inFlight || !m_queue.empty())) {
+        LoadFinishedPiece();
+        zel_thread_sleep(kFirstPiecePollMs);
+    }
+    PrepareCandidates();
+    if (!m_turnOrder.empty() && m_turnOrder.back() == static_cast<std::int32_t>(m_ownId))
+        m_links.gauge->AddCharge(static_cast<float>(MegamixKastroGauge::kLevelCost[1]));
+
+    m_collector = std::make_shared<MatchingScoreCollector>(
+        m_ownId, m_turns.GetEndSegment(), param.offline,
+        MatchingScoreCollector::Links{m_chart, m_links.link, m_links.events, &m_players, &m_kastroLevels, &m_botPlayers,
+                                      [this](std::int32_t player) { return IsLost(player); }});
+    m_maySelect = IsMyTurn(m_chart->GetCurrentIndex());
+    m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
+    m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
+    m_chart->ReloadLastChart(GetLaneOptions());
+}
+
+MegamixBattleCompositeSequence::~MegamixBattleCompositeSequence() {
+    m_links.link->Clear(kMegamixCardMessage);
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && subMonitor->GetMegamixStagePage())
+        subMonitor->GetMegamixStagePage()->SetGearState(ISubMonitorMegamixStagePage::Gear::Locked);
+}
+
+void MegamixBattleCompositeSequence::DecideTurnOrder(const MegamixBattleParam& param) {
+    for (const auto& [position, player] : param.turnOrder) {
+        if (m_players.contains(static_cast<std::int32_t>(player)) &&
+            std::ranges::find(m_turnOrder, static_cast<std::int32_t>(player)) == m_turnOrder.end())
+            m_turnOrder.push_back(static_cast<std::int32_t>(player));
+    }
+    if (m_turnOrder.empty()) {
+        m_turnOrder.assign(m_players.begin(), m_players.end());
+        m_draws.Shuffle(m_turnOrder);
+        return;
+    }
+    // One entry a player: those whom the order leaves out follow in ascending id order.
+    for (const std::int32_t player : m_players) {
+        if (std::ranges::find(m_turnOrder, player) == m_turnOrder.end())
+            m_turnOrder.push_back(player);
+    }
+}
+
+void MegamixBattleCompositeSequence::ChooseStartCards(const MegamixBattleParam& param) {
+    const BattleCards& openings = m_pools->GetOpenings();
+    const BattleCards& closings = m_pools->GetClosings();
+    std::optional<BattleCard> opening;
+    std::optional<BattleCard> closing;
+    if (param.startCards) {
+        opening = FindCard(openings, param.startCards->first);
+        closing = FindCard(closings, param.startCards->second);
+    }
+    if (!opening || !closing) {
+        for (auto player = m_turnOrder.rbegin(); player != m_turnOrder.rend(); ++player) {
+            const std::vector<CardKey>& hand = m_hands[*player];
+            if (hand.empty())
+                continue;
+            if (auto found = FindCard(openings, hand.back())) {
+                opening = found;
+                break;
+            }
+        }
+        for (const std::int32_t player : m_turnOrder) {
+            std::vector<CardKey> hand = m_hands[player];
+            if (hand.empty())
+                continue;
+            const bool alreadySet = closing.has_value();
+            m_draws.Shuffle(hand);
+            for (const CardKey key : hand) {
+                if (auto found = FindCard(closings, key)) {
+                    closing = found;
+                    break;
+                }
+            }
+            if (alreadySet || closing)
+                break;
+        }
+    }
+    const auto anyOf = [this](BattleCards list) -> std::optional<BattleCard> {
+        if (list.empty())
+            return std::nullopt;
+        m_draws.Shuffle(list);
+        return list.front();
+    };
+    if (!opening)
+        opening = anyOf(openings);
+    if (!closing)
+        closing = anyOf(closings);
+    if (opening)
+        m_queue.push_back({static_cast<std::int32_t>(kNoPlayer), {opening->musicId, opening->grade}, *opening});
+    if (closing)
+        m_closingCard = QueuedCard{static_cast<std::int32_t>(kNoPlayer), {closing->musicId, closing->grade}, *closing};
+    if (!opening || !closing)
+        zel_log_warning("MegamixBattle", "The generator has no %s card: the battle cannot be played",
+                        opening ? "closing" : "opening");
+    ThrowNextCard();
+}
+
+std::optional<std::int32_t> MegamixBattleCompositeSequence::OwnerOf(std::uint32_t segment) const {
+    if (!m_turns.HasOwner(segment) || m_turnOrder.empty())
+        return std::nullopt;
+    return m_turnOrder[m_turns.GetOwnerPosition(segment) % m_turnOrder.size()];
+}
+
+bool MegamixBattleCompositeSequence::IsMyTurn(std::uint32_t segment) const {
+    return OwnerOf(segment) == static_cast<std::int32_t>(m_ownId);
+}
+
+bool MegamixBattleCompositeSequence::IsLost(std::int32_t player) const {
+    const CBaseMatchingInfo* matching = m_links.link->matching;
+    return !matching || player < 0 || player >= static_cast<std::int32_t>(network::kMaxMembers) ||
+           !matching->IsMemberJoined(static_cast<std::uint32_t>(player));
+}
+
+const std::vector<CardKey>& MegamixBattleCompositeSequence::GetHand(std::int32_t player) const {
+    static const std::vector<CardKey> kNone;
+    const auto hand = m_hands.find(player);
+    return hand == m_hands.end() ? kNone : hand->second;
+}
+
+std::vector<Event::MegamixCard> MegamixBattleCompositeSequence::GetOwnHandCards() const {
+    std::vector<Event::MegamixCard> cards;
+    for (const CardKey key : GetHand(static_cast<std::int32_t>(m_ownId)))
+        cards.push_back({static_cast<std::int32_t>(key.musicId), key.key});
+    return cards;
+}
+
+std::optional<BattleCard> MegamixBattleCompositeSequence::DrawFor(CardKey key, bool take) {
+    if (auto card = take ? m_pools->Draw(key) : m_pools->Peek(key))
+        return card;
+    // A chart whose phrases are used up plays a bridge in their place.
+    const auto bridges = m_pools->GetBridges(0);
+    return bridges ? std::optional(bridges->first) : std::nullopt;
+}
+
+void MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_t handIndex) {
+    const auto hand = m_hands.find(player);
+    if (!m_players.contains(player) || hand == m_hands.end() || handIndex < 0 ||
+        handIndex >= static_cast<std::int32_t>(hand->second.size()) ||
+        m_chart->GetCurrentIndex() >= m_turns.GetEndSegment())
+        return;
+    // Only the owner of the turn in play chooses.
+    if (OwnerOf(m_chart->GetLastSegmentIndex()) != player)
+        return;
+    const CardKey key = hand->second[static_cast<std::size_t>(handIndex)];
+    hand->second.erase(hand->second.begin() + handIndex);
+    if (const auto card = DrawFor(key, true))
+        m_queue.push_back({player, key, *card});
+}
+
+std::uint32_t MegamixBattleCompositeSequence::DrawBridgeIndex(std::uint32_t segment) const {
+    // Drawn for the piece, not in the order of the draws: cabinets prepare candidates at moments of their own.
+    RandomEngine draws(m_seed + segment * kBridgeSeedStep);
+    return draws.Below(std::max<std::uint32_t>(m_pools->GetBridgeCount(), 1));
+}
+
+void MegamixBattleCompositeSequence::LoadFinishedPiece() {
+    if (m_inFlight && m_conductor->IsReady()) {
+        const auto track = m_conductor->GetTrackData();
+        const auto chart = ParseChart(track ? track->GetChartText() : nullptr);
+        const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
+        m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(),
+                               index >= m_turns.GetEndSegment(), GetLaneOptions());
+        CreateBots(index, chart);
+        const std::int32_t player =
+            index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;
+        m_links.events->PushEvent(
+            Event::CardLoaded{player, {static_cast<std::int32_t>(m_inFlight->key.musicId), m_inFlight->key.key}});
+        m_inFlight.reset();
+        m_candidates.clear();
+    }
+    ThrowNextCard();
+}
+
+void MegamixBattleCompositeSequence::ThrowNextCard() {
+    if (m_inFlight || m_queue.empty())
+        return;
+    const QueuedCard next = m_queue.front();
+    m_queue.pop_front();
+    const auto reserved = std::ranges::find_if(
+        m_candidates, [&](const BattleCards& group) { return !group.empty() && group.front() == next.card; });
+    if (reserved != m_candidates.end()) {
+        m_conductor->ApplyReservedCard(static_cast<std::int32_t>(reserved - m_candidates.begin()));
+    } else {
+        const bool continues = !IsAtFinal();
+        const auto bridges = m_pools->GetBridges(DrawBridgeIndex(m_chart->GetLastSegmentIndex() + 1));
+        const bool joined = continues && bridges;
+        // Only the last card of a piece has its effects rendered into the playing music.
+        m_conductor->ThrowNextCard(next.card, joined);
+        if (joined) {
+            m_conductor->ThrowNextCard(bridges->first, true);
+            m_conductor->ThrowNextCard(bridges->second, false);
+        }
+    }
+    m_inFlight = next;
+}
+
+void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment, const std::shared_ptr<const IFumenData>& chart) {
+    if (!m_bots)
+        return;
+    const std::size_t weighed = std::min(kTargetsWeighed, m_targetScores.size());
+    std::int64_t sum = 0;
+    std::int64_t weights = 0;
+    for (std::size_t i = 0; i < weighed; ++i) {
+        const auto weight = static_cast<std::int64_t>(kTargetsWeighed - i);
+        sum += m_targetScores[i] * weight;
+        weights += weight;
+    }
+    const auto target = static_cast<std::int32_t>(weights > 0 ? sum / weights : kFirstTargetScore);
+    const MegamixSegment* piece = m_chart->FindSegment(segment);
+    const std::int32_t first = !m_turnOrder.empty() ? m_turnOrder.front() : 0;
+    const auto n = static_cast<std::int32_t>(m_turns.playerCount);
+    for (const std::int32_t player : m_players) {
+        if (player == static_cast<std::int32_t>(m_ownId) || !IsLost(player))
+            continue;
+        const std::int32_t k = static_cast<std::int32_t>(segment) - (player == first ? 1 : 0) - 2;
+        const bool end = segment == m_turns.GetEndSegment();
+        const bool spends = end || (k >= 0 && (k / n) % 2 == 1 && k % n == player && segment > 2);
+        float accuracy = kBotAccuracy;
+        if (spends) {
+            m_kastroLevels[segment][player] = kBotKastroLevel;
+            accuracy = end ? kBotEndAccuracy : kBotKastroAccuracy;
+        }
+        m_botPlayers[segment][player] = m_bots->CreatePlayer(chart, target, accuracy, piece ? piece->start : 0.0f);
+    }
+}
+
+void MegamixBattleCompositeSequence::PrepareCandidates() {
+    m_candidates.clear();
+    const auto owner = OwnerOf(m_chart->GetLastSegmentIndex());
+    if (!owner || !m_players.contains(*owner) || m_chart->GetCurrentIndex() >= m_turns.GetEndSegment())
+        return;
+    const std::vector<CardKey>& hand = GetHand(*owner);
+    for (std::size_t i = 0; i < std::min(kCandidateCount, hand.size()); ++i) {
+        const auto card = DrawFor(hand[i], false);
+        const auto bridges = m_pools->GetBridges(DrawBridgeIndex(m_chart->GetLastSegmentIndex() + 1));
+        if (!card || !bridges)
+            continue;
+        m_candidates.push_back({*card, bridges->first, bridges->second});
+    }
+    if (!m_candidates.empty())
+        m_conductor->ReserveCardRoutes(m_candidates);
+}
+
+}  // namespace Game

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/core/component.h"
+#include "game/core/events/match_events.h"
+#include "game/core/fwd.h"
+#include "game/world/megamix/kastro_gauge.h"
+#include "game/world/megamix/megamix_cards.h"
+#include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/megamix_messages.h"
+#include "game/world/megamix/megamix_param.h"
+#include "game/world/megamix/megamix_turns.h"
+#include "game/world/megamix/score_collector.h"
+#include "generator/battle/battle_conductor.h"
+#include "platform/math/random.h"
+
+class ChatStampVoicePlayer;
+class ISubMonitorMegamixStagePage;
+
+namespace Game {
+
+class GameAudio;
+class IGameFumenBotUpdater;
+
+/// Runs the turns of a megamix battle on every cabinet alike: the owner of a turn chooses the card of the next
+/// piece, the generator composes it while the track plays, and each finished piece is appended to the chart. It
+/// spends the kastro gauge at turn changes, makes the computer's players, and opens the chat once all is decided.
+class MegamixBattleCompositeSequence final : public IGameComponent {
+public:
+    struct Links {
+        std::shared_ptr<IJudgeTimer> judgeClock;
+        std::shared_ptr<GameAudio> audio;
+        std::shared_ptr<MegamixBattleFumen> chart;
+        std::shared_ptr<MegamixKastroGauge> gauge;
+        FumenEventSink events;
+        std::shared_ptr<MegamixLink> link;
+        /// Made with the param when empty.
+        std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> conductor;
+    };
+
+    /// Returns once the opening piece is in the chart; for the load thread.
+    MegamixBattleCompositeSequence(const MegamixBattleParam& param, Links links);
+    ~MegamixBattleCompositeSequence() override;
+
+    void Update() override;
+
+    const MatchingScoreCollector& GetCollector() const { return *m_collector; }
+    const ZudorizidiRuzurazo::Battle::Conductor& GetConductor() const { return *m_conductor; }
+    ZudorizidiRuzurazo::Battle::Conductor& GetConductor() { return *m_conductor; }
+    /// In whole seconds of the tick clock; set once every turn is decided.
+    std::optional<std::int64_t> GetChatDeadline() const { return m_chatDeadline; }
+    const KastroLevels& GetKastroLevels() const { return m_kastroLevels; }
+    const std::vector<std::int32_t>& GetTurnOrder() const { return m_turnOrder; }
+    const MegamixTurns& GetTurns() const { return m_turns; }
+    const std::vector<CardKey>& GetHand(std::int32_t player) const;
+
+    /// Plays the card at that place of the player's hand; ignored for a player who does not own the turn.
+    void SelectCard(std::int32_t player, std::int32_t handIndex);
+
+private:
+    struct QueuedCard {
+        std::int32_t player;
+        CardKey key;
+        BattleCard card;
+    };
+
+    static GenerateParam MakeGenerateParam(const MegamixBattleParam& param);
+    void DecideTurnOrder(const MegamixBattleParam& param);
+    void ChooseStartCards(const MegamixBattleParam& param);
+    std::optional<std::int32_t> OwnerOf(std::uint32_t segment) const;
+    bool IsMyTurn(std::uint32_t segment) const;
+    bool IsAtFinal() const { return m_chart->GetLastSegmentIndex() == m_turns.GetFinalSegment(); }
+    bool IsLost(std::int32_t player) const;
+    MegamixLaneOptions GetLaneOptions() const { return {m_random, m_mirror, m_useChartLanes}; }
+    std::vector<Event::MegamixCard> GetOwnHandCards() const;
+
+    void LoadFinishedPiece();
+    void ThrowNextCard();
+    void CreateBots(std::uint32_t segment, const std::shared_ptr<const IFumenData>& chart);
+    void PrepareCandidates();
+    std::uint32_t DrawBridgeIndex(std::uint32_t segment) const;
+    /// What a hand card plays; a bridge when its decks are used up.
+    std::optional<BattleCard> DrawFor(CardKey key, bool take);
+
+    void ReceiveMessages();
+    void TakeChoices(float time);
+    void ChangeTurn();
+    void UpdateMirror();
+    void ReadCardChoice();
+    void UpdatePageButtons();
+    void UpdateKastroDisplay();
+    void OnCommit(const MatchingScoreCollector::Commit& commit);
+    void RunChat();
+    void ShowChat(const MegamixChatMessage& message);
+
+    std::uint32_t m_ownId;
+    std::uint32_t m_seed;
+    MegamixPlayers m_players;
+    MegamixTurns m_turns;
+    Links m_links;
+    std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> m_conductor;
+    std::shared_ptr<MegamixBattleFumen> m_chart;
+    std::shared_ptr<const IGameTimer> m_clock;
+    std::optional<QueuedCard> m_inFlight;
+    std::deque<QueuedCard> m_queue;
+    std::vector<BattleCards> m_candidates;
+    std::map<std::int32_t, std::vector<CardKey>> m_hands;
+    std::optional<MegamixCardPools> m_pools;
+    std::optional<QueuedCard> m_closingCard;
+    bool m_peerLost = false;
+    RandomEngine m_draws;
+    bool m_random = false;
+    bool m_mirrorDefault = false;
+    bool m_mirror = false;
+    bool m_useChartLanes = false;
+    bool m_selectByButtons = false;
+    std::optional<std::int32_t> m_selected;
+    bool m_kastroArmed = false;
+    std::map<std::int32_t, std::int32_t> m_shownLevels;
+    KastroLevels m_kastroLevels;
+    bool m_maySelect = false;
+    std::optional<std::int64_t> m_chatDeadline;
+    std::shared_ptr<IGameFumenBotUpdater> m_bots;
+    MegamixBots m_botPlayers;
+    std::deque<std::int32_t> m_targetScores;
+    std::vector<std::int32_t> m_turnOrder;
+    std::map<std::int32_t, std::shared_ptr<ChatStampVoicePlayer>> m_voices;
+    std::map<int, std::map<int, StampKey>> m_stamps;
+    std::shared_ptr<MatchingScoreCollector> m_collector;
+};
+
+}  // namespace Game

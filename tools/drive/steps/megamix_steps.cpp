@@ -1,0 +1,75 @@
+#include <sstream>
+
+#include "game/world/megamix/megamix_battle_world.h"
+#include "game/world/megamix/megamix_fumen.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/rules/game_music_data.h"
+#include "scene/game/alternative_game_scene.h"
+#include "tools/drive/session.h"
+
+namespace drive {
+namespace {
+
+using namespace Game;
+
+constexpr std::uint32_t kBattleLevel = 1;
+constexpr std::uint32_t kSeed = 1259;
+constexpr int kComputerSlot = 1;
+
+/// "87.1,90.1": music and chart slot of each card.
+std::vector<MusicPick> ReadDeck(const std::string& text) {
+    std::vector<MusicPick> deck;
+    std::istringstream cards(text);
+    for (std::string card; std::getline(cards, card, ',');) {
+        const std::size_t dot = card.find('.');
+        if (dot == std::string::npos)
+            throw StepFailure("a card is MUSIC.SLOT, not " + card);
+        deck.push_back({ToInt(card.substr(0, dot)), ToInt(card.substr(dot + 1))});
+    }
+    return deck;
+}
+
+/// A guest's megamix battle against the computer, with the two decks.
+void StartMegamix(Session& session, const Arguments& arguments) {
+    const PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
+    bool ready = false;
+    session.StartScene(SceneId::MegamixBattle, [&] {
+        GetCreditState().gameMode = GameMode::MegamixBattle;
+        CBattleProgressData& battle = *GetBattleProgressData();
+        battle.requestedKind = ArenaMatchingMode::MegamixLocal;
+        battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
+        battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
+        const std::optional<GameMusicData> stage = battle.GetMegamixProgress()->GetGameMusicData();
+        ready = stage.has_value();
+        return ready ? SceneValue::Of(*stage) : SceneValue();
+    });
+    if (!ready)
+        throw StepFailure("each deck needs five cards");
+}
+
+const MegamixBattleWorld* FindMegamixWorld() {
+    const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
+    return scene ? dynamic_cast<const MegamixBattleWorld*>(scene->GetWorld()) : nullptr;
+}
+
+/// Until that many segments of the battle's track have been made.
+void WaitSegments(Session& session, const Arguments& arguments) {
+    session.RunUntil([count = static_cast<std::uint32_t>(ToInt(arguments[0]))] {
+        const MegamixBattleWorld* world = FindMegamixWorld();
+        return world && world->GetChart().GetLastSegmentIndex() >= count;
+    });
+}
+
+constexpr Step kSteps[] = {
+    {"start megamix DECK RIVAL_DECK", StartMegamix},
+    {"wait megamix segments COUNT", WaitSegments},
+};
+
+}  // namespace
+
+std::span<const Step> MegamixSteps() {
+    return kSteps;
+}
+
+}  // namespace drive
