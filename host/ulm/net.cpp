@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -19,6 +20,7 @@ constexpr int kBacklog = 4;
 
 std::mutex g_lock;
 std::optional<UlmNetProperty> g_property;
+std::atomic<bool> g_silent = false;
 
 ZelAddress OwnAddress() {
     return zel_net_query_info(ZelNetInfo::OwnAddress).value_or(ZelAddress{});
@@ -190,8 +192,16 @@ void ulm_net_tcp_client_disconnect(UlmTcpState& tcp) {
 
 bool ulm_net_tcp_sendto(UlmTcpState& tcp, int connection, std::string_view message) {
     Connection* found = tcp.Find(connection);
-    return found && found->Send(message);
+    return found && (g_silent || found->Send(message));
 }
+
+namespace ulm {
+
+void SilencePeerLinks(bool silent) {
+    g_silent = silent;
+}
+
+}  // namespace ulm
 
 UlmReceive ulm_net_tcp_recvfrom(UlmTcpState& tcp, int connection, std::string& message, std::size_t limit) {
     Connection* found = tcp.Find(connection);

@@ -46,6 +46,11 @@ void ulm_net_tcp_client_disconnect(UlmTcpState& tcp);
 
 /// Fails, and loses the connection, when the peer has left too much unread.
 bool ulm_net_tcp_sendto(UlmTcpState& tcp, int connection, std::string_view message);
+
+namespace ulm {
+/// For tests: while silent, every message sent on a link is dropped as if sent, and the links stay open.
+void SilencePeerLinks(bool silent);
+}  // namespace ulm
 /// A message longer than `limit` loses the connection.
 UlmReceive ulm_net_tcp_recvfrom(UlmTcpState& tcp, int connection, std::string& message, std::size_t limit);
 

@@ -200,6 +200,18 @@ TEST_F(Driver, ThreeCabinetsVoteOnTheArenaRule) {
     DriveCabinets({votes / "point.group", votes / "point.group", votes / "score.group"});
 }
 
+// A rival whose links stay open but carry nothing holds the rule vote up only for its time limit.
+TEST_F(Driver, ASilentRivalDoesNotHoldTheArenaVote) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent.group"});
+}
+
+// A rival that is switched off once matched leaves the others to vote among themselves.
+TEST_F(Driver, AVanishedRivalDoesNotHoldTheArenaVote) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
+}
+
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     const fs::path visits = ScenarioFolder() / "credit/two_visits";

@@ -4,6 +4,7 @@
 #include "host/cabinet/faults.h"
 #include "host/display/window.h"
 #include "host/media/camera.h"
+#include "host/ulm/net.h"
 #include "host/zel/thread.h"
 #include "io/input.h"
 #include "platform/config.h"
@@ -23,6 +24,7 @@ constexpr struct {
     {"threads-refused", zel::RefuseNewThreads},
     {"camera-unplugged", media::UnplugCameras},
     {"camera-silent", media::SilenceCameras},
+    {"peer-silent", ulm::SilencePeerLinks},
 };
 
 void Press(Session& session, const Arguments& arguments) {
