@@ -48,6 +48,7 @@ public:
         m_halted = section.on && !(section.speed > 0.0f);
         m_pitchRatio = section.on ? LimitRatio(section.pitchRatio) : 1.0;
         m_timeRatio = section.on && !m_halted ? LimitRatio(1.0 / section.speed) : 1.0;
+        m_steadyPitch = section.on && section.steadyPitch;
     }
 
     bool WantsInput() const override { return !m_ended && !m_halted && Ready() < kBlockFrames; }
@@ -95,7 +96,7 @@ private:
     void Engage() {
         m_stretcher = std::make_unique<RubberBandStretcher>(
             m_sampleRate, m_output.size(), std::make_shared<QuietLogger>(),
-            m_pitchRatio == 1.0 ? kStretchingOptions : kShiftingOptions, m_timeRatio, m_pitchRatio);
+            m_steadyPitch && m_pitchRatio == 1.0 ? kStretchingOptions : kShiftingOptions, m_timeRatio, m_pitchRatio);
         m_stretcher->setMaxProcessSize(kBlockFrames);
         m_delayLeft = m_stretcher->getStartDelay();
         for (std::size_t pad = m_stretcher->getPreferredStartPad(); pad > 0; pad -= std::min(pad, kBlockFrames))
@@ -141,6 +142,7 @@ private:
     double m_pitchRatio = 1.0;
     double m_timeRatio = 1.0;
     bool m_halted = false;
+    bool m_steadyPitch = false;
     bool m_ended = false;
     std::unique_ptr<RubberBandStretcher> m_stretcher;
     std::size_t m_delayLeft = 0;

@@ -14,6 +14,9 @@ struct PitchKitSettings {
         bool on = true;
         float pitchRatio = 1.0f;
         float speed = 1.0f;  ///< At 0 or below, the kit gives no output.
+        /// The caller keeps the pitch ratio at 1, so that the kit may stretch without what smooth changes of pitch
+        /// cost. A pitch ratio other than 1 still shifts, less smoothly.
+        bool steadyPitch = false;
     };
     struct Section2 {
         bool on = true;

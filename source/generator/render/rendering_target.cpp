@@ -135,6 +135,7 @@ PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex fi
     driver.SetSection1(false, 1.0f, 1.0f);
     driver.SetSection2(false, 0.0f, 0.0f);
     driver.SetSection3(false, 0.0f, 0.0f, false, false);
+    driver.SetSteadyPitch(pitch.first == 0.0f && pitch.second == 0.0f);
 
     InputCursor cursor{input};
     const QZSoundLib2017::PhaseGearDriverImpl::Pull pull = [&cursor](std::span<float> destination) {

@@ -21,7 +21,12 @@ PhaseGearDriverImpl::PhaseGearDriverImpl(int sampleRate, int channels)
 
 void PhaseGearDriverImpl::SetSection1(bool on, float pitchRatio, float speed) {
     const std::scoped_lock lock(m_settingsMutex);
-    m_settings.section1 = {on, pitchRatio, speed};
+    m_settings.section1 = {on, pitchRatio, speed, m_settings.section1.steadyPitch};
+}
+
+void PhaseGearDriverImpl::SetSteadyPitch(bool steady) {
+    const std::scoped_lock lock(m_settingsMutex);
+    m_settings.section1.steadyPitch = steady;
 }
 
 void PhaseGearDriverImpl::SetSection2(bool on, float first, float second) {

@@ -25,6 +25,8 @@ public:
 
     /// Pitch and speed. A shift by n semitones is a ratio of 2^(n/12).
     void SetSection1(bool on, float pitchRatio, float speed);
+    /// For a caller that keeps the pitch ratio at 1: a cheaper stretch.
+    void SetSteadyPitch(bool steady);
     void SetSection2(bool on, float first, float second);
     void SetSection3(bool on, float first, float second, bool secondSwitch, bool thirdSwitch);
     /// Bands 0 to 3.

@@ -64,9 +64,11 @@ TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
 }
 
 /// All that the driver makes of a mono signal, asked for in pieces that do not fit its blocks.
-std::vector<float> RunKit(std::span<const float> input, float pitchRatio, float speed, int sampleRate = 44100) {
+std::vector<float> RunKit(std::span<const float> input, float pitchRatio, float speed, int sampleRate = 44100,
+                          bool steadyPitch = false) {
     PhaseGearDriverImpl driver(sampleRate, 1);
     driver.SetSection1(true, pitchRatio, speed);
+    driver.SetSteadyPitch(steadyPitch);
     const auto pull = [&](std::span<float> samples) {
         const std::size_t count = std::min(samples.size(), input.size());
         std::ranges::copy(input.first(count), samples.begin());
@@ -114,9 +116,11 @@ TEST(PhaseGearDriver, KeepsOnsetsInPlace) {
         std::ranges::copy(MonoTone(2000, 20), input.begin() + onset);
     const struct {
         float semitones, speed;
-    } cases[] = {{-12, 1}, {-7, 1}, {-1, 1}, {1, 1}, {5, 1}, {12, 1}, {0, 0.8f}, {0, 1.25f}, {-3, 1.1f}};
+        bool steadyPitch;
+    } cases[] = {{-12, 1, false}, {-7, 1, false},   {-1, 1, false},  {1, 1, false},    {5, 1, false},
+                 {12, 1, false},  {0, 0.8f, false}, {0, 0.8f, true}, {0, 1.25f, true}, {-3, 1.1f, false}};
     for (const auto& c : cases) {
-        const std::vector<float> output = RunKit(input, std::exp2(c.semitones / 12), c.speed);
+        const std::vector<float> output = RunKit(input, std::exp2(c.semitones / 12), c.speed, 44100, c.steadyPitch);
         for (const int onset : kOnsets) {
             const auto at = static_cast<int>(static_cast<float>(onset) / c.speed);
             const auto heard = std::find_if(output.begin() + at - 3000, output.end(),
