@@ -49,6 +49,10 @@
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
+#include "scene/test_menu/virtual_coin_menu_scenes.h"
+#include "scene/test_menu/virtual_coin_price_test_menu_scene.h"
+#include "scene/test_menu/virtual_coin_schedule_test_menu_scene.h"
+#include "scene/test_menu/virtual_coin_tax_supply_scenes.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/overlays/network_information.h"
 #include "ui/overlays/serial_number_display.h"
@@ -144,13 +148,14 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", Make<CClockTestMenuScene>},
     {SceneId::CoinTestMenu, kScenes, "COIN_TEST_MENU", Make<CCoinTestMenuScene>},
     {SceneId::EcoModeTestMenu, kScenes, "ECO_MODE_TEST_MENU", Make<CEcoModeTestMenuScene>},
-    {SceneId::VirtualCoinMainTestMenu, kScenes, "VR_MAIN_TEST_MENU", MakeAbsentScene},
-    {SceneId::VirtualCoinSettingTestMenu, kScenes, "VR_SETTING_TEST_MENU", MakeAbsentScene},
-    {SceneId::VirtualCoinTaxRateTestMenu, kScenes, "VR_TAX_RATE_TEST_MENU", MakeAbsentScene},
-    {SceneId::VirtualCoinPriceTestMenu, kScenes, "VR_PRICE_TEST_MENU", MakeAbsentScene},
-    {SceneId::VirtualCoinSupplyTestMenu, kScenes, "VR_SUPPLY_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinMainTestMenu, kScenes, "VR_MAIN_TEST_MENU", Make<CVirtualCoinMainTestMenuScene>},
+    {SceneId::VirtualCoinSettingTestMenu, kScenes, "VR_SETTING_TEST_MENU", Make<CVirtualCoinSettingTestMenuScene>},
+    {SceneId::VirtualCoinTaxRateTestMenu, kScenes, "VR_TAX_RATE_TEST_MENU", Make<CVirtualCoinTaxRateTestMenuScene>},
+    {SceneId::VirtualCoinPriceTestMenu, kScenes, "VR_PRICE_TEST_MENU", Make<CVirtualCoinPriceTestMenuScene>},
+    {SceneId::VirtualCoinSupplyTestMenu, kScenes, "VR_SUPPLY_TEST_MENU", Make<CVirtualCoinSupplyTestMenuScene>},
     {SceneId::VirtualCoinIncomeLogTestMenu, kScenes, "VR_INCOMELOG_TEST_MENU", MakeAbsentScene},
-    {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU",
+     Make<CVirtualCoinSettingScheduleTestMenuScene>},
     {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
     {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", Make<CSoundTestMenuScene>},
     {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},

@@ -116,6 +116,10 @@ bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettin
     return ulm_orbcoin_set_option(record) == 0;
 }
 
+bool IsServiceHoliday(std::int64_t time) {
+    return IsHoliday(time);
+}
+
 int GetVirtualCoinDayValue(const VirtualCoinSettings& block, std::uint32_t now) {
     const std::int64_t time = std::int64_t{now} - (IsBeforeGameDay(now) ? kSecondsPerDay : 0);
     const int day = IsHoliday(time) ? VirtualCoinSettings::kHoliday : zel_time_to_date_utc(time).weekday;
@@ -135,6 +139,10 @@ bool IsPremiumStartTime(const VirtualCoinSettings& block, std::uint32_t now) {
 
 int PremiumStartRemaining() {
     return g_premiumStartRemaining;
+}
+
+void SetPremiumStartRemaining(int remaining) {
+    g_premiumStartRemaining = std::clamp(remaining, 0, static_cast<int>(kMaxPremiumStarts));
 }
 
 bool PremiumStartActive() {

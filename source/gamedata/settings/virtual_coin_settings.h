@@ -49,6 +49,9 @@ struct CTaxRateSettings {
 
     /// Within 10 to 1000.
     int CalculateTaxInPriceFromNormalPrice(int price) const;
+    /// The mode that a phase begins with: none in the first two.
+    static TaxMode DefaultModeOf(std::uint32_t phase) { return phase >= 2 ? TaxMode::Ratio108To105 : TaxMode::NotUsed; }
+    bool operator==(const CTaxRateSettings&) const = default;
 };
 
 void ResetVirtualCoinSettings(VirtualCoinSettings& block);
@@ -61,12 +64,16 @@ bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSetting
 /// Sends the prices that hold now to the e-money service. They stay until the next call.
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
 
+/// Whether the time falls on a day of the service's holiday list.
+bool IsServiceHoliday(std::int64_t time);
 /// The index of the pattern that holds on the game day of `now`.
 int GetVirtualCoinDayValue(const VirtualCoinSettings& block, std::uint32_t now);
 bool IsPremiumStartTime(const VirtualCoinSettings& block, std::uint32_t now);
 
 /// The premium starts left today, 0 to 100.
 int PremiumStartRemaining();
+/// As the operator sets it; kept within 0 to 100.
+void SetPremiumStartRemaining(int remaining);
 /// Whether the prices last sent are those of a premium start.
 bool PremiumStartActive();
 /// Gives the day its full number of premium starts.

@@ -13,6 +13,7 @@
 inline constexpr std::uint32_t ITEM_HIDDEN = 1;    ///< Drawn as an empty line.
 inline constexpr std::uint32_t ITEM_DISABLED = 2;  ///< Drawn grey.
 inline constexpr std::uint32_t ITEM_SPACER = 4;    ///< An empty line that is never chosen.
+inline constexpr std::uint32_t ITEM_LABEL = 8;     ///< Drawn, with its value, but never chosen.
 
 /// A row of a settings page, with the state that runs while the cursor is on it.
 template <class Page>
@@ -43,6 +44,14 @@ protected:
     virtual int FirstRowY() const { return TestMenuLayout::kListY; }
     /// Where a row is drawn that takes the given line of the list.
     virtual int RowY(int /*row*/, int line) const { return FirstRowY() + TestMenuLayout::kLineHeight * line; }
+    /// Where a row's label begins.
+    virtual int LabelX(int /*row*/) const { return TestMenuLayout::kListX; }
+    /// The colour of a label that is neither grey nor under the cursor.
+    virtual const QZ2D::ColorF& LabelColor(int /*row*/) const { return TestMenuColor::kNormal; }
+    /// What EXIT asks when something has changed.
+    virtual const char* UnsavedQuestion() const { return "YOU HAVE NOT SAVED YET. SAVE CHANGES NOW?"; }
+    /// When not null, a change is saved only once this too has been answered YES; NO goes back to the rows.
+    virtual const char* ConfirmQuestion() const { return nullptr; }
     /// A removed row takes no line.
     virtual bool IsRemoved(int /*row*/) const { return false; }
     /// Value help on value rows, action help on the action rows.
@@ -86,9 +95,8 @@ protected:
                 continue;
             const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? TestMenuColor::kDisabled
                                         : row == m_cursor          ? TestMenuColor::kCursor
-                                                                   : TestMenuColor::kNormal;
-            FontManager::PrintEx(TestMenuLayout::kListX, y, color, TestMenuFontOf(item.name), TextAlign::kLeft, "%s",
-                                 item.name);
+                                                                   : LabelColor(row);
+            FontManager::PrintEx(LabelX(row), y, color, TestMenuFontOf(item.name), TextAlign::kLeft, "%s", item.name);
             DrawValue(row, y);
         }
         if (m_message)
@@ -152,7 +160,7 @@ protected:
                 Return();
                 return;
             }
-            OpenPrompt("YOU HAVE NOT SAVED YET. SAVE CHANGES NOW?");
+            OpenPrompt(UnsavedQuestion());
             m_runner.ChangeStep(SaveStep::Asking);
         }
     }
@@ -182,19 +190,27 @@ protected:
     int m_cursor = 0;
 
 private:
-    enum class SaveStep { Choose, Asking, Saving, NotSaved, NoModification };
+    enum class SaveStep { Choose, Asking, Confirming, Saving, NotSaved, NoModification };
 
     void RunSaveStep(SaveStep step) {
         switch (step) {
             case SaveStep::Choose:
                 if (!MoveCursorByKeys() && (TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE)))
+                    ConfirmAndSave();
+                break;
+            case SaveStep::Confirming:
+                if (IsPromptOpen())
+                    break;
+                if (IsYesChosen())
                     Save();
+                else
+                    m_runner.ChangeStep(SaveStep::Choose);
                 break;
             case SaveStep::Asking:
                 if (IsPromptOpen())
                     break;
                 if (IsYesChosen()) {
-                    Save();
+                    ConfirmAndSave();
                 } else {
                     SetMessage("NO MODIFICATION");
                     m_runner.ChangeStep(SaveStep::NoModification);
@@ -206,6 +222,15 @@ private:
                 if (m_runner.GetFramesInStep() >= TestMenuLayout::kMessageFrames)
                     Return();
                 break;
+        }
+    }
+
+    void ConfirmAndSave() {
+        if (const char* question = ConfirmQuestion(); question && !(m_working == m_original)) {
+            OpenPrompt(question);
+            m_runner.ChangeStep(SaveStep::Confirming);
+        } else {
+            Save();
         }
     }
 
@@ -222,7 +247,7 @@ private:
     }
 
     static bool IsSelectable(const Item& item) {
-        return item.flags != ITEM_SPACER && item.flags != ITEM_DISABLED && !(item.flags & ITEM_HIDDEN);
+        return !(item.flags & (ITEM_SPACER | ITEM_DISABLED | ITEM_HIDDEN | ITEM_LABEL));
     }
 
     std::span<Item> m_items;

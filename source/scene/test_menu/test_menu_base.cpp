@@ -72,13 +72,8 @@ void PrintCentred(int y, const QZ2D::ColorF& color, int font, const char* text) 
 
 }  // namespace
 
-bool StartsWithWideCharacter(const char* text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    return (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0;
-}
-
 int TestMenuFontOf(const char* text) {
-    return StartsWithWideCharacter(text) ? FontManager::kGrowingFont : FontManager::kDefaultFont;
+    return HasHighByte(text) ? FontManager::kGrowingFont : FontManager::kDefaultFont;
 }
 
 void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color) {

@@ -56,9 +56,7 @@ inline bool IsExecuteTriggered() {
     return (TestMenuKeyTrigger & (TestMenuKey::KEY_START | TestMenuKey::KEY_SERVICE)) != 0;
 }
 
-/// Whether a text begins with a lead byte of a two-byte character, so that it needs the Japanese font.
-bool StartsWithWideCharacter(const char* text);
-/// The Japanese font for such a text, else the plain one.
+/// The Japanese font for a text that holds two-byte characters, else the plain one.
 int TestMenuFontOf(const char* text);
 
 /// Prints, centred on the message line, a text such as "NOW SAVING".

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/settings/virtual_coin_prices.h"
+#include "gamedata/settings/virtual_coin_settings.h"
+#include "qz2d/text/text_types.h"
+
+// What the e-money pages draw alike.
+
+/// The blinking "PLEASE SET" marker on a row, on for 40 frames and off for 40.
+void DrawAttentionMarker(int y, std::uint32_t frames);
+/// In Japan, the warning that some price is above 500, centred on the line.
+void DrawPriceOver500Warning(int y);
+/// The note that the network's participation fee keeps its factory price, centred on the line.
+void DrawParticipationNotice(int y);
+
+/// "NOT USE" or "108/105".
+const char* TaxModeText(TaxMode mode);
+
+/// A price of a mode: OFF in grey when negative, FREE in red when 0, else the price, yellow where the coin setting
+/// decided it.
+void DrawModePrice(int x, int y, const VirtualCoinPrice& price);
+
+/// How each of the four fields of a service time window is coloured.
+struct ServiceTimeColors {
+    QZ2D::ColorF fields[4];
+};
+/// "hh:mm～hh:mm", with "翌" before an end that comes on the next day.
+void DrawServiceTime(int x, int y, std::uint32_t start, std::uint32_t end, const ServiceTimeColors& colors);
+
+/// "OPERATION SETTINGS" and the pattern or page below it.
+inline constexpr const char* kOperationSettings = "OPERATION SETTINGS";
+inline constexpr const char* kVirtualCoinTitle = "VIRTUAL COIN";

@@ -1,0 +1,408 @@
+#include "scene/test_menu/virtual_coin_price_test_menu_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/settings/virtual_coin_prices.h"
+#include "platform/config.h"
+#include "platform/region.h"
+#include "scene/test_menu/settings_required.h"
+#include "scene/test_menu/virtual_coin_page_parts.h"
+
+namespace {
+
+using namespace TestMenuLayout;
+using Page = CVirtualCoinPriceTestMenuScene;
+
+enum class Kind {
+    BasicRate,
+    Reference,
+    CardPrint,
+    Generator,
+    PremiumStart,
+    ServiceValue,
+    ServiceLimit,
+    ServiceRemain,
+    ServiceTime,
+    TaxRate,
+    CopyFrom,
+    Factory,
+    SaveAndExit,
+    Exit,
+    Text,
+    BasicPrice,
+    PremiumPrice,
+};
+
+constexpr int kNoMode = 19;
+constexpr const char* kLine =
+    "--------------------------------------------------------------------------------------------";
+
+struct Row {
+    Kind kind;
+    const char* label;
+    int mode;
+};
+constexpr Row kRows[Page::kRowCount] = {
+    {Kind::BasicRate, "BASIC RATE", kNoMode},
+    {Kind::Reference, "REFERENCE TO CREDIT", kNoMode},
+    {Kind::CardPrint, "CARD PRINT", kNoMode},
+    {Kind::Generator, "HALVORIN GENERATOR", kNoMode},
+    {Kind::PremiumStart, "PREMIUM START", kNoMode},
+    {Kind::ServiceValue, "SERVICE VALUE", kNoMode},
+    {Kind::ServiceLimit, "SERVICE LIMIT", kNoMode},
+    {Kind::ServiceRemain, "SERVICE REMAIN", kNoMode},
+    {Kind::ServiceTime, "SERVICE TIME", kNoMode},
+    {Kind::TaxRate, "TAX RATE", kNoMode},
+    {Kind::Text, kLine, kNoMode},
+    {Kind::Text, "BASIC RATE CONTENTS", kNoMode},
+    {Kind::BasicPrice, "LIGHT START", 0},
+    {Kind::BasicPrice, "ARENA BATTLE START", 17},
+    {Kind::BasicPrice, "STANDARD START", 1},
+    {Kind::BasicPrice, "BLASTER START", 2},
+    {Kind::BasicPrice, "PARADISE START", 3},
+    {Kind::BasicPrice, "PREMIUM TIME START", 15},
+    {Kind::BasicPrice, "MEGAMIX BATTLE START", 16},
+    {Kind::BasicPrice, "PREMIUM OPTION", 14},
+    {Kind::Text, "", kNoMode},
+    {Kind::Text, "PREMIUM START", kNoMode},
+    {Kind::PremiumPrice, "LIGHT START", 0},
+    {Kind::PremiumPrice, "ARENA BATTLE START", 17},
+    {Kind::PremiumPrice, "STANDARD START", 1},
+    {Kind::PremiumPrice, "BLASTER START", 2},
+    {Kind::PremiumPrice, "PARADISE START", 3},
+    {Kind::PremiumPrice, "PREMIUM TIME START", 15},
+    {Kind::PremiumPrice, "MEGAMIX BATTLE START", 16},
+    {Kind::Text, kLine, kNoMode},
+    {Kind::CopyFrom, "COPY FROM PATTERN", kNoMode},
+    {Kind::Text, "", kNoMode},
+    {Kind::Factory, "FACTORY SETTINGS", kNoMode},
+    {Kind::SaveAndExit, "SAVE AND EXIT", kNoMode},
+    {Kind::Exit, "EXIT", kNoMode},
+};
+
+const char* const kCopyHelp[] = {"A/B BUTTON = SELECT ITEM",  "C/D BUTTON = CHANGE VALUE", "START BUTTON = EXECUTE",
+                                 "TEST BUTTON = SELECT ITEM", "SERVICE BUTTON = EXECUTE",  nullptr};
+
+constexpr int kValueX = 600;
+constexpr int kServiceValueX = 620;
+constexpr int kPriceValueX = 720;
+constexpr int kIndentX = 120;
+constexpr int kTaxInPriceOffset = 120;
+constexpr int kNoticeGap = 48;
+constexpr int kWarningGap = 96;
+constexpr QZ2D::ColorF kYellow{1, 1, 0, 1};
+constexpr std::uint32_t kBlinkPeriod = 60;
+constexpr std::uint32_t kBlinkOn = 30;
+constexpr int kLastTimeField = 3;
+constexpr int kLastRate = 120;
+constexpr int kFirstRate = 20;
+constexpr int kServiceValueStep = 10;
+constexpr int kMaxServiceValue = 100;
+constexpr int kMaxServiceLimit = 100;
+constexpr int kFirstCardPrice = 100;
+constexpr int kLastCardPrice = 120;
+constexpr int kFirstGeneratorPrice = 300;
+constexpr int kLastGeneratorPrice = 360;
+constexpr int kLastReference = 3;
+
+bool IsServiceKind(Kind kind) {
+    return kind >= Kind::ServiceValue && kind <= Kind::ServiceTime;
+}
+
+bool IsPriceKind(Kind kind) {
+    return kind == Kind::BasicPrice || kind == Kind::PremiumPrice;
+}
+
+bool IsBattleMode(int mode) {
+    return mode == 16 || mode == 17 || mode == 18;
+}
+
+int Wrapped(std::uint32_t value, int direction, int first, int last, int step = 1) {
+    const int next = static_cast<int>(value) + direction * step;
+    return next > last ? first : next < first ? last : next;
+}
+
+std::uint32_t TodayPattern(const VirtualCoinSettings& block) {
+    return static_cast<std::uint32_t>(GetVirtualCoinDayValue(block, GetWallClockTime()));
+}
+
+}  // namespace
+
+CVirtualCoinPriceTestMenuScene::CVirtualCoinPriceTestMenuScene() {
+    for (int row = 0; row < kRowCount; ++row) {
+        const Kind kind = kRows[row].kind;
+        void (Page::*state)() = nullptr;
+        std::uint32_t flags = 0;
+        switch (kind) {
+            case Kind::ServiceRemain: state = &Page::StateFuncRemain; break;
+            case Kind::ServiceTime: state = &Page::StateFuncServiceTime; break;
+            case Kind::CopyFrom: state = &Page::StateFuncCopy; break;
+            case Kind::Factory: state = &Page::StateFuncFactory; break;
+            case Kind::SaveAndExit: state = &Page::StateFuncSaveAndExit; break;
+            case Kind::Exit: state = &Page::StateFuncExit; break;
+            case Kind::TaxRate:
+            case Kind::Text:
+            case Kind::BasicPrice:
+            case Kind::PremiumPrice: flags = ITEM_LABEL; break;
+            default: state = &Page::StateFuncValue; break;
+        }
+        m_itemTable[row] = {kRows[row].label, state, flags};
+    }
+}
+
+bool CVirtualCoinPriceTestMenuScene::OnAttach(const SceneValue& param) {
+    constexpr const char* kPatternNames[] = {"PATTERN 1", "PATTERN 2", "PATTERN 3"};
+    CBaseTestMenuScene::OnAttach(param);
+    m_pattern = std::clamp(static_cast<int>(param.AsNumber()), 0, VirtualCoinSettings::kPatternCount - 1);
+    m_copySource = m_pattern == 0 ? 1 : 0;
+    m_serviceRemain = PremiumStartRemaining();
+    m_printing = GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer);
+    StartPage(kVirtualCoinTitle, m_itemTable);
+    SetCaption(kOperationSettings);
+    SetThirdLine(kPatternNames[m_pattern]);
+    VirtualCoinAttentionFlags()[1 + m_pattern] = false;
+    return true;
+}
+
+void CVirtualCoinPriceTestMenuScene::OnDetach() {
+    SetPremiumStartRemaining(m_serviceRemain);
+    CBaseTestMenuScene::OnDetach();
+}
+
+VirtualCoinSettings CVirtualCoinPriceTestMenuScene::ReadValues() const {
+    return GameData<CCabinetSettingGameData>().virtualCoin;
+}
+
+VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
+    VirtualCoinSettings values = m_working;
+    ResetVirtualCoinPattern(values, m_pattern);
+    return values;
+}
+
+bool CVirtualCoinPriceTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
+    auto& settings = GameData<CCabinetSettingGameData>();
+    const std::uint32_t now = GetWallClockTime();
+    const std::uint32_t today = TodayPattern(m_original);
+    if (values.GetPattern(static_cast<int>(today)).serviceLimit !=
+        m_original.GetPattern(static_cast<int>(today)).serviceLimit)
+        m_serviceRemain = static_cast<int>(values.GetPattern(static_cast<int>(today)).serviceLimit);
+    settings.virtualCoin = values;
+    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, now);
+}
+
+void CVirtualCoinPriceTestMenuScene::UpdateItemFlags() {
+    const bool wlk = IsAppModeWLK();
+    for (int row = 0; row < kRowCount; ++row) {
+        const Kind kind = kRows[row].kind;
+        Item& item = m_itemTable[row];
+        item.flags &= ~(ITEM_HIDDEN | ITEM_DISABLED);
+        if (IsServiceKind(kind) && !IsPremiumOn())
+            item.flags |= ITEM_DISABLED;
+        if (IsRemoved(row) || (kind == Kind::Generator && !wlk))
+            item.flags |= ITEM_HIDDEN;
+    }
+}
+
+bool CVirtualCoinPriceTestMenuScene::IsRemoved(int row) const {
+    const Row& entry = kRows[row];
+    if (!m_printing && (entry.kind == Kind::CardPrint || entry.mode == static_cast<int>(PlayKind::PremiumOption)))
+        return true;
+    return !IsAppModeWLK() && (entry.kind == Kind::Generator || IsBattleMode(entry.mode));
+}
+
+int CVirtualCoinPriceTestMenuScene::LabelX(int row) const {
+    const Kind kind = kRows[row].kind;
+    return IsServiceKind(kind) || IsPriceKind(kind) ? kIndentX : kListX;
+}
+
+const char* const* CVirtualCoinPriceTestMenuScene::HelpOf(const Item& item) const {
+    const Kind kind = kRows[&item - m_itemTable.data()].kind;
+    if (kind == Kind::CopyFrom)
+        return kCopyHelp;
+    if (kind == Kind::Factory || kind == Kind::SaveAndExit || kind == Kind::Exit)
+        return kActionHelp;
+    if (kind == Kind::ServiceTime && m_runner.GetStep<TimeStep>() != TimeStep::Editing)
+        return kActionHelp;
+    return kValueHelp;
+}
+
+void CVirtualCoinPriceTestMenuScene::StateFuncValue() {
+    const int direction = ValueKeyDirection();
+    if (direction == 0)
+        return;
+    VirtualCoinPattern& pattern = Edited();
+    switch (kRows[m_cursor].kind) {
+        case Kind::BasicRate:
+            pattern.basicRate =
+                static_cast<std::uint32_t>(Wrapped(pattern.basicRate, direction, kFirstRate, kLastRate));
+            break;
+        case Kind::Reference:
+            pattern.referenceToCredit = static_cast<ReferenceToCredit>(
+                Wrapped(static_cast<std::uint32_t>(pattern.referenceToCredit), direction, 0, kLastReference));
+            break;
+        case Kind::CardPrint:
+            pattern.cardPrintPrice =
+                static_cast<std::uint32_t>(Wrapped(pattern.cardPrintPrice, direction, kFirstCardPrice, kLastCardPrice));
+            break;
+        case Kind::Generator:
+            pattern.generatorPrice = static_cast<std::uint32_t>(
+                Wrapped(pattern.generatorPrice, direction, kFirstGeneratorPrice, kLastGeneratorPrice));
+            break;
+        case Kind::PremiumStart:
+            pattern.premiumStart = pattern.premiumStart == 1 ? 0 : 1;
+            UpdateItemFlags();
+            break;
+        case Kind::ServiceValue:
+            pattern.serviceValue = static_cast<std::uint32_t>(
+                Wrapped(pattern.serviceValue, direction, kServiceValueStep, kMaxServiceValue, kServiceValueStep));
+            break;
+        case Kind::ServiceLimit:
+            pattern.serviceLimit =
+                static_cast<std::uint32_t>(Wrapped(pattern.serviceLimit, direction, 1, kMaxServiceLimit));
+            break;
+        default: break;
+    }
+}
+
+void CVirtualCoinPriceTestMenuScene::StateFuncRemain() {
+    if (const int direction = ValueKeyDirection()) {
+        const int count =
+            static_cast<int>(m_original.GetPattern(static_cast<int>(TodayPattern(m_original))).serviceLimit) + 1;
+        m_serviceRemain = ((m_serviceRemain + direction) % count + count) % count;
+    }
+}
+
+void CVirtualCoinPriceTestMenuScene::StateFuncServiceTime() {
+    using namespace TestMenuKey;
+    if (m_runner.GetStep<TimeStep>() == TimeStep::Choose) {
+        if (!MoveCursorByKeys() && IsExecuteTriggered()) {
+            m_timeField = 0;
+            m_runner.ChangeStep(TimeStep::Editing);
+            SetHelpLines(kValueHelp);
+        }
+        return;
+    }
+    const auto leave = [this] {
+        m_runner.ChangeStep(TimeStep::Choose);
+        SetHelpLines(kActionHelp);
+    };
+    VirtualCoinPattern& pattern = Edited();
+    std::uint32_t& minute = m_timeField < 2 ? pattern.serviceTimeStart : pattern.serviceTimeEnd;
+    if (TestMenuKeyRepeat & (KEY_BT_C | KEY_BT_D | KEY_SERVICE)) {
+        const bool up = (TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE)) != 0;
+        const int minuteOfDay = static_cast<int>(minute);
+        minute = static_cast<std::uint32_t>(m_timeField % 2 == 0 ? StepServiceHour(minuteOfDay, up)
+                                                                 : StepServiceQuarter(minuteOfDay, up));
+    } else if (const int move = TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST) ? 1 : TestMenuKeyRepeat & KEY_BT_A ? -1 : 0) {
+        m_timeField += move;
+        if (m_timeField < 0 || m_timeField > kLastTimeField) {
+            m_timeField = std::clamp(m_timeField, 0, kLastTimeField);
+            leave();
+        } else {
+            m_runner.ChangeStep(TimeStep::Editing);
+        }
+    }
+}
+
+void CVirtualCoinPriceTestMenuScene::StateFuncCopy() {
+    if (const int direction = ValueKeyDirection()) {
+        const int count = VirtualCoinSettings::kPatternCount;
+        do {
+            m_copySource = (m_copySource + direction + count) % count;
+        } while (m_copySource == m_pattern);
+    } else if (IsExecuteTriggered()) {
+        Edited() = m_working.patterns[m_copySource];
+        UpdateItemFlags();
+    }
+}
+
+void CVirtualCoinPriceTestMenuScene::OnDraw() {
+    CSettingsTestMenuScene::OnDraw();
+    const int bottom = FirstRowY() + kLineHeight * GetListLines();
+    DrawParticipationNotice(bottom + kNoticeGap);
+    const auto& settings = GameData<CCabinetSettingGameData>();
+    if (IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, m_pattern))
+        DrawPriceOver500Warning(bottom + kWarningGap);
+}
+
+void CVirtualCoinPriceTestMenuScene::DrawTime(int x, int y) {
+    const VirtualCoinPattern& pattern = Edited();
+    const bool windowIsFactory = pattern.serviceTimeStart == VirtualCoinPattern{}.serviceTimeStart &&
+                                 pattern.serviceTimeEnd == VirtualCoinPattern{}.serviceTimeEnd;
+    const QZ2D::ColorF& base = !IsPremiumOn()    ? TestMenuColor::kDisabled
+                               : windowIsFactory ? TestMenuColor::kDefault
+                                                 : TestMenuColor::kCursor;
+    ServiceTimeColors colors{{base, base, base, base}};
+    const bool editing = m_runner.Is(&Page::StateFuncServiceTime) && m_runner.GetStep<TimeStep>() == TimeStep::Editing;
+    if (editing && m_runner.GetFramesInStep() % kBlinkPeriod < kBlinkOn)
+        colors.fields[m_timeField].a = base.a / 2;
+    DrawServiceTime(x, y, pattern.serviceTimeStart, pattern.serviceTimeEnd, colors);
+}
+
+void CVirtualCoinPriceTestMenuScene::DrawValue(int row, int y) {
+    const Row& entry = kRows[row];
+    const VirtualCoinPattern& pattern = Edited();
+    const VirtualCoinPattern factory;
+    const auto& settings = GameData<CCabinetSettingGameData>();
+    const bool grey = IsServiceKind(entry.kind) && !IsPremiumOn();
+    const int x = IsServiceKind(entry.kind) ? kServiceValueX : IsPriceKind(entry.kind) ? kPriceValueX : kValueX;
+    const auto print = [&](const QZ2D::ColorF& color, const std::string& text) {
+        FontManager::PrintEx(x, y, grey ? TestMenuColor::kDisabled : color, FontManager::kOutlinedFont,
+                             TextAlign::kLeft, "%s", text.c_str());
+    };
+    const auto factoryColor = [](bool isFactory) -> const QZ2D::ColorF& {
+        return isFactory ? TestMenuColor::kDefault : TestMenuColor::kCursor;
+    };
+    switch (entry.kind) {
+        case Kind::BasicRate:
+            print(factoryColor(pattern.basicRate == factory.basicRate), FormatBasicRate(m_working, m_pattern));
+            break;
+        case Kind::Reference:
+            print(factoryColor(pattern.referenceToCredit == factory.referenceToCredit),
+                  FormatReferenceToCredit(m_working, m_pattern));
+            break;
+        case Kind::CardPrint:
+            print(factoryColor(pattern.cardPrintPrice == factory.cardPrintPrice),
+                  std::to_string(pattern.cardPrintPrice) + " ");
+            break;
+        case Kind::Generator: {
+            print(factoryColor(pattern.generatorPrice == factory.generatorPrice),
+                  std::to_string(pattern.generatorPrice) + " ");
+            const int taxed = settings.tax.CalculateTaxInPriceFromNormalPrice(static_cast<int>(pattern.generatorPrice));
+            FontManager::PrintEx(x + kTaxInPriceOffset, y, TestMenuColor::kNormal, FontManager::kOutlinedFont,
+                                 TextAlign::kLeft, "(%d)", taxed);
+            break;
+        }
+        case Kind::PremiumStart:
+            print(factoryColor(pattern.premiumStart == factory.premiumStart), FormatPremiumStart(m_working, m_pattern));
+            break;
+        case Kind::ServiceValue:
+            print(factoryColor(pattern.serviceValue == factory.serviceValue), FormatServiceValue(m_working, m_pattern));
+            break;
+        case Kind::ServiceLimit:
+            print(factoryColor(pattern.serviceLimit == factory.serviceLimit), FormatServiceLimit(m_working, m_pattern));
+            break;
+        case Kind::ServiceRemain: print(kYellow, std::to_string(m_serviceRemain) + " PLAY"); break;
+        case Kind::ServiceTime: DrawTime(x, y); break;
+        case Kind::TaxRate: print(TestMenuColor::kNormal, TaxModeText(settings.tax.mode)); break;
+        case Kind::CopyFrom: print(TestMenuColor::kNormal, std::to_string(m_copySource + 1)); break;
+        case Kind::BasicPrice:
+            DrawModePrice(x, y,
+                          GetVirtualCoinPrice(m_working, static_cast<PlayKind>(entry.mode), settings.coin, m_pattern));
+            break;
+        case Kind::PremiumPrice:
+            if (!IsPremiumOn())
+                FontManager::PrintEx(x, y, TestMenuColor::kDisabled, FontManager::kOutlinedFont, TextAlign::kLeft,
+                                     "OFF");
+            else
+                DrawModePrice(
+                    x, y,
+                    GetVirtualCoinPremiumPrice(m_working, static_cast<PlayKind>(entry.mode), settings.coin, m_pattern));
+            break;
+        default: break;
+    }
+}

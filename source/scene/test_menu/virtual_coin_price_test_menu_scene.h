@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+
+#include "gamedata/settings/virtual_coin_settings.h"
+#include "scene/test_menu/settings_page.h"
+
+/// One price pattern of the e-money settings, with the prices that it gives every mode. The attach parameter is the
+/// pattern, 0 to 2.
+class CVirtualCoinPriceTestMenuScene final
+    : public CSettingsTestMenuScene<CVirtualCoinPriceTestMenuScene, VirtualCoinSettings> {
+public:
+    static constexpr int kRowCount = 35;
+
+    CVirtualCoinPriceTestMenuScene();
+
+private:
+    enum class TimeStep { Choose, Editing };
+
+    bool OnAttach(const SceneValue& param) override;
+    void OnDetach() override;
+    void OnDraw() override;
+
+    VirtualCoinSettings ReadValues() const override;
+    VirtualCoinSettings FactoryValues() const override;
+    bool SaveValues(const VirtualCoinSettings& values) override;
+    void UpdateItemFlags() override;
+    void DrawValue(int row, int y) override;
+    int LabelX(int row) const override;
+    bool IsRemoved(int row) const override;
+    const char* const* HelpOf(const Item& item) const override;
+
+    void StateFuncValue();
+    void StateFuncRemain();
+    void StateFuncServiceTime();
+    void StateFuncCopy();
+
+    VirtualCoinPattern& Edited() { return m_working.patterns[m_pattern]; }
+    const VirtualCoinPattern& Edited() const { return m_working.patterns[m_pattern]; }
+    bool IsPremiumOn() const { return Edited().premiumStart == 1; }
+    void DrawTime(int x, int y);
+
+    std::array<Item, kRowCount> m_itemTable;
+    int m_pattern = 0;
+    int m_copySource = 1;
+    int m_timeField = 0;
+    int m_serviceRemain = 0;
+    bool m_printing = false;
+};
