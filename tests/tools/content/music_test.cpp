@@ -9,6 +9,7 @@
 
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
+#include "chart/script/nyl_script.h"
 #include "host/audio/decoder.h"
 #include "tests/tools/content/project.h"
 #include "tools/content/frame/text.h"
@@ -133,6 +134,38 @@ TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
                                           std::tuple("from=\"0.5\" to=\"1\"", "from=\"0.5\" to=\"0.2\"",
                                                      "song.xml:4: from and to are shares of the section")}) {
         project.Put(kSong, ReplaceAll(ReplaceAll(m_song, "</song>", scene), from, to));
+        EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(error)));
+    }
+}
+
+TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {
+    const std::string scene = R"(<scene section="b"><script from="0" to="0.5">
+        $offsetX = 0.5 when $targetStep - $currentStep &lt; 10
+        $offsetX = 1</script></scene></song>)";
+    project.Put(kSong, ReplaceAll(m_song, "</song>", scene));
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+    ASSERT_EQ(data.scripts.size(), 1u);
+    NylScript::ScriptParams params{.targetStep = 30, .currentStep = 25};
+    (*data.scripts.at(1))(params);
+    EXPECT_EQ(params.offsetX, 0.5f);
+
+    // Section b is bars 3 and 4: only the notes of bar 3 carry the script.
+    int moved = 0;
+    for (const NYLTYPES::TrackLane& track : data.tracks) {
+        for (const NYLTYPES::ButtonInfo& note : track.buttons) {
+            EXPECT_EQ(note.scriptIds.empty(), note.pos.measure != 3) << note.pos.measure;
+            moved += !note.scriptIds.empty();
+        }
+    }
+    EXPECT_GT(moved, 0);
+
+    const std::string empty = R"(<scene section="b"><script from="0"> </script></scene></song>)";
+    for (const auto& [song, error] : {std::pair(ReplaceAll(scene, "<script from", "<script on=\"knobs\" from"),
+                                                "a script is on buttons, fx or lasers"),
+                                      std::pair(empty, "a script needs a line")}) {
+        project.Put(kSong, ReplaceAll(m_song, "</song>", song));
         EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(error)));
     }
 }

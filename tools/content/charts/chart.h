@@ -71,11 +71,22 @@ struct PostEffectRow {
     std::string values;  ///< type, set, effect, parameter or label, and the values at both ends
 };
 
+/// Lines of the chart's script language that move the notes starting within its ticks while they are drawn.
+struct NoteScript {
+    int tick = 0;
+    int length = 0;
+    std::vector<std::string> lines;
+    bool onButtons = true;  ///< The four buttons.
+    bool onFx = false;
+    bool onLasers = false;  ///< The first point of each laser.
+};
+
 struct Chart {
     std::vector<Button> buttons;  ///< By tick.
     std::vector<Laser> lasers;    ///< By their first tick.
     std::vector<Control> controls;
     std::vector<PostEffectRow> postEffects;
+    std::vector<NoteScript> scripts;
     bool stopsInBreaks = false;
 };
 

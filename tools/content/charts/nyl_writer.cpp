@@ -40,6 +40,8 @@ public:
         AddSection("SPCONTROLER", Controls());
         if (!m_chart.postEffects.empty())
             AddSection("POSTEFFECT", PostEffects());
+        if (!m_chart.scripts.empty())
+            AddScripts();
         return std::move(m_text);
     }
 
@@ -166,6 +168,56 @@ private:
                 Position(effect.tick) + FormatString("\t0\t%d\t", effect.length) + Joined(effect.values, "\t") + "\n";
         return rows;
     }
+
+    /// The scripts by number from 1, then for each track the notes that they move, after the tracks.
+    void AddScripts() {
+        std::string definitions;
+        for (const NoteScript& script : m_chart.scripts) {
+            definitions += FormatString("@SCRIPTSTART %d\n", ScriptNumber(script));
+            for (const std::string& line : script.lines)
+                definitions += line + "\n";
+            definitions += "@SCRIPTEND\n";
+        }
+        AddSection("SCRIPT_DEFINE", definitions);
+
+        const auto scriptedTicks = [&](auto&& applies, const std::vector<int>& ticks) {
+            std::string rows;
+            for (const int tick : ticks) {
+                std::string numbers;
+                for (const NoteScript& script : m_chart.scripts) {
+                    const bool within =
+                        tick >= script.tick && (tick < script.tick + script.length || tick == script.tick);
+                    if (applies(script) && within)
+                        numbers += FormatString(" %d", ScriptNumber(script));
+                }
+                if (!numbers.empty())
+                    rows += Position(tick) + numbers + "\n";
+            }
+            return rows;
+        };
+        for (const Hand hand : kHands) {
+            std::vector<int> ticks;
+            for (const Laser& laser : m_chart.lasers) {
+                if (laser.hand == hand)
+                    ticks.push_back(laser.corners.front().tick);
+            }
+            AddSection(hand == kLeft ? "SCRIPTED_TRACK1" : "SCRIPTED_TRACK8",
+                       scriptedTicks([](const NoteScript& script) { return script.onLasers; }, ticks));
+        }
+        for (int lane = 0; lane < kLaneCount; ++lane) {
+            std::vector<int> ticks;
+            for (const Button& button : m_chart.buttons) {
+                if (button.lane == lane)
+                    ticks.push_back(button.tick);
+            }
+            const bool fx = IsFx(static_cast<Lane>(lane));
+            AddSection(
+                "SCRIPTED_TRACK" + std::to_string(lane + 2),
+                scriptedTicks([fx](const NoteScript& script) { return fx ? script.onFx : script.onButtons; }, ticks));
+        }
+    }
+
+    int ScriptNumber(const NoteScript& script) const { return static_cast<int>(&script - m_chart.scripts.data()) + 1; }
 
     const Chart& m_chart;
     const Score& m_score;

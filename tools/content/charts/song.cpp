@@ -7,6 +7,7 @@
 #include "tools/content/charts/buttons.h"
 #include "tools/content/charts/lasers.h"
 #include "tools/content/charts/nyl_writer.h"
+#include "tools/content/frame/text.h"
 
 namespace content {
 namespace {
@@ -42,10 +43,38 @@ std::vector<Control> StageMoves(const ChartPlan& plan, int level) {
     return controls;
 }
 
-/// The background's rows: <post> for a post effect, and any other tag for a special control of that name.
+/// A <script>'s lines, and the notes that it moves: `on` names some of "buttons fx lasers", and is "buttons" unless
+/// given.
+NoteScript ReadNoteScript(const Element& row, std::pair<int, int> span) {
+    row.Allow({"from to on"});
+    NoteScript script{.tick = span.first, .length = span.second, .onButtons = false};
+    for (const std::string& kind : Words(row.Get("on", "buttons"))) {
+        bool* on = kind == "buttons"  ? &script.onButtons
+                   : kind == "fx"     ? &script.onFx
+                   : kind == "lasers" ? &script.onLasers
+                                      : nullptr;
+        if (!on)
+            row.Fail("a script is on buttons, fx or lasers, not " + kind);
+        *on = true;
+    }
+    for (std::string& line : Split(row.text, '\n')) {
+        if (!line.empty())
+            script.lines.push_back(std::move(line));
+    }
+    if (script.lines.empty())
+        row.Fail("a script needs a line, as in $offsetX = 1");
+    return script;
+}
+
+/// The background's rows: <post> for a post effect, <script> for a script that moves notes, and any other tag for a
+/// special control of that name.
 void SetScenes(const ChartPlan& plan, Chart& chart) {
     for (const auto& [section, scene] : plan.sceneries) {
         for (const Element& row : scene->children) {
+            if (row.tag == "script") {
+                chart.scripts.push_back(ReadNoteScript(row, SpanOf(*section, row)));
+                continue;
+            }
             row.Allow({"from to"});
             const auto [tick, length] = SpanOf(*section, row);
             if (row.tag == "post")
