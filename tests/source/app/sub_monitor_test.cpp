@@ -2,6 +2,7 @@
 // folder for pictures of the sub screen.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -116,6 +117,26 @@ protected:
             Tap(static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2));
         }
         Frames(1);
+    }
+
+    /// The first query of one or two letters with that many hits among the songs, or an empty one.
+    static std::string FindQuery(std::size_t hits, bool includeLocked) {
+        std::vector<std::string> queries;
+        for (char first = 'A'; first <= 'Z'; ++first)
+            queries.emplace_back(1, first);
+        for (char first = 'A'; first <= 'Z'; ++first) {
+            for (char second = 'A'; second <= 'Z'; ++second)
+                queries.push_back({first, second});
+        }
+        const auto found = std::ranges::find_if(queries, [&](const std::string& query) {
+            return SearchMusic(query, {.includeLocked = includeLocked}).size() == hits;
+        });
+        return found != queries.end() ? *found : std::string();
+    }
+
+    void TypeQuery(const std::string& query) {
+        for (const char letter : query)
+            Type({std::string(1, static_cast<char>(letter - 'A' + 'a'))});
     }
 
     void ShowSearch() {
@@ -515,9 +536,12 @@ TEST_F(SubMonitor, ATappedCardIsPickedForOneFrameAndADragPicksNothing) {
     Run([&] {
         ShowSearch();
         Type({"kirikae"});
-        Type({"e"});
-        const std::size_t hits = Search().GetResults().size();
-        ASSERT_GT(hits, 5u);
+        // Few enough hits for one drag to reach the last card.
+        constexpr std::size_t hits = 8;
+        const std::string query = FindQuery(hits, false);
+        ASSERT_FALSE(query.empty());
+        TypeQuery(query);
+        ASSERT_EQ(Search().GetResults().size(), hits);
         const QZ2D::CLayerBase* layer = Search().GetLayer();
         EXPECT_TRUE(layer->GetMovieClip("scroll_bar_usr")->IsVisible());
 
@@ -563,34 +587,16 @@ TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
         ShowSearch();
         Search().SetIncludeLocked(true);
         Type({"kirikae"});
-        // Find a query of one or two letters with five hits, and one with six, among the songs.
-        std::string five;
-        std::string six;
-        const auto consider = [&](const std::string& query) {
-            const std::size_t count = SearchMusic(query, {.includeLocked = true}).size();
-            if (count == 5 && five.empty())
-                five = query;
-            if (count == 6 && six.empty())
-                six = query;
-        };
-        for (char first = 'A'; first <= 'Z'; ++first)
-            consider(std::string(1, first));
-        for (char first = 'A'; first <= 'Z'; ++first) {
-            for (char second = 'A'; second <= 'Z'; ++second)
-                consider(std::string{first, second});
-        }
-        const auto typeQuery = [&](const std::string& query) {
-            for (const char letter : query)
-                Type({std::string(1, static_cast<char>(letter - 'A' + 'a'))});
-        };
+        const std::string five = FindQuery(5, true);
+        const std::string six = FindQuery(6, true);
         ASSERT_FALSE(five.empty());
-        typeQuery(five);
+        TypeQuery(five);
         EXPECT_EQ(Search().GetResults().size(), 5u);
         EXPECT_FALSE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
         if (!six.empty()) {
             for (std::size_t i = 0; i < five.size(); ++i)
                 Type({"delete"});
-            typeQuery(six);
+            TypeQuery(six);
             EXPECT_EQ(Search().GetResults().size(), 6u);
             EXPECT_TRUE(Search().GetLayer()->GetMovieClip("scroll_bar_usr")->IsVisible());
         }
