@@ -141,8 +141,11 @@ bool IsZudaRozudEntryOpen(int entry, int difficulty) {
 }
 
 bool IsZudaRozudCourseComplete(int course, int difficulty) {
-    return IsCourseNumber(course) && std::ranges::all_of(GetZudaRozudCourseEntries(course),
-                                                         [=](int entry) { return IsEntryDone(entry, difficulty); });
+    if (!IsCourseNumber(course))
+        return false;
+    // A course without entries has nothing to finish, and so is never finished.
+    const std::vector<int> entries = GetZudaRozudCourseEntries(course);
+    return !entries.empty() && std::ranges::all_of(entries, [=](int entry) { return IsEntryDone(entry, difficulty); });
 }
 
 bool IsZudaRozudCourseOpen(int course) {

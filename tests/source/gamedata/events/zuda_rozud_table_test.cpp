@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/progress/zuda_rozud_rules.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using ZudaRozudTable = test::GameDataTest;
+
+class BuiltZudaRozud : public test::GameDataTest {
+protected:
+    BuiltZudaRozud() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+};
+
+/// The entries that an entry waits for, directly or through others.
+std::set<int> Ancestors(int number) {
+    std::set<int> found;
+    for (const int before : GetZudaRozudEntry(number)->prerequisites) {
+        found.insert(before);
+        found.merge(Ancestors(before));
+    }
+    return found;
+}
+
+TEST_F(BuiltZudaRozud, EveryCourseIsFullAndEndsInAnEntryThatNeedsAllOfIt) {
+    std::vector<int> sizes;
+    std::set<int> musics;
+    int shadowless = 0;
+    for (int course = 0; course < kZudaRozudCourseCount; ++course) {
+        const std::vector<int> entries = GetZudaRozudCourseEntries(course);
+        sizes.push_back(static_cast<int>(entries.size()));
+        ASSERT_FALSE(entries.empty()) << course;
+        int starting = 0;
+        for (const int number : entries) {
+            const ZudaRozudEntry* entry = GetZudaRozudEntry(number);
+            ASSERT_NE(entry, nullptr) << number;
+            EXPECT_TRUE(musics.insert(entry->musicId).second) << number;
+            starting += entry->prerequisites.empty();
+            shadowless += entry->shadowImage.empty();
+            EXPECT_EQ(entry->shadowImage.empty(), course >= 9 && entry->prerequisites.empty()) << number;
+            EXPECT_EQ(entry->matchingEffect.has_value(), number == 71) << number;
+            for (const int before : entry->prerequisites) {
+                EXPECT_LT(before, number);
+                EXPECT_EQ(GetZudaRozudEntry(before)->course, course) << number;
+            }
+            ASSERT_EQ(entry->dialoguePages.size(), 4u) << number;
+            for (const auto& page : entry->dialoguePages) {
+                std::set<std::string> bubbles;
+                for (const ZudaRozudDialogueLine& line : page)
+                    EXPECT_TRUE(bubbles.insert(line.bubbleLayer).second) << number;
+                EXPECT_FALSE(page.empty()) << number;
+            }
+        }
+        EXPECT_GE(starting, 2) << course;
+        EXPECT_LE(starting, 4) << course;
+        const std::set<int> before(entries.begin(), entries.end() - 1);
+        EXPECT_EQ(Ancestors(entries.back()), before) << course;
+    }
+    EXPECT_THAT(sizes, ElementsAre(7, 8, 7, 7, 7, 7, 7, 7, 7, 7, 7));
+    EXPECT_EQ(shadowless, 8);
+    EXPECT_EQ(GetZudaRozudEntry(71)->prerequisites.size(), 2u);
+}
+
+TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
+    sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
+        <course number="0" title="Empty"/>
+        <course number="9" title="Last" after="0"/>
+    </zuda_rozud>)");
+    Boot();
+    EXPECT_TRUE(GetZudaRozudCourseEntries(0).empty());
+    for (const int chart : {kChartNovice, kChartExhaust, kChartMaximum})
+        EXPECT_FALSE(IsZudaRozudCourseComplete(0, chart)) << chart;
+    EXPECT_FALSE(IsZudaRozudCourseOpen(9));
+    MarkCompletedZudaRozudCourses();
+    EXPECT_EQ(GetPlayerParam(Param::ZudaRozudCourseDone[0]), 0);
+}
+
+}  // namespace
