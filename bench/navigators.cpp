@@ -70,7 +70,7 @@ void IdleModelFrame(benchmark::State& state) {
             state.SkipWithError("the navigator was not drawn");
     }
     CLive2DManager::GetInstance().Release();
-    ReleaseBackgroundWorkerPool();
+    platform::ReleaseBackgroundWorkerPool();
     DestroyGameDataRegistry();
     QZ2D::Terminate();
 }

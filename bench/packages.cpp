@@ -46,7 +46,7 @@ BENCHMARK(LoadTheWarningPictures)->Unit(benchmark::kMillisecond);
 /// Every package that the start-up loads before the boot screen, in English, without the loader's pauses.
 void LoadTheStartUpPackages(benchmark::State& state) {
     const BuiltPackages built;
-    LoadLanguagePacks(RegionCode::A);
+    LoadLanguagePacks(platform::RegionCode::A);
     std::vector<std::string> names;
     for (const auto& [number, entry] : GetIfsResourceTable())
         if (entry.group == kIfsGroupStartUp)

@@ -99,7 +99,7 @@ bool CApp::Init() {
 bool CApp::InitSystems() {
     if (!MountWorkDrive() || !QZ2D::Initialize(m_screens.GetDevice()))
         return false;
-    DebugDumpStart();
+    platform::DebugDumpStart();
     m_videoLibrary = std::make_unique<CVideoLibraryImpl>();
     ResetEventParamsToDefaults();
     StartPerformanceMonitor();
@@ -107,7 +107,7 @@ bool CApp::InitSystems() {
         return false;
     LoadLanguagePacks(GetRegionCode());
     GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp);
-    GetNameWordFilter().LoadFiles();
+    platform::GetNameWordFilter().LoadFiles();
     FontManager::Initialize();
     GetErrorStatus().Initialize(0);
     GetErrorStatus().SetVisible(true);
@@ -139,11 +139,11 @@ void CApp::Term() {
     m_videoLibrary.reset();
     ThreadedTextureLoader::ReleaseTextureManagers();
     CIndividualJacketLoader::GetInstance().ReleaseAll();
-    ReleaseBackgroundWorkerPool();
+    platform::ReleaseBackgroundWorkerPool();
     CtrlSound::ReleaseInstance();
     PerformanceMonitor::GetInstance().ReserveMarks();
     GraphicUtility::StopPackageLoader();
-    DebugDumpStop();
+    platform::DebugDumpStop();
     QZ2D::Terminate();
     m_screens.Close();
 }

@@ -155,9 +155,9 @@ void StartApplication() {
     zel_log_misc(kMainCategory, "log_change_abort");
     const ZelAbortHandler previousHandler = log_change_abort(AbortOnFatalLog);
     zel_log_misc(kMainCategory, "ENABLE_QCL_EXCEPTION_HANDLER");
-    CrashReportInstall([] { return CrashPosition{GetSequenceAttachDepth(), GetSequenceUpdateCount()}; });
+    CrashReportInstall([] { return platform::CrashPosition{GetSequenceAttachDepth(), GetSequenceUpdateCount()}; });
     AppMain();
-    CrashReportUninstall();
+    platform::CrashReportUninstall();
     log_change_abort(previousHandler);
 }
 

@@ -23,12 +23,15 @@ constexpr const char* kLogCategory = "InitD3D";
 
 constexpr int kQxrHertz = 60;
 constexpr int kWlkHertz = 120;
-constexpr ScreenMode kDefaultMainMode = {kMainScreenWidth, kMainScreenHeight, 60};
-constexpr ScreenMode kSubMode = {kSubScreenWidth, kSubScreenHeight, 60};
+constexpr ScreenMode kDefaultMainMode = {platform::kMainScreenWidth, platform::kMainScreenHeight, 60};
+constexpr ScreenMode kSubMode = {platform::kSubScreenWidth, platform::kSubScreenHeight, 60};
 constexpr ScreenMode kHdMode = {720, 1280, 60};
 /// Best first.
-constexpr ScreenMode kMainModes[] = {
-    {kMainScreenWidth, kMainScreenHeight, 120}, kDefaultMainMode, {768, 1366, 60}, {768, 1360, 60}, kHdMode};
+constexpr ScreenMode kMainModes[] = {{platform::kMainScreenWidth, platform::kMainScreenHeight, 120},
+                                     kDefaultMainMode,
+                                     {768, 1366, 60},
+                                     {768, 1360, 60},
+                                     kHdMode};
 
 bool Fail(const char* text) {
     zel_log_warning(kLogCategory, "%s", text);
@@ -99,11 +102,11 @@ bool CScreens::InitD3D(bool twoScreens, bool subVsync) {
 
     if (!CreateSwapChain(m_main, mainMode, !immediate))
         return Fail("FAILED TO GetSwapChain.");
-    if (!CreateTargets(m_main, kMainScreenWidth, kMainScreenHeight, gfx::Format::X8R8G8B8))
+    if (!CreateTargets(m_main, platform::kMainScreenWidth, platform::kMainScreenHeight, gfx::Format::X8R8G8B8))
         return Fail("FAILED TO CreateRenderTarget/CreateDepthStencilSurface.");
     if (twoScreens && !CreateSwapChain(m_sub, subMode, subVsync))
         return Fail("FAILED TO GetSwapChain/CreateAdditionalSwapChain (Sub).");
-    if (!CreateTargets(m_sub, kSubScreenWidth, kSubScreenHeight, gfx::Format::A8R8G8B8))
+    if (!CreateTargets(m_sub, platform::kSubScreenWidth, platform::kSubScreenHeight, gfx::Format::A8R8G8B8))
         return Fail("FAILED TO CreateRenderTarget/CreateDepthStencilSurface (Sub.");
     // Without a window the sub screen's layers still run, but no one sees what they draw.
     if (!m_sub.swapChain)

@@ -10,17 +10,17 @@ public:
     void Reset();
 
     /// A fade from covered draws its first frame at once, so that no uncovered frame shows before it.
-    void Start(FadeMode mode, double seconds);
+    void Start(platform::FadeMode mode, double seconds);
 
     /// Once per frame.
     void Update();
 
     bool IsFinished() const { return m_timeline.IsFinished(); }
-    FadeMode GetMode() const { return m_timeline.GetMode(); }
+    platform::FadeMode GetMode() const { return m_timeline.GetMode(); }
 
 private:
-    void Draw(const FadeColor& color);
+    void Draw(const platform::FadeColor& color);
 
-    FadeTimeline m_timeline;
+    platform::FadeTimeline m_timeline;
     QZ2D::CBoxFillPrim m_box;
 };

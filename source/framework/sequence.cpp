@@ -40,7 +40,7 @@ void LeaveBreadcrumb(const std::string& text) {
 }
 
 void DumpIfSlow(const std::string& name, std::uint32_t startMs, std::uint32_t limitMs, char mark) {
-    const std::uint32_t elapsedMs = GetTickMs() - startMs;
+    const std::uint32_t elapsedMs = platform::GetTickMs() - startMs;
     if (elapsedMs <= limitMs)
         return;
     DebugDumpPrintf("%s%dms%c", name.c_str(), static_cast<int>(elapsedMs), mark);
@@ -76,13 +76,13 @@ bool CSequence::Attach() {
 
 bool CSequence::AttachOnRequest(const SceneValue& param) {
     const std::string name = GetProcessName(GetId());
-    SceneBreadcrumbClear();
+    platform::SceneBreadcrumbClear();
     zel_log_info("Attach", "in %s", name.c_str());
     LeaveBreadcrumb("OA in " + name);
     ++g_attachDepth;
     g_updateCount = 0;
 
-    const std::uint32_t startMs = GetTickMs();
+    const std::uint32_t startMs = platform::GetTickMs();
     const bool attached = OnAttach(param);
     // The main flow's attach is the second half of the boot, and may take its time.
     if (GetId() != SceneId::MainFlow)
@@ -97,7 +97,7 @@ bool CSequence::AttachOnRequest(const SceneValue& param) {
 void CSequence::Detach() {
     const std::string name = GetProcessName(GetId());
     zel_log_info("Detach", "in %s", name.c_str());
-    const std::uint32_t startMs = GetTickMs();
+    const std::uint32_t startMs = platform::GetTickMs();
     OnDetach();
     CrashReportPrintf("OD");
     DumpIfSlow(name, startMs, kSlowDetachMs, 'D');

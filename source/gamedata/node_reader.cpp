@@ -4,15 +4,15 @@
 
 #include "platform/text/characters.h"
 
-std::string ReadStoredText(PropertyNode node, std::string_view path, std::size_t maxBytes) {
-    return std::string(CutToBytes(node.GetText(path), maxBytes));
+std::string ReadStoredText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {
+    return std::string(platform::CutToBytes(node.GetText(path), maxBytes));
 }
 
-std::string ReadServiceText(PropertyNode node, std::string_view path, std::size_t maxBytes) {
-    return std::string(CutToBytes(node.GetSjis(path), maxBytes));
+std::string ReadServiceText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {
+    return std::string(platform::CutToBytes(node.GetSjis(path), maxBytes));
 }
 
-bool OverrideWithServiceText(PropertyNode node, std::string_view path, std::string& text) {
+bool OverrideWithServiceText(platform::PropertyNode node, std::string_view path, std::string& text) {
     std::string sent;
     if (!node.ReadSjis(path, sent) || sent.size() > kMaxTextBytes)
         return false;
@@ -20,7 +20,7 @@ bool OverrideWithServiceText(PropertyNode node, std::string_view path, std::stri
     return true;
 }
 
-std::uint32_t ReadServiceTime(PropertyNode node, std::string_view path) {
+std::uint32_t ReadServiceTime(platform::PropertyNode node, std::string_view path) {
     constexpr std::uint64_t kMillisecondsPerSecond = 1000;
     return static_cast<std::uint32_t>(node.Get<std::uint64_t>(path) / kMillisecondsPerSecond);
 }

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
 class PropertyNode;
+}
 
 // What the requests and logs take from the battles, the track generator and the print queue. Main thread only.
 
@@ -56,10 +58,10 @@ public:
 
     /// The cards of the jobs that are still to be printed or have failed, in slot order.
     virtual std::vector<int> GetUnprintedCardIds() const = 0;
-    virtual void WritePrintRequest(PropertyNode request) const = 0;
+    virtual void WritePrintRequest(platform::PropertyNode request) const = 0;
     /// May throw PropertyNotFoundException.
-    virtual void ReadPrintReply(PropertyNode reply) = 0;
-    virtual void ReadPrintHistory(PropertyNode reply) = 0;
+    virtual void ReadPrintReply(platform::PropertyNode reply) = 0;
+    virtual void ReadPrintHistory(platform::PropertyNode reply) = 0;
 };
 
 /// Each is null until its owner connects it, and the owner takes it out again before it goes.

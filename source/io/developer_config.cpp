@@ -21,7 +21,7 @@ DeveloperConfig g_config;
 void ReadDebugFlags(const char* text) {
     std::sscanf(text, "%x", &g_config.debugFlags);
     g_config.keepDumpCopy = g_config.debugFlags != 0;
-    DebugDumpSetKeepCopy(g_config.keepDumpCopy);
+    platform::DebugDumpSetKeepCopy(g_config.keepDumpCopy);
 }
 
 void ReadAgingMode(const char* text) {

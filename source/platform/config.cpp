@@ -83,7 +83,7 @@ std::string CApplicationConfig::GetString(std::string_view key, std::string_view
 }
 
 std::int32_t CApplicationConfig::GetInt(std::string_view key, std::int32_t fallback) const {
-    return ParseInt(GetString(key)).value_or(fallback);
+    return platform::ParseInt(GetString(key)).value_or(fallback);
 }
 
 void CApplicationConfig::SetString(std::string_view key, std::string_view value) {

@@ -8,26 +8,28 @@ namespace {
 enum class Course { In, Out, Hold };
 
 struct Fade {
-    FadeColor color;
+    platform::FadeColor color;
     Course course;
 };
 
-constexpr FadeColor kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr FadeColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr FadeColor kRed = {182.0f / 255.0f, 0.0f, 20.0f / 255.0f, 1.0f};
+constexpr platform::FadeColor kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr platform::FadeColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::FadeColor kRed = {182.0f / 255.0f, 0.0f, 20.0f / 255.0f, 1.0f};
 
 /// By FadeMode.
 constexpr Fade kFades[] = {
     {kBlack, Course::In}, {kBlack, Course::Out}, {kBlack, Course::Hold},
     {kWhite, Course::In}, {kWhite, Course::Out}, {kWhite, Course::Hold},
-    {kRed, Course::In},   {kRed, Course::Out},   {FadeColor{}, Course::Hold},
+    {kRed, Course::In},   {kRed, Course::Out},   {platform::FadeColor{}, Course::Hold},
 };
 
-const Fade& FadeOf(FadeMode mode) {
+const Fade& FadeOf(platform::FadeMode mode) {
     return kFades[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace
+
+namespace platform {
 
 void FadeTimeline::Start(FadeMode mode, double seconds) {
     m_watch.Restart();
@@ -53,3 +55,5 @@ bool FadeTimeline::IsFadingIn() const {
 bool FadeTimeline::IsFinished() const {
     return FadeOf(m_mode).course == Course::Hold || m_watch.GetElapsed() >= m_durationMs;
 }
+
+}  // namespace platform

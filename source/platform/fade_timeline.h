@@ -2,6 +2,8 @@
 
 #include "platform/stop_watch.h"
 
+namespace platform {
+
 /// "In" goes from covered to clear, "out" from clear to covered; the others hold the screen covered.
 enum class FadeMode { BlackIn, BlackOut, Black, WhiteIn, WhiteOut, White, RedIn, RedOut, None };
 
@@ -28,3 +30,5 @@ private:
     double m_durationMs = 0.0;
     FadeMode m_mode = FadeMode::None;
 };
+
+}  // namespace platform

@@ -34,6 +34,8 @@ bool CreateFolderRecursive(std::string_view path) {
     return FolderExists(path);
 }
 
+namespace platform {
+
 bool IsSafeRelativePath(std::string_view path) {
     const auto isForbidden = [](unsigned char byte) { return byte < ' ' || byte == ':' || byte == '\\'; };
     return !path.empty() && !path.starts_with('/') && path.find("..") == path.npos &&
@@ -43,3 +45,5 @@ bool IsSafeRelativePath(std::string_view path) {
 bool IsSafeFileName(std::string_view name) {
     return IsSafeRelativePath(name) && name.find('/') == name.npos;
 }
+
+}  // namespace platform

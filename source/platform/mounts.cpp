@@ -15,7 +15,7 @@ constexpr const char* kLogCategory = "ZelMountPoint";
 
 std::string NewImagePath() {
     static std::atomic<std::uint32_t> mounterCount = 0;
-    const std::uint64_t number = std::uint64_t{++mounterCount} << 32 | GetTickMs();
+    const std::uint64_t number = std::uint64_t{++mounterCount} << 32 | platform::GetTickMs();
     return "/zelx/mem_file/" + std::to_string(number) + "/image.bin";
 }
 

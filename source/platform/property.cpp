@@ -12,10 +12,10 @@ namespace {
 
 std::string ExceptionMessage(const char* format, std::string_view name) {
     constexpr std::size_t kMaxBytes = 255;
-    return std::string(CutToBytes(FormatString(format, std::string(name).c_str()), kMaxBytes));
+    return std::string(platform::CutToBytes(FormatString(format, std::string(name).c_str()), kMaxBytes));
 }
 
-std::vector<PropertyNode> Wrap(const std::vector<ZelNode*>& nodes) {
+std::vector<platform::PropertyNode> Wrap(const std::vector<ZelNode*>& nodes) {
     return {nodes.begin(), nodes.end()};
 }
 
@@ -30,6 +30,8 @@ PropertyInvalidPathException::PropertyInvalidPathException(std::string_view name
     : PropertyException(ExceptionMessage("%s のパスが不正です。"_sjis, name)) {}
 
 }  // namespace PropertyUtility
+
+namespace platform {
 
 std::string_view PropertyNode::GetName() const {
     return zel_property_node_name(m_node);
@@ -146,9 +148,11 @@ std::string PropertyNode::ToXml() const {
     return zel_property_write(m_node);
 }
 
+}  // namespace platform
+
 CZelProperty& CZelProperty::operator=(CZelProperty&& other) noexcept {
     m_tree = other.Release();
-    PropertyNode::operator=(m_tree.get());
+    platform::PropertyNode::operator=(m_tree.get());
     return *this;
 }
 
@@ -178,6 +182,6 @@ bool CZelProperty::Save(std::string_view path) const {
 }
 
 ZelTree CZelProperty::Release() {
-    PropertyNode::operator=(nullptr);
+    platform::PropertyNode::operator=(nullptr);
     return std::move(m_tree);
 }

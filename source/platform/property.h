@@ -34,6 +34,8 @@ public:
 
 }  // namespace PropertyUtility
 
+namespace platform {
+
 /// A node of a property tree, or none: every call on an absent node fails quietly, so calls chain. It is a handle,
 /// passed by value and valid while its tree is.
 ///
@@ -158,12 +160,14 @@ private:
     ZelNode* m_node;
 };
 
+}  // namespace platform
+
 /// Owns a property tree and is its nameless top node, so paths begin with the root element: "mdb/music". It is an
 /// absent node when it holds no tree. Share one through a std::shared_ptr.
-class CZelProperty : public PropertyNode {
+class CZelProperty : public platform::PropertyNode {
 public:
     CZelProperty() = default;
-    explicit CZelProperty(ZelTree tree) : PropertyNode(tree.get()), m_tree(std::move(tree)) {}
+    explicit CZelProperty(ZelTree tree) : platform::PropertyNode(tree.get()), m_tree(std::move(tree)) {}
     CZelProperty(CZelProperty&& other) noexcept : CZelProperty(other.Release()) {}
     CZelProperty& operator=(CZelProperty&& other) noexcept;
 

@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 
+namespace platform {
+
 void StateFuncCounters::Restart() {
     *this = {};
     m_lastTickMs = GetTickMs();
@@ -35,3 +37,5 @@ void StateFuncCounters::CountFrame() {
     ++m_inState.frames;
     ++m_inStep.frames;
 }
+
+}  // namespace platform

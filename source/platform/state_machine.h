@@ -8,6 +8,8 @@
 template <class Step>
 concept StateStep = std::is_enum_v<Step> && !std::is_convertible_v<Step, std::underlying_type_t<Step>>;
 
+namespace platform {
+
 /// The half of the state machine that does not depend on the owner's type: steps, frames and time.
 class StateFuncCounters {
 public:
@@ -64,6 +66,8 @@ private:
     std::uint32_t m_deltaMs = 0;
 };
 
+}  // namespace platform
+
 /// The state machine of scenes, windows and components: each update runs one member function of the owner. A
 /// requested state or step becomes current in the next update. States are told apart by their address, so every
 /// state, an empty one too, is a function of its own.
@@ -72,7 +76,7 @@ private:
 ///     if (m_runner.Is(&Window::StateFuncIdle))
 ///         m_runner.ChangeState(&Window::StateFuncOpen);
 template <class Owner>
-class StateFuncRunner : public StateFuncCounters {
+class StateFuncRunner : public platform::StateFuncCounters {
 public:
     using State = void (Owner::*)();
 

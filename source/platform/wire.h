@@ -22,6 +22,8 @@ concept WireScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
 static_assert(std::endian::native == std::endian::little);
 
+namespace platform {
+
 class WireWriter {
 public:
     void operator()(auto&... fields) { (Put(fields), ...); }
@@ -98,3 +100,5 @@ Record FromWire(std::string_view bytes) {
     reader(record);
     return record;
 }
+
+}  // namespace platform

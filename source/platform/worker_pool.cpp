@@ -35,7 +35,7 @@ ZelBackgroundWorkerThreadPool::~ZelBackgroundWorkerThreadPool() {
         worker.Join();
 }
 
-BackgroundJob ZelBackgroundWorkerThreadPool::Post(std::function<void()> body) {
+platform::BackgroundJob ZelBackgroundWorkerThreadPool::Post(std::function<void()> body) {
     auto job = std::make_shared<Job>(std::move(body));
     if (m_workers.empty()) {
         job->Run();
@@ -59,7 +59,7 @@ void ZelBackgroundWorkerThreadPool::WaitUntilIdle() {
 }
 
 void ZelBackgroundWorkerThreadPool::WorkerMain() {
-    while (const BackgroundJob job = TakeJob()) {
+    while (const platform::BackgroundJob job = TakeJob()) {
         job->Run();
         const std::scoped_lock lock(m_mutex);
         --m_pending;
@@ -67,12 +67,12 @@ void ZelBackgroundWorkerThreadPool::WorkerMain() {
     }
 }
 
-BackgroundJob ZelBackgroundWorkerThreadPool::TakeJob() {
+platform::BackgroundJob ZelBackgroundWorkerThreadPool::TakeJob() {
     std::unique_lock lock(m_mutex);
     m_changed.Wait(lock, [this] { return m_closing || !m_queue.empty(); });
     if (m_queue.empty())
         return nullptr;
-    BackgroundJob job = std::move(m_queue.front());
+    platform::BackgroundJob job = std::move(m_queue.front());
     m_queue.pop_front();
     return job;
 }
@@ -103,6 +103,8 @@ Pool& GetBackgroundWorkerPool() {
     return *shared.pool;
 }
 
+namespace platform {
+
 void ReleaseBackgroundWorkerPool() {
     SharedPool& shared = GetSharedPool();
     std::unique_lock lock(shared.mutex);
@@ -115,3 +117,5 @@ void ReleaseBackgroundWorkerPool() {
     lock.lock();
     shared.pool.reset();
 }
+
+}  // namespace platform

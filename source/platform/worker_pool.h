@@ -56,10 +56,18 @@ private:
 
 }  // namespace ZelX::Threading
 
+namespace platform {
+
 using BackgroundJob = std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool::Job>;
+
+}  // namespace platform
 
 /// The pool that the resource loaders share, started on first use.
 ZelX::Threading::ZelBackgroundWorkerThreadPool& GetBackgroundWorkerPool();
 
+namespace platform {
+
 /// Finishes the shared pool's jobs and ends its worker: at shutdown, and at the end of a test that used it.
 void ReleaseBackgroundWorkerPool();
+
+}  // namespace platform

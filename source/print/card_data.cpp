@@ -14,7 +14,7 @@ const std::string_view CardTextAlphabet =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾝ"_sjis;
 
 std::string CutText(std::string_view text, std::size_t maxBytes) {
-    return std::string(CutToBytes(text.substr(0, text.find('\0')), maxBytes));
+    return std::string(platform::CutToBytes(text.substr(0, text.find('\0')), maxBytes));
 }
 
 struct BlockWriter {

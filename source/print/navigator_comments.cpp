@@ -30,9 +30,9 @@ std::string Decorate(const std::string& line, const std::string& color) {
                         line.c_str());
 }
 
-Navigator ReadNavigator(PropertyNode node, const std::string& defaultIllustration) {
+Navigator ReadNavigator(platform::PropertyNode node, const std::string& defaultIllustration) {
     Navigator navigator{node.Get("crew@", kNoCrew), node.GetText("illustration@", defaultIllustration), {}};
-    for (int kind = 1; const PropertyNode line : node.All("line")) {
+    for (int kind = 1; const platform::PropertyNode line : node.All("line")) {
         if (kind < print::kNavigatorCommentKindCount)
             navigator.lines[kind++] = Decorate(line.GetSjis(""), node.GetText("color@"));
     }
@@ -44,7 +44,7 @@ NavigatorCommentTable LoadTable() {
     const std::string defaultIllustration = tree.GetText("navigators/illustration@");
     NavigatorCommentTable table;
     table.fill({.illustration = defaultIllustration});
-    for (const PropertyNode node : tree.All("navigators/navigator")) {
+    for (const platform::PropertyNode node : tree.All("navigators/navigator")) {
         for (const int slot : {node.Get("slot@"), node.Get("second_slot@")}) {
             if (IsNavigatorSlot(slot))
                 table[slot] = ReadNavigator(node, defaultIllustration);

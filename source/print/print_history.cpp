@@ -24,10 +24,10 @@ std::string NumberNode(int index) {
 }
 
 /// Reads what the file and the service write alike, and leaves the time and the options to `readRest`.
-std::vector<PrintHistoryEntry> ReadEntries(PropertyNode parent, int capacity,
-                                           void (*readRest)(PropertyNode, PrintHistoryEntry&)) {
+std::vector<PrintHistoryEntry> ReadEntries(platform::PropertyNode parent, int capacity,
+                                           void (*readRest)(platform::PropertyNode, PrintHistoryEntry&)) {
     std::vector<PrintHistoryEntry> entries;
-    for (const PropertyNode node : parent.All(kEntries)) {
+    for (const platform::PropertyNode node : parent.All(kEntries)) {
         if (std::ssize(entries) >= capacity)
             break;
         PrintHistoryEntry entry{.card_id = node.Get("card_id"),
@@ -42,7 +42,7 @@ std::vector<PrintHistoryEntry> ReadEntries(PropertyNode parent, int capacity,
     return entries;
 }
 
-void ReadFromFile(PropertyNode node, PrintHistoryEntry& entry) {
+void ReadFromFile(platform::PropertyNode node, PrintHistoryEntry& entry) {
     entry.print_time = node.Get<std::uint32_t>("print_time");
     for (int i = 0; std::string & text : entry.options.option_str)
         text = node.GetText(TextNode(i++));
@@ -50,14 +50,14 @@ void ReadFromFile(PropertyNode node, PrintHistoryEntry& entry) {
         number = node.Get(NumberNode(i++));
 }
 
-void ReadFromService(PropertyNode node, PrintHistoryEntry& entry) {
+void ReadFromService(platform::PropertyNode node, PrintHistoryEntry& entry) {
     entry.print_time = static_cast<std::uint32_t>(node.Get<std::uint64_t>("print_time") / kMsPerSecond);
     for (int i = 0; std::string & text : entry.options.option_str)
         text = node.GetSjis(TextNode(i++));
     node.ReadArray("option_int", entry.options.option_int);
 }
 
-void WriteToFile(PropertyNode node, const PrintHistoryEntry& entry) {
+void WriteToFile(platform::PropertyNode node, const PrintHistoryEntry& entry) {
     node.Put("print_id", entry.print_id)
         .Put("card_id", entry.card_id)
         .Put("remain", entry.remain)
@@ -98,7 +98,7 @@ bool PrintHistoryList::Save() const {
     if (!changed)
         return false;
     const auto tree = CZelProperty::Create();
-    const PropertyNode root = tree.Child(kRoot);
+    const platform::PropertyNode root = tree.Child(kRoot);
     for (const PrintHistoryEntry& entry : entries)
         WriteToFile(root.Append("history"), entry);
     root.Put("test_count", test_count).Put("total_count", total_count);
@@ -108,7 +108,7 @@ bool PrintHistoryList::Save() const {
     return saved;
 }
 
-bool PrintHistoryList::ReadReply(PropertyNode reply) {
+bool PrintHistoryList::ReadReply(platform::PropertyNode reply) {
     entries = ReadEntries(reply, capacity, ReadFromService);
     changed = false;
     return true;
@@ -116,7 +116,7 @@ bool PrintHistoryList::ReadReply(PropertyNode reply) {
 
 namespace print {
 
-PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options) {
+platform::PropertyNode PutServiceOptions(platform::PropertyNode node, const PrintOptionBlock& options) {
     for (int i = 0; const std::string& text : options.option_str)
         node = node.PutSjis(TextNode(i++), text);
     return node.PutArray("option_int", options.option_int);

@@ -5,7 +5,9 @@
 
 #include "print/card_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 struct PrintHistoryEntry {
     int card_id = 0;
@@ -29,7 +31,7 @@ struct PrintHistoryList {
     bool Load();
     /// False when the list is unchanged, and when the file cannot be written; the old one then stays.
     bool Save() const;
-    bool ReadReply(PropertyNode reply);
+    bool ReadReply(platform::PropertyNode reply);
 
     int capacity = kLocalCapacity;
     std::vector<PrintHistoryEntry> entries;  ///< Newest first.
@@ -41,6 +43,6 @@ struct PrintHistoryList {
 namespace print {
 
 /// The nodes of an option block as the service takes them.
-PropertyNode PutServiceOptions(PropertyNode node, const PrintOptionBlock& options);
+platform::PropertyNode PutServiceOptions(platform::PropertyNode node, const PrintOptionBlock& options);
 
 }  // namespace print

@@ -56,7 +56,7 @@ void RecordForGuest(const PrintJob& job) {
 /// A media-change print is tried until it succeeds, but not in every frame.
 bool IsWaitingForRetry(const PrintJob& job) {
     return job.kind == print::PrintKind::MediaChange && job.failures > 0 &&
-           (GetTickMs() - job.stateChangeTime <= kRetryMs || IO::GetCardPrinter().IsError());
+           (platform::GetTickMs() - job.stateChangeTime <= kRetryMs || IO::GetCardPrinter().IsError());
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void PrintJob::SetState(print::PrintState next) {
     const bool wasFinished = IsFinished();
     if (std::exchange(state, next) != next)
         Queue().NotifyService();
-    stateChangeTime = GetTickMs();
+    stateChangeTime = platform::GetTickMs();
 
     if (IsFinished() && !wasFinished) {
         RecordForGuest(*this);

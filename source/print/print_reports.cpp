@@ -19,7 +19,7 @@ int GetTicketId(int generatorId) {
     return generator ? static_cast<int>(generator->ticketItem) : 0;
 }
 
-void WriteJob(PropertyNode node, int index, const PrintJob& job) {
+void WriteJob(platform::PropertyNode node, int index, const PrintJob& job) {
     node = node.Put("index", index)
                .Put("print_id", job.printId)
                .Put("card_id", job.card->id)
@@ -65,7 +65,7 @@ std::vector<int> CRealGeneratorGameData::GetUnprintedCardIds() const {
     return cards;
 }
 
-void CRealGeneratorGameData::WritePrintRequest(PropertyNode request) const {
+void CRealGeneratorGameData::WritePrintRequest(platform::PropertyNode request) const {
     m_requestWritten = true;
     for (int index = 0; index < kJobCount; ++index) {
         if (m_jobs[index].state != print::PrintState::Empty)
@@ -73,8 +73,8 @@ void CRealGeneratorGameData::WritePrintRequest(PropertyNode request) const {
     }
 }
 
-void CRealGeneratorGameData::ReadPrintReply(PropertyNode reply) {
-    for (const PropertyNode node : reply.All(kJobNode)) {
+void CRealGeneratorGameData::ReadPrintReply(platform::PropertyNode reply) {
+    for (const platform::PropertyNode node : reply.All(kJobNode)) {
         const int index = node.Require("index");
         const int printId = node.Require("print_id");
         if (index < 0 || index >= kJobCount || m_jobs[index].state == print::PrintState::Empty)
@@ -84,17 +84,17 @@ void CRealGeneratorGameData::ReadPrintReply(PropertyNode reply) {
         if (!m_requestOwed)
             m_jobs[index].settledState = m_jobs[index].state;
     }
-    for (const PropertyNode node : reply.All("after_ticket")) {
+    for (const platform::PropertyNode node : reply.All("after_ticket")) {
         const int ticket = node.Require("ticket_id");
         const int count = node.Require("param");
         if (ticket != 0)
             TakeBalance(ItemType::Ticket, ticket, count);
     }
-    for (const PropertyNode node : reply.All("after_power"))
+    for (const platform::PropertyNode node : reply.All("after_power"))
         TakeBalance(ItemType::GeneratorCounter, node.Require("generator_id"), node.Require("param"));
 }
 
-void CRealGeneratorGameData::ReadPrintHistory(PropertyNode reply) {
+void CRealGeneratorGameData::ReadPrintHistory(platform::PropertyNode reply) {
     ClearServiceHistory();
     serviceHistory.ReadReply(reply);
 }

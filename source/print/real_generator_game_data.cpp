@@ -170,7 +170,7 @@ void CRealGeneratorGameData::Update() {
     if (m_requestOwed)
         NotifyService();
     for (PrintJob& job : m_jobs)
-        job.Age(GetTickMs());
+        job.Age(platform::GetTickMs());
     for (int kind = 0; kind < print::kPrintKindCount; ++kind)
         m_kindAllowed[kind] = m_kindAllowed[kind] && HasJobInProgress(static_cast<print::PrintKind>(kind));
 

@@ -53,9 +53,9 @@ public:
     void OnMediaChanged() override;
 
     std::vector<int> GetUnprintedCardIds() const override;
-    void WritePrintRequest(PropertyNode request) const override;
-    void ReadPrintReply(PropertyNode reply) override;
-    void ReadPrintHistory(PropertyNode reply) override;
+    void WritePrintRequest(platform::PropertyNode request) const override;
+    void ReadPrintReply(platform::PropertyNode reply) override;
+    void ReadPrintHistory(platform::PropertyNode reply) override;
     void ClearServiceHistory();
 
     PrintHistoryList localHistory;

@@ -63,6 +63,7 @@ bool LoadScenePackages(std::span<const int> packages) {
 }
 
 void DrawDataError() {
-    FontManager::PrintExPriority(kMainScreenWidth / 2, kMainScreenHeight / 2, QZ2D::MakeColorF(1, 0, 0, 1),
-                                 FontManager::kOutlinedFont, TextAlign::kCentered, 0, "%s", GetDataErrorText().c_str());
+    FontManager::PrintExPriority(platform::kMainScreenWidth / 2, platform::kMainScreenHeight / 2,
+                                 QZ2D::MakeColorF(1, 0, 0, 1), FontManager::kOutlinedFont, TextAlign::kCentered, 0,
+                                 "%s", GetDataErrorText().c_str());
 }

@@ -60,7 +60,7 @@ protected:
     }
 
     /// A node that holds the XML, as a service answer does. It lives as long as the test.
-    PropertyNode Reply(const std::string& xml) {
+    platform::PropertyNode Reply(const std::string& xml) {
         return m_replies.emplace_back(CZelProperty::Parse("<game>" + xml + "</game>")).RequireNode("game");
     }
 

@@ -48,7 +48,7 @@ BoundStep BindStep(const ScenarioLine& line) {
 }
 
 int ToInt(const std::string& word) {
-    if (const auto number = ParseInt(word))
+    if (const auto number = platform::ParseInt(word))
         return *number;
     throw StepFailure(word + " is not a number");
 }

@@ -87,5 +87,5 @@ bool FileExistsCached(std::string_view path) {
 }
 
 gfx::TexturePtr LoadTextureFromFile(std::string_view path) {
-    return CreateOpaqueTextureFromFile(path);
+    return platform::CreateOpaqueTextureFromFile(path);
 }

@@ -29,7 +29,7 @@ VemTexturePtr LoadIfPresent(std::string_view folder, std::string_view name) {
 }
 
 VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view name, std::string_view fallback) {
-    if (IsSafeRelativePath(name))
+    if (platform::IsSafeRelativePath(name))
         if (VemTexturePtr texture = MakeVemTextureFromImage(PathOf(folder, name)); !texture->IsPlaceholder())
             return texture;
     return LoadRequired(PathOf(folder, fallback));

@@ -25,7 +25,8 @@ constexpr QZ2D::Size kStampSize{200, 200};
 
 /// The service may have supplied the name.
 std::string PathInFolder(const char* folder, const std::string& name) {
-    return IsSafeRelativePath(name) ? FormatString("%s%s/%s.png", QZ2D::kGraphicsRoot, folder, name.c_str()) : "";
+    return platform::IsSafeRelativePath(name) ? FormatString("%s%s/%s.png", QZ2D::kGraphicsRoot, folder, name.c_str())
+                                              : "";
 }
 
 template <class Interface, int kRequestDelayMs>

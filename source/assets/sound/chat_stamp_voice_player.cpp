@@ -18,7 +18,7 @@ constexpr const char* kExtensions[] = {".s3v", ".wav"};
 std::vector<QZSoundLib2017::VoicePtr> LoadVoices(const std::string& name) {
     const std::string stem = "/data/sound/stamp/" + name;
     // The name may have come from the service.
-    if (IsSafeRelativePath(name)) {
+    if (platform::IsSafeRelativePath(name)) {
         for (const char* extension : kExtensions) {
             if (FileExists(stem + extension))
                 return Sound::LoadSoundFile(stem + extension).voices;

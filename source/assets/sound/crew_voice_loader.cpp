@@ -30,7 +30,7 @@ void KeepingVolume(int bank, Exchange exchange) {
 
 CrewVoiceTable::CrewVoiceTable() : m_folders{{kDefaultCrewVoice, kDefaultFolder}} {
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode node : tree.All("crew_voice/voice"))
+    for (platform::PropertyNode node : tree.All("crew_voice/voice"))
         m_folders.emplace(CrewVoiceKey{node.Get("crew@"), node.Get("costume@")}, node.GetText("folder@"));
 }
 
@@ -68,7 +68,8 @@ const CrewVoiceTable& CrewVoiceLoader::Table() {
     return m_table ? *m_table : m_table.emplace();
 }
 
-std::shared_ptr<CrewVoiceLoader::VoiceResource> CrewVoiceLoader::StartReading(CrewVoiceKey key, BackgroundJob& job) {
+std::shared_ptr<CrewVoiceLoader::VoiceResource> CrewVoiceLoader::StartReading(CrewVoiceKey key,
+                                                                              platform::BackgroundJob& job) {
     auto resource = std::make_shared<VoiceResource>();
     resource->key = key;
     for (const auto& [bank, name] : m_categories)

@@ -67,7 +67,7 @@ private:
     struct VoiceResource;
 
     const CrewVoiceTable& Table();
-    std::shared_ptr<VoiceResource> StartReading(CrewVoiceKey key, BackgroundJob& job);
+    std::shared_ptr<VoiceResource> StartReading(CrewVoiceKey key, platform::BackgroundJob& job);
     /// From `read` when it holds the bank's file.
     void LoadIntoBank(CrewVoiceKey key, int bank, VoiceResource* read = nullptr);
     void SetVolumeOfBanks(int volume);
@@ -76,9 +76,9 @@ private:
     std::optional<CrewVoiceTable> m_table;  ///< Read at first use, when the data is sure to be mounted.
     CrewVoiceKey m_current;
     std::map<int, CrewVoiceKey> m_setInBank;
-    BackgroundJob m_job;
+    platform::BackgroundJob m_job;
     std::shared_ptr<VoiceResource> m_pending;
-    BackgroundJob m_readAheadJob;
+    platform::BackgroundJob m_readAheadJob;
     std::shared_ptr<VoiceResource> m_readAhead;
 };
 

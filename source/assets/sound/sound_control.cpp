@@ -65,7 +65,7 @@ std::unique_ptr<SoundControl> g_instance;
 
 /// The first banks' sounds, read on a background worker while the rest of the start-up goes on.
 struct ReadAhead {
-    BackgroundJob job;
+    platform::BackgroundJob job;
     std::vector<Sound::SoundFileVoices> banks;
 };
 ReadAhead g_readAhead;
@@ -75,7 +75,7 @@ using PreviewVoices = std::vector<QZSoundLib2017::VoicePtr>;
 /// A preview, read while the cursor rests on its music. The job fills the voices, which it shares.
 struct PreviewReadAhead {
     std::string path;
-    BackgroundJob job;
+    platform::BackgroundJob job;
     std::shared_ptr<PreviewVoices> voices = std::make_shared<PreviewVoices>();
 };
 std::optional<PreviewReadAhead> g_preview;

@@ -19,7 +19,7 @@ constexpr size_t kUsualMeasureCount = 64;
 }  // namespace
 
 bool IsSameTime(float a, float b) {
-    return NearlyEqual(a, b);
+    return platform::NearlyEqual(a, b);
 }
 
 FumenDataFromNylFile::FumenDataFromNylFile(const Chart& chart) : m_endTime(TimeOf(chart.endPosition)) {

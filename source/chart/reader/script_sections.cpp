@@ -15,7 +15,7 @@ using ScriptIdsByPosition = std::map<EventPos, ScriptIds>;
 
 /// A tab stays inside its piece.
 std::vector<std::string_view> SplitBySpace(std::string_view text) {
-    return SplitTokens(text, " ");
+    return platform::SplitTokens(text, " ");
 }
 
 /// The ids among `words` that name a script; nothing when a word is no number.

@@ -75,7 +75,7 @@ bool EndsSection(std::string_view line) {
 }  // namespace
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines = SplitTokens(text.substr(0, text.find('\0')), "\r\n");
+    std::vector<std::string_view> lines = platform::SplitTokens(text.substr(0, text.find('\0')), "\r\n");
     std::erase_if(lines, [](std::string_view line) { return line.starts_with("//"); });
     return lines;
 }

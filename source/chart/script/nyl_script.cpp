@@ -38,7 +38,7 @@ constexpr std::array<Comparison, ComparisonOperators.size()> ComparisonFunctions
 };
 
 std::vector<std::string_view> Tokenize(std::string_view line) {
-    return SplitTokens(line, " \t\n\v\f\r");
+    return platform::SplitTokens(line, " \t\n\v\f\r");
 }
 
 std::optional<Condition> ParseCondition(Tokens tokens) {

@@ -28,7 +28,8 @@ constexpr double kToleranceMs = 12;
 GamePreview::GamePreview(QZ2D::Priority basePriority)
     : m_basePriority(basePriority), m_exScoreDisplay(IsExScoreDisplayEnabled()) {
     m_target.SetScreensOnly(true);
-    m_target.Create(kMainScreenWidth, kMainScreenHeight, basePriority, GetTopPriority(), true, true, gfx::kTransparent);
+    m_target.Create(platform::kMainScreenWidth, platform::kMainScreenHeight, basePriority, GetTopPriority(), true, true,
+                    gfx::kTransparent);
     m_texture = MakeVemTextureEx(m_target.GetTexture());
     m_parts.drawClock->SetDrawTimingCalculator(
         std::make_shared<DrawTimingCalculator>(std::vector<TempoSegment>{{.bpm = kTempo}}));

@@ -54,7 +54,7 @@ private:
     CrewComponents m_crews;
     LoadingJob m_job;
     std::unique_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_preparer;
-    BackgroundJob m_prepared;
+    platform::BackgroundJob m_prepared;
 };
 
 }  // namespace Game

@@ -23,7 +23,7 @@ public:
 
 private:
     bool m_result = false;
-    BackgroundJob m_posted;
+    platform::BackgroundJob m_posted;
 };
 
 }  // namespace Game

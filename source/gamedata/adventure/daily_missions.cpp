@@ -51,7 +51,7 @@ constexpr DailyRule kDailyRules[] = {
     {BeginnerFolder, {}, 5},
 };
 
-std::vector<const DailyRule*> DrawRules(RandomEngine& engine) {
+std::vector<const DailyRule*> DrawRules(platform::RandomEngine& engine) {
     std::vector<const DailyRule*> rules;
     while (std::ssize(rules) < kMissionSlotCount) {
         const MissionKind kind{engine.Between(static_cast<int>(PlayResult), static_cast<int>(BeginnerFolder))};
@@ -62,7 +62,7 @@ std::vector<const DailyRule*> DrawRules(RandomEngine& engine) {
     return rules;
 }
 
-Goal DrawGoal(RandomEngine& engine, const DailyRule& rule) {
+Goal DrawGoal(platform::RandomEngine& engine, const DailyRule& rule) {
     if (!rule.goals.empty())
         return engine.Pick(rule.goals);
     // A fixed parameter must take nothing from the engine, or the later slots would change.
@@ -73,7 +73,7 @@ Goal DrawGoal(RandomEngine& engine, const DailyRule& rule) {
 }  // namespace
 
 std::vector<Mission> BuildDailyMissionList() {
-    RandomEngine engine(static_cast<std::uint32_t>(GetPlayerParam(Param::AdventureDailySeed)));
+    platform::RandomEngine engine(static_cast<std::uint32_t>(GetPlayerParam(Param::AdventureDailySeed)));
     std::vector<Mission> missions;
     for (const DailyRule* rule : DrawRules(engine)) {
         const Goal goal = DrawGoal(engine, *rule);

@@ -22,29 +22,29 @@ struct Tables {
     std::map<int, WorldData> worlds;
 };
 
-std::vector<std::string> ReadLines(PropertyNode node) {
+std::vector<std::string> ReadLines(platform::PropertyNode node) {
     std::vector<std::string> lines;
-    for (PropertyNode line : node.All("line"))
+    for (platform::PropertyNode line : node.All("line"))
         lines.push_back(line.GetText(""));
     return lines;
 }
 
-MapData ReadMap(PropertyNode node) {
+MapData ReadMap(platform::PropertyNode node) {
     MapData map{.id = node.Get("id@"),
                 .groupId = node.Get("group@", kNoGroup),
                 .worldId = node.Get("world@"),
                 .name = node.GetText("name@"),
                 .isLoop = node.Get<bool>("loop@"),
                 .navigatorLines = ReadLines(node)};
-    for (PropertyNode after : node.All("after"))
+    for (platform::PropertyNode after : node.All("after"))
         map.prerequisiteMapIds.push_back(after.Get("map@"));
-    for (PropertyNode reward : node.All("reward")) {
+    for (platform::PropertyNode reward : node.All("reward")) {
         const std::optional<std::uint32_t> lap = reward.TryGet<std::uint32_t>("lap@");
         const RewardItem item{reward.Get<ItemType>("kind@"), reward.Get("id@"), reward.Get<std::uint32_t>("param@")};
         map.masuRewards.emplace(reward.Get("square@"),
                                 MasuReward{.item = item, .lap = lap.value_or(0), .lapOnly = lap.has_value()});
     }
-    for (PropertyNode mission : node.All("mission")) {
+    for (platform::PropertyNode mission : node.All("mission")) {
         map.missions.push_back({static_cast<int>(map.missions.size()), mission.Get<MissionKind>("kind@"),
                                 mission.Get("param@"), mission.Get("target@"), mission.GetText("text@")});
     }
@@ -54,11 +54,11 @@ MapData ReadMap(PropertyNode node) {
 Tables LoadTables() {
     Tables tables;
     const auto tree = CZelProperty::Load(kAdventureTablePath);
-    for (PropertyNode node : tree.All("adventure/map"))
+    for (platform::PropertyNode node : tree.All("adventure/map"))
         tables.maps.emplace(node.Get("id@"), ReadMap(node));
-    for (PropertyNode node : tree.All("adventure/group"))
+    for (platform::PropertyNode node : tree.All("adventure/group"))
         tables.groups.emplace(node.Get("id@"), ReadMap(node));
-    for (PropertyNode node : tree.All("adventure/world"))
+    for (platform::PropertyNode node : tree.All("adventure/world"))
         tables.worlds.emplace(node.Get("id@"), WorldData{node.Get("id@"), node.GetText("name@"), ReadLines(node)});
     return tables;
 }
@@ -152,7 +152,7 @@ void BuildActiveMaps() {
     g_activeGroups.clear();
     for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeAdventure)) {
         for (const std::string& piece : SplitString(entry.param_str_1, ",")) {
-            if (const std::optional<int> id = ParseInt(Trim(piece)); id && MapTable().contains(*id))
+            if (const std::optional<int> id = platform::ParseInt(platform::Trim(piece)); id && MapTable().contains(*id))
                 Distribute(GetMapData(*id), static_cast<std::uint32_t>(entry.param_num_2));
         }
     }

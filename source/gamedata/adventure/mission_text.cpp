@@ -78,7 +78,7 @@ struct NameTables {
 NameTables LoadNames() {
     const auto tree = CZelProperty::Load(kAdventureTablePath);
     const auto read = [&](std::string_view path, std::vector<std::string>& names) {
-        for (PropertyNode node : tree.All(path)) {
+        for (platform::PropertyNode node : tree.All(path)) {
             if (const auto id = node.Get<std::uint32_t>("id@"); id < names.size())
                 names[id] = node.GetText("name@");
         }

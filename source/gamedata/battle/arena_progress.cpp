@@ -42,7 +42,7 @@ void ArenaProgress::SetStageCandidates(const PicksBySlot& candidates, std::optio
 
 void ArenaProgress::ShuffleStageOrder() {
     // Front to back, unlike RandomEngine::Shuffle: the other cabinets draw in this order.
-    RandomEngine engine(m_seed);
+    platform::RandomEngine engine(m_seed);
     for (int i = 1; i < std::ssize(m_stageQueue); ++i)
         std::swap(m_stageQueue[i], m_stageQueue[engine.Between(0, i)]);
 }

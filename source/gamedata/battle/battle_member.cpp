@@ -103,8 +103,8 @@ void BattleMember::UpdateStatus() {
     hpMax = status.hp;
 }
 
-BattleMemberParam BattleMemberParam::Read(PropertyNode param) {
-    const PropertyNode info = param.Find("info");
+BattleMemberParam BattleMemberParam::Read(platform::PropertyNode param) {
+    const platform::PropertyNode info = param.Find("info");
     BattleMemberParam entry;
     entry.type = static_cast<BattleMemberType>(info.Get<std::uint8_t>("type"));
     entry.id = info.Get("type_id");

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
 class PropertyNode;
+}
 
 enum class BattleMemberType : std::int32_t { Empty = 0, Crew = 1, SubCrew = 2, Opponent = 3, ZedizozCard = 4 };
 
@@ -59,7 +61,7 @@ struct BattleMember {
 
 /// An entry of the character parameter file: the status holds base values. Texts are code page 932.
 struct BattleMemberParam : BattleMember {
-    static BattleMemberParam Read(PropertyNode param);
+    static BattleMemberParam Read(platform::PropertyNode param);
 
     /// A member of level 1 and rank 0 whose status is still to be worked out.
     BattleMember MakeMember() const;

@@ -23,7 +23,7 @@ void CBattleMemberGameData::Initialize() {
 bool CBattleMemberGameData::LoadParamFile() {
     m_params.clear();
     const auto tree = CZelProperty::Load(kParamPath);
-    for (PropertyNode param : tree.All("character_param_data/param"))
+    for (platform::PropertyNode param : tree.All("character_param_data/param"))
         m_params.push_back(BattleMemberParam::Read(param));
     return tree.Has("character_param_data");
 }

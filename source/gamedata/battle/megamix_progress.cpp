@@ -21,7 +21,7 @@ MegamixProgress::MegamixProgress(ArenaMatchingMode mode, int ownSlot, std::span<
 void MegamixProgress::DecideTurnOrder(std::optional<std::uint32_t> seed) {
     constexpr int kLots = 10000;
     m_turnOrder.clear();
-    const int lot = RandomEngine(seed.value_or(m_seed)).Between(0, kLots - 1);
+    const int lot = platform::RandomEngine(seed.value_or(m_seed)).Between(0, kLots - 1);
     const int players = static_cast<int>(m_candidates.size());
     int position = 0;
     for (const auto& [slot, cards] : m_candidates) {

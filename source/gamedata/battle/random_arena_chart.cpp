@@ -56,7 +56,7 @@ ArenaLevelRange GetArenaPickLevelRange(std::span<const MusicPick> picks) {
 }
 
 std::optional<MusicPick> PickRandomArenaChart(std::span<const MusicPick> picks, ArenaLevelRange levels) {
-    static RandomEngine engine(GetWallClockTime());
+    static platform::RandomEngine engine(GetWallClockTime());
     const int low = std::min(levels.low, levels.high);
     const std::set<MusicPick> prizes = CollectEventPrizes();
 

@@ -61,11 +61,11 @@ void CStoryGameData::Reset() {
     m_currentStory = 0;
 }
 
-bool CStoryGameData::ReadLoadReply(PropertyNode reply) {
+bool CStoryGameData::ReadLoadReply(platform::PropertyNode reply) {
     Reset();
     if (reply.Has("story")) {
-        const std::vector<PropertyNode> nodes = reply.All("story/info");
-        for (PropertyNode info : nodes | std::views::take(kStoryCount - 1))
+        const std::vector<platform::PropertyNode> nodes = reply.All("story/info");
+        for (platform::PropertyNode info : nodes | std::views::take(kStoryCount - 1))
             ReadProgress(info);
     } else {
         for (StoryEntry& entry : m_entries)
@@ -86,7 +86,7 @@ bool CStoryGameData::ReadLoadReply(PropertyNode reply) {
     return m_entries[m_currentStory].open;
 }
 
-void CStoryGameData::ReadProgress(PropertyNode info) {
+void CStoryGameData::ReadProgress(platform::PropertyNode info) {
     const int id = ToIndex(info.Get("story_id"));
     if (id == 0)
         return;
@@ -118,8 +118,8 @@ void CStoryGameData::ConvertItemProgress(int itemStep, int itemParam) {
     }
 }
 
-bool CStoryGameData::WriteSaveRequest(PropertyNode request) const {
-    const PropertyNode list = request.Child("story");
+bool CStoryGameData::WriteSaveRequest(platform::PropertyNode request) const {
+    const platform::PropertyNode list = request.Child("story");
     for (const StoryEntry& entry : m_entries) {
         if (!entry.changed)
             continue;

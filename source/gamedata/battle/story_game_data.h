@@ -7,7 +7,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/events/story_table.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// Where the player stands in one story.
 struct StoryEntry {
@@ -31,9 +33,9 @@ public:
     void Clear() override { Reset(); }
 
     /// After the player's items, which hold progress of an older form. Tells whether the current story is open.
-    bool ReadLoadReply(PropertyNode reply);
+    bool ReadLoadReply(platform::PropertyNode reply);
     /// Also brings those items up to date.
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     // An unknown id gives story 0.
     StoryEntry& GetEntry(int storyId);
@@ -46,7 +48,7 @@ public:
     void UpdateStepTexts();
 
 private:
-    void ReadProgress(PropertyNode info);
+    void ReadProgress(platform::PropertyNode info);
     void ConvertItemProgress(int itemStep, int itemParam);
     bool IsOpen(const StoryRow& story) const;
 

@@ -34,7 +34,7 @@ void ReadSeries(const ZelNode* series, std::vector<AchievementInfo>& table) {
         entry.rewardKind = titles[step] != 0 ? AchievementInfo::Reward::TitlePart : AchievementInfo::Reward::Currency;
         entry.rewardValue = titles[step] != 0 ? titles[step] : kCurrencyByGrade[entry.grade];
         entry.previousId = !linked ? entry.id : step == 0 ? 0 : entry.id - 1;
-        entry.text = zel::ReadText(series, IsJapanRegion() ? "ja@" : "en@");
+        entry.text = zel::ReadText(series, platform::IsJapanRegion() ? "ja@" : "en@");
 
         std::vector<int> params = ReadNumbers(series, "params@");
         if (!steps.empty()) {

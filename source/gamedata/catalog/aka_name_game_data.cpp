@@ -25,7 +25,7 @@ bool CAkaNameGameData::UpdateFromXmlFile() {
     const auto tree = CZelProperty::Load(kPartsPath);
     if (!tree)
         return false;
-    for (PropertyNode node : tree.All("/akaname_parts/part")) {
+    for (platform::PropertyNode node : tree.All("/akaname_parts/part")) {
         int id = 0;
         if (!node.Read("id@", id))
             continue;

@@ -24,7 +24,7 @@ std::string RemoveLineBreakTags(std::string text) {
 }
 
 /// The numbers that the file and the service name alike.
-void ReadNumbers(AppealCardInfo& card, PropertyNode info) {
+void ReadNumbers(AppealCardInfo& card, platform::PropertyNode info) {
     info.Read("rarity", card.rarity);
     info.Read("generator_no", card.generatorNo);
     info.Read("sort_no", card.sortNo);
@@ -35,9 +35,9 @@ void ReadNumbers(AppealCardInfo& card, PropertyNode info) {
 
 }  // namespace
 
-void AppealCardInfo::ReadFromCardNode(PropertyNode card) {
+void AppealCardInfo::ReadFromCardNode(platform::PropertyNode card) {
     id = static_cast<std::uint16_t>(card.Get<std::uint32_t>("id@"));
-    PropertyNode info = card.Find("info");
+    platform::PropertyNode info = card.Find("info");
     texture = ReadStoredText(info, "texture");
     title = RemoveLineBreakTags(ReadStoredText(info, "title"));
     illustrator = RemoveLineBreakTags(ReadStoredText(info, "illustrator"));
@@ -47,9 +47,9 @@ void AppealCardInfo::ReadFromCardNode(PropertyNode card) {
     ReadNumbers(*this, info);
 }
 
-void AppealCardInfo::ReadFromServiceNode(PropertyNode info) {
+void AppealCardInfo::ReadFromServiceNode(platform::PropertyNode info) {
     // The texture's name becomes part of a path.
-    if (std::string name; OverrideWithServiceText(info, "texture", name) && IsSafeFileName(name))
+    if (std::string name; OverrideWithServiceText(info, "texture", name) && platform::IsSafeFileName(name))
         texture = std::move(name);
     OverrideWithServiceText(info, "title", title);
     OverrideWithServiceText(info, "illustrator", illustrator);
@@ -71,8 +71,8 @@ void CAppealCardInfoGameData::Clear() {
 bool CAppealCardInfoGameData::LoadDefaultList() {
     Clear();
     const auto tree = CZelProperty::Load(kAppealCardPath);
-    PropertyNode root = tree.Find("appeal_card_data");
-    for (PropertyNode node : root.All("card")) {
+    platform::PropertyNode root = tree.Find("appeal_card_data");
+    for (platform::PropertyNode node : root.All("card")) {
         AppealCardInfo card;
         card.ReadFromCardNode(node);
         const auto [place, isNew] = m_defaultIndex.try_emplace(card.id, m_defaultList.size());
@@ -83,9 +83,9 @@ bool CAppealCardInfoGameData::LoadDefaultList() {
     return static_cast<bool>(root);
 }
 
-bool CAppealCardInfoGameData::UpdateFromService(PropertyNode reply) {
+bool CAppealCardInfoGameData::UpdateFromService(platform::PropertyNode reply) {
     m_sentCards.clear();
-    for (PropertyNode info : reply.All("appealcard/info")) {
+    for (platform::PropertyNode info : reply.All("appealcard/info")) {
         const int id = info.Get<std::uint16_t>("appeal_id");
         if (const AppealCardInfo* known = FindDefaultCard(id); known && id != 0)
             m_sentCards.try_emplace(id, *known).first->second.ReadFromServiceNode(info);

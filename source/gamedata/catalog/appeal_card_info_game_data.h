@@ -10,7 +10,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// The card of a guest, and of anyone whose own is unknown.
 inline constexpr int kDefaultAppealCardId = 5001;
@@ -20,9 +22,9 @@ struct AppealCardInfo {
     static constexpr int kMessageCount = 8;
 
     /// Reads a "card" node of the file.
-    void ReadFromCardNode(PropertyNode card);
+    void ReadFromCardNode(platform::PropertyNode card);
     /// Lays an "info" node of the service over the card: what the node lacks stays.
-    void ReadFromServiceNode(PropertyNode info);
+    void ReadFromServiceNode(platform::PropertyNode info);
     /// False for a mask beyond the three genre bits.
     bool HasGenre(std::uint32_t mask) const;
 
@@ -56,7 +58,7 @@ public:
 
     bool LoadDefaultList();
     /// Replaces the service's cards by those of a common answer. It cannot add a card.
-    bool UpdateFromService(PropertyNode reply);
+    bool UpdateFromService(platform::PropertyNode reply);
     /// Lets a rule change every card, after the service's corrections, in place of the last such rule.
     void SetAdjustment(std::function<void(AppealCardInfo&)> adjust);
 

@@ -19,7 +19,7 @@ bool IsCatalogType(int type) {
     return type >= 0 && type < kCatalogTypeCount;
 }
 
-CatalogEntry ReadConditionRow(PropertyNode node) {
+CatalogEntry ReadConditionRow(platform::PropertyNode node) {
     CatalogEntry row;
     node.Read("type@", row.type);
     node.Read("id@", row.id);
@@ -29,7 +29,7 @@ CatalogEntry ReadConditionRow(PropertyNode node) {
     row.dateKey = node.Get("date_key@", kTableDateKey);
     row.conditionText = ReadStoredText(node, "text", kMaxConditionTextBytes);
     row.conditionTextEnglish = ReadStoredText(node, "text_english", kMaxConditionTextBytes);
-    for (PropertyNode item : node.All("item")) {
+    for (platform::PropertyNode item : node.All("item")) {
         row.items.push_back({item.Get("music@", row.id), item.Get("chart@"), item.Get("price@")});
     }
     return row;
@@ -54,7 +54,7 @@ void AddTableItem(CatalogEntry& entry, const CatalogItem& item) {
 void CCatalogInfoGameData::Initialize() {
     m_conditionTable.clear();
     const auto tree = CZelProperty::Load(kConditionTablePath);
-    for (PropertyNode node : tree.All("unlock_catalog/entry"))
+    for (platform::PropertyNode node : tree.All("unlock_catalog/entry"))
         m_conditionTable.push_back(ReadConditionRow(node));
     std::erase_if(m_conditionTable, [](const CatalogEntry& row) { return !IsCatalogType(row.type); });
     CBaseGameData::Initialize();

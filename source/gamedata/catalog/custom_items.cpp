@@ -7,11 +7,11 @@ namespace {
 
 constexpr std::size_t kMaxFieldBytes = 511;
 
-StampKey ReadKey(PropertyNode node) {
+StampKey ReadKey(platform::PropertyNode node) {
     return node.Get<std::uint16_t>("id");
 }
 
-ChatStampInfo ReadChatStampNode(PropertyNode node) {
+ChatStampInfo ReadChatStampNode(platform::PropertyNode node) {
     return {
         .key = ReadKey(node),
         .filename = ReadStoredText(node, "filename", kMaxFieldBytes),
@@ -22,13 +22,13 @@ ChatStampInfo ReadChatStampNode(PropertyNode node) {
     };
 }
 
-CustomQorvanInfo ReadCustomQorvanNode(PropertyNode node) {
+CustomQorvanInfo ReadCustomQorvanNode(platform::PropertyNode node) {
     CustomQorvanInfo info;
     info.key = ReadKey(node);
     // Unlike the other data files, this one is UTF-8.
     info.texture_name = ReadServiceText(node, "texture_name", kMaxFieldBytes);
     info.io_type_suffix = ReadServiceText(node, "io_type_suffix", kMaxFieldBytes);
-    for (PropertyNode related : node.All("related_music/id")) {
+    for (platform::PropertyNode related : node.All("related_music/id")) {
         if (int musicId = 0; related.Read("", musicId))
             info.relatedMusicIds.push_back(musicId);
     }
@@ -37,13 +37,13 @@ CustomQorvanInfo ReadCustomQorvanNode(PropertyNode node) {
 
 template <class Info>
 bool LoadList(std::map<StampKey, Info>& list, std::string_view path, std::string_view rootName,
-              Info (*readNode)(PropertyNode)) {
+              Info (*readNode)(platform::PropertyNode)) {
     const auto tree = CZelProperty::Load(path);
-    PropertyNode root = tree.Find(rootName);
+    platform::PropertyNode root = tree.Find(rootName);
     if (!root)
         return false;
     list.clear();
-    for (PropertyNode node : root.All("info"))
+    for (platform::PropertyNode node : root.All("info"))
         list[ReadKey(node)] = readNode(node);
     return true;
 }

@@ -17,7 +17,7 @@ void LoadPresentDb() {
     if (!FileExists(kPath))
         return;
     const CZelProperty file = CZelProperty::Load(kPath);
-    for (const PropertyNode work : file.All("presentdb/work")) {
+    for (const platform::PropertyNode work : file.All("presentdb/work")) {
         if (g_table.size() == kMaxEntries)
             break;
         g_table.push_back(

@@ -16,8 +16,8 @@ constexpr int kBrighterBy = 3;
 
 }  // namespace
 
-ZedizozCardEntry ReadZedizozCardEntry(PropertyNode card) {
-    PropertyNode info = card.Find("info");
+ZedizozCardEntry ReadZedizozCardEntry(platform::PropertyNode card) {
+    platform::PropertyNode info = card.Find("info");
     const auto byte = [info](std::string_view name) { return info.Get<std::uint8_t>(name); };
     return {
         .id = card.Get("id@"),

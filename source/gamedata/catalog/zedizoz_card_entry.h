@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
 class PropertyNode;
+}
 
 /// A character card that the cabinet can print. Texts are code page 932.
 struct ZedizozCardEntry {
@@ -35,7 +37,7 @@ struct ZedizozCardEntry {
 };
 
 /// One "card" node of the catalogue file; what is missing reads as 0 or empty.
-ZedizozCardEntry ReadZedizozCardEntry(PropertyNode card);
+ZedizozCardEntry ReadZedizozCardEntry(platform::PropertyNode card);
 std::string GetZedizozCardSmallTexture(const ZedizozCardEntry& entry);
 /// The card's brightness, raised when the printer is set to print brighter.
 std::int16_t GetZedizozCardPrintBright(const ZedizozCardEntry& entry);

@@ -48,7 +48,7 @@ std::vector<ZedizozCardEntry> LoadPrintedCardCatalogue() {
         return {};
     const ZedizozCardEntry gap{.id = 0, .type = 0};
     std::vector<ZedizozCardEntry> cards(1, gap);
-    for (PropertyNode node : tree.All("zedizoz_card_data/card")) {
+    for (platform::PropertyNode node : tree.All("zedizoz_card_data/card")) {
         ZedizozCardEntry card = ReadZedizozCardEntry(node);
         if (card.id < 0 || card.id >= kMaxCardCount)
             continue;

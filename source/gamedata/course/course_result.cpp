@@ -50,7 +50,7 @@ void Add(CourseFigures& total, const CourseFigures& track) {
 
 /// The course's medal and grade are 16-bit values; a track's are 32-bit ones.
 template <class Mark>
-PropertyNode PutResult(PropertyNode node, const CourseFigures& figures, Mark clear, Mark grade) {
+platform::PropertyNode PutResult(platform::PropertyNode node, const CourseFigures& figures, Mark clear, Mark grade) {
     return node.Put("sc", figures.score)
         .Put("ex", figures.exScore)
         .Put("ct", clear)
@@ -121,7 +121,7 @@ CourseRecord BuildCourseRecord() {
     return record;
 }
 
-void WriteCourseTotals(PropertyNode course, const CourseRecord& record) {
+void WriteCourseTotals(platform::PropertyNode course, const CourseRecord& record) {
     course.Put<std::int16_t>("ssnid", record.season)
         .Put<std::int16_t>("crsid", record.course)
         .Put<std::int16_t>("st", record.skillType);
@@ -130,22 +130,22 @@ void WriteCourseTotals(PropertyNode course, const CourseRecord& record) {
         .Put<std::int16_t>("ar", record.achievementRate);
 }
 
-void WriteCourseTracks(PropertyNode course, const CourseRecord& record) {
+void WriteCourseTracks(platform::PropertyNode course, const CourseRecord& record) {
     for (std::int16_t index = 0; const CourseRecord::Track& track : record.tracks) {
         PutResult(course.Append("tr").Put("st", index++), track.figures, track.clearType, track.grade)
             .Put("pr", track.gaugePercent);
     }
 }
 
-void WriteChampionshipId(PropertyNode course) {
+void WriteChampionshipId(platform::PropertyNode course) {
     const PlayerInfo& player = GetPlayerInfo();
     if (!player.ztcId.empty() &&
         GetChampionshipCourseList().Contains(player.selectedCourseSeason, player.selectedCourseId))
         course.Put("ztc_id", player.ztcId);
 }
 
-PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record) {
-    const PropertyNode course = request.Append("course");
+platform::PropertyNode WriteCourseNode(platform::PropertyNode request, const CourseRecord& record) {
+    const platform::PropertyNode course = request.Append("course");
     WriteCourseTotals(course, record);
     WriteCourseTracks(course, record);
     return course;
@@ -162,8 +162,8 @@ ChampionshipCourseList& GetChampionshipCourseList() {
 
 bool ApplyChampionshipSetting(std::string_view text) {
     std::vector<int> numbers;
-    for (const std::string& piece : SplitString(Trim(text), ",")) {
-        const std::optional<int> number = ParseInt(piece);
+    for (const std::string& piece : SplitString(platform::Trim(text), ",")) {
+        const std::optional<int> number = platform::ParseInt(piece);
         if (!number)
             break;
         numbers.push_back(*number);

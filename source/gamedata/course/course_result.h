@@ -6,7 +6,9 @@
 
 #include "gamedata/course/skill_courses.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// The score and judgements of a course, or of one of its tracks.
 struct CourseFigures {
@@ -43,12 +45,12 @@ int GetCourseClearMedal();
 /// Below 10000 for how far a failed course got; from there to 20000 by the score.
 int GetCourseRate();
 CourseRecord BuildCourseRecord();
-void WriteCourseTotals(PropertyNode course, const CourseRecord& record);
-void WriteCourseTracks(PropertyNode course, const CourseRecord& record);
+void WriteCourseTotals(platform::PropertyNode course, const CourseRecord& record);
+void WriteCourseTracks(platform::PropertyNode course, const CourseRecord& record);
 /// Only for an entrant, on a course of the championship.
-void WriteChampionshipId(PropertyNode course);
+void WriteChampionshipId(platform::PropertyNode course);
 /// Appends a "course" node and gives it.
-PropertyNode WriteCourseNode(PropertyNode request, const CourseRecord& record);
+platform::PropertyNode WriteCourseNode(platform::PropertyNode request, const CourseRecord& record);
 
 /// The courses whose results go to the championship.
 struct ChampionshipCourseList {

@@ -27,7 +27,7 @@ bool IsPlayable(const SkillCourse::Track& track) {
     return IsChartEntryAvailable(music, track.chart) && IsChartLevel(GetChartLevel(*music, track.chart));
 }
 
-SkillCourse RequireCourse(PropertyNode info) {
+SkillCourse RequireCourse(platform::PropertyNode info) {
     SkillCourse course;
     course.seasonId = info.Require("season_id");
     course.seasonName = ReadServiceText(info, "season_name", kMaxNameBytes);
@@ -42,7 +42,7 @@ SkillCourse RequireCourse(PropertyNode info) {
     course.category = GetCategory(course.courseType, course.skillLevel);
     course.clearRate = static_cast<std::uint16_t>(info.Require("clear_rate"));
     course.avgScore = info.Require<std::uint32_t>("avg_score");
-    for (PropertyNode node : info.All("track")) {
+    for (platform::PropertyNode node : info.All("track")) {
         const int number = node.Require<std::int16_t>("track_no");
         const SkillCourse::Track track{node.Require("music_id"), node.Require<std::int8_t>("music_type")};
         if (number >= 0 && number < kCourseTrackCount)
@@ -53,7 +53,7 @@ SkillCourse RequireCourse(PropertyNode info) {
 
 }  // namespace
 
-std::optional<SkillCourse> ReadSkillCourse(PropertyNode info) {
+std::optional<SkillCourse> ReadSkillCourse(platform::PropertyNode info) {
     try {
         return RequireCourse(info);
     } catch (const PropertyUtility::PropertyNotFoundException&) {
@@ -104,8 +104,8 @@ void CSkillAnalyzerCourseData::Reset() {
     m_levelsByChart.clear();
 }
 
-bool CSkillAnalyzerCourseData::ReadCommonReply(PropertyNode reply) {
-    for (PropertyNode info : reply.All("skill_course/info")) {
+bool CSkillAnalyzerCourseData::ReadCommonReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode info : reply.All("skill_course/info")) {
         const std::optional<SkillCourse> course = ReadSkillCourse(info);
         if (!course)
             return false;

@@ -11,7 +11,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// Courses and their records are kept apart for the normal (0) and the EX (1) skill analyzer.
 inline constexpr int kSkillTypeCount = 2;
@@ -49,7 +51,7 @@ struct SkillCourse {
 };
 
 /// None when a required node is missing.
-std::optional<SkillCourse> ReadSkillCourse(PropertyNode info);
+std::optional<SkillCourse> ReadSkillCourse(platform::PropertyNode info);
 
 namespace SkillAnalyzer {
 
@@ -86,7 +88,7 @@ public:
     /// Whoever holds an old database keeps it.
     void Reset() override;
     /// False at a malformed course; those before it stay.
-    bool ReadCommonReply(PropertyNode reply);
+    bool ReadCommonReply(platform::PropertyNode reply);
 
     /// Null for an unknown skill type.
     std::shared_ptr<const SkillAnalyzer::CCourseDatabase> GetCourseDatabase(int skillType) const;

@@ -54,7 +54,7 @@ const SkillCourseBlock& SkillCourseRecord::GetBlock(SkillRecordKind kind) const 
     return blocks[std::min(static_cast<std::size_t>(kind), blocks.size() - 1)];
 }
 
-std::optional<SkillCourseRecord> ReadSkillCourseRecord(PropertyNode course) {
+std::optional<SkillCourseRecord> ReadSkillCourseRecord(platform::PropertyNode course) {
     const auto number = [course](std::string_view name) { return course.Require<std::int16_t>(name); };
     try {
         SkillCourseRecord record{number("crsid"), number("st"), number("ssnid"), {}};
@@ -195,8 +195,8 @@ void SkillAnalyzerGameData::CommitAll() {
         database->CommitAll();
 }
 
-bool SkillAnalyzerGameData::ReadLoadReply(PropertyNode reply) {
-    for (PropertyNode node : reply.All("skill/course")) {
+bool SkillAnalyzerGameData::ReadLoadReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("skill/course")) {
         const std::optional<SkillCourseRecord> record = ReadSkillCourseRecord(node);
         if (!record)
             return false;
@@ -206,10 +206,10 @@ bool SkillAnalyzerGameData::ReadLoadReply(PropertyNode reply) {
     return true;
 }
 
-bool SkillAnalyzerGameData::WriteSaveRequest(PropertyNode request) const {
+bool SkillAnalyzerGameData::WriteSaveRequest(platform::PropertyNode request) const {
     if (CurrentGameMode() != GameMode::SkillAnalyzer)
         return false;
-    const PropertyNode course = WriteCourseNode(request, BuildCourseRecord());
+    const platform::PropertyNode course = WriteCourseNode(request, BuildCourseRecord());
     WriteChampionshipId(course);
     return static_cast<bool>(course);
 }

@@ -41,7 +41,7 @@ struct SkillCourseRecord {
 };
 
 /// None when a node is missing.
-std::optional<SkillCourseRecord> ReadSkillCourseRecord(PropertyNode course);
+std::optional<SkillCourseRecord> ReadSkillCourseRecord(platform::PropertyNode course);
 /// Whether the record is valid and its course can be played here. Queries ignore all others.
 bool IsSkillCourseRecordPlayable(const SkillCourseRecord& record);
 
@@ -101,9 +101,9 @@ public:
     /// Before the service's records are read: only a committed record is playable.
     void CommitAll();
     /// False at a malformed record; those before it stay.
-    bool ReadLoadReply(PropertyNode reply);
+    bool ReadLoadReply(platform::PropertyNode reply);
     /// False outside the skill analyzer.
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     /// Null for an unknown skill type.
     std::shared_ptr<SkillAnalyzer::CRecordDatabase> GetRecordDatabase(int skillType) const;

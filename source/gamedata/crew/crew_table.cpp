@@ -35,7 +35,7 @@ CrewData MakeSpecialRow(int crewId, const char* iconImage, const char* nameImage
     return row;
 }
 
-CrewData ReadRow(PropertyNode node) {
+CrewData ReadRow(platform::PropertyNode node) {
     CrewData row{
         .crewId = node.Get("id@"),
         .costume = node.Get("costume@"),
@@ -53,7 +53,7 @@ CrewData ReadRow(PropertyNode node) {
         .defaultDisabled = node.Get("disabled@") != 0,
         .ownedPerCostume = node.Get("owned_per_costume@") != 0,
     };
-    for (PropertyNode model : node.All("model"))
+    for (platform::PropertyNode model : node.All("model"))
         row.live2dModels.push_back(model.Get("number@"));
     return row;
 }
@@ -66,14 +66,14 @@ NavigatorPackageTable BuildNavigatorPackageTable() {
     NavigatorPackageTable table;
     table.Add(MakeSpecialRow(kFavouriteRandomCrew, "icon_favorite_random_i_orb", "name0_favorite_random_i_orb"));
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode node : tree.All("crews/crew")) {
+    for (platform::PropertyNode node : tree.All("crews/crew")) {
         const CrewData row = ReadRow(node);
         if (row.crewId > 0 && row.crewId < kCrewIdCount && row.costume >= 0 && row.costume < kCostumeCount)
             table.Add(row);
     }
     // The table may give the default crew a navigator; without it the crew is only an icon.
     table.Add(MakeSpecialRow(kDefaultCrew, "icon_nocrew_i_orb", ""));
-    for (PropertyNode node : tree.All("crews/illustration")) {
+    for (platform::PropertyNode node : tree.All("crews/illustration")) {
         if (const int number = node.Get("number@"); IsIllustrationNumber(number))
             table.resultIllustrations[number] = node.GetText("package@");
     }

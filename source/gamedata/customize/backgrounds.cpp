@@ -28,13 +28,13 @@ std::vector<SysBgEntry> BuildSysBgTable() {
     return table;
 }
 
-void ReadSubBg(PropertyNode node, SubBgEntry& entry) {
+void ReadSubBg(platform::PropertyNode node, SubBgEntry& entry) {
     entry.licenceTexture = node.GetText("licence@");
     entry.symbolName = node.GetText("symbol@");
     if (node.Get("numbered@") != 0)
         entry.symbolName += FormatString("_%04d", entry.id);
     entry.defaultDisabled = node.Get("disabled@") != 0;
-    for (PropertyNode music : node.All("music"))
+    for (platform::PropertyNode music : node.All("music"))
         entry.musicIds.push_back(music.Get("id@"));
 }
 
@@ -43,7 +43,7 @@ std::vector<SubBgEntry> LoadSubBgTable() {
     for (int id = 0; id < kSubBgCount; ++id)
         table[id].id = id;
     const auto tree = CZelProperty::Load(kSubBgTablePath);
-    for (PropertyNode node : tree.All("sub_backgrounds/background")) {
+    for (platform::PropertyNode node : tree.All("sub_backgrounds/background")) {
         const int first = node.Get("id@");
         const int last = std::min(node.Get("last@", first), kSubBgCount - 1);
         for (int id = std::max(first, 1); id <= last; ++id)

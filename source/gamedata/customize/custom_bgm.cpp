@@ -23,7 +23,7 @@ bool IsTableNumber(int number) {
 void LoadCustomBgmTable() {
     g_customBgmTable = {};
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode node : tree.All("custom_bgm/piece")) {
+    for (platform::PropertyNode node : tree.All("custom_bgm/piece")) {
         if (const int id = node.Get("id@"); IsTableNumber(id))
             g_customBgmTable[id] = {id, node.GetText("file@"), node.Get("bpm@", CustomBgmEntry{}.bpm),
                                     node.Get("music@", kNoMusic)};

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxRankMatchTargets = 32;
 
-std::set<int> ReadRankMatchTargets(PropertyNode arena) {
+std::set<int> ReadRankMatchTargets(platform::PropertyNode arena) {
     std::array<int, kMaxRankMatchTargets> sent{};
     const std::size_t count = arena.ReadArray("rank_match_target", sent);
     std::set<int> targets;
@@ -36,9 +36,9 @@ void CArenaInfoGameData::Clear() {
     missions.clear();
 }
 
-bool CArenaInfoGameData::ReadArenaNode(PropertyNode reply) {
+bool CArenaInfoGameData::ReadArenaNode(platform::PropertyNode reply) {
     Clear();
-    const PropertyNode arena = reply.Find("arena");
+    const platform::PropertyNode arena = reply.Find("arena");
     if (!arena)
         return true;
     season = arena.Get("season");
@@ -50,12 +50,12 @@ bool CArenaInfoGameData::ReadArenaNode(PropertyNode reply) {
     shopEnd = ReadServiceTime(arena, "shop_end");
     isOpen = arena.Get<bool>("is_open");
     isShop = arena.Get<bool>("is_shop");
-    for (PropertyNode row : arena.All("catalog")) {
+    for (platform::PropertyNode row : arena.All("catalog")) {
         catalogue.push_back({row.Get("catalog_id"), row.Get("catalog_type"), row.Get("price"),
                              row.Get("item_type", ArenaCatalogEntry::kNoItemType), row.Get("item_id"),
                              row.Get("param")});
     }
-    for (PropertyNode row : arena.All("mission")) {
+    for (platform::PropertyNode row : arena.All("mission")) {
         missions.push_back({row.Get("no"), row.Get("mission_id"), row.Get("mission_type"), row.Get("param"),
                             row.Get("cnt"), row.Get("arena_power")});
     }

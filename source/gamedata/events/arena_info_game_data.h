@@ -6,7 +6,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 struct ArenaCatalogEntry {
     /// The catalogue type of what the arena shop lists.
@@ -40,7 +42,7 @@ public:
     void Reset() override;
     /// Empties the two lists.
     void Clear() override;
-    bool ReadArenaNode(PropertyNode reply);
+    bool ReadArenaNode(platform::PropertyNode reply);
 
     int season = 0;
     int rule = 0;

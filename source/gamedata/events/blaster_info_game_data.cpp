@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::string_view kBlasterTablePath = "/data/others/zevuzov_izod.xml";
 
-std::vector<BlasterChart> ReadCharts(PropertyNode entry, std::string_view name) {
+std::vector<BlasterChart> ReadCharts(platform::PropertyNode entry, std::string_view name) {
     std::vector<BlasterChart> charts;
-    for (PropertyNode chart : entry.All(name))
+    for (platform::PropertyNode chart : entry.All(name))
         charts.push_back({chart.Get("music@"), chart.Get("chart@")});
     return charts;
 }
@@ -59,7 +59,7 @@ bool IsBlasterChartUnlocked(const BlasterEntry& entry) {
 void CBlasterInfoGameData::Initialize() {
     m_table.clear();
     const auto tree = CZelProperty::Load(kBlasterTablePath);
-    for (PropertyNode node : tree.All("zevuzov_izod/entry")) {
+    for (platform::PropertyNode node : tree.All("zevuzov_izod/entry")) {
         m_table.push_back({node.Get<std::uint32_t>("id@"), node.Get("music@"), node.Get("chart@"), node.Get("energy@"),
                            node.Get<std::uint32_t>("date@"), ReadCharts(node, "condition"),
                            ReadCharts(node, "prerequisite")});

@@ -7,7 +7,7 @@
 
 void ResetEventParamsToDefaults() {
     EventParamDefaults defaults{GetDefaultDisabledCrewIds(), GetDefaultDisabledSubBgIds()};
-    if (GetRegionCode() == RegionCode::U)
+    if (GetRegionCode() == platform::RegionCode::U)
         defaults.disabledCrews.insert(defaults.disabledCrews.begin(), kDefaultCrew);
     ResetEventParams(std::move(defaults));
 }

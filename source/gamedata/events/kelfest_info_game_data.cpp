@@ -15,10 +15,10 @@ void CKelfestInfoGameData::Clear() {
     missions.clear();
 }
 
-bool CKelfestInfoGameData::ReadCommonReply(PropertyNode reply) {
+bool CKelfestInfoGameData::ReadCommonReply(platform::PropertyNode reply) {
     catalogue.clear();
     missions.clear();
-    const PropertyNode festival = reply.Find("festival");
+    const platform::PropertyNode festival = reply.Find("festival");
     if (!festival)
         return true;
     festivalId = festival.Get("fes_id");
@@ -29,11 +29,11 @@ bool CKelfestInfoGameData::ReadCommonReply(PropertyNode reply) {
     shopEnd = ReadServiceTime(festival, "shop_end");
     isOpen = festival.Get<bool>("is_open");
     isShop = festival.Get<bool>("is_shop");
-    for (PropertyNode row : festival.All("catalog")) {
+    for (platform::PropertyNode row : festival.All("catalog")) {
         catalogue.push_back({row.Get("catalog_id"), row.Get("catalog_type"), row.Get("price"), row.Get("item_type"),
                              row.Get("item_id"), row.Get("param"), row.Get("num")});
     }
-    for (PropertyNode row : festival.All("mission")) {
+    for (platform::PropertyNode row : festival.All("mission")) {
         missions.push_back({row.Get("no"), row.Get("mission_id"), row.Get("mission_type"), row.Get("param"),
                             row.Get("cnt"), row.Get("live_energy")});
     }

@@ -6,7 +6,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 struct KelfestCatalogEntry {
     int catalogId = 0;
@@ -35,7 +37,7 @@ public:
     void Reset() override;
     /// Empties the name and the lists.
     void Clear() override;
-    bool ReadCommonReply(PropertyNode reply);
+    bool ReadCommonReply(platform::PropertyNode reply);
 
     int festivalId = 0;
     std::string name;

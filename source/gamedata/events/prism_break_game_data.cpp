@@ -9,10 +9,10 @@ void CPrismBreakGameData::Reset() {
     energies.clear();
 }
 
-bool CPrismBreakGameData::ReadLoadReply(PropertyNode reply) {
-    for (PropertyNode info : reply.All("pb/info"))
+bool CPrismBreakGameData::ReadLoadReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode info : reply.All("pb/info"))
         targets.push_back(ReadEventTarget(info));
-    for (PropertyNode energy : reply.All("pb/energy"))
+    for (platform::PropertyNode energy : reply.All("pb/energy"))
         energies.push_back({energy.Get("target_id"), energy.Get("energy")});
     return true;
 }

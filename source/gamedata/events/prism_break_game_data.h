@@ -20,7 +20,7 @@ public:
 
     void Reset() override;
     /// Appends to both lists.
-    bool ReadLoadReply(PropertyNode reply);
+    bool ReadLoadReply(platform::PropertyNode reply);
 
     /// The energy gathered for a target; null when there is none.
     PrismBreakEnergy* FindTarget(int targetId);

@@ -17,7 +17,7 @@ struct Tables {
     std::array<StoryStep, kStoryStepCount> steps;
 };
 
-StoryRow ReadStory(PropertyNode story) {
+StoryRow ReadStory(platform::PropertyNode story) {
     return {story.Get("next@"),
             story.GetArray("after@"),
             story.Get("kind@", 1),
@@ -27,9 +27,9 @@ StoryRow ReadStory(PropertyNode story) {
             story.Get<std::uint32_t>("item/minimum@")};
 }
 
-void ReadSteps(PropertyNode story, int storyId, Tables& tables) {
+void ReadSteps(platform::PropertyNode story, int storyId, Tables& tables) {
     int index = story.Get("first_step@");
-    for (PropertyNode node : story.All("step")) {
+    for (platform::PropertyNode node : story.All("step")) {
         if (index < 1 || index >= kStoryStepCount)
             return;
         StoryStep& step = tables.steps[index++];
@@ -44,7 +44,7 @@ void ReadSteps(PropertyNode story, int storyId, Tables& tables) {
 Tables LoadTables() {
     Tables tables;
     const auto tree = CZelProperty::Load(kStoryPath);
-    for (PropertyNode story : tree.All("stories/story")) {
+    for (platform::PropertyNode story : tree.All("stories/story")) {
         if (const int id = story.Get("id@"); id >= 0 && id < kStoryCount) {
             tables.stories[id] = ReadStory(story);
             ReadSteps(story, id, tables);

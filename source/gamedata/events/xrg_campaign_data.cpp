@@ -8,14 +8,14 @@ void XrgCampaignData::MarkRequested() {
         m_state = State::Requested;
 }
 
-void XrgCampaignData::ReadCampaign(PropertyNode reply) {
+void XrgCampaignData::ReadCampaign(platform::PropertyNode reply) {
     const bool requested = m_state == State::Requested;
     Clear();
     if (!requested)
         return;
-    for (PropertyNode node : reply.Find("xrg_campaign").Children()) {
+    for (platform::PropertyNode node : reply.Find("xrg_campaign").Children()) {
         if (!node.GetName().empty())
-            m_values[std::string(CutToBytes(node.GetName(), kMaxTextBytes))] = ReadNodeValueText(node);
+            m_values[std::string(platform::CutToBytes(node.GetName(), kMaxTextBytes))] = ReadNodeValueText(node);
     }
     m_state = State::Answered;
 }
@@ -30,6 +30,6 @@ XrgCampaignData& GetXrgCampaignData() {
     return data;
 }
 
-std::string ReadNodeValueText(PropertyNode node) {
+std::string ReadNodeValueText(platform::PropertyNode node) {
     return node.GetType() == ZelType::S32 ? std::to_string(node.Get("")) : ReadStoredText(node, "");
 }

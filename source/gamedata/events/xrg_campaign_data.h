@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
+namespace platform {
 class PropertyNode;
+}
 
 /// The player's values in the pro-league campaign, such as "get_ticket" and "total_ticket". They are asked for with the
 /// event save and shown in the total result. Main thread only.
@@ -16,7 +18,7 @@ public:
     /// Has no effect unless idle.
     void MarkRequested();
     /// An answer that was not asked for clears the data.
-    void ReadCampaign(PropertyNode reply);
+    void ReadCampaign(platform::PropertyNode reply);
     void Clear();
 
     State GetState() const { return m_state; }
@@ -30,4 +32,4 @@ private:
 
 XrgCampaignData& GetXrgCampaignData();
 /// A node's text, or its 32-bit integer in decimal.
-std::string ReadNodeValueText(PropertyNode node);
+std::string ReadNodeValueText(platform::PropertyNode node);

@@ -28,16 +28,16 @@ constexpr bool IsEntryNumber(int entry) {
     return entry >= 0 && entry < kZudaRozudEntryCount;
 }
 
-std::vector<ZudaRozudDialogueLine> ReadPage(PropertyNode page, const std::string& character) {
+std::vector<ZudaRozudDialogueLine> ReadPage(platform::PropertyNode page, const std::string& character) {
     std::vector<ZudaRozudDialogueLine> lines;
-    for (PropertyNode line : page.All("line")) {
+    for (platform::PropertyNode line : page.All("line")) {
         lines.push_back({FormatString("fukidashi_%d_usr", line.Get("bubble@", 1)), line.GetText("speaker@", character),
                          ReadStoredText(line, "")});
     }
     return lines;
 }
 
-ZudaRozudEntry ReadEntry(PropertyNode node, PropertyNode course) {
+ZudaRozudEntry ReadEntry(platform::PropertyNode node, platform::PropertyNode course) {
     ZudaRozudEntry entry;
     entry.course = course.Get("number@");
     entry.musicId = node.Get("music@");
@@ -47,13 +47,13 @@ ZudaRozudEntry ReadEntry(PropertyNode node, PropertyNode course) {
     entry.charaImage = stem + "_chara_normal";
     if (node.Get("shadow@", true))
         entry.shadowImage = stem + "_chara_shadow";
-    for (PropertyNode page : node.All("page"))
+    for (platform::PropertyNode page : node.All("page"))
         entry.dialoguePages.push_back(ReadPage(page, node.GetText("character@")));
     entry.guideIcon = "chara_icon_" + course.GetText("guide/icon@");
     entry.guideName = ReadStoredText(course, "guide/name@");
     entry.lockedText = ReadStoredText(course, "guide");
     entry.openText = ReadStoredText(node, "open");
-    if (const PropertyNode effect = node.Find("effect")) {
+    if (const platform::PropertyNode effect = node.Find("effect")) {
         entry.matchingEffect = {effect.Get("package@"), effect.GetText("movie@"), effect.GetText("sound@"),
                                 effect.Get("priority@")};
     }
@@ -63,12 +63,12 @@ ZudaRozudEntry ReadEntry(PropertyNode node, PropertyNode course) {
 Tables LoadTables() {
     Tables tables;
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode course : tree.All("zuda_rozud/course")) {
+    for (platform::PropertyNode course : tree.All("zuda_rozud/course")) {
         const int courseNumber = course.Get("number@");
         if (!IsCourseNumber(courseNumber))
             continue;
         tables.courses[courseNumber] = {ReadStoredText(course, "title@"), course.GetArray("after@")};
-        for (PropertyNode entry : course.All("entry")) {
+        for (platform::PropertyNode entry : course.All("entry")) {
             if (const int number = entry.Get("number@"); number != 0 && IsEntryNumber(number))
                 tables.entries[number] = ReadEntry(entry, course);
         }

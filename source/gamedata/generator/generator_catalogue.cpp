@@ -17,7 +17,7 @@ constexpr int kExtendTypeGenerator = 7;
 std::vector<GeneratorDefinition> LoadBuiltInGenerators() {
     std::vector<GeneratorDefinition> definitions;
     const auto tree = CZelProperty::Load(kGeneratorPath);
-    for (PropertyNode node : tree.All("card_generator/generator")) {
+    for (platform::PropertyNode node : tree.All("card_generator/generator")) {
         definitions.push_back({node.Get("id@"), node.Get<GeneratorDrawMode>("draw_mode@"),
                                node.Get<std::uint32_t>("ticket@"), node.GetText("name"), node.GetText("frame@"),
                                node.GetText("cards"), node.GetText("rates"), node.GetText("options"),

@@ -61,7 +61,7 @@ std::string TakeWord(std::string_view& text) {
     SkipSpaces(text);
     const std::string_view word = text.substr(0, text.find_first_of(" \t\r\n"));
     text.remove_prefix(word.size());
-    return std::string(CutToBytes(word, kMaxWordBytes));
+    return std::string(platform::CutToBytes(word, kMaxWordBytes));
 }
 
 /// An option's letter and the separator after it.
@@ -75,8 +75,8 @@ bool TakeOption(std::string_view& text, char letter) {
 std::string RemovePictures(std::string_view name) {
     std::string plain;
     while (true) {
-        const std::size_t begin = FindSjis(name, "[img:");
-        const std::size_t length = begin == name.npos ? name.npos : FindSjis(name.substr(begin), "]");
+        const std::size_t begin = platform::FindSjis(name, "[img:");
+        const std::size_t length = begin == name.npos ? name.npos : platform::FindSjis(name.substr(begin), "]");
         if (length == name.npos)
             return plain.append(name);
         plain.append(name.substr(0, begin));
@@ -112,9 +112,9 @@ bool GeneratorTypeInfo::Parse(const GeneratorDefinition& definition) {
     kind = definition.kind;
     ticketItem = definition.ticketItem;
     releaseTime = definition.releaseTime;
-    name = CutToBytes(definition.name, kMaxNameBytes);
-    plainName = std::string(CutToBytes(RemovePictures(name), kMaxPlainNameBytes));
-    frame = CutToBytes(definition.frame, kMaxWordBytes);
+    name = platform::CutToBytes(definition.name, kMaxNameBytes);
+    plainName = std::string(platform::CutToBytes(RemovePictures(name), kMaxPlainNameBytes));
+    frame = platform::CutToBytes(definition.frame, kMaxWordBytes);
 
     for (const std::string& word : SplitSearchWords(definition.cards)) {
         if (!ParseCardWord(word))
@@ -196,7 +196,7 @@ bool GeneratorTypeInfo::ParseRates(std::string_view text) {
             return false;
         rates[rarity] = *rate;
     }
-    return Trim(text).empty();
+    return platform::Trim(text).empty();
 }
 
 bool GeneratorTypeInfo::UpdateProbabilities() {

@@ -8,7 +8,7 @@
 
 namespace {
 
-GenerateParam ReadStoredParam(PropertyNode node) {
+GenerateParam ReadStoredParam(platform::PropertyNode node) {
     constexpr std::size_t kMaxParamBytes = 65535;
     GenerateParam param;
     if (std::string text; node.Read("generate_param", text) && text.size() <= kMaxParamBytes)
@@ -18,7 +18,7 @@ GenerateParam ReadStoredParam(PropertyNode node) {
 
 }  // namespace
 
-AutomaMusicData ReadAutomaMusicData(PropertyNode node) {
+AutomaMusicData ReadAutomaMusicData(platform::PropertyNode node) {
     constexpr std::size_t kMaxFieldBytes = 1023;
     return {.mix_id = node.TryGet("mix_id"),
             .generate_param = ReadStoredParam(node),

@@ -7,7 +7,9 @@
 #include "gamedata/mix/generate_param.h"
 
 class CMusicInfoGameData;
+namespace platform {
 class PropertyNode;
+}
 
 /// A mix id; the absent one orders first.
 using MixKey = std::optional<std::int32_t>;
@@ -27,7 +29,7 @@ struct AutomaMusicData {
 };
 
 /// Reads an "automation" node.
-AutomaMusicData ReadAutomaMusicData(PropertyNode node);
+AutomaMusicData ReadAutomaMusicData(platform::PropertyNode node);
 
 /// The highest stored level of the source charts that the database has; at least 0.
 int GetMaxSourceChartLevel(const GenerateParam& param, const CMusicInfoGameData& musics);

@@ -11,9 +11,9 @@ constexpr int kPickedTagBit = 2;
 
 }  // namespace
 
-bool CAutomationTrackGameData::ReadTracks(PropertyNode reply) {
+bool CAutomationTrackGameData::ReadTracks(platform::PropertyNode reply) {
     bool allUsable = true;
-    for (PropertyNode node : reply.All("automation")) {
+    for (platform::PropertyNode node : reply.All("automation")) {
         const auto track = std::make_shared<const AutomaMusicData>(ReadAutomaMusicData(node));
         if (gamedata::GetPlayContext().CanGenerateTrack(*track))
             m_tracks[track->mix_id] = track;
@@ -37,8 +37,8 @@ std::vector<MixKey> CAutomationTrackGameData::GetTaggedMixIds() const {
     return keys;
 }
 
-bool CAutomationRecordGameData::ReadRecords(PropertyNode reply) {
-    for (PropertyNode node : reply.All("automation/record")) {
+bool CAutomationRecordGameData::ReadRecords(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("automation/record")) {
         const std::vector<std::uint32_t> param = node.GetArray<std::uint32_t>("param");
         if (param.empty())
             continue;

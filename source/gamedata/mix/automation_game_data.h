@@ -17,7 +17,7 @@ public:
 
     void Reset() override { m_tracks.clear(); }
     /// False when a track was left out because this cabinet cannot generate it.
-    bool ReadTracks(PropertyNode reply);
+    bool ReadTracks(platform::PropertyNode reply);
 
     bool HasTrack(MixKey key) const { return m_tracks.contains(key); }
     bool HasAnyTrack() const { return !m_tracks.empty(); }
@@ -45,7 +45,7 @@ public:
     static constexpr GameDataSlot kSlot = GameDataSlot::AutomationRecord;
 
     void Reset() override { m_records.clear(); }
-    bool ReadRecords(PropertyNode reply);
+    bool ReadRecords(platform::PropertyNode reply);
 
     /// Made empty when the player has none.
     std::shared_ptr<AutomaRecordData> GetRecord(MixKey key);

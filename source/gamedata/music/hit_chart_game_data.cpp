@@ -10,9 +10,9 @@ constexpr std::uint32_t kListGenres[CHitChartGameData::kListCount - 1] = {1, 2, 
 
 }  // namespace
 
-bool CHitChartGameData::ReadHitChart(PropertyNode reply) {
-    for (PropertyNode hit : reply.All("hit")) {
-        for (PropertyNode node : hit.All("d")) {
+bool CHitChartGameData::ReadHitChart(platform::PropertyNode reply) {
+    for (platform::PropertyNode hit : reply.All("hit")) {
+        for (platform::PropertyNode node : hit.All("d")) {
             const MusicInfoEntry* music = FindMusic(node.Get("id"));
             if (!music)
                 continue;

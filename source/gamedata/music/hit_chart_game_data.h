@@ -6,7 +6,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 struct HitChartItem {
     int musicId = 0;
@@ -28,7 +30,7 @@ public:
     void Reset() override { ClearLists(); }
     void ClearLists() { m_lists = {}; }
     /// Appends to the lists, leaving out unknown musics.
-    bool ReadHitChart(PropertyNode reply);
+    bool ReadHitChart(platform::PropertyNode reply);
 
     const HitChartList& GetList(int list) const { return m_lists.at(list); }
 

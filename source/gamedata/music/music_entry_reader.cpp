@@ -49,22 +49,22 @@ constexpr struct {
 };
 
 void UpdateDisplayTitle(MusicInfoEntry& entry) {
-    entry.display_title = CutToBytes(StrReplaceSjis(entry.title_name, "[", "[["), kMaxTextBytes);
+    entry.display_title = platform::CutToBytes(StrReplaceSjis(entry.title_name, "[", "[["), kMaxTextBytes);
 }
 
 /// A value of the file's width, as a number of the entry.
 template <class Stored>
-int ReadAs(PropertyNode node, std::string_view path, int fallback) {
+int ReadAs(platform::PropertyNode node, std::string_view path, int fallback) {
     Stored value{};
     return node.Read(path, value) ? value : fallback;
 }
 
 /// A byte that the file counts from 1, counted from 0; -1 when it is missing.
-int ReadOrdinal(PropertyNode node, std::string_view path) {
+int ReadOrdinal(platform::PropertyNode node, std::string_view path) {
     return ReadAs<std::uint8_t>(node, path, 0) - 1;
 }
 
-void ReadFileChart(MusicInfoEntry& entry, int chart, PropertyNode node) {
+void ReadFileChart(MusicInfoEntry& entry, int chart, platform::PropertyNode node) {
     entry.level[chart] = ReadOrdinal(node, "difnum");
     entry.illustrator[chart] = ReadStoredText(node, "illustrator");
     entry.effected_by[chart] = ReadStoredText(node, "effected_by");
@@ -77,7 +77,7 @@ void ReadFileChart(MusicInfoEntry& entry, int chart, PropertyNode node) {
         entry.radar[chart][radar.axis] = node.Get<std::uint8_t>(radar.file) * kRadarScale;
 }
 
-void ReadServiceChart(MusicInfoEntry& entry, int chart, PropertyNode node) {
+void ReadServiceChart(MusicInfoEntry& entry, int chart, platform::PropertyNode node) {
     OverrideWithServiceText(node, "illustrator", entry.illustrator[chart]);
     OverrideWithServiceText(node, "effected_by", entry.effected_by[chart]);
     if (int level = 0; node.Read("level", level))
@@ -94,18 +94,18 @@ void ReadServiceChart(MusicInfoEntry& entry, int chart, PropertyNode node) {
     }
 }
 
-void ReadServiceCharts(MusicInfoEntry& entry, PropertyNode holder) {
+void ReadServiceCharts(MusicInfoEntry& entry, platform::PropertyNode holder) {
     for (int chart = 0; chart < kChartCount; ++chart)
         ReadServiceChart(entry, chart, holder.Find(kChartNodes[chart].service));
 }
 
 }  // namespace
 
-MusicInfoEntry ReadMusicDbEntry(PropertyNode music) {
+MusicInfoEntry ReadMusicDbEntry(platform::PropertyNode music) {
     MusicInfoEntry entry;
     music.Read("id@", entry.id);
 
-    PropertyNode info = music.Find("info");
+    platform::PropertyNode info = music.Find("info");
     for (const auto& text : kTexts)
         entry.*text.field = ReadStoredText(info, text.node, text.maxBytes);
     UpdateDisplayTitle(entry);
@@ -120,12 +120,12 @@ MusicInfoEntry ReadMusicDbEntry(PropertyNode music) {
     entry.version = ReadOrdinal(info, "version");
     entry.orv_ver = ReadOrdinal(info, "orv_ver");
 
-    PropertyNode difficulty = music.Find("difficulty");
+    platform::PropertyNode difficulty = music.Find("difficulty");
     for (int chart = 0; chart < kChartCount; ++chart) {
-        if (PropertyNode node = difficulty.Find(kChartNodes[chart].file))
+        if (platform::PropertyNode node = difficulty.Find(kChartNodes[chart].file))
             ReadFileChart(entry, chart, node);
     }
-    for (PropertyNode tag : music.All("tag")) {
+    for (platform::PropertyNode tag : music.All("tag")) {
         if (entry.tags.size() < kMaxTags)
             entry.tags.push_back(tag.Get<std::uint32_t>("id@"));
     }
@@ -135,13 +135,13 @@ MusicInfoEntry ReadMusicDbEntry(PropertyNode music) {
     return entry;
 }
 
-void ReadServiceMusicEntry(MusicInfoEntry& entry, PropertyNode info) {
+void ReadServiceMusicEntry(MusicInfoEntry& entry, platform::PropertyNode info) {
     std::string previousName = entry.ascii;
     for (const auto& text : kTexts) {
         if (std::string sent; OverrideWithServiceText(info, text.node, sent))
-            entry.*text.field = CutToBytes(sent, text.maxBytes);
+            entry.*text.field = platform::CutToBytes(sent, text.maxBytes);
     }
-    if (!IsSafeFileName(entry.ascii))
+    if (!platform::IsSafeFileName(entry.ascii))
         entry.ascii = std::move(previousName);
     UpdateDisplayTitle(entry);
 
@@ -158,7 +158,7 @@ void ReadServiceMusicEntry(MusicInfoEntry& entry, PropertyNode info) {
 
     ReadServiceCharts(entry, info);
     // A following "info" that names a music is the next override, and its charts are its own.
-    PropertyNode next = info.NextSibling();
+    platform::PropertyNode next = info.NextSibling();
     if (!next.Has("music_id"))
         ReadServiceCharts(entry, next);
 

@@ -52,8 +52,8 @@ void CMusicHiscoreGameData::Reset() {
     }
 }
 
-bool CMusicHiscoreGameData::ReadHiscore(PropertyNode reply) {
-    for (PropertyNode node : reply.All("sc/d")) {
+bool CMusicHiscoreGameData::ReadHiscore(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("sc/d")) {
         const int musicId = node.Get("id");
         const int chart = node.Get("ty");
         if (!HasEntry(musicId, chart))

@@ -7,7 +7,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// Who holds a top score.
 struct HiscoreTop {
@@ -43,7 +45,7 @@ public:
     void Reset() override;
 
     /// Replaces the entries that the answer names.
-    bool ReadHiscore(PropertyNode reply);
+    bool ReadHiscore(platform::PropertyNode reply);
     /// Enters the player's result wherever it reaches the top, so that it shows before the next answer.
     void MergeOwnHiscore(int musicId, int chart, std::uint32_t score, std::uint32_t exScore);
 

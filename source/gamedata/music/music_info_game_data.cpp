@@ -106,14 +106,14 @@ void CMusicInfoGameData::Clear() {
 
 std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile(std::string* error) {
     const auto tree = CZelProperty::Load(kMusicDbPath, error);
-    PropertyNode root = tree.Find("mdb");
+    platform::PropertyNode root = tree.Find("mdb");
     if (!root) {
         if (error && tree)
             *error = "has no mdb element";
         return std::nullopt;
     }
     std::vector<MusicInfoEntry> entries;
-    for (PropertyNode music : root.All("music"))
+    for (platform::PropertyNode music : root.All("music"))
         entries.push_back(ReadMusicDbEntry(music));
     return entries;
 }
@@ -129,9 +129,9 @@ bool CMusicInfoGameData::LoadMusicDb() {
     return entries.has_value();
 }
 
-void CMusicInfoGameData::ReadOverrides(PropertyNode reply) {
+void CMusicInfoGameData::ReadOverrides(platform::PropertyNode reply) {
     std::map<int, MusicInfoEntry> sent;
-    for (PropertyNode info : reply.All("music/info")) {
+    for (platform::PropertyNode info : reply.All("music/info")) {
         const int musicId = info.Get("music_id", kNoMusic);
         const MusicList::Music* music = m_list->Find(musicId);
         if (musicId == kNoMusic || !music)

@@ -10,7 +10,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/music/music_info_entry.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// Every music that the cabinet knows: the database file, corrected by the service's overrides.
 ///
@@ -36,7 +38,7 @@ public:
     /// `error`, when given, says where and why, as in "line 3: ...".
     static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFile(std::string* error = nullptr);
     /// Replaces all overrides by those of a common answer. An override never adds a music.
-    void ReadOverrides(PropertyNode reply);
+    void ReadOverrides(platform::PropertyNode reply);
 
     /// The override when there is one, else the file's entry; null for an id that the file lacks.
     const MusicInfoEntry* FindMusic(int musicId) const;

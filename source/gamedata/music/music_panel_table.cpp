@@ -26,7 +26,7 @@ bool IsPanelIndex(int index) {
 void LoadMusicPanelTable() {
     g_musicPanelTable = {};
     const auto tree = CZelProperty::Load(kPanelTablePath);
-    for (PropertyNode node : tree.All("music_panel/panel")) {
+    for (platform::PropertyNode node : tree.All("music_panel/panel")) {
         const int index = node.Get("index@");
         if (!IsPanelIndex(index))
             continue;

@@ -38,7 +38,7 @@ std::string FindSound(const MusicInfoEntry& entry, int chart, std::string_view k
 
 std::string GetMusicFolderPath(const MusicInfoEntry& entry) {
     const std::string name = GetBaseName(entry);
-    return IsSafeFileName(name) ? std::string(kMusicFolder) + '/' + name : std::string();
+    return platform::IsSafeFileName(name) ? std::string(kMusicFolder) + '/' + name : std::string();
 }
 
 std::string GetMusicChartPath(const MusicInfoEntry& entry, int chart) {

@@ -56,7 +56,7 @@ const ChartName* FindChartName(const MusicInfoEntry& entry, int chart) {
 }
 
 bool ContainsFolded(std::string_view text, std::string_view part) {
-    return ToLowerSjis(text).find(ToLowerSjis(part)) != std::string::npos;
+    return platform::ToLowerSjis(text).find(platform::ToLowerSjis(part)) != std::string::npos;
 }
 
 bool IsBarredFromOnlineBattle(int musicId) {

@@ -85,8 +85,8 @@ void CMusicRecordGameData::ResetWithoutWaiting() {
     OpenFreeCharts();
 }
 
-bool CMusicRecordGameData::ReadLoadMusicReply(PropertyNode reply) {
-    for (PropertyNode info : reply.All("music/info")) {
+bool CMusicRecordGameData::ReadLoadMusicReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode info : reply.All("music/info")) {
         std::array<std::uint32_t, kParamCount> params{};
         // Only the last value may be left out.
         if (info.ReadArray("param", params) >= kParamCount - 1)

@@ -8,7 +8,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/music/chart_record.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// The player's record of every chart, and whether each chart may be chosen. Main thread only.
 class CMusicRecordGameData final : public CBaseGameData {
@@ -27,7 +29,7 @@ public:
     /// For the reader of a reply: a common request that is queued behind it could never end.
     void ResetWithoutWaiting();
 
-    bool ReadLoadMusicReply(PropertyNode reply);
+    bool ReadLoadMusicReply(platform::PropertyNode reply);
     /// Takes one chart's results in the service's order. Ignored when they name no chart.
     void ApplyRecordParams(std::span<const std::uint32_t, kParamCount> params);
 

@@ -43,14 +43,14 @@ void Exchange(auto& wire, PlayerDisplayData& data, PackedFlags& flags) {
 
 }  // namespace
 
-void PlayerDisplayData::Fields(WireWriter& wire) {
+void PlayerDisplayData::Fields(platform::WireWriter& wire) {
     PackedFlags flags{.skill = static_cast<std::uint8_t>((skillType & 1) | skillMedal << 1)};
     for (int bit = 0; const auto option : kOptionBits)
         flags.options |= this->*option << bit++;
     Exchange(wire, *this, flags);
 }
 
-void PlayerDisplayData::Fields(WireReader& wire) {
+void PlayerDisplayData::Fields(platform::WireReader& wire) {
     PackedFlags flags;
     Exchange(wire, *this, flags);
     skillType = flags.skill & 1;

@@ -7,8 +7,12 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/gauge_type.h"
 
+namespace platform {
 class WireReader;
+}
+namespace platform {
 class WireWriter;
+}
 
 /// What other screens and other cabinets show of a player, and how that player plays the stage. In a match it comes
 /// from a peer: check a number before indexing with it.
@@ -56,6 +60,6 @@ struct PlayerDisplayData {
     bool sRandom = false;
 
     /// The 160 bytes that cabinets exchange, for ToWire and FromWire (platform/wire.h).
-    void Fields(WireWriter& wire);
-    void Fields(WireReader& wire);
+    void Fields(platform::WireWriter& wire);
+    void Fields(platform::WireReader& wire);
 };

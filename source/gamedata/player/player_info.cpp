@@ -18,7 +18,7 @@ constexpr int kNamedSkillType = 1;
 constexpr int kGoodsWon = 1;
 constexpr int kGoodsHandedOver = 3;
 
-void ReadText(PropertyNode node, std::string_view path, std::string& text, std::size_t maxBytes) {
+void ReadText(platform::PropertyNode node, std::string_view path, std::string& text, std::size_t maxBytes) {
     if (node.Has(path))
         text = ReadStoredText(node, path, maxBytes);
 }
@@ -27,7 +27,7 @@ int ValidTeamId(std::optional<int> id) {
     return id && *id >= 0 && *id <= PlayerInfo::kLastTeamId ? *id : 0;
 }
 
-void ReadIdentity(PropertyNode reply, PlayerInfo& info) {
+void ReadIdentity(platform::PropertyNode reply, PlayerInfo& info) {
     ReadText(reply, "code", info.code, PlayerInfo::kMaxCodeBytes);
     ReadText(reply, "qmrw_id", info.qmrwId, kMaxIdBytes);
     ReadText(reply, "ztc_id", info.ztcId, kMaxZtcIdBytes);
@@ -42,7 +42,7 @@ void ReadIdentity(PropertyNode reply, PlayerInfo& info) {
         info.cloudRelation = reply.Get<std::int8_t>("cloud/relation");
 }
 
-void ReadBalancesAndCounters(PropertyNode reply, PlayerInfo& info) {
+void ReadBalancesAndCounters(platform::PropertyNode reply, PlayerInfo& info) {
     reply.Read("gamecoin_packet", info.gamecoinPacket);
     reply.Read("gamecoin_block", info.gamecoinBlock);
     reply.Read("blaster_energy", info.blasterEnergy);
@@ -59,33 +59,33 @@ void ReadBalancesAndCounters(PropertyNode reply, PlayerInfo& info) {
     reply.Read("max_week_chain", info.maxWeekChain);
 }
 
-void ReadPossessions(PropertyNode reply, PlayerInfo& info) {
-    if (const PropertyNode shop = reply.Find("orb_shop")) {
+void ReadPossessions(platform::PropertyNode reply, PlayerInfo& info) {
+    if (const platform::PropertyNode shop = reply.Find("orb_shop")) {
         shop.Read("blaster_pass_enable", info.blasterPassEnable);
         info.blasterPassLimit = ReadServiceTime(shop, "blaster_pass_limit_date");
     }
-    for (PropertyNode goods : reply.All("quill_factory/info")) {
+    for (platform::PropertyNode goods : reply.All("quill_factory/info")) {
         if (const int status = goods.Get("status"); status == kGoodsWon || status == kGoodsHandedOver)
             info.ownedGoods.push_back(goods.Get("goods_id"));
     }
     SetHalGeneTicket(info, reply.Get("halgene_ticket/ticket_num"), ReadServiceTime(reply, "halgene_ticket/limit_date"));
 }
 
-void ReadEvents(PropertyNode reply, PlayerInfo& info) {
-    for (PropertyNode campaign : reply.All("campaign")) {
+void ReadEvents(platform::PropertyNode reply, PlayerInfo& info) {
+    for (platform::PropertyNode campaign : reply.All("campaign")) {
         if (campaign.Get<bool>("jackpot_flg"))
             info.jackpotCampaigns.push_back(campaign.Get("campaign_id"));
     }
-    for (PropertyNode ranking : reply.All("something/info"))
+    for (platform::PropertyNode ranking : reply.All("something/info"))
         info.rankingValues[ranking.Get("ranking_id")] = ranking.Get<std::int64_t>("value");
 
-    const PropertyNode festival = reply.Find("festival");
+    const platform::PropertyNode festival = reply.Find("festival");
     festival.Read("fes_id", info.festivalId);
     festival.Read("live_energy", info.liveEnergy);
-    for (PropertyNode bonus : festival.All("bonus"))
+    for (platform::PropertyNode bonus : festival.All("bonus"))
         info.festivalBonus.push_back({bonus.Get("energy_type"), bonus.Get("live_energy")});
 
-    for (PropertyNode week : reply.All("weekly_music")) {
+    for (platform::PropertyNode week : reply.All("weekly_music")) {
         info.weeklyMusics.push_back({.weekId = week.Get("week_id"),
                                      .musicId = week.Get("music_id"),
                                      .musicType = week.Get("music_type"),
@@ -94,7 +94,7 @@ void ReadEvents(PropertyNode reply, PlayerInfo& info) {
     }
 }
 
-void ReadArena(PropertyNode arena, PlayerInfo& info) {
+void ReadArena(platform::PropertyNode arena, PlayerInfo& info) {
     arena.Read("last_play_season", info.lastPlaySeason);
     arena.Read("rank_point", info.rankPoint);
     arena.Read("shop_point", info.shopPoint);
@@ -105,15 +105,15 @@ void ReadArena(PropertyNode arena, PlayerInfo& info) {
     arena.Read("megamix_rate", info.megamixRate);
 }
 
-void ReadTeams(PropertyNode reply, PlayerInfo& info) {
+void ReadTeams(platform::PropertyNode reply, PlayerInfo& info) {
     info.additionalInfo.clear();
-    for (PropertyNode entry : reply.Find("additional_info").Children())
+    for (platform::PropertyNode entry : reply.Find("additional_info").Children())
         info.additionalInfo[std::string(entry.GetName())] = ReadStoredText(entry, "val@");
     info.proTeamId = ValidTeamId(GetAdditionalInfoInt(info, "pro_team_id"));
     info.supportTeamId = ValidTeamId(reply.TryGet("support_team_id"));
 }
 
-void ReadProfile(PropertyNode reply, PlayerInfo& info) {
+void ReadProfile(platform::PropertyNode reply, PlayerInfo& info) {
     if (const auto result = reply.TryGet<std::uint8_t>("result"))
         info.result = static_cast<ProfileResult>(*result);
     if (info.result == ProfileResult::New)
@@ -129,7 +129,7 @@ void ReadProfile(PropertyNode reply, PlayerInfo& info) {
     ReadTeams(reply, info);
 }
 
-void WriteFestival(PropertyNode request, const PlayerInfo& info) {
+void WriteFestival(platform::PropertyNode request, const PlayerInfo& info) {
     if (info.earnedLiveEnergy == 0)
         return;
     request.Child("festival").Put("fes_id", info.festivalId).Put("earned_live_energy", info.earnedLiveEnergy);
@@ -137,7 +137,7 @@ void WriteFestival(PropertyNode request, const PlayerInfo& info) {
         request.Append("history").Put("energy_type", energy.energyType).Put("live_energy", energy.liveEnergy);
 }
 
-void WriteArena(PropertyNode request, const PlayerInfo& info) {
+void WriteArena(platform::PropertyNode request, const PlayerInfo& info) {
     if (info.earnedRankPoint == 0 && info.earnedShopPoint == 0 && info.earnedUltimateRate == 0 &&
         info.earnedMegamixRate == 0 && !info.rankPlay && !info.ultimatePlay)
         return;
@@ -170,7 +170,7 @@ bool HasNamedFlag(const PlayerInfo& info, std::string_view name) {
 
 std::optional<int> GetAdditionalInfoInt(const PlayerInfo& info, std::string_view name) {
     const auto found = info.additionalInfo.find(name);
-    return found != info.additionalInfo.end() ? ParseInt(found->second) : std::nullopt;
+    return found != info.additionalInfo.end() ? platform::ParseInt(found->second) : std::nullopt;
 }
 
 void SetHalGeneTicket(PlayerInfo& info, int count, std::uint32_t limit) {
@@ -191,13 +191,13 @@ void CPlayerInfoGameData::Reset() {
     loaded.Clear();
 }
 
-bool CPlayerInfoGameData::ReadLoadReply(PropertyNode reply) {
+bool CPlayerInfoGameData::ReadLoadReply(platform::PropertyNode reply) {
     ReadProfile(reply, current);
     loaded = current;
     return true;
 }
 
-bool CPlayerInfoGameData::WriteSaveRequest(PropertyNode request) const {
+bool CPlayerInfoGameData::WriteSaveRequest(platform::PropertyNode request) const {
     request.Put("appeal_id", current.appealId)
         .Put<std::int16_t>("skill_level", current.skillLevel)
         .Put<std::int16_t>("skill_base_id", GetPlayerSkillLevel(current))

@@ -12,7 +12,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// What the service knows of a card.
 enum class ProfileResult : std::int32_t { NotLoaded = -1, Existing = 0, New = 1, Inheritable = 2 };
@@ -173,8 +175,8 @@ public:
     static constexpr GameDataSlot kSlot = GameDataSlot::PlayerInfo;
 
     void Reset() override;
-    bool ReadLoadReply(PropertyNode reply);
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool ReadLoadReply(platform::PropertyNode reply);
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     PlayerInfo current;
     PlayerInfo loaded;  ///< As the service sent it.

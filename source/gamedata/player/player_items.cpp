@@ -25,7 +25,7 @@ constexpr bool IsSharedWithCloud(ItemType type) {
     return type == ItemType::Music || type == ItemType::AppealCard || type == ItemType::Crew;
 }
 
-PlayerPresent ReadItem(PropertyNode info) {
+PlayerPresent ReadItem(platform::PropertyNode info) {
     return {static_cast<ItemType>(info.Get<std::uint8_t>("type")), info.Get<std::uint32_t>("id"),
             info.Get<std::uint32_t>("param")};
 }
@@ -84,33 +84,33 @@ void CPlayerItemGameData::Reset() {
     presents.clear();
 }
 
-bool CPlayerItemGameData::ReadLoadReply(PropertyNode reply) {
-    for (PropertyNode info : reply.All("item/info")) {
+bool CPlayerItemGameData::ReadLoadReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode info : reply.All("item/info")) {
         const auto [type, id, param] = ReadItem(info);
         if (PlayerItem* item = FindItem(type, id)) {
             item->param = item->loadedParam = param;
             item->state = ItemState::Opened;
         }
     }
-    for (PropertyNode info : reply.All("item_cloud/info")) {
+    for (platform::PropertyNode info : reply.All("item_cloud/info")) {
         const auto [type, id, param] = ReadItem(info);
         if (PlayerItem* item = IsSharedWithCloud(type) ? FindItem(type, id) : nullptr) {
             item->cloudParam = param;
             item->cloudState = ItemState::Opened;
         }
     }
-    for (PropertyNode info : reply.All("present/info"))
+    for (platform::PropertyNode info : reply.All("present/info"))
         presents.push_back(ReadItem(info));
     return true;
 }
 
-bool CPlayerItemGameData::WriteSaveRequest(PropertyNode request) const {
-    const PropertyNode list = request.Child("item");
+bool CPlayerItemGameData::WriteSaveRequest(platform::PropertyNode request) const {
+    const platform::PropertyNode list = request.Child("item");
     for (const std::vector<PlayerItem>& items : m_items) {
         for (const PlayerItem& item : items) {
             if (!item.changed)
                 continue;
-            const PropertyNode info =
+            const platform::PropertyNode info =
                 list.Append("info").Put("id", item.id).Put("type", Index(item.type)).Put("param", item.param);
             if (GetItemUpdateMode(item.type) == ItemUpdateMode::Delta)
                 info.Put("diff_param", static_cast<std::int32_t>(item.param - item.loadedParam));

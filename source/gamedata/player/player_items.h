@@ -7,7 +7,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// What an item's id and param stand for. The service may send any number: the record checks it.
 enum class ItemType : std::uint32_t {
@@ -84,8 +86,8 @@ public:
     /// Forgets the player's values and keeps the slots.
     void Reset() override;
 
-    bool ReadLoadReply(PropertyNode reply);
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool ReadLoadReply(platform::PropertyNode reply);
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     /// Empty for an unknown type.
     std::span<PlayerItem> GetItems(ItemType type);

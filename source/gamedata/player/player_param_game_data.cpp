@@ -61,11 +61,11 @@ void CPlayerParamGameData::Reset() {
     m_pending.reset();
 }
 
-bool CPlayerParamGameData::ReadLoadReply(PropertyNode reply) {
+bool CPlayerParamGameData::ReadLoadReply(platform::PropertyNode reply) {
     if (!reply.Has("param"))
         return true;
     Records records;
-    for (PropertyNode info : reply.All("param/info")) {
+    for (platform::PropertyNode info : reply.All("param/info")) {
         ParamKey key;
         if (!info.Read("type", key.type) || !info.Read("id", key.id) || !info.Has("param"))
             continue;
@@ -87,8 +87,8 @@ bool CPlayerParamGameData::TakeOverLoadedParams() {
     return true;
 }
 
-bool CPlayerParamGameData::WriteSaveRequest(PropertyNode request) const {
-    const PropertyNode list = request.Child("param");
+bool CPlayerParamGameData::WriteSaveRequest(platform::PropertyNode request) const {
+    const platform::PropertyNode list = request.Child("param");
     const std::lock_guard lock(m_mutex);
     for (const auto& [key, record] : m_working) {
         if (record.values == record.loadedValues)

@@ -9,7 +9,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/player/param_names.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 namespace PlayerParamGameData {
 
@@ -57,11 +59,11 @@ public:
     void Reset() override;
 
     /// Holds the records back until TakeOverLoadedParams.
-    bool ReadLoadReply(PropertyNode reply);
+    bool ReadLoadReply(platform::PropertyNode reply);
     /// Replaces the working records by those of the last answer. False when none waits.
     bool TakeOverLoadedParams();
     /// Writes the records that differ from what was loaded.
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     /// Made empty when the player has none. Valid until the next reset or take-over.
     CParamData& GetParam(ParamKey key);

@@ -23,7 +23,7 @@ PlayerSettings DefaultSettings() {
 
 /// A missing choice is 0.
 template <class T>
-T ReadChoice(PropertyNode reply, std::string_view name, T last, T fallback) {
+T ReadChoice(platform::PropertyNode reply, std::string_view name, T last, T fallback) {
     const auto choice = static_cast<T>(reply.Get<std::uint8_t>(name));
     return choice <= last ? choice : fallback;
 }
@@ -35,7 +35,7 @@ bool AreHeadphonesPluggedIn() {
 
 }  // namespace
 
-void PlayerSettings::ReadLoadReply(PropertyNode reply) {
+void PlayerSettings::ReadLoadReply(platform::PropertyNode reply) {
     const PlayerSettings defaults = DefaultSettings();
     reply.Read("hispeed", hiSpeed);
     reply.Read("lanespeed", laneSpeed);
@@ -55,7 +55,7 @@ void PlayerSettings::ReadLoadReply(PropertyNode reply) {
     headphone = savedHeadphone = ReadChoice(reply, "headphone", kMaxHeadphoneVolume, defaults.headphone);
 }
 
-bool PlayerSettings::WriteSaveRequest(PropertyNode request) {
+bool PlayerSettings::WriteSaveRequest(platform::PropertyNode request) {
     if (headphone == 0 && !AreHeadphonesPluggedIn())
         headphone = savedHeadphone;
     request.Put("hispeed", hiSpeed)
@@ -92,13 +92,13 @@ void CPlayerSettingGameData::Reset() {
     current = loaded = DefaultSettings();
 }
 
-bool CPlayerSettingGameData::ReadLoadReply(PropertyNode reply) {
+bool CPlayerSettingGameData::ReadLoadReply(platform::PropertyNode reply) {
     current.ReadLoadReply(reply);
     loaded = current;
     return true;
 }
 
-bool CPlayerSettingGameData::WriteSaveRequest(PropertyNode request) {
+bool CPlayerSettingGameData::WriteSaveRequest(platform::PropertyNode request) {
     return current.WriteSaveRequest(request);
 }
 

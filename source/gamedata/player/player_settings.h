@@ -4,7 +4,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 enum class LaneOption : std::uint32_t { Off = 0, Random = 1, Mirror = 2, RandomMirror = 3, SRandom = 4 };
 
@@ -14,9 +16,9 @@ struct PlayerSettings {
     static constexpr std::uint8_t kMaxHeadphoneVolume = 10;
 
     /// A value outside its range takes its default.
-    void ReadLoadReply(PropertyNode reply);
+    void ReadLoadReply(platform::PropertyNode reply);
     /// With the jack pulled, takes back and writes the volume from before.
-    bool WriteSaveRequest(PropertyNode request);
+    bool WriteSaveRequest(platform::PropertyNode request);
     /// Also sets the output. The application passes 0 when the jack is pulled.
     void SetHeadphoneVolume(std::uint8_t volume);
 
@@ -43,8 +45,8 @@ public:
     static constexpr GameDataSlot kSlot = GameDataSlot::PlayerSetting;
 
     void Reset() override;
-    bool ReadLoadReply(PropertyNode reply);
-    bool WriteSaveRequest(PropertyNode request);
+    bool ReadLoadReply(platform::PropertyNode reply);
+    bool WriteSaveRequest(platform::PropertyNode request);
 
     PlayerSettings current;
     PlayerSettings loaded;  ///< As the service sent them.

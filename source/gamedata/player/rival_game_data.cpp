@@ -15,7 +15,7 @@ namespace {
 /// The values of a rival's result that we use; the service sends more.
 enum ResultField { kMusicId, kChart, kScore, kExScore, kClear, kGrade, kResultFieldCount };
 
-bool ReadResult(PropertyNode music, RivalData& rival) {
+bool ReadResult(platform::PropertyNode music, RivalData& rival) {
     std::array<std::int32_t, kResultFieldCount> param{};
     if (music.ReadArray("param", param) < param.size())
         return false;
@@ -71,15 +71,15 @@ void CRivalGameData::Reset() {
     m_comparison.clear();
 }
 
-bool CRivalGameData::ReadLoadRivalReply(PropertyNode reply) {
-    for (PropertyNode node : reply.All("rival")) {
+bool CRivalGameData::ReadLoadRivalReply(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("rival")) {
         if (GetRivalCount() == kMaxRivals)
             return false;
         RivalData rival{node.Get<std::int16_t>("no"),
                         ReadStoredText(node, "seq", PlayerInfo::kMaxCodeBytes),
                         ReadStoredText(node, "name", PlayerInfo::kMaxNameBytes),
                         {}};
-        for (PropertyNode music : node.All("music")) {
+        for (platform::PropertyNode music : node.All("music")) {
             if (!ReadResult(music, rival))
                 return false;
         }

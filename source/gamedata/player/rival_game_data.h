@@ -11,7 +11,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/music/score_marks.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 inline constexpr int kMaxRivals = 3;
 
@@ -57,7 +59,7 @@ public:
 
     void Reset() override;
     /// False at a malformed result or a fourth rival; what came before stays.
-    bool ReadLoadRivalReply(PropertyNode reply);
+    bool ReadLoadRivalReply(platform::PropertyNode reply);
 
     std::span<const RivalData> GetRivals() const { return m_rivals; }
     int GetRivalCount() const { return static_cast<int>(m_rivals.size()); }

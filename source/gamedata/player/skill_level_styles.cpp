@@ -56,7 +56,7 @@ void BuildSkillLevelPanelStyles(SkillLevelPanelStyles& table) {
     table.levelCount = kDefaultLevelCount;
 
     const auto tree = CZelProperty::Load(kLevelNamesPath);
-    for (PropertyNode level : tree.All("skill_level/level")) {
+    for (platform::PropertyNode level : tree.All("skill_level/level")) {
         if (const auto id = level.Get<std::uint32_t>("id@"); id < kDefaultLevelCount)
             table.levels[id].name = ReadStoredText(level, "");
     }

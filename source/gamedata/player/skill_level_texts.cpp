@@ -22,7 +22,7 @@ Row SplitRow(std::string_view line) {
     int field = kLevel;
     int depth = 0;
     bool quoted = false;
-    for (const std::string_view character : Characters(line)) {
+    for (const std::string_view character : platform::Characters(line)) {
         if (character == "\"") {
             quoted = !quoted;
         } else if (character == "," && !quoted && depth == 0) {
@@ -37,7 +37,7 @@ Row SplitRow(std::string_view line) {
         }
     }
     for (int i = 0; i < kFieldCount; ++i)
-        row[i].resize(CutToBytes(row[i], kFieldBytes[i]).size());
+        row[i].resize(platform::CutToBytes(row[i], kFieldBytes[i]).size());
     return row;
 }
 

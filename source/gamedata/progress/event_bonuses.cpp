@@ -48,7 +48,7 @@ std::vector<EventBonus> BonusesFor(std::vector<const ExtendEntry*> entries, int 
         bonuses.push_back({.group = entry->param_num_2,
                            .amount = entry->param_num_3,
                            .kind = static_cast<EventBonus::Kind>(entry->param_num_4),
-                           .name = IsJapanRegion() ? entry->param_str_2 : entry->param_str_3,
+                           .name = platform::IsJapanRegion() ? entry->param_str_2 : entry->param_str_3,
                            .background = fifth >= 1 && fifth <= kBackgroundCount ? fifth - 1 : -1,
                            .hidden = listing == Listing::Hidden,
                            .share = fifth});

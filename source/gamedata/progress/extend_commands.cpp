@@ -34,7 +34,7 @@ std::optional<int> TakeNumber(std::string_view& text) {
 }
 
 void SkipSeparator(std::string_view& text) {
-    text.remove_prefix(CharacterSize(text));
+    text.remove_prefix(platform::CharacterSize(text));
 }
 
 /// Nothing unless the text begins with that many numbers, parted by commas.
@@ -116,7 +116,7 @@ void Apply(const ExtendEntry& entry, std::span<const Command> commands) {
         // A text with markup is meant to be shown, unless a colon marks it as a command.
         if (text.starts_with(':'))
             text.remove_prefix(1);
-        else if (FindSjis(text, "[") != std::string_view::npos)
+        else if (platform::FindSjis(text, "[") != std::string_view::npos)
             continue;
         const auto command =
             std::ranges::find_if(commands, [text](const Command& known) { return text.starts_with(known.keyword); });
@@ -157,7 +157,7 @@ int GetMaxChampionshipCourseId() {
 bool SetEventTextSlot(std::uint32_t slot, std::string_view text) {
     if (slot >= kEventTextSlotCount)
         return false;
-    g_eventTexts[slot] = CutToBytes(text, kMaxEventTextBytes);
+    g_eventTexts[slot] = platform::CutToBytes(text, kMaxEventTextBytes);
     return true;
 }
 

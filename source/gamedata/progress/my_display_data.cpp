@@ -78,5 +78,5 @@ PlayerDisplayData GetMyPlayerDisplayData() {
         data.radar[static_cast<std::size_t>(axis)] = static_cast<std::uint16_t>(value);
 
     // Cut to its fields, the record is the same here as at every peer.
-    return FromWire<PlayerDisplayData>(ToWire(data));
+    return platform::FromWire<PlayerDisplayData>(platform::ToWire(data));
 }

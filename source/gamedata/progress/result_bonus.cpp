@@ -268,7 +268,7 @@ void ResultBonusList::AddResultBonus(ResultBonusId id, std::int64_t value, std::
     if (id > SingleBattle || value <= 0 || lines.size() >= kMostLines)
         return;
     lines.push_back({id, static_cast<int>(std::min<std::int64_t>(value, kLargestValue)),
-                     std::string(name.empty() ? GetResultBonusName(id) : CutToBytes(name, kLongestName))});
+                     std::string(name.empty() ? GetResultBonusName(id) : platform::CutToBytes(name, kLongestName))});
     total += lines.back().value;
 }
 

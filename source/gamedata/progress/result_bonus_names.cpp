@@ -42,5 +42,5 @@ const char* GetResultBonusName(ResultBonusId id) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= std::size(kNames))
         return "BONUS";
-    return IsJapanRegion() ? kNames[index].japanese : kNames[index].english;
+    return platform::IsJapanRegion() ? kNames[index].japanese : kNames[index].english;
 }

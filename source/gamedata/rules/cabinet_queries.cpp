@@ -100,15 +100,15 @@ bool IsCardPrinterAvailable() {
 std::string ExpandValuePlaceholders(std::string_view text) {
     std::string expanded;
     while (expanded.size() < kMaxNewsBytes) {
-        const std::size_t opening = FindSjis(text, kPlaceholderOpening);
+        const std::size_t opening = platform::FindSjis(text, kPlaceholderOpening);
         if (opening == std::string_view::npos)
             break;
         const std::size_t name = opening + kPlaceholderOpening.size();
-        const std::size_t closing = FindSjis(text, "]", name);
+        const std::size_t closing = platform::FindSjis(text, "]", name);
         if (closing == std::string_view::npos || closing - name > kMaxPlaceholderNameBytes)
             break;
         expanded.append(text.substr(0, opening)).append(GetPlaceholderValue(text.substr(name, closing - name)));
         text.remove_prefix(closing + 1);
     }
-    return std::string(CutToBytes(expanded.append(text), kMaxNewsBytes));
+    return std::string(platform::CutToBytes(expanded.append(text), kMaxNewsBytes));
 }

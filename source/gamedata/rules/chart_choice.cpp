@@ -37,7 +37,7 @@ int PositionOf(int chart) {
 
 ChartPick DrawChart(int lowestLevel, int highestLevel) {
     const auto& musics = GameData<CMusicInfoGameData>();
-    RandomEngine& random = GetRandomEngine();
+    platform::RandomEngine& random = GetRandomEngine();
     for (int round = 0; round < kRandomPickRounds && musics.GetMusicCount() > 0; ++round) {
         const MusicInfoEntry* music = musics.GetMusicByIndex(random.Below(musics.GetMusicCount()));
         auto charts = std::to_array(kChartDisplayOrder);

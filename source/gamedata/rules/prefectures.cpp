@@ -29,7 +29,8 @@ bool ArePlayed(int first, int end) {
 
 bool IsCabinetIn(int prefecture) {
     const IServiceLink* link = GetServiceLink();
-    return IsJapanRegion() && link && link->ReadStatusText("location/region") == FormatString("JP-%02d", prefecture);
+    return platform::IsJapanRegion() && link &&
+           link->ReadStatusText("location/region") == FormatString("JP-%02d", prefecture);
 }
 
 }  // namespace

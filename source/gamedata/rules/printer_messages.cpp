@@ -131,7 +131,7 @@ constexpr PrinterMessage kPrinterMessages[] = {
 const char* GetPrinterStatusMessage(int code) {
     for (const PrinterMessage& message : kPrinterMessages) {
         if (code != 0 && std::ranges::count(message.codes, code) > 0)
-            return IsJapanRegion() ? message.japanese : message.english;
+            return platform::IsJapanRegion() ? message.japanese : message.english;
     }
     return "";
 }

@@ -63,22 +63,22 @@ struct UnlockTables {
     std::vector<PlayCountUnlockCondition> playCounts;
 };
 
-UnlockTarget ReadTarget(PropertyNode row) {
+UnlockTarget ReadTarget(platform::PropertyNode row) {
     return {row.Get("type@"), row.Get("id@"), row.Get("state@", CatalogState::ConditionMet)};
 }
 
-int ReadMusicId(PropertyNode row) {
+int ReadMusicId(platform::PropertyNode row) {
     return row.Get("music@", row.Get("id@"));
 }
 
-RecordTest ReadRecordTest(PropertyNode row) {
+RecordTest ReadRecordTest(platform::PropertyNode row) {
     return {ReadMusicId(row),
             {row.Get("first@", kNoChart), row.Get("last@", kNoChart)},
             row.Get("clear@", ClearType::Invalid),
             row.Get("grade@", ScoreGrade::Invalid)};
 }
 
-ChartFilter ReadChartFilter(PropertyNode row) {
+ChartFilter ReadChartFilter(platform::PropertyNode row) {
     const RecordTest test = ReadRecordTest(row);
     ChartFilter filter{
         .charts = test.charts,
@@ -90,7 +90,7 @@ ChartFilter ReadChartFilter(PropertyNode row) {
         .genreMask = row.Get<std::uint32_t>("genres@"),
         .kind = RecordKind::Set1,
     };
-    for (PropertyNode music : row.All("music"))
+    for (platform::PropertyNode music : row.All("music"))
         filter.musicIds.push_back(music.Get("id@"));
     return filter;
 }
@@ -98,18 +98,18 @@ ChartFilter ReadChartFilter(PropertyNode row) {
 UnlockTables LoadUnlockTables() {
     UnlockTables tables;
     const auto tree = CZelProperty::Load(kTablePath);
-    const PropertyNode root = tree.Find("unlock_conditions");
-    for (PropertyNode row : root.All("folder"))
+    const platform::PropertyNode root = tree.Find("unlock_conditions");
+    for (platform::PropertyNode row : root.All("folder"))
         tables.folders.push_back({row.Get("id@"), row.Get("music@", kNoMusic), row.Get("chart@", kNoChart)});
-    for (PropertyNode row : root.All("charts"))
+    for (platform::PropertyNode row : root.All("charts"))
         tables.chartCounts.push_back({ReadTarget(row), ReadChartFilter(row), row.Get("count@")});
-    for (PropertyNode row : root.All("clear")) {
+    for (platform::PropertyNode row : root.All("clear")) {
         ClearUnlockCondition condition{ReadTarget(row), ReadRecordTest(row), row.Get("relief@", 1) != 0, {}};
-        for (PropertyNode term : row.All("term"))
+        for (platform::PropertyNode term : row.All("term"))
             condition.terms.push_back({ReadRecordTest(term), term.Get<UnlockState>("unlock@"), term.Get("plays@")});
         tables.clears.push_back(condition);
     }
-    for (PropertyNode row : root.All("plays"))
+    for (platform::PropertyNode row : root.All("plays"))
         tables.playCounts.push_back(
             {ReadTarget(row), ReadMusicId(row), row.Get("chart@", kNoChart), row.Get("count@")});
     return tables;

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxEventTextBytes = 511;
 constexpr std::size_t kMaxIdBytes = 16;
 constexpr int kStockCampaignId = 7;
 
-CatalogDiscount ReadDiscount(PropertyNode node) {
+CatalogDiscount ReadDiscount(platform::PropertyNode node) {
     return {
         .catalog_type = node.Get<std::uint8_t>("catalog_type"),
         .catalog_id = node.Get<std::uint32_t>("catalog_id"),
@@ -20,7 +20,7 @@ CatalogDiscount ReadDiscount(PropertyNode node) {
     };
 }
 
-FactoryGoods ReadGoods(PropertyNode node) {
+FactoryGoods ReadGoods(platform::PropertyNode node) {
     return {
         .factory_id = node.Get<std::uint8_t>("factory_id"),
         .goods_id = node.Get("goods_id"),
@@ -31,7 +31,7 @@ FactoryGoods ReadGoods(PropertyNode node) {
     };
 }
 
-FactoryStock ReadStock(PropertyNode node) {
+FactoryStock ReadStock(platform::PropertyNode node) {
     FactoryStock stock{
         .factory_id = node.Get<std::uint8_t>("factory_id"),
         .goods_id = node.Get("goods_id"),
@@ -46,7 +46,7 @@ FactoryStock ReadStock(PropertyNode node) {
     return stock;
 }
 
-RankingEvent ReadRanking(PropertyNode node) {
+RankingEvent ReadRanking(platform::PropertyNode node) {
     return {
         .ranking_id = node.Get("ranking_id"),
         .ranking_type = node.Get("ranking_type"),
@@ -58,7 +58,7 @@ RankingEvent ReadRanking(PropertyNode node) {
     };
 }
 
-WeeklyMusic ReadWeeklyMusic(PropertyNode node) {
+WeeklyMusic ReadWeeklyMusic(platform::PropertyNode node) {
     return {
         .week_id = node.Get("week_id"),
         .music_id = node.Get("music_id"),
@@ -81,28 +81,28 @@ void CCommonGameData::Reset() {
     m_musicLimited.clear();
 }
 
-bool CCommonGameData::ReadCommon(PropertyNode reply) {
+bool CCommonGameData::ReadCommon(platform::PropertyNode reply) {
     ReadMusicLimited(reply);
-    for (PropertyNode node : reply.All("catalog/info"))
+    for (platform::PropertyNode node : reply.All("catalog/info"))
         discounts.push_back(ReadDiscount(node));
-    for (PropertyNode node : reply.All("event/info"))
+    for (platform::PropertyNode node : reply.All("event/info"))
         eventTexts.push_back(ReadStoredText(node, "event_id", kMaxEventTextBytes));
-    for (PropertyNode node : reply.All("quill_factory/goods/info"))
+    for (platform::PropertyNode node : reply.All("quill_factory/goods/info"))
         factoryGoods.push_back(ReadGoods(node));
-    for (PropertyNode node : reply.All("quill_factory/stock/info"))
+    for (platform::PropertyNode node : reply.All("quill_factory/stock/info"))
         factoryStock.push_back(ReadStock(node));
-    if (PropertyNode node = reply.Find("campaign/stock"))
+    if (platform::PropertyNode node = reply.Find("campaign/stock"))
         campaignStock.push_back({node.Get("campaign_id"), node.Get("stock_num")});
-    for (PropertyNode node : reply.All("something/info"))
+    for (platform::PropertyNode node : reply.All("something/info"))
         rankings.push_back(ReadRanking(node));
-    for (PropertyNode node : reply.All("weekly_music"))
+    for (platform::PropertyNode node : reply.All("weekly_music"))
         weeklyMusics.push_back(ReadWeeklyMusic(node));
     return true;
 }
 
-void CCommonGameData::ReadMusicLimited(PropertyNode reply) {
+void CCommonGameData::ReadMusicLimited(platform::PropertyNode reply) {
     const std::scoped_lock lock(m_limitedMutex);
-    for (PropertyNode node = reply.Find("music_limited/info"); node; node = node.NextSibling()) {
+    for (platform::PropertyNode node = reply.Find("music_limited/info"); node; node = node.NextSibling()) {
         m_musicLimited[{node.Get("music_id"), node.Get<std::uint8_t>("music_type")}] =
             node.Get<std::uint8_t>("limited");
     }

@@ -9,7 +9,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 // Times are seconds since 1970.
 
@@ -72,7 +74,7 @@ public:
 
     /// Empties the content; the request goes on.
     void Reset() override;
-    bool ReadCommon(PropertyNode reply);
+    bool ReadCommon(platform::PropertyNode reply);
 
     /// One step of the request: sends it when idle, then waits. True once it is over, until RestartRequest.
     bool UpdateRequest();
@@ -103,7 +105,7 @@ public:
 private:
     enum class RequestState { Idle, Waiting, Finished };
 
-    void ReadMusicLimited(PropertyNode reply);
+    void ReadMusicLimited(platform::PropertyNode reply);
     void FinishRequest(bool succeeded);
 
     /// Scenes ask about charts on their load threads too.

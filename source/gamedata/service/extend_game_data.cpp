@@ -17,7 +17,7 @@ bool IsExtendType(int type) {
     return type >= 0 && type < kExtendTypeCount;
 }
 
-ExtendEntry ReadEntry(PropertyNode node) {
+ExtendEntry ReadEntry(platform::PropertyNode node) {
     ExtendEntry entry;
     node.Read("extend_id", entry.extend_id);
     node.Read("param_num_1", entry.param_num_1);
@@ -40,11 +40,11 @@ void CExtendGameData::Reset() {
     m_entries = {};
 }
 
-bool CExtendGameData::ReadExtend(PropertyNode reply) {
-    std::vector<PropertyNode> nodes = reply.All("extend/info");
+bool CExtendGameData::ReadExtend(platform::PropertyNode reply) {
+    std::vector<platform::PropertyNode> nodes = reply.All("extend/info");
     nodes.resize(std::min(nodes.size(), kMaxEntries));
     const std::scoped_lock lock(m_mutex);
-    for (PropertyNode node : nodes) {
+    for (platform::PropertyNode node : nodes) {
         const int type = node.Get("extend_type");
         if (IsExtendType(type) && m_entries[type].size() < kMaxEntries)
             m_entries[type].push_back(ReadEntry(node));

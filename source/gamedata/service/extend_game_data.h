@@ -9,7 +9,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// A record of the service whose meaning depends on its extend type. Texts are code page 932.
 struct ExtendEntry {
@@ -39,7 +41,7 @@ public:
     static constexpr std::size_t kMaxEntries = 256;
 
     void Reset() override;
-    bool ReadExtend(PropertyNode reply);
+    bool ReadExtend(platform::PropertyNode reply);
 
     /// Empty for an unknown type. For the main thread, and valid until the next answer.
     std::span<const ExtendEntry> GetEntries(int type) const;

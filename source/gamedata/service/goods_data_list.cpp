@@ -23,7 +23,7 @@ void SetImagePath(GoodsEntry& entry, std::string_view path) {
         entry.imageFolder = path.substr(0, slash);
         path.remove_prefix(slash + 1);
     }
-    entry.imageFile = CutToBytes(path, kMaxImageFileBytes);
+    entry.imageFile = platform::CutToBytes(path, kMaxImageFileBytes);
 }
 
 /// A change's five texts are consecutive pieces of the inside of an "info" element.
@@ -33,20 +33,20 @@ CZelProperty ParseFragment(const ExtendEntry& change) {
                                change.param_str_5 + "</info>");
 }
 
-void OverrideUnlessEmpty(PropertyNode node, std::string_view path, std::string& text) {
+void OverrideUnlessEmpty(platform::PropertyNode node, std::string_view path, std::string& text) {
     if (std::string given = ReadStoredText(node, path); !given.empty())
         text = std::move(given);
 }
 
 }  // namespace
 
-void ReadGoodsEntry(GoodsEntry& entry, PropertyNode info) {
+void ReadGoodsEntry(GoodsEntry& entry, platform::PropertyNode info) {
     info.Read("factory_id", entry.factory_id);
     if (std::string index; info.Read("goodsindex", index))
-        entry.goodsIndex = CutToBytes(index, kMaxGoodsIndexBytes);
+        entry.goodsIndex = platform::CutToBytes(index, kMaxGoodsIndexBytes);
     info.Read("goodsname", entry.name);
     if (std::string path; info.Read("imagetexture", path))
-        SetImagePath(entry, CutToBytes(path, kMaxImagePathBytes));
+        SetImagePath(entry, platform::CutToBytes(path, kMaxImagePathBytes));
     info.Read("reserve", entry.reserve);
 }
 
@@ -101,7 +101,7 @@ void CGoodsDataList::ResetDisplaySettings() {
     m_includeReserve = true;
 }
 
-void CGoodsDataList::ReadDisplaySettings(PropertyNode node) {
+void CGoodsDataList::ReadDisplaySettings(platform::PropertyNode node) {
     m_includeReserve = (node.Get<std::uint32_t>("include_reserve") & 1) != 0;
     OverrideUnlessEmpty(node, "inventory_str", m_inventoryText);
     OverrideUnlessEmpty(node, "overorder_str", m_overOrderText);
@@ -115,7 +115,7 @@ void CGoodsDataList::ApplyChange(const ExtendEntry& change) {
         return;
     }
     const CZelProperty tree = ParseFragment(change);
-    PropertyNode info = tree.Find("info");
+    platform::PropertyNode info = tree.Find("info");
     if (!info)
         return;
     if (const GoodsEntry* listed = Find(goodsId, factoryId)) {
@@ -124,6 +124,6 @@ void CGoodsDataList::ApplyChange(const ExtendEntry& change) {
         if (EventParamContains(EventSwitchId::FACTORY, entry.factory_id))
             AddOrUpdate(entry);
     }
-    if (PropertyNode display = info.Find("display_adj"))
+    if (platform::PropertyNode display = info.Find("display_adj"))
         ReadDisplaySettings(display);
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 struct ExtendEntry;
+namespace platform {
 class PropertyNode;
+}
 
 struct GoodsEntry {
     std::uint32_t goods_id = 0;
@@ -18,7 +20,7 @@ struct GoodsEntry {
 };
 
 /// Lays the "info" node of a goods change over an entry.
-void ReadGoodsEntry(GoodsEntry& entry, PropertyNode info);
+void ReadGoodsEntry(GoodsEntry& entry, platform::PropertyNode info);
 
 /// The goods of the goods exchange for the operator's pages: those of the common data, as extend entries change or
 /// remove them. A page owns one and builds it again when it wants fresh data.
@@ -40,7 +42,7 @@ public:
 private:
     GoodsEntry* Find(std::uint32_t goodsId, std::uint8_t factoryId);
     void ResetDisplaySettings();
-    void ReadDisplaySettings(PropertyNode node);
+    void ReadDisplaySettings(platform::PropertyNode node);
     void ApplyChange(const ExtendEntry& change);
 
     std::vector<GoodsEntry> m_goods;

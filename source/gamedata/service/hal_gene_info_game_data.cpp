@@ -9,15 +9,15 @@ void CHalGeneInfoGameData::Reset() {
     catalogue.clear();
 }
 
-bool CHalGeneInfoGameData::UpdateFromService(PropertyNode reply) {
+bool CHalGeneInfoGameData::UpdateFromService(platform::PropertyNode reply) {
     Reset();
-    for (PropertyNode node : reply.All("halgene/info")) {
+    for (platform::PropertyNode node : reply.All("halgene/info")) {
         HalGeneName& name = names.emplace_back();
         node.Read("halgene_id", name.generatorId);
         OverrideWithServiceText(node, "halgene_name", name.name);
         OverrideWithServiceText(node, "halgene_name_english", name.nameEnglish);
     }
-    for (PropertyNode node : reply.All("halgene/catalog")) {
+    for (platform::PropertyNode node : reply.All("halgene/catalog")) {
         catalogue.push_back({node.Get("halgene_id"), node.Get("rarity"), node.Get("item_type"), node.Get("item_id")});
     }
     return true;

@@ -5,7 +5,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 struct HalGeneName {
     int generatorId = 0;
@@ -28,7 +30,7 @@ public:
 
     void Reset() override;
     void Clear() override { Reset(); }
-    bool UpdateFromService(PropertyNode reply);
+    bool UpdateFromService(platform::PropertyNode reply);
 
     /// The first of that id, or null.
     const HalGeneName* FindName(int generatorId) const;

@@ -2,8 +2,8 @@
 
 #include "gamedata/node_reader.h"
 
-bool CCreatorItemGameData::ReadCreatorItems(PropertyNode reply) {
-    for (PropertyNode node : reply.All("creator_item/info")) {
+bool CCreatorItemGameData::ReadCreatorItems(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("creator_item/info")) {
         if (items.size() >= kMaxItems)
             return false;
         const CreatorItem item{node.Get<std::uint32_t>("creator_type"), node.Get<std::uint32_t>("item_id"),
@@ -14,28 +14,28 @@ bool CCreatorItemGameData::ReadCreatorItems(PropertyNode reply) {
     return true;
 }
 
-ForumInfluxEntry ReadEventTarget(PropertyNode info) {
+ForumInfluxEntry ReadEventTarget(platform::PropertyNode info) {
     ForumInfluxEntry entry;
     info.Read("id", entry.id);
     info.Read("target_id", entry.target_id);
     info.Read("exp", entry.exp);
     entry.start = ReadServiceTime(info, "start_date");
     entry.end = ReadServiceTime(info, "end_date");
-    for (PropertyNode music : info.All("music"))
+    for (platform::PropertyNode music : info.All("music"))
         entry.musics.push_back({music.Get("no"), music.Get("point"), music.Get("music_id")});
     return entry;
 }
 
-bool CForumInfluxGameData::ReadForumInflux(PropertyNode reply) {
-    for (PropertyNode info : reply.All("foruminflux/info"))
+bool CForumInfluxGameData::ReadForumInflux(platform::PropertyNode reply) {
+    for (platform::PropertyNode info : reply.All("foruminflux/info"))
         entries.push_back(ReadEventTarget(info));
     return true;
 }
 
-bool CPemrudLinkGameData::ReadLink(PropertyNode reply) {
-    for (PropertyNode node : reply.All("pemrud_link/quillmarrow"))
+bool CPemrudLinkGameData::ReadLink(platform::PropertyNode reply) {
+    for (platform::PropertyNode node : reply.All("pemrud_link/quillmarrow"))
         links.push_back({node.Get("music_id"), node.Get("music_type")});
-    for (PropertyNode node : reply.All("pemrud_link/pemrud"))
+    for (platform::PropertyNode node : reply.All("pemrud_link/pemrud"))
         links.push_back({node.Get("music_id"), PemrudLink::kSiblingMusic});
     return true;
 }

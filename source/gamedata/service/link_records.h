@@ -5,7 +5,9 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 // The small records of what ties a player to things outside the game. Each reader appends, in the answer's order.
 
@@ -25,7 +27,7 @@ public:
     void Reset() override { items.clear(); }
     void Clear() override { Reset(); }
     /// False when more items were sent than fit.
-    bool ReadCreatorItems(PropertyNode reply);
+    bool ReadCreatorItems(platform::PropertyNode reply);
 
     std::vector<CreatorItem> items;
 };
@@ -45,7 +47,7 @@ struct ForumInfluxEntry {
     int exp = 0;
 };
 
-ForumInfluxEntry ReadEventTarget(PropertyNode info);
+ForumInfluxEntry ReadEventTarget(platform::PropertyNode info);
 
 /// The targets of the forum-influx event.
 class CForumInfluxGameData final : public CBaseGameData {
@@ -53,7 +55,7 @@ public:
     static constexpr GameDataSlot kSlot = GameDataSlot::ForumInflux;
 
     void Reset() override { entries.clear(); }
-    bool ReadForumInflux(PropertyNode reply);
+    bool ReadForumInflux(platform::PropertyNode reply);
 
     std::vector<ForumInfluxEntry> entries;
 };
@@ -71,7 +73,7 @@ public:
     static constexpr GameDataSlot kSlot = GameDataSlot::PemrudLink;
 
     void Reset() override { links.clear(); }
-    bool ReadLink(PropertyNode reply);
+    bool ReadLink(platform::PropertyNode reply);
 
     std::vector<PemrudLink> links;
 };

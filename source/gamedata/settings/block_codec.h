@@ -22,7 +22,7 @@ public:
     void Padding(std::size_t size) { m_bytes.resize(m_bytes.size() + size); }
     /// A terminated text in a field of this size.
     void Text(const std::string& text, std::size_t size) {
-        const std::string_view kept = CutToBytes(text, size - 1);
+        const std::string_view kept = platform::CutToBytes(text, size - 1);
         m_bytes.insert(m_bytes.end(), kept.begin(), kept.end());
         Padding(size - kept.size());
     }
@@ -61,7 +61,7 @@ public:
     void Padding(std::size_t size) { m_rest = m_rest.subspan(size); }
     void Text(std::string& text, std::size_t size) {
         const std::string field(m_rest.begin(), m_rest.begin() + size);
-        text = CutToBytes(FieldText(field), size - 1);
+        text = platform::CutToBytes(platform::FieldText(field), size - 1);
         Padding(size);
     }
 

@@ -5,10 +5,10 @@
 
 void ResetClockSettings(ClockSettings& clock) {
     constexpr int kJapanOffset = 9 * kSecondsPerHour;
-    clock = {.offsetSeconds = IsJapanRegion() ? kJapanOffset : 0};
+    clock = {.offsetSeconds = platform::IsJapanRegion() ? kJapanOffset : 0};
 }
 
 void ResetEcoSettings(EcoSettings& eco) {
     eco = {};
-    eco.days.fill(IsJapanRegion() ? EcoSettings::DayChoice::Pattern1 : EcoSettings::DayChoice::Off);
+    eco.days.fill(platform::IsJapanRegion() ? EcoSettings::DayChoice::Pattern1 : EcoSettings::DayChoice::Off);
 }

@@ -65,7 +65,7 @@ int CreditCount(int value) {
 }
 
 int GetDefaultCardPrint() {
-    return IsJapanRegion() ? 0 : 1;
+    return platform::IsJapanRegion() ? 0 : 1;
 }
 
 /// Every play type costs one credit, but for the free start. The last byte is the service's own.
@@ -246,19 +246,19 @@ void SetPremiumOptionCredits(CoinSettings& coin, int value) {
 }
 
 int GetHighestCreditValue() {
-    return GetRegionCode() == RegionCode::A ? kHighestCodedValue : kHighestUsualValue;
+    return GetRegionCode() == platform::RegionCode::A ? kHighestCodedValue : kHighestUsualValue;
 }
 
 int GetCardPrintMinimum(const CoinSettings& coin) {
     switch (GetRegionCode()) {
-        case RegionCode::J: return MinimumFor(kJapanCardPrintMinimums, coin.coinRate);
-        case RegionCode::K: return MinimumFor(kKoreaCardPrintMinimums, coin.coinRate);
+        case platform::RegionCode::J: return MinimumFor(kJapanCardPrintMinimums, coin.coinRate);
+        case platform::RegionCode::K: return MinimumFor(kKoreaCardPrintMinimums, coin.coinRate);
         default: return 0;
     }
 }
 
 int GetGeneratorMinimum(const CoinSettings& coin) {
-    return IsJapanRegion() ? MinimumFor(kJapanGeneratorMinimums, coin.coinRate) : 0;
+    return platform::IsJapanRegion() ? MinimumFor(kJapanGeneratorMinimums, coin.coinRate) : 0;
 }
 
 std::string GetCreditText(int value) {

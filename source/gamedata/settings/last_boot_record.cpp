@@ -37,7 +37,7 @@ const LastBootRecord& GetLastBootRecord() {
 
 void SaveLastBootRecord() {
     GetLastBootRecord();  // While the file still describes the boot before.
-    const std::string code = GetSoftIdCode();
+    const std::string code = platform::GetSoftIdCode();
     if (code.empty())
         return;
     const auto tree = CZelProperty::Create();

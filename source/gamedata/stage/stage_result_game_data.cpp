@@ -33,7 +33,7 @@ bool OffersExtraTrack(GameMode mode) {
 
 }  // namespace
 
-bool CStageResultGameData::WriteSaveRequest(PropertyNode request) const {
+bool CStageResultGameData::WriteSaveRequest(platform::PropertyNode request) const {
     std::vector<TrackSaveRecord> tracks;
     for (const StageRecord& stage : m_stages) {
         if (CurrentPlayId() != 0 ? !stage.saved : &stage == &m_stages.back())

@@ -6,7 +6,9 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/stage/stage_record.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// The stages of this credit, in play order, and whether another may follow. Main thread only.
 class CStageResultGameData final : public CBaseGameData {
@@ -16,7 +18,7 @@ public:
 
     void Reset() override { m_stages.clear(); }
     /// One "track" node for each stage that is not saved yet; without a play id, for the last stage only.
-    bool WriteSaveRequest(PropertyNode request) const;
+    bool WriteSaveRequest(platform::PropertyNode request) const;
 
     void AddStage(const StageRecord& stage);
     /// After the service has taken them.

@@ -136,8 +136,8 @@ TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
     return track;
 }
 
-void WriteTrackNode(PropertyNode request, const TrackSaveRecord& track) {
-    const PropertyNode node = request.Append("track");
+void WriteTrackNode(platform::PropertyNode request, const TrackSaveRecord& track) {
+    const platform::PropertyNode node = request.Append("track");
     node.Put("play_id", track.playId)
         .Put("track_no", track.trackNumber)
         .Put("music_id", track.musicId)

@@ -6,7 +6,9 @@
 
 #include "gamedata/stage/stage_record.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 /// A stage in the service's terms.
 struct TrackSaveRecord {
@@ -53,4 +55,4 @@ struct TrackSaveRecord {
 /// The first time, also adds the stage to the player's play statistics.
 TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage);
 /// Appends a "track" node.
-void WriteTrackNode(PropertyNode request, const TrackSaveRecord& track);
+void WriteTrackNode(platform::PropertyNode request, const TrackSaveRecord& track);

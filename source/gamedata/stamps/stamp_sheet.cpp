@@ -172,7 +172,8 @@ void StampSheet::Build(const ExtendEntry* definition) {
     if (kind == None)
         return;
 
-    std::string text = StrReplaceSjis(CutToBytes(definition->param_str_5, kMaxDefinitionBytes), "　"_sjis, " ");
+    std::string text =
+        StrReplaceSjis(platform::CutToBytes(definition->param_str_5, kMaxDefinitionBytes), "　"_sjis, " ");
     const std::size_t requirement = text.find("req:");
     constexpr std::string_view kImageClause = "img:";
     if (const std::size_t images = text.find(kImageClause); images != std::string::npos) {
@@ -192,8 +193,8 @@ void StampSheet::Build(const ExtendEntry* definition) {
         state = requirement == std::string::npos ? 1 : EvaluateRequirement(text.substr(requirement));
 
     prerequisitesMet = CheckPrerequisites(definition->param_str_5);
-    name = IsJapanRegion() ? definition->param_str_1 : definition->param_str_2;
-    secondText = IsJapanRegion() ? definition->param_str_3 : definition->param_str_4;
+    name = platform::IsJapanRegion() ? definition->param_str_1 : definition->param_str_2;
+    secondText = platform::IsJapanRegion() ? definition->param_str_3 : definition->param_str_4;
 }
 
 bool StampSheet::CheckPrerequisites(const std::string& text) {

@@ -39,7 +39,7 @@ std::vector<StampPiece> ReadPieces(const ExtendEntry& entry) {
         std::vector<std::string> fields = SplitString(piece, "#");
         fields.resize(4);
         pieces.push_back(
-            {static_cast<std::uint32_t>(ParseInt(fields[0]).value_or(0)), fields[1], fields[2], fields[3]});
+            {static_cast<std::uint32_t>(platform::ParseInt(fields[0]).value_or(0)), fields[1], fields[2], fields[3]});
     }
     return pieces;
 }
@@ -48,7 +48,8 @@ StampSheetSlot MakeSlot(const StampPiece& piece) {
     StampSheetSlot slot{.id = piece.id, .image = piece.image};
     if (piece.kind == "c")
         slot.title = piece.content;
-    const MusicInfoEntry* music = piece.kind == "e" ? FindMusic(ParseInt(piece.content).value_or(kNoMusic)) : nullptr;
+    const MusicInfoEntry* music =
+        piece.kind == "e" ? FindMusic(platform::ParseInt(piece.content).value_or(kNoMusic)) : nullptr;
     if (music) {
         slot.title = GetChartTitle(*music, kChartNovice, true);
         slot.subTitle = GetChartArtist(*music, kChartNovice);
@@ -72,7 +73,7 @@ std::optional<StampSheet> Refresh(StampSheetSlot& slot) {
 }
 
 std::string FillText(std::string_view text) {
-    const bool japanese = IsJapanRegion();
+    const bool japanese = platform::IsJapanRegion();
     const std::string_view stampLine =
         japanese ? "獲得したスタンプ： 残り{StampNum}個"_sjis : "{StampNum} stamp(s) left.";
     return StrReplaceSjis(StrReplaceSjis(text, "{TextStamp}", stampLine), "{TextTerm}",
@@ -125,7 +126,7 @@ bool BuildStampSheet(StampSheetData& data, const ExtendEntry& entry) {
         slot.requiredCount = sheet->cellCount;
         data.slots.push_back(slot);
     }
-    data.title = IsJapanRegion() ? entry.param_str_2 : entry.param_str_3;
+    data.title = platform::IsJapanRegion() ? entry.param_str_2 : entry.param_str_3;
     data.text = FillText(entry.param_str_4);
     data.backgroundImage = entry.param_str_5;
     data.sheetId = entry.extend_id;

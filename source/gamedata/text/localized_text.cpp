@@ -17,14 +17,14 @@ constexpr std::string_view kTablePath = "/data/others/localized_text.xml";
 constexpr struct {
     TextLanguage language;
     const char* node;
-    CodePage codePage;
+    platform::CodePage codePage;
     const char* fontTag;
 } kLanguages[] = {
-    {TextLanguage::Japanese, "ja", CodePage::ShiftJis, "[f:12]"},
-    {TextLanguage::English, "en", CodePage::ShiftJis, "[f:12]"},
-    {TextLanguage::Korean, "ko", CodePage::Korean, "[f:14]"},
-    {TextLanguage::SimplifiedChinese, "zh", CodePage::SimplifiedChinese, "[f:9]"},
-    {TextLanguage::TraditionalChinese, "zt", CodePage::TraditionalChinese, "[f:8]"},
+    {TextLanguage::Japanese, "ja", platform::CodePage::ShiftJis, "[f:12]"},
+    {TextLanguage::English, "en", platform::CodePage::ShiftJis, "[f:12]"},
+    {TextLanguage::Korean, "ko", platform::CodePage::Korean, "[f:14]"},
+    {TextLanguage::SimplifiedChinese, "zh", platform::CodePage::SimplifiedChinese, "[f:9]"},
+    {TextLanguage::TraditionalChinese, "zt", platform::CodePage::TraditionalChinese, "[f:8]"},
 };
 
 using LocalizedTextTable = std::map<TextId, std::map<TextLanguage, std::string>>;
@@ -45,7 +45,7 @@ std::string ListDirectives(std::string_view text) {
 LocalizedTextTable BuildLocalizedTextTable() {
     LocalizedTextTable table;
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode node : tree.All("texts/text")) {
+    for (platform::PropertyNode node : tree.All("texts/text")) {
         const auto id = node.Get<TextId>("id@");
         const std::string directives = ListDirectives(node.GetText("ja"));
         for (const auto& language : kLanguages) {
@@ -58,7 +58,8 @@ LocalizedTextTable BuildLocalizedTextTable() {
                 continue;
             }
             table[id][language.language] =
-                language.fontTag + ConvertCodePage(node.GetText("style@") + text, CodePage::Utf8, language.codePage);
+                language.fontTag +
+                ConvertCodePage(node.GetText("style@") + text, platform::CodePage::Utf8, language.codePage);
         }
     }
     return table;
@@ -70,8 +71,8 @@ DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
 
 TextLanguage CurrentTextLanguage() {
     switch (GetRegionCode()) {
-        case RegionCode::J: return TextLanguage::Japanese;
-        case RegionCode::K: return TextLanguage::Korean;
+        case platform::RegionCode::J: return TextLanguage::Japanese;
+        case platform::RegionCode::K: return TextLanguage::Korean;
         default: return TextLanguage::English;
     }
 }

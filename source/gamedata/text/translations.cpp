@@ -18,11 +18,11 @@ using Translations = std::map<std::string, std::string, std::less<>>;
 Translations LoadTranslations() {
     Translations table;
     const auto tree = CZelProperty::Load(kTablePath);
-    for (PropertyNode node : tree.All("translations/text")) {
+    for (platform::PropertyNode node : tree.All("translations/text")) {
         std::string english;
         if (node.Read("en", english))
-            table[ConvertCodePage(node.GetText("ja"), CodePage::Utf8, CodePage::ShiftJis)] =
-                ConvertCodePage(english, CodePage::Utf8, CodePage::ShiftJis);
+            table[ConvertCodePage(node.GetText("ja"), platform::CodePage::Utf8, platform::CodePage::ShiftJis)] =
+                ConvertCodePage(english, platform::CodePage::Utf8, platform::CodePage::ShiftJis);
     }
     return table;
 }

@@ -194,8 +194,8 @@ std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase
         !IsUsableSpeed(speed.second) || !IsUsableSpeed(speed.first + speed.second) ||
         static_cast<float>(end - first) / ((speed.first + speed.second) * 0.5f) > static_cast<float>(kMaxTargetFrames))
         return std::nullopt;
-    if (NearlyEqual(pitch.first, 0.0f) && NearlyEqual(pitch.second, 0.0f) && NearlyEqual(speed.first, 1.0f) &&
-        NearlyEqual(speed.second, 1.0f)) {
+    if (platform::NearlyEqual(pitch.first, 0.0f) && platform::NearlyEqual(pitch.second, 0.0f) &&
+        platform::NearlyEqual(speed.first, 1.0f) && platform::NearlyEqual(speed.second, 1.0f)) {
         const auto source = wave.GetSamples().subspan(static_cast<std::size_t>(first) * kChannels,
                                                       static_cast<std::size_t>(end - first) * kChannels);
         PhraseBlock block(source.size());
@@ -247,7 +247,7 @@ void RenderingTargetData::MixPhrase(float position, const PhraseBlock& block, bo
         m_samples.resize((destination + frames + kGrowthFrames) * kChannels);
 
     const std::span<float> target = std::span(m_samples).subspan(destination * kChannels, frames * kChannels);
-    if (NearlyEqual(gain.first, gain.second)) {
+    if (platform::NearlyEqual(gain.first, gain.second)) {
         QZSoundLib2017::MixStereoWithEdgeRamps(target, std::span(block).first(frames * kChannels),
                                                {gain.first * level, gain.first * level});
     } else {

@@ -73,7 +73,7 @@ QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
     // Phrases are stretched ahead on the workers and mixed here in the order of the events, each as soon as it is
     // ready, so that the sum is the same to the bit on every run and a mixed phrase's samples are let go at once.
     ZelX::Threading::ZelBackgroundWorkerThreadPool workers(kRenderWorkers);
-    std::vector<BackgroundJob> jobs;
+    std::vector<platform::BackgroundJob> jobs;
     jobs.reserve(pending.size());
     for (PendingPhrase& phrase : pending)
         jobs.push_back(workers.Post([&phrase] {

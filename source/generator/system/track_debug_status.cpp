@@ -41,7 +41,7 @@ std::string MusicalPosition(float beat) {
 float BeatAt(const AutoDj::TempoPoints& points, float t) {
     const AutoDj::TempoPoint* last = nullptr;
     for (const AutoDj::TempoPoint& p : points) {
-        if (NearlyEqual(p.seconds, t))
+        if (platform::NearlyEqual(p.seconds, t))
             return p.beat;
         if (t < p.seconds)
             break;

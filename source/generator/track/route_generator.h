@@ -76,7 +76,7 @@ protected:
     std::string m_createParams;
     std::int32_t m_handmade = 0;
     std::uint32_t m_seed = 0;
-    RandomEngine m_engine;
+    platform::RandomEngine m_engine;
     std::int32_t m_searchBudget = 0;
     Route m_route;
     Utility::Collection<WaveEvent> m_waveEvents;

@@ -36,7 +36,7 @@ bool IsIntroType(const PhraseRecord& phrase) {
     return phrase.partType == "Intro" || phrase.partType == "Start";
 }
 
-std::int32_t Draw(RandomEngine& engine, std::size_t size) {
+std::int32_t Draw(platform::RandomEngine& engine, std::size_t size) {
     return engine.Between(0, static_cast<std::int32_t>(size) - 1);
 }
 

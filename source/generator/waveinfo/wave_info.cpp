@@ -43,14 +43,14 @@ std::int32_t MapLimited(std::int32_t value) {
 }
 
 /// Up to the first NUL, as through the buffer of the platform's reader.
-std::string ReadText(PropertyNode node, std::string_view path, std::string_view fallback) {
+std::string ReadText(platform::PropertyNode node, std::string_view path, std::string_view fallback) {
     std::string text;
     if (!node.Read(path, text))
         return std::string(fallback);
     return text.substr(0, text.find('\0'));
 }
 
-std::string LinkOf(PropertyNode node, std::string_view path) {
+std::string LinkOf(platform::PropertyNode node, std::string_view path) {
     std::string link = ReadText(node, path, "-");
     return link == "-" ? std::string() : link;
 }
@@ -65,7 +65,7 @@ bool IsUsableTempo(const TempoRecord& record) {
 }
 
 /// Null when the record is too broken to place.
-std::optional<PhraseRecord> ReadPhrase(PropertyNode node, const TempoList& tempos) {
+std::optional<PhraseRecord> ReadPhrase(platform::PropertyNode node, const TempoList& tempos) {
     PhraseRecord phrase;
     phrase.name = ReadText(node, "/meta/name", "");
     phrase.wave = AutoDj::ParseWaveNumber(ReadText(node, "/meta/wave", "0"));
@@ -103,9 +103,9 @@ const TempoList& TempoFor(const std::map<std::int32_t, TempoList>& byDifficulty,
     return found != byDifficulty.end() ? found->second : byDifficulty.begin()->second;
 }
 
-WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
+WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, bool& complete) {
     WaveInfo info;
-    const PropertyNode meta = music.Find("meta");
+    const platform::PropertyNode meta = music.Find("meta");
     info.musicId = meta.Get<std::int32_t>("music_id", 0);
     info.bpm = meta.Get<float>("bpm", 0.0f);
     info.path = ReadText(meta, "path", "");
@@ -116,13 +116,13 @@ WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
     const std::string phraseSets = std::string(kPhrasesNode) + info.name;
     const auto useDummy = [&] {
         complete = false;
-        if (const PropertyNode dummy = root.Find(kDummyPhraseSet))
+        if (const platform::PropertyNode dummy = root.Find(kDummyPhraseSet))
             info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm));
     };
 
-    const PropertyNode tempos = root.Find(kTemposNode);
+    const platform::PropertyNode tempos = root.Find(kTemposNode);
     if (!tempos) {
-        if (const PropertyNode set = info.name.empty() ? PropertyNode() : root.Find(phraseSets))
+        if (const platform::PropertyNode set = info.name.empty() ? platform::PropertyNode() : root.Find(phraseSets))
             info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm));
         else
             useDummy();
@@ -130,13 +130,13 @@ WaveInfo ReadMusic(PropertyNode root, PropertyNode music, bool& complete) {
     }
 
     std::map<std::int32_t, TempoList> byDifficulty;
-    for (const PropertyNode original : tempos.All("original_" + info.path))
+    for (const platform::PropertyNode original : tempos.All("original_" + info.path))
         byDifficulty[original.Get<std::int32_t>("notediff", 0)] = ReadTempoRecords(original, info.bpm);
     if (byDifficulty.empty())
         byDifficulty[0] = DefaultTempo(info.bpm);
 
     if (!info.name.empty())
-        for (const PropertyNode set : root.All(phraseSets)) {
+        for (const platform::PropertyNode set : root.All(phraseSets)) {
             const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
             for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
                 if (served & (1 << difficulty))
@@ -153,9 +153,9 @@ std::string GetWaveInfoPath(std::uint32_t version) {
     return std::string(kWaveInfoFolder) + "wave_info_" + GetWaveInfoVersionName(version) + ".xml";
 }
 
-TempoList ReadTempoRecords(PropertyNode node, float bpm) {
+TempoList ReadTempoRecords(platform::PropertyNode node, float bpm) {
     TempoList list{bpm, {}};
-    for (const PropertyNode tempo : node.All("tempo")) {
+    for (const platform::PropertyNode tempo : node.All("tempo")) {
         const TempoRecord record{tempo.Get<float>("measure_timing", 0.0f), tempo.Get<float>("bpm", 0.0f),
                                  tempo.Get<std::int32_t>("num", 0), tempo.Get<std::int32_t>("denominator", 0)};
         // A tempo, numerator or denominator of 0 would later be divided by.
@@ -165,10 +165,10 @@ TempoList ReadTempoRecords(PropertyNode node, float bpm) {
     return list;
 }
 
-SourceMusic ReadSourceMusic(PropertyNode node, const TempoList& tempos) {
+SourceMusic ReadSourceMusic(platform::PropertyNode node, const TempoList& tempos) {
     SourceMusic music;
     music.name = std::string(node.GetName());
-    for (const PropertyNode phraseNode : node.All("phrase")) {
+    for (const platform::PropertyNode phraseNode : node.All("phrase")) {
         music.bpm = tempos.bpm;
         music.tempos = tempos.records;
         if (std::optional<PhraseRecord> phrase = ReadPhrase(phraseNode, tempos))
@@ -179,11 +179,11 @@ SourceMusic ReadSourceMusic(PropertyNode node, const TempoList& tempos) {
 
 bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
     const CZelProperty tree = CZelProperty::Parse(xml);
-    const PropertyNode root = tree.Find("wave_info");
+    const platform::PropertyNode root = tree.Find("wave_info");
     if (!root)
         return false;
     bool complete = true;
-    for (const PropertyNode music : root.All("mdb/music")) {
+    for (const platform::PropertyNode music : root.All("mdb/music")) {
         WaveInfo info = ReadMusic(root, music, complete);
         const std::int32_t id = info.musicId;
         table.insert_or_assign(id, std::move(info));

@@ -8,7 +8,9 @@
 #include "generator/track/track_model.h"
 #include "generator/waveinfo/phrase_records.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 namespace ZudorizidiRuzurazo {
 
@@ -40,8 +42,8 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml);
 WaveInfo FindWaveInfo(const WaveInfoTable& table, std::int32_t musicId);
 
 /// The tempo records of a tempo node, with the base tempo given.
-AutoDj::TempoList ReadTempoRecords(PropertyNode node, float bpm);
+AutoDj::TempoList ReadTempoRecords(platform::PropertyNode node, float bpm);
 /// A phrase set, named after its node.
-AutoDj::TrackGenerator::SourceMusic ReadSourceMusic(PropertyNode node, const AutoDj::TempoList& tempos);
+AutoDj::TrackGenerator::SourceMusic ReadSourceMusic(platform::PropertyNode node, const AutoDj::TempoList& tempos);
 
 }  // namespace ZudorizidiRuzurazo

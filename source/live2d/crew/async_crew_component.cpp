@@ -13,7 +13,7 @@ namespace {
 /// The job only borrows the display, so that the models are never freed on the worker.
 struct DisplayLoad {
     std::unique_ptr<CLive2DCrewComponent> display;
-    BackgroundJob job;
+    platform::BackgroundJob job;
 };
 
 struct Live2DAsyncCrewComponentRegistry {

@@ -30,19 +30,19 @@ bool IsIdentity(const CrewLayout& layout) {
 }
 
 /// A negative scale mirrors.
-CrewLayout ReadLayout(PropertyNode node) {
+CrewLayout ReadLayout(platform::PropertyNode node) {
     const float scale = node.Get("scale@", 1.0f);
     return {scale, std::abs(scale), node.Get("x@"), node.Get("y@")};
 }
 
-CrewMotionMap ReadMotions(PropertyNode node) {
+CrewMotionMap ReadMotions(platform::PropertyNode node) {
     CrewMotionMap motions;
     for (std::size_t key = 0; key < std::size(kMotionNames); ++key) {
-        const PropertyNode entry = node.Find(kMotionNames[key]);
+        const platform::PropertyNode entry = node.Find(kMotionNames[key]);
         if (!entry)
             continue;
         const std::string text = entry.GetText("groups@");
-        const auto groups = SplitTokens(text, " ");
+        const auto groups = platform::SplitTokens(text, " ");
         motions[static_cast<CrewMotionKey>(key)] = {{groups.begin(), groups.end()}, entry.Get("loop@") != 0};
     }
     return node.Get("only@") != 0 && !motions.empty() ? motions : MakeCrewMotionMap(motions);
@@ -51,7 +51,7 @@ CrewMotionMap ReadMotions(PropertyNode node) {
 Live2dModelTable InitLive2dModelTable() {
     Live2dModelTable table;
     const auto tree = CZelProperty::Load("/data/others/crew_models.xml");
-    for (PropertyNode node : tree.All("models/model")) {
+    for (platform::PropertyNode node : tree.All("models/model")) {
         const int number = node.Get("number@");
         if (!IsModelNumber(number))
             continue;

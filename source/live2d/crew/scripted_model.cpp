@@ -11,7 +11,7 @@ CCubismModel::~CCubismModel() {
 
 void CCubismModel::LoadModel(const std::string& path, QZ2D::Size maskBufferSize, bool highPrecisionMask) {
     LAppLive2DManager::GetInstance().ReleaseModel(std::move(m_model));
-    m_model = LAppLive2DManager::CreateModel(path, GetRegionCode() == RegionCode::K);
+    m_model = LAppLive2DManager::CreateModel(path, GetRegionCode() == platform::RegionCode::K);
     m_model->controls.renderer = {maskBufferSize.width, maskBufferSize.height, highPrecisionMask};
 }
 

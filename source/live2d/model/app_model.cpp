@@ -24,8 +24,8 @@ constexpr puppet::Breath kBreaths[] = {
 };
 
 constexpr float kLipSyncWeight = 0.8f;
-constexpr float kHalfWidth = kMainScreenWidth / 2.0f;
-constexpr float kHalfHeight = kMainScreenHeight / 2.0f;
+constexpr float kHalfWidth = platform::kMainScreenWidth / 2.0f;
+constexpr float kHalfHeight = platform::kMainScreenHeight / 2.0f;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ Chunk TakeChunk(std::string_view& rest) {
     if (rest.size() < kChunkHeaderSize)
         return {};
     std::uint32_t size = 0;
-    WireReader(rest.substr(4))(size);
+    platform::WireReader(rest.substr(4))(size);
     const Chunk chunk = {rest.substr(0, 4), rest.substr(kChunkHeaderSize, size)};
     rest.remove_prefix(std::min(rest.size(), kChunkHeaderSize + size + size % 2));
     return chunk;
@@ -53,7 +53,7 @@ bool LAppLipSyncWave::Decode(std::string_view file) {
     const Chunk format = TakeChunk(file);
     std::uint16_t tag = 0, blockAlign = 0, bits = 0;
     std::uint32_t byteRate = 0;
-    WireReader{format.body}(tag, m_channels, m_rate, byteRate, blockAlign, bits);
+    platform::WireReader{format.body}(tag, m_channels, m_rate, byteRate, blockAlign, bits);
     if (format.id != "fmt " || format.body.size() < kFormatSize || tag != kPcm || m_channels == 0 || m_rate == 0 ||
         bits == 0)
         return false;

@@ -69,8 +69,8 @@ void LAppLive2DManager::DrawGroup(int priority, gfx::Device& device, puppet::Sha
     if (group == m_groups.end())
         return;
     shaders.Setup(device);
-    const auto projection =
-        view.Then(puppet::Matrix::Scaling(1, static_cast<float>(kMainScreenWidth) / kMainScreenHeight));
+    const auto projection = view.Then(
+        puppet::Matrix::Scaling(1, static_cast<float>(platform::kMainScreenWidth) / platform::kMainScreenHeight));
     for (LAppModel* model : group->second) {
         if (!model->controls.suspended)
             model->Draw(device, shaders, projection);

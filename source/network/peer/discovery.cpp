@@ -23,8 +23,8 @@ bool IsBelow(const ZelEndpoint& a, const ZelEndpoint& b) {
 
 template <typename Packet>
 std::optional<Packet> Parse(std::string_view payload) {
-    const auto packet = FromWire<Packet>(payload);
-    return ToWire(packet).size() == payload.size() ? std::optional(packet) : std::nullopt;
+    const auto packet = platform::FromWire<Packet>(payload);
+    return platform::ToWire(packet).size() == payload.size() ? std::optional(packet) : std::nullopt;
 }
 
 }  // namespace
@@ -90,7 +90,8 @@ void CMatchingSystem::Update() {
     if (m_role != network::MatchingRole::Undecided)
         return;
     if (m_announceCountdown <= 0) {
-        m_comm.SendTo(m_broadcastEndpoint, kAnnouncement, ToWire(Announcement{false, OwnTerms(), m_ownTcpPort}));
+        m_comm.SendTo(m_broadcastEndpoint, kAnnouncement,
+                      platform::ToWire(Announcement{false, OwnTerms(), m_ownTcpPort}));
         m_announceCountdown = kAnnouncePeriod;
     }
     --m_announceCountdown;
@@ -111,7 +112,7 @@ void CMatchingSystem::OnDiscoveryAnnounce(const ZelEndpoint& sender, std::string
     if (!announcement || sender == m_comm.GetOwnEndpoint() || announcement->terms != OwnTerms())
         return;
     if (m_role == network::MatchingRole::Host)
-        m_comm.SendTo(sender, kHostReply, ToWire(HostReply{OwnTerms(), m_ownTcpPort}));
+        m_comm.SendTo(sender, kHostReply, platform::ToWire(HostReply{OwnTerms(), m_ownTcpPort}));
     else if (!announcement->isGuest && IsBelow(sender, m_comm.GetOwnEndpoint()))
         m_discoveryCountdown = kFramesUntilHosting;
 }

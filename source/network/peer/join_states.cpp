@@ -24,12 +24,12 @@ ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
 
 std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, network::PeerId slot, bool first,
                           bool second) {
-    return ToWire(MemberRecordMessage{record,
-                                      static_cast<std::uint8_t>(id),
-                                      slot,
-                                      {first, second},
-                                      {network::GetOwnGlobalEndpoint()},
-                                      {network::GetOwnLocalEndpoint()}});
+    return platform::ToWire(MemberRecordMessage{record,
+                                                static_cast<std::uint8_t>(id),
+                                                slot,
+                                                {first, second},
+                                                {network::GetOwnGlobalEndpoint()},
+                                                {network::GetOwnLocalEndpoint()}});
 }
 
 }  // namespace
@@ -148,7 +148,8 @@ void CNetworkSystem::WelcomeGuests(CBaseMatchingInfo& matching) {
         return CompleteMatching(1);
     for (auto guest = static_cast<network::PeerId>(guests - m_tcp.GetNewClientCount() + 1); guest <= guests; ++guest) {
         const network::PeerIdMessage welcome = {static_cast<std::uint16_t>(matching.memberCount), guest};
-        if (!m_tcp.HostSend(network::P2PMessage::PeerIdAssignment, ToWire(welcome), network::kToThisConnection, guest))
+        if (!m_tcp.HostSend(network::P2PMessage::PeerIdAssignment, platform::ToWire(welcome),
+                            network::kToThisConnection, guest))
             return FailMatching();
     }
     m_runner.ChangeStep(HostStep::AwaitRecords);
@@ -161,7 +162,7 @@ void CNetworkSystem::EndRecruitingPass(CBaseMatchingInfo& matching) {
         matching.matchingTimeValid = true;
     }
     const network::RecruitmentResultMessage result = {complete, complete ? matching.matchingTime : 0};
-    if (!SendToAll(network::P2PMessage::RecruitmentResult, ToWire(result)))
+    if (!SendToAll(network::P2PMessage::RecruitmentResult, platform::ToWire(result)))
         FailMatching();
     else if (complete)
         CompleteMatching(matching.memberCount);

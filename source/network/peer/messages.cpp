@@ -53,11 +53,11 @@ bool P2PMessageHeader::IsRelayedTo(network::PeerId guest) const {
 namespace network {
 
 std::string BuildMessage(const P2PMessageHeader& header, std::string_view payload) {
-    return ToWire(header) + FitPayload(header.type, payload);
+    return platform::ToWire(header) + FitPayload(header.type, payload);
 }
 
 std::optional<P2PMessageHeader> ParseMessage(std::string_view message, std::uint64_t sessionKey) {
-    const auto header = FromWire<P2PMessageHeader>(message);
+    const auto header = platform::FromWire<P2PMessageHeader>(message);
     if (header.sessionKey != sessionKey || !IsKnown(header.type) ||
         message.size() != P2PMessageHeader::kSize + GetP2PMessageSpec(header.type).size)
         return std::nullopt;

@@ -101,7 +101,7 @@ struct RecvData {
 
     template <typename Payload>
     Payload As() const {
-        return FromWire<Payload>(payload);
+        return platform::FromWire<Payload>(payload);
     }
 };
 

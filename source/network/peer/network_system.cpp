@@ -86,7 +86,7 @@ void CNetworkSystem::OnPeerLeft(network::PeerId peer) {
     m_localInfo.members[peer].joined = false;
     m_udp.SetPeerEndpoint(peer, {});
     if (m_tcp.IsHosting() && peer != network::kHostPeer)
-        SendToAll(network::P2PMessage::PeerLeft, ToWire(network::PeerLeftMessage{peer, peer}));
+        SendToAll(network::P2PMessage::PeerLeft, platform::ToWire(network::PeerLeftMessage{peer, peer}));
 }
 
 bool CNetworkSystem::Send(network::P2PMessage type, std::string_view payload, network::PeerId destination) {

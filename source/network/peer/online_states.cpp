@@ -120,7 +120,8 @@ void CNetworkSystem::CompleteWithGroup(int memberCount) {
 }
 
 void CNetworkSystem::GiveUpGroupEntry() {
-    if (SendToAll(network::P2PMessage::RecruitmentResult, ToWire(network::RecruitmentResultMessage{.complete = true})))
+    if (SendToAll(network::P2PMessage::RecruitmentResult,
+                  platform::ToWire(network::RecruitmentResultMessage{.complete = true})))
         return CompleteWithGroup(m_onlineInfo.memberCount);
     FailMatching();
     FinishLocalMatching();
@@ -214,7 +215,7 @@ void CNetworkSystem::TakeGroupOnline() {
     const int sought = mayRecruit ? std::max(m_onlineInfo.memberLimit - groupSize, 0) : 0;
     const network::GroupEntryMessage entry = {m_onlineInfo.sessionKey, static_cast<std::uint8_t>(groupSize),
                                               static_cast<std::uint8_t>(sought)};
-    if (!SendToAll(network::P2PMessage::GroupEntry, ToWire(entry)))
+    if (!SendToAll(network::P2PMessage::GroupEntry, platform::ToWire(entry)))
         return FailMatching();
     SetLinkMode(network::SessionMode::Online);
     if (sought == 0)

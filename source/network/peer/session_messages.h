@@ -77,7 +77,7 @@ struct MemberRecordUpdateMessage {
 };
 
 inline std::string PeerIdPayload(PeerId peer) {
-    return ToWire(std::uint16_t{peer});
+    return platform::ToWire(std::uint16_t{peer});
 }
 
 }  // namespace network

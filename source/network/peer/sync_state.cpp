@@ -103,7 +103,7 @@ void CNetworkSystem::SyncAsHost(const CBaseMatchingInfo& matching) {
         case SyncStep::Result:
         case SyncStep::Wait:
             m_sync.wait = LongestOf(m_sync.roundTrips) / 2;
-            stepDone = SendToAll(network::P2PMessage::SyncResult, ToWire(m_sync.roundTrips));
+            stepDone = SendToAll(network::P2PMessage::SyncResult, platform::ToWire(m_sync.roundTrips));
     }
     if (stepDone)
         m_runner.ChangeStep(NextHostStep(m_runner.GetStep<SyncStep>()));
@@ -122,9 +122,9 @@ void CNetworkSystem::SyncAsGuest(const CBaseMatchingInfo& matching) {
             if (!hostPinged())
                 return;
             m_sync.stamp = static_cast<int>(m_runner.GetFramesInStep());
-            if (SendToFirstPeer(
-                    network::P2PMessage::SyncReport,
-                    ToWire(network::SyncReportMessage{matching.peerId, static_cast<std::int16_t>(m_sync.stamp)})))
+            if (SendToFirstPeer(network::P2PMessage::SyncReport,
+                                platform::ToWire(network::SyncReportMessage{matching.peerId,
+                                                                            static_cast<std::int16_t>(m_sync.stamp)})))
                 m_runner.ChangeStep(SyncStep::Result);
             return;
         case SyncStep::AnswerPings:

@@ -32,12 +32,12 @@ constexpr std::size_t kMaxLogTypeBytes = 31;
 constexpr std::size_t kMaxReleaseBytes = 31;
 constexpr std::uint32_t kDefaultReportInterval = 1800;
 
-PropertyNode PutCodes(PropertyNode request) {
+platform::PropertyNode PutCodes(platform::PropertyNode request) {
     return request.Put("cstcode", network::GetRegistrationText("location/customercode"))
         .Put("cpycode", network::GetRegistrationText("location/companycode"));
 }
 
-PropertyNode PutSerialNumbers(PropertyNode request) {
+platform::PropertyNode PutSerialNumbers(platform::PropertyNode request) {
     const auto serial = [](const char* name) {
         return zel_env_read_string(std::string("/env/profile/") + name).value_or("");
     };
@@ -48,10 +48,10 @@ PropertyNode PutSerialNumbers(PropertyNode request) {
 
 std::string ToReportedName(std::string_view name) {
     constexpr std::size_t kMaxBytes = 80;
-    return std::string(CutToBytes(SjisToUtf8(name), kMaxBytes, CodePage::Utf8));
+    return std::string(platform::CutToBytes(platform::SjisToUtf8(name), kMaxBytes, platform::CodePage::Utf8));
 }
 
-void WriteLocation(PropertyNode request) {
+void WriteLocation(platform::PropertyNode request) {
     const auto byte = [](std::string_view name) { return zel_orb3_get_status(Orb3Byte::Item, name).value_or(0); };
     const auto number = [](std::string_view name) { return zel_orb3_get_status(Orb3Number::Item, name).value_or(0); };
     request.Put("locid", network::GetRegistrationText("location/id"))
@@ -76,7 +76,7 @@ std::string JoinSettings(const Values& values, Format format, std::size_t maxByt
     return text.substr(0, maxBytes);
 }
 
-void WriteSettings(PropertyNode request, const CCabinetSettingGameData& settings) {
+void WriteSettings(platform::PropertyNode request, const CCabinetSettingGameData& settings) {
     constexpr std::size_t kMaxServiceTimeBytes = 63;
     using Pattern = VirtualCoinPattern;
     const auto& patterns = settings.virtualCoin.patterns;
@@ -102,15 +102,15 @@ void WriteSettings(PropertyNode request, const CCabinetSettingGameData& settings
         .Put("service_limit", ofPatterns(&Pattern::serviceLimit))
         .Put("service_time", JoinSettings(patterns, window, kMaxServiceTimeBytes));
 
-    const PropertyNode counts = request.Child("button_count");
+    const platform::PropertyNode counts = request.Child("button_count");
     for (int index = 0; const char* name : {"start", "bt_a", "bt_b", "bt_c", "bt_d", "fx_l", "fx_r"})
         counts.Put(name, settings.switchCounters.presses[index++]);
 }
 
-class DebugDumpSender final : public IDebugDumpSender {
+class DebugDumpSender final : public platform::IDebugDumpSender {
     bool Send(std::string_view text) override {
         return network::GetServiceRequest<COrbServGameException>().Enqueue(
-            std::string(CutToBytes(text, network::kMaxServiceLogBytes)));
+            std::string(platform::CutToBytes(text, network::kMaxServiceLogBytes)));
     }
     Status GetStatus() const override {
         const auto& request = network::GetServiceRequest<COrbServGameException>();
@@ -122,13 +122,13 @@ class DebugDumpSender final : public IDebugDumpSender {
 
 }  // namespace
 
-bool COrbServGameCommon::WriteNodes(PropertyNode request) const {
+bool COrbServGameCommon::WriteNodes(platform::PropertyNode request) const {
     PutSerialNumbers(PutCodes(request.Put("locid", network::GetRegistrationText("location/id"))))
         .Put("regioncode", network::GetRegistrationText("location/region"));
     return true;
 }
 
-bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
+bool COrbServGameCommon::ReadNodes(platform::PropertyNode answer) {
     auto& musics = GameData<CMusicInfoGameData>();
     network::FreshGameData<CCommonGameData>().ReadCommon(answer);
     musics.ReadOverrides(answer);
@@ -149,7 +149,7 @@ bool COrbServGameCommon::ReadNodes(PropertyNode answer) {
     return true;
 }
 
-bool COrbServGameShop::WriteNodes(PropertyNode request) const {
+bool COrbServGameShop::WriteNodes(platform::PropertyNode request) const {
     const CabinetStatusRecord& record = m_sent.fields;
     WriteLocation(request);
     request.Put("appstate", record.appstate)
@@ -176,7 +176,7 @@ bool COrbServGameShop::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGameShop::ReadNodes(PropertyNode answer) {
+bool COrbServGameShop::ReadNodes(platform::PropertyNode answer) {
     m_received = GetWallClockTime() + answer.Get("nxt_time", kDefaultReportInterval);
     return true;
 }
@@ -185,44 +185,45 @@ bool OrbinetSetRequestGameShop(const CabinetStatusRecord& record) {
     return network::GetServiceRequest<COrbServGameShop>().Enqueue(record);
 }
 
-bool COrbServGameHiscore::WriteNodes(PropertyNode request) const {
+bool COrbServGameHiscore::WriteNodes(platform::PropertyNode request) const {
     return network::PutLocationId(request) &&
            request.Put("limit", m_sent.fields.limit).Put("offset", m_sent.fields.offset);
 }
 
-bool COrbServGameHiscore::ReadNodes(PropertyNode answer) {
+bool COrbServGameHiscore::ReadNodes(platform::PropertyNode answer) {
     return GameData<CMusicHiscoreGameData>().ReadHiscore(answer);
 }
 
-bool COrbServGameSample::WriteNodes(PropertyNode request) const {
+bool COrbServGameSample::WriteNodes(platform::PropertyNode request) const {
     request.Put("ref_id", "dummy");
     return true;
 }
 
-bool COrbServGameSample::ReadNodes(PropertyNode answer) {
+bool COrbServGameSample::ReadNodes(platform::PropertyNode answer) {
     m_received = ReadStoredText(answer, "release@", kMaxReleaseBytes);
     return true;
 }
 
-bool COrbServGameException::WriteNodes(PropertyNode request) const {
+bool COrbServGameException::WriteNodes(platform::PropertyNode request) const {
     return network::PutLocationId(request.PutSjis("text", m_sent.fields), "lid");
 }
 
 namespace network {
 
-IDebugDumpSender& GetDebugDumpSender() {
+platform::IDebugDumpSender& GetDebugDumpSender() {
     static DebugDumpSender sender;
     return sender;
 }
 
 }  // namespace network
 
-bool COrbServGameDebugLog::WriteNodes(PropertyNode request) const {
+bool COrbServGameDebugLog::WriteNodes(platform::PropertyNode request) const {
     return network::PutLocationId(request.PutSjis("type", m_sent.fields.type).PutSjis("log", m_sent.fields.text),
                                   "loc_id");
 }
 
 bool OrbinetSetRequestGameDebugLog(std::string_view type, std::string_view text) {
     return network::GetServiceRequest<COrbServGameDebugLog>().Enqueue(
-        {std::string(CutToBytes(type, kMaxLogTypeBytes)), std::string(CutToBytes(text, network::kMaxServiceLogBytes))});
+        {std::string(platform::CutToBytes(type, kMaxLogTypeBytes)),
+         std::string(platform::CutToBytes(text, network::kMaxServiceLogBytes))});
 }

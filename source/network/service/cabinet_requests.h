@@ -7,14 +7,16 @@
 
 #include "network/service/request_core.h"
 
+namespace platform {
 class IDebugDumpSender;
+}
 
 // The requests that belong to the cabinet. Every setter gives true when its request was queued. Texts are code page
 // 932.
 
 class COrbServGameCommon final : public COrbServRequest<network::ServiceMethod::Common> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 /// The members are named as the nodes are.
@@ -43,8 +45,8 @@ struct CabinetStatusRecord {
 /// Its reply is the time of the next report, in seconds since 1970.
 class COrbServGameShop final
     : public COrbServRequest<network::ServiceMethod::Shop, CabinetStatusRecord, std::uint32_t> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameShop(const CabinetStatusRecord& record);
 
@@ -59,15 +61,15 @@ struct HiscorePage {
 }  // namespace network
 
 class COrbServGameHiscore final : public COrbServRequest<network::ServiceMethod::Hiscore, network::HiscorePage> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 /// Its reply is the service's release text.
 class COrbServGameSample final
     : public COrbServRequest<network::ServiceMethod::Sample, network::NoFields, std::string> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 namespace network {
@@ -78,13 +80,13 @@ inline constexpr std::size_t kMaxServiceLogBytes = 5120;
 }  // namespace network
 
 class COrbServGameException final : public COrbServRequest<network::ServiceMethod::Exception, std::string> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 
 namespace network {
 
 /// That request, for the dump reporters.
-IDebugDumpSender& GetDebugDumpSender();
+platform::IDebugDumpSender& GetDebugDumpSender();
 
 struct DebugLogFields {
     std::string type;
@@ -94,7 +96,7 @@ struct DebugLogFields {
 }  // namespace network
 
 class COrbServGameDebugLog final : public COrbServRequest<network::ServiceMethod::DebugLog, network::DebugLogFields> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 /// Texts that are too long are cut.
 bool OrbinetSetRequestGameDebugLog(std::string_view type, std::string_view text);

@@ -5,9 +5,9 @@
 
 namespace {
 
-network::EventReplies::Progress ReadProgress(PropertyNode progress) {
+network::EventReplies::Progress ReadProgress(platform::PropertyNode progress) {
     network::EventReplies::Progress values;
-    for (PropertyNode node : progress.Children())
+    for (platform::PropertyNode node : progress.Children())
         values[std::string(node.GetName())] = ReadNodeValueText(node);
     return values;
 }
@@ -19,12 +19,12 @@ void WeeklyMusicRanking::MarkRequested() {
         state = State::Requested;
 }
 
-void WeeklyMusicRanking::Read(PropertyNode reply) {
+void WeeklyMusicRanking::Read(platform::PropertyNode reply) {
     entries.clear();
     state = state == State::Requested ? State::Filled : State::None;
     if (state != State::Filled)
         return;
-    for (PropertyNode week : reply.All("weekly_music")) {
+    for (platform::PropertyNode week : reply.All("weekly_music")) {
         entries.push_back({week.Get("week_id"), week.Get("music_id"), week.Get("music_type"),
                            week.Get<std::uint32_t>("exscore"), week.Get("rank")});
     }
@@ -39,11 +39,11 @@ EventReplies& GetEventReplies() {
 
 }  // namespace network
 
-void ReadRankingValues(PropertyNode reply) {
+void ReadRankingValues(platform::PropertyNode reply) {
     std::vector<network::RankingValue>& rankings = network::GetEventReplies().rankings;
     rankings.clear();
     // A value that is missing reads 0, whatever the record before held.
-    for (PropertyNode node : reply.All("something")) {
+    for (platform::PropertyNode node : reply.All("something")) {
         network::RankingValue ranking;
         node.Read("ranking_id", ranking.rankingId);
         node.Read("value", ranking.value);
@@ -52,13 +52,13 @@ void ReadRankingValues(PropertyNode reply) {
     }
 }
 
-void ReadTicketValues(PropertyNode reply) {
+void ReadTicketValues(platform::PropertyNode reply) {
     network::GetEventReplies().currentTickets = reply.Get("ticket_get/current_ticket");
     network::GetEventReplies().addedTickets = reply.Get("ticket_get/add_ticket");
 }
 
-void ReadFactoryPointValues(PropertyNode reply) {
-    const PropertyNode info = reply.Find("quill_factory/info");
+void ReadFactoryPointValues(platform::PropertyNode reply) {
+    const platform::PropertyNode info = reply.Find("quill_factory/info");
     network::EventReplies& replies = network::GetEventReplies();
     replies.factoryPoints = info.Get("current_point");
     replies.factoryTickets = info.Get("current_ticket");
@@ -66,10 +66,10 @@ void ReadFactoryPointValues(PropertyNode reply) {
     replies.addedFactoryTickets = info.Get("add_ticket");
 }
 
-void ReadPbInfluxProgress(PropertyNode progress) {
+void ReadPbInfluxProgress(platform::PropertyNode progress) {
     network::GetEventReplies().pbInflux = ReadProgress(progress);
 }
 
-void ReadPbcInfluxProgress(PropertyNode progress) {
+void ReadPbcInfluxProgress(platform::PropertyNode progress) {
     network::GetEventReplies().pbcInflux = ReadProgress(progress);
 }

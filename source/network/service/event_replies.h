@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class PropertyNode;
+}
 
 // What the load and the event save bring for the player-data panel and the total result. Main thread only.
 
@@ -22,7 +24,7 @@ struct WeeklyMusicRanking {
     /// Has no effect unless the state is None.
     void MarkRequested();
     /// An answer that was not asked for empties the list.
-    void Read(PropertyNode reply);
+    void Read(platform::PropertyNode reply);
 
     State state = State::None;
     std::vector<Entry> entries;
@@ -55,9 +57,9 @@ EventReplies& GetEventReplies();
 
 }  // namespace network
 
-void ReadRankingValues(PropertyNode reply);
-void ReadTicketValues(PropertyNode reply);
-void ReadFactoryPointValues(PropertyNode reply);
+void ReadRankingValues(platform::PropertyNode reply);
+void ReadTicketValues(platform::PropertyNode reply);
+void ReadFactoryPointValues(platform::PropertyNode reply);
 // These take the progress node, which may be absent.
-void ReadPbInfluxProgress(PropertyNode progress);
-void ReadPbcInfluxProgress(PropertyNode progress);
+void ReadPbInfluxProgress(platform::PropertyNode progress);
+void ReadPbcInfluxProgress(platform::PropertyNode progress);

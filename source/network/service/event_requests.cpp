@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMixCodeBytes = 12;
 constexpr std::size_t kMaxLinkIdBytes = 31;
 
-void WritePlayedMusics(PropertyNode request) {
+void WritePlayedMusics(platform::PropertyNode request) {
     for (const StageRecord& stage : GetStageResults().GetStages()) {
         request.Append("played_music/music")
             .Put("id@", std::to_string(stage.musicId))
@@ -22,7 +22,7 @@ void WritePlayedMusics(PropertyNode request) {
     }
 }
 
-void WriteWeeklyMusics(PropertyNode request) {
+void WriteWeeklyMusics(platform::PropertyNode request) {
     for (const WeeklyMusicResult& week : GetPlayerInfo().weeklyMusics) {
         if (week.playCount <= 0)
             continue;
@@ -38,7 +38,7 @@ void WriteWeeklyMusics(PropertyNode request) {
 
 }  // namespace
 
-bool COrbServGameSaveEvent::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveEvent::WriteNodes(platform::PropertyNode request) const {
     const network::EventSaveRecord& record = m_sent.fields;
     request.Put("locid", network::GetRegistrationText("location/id"))
         .Put("cardnumber", record.cardNumber)
@@ -62,7 +62,7 @@ bool COrbServGameSaveEvent::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGameSaveEvent::ReadNodes(PropertyNode answer) {
+bool COrbServGameSaveEvent::ReadNodes(platform::PropertyNode answer) {
     ReadPbInfluxProgress(answer.Find("pb_influx"));
     ReadFactoryPointValues(answer);
     ReadTicketValues(answer);
@@ -77,14 +77,14 @@ bool OrbinetSetRequestGameSaveEvent(const network::EventSaveRecord& record) {
 }
 
 template <network::ServiceMethod Method>
-bool COrbServEnergyRequest<Method>::WriteNodes(PropertyNode request) const {
+bool COrbServEnergyRequest<Method>::WriteNodes(platform::PropertyNode request) const {
     const auto& [card, fields] = this->m_sent;
     request.Put("refid", card.cardRefId).Put("id", fields.targetId).Put("energy", fields.energy);
     return true;
 }
 
 template <network::ServiceMethod Method>
-bool COrbServEnergyRequest<Method>::ReadNodes(PropertyNode answer) {
+bool COrbServEnergyRequest<Method>::ReadNodes(platform::PropertyNode answer) {
     this->m_received = {answer.Get<std::int8_t>("result"), answer.Get("after")};
     return true;
 }
@@ -92,7 +92,7 @@ bool COrbServEnergyRequest<Method>::ReadNodes(PropertyNode answer) {
 template class COrbServEnergyRequest<network::ServiceMethod::SavePrismBreak>;
 template class COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
 
-bool COrbServGameSaveCourse::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveCourse::WriteNodes(platform::PropertyNode request) const {
     const CourseRecord& record = m_sent.fields;
     WriteCourseTotals(network::PutIfSet(request, "refid", m_sent.card.cardRefId).Put("play_id", record.playId), record);
     if (!network::PutLocationId(request))
@@ -106,7 +106,7 @@ bool OrbinetSetRequestGameSaveCourse(const CourseRecord& record) {
     return network::GetServiceRequest<COrbServGameSaveCourse>().Enqueue(record);
 }
 
-bool COrbServGameSaveMegamix::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveMegamix::WriteNodes(platform::PropertyNode request) const {
     const MegamixRecord& record = m_sent.fields;
     network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("megamix_id", record.megamix_id)
@@ -124,7 +124,7 @@ bool OrbinetSetRequestGameSaveMegamix(const MegamixRecord& record) {
     return network::GetServiceRequest<COrbServGameSaveMegamix>().Enqueue(record);
 }
 
-bool COrbServGameSaveAutomation::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveAutomation::WriteNodes(platform::PropertyNode request) const {
     const network::GeneratedMixRecord& record = m_sent.fields;
     return network::PutLocationId(request.Put("ref_id", m_sent.card.cardRefId), "loc_id") &&
            request.Child("automation")
@@ -135,7 +135,7 @@ bool COrbServGameSaveAutomation::WriteNodes(PropertyNode request) const {
                .Put("etc", "");
 }
 
-bool COrbServGameSaveAutomation::ReadNodes(PropertyNode answer) {
+bool COrbServGameSaveAutomation::ReadNodes(platform::PropertyNode answer) {
     m_received.result = answer.Get("result");
     if (m_received.result == 0) {
         GameData<CAutomationTrackGameData>().ReadTracks(answer);
@@ -148,12 +148,12 @@ bool OrbinetSetRequestGameSaveAutomation(const network::GeneratedMixRecord& reco
     return network::GetServiceRequest<COrbServGameSaveAutomation>().Enqueue(record);
 }
 
-bool COrbServGameLoadAutomation::WriteNodes(PropertyNode request) const {
+bool COrbServGameLoadAutomation::WriteNodes(platform::PropertyNode request) const {
     request.Put("ref_id", m_sent.card.cardRefId).Put("mix_code", m_sent.fields);
     return true;
 }
 
-bool COrbServGameLoadAutomation::ReadNodes(PropertyNode answer) {
+bool COrbServGameLoadAutomation::ReadNodes(platform::PropertyNode answer) {
     m_received.result = answer.Get("result");
     if (m_received.result != 0)
         return true;
@@ -168,15 +168,15 @@ bool COrbServGameLoadAutomation::ReadNodes(PropertyNode answer) {
 
 bool OrbinetSetRequestGameLoadAutomation(std::string_view mixCode) {
     return network::GetServiceRequest<COrbServGameLoadAutomation>().Enqueue(
-        std::string(CutToBytes(mixCode, kMixCodeBytes)));
+        std::string(platform::CutToBytes(mixCode, kMixCodeBytes)));
 }
 
-bool COrbServGameSaveRuvoLink::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveRuvoLink::WriteNodes(platform::PropertyNode request) const {
     request.Child("ruvo_link").Put("ref_id", m_sent.card.cardRefId).Put("pin", m_sent.fields);
     return true;
 }
 
-bool COrbServGameSaveRuvoLink::ReadNodes(PropertyNode answer) {
+bool COrbServGameSaveRuvoLink::ReadNodes(platform::PropertyNode answer) {
     m_received = ReadStoredText(answer, "ruvo_link/link_id", kMaxLinkIdBytes);
     return true;
 }

@@ -31,8 +31,8 @@ struct EventSaveRecord {
 /// What its reply brings is in event_replies.h.
 class COrbServGameSaveEvent final
     : public COrbServRequest<network::ServiceMethod::SaveEvent, network::EventSaveRecord> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameSaveEvent(const network::EventSaveRecord& record);
 
@@ -52,8 +52,8 @@ struct EnergyReply {
 /// Gives energy to a target of one of the two events.
 template <network::ServiceMethod Method>
 class COrbServEnergyRequest final : public COrbServRequest<Method, network::EnergyFields, network::EnergyReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 using COrbServGameSavePrismBreak = COrbServEnergyRequest<network::ServiceMethod::SavePrismBreak>;
 using COrbServGameSaveForumInflux = COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
@@ -61,7 +61,7 @@ extern template class COrbServEnergyRequest<network::ServiceMethod::SavePrismBre
 extern template class COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
 
 class COrbServGameSaveCourse final : public COrbServRequest<network::ServiceMethod::SaveCourse, CourseRecord> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveCourse(const CourseRecord& record);
 
@@ -80,7 +80,7 @@ struct MegamixRecord {
     std::string etc;
 };
 class COrbServGameSaveMegamix final : public COrbServRequest<network::ServiceMethod::SaveMegamix, MegamixRecord> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveMegamix(const MegamixRecord& record);
 
@@ -103,15 +103,15 @@ struct MixReply {
 
 class COrbServGameSaveAutomation final
     : public COrbServRequest<network::ServiceMethod::SaveAutomation, network::GeneratedMixRecord, network::MixReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameSaveAutomation(const network::GeneratedMixRecord& record);
 
 class COrbServGameLoadAutomation final
     : public COrbServRequest<network::ServiceMethod::LoadAutomation, std::string, network::MixReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 /// A mix code has 12 characters.
 bool OrbinetSetRequestGameLoadAutomation(std::string_view mixCode);
@@ -119,7 +119,7 @@ bool OrbinetSetRequestGameLoadAutomation(std::string_view mixCode);
 /// Its reply is the link id.
 class COrbServGameSaveRuvoLink final
     : public COrbServRequest<network::ServiceMethod::SaveRuvoLink, std::int32_t, std::string> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameSaveRuvoLink(std::int32_t pin);

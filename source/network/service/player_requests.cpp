@@ -34,7 +34,7 @@ std::string Masked(const std::string& secret) {
     return std::string(secret.size(), '*');
 }
 
-void ReadProfileRecords(PropertyNode reply) {
+void ReadProfileRecords(platform::PropertyNode reply) {
     network::FreshGameData<CPlayerSettingGameData>().ReadLoadReply(reply);
     network::FreshGameData<CPlayerItemGameData>().ReadLoadReply(reply);
     network::FreshGameData<CCreatorItemGameData>().ReadCreatorItems(reply);
@@ -56,11 +56,11 @@ void ReadProfileRecords(PropertyNode reply) {
 
 }  // namespace
 
-bool COrbServGameNew::WriteNodes(PropertyNode request) const {
+bool COrbServGameNew::WriteNodes(platform::PropertyNode request) const {
     request.Put("dataid", m_sent.card.cardDataId)
         .Put("refid", m_sent.card.cardRefId)
-        .Put("cardno", CutToBytes(m_sent.fields.cardId, kCardIdBytes))
-        .Put("name", CutToBytes(m_sent.fields.name, PlayerInfo::kMaxNameBytes));
+        .Put("cardno", platform::CutToBytes(m_sent.fields.cardId, kCardIdBytes))
+        .Put("name", platform::CutToBytes(m_sent.fields.name, PlayerInfo::kMaxNameBytes));
     return network::PutLocationId(request);
 }
 
@@ -68,7 +68,7 @@ bool OrbinetSetRequestGameNew(std::string_view name) {
     return network::GetServiceRequest<COrbServGameNew>().Enqueue({IOUtility::GetCardId(), std::string(name)});
 }
 
-bool COrbServGameLoad::WriteNodes(PropertyNode request) const {
+bool COrbServGameLoad::WriteNodes(platform::PropertyNode request) const {
     // The service has the two names the other way round.
     request.Put("dataid", m_sent.card.cardDataId)
         .Put("cardid", m_sent.fields.cardNumber)
@@ -77,7 +77,7 @@ bool COrbServGameLoad::WriteNodes(PropertyNode request) const {
     return network::PutLocationId(request);
 }
 
-bool COrbServGameLoad::ReadNodes(PropertyNode reply) {
+bool COrbServGameLoad::ReadNodes(platform::PropertyNode reply) {
     GetCreditState().playId = reply.Get<std::uint32_t>("play_id");
     network::FreshGameData<CPlayerInfoGameData>().ReadLoadReply(reply);
     if (GetPlayerInfo().result == ProfileResult::Existing)
@@ -97,12 +97,12 @@ bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view car
     return true;
 }
 
-bool COrbServGameLoadMusic::WriteNodes(PropertyNode request) const {
+bool COrbServGameLoadMusic::WriteNodes(platform::PropertyNode request) const {
     network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     return true;
 }
 
-bool COrbServGameLoadMusic::ReadNodes(PropertyNode reply) {
+bool COrbServGameLoadMusic::ReadNodes(platform::PropertyNode reply) {
     auto& records = GameData<CMusicRecordGameData>();
     records.ResetWithoutWaiting();
     records.ReadLoadMusicReply(reply);
@@ -114,12 +114,12 @@ bool OrbinetSetRequestGameMusicDataLoad() {
     return network::GetServiceRequest<COrbServGameLoadMusic>().Enqueue();
 }
 
-bool COrbServGameLoadRival::WriteNodes(PropertyNode request) const {
+bool COrbServGameLoadRival::WriteNodes(platform::PropertyNode request) const {
     network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     return true;
 }
 
-bool COrbServGameLoadRival::ReadNodes(PropertyNode reply) {
+bool COrbServGameLoadRival::ReadNodes(platform::PropertyNode reply) {
     network::FreshGameData<CRivalGameData>().ReadLoadRivalReply(reply);
     return true;
 }
@@ -128,7 +128,7 @@ bool OrbinetSetRequestGameRivalDataLoad() {
     return network::GetServiceRequest<COrbServGameLoadRival>().Enqueue();
 }
 
-bool COrbServGameSave::WriteNodes(PropertyNode request) const {
+bool COrbServGameSave::WriteNodes(platform::PropertyNode request) const {
     if (!GetPlayerInfo().hasCard)
         return false;
     if (!network::PutLocationId(request.Put("play_id", CurrentPlayId()).Put("refid", m_sent.card.cardRefId)))
@@ -145,7 +145,7 @@ bool COrbServGameSave::WriteNodes(PropertyNode request) const {
     GameData<SkillAnalyzerGameData>().WriteSaveRequest(request);
 
     const std::vector<int> cards = GetUnprintedCardIds();
-    const PropertyNode print = request.Child("print").Put("count", static_cast<std::int32_t>(cards.size()));
+    const platform::PropertyNode print = request.Child("print").Put("count", static_cast<std::int32_t>(cards.size()));
     for (const int card : cards)
         print.Append("info").Put("id", card);
     request.Put("start_option", static_cast<std::int8_t>(StartTypeToServiceCode(CurrentStartType())));
@@ -156,7 +156,7 @@ bool OrbinetSetRequestGameSave() {
     return network::GetServiceRequest<COrbServGameSave>().Enqueue();
 }
 
-bool COrbServGameSaveMusic::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveMusic::WriteNodes(platform::PropertyNode request) const {
     network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     network::PutIfSet(request, "dataid", m_sent.card.cardDataId);
     return network::PutLocationId(request) && GetStageResults().WriteSaveRequest(request);
@@ -166,12 +166,12 @@ bool OrbinetSetRequestGameSaveMusic() {
     return network::GetServiceRequest<COrbServGameSaveMusic>().Enqueue();
 }
 
-bool COrbServGameFrozen::WriteNodes(PropertyNode request) const {
+bool COrbServGameFrozen::WriteNodes(platform::PropertyNode request) const {
     request.Put("refid", m_sent.card.cardRefId).Put("sec", m_sent.fields);
     return true;
 }
 
-bool COrbServGameFrozen::ReadNodes(PropertyNode answer) {
+bool COrbServGameFrozen::ReadNodes(platform::PropertyNode answer) {
     answer.Read("result", m_received.result);
     return true;
 }
@@ -184,15 +184,15 @@ bool OrbinetSetRequestGameFrozen(std::uint32_t seconds) {
     return false;
 }
 
-bool COrbServGamePlayStart::WriteNodes(PropertyNode) const {
+bool COrbServGamePlayStart::WriteNodes(platform::PropertyNode) const {
     return true;
 }
 
-bool COrbServGamePlayStart::ReadNodes(PropertyNode reply) {
+bool COrbServGamePlayStart::ReadNodes(platform::PropertyNode reply) {
     return reply.Read("play_id", GetCreditState().playId);
 }
 
-bool COrbServGamePlayEnd::WriteNodes(PropertyNode request) const {
+bool COrbServGamePlayEnd::WriteNodes(platform::PropertyNode request) const {
     const PlayEndRecord& record = m_sent.fields;
     network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("play_id", record.playId)

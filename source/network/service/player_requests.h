@@ -18,7 +18,7 @@ struct NewPlayerFields {
 }  // namespace network
 
 class COrbServGameNew final : public COrbServRequest<network::ServiceMethod::New, network::NewPlayerFields> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameNew(std::string_view name);
 
@@ -32,32 +32,32 @@ struct LoadFields {
 }  // namespace network
 
 class COrbServGameLoad final : public COrbServRequest<network::ServiceMethod::Load, network::LoadFields> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 /// Also stores the identity of the card that is logged in.
 bool OrbinetSetRequestGameLoad(std::string_view cardNumber, std::string_view cardId);
 
 class COrbServGameLoadMusic final : public COrbServRequest<network::ServiceMethod::LoadMusic> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameMusicDataLoad();
 
 class COrbServGameLoadRival final : public COrbServRequest<network::ServiceMethod::LoadRival> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameRivalDataLoad();
 
 /// Fails for a guest.
 class COrbServGameSave final : public COrbServRequest<network::ServiceMethod::Save> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSave();
 
 class COrbServGameSaveMusic final : public COrbServRequest<network::ServiceMethod::SaveMusic> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGameSaveMusic();
 
@@ -72,8 +72,8 @@ struct FrozenReply {
 
 class COrbServGameFrozen final
     : public COrbServRequest<network::ServiceMethod::Frozen, std::uint32_t, network::FrozenReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 namespace network {
@@ -87,8 +87,8 @@ bool OrbinetSetRequestGameFrozen(std::uint32_t seconds);
 
 /// Its reply sets the credit's play id.
 class COrbServGamePlayStart final : public COrbServRequest<network::ServiceMethod::PlayStart> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 struct PlayEndRecord {
@@ -112,6 +112,6 @@ struct PlayEndRecord {
     std::string etc;
 };
 class COrbServGamePlayEnd final : public COrbServRequest<network::ServiceMethod::PlayEnd, PlayEndRecord> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 bool OrbinetSetRequestGamePlayEnd(const PlayEndRecord& record);

@@ -92,13 +92,13 @@ bool IsWorthRetrying(Orb3Result result) {
 }
 
 Orb3Method MakeClientMethod(const MethodEntry& entry) {
-    const auto build = [&entry](PropertyNode request) {
+    const auto build = [&entry](platform::PropertyNode request) {
         request.Put("k@", network::GetClientKey());
         if (entry.attributes == Attributes::KeyAndVersion)
             request.Put("ver@", "0");
         return network::GetServiceRequest(entry.method).WriteNodes(request);
     };
-    const auto read = [&entry](PropertyNode reply) {
+    const auto read = [&entry](platform::PropertyNode reply) {
         try {
             return network::GetServiceRequest(entry.method).ReadNodes(reply);
         } catch (const PropertyUtility::PropertyException&) {
@@ -225,7 +225,7 @@ private:
         const Orb3LineStatus line = zel_orb3_get_status(Orb3Line::Item);
         const std::array status = {static_cast<std::int32_t>(line.state), line.code, line.detail};
         if (status != m_shownStatus)
-            DebugDumpSetServiceStatus(m_shownStatus = status);
+            platform::DebugDumpSetServiceStatus(m_shownStatus = status);
     }
 
     std::array<std::unique_ptr<COrbServBase>, network::kServiceMethodCount> m_requests;
@@ -243,7 +243,7 @@ ServiceRequestContext& GetContext() {
 
 }  // namespace
 
-bool COrbServBase::ReadNodes(PropertyNode) {
+bool COrbServBase::ReadNodes(platform::PropertyNode) {
     return true;
 }
 

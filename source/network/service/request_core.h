@@ -5,7 +5,9 @@
 
 #include "gamedata/service_link.h"
 
+namespace platform {
 class PropertyNode;
+}
 
 namespace network {
 
@@ -73,9 +75,9 @@ public:
     /// The call begins: its fields are put aside, so that a later setter does not change a resend.
     virtual void SetRequest() = 0;
     /// Writes the fields of one send; false when it must not go out.
-    virtual bool WriteNodes(PropertyNode request) const = 0;
+    virtual bool WriteNodes(platform::PropertyNode request) const = 0;
     /// False when the reply cannot be used.
-    virtual bool ReadNodes(PropertyNode reply);
+    virtual bool ReadNodes(platform::PropertyNode reply);
     /// The call has ended.
     virtual void GetResponse(bool succeeded) = 0;
 

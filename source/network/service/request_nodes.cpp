@@ -14,12 +14,12 @@ std::string GetRegistrationText(std::string_view name) {
     return zel_orb3_get_status(Orb3Text::Item, name).value_or("");
 }
 
-bool PutLocationId(PropertyNode request, std::string_view name) {
+bool PutLocationId(platform::PropertyNode request, std::string_view name) {
     const auto id = zel_orb3_get_status(Orb3Text::Item, "location/id");
     return id && request.Put(name, *id);
 }
 
-PropertyNode PutIfSet(PropertyNode request, std::string_view name, std::string_view text) {
+platform::PropertyNode PutIfSet(platform::PropertyNode request, std::string_view name, std::string_view text) {
     return text.empty() ? request : request.Put(name, text);
 }
 

@@ -16,9 +16,9 @@ std::string GetClientKey();
 /// An item of the cabinet's registration; empty when it cannot be read.
 std::string GetRegistrationText(std::string_view name);
 /// False, with nothing written, when the location id cannot be read.
-bool PutLocationId(PropertyNode request, std::string_view name = "locid");
+bool PutLocationId(platform::PropertyNode request, std::string_view name = "locid");
 /// Leaves an empty text out.
-PropertyNode PutIfSet(PropertyNode request, std::string_view name, std::string_view text);
+platform::PropertyNode PutIfSet(platform::PropertyNode request, std::string_view name, std::string_view text);
 
 /// The record, reset for a new answer.
 template <class Record>

@@ -22,7 +22,7 @@ namespace network {
 
 void PushShutterLog(ServerLogQueue& queue, std::string_view text) {
     while (!text.empty()) {
-        const std::string_view piece = CutToBytes(text, kMaxServiceLogBytes);
+        const std::string_view piece = platform::CutToBytes(text, kMaxServiceLogBytes);
         queue.push_back({ServerLogKind::Shutter, std::string(piece)});
         text.remove_prefix(piece.size());
     }

@@ -39,7 +39,7 @@ std::vector<std::uint32_t> GetColumn(const PurchaseRecord& record, std::uint32_t
 
 }  // namespace
 
-bool COrbServGameEntryStart::WriteNodes(PropertyNode request) const {
+bool COrbServGameEntryStart::WriteNodes(platform::PropertyNode request) const {
     const network::MatchEntry& entry = m_sent.fields;
     request.Put("c_ver", entry.c_ver)
         .Put("p_num", entry.p_num)
@@ -55,10 +55,10 @@ bool COrbServGameEntryStart::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGameEntryStart::ReadNodes(PropertyNode answer) {
+bool COrbServGameEntryStart::ReadNodes(platform::PropertyNode answer) {
     answer.Read("entry_id", m_received.entryId);
-    const std::vector<PropertyNode> entries = answer.All("entry");
-    for (PropertyNode entry : entries | std::views::take(network::EntryStartReply::kMaxEntries)) {
+    const std::vector<platform::PropertyNode> entries = answer.All("entry");
+    for (platform::PropertyNode entry : entries | std::views::take(network::EntryStartReply::kMaxEntries)) {
         network::MatchAnswer::Host& host = m_received.entries.emplace_back();
         entry.Read("port", host.port);
         entry.ReadAddress("gip", host.gip);
@@ -67,7 +67,7 @@ bool COrbServGameEntryStart::ReadNodes(PropertyNode answer) {
     return true;
 }
 
-bool COrbServGameEntryEnd::WriteNodes(PropertyNode request) const {
+bool COrbServGameEntryEnd::WriteNodes(platform::PropertyNode request) const {
     request.Put("eid", m_sent.fields);
     return true;
 }
@@ -80,15 +80,15 @@ std::unique_ptr<IMatchingService> MakeMatchingService() {
 
 }  // namespace network
 
-bool COrbServGameLounge::WriteNodes(PropertyNode request) const {
+bool COrbServGameLounge::WriteNodes(platform::PropertyNode request) const {
     request.Put("filter", m_sent.fields);
     return true;
 }
 
-bool COrbServGameLounge::ReadNodes(PropertyNode answer) {
+bool COrbServGameLounge::ReadNodes(platform::PropertyNode answer) {
     answer.Read("interval", m_received.interval);
-    const std::vector<PropertyNode> waiting = answer.All("wait");
-    for (PropertyNode entry : waiting | std::views::take(network::LoungeReply::kMaxMusics))
+    const std::vector<platform::PropertyNode> waiting = answer.All("wait");
+    for (platform::PropertyNode entry : waiting | std::views::take(network::LoungeReply::kMaxMusics))
         m_received.musicIds.push_back(entry.Get<std::uint32_t>("m_id"));
     return true;
 }
@@ -97,7 +97,7 @@ bool OrbinetSetRequestGameLounge(std::uint8_t filter) {
     return network::GetServiceRequest<COrbServGameLounge>().Enqueue(filter);
 }
 
-bool COrbServGameBuy::WriteNodes(PropertyNode request) const {
+bool COrbServGameBuy::WriteNodes(platform::PropertyNode request) const {
     using Item = PurchaseRecord::Item;
     const PurchaseRecord& record = m_sent.fields;
     request.Put("refid", m_sent.card.cardRefId)
@@ -113,7 +113,7 @@ bool COrbServGameBuy::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGameBuy::ReadNodes(PropertyNode answer) {
+bool COrbServGameBuy::ReadNodes(platform::PropertyNode answer) {
     m_received.result = answer.Get<std::int8_t>("result");
     return answer.Read("gamecoin_packet", m_received.packets) && answer.Read("gamecoin_block", m_received.blocks);
 }
@@ -126,7 +126,7 @@ bool OrbinetSetRequestGameBuy(const PurchaseRecord& record) {
     return false;
 }
 
-bool COrbServGameSaveHalgene::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveHalgene::WriteNodes(platform::PropertyNode request) const {
     const network::GeneratorRecord& record = m_sent.fields;
     network::PutIfSet(request, "refid", m_sent.card.cardRefId)
         .Put("halgene_id", record.halgeneId)
@@ -141,7 +141,7 @@ bool COrbServGameSaveHalgene::WriteNodes(PropertyNode request) const {
     return network::PutLocationId(request);
 }
 
-bool COrbServGameSaveHalgene::ReadNodes(PropertyNode answer) {
+bool COrbServGameSaveHalgene::ReadNodes(platform::PropertyNode answer) {
     m_received = {answer.Get("result"), answer.Get("ticket_num"), ReadServiceTime(answer, "limit_date")};
     return true;
 }
@@ -150,7 +150,7 @@ bool OrbinetSetRequestGameSaveHalgene(const network::GeneratorRecord& record) {
     return network::GetServiceRequest<COrbServGameSaveHalgene>().Enqueue(record);
 }
 
-bool COrbServGamePrint::WriteNodes(PropertyNode request) const {
+bool COrbServGamePrint::WriteNodes(platform::PropertyNode request) const {
     if (!network::PutLocationId(
             network::PutIfSet(request.Put("play_id", CurrentPlayId()), "refid", m_sent.card.cardRefId)))
         return false;
@@ -159,7 +159,7 @@ bool COrbServGamePrint::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGamePrint::ReadNodes(PropertyNode answer) {
+bool COrbServGamePrint::ReadNodes(platform::PropertyNode answer) {
     if (IPrintReportSource* prints = GetReportSources().prints)
         prints->ReadPrintReply(answer);
     return true;
@@ -169,11 +169,11 @@ bool OrbinetSetRequestGamePrint() {
     return network::GetServiceRequest<COrbServGamePrint>().Enqueue();
 }
 
-bool COrbServGamePrintHistory::WriteNodes(PropertyNode request) const {
+bool COrbServGamePrintHistory::WriteNodes(platform::PropertyNode request) const {
     return network::PutLocationId(network::PutIfSet(request, "refid", m_sent.fields));
 }
 
-bool COrbServGamePrintHistory::ReadNodes(PropertyNode answer) {
+bool COrbServGamePrintHistory::ReadNodes(platform::PropertyNode answer) {
     if (IPrintReportSource* prints = GetReportSources().prints)
         prints->ReadPrintHistory(answer);
     return true;
@@ -183,9 +183,9 @@ bool OrbinetSetRequestGamePrintHistory() {
     return network::GetServiceRequest<COrbServGamePrintHistory>().Enqueue(ulm_cardmng_get_refid());
 }
 
-bool COrbServGameSaveCampaign::WriteNodes(PropertyNode request) const {
+bool COrbServGameSaveCampaign::WriteNodes(platform::PropertyNode request) const {
     const network::CampaignRecord& record = m_sent.fields;
-    const PropertyNode factory =
+    const platform::PropertyNode factory =
         request.Put("locid", network::GetRegistrationText("location/id")).Child("quill_factory");
     for (const auto& [factoryId, goodsId, count] : record.goods) {
         if (factoryId != 0 && goodsId != 0 && count != 0)
@@ -199,7 +199,7 @@ bool COrbServGameSaveCampaign::WriteNodes(PropertyNode request) const {
     return true;
 }
 
-bool COrbServGameSaveCampaign::ReadNodes(PropertyNode answer) {
+bool COrbServGameSaveCampaign::ReadNodes(platform::PropertyNode answer) {
     return answer.Read("result", m_received);
 }
 

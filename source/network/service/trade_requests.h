@@ -23,13 +23,13 @@ struct EntryStartReply {
 
 class COrbServGameEntryStart final
     : public COrbServRequest<network::ServiceMethod::EntryStart, network::MatchEntry, network::EntryStartReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 
 /// Its field is the entry id.
 class COrbServGameEntryEnd final : public COrbServRequest<network::ServiceMethod::EntryEnd, std::uint32_t> {
-    bool WriteNodes(PropertyNode request) const override;
+    bool WriteNodes(platform::PropertyNode request) const override;
 };
 
 namespace network {
@@ -47,8 +47,8 @@ struct LoungeReply {
 
 class COrbServGameLounge final
     : public COrbServRequest<network::ServiceMethod::Lounge, std::uint8_t, network::LoungeReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameLounge(std::uint8_t filter);
 
@@ -81,8 +81,8 @@ struct BuyReply {
 }  // namespace network
 
 class COrbServGameBuy final : public COrbServRequest<network::ServiceMethod::Buy, PurchaseRecord, network::BuyReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameBuy(const PurchaseRecord& record);
 
@@ -108,21 +108,21 @@ struct HalgeneReply {
 
 class COrbServGameSaveHalgene final
     : public COrbServRequest<network::ServiceMethod::SaveHalgene, network::GeneratorRecord, network::HalgeneReply> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameSaveHalgene(const network::GeneratorRecord& record);
 
 class COrbServGamePrint final : public COrbServRequest<network::ServiceMethod::Print> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGamePrint();
 
 /// Its field is a reference id.
 class COrbServGamePrintHistory final : public COrbServRequest<network::ServiceMethod::PrintHistory, std::string> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 /// For the card that is logged in at the card manager.
 bool OrbinetSetRequestGamePrintHistory();
@@ -148,7 +148,7 @@ struct CampaignRecord {
 /// Its reply is the result, 0 when stored.
 class COrbServGameSaveCampaign final
     : public COrbServRequest<network::ServiceMethod::SaveCampaign, network::CampaignRecord, std::int32_t> {
-    bool WriteNodes(PropertyNode request) const override;
-    bool ReadNodes(PropertyNode reply) override;
+    bool WriteNodes(platform::PropertyNode request) const override;
+    bool ReadNodes(platform::PropertyNode reply) override;
 };
 bool OrbinetSetRequestGameSaveCampaign(const network::CampaignRecord& record);

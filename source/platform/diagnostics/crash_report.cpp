@@ -13,11 +13,11 @@
 
 namespace {
 
-using BreadcrumbRing = LineRing<64, 63>;
+using BreadcrumbRing = platform::LineRing<64, 63>;
 
 std::mutex g_breadcrumbMutex;
 BreadcrumbRing g_breadcrumbs;
-CrashPosition (*g_getPosition)() = nullptr;
+platform::CrashPosition (*g_getPosition)() = nullptr;
 zel::FaultFile g_reportFile;
 zel::FaultFile g_fillerFile;
 
@@ -32,9 +32,10 @@ std::string_view ShortModuleName(std::string_view fileName) {
 
 /// Writes the debug dump, then 32 MiB of filler that pushes both files out of the drive's write cache.
 void CrashReportFlush() {
-    const CrashPosition position = g_getPosition ? g_getPosition() : CrashPosition();
-    BoundedText<32> line;
-    DebugDumpWriteAfterCrash(line.Add("L").Add(position.attachDepth).Add("C").Add(position.updateCount).View());
+    const platform::CrashPosition position = g_getPosition ? g_getPosition() : platform::CrashPosition();
+    platform::BoundedText<32> line;
+    platform::DebugDumpWriteAfterCrash(
+        line.Add("L").Add(position.attachDepth).Add("C").Add(position.updateCount).View());
 
     constexpr std::size_t kFillerBlocks = 32768;
     std::array<char, 1024> block;
@@ -46,7 +47,7 @@ void CrashReportFlush() {
 
 void CrashReportExceptionFilter(const zel::Fault& fault) {
     constexpr std::size_t kFaultLineCapacity = 64;
-    BoundedText<kFaultLineCapacity + BreadcrumbRing::kTextCapacity> text;
+    platform::BoundedText<kFaultLineCapacity + BreadcrumbRing::kTextCapacity> text;
     text.Add(ShortModuleName(fault.module)).Add(";x").Add(fault.offset, 16).Add(";x");
     if (fault.code == zel::FaultCode::AccessViolation)
         text.Add(fault.accessed, 16).Add(fault.isWrite ? "(w)" : "(r)");
@@ -67,19 +68,23 @@ void OnFailedNew() {
 
 }  // namespace
 
-void CrashReportInstall(CrashPosition (*getPosition)()) {
+void CrashReportInstall(platform::CrashPosition (*getPosition)()) {
     g_getPosition = getPosition;
-    g_reportFile.Locate(kCrashReportFile);
+    g_reportFile.Locate(platform::kCrashReportFile);
     g_fillerFile.Locate("debug/dump/cache.dat");
     zel::PrepareThreadForFaults();
     zel::SetFaultFilter(CrashReportExceptionFilter);
     std::set_new_handler(OnFailedNew);
 }
 
+namespace platform {
+
 void CrashReportUninstall() {
     zel::SetFaultFilter(nullptr);
     std::set_new_handler(nullptr);
 }
+
+}  // namespace platform
 
 void CrashReportPrintf(const char* format, ...) {
     va_list arguments;
@@ -96,7 +101,7 @@ void CrashReportVPrintf(const char* format, va_list arguments) {
 }
 
 void CrashReportOutOfMemory(std::size_t size) {
-    BoundedText<16> text;
+    platform::BoundedText<16> text;
     g_reportFile.Write(text.Add("M:").Add(static_cast<std::int32_t>(size)).View());
     CrashReportFlush();
 }

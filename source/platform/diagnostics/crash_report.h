@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace platform {
+
 inline constexpr std::string_view kCrashReportFile = "debug/dump/exception.txt";
 
 /// Where the scene framework stood, for the debug dump.
@@ -15,11 +17,17 @@ struct CrashPosition {
     int updateCount = 0;
 };
 
+}  // namespace platform
+
 /// Call it once the state folder is mounted. `getPosition` runs inside a signal handler: it may only read variables.
-void CrashReportInstall(CrashPosition (*getPosition)() = nullptr);
+void CrashReportInstall(platform::CrashPosition (*getPosition)() = nullptr);
+
+namespace platform {
 
 /// Puts the previous handlers back, as is needed before the game's library is unloaded.
 void CrashReportUninstall();
+
+}  // namespace platform
 
 /// Adds a breadcrumb of at most 63 bytes. Any thread may call these.
 [[gnu::format(printf, 1, 2)]] void CrashReportPrintf(const char* format, ...);

@@ -22,13 +22,13 @@ constexpr std::size_t kMarkedLineLength = 246;
 constexpr int kSwitchedOff = -1;
 constexpr ServiceStatus kUnknownStatus = {5, 0, 0};
 
-using DumpLine = BoundedText<kLineLength>;
-using DumpRing = LineRing<64, kLineLength>;
+using DumpLine = platform::BoundedText<kLineLength>;
+using DumpRing = platform::LineRing<64, kLineLength>;
 
 /// The region letter, the cabinet letter and the date code of the soft id.
 std::string ReadSoftIdentity() {
     constexpr std::pair<std::size_t, std::size_t> kPieces[] = {{4, 1}, {6, 1}, {10, 11}};
-    const std::string softId = GetSoftIdCode();
+    const std::string softId = platform::GetSoftIdCode();
     std::string identity;
     for (const auto& [position, length] : kPieces) {
         if (position < softId.size())
@@ -42,7 +42,7 @@ milliseconds SystemTime() {
 }
 
 milliseconds LocalTime() {
-    return milliseconds(GetLocalTimeMs());
+    return milliseconds(platform::GetLocalTimeMs());
 }
 
 /// Everything that a dump is made of. It keeps to what a signal handler may do, and leaves locking to its callers.
@@ -96,12 +96,12 @@ struct Dump {
     DumpRing ring;
     DumpLine lastLine;
     DumpLine header;
-    BoundedText<512> context;
-    BoundedText<13> softIdentity;
+    platform::BoundedText<512> context;
+    platform::BoundedText<13> softIdentity;
     ServiceStatus status = kUnknownStatus;
     int pendingCount = 0;
     int sequence = kSwitchedOff;
-    BoundedText<DumpRing::kTextCapacity> fileText;
+    platform::BoundedText<DumpRing::kTextCapacity> fileText;
 
     zel::FaultFile crashFile;
     /// From the system's clock to the game's local time, which a signal handler cannot ask for.
@@ -111,9 +111,11 @@ struct Dump {
 std::mutex g_mutex;
 Dump g_dump;
 std::string g_path = "debug/dump/qmrw.txt";
-LineRing<32, kLineLength> g_sceneBreadcrumbRing;
+platform::LineRing<32, kLineLength> g_sceneBreadcrumbRing;
 
 }  // namespace
+
+namespace platform {
 
 void DebugDumpStart() {
     const std::scoped_lock lock(g_mutex);
@@ -130,6 +132,8 @@ void DebugDumpStop() {
     const std::scoped_lock lock(g_mutex);
     g_dump.sequence = kSwitchedOff;
 }
+
+}  // namespace platform
 
 int DebugDumpPrintf(const char* format, ...) {
     std::string line;
@@ -155,26 +159,36 @@ void DebugDumpSetContextText(std::string_view text) {
     g_dump.context.Clear().Add(text);
 }
 
+namespace platform {
+
 void DebugDumpSetServiceStatus(std::optional<ServiceStatus> status) {
     const std::scoped_lock lock(g_mutex);
     g_dump.status = status.value_or(kUnknownStatus);
 }
+
+}  // namespace platform
 
 void DebugDumpMarkDelayed() {
     const std::scoped_lock lock(g_mutex);
     g_dump.Mark();
 }
 
+namespace platform {
+
 int DebugDumpGetPendingCount() {
     const std::scoped_lock lock(g_mutex);
     return g_dump.pendingCount;
 }
+
+}  // namespace platform
 
 void DebugDumpWrite() {
     const std::scoped_lock lock(g_mutex);
     if (g_dump.Compose(LocalTime()))
         zel::WriteFile(g_path, g_dump.fileText.View());
 }
+
+namespace platform {
 
 void DebugDumpWriteAfterCrash(std::string_view line) {
     // The crashed thread may hold the lock, so this goes on without it.
@@ -183,11 +197,15 @@ void DebugDumpWriteAfterCrash(std::string_view line) {
         g_dump.crashFile.Write(g_dump.fileText.View());
 }
 
+}  // namespace platform
+
 void DebugDumpSetPath(std::string_view path) {
     const std::scoped_lock lock(g_mutex);
     g_path = path;
     g_dump.crashFile.Locate(g_path);
 }
+
+namespace platform {
 
 std::string DebugDumpGetPath() {
     const std::scoped_lock lock(g_mutex);
@@ -199,6 +217,8 @@ void DebugDumpRestartSequence() {
     g_dump.sequence = 0;
 }
 
+}  // namespace platform
+
 void SceneBreadcrumbPrintf(const char* format, ...) {
     std::string line;
     va_list arguments;
@@ -208,6 +228,8 @@ void SceneBreadcrumbPrintf(const char* format, ...) {
     const std::scoped_lock lock(g_mutex);
     g_sceneBreadcrumbRing.Add(line);
 }
+
+namespace platform {
 
 void SceneBreadcrumbClear() {
     const std::scoped_lock lock(g_mutex);
@@ -221,3 +243,5 @@ std::vector<std::string> GetSceneBreadcrumbs() {
         lines.emplace_back(g_sceneBreadcrumbRing.Line(age));
     return lines;
 }
+
+}  // namespace platform

@@ -21,7 +21,7 @@ public:
     void Restart() { m_state = State::Read; }
     void SetKeepCopy(bool keep) { m_keepCopy = keep; }
 
-    void Step(IDebugDumpSender& sender) {
+    void Step(platform::IDebugDumpSender& sender) {
         switch (m_state) {
             case State::Read: m_state = Read(); break;
             case State::Send: m_state = sender.Send(m_text) ? State::Wait : Fail(); break;
@@ -34,13 +34,13 @@ private:
     enum class State { Read, Send, Wait, Idle };
 
     State Read() {
-        if (const int pending = DebugDumpGetPendingCount(); pending > 0) {
+        if (const int pending = platform::DebugDumpGetPendingCount(); pending > 0) {
             DebugDumpPrintf("delay%d", pending);
             DebugDumpWrite();
         }
         if (m_failedAttempts >= kMaxAttempts)
             return State::Idle;
-        const std::optional<std::string> dump = zel::ReadFile(DebugDumpGetPath());
+        const std::optional<std::string> dump = zel::ReadFile(platform::DebugDumpGetPath());
         if (!dump)
             return State::Idle;
 
@@ -49,23 +49,23 @@ private:
         else if (dump->size() > kMaxFileSize)
             DebugDumpPrintf("DebugException file data size over.");
         // A dump begins with its newest lines.
-        m_text = CutToBytes(*dump, kMaxSentSize);
+        m_text = platform::CutToBytes(*dump, kMaxSentSize);
         return State::Send;
     }
 
-    State Wait(IDebugDumpSender::Status status) {
-        if (status == IDebugDumpSender::Status::Running)
+    State Wait(platform::IDebugDumpSender::Status status) {
+        if (status == platform::IDebugDumpSender::Status::Running)
             return State::Wait;
-        if (status == IDebugDumpSender::Status::Failed)
+        if (status == platform::IDebugDumpSender::Status::Failed)
             return Fail();
 
-        DebugDumpRestartSequence();
+        platform::DebugDumpRestartSequence();
         if (m_keepCopy) {
-            const ZelDate now = zel_time_to_date(GetLocalTimeMs() / 1000);
-            zel_fs_copy(DebugDumpGetPath(),
+            const ZelDate now = zel_time_to_date(platform::GetLocalTimeMs() / 1000);
+            zel_fs_copy(platform::DebugDumpGetPath(),
                         FormatString("debug/dump/qmrw%02d%02d%02d.txt", now.day, now.hour, now.minute));
         }
-        zel_fs_remove(DebugDumpGetPath());
+        zel_fs_remove(platform::DebugDumpGetPath());
         m_failedAttempts = 0;
         return State::Idle;
     }
@@ -85,14 +85,22 @@ Upload g_upload;
 
 }  // namespace
 
+namespace platform {
+
 void DebugDumpRestartUpload() {
     g_upload.Restart();
 }
 
-void DebugDumpUploadStep(IDebugDumpSender& sender) {
+}  // namespace platform
+
+void DebugDumpUploadStep(platform::IDebugDumpSender& sender) {
     g_upload.Step(sender);
 }
+
+namespace platform {
 
 void DebugDumpSetKeepCopy(bool keep) {
     g_upload.SetKeepCopy(keep);
 }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace platform {
+
 /// The request that carries a dump to the service.
 class IDebugDumpSender {
 public:
@@ -19,8 +21,14 @@ public:
 /// Begins a new pass. After four failed ones nothing more is sent.
 void DebugDumpRestartUpload();
 
+}  // namespace platform
+
 /// One step of the pass; call it once per frame.
-void DebugDumpUploadStep(IDebugDumpSender& sender);
+void DebugDumpUploadStep(platform::IDebugDumpSender& sender);
+
+namespace platform {
 
 /// For developers: keep a copy of each dump that was sent, named by day and time.
 void DebugDumpSetKeepCopy(bool keep);
+
+}  // namespace platform

@@ -48,18 +48,18 @@ void PerformanceMonitor::UpdateStatusTexts(const DrawFigures& figures) {
         return;
     UpdatePeakCommit();
 
-    FormatStringInPlace(m_drawingText,
-                        "MCGet: %d/Max:%d Layers: %ddisplayed/%dcreated. Font: %dprims %dchrs\n"
-                        "(%3d Prims/f %4d Triangles/f %6dK Pixel/f)",
-                        figures.movieClipsInUse, figures.movieClipLimit, figures.layersDisplayed, figures.layersCreated,
-                        figures.fontPrimitives, figures.fontCharacters, figures.primitives, figures.triangles,
-                        figures.pixels / 1000);
+    platform::FormatStringInPlace(m_drawingText,
+                                  "MCGet: %d/Max:%d Layers: %ddisplayed/%dcreated. Font: %dprims %dchrs\n"
+                                  "(%3d Prims/f %4d Triangles/f %6dK Pixel/f)",
+                                  figures.movieClipsInUse, figures.movieClipLimit, figures.layersDisplayed,
+                                  figures.layersCreated, figures.fontPrimitives, figures.fontCharacters,
+                                  figures.primitives, figures.triangles, figures.pixels / 1000);
 
     const int texture = figures.fontTextureUsage;
     const int cache =
         figures.fontCacheCapacity > 1 ? figures.fontCacheEntries * 10000 / (figures.fontCacheCapacity - 1) : 0;
-    FormatStringInPlace(m_fontText, "S-FontT:%2d.%01d%% C:%2d.%01d%%", texture / 100, texture / 10 % 10, cache / 100,
-                        cache / 10 % 10);
+    platform::FormatStringInPlace(m_fontText, "S-FontT:%2d.%01d%% C:%2d.%01d%%", texture / 100, texture / 10 % 10,
+                                  cache / 100, cache / 10 % 10);
 }
 
 void PerformanceMonitor::UpdatePeakCommit() {

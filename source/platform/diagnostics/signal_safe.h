@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace platform {
+
 /// A text in a fixed buffer; what does not fit is dropped. It stays terminated even while it is being written, so a
 /// crash handler can read it without the writer's lock.
 template <std::size_t Capacity>
@@ -76,3 +78,5 @@ private:
     std::array<BoundedText<LineLength>, Lines> m_lines;
     std::atomic<std::size_t> m_count = 0;
 };
+
+}  // namespace platform

@@ -41,6 +41,8 @@ void TraceRingPrintf(const char* format, ...) {
     ring.count = std::min(ring.count + 1, kLineCount);
 }
 
+namespace platform {
+
 std::vector<std::string> GetTraceRingLines() {
     TraceRing& ring = GetRing();
     const std::scoped_lock lock(ring.mutex);
@@ -49,3 +51,5 @@ std::vector<std::string> GetTraceRingLines() {
         lines.push_back(ring.lines[(ring.next + kLineCount - ring.count + i) % kLineCount]);
     return lines;
 }
+
+}  // namespace platform

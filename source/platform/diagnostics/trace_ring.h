@@ -7,5 +7,10 @@
 // may write.
 
 [[gnu::format(printf, 1, 2)]] void TraceRingPrintf(const char* format, ...);
+
+namespace platform {
+
 /// Oldest first.
 std::vector<std::string> GetTraceRingLines();
+
+}  // namespace platform

@@ -14,6 +14,8 @@ std::optional<gfx::Image> Decode(std::span<const std::byte> file) {
 
 }  // namespace
 
+namespace platform {
+
 gfx::TexturePtr CreateOpaqueTextureFromFile(std::string_view path) {
     const auto image = Decode(ReadWholeFile(path).data);
     gfx::TexturePtr texture =
@@ -22,6 +24,8 @@ gfx::TexturePtr CreateOpaqueTextureFromFile(std::string_view path) {
         texture->Write(texture->Bounds(), std::as_bytes(std::span(image->pixels)));
     return texture;
 }
+
+}  // namespace platform
 
 gfx::TexturePtr CreateTextureFromFile(std::string_view path) {
     const WholeFileResult file = ReadWholeFile(path);

@@ -10,6 +10,12 @@
 #include "host/gfx/types.h"
 
 gfx::TexturePtr CreateTextureFromFile(std::string_view path);
+
+namespace platform {
+
 /// X8R8G8B8: the picture's transparency is ignored.
 gfx::TexturePtr CreateOpaqueTextureFromFile(std::string_view path);
+
+}  // namespace platform
+
 gfx::TexturePtr CreateTextureFromMemory(std::span<const std::byte> file);

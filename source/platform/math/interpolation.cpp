@@ -39,7 +39,7 @@ Y PointInterpolation<Rule, X, Y>::Evaluate(X x) const {
         const auto [x0, y0] = m_points[i];
         const auto [x1, y1] = m_points[i + 1];
         if (InRange(x, x0, x1))
-            return NearlyEqual(x0, x1) ? y0 : y0 + Covered<Rule>((x - x0) / (x1 - x0), y1 - y0);
+            return platform::NearlyEqual(x0, x1) ? y0 : y0 + Covered<Rule>((x - x0) / (x1 - x0), y1 - y0);
     }
     return m_points.back().second;
 }

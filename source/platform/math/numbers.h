@@ -6,14 +6,18 @@
 #include <limits>
 #include <type_traits>
 
+namespace platform {
+
 /// Equal within one machine epsilon: absolutely below 1.0, relative to the larger magnitude above it.
 template <std::floating_point Real>
 bool NearlyEqual(Real a, Real b) {
     return std::abs(a - b) <= std::max({Real(1), std::abs(a), std::abs(b)}) * std::numeric_limits<Real>::epsilon();
 }
 
+}  // namespace platform
+
 inline bool FloatNearlyEqual(float a, float b) {
-    return NearlyEqual(a, b);
+    return platform::NearlyEqual(a, b);
 }
 
 /// low <= value < high.

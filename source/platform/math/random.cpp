@@ -10,6 +10,8 @@ constexpr std::uint32_t kLargestOutput = std::numeric_limits<std::uint32_t>::max
 
 }  // namespace
 
+namespace platform {
+
 std::unique_lock<std::mutex> RandomEngine::Lock() const {
     return m_guard ? std::unique_lock(*m_guard) : std::unique_lock<std::mutex>();
 }
@@ -47,9 +49,11 @@ float RandomEngine::Unit() {
     return static_cast<float>(Next() >> 8) * 0x1p-24f;
 }
 
-RandomEngine& GetRandomEngine() {
+}  // namespace platform
+
+platform::RandomEngine& GetRandomEngine() {
     static std::mutex guard;
-    static RandomEngine engine(zel::NewSeed(), guard);
+    static platform::RandomEngine engine(zel::NewSeed(), guard);
     return engine;
 }
 

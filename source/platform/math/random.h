@@ -6,6 +6,15 @@
 #include <mutex>
 #include <random>
 
+namespace platform {
+class RandomEngine;
+}  // namespace platform
+
+/// The engine of the process, seeded on first use. Any thread may draw from it.
+platform::RandomEngine& GetRandomEngine();
+
+namespace platform {
+
 /// MT19937 with draws of our own. The standard distributions differ between libraries, and cabinets that share a
 /// seed must agree on every draw.
 class RandomEngine {
@@ -42,7 +51,7 @@ public:
     }
 
 private:
-    friend RandomEngine& GetRandomEngine();
+    friend RandomEngine& ::GetRandomEngine();
     RandomEngine(std::uint32_t seed, std::mutex& guard) : m_generator(seed), m_guard(&guard) {}
     std::unique_lock<std::mutex> Lock() const;
 
@@ -50,8 +59,7 @@ private:
     std::mutex* m_guard = nullptr;
 };
 
-/// The engine of the process, seeded on first use. Any thread may draw from it.
-RandomEngine& GetRandomEngine();
+}  // namespace platform
 
 /// Uniform in low to high - 1, from the engine of the process.
 std::int32_t RandomRange(std::int32_t low, std::int32_t high);

@@ -23,7 +23,7 @@ constexpr std::size_t kMaxWaitingJobs = 16;
 constexpr int kPollMs = 10;
 
 bool IsBelowRoot(std::string_view path) {
-    return path.starts_with('/') && IsSafeRelativePath(path.substr(1));
+    return path.starts_with('/') && platform::IsSafeRelativePath(path.substr(1));
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void CRomChecker::CheckFile(const DataFileRecord& record, RomCheckMode mode) {
     }
 
     const zel::Sha1::Digest digest = hash.Final();
-    const std::string expected = ToLowerSjis(stored ? record.hashedSha1 : record.sha1);
+    const std::string expected = platform::ToLowerSjis(stored ? record.hashedSha1 : record.sha1);
     if (!m_cancel && zel::ToHex(std::as_bytes(std::span(digest))) != expected) {
         zel_log_warning(kLogCategory, "ROMCHECK Error: Hash isn't match: %s ", shownPath.c_str());
         m_failed = true;

@@ -52,16 +52,18 @@ std::map<std::string, std::string_view, std::less<>> BuildFullWidthForms() {
     return forms;
 }
 
-std::size_t SizeByFirstByte(char byte, CodePage codePage) {
+std::size_t SizeByFirstByte(char byte, platform::CodePage codePage) {
     const auto value = static_cast<unsigned char>(byte);
     switch (codePage) {
-        case CodePage::ShiftJis: return IsShiftJisLeadByte(byte) ? 2 : 1;
-        case CodePage::Utf8: return value >= 0xF0 ? 4 : value >= 0xE0 ? 3 : value >= 0xC0 ? 2 : 1;
+        case platform::CodePage::ShiftJis: return IsShiftJisLeadByte(byte) ? 2 : 1;
+        case platform::CodePage::Utf8: return value >= 0xF0 ? 4 : value >= 0xE0 ? 3 : value >= 0xC0 ? 2 : 1;
         default: return value >= 0x81 && value <= 0xFE ? 2 : 1;
     }
 }
 
 }  // namespace
+
+namespace platform {
 
 std::size_t CharacterSize(std::string_view text, CodePage codePage) {
     return text.empty() ? 0 : std::min(SizeByFirstByte(text.front(), codePage), text.size());
@@ -139,10 +141,12 @@ bool EndsWithSjis(std::string_view text, std::string_view ending) {
     return CutToBytes(text, start).size() == start;
 }
 
+}  // namespace platform
+
 std::string StrReplaceSjis(std::string_view source, std::string_view find, std::string_view replace) {
     std::string result;
     while (!find.empty()) {
-        const std::size_t at = FindSjis(source, find);
+        const std::size_t at = platform::FindSjis(source, find);
         if (at == std::string_view::npos)
             break;
         result.append(source.substr(0, at)).append(replace);
@@ -154,19 +158,21 @@ std::string StrReplaceSjis(std::string_view source, std::string_view find, std::
 std::size_t StrReplaceSjis(std::span<char> destination, std::string_view source, std::string_view find,
                            std::string_view replace) {
     const std::string result = StrReplaceSjis(source, find, replace);
-    return CopyText(destination, result) == result.size() ? result.size() : destination.size();
+    return platform::CopyText(destination, result) == result.size() ? result.size() : destination.size();
 }
 
 std::string NormalizeByRange(std::string_view text, std::span<const CharRange> ranges) {
     std::string folded;
     folded.reserve(text.size());
-    for (const std::string_view character : Characters(text)) {
-        const std::uint16_t code = CharacterCode(character);
+    for (const std::string_view character : platform::Characters(text)) {
+        const std::uint16_t code = platform::CharacterCode(character);
         const auto range = std::ranges::find_if(ranges, [&](auto& r) { return code >= r.first && code <= r.last; });
-        AppendCharacter(folded, range == ranges.end() ? code : range->target + (code - range->first));
+        platform::AppendCharacter(folded, range == ranges.end() ? code : range->target + (code - range->first));
     }
     return folded;
 }
+
+namespace platform {
 
 std::string ToUpperSjis(std::string_view text) {
     return NormalizeByRange(text, kToUpper);
@@ -207,3 +213,5 @@ std::string ToFullWidth(std::string_view text) {
     }
     return wide;
 }
+
+}  // namespace platform

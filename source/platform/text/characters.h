@@ -17,6 +17,8 @@ constexpr bool IsShiftJisLeadByte(char byte) {
     return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
 
+namespace platform {
+
 /// The bytes that the first character takes: 0 for an empty text, and never more than the text has.
 std::size_t CharacterSize(std::string_view text, CodePage codePage = CodePage::ShiftJis);
 
@@ -71,6 +73,8 @@ std::size_t FindSjis(std::string_view text, std::string_view pattern, std::size_
 
 bool EndsWithSjis(std::string_view text, std::string_view ending);
 
+}  // namespace platform
+
 /// Replaces every match that begins at a character. An empty `find` matches nothing.
 std::string StrReplaceSjis(std::string_view source, std::string_view find, std::string_view replace);
 
@@ -88,6 +92,8 @@ struct CharRange {
 /// Folds each character by the first range that holds it.
 std::string NormalizeByRange(std::string_view text, std::span<const CharRange> ranges);
 
+namespace platform {
+
 /// Change the case of ASCII letters; two-byte characters stay as they are.
 std::string ToUpperSjis(std::string_view text);
 std::string ToLowerSjis(std::string_view text);
@@ -100,3 +106,5 @@ std::string ToKatakana(std::string_view text);
 std::string ToHalfWidth(std::string_view text);
 /// The reverse: a kana and its voicing mark become one character.
 std::string ToFullWidth(std::string_view text);
+
+}  // namespace platform

@@ -32,6 +32,8 @@ std::size_t FormatStringV(std::string& text, const char* format, va_list argumen
     return length;
 }
 
+namespace platform {
+
 void FormatStringInPlace(std::string& text, const char* format, ...) {
     text.clear();
     va_list arguments;
@@ -39,6 +41,8 @@ void FormatStringInPlace(std::string& text, const char* format, ...) {
     FormatStringV(text, format, arguments);
     va_end(arguments);
 }
+
+}  // namespace platform
 
 void StringPrintfTo(std::string& text, bool append, const char* format, ...) {
     constexpr std::size_t kMaxLength = 4095;

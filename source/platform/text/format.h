@@ -12,9 +12,13 @@
 /// Appends the formatted text and returns the number of bytes added.
 [[gnu::format(printf, 2, 0)]] std::size_t FormatStringV(std::string& text, const char* format, va_list arguments);
 
+namespace platform {
+
 /// Replaces the text in the room that it has, so that a text made anew each frame allocates nothing once it has room.
 /// No argument may be the text itself.
 [[gnu::format(printf, 2, 3)]] void FormatStringInPlace(std::string& text, const char* format, ...);
+
+}  // namespace platform
 
 /// Appends to the text or replaces it; output beyond 4095 bytes is cut.
 [[gnu::format(printf, 3, 4)]] void StringPrintfTo(std::string& text, bool append, const char* format, ...);

@@ -8,11 +8,13 @@ namespace {
 std::size_t TagSize(std::string_view text) {
     if (!text.starts_with('['))
         return 0;
-    const std::size_t close = FindSjis(text, "]");
+    const std::size_t close = platform::FindSjis(text, "]");
     return close < text.find_first_of("\r\n") ? close + 1 : 0;
 }
 
 }  // namespace
+
+namespace platform {
 
 std::string EscapeMarkup(std::string_view text, CodePage codePage) {
     std::string escaped;
@@ -25,15 +27,17 @@ std::string EscapeMarkup(std::string_view text, CodePage codePage) {
     return escaped;
 }
 
+}  // namespace platform
+
 std::string StripTags(std::string_view text, std::size_t maxBytes) {
     std::string plain;
     while (!text.empty()) {
         std::size_t size = TagSize(text);
         if (size == 0) {
-            size = CharacterSize(text);
+            size = platform::CharacterSize(text);
             plain += text.substr(0, size);
         }
         text.remove_prefix(size);
     }
-    return std::string(CutToBytes(plain, maxBytes));
+    return std::string(platform::CutToBytes(plain, maxBytes));
 }

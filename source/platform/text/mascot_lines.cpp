@@ -47,11 +47,11 @@ constexpr std::array<Lines, 9> kLines = {
 
 }  // namespace
 
-Lines GetMascotLines(MascotSituation situation) {
+Lines GetMascotLines(platform::MascotSituation situation) {
     return kLines.at(static_cast<std::size_t>(situation));
 }
 
-std::string_view PickMascotLine(MascotSituation situation) {
+std::string_view PickMascotLine(platform::MascotSituation situation) {
     const Lines lines = GetMascotLines(situation);
     return lines.empty() ? "" : GetRandomEngine().Pick(lines);
 }

@@ -34,9 +34,9 @@ constexpr CharRange kCanonicalForms[] = {
 bool MatchesAny(const std::vector<std::string>& words, std::string_view text, Match match) {
     return std::ranges::any_of(words, [&](std::string_view word) {
         switch (match) {
-            case Match::Contains: return FindSjis(text, word) != text.npos;
+            case Match::Contains: return platform::FindSjis(text, word) != text.npos;
             case Match::Begins: return text.starts_with(word);
-            case Match::Ends: return EndsWithSjis(text, word);
+            case Match::Ends: return platform::EndsWithSjis(text, word);
             default: return text == word;
         }
     });
@@ -54,7 +54,7 @@ std::optional<std::vector<std::string_view>> CheckedLines(std::string_view file,
     const std::string_view body = file.substr(std::min(kHeaderSize, file.size()));
     if (crc != zel_crc32(0, zel::AsBytes(body)))
         return std::nullopt;
-    return SplitTokens(FieldText(body), "\n");
+    return platform::SplitTokens(platform::FieldText(body), "\n");
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void NameWordFilter::LoadFiles() {
     const std::optional<std::string> taboo = zel::ReadFile("/data/others/taboo");
     if (!taboo || !LoadTaboo(*taboo))
         return;
-    for (const std::string_view symbol : Characters(kIgnoredSymbols))
+    for (const std::string_view symbol : platform::Characters(kIgnoredSymbols))
         AddStripWord(symbol);
     if (const std::optional<std::string> whitelist = zel::ReadFile("/data/others/whitelist"))
         LoadWhitelist(*whitelist);
@@ -72,7 +72,7 @@ void NameWordFilter::LoadFiles() {
 
 bool NameWordFilter::LoadTaboo(std::string_view file) {
     const auto lines = CheckedLines(file, "TAB");
-    if (!lines || lines->empty() || SplitTokens(lines->front(), ",").size() != kCategoryCount)
+    if (!lines || lines->empty() || platform::SplitTokens(lines->front(), ",").size() != kCategoryCount)
         return false;
 
     m_forbidden = {};
@@ -80,7 +80,7 @@ bool NameWordFilter::LoadTaboo(std::string_view file) {
         if (category + 1 >= lines->size())
             return false;
         // Each word follows a field that is not used.
-        const std::vector<std::string_view> fields = SplitTokens((*lines)[category + 1], ",");
+        const std::vector<std::string_view> fields = platform::SplitTokens((*lines)[category + 1], ",");
         for (std::size_t i = 1; i < fields.size(); i += 2)
             m_forbidden[category].emplace_back(fields[i]);
         if (fields.empty() || fields.size() % 2 != 0)
@@ -124,13 +124,17 @@ bool NameWordFilter::IsTaboo(std::string_view name) const {
 std::string NameWordFilter::Canonical(std::string_view name) const {
     std::string text(name);
     for (const std::string& symbol : m_ignored) {
-        for (std::size_t at; (at = FindSjis(text, symbol)) != text.npos;)
+        for (std::size_t at; (at = platform::FindSjis(text, symbol)) != text.npos;)
             text.erase(at, symbol.size());
     }
     return NormalizeByRange(text, kCanonicalForms);
 }
 
+namespace platform {
+
 NameWordFilter& GetNameWordFilter() {
     static NameWordFilter filter;
     return filter;
 }
+
+}  // namespace platform

@@ -31,4 +31,8 @@ private:
     WordList m_ignored;
 };
 
+namespace platform {
+
 NameWordFilter& GetNameWordFilter();
+
+}  // namespace platform

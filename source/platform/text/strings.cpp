@@ -26,6 +26,8 @@ std::vector<std::string> SplitString(std::string_view text, std::string_view del
     return pieces;
 }
 
+namespace platform {
+
 std::vector<std::string_view> SplitTokens(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> tokens;
     std::size_t start = text.find_first_not_of(separators);
@@ -37,10 +39,14 @@ std::vector<std::string_view> SplitTokens(std::string_view text, std::string_vie
     return tokens;
 }
 
+}  // namespace platform
+
 std::vector<std::string> SplitSearchWords(std::string_view text) {
-    const std::vector<std::string_view> words = SplitTokens(text, kWhiteSpace);
+    const std::vector<std::string_view> words = platform::SplitTokens(text, kWhiteSpace);
     return {words.begin(), words.end()};
 }
+
+namespace platform {
 
 std::string_view Trim(std::string_view text) {
     text = TrimFront(text);
@@ -58,6 +64,8 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
         return std::nullopt;
     return value;
 }
+
+}  // namespace platform
 
 std::size_t TextPosition(std::string_view text, std::string_view pattern) {
     const std::size_t at = text.find(pattern);

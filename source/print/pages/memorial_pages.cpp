@@ -114,7 +114,7 @@ bool ComposeTotalMemorial(print::CardPage& page, const ZedizozCardEntry& card, c
 bool ComposeCertification(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data) {
     if (!IsInRange(data) || !OpenMemorial(page, "collection_skill", card, data.heading, kCertificateInk))
         return false;
-    page.DrawText("res_total2_usr/course_name_usr", "[sz:22]" + EscapeMarkup(GetCourseName(data)));
+    page.DrawText("res_total2_usr/course_name_usr", "[sz:22]" + platform::EscapeMarkup(GetCourseName(data)));
     for (int row = 0; const print::MemorialTrack& track : data.tracks)
         DrawCourseRow(page, track, row++);
     page.SetTextureFrom("chara_clip_usr/chara_usr", print::GetNavigatorIllustrationPath(data.navigator),

@@ -91,7 +91,7 @@ namespace print {
 
 void DrawSongArtist(CardPage& page, const MemorialTrack& track, const std::string& clip) {
     const MusicInfoEntry* music = FindMusicOf(track);
-    page.DrawText(clip, kSongTags + (music ? EscapeMarkup(GetChartArtist(*music, track.chart)) : ""));
+    page.DrawText(clip, kSongTags + (music ? platform::EscapeMarkup(GetChartArtist(*music, track.chart)) : ""));
 }
 
 }  // namespace print

@@ -68,7 +68,7 @@ public:
     QZ2D::ColorF offsetColor;
     QZ2D::PointF scale{-1, -1};  ///< Counts when neither is negative.
     /// These two reach the clip with the next picture.
-    QZ2D::Rect clipRect{0, 0, kMainScreenWidth, kMainScreenHeight};
+    QZ2D::Rect clipRect{0, 0, platform::kMainScreenWidth, platform::kMainScreenHeight};
     bool useClipRect = false;
 
 protected:

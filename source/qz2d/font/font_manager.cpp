@@ -77,7 +77,7 @@ struct Manager {
 /// The font files, read on a background worker while the rest of the start-up goes on. Holding them keeps them
 /// installed until Initialize takes them.
 struct ReadAhead {
-    BackgroundJob job;
+    platform::BackgroundJob job;
     std::vector<glyph::FontFilePtr> files;
 };
 
@@ -117,7 +117,7 @@ void AddMissingGlyphs(int font, std::string_view text) {
     std::string missing;
     while (const auto code = TakeCode(text))
         if (*code >= ' ' && !FONT::HasGlyph(font, *code))
-            AppendCharacter(missing, *code);
+            platform::AppendCharacter(missing, *code);
     if (!missing.empty())
         FONT::AddFont(font, kFonts[font].Spec(), missing);
 }
@@ -202,7 +202,7 @@ void Draw(std::string_view text) {
                  .scaleX = state.scaleX,
                  .scaleY = state.scaleY,
                  .clip = state.clip,
-                 .smooth = !NearlyEqual(state.scaleX, 1.0f) || !NearlyEqual(state.scaleY, 1.0f),
+                 .smooth = !platform::NearlyEqual(state.scaleX, 1.0f) || !platform::NearlyEqual(state.scaleY, 1.0f),
                  .spacing = state.spacing});
 }
 

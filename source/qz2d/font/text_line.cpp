@@ -21,7 +21,7 @@ int PointOf(QZ2D::Anchor anchor, int position, int pivot) {
 }  // namespace
 
 void TextLine::SetText(std::string_view text) {
-    m_text = CutToBytes(m_fullWidth ? std::string_view(ToFullWidth(text)) : text, kMaxBytes);
+    m_text = platform::CutToBytes(m_fullWidth ? std::string_view(platform::ToFullWidth(text)) : text, kMaxBytes);
     m_width = FontManager::MeasureText(m_font, m_text);
 }
 

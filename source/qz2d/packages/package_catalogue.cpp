@@ -25,7 +25,7 @@ constexpr struct {
 IfsResourceTable ReadCatalogue() {
     IfsResourceTable table;
     const auto tree = CZelProperty::Load(kCataloguePath);
-    for (const PropertyNode row : tree.All("packages/package")) {
+    for (const platform::PropertyNode row : tree.All("packages/package")) {
         IfsResourceEntry entry;
         row.Read("path@", entry.pattern);
         row.Read("group@", entry.group);
@@ -37,7 +37,7 @@ IfsResourceTable ReadCatalogue() {
     return table;
 }
 
-std::string FileNameFor(const IfsResourceEntry& entry, RegionCode region) {
+std::string FileNameFor(const IfsResourceEntry& entry, platform::RegionCode region) {
     const auto index = static_cast<std::size_t>(region);
     const auto& suffixes = kSuffixesByRegion[index < std::size(kSuffixesByRegion) ? index : 0];
     const char* suffix = entry.language == IfsLanguageKind::TwoLetters  ? suffixes.twoLetters
@@ -124,16 +124,16 @@ QZ2D::CFileData* FindIfsFileData(int number) {
     return name.empty() ? nullptr : QZ2D::FindFileData(name);
 }
 
-void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region) {
+void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region) {
     const IfsResourceEntry* entry = GetIfsResourceEntry(number);
     if (!entry)
         return;
     const std::scoped_lock lock(names.m_mutex);
     const std::string name = FileNameFor(*entry, region);
     const std::string path = GetIfsPath(QZ2D::kGraphicsRoot, name);
-    if (region != RegionCode::J && !zel_fs_stat(path)) {
+    if (region != platform::RegionCode::J && !zel_fs_stat(path)) {
         zel_log_misc("VemPack", "Language file(%s) is not exist. Attempting to load JP.", path.c_str());
-        LoadLanguagePack(names, number, RegionCode::J);
+        LoadLanguagePack(names, number, platform::RegionCode::J);
         return;
     }
 
@@ -148,7 +148,7 @@ void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region) 
         names.m_reloader->Load(number, released.group);
 }
 
-void LoadLanguagePacks(RegionCode region) {
+void LoadLanguagePacks(platform::RegionCode region) {
     for (int number = 0; number < kIfsResourceCount; ++number)
         LoadLanguagePack(GetIfsResourceNameMap(), number, region);
 }

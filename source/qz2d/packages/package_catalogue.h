@@ -63,7 +63,7 @@ public:
     void SetReloader(IPackageReloader* reloader);
 
 private:
-    friend void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region);
+    friend void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region);
 
     zel::Mutex m_mutex;
     std::map<int, std::string> m_names;
@@ -78,6 +78,6 @@ QZ2D::CFileData* FindIfsFileData(int number);
 
 /// Names the package for the region, or for Japan when the region has no file of it. A package that is loaded under
 /// another name and has no layers is replaced by the new one, with as many loads.
-void LoadLanguagePack(IfsResourceNameMap& names, int number, RegionCode region);
+void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region);
 /// The same for every number of the process's name map.
-void LoadLanguagePacks(RegionCode region);
+void LoadLanguagePacks(platform::RegionCode region);

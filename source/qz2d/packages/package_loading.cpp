@@ -179,12 +179,12 @@ CFileData* LoadPackageWithCatalogPriority(int package) {
 
 int LoadIfsFromText(std::string_view text) {
     int count = 0;
-    for (std::size_t open; (open = FindSjis(text, "[")) != text.npos;) {
+    for (std::size_t open; (open = platform::FindSjis(text, "[")) != text.npos;) {
         text.remove_prefix(open + 1);
-        const std::string_view tag = text.substr(0, FindSjis(text, "]"));
+        const std::string_view tag = text.substr(0, platform::FindSjis(text, "]"));
         text.remove_prefix(tag.size());
         const std::string_view name = ReadLoadTag(tag);
-        if (name.size() <= kLongestTagName && IsSafeRelativePath(name) && LoadIfsByPath(name, kIfsGroupScene))
+        if (name.size() <= kLongestTagName && platform::IsSafeRelativePath(name) && LoadIfsByPath(name, kIfsGroupScene))
             ++count;
     }
     return count;

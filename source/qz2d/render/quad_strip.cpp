@@ -34,7 +34,7 @@ QuadStrip::Corners CornersOf(float left, float top, float width, float height) {
 }
 
 Turn::Turn(float degrees) {
-    const float radians = degrees * kRadiansPerDegree;
+    const float radians = degrees * platform::kRadiansPerDegree;
     sine = std::sin(radians);
     cosine = std::cos(radians);
 }

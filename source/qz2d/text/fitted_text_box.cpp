@@ -25,7 +25,7 @@ std::pair<float, float> Fit(float first, float last, int textLength) {
 void FittedTextBox::Setup(QZ2D::Priority priority, std::string_view text, const QZ2D::CLayerBase* layer,
                           std::string_view clipName) {
     m_priority = priority;
-    m_text = CutToBytes(text, CKazariFont::kMaxTextBytes);
+    m_text = platform::CutToBytes(text, CKazariFont::kMaxTextBytes);
     const TextBounds bounds = FontEx::GetDefaultFont().Measure(m_text);
     m_textSize = {bounds.Width(), bounds.Height()};
     m_layer = layer;

@@ -39,7 +39,7 @@ void GlyphCache::SetFont(int slot, std::string_view faceName, Charset charset) {
     if (!InRange(slot, 0, kFontSlotCount))
         return;
     // The game's texts are in code page 932 whatever their face, and every face can draw them.
-    m_slots[slot] = {std::string(CutToBytes(faceName, kMaxFaceNameBytes)),
+    m_slots[slot] = {std::string(platform::CutToBytes(faceName, kMaxFaceNameBytes)),
                      charset == Charset::Ansi ? Charset::ShiftJis : charset,
                      {}};
     Reset();

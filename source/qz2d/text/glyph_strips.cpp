@@ -42,7 +42,7 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
         if (!chip || chip->texels.IsEmpty())
             continue;
 
-        const TextTransform toText(record.scaleX, record.scaleY, record.rotation * kRadiansPerDegree,
+        const TextTransform toText(record.scaleX, record.scaleY, record.rotation * platform::kRadiansPerDegree,
                                    {record.x - kHalfPixel, record.y - kHalfPixel});
         const gfx::Rect& texels = chip->texels;
         // `down` runs from 0 at the top edge to 1 at the bottom.

@@ -85,7 +85,7 @@ void CKazariFont::SetFont(FontSet& font) {
 }
 
 void CKazariFont::SetText(std::string_view text) {
-    m_text = CutToBytes(text, kMaxTextBytes);
+    m_text = platform::CutToBytes(text, kMaxTextBytes);
     m_extent.reset();
 }
 

@@ -13,7 +13,7 @@ constexpr char kTablePath[] = "/data/graphics/font/pictures.xml";
 std::vector<PictureGlyph> ReadTable() {
     std::vector<PictureGlyph> pictures;
     const auto tree = CZelProperty::Load(kTablePath);
-    for (const PropertyNode node : tree.All("pictures/picture")) {
+    for (const platform::PropertyNode node : tree.All("pictures/picture")) {
         const int width = node.Get<std::uint8_t>("width@");
         const int height = node.Get<std::uint8_t>("height@");
         pictures.push_back({node.Get("size@"), node.Get<std::uint16_t>("code@"), width, height,

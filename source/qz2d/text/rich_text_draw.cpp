@@ -33,7 +33,8 @@ DrawnPictures& Drawn() {
 }
 
 VemTexturePtr ReadPictureFile(const std::string& path) {
-    VemTexturePtr picture = IsSafeRelativePath(path) ? MakeVemTextureFromImage(kGraphicsRoot + path) : nullptr;
+    VemTexturePtr picture =
+        platform::IsSafeRelativePath(path) ? MakeVemTextureFromImage(kGraphicsRoot + path) : nullptr;
     if (picture && !picture->IsPlaceholder())
         return picture;
     zel::ReportMissing("picture", path);
@@ -43,7 +44,7 @@ VemTexturePtr ReadPictureFile(const std::string& path) {
 /// Null, and asked for, while it is not loaded.
 const CFileData* RequestPackage(const std::string& path) {
     const CFileData* package = FindFileData(path);
-    if (!package && IsSafeRelativePath(path))
+    if (!package && platform::IsSafeRelativePath(path))
         GraphicUtility::LoadIfsByPath(path, kPackageLevel);
     return package && package->IsLoaded() ? package : nullptr;
 }

@@ -166,7 +166,7 @@ std::optional<Element> ReadTag(std::string_view& text) {
     }
 
     const bool isSafe = element.name.size() <= kMaxNameBytes && element.package.size() <= kMaxNameBytes &&
-                        (element.package.empty() || IsSafeRelativePath(element.package));
+                        (element.package.empty() || platform::IsSafeRelativePath(element.package));
     return scanner.Match("]") && isSafe ? std::optional(std::move(element)) : std::nullopt;
 }
 

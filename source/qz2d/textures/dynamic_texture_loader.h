@@ -55,7 +55,7 @@ private:
     std::unordered_map<TextureKey, Entry> m_entries;
     std::deque<TextureKey> m_requestQueue;
     std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_worker;
-    BackgroundJob m_lastJob;
+    platform::BackgroundJob m_lastJob;
 };
 
 /// The same, with a thumbnail out of the loaded packages to show meanwhile, or else plain white.

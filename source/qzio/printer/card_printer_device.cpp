@@ -140,9 +140,9 @@ void CCardPrinterDevice::DeliverReports() {
 }
 
 void CCardPrinterDevice::ThreadLoop() {
-    std::uint32_t lastPoll = GetTickMs();
+    std::uint32_t lastPoll = platform::GetTickMs();
     do {
-        const std::uint32_t now = GetTickMs();
+        const std::uint32_t now = platform::GetTickMs();
         if (!m_pollNow.exchange(false) && now - lastPoll < kPollIntervalMs)
             continue;
         if (m_pollingEnabled)

@@ -43,7 +43,7 @@ bool IsCreditStartPressed() {
 
 void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
     sprite.AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
-    sprite.SetPosition(kMainScreenWidth / 2, y);
+    sprite.SetPosition(platform::kMainScreenWidth / 2, y);
     sprite.SetScale(scale);
     sprite.SetEffectFilter(QZ2D::kSmoothFilter);
     sprite.SetVisible(true);
@@ -185,7 +185,7 @@ void CAttractDemoVideoScene::ShowMovie() {
     const media::Size size = m_current.player->GetSize();
     const MoviePlacement placement = PlaceMovie(size);
     m_movieSprite.CreateFromBitmapInfo(frame->GetBitmapInfo(), kMoviePriority);
-    Center(m_movieSprite, kMainScreenHeight / 2, placement.scale);
+    Center(m_movieSprite, platform::kMainScreenHeight / 2, placement.scale);
     Center(m_frameTop, placement.top);
     Center(m_infoText, placement.top);
     Center(m_frameBottom, placement.bottom);
@@ -195,7 +195,7 @@ void CAttractDemoVideoScene::ShowMovie() {
     m_blurEffect->Apply(frame->GetTexture());
     m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
     m_blurSprite.CreateFromBitmapInfo(m_blurTexture->GetBitmapInfo(), kBlurPriority);
-    Center(m_blurSprite, kMainScreenHeight / 2, placement.backdropScale);
+    Center(m_blurSprite, platform::kMainScreenHeight / 2, placement.backdropScale);
     m_blurSprite.SetColorMul(1, kBlurBrightness, kBlurBrightness, kBlurBrightness);
 }
 

@@ -49,7 +49,7 @@ private:
     std::deque<MovieEntry> m_movieList;
     VideoResource m_current;
     StopWatch m_movieTimer;
-    BackgroundJob m_pendingLoad;
+    platform::BackgroundJob m_pendingLoad;
     /// Shared with the job, which may outlive the scene.
     std::shared_ptr<VideoResource> m_loadResult;
 

@@ -30,32 +30,33 @@ std::string ToOneLine(std::string report) {
 void KeepCopyForDevelopers() {
     if (!IOUtility::IsAgingMode() && !(GetDeveloperConfig().debugFlags & DeveloperConfig::kKeypadCommands))
         return;
-    const ZelDate now = zel_time_to_date(GetLocalTimeMs() / 1000);
-    zel_fs_copy(kCrashReportFile, FormatString("debug/dump/exception%02d%02d%02d.txt", now.day, now.hour, now.minute));
+    const ZelDate now = zel_time_to_date(platform::GetLocalTimeMs() / 1000);
+    zel_fs_copy(platform::kCrashReportFile,
+                FormatString("debug/dump/exception%02d%02d%02d.txt", now.day, now.hour, now.minute));
 }
 
 }  // namespace
 
-bool ExceptionReportUpload::Step(IDebugDumpSender& sender) {
+bool ExceptionReportUpload::Step(platform::IDebugDumpSender& sender) {
     if (m_state != State::Done)
         m_state = m_state == State::Send ? Send(sender) : Wait(sender);
     return m_state == State::Done;
 }
 
-ExceptionReportUpload::State ExceptionReportUpload::Send(IDebugDumpSender& sender) {
+ExceptionReportUpload::State ExceptionReportUpload::Send(platform::IDebugDumpSender& sender) {
     ++m_attempts;
-    const std::optional<std::string> report = zel::ReadFile(kCrashReportFile);
+    const std::optional<std::string> report = zel::ReadFile(platform::kCrashReportFile);
     return report && sender.Send(ToOneLine(*report)) ? State::Wait : State::Done;
 }
 
-ExceptionReportUpload::State ExceptionReportUpload::Wait(const IDebugDumpSender& sender) const {
-    const IDebugDumpSender::Status status = sender.GetStatus();
-    if (status == IDebugDumpSender::Status::Running)
+ExceptionReportUpload::State ExceptionReportUpload::Wait(const platform::IDebugDumpSender& sender) const {
+    const platform::IDebugDumpSender::Status status = sender.GetStatus();
+    if (status == platform::IDebugDumpSender::Status::Running)
         return State::Wait;
-    if (status == IDebugDumpSender::Status::Failed)
+    if (status == platform::IDebugDumpSender::Status::Failed)
         return m_attempts < kMaxAttempts ? State::Send : State::Done;
     KeepCopyForDevelopers();
-    zel_fs_remove(kCrashReportFile);
+    zel_fs_remove(platform::kCrashReportFile);
     return State::Done;
 }
 

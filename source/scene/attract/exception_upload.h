@@ -1,18 +1,20 @@
 #pragma once
 
+namespace platform {
 class IDebugDumpSender;
+}
 
 /// Sends the crash report of an earlier run to the service, and deletes it once it has arrived.
 class ExceptionReportUpload {
 public:
     /// Once a frame; true when there is nothing more to do.
-    bool Step(IDebugDumpSender& sender);
+    bool Step(platform::IDebugDumpSender& sender);
 
 private:
     enum class State { Send, Wait, Done };
 
-    State Send(IDebugDumpSender& sender);
-    State Wait(const IDebugDumpSender& sender) const;
+    State Send(platform::IDebugDumpSender& sender);
+    State Wait(const platform::IDebugDumpSender& sender) const;
 
     State m_state = State::Send;
     int m_attempts = 0;

@@ -11,9 +11,10 @@ std::deque<MovieEntry> ListAttractMovies(std::span<const ExtendEntry> entries) {
     std::deque<MovieEntry> movies;
     for (const ExtendEntry& entry : entries) {
         const std::string folder = "/data/movie/" + std::to_string(static_cast<int>(entry.extend_id)) + "/";
-        const std::string movie = SjisToUtf8(entry.param_str_1);
-        const std::string sound = SjisToUtf8(entry.param_str_2);
-        if (IsSafeRelativePath(movie) && (sound.empty() || IsSafeRelativePath(sound)) && FileExists(folder + movie))
+        const std::string movie = platform::SjisToUtf8(entry.param_str_1);
+        const std::string sound = platform::SjisToUtf8(entry.param_str_2);
+        if (platform::IsSafeRelativePath(movie) && (sound.empty() || platform::IsSafeRelativePath(sound)) &&
+            FileExists(folder + movie))
             movies.push_back({folder + movie, sound.empty() ? "" : folder + sound});
     }
     return movies;
@@ -21,8 +22,8 @@ std::deque<MovieEntry> ListAttractMovies(std::span<const ExtendEntry> entries) {
 
 MoviePlacement PlaceMovie(media::Size size) {
     const auto height = static_cast<float>(size.height);
-    const auto [fit, cover] =
-        std::minmax({kMainScreenWidth / static_cast<float>(size.width), kMainScreenHeight / height});
+    const auto [fit, cover] = std::minmax(
+        {platform::kMainScreenWidth / static_cast<float>(size.width), platform::kMainScreenHeight / height});
     const int halfHeight = static_cast<int>(height * fit * 0.5f);
-    return {fit, cover, kMainScreenHeight / 2 - halfHeight, kMainScreenHeight / 2 + halfHeight};
+    return {fit, cover, platform::kMainScreenHeight / 2 - halfHeight, platform::kMainScreenHeight / 2 + halfHeight};
 }

@@ -21,9 +21,9 @@ constexpr QZ2D::Priority kPagePriority = 51;
 constexpr QZ2D::Priority kTextPriority = 50;
 constexpr QZ2D::Point kLogoOffset = {-108, 26};
 
-std::string JoinAvailableTitles(const std::vector<PropertyNode>& songs) {
+std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs) {
     std::string titles;
-    for (const PropertyNode song : songs) {
+    for (const platform::PropertyNode song : songs) {
         const MusicInfoEntry* music = GameData<CMusicInfoGameData>().FindMusic(song.Get("id@"));
         if (music && IsMusicAvailable(music))
             titles.append(titles.empty() ? "" : " / ").append(song.GetSjis("title@", music->title_name));
@@ -34,11 +34,11 @@ std::string JoinAvailableTitles(const std::vector<PropertyNode>& songs) {
 std::vector<NoticePages::Entry> BuildNoticeEntries() {
     std::vector<NoticePages::Entry> entries;
     const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
-    for (const PropertyNode node : table.All("notices/notice")) {
+    for (const platform::PropertyNode node : table.All("notices/notice")) {
         NoticePages::Entry entry = {.logo = node.GetText("logo@")};
-        for (const PropertyNode line : node.All(IsJapanRegion() && node.Has("ja") ? "ja" : "en"))
+        for (const platform::PropertyNode line : node.All(platform::IsJapanRegion() && node.Has("ja") ? "ja" : "en"))
             entry.lines.push_back(line.GetSjis(""));
-        if (const std::vector<PropertyNode> songs = node.All("music"); !songs.empty()) {
+        if (const std::vector<platform::PropertyNode> songs = node.All("music"); !songs.empty()) {
             entry.lines.push_back(JoinAvailableTitles(songs));
             if (entry.lines.back().empty())
                 continue;

@@ -52,7 +52,7 @@ void CStoreInfoPanel::SetContent(const StoreInfoEntry& entry, int index) {
     if (index == m_index)
         return;
     m_index = index;
-    m_pictures = RichText::Parse(CutToBytes(entry.body + entry.second, kMaxPictureTextBytes));
+    m_pictures = RichText::Parse(platform::CutToBytes(entry.body + entry.second, kMaxPictureTextBytes));
     RichText::LoadImages(m_pictures);
     const std::string* texts[] = {&entry.body, &entry.second, &entry.date};
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
@@ -136,7 +136,7 @@ void CStoreInfoPager::Turn(int pages) {
 void CStoreInfoPager::Slide() {
     constexpr float kEasing = 0.2f;
     const float distance = static_cast<float>(m_target) - m_position;
-    if (std::abs(distance) <= 1.0f / kMainScreenWidth) {
+    if (std::abs(distance) <= 1.0f / platform::kMainScreenWidth) {
         m_position = static_cast<float>(m_target);
         SetPage(m_target, 0);
         m_panels[(m_target + 1) % 2].Deactivate();
@@ -145,8 +145,8 @@ void CStoreInfoPager::Slide() {
     }
     m_position += kEasing * distance;
     const int left = static_cast<int>(m_position);
-    const int shift = static_cast<int>((m_position - static_cast<float>(left)) * kMainScreenWidth);
-    SetPage(left + 1, kMainScreenWidth - shift);
+    const int shift = static_cast<int>((m_position - static_cast<float>(left)) * platform::kMainScreenWidth);
+    SetPage(left + 1, platform::kMainScreenWidth - shift);
     SetPage(left, -shift);
 }
 

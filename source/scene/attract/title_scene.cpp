@@ -60,7 +60,7 @@ void StartMusic() {
     CtrlSound::SetBankVolume(kMusicBank, CtrlSound::kFullVolume);
     for (int track = 0; HasTrack(track); ++track) {
         CtrlSound::Play(kMusicBank, track);
-        if (GetRegionCode() == RegionCode::U)
+        if (GetRegionCode() == platform::RegionCode::U)
             CtrlSound::Seek(kMusicBank, track, kRegionUStartMs);
     }
     ResetTrackLevels();

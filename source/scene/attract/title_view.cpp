@@ -52,7 +52,7 @@ std::vector<const char*> ListEventIcons() {
 
 std::vector<int> TitleView::GetPackages() {
     std::vector packages = {kTitlePackage, kLanguagePackage, kEventPackage};
-    if (GetRegionCode() == RegionCode::U)
+    if (GetRegionCode() == platform::RegionCode::U)
         packages.push_back(kRegionUPackage);
     return packages;
 }
@@ -116,7 +116,7 @@ void TitleView::UpdatePressStartText(bool canStart) {
 }
 
 void TitleView::UpdateOnlineServiceMarks() {
-    const bool hasMarks = GetRegionCode() != RegionCode::K;
+    const bool hasMarks = GetRegionCode() != platform::RegionCode::K;
     const UlmOrbcoinStatus eMoney = ulm_orbcoin_get_status();
     const bool online = ulm_orb3_get_status().result == UlmServiceResult::Ready;
     const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
@@ -124,6 +124,6 @@ void TitleView::UpdateOnlineServiceMarks() {
     m_marks->SetClipTexture("orbinet_usr", online ? "orbinet_ok" : "orbinet_ng");
     m_marks->SetClipTexture("vorlix_usr", eMoney == UlmOrbcoinStatus::Usable ? "vorlix_ok" : "vorlix_ng");
     m_marks->SetClipVisible("vorlix_usr", hasMarks && eMoney != UlmOrbcoinStatus::NotOffered);
-    m_marks->SetClipVisible("mobile_usr", IsJapanRegion());
+    m_marks->SetClipVisible("mobile_usr", platform::IsJapanRegion());
     m_marks->SetClipVisible("icon_freep_usr", hasMarks && coin.freeFirstPlay && !coin.freePlay && IsNormalOperation());
 }

@@ -41,7 +41,7 @@
 
 namespace {
 
-using enum FadeMode;
+using enum platform::FadeMode;
 
 constexpr int kPackages[] = {31, 32};
 constexpr QZ2D::Priority kPicturePriority = 50;
@@ -72,11 +72,11 @@ void PrepareDevices() {
 std::vector<std::string> ListEventPictures() {
     std::vector<std::string> names;
     for (const std::string& text : GameData<CCommonGameData>().eventTexts) {
-        const std::vector<std::string_view> words = SplitTokens(text, " \t,");
+        const std::vector<std::string_view> words = platform::SplitTokens(text, " \t,");
         if (words.empty() || FindEventSwitch(words[0]) != EventSwitchId::DEMOLOOP_INFORMATION)
             continue;
         for (const std::string_view name : std::span(words).subspan(1)) {
-            if (IsSafeRelativePath(name))
+            if (platform::IsSafeRelativePath(name))
                 names.emplace_back(name);
         }
     }
@@ -110,7 +110,7 @@ bool CWarningScene::OnAttach(const SceneValue&) {
     auto* serialNumbers = FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
     if (serialNumbers && !GetBootMarks().warningSceneLeft && IOUtility::IsHeld(IO::Switch::Start))
         serialNumbers->Show();
-    DebugDumpRestartUpload();
+    platform::DebugDumpRestartUpload();
     m_runner.Start(this, &CWarningScene::StateFuncPrepare);
     return true;
 }
@@ -193,7 +193,8 @@ void CWarningScene::WatchForPlayer() {
 }
 
 template <StateStep Step>
-bool CWarningScene::RunSlide(PictureSlideSteps<Step> steps, FadeMode in, std::uint32_t stayMs, FadeMode out) {
+bool CWarningScene::RunSlide(PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs,
+                             platform::FadeMode out) {
     const Step step = m_runner.GetStep<Step>();
     if (m_runner.IsFirstFrameOfStep() && step != steps.stay)
         GetFade().Start(step == steps.fadeIn ? in : out, kFadeSeconds);
@@ -212,7 +213,7 @@ void CWarningScene::ShowPicture(const char* image) {
     m_picture->SetVisible(true);
 }
 
-void CWarningScene::RunPicture(const char* image, FadeMode in, State next) {
+void CWarningScene::RunPicture(const char* image, platform::FadeMode in, State next) {
     if (m_runner.IsFirstFrameOfState())
         ShowPicture(image);
     if (RunSlide(kSlide, in, kPictureMs, WhiteOut))
@@ -238,7 +239,7 @@ void CWarningScene::StateFuncMakerLogo() {
     const Step step = m_runner.GetStep<Step>();
     if (m_runner.IsFirstFrameOfStep() && step == Step::UncoverWhite) {
         IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning, /*restart=*/true);
-        m_whiteBox.AddBox(0, 0, kMainScreenWidth, kMainScreenHeight, vem::kWhite);
+        m_whiteBox.AddBox(0, 0, platform::kMainScreenWidth, platform::kMainScreenHeight, vem::kWhite);
         m_whiteBox.Commit();
         GetFade().Start(WhiteIn, kFadeSeconds);
     } else if (m_runner.IsFirstFrameOfStep() && step == Step::LogoIn) {
@@ -304,8 +305,8 @@ bool CWarningScene::ShowNextEventPicture() {
             continue;
         Picture().SetBitmapInfo(m_eventTexture->GetBitmapInfo());
         const gfx::Texture& texture = *m_eventTexture->GetTexture();
-        m_picture->SetLayerScale(1.0f * kMainScreenWidth / texture.Width(),
-                                 1.0f * kMainScreenHeight / texture.Height());
+        m_picture->SetLayerScale(1.0f * platform::kMainScreenWidth / texture.Width(),
+                                 1.0f * platform::kMainScreenHeight / texture.Height());
         m_picture->SetVisible(true);
         return true;
     }

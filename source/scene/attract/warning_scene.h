@@ -46,8 +46,8 @@ private:
     /// Runs the three steps from `firstStep` on: fade in, stay, fade out. True when the last is over.
     /// True once the picture has faded out.
     template <StateStep Step>
-    bool RunSlide(PictureSlideSteps<Step> steps, FadeMode in, std::uint32_t stayMs, FadeMode out);
-    void RunPicture(const char* image, FadeMode in, State next);
+    bool RunSlide(PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs, platform::FadeMode out);
+    void RunPicture(const char* image, platform::FadeMode in, State next);
     void ShowPicture(const char* image);
     bool ShowNextEventPicture();
     void WatchForPlayer();

@@ -78,7 +78,7 @@ private:
     mutable std::mutex m_mutex;
     std::array<BootItemStatus, kBootItemCount> m_items;
     /// The check of the game's data, which reads every chart on the background worker.
-    BackgroundJob m_romCheck;
+    platform::BackgroundJob m_romCheck;
     std::shared_ptr<BootItemStatus> m_romCheckOutcome;
 };
 

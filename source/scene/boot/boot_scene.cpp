@@ -135,8 +135,8 @@ void CBootScene::ShowNextRow() {
 
 void CBootScene::OnDraw() {
     if (m_done) {
-        FontManager::PrintEx(kMainScreenWidth / 2, kMainScreenHeight / 2, vem::kWhite, FontManager::kDefaultFont,
-                             TextAlign::kCenter, "PLEASE WAIT FOR A WHILE...");
+        FontManager::PrintEx(platform::kMainScreenWidth / 2, platform::kMainScreenHeight / 2, vem::kWhite,
+                             FontManager::kDefaultFont, TextAlign::kCenter, "PLEASE WAIT FOR A WHILE...");
         return;
     }
     DrawCheckList();

@@ -23,7 +23,7 @@ constexpr struct {
     {165, 810, 750, 300, 0xFFEF5D7A}, {169, 814, 742, 292, 0xFFFFFFFF}, {170, 815, 740, 290, 0xFF161D3F}};
 
 std::string Choose(const char* japanese, const char* english) {
-    return IsJapanRegion() ? japanese : english;
+    return platform::IsJapanRegion() ? japanese : english;
 }
 
 std::string BuildUpdateRequest(std::uint32_t mask) {
@@ -99,7 +99,8 @@ void CConfigFileVersionCheckScene::OnUpdate(bool childReturned, const SceneValue
         return;
     }
     CBaseScene::OnUpdate(childReturned, result);
-    FontEx::PrintColor(kMainScreenWidth / 2, kMainScreenHeight / 2, vem::kWhite, "%s", m_message.c_str());
+    FontEx::PrintColor(platform::kMainScreenWidth / 2, platform::kMainScreenHeight / 2, vem::kWhite, "%s",
+                       m_message.c_str());
     m_frame.Clear();
     if (GetFrameCount() / kBlinkFrames % 2 == 1) {
         for (const auto& box : kFrameBoxes)

@@ -137,9 +137,9 @@ bool CErrorStatus::SetError(ErrorClass errorClass, std::uint32_t code) {
 
     const auto* found = std::ranges::find(kClasses, errorClass, &ClassEntry::errorClass);
     const ClassEntry entry = found != std::end(kClasses) ? *found : ClassEntry{errorClass};
-    const Wording& wording = IsJapanRegion() ? entry.japanese : entry.english;
+    const Wording& wording = platform::IsJapanRegion() ? entry.japanese : entry.english;
     const char* testHint =
-        IsJapanRegion() ? "テストボタンを押すとテストモードに移行します"_sjis : "TEST BUTTON    = TEST MODE";
+        platform::IsJapanRegion() ? "テストボタンを押すとテストモードに移行します"_sjis : "TEST BUTTON    = TEST MODE";
     m_lines[kTitle].SetText(wording.title);
     m_lines[kCode].SetText(entry.codeGroup ? FormatString("5-%d-%04d", entry.codeGroup, static_cast<int>(code)) : "");
     for (int i = 0; i < kAdviceCount; ++i)

@@ -29,8 +29,8 @@ void CNetworkConfirmScene::OnUpdate(bool childReturned, const SceneValue& result
         Return();
         return;
     }
-    if (QZ2D::CSprite* picture = QZ2D::DrawSprite(m_askedOnce ? "reconfirm" : "confirm", kMainScreenWidth / 2,
-                                                  kMainScreenHeight / 2, 1, kPicturePriority))
+    if (QZ2D::CSprite* picture = QZ2D::DrawSprite(m_askedOnce ? "reconfirm" : "confirm", platform::kMainScreenWidth / 2,
+                                                  platform::kMainScreenHeight / 2, 1, kPicturePriority))
         picture->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
 
     if (IO::IsSwitchTriggered(IO::Switch::Test)) {

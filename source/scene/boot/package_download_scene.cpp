@@ -47,11 +47,11 @@ void CPackageDownLoadScene::OnDetach() {
 
 void CPackageDownLoadScene::Enter(State state, int durationMs) {
     m_state = state;
-    m_deadlineMs = GetTickMs() + durationMs;
+    m_deadlineMs = platform::GetTickMs() + durationMs;
 }
 
 int CPackageDownLoadScene::GetRemainingMs() const {
-    return static_cast<int>(m_deadlineMs - GetTickMs());
+    return static_cast<int>(m_deadlineMs - platform::GetTickMs());
 }
 
 void CPackageDownLoadScene::OnEveryFrame() {

@@ -151,7 +151,8 @@ void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
         case SceneId::CardEntryEnd:
             m_modeOut = m_work.playModeChoice;
             m_subModeOut = m_work.playSubModeChoice;
-            m_work.fade->Start(FadeMode::White, std::chrono::duration<double>(GetDisplayFramePeriod()).count());
+            m_work.fade->Start(platform::FadeMode::White,
+                               std::chrono::duration<double>(GetDisplayFramePeriod()).count());
             CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded();
             break;
         case SceneId::CardEntryErrorEnd:

@@ -31,7 +31,7 @@ ChartChoice MakeChartChoice(std::uint16_t slot, int musicId, int difficulty) {
 std::optional<ChartChoice> ReadChartChoice(std::string_view payload) {
     if (payload.size() < kChoiceBytes)
         return std::nullopt;
-    const auto choice = FromWire<ChartChoice>(payload);
+    const auto choice = platform::FromWire<ChartChoice>(payload);
     // A peer's bytes select chart records: an id outside the tables or a difficulty of 5 to 7 is not taken.
     if (!IsTableMusicId(choice.musicId) || !FindMusic(choice.musicId) || !IsChartSlot(choice.GetDifficulty()))
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<ChartChoice> ReadChartChoice(std::string_view payload) {
 }
 
 std::string WriteChartChoice(const ChartChoice& choice) {
-    return ToWire(choice);
+    return platform::ToWire(choice);
 }
 
 std::optional<int> ApplyChartChoiceUnlocks(const ChartChoice& choice) {

@@ -162,9 +162,9 @@ void CMusicInfo2::RefreshUnlockPanel(const MusicSelect::InfoLocks& locks, int pr
             const CatalogEntry* entry =
                 GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
             const std::string empty;
-            const std::string& condition = !entry            ? empty
-                                           : IsJapanRegion() ? entry->conditionText
-                                                             : entry->conditionTextEnglish;
+            const std::string& condition = !entry                      ? empty
+                                           : platform::IsJapanRegion() ? entry->conditionText
+                                                                       : entry->conditionTextEnglish;
             m_texts[kUnlockText].SetText(condition);
             symbol = "info_lock";
             break;

@@ -108,7 +108,7 @@ void CMusicSelectScene::SendPlayerSummary() {
     summary.slot = matching ? matching->peerId : 0;
     summary.matching = m_network->IsOnlineActive() ? network::MemberRecordUpdateMessage::kOnline
                                                    : network::MemberRecordUpdateMessage::kLocal;
-    const std::string payload = ToWire(summary);
+    const std::string payload = platform::ToWire(summary);
     m_network->SendToAll(network::P2PMessage::MemberRecordUpdate, payload);
     // The own record joins the peers' in the list, so that every cabinet's player is shown alike.
     m_network->GetInbox().Push(network::P2PMessage::MemberRecordUpdate, summary.slot, payload);

@@ -48,7 +48,7 @@ CSubMonitorProcess::CDemoLoopLayer::CDemoLoopLayer()
 
 void CSubMonitorProcess::CDemoLoopLayer::PlayIn() {
     if (QZ2D::CLayerBase* layer = GetLayer()) {
-        const bool shown = GetRegionCode() != RegionCode::U;
+        const bool shown = GetRegionCode() != platform::RegionCode::U;
         for (const GraphicUtility::ChildClipInfo& child : GraphicUtility::CollectChildClips(&layer->RootClip())) {
             if (child.clip && (child.type == kCharacterMotionType || child.name == kCharacterMotionClip))
                 layer->SetClipVisible(child.name, shown);

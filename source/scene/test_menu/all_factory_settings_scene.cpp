@@ -117,7 +117,7 @@ void CAllFactorySettingsTestMenuScene::OnDraw() {
         case Step::Confirm: {
             FontManager::PrintEx(kKeptX, kKeptY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
                                  "NOT CLEARED:");
-            const char* const* kept = IsJapanRegion() ? kKeptInJapan : kKept;
+            const char* const* kept = platform::IsJapanRegion() ? kKeptInJapan : kKept;
             for (int i = 0; kept[i]; ++i)
                 FontManager::PrintEx(kKeptItemX, kKeptY + kLineHeight * (i + 1), TestMenuColor::kNormal,
                                      FontManager::kDefaultFont, TextAlign::kLeft, "%s", kept[i]);

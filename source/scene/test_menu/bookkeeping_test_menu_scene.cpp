@@ -362,7 +362,7 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     count("TOTAL PLAY COUNT", plays);
     if (GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer)) {
         ++line;
-        if (IsJapanRegion())
+        if (platform::IsJapanRegion())
             count("TOTAL PRINT COUNT (VORLIX)", totals.virtualCoinPrints);
         count("TOTAL PRINT COUNT (CREDIT)", totals.creditPrints);
     }

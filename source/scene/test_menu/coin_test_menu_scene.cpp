@@ -119,9 +119,9 @@ void CCoinTestMenuScene::UpdateItemFlags() {
     };
     if (IsAppModeQXR())
         hide({kMegamixRow, kArenaRow, kGeneratorRow});
-    if (IsJapanRegion())
+    if (platform::IsJapanRegion())
         hide({kStandardRow, kBlasterRow, kPremiumTimeRow, kPremiumOptionRow});
-    if (GetRegionCode() == RegionCode::K)
+    if (GetRegionCode() == platform::RegionCode::K)
         hide({kFreeFirstPlayRow});
     m_itemTable[kArenaRow].flags |= ITEM_DISABLED;
     if (!m_printing)
@@ -129,9 +129,9 @@ void CCoinTestMenuScene::UpdateItemFlags() {
 }
 
 bool CCoinTestMenuScene::IsRemoved(int row) const {
-    if (GetRegionCode() == RegionCode::K && (row == kFreeFirstPlayRow || row == kSlotSpacerRow))
+    if (GetRegionCode() == platform::RegionCode::K && (row == kFreeFirstPlayRow || row == kSlotSpacerRow))
         return true;
-    if (IsJapanRegion() &&
+    if (platform::IsJapanRegion() &&
         (row == kStandardRow || row == kBlasterRow || row == kPremiumTimeRow || row == kPremiumOptionRow))
         return true;
     return !m_printing && (row == kPrintSpacerRow || row == kCardPrintRow);
@@ -194,14 +194,14 @@ void CCoinTestMenuScene::DrawValue(int row, int y) {
 void CCoinTestMenuScene::OnDraw() {
     CSettingsTestMenuScene::OnDraw();
     const int belowList = kListY + kLineHeight * (GetListLines() + 1);
-    const char* const notice = IsJapanRegion()
+    const char* const notice = platform::IsJapanRegion()
                                    ? "※orbinet participationの料金は工場出荷時設定の料金に基づきます。\n"
                                      "この設定を変更して運用してもorbinet participationの料金は変わりません。"_sjis
                                    : "* orbinet participation fee is based on the factory setting.\n"
                                      "Even if you change this setting, orbinet participation fee does not change.";
     FontManager::PrintEx(kCentreX, belowList, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kCenter,
                          "%s", notice);
-    if (IsJapanRegion() && HasCreditPriceOver500(m_working))
+    if (platform::IsJapanRegion() && HasCreditPriceOver500(m_working))
         FontManager::PrintEx(kCentreX, belowList + kLineHeight * kNoticeLines, TestMenuColor::kCursor,
                              FontManager::kGrowingFont, TextAlign::kCenter, "%s",
                              "500円を超える価格設定があります"_sjis);

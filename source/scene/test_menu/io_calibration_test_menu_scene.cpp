@@ -75,7 +75,7 @@ void DrawDecorated(int x, int y, const std::string& text) {
 }
 
 const char* TextOf(const Instruction& instruction) {
-    return IsJapanRegion() ? instruction.japanese : instruction.english;
+    return platform::IsJapanRegion() ? instruction.japanese : instruction.english;
 }
 
 void SaveCalibration(const IoCalibration& io) {

@@ -239,7 +239,7 @@ void CMainTestMenuScene::UpdateItemFlags(bool rebuild) {
         const CApplicationConfig& config = GetApplicationConfig();
         const bool printerOff = config.IsSet("DisablePrinter") || config.IsSet("debug_env/DISABLE_PRINTER");
         SetFlags(kPrinterRow, printerOff && !config.IsSet("debug_env/ENABLE_PRINTER") ? kHidden : 0);
-        const std::uint32_t japanOnly = IsJapanRegion() ? 0 : kHidden;
+        const std::uint32_t japanOnly = platform::IsJapanRegion() ? 0 : kHidden;
         SetFlags(kEcoRow, japanOnly);
         SetFlags(kVirtualCoinRow, japanOnly);
         SetFlags(kEventRow, GameData<CCabinetSettingGameData>().coin.freePlay ? 0 : kDisabled);
@@ -317,7 +317,7 @@ void CMainTestMenuScene::OnDraw() {
         FontManager::PrintEx(kListX, y, color, TestMenuFontOf(entry.label), TextAlign::kLeft, "%s", entry.label);
         DrawNotices(row, y);
     }
-    if (IsJapanRegion() && HasPriceOver500()) {
+    if (platform::IsJapanRegion() && HasPriceOver500()) {
         FontManager::PrintEx(kCentreX, kListY + kLineHeight * line, TestMenuColor::kCursor, FontManager::kGrowingFont,
                              TextAlign::kCenter, "%s", "500円を超える価格設定があります"_sjis);
     }
@@ -330,7 +330,7 @@ void CMainTestMenuScene::OnDraw() {
 void CMainTestMenuScene::DrawNotices(int row, int y) const {
     if ((m_runner.GetFramesInState() / kBlinkFrames) % 2 != 0)
         return;
-    const bool japan = IsJapanRegion();
+    const bool japan = platform::IsJapanRegion();
     const char* const pleaseSet = PleaseSetMarker();
     const auto print = [y](int x, const char* text) {
         FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft, "%s", text);
@@ -347,7 +347,7 @@ void CMainTestMenuScene::DrawNotices(int row, int y) const {
 void CMainTestMenuScene::DrawProgress() {
     if (m_progress < 0)
         return;
-    const bool japan = IsJapanRegion();
+    const bool japan = platform::IsJapanRegion();
     const int font = japan ? FontManager::kGrowingFont : FontManager::kDefaultFont;
     m_progressBar.Clear();
     m_progressFrame.Clear();

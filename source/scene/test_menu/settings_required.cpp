@@ -26,8 +26,8 @@ void SetCalibrationRequired(bool required) {
 }
 
 const char* PleaseSetMarker() {
-    return IsJapanRegion() ? ">>>                           <<<<<< - 設定してください"_sjis
-                           : ">>>                           <<<<<< - PLEASE SET";
+    return platform::IsJapanRegion() ? ">>>                           <<<<<< - 設定してください"_sjis
+                                     : ">>>                           <<<<<< - PLEASE SET";
 }
 
 std::array<bool, 4>& VirtualCoinAttentionFlags() {

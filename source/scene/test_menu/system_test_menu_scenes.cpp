@@ -105,7 +105,7 @@ bool CSystemInfoTestMenuScene::OnAttach(const SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("SYSTEM INFORMATION");
     SetHelpLines(kExitHelp);
-    m_softIdCode = GetSoftIdCode();
+    m_softIdCode = platform::GetSoftIdCode();
     for (std::size_t i = 0; i < std::size(kIdentities); ++i)
         m_identities[i] = zel_env_read_string(kIdentities[i].path).value_or(kUnreadIdentity);
     return true;
@@ -132,7 +132,7 @@ bool CUpdateSettingsTestMenuScene::OnAttach(const SceneValue& param) {
     SetHelpLines(kYesNoHelp);
     m_step = Step::Ask;
     m_stepFrames = 0;
-    m_japanese = IsJapanRegion();
+    m_japanese = platform::IsJapanRegion();
     OpenPrompt((m_japanese ? kJapanese : kEnglish).firstQuestion);
     return true;
 }
@@ -209,7 +209,7 @@ void CUpdateSettingsTestMenuScene::OnDraw() {
     const UpdateTexts& texts = m_japanese ? kJapanese : kEnglish;
     const std::uint32_t parts = GetSettingsUpdateParts();
     const char* coin = parts & kCoinPart ? "  - COIN OPTIONS\n" : "";
-    const char* virtualCoin = IsJapanRegion() && (parts & kVirtualCoinPart) ? "  - VIRTUAL COIN\n" : "";
+    const char* virtualCoin = platform::IsJapanRegion() && (parts & kVirtualCoinPart) ? "  - VIRTUAL COIN\n" : "";
     const char* progress = m_step == Step::Initialising ? texts.initialising : "";
     const char* outcome = m_step == Step::Done ? texts.done : m_step == Step::Failed ? texts.failed : "";
     FontManager::PrintEx(kTextX, kTextY, TestMenuColor::kNormal,

@@ -57,10 +57,10 @@ std::shared_ptr<TextureCache> g_textures;
 
 const char* GetPictureLanguage() {
     switch (GetRegionCode()) {
-        case RegionCode::K: return "ko";
-        case RegionCode::A:
-        case RegionCode::Y:
-        case RegionCode::U: return "en";
+        case platform::RegionCode::K: return "ko";
+        case platform::RegionCode::A:
+        case platform::RegionCode::Y:
+        case platform::RegionCode::U: return "en";
         default: return "ja";
     }
 }

@@ -51,7 +51,7 @@ constexpr struct {
 
 bool IsEcoTime() {
     const ApplicationPhase phase = GetApplicationPhase();
-    if ((phase != Warning && phase != Attract) || !IsJapanRegion())
+    if ((phase != Warning && phase != Attract) || !platform::IsJapanRegion())
         return false;
     const ZelDate now = zel_time_to_date(GetCabinetTime());
     return IsInEcoPeriod(GameData<CCabinetSettingGameData>().eco, now.weekday,

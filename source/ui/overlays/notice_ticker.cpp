@@ -69,7 +69,8 @@ void NoticeTicker::Setup(bool show) {
     m_width = std::clamp(entry->param_num_3, 0, kFarthestPixel);
     if (m_width == 0)
         m_width = label.GetFontSet()->Measure(ExpandTickerText(m_pattern, entry->param_str_4)).Width();
-    m_position = m_width <= kMainScreenWidth ? static_cast<float>((m_width + kMainScreenWidth) / 2) : 0;
+    m_position =
+        m_width <= platform::kMainScreenWidth ? static_cast<float>((m_width + platform::kMainScreenWidth) / 2) : 0;
     SetUpBox(entry->param_str_2);
 }
 
@@ -90,9 +91,9 @@ void NoticeTicker::Scroll() {
     if (m_width == 0)
         return;
     m_position += m_speed * CFramePacer::kRate60Hz / static_cast<float>(GetDisplayRefreshRate().Rate());
-    if (const auto lap = static_cast<float>(m_width + kMainScreenWidth); m_position > lap)
+    if (const auto lap = static_cast<float>(m_width + platform::kMainScreenWidth); m_position > lap)
         m_position -= lap;
-    GetRichTextLabel().SetPosition(ToPixel(kMainScreenWidth - m_position), m_y);
+    GetRichTextLabel().SetPosition(ToPixel(platform::kMainScreenWidth - m_position), m_y);
 }
 
 void NoticeTicker::Draw(bool visible) {
@@ -129,5 +130,5 @@ std::string ExpandTickerText(std::string_view pattern, std::string_view argument
         }
         pattern.remove_prefix(taken);
     }
-    return std::string(CutToBytes(text, kMaxTextBytes));
+    return std::string(platform::CutToBytes(text, kMaxTextBytes));
 }

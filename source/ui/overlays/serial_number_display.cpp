@@ -28,7 +28,7 @@ constexpr struct {
 
 bool CDispSerialNumber::Attach() {
     m_backdrop.Create(kBackdropPriority, 1);
-    m_backdrop.AddBox(0, 0, kMainScreenWidth, kMainScreenHeight, QZ2D::MakeColorF(0, 0, 0, 0.7f));
+    m_backdrop.AddBox(0, 0, platform::kMainScreenWidth, platform::kMainScreenHeight, QZ2D::MakeColorF(0, 0, 0, 0.7f));
     m_backdrop.Commit();
     m_backdrop.SetVisible(false);
     return true;

@@ -94,8 +94,8 @@ std::optional<int> GetVorlixItem(PayKind kind, int count, bool premium) {
     return (premium ? UlmOrbcoinItem::kPremiumPrint : UlmOrbcoinItem::kPrint) + count - 1;
 }
 
-bool IsRegionWithin(RegionCode region, RegionCode last) {
-    return region >= RegionCode::K && region <= last;
+bool IsRegionWithin(platform::RegionCode region, platform::RegionCode last) {
+    return region >= platform::RegionCode::K && region <= last;
 }
 
 PaymentKinds ToSlots(std::initializer_list<std::optional<PayKind>> kinds) {
@@ -112,10 +112,10 @@ std::optional<PayKind> If(bool condition, PayKind kind) {
     return condition ? std::optional(kind) : std::nullopt;
 }
 
-PaymentKinds GetVorlixPaymentKinds(GameMode mode, RegionCode region) {
+PaymentKinds GetVorlixPaymentKinds(GameMode mode, platform::RegionCode region) {
     // The narrower range of the first modes is kept as it is sold.
-    const bool toY = IsRegionWithin(region, RegionCode::Y);
-    const bool toU = IsRegionWithin(region, RegionCode::U);
+    const bool toY = IsRegionWithin(region, platform::RegionCode::Y);
+    const bool toU = IsRegionWithin(region, platform::RegionCode::U);
     const bool hasCard = GetPlayerInfo().hasCard;
     switch (mode) {
         case GameMode::Normal:
@@ -137,8 +137,8 @@ PaymentKinds GetVorlixPaymentKinds(GameMode mode, RegionCode region) {
     }
 }
 
-PaymentKinds GetCreditPaymentKinds(GameMode mode, RegionCode region) {
-    const bool toU = IsRegionWithin(region, RegionCode::U);
+PaymentKinds GetCreditPaymentKinds(GameMode mode, platform::RegionCode region) {
+    const bool toU = IsRegionWithin(region, platform::RegionCode::U);
     const bool hasCard = GetPlayerInfo().hasCard;
     switch (mode) {
         case GameMode::Normal:
@@ -186,7 +186,7 @@ PayResult ToPayResult(UlmOrbcoinResult code) {
 
 }  // namespace
 
-PaymentKinds GetPaymentKinds(GameMode mode, RegionCode region, bool vorlixCheckedIn) {
+PaymentKinds GetPaymentKinds(GameMode mode, platform::RegionCode region, bool vorlixCheckedIn) {
     if (network::IsPlayFreeOfCharge()) {
         const bool offersLight =
             mode == GameMode::Normal || mode == GameMode::Friend || mode == GameMode::SkillAnalyzer;
@@ -282,10 +282,10 @@ void CountPaidPlay(PayKind kind) {
         CountPremiumStart();
 }
 
-bool IsPayKindSoldIn(PayKind kind, RegionCode region) {
+bool IsPayKindSoldIn(PayKind kind, platform::RegionCode region) {
     constexpr PayKind kNotSoldInJapan[] = {kStandardCredit,      kBlasterCredit,        kPremiumTimeCredit,
                                            kArenaStandardCredit, kSingleStandardCredit, kWlkStandardCredit};
     if (!IsKnown(kind))
         return false;
-    return region != RegionCode::J || std::ranges::find(kNotSoldInJapan, kind) == std::end(kNotSoldInJapan);
+    return region != platform::RegionCode::J || std::ranges::find(kNotSoldInJapan, kind) == std::end(kNotSoldInJapan);
 }

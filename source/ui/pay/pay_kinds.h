@@ -67,7 +67,7 @@ inline constexpr std::size_t kPaymentSlots = 4;
 using PaymentKinds = std::array<PayKind, kPaymentSlots>;
 
 /// The kinds that a play mode offers, in their order; empty slots hold 0.
-PaymentKinds GetPaymentKinds(GameMode mode, RegionCode region, bool vorlixCheckedIn);
+PaymentKinds GetPaymentKinds(GameMode mode, platform::RegionCode region, bool vorlixCheckedIn);
 PayClass GetPayKindClass(PayKind kind);
 /// For the print kinds `count` is the number of pieces and `premium` the purchase flag; the others ignore both.
 PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);
@@ -85,4 +85,4 @@ std::optional<PlayPurchase> GetPlayPurchase(PayKind kind);
 /// force.
 void CountPaidPlay(PayKind kind);
 /// Whether a decided kind stands in the region: some are not sold in Japan.
-bool IsPayKindSoldIn(PayKind kind, RegionCode region);
+bool IsPayKindSoldIn(PayKind kind, platform::RegionCode region);

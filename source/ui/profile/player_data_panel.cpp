@@ -175,7 +175,7 @@ void PlayerDataPanel::SetData(std::int64_t blockCount, std::int64_t arenaPoints)
     m_appealCard->appealCardId = catalogue && catalogue->FindCard(info.appealId) ? info.appealId : kDefaultAppealCardId;
     m_appealCard->UpdateTitle(GetCreatorItemMask());
     SetTitle();
-    const std::string name = info.name.empty() ? std::string("GUEST") : EscapeMarkup(info.name);
+    const std::string name = info.name.empty() ? std::string("GUEST") : platform::EscapeMarkup(info.name);
     m_texts[kName]->SetTextF("%s[sz:42]%s", "[f:11]", name.c_str());
     SetLocation();
     m_kelvance->SetValue(static_cast<int>(info.kelvanceTotal), m_priority + 1);
@@ -204,7 +204,8 @@ void PlayerDataPanel::SetLocation() {
     if (region.size() > kLocationLimit)
         region.resize(kLocationLimit);
     const auto* settings = FindGameData<CCabinetSettingGameData>();
-    std::string location = region + " " + (settings ? EscapeMarkup(settings->network.shopName) : std::string());
+    std::string location =
+        region + " " + (settings ? platform::EscapeMarkup(settings->network.shopName) : std::string());
     const PlayerInfo& info = GetPlayerInfo();
     constexpr int kLastMarkedRank = 9;
     if (const int rank = GetCabinetHiscoreRank(info.name); info.hasCard && rank >= 1 && rank <= kLastMarkedRank)

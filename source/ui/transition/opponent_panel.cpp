@@ -17,7 +17,8 @@ CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Prior
     layer.SetClipVisible(path("appeal_card_usr"), false);
     layer.SetClipVisible(path("crew_usr"), false);
 
-    m_nameText.SetupOnClip(&layer, path("player_name_usr"), priority, "[f:11][sz:46]" + EscapeMarkup(member.name));
+    m_nameText.SetupOnClip(&layer, path("player_name_usr"), priority,
+                           "[f:11][sz:46]" + platform::EscapeMarkup(member.name));
     m_nameText.SetAlign(TextAlign::kCenter);
     m_nameText.SetOffset(0, -6);
 

@@ -196,7 +196,7 @@ void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
     const std::string secret(TranslateText("？？？？？"_sjis));
     std::array<std::string, kTextCount> contents{"MEGAMIX BATTLE", secret, secret, secret, "???"};
     if (!m_stage.megamix)
-        contents = {GetChartTitle(music, chart, true), EscapeMarkup(GetChartArtist(music, chart)),
+        contents = {GetChartTitle(music, chart, true), platform::EscapeMarkup(GetChartArtist(music, chart)),
                     IsChartSlot(chart) ? music.effected_by[chart] : "", GetChartIllustrator(music, chart),
                     BpmText(music)};
     for (int i = 0; i < kTextCount; ++i)

@@ -238,9 +238,9 @@ TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
     m_game.Run([&](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
         CreateFolderRecursive("debug/dump");
-        zel::WriteFile(kCrashReportFile, "libquill;x10;x0r\n");
+        zel::WriteFile(platform::kCrashReportFile, "libquill;x10;x0r\n");
         ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
-        EXPECT_FALSE(FileExists(kCrashReportFile));
+        EXPECT_FALSE(FileExists(platform::kCrashReportFile));
         EXPECT_TRUE(m_log.Contains("game.qm6_exception: 0/0"));
 
         const auto& ids = *FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
@@ -401,17 +401,17 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
 }
 
 TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
-    struct FailingSender final : IDebugDumpSender {
+    struct FailingSender final : platform::IDebugDumpSender {
         bool Send(std::string_view text) override { return sent.emplace_back(text), true; }
         Status GetStatus() const override { return Status::Failed; }
         std::vector<std::string> sent;
     } sender;
     const test::Sandbox sandbox;
-    sandbox.Put(kCrashReportFile, "a\r\nb");
+    sandbox.Put(platform::kCrashReportFile, "a\r\nb");
     for (ExceptionReportUpload upload; !upload.Step(sender);) {
     }
     EXPECT_THAT(sender.sent, ElementsAre("a,b", "a,b", "a,b"));
-    EXPECT_TRUE(FileExists(kCrashReportFile));
+    EXPECT_TRUE(FileExists(platform::kCrashReportFile));
 }
 
 TEST(NoticeTicker, TheServicesTextIsNoFormat) {

@@ -20,7 +20,7 @@ class PhaseScene : public CBaseScene {
     }
     void OnPhaseIn() override {
         ProcessStage::Note(*this, "in");
-        GetFade().Start(FadeMode::BlackOut, 0.5);
+        GetFade().Start(platform::FadeMode::BlackOut, 0.5);
         StartMainPhase();
     }
     void OnPhaseMain() override {

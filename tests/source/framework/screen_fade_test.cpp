@@ -12,17 +12,19 @@ constexpr gfx::Color kScene = 0xFF00C800;
 
 class ScreenFadeTest : public test::LayerStage {
 protected:
-    gfx::Color FarCorner() { return Render(kScene).At(kMainScreenWidth - 1, kMainScreenHeight - 1); }
+    gfx::Color FarCorner() {
+        return Render(kScene).At(platform::kMainScreenWidth - 1, platform::kMainScreenHeight - 1);
+    }
 };
 
 }  // namespace
 
 TEST_F(ScreenFadeTest, CoversTheWholeScreenFromItsFirstFrameAndThenClears) {
-    Resize(kMainScreenWidth, kMainScreenHeight);
+    Resize(platform::kMainScreenWidth, platform::kMainScreenHeight);
     const zel::SteppedClock clock;
     ScreenFade fade;
     fade.Reset();
-    fade.Start(FadeMode::RedIn, 0.5);
+    fade.Start(platform::FadeMode::RedIn, 0.5);
     EXPECT_TRUE(test::IsNearColor(FarCorner(), 0xFFB60014));
 
     zel_thread_sleep(250);

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         CLive2DManager::GetInstance().Release();
-        ReleaseBackgroundWorkerPool();
+        platform::ReleaseBackgroundWorkerPool();
         EXPECT_EQ(TextureCount(), 0u);
         DestroyGameDataRegistry();
         LayerStage::TearDown();
@@ -204,7 +204,7 @@ TEST_F(Navigators, InRegionOneTheChestStopsSwaying) {
     constexpr char kSoftId[] = "/env/profile/soft_id_code";
     for (const char* region : {"QXR:J:F:A:2026010100", "QXR:K:F:A:2026010100"}) {
         zel::SetEnvString(kSoftId, region);
-        const bool still = GetRegionCode() == RegionCode::K;
+        const bool still = GetRegionCode() == platform::RegionCode::K;
         CCubismModel bird;
         bird.LoadModel(kBird, {1024, 1024}, false);
         LAppModel& model = bird.GetModel();

@@ -16,7 +16,7 @@ constexpr int kSamplesPerFrame = 735;
 constexpr char kPath[] = "/voice.wav";
 
 std::string Chunk(std::string_view id, std::string_view body, std::uint32_t size) {
-    WireWriter writer;
+    platform::WireWriter writer;
     writer(size);
     std::string chunk = std::string(id) + writer.Bytes() + std::string(body);
     return size % 2 ? chunk + '\0' : chunk;
@@ -28,14 +28,14 @@ std::string Chunk(std::string_view id, std::string_view body) {
 std::string Format(std::uint32_t rate = kRate) {
     std::uint16_t tag = 1, channels = 1, blockAlign = 2, bits = 16;
     std::uint32_t byteRate = rate * 2;
-    WireWriter writer;
+    platform::WireWriter writer;
     writer(tag, channels, rate, byteRate, blockAlign, bits);
     return Chunk("fmt ", writer.Bytes());
 }
 
 /// A frame's worth of samples at half of full scale, and then as many silent ones.
 std::string HalfLoudFrame() {
-    WireWriter writer;
+    platform::WireWriter writer;
     for (int i = 0; i < 2 * kSamplesPerFrame; ++i) {
         std::int16_t sample = i < kSamplesPerFrame ? (i % 2 ? 16384 : -16384) : 0;
         writer(sample);
@@ -44,7 +44,7 @@ std::string HalfLoudFrame() {
 }
 
 std::string Wave(const std::string& chunks) {
-    WireWriter writer;
+    platform::WireWriter writer;
     auto size = static_cast<std::uint32_t>(4 + chunks.size());
     writer(size);
     return "RIFF" + writer.Bytes() + "WAVE" + chunks;

@@ -68,8 +68,10 @@ TEST(Config, GathersItsSourcesAndKeepsSecretsOutOfTheLog) {
 }
 
 TEST(Region, IsTheFifthCharacterOfTheSoftIdOrElseJapan) {
-    const std::pair<const char*, RegionCode> cases[] = {
-        {"QXR:K:G", RegionCode::K}, {"QXR:U", RegionCode::U}, {"QXR:Z:G", RegionCode::J}, {"QXR:", RegionCode::J}};
+    const std::pair<const char*, platform::RegionCode> cases[] = {{"QXR:K:G", platform::RegionCode::K},
+                                                                  {"QXR:U", platform::RegionCode::U},
+                                                                  {"QXR:Z:G", platform::RegionCode::J},
+                                                                  {"QXR:", platform::RegionCode::J}};
     const test::Sandbox sandbox;
     for (const auto& [softId, region] : cases) {
         zel::SetEnvString("/env/profile/soft_id_code", softId);

@@ -33,14 +33,14 @@ protected:
     /// Lets a child process with the reporter installed die of `fault`, and gives the report.
     static std::string ReportOf(const std::function<void()>& fault) {
         const auto crash = [&] {
-            DebugDumpStart();
-            CrashReportInstall([] { return CrashPosition{2, 345}; });
+            platform::DebugDumpStart();
+            CrashReportInstall([] { return platform::CrashPosition{2, 345}; });
             log_change_abort(AbortOnFatalLog);
             fault();
         };
-        zel_fs_remove(kCrashReportFile);
+        zel_fs_remove(platform::kCrashReportFile);
         EXPECT_DEATH(crash(), "");
-        return zel::ReadFile(kCrashReportFile).value_or("no report");
+        return zel::ReadFile(platform::kCrashReportFile).value_or("no report");
     }
 
     static void OnThread(std::function<void()> body) { ZelX::Threading::ZelThread("test", std::move(body)).Start(); }

@@ -25,16 +25,16 @@ namespace {
 constexpr const char* kDumpFile = "debug/dump/qmrw.txt";
 constexpr const char* kShutterFolder = "/dev/raw/shutter";
 
-class DebugDump : public testing::Test, protected IDebugDumpSender {
+class DebugDump : public testing::Test, protected platform::IDebugDumpSender {
 protected:
     DebugDump() {
         zel::SetEnvString("/env/profile/soft_id_code", "QXR:A:G:A:2026010100");
-        DebugDumpStart();
+        platform::DebugDumpStart();
     }
     ~DebugDump() override {
         DebugDumpSetContextText("");
-        DebugDumpSetServiceStatus(std::nullopt);
-        DebugDumpStop();
+        platform::DebugDumpSetServiceStatus(std::nullopt);
+        platform::DebugDumpStop();
     }
 
     bool Send(std::string_view text) override {
@@ -44,7 +44,7 @@ protected:
     Status GetStatus() const override { return answer; }
 
     void Upload() {
-        DebugDumpRestartUpload();
+        platform::DebugDumpRestartUpload();
         for (int frame = 0; frame < 4; ++frame)
             DebugDumpUploadStep(*this);
     }
@@ -63,7 +63,7 @@ TEST_F(DebugDump, ListsItsHeadingAndThenTheNewestLines) {
     DebugDumpPrintf("%s", std::string(300, 'x').c_str());
     DebugDumpPrintf("last\nunseen");
     DebugDumpSetContext("Scene%d::Draw", 2);
-    DebugDumpSetServiceStatus({{1, 2, 3}});
+    platform::DebugDumpSetServiceStatus({{1, 2, 3}});
     zel_thread_sleep(5070);
     DebugDumpWrite();
 
@@ -71,11 +71,11 @@ TEST_F(DebugDump, ListsItsHeadingAndThenTheNewestLines) {
     EXPECT_THAT(dump, StartsWith("AG2026010100,>1 15 12:0:5.07,[last]0,{Scene2::Draw}{}1 2 3,last," +
                                  std::string(255, 'x') + ",line69,"));
     EXPECT_EQ(SplitString(dump, ",").size(), 65u);
-    EXPECT_EQ(DebugDumpGetPendingCount(), 1);
+    EXPECT_EQ(platform::DebugDumpGetPendingCount(), 1);
 }
 
 TEST_F(DebugDump, WritesNothingWhileSwitchedOff) {
-    DebugDumpStop();
+    platform::DebugDumpStop();
     DebugDumpWrite();
     EXPECT_FALSE(FileExists(kDumpFile));
 }
@@ -86,9 +86,9 @@ TEST_F(DebugDump, AMarkedAnomalyIsSentAndThenDeleted) {
 
     DebugDumpPrintf("KeepAlive3");
     DebugDumpMarkDelayed();
-    DebugDumpSetKeepCopy(true);
+    platform::DebugDumpSetKeepCopy(true);
     Upload();
-    DebugDumpSetKeepCopy(false);
+    platform::DebugDumpSetKeepCopy(false);
     EXPECT_THAT(sent, ElementsAre(HasSubstr(",[KeepAlive3]0,{}{}5 0 0,delay1,KeepAlive3,")));
     EXPECT_FALSE(FileExists(kDumpFile));
     EXPECT_TRUE(FileExists("debug/dump/qmrw151200.txt"));
@@ -168,11 +168,11 @@ TEST(PerformanceMonitor, KeepsTheFinishedFramesSectionsAndFormatsItsFigures) {
 TEST(TraceRing, KeepsTheLast32LinesOldestFirst) {
     for (int line = 0; line < 40; ++line)
         TraceRingPrintf("line %d", line);
-    const std::vector<std::string> lines = GetTraceRingLines();
+    const std::vector<std::string> lines = platform::GetTraceRingLines();
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines.front(), "line 8");
     EXPECT_EQ(lines.back(), "line 39");
 
     TraceRingPrintf("%s", std::string(300, 'x').c_str());
-    EXPECT_EQ(GetTraceRingLines().back().size(), 255u) << "a long line is cut";
+    EXPECT_EQ(platform::GetTraceRingLines().back().size(), 255u) << "a long line is cut";
 }

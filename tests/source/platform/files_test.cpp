@@ -23,10 +23,10 @@ TEST(Files, ReadsWholeFilesAndTellsFilesFromFolders) {
 
 TEST(Files, NamesFromOutsideCannotLeaveTheirFolder) {
     for (const char* path : {"", "/etc/x", "../x", "a/../../x", "C:x", "a\\b", "a\nb"})
-        EXPECT_FALSE(IsSafeRelativePath(path)) << path;
-    EXPECT_TRUE(IsSafeRelativePath("news/top.png"));
-    EXPECT_FALSE(IsSafeFileName("news/top.png"));
-    EXPECT_TRUE(IsSafeFileName("top.png"));
+        EXPECT_FALSE(platform::IsSafeRelativePath(path)) << path;
+    EXPECT_TRUE(platform::IsSafeRelativePath("news/top.png"));
+    EXPECT_FALSE(platform::IsSafeFileName("news/top.png"));
+    EXPECT_TRUE(platform::IsSafeFileName("top.png"));
 }
 
 TEST(Mounts, AMountPointHoldsOneMountAtATime) {

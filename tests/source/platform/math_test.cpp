@@ -47,7 +47,7 @@ TEST(Numbers, WrapsACursorRoundFromEitherSideAndHoldsAnEmptyListAtZero) {
 
 TEST(RandomEngine, DrawsFromThePublishedSequence) {
     // MT19937 with seed 5489 begins 3499211612, 581869302, 3890346734, 3586334585, 545404204.
-    RandomEngine random(5489);
+    platform::RandomEngine random(5489);
     EXPECT_EQ(random.Below(1000), 612u);
     EXPECT_EQ(random.Between(-5, 4), -3);
     EXPECT_EQ(random.Below(3'000'000'000), 545404204u) << "outputs beyond the last whole round are passed over";
@@ -60,7 +60,7 @@ TEST(RandomEngine, DrawsFromThePublishedSequence) {
 }
 
 TEST(RandomEngine, ShufflesIntoEveryOrderAlike) {
-    RandomEngine random(1);
+    platform::RandomEngine random(1);
     std::map<std::array<int, 3>, int> counts;
     for (int i = 0; i < 6000; ++i) {
         std::array values = {1, 2, 3};

@@ -13,7 +13,7 @@ TEST(Property, ReadsBackWhatWasSaved) {
     const test::Sandbox sandbox;
     const std::array bytes = {std::byte{0}, std::byte{0xFF}};
     const CZelProperty written = CZelProperty::Create();
-    const PropertyNode game = written.Child("game");
+    const platform::PropertyNode game = written.Child("game");
     EXPECT_TRUE(game.Put("id@", 12).Put("info/mode", Mode::Battle).Put("on", true).PutSjis("name", "表"_sjis));
     EXPECT_TRUE(game.PutArray("list", std::vector{1, -2}).PutBytes("block", bytes).PutAddress("ip", {10, 0, 0, 1}));
     game.Append("track").Put("score", 1);
@@ -23,7 +23,7 @@ TEST(Property, ReadsBackWhatWasSaved) {
 
     CZelProperty tree;
     tree = CZelProperty::Load("/dev/nvram/tree.xml");
-    const PropertyNode root = tree.Find("game");
+    const platform::PropertyNode root = tree.Find("game");
     EXPECT_EQ(root.Get("id@"), 12);
     EXPECT_EQ(root.Get<Mode>("info/mode"), Mode::Battle);
     EXPECT_TRUE(root.Require<bool>("on"));
@@ -36,7 +36,7 @@ TEST(Property, ReadsBackWhatWasSaved) {
     std::int32_t values[3] = {9, 9, 9};
     EXPECT_EQ(root.ReadArray("list", values), 2u);
     EXPECT_THAT(values, ElementsAre(1, -2, 9));
-    PropertyNode::Address address = {};
+    platform::PropertyNode::Address address = {};
     EXPECT_TRUE(root.ReadAddress("ip", address));
     EXPECT_THAT(address, ElementsAre(10, 0, 0, 1));
     std::array<std::byte, 2> block = {};

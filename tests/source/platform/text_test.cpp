@@ -38,7 +38,7 @@ TEST(SjisLiteral, HasTheSameCodesAsTheRuntime) {
         const std::string utf8 =
             c < 0x800 ? std::string{char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))}
                       : std::string{char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-        ASSERT_EQ(CharacterCode(zel::FromUtf8(utf8)), SjisDetail::kCodes[i]) << utf8;
+        ASSERT_EQ(platform::CharacterCode(zel::FromUtf8(utf8)), SjisDetail::kCodes[i]) << utf8;
     }
 }
 
@@ -60,20 +60,20 @@ TEST(Format, GrowsOrCutsAsItsKindSays) {
 }
 
 TEST(Characters, CutsNeverSplitACharacter) {
-    EXPECT_EQ(CountCharacters("aアｱ"_sjis), 3u);
-    EXPECT_EQ(CutToBytes("aアイ"_sjis, 4), "aア"_sjis);
-    EXPECT_EQ(CutToBytes("aアイ", 6, CodePage::Utf8), "aア");
-    EXPECT_EQ(CutToCharacters("アaイ"_sjis, 2), "アa"_sjis);
-    EXPECT_EQ(CountCharacters("a\x83"), 2u) << "a lead byte at the end stands alone";
+    EXPECT_EQ(platform::CountCharacters("aアｱ"_sjis), 3u);
+    EXPECT_EQ(platform::CutToBytes("aアイ"_sjis, 4), "aア"_sjis);
+    EXPECT_EQ(platform::CutToBytes("aアイ", 6, platform::CodePage::Utf8), "aア");
+    EXPECT_EQ(platform::CutToCharacters("アaイ"_sjis, 2), "アa"_sjis);
+    EXPECT_EQ(platform::CountCharacters("a\x83"), 2u) << "a lead byte at the end stands alone";
 
     std::array<char, 4> field = {'1', '2', '3', '4'};
-    EXPECT_EQ(CopyText(field, "アイ"_sjis), 2u);
+    EXPECT_EQ(platform::CopyText(field, "アイ"_sjis), 2u);
     EXPECT_THAT(field, ElementsAre('\x83', '\x41', 0, 0));
 }
 
 TEST(Characters, MatchesBeginAtACharacter) {
-    EXPECT_EQ(FindSjis("アA"_sjis, "A"), 2u);
-    EXPECT_FALSE(EndsWithSjis(kEndsInA, "A"));
+    EXPECT_EQ(platform::FindSjis("アA"_sjis, "A"), 2u);
+    EXPECT_FALSE(platform::EndsWithSjis(kEndsInA, "A"));
     EXPECT_EQ(StrReplaceSjis("AアAA"_sjis, "A", "xA"), "xAアxAxA"_sjis);
     EXPECT_EQ(StrReplaceSjis("abc", "", ""), "abc");
     EXPECT_EQ(StrReplaceSjis("a\x83", "b", "c"), "a\x83");
@@ -85,19 +85,19 @@ TEST(Characters, MatchesBeginAtACharacter) {
 }
 
 TEST(Characters, FoldsWholeCharacters) {
-    EXPECT_EQ(ToUpperSjis("aツz"_sjis), "AツZ"_sjis);
-    EXPECT_EQ(ToLowerSjis("Aア"_sjis), "aア"_sjis);
-    EXPECT_EQ(ToHiragana("ァミムンヴA"_sjis), "ぁみむんヴA"_sjis);
-    EXPECT_EQ(ToKatakana("ぁみむん"_sjis), "ァミムン"_sjis);
-    EXPECT_EQ(ToHalfWidth("ガッパーヴ　Ａｚ９漢"_sjis), "ｶﾞｯﾊﾟｰｳﾞ Az9漢"_sjis);
+    EXPECT_EQ(platform::ToUpperSjis("aツz"_sjis), "AツZ"_sjis);
+    EXPECT_EQ(platform::ToLowerSjis("Aア"_sjis), "aア"_sjis);
+    EXPECT_EQ(platform::ToHiragana("ァミムンヴA"_sjis), "ぁみむんヴA"_sjis);
+    EXPECT_EQ(platform::ToKatakana("ぁみむん"_sjis), "ァミムン"_sjis);
+    EXPECT_EQ(platform::ToHalfWidth("ガッパーヴ　Ａｚ９漢"_sjis), "ｶﾞｯﾊﾟｰｳﾞ Az9漢"_sjis);
 }
 
 TEST(CodePage, ConvertsIntoAFieldOrSaysThatItIsTooSmall) {
-    EXPECT_EQ(SjisToUtf8("表示"_sjis), "表示");
-    EXPECT_EQ(ConvertCodePage("한", CodePage::Utf8, CodePage::Korean), "\xC7\xD1");
+    EXPECT_EQ(platform::SjisToUtf8("表示"_sjis), "表示");
+    EXPECT_EQ(ConvertCodePage("한", platform::CodePage::Utf8, platform::CodePage::Korean), "\xC7\xD1");
     char field[5];
-    EXPECT_EQ(ConvertCodePage(field, CodePage::ShiftJis, "表示", CodePage::Utf8), 5u);
-    EXPECT_EQ(ConvertCodePage(field, CodePage::Utf8, "表示"_sjis, CodePage::ShiftJis), 0u);
+    EXPECT_EQ(ConvertCodePage(field, platform::CodePage::ShiftJis, "表示", platform::CodePage::Utf8), 5u);
+    EXPECT_EQ(ConvertCodePage(field, platform::CodePage::Utf8, "表示"_sjis, platform::CodePage::ShiftJis), 0u);
     EXPECT_STREQ(field, "表");
 }
 
@@ -107,15 +107,15 @@ TEST(Markup, StripsAndEscapesOnlyRealBrackets) {
     EXPECT_EQ(StripTags("[" + std::string(300, 't') + "]kept"), "kept");
     EXPECT_EQ(StripTags(std::string(126, 'a') + "ア"_sjis).size(), 126u);
 
-    EXPECT_EQ(EscapeMarkup("[sz:99]ー"_sjis), "[[sz:99]ー"_sjis);
-    EXPECT_EQ(EscapeMarkup("a\x83"), "a");
+    EXPECT_EQ(platform::EscapeMarkup("[sz:99]ー"_sjis), "[[sz:99]ー"_sjis);
+    EXPECT_EQ(platform::EscapeMarkup("a\x83"), "a");
 }
 
 TEST(Strings, SplitAndMeasure) {
     EXPECT_THAT(SplitString("a--b--", "--"), ElementsAre("a", "b", ""));
     EXPECT_THAT(SplitString("", ","), ElementsAre(""));
     EXPECT_THAT(SplitSearchWords(" one\t\ntwo　three "_sjis), ElementsAre("one", "two　three"_sjis));
-    EXPECT_EQ(Trim(" \t"), "");
+    EXPECT_EQ(platform::Trim(" \t"), "");
     EXPECT_EQ(TextPosition("abcabc", "ca"), 3u);
     EXPECT_EQ(TextPosition("a", "ab"), 0u);
     EXPECT_EQ(TextDistance("abc", "x"), 3u);
@@ -156,7 +156,8 @@ TEST(TextPool, AnIdMovesToItsNewestText) {
 }
 
 TEST(MascotLines, PicksFromTheSituationsOwnLines) {
-    EXPECT_EQ(PickMascotLine(MascotSituation::Silent), "");
-    EXPECT_THAT(GetMascotLines(MascotSituation::Cheer), testing::Contains(PickMascotLine(MascotSituation::Cheer)));
-    EXPECT_THROW(GetMascotLines(static_cast<MascotSituation>(9)), std::out_of_range);
+    EXPECT_EQ(PickMascotLine(platform::MascotSituation::Silent), "");
+    EXPECT_THAT(GetMascotLines(platform::MascotSituation::Cheer),
+                testing::Contains(PickMascotLine(platform::MascotSituation::Cheer)));
+    EXPECT_THROW(GetMascotLines(static_cast<platform::MascotSituation>(9)), std::out_of_range);
 }

@@ -40,7 +40,7 @@ TEST(WorkerPool, RunsEveryJobInOrderBeforeItGoes) {
     std::string order;
     {
         ZelBackgroundWorkerThreadPool pool;
-        const BackgroundJob first = pool.Post([&] {
+        const platform::BackgroundJob first = pool.Post([&] {
             zel_thread_sleep(10);
             order += 'a';
             pool.Post([&] { order += 'd'; });
@@ -65,7 +65,7 @@ TEST(WorkerPool, WithoutAWorkerSaysSoAndStillRunsJobs) {
 TEST(WorkerPool, TheSharedOneFinishesItsJobsWhenReleased) {
     bool ran = false;
     GetBackgroundWorkerPool().Post([&] { GetBackgroundWorkerPool().Post([&] { ran = true; }); });
-    ReleaseBackgroundWorkerPool();
+    platform::ReleaseBackgroundWorkerPool();
     EXPECT_TRUE(ran);
     EXPECT_EQ(zel::LiveThreadCount(), 0);
 }

@@ -86,11 +86,11 @@ TEST(StopWatch, CountsOnlyWhileRunning) {
 
 TEST(FadeTimeline, RunsLinearlyAndHoldsItsEnd) {
     const zel::SteppedClock clock;
-    FadeTimeline out;
-    FadeTimeline in;
+    platform::FadeTimeline out;
+    platform::FadeTimeline in;
     EXPECT_TRUE(out.IsFinished());
-    out.Start(FadeMode::BlackOut, 0.5);
-    in.Start(FadeMode::RedIn, 0.5);
+    out.Start(platform::FadeMode::BlackOut, 0.5);
+    in.Start(platform::FadeMode::RedIn, 0.5);
     zel_thread_sleep(125);
     EXPECT_NEAR(out.GetColor().alpha, 0.25f, 1e-5f);
     EXPECT_NEAR(in.GetColor().alpha, 0.75f, 1e-5f);
@@ -100,9 +100,9 @@ TEST(FadeTimeline, RunsLinearlyAndHoldsItsEnd) {
     EXPECT_TRUE(out.IsFinished());
     EXPECT_EQ(out.GetColor().alpha, 1.0f);
 
-    in.Start(FadeMode::BlackIn, 0.0);
+    in.Start(platform::FadeMode::BlackIn, 0.0);
     EXPECT_EQ(in.GetColor().alpha, 0.0f);
-    in.Start(FadeMode::White, 9.0);
+    in.Start(platform::FadeMode::White, 9.0);
     EXPECT_TRUE(in.IsFinished());
     EXPECT_EQ(in.GetColor().alpha, 1.0f);
 }

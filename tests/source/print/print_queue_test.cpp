@@ -65,7 +65,7 @@ protected:
     }
 
     void Run(double seconds) {
-        for (const std::uint32_t start = GetTickMs(); GetTickMs() - start < seconds * 1000; Frame())
+        for (const std::uint32_t start = platform::GetTickMs(); platform::GetTickMs() - start < seconds * 1000; Frame())
             Device().Update();
     }
 

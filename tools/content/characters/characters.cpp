@@ -19,7 +19,7 @@ constexpr auto MakeArray = JsonValue::MakeArray;
 std::string MakeVoice(const std::vector<double>& syllables) {
     constexpr std::uint32_t kRate = 44100;
     constexpr double kPitch = 880;
-    WireWriter samples;
+    platform::WireWriter samples;
     for (const double seconds : syllables) {
         for (int i = 0; i < seconds * kRate; ++i) {
             const double time = 1.0 * i / kRate;
@@ -29,14 +29,14 @@ std::string MakeVoice(const std::vector<double>& syllables) {
         }
     }
     const auto chunk = [](const char* id, const std::string& body) {
-        WireWriter header;
+        platform::WireWriter header;
         auto size = static_cast<std::uint32_t>(body.size());
         header(size);
         return id + header.Bytes() + body;
     };
     std::uint16_t pcm = 1, channels = 1, frameBytes = 2, bits = 16;
     std::uint32_t rate = kRate, byteRate = kRate * frameBytes;
-    WireWriter format;
+    platform::WireWriter format;
     format(pcm, channels, rate, byteRate, frameBytes, bits);
     return chunk("RIFF", "WAVE" + chunk("fmt ", format.Bytes()) + chunk("data", samples.Bytes()));
 }

@@ -85,7 +85,7 @@ void StoreMix(Session&, const Arguments& arguments) {
     zel::Write(mix, "mix_name", std::string_view("DRIVE MIX"));
     zel::Write(mix, "tag_bit", kReceivedTag);
     zel::Write(mix, "generate_param", std::string_view(WriteGenerateParam(param)));
-    if (!GameData<CAutomationTrackGameData>().ReadTracks(PropertyNode(reply.get())))
+    if (!GameData<CAutomationTrackGameData>().ReadTracks(platform::PropertyNode(reply.get())))
         throw StepFailure("the track generator cannot make that mix");
 }
 

@@ -107,10 +107,10 @@ void GameInputTumamiCursor::StepThroughChecks(float time) {
         std::swap(checks[0], checks[1]);
 
     for (const auto& [due, graceEnd] : checks) {
-        if (!due || *due < m_lastStepTime || *due >= time || NearlyEqual(*due, time))
+        if (!due || *due < m_lastStepTime || *due >= time || platform::NearlyEqual(*due, time))
             continue;
         Step(*due);
-        if (*graceEnd && NearlyEqual(**graceEnd, *due))
+        if (*graceEnd && platform::NearlyEqual(**graceEnd, *due))
             graceEnd->reset();
     }
     Step(time);

@@ -37,9 +37,9 @@ std::vector<Leg> SplitIntoLegs(const Path& path) {
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         const auto [time, x] = path[i];
         const auto [nextTime, nextX] = path[i + 1];
-        const KnobDirection direction = NearlyEqual(x, nextX) ? KnobDirection::Still : DirectionOf(nextX - x);
+        const KnobDirection direction = platform::NearlyEqual(x, nextX) ? KnobDirection::Still : DirectionOf(nextX - x);
         const float slamSlope = direction == KnobDirection::Right ? kSlamSlope : -kSlamSlope;
-        const float slope = NearlyEqual(time, nextTime) ? slamSlope : (nextX - x) / (nextTime - time);
+        const float slope = platform::NearlyEqual(time, nextTime) ? slamSlope : (nextX - x) / (nextTime - time);
 
         if (legs.empty() || direction != legs.back().direction || slope - previousSlope > kCornerSlopeRise) {
             if (!legs.empty())
@@ -48,7 +48,7 @@ std::vector<Leg> SplitIntoLegs(const Path& path) {
         }
         previousSlope = slope;
     }
-    if (!legs.empty() && !NearlyEqual(path[legs.back().last].first, path.back().first))
+    if (!legs.empty() && !platform::NearlyEqual(path[legs.back().last].first, path.back().first))
         legs.back().last = path.size() - 1;
     return legs;
 }
@@ -111,7 +111,7 @@ const Turn* LaserPlan::FindTurn(float time) const {
 LaserPlan MakeLaserPlan(const Path& points) {
     LaserPlan plan;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        if (NearlyEqual(points[i].first, points[i + 1].first))
+        if (platform::NearlyEqual(points[i].first, points[i + 1].first))
             plan.slamTimes.push_back(points[i].first);
     }
     for (const Leg& leg : SplitIntoLegs(points))

@@ -30,8 +30,8 @@ std::int32_t CountLeft(const std::array<std::int32_t, kJudgeTypeCount>& budget) 
 
 }  // namespace
 
-GameFumenBotPlayer::GameFumenBotPlayer(RandomEngine& random, const IFumenData* chart, std::int32_t targetScore,
-                                       float sCriticalShare, float buildStart)
+GameFumenBotPlayer::GameFumenBotPlayer(platform::RandomEngine& random, const IFumenData* chart,
+                                       std::int32_t targetScore, float sCriticalShare, float buildStart)
     : m_random(random) {
     if (!chart)
         return;
@@ -47,7 +47,7 @@ GameFumenBotPlayer::GameFumenBotPlayer(RandomEngine& random, const IFumenData* c
     m_scorer = std::make_shared<NoteScorer>(notes, true);
 }
 
-void GameFumenBotPlayer::PlanBudgets(RandomEngine& random, const NoteList& notes, std::int32_t targetScore,
+void GameFumenBotPlayer::PlanBudgets(platform::RandomEngine& random, const NoteList& notes, std::int32_t targetScore,
                                      float sCriticalShare) {
     std::int32_t chips = 0;
     std::int32_t holds = 0;

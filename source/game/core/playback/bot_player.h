@@ -17,8 +17,8 @@ namespace Game {
 class GameFumenBotPlayer final : public ScoredPlayResult {
 public:
     /// `sCriticalShare` is a percentage of the CRITICAL chips. Without a chart the play is finished at once.
-    GameFumenBotPlayer(RandomEngine& random, const IFumenData* chart, std::int32_t targetScore, float sCriticalShare,
-                       float buildStart);
+    GameFumenBotPlayer(platform::RandomEngine& random, const IFumenData* chart, std::int32_t targetScore,
+                       float sCriticalShare, float buildStart);
 
     /// Judges every point before `time`. There is no way back.
     void Update(float time);
@@ -36,10 +36,11 @@ private:
     };
 
     bool IsChartCompleted() const override { return IsFinished(); }
-    void PlanBudgets(RandomEngine& random, const NoteList& notes, std::int32_t targetScore, float sCriticalShare);
+    void PlanBudgets(platform::RandomEngine& random, const NoteList& notes, std::int32_t targetScore,
+                     float sCriticalShare);
     void DrawJudgement(const JudgePoint& point);
 
-    RandomEngine m_random;
+    platform::RandomEngine m_random;
     float m_time = 0.0f;
     float m_endTime = 0.0f;
     Budget m_chipBudget{};

@@ -35,7 +35,7 @@ public:
     void ClearPlayers() override { m_players.clear(); }
 
 private:
-    RandomEngine m_random;
+    platform::RandomEngine m_random;
     std::shared_ptr<const IGameTimer> m_gameTimer;
     std::shared_ptr<const IFumenData> m_defaultChart;
     std::vector<std::weak_ptr<GameFumenBotPlayer>> m_players;

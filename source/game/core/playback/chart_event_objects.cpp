@@ -120,7 +120,7 @@ void ChartEventScheduler::AddTempoChanges(const std::vector<BpmInfo>& changes) {
         const float lead = std::min(change.time - lastReal.time, kNoticeLead);
         Add(std::max(change.time - lead, kFirstNoticeTime),
             Event::TempoNotice{change.bpm, change.stop, change.speedMultiplier, lead});
-        if (!NearlyEqual(change.bpm, lastReal.bpm))
+        if (!platform::NearlyEqual(change.bpm, lastReal.bpm))
             lastReal = change;
     }
 }

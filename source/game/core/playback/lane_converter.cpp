@@ -22,7 +22,7 @@ std::int32_t LookUp(std::span<const std::int32_t> table, std::int32_t index) {
 }
 
 /// Deals the lanes `first` to `last` out among themselves.
-void Shuffle(std::span<std::int32_t> table, std::int32_t first, std::int32_t last, RandomEngine& random) {
+void Shuffle(std::span<std::int32_t> table, std::int32_t first, std::int32_t last, platform::RandomEngine& random) {
     std::vector<std::int32_t> pool(last - first + 1);
     std::iota(pool.begin(), pool.end(), first);
     for (std::int32_t lane = first; lane <= last; ++lane) {
@@ -34,7 +34,7 @@ void Shuffle(std::span<std::int32_t> table, std::int32_t first, std::int32_t las
 
 /// One of the lanes or sides 1 to `last` that is free; empty, without a draw, when none is.
 template <class IsFree>
-std::optional<std::int32_t> PickFree(std::int32_t last, RandomEngine& random, IsFree isFree) {
+std::optional<std::int32_t> PickFree(std::int32_t last, platform::RandomEngine& random, IsFree isFree) {
     std::vector<std::int32_t> candidates;
     for (std::int32_t number = 1; number <= last; ++number) {
         if (isFree(number))
@@ -44,7 +44,7 @@ std::optional<std::int32_t> PickFree(std::int32_t last, RandomEngine& random, Is
 }
 
 template <class IsFreeWithMargin>
-std::int32_t PickLane(std::int32_t chartLane, RandomEngine& random, IsFreeWithMargin isFree) {
+std::int32_t PickLane(std::int32_t chartLane, platform::RandomEngine& random, IsFreeWithMargin isFree) {
     for (const float margin : {kComfortMargin, 0.0f}) {
         if (const auto lane = PickFree(kLaneFxR, random, [&](std::int32_t number) { return isFree(number, margin); }))
             return *lane;
@@ -59,7 +59,7 @@ bool Overlaps(const std::vector<TimeRange>& taken, TimeRange span, float margin)
 }
 
 bool Covers(const TimeRange& taken, float time, float margin) {
-    const auto isNoLater = [](float a, float b) { return a <= b || NearlyEqual(a, b); };
+    const auto isNoLater = [](float a, float b) { return a <= b || platform::NearlyEqual(a, b); };
     return isNoLater(taken.start - margin, time) && isNoLater(time, taken.end + margin);
 }
 
@@ -68,7 +68,7 @@ bool Covers(const TimeRange& taken, float time, float margin) {
 void LaneConverter::Setup(std::uint32_t seed, bool random, bool mirror) {
     Reset();
     if (random) {
-        RandomEngine engine(seed);
+        platform::RandomEngine engine(seed);
         ShuffleButtonLanes(engine);
         Shuffle(m_lanes, kLaneFxL, kLaneFxR, engine);
         // RANDOM never leaves the whole chart as it was.
@@ -85,12 +85,12 @@ void LaneConverter::SetupPerNote(const IFumenData* chart, std::uint32_t seed, bo
     Setup(seed, false, mirror);
     if (!chart)
         return;
-    RandomEngine engine(seed);
+    platform::RandomEngine engine(seed);
     AssignButtonNotes(*chart, engine);
     AssignLasers(*chart, engine);
 }
 
-void LaneConverter::ShuffleButtonLanes(RandomEngine& random) {
+void LaneConverter::ShuffleButtonLanes(platform::RandomEngine& random) {
     Shuffle(m_lanes, kLaneBtA, kLaneBtD, random);
 }
 
@@ -101,7 +101,7 @@ void LaneConverter::Mirror() {
     std::swap(m_sides[kSideLeft], m_sides[kSideRight]);
 }
 
-void LaneConverter::AssignButtonNotes(const IFumenData& chart, RandomEngine& random) {
+void LaneConverter::AssignButtonNotes(const IFumenData& chart, platform::RandomEngine& random) {
     std::array<std::vector<TimeRange>, kLaneFxR + 1> holds;
     for (const LongButtonNoteInfo& note : chart.GetLongButtonNotes()) {
         const std::int32_t lane = PickLane(note.lane, random, [&](std::int32_t candidate, float margin) {
@@ -124,7 +124,7 @@ void LaneConverter::AssignButtonNotes(const IFumenData& chart, RandomEngine& ran
     }
 }
 
-void LaneConverter::AssignLasers(const IFumenData& chart, RandomEngine& random) {
+void LaneConverter::AssignLasers(const IFumenData& chart, platform::RandomEngine& random) {
     std::array<std::vector<TimeRange>, kSideRight + 1> taken;
     for (const TumamiInfo& laser : chart.GetTumamiNotes()) {
         const TimeRange span{laser.points.front().time, laser.points.back().time};

@@ -7,7 +7,9 @@
 
 #include "game/core/fwd.h"
 
+namespace platform {
 class RandomEngine;
+}
 
 namespace Game {
 
@@ -36,10 +38,10 @@ private:
         std::int32_t to;
     };
 
-    void ShuffleButtonLanes(RandomEngine& random);
+    void ShuffleButtonLanes(platform::RandomEngine& random);
     void Mirror();
-    void AssignButtonNotes(const IFumenData& chart, RandomEngine& random);
-    void AssignLasers(const IFumenData& chart, RandomEngine& random);
+    void AssignButtonNotes(const IFumenData& chart, platform::RandomEngine& random);
+    void AssignLasers(const IFumenData& chart, platform::RandomEngine& random);
 
     std::array<std::int32_t, 7> m_lanes = {0, 1, 2, 3, 4, 5, 6};
     std::array<std::int32_t, 3> m_sides = {0, 1, 2};

@@ -175,7 +175,7 @@ private:
         m_viewPoint = m_scene->ProjectToScreen(m_anchor);
         const TunnelPose pose = GetPose();
         if (m_layer.IsCreated() && m_desc.centred) {
-            m_layer.SetRotation((pose.roll - pose.laneTilt / 2) * kRadiansPerDegree);
+            m_layer.SetRotation((pose.roll - pose.laneTilt / 2) * platform::kRadiansPerDegree);
             m_layer.SetScale(m_desc.scale * m_angles.effect->scaleA);
         }
         m_smoothTilt = std::lerp(pose.laneTilt / 2, m_smoothTilt, kInertia);
@@ -194,7 +194,7 @@ private:
             HoldClipsAt(layer, pair.outer, CalcBackgroundLeanFrame(pose.cameraTilt));
             HoldClipsAt(layer, pair.inner, CalcBackgroundLeanFrame(m_smoothTilt));
             if (QZ2D::CMovieClip* clip = layer.GetMovieClip(pair.outer)) {
-                clip->SetRotation(pose.laneTilt / 2 * kRadiansPerDegree);
+                clip->SetRotation(pose.laneTilt / 2 * platform::kRadiansPerDegree);
                 clip->SetScreenPosition(Graphics::ToInteger(m_smoothPoint.x),
                                         Graphics::ToInteger(m_smoothPoint.y + kClipDrop));
             }

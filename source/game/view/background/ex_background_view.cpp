@@ -168,7 +168,7 @@ private:
                 continue;
             if (entry.desc.placement == BackgroundPlacement::Anchored && anchor)
                 entry.layer->SetPositionF(anchor->x, anchor->y);
-            entry.layer->SetRotation(degrees * kRadiansPerDegree);
+            entry.layer->SetRotation(degrees * platform::kRadiansPerDegree);
             entry.layer->SetScale(effect.scaleA * m_set.main.scale);
         }
     }

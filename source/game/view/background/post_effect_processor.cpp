@@ -185,7 +185,7 @@ void PostEffectProcessor::Shake(const PostEffectEvent& event) {
     if (!target)
         return;
     m_animations.push_back([target, curve = MakeCurve(event), end = event.end](float time) {
-        RandomEngine& random = GetRandomEngine();
+        platform::RandomEngine& random = GetRandomEngine();
         const float first = random.Unit(), second = random.Unit();
         const float amplitude = curve->Evaluate(time);
         if (time >= end) {

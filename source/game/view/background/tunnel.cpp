@@ -46,9 +46,9 @@ Matrix MakeCamera(QZ2D::PointF viewPoint) {
 }
 
 std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, float offset, const TunnelPose& pose) {
-    Matrix world = RotationZ(desc.roll * kRadiansPerDegree);
+    Matrix world = RotationZ(desc.roll * platform::kRadiansPerDegree);
     for (const Matrix& step :
-         {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * kRadiansPerDegree),
+         {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * platform::kRadiansPerDegree),
           RotationX(pose.cameraTilt * kPitchPerDegree),
           RotationY(std::clamp(pose.laneTilt, -kMaxLaneTilt, kMaxLaneTilt) * kYawPerDegree), Translation({0, 0, kFar})})
         world = MatrixMultiply4x4(world, step);

@@ -70,7 +70,7 @@ public:
             return;
         Graphics::Pseudo3dEngine& engine = *m_scene->GetEngine();
         const float angle = rotation.tiltAngle + rotation.curveAngle + effect.angle;
-        if (!NearlyEqual(engine.GetScreenRotationAngle(), angle))
+        if (!platform::NearlyEqual(engine.GetScreenRotationAngle(), angle))
             engine.SetScreenRotation(engine.GetScreenRotationCenter(), angle);
     }
 

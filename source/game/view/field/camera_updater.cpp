@@ -55,7 +55,7 @@ private:
 
     void StartMove(const CameraEventInfo& move) {
         if (move.target == CameraTarget::Rotation)
-            m_tilt = MakeChartCurve(move, std::fmod(World().GetCameraTilt(), 360.0f) * kRadiansPerDegree);
+            m_tilt = MakeChartCurve(move, std::fmod(World().GetCameraTilt(), 360.0f) * platform::kRadiansPerDegree);
         else if (move.target == CameraTarget::Radius)
             m_distance = MakeChartCurve(move, World().GetCameraDistance());
     }

@@ -28,7 +28,7 @@ void EnterLabel(QZ2D::CLayer& layer, std::string_view label) {
 }
 
 float GetFieldRadians(const ScreenRotation& rotation, float extraDegrees) {
-    return (rotation.tiltAngle + rotation.curveAngle + extraDegrees) * kRadiansPerDegree;
+    return (rotation.tiltAngle + rotation.curveAngle + extraDegrees) * platform::kRadiansPerDegree;
 }
 
 void PlaceCentered(QZ2D::CLayer& layer, QZ2D::PointF point, float radians, float shift) {
@@ -45,7 +45,7 @@ void HangFromField(QZ2D::CLayer& layer, const Graphics::Pseudo3dEngine& engine, 
     const QZ2D::Point center = engine.GetScreenRotationCenter();
     const int drop = engine.GetScreenOffset().y + Graphics::kFieldScreen.height / 2 - center.y;
     const auto turned = [](float degrees, float x, float y) {
-        return vem_matrix_translate(vem_matrix_rotate({}, degrees * kRadiansPerDegree), x, y);
+        return vem_matrix_translate(vem_matrix_rotate({}, degrees * platform::kRadiansPerDegree), x, y);
     };
     layer.SetDefaultTransform(false);
     vem_layer_set_matrix(layer.Handle(), vem_matrix_multiply(turned(tiltDegrees, static_cast<float>(center.x),

@@ -34,7 +34,7 @@ std::shared_ptr<Graphics::Pseudo3d::Pseudo3dMask> MaskToLane(GameSceneRenderer& 
 }
 
 bool IsLitPhase(std::uint32_t periodMs) {
-    return GetTickMs() / periodMs % 2 == 0;
+    return platform::GetTickMs() / periodMs % 2 == 0;
 }
 
 }  // namespace Game::Field

@@ -75,7 +75,8 @@ public:
             light.Update(m_input.get(), m_flags->autoPlay, m_morphing->split);
 
         const auto [split, depth] = *m_morphing;
-        const bool moved = !m_shape || !NearlyEqual(m_shape->split, split) || !NearlyEqual(m_shape->depth, depth);
+        const bool moved =
+            !m_shape || !platform::NearlyEqual(m_shape->split, split) || !platform::NearlyEqual(m_shape->depth, depth);
         if (!moved)
             return;
         m_shape = *m_morphing;
@@ -128,7 +129,7 @@ public:
 private:
     void SetColor(LaneColorTarget target, const QZ2D::ColorF& color) {
         if (target == LaneColorTarget::Lanes) {
-            m_lanesHidden = NearlyEqual(color.a, 0.0f);
+            m_lanesHidden = platform::NearlyEqual(color.a, 0.0f);
             for (QuadLayer* layer : {&m_surface, &m_shimmer, &m_extra})
                 layer->SetColor(color);
         } else {

@@ -126,7 +126,7 @@ private:
     }
 
     void CycleColors() {
-        const auto now = static_cast<double>(GetTickMs());
+        const auto now = static_cast<double>(platform::GetTickMs());
         for (int side = 0; side < kSideCount; ++side) {
             const auto wave = [&](int part) {
                 return static_cast<float>(std::sin(now * std::numbers::pi / kCycleMs[side][part])) * kCycleDepth[part];

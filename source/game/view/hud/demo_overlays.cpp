@@ -94,7 +94,7 @@ public:
             const auto* position = event.As<Event::PlayPosition>();
             if (!position)
                 continue;
-            if (!NearlyEqual(position->time, m_lastTime) && !IsPlaying())
+            if (!platform::NearlyEqual(position->time, m_lastTime) && !IsPlaying())
                 PlayFromTheStart();
             m_lastTime = position->time;
         }

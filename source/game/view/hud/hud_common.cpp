@@ -52,7 +52,7 @@ std::int32_t ToGaugeHundredths(float percent) {
     if (!(percent > 0))
         return 0;
     const auto hundredths = static_cast<std::int32_t>(std::min(percent, 100.0f) * 100);
-    return hundredths == 0 && !NearlyEqual(percent, 0.0f) ? 1 : hundredths;
+    return hundredths == 0 && !platform::NearlyEqual(percent, 0.0f) ? 1 : hundredths;
 }
 
 std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix, std::string_view dimTag,
@@ -107,7 +107,7 @@ std::string FormatTempoRange(const std::vector<float>& tempos) {
         low = std::min(low, tempo);
         high = std::max(high, tempo);
     }
-    if (tempos.empty() || NearlyEqual(low, high))
+    if (tempos.empty() || platform::NearlyEqual(low, high))
         return std::to_string(tempos.empty() ? 0 : static_cast<int>(low));
     return FormatString("%d - %d", static_cast<int>(low), static_cast<int>(high));
 }

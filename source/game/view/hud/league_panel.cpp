@@ -71,7 +71,7 @@ HudPlayerDataInXRG::HudPlayerDataInXRG(LeaguePanelSide side, SharedLayer layer, 
 
 void HudPlayerDataInXRG::SetName(std::string_view name) {
     m_name = name;
-    m_nameText.SetText("[f:11][sz:44][c:FFFFFF][ol:5][olc:333333]" + EscapeMarkup(name));
+    m_nameText.SetText("[f:11][sz:44][c:FFFFFF][ol:5][olc:333333]" + platform::EscapeMarkup(name));
 }
 
 void HudPlayerDataInXRG::SetAppealCard(std::uint16_t cardId) {

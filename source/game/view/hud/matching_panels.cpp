@@ -94,11 +94,11 @@ void MatchingPanelParts::SetKelvance(std::uint32_t value) {
 
 void MatchingPanelParts::SetLocation(std::string_view location) {
     root.Show("location_name_usr", true);
-    locationText.SetText(std::string(m_locationPrefix) + EscapeMarkup(location));
+    locationText.SetText(std::string(m_locationPrefix) + platform::EscapeMarkup(location));
 }
 
 void MatchingPanelParts::SetAppealTitle(std::string_view title) {
-    titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + EscapeMarkup(title));
+    titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + platform::EscapeMarkup(title));
 }
 
 void MatchingPanelParts::SetArenaRank(std::uint32_t rank) {

@@ -29,11 +29,11 @@ void FormatGaugeText(std::int32_t hundredths, std::string& text) {
     constexpr char kWhole[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d";
     constexpr char kParts[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d.[c:D5D5D5][sz:22]%0*d";
     if (hundredths == kFullGauge)
-        FormatStringInPlace(text, kWhole, hundredths / 100);
+        platform::FormatStringInPlace(text, kWhole, hundredths / 100);
     else if (hundredths < 1000)
-        FormatStringInPlace(text, kParts, hundredths / 100, 2, hundredths % 100);
+        platform::FormatStringInPlace(text, kParts, hundredths / 100, 2, hundredths % 100);
     else
-        FormatStringInPlace(text, kParts, hundredths / 100, 1, hundredths / 10 % 10);
+        platform::FormatStringInPlace(text, kParts, hundredths / 100, 1, hundredths / 10 % 10);
 }
 
 HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge, QZ2D::Priority priority)

@@ -65,7 +65,7 @@ StageMainPanelParts::StageMainPanelParts(SharedLayer owner, std::string path, QZ
 }
 
 void StageMainPanelParts::SetName(std::string_view name) {
-    nameText.SetText(std::string(kNameStyle) + EscapeMarkup(name));
+    nameText.SetText(std::string(kNameStyle) + platform::EscapeMarkup(name));
     nameText.SetOffset(m_look.nameOffset.x, m_look.nameOffset.y);
 }
 

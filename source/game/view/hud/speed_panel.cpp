@@ -57,7 +57,7 @@ void HudSpeed::Update() {
 }
 
 void HudSpeed::UpdateBpmChangeText() {
-    const bool pending = changeCountdown >= 0 && !NearlyEqual(bpm, nextBpm);
+    const bool pending = changeCountdown >= 0 && !platform::NearlyEqual(bpm, nextBpm);
     m_texts[NextBpm].SetVisible(pending);
     m_texts[NextSpeed].SetVisible(pending);
     if (!pending)

@@ -64,7 +64,7 @@ public:
     }
 
     void Draw() override {
-        const float alpha = GetTickMs() % kBlinkMs < kBlinkMs / 2 ? 1 : kBlinkAlpha;
+        const float alpha = platform::GetTickMs() % kBlinkMs < kBlinkMs / 2 ? 1 : kBlinkAlpha;
         const auto y = static_cast<float>(m_textY + m_texts.GetOffsetY());
         for (const auto& [text, x] : m_texts.GetLines()) {
             if (!text.empty())

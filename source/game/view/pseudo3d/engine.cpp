@@ -134,8 +134,9 @@ void Pseudo3dEngine::SetScreenRotation(QZ2D::Point center, float degrees) {
     m_angle = degrees;
     const auto x = static_cast<float>(m_offset.x - center.x);
     const auto y = static_cast<float>(m_offset.y - center.y);
-    const Matrix transform = MatrixMultiply4x4(
-        MatrixMultiply4x4(Translation({x, y, 0}), RotationZ(degrees * kRadiansPerDegree)), Translation({-x, -y, 0}));
+    const Matrix transform =
+        MatrixMultiply4x4(MatrixMultiply4x4(Translation({x, y, 0}), RotationZ(degrees * platform::kRadiansPerDegree)),
+                          Translation({-x, -y, 0}));
     if (transform == m_screenTransform)
         return;
     m_screenTransformChanged = true;

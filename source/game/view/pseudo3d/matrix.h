@@ -7,7 +7,7 @@
 // Points are rows and matrices are stored row by row: p becomes p * M, and A followed by B is A * B. Left-handed.
 namespace Graphics {
 
-using ::kRadiansPerDegree;
+using platform::kRadiansPerDegree;
 inline constexpr float kDegreesPerRadian = 57.29578f;
 
 struct Vector3 {

@@ -34,9 +34,9 @@ void Pseudo3dSpace::Change(Vector3& field, const Vector3& value) {
 }
 
 void Pseudo3dSpace::UpdateMatrices() {
-    const Matrix roll = RotationZ(m_rotation.z * kRadiansPerDegree);
-    const Matrix pitch = RotationX(-m_rotation.x * kRadiansPerDegree);
-    const Matrix yaw = RotationY(m_rotation.y * kRadiansPerDegree);
+    const Matrix roll = RotationZ(m_rotation.z * platform::kRadiansPerDegree);
+    const Matrix pitch = RotationX(-m_rotation.x * platform::kRadiansPerDegree);
+    const Matrix yaw = RotationY(m_rotation.y * platform::kRadiansPerDegree);
     const Matrix scale = {m_scale.x, 0, 0, 0, 0, m_scale.y, 0, 0, 0, 0, m_scale.z, 0, 0, 0, 0, 1};
     const Matrix rotation = MatrixMultiply4x4(MatrixMultiply4x4(roll, pitch), yaw);
     m_local = MatrixMultiply4x4(MatrixMultiply4x4(scale, rotation), Translation(m_position));

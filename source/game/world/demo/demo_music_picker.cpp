@@ -53,7 +53,7 @@ std::optional<MusicPick> DemoMusicPicker::Pick() {
 }
 
 std::optional<MusicPick> DemoMusicPicker::DrawCandidate() const {
-    RandomEngine& random = GetRandomEngine();
+    platform::RandomEngine& random = GetRandomEngine();
     const bool othersFirst = random.Unit() > kFeaturedShare;
     for (std::vector<MusicPick> fresh : {othersFirst ? m_others : m_featured, othersFirst ? m_featured : m_others}) {
         std::erase_if(fresh, [this](MusicPick pick) { return Has(m_recent, pick); });

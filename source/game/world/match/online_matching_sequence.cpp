@@ -247,8 +247,8 @@ void GameOnlineMatchingSequence::PostEntry(std::uint32_t waitSeconds) {
 void GameOnlineMatchingSequence::CollectOnlineMembers() {
     if (m_matching.IsFirstFrameOfStep()) {
         const PlayerDisplayData own = BuildOwnRecord();
-        std::string payload = ToWire(own);
-        payload += ToWire(static_cast<std::uint16_t>(m_setup.ownOnlineHostId));
+        std::string payload = platform::ToWire(own);
+        payload += platform::ToWire(static_cast<std::uint16_t>(m_setup.ownOnlineHostId));
         m_network->SendToAll(network::P2PMessage::PlayMemberRecord, payload);
         m_session->SetMemberRecord(static_cast<std::uint32_t>(m_setup.ownOnlineHostId), own);
         StartExchange();
@@ -260,8 +260,8 @@ void GameOnlineMatchingSequence::CollectOnlineMembers() {
 
     constexpr std::size_t kRecordSize = 160;
     while (const auto message = m_network->GetInbox().Pop(network::P2PMessage::PlayMemberRecord)) {
-        const auto record = FromWire<PlayerDisplayData>(message->payload);
-        const auto host = FromWire<std::uint16_t>(std::string_view(message->payload).substr(kRecordSize));
+        const auto record = platform::FromWire<PlayerDisplayData>(message->payload);
+        const auto host = platform::FromWire<std::uint16_t>(std::string_view(message->payload).substr(kRecordSize));
         if (!m_session->IsMemberJoined(host))
             continue;
         m_session->SetMemberRecord(host, record);

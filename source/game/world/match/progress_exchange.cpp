@@ -176,10 +176,11 @@ void GameOnlineMatchingSequence::SendProgress(bool asHost) {
     bool sent = false;
     if (asHost) {
         sent = m_network->SendToAll(reliable ? network::P2PMessage::PlayTableReliable : network::P2PMessage::PlayTable,
-                                    ToWire(m_table));
+                                    platform::ToWire(m_table));
     } else if (const HostProgressRecord* own = OwnRecord(); own && m_session->IsMemberJoined(network::kHostPeer)) {
         sent = m_network->SendToFirstPeer(
-            reliable ? network::P2PMessage::PlayRecordReliable : network::P2PMessage::PlayRecord, ToWire(*own));
+            reliable ? network::P2PMessage::PlayRecordReliable : network::P2PMessage::PlayRecord,
+            platform::ToWire(*own));
     }
     if (HostProgressRecord* own = OwnRecord(); own && reliable && sent) {
         own->emotion = HostProgressRecord::kNoEmotion;

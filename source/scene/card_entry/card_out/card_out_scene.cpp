@@ -100,7 +100,7 @@ bool CCardOutScene::OnAttach(const SceneValue& /*param*/) {
     m_saveWindow.Initialize(kWindowPriority);
     m_continueQuestion.Initialize(kWindowPriority);
     m_runner.Start(this, &CCardOutScene::StateFuncCardOutStart);
-    GetPlayerInfo().playEnd = static_cast<std::uint64_t>(GetLocalTimeMs());
+    GetPlayerInfo().playEnd = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
     if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
         SettleAprilCrew();
     GetShutter().PlayOut(true, true);

@@ -55,9 +55,9 @@ void GrantDefaultTitleParts() {
 void RecordRevisionAndDay() {
     const std::int32_t lastPlay = GetPlayerParam(Param::LastPlayTime);
     GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
-    const auto now = static_cast<std::int32_t>(GetLocalTimeMs() / kMsPerSecond);
+    const auto now = static_cast<std::int32_t>(platform::GetLocalTimeMs() / kMsPerSecond);
     SetPlayerParam(Param::LastPlayTime, now);
-    const std::int32_t revision = ParseSoftwareRevision(GetSoftIdCode()).value_or(0);
+    const std::int32_t revision = ParseSoftwareRevision(platform::GetSoftIdCode()).value_or(0);
     SetPlayerParam(Param::LastPlayRevision, revision);
     if (revision > GetPlayerParam(Param::NewestPlayedRevision))
         SetPlayerParam(Param::NewestPlayedRevision, revision);
@@ -93,7 +93,7 @@ std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
 void RecordPlayStart() {
     ulm_eventlog_request_game_start();
     PlayerInfo& info = GetPlayerInfo();
-    info.playStart = static_cast<std::uint64_t>(GetLocalTimeMs());
+    info.playStart = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
     if (auto* settings = FindGameData<CCabinetSettingGameData>())
         settings->StartPlayTime();
     PlayCounts& counts = GetPlayCounts();

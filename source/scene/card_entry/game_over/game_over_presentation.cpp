@@ -142,7 +142,7 @@ GameOverPresentation MakeBuiltInPresentation() {
 }
 
 GameOverPresentation ChooseGameOverPresentation(std::span<const ExtendEntry> entries,
-                                                const GameOverChoiceContext& context, RandomEngine& random) {
+                                                const GameOverChoiceContext& context, platform::RandomEngine& random) {
     const std::span<const ExtendEntry> looked = entries.first(std::min(entries.size(), kMaxEntries));
     const auto counts = [&context](const ExtendEntry& entry) {
         return entry.param_num_5 != kConditional || (context.conditionMet && context.cardPlayer);

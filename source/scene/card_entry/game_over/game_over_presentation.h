@@ -8,7 +8,9 @@
 #include <string_view>
 
 struct ExtendEntry;
+namespace platform {
 class RandomEngine;
+}
 
 /// What the thank-you screen at the end of a play shows: three characters with their speech, the information
 /// window, the thank-you line and the base. The service may send presentations of its own.
@@ -54,4 +56,4 @@ struct GameOverChoiceContext {
 
 /// Draws one of the service's presentations by weight, or gives the built-in one.
 GameOverPresentation ChooseGameOverPresentation(std::span<const ExtendEntry> entries,
-                                                const GameOverChoiceContext& context, RandomEngine& random);
+                                                const GameOverChoiceContext& context, platform::RandomEngine& random);

@@ -260,7 +260,7 @@ void CGameoverScene::StateFuncMain() {
 
 void CGameoverScene::StateFuncEnd() {
     if (m_runner.IsFirstFrameOfState())
-        GetFade().Start(FadeMode::BlackOut, kFadeSeconds);
+        GetFade().Start(platform::FadeMode::BlackOut, kFadeSeconds);
     else if (GetFade().IsFinished())
         Return(0);
 }

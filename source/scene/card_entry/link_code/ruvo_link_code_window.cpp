@@ -146,7 +146,7 @@ void RuvoLinkCodeWindow::StateRequest() {
                 m_linked = true;
             }
             m_text.SetTextF(kLinkedFormat, GetLocalizedText(TextId::LinkIdIssued),
-                            GetLocalizedText(TextId::LinkIdCaption), EscapeMarkup(request.reply).c_str(),
+                            GetLocalizedText(TextId::LinkIdCaption), platform::EscapeMarkup(request.reply).c_str(),
                             GetLocalizedText(TextId::LinkIdExpiry));
             if (!first && IsLeaveRequested())
                 m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);

@@ -109,7 +109,8 @@ void CMatchingComponent::SetPlayerSlot(int position, std::string_view name, int 
     }
     JumpTo(panel, SlotClip(number), "in");
     // The whole name is drawn; what is kept is bounded.
-    m_nameTexts[slot].SetupOnClip(panel, SlotClip(number, "name_usr"), m_priority, kNameStyle + EscapeMarkup(name));
+    m_nameTexts[slot].SetupOnClip(panel, SlotClip(number, "name_usr"), m_priority,
+                                  kNameStyle + platform::EscapeMarkup(name));
     m_nameTexts[slot].SetFitWidth(true);
     m_names[slot] = std::string(name.substr(0, kNameBytes));
 

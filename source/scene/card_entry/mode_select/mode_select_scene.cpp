@@ -144,12 +144,12 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
 void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
     CreditState& credit = GetCreditState();
     credit.freeFirstPlayActive = false;
-    const RegionCode region = GetRegionCode();
+    const platform::RegionCode region = GetRegionCode();
     const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
     const PlayerInfo& info = GetPlayerInfo();
     // The profile holds no first-play permission, so only the region that needs none offers it.
-    const bool permitted = region == RegionCode::J;
-    credit.freeFirstPlayActive = region != RegionCode::K && coin.freeFirstPlay && IsNormalOperation() &&
+    const bool permitted = region == platform::RegionCode::J;
+    credit.freeFirstPlayActive = region != platform::RegionCode::K && coin.freeFirstPlay && IsNormalOperation() &&
                                  !coin.freePlay && info.playCount == 0 && info.hasCard && permitted &&
                                  !HasPlayedAnyChart();
 }

@@ -111,5 +111,5 @@ std::string_view NameEntryRecord::GetName() const {
 bool IsAcceptableName(std::string_view name) {
     const std::string_view shown = name.substr(0, std::min<std::size_t>(name.size(), NameEntryRecord::kMaxLength));
     const bool hasMark = std::ranges::any_of(shown, [](char c) { return c != ' '; });
-    return hasMark && !GetNameWordFilter().IsTaboo(shown);
+    return hasMark && !platform::GetNameWordFilter().IsTaboo(shown);
 }

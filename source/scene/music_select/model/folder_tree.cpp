@@ -304,8 +304,8 @@ void ResolveFolder(FolderDescriptor& folder, const FolderDescriptor* parent) {
         const int rival = RivalIndexOf(folder.folderId);
         const auto rivals = GameData<CRivalGameData>().GetRivals();
         if (rival >= 0 && static_cast<int>(rivals.size()) > rival)
-            folder.name =
-                std::string(CutToCharacters(rivals[static_cast<std::size_t>(rival)].name, kRivalNameCharacters));
+            folder.name = std::string(
+                platform::CutToCharacters(rivals[static_cast<std::size_t>(rival)].name, kRivalNameCharacters));
     }
     if (GetMusicFolderKind(id) == MusicFolderKind::CloudLink && folder.type == TopLevel)
         folder.name =

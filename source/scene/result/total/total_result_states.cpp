@@ -203,7 +203,7 @@ std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
     const PlayerInfo& player = GetPlayerInfo();
     const auto entries = GameData<CExtendGameData>().GetEntries(kExtendTypeEvent);
     const std::vector<TotalBonus> events =
-        player.hasCard ? ListEventBonuses(entries, IsJapanRegion()) : std::vector<TotalBonus>{};
+        player.hasCard ? ListEventBonuses(entries, platform::IsJapanRegion()) : std::vector<TotalBonus>{};
     const int count = static_cast<int>(events.size());
     using Mode = CTotalResultPacketBlockBonusComponent::Mode;
     if (m_eventBonusIndex < 0) {
@@ -242,9 +242,9 @@ void CTotalResultScene::StateFuncEventBonus() {
             }
             const int events =
                 GetPlayerInfo().hasCard
-                    ? static_cast<int>(
-                          ListEventBonuses(GameData<CExtendGameData>().GetEntries(kExtendTypeEvent), IsJapanRegion())
-                              .size())
+                    ? static_cast<int>(ListEventBonuses(GameData<CExtendGameData>().GetEntries(kExtendTypeEvent),
+                                                        platform::IsJapanRegion())
+                                           .size())
                     : 0;
             if (m_eventBonusIndex > events) {
                 Pass(&CTotalResultScene::StateFuncAdventureProgress);

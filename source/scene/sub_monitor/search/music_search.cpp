@@ -34,17 +34,17 @@ std::string FoldShown(std::string_view text) {
         }
         return folded;
     }
-    return ToUpperSjis(ToHiragana(text));
+    return platform::ToUpperSjis(platform::ToHiragana(text));
 }
 
 std::string FoldToReading(std::string_view token) {
-    return ToHalfWidth(ToKatakana(token));
+    return platform::ToHalfWidth(platform::ToKatakana(token));
 }
 
 /// The one-byte characters of the text.
 std::string KeepSingleBytes(std::string_view text) {
     std::string kept;
-    for (const std::string_view character : Characters(text)) {
+    for (const std::string_view character : platform::Characters(text)) {
         if (character.size() == 1)
             kept += character;
     }
@@ -67,7 +67,7 @@ float MatchScore(std::string_view token, std::string_view target, bool reading) 
     const bool singleByte = token.size() == 1 && !IsShiftJisLeadByte(token.front()) && !reading;
     const std::string searched = singleByte ? KeepSingleBytes(target) : std::string(target);
     // Matches begin at a character, so a letter never matches the second byte of a kana.
-    const std::size_t found = FindSjis(searched, token);
+    const std::size_t found = platform::FindSjis(searched, token);
     if (found == std::string_view::npos)
         return 0;
     const float score = static_cast<float>(token.size()) / static_cast<float>(target.size() + token.size());

@@ -271,7 +271,7 @@ protected:
 
 TEST_F(LevelPlates, ExistForEveryDifficultyThatAStyleHas) {
     using enum LevelDisplayStyle;
-    LoadLanguagePacks(RegionCode::A);
+    LoadLanguagePacks(platform::RegionCode::A);
     ASSERT_TRUE(GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp));
     Resize(144, 144);
     const QZ2D::CLayerBase* layer = Show({test::Named("plate")});

@@ -54,7 +54,7 @@ protected:
     }
 
     ~SoundPlayersTest() override {
-        ReleaseBackgroundWorkerPool();
+        platform::ReleaseBackgroundWorkerPool();
         CtrlSound::ReleaseInstance();
     }
 

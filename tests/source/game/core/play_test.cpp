@@ -218,7 +218,7 @@ TEST(Play, JudgesChipsAlikeAtBothFrameRates) {
 
     for (const Board board : {Board::Qxr, Board::Wlk}) {
         test::PlayRig rig(board);
-        RandomEngine random(1);
+        platform::RandomEngine random(1);
         rig.Start(chart);
         std::vector<JudgeType> expected;
         for (const ButtonNoteInfo& chip : chart.chips) {

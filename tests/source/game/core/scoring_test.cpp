@@ -147,7 +147,7 @@ TEST(BotPlayer, EndsOnItsTargetAndItsGrade) {
     test::MadeChart chart;
     chart.AddChips(400);
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        RandomEngine random(seed);
+        platform::RandomEngine random(seed);
         GameFumenBotPlayer bot(random, &chart, 9'000'000, 50.0f, 0.0f);
         bot.Update(2.995f);
         EXPECT_EQ(bot.GetScoreUpdateCount(), 201);
@@ -164,7 +164,7 @@ TEST(BotPlayer, ComesWithinHalfAPointOfAnyTargetOnAMixedChart) {
     chart.AddChips(84);
     chart.AddHold(1.0f, 2.0f, kLaneFxL);
     chart.AddLaser({{1.5f, 0.0f}, {2.5f, 1.0f}});
-    RandomEngine random(1);
+    platform::RandomEngine random(1);
     for (const std::int32_t target : {-5, 0, 1'234'567, 8'550'000, 9'999'998, 10'000'000, 20'000'000}) {
         GameFumenBotPlayer bot(random, &chart, target, 150.0f, 0.0f);
         bot.Update(5.0f);

@@ -494,7 +494,7 @@ TEST_F(Matching, TheHostIgnoresARecordOfAnUnknownHost) {
     MatchAndStart();
     const HostProgressTable before = alba.sequence.GetProgressTable();
     HostProgressRecord stray{.time = 1'000'000, .score = 9'999'999, .hostId = 4};
-    alba.network.GetInbox().Push(network::P2PMessage::PlayRecordReliable, 1, ToWire(stray));
+    alba.network.GetInbox().Push(network::P2PMessage::PlayRecordReliable, 1, platform::ToWire(stray));
 
     test::LogCapture log;
     Step();

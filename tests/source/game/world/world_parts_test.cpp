@@ -43,7 +43,7 @@ TEST(LoadingJob, OneThatThrowsIsFinishedAndFailed) {
     job.Wait();
     EXPECT_TRUE(job.IsFinished());
     EXPECT_FALSE(job.GetResult());
-    ReleaseBackgroundWorkerPool();
+    platform::ReleaseBackgroundWorkerPool();
 }
 
 TEST(StageStatistics, SortsJudgementsByKindLaneAndTiming) {

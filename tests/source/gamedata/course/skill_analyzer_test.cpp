@@ -95,7 +95,7 @@ TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
 
 TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
     const auto& records = GameData<SkillAnalyzerGameData>();
-    const PropertyNode request = Reply("");
+    const platform::PropertyNode request = Reply("");
     EXPECT_FALSE(records.WriteSaveRequest(request));
 
     GetCreditState().gameMode = GameMode::SkillAnalyzer;

@@ -38,7 +38,7 @@ TEST_F(EventRecords, AMissingArenaFieldInheritsNothing) {
 }
 
 TEST_F(EventRecords, CampaignValuesAreTakenOnlyWhenAskedFor) {
-    const PropertyNode reply = Reply("");
+    const platform::PropertyNode reply = Reply("");
     reply.Child("xrg_campaign").Put("get_ticket", -1).Put("total_ticket", "3");
     XrgCampaignData campaign;
     campaign.MarkRequested();
@@ -97,7 +97,7 @@ TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
     EXPECT_EQ(stories.GetEntry(1).stepText, "0 / 1");
     EXPECT_FALSE(stories.GetEntry(2).open);
 
-    const PropertyNode reply =
+    const platform::PropertyNode reply =
         Reply(Xml({{"story", Xml("info", {{"story_id", 2}, {"progress_id", 3}, {"clear_cnt", 1}}) +
                                  Xml("info", {{"story_id", 19}, {"progress_id", 202}, {"clear_cnt", 5}}) +
                                  Xml("info", {{"story_id", -7}, {"progress_id", 9999}})}}));
@@ -107,7 +107,7 @@ TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
         EXPECT_EQ(stories.GetEntry(20).open, exp == 1100);
     }
     EXPECT_EQ(stories.GetBattleTarget(202), 30000);
-    const PropertyNode request = Reply("");
+    const platform::PropertyNode request = Reply("");
     stories.WriteSaveRequest(request);
     ASSERT_EQ(request.All("story/info").size(), 1u);
     EXPECT_EQ(request.Get("story/info/progress_id"), 19);
@@ -145,7 +145,7 @@ TEST_F(BuiltEventTables, EveryCardComesFromAGenerator) {
 TEST_F(BuiltEventTables, EveryCourseAndEnergyChartCanBePlayed) {
     const auto courses = CZelProperty::Load("/data/service/skill_course.xml");
     ASSERT_TRUE(courses.Has("skill_course/info"));
-    for (PropertyNode info : courses.All("skill_course/info"))
+    for (platform::PropertyNode info : courses.All("skill_course/info"))
         EXPECT_TRUE(SkillAnalyzer::CCourseDatabase().AddCourse(ReadSkillCourse(info).value()))
             << info.GetText("course_name");
     for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries())

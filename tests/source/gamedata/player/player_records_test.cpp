@@ -38,8 +38,8 @@ protected:
     }
 
     template <class Record>
-    PropertyNode Save() {
-        const PropertyNode request = Reply("");
+    platform::PropertyNode Save() {
+        const platform::PropertyNode request = Reply("");
         EXPECT_TRUE(GameData<Record>().WriteSaveRequest(request));
         return request;
     }
@@ -75,7 +75,7 @@ TEST_F(PlayerRecords, ProfileIsReadAsFarAsItsResultAllows) {
 
 TEST_F(PlayerRecords, FestivalAndArenaAreSavedOnlyWhenSomethingWasEarned) {
     GetPlayerInfo().energyHistory = {{1, 20}};
-    PropertyNode request = Save<CPlayerInfoGameData>();
+    platform::PropertyNode request = Save<CPlayerInfoGameData>();
     EXPECT_FALSE(request.Has("festival") || request.Has("history") || request.Has("arena"));
 
     GetPlayerInfo().earnedLiveEnergy = 20;
@@ -141,7 +141,7 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
                                                  {"last_music_type", 5},
                                                  {"sort_type", 8},
                                                  {"headphone", 11}})));
-    const PropertyNode saved = Save<CPlayerSettingGameData>();
+    const platform::PropertyNode saved = Save<CPlayerSettingGameData>();
     for (const auto& [name, value] : {std::pair{"hispeed", 42},
                                       {"gauge_option", 0},
                                       {"ars_option", 0},
@@ -200,7 +200,7 @@ TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
     } generator;
     gamedata::SetPlayContext(&generator);
     const auto result = [](const char* param) { return Xml("record", {{"param", param}}); };
-    const PropertyNode reply =
+    const platform::PropertyNode reply =
         Reply(Xml({{"automation",
                     Xml({{"mix_id", 7}, {"tag_bit", 6}}) + result("7 1 2 3 4 5 6") + result("9 4") + "<record/>"}}) +
               Xml("automation", {{"mix_id", 8}, {"tag_bit", 2}}) + Xml("automation", {{"mix_id", 9}, {"tag_bit", 1}}));
@@ -218,7 +218,7 @@ TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
 }
 
 TEST_F(PlayerRecords, AGuestInheritsNothingFromAMember) {
-    const PropertyNode reply = Reply(
+    const platform::PropertyNode reply = Reply(
         Xml({{"result", 0}, {"name", "MEMBER"}, {"item", Item(6, 3, 10)}, {"present", Item(1, 5001, 1)}}) +
         Xml("halgene_ticket", {{"ticket_num", 2}, {"limit_date", 1767225600000}}) + Xml("festival", {{"fes_id", 4}}) +
         Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", 5}})}}) + Rival(1, "87 0 900 0 0 0"));

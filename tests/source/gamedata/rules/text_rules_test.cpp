@@ -23,7 +23,8 @@ TEST_F(LocalizedTexts, FollowTheRegion) {
     const std::string english = "[f:12][sz:22][c:ffffff]Please wait...";
     const std::map<char, std::string> expected = {
         {'J', "[f:12][sz:22][c:ffffff]しばらくお待ちください"_sjis},
-        {'K', ConvertCodePage("[f:14][sz:22][c:ffffff]잠시 기다려 주십시오.", CodePage::Utf8, CodePage::Korean)},
+        {'K', ConvertCodePage("[f:14][sz:22][c:ffffff]잠시 기다려 주십시오.", platform::CodePage::Utf8,
+                              platform::CodePage::Korean)},
         {'A', english},
         {'Y', english},
         {'U', english},
@@ -52,14 +53,16 @@ TEST_F(LocalizedTexts, AreCompleteAndTakeTheArgumentsOfTheirCallers) {
     EXPECT_FALSE(log.Contains("arguments"));
 
     const auto tree = CZelProperty::Load("/data/others/localized_text.xml");
-    const std::map<std::string_view, CodePage> codePages = {{"ja", CodePage::ShiftJis},
-                                                            {"en", CodePage::ShiftJis},
-                                                            {"ko", CodePage::Korean},
-                                                            {"zh", CodePage::SimplifiedChinese}};
-    for (PropertyNode entry : tree.All("texts/text")) {
+    const std::map<std::string_view, platform::CodePage> codePages = {{"ja", platform::CodePage::ShiftJis},
+                                                                      {"en", platform::CodePage::ShiftJis},
+                                                                      {"ko", platform::CodePage::Korean},
+                                                                      {"zh", platform::CodePage::SimplifiedChinese}};
+    for (platform::PropertyNode entry : tree.All("texts/text")) {
         for (const auto& [name, codePage] : codePages) {
             const std::string text = entry.GetText(name);
-            EXPECT_EQ(ConvertCodePage(ConvertCodePage(text, CodePage::Utf8, codePage), codePage, CodePage::Utf8), text);
+            EXPECT_EQ(ConvertCodePage(ConvertCodePage(text, platform::CodePage::Utf8, codePage), codePage,
+                                      platform::CodePage::Utf8),
+                      text);
         }
     }
     EXPECT_TRUE(std::string_view(GetLocalizedText(TextId::NotUntilSecondTrack)).starts_with("[f:12]\n*Cannot"));
@@ -92,12 +95,12 @@ TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
         return letters;
     };
     const auto tree = CZelProperty::Load("/data/others/translations.xml");
-    for (PropertyNode entry : tree.All("translations/text")) {
+    for (platform::PropertyNode entry : tree.All("translations/text")) {
         const std::string japanese = entry.GetText("ja");
         const std::string english = entry.GetText("en");
         EXPECT_EQ(conversions(english), conversions(japanese)) << japanese;
-        const std::string sjis = ConvertCodePage(english, CodePage::Utf8, CodePage::ShiftJis);
-        EXPECT_EQ(ConvertCodePage(sjis, CodePage::ShiftJis, CodePage::Utf8), english);
+        const std::string sjis = ConvertCodePage(english, platform::CodePage::Utf8, platform::CodePage::ShiftJis);
+        EXPECT_EQ(ConvertCodePage(sjis, platform::CodePage::ShiftJis, platform::CodePage::Utf8), english);
     }
 }
 

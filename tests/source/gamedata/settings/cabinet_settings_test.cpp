@@ -34,7 +34,7 @@ protected:
 
     static Words Stored(const std::string& name) {
         const auto tree = CZelProperty::Load("/dev/nvram/rb_" + name + ".xml");
-        const PropertyNode node = tree.Find("cabinet/" + name);
+        const platform::PropertyNode node = tree.Find("cabinet/" + name);
         Words words(node ? zel_property_node_size(node.Raw()) / 4 : 0);
         node.ReadBytes("", std::as_writable_bytes(std::span(words)));
         return words;

@@ -31,8 +31,8 @@ protected:
         return GetStageResults().HasNextStage();
     }
 
-    std::vector<PropertyNode> SaveTracks() {
-        const PropertyNode request = Reply("");
+    std::vector<platform::PropertyNode> SaveTracks() {
+        const platform::PropertyNode request = Reply("");
         GetStageResults().WriteSaveRequest(request);
         return request.All("track");
     }
@@ -46,7 +46,7 @@ TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
     GetStageResults().AddStage(Stage(ClearType::Complete));
     GetStageResults().AddStage(Stage(ClearType::Complete));
 
-    std::vector<PropertyNode> tracks = SaveTracks();
+    std::vector<platform::PropertyNode> tracks = SaveTracks();
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_EQ(tracks[0].Get("track_no"), 2);
 
@@ -54,7 +54,7 @@ TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
     tracks = SaveTracks();
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].Get("track_no"), 1);
-    for (PropertyNode track : tracks)
+    for (platform::PropertyNode track : tracks)
         EXPECT_EQ(track.All("matching").size(), 3u);
     EXPECT_THAT(service.logLines, ElementsAre("debug: try to save multi data. play_id=77, data_num=2"));
     SetServiceLink(nullptr);
@@ -72,7 +72,7 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     GameData<CStatisticsGameData>().RecordCurrentStage(SelectTimerReading{60, 15, -30});
     GetStageResults().AddStage(stage);
 
-    const PropertyNode track = SaveTracks().at(0);
+    const platform::PropertyNode track = SaveTracks().at(0);
     for (const auto& [name, value] : {std::pair{"clear_type", 1},
                                       {"exscore", 0},
                                       {"effective_rate", 7300},

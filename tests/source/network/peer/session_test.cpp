@@ -95,16 +95,17 @@ TEST(MemberRecord, HasItsFieldsAtTheirPlacesAndEndsItsTexts) {
                            .difficulty = 2,
                            .saveBonus = 6,
                            .mirror = true};
-    const std::string bytes = ToWire(data);
+    const std::string bytes = platform::ToWire(data);
     ASSERT_EQ(bytes.size(), 160u);
     const std::pair<int, int> places[] = {{1, 'A'}, {57, 2}, {62, 0x89}, {64, 'N'}, {88, 7},    {89, 4},
                                           {91, 8},  {94, 6}, {100, 77},  {144, 9},  {159, 0x4E}};
     for (const auto& [offset, value] : places)
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[offset]), value) << offset;
-    EXPECT_EQ(FromWire<PlayerDisplayData>(bytes), data);
-    EXPECT_EQ(FromWire<PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
-    EXPECT_EQ(ToWire(MemberRecordMessage{}).size(), GetP2PMessageSpec(network::P2PMessage::MemberListEntry).size);
-    EXPECT_EQ(ToWire(network::MemberRecordUpdateMessage{}).size(),
+    EXPECT_EQ(platform::FromWire<PlayerDisplayData>(bytes), data);
+    EXPECT_EQ(platform::FromWire<PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
+    EXPECT_EQ(platform::ToWire(MemberRecordMessage{}).size(),
+              GetP2PMessageSpec(network::P2PMessage::MemberListEntry).size);
+    EXPECT_EQ(platform::ToWire(network::MemberRecordUpdateMessage{}).size(),
               GetP2PMessageSpec(network::P2PMessage::MemberRecordUpdate).size);
 }
 

@@ -145,7 +145,7 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
         "game.qm6_hiscore",
         service::Message().With("k@", ServiceRig::kClientKey).With("limit", 88).With("locid", "ELSEWHERE"));
     ServiceRig::Await([&] { return page.Poll().has_value(); }, false);
-    const PropertyNode chart = PropertyNode(page.GetReply()).Find("sc/d");
+    const platform::PropertyNode chart = platform::PropertyNode(page.GetReply()).Find("sc/d");
     EXPECT_EQ(chart.GetText("a_nm"), "OTHER");
     EXPECT_FALSE(chart.Has("l_nm"));
     EXPECT_EQ(chart.Get("avg_sc"), 9500000);
@@ -278,11 +278,15 @@ TEST_F(Requests, KeepTheResultsOfAMixApartFromItsSongs) {
 TEST_F(Requests, GiveEachPrintOneIdAndListIt) {
     struct Queue : IPrintReportSource {
         std::vector<int> GetUnprintedCardIds() const override { return {}; }
-        void WritePrintRequest(PropertyNode request) const override {
+        void WritePrintRequest(platform::PropertyNode request) const override {
             request.Append("zedizoz_card").Put("index", 3).Put("card_id", 12).Put("status", status);
         }
-        void ReadPrintReply(PropertyNode reply) override { ids.push_back(reply.Require("zedizoz_card/print_id")); }
-        void ReadPrintHistory(PropertyNode reply) override { card = reply.Get("zedizoz_card/history/card_id"); }
+        void ReadPrintReply(platform::PropertyNode reply) override {
+            ids.push_back(reply.Require("zedizoz_card/print_id"));
+        }
+        void ReadPrintHistory(platform::PropertyNode reply) override {
+            card = reply.Get("zedizoz_card/history/card_id");
+        }
         int status = 1;
         int card = 0;
         std::vector<int> ids;

@@ -30,15 +30,15 @@ protected:
 TEST_F(PackageCatalogue, NamesAPackageByRegion) {
     const struct {
         int number;
-        RegionCode region;
+        platform::RegionCode region;
         const char* name;
     } cases[] = {
-        {kCaution, RegionCode::K, "ver06/caution.ifs"},
-        {kCautionInLanguage, RegionCode::Y, "ver06/caution_en.ifs"},
-        {kCautionInLanguage, RegionCode{9}, "ver06/caution_ja.ifs"},
-        {kCommon, RegionCode::U, "common/cmn_u.ifs"},
-        {kCommon, RegionCode::A, "common/cmn_a.ifs"},
-        {kIfsResourceCount, RegionCode::A, ""},
+        {kCaution, platform::RegionCode::K, "ver06/caution.ifs"},
+        {kCautionInLanguage, platform::RegionCode::Y, "ver06/caution_en.ifs"},
+        {kCautionInLanguage, platform::RegionCode{9}, "ver06/caution_ja.ifs"},
+        {kCommon, platform::RegionCode::U, "common/cmn_u.ifs"},
+        {kCommon, platform::RegionCode::A, "common/cmn_a.ifs"},
+        {kIfsResourceCount, platform::RegionCode::A, ""},
     };
     for (const auto& c : cases) {
         LoadLanguagePack(m_names, c.number, c.region);
@@ -48,22 +48,22 @@ TEST_F(PackageCatalogue, NamesAPackageByRegion) {
 }
 
 TEST_F(PackageCatalogue, FallsBackToJapaneseUnlessTheLanguageHasAFile) {
-    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::K);
+    LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::K);
     EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ja.ifs");
     EXPECT_EQ(m_log.Count("Language file(/data/graphics/ver06/caution_ko.ifs) is not exist. Attempting to load JP."),
               1);
 
     m_sandbox.Put("/data/graphics/ver06/caution_ko.ifs", "");
-    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::K);
+    LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::K);
     EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ko.ifs");
 }
 
 TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
-    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::J);
+    LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::J);
     Load(kCautionInLanguage, kIfsGroupPrintedCard);
     Load(kCautionInLanguage, kIfsGroupPrintedCard);
 
-    LoadLanguagePack(m_names, kCautionInLanguage, RegionCode::A);
+    LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::A);
     EXPECT_EQ(QZ2D::FindFileData("ver06/caution_ja.ifs"), nullptr);
     const QZ2D::CFileData* english = QZ2D::FindFileData("ver06/caution_en.ifs");
     ASSERT_NE(english, nullptr);
@@ -74,7 +74,7 @@ TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
 TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
     const std::string shown = QZ2D::FindFileDataByLayerHandle(Show({})->Handle())->GetName();
     m_names.Set(kCaution, shown);
-    LoadLanguagePack(m_names, kCaution, RegionCode::A);
+    LoadLanguagePack(m_names, kCaution, platform::RegionCode::A);
     EXPECT_NE(QZ2D::FindFileData(shown), nullptr);
     EXPECT_EQ(QZ2D::FindFileData("ver06/caution.ifs"), nullptr);
 }
@@ -82,7 +82,7 @@ TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
 TEST_F(PackageCatalogue, EveryPackageOfTheBuiltDataLoads) {
     ASSERT_EQ(std::ssize(GetIfsResourceTable()), kIfsResourceCount);
     for (const auto& [number, entry] : GetIfsResourceTable()) {
-        LoadLanguagePack(m_names, number, RegionCode::A);
+        LoadLanguagePack(m_names, number, platform::RegionCode::A);
         QZ2D::CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, m_names.Get(number), entry.group, true);
         ASSERT_NE(package, nullptr) << entry.pattern;
         package->Release(true);

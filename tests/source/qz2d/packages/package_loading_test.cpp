@@ -34,7 +34,7 @@ protected:
         package.AddImage("dot", gfx::Image(2, 2, gfx::kWhite));
         for (const char* name : {"a.ifs", "b.ifs", "c.ifs", "d.ifs"})
             m_sandbox.Put(std::string("/data/graphics/") + name, package.Archive());
-        LoadLanguagePacks(RegionCode::A);
+        LoadLanguagePacks(platform::RegionCode::A);
         SetCurrentSceneOwner(kTitle);
         ASSERT_TRUE(StartPackageLoader());
     }
@@ -129,7 +129,7 @@ TEST_F(PackageLoading, ALanguageChangeKeepsTheOwners) {
     ASSERT_TRUE(LoadIfs(kTranslatedPackage) && LoadIfs(kTranslatedPackage, kCatalogueLevel, false, kSelect));
     const std::string english = GetIfsResourceName(kTranslatedPackage);
     m_sandbox.Put("/data/graphics/ver06/ms_sel_ko.ifs", test::TestPackage().Archive());
-    LoadLanguagePack(GetIfsResourceNameMap(), kTranslatedPackage, RegionCode::K);
+    LoadLanguagePack(GetIfsResourceNameMap(), kTranslatedPackage, platform::RegionCode::K);
 
     EXPECT_FALSE(FindFileData(english));
     EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));

@@ -94,7 +94,7 @@ TEST(Markup, ReadsTwoByteCharactersByTheirFont) {
     EXPECT_THAT(Each("\xB0\xA1[f:14]\xB0\xA1[f:11]\x82\xA0", &Character::code),
                 ElementsAre(0xB0, 0xA1, 0xB0A1, 0x82, 0xA0));
     EXPECT_THAT(Each("a\x82", &Character::code), ElementsAre('a'));
-    EXPECT_EQ(Records(EscapeMarkup("[sz:9]ー["_sjis)).size(), 8u);
+    EXPECT_EQ(Records(platform::EscapeMarkup("[sz:9]ー["_sjis)).size(), 8u);
 }
 
 TEST(Markup, MeasuresWhatItLaysOutAndSaturates) {

@@ -49,7 +49,7 @@ TEST(GameOverPresentation, RefusesNamesThatLeaveTheGraphicsAndOverlongTokens) {
 }
 
 TEST(GameOverPresentation, DrawsByWeightAndFallsBackToItsOwn) {
-    RandomEngine random(7);
+    platform::RandomEngine random(7);
     const std::vector<ExtendEntry> none = {Entry(0, 0, "thank: t0"), Entry(-5, 0, "thank: t1")};
     EXPECT_EQ(ChooseGameOverPresentation(none, {}, random).thankSymbol, "thank");
 

@@ -218,7 +218,7 @@ TEST(ResultDisplay, BonusCardsSlideInOneAfterAnother) {
 namespace {
 
 TEST_F(ResultData, AMissingRankingValueReadsZero) {
-    const PropertyNode reply = Reply("");
+    const platform::PropertyNode reply = Reply("");
     reply.Append("something").Put("ranking_id", 3).Put("value", 950).Put("rank", 2);
     reply.Append("something").Put("ranking_id", 4);
     ReadRankingValues(reply);

@@ -19,25 +19,28 @@ protected:
 TEST_F(PayKindsTest, OffersTheKindsOfTheModeRegionAndPlayer) {
     const struct {
         GameMode mode;
-        RegionCode region;
+        platform::RegionCode region;
         bool vorlix;
         PaymentKinds expected;
     } cases[] = {
-        {GameMode::Normal, RegionCode::J, false, {kLightCredit}},
-        {GameMode::Normal, RegionCode::A, false, {kLightCredit, kStandardCredit}},
-        {GameMode::Normal, RegionCode::A, true, {kLightVorlix, kStandardVorlix, kLightCredit, kStandardCredit}},
+        {GameMode::Normal, platform::RegionCode::J, false, {kLightCredit}},
+        {GameMode::Normal, platform::RegionCode::A, false, {kLightCredit, kStandardCredit}},
+        {GameMode::Normal,
+         platform::RegionCode::A,
+         true,
+         {kLightVorlix, kStandardVorlix, kLightCredit, kStandardCredit}},
         // The narrower range of regions for the first modes with e-money is kept.
-        {GameMode::Friend, RegionCode::U, true, {kLightVorlix, kStandardVorlix, kLightCredit}},
-        {GameMode::Blaster, RegionCode::A, false, {}},  // a guest has no card
-        {GameMode::MegamixBattle, RegionCode::J, false, {kMegamixCredit}},
-        {GameMode::Reserved, RegionCode::A, true, {}},
+        {GameMode::Friend, platform::RegionCode::U, true, {kLightVorlix, kStandardVorlix, kLightCredit}},
+        {GameMode::Blaster, platform::RegionCode::A, false, {}},  // a guest has no card
+        {GameMode::MegamixBattle, platform::RegionCode::J, false, {kMegamixCredit}},
+        {GameMode::Reserved, platform::RegionCode::A, true, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPaymentKinds(c.mode, c.region, c.vorlix), c.expected) << static_cast<int>(c.mode);
 
     GameData<CCabinetSettingGameData>().coin.freePlay = true;
-    EXPECT_EQ(GetPaymentKinds(GameMode::Normal, RegionCode::A, true), (PaymentKinds{kLightCredit}));
-    EXPECT_EQ(GetPaymentKinds(GameMode::PremiumTime, RegionCode::A, true), PaymentKinds{});
+    EXPECT_EQ(GetPaymentKinds(GameMode::Normal, platform::RegionCode::A, true), (PaymentKinds{kLightCredit}));
+    EXPECT_EQ(GetPaymentKinds(GameMode::PremiumTime, platform::RegionCode::A, true), PaymentKinds{});
     EXPECT_EQ(GetPayKindPrice(kLightCredit).price, 0U);
 }
 
@@ -76,10 +79,10 @@ TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) 
 }
 
 TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
-    EXPECT_FALSE(IsPayKindSoldIn(kStandardCredit, RegionCode::J));
-    EXPECT_TRUE(IsPayKindSoldIn(kStandardCredit, RegionCode::K));
-    EXPECT_TRUE(IsPayKindSoldIn(kLightCredit, RegionCode::J));
-    EXPECT_FALSE(IsPayKindSoldIn(0, RegionCode::A));
+    EXPECT_FALSE(IsPayKindSoldIn(kStandardCredit, platform::RegionCode::J));
+    EXPECT_TRUE(IsPayKindSoldIn(kStandardCredit, platform::RegionCode::K));
+    EXPECT_TRUE(IsPayKindSoldIn(kLightCredit, platform::RegionCode::J));
+    EXPECT_FALSE(IsPayKindSoldIn(0, platform::RegionCode::A));
 }
 
 }  // namespace

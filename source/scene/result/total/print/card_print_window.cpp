@@ -93,9 +93,10 @@ void CGeneratorError_OLD::UpdateText() {
     if (text && kind == CardPrintWindowKind::PrinterError) {
         const auto& printer = IO::GetCardPrinter();
         const int code = GetShownErrorCode(printer);
-        text->SetText(FormatString(IsJapanRegion() ? kJapaneseErrorText : kErrorText, GetPrinterStatusMessage(code)));
+        text->SetText(
+            FormatString(platform::IsJapanRegion() ? kJapaneseErrorText : kErrorText, GetPrinterStatusMessage(code)));
     } else if (text && kind == CardPrintWindowKind::Generating) {
-        text->SetText(IsJapanRegion() ? kJapaneseGeneratingText : kGeneratingText);
+        text->SetText(platform::IsJapanRegion() ? kJapaneseGeneratingText : kGeneratingText);
     }
     Update();
 }

@@ -59,7 +59,7 @@ ExtendEventRecord ReadExtendEventRecord() {
     record.id = entry.extend_id;
     record.number = EvaluateBonusExpression(entry.param_str_1);
     record.time = entry.param_num_4 * kFramesPerSecond;
-    const std::string& text = IsJapanRegion() ? entry.param_str_2 : entry.param_str_3;
+    const std::string& text = platform::IsJapanRegion() ? entry.param_str_2 : entry.param_str_3;
     switch (static_cast<ExtendEventRecord::Kind>(record.kind)) {
         case ExtendEventRecord::Kind::Text: record.text = text.substr(0, kMostTextBytes); break;
         case ExtendEventRecord::Kind::TextWithNumber:

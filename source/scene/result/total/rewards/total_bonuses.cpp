@@ -117,7 +117,7 @@ std::optional<TotalBonus> GetSkillAnalyzerBonus() {
     if (!courses || !clears.newClear)
         return std::nullopt;
     return GetSkillAnalyzerBonusFor(clears.repeats, GameData<CExtendGameData>().GetEntries(kExtendTypeEvent),
-                                    IsJapanRegion());
+                                    platform::IsJapanRegion());
 }
 
 void CreditTotalBonus(PlayerInfo& player, int packets, int blocks) {
