@@ -348,7 +348,8 @@ void CArenaMatchMakeScene::StateSetupBattle() {
     if (IsUltimateMode(m_mode))
         player.ultimatePlay = true;
 
-    const std::uint32_t seed = matching.matchingTimeValid ? matching.matchingTime : GetTickMs() / kMsPerSecond;
+    const std::uint32_t seed =
+        matching.matchingTimeValid ? matching.matchingTime : platform::GetTickMs() / kMsPerSecond;
     GetBattleProgressData()->requestedKind = m_mode;
     GetBattleProgressData()->Start(own, level, participants, seed);
 

@@ -186,11 +186,11 @@ void ArenaMatchMakePlayerDataView::SetKelvance(std::uint32_t rating) {
 
 void ArenaMatchMakePlayerDataView::SetLocationName(std::string_view location) {
     m_root.Show("location_name_usr", true);
-    m_locationText.SetText("[sz:16]" + EscapeMarkup(location));
+    m_locationText.SetText("[sz:16]" + platform::EscapeMarkup(location));
 }
 
 void ArenaMatchMakePlayerDataView::SetAppealTitle(std::string_view title) {
-    m_appealTitleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + EscapeMarkup(title));
+    m_appealTitleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + platform::EscapeMarkup(title));
 }
 
 void ArenaMatchMakePlayerDataView::SetWinStreak(std::int32_t wins) {

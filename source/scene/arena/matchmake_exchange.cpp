@@ -103,7 +103,7 @@ void ArenaMatchMakeComponent::ExchangeAsHost() {
             ApplyStatus(status->seat, status->record);
     }
     if (m_statusDirty)
-        m_network.SendToAll(network::P2PMessage::MatchMakeStatusTable, ToWire(m_status));
+        m_network.SendToAll(network::P2PMessage::MatchMakeStatusTable, platform::ToWire(m_status));
 }
 
 void ArenaMatchMakeComponent::ExchangeAsGuest() {
@@ -117,7 +117,7 @@ void ArenaMatchMakeComponent::ExchangeAsGuest() {
     }
     if (m_statusDirty) {
         const MatchMakeStatusMessage message{static_cast<std::uint16_t>(own), m_status[own]};
-        m_network.SendToFirstPeer(network::P2PMessage::MatchMakeStatus, ToWire(message));
+        m_network.SendToFirstPeer(network::P2PMessage::MatchMakeStatus, platform::ToWire(message));
     }
 }
 
@@ -171,7 +171,7 @@ void ArenaMatchMakeComponent::CountVotes() {
     m_voteResult = DecideRuleVote(m_voteTally, GetRandomEngine());
     if (m_voteResult) {
         const RuleChoiceMessage result{static_cast<std::uint16_t>(GetOwnSeat(*m_matching)), *m_voteResult};
-        m_network.SendToAll(network::P2PMessage::ArenaMatchmaking, ToWire(result));
+        m_network.SendToAll(network::P2PMessage::ArenaMatchmaking, platform::ToWire(result));
     }
 }
 
@@ -195,7 +195,7 @@ void ArenaMatchMakeComponent::StateRuleVote() {
         case VoteStep::Send:
             if (m_matching && !m_matching->isHost && IsSessionOpen()) {
                 const RuleChoiceMessage vote{static_cast<std::uint16_t>(GetOwnSeat(*m_matching)), m_ownRule};
-                m_network.SendToFirstPeer(network::P2PMessage::ArenaMatchmaking, ToWire(vote));
+                m_network.SendToFirstPeer(network::P2PMessage::ArenaMatchmaking, platform::ToWire(vote));
             }
             m_runner.ChangeStep(VoteStep::Collect);
             break;

@@ -231,7 +231,7 @@ void CArenaMatchMakeScene::FillEmptySeats() {
                                                        .matching = m_local
                                                                        ? network::MemberRecordUpdateMessage::kLocal
                                                                        : network::MemberRecordUpdateMessage::kOnline};
-            const std::string payload = ToWire(message);
+            const std::string payload = platform::ToWire(message);
             m_network.SendToAll(network::P2PMessage::MemberRecordUpdate, payload);
             m_network.GetInbox().Push(network::P2PMessage::MemberRecordUpdate, network::kHostPeer, payload);
         } else {

@@ -12,14 +12,14 @@ bool IsValidStatus(std::uint32_t seat, const MatchMakeStatusRecord& record) {
 }
 
 std::optional<MatchMakeStatusMessage> ReadStatusMessage(std::string_view payload) {
-    const auto message = FromWire<MatchMakeStatusMessage>(payload);
+    const auto message = platform::FromWire<MatchMakeStatusMessage>(payload);
     if (!IsValidStatus(message.seat, message.record))
         return std::nullopt;
     return message;
 }
 
 std::optional<RuleChoiceMessage> ReadRuleChoice(std::string_view payload) {
-    const auto message = FromWire<RuleChoiceMessage>(payload);
+    const auto message = platform::FromWire<RuleChoiceMessage>(payload);
     if (message.seat >= network::kMaxMembers || message.rule > kLastRule)
         return std::nullopt;
     return message;

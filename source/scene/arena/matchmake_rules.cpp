@@ -121,7 +121,8 @@ std::string RoomIdEntry::GetPosition(int position) const {
     return std::to_string(m_value.value_or(0) / PowerOfTen(kDigits - position) % 10);
 }
 
-std::optional<std::uint32_t> DecideRuleVote(const std::map<int, std::uint32_t>& votesBySeat, RandomEngine& engine) {
+std::optional<std::uint32_t> DecideRuleVote(const std::map<int, std::uint32_t>& votesBySeat,
+                                            platform::RandomEngine& engine) {
     std::map<std::uint32_t, int> counts;
     for (const auto& [seat, rule] : votesBySeat)
         ++counts[rule];

@@ -8,7 +8,9 @@
 #include "gamedata/battle/matching_mode.h"
 #include "gamedata/player/player_display_data.h"
 
+namespace platform {
 class RandomEngine;
+}
 
 // What the match-make scene decides by rule alone: the online matching kinds, the seats, the computer opponents, the
 // room ID on the ten-key and the rule vote.
@@ -61,6 +63,7 @@ private:
 };
 
 /// The rule that most seats voted for; a tie is drawn. Nothing for an empty tally.
-std::optional<std::uint32_t> DecideRuleVote(const std::map<int, std::uint32_t>& votesBySeat, RandomEngine& engine);
+std::optional<std::uint32_t> DecideRuleVote(const std::map<int, std::uint32_t>& votesBySeat,
+                                            platform::RandomEngine& engine);
 
 }  // namespace Arena

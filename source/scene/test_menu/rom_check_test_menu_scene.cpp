@@ -202,7 +202,7 @@ void CRomCheckTestMenuScene::OnDraw() {
     FontManager::PrintEx(kCentreX, kVersionY, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kCenter,
                          "%s", GetRomVersionText().c_str());
     FontManager::PrintEx(kCentreX, kSoftIdY, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kCenter,
-                         "%s", GetSoftIdCode().c_str());
+                         "%s", platform::GetSoftIdCode().c_str());
     if (m_runner.Is(&CRomCheckTestMenuScene::StateAborted) && m_runner.GetStep<AbortStep>() == AbortStep::Show)
         DrawTestMenuMessage("ABORTED", TestMenuColor::kCursor);
 }

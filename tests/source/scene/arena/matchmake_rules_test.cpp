@@ -83,7 +83,7 @@ TEST(RoomIdEntry, KeepsLeadingZerosOnScreenAndTheNumberInValue) {
 }
 
 TEST(RuleVote, TheMajorityDecidesAndATieIsDrawn) {
-    RandomEngine engine(7);
+    platform::RandomEngine engine(7);
     for (int round = 0; round < 20; ++round)
         EXPECT_EQ(Arena::DecideRuleVote({{0, 1}, {1, 1}, {2, 0}}, engine), 1u);
     int points = 0;
@@ -95,14 +95,15 @@ TEST(RuleVote, TheMajorityDecidesAndATieIsDrawn) {
 }
 
 TEST(MatchMakeMessages, KeepTheirSizesAndDropWhatIndexesPastTheTables) {
-    EXPECT_EQ(ToWire(Arena::MatchMakeStatusMessage{}).size(),
+    EXPECT_EQ(platform::ToWire(Arena::MatchMakeStatusMessage{}).size(),
               GetP2PMessageSpec(network::P2PMessage::MatchMakeStatus).size);
-    EXPECT_EQ(ToWire(Arena::MatchMakeStatusTable{}).size(),
+    EXPECT_EQ(platform::ToWire(Arena::MatchMakeStatusTable{}).size(),
               GetP2PMessageSpec(network::P2PMessage::MatchMakeStatusTable).size);
-    EXPECT_EQ(ToWire(Arena::RuleChoiceMessage{}).size(), GetP2PMessageSpec(network::P2PMessage::ArenaMatchmaking).size);
+    EXPECT_EQ(platform::ToWire(Arena::RuleChoiceMessage{}).size(),
+              GetP2PMessageSpec(network::P2PMessage::ArenaMatchmaking).size);
 
     const auto status = [](std::uint16_t seat, std::int8_t message) {
-        return ToWire(Arena::MatchMakeStatusMessage{seat, {.sequence = 3, .message = message}});
+        return platform::ToWire(Arena::MatchMakeStatusMessage{seat, {.sequence = 3, .message = message}});
     };
     EXPECT_TRUE(Arena::ReadStatusMessage(status(3, 3)));
     EXPECT_TRUE(Arena::ReadStatusMessage(status(1, Arena::kNoPresetMessage)));
@@ -110,9 +111,9 @@ TEST(MatchMakeMessages, KeepTheirSizesAndDropWhatIndexesPastTheTables) {
     EXPECT_FALSE(Arena::ReadStatusMessage(status(0, 4)));
     EXPECT_FALSE(Arena::ReadStatusMessage(status(0, -2)));
 
-    EXPECT_TRUE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{3, 1})));
-    EXPECT_FALSE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{4, 1})));
-    EXPECT_FALSE(Arena::ReadRuleChoice(ToWire(Arena::RuleChoiceMessage{0, 2})));
+    EXPECT_TRUE(Arena::ReadRuleChoice(platform::ToWire(Arena::RuleChoiceMessage{3, 1})));
+    EXPECT_FALSE(Arena::ReadRuleChoice(platform::ToWire(Arena::RuleChoiceMessage{4, 1})));
+    EXPECT_FALSE(Arena::ReadRuleChoice(platform::ToWire(Arena::RuleChoiceMessage{0, 2})));
 }
 
 }  // namespace
