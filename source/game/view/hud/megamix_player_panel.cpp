@@ -72,7 +72,7 @@ void HudMegamixPlayerData::Draw() {
 
 void HudMegamixPlayerData::SetName(std::string_view name) {
     m_name = name;
-    m_nameText.SetText(std::string(kNameStyle) + EscapeMarkup(name));
+    m_nameText.SetText(std::string(kNameStyle) + platform::EscapeMarkup(name));
 }
 
 void HudMegamixPlayerData::SetAppealCard(std::uint16_t cardId) {

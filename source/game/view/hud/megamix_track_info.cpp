@@ -276,7 +276,7 @@ void HudMegamixTrackInfo::SetTitle(MegamixMusicKey key) {
     if (!music)
         return;
     m_titleText.SetTextF("%s[c:FFFFFF]%s / %s", "[f:12][c:FFFFFFFF][sz:16]", music->display_title.c_str(),
-                         EscapeMarkup(music->artist_name).c_str());
+                         platform::EscapeMarkup(music->artist_name).c_str());
     ShowMegamixLevel(*m_hudLayer, "hud_track_usr/level_usr/level_usr", m_levelText, key);
 }
 

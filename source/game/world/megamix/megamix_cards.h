@@ -9,7 +9,9 @@
 #include "game/world/megamix/megamix_param.h"
 #include "generator/battle/battle_context.h"
 
+namespace platform {
 class RandomEngine;
+}
 
 namespace Game {
 

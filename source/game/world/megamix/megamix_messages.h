@@ -76,12 +76,12 @@ public:
 
     template <typename Message>
     void Send(network::P2PMessage type, Message message) {
-        SendToAll(type, ToWire(message));
+        SendToAll(type, platform::ToWire(message));
     }
     template <typename Message>
     std::optional<Message> ReceiveAs(network::P2PMessage type) {
         const auto payload = Receive(type);
-        return payload ? std::optional(FromWire<Message>(*payload)) : std::nullopt;
+        return payload ? std::optional(platform::FromWire<Message>(*payload)) : std::nullopt;
     }
 
     /// The matching of the battle; null when there is none.
@@ -95,7 +95,7 @@ std::optional<Message> ReceiveFromOthers(MegamixLink& link, network::P2PMessage 
     const auto payload = link.Receive(type);
     if (!payload)
         return std::nullopt;
-    const auto message = FromWire<Message>(*payload);
+    const auto message = platform::FromWire<Message>(*payload);
     if (static_cast<std::int32_t>(message.player) == static_cast<std::int32_t>(ownId))
         return std::nullopt;
     link.RelayFromHost(type, *payload);

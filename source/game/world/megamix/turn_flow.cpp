@@ -104,9 +104,9 @@ void MegamixBattleCompositeSequence::TakeChoices(float) {
         const std::int32_t index = handSize == 0 ? 0 : std::clamp(m_selected.value_or(0), 0, handSize - 1);
         // The message goes before the card leaves the hand, so that its index is the hand that the others hold.
         if (!m_peerLost)
-            m_links.link->SendToHost(kMegamixCardMessage,
-                                     ToWire(MegamixCardMessage{static_cast<std::int16_t>(m_ownId),
-                                                               static_cast<std::int16_t>(m_selected.value_or(0))}));
+            m_links.link->SendToHost(kMegamixCardMessage, platform::ToWire(MegamixCardMessage{
+                                                              static_cast<std::int16_t>(m_ownId),
+                                                              static_cast<std::int16_t>(m_selected.value_or(0))}));
         SelectCard(own, index);
         m_selected.reset();
         m_maySelect = false;
@@ -133,8 +133,8 @@ void MegamixBattleCompositeSequence::ChangeTurn() {
         const auto own = levels.find(static_cast<std::int32_t>(m_ownId));
         m_links.link->SendToHost(
             kMegamixTurnMessage,
-            ToWire(MegamixTurnMessage{static_cast<std::int16_t>(m_ownId), static_cast<std::int16_t>(segment),
-                                      static_cast<std::int8_t>(own == levels.end() ? 0 : own->second)}));
+            platform::ToWire(MegamixTurnMessage{static_cast<std::int16_t>(m_ownId), static_cast<std::int16_t>(segment),
+                                                static_cast<std::int8_t>(own == levels.end() ? 0 : own->second)}));
         if (levels.empty())
             m_kastroLevels.erase(segment);
     }

@@ -257,7 +257,7 @@ void MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_
 
 std::uint32_t MegamixBattleCompositeSequence::DrawBridgeIndex(std::uint32_t segment) const {
     // Drawn for the piece, not in the order of the draws: cabinets prepare candidates at moments of their own.
-    RandomEngine draws(m_seed + segment * kBridgeSeedStep);
+    platform::RandomEngine draws(m_seed + segment * kBridgeSeedStep);
     return draws.Below(std::max<std::uint32_t>(m_pools->GetBridgeCount(), 1));
 }
 

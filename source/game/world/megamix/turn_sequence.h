@@ -114,7 +114,7 @@ private:
     std::optional<MegamixCardPools> m_pools;
     std::optional<QueuedCard> m_closingCard;
     bool m_peerLost = false;
-    RandomEngine m_draws;
+    platform::RandomEngine m_draws;
     bool m_random = false;
     bool m_mirrorDefault = false;
     bool m_mirror = false;

@@ -147,7 +147,8 @@ protected:
     }
 
     void Commit(std::uint16_t player, std::uint16_t turn, std::int32_t score, std::int32_t exScore = 0) {
-        m_link->Inject(kMegamixScoreMessage, ToWire(MegamixScoreMessage{player, turn, score, exScore, 0, 1, 0}));
+        m_link->Inject(kMegamixScoreMessage,
+                       platform::ToWire(MegamixScoreMessage{player, turn, score, exScore, 0, 1, 0}));
     }
 
     void Update() {
