@@ -59,7 +59,7 @@ bool IsServiceAvailable() {
 
 bool IsAnyPriceOver500() {
     const auto& settings = GameData<CCabinetSettingGameData>();
-    return IsJapanRegion() && HasScheduledPriceOver500(settings.virtualCoin, settings.coin);
+    return platform::IsJapanRegion() && HasScheduledPriceOver500(settings.virtualCoin, settings.coin);
 }
 
 void PrintLabel(int y, const QZ2D::ColorF& color, const char* label) {

@@ -41,7 +41,7 @@ void DrawPriceOver500Warning(int y) {
 
 void DrawParticipationNotice(int y) {
     const char* notice =
-        IsJapanRegion()
+        platform::IsJapanRegion()
             ? "※orbinet participationの料金は工場出荷時設定の料金に基づきます。\nこの設定を変更して運用してもorbinet participationの料金は変わりません。"_sjis
             : "* orbinet participation fee is based on the factory setting.\nEven if you change this "
               "setting, orbinet participation fee does not change.";

@@ -325,7 +325,7 @@ void CVirtualCoinPriceTestMenuScene::OnDraw() {
     const int bottom = FirstRowY() + kLineHeight * GetListLines();
     DrawParticipationNotice(bottom + kNoticeGap);
     const auto& settings = GameData<CCabinetSettingGameData>();
-    if (IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, m_pattern))
+    if (platform::IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, m_pattern))
         DrawPriceOver500Warning(bottom + kWarningGap);
 }
 

@@ -247,7 +247,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnDraw() {
     m_boxes.Commit();
     m_highlight.Commit();
     const auto& settings = GameData<CCabinetSettingGameData>();
-    if (IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, ShownPattern()))
+    if (platform::IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, ShownPattern()))
         DrawPriceOver500Warning(FirstRowY() + kLineHeight * GetListLines() + kWarningGap);
 }
 
