@@ -5,6 +5,8 @@
 
 #include "assets/sound/sound_control.h"
 #include "chart/model/fumen_data.h"
+#include "gamedata/customize/custom_bgm.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -84,6 +86,24 @@ TEST_F(BuiltSounds, ThePreloadFillsEveryBankAsFarAsTheGameCounts) {
     for (const auto& [bank, index] : highest)
         EXPECT_TRUE(CtrlSound::IsSoundLoaded(bank, index)) << bank;
     EXPECT_EQ(CtrlSound::GetLengthMs(Bank::LaneSpeed, 0), 16 * 60000 / 130);
+}
+
+TEST_F(BuiltSounds, EveryCustomPieceHasItsLoopAndJingleAndEveryMusicOneOwnPiece) {
+    rig.Boot();
+    LoadCustomBgmTable();
+    std::set<int> musics;
+    for (int number = 1; number < kCustomBgmCount; ++number) {
+        const CustomBgmEntry& entry = GetCustomBgmEntry(number);
+        ASSERT_EQ(entry.id, number);
+        EXPECT_GE(Sound::LoadSoundFile("/data/sound/custom/" + entry.fileName).voices.size(), 2u) << entry.fileName;
+        // The game's own menu music has no song of its own, and neither has the seasonal piece.
+        const bool own = (number >= 9 && number <= 14) || number == kCustomBgmCount - 1;
+        EXPECT_EQ(entry.musicId == kNoMusic, own) << number;
+        if (!own) {
+            EXPECT_NE(FindMusic(entry.musicId), nullptr) << number;
+            EXPECT_TRUE(musics.insert(entry.musicId).second) << number;
+        }
+    }
 }
 
 TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
