@@ -61,6 +61,7 @@ std::unique_ptr<VideoPlayer> CreateMfVideoPlayer(std::string_view path) {
 }
 
 std::unique_ptr<VideoPlayer> CreateNvidiaVideoPlayer(std::string_view path) {
+    zel_log_info("video", "%s plays through the hardware decoder.", std::string(path).c_str());
     return CreatePlayer<NvidiaVideoFramePresenter>(path);
 }
 
