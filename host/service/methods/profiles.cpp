@@ -129,11 +129,14 @@ void LoadLists(Context& call, Player player) {
         CopyChildren(zel::Append(call.reply, node.Text(0) + "/info"), node.Text(1));
 }
 
+void SaveNode(Context& call, Player player, const std::string& list, const ZelNode* info, std::string_view idPath) {
+    call.db.Run("REPLACE INTO profile_nodes VALUES (?, ?, ?, ?, ?)",
+                {player, list, Number(info, "type"), Number(info, idPath), zel_property_write(info)});
+}
+
 void SaveNodes(Context& call, Player player, const std::string& list, std::string_view idPath) {
-    for (const ZelNode* info : zel::FindAll(call.request, list + "/info")) {
-        call.db.Run("REPLACE INTO profile_nodes VALUES (?, ?, ?, ?, ?)",
-                    {player, list, Number(info, "type"), Number(info, idPath), zel_property_write(info)});
-    }
+    for (const ZelNode* info : zel::FindAll(call.request, list + "/info"))
+        SaveNode(call, player, list, info, idPath);
 }
 
 void CountPlay(Context& call, Possessions& owned) {
@@ -159,6 +162,9 @@ void AnswerNew(Context& call) {
     const auto settings = GetSettings();
     for (const ZelNode* value : zel::FindAll(settings.get(), "new_profile/value"))
         Possessions(call.db, player).Set(zel::ReadText(value, "name@"), Number(value, ""));
+    // Parameter records to start with, such as the first chat stamps.
+    for (const ZelNode* info : zel::FindAll(settings.get(), "new_profile/param/info"))
+        SaveNode(call, player, "param", info, "id");
 }
 
 void AnswerLoad(Context& call) {

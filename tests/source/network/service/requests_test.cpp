@@ -8,6 +8,8 @@
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/progress/extend_commands.h"
 #include "gamedata/report_sources.h"
+#include "gamedata/rules/player_options.h"
+#include "gamedata/rules/player_queries.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -112,6 +114,18 @@ TEST_F(Requests, CountDaysAndBreakTheirChain) {
         ASSERT_TRUE(Save());
     }
     EXPECT_EQ(GetPlayerInfo().maxPlayChain, 3u);
+}
+
+TEST_F(Requests, GiveANewPlayerTheFirstChatStampsAndKeepTheirChoice) {
+    Enter();
+    for (int slot = 0; slot < kChatStampSlotCount; ++slot)
+        EXPECT_EQ(GetSelectedChatStamp(slot), slot + 1) << slot;
+    SetPlayerParam(Param::ChatStampSlot[0], 9);
+    ASSERT_TRUE(Save());
+    Restart();
+    Enter();
+    EXPECT_EQ(GetSelectedChatStamp(0), 9);
+    EXPECT_EQ(GetSelectedChatStamp(1), 2);
 }
 
 TEST_F(Requests, KeepCardsApart) {
