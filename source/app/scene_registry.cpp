@@ -49,6 +49,7 @@
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
+#include "scene/test_menu/virtual_coin_log_scenes.h"
 #include "scene/test_menu/virtual_coin_menu_scenes.h"
 #include "scene/test_menu/virtual_coin_price_test_menu_scene.h"
 #include "scene/test_menu/virtual_coin_schedule_test_menu_scene.h"
@@ -153,10 +154,12 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::VirtualCoinTaxRateTestMenu, kScenes, "VR_TAX_RATE_TEST_MENU", Make<CVirtualCoinTaxRateTestMenuScene>},
     {SceneId::VirtualCoinPriceTestMenu, kScenes, "VR_PRICE_TEST_MENU", Make<CVirtualCoinPriceTestMenuScene>},
     {SceneId::VirtualCoinSupplyTestMenu, kScenes, "VR_SUPPLY_TEST_MENU", Make<CVirtualCoinSupplyTestMenuScene>},
-    {SceneId::VirtualCoinIncomeLogTestMenu, kScenes, "VR_INCOMELOG_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinIncomeLogTestMenu, kScenes, "VR_INCOMELOG_TEST_MENU",
+     Make<CVirtualCoinIncomeLogTestMenuScene>},
     {SceneId::VirtualCoinScheduleTestMenu, kScenes, "VR_SCHEDULE_TEST_MENU",
      Make<CVirtualCoinSettingScheduleTestMenuScene>},
-    {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU", MakeAbsentScene},
+    {SceneId::VirtualCoinPlayerLogTestMenu, kScenes, "VR_PLAYERLOG_TEST_MENU",
+     Make<CVirtualCoinPlayerLogTestMenuScene>},
     {SceneId::SoundTestMenu, kScenes, "SOUND_TEST_MENU", Make<CSoundTestMenuScene>},
     {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},
     {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", Make<CUpdateSettingsTestMenuScene>},

@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kPopLedCount = 3;
 inline constexpr int kTenKeyCount = 12;
 inline constexpr int kTenKeyDoubleZero = 10;
 inline constexpr int kTenKeyVoid = 11;
+/// Only the sub-monitor's on-screen pad has it: it clears what was typed.
+inline constexpr int kTenKeyDelete = 12;
 
 constexpr std::uint32_t ButtonBit(Button button) {
     return 1U << static_cast<std::uint32_t>(button);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/input.h"
+#include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
 
 std::uint32_t TestMenuKeyTrigger = 0;
@@ -88,10 +89,10 @@ void DrawProgressText(std::uint32_t frameCount, const char* text) {
 }
 
 void DrawDigitBoxes(int y, int filled, int total, bool split) {
-    constexpr const char* kStar = "＊";
-    constexpr const char* kBlank = "　";
-    constexpr const char* kBox = "□";
-    constexpr const char* kDash = "－";
+    const char* const kStar = "＊"_sjis;
+    const char* const kBlank = "　"_sjis;
+    const char* const kBox = "□"_sjis;
+    const char* const kDash = "－"_sjis;
     std::string digits;
     std::string boxes;
     for (int i = 0; i < total; ++i) {

@@ -1,6 +1,7 @@
 #include "scene/test_menu/virtual_coin_log_table.h"
 
 #include <algorithm>
+#include <string>
 
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/test_menu_base.h"
@@ -16,13 +17,21 @@ int FieldLength(std::span<const char> field) {
     return static_cast<int>(std::find(field.begin(), field.end(), '\0') - field.begin());
 }
 
+/// Copies as much of the text as the field holds with its terminator.
+template <std::size_t Size>
+void CopyBounded(const std::string& text, std::array<char, Size>& field) {
+    const std::size_t length = std::min(text.size(), Size - 1);
+    std::copy_n(text.begin(), length, field.begin());
+    field[length] = '\0';
+}
+
 void PrintAt(int y, const QZ2D::ColorF& color, const char* format, auto... values) {
     FontManager::PrintEx(kTableX, y, color, FontManager::kGrowingFont, TextAlign::kLeft, format, values...);
 }
 
 }  // namespace
 
-void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRecord> records, int recordCount, int rows) {
+void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int recordCount, int rows) {
     if (records.empty())
         return;
     const int available = std::min(static_cast<int>(records.size()), kVirtualCoinLogRecords);
@@ -36,7 +45,7 @@ void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRecord> records, int 
             PrintAt(y, TestMenuColor::kNormal, "%3d", number);
             continue;
         }
-        const VirtualCoinLogRecord& record = records[i];
+        const VirtualCoinLogRow& record = records[i];
         PrintAt(y, TestMenuColor::kNormal, "%3d %.*s                 %.*s", number, FieldLength(record.dateTime),
                 record.dateTime.data(), FieldLength(record.card), record.card.data());
         if (record.consumed < 0)
@@ -48,4 +57,18 @@ void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRecord> records, int 
         else
             PrintAt(y, TestMenuColor::kNormal, "%38d", record.supplied);
     }
+}
+
+std::vector<VirtualCoinLogRow> ToLogRows(const std::vector<VirtualCoinLogRecord>& records) {
+    std::vector<VirtualCoinLogRow> rows(kVirtualCoinLogRecords);
+    const std::size_t filled = std::min(records.size(), rows.size());
+    for (std::size_t i = 0; i < filled; ++i) {
+        const VirtualCoinLogRecord& record = records[i];
+        VirtualCoinLogRow& row = rows[i];
+        CopyBounded(record.time, row.dateTime);
+        CopyBounded(record.card, row.card);
+        row.consumed = record.consumed;
+        row.supplied = record.supplied;
+    }
+    return rows;
 }

@@ -3,20 +3,27 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
-/// One entry of an e-money log as the service hands it over: 136 bytes.
-struct VirtualCoinLogRecord {
+#include "host/ulm/orbcoin.h"
+
+/// One entry of an e-money log in the fields of the log's table: 136 bytes.
+struct VirtualCoinLogRow {
     std::array<char, 24> dateTime{};
     std::int32_t consumed = 0;  ///< Negative when unknown.
     std::int32_t supplied = 0;  ///< Negative when unknown.
     std::array<char, 4> reserved{};
     std::array<char, 100> card{};
 };
-static_assert(sizeof(VirtualCoinLogRecord) == 136);
+static_assert(sizeof(VirtualCoinLogRow) == 136);
 
 /// A log holds at most this many records, and the table shows at most this many rows.
 inline constexpr int kVirtualCoinLogRecords = 20;
 
 /// The numbered rows of an e-money log, with the date, the card and the consumed and supplied amounts of each
 /// record. The counts that the service gives are kept within the log's size; nothing is drawn without records.
-void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRecord> records, int recordCount, int rows);
+void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int recordCount, int rows);
+
+/// The log's rows: the service's records first, in the table's fields with each text cut to its field, then empty
+/// ones.
+std::vector<VirtualCoinLogRow> ToLogRows(const std::vector<VirtualCoinLogRecord>& records);
