@@ -83,6 +83,8 @@ void CMusicSelectScene::StopMenuSounds() {
 }
 
 void CMusicSelectScene::StateFuncDecide() {
+    if (m_runner.IsFirstFrameOfState() && TakeArenaPick())
+        return;
     TellSelectionActive(false);
     SetListAuxiliaryDisplay(false);
     if (m_runner.GetFramesInState() == kCountdownIdleFrame) {
@@ -140,7 +142,9 @@ void CMusicSelectScene::StateFuncHandOver() {
 
     const bool blaster = IsBlasterChart();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
-    std::optional<GameMusicData> record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
+    std::optional<GameMusicData> record = GetArenaStage();
+    if (!record)
+        record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
     if (record && record->musicId == kGeneratedMusicId)
         MusicSelect::UseGeneratedTrack(*record, cursor.mix);
     if (record) {

@@ -19,7 +19,9 @@
 #include "platform/config.h"
 #include "platform/diagnostics/crash_report.h"
 #include "print/real_generator_game_data.h"
+#include "qz2d/binders/ul_composition.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/music_select/battle_deck_conductor.h"
 #include "scene/music_select/entry_folder.h"
 #include "scene/music_select/lane_preview.h"
 #include "scene/music_select/matching_target_list.h"
@@ -84,6 +86,7 @@ void CMusicSelectScene::OnLoaded() {
 
     MusicSelectComponent::CMusicMatchingTargetList::GetInstance();
     CreateComponents();
+    SetupBattleDeck();
     if (QZ2D::CLayerBase* track = GetRow(kRowTrackNumber))
         GraphicUtility::SetClipSymbol(track, "track_num_usr", kSystemPackage,
                                       GetTrackNumberSymbol(GetCurrentStageType(false)));
@@ -140,6 +143,7 @@ void CMusicSelectScene::OnSceneUpdate() {
     }
     m_runner.Update();
     EndOverdueSelection();
+    UpdateBattleDeck();
 
     CMenuBG2::GetInstance().Update();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())

@@ -17,6 +17,9 @@
 
 class CDramaWindowComponent;
 class CNetworkSystem;
+class CULComposition;
+class MusicSelectBattleDeckConductor;
+struct GameMusicData;
 class COptionSelect;
 class CYesNoWindow;
 
@@ -84,6 +87,8 @@ private:
     void StateFuncDecide();
     void StateFuncHandOver();
     void StateFuncPremiumEnd();
+    void StateFuncArenaDeck();
+    void StateFuncArenaReady();
     /// Ends a selection that still waits on a dialog long after the countdown ran out.
     void EndOverdueSelection();
     void DecideLevel();
@@ -144,6 +149,16 @@ private:
     void ConsumeBlasterGauge();
     void RefreshPeerLink();
 
+    // The battles' decks, in music_select_battle.cpp.
+    void SetupBattleDeck();
+    void ShowArenaInfo(bool picks);
+    void UpdateBattleDeck();
+    /// Puts the decided chart into an arena player's deck; true when that took the scene elsewhere.
+    bool TakeArenaPick();
+    /// The arena's stage to play, once the decks have given it one.
+    std::optional<GameMusicData> GetArenaStage() const;
+    void DrawConnectCount();
+
     // The hidden command.
     void CheckSearchWord();
     void DrawSecretCommands() const;
@@ -170,6 +185,8 @@ private:
     std::shared_ptr<MusicSelectComponent::CLevelSelect> m_levelSelect;
     std::shared_ptr<COptionSelect> m_optionSelect;
     std::shared_ptr<MusicSelectComponent::CMusicSelectLanePreview> m_lanePreview;
+    std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
+    std::unique_ptr<CULComposition> m_arenaInfo;
 
     std::array<CULKazariFontMcOff, kTextCount> m_texts;
     CULKazariFont m_connectText;

@@ -1,0 +1,274 @@
+#include "framework/sub_monitor.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "network/peer/network_system.h"
+#include "platform/text/format.h"
+#include "qz2d/binders/ul_composition.h"
+#include "scene/music_select/battle_deck_conductor.h"
+#include "scene/music_select/music_list.h"
+#include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/menu_component.h"
+#include "ui/level_select/level_select.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/preview/music_preview_player.h"
+#include "ui/transition/stage_loading.h"
+
+// The arena and single battles of music select: each player's deck of picks, the wait for the others' decks, the
+// draw of the stage and the ready screen before it.
+using namespace MusicSelectLayout;
+
+namespace {
+
+namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+
+constexpr const char* kLogCategory = "CMusicSelectScene";
+constexpr QZ2D::Priority kArenaInfoPriority = 58;
+constexpr TextId kConnectText = TextId::WaitingForOpponents;
+constexpr QZ2D::Priority kConnectTextPriority = 56;
+constexpr int kConnectInSound = 5;
+constexpr int kConnectOutSound = 4;
+constexpr int kWaitingLoop = 0;
+constexpr std::uint32_t kNoChartSeconds = 10;
+constexpr std::uint32_t kLevelSelectSeconds = 10;
+constexpr std::uint32_t kShortestReadySeconds = 5;
+constexpr int kReadySkipSound = 40;
+constexpr int kLastChart = 4;
+
+enum class ArenaDeckStep { Opening, Unused, WaitDecks, Closing, LevelSelect, FollowLevel, CheckChart, Ready };
+enum class ArenaReadyStep { StopSounds, Loading, Waiting, Unused, Leaving };
+
+bool IsArenaGameMode() {
+    const GameMode mode = CurrentGameMode();
+    return mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+}
+
+/// The first playable difficulty from the chosen one down, each tried once; the chosen one when none is.
+int FindPlayableChart(int musicId, int chart) {
+    for (int tried = 0; tried <= kLastChart; ++tried) {
+        const int candidate = ((chart - tried) % (kLastChart + 1) + kLastChart + 1) % (kLastChart + 1);
+        if (IsChartUnlocked(musicId, candidate))
+            return candidate;
+    }
+    return chart;
+}
+
+}  // namespace
+
+void CMusicSelectScene::SetupBattleDeck() {
+    const GameMode mode = CurrentGameMode();
+    if (mode != GameMode::MegamixBattle && !IsArenaGameMode())
+        return;
+    const auto progress = GetBattleProgressData();
+    m_deckConductor = std::make_shared<MusicSelectBattleDeckConductor>(
+        IsSingleMatchMode(progress->GetKind()), *m_network, progress, IsArenaGameMode(), CurrentPlayId());
+    if (!IsArenaGameMode())
+        return;
+    if (m_deckConductor->GetOwnDeck().GetCapacity() >= 2)
+        ShowArenaInfo(false);
+    else if (QZ2D::CLayerBase* main = GetRow(kRowMain))
+        main->SetClipVisible("info_arena_usr", false);
+}
+
+void CMusicSelectScene::ShowArenaInfo(bool picks) {
+    if (!m_arenaInfo)
+        m_arenaInfo = std::make_unique<CULComposition>();
+    else
+        m_arenaInfo->Release();
+    m_arenaInfo->Create(GetRow(kRowMain), "info_arena_usr", kMusicSelectPackage,
+                        picks ? "info_arena_2" : "info_arena_1", kArenaInfoPriority);
+}
+
+void CMusicSelectScene::UpdateBattleDeck() {
+    if (m_deckConductor)
+        m_deckConductor->Update();
+    if (m_arenaInfo) {
+        m_arenaInfo->Update();
+        m_arenaInfo->UpdateParts();
+    }
+}
+
+bool CMusicSelectScene::TakeArenaPick() {
+    if (!m_deckConductor || !IsArenaGameMode() || m_deckConductor->GetOwnDeck().IsDecided())
+        return false;
+    MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
+    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
+    if (!deck.Contains(cursor.musicId))
+        deck.Add({cursor.musicId, cursor.chart});
+    zel_log_info(kLogCategory, "the deck holds %zu of %d picks", deck.GetPicks().size(), deck.GetCapacity());
+    if (!deck.IsFull()) {
+        if (m_arenaInfo)
+            ShowArenaInfo(true);
+        EnterSelect();
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+        return true;
+    }
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncArenaDeck);
+    return true;
+}
+
+std::optional<GameMusicData> CMusicSelectScene::GetArenaStage() const {
+    if (!m_deckConductor || !IsArenaGameMode())
+        return std::nullopt;
+    return GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusicData();
+}
+
+void CMusicSelectScene::DrawConnectCount() {
+    std::string text = GetLocalizedText(kConnectText);
+    if (IsMatchingOpen()) {
+        const auto [ready, total] = m_deckConductor->CountReadyDecks();
+        text += FormatString("[f:12](%d/%d)", ready, total);
+    }
+    m_connectText.SetText(text);
+}
+
+void CMusicSelectScene::StateFuncArenaDeck() {
+    QZ2D::CLayerBase* window = GetRow(kRowConnect);
+    DrawConnectCount();
+    const auto arena = GetBattleProgressData()->GetArenaProgress();
+    if (m_runner.IsFirstFrameOfState()) {
+        SetListAuxiliaryDisplay(false);
+        MusicSelectBattleDeckConductor::Deck& own = m_deckConductor->GetOwnDeck();
+        own.DecideIfFull();
+        m_deckConductor->SetOwnDecision();
+    }
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep<ArenaDeckStep>()) {
+        case ArenaDeckStep::Opening:
+            if (first) {
+                ShowLayerFrom(window, "in");
+                CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
+                if (window) {
+                    m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);
+                    m_connectText.SetVisible(true);
+                }
+                TellSelectionActive(false);
+            } else if (!window || window->IsPastLabel("in_end")) {
+                RefreshPeerLink();
+                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                m_runner.ChangeStep(ArenaDeckStep::WaitDecks);
+            }
+            break;
+        case ArenaDeckStep::Unused:
+        case ArenaDeckStep::WaitDecks:
+            if (m_deckConductor->IsFinished())
+                m_runner.ChangeStep(ArenaDeckStep::Closing);
+            break;
+        case ArenaDeckStep::Closing:
+            if (first) {
+                CtrlSound::Stop(Sound::Bank::Loop, kWaitingLoop);
+                CtrlSound::Play(Sound::Bank::TransitionOut, kConnectOutSound);
+                if (window)
+                    window->SetFrameLabel("out", true, true);
+                break;
+            }
+            if (window && window->IsPlaying() && !window->IsPastLabel("out_end"))
+                break;
+            if (window)
+                window->SetVisible(false);
+            m_connectText.SetVisible(false);
+            {
+                PicksBySlot decks = m_deckConductor->GetDecks();
+                std::optional<MusicPick> fixed;
+                if (const auto shared = decks.find(MusicSelectBattleDeckConductor::kSharedSlot);
+                    shared != decks.end()) {
+                    if (!shared->second.empty())
+                        fixed = shared->second.front();
+                    decks.erase(shared);
+                }
+                arena->SetStageCandidates(decks, fixed);
+                arena->ShuffleStageOrder();
+            }
+            if (const auto stage = arena->GetCurrentStageMusic()) {
+                zel_log_info(kLogCategory, "the first stage is music %d, chart %d", stage->musicId, stage->chart);
+                m_runner.ChangeStep(ArenaDeckStep::LevelSelect);
+            } else {
+                if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                    overlay->SetTime(kNoChartSeconds, true);
+                m_runner.ChangeStep(ArenaDeckStep::Ready);
+            }
+            break;
+        case ArenaDeckStep::LevelSelect:
+            if (first) {
+                const MusicPick stage = *arena->GetCurrentStageMusic();
+                RequestSubMonitorPage(SubMonitorPage::Settings);
+                if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+                    overlay->SetTime(kLevelSelectSeconds, true);
+                    overlay->ResumeTimer();
+                }
+                m_list->SetSelection(MusicSelect::ChartSelection(stage.musicId, stage.chart), true);
+                m_levelSelect->Open(
+                    {static_cast<std::uint32_t>(stage.musicId), static_cast<std::uint32_t>(stage.chart)}, true);
+            } else if (m_levelSelect->IsClosed()) {
+                RequestPreview(m_list->GetRememberedChartHere());
+                m_runner.ChangeStep(ArenaDeckStep::FollowLevel);
+            }
+            break;
+        case ArenaDeckStep::FollowLevel: {
+            // A window that did not open leaves the drawn chart as it is.
+            const auto [result, slot] = m_levelSelect->GetResult();
+            if (result != MusicSelectComponent::CLevelSelect::Result::None && slot <= kLastChart)
+                arena->SetCurrentStageChart(static_cast<int>(slot));
+            m_runner.ChangeStep(ArenaDeckStep::CheckChart);
+            break;
+        }
+        case ArenaDeckStep::CheckChart: {
+            const MusicPick stage = *arena->GetCurrentStageMusic();
+            arena->SetCurrentStageChart(FindPlayableChart(stage.musicId, stage.chart));
+            m_runner.ChangeStep(ArenaDeckStep::Ready);
+            break;
+        }
+        case ArenaDeckStep::Ready: m_runner.ChangeState(&CMusicSelectScene::StateFuncArenaReady); break;
+    }
+}
+
+void CMusicSelectScene::StateFuncArenaReady() {
+    TellSelectionActive(false);
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    const bool first = m_runner.IsFirstFrameOfStep();
+    switch (m_runner.GetStep<ArenaReadyStep>()) {
+        case ArenaReadyStep::StopSounds:
+            SetListAuxiliaryDisplay(false);
+            StopMenuSounds();
+            RequestSubMonitorPage(SubMonitorPage::Settings);
+            IOUtility::ClearButtonLamps();
+            m_runner.ChangeStep(ArenaReadyStep::Loading);
+            break;
+        case ArenaReadyStep::Loading:
+            if (first) {
+                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                const auto stage = GetArenaStage();
+                if (!stage || !GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
+                    m_runner.ChangeStep(ArenaReadyStep::Leaving);
+            } else if (GetStageLoading().IsReady()) {
+                if (overlay) {
+                    overlay->SetTimeLeft(std::max(overlay->GetTimeLeft(), kShortestReadySeconds));
+                    overlay->ResumeTimer();
+                }
+                m_runner.ChangeStep(ArenaReadyStep::Waiting);
+            }
+            break;
+        case ArenaReadyStep::Unused:
+        case ArenaReadyStep::Waiting:
+            if (IOUtility::IsTriggered(IO::Switch::Start)) {
+                if (overlay)
+                    overlay->SetTime(0, false);
+                CtrlSound::Play(Sound::Bank::System, kReadySkipSound);
+                m_runner.ChangeStep(ArenaReadyStep::Leaving);
+            } else if (CmnSysOverlay::IsCountdownOver()) {
+                m_runner.ChangeStep(ArenaReadyStep::Leaving);
+            }
+            break;
+        case ArenaReadyStep::Leaving:
+            if (overlay)
+                overlay->HideTimer();
+            m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
+            break;
+    }
+}

@@ -1,0 +1,128 @@
+#include "scene/music_select/battle_deck_conductor.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedata/battle/battle_progress_data.h"
+#include "network/peer/matching_service.h"
+#include "network/peer/network_system.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using MusicSelect::BattleDeck;
+using MusicSelect::DeckMessage;
+using MusicSelect::DeckState;
+
+TEST(BattleDeck, TakesPicksUpToItsCapacityAndKeepsADecidedOne) {
+    BattleDeck deck(2);
+    int told = 0;
+    deck.Listen([&told] { ++told; });
+    EXPECT_TRUE(deck.Add({87, 1}));
+    EXPECT_TRUE(deck.Add({90, 2}));
+    EXPECT_FALSE(deck.Add({91, 0}));
+    EXPECT_EQ(told, 2);
+    deck.DecideIfFull();
+    EXPECT_TRUE(deck.IsDecided());
+    EXPECT_FALSE(deck.Remove(87));
+    EXPECT_TRUE(deck.Contains(87));
+
+    BattleDeck open(3);
+    open.Add({87, 1});
+    open.Add({90, 1});
+    open.Add({87, 3});
+    EXPECT_TRUE(open.Remove(87));
+    ASSERT_EQ(open.GetPicks().size(), 1u);
+    EXPECT_EQ(open.GetPicks()[0].musicId, 90);
+    open.DecideIfFull();
+    EXPECT_FALSE(open.IsDecided());
+}
+
+TEST(BattleDeck, HoldsThreeTracksForEachSetOfTheArena) {
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(true, false, 1), 3);
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(true, false, 2), 2);
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(true, false, 3), 1);
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(true, false, 4), 1);
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(true, true, 2), 1);
+    EXPECT_EQ(MusicSelect::GetDeckCapacity(false, false, 2), 5);
+}
+
+TEST(BattleDeck, TravelsInSeventeenAndSeventySevenBytes) {
+    const DeckMessage deck{.slot = 2, .state = DeckState::Decided, .picks = {{87, 3}, {-5, 4}}, .playable = {0x1F, 0}};
+    const std::string bytes = MusicSelect::WriteDeckMessage(deck);
+    EXPECT_EQ(bytes.size(), GetP2PMessageSpec(network::P2PMessage::SubMonitorSelectShort).size);
+    const DeckMessage back = MusicSelect::ReadDeckMessage(bytes);
+    EXPECT_EQ(back.slot, 2);
+    EXPECT_EQ(back.state, DeckState::Decided);
+    ASSERT_EQ(back.picks.size(), 2u);
+    EXPECT_EQ(back.picks[0], (MusicPick{87, 3}));
+    EXPECT_EQ(back.picks[1].musicId, -5);
+    EXPECT_EQ(back.playable[0], 0x1F);
+
+    MusicSelect::DeckListMessage list{.senderSlot = 1, .playId = 77};
+    for (std::uint8_t slot = 0; slot < 5; ++slot)
+        list.decks.push_back({.slot = slot, .state = DeckState::Listed, .picks = {{100 + slot, 0}}});
+    const std::string listBytes = MusicSelect::WriteDeckListMessage(list);
+    EXPECT_EQ(listBytes.size(), GetP2PMessageSpec(network::P2PMessage::SubMonitorSelectLong).size);
+    const MusicSelect::DeckListMessage listBack = MusicSelect::ReadDeckListMessage(listBytes);
+    EXPECT_EQ(listBack.playId, 77u);
+    ASSERT_EQ(listBack.decks.size(), 4u) << "a fifth deck travels only alone";
+    EXPECT_EQ(listBack.decks[3].picks[0].musicId, 103);
+}
+
+class BattleDeckConductor : public test::GameDataTest {
+protected:
+    void SetUp() override {
+        BootWithMusics(test::MusicXml(87, "", test::ChartXml("novice", 3) + test::ChartXml("advanced", 9)) +
+                       test::MusicXml(90, "", test::ChartXml("novice", 4)));
+        m_progress->requestedKind = ArenaMatchingMode::SingleFree;
+        m_progress->Start(0, 0, {0, 1}, 5);
+    }
+
+    MusicSelectBattleDeckConductor MakeConductor(bool extraDeck) {
+        return MusicSelectBattleDeckConductor(extraDeck, m_network, m_progress, true, 41);
+    }
+
+    std::shared_ptr<CBattleProgressData> m_progress = std::make_shared<CBattleProgressData>();
+    CNetworkSystem m_network{nullptr};
+};
+
+TEST_F(BattleDeckConductor, DropsReceivedPicksOfUnknownMusicsOrChartsAndKeepsTheCapacity) {
+    MusicSelectBattleDeckConductor conductor = MakeConductor(false);
+    const DeckMessage received{
+        .slot = 1, .state = DeckState::Decided, .picks = {{-3, 0}, {87, 6}, {90, 1}, {87, 0}}, .playable = {}};
+    EXPECT_TRUE(conductor.ApplyDeckMessage(received, false));
+    ASSERT_EQ(conductor.GetDeck(1).GetPicks().size(), 1u);
+    EXPECT_EQ(conductor.GetDeck(1).GetPicks()[0], (MusicPick{90, 1}));
+    EXPECT_TRUE(conductor.GetDeck(1).IsDecided());
+    EXPECT_FALSE(conductor.ApplyDeckMessage({.slot = 3}, false));
+
+    // The own deck is never changed by its echo.
+    EXPECT_TRUE(conductor.ApplyDeckMessage({.slot = 0, .state = DeckState::Decided, .picks = {{87, 0}}}, false));
+    EXPECT_TRUE(conductor.GetOwnDeck().GetPicks().empty());
+}
+
+TEST_F(BattleDeckConductor, AloneFillsTheOtherDecksOnceTheOwnIsDecidedAndFinishes) {
+    MusicSelectBattleDeckConductor conductor = MakeConductor(true);
+    conductor.Update();
+    EXPECT_FALSE(conductor.GetDeck(1).IsDecided()) << "not before the own decision";
+    conductor.GetOwnDeck().Add({87, 1});
+    conductor.GetOwnDeck().DecideIfFull();
+    conductor.SetOwnDecision();
+    for (int frame = 0; frame < 4 && !conductor.IsFinished(); ++frame)
+        conductor.Update();
+    EXPECT_TRUE(conductor.IsFinished());
+    EXPECT_EQ(conductor.GetPlayId(), 41u);
+    const PicksBySlot decks = conductor.GetDecks();
+    ASSERT_EQ(decks.size(), 3u);
+    for (const auto& [slot, picks] : decks)
+        EXPECT_EQ(picks.size(), 1u) << slot;
+}
+
+TEST(BattleDeckLevels, RankedTablesStayInTheirRange) {
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 0), (MusicSelect::LevelRange{0, 19}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, 12), (MusicSelect::LevelRange{15, 16}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 40), (MusicSelect::LevelRange{15, 19}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, -3), (MusicSelect::LevelRange{0, 19}));
+}
+
+}  // namespace
