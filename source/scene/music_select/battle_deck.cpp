@@ -44,7 +44,7 @@ struct PickRecord {
     void Fields(auto& wire) { wire(musicId, bits); }
 };
 
-void WriteDeck(WireWriter& wire, const DeckMessage& message) {
+void WriteDeck(platform::WireWriter& wire, const DeckMessage& message) {
     std::uint8_t state = static_cast<std::uint8_t>(message.state);
     std::uint8_t slot = message.slot;
     wire(slot, state);
@@ -60,7 +60,7 @@ void WriteDeck(WireWriter& wire, const DeckMessage& message) {
     }
 }
 
-DeckMessage ReadDeck(WireReader& wire) {
+DeckMessage ReadDeck(platform::WireReader& wire) {
     DeckMessage message;
     std::uint8_t state = 0;
     wire(message.slot, state);
@@ -126,18 +126,18 @@ int GetDeckCapacity(bool arenaMode, bool singleBattle, int memberCount) {
 }
 
 std::string WriteDeckMessage(const DeckMessage& message) {
-    WireWriter wire;
+    platform::WireWriter wire;
     WriteDeck(wire, message);
     return wire.Bytes();
 }
 
 DeckMessage ReadDeckMessage(std::string_view payload) {
-    WireReader wire(payload);
+    platform::WireReader wire(payload);
     return ReadDeck(wire);
 }
 
 std::string WriteDeckListMessage(const DeckListMessage& message) {
-    WireWriter wire;
+    platform::WireWriter wire;
     std::uint8_t sender = message.senderSlot;
     std::uint32_t playId = message.playId;
     wire(sender, playId);
@@ -153,7 +153,7 @@ std::string WriteDeckListMessage(const DeckListMessage& message) {
 }
 
 DeckListMessage ReadDeckListMessage(std::string_view payload) {
-    WireReader wire(payload);
+    platform::WireReader wire(payload);
     DeckListMessage message;
     wire(message.senderSlot, message.playId);
     for (int n = 0; n < DeckListMessage::kDecks; ++n) {
@@ -202,7 +202,7 @@ LevelRange GetDeckLevelRange(const std::vector<MusicPick>& picks) {
 }
 
 std::optional<MusicPick> PickRandomMusicInLevelRange(const std::vector<MusicPick>& avoid, LevelRange range,
-                                                     RandomEngine& engine) {
+                                                     platform::RandomEngine& engine) {
     std::vector<MusicPick> candidates;
     for (int musicId = 1; musicId < kMusicIdCount; ++musicId) {
         const MusicInfoEntry* entry = FindMusic(musicId);

@@ -11,7 +11,9 @@
 
 #include "gamedata/rules/music_pick.h"
 
+namespace platform {
 class RandomEngine;
+}
 
 // A battle player's deck of picks, how a deck travels between cabinets, and how an absent player's deck is filled.
 namespace MusicSelect {
@@ -95,7 +97,7 @@ struct LevelRange {
 LevelRange GetDeckLevelRange(const std::vector<MusicPick>& picks);
 /// A playable chart within the levels whose music none of the picks has.
 std::optional<MusicPick> PickRandomMusicInLevelRange(const std::vector<MusicPick>& avoid, LevelRange range,
-                                                     RandomEngine& engine);
+                                                     platform::RandomEngine& engine);
 /// The levels of a ranked arena (`ultimate`) or single match by the battle's level class, kept within 0 to 25.
 LevelRange GetRankedLevelRange(bool ultimate, int levelClass);
 
