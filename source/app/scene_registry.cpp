@@ -25,6 +25,7 @@
 #include "scene/card_entry/notice/end_scenes.h"
 #include "scene/card_entry/notice/information_scene.h"
 #include "scene/card_entry/regist/regist_scenes.h"
+#include "scene/developer/test_page_runner_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/result/result_scene.h"
@@ -170,6 +171,10 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
     {SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", Make<CAllFactorySettingsTestMenuScene>},
     {SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", MakeAbsentScene},
+
+    // The developers' page runners.
+    {SceneId::DustmereTest, kScenes, "DUSTMERE_TEST", developer::MakeDustmereTestRunner},
+    {SceneId::PellinorTest, kScenes, "PELLINOR_TEST", developer::MakePellinorTestRunner},
 
     // Resident processes.
     {SceneId::CreditDisplay, kOverlays, "CREDITDISPPROCESS", Make<CCreditInfoDisplayProcess>},

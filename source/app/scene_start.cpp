@@ -1,11 +1,18 @@
 #include "app/scene_start.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/scene_registry.h"
 #include "framework/sequence.h"
+#include "host/zel/log.h"
+#include "platform/config.h"
 
 namespace {
+
+constexpr const char* kStartSceneKey = "debug_env/START_SCENE";
+constexpr std::int32_t kNoStartScene = -1;
 
 bool g_bootFinished = false;
 SceneId g_requestedId = SceneId::None;
@@ -16,6 +23,21 @@ std::function<SceneValue()> g_prepare;
 void RequestSceneStart(SceneId id, std::function<SceneValue()> prepare) {
     g_requestedId = id;
     g_prepare = std::move(prepare);
+}
+
+void RequestConfiguredSceneStart() {
+    const std::int32_t number = GetApplicationConfig().GetInt(kStartSceneKey, kNoStartScene);
+    if (number == kNoStartScene)
+        return;
+    const auto registry = GetSceneRegistry();
+    const auto row = std::find_if(registry.begin(), registry.end(),
+                                  [&](const ProcessRow& entry) { return ToNumber(entry.id) == number; });
+    if (row == registry.end()) {
+        zel_log_warning("app", "%s: no scene has the id %d", kStartSceneKey, number);
+        return;
+    }
+    zel_log_info("app", "%s: the boot goes on to %s", kStartSceneKey, row->name);
+    RequestSceneStart(row->id);
 }
 
 bool IsSceneStartPending() {

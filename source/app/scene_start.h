@@ -18,6 +18,10 @@ bool IsSceneStartPending();
 /// Between frames, while a start is pending: after the boot, makes the running scene return to the main flow.
 void UnwindForSceneStart();
 
+/// A developer's way to any scene: "debug_env/START_SCENE" names its id, which the main flow calls once the boot is
+/// finished. An id that the registry lacks is logged and ignored.
+void RequestConfiguredSceneStart();
+
 /// The main flow calls this when it reaches the scenes that a start may cut short.
 void MarkBootFinished();
 bool IsBootFinished();

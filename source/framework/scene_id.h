@@ -92,6 +92,10 @@ enum class SceneId : std::uint32_t {
     AllFactorySettings = 84,
     QcTestMenu = 85,
 
+    // The developers' page runners.
+    DustmereTest = 95,
+    PellinorTest = 98,
+
     CreditDisplay = 110,
     SerialNumberDisplay = 111,
     SerialNumberDisplay2 = 112,

@@ -98,6 +98,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     GetAcMarkerNumber();
     // Not before the service can tell where the cabinet stands.
     LoadDeveloperConfig();
+    RequestConfiguredSceneStart();
     LoadPresentDb();
 
     const auto& settings = GameData<CCabinetSettingGameData>();

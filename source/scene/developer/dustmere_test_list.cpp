@@ -1,0 +1,40 @@
+#include "scene/developer/absent_page.h"
+#include "scene/developer/input_pages.h"
+#include "scene/developer/test_page.h"
+
+namespace DustmereTest {
+
+namespace {
+
+using developer::CAbsentPage;
+
+constexpr TestEntry kTestList[] = {
+    {MakePage<CAbsentPage>, "NVAPI I2C DDC/CI MCCS Test"},
+    {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
+    {MakePage<CAbsentPage>, "Vizavu Varadozo"},
+    {MakePage<DebugInputTest>, "Debug Input"},
+    {MakePage<CAbsentPage>, "PlayVideo - CameraPreviewTest"},
+    {MakePage<CAbsentPage>, "SoundVolumeTest"},
+    {MakePage<CAbsentPage>, "Zudorizidi Ruzurazo v3.0"},
+    {MakePage<CAbsentPage>, "Perticle Emitter Test"},
+    {MakePage<CAbsentPage>, "Priority Range Mask Test"},
+    {MakePage<CAbsentPage>, "VemRenderBuffer Test"},
+    {MakePage<CAbsentPage>, "FontEx"},
+    {MakePage<CAbsentPage>, "Test1"},
+    {MakePage<CAbsentPage>, "Font Rendering Performance Test"},
+    {MakePage<CAbsentPage>, "QZ2DFontManager Test"},
+    {MakePage<CAbsentPage>, "QZ2DFontManager IROIRO Trial"},
+    {MakePage<CAbsentPage>, "Information Scene Test"},
+    {MakePage<CAbsentPage>, "Kazari Rotation Test"},
+    {MakePage<CAbsentPage>, "Coin Consume Test"},
+    {MakePage<CAbsentPage>, "A.K.A. Name Test"},
+    {MakePage<CAbsentPage>, "Result Print SERIF Test"},
+};
+
+}  // namespace
+
+std::span<const TestEntry> GetTestList() {
+    return kTestList;
+}
+
+}  // namespace DustmereTest

@@ -1,0 +1,22 @@
+#include "scene/developer/absent_page.h"
+#include "scene/developer/test_page.h"
+
+namespace PellinorTest {
+
+namespace {
+
+using developer::CAbsentPage;
+
+constexpr TestEntry kTestList[] = {
+    {MakePage<CAbsentPage>, "Music Search Test"},           {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
+    {MakePage<CAbsentPage>, "Pawlet Adventure Bonus Test"}, {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
+    {MakePage<CAbsentPage>, "Unshi Estimator Test"},
+};
+
+}  // namespace
+
+std::span<const TestEntry> GetTestList() {
+    return kTestList;
+}
+
+}  // namespace PellinorTest

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+// The developers' test pages. A runner offers the titles of a table, creates the chosen page with its factory, calls
+// `Init` once, then `Update` and `Draw` every frame until `Update` asks to close, then `Term`, and destroys the page.
+// Pages share process-wide resources, so only one runs at a time. Main thread only.
+
+namespace DustmereTest {
+
+class ITest {
+public:
+    virtual ~ITest() = default;
+
+    /// Acquires what the page needs and sets its starting values.
+    virtual void Init() {}
+    /// Once a frame. True asks the runner to close the page.
+    virtual bool Update() { return true; }
+    /// Once a frame after `Update`, while the frame is drawn.
+    virtual void Draw() {}
+    /// Releases what `Init` acquired.
+    virtual void Term() {}
+};
+
+struct TestEntry {
+    /// Does no device, file or network work.
+    std::unique_ptr<ITest> (*factory)();
+    const char* name;
+};
+
+/// The engine pages: fonts, particles, buffers, the camera, sound, payment, the track generator and the inputs.
+std::span<const TestEntry> GetTestList();
+
+template <class Page>
+std::unique_ptr<ITest> MakePage() {
+    return std::make_unique<Page>();
+}
+
+}  // namespace DustmereTest
+
+namespace PellinorTest {
+
+/// The data pages have the same shape as the engine pages.
+using IPellinorTest = DustmereTest::ITest;
+using TestEntry = DustmereTest::TestEntry;
+using DustmereTest::MakePage;
+
+/// The data pages: music search, the adventure's data and bonus, mission targets and the hand-position estimator.
+std::span<const TestEntry> GetTestList();
+
+}  // namespace PellinorTest

@@ -1,0 +1,107 @@
+#include "scene/developer/test_page_runner_scene.h"
+
+#include <utility>
+
+#include "framework/key_table.h"
+#include "host/zel/log.h"
+#include "qz2d/font/font_manager.h"
+#include "scene/developer/page_controls.h"
+
+namespace developer {
+
+namespace {
+
+constexpr int kTitleX = 100;
+constexpr int kTitleY = 60;
+constexpr int kHelpY = 90;
+constexpr int kListY = 140;
+constexpr int kLineHeight = 28;
+constexpr int kMarkX = 100;
+constexpr int kNameX = 140;
+
+constexpr const char* kListHelp = "A/B: SELECT   START: OPEN   FX-L+FX-R or BACKSPACE: BACK";
+
+bool IsBackspacePressed() {
+    constexpr std::int32_t kFirstFrameCount = 2;
+    return GetKeyTable().GetCounter(VirtualKey::kBackspace) == kFirstFrameCount;
+}
+
+}  // namespace
+
+CTestPageRunnerScene::CTestPageRunnerScene(const char* title, std::span<const DustmereTest::TestEntry> pages)
+    : m_title(title), m_pages(pages) {}
+
+bool CTestPageRunnerScene::OnAttach(const SceneValue&) {
+    CBaseScene::OnAttach();
+    zel_log_info("developer", "%s: %zu pages", m_title, m_pages.size());
+    return true;
+}
+
+void CTestPageRunnerScene::OnDetach() {
+    ClosePage();
+    CBaseScene::OnDetach(true);
+}
+
+void CTestPageRunnerScene::OpenPage(int row) {
+    const DustmereTest::TestEntry& entry = m_pages[row];
+    zel_log_info("developer", "open page %d: %s", row, entry.name);
+    m_page = entry.factory();
+    m_page->Init();
+}
+
+void CTestPageRunnerScene::ClosePage() {
+    if (!m_page)
+        return;
+    m_page->Term();
+    m_page.reset();
+    m_pageClosed = true;
+    zel_log_info("developer", "close page %s", m_pages[m_cursor].name);
+}
+
+void CTestPageRunnerScene::OnPhaseIn() {
+    StartMainPhase();
+}
+
+void CTestPageRunnerScene::OnPhaseMain() {
+    if (m_page) {
+        if (m_page->Update())
+            ClosePage();
+        return;
+    }
+    if (std::exchange(m_pageClosed, false))
+        return;
+    const int count = static_cast<int>(m_pages.size());
+    m_cursor = WrapIndex(m_cursor + CursorStep(), count);
+    if (IsStartTriggered() && count > 0)
+        OpenPage(m_cursor);
+    else if (IsBackCombination() || IsBackspacePressed())
+        Return();
+}
+
+void CTestPageRunnerScene::OnDraw() {
+    if (m_page) {
+        m_page->Draw();
+        return;
+    }
+    using FontManager::kDefaultFont;
+    FontManager::PrintEx(kTitleX, kTitleY, kYellow, kDefaultFont, TextAlign::kLeft, "%s", m_title);
+    FontManager::PrintEx(kTitleX, kHelpY, kGrey, kDefaultFont, TextAlign::kLeft, "%s", kListHelp);
+    for (int row = 0; row < static_cast<int>(m_pages.size()); ++row) {
+        const int y = kListY + kLineHeight * row;
+        const bool current = row == m_cursor;
+        const QZ2D::ColorF& color = current ? kRed : kWhite;
+        if (current)
+            FontManager::PrintEx(kMarkX, y, color, kDefaultFont, TextAlign::kLeft, "->");
+        FontManager::PrintEx(kNameX, y, color, kDefaultFont, TextAlign::kLeft, "%2d  %s", row, m_pages[row].name);
+    }
+}
+
+std::unique_ptr<CProcess> MakePellinorTestRunner() {
+    return std::make_unique<CTestPageRunnerScene>("PELLINOR TEST", PellinorTest::GetTestList());
+}
+
+std::unique_ptr<CProcess> MakeDustmereTestRunner() {
+    return std::make_unique<CTestPageRunnerScene>("DUSTMERE TEST", DustmereTest::GetTestList());
+}
+
+}  // namespace developer

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "framework/key_table.h"
+#include "scene/developer/page_controls.h"
+#include "scene/developer/test_page.h"
+
+namespace {
+
+TEST(DeveloperPages, TablesOfferTheirTitlesInOrder) {
+    const auto data = PellinorTest::GetTestList();
+    ASSERT_EQ(data.size(), 5u);
+    EXPECT_EQ(std::string_view(data.front().name), "Music Search Test");
+    EXPECT_EQ(std::string_view(data.back().name), "Unshi Estimator Test");
+    const auto engine = DustmereTest::GetTestList();
+    ASSERT_EQ(engine.size(), 20u);
+    EXPECT_EQ(std::string_view(engine[7].name), "Perticle Emitter Test");
+    EXPECT_EQ(std::string_view(engine.back().name), "Result Print SERIF Test");
+    for (const auto& list : {data, engine}) {
+        for (const DustmereTest::TestEntry& entry : list)
+            EXPECT_NE(entry.factory(), nullptr) << entry.name;
+    }
+}
+
+TEST(DeveloperPages, DefaultPageClosesOnItsFirstFrame) {
+    DustmereTest::ITest page;
+    EXPECT_TRUE(page.Update());
+}
+
+TEST(DeveloperPages, ArrowKeysStepOnTheSeventeenthHeldFrameThenEveryTwelve) {
+    using developer::VirtualKey::kLeft;
+    using developer::VirtualKey::kRight;
+    KeyTable& keys = GetKeyTable();
+    keys = {};
+    keys.SetKey(kRight, true);
+    keys.SetKey(kLeft, true);
+    int steps = 0;
+    int firstStep = 0;
+    // The first frame of a press already reads 2, as the main loop counts.
+    for (int held = 1; held <= 41; ++held) {
+        keys.Update();
+        if (const int step = developer::ArrowStep()) {
+            EXPECT_EQ(step, 1) << "Right is tested first";
+            firstStep = firstStep ? firstStep : held;
+            ++steps;
+        }
+    }
+    EXPECT_EQ(firstStep, 17);
+    EXPECT_EQ(steps, 3);  // 17, 29, 41
+
+    keys = {};
+    keys.SetKey(kLeft, true);
+    for (int held = 1; held < 17; ++held) {
+        keys.Update();
+        EXPECT_EQ(developer::ArrowStep(), 0);
+    }
+    keys.Update();
+    EXPECT_EQ(developer::ArrowStep(), -1);
+    keys = {};
+}
+
+TEST(DeveloperPages, WrapIndexNeverGoesNegative) {
+    const struct {
+        int value, count, wrapped;
+    } kCases[] = {{0, 5, 0}, {5, 5, 0}, {-1, 5, 4}, {-12, 5, 3}, {7, 0, 0}, {-3, 0, 0}, {3, 1, 0}};
+    for (const auto& entry : kCases)
+        EXPECT_EQ(developer::WrapIndex(entry.value, entry.count), entry.wrapped) << entry.value << " " << entry.count;
+}
+
+}  // namespace
