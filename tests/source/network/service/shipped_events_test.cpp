@@ -1,5 +1,8 @@
+#include <map>
+
 #include "gamedata/adventure/map_data.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_panel_table.h"
 #include "gamedata/stamps/stamp_sheet.h"
 #include "tests/support/service_client_fixture.h"
 
@@ -30,6 +33,24 @@ TEST_F(ShippedEvents, ArriveWithTheCommonAnswerAndNameWhatTheDataHas) {
             EXPECT_TRUE(cell.kindLetter != 'e' || FindMusic(cell.value / 100));
         }
     }
+}
+
+TEST_F(ShippedEvents, OpenEveryGroupOfTheUnlockPanelWithItsMusics) {
+    updater.QueueUpdateTasks();
+    while (!updater.IsIdle())
+        Frame();
+    EXPECT_EQ(GetPanelEventStage(), 9);
+    std::map<int, int> musics;
+    for (int index = 0; index < kMusicPanelCount; ++index) {
+        if (const MusicPanelEntry* entry = GetPanelMusicEntry(index))
+            ++musics[entry->group];
+    }
+    for (int group = 1; group <= 9; ++group) {
+        EXPECT_TRUE(HasPanelEventStage(group)) << group;
+        EXPECT_GE(musics[group], 4) << group;
+        EXPECT_LE(musics[group], 10) << group;
+    }
+    EXPECT_EQ(musics.size(), 9u);
 }
 
 }  // namespace
