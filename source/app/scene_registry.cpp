@@ -30,6 +30,7 @@
 #include "scene/music_select/music_select_scene.h"
 #include "scene/result/result_scene.h"
 #include "scene/result/total/total_result_scene.h"
+#include "scene/station/station_scene.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "scene/test_menu/all_factory_settings_scene.h"
 #include "scene/test_menu/bookkeeping_test_menu_scene.h"
@@ -112,7 +113,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::CardEntryEnd, kScenes, "CARD_ENTRY_END_SCENE", Make<CCardEntryEndScene>},
     {SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", Make<CNameEntryScene>},
     {SceneId::CardOut, kScenes, "CARD_OUT_SCENE", Make<CCardOutScene>},
-    {SceneId::Station, kScenes, "STATION_SCENE", MakeAbsentScene},
+    {SceneId::Station, kScenes, "STATION_SCENE", Make<CStationScene>},
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
     {SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},
     {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},

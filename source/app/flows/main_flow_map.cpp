@@ -9,6 +9,7 @@
 #include "gamedata/progress/skill_course.h"
 #include "gamedata/stage/extra_stage.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "network/reports/cabinet_status.h"
 #include "network/reports/play_reports.h"
 #include "network/reports/statistics.h"
@@ -36,6 +37,13 @@ NextScene EndCredit() {
 
 NextScene LeavePlayer() {
     return {GetPlayerInfo().hasCard ? SceneId::CardOut : SceneId::GameOver};
+}
+
+/// A member visits the station after the play when the service has opened its card gacha.
+NextScene AfterTotalResult() {
+    if (GetPlayerInfo().hasCard && IsEventEnabled(EventSwitchId::APICAGACHADRAW))
+        return {SceneId::Station};
+    return LeavePlayer();
 }
 
 NextScene BackToAttract() {
@@ -102,7 +110,7 @@ NextScene GetNextMainScene(SceneId finished, const SceneValue& result) {
         }
         case ConfigVersionCheck: return {TitleDemoFlow};
         case Result: return AfterResult(result);
-        case TotalResult: GraphicUtility::ReleaseIfsFromLevel(kIfsGroupScene); return LeavePlayer();
+        case TotalResult: GraphicUtility::ReleaseIfsFromLevel(kIfsGroupScene); return AfterTotalResult();
         case MusicSelect:
         case SkillLevelSelect:
             if (!result)

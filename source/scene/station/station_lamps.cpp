@@ -1,0 +1,45 @@
+#include "scene/station/station_lamps.h"
+
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "io/lamps.h"
+#include "ui/overlays/system_overlay.h"
+
+void SetStationLamps(bool start, bool start2, std::uint8_t, std::uint8_t) {
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    lamps.SetAll(IOUtility::LampMode::Off);
+    if (start || start2)
+        lamps[qzio::Button::Start] = IOUtility::LampMode::Blink;
+}
+
+void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds) {
+    if (!countdown || !IsNormalOperation())
+        return;
+    countdown->SetTime(seconds, false);
+    countdown->SetTimeLeft(seconds);
+}
+
+void StationCountdown::Hold() {
+    if (countdown && IsNormalOperation() && armed && !countdown->IsTimeUp()) {
+        countdown->HoldTimer();
+        armed = false;
+    }
+}
+
+bool StationCountdown::IsTimeUp() const {
+    return countdown && IsNormalOperation() && countdown->IsTimeUp();
+}
+
+std::uint32_t StationCountdown::GetTimeLeft() const {
+    return countdown ? countdown->GetTimeLeft() : 0;
+}
+
+void ArmStationCountdown(StationCountdown& countdown, std::uint32_t seconds) {
+    if (!countdown.countdown || !IsNormalOperation())
+        return;
+    if (seconds != StationCountdown::kKeepTime)
+        SetStationCountdown(countdown.countdown, seconds);
+    if (!countdown.armed) {
+        countdown.countdown->ResumeTimer();
+        countdown.armed = true;
+    }
+}
