@@ -279,6 +279,14 @@ void CStationMenu::UpdateInfoTicker() {
     const float s = station::GetTickerSlide(m_infoFrame);
     m_infoTexts[0].SetOffset(std::floor(kTickerWidth - s), kTickerY);
     m_infoTexts[1].SetOffset(std::floor(-s), kTickerY);
+    // The texts slide through the ticker's window and no farther.
+    if (const QZ2D::CMovieClip* window = GetLayer() ? GetLayer()->GetMovieClip("sel_info_usr/info_usr") : nullptr) {
+        const QZ2D::Bounds box = window->GetScreenBounds();
+        const QZ2D::Rect rect{static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.Width()),
+                              static_cast<int>(box.Height())};
+        for (CULKazariFont& text : m_infoTexts)
+            text.SetClipRect(rect);
+    }
     if (n > 1) {
         ++m_infoFrame;
         if (IOUtility::IsAnyFxTriggered() && (s == 0 || s > kTickerNearlyIn))

@@ -8,6 +8,7 @@
 #include "gamedata/music/music_info_entry.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
+#include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
@@ -49,9 +50,12 @@ QZ2D::CLayerBase* MakePanelLayer(std::string_view symbol, QZ2D::Priority priorit
 std::string FormatPeriod(std::uint32_t start, std::uint32_t end) {
     const ZelDate from = zel_time_to_date_utc(start);
     const ZelDate to = zel_time_to_date_utc(end);
-    return FormatString("[sz:20][c:000000][p:-1]%04d/%02d/%02d %2d:%02d → %04d/%02d/%02d %2d:%02d", from.year + 1900,
-                        from.month + 1, from.day, from.hour, from.minute, to.year + 1900, to.month + 1, to.day, to.hour,
-                        to.minute);
+    return FormatString(
+        "[sz:20][c:000000][p:-1]%04d/%02d/%02d %2d:%02d "
+        "→"_sjis
+        " %04d/%02d/%02d %2d:%02d",
+        from.year + 1900, from.month + 1, from.day, from.hour, from.minute, to.year + 1900, to.month + 1, to.day,
+        to.hour, to.minute);
 }
 
 }  // namespace
@@ -120,6 +124,8 @@ bool PrismBreakPanel::SetUpEvent(int eventEntry) {
     dateText.SetupOnClip(layer.get(), "date_usr", kTextPriority, FormatPeriod(summary->start, summary->end));
     for (CULKazariFont* text : {&titleText, &artistText, &dateText})
         text->SetFont(FontEx::GetStaticFontSet());
+    titleText.SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
+    artistText.SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     const int step = std::max<int>(static_cast<int>(maximum / kGaugeFrames), 1);
     const auto clampedMaximum = static_cast<int>(std::min<std::int64_t>(maximum, INT32_MAX));
     gaugeNow.CreateGauge(layer.get(), "gauge_now_usr", {station::kPrismBreakPackage, "pb_gauge_now", kGaugeNowPriority},

@@ -12,6 +12,7 @@
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
+#include "qz2d/packages/package_loading.h"
 #include "scene/station/station_assets.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_input.h"
@@ -145,7 +146,8 @@ void ShowPercent(QZ2D::CLayerBase* layer, int percent, bool withHundred) {
     if (!layer)
         return;
     const bool full = withHundred && percent >= 100;
-    layer->SetClipVisible("parcent100_usr", full);
+    if (withHundred)
+        layer->SetClipVisible("parcent100_usr", full);
     if (full)
         layer->SetClipTexture("parcent100_usr", "parcent_100");
     layer->SetClipVisible("parcent00_usr", !full);
@@ -218,6 +220,7 @@ void CStationPrismBreak::Prepare(const std::optional<PrismBreakSummary>& event, 
 bool CStationPrismBreak::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
     GetShutter().SetPriority(kShutterPriority);
+    GraphicUtility::LoadIfs(station::kBlasterPackage);
     CLayerSet::Row rows[kLayers];
     for (int i = 0; i < kLayers; ++i)
         rows[i] = {station::kBlasterPackage, kSymbols[i],

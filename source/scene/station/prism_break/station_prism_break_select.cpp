@@ -8,10 +8,14 @@
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/event_requests.h"
+#include "platform/text/sjis.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/station/prism_break/prism_break_panel.h"
 #include "scene/station/station_assets.h"
@@ -45,14 +49,22 @@ constexpr int kBarFirstFrame = 30;
 constexpr int kBarFrames = 210;
 constexpr QZ2D::Rect kPanelClip{0, 0, 1920, 1920};
 constexpr QZ2D::Priority kPleaseWaitPriority = 37;
-constexpr QZ2D::Priority kQuestionPriority = 44;
+constexpr QZ2D::Priority kQuestionPriority = 42;
 constexpr QZ2D::Priority kShutterPriority = 23;
 constexpr int kSlowReplyFrames = 60;
 constexpr int kFailureFrames = 180;
 constexpr std::uint32_t kNoChoice = 1;
 constexpr std::uint32_t kYesChoice = 0;
 constexpr SoundCue kConfirmChoiceSound{Sound::Bank::System, 71};
-constexpr const char* kQuestion = "[sz:26][c:ffffff]こちらのイベントでよろしいですか？";
+constexpr const char* kQuestion = "[sz:26][c:ffffff]こちらのイベントでよろしいですか？"_sjis;
+
+void PlayFromStart(QZ2D::CLayerBase* layer) {
+    if (layer) {
+        layer->SetFrame(0, true, true);
+        layer->SetPlayRate(1);
+        layer->Play(true);
+    }
+}
 
 }  // namespace
 
@@ -67,16 +79,13 @@ CStationPrismBreakSelect::~CStationPrismBreakSelect() {
 bool CStationPrismBreakSelect::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
     constexpr int kPackage = station::kPrismBreakPackage;
+    GraphicUtility::LoadIfs(kPackage);
     constexpr std::uint32_t kFlags = GraphicUtility::kCreateDefault;
     const CLayerSet::Row rows[] = {
-        {kPackage, "pb_bar", 41, kFlags, false},
-        {kPackage, "pb_total_pw", 45, kFlags, false},
-        {kPackage, "select_flame_pb", 46, kFlags, false},
-        {kPackage, "position_pb", 50, kFlags, false},
-        {WidgetPackage::kYesNo, "yes_no", 43, kFlags, false},
-        {kPackage, "pb_bg", 51, kFlags, false},
-        {kPackage, "pb_power", 44, kFlags, false},
-        {kPackage, "pb_power_max", 44, kFlags, false},
+        {kPackage, "pb_bar", 41, kFlags, false},          {kPackage, "pb_total_pw", 45, kFlags, false},
+        {kPackage, "select_flame_pb", 46, kFlags, false}, {kPackage, "position_pb", 50, kFlags, false},
+        {kPackage, "pb_yes_no", 43, kFlags, false},       {kPackage, "pb_bg", 51, kFlags, false},
+        {kPackage, "pb_power", 44, kFlags, false},        {kPackage, "pb_power_max", 44, kFlags, false},
     };
     if (!m_layers.Create(rows, 0))
         return false;
@@ -100,7 +109,9 @@ bool CStationPrismBreakSelect::Initialize(QZ2D::Priority priority) {
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
     m_pleaseWait->Initialize(kPleaseWaitPriority);
     m_logo.Init(total, "pb_logo_usr");
-    m_question.SetupOnClip(GetLayer(YesNo), "text1_usr", kQuestionPriority, kQuestion);
+    // The window holds the common pair of answers, whose labels the confirmation plays.
+    GraphicUtility::SetClipSymbol(GetLayer(YesNo), "yes_no_usr/confirmation_yn_usr", WidgetPackage::kYesNo, "yes_no");
+    m_question.SetupOnClip(GetLayer(YesNo), "text1_usr", kQuestionPriority, TranslateText(kQuestion));
     m_question.SetFont(FontEx::GetStaticFontSet());
     m_layers.Stop();
     m_runner.Start(this, &CStationPrismBreakSelect::StateIdle);
@@ -241,8 +252,8 @@ void CStationPrismBreakSelect::ShowPower(bool full) {
     if (previous)
         previous->SetVisible(false);
     m_powerArt.Attach(m_totalPanel.GetLayer(), "pb_power_max_usr", next);
-    if (next && m_powerArt.visible)
-        ShowLayerFrom(next, "in");
+    if (m_powerArt.visible)
+        PlayFromStart(next);
 }
 
 void CStationPrismBreakSelect::RollNumbers() {
@@ -289,11 +300,10 @@ void CStationPrismBreakSelect::StateIn() {
     if (m_runner.IsFirstFrameOfState()) {
         m_done = false;
         station::kConfirmOpenSound.Play();
-        for (const Layer layer : {Bar, TotalPower, Frame, Background})
-            ShowLayerFrom(GetLayer(layer), "in");
+        for (QZ2D::CLayerBase* layer : {GetLayer(Bar), GetLayer(TotalPower), GetLayer(Frame), GetLayer(Background),
+                                        m_totalPanel.GetLayer(), GetLayer(m_powerFull ? PowerMax : Power)})
+            PlayFromStart(layer);
         m_totalPanel.visible = m_powerArt.visible = true;
-        ShowLayerFrom(m_totalPanel.GetLayer(), "in");
-        ShowLayerFrom(GetLayer(m_powerFull ? PowerMax : Power), "in");
         IOUtility::ClearButtonLamps();
         for (auto& panel : m_panels)
             panel->Start();
@@ -349,11 +359,7 @@ void CStationPrismBreakSelect::StateCheck() {
 void CStationPrismBreakSelect::StateConfirmIn() {
     QZ2D::CLayerBase* yesNo = GetLayer(YesNo);
     if (m_runner.IsFirstFrameOfState()) {
-        if (yesNo) {
-            yesNo->SetFrame(0, true, true);
-            yesNo->SetPlayRate(1);
-            yesNo->Play(true);
-        }
+        PlayFromStart(yesNo);
         IOUtility::ClearButtonLamps();
     }
     if (HasLayerReached(yesNo, "loop")) {
