@@ -18,6 +18,8 @@ void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds) {
     countdown->SetTimeLeft(seconds);
 }
 
+namespace station {
+
 void StationCountdown::Hold() {
     if (countdown && IsNormalOperation() && armed && !countdown->IsTimeUp()) {
         countdown->HoldTimer();
@@ -33,10 +35,12 @@ std::uint32_t StationCountdown::GetTimeLeft() const {
     return countdown ? countdown->GetTimeLeft() : 0;
 }
 
-void ArmStationCountdown(StationCountdown& countdown, std::uint32_t seconds) {
+}  // namespace station
+
+void ArmStationCountdown(station::StationCountdown& countdown, std::uint32_t seconds) {
     if (!countdown.countdown || !IsNormalOperation())
         return;
-    if (seconds != StationCountdown::kKeepTime)
+    if (seconds != station::StationCountdown::kKeepTime)
         SetStationCountdown(countdown.countdown, seconds);
     if (!countdown.armed) {
         countdown.countdown->ResumeTimer();

@@ -12,6 +12,8 @@ void SetStationLamps(bool start, bool start2, std::uint8_t leftColumn, std::uint
 /// Sets the countdown to the seconds with its last-ten-seconds warning.
 void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds);
 
+namespace station {
+
 /// The countdown of a station component and whether that component has released it. A component holds the countdown
 /// while it waits for the service and releases it once.
 struct StationCountdown {
@@ -27,5 +29,7 @@ struct StationCountdown {
     std::uint32_t GetTimeLeft() const;
 };
 
+}  // namespace station
+
 /// Sets the seconds (unless kKeepTime) and releases the countdown, once.
-void ArmStationCountdown(StationCountdown& countdown, std::uint32_t seconds);
+void ArmStationCountdown(station::StationCountdown& countdown, std::uint32_t seconds);

@@ -206,7 +206,7 @@ void CStationMenu::RefreshBalance() {
 
 void CStationMenu::Update() {
     if (IsNormalOperation() && countdown.countdown && !countdown.armed)
-        ArmStationCountdown(countdown, StationCountdown::kKeepTime);
+        ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     if (m_layers.GetCount() == 0)
         return;
     m_runner.Update();

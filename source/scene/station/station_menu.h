@@ -65,7 +65,7 @@ public:
     bool IsDone() const { return m_done; }
     std::uint32_t GetChoice() const { return m_cursor ? m_cursor->index : CStationMenuCursor::kExit; }
 
-    StationCountdown countdown;
+    station::StationCountdown countdown;
     QZ2D::CLayerBase* topFrame = nullptr;
 
 private:

@@ -91,6 +91,15 @@ protected:
     /// Runs the scenario on two cabinets at once, which share one service and keep in step.
     void DriveTwoCabinets(const fs::path& scenario) { DriveCabinets({scenario, scenario}); }
 
+    /// Runs the visits of a folder in turn on one cabinet, which is switched off between them.
+    void DriveVisits(std::string_view folder, std::initializer_list<const char*> visits) {
+        const std::string state = "--no-shots --state " + test::Quoted(Path("state"));
+        for (const char* visit : visits) {
+            const test::ShellResult result = Drive(ScenarioFolder() / folder / visit, state);
+            ASSERT_EQ(result.exitCode, 0) << visit << "\n" << result.output;
+        }
+    }
+
     /// Runs one scenario on each cabinet of a group, which share one service and keep in step.
     void DriveCabinets(const std::vector<fs::path>& scenarios) {
         const LoopbackSubnet subnet;
@@ -212,12 +221,12 @@ TEST_F(Driver, AVanishedRivalDoesNotHoldTheArenaVote) {
     DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
 }
 
+// The energy of a member's first play reaches the prism break of the station after the next one.
+TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
+    DriveVisits("station/prism_break", {"1_first_play.visit", "2_break.visit"});
+}
+
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
-    const fs::path visits = ScenarioFolder() / "credit/two_visits";
-    const std::string state = "--no-shots --state " + test::Quoted(Path("state"));
-    for (const char* visit : {"1_new_card.visit", "2_same_card.visit"}) {
-        const test::ShellResult result = Drive(visits / visit, state);
-        ASSERT_EQ(result.exitCode, 0) << visit << "\n" << result.output;
-    }
+    DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
 }

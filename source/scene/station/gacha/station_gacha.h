@@ -55,7 +55,7 @@ private:
     StateFuncRunner<CStationGacha> m_runner;
     std::unique_ptr<CStationGachaUnlockItem> m_unlockItem;
     std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
-    StationCountdown m_countdown;
+    station::StationCountdown m_countdown;
     int m_extraSeconds = 0;
     bool m_opened = false;
     bool m_done = false;

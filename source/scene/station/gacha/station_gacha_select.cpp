@@ -353,11 +353,12 @@ void CStationGachaSelect::StartPurchase() {
     const int group = m_decidedGroup;
     const int kind = GetStationDrawCatalogId(group);
     AppealCardDraw& draw = GetAppealCardDraw();
-    if (m_purchase == PurchaseState::Sent)
+    if (m_purchase == network::PurchaseState::Sent)
         m_purchase = PollAppealCardPurchase();
     // A retry after a failed buy offers the same cards, unless the number of draws changed: then the price, the cards
     // and the recorded count would disagree.
-    if (m_purchase == PurchaseState::Done || draw.GetCurrentGenerator() != kind || m_drawnCount != m_drawCount) {
+    if (m_purchase == network::PurchaseState::Done || draw.GetCurrentGenerator() != kind ||
+        m_drawnCount != m_drawCount) {
         draw.DrawAppealCards(kind, m_drawCount, true);
         m_drawnCount = m_drawCount;
     }
@@ -365,14 +366,14 @@ void CStationGachaSelect::StartPurchase() {
     const int n = std::clamp(static_cast<int>(drawn.size()), 0, m_maxDraws);
     const std::span<const int> cards(drawn.data(), static_cast<std::size_t>(n));
     m_purchase = RequestAppealCardPurchase(group, cards, n);
-    if (m_purchase == PurchaseState::None)
-        m_purchase = PurchaseState::Failed;
+    if (m_purchase == network::PurchaseState::None)
+        m_purchase = network::PurchaseState::Failed;
 }
 
 void CStationGachaSelect::WaitForPurchase() {
-    if (m_purchase == PurchaseState::Sent)
+    if (m_purchase == network::PurchaseState::Sent)
         m_purchase = PollAppealCardPurchase();
-    if (m_purchase == PurchaseState::Sent) {
+    if (m_purchase == network::PurchaseState::Sent) {
         if (m_runner.GetFramesInStep() == kSlowReplyFrames && IsNormalOperation()) {
             if (!countdown.IsTimeUp())
                 countdown.Hold();
@@ -385,9 +386,9 @@ void CStationGachaSelect::WaitForPurchase() {
     if (!m_pleaseWait->IsIdle())
         return;
     if (IsNormalOperation() && !countdown.IsTimeUp() && !countdown.armed) {
-        ArmStationCountdown(countdown, StationCountdown::kKeepTime);
+        ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     }
-    if (m_purchase == PurchaseState::Done)
+    if (m_purchase == network::PurchaseState::Done)
         m_runner.ChangeState(&CStationGachaSelect::StateTimeOut);
     else
         m_runner.ChangeStep(DecideStep::Failed);

@@ -37,7 +37,7 @@ public:
     int GetDrawCount() const { return m_drawCount; }
     int GetMaxDraws() const { return m_maxDraws; }
 
-    StationCountdown countdown;
+    station::StationCountdown countdown;
 
 private:
     enum class DecideStep { Confirm = 0, Choose = 1, Close = 2, Buy = 3, Failed = 4 };
@@ -70,7 +70,7 @@ private:
     QZ2D::CLayerBase* m_topFrame = nullptr;
     std::vector<int> m_entries;
     std::vector<int> m_drawCounts;
-    PurchaseState m_purchase = PurchaseState::None;
+    network::PurchaseState m_purchase = network::PurchaseState::None;
     int m_drawnKind = -1;
     int m_drawnCount = 0;
     int m_choice = 0;

@@ -82,8 +82,6 @@ std::uint32_t StepShownValue(std::uint32_t shown, std::uint32_t target, std::uin
     return shown > target ? shown - step : shown + step;
 }
 
-}  // namespace station
-
 bool PrismBreakPanel::SetUpCancel() {
     layer.reset(MakePanelLayer("pb_cancel", kPanelPriority));
     return layer != nullptr;
@@ -205,3 +203,5 @@ void PrismBreakPanel::PlayFrom(std::string_view label) {
             each->SetFrameLabel(label, true, true);
     }
 }
+
+}  // namespace station

@@ -11,6 +11,8 @@
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/textures/vem_texture.h"
 
+namespace station {
+
 /// One panel of the prism-break carousel: an event with its gauge, or the cancel panel.
 struct PrismBreakPanel {
     enum class Kind : std::uint32_t { Cancel = 0, Breakable = 1, NoEnergy = 2, Completed = 3 };
@@ -45,8 +47,6 @@ struct PrismBreakPanel {
     CULTexture jacketTexture;
     VemTexturePtr jacket;
 };
-
-namespace station {
 
 /// The logo of a prism-break target, 0 to 10; empty for any other.
 std::string_view GetPrismBreakLogo(int targetId);

@@ -34,7 +34,7 @@ public:
     bool IsDone() const { return m_done; }
     std::uint32_t GetCurrent() const { return m_current; }
 
-    StationCountdown countdown;
+    station::StationCountdown countdown;
 
 private:
     enum class CompleteStep { Begin = 0, Break = 1, Last = 2, WaitStart = 3, Out = 4 };

@@ -124,12 +124,12 @@ void CStationPrismBreakSelect::BuildPanels() {
     // Passes repeat the list until the carousel is full enough; one that adds nothing ends the building.
     while (GetPanelCount() < kLeastPanels) {
         const int before = GetPanelCount();
-        auto cancel = std::make_unique<PrismBreakPanel>();
+        auto cancel = std::make_unique<station::PrismBreakPanel>();
         if (GetPanelCount() < kMostPanels && cancel->SetUpCancel())
             m_panels.push_back(std::move(cancel));
         const auto firstEvent = static_cast<std::ptrdiff_t>(m_panels.size());
         for (int entry = 0; entry < events && GetPanelCount() < kMostPanels; ++entry) {
-            auto panel = std::make_unique<PrismBreakPanel>();
+            auto panel = std::make_unique<station::PrismBreakPanel>();
             if (panel->SetUpEvent(entry))
                 m_panels.push_back(std::move(panel));
         }
@@ -224,7 +224,7 @@ void CStationPrismBreakSelect::LayOutPanels() {
 void CStationPrismBreakSelect::UpdateSelectedEvent() {
     if (m_panels.empty())
         return;
-    const PrismBreakPanel& panel = GetSelectedPanel();
+    const station::PrismBreakPanel& panel = GetSelectedPanel();
     const std::optional<PrismBreakSummary> summary =
         panel.IsEvent() ? GetPrismBreakEntry(panel.entry) : std::optional<PrismBreakSummary>{};
     if (!summary) {
@@ -375,7 +375,7 @@ void CStationPrismBreakSelect::StateConfirm() {
                       IOUtility::GetKnobDelta(IO::Knob::Left, IOUtility::KnobResolution::Fine, true);
     const std::uint32_t choice =
         static_cast<std::uint32_t>(std::clamp(static_cast<int>(m_confirmChoice) + delta, 0, 1));
-    const bool start = IsStartTriggered(GetSelectedPanel().kind < PrismBreakPanel::Kind::NoEnergy);
+    const bool start = IsStartTriggered(GetSelectedPanel().kind < station::PrismBreakPanel::Kind::NoEnergy);
     if (m_runner.IsFirstFrameOfState())
         SetStationLamps(true, false, 1, 1);
     QZ2D::CMovieClip* clip = GetChoiceClip();
@@ -434,7 +434,7 @@ void CStationPrismBreakSelect::SendSave() {
     oldExp = summary ? static_cast<std::uint32_t>(std::max(summary->experience, 0)) : 0;
     m_saveSent = false;
     if (GetPlayerInfo().hasCard && summary) {
-        m_saveSent = GetServiceRequest<COrbServGameSavePrismBreak>().Enqueue({summary->id, summary->energy});
+        m_saveSent = network::GetServiceRequest<COrbServGameSavePrismBreak>().Enqueue({summary->id, summary->energy});
     }
     IOUtility::ClearButtonLamps();
     m_runner.ChangeStep(SaveStep::Wait);
@@ -442,7 +442,7 @@ void CStationPrismBreakSelect::SendSave() {
 
 void CStationPrismBreakSelect::WaitForSave() {
     newExp = 0;
-    const auto& request = GetServiceRequest<COrbServGameSavePrismBreak>();
+    const auto& request = network::GetServiceRequest<COrbServGameSavePrismBreak>();
     const bool pending = m_saveSent && request.IsPending();
     const bool succeeded = m_saveSent && request.HasSucceeded() && request.reply.result == 0;
     if (succeeded)
@@ -461,7 +461,7 @@ void CStationPrismBreakSelect::WaitForSave() {
     if (!m_pleaseWait->IsIdle())
         return;
     if (!countdown.IsTimeUp())
-        ArmStationCountdown(countdown, StationCountdown::kKeepTime);
+        ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     if (succeeded && oldExp < newExp) {
         const std::optional<PrismBreakSummary> summary = GetPrismBreakEntry(resultEntry);
         CPrismBreakGameData& data = GameData<CPrismBreakGameData>();

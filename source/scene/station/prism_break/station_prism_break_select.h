@@ -12,7 +12,9 @@
 #include "scene/station/station_lamps.h"
 #include "ui/component/menu_component.h"
 
+namespace station {
 struct PrismBreakPanel;
+}
 namespace PleaseWaitFrame {
 class CPleaseWaitFrame;
 }
@@ -37,7 +39,7 @@ public:
     bool IsDone() const { return m_done; }
     int GetPanelCount() const { return static_cast<int>(m_panels.size()); }
 
-    StationCountdown countdown;
+    station::StationCountdown countdown;
     int resultEntry = -1;
     std::uint32_t oldExp = 0;
     std::uint32_t newExp = 0;
@@ -64,10 +66,10 @@ private:
     void WaitForSave();
     void ShowPower(bool full);
     QZ2D::CMovieClip* GetChoiceClip() const;
-    PrismBreakPanel& GetSelectedPanel() const { return *m_panels[m_selected]; }
+    station::PrismBreakPanel& GetSelectedPanel() const { return *m_panels[m_selected]; }
 
     StateFuncRunner<CStationPrismBreakSelect> m_runner;
-    std::vector<std::unique_ptr<PrismBreakPanel>> m_panels;
+    std::vector<std::unique_ptr<station::PrismBreakPanel>> m_panels;
     CULNumberTexture m_totalNumber;
     CULNumberTexture m_addNumber;
     CULNumberTexture m_restNumber;
