@@ -40,6 +40,7 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
 #include "scene/game/alternative_game_scene.h"
+#include "scene/result/megamix/megamix_result_panel.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
 #include "ui/overlays/notice_ticker.h"
@@ -90,6 +91,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     InitServiceRequests();
     Game::InstallStageJobStarter();
     Game::InstallMegamixBattle();
+    InstallMegamixResultPanel();
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();

@@ -11,6 +11,7 @@
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
 #include "scene/sub_monitor/lighting/lighting_page.h"
+#include "scene/sub_monitor/megamix_stage_page.h"
 #include "scene/sub_monitor/search/music_search_page.h"
 #include "scene/sub_monitor/setting/setting_page.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
@@ -331,19 +332,19 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> s
         RequestStep(SettingStep::Setting, page);
 }
 
-// The battle pages are not part of this build, so the battle's own step shows the frame alone.
+// A battle's own step shows its page; without one, the frame alone.
 void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab,
-                                              int settingContext, bool withBackground) {
+                                              int settingContext, bool withBackground, CLayerComponent* ownPage) {
     const TabbedStep step = m_runner.GetStep<TabbedStep>();
     if (step == TabbedStep::Leaving) {
-        if (PlayOut({m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get()}))
+        if (PlayOut({m_background.get(), m_commonFrame.get(), m_settingPage.get(), m_lightingPage.get(), ownPage}))
             Leave();
         return;
     }
     const bool own = step == TabbedStep::Own;
     Component* page = step == TabbedStep::Setting    ? static_cast<Component*>(m_settingPage.get())
                       : step == TabbedStep::Lighting ? m_lightingPage.get()
-                                                     : nullptr;
+                                                     : ownPage;
     Component* background = own && !withBackground ? nullptr : m_background.get();
     if (m_runner.IsFirstFrameOfStep()) {
         if (step == TabbedStep::Setting && page->IsHidden())
@@ -367,7 +368,8 @@ void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32
 
 void CSubMonitorProcess::StateMegamixStage() {
     EnableTouchMarkers(true);
-    RunTabbedSettingStep(MegamixStage, CommonFrame::MegamixAndOption, CommonFrame::Megamix, 2, true);
+    RunTabbedSettingStep(MegamixStage, CommonFrame::MegamixAndOption, CommonFrame::Megamix, 2, true,
+                         m_megamixPage.get());
 }
 
 void CSubMonitorProcess::StateArenaResult() {

@@ -6,6 +6,7 @@
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
 #include "scene/sub_monitor/lighting/lighting_page.h"
+#include "scene/sub_monitor/megamix_stage_page.h"
 #include "scene/sub_monitor/search/music_search_page.h"
 #include "scene/sub_monitor/setting/setting_page.h"
 #include "scene/sub_monitor/touch_visualizer.h"
@@ -22,6 +23,7 @@ bool CSubMonitorProcess::Attach() {
     m_settingPage = std::make_unique<CSubMonitorSettingPageImpl>(*m_commonFrame);
     m_lightingPage = std::make_unique<CSubMonitorLightingPage>(*m_commonFrame);
     m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
+    m_megamixPage = std::make_unique<CSubMonitorMegamixStageMainImpl>(*m_commonFrame);
     IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
     m_runner.Start(this, &CSubMonitorProcess::StateIdle);
     return true;
@@ -29,6 +31,7 @@ bool CSubMonitorProcess::Attach() {
 
 void CSubMonitorProcess::Detach() {
     IO::GetDeviceHub().SetScreenTenKey(nullptr);
+    m_megamixPage.reset();
     m_musicSearchPage.reset();
     m_lightingPage.reset();
     m_settingPage.reset();
@@ -46,7 +49,7 @@ void CSubMonitorProcess::Update() {
     m_touchVisualizer->Update();
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get()})
         component->Update();
 }
 
@@ -55,7 +58,7 @@ void CSubMonitorProcess::Draw() {
         return;
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get()})
         component->Draw();
 }
 
@@ -69,6 +72,8 @@ void CSubMonitorProcess::RequestPage(SubMonitorPage page) {
     if (!m_commonFrame)
         return;
     if (page == Reset) {
+        if (m_megamixPage)
+            m_megamixPage->Clear();
         m_runner.ChangeState(&CSubMonitorProcess::StateIdle);
         Update();
         Draw();
@@ -99,4 +104,8 @@ ISubMonitorSettingPage& CSubMonitorProcess::GetSettingPage() {
 
 ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() {
     return *m_musicSearchPage;
+}
+
+ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
+    return m_megamixPage.get();
 }

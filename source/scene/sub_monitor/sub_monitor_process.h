@@ -24,6 +24,7 @@ public:
     class CSubMonitorSettingPageImpl;
     class CSubMonitorLightingPage;
     class CSubMonitorMusicSearchPageImpl;
+    class CSubMonitorMegamixStageMainImpl;
 
     CSubMonitorProcess();
     ~CSubMonitorProcess() override;
@@ -39,6 +40,7 @@ public:
     std::optional<int> GetTriggeredFrameKey() const override;
     ISubMonitorSettingPage& GetSettingPage() override;
     ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
+    ISubMonitorMegamixStagePage* GetMegamixStagePage() override;
 
     SubMonitorPage GetPage() const { return m_page; }
     CCommonFrame* GetCommonFrame() const { return m_commonFrame.get(); }
@@ -93,7 +95,7 @@ private:
     void RunSettingState(std::initializer_list<SubMonitorPage> served, int context, std::uint32_t frameState,
                          bool clearsPreview);
     void RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab, int settingContext,
-                              bool withBackground);
+                              bool withBackground, CLayerComponent* ownPage = nullptr);
     /// Plays in those of the components that are hidden, and sets the frame, on the first frame of a step.
     void ShowWithFrame(std::initializer_list<CLayerComponent*> components, std::uint32_t frameState, int tab);
     template <StateStep Step>
@@ -115,4 +117,5 @@ private:
     std::unique_ptr<CSubMonitorSettingPageImpl> m_settingPage;
     std::unique_ptr<CSubMonitorLightingPage> m_lightingPage;
     std::unique_ptr<CSubMonitorMusicSearchPageImpl> m_musicSearchPage;
+    std::unique_ptr<CSubMonitorMegamixStageMainImpl> m_megamixPage;
 };

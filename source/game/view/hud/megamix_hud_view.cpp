@@ -67,6 +67,7 @@ public:
           m_gauge(m_main, "egauge_usr"),
           m_panels{HudMegamixPlayerData(0, m_main, "player_l_usr", priorities.players, priorities.players),
                    HudMegamixPlayerData(1, m_main, "player_r_usr", priorities.players, priorities.players)} {
+        m_bpm = m_setup.firstBpm;
         m_main->SetVisible(true);
         for (const char* clip : {"jaket_now_1_usr", "jaket_now_2_usr", "jaket_now_3_usr", "ef_mainksg_sita_usr"})
             m_main->SetVisibleOfClipsNamed(clip, false);
@@ -117,7 +118,7 @@ public:
             RunOnce(m_start.onReadyEnd);
             m_lottery.reset();
         }
-        m_speedText.SetTextF("[f:11][sz:28][c:FFFFFF]%.1f", static_cast<double>(m_bpm * m_setup.hiSpeed));
+        m_speedText.SetTextF("[f:11][sz:40][c:FFFFFF]%.0f", static_cast<double>(m_bpm));
         m_speedText.Update();
         m_scoreText.Update();
         m_selector.Update();

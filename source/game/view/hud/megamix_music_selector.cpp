@@ -29,9 +29,9 @@ HudMegamixMusicSelector::MusicSelectorPanel::MusicSelectorPanel(SharedLayer laye
         GraphicUtility::SetClipSymbol(m_layer.get(), m_clipPath, kMegamixPackage, "mm_jk_select");
     if (m_layer->GetMovieClip(m_clipPath))
         GraphicUtility::SetClipSymbol(m_layer.get(), m_clipPath + "/level_usr", kLevelPlatePackage, "level_small");
+    BindText(m_level, *m_layer, m_clipPath + "/level_usr/num_usr", textPriority, {0, -3});
     if (font)
         m_level.SetFont(*font);
-    BindText(m_level, *m_layer, m_clipPath + "/level_usr/num_usr", textPriority, {0, -3});
     m_level.SetTextF("[f:11][sz:24]%02d", 0);
 }
 
@@ -46,7 +46,7 @@ void HudMegamixMusicSelector::MusicSelectorPanel::Show(MegamixMusicKey key, bool
     m_level.SetVisible(true);
     PlayFrom("jk_select_in");
     ShowMegamixLevel(*m_layer, m_clipPath + "/level_usr/level_usr", m_level, key);
-    m_jacket = MakeJacketSource(m_layer, key, "mm_jk_select_usr");
+    m_jacket = MakeJacketSource(m_layer, key, m_clipPath + "/mm_jk_select_usr");
     m_state = State::Shown;
 }
 

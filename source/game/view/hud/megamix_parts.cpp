@@ -28,11 +28,12 @@ std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key) {
                       stored >= 0 && stored < kLevelsShown ? stored + 1 : 0};
 }
 
-std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipName) {
-    return [layer = std::move(layer), key, clipName = std::move(clipName)] {
+std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath) {
+    return [layer = std::move(layer), key, clipPath = std::move(clipPath)] {
         const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
             static_cast<int>(key.musicId), static_cast<int>(key.difficulty), JacketSize::Normal);
-        layer->SetTextureOfClipsNamed(clipName, jacket);
+        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(clipPath))
+            clip->SetBitmapInfo(jacket);
     };
 }
 

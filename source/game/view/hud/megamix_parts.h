@@ -33,8 +33,8 @@ void PlayClipFrom(const QZ2D::CLayerBase& layer, std::string_view clip, std::str
 
 /// The chart's plate, and its level as shown; nothing for a music that the data base lacks.
 std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key);
-/// Puts the chart's jacket on every clip of that name whenever it is called.
-std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipName);
+/// Puts the chart's jacket on the clip whenever it is called.
+std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath);
 /// Fills the clip's level plate, and its number; a music that the data base lacks changes nothing.
 void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKazariFont& number, MegamixMusicKey key);
 

@@ -33,6 +33,12 @@ const char* LevelIcon(std::uint32_t level, const char* const (&icons)[4]) {
     return level < std::size(icons) ? icons[level] : "";
 }
 
+/// A level without an icon leaves the clip as it is.
+void ShowLevelIcon(QZ2D::CLayerBase& layer, const char* clip, std::uint32_t level) {
+    if (level >= 1 && level < std::size(kLevelIcons))
+        layer.SetClipTexture(clip, kLevelIcons[level]);
+}
+
 SharedLayer MakeEffectLayer(const char* symbol, QZ2D::Priority priority) {
     SharedLayer layer = Field::MakeLayer(kMegamixPackage, symbol, priority, 1);
     layer->SetFrameLabel("twd_ef_out_end", false, true);
@@ -75,7 +81,8 @@ void HudMegamixTrackInfo::PointCounter::ShowLevel(std::uint32_t level, bool chan
     PlayClipFrom(*m_layer, m_numberPath, "point_in");
     const std::string badge = m_numberPath + "/tw_num_usr";
     m_layer->SetClipVisible(badge, level != 0);
-    m_layer->SetClipTexture(badge, std::string(LevelIcon(level, kSideLevels)) + (changed ? "" : "_failed"));
+    if (level != 0)
+        m_layer->SetClipTexture(badge, std::string(LevelIcon(level, kSideLevels)) + (changed ? "" : "_failed"));
     ShowDigits("point_usr", "point_01_usr", "point_10_usr", m_value);
     GraphicUtility::SetClipSymbol(m_layer.get(), m_effectPath, kMegamixPackage,
                                   level != 0 ? "eff_special" : "eff_default");
@@ -184,8 +191,8 @@ void HudMegamixTrackInfo::SetTwdActivations(const std::map<std::uint32_t, std::u
             GraphicUtility::SetClipSymbol(m_effectLower.get(), clip, kMegamixPackage, colour);
         m_effectUpper->SetClipVisible("twd_activ_l_usr", player == m_mySide);
         m_effectUpper->SetClipVisible("twd_activ_r_usr", player != m_mySide);
-        m_effectUpper->SetClipTexture("twd_activ_l_usr/lv_hdiari_usr", LevelIcon(level, kLevelIcons));
-        m_effectUpper->SetClipTexture("twd_activ_r_usr/lv_migi_usr", LevelIcon(level, kLevelIcons));
+        ShowLevelIcon(*m_effectUpper, "twd_activ_l_usr/lv_hdiari_usr", level);
+        ShowLevelIcon(*m_effectUpper, "twd_activ_r_usr/lv_migi_usr", level);
     } else {
         GraphicUtility::SetClipSymbol(m_effectLower.get(), "ef_twd_on_usr/ef_twd_l_usr", kMegamixPackage,
                                       m_red ? "activ_red" : "activ_blue");
@@ -194,9 +201,8 @@ void HudMegamixTrackInfo::SetTwdActivations(const std::map<std::uint32_t, std::u
         m_effectUpper->SetClipVisible("twd_activ_l_usr", true);
         m_effectUpper->SetClipVisible("twd_activ_r_usr", true);
         for (const auto& [player, level] : activations)
-            m_effectUpper->SetClipTexture(
-                player == m_mySide ? "twd_activ_l_usr/lv_hdiari_usr" : "twd_activ_r_usr/lv_migi_usr",
-                LevelIcon(level, kLevelIcons));
+            ShowLevelIcon(*m_effectUpper,
+                          player == m_mySide ? "twd_activ_l_usr/lv_hdiari_usr" : "twd_activ_r_usr/lv_migi_usr", level);
     }
     if (ownEntry != activations.end() && ownEntry->second != 0) {
         const std::uint32_t level = ownEntry->second;

@@ -1,5 +1,6 @@
 #include "scene/result/panels/battle_panel_factory.h"
 
+#include <map>
 #include <utility>
 
 #include "gamedata/battle/battle_progress_data.h"
@@ -7,20 +8,20 @@
 
 namespace {
 
-BattlePanelFactory& GetFactory() {
-    static BattlePanelFactory factory;
-    return factory;
+std::map<ResultMode, BattlePanelFactory>& GetFactories() {
+    static std::map<ResultMode, BattlePanelFactory> factories;
+    return factories;
 }
 
 }  // namespace
 
-void SetBattlePanelFactory(BattlePanelFactory factory) {
-    GetFactory() = std::move(factory);
+void SetBattlePanelFactory(ResultMode mode, BattlePanelFactory factory) {
+    GetFactories()[mode] = std::move(factory);
 }
 
 std::unique_ptr<IResultAllComponent> MakeBattlePanel(ResultMode mode) {
-    const BattlePanelFactory& factory = GetFactory();
-    return factory ? factory(mode) : nullptr;
+    const auto found = GetFactories().find(mode);
+    return found != GetFactories().end() && found->second ? found->second(mode) : nullptr;
 }
 
 ResultMode ChooseResultMode() {

@@ -9,7 +9,8 @@
 /// shows the standard panel alone.
 using BattlePanelFactory = std::function<std::unique_ptr<IResultAllComponent>(ResultMode mode)>;
 
-void SetBattlePanelFactory(BattlePanelFactory factory);
+/// Each battle installs the factory of its own modes; a later one for the same mode replaces the earlier.
+void SetBattlePanelFactory(ResultMode mode, BattlePanelFactory factory);
 /// Null when no factory is set or it makes none for the mode.
 std::unique_ptr<IResultAllComponent> MakeBattlePanel(ResultMode mode);
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/battle/megamix_progress.h"
+#include "platform/state_machine.h"
+#include "qz2d/binders/ul_number_texture.h"
+#include "qz2d/layers/layer_set.h"
+#include "qz2d/text/kazari_font.h"
+#include "qz2d/textures/vem_texture.h"
+#include "scene/result/panels/result_bonus_display.h"
+#include "scene/result/panels/result_panel.h"
+#include "scene/result/rewards/track_rewards.h"
+#include "ui/windows/music_unlock_window.h"
+
+struct StageRecord;
+
+/// The result of a megamix battle, alone on the screen: the outcome with both totals, one row for each turn with its
+/// piece, both scores, the points each side took and a tug of war, and both players; then the wait for START or the
+/// countdown.
+class CResultAllComponentMegamix final : public IResultAllComponent {
+public:
+    static constexpr int kMaxTurns = 12;
+    enum class Outcome : std::uint32_t { Win = 0, Draw = 1, Lose = 2 };
+
+    CResultAllComponentMegamix();
+    ~CResultAllComponentMegamix() override;
+
+    bool Create() override;
+    void Destroy() override;
+    void Update() override;
+    void Draw() override;
+    void Start() override;
+    void SetVisible(bool visible) override { m_visible = visible; }
+    bool IsVisible() const override { return m_visible; }
+    bool IsFinished() const override { return m_finished; }
+    bool CanSwitchView() const override { return true; }
+    bool LoadData() override;
+    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
+
+    Outcome GetOutcome() const { return m_outcome; }
+    /// Of a turn's tug of war, between 0 and the frame of its label "max".
+    static std::uint32_t GetGaugeFrame(std::int64_t ownScore, std::int64_t rivalScore, std::uint32_t maxFrame);
+
+private:
+    struct TurnRow {
+        std::array<std::unique_ptr<CULKazariFontMcOff>, 5> texts;
+        std::array<CULNumberTexture, 2> points;
+        VemTexturePtr jacket;
+    };
+
+    void LoadPlayResult(const StageRecord& stage);
+    void SetupLayers(const StageRecord& stage);
+    // megamix_result_rows.cpp
+    void CreateTurnRows();
+    void SetupTurnResults();
+    void SetupPlayer(bool left, const std::string& name, std::uint32_t crewId, std::uint32_t crewVariant);
+    void SetupOutcome();
+
+    QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
+    QZ2D::CLayerBase* GetOutcomeLayer() const { return m_layers.GetLayer(1); }
+    QZ2D::CLayerBase* GetTurnLayer(int turn) const { return m_layers.GetLayer(turn + 2); }
+    const TurnRecord::Player& Slot(const TurnRecord& turn, std::uint32_t slot) const;
+
+    void StateFuncIdle() {}
+    void StateFuncStart();
+    void StateFuncMain();
+    void StateFuncUnlock();
+    void StateFuncOperation();
+    void StateFuncOut();
+    void StateFuncEnd();
+
+    StateFuncRunner<CResultAllComponentMegamix> m_runner;
+    CLayerSet m_layers;
+    bool m_finished = false;
+    bool m_visible = true;
+    int m_musicId = -1;
+    ResultBlock m_block;
+    TrackRewards m_rewards;
+    std::vector<TurnRecord> m_turns;
+    std::uint32_t m_ownIndex = 5;
+    std::uint32_t m_rivalIndex = 5;
+    std::int32_t m_ownTotal = 0;
+    std::int32_t m_rivalTotal = 0;
+    Outcome m_outcome = Outcome::Draw;
+    std::array<TurnRow, kMaxTurns> m_rows;
+    std::array<CULNumberTexture, 2> m_totals;
+    std::array<std::unique_ptr<CULKazariFontMcOff>, 3> m_names;
+    std::string m_ownName;
+    std::array<VemTexturePtr, 3> m_crewIcons;
+    CMusicUnlockWindow m_unlockWindow;
+    CResultBonusDisplay m_bonusDisplay;
+};
+
+/// Makes the megamix battle's result the main panel of its tracks.
+void InstallMegamixResultPanel();

@@ -1,0 +1,199 @@
+#include <algorithm>
+
+#include "assets/pictures/jacket_loader.h"
+#include "assets/pictures/loose_pictures.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/rules/level_display.h"
+#include "platform/text/format.h"
+#include "platform/text/markup.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "scene/result/megamix/megamix_result_panel.h"
+
+// The layout of the megamix result: one row a turn, the two players and the outcome.
+
+namespace {
+
+constexpr int kDigitsPackage = 324;
+constexpr int kLevelPlatePackage = 179;
+constexpr QZ2D::Priority kTurnTextPriority = 39;
+constexpr QZ2D::Priority kPlayerTextPriority = 46;
+constexpr QZ2D::Priority kOutcomeTextPriority = 35;
+constexpr int kMaxShownPoints = 99;
+constexpr int kLevelsShown = 20;
+constexpr std::uint32_t kNoSlot = 5;
+constexpr const char* kTotalDigits = "num_mmpoint_%d";
+constexpr const char* kSilverDigits = "num_score_silver_%d";
+constexpr const char* kGoldDigits = "num_score_gold_%d";
+constexpr const char* kComputerCrewIcon = "psd_crew_cpu";
+
+enum TurnText { kTurnNumber, kTitle, kLevel, kOwnScore, kRivalScore };
+
+/// Where a clip stands on the screen, as a layer is placed and cut by it.
+QZ2D::Rect GetClipRect(const QZ2D::CMovieClip* clip) {
+    if (!clip)
+        return {};
+    const QZ2D::PointF position = clip->GetScreenPositionF();
+    const QZ2D::PointF pivot = clip->GetPivotF();
+    const QZ2D::Size size = clip->GetSize();
+    return {static_cast<int>(position.x + 0.5f) - static_cast<int>(pivot.x),
+            static_cast<int>(position.y + 0.5f) - static_cast<int>(pivot.y), size.width, size.height};
+}
+
+std::unique_ptr<CULKazariFontMcOff> MakeText(const QZ2D::CLayerBase* layer, std::string_view clip,
+                                             QZ2D::Priority priority, std::uint32_t align, QZ2D::PointF offset) {
+    auto text = std::make_unique<CULKazariFontMcOff>();
+    text->SetupOnClip(layer, clip, priority);
+    text->SetAlign(align);
+    text->SetOffset(offset.x, offset.y);
+    return text;
+}
+
+void InitDigits(CULNumberTexture& number, QZ2D::CLayerBase* layer, const char* ones, const char* tens,
+                const char* format) {
+    const char* const clips[] = {ones, tens};
+    number.Init(layer, 2, true, true, clips, format);
+}
+
+void ShowPoints(CULNumberTexture& number, bool gold, int points) {
+    number.SetDigitFormat(gold ? kGoldDigits : kSilverDigits);
+    number.SetNumber(gold ? std::clamp(points, 0, kMaxShownPoints) : 0);
+    number.Rebuild();
+}
+
+const char* ExLevelIcon(std::uint32_t level) {
+    constexpr const char* kIcons[] = {"", "icon_ex_lv1_mres", "icon_ex_lv2_mres", "icon_ex_lv3_mres"};
+    return level < std::size(kIcons) ? kIcons[level] : "";
+}
+
+}  // namespace
+
+void CResultAllComponentMegamix::CreateTurnRows() {
+    QZ2D::CLayerBase* main = GetMainLayer();
+    if (!main || !main->GetMovieClip("info_turn_usr"))
+        return;
+    InitDigits(m_totals[0], main, "info_turn_usr/num_star_all_left_usr/num_0_usr",
+               "info_turn_usr/num_star_all_left_usr/num_00_usr", kTotalDigits);
+    InitDigits(m_totals[1], main, "info_turn_usr/num_star_all_right_usr/num_0_usr",
+               "info_turn_usr/num_star_all_right_usr/num_00_usr", kTotalDigits);
+    for (int turn = 0; turn < kMaxTurns; ++turn) {
+        QZ2D::CLayerBase* layer = GetTurnLayer(turn);
+        if (!layer)
+            continue;
+        if (static_cast<std::size_t>(turn) >= m_turns.size()) {
+            layer->SetVisible(false);
+            continue;
+        }
+        GraphicUtility::SetClipSymbol(layer, "gauge_usr", 371, m_ownIndex == 0 ? "bar_red" : "bar_blue");
+        const std::string placeholder = FormatString("info_turn_usr/turn_%02d_usr", turn + 1);
+        const QZ2D::Rect rect = GetClipRect(main->GetMovieClip(placeholder));
+        main->SetClipVisible(placeholder, false);
+        layer->SetPosition(rect.x, rect.y);
+        TurnRow& row = m_rows[static_cast<std::size_t>(turn)];
+        row.texts[kTurnNumber] = MakeText(layer, "num_turn_usr", kTurnTextPriority, TextAlign::kCentered, {0, -2});
+        row.texts[kTitle] = MakeText(layer, "track_title_usr", kTurnTextPriority, TextAlign::kLeft, {0, 0});
+        row.texts[kTitle]->SetFitWidth(true);
+        row.texts[kLevel] =
+            MakeText(layer, "track_level_usr/num_usr", kTurnTextPriority, TextAlign::kCentered, {0, -3});
+        row.texts[kOwnScore] = MakeText(layer, "you_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
+        row.texts[kRivalScore] = MakeText(layer, "rival_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
+        InitDigits(row.points[0], layer, "num_star_left_usr/num_0_usr", "num_star_left_usr/num_00_usr", kSilverDigits);
+        InitDigits(row.points[1], layer, "num_star_right_usr/num_0_usr", "num_star_right_usr/num_00_usr",
+                   kSilverDigits);
+    }
+}
+
+void CResultAllComponentMegamix::SetupTurnResults() {
+    for (std::size_t turn = 0; turn < m_turns.size(); ++turn) {
+        QZ2D::CLayerBase* layer = GetTurnLayer(static_cast<int>(turn));
+        if (!layer)
+            continue;
+        const TurnRecord& record = m_turns[turn];
+        const TurnRecord::Player& own = Slot(record, m_ownIndex);
+        const bool hasRival = m_rivalIndex < kNoSlot - 1;
+        const TurnRecord::Player& rival = Slot(record, hasRival ? m_rivalIndex : kNoSlot);
+        const std::int64_t ownScore = own.score;
+        const std::int64_t rivalScore = hasRival ? rival.score : 0;
+        TurnRow& row = m_rows[turn];
+        row.jacket =
+            CIndividualJacketLoader::GetInstance().GetJacket(record.card.musicId, record.card.chart, JacketSize::Small);
+        if (row.jacket)
+            layer->SetTextureOfClipsNamed("jacket_usr", row.jacket->GetBitmapInfo());
+        ShowPoints(row.points[0], ownScore >= rivalScore, own.battlePoints);
+        ShowPoints(row.points[1], hasRival && rivalScore >= ownScore, rival.battlePoints);
+        if (QZ2D::CMovieClip* gauge = layer->GetMovieClip("gauge_usr"))
+            gauge->SetFrame(GetGaugeFrame(ownScore, rivalScore, gauge->GetLabelFrame("max")), true, false);
+        row.texts[kTurnNumber]->SetTextF("[f:11][sz:44]%2d", static_cast<int>(turn) + 1);
+        const MusicInfoEntry* music = FindMusic(record.card.musicId);
+        const int chart = record.card.chart;
+        if (music) {
+            row.texts[kTitle]->SetTextF("[f:12][sz:22]%s / %s", music->display_title.c_str(),
+                                        platform::EscapeMarkup(music->artist_name).c_str());
+            const int stored =
+                chart >= 0 && chart < kChartCount ? music->level[static_cast<std::size_t>(chart)] : kLevelsShown;
+            GraphicUtility::SetClipSymbol(layer, "track_level_usr", kLevelPlatePackage, "level_small");
+            row.texts[kLevel]->SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
+            layer->SetClipTexture("track_level_usr/level_usr",
+                                  GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
+        }
+        for (const auto& [clip, level] : {std::pair{"kastro_left_usr", own.kastroLevel},
+                                          std::pair{"kastro_right_usr", hasRival ? rival.kastroLevel : 0}}) {
+            layer->SetClipVisible(clip, level != 0);
+            if (level >= 1 && level <= 3)
+                layer->SetClipTexture(clip, ExLevelIcon(static_cast<std::uint32_t>(level)));
+        }
+        row.texts[kOwnScore]->SetTextF("[f:11][c:FFFFFF][sz:28]%08d", static_cast<int>(ownScore));
+        row.texts[kRivalScore]->SetTextF("[f:11][c:FFFFFF][sz:28]%08d", static_cast<int>(rivalScore));
+    }
+}
+
+void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name, std::uint32_t crewId,
+                                             std::uint32_t crewVariant) {
+    QZ2D::CLayerBase* main = GetMainLayer();
+    const std::string path = left ? "info_player_usr/player_left_usr" : "info_player_usr/player_right_usr";
+    if (!main || !main->GetMovieClip(path))
+        return;
+    if (!left && m_rivalIndex == kNoSlot) {
+        main->SetClipVisible(path, false);
+        return;
+    }
+    if (left)
+        m_ownName = name;
+    auto& text = m_names[left ? 0 : 1];
+    text = MakeText(main, path + "/name_usr", kPlayerTextPriority, TextAlign::kCentered, {0, left ? -8.0f : -6.0f});
+    text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(name));
+    const std::uint32_t slot = left ? m_ownIndex : m_rivalIndex;
+    main->SetClipTexture(path + "/color_usr", slot == 0 ? "color_bg_blue_mres" : "color_bg_red_mres");
+    VemTexturePtr& icon = m_crewIcons[left ? 0 : 1];
+    icon = crewId == 0 ? LoadCrewIconTextureByName(kComputerCrewIcon)
+                       : LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(crewVariant));
+    if (icon)
+        main->SetTextureOfClips(path + "/crew_usr", icon->GetBitmapInfo());
+}
+
+void CResultAllComponentMegamix::SetupOutcome() {
+    m_totals[0].SetNumber(std::clamp(m_ownTotal, 0, kMaxShownPoints));
+    m_totals[0].Rebuild();
+    m_totals[1].SetNumber(std::clamp(m_rivalTotal, 0, kMaxShownPoints));
+    m_totals[1].Rebuild();
+    if (QZ2D::CLayerBase* main = GetMainLayer()) {
+        const char* own = m_outcome == Outcome::Win    ? "tex_win_mres"
+                          : m_outcome == Outcome::Draw ? "tex_draw_mmres"
+                                                       : "tex_lose_mmres";
+        const char* other = m_outcome == Outcome::Lose   ? "tex_win_mres"
+                            : m_outcome == Outcome::Draw ? "tex_draw_mmres"
+                                                         : "tex_lose_mmres";
+        main->SetClipTexture("info_player_usr/player_left_usr/victory_usr", own);
+        main->SetClipTexture("info_player_usr/player_right_usr/victory_usr", other);
+    }
+    if (QZ2D::CLayerBase* outcome = GetOutcomeLayer(); outcome && m_outcome != Outcome::Draw) {
+        auto& text = m_names[2];
+        text = MakeText(outcome, "name_usr", kOutcomeTextPriority, TextAlign::kCentered, {0, -12});
+        text->SetText("[f:11][sz:73]" + platform::EscapeMarkup(m_ownName));
+        m_crewIcons[2] = m_crewIcons[0];
+        if (m_crewIcons[2])
+            outcome->SetTextureOfClipsNamed("crew_usr", m_crewIcons[2]->GetBitmapInfo());
+    }
+}

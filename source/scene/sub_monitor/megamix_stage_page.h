@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "game/view/hud/megamix_music_selector.h"
+#include "qz2d/binders/ul_texture.h"
+#include "qz2d/text/kazari_font.h"
+#include "scene/sub_monitor/layer_component.h"
+#include "ui/touch/touch_button.h"
+
+/// The touch screen of a megamix battle's stage: the four candidates of the next piece, which mirror the main
+/// screen's, the select-mode and mirror buttons with their words, and the kastro button with its three looks.
+class CSubMonitorProcess::CSubMonitorMegamixStageMainImpl final : public ISubMonitorMegamixStagePage,
+                                                                  public CLayerComponent {
+public:
+    explicit CSubMonitorMegamixStageMainImpl(const CCommonFrame& frame);
+    ~CSubMonitorMegamixStageMainImpl() override;
+
+    bool IsJacketClicked(int index) const override;
+    bool IsGearClicked() const override { return IsClicked(kGearButton); }
+    bool IsSelectClicked() const override { return IsClicked(kSelectButton); }
+    bool IsMirrorClicked() const override { return IsClicked(kMirrorButton); }
+    void SetGearState(Gear state) override;
+    Gear GetGearState() const override { return m_gear; }
+    void SetSelectText(bool on, bool withSound) override;
+    void SetMirrorText(Mirror mode, bool withSound) override;
+    void ShowJackets() override;
+    void HideJackets() override;
+    void ShowJacket(int index, std::uint32_t musicId, std::uint32_t chart, bool valid) override;
+    void TapJacket(int index) override;
+    void DeselectJacket(int index) override;
+    void LaunchJacket(int index) override;
+    void SetJacketTitle(int index, std::uint32_t musicId, std::uint32_t chart) override;
+    void Clear() override;
+
+    void Update() override;
+    void Draw() override;
+    void PlayIn() override;
+    void PlayOut() override;
+    bool IsHidden() const override;
+
+private:
+    using Panel = Game::Hud::HudMegamixMusicSelector::MusicSelectorPanel;
+    static constexpr int kGearButton = kJackets;
+    static constexpr int kSelectButton = kJackets + 1;
+    static constexpr int kMirrorButton = kJackets + 2;
+    static constexpr int kButtonCount = kJackets + 3;
+
+    bool IsClicked(int button) const;
+    Panel* FindPanel(int index) const;
+    void HidePanels();
+
+    const CCommonFrame& m_frame;
+    std::array<std::unique_ptr<CMCTouchButton>, kButtonCount> m_buttons;
+    std::array<std::unique_ptr<Panel>, kJackets> m_panels;
+    std::array<std::unique_ptr<CULKazariFontMcOff>, kJackets> m_titles;
+    Gear m_gear = Gear::Locked;
+    CULTexture m_selectText;
+    CULTexture m_mirrorText;
+};

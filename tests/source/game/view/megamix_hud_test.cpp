@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "game/view/hud/megamix_tw_gauge.h"
+
+namespace Game::Hud {
+namespace {
+
+constexpr std::int64_t kFrameNs = 16666667;
+
+TEST(MegamixTwGauge, RollsASixthOfTheWayAndShowsItsThreeStages) {
+    HudMegamixTwGauge gauge(Field::MakeLayer(kMegamixPackage, "megamix_main", 0), "egauge_usr");
+    gauge.SetTarget(HudMegamixTwGauge::kFull);
+    gauge.Update(kFrameNs);
+    EXPECT_EQ(gauge.GetCurrent(), 666666);
+    EXPECT_EQ(gauge.GetBarFrame(), 53u);
+    for (int frame = 0; frame < 200; ++frame)
+        gauge.Update(kFrameNs);
+    EXPECT_EQ(gauge.GetCurrent(), HudMegamixTwGauge::kFull);
+    EXPECT_EQ(gauge.GetBarFrame(), 240u);
+
+    const struct {
+        std::int32_t value;
+        std::uint32_t frame;
+    } stages[] = {{999999, 79}, {1000000, 80}, {2500000, 160}, {0, 0}};
+    for (const auto& stage : stages) {
+        HudMegamixTwGauge at(Field::MakeLayer(kMegamixPackage, "megamix_main", 0), "egauge_usr");
+        at.SetTarget(stage.value);
+        for (int frame = 0; frame < 400 && at.GetCurrent() != stage.value; ++frame)
+            at.Update(kFrameNs);
+        EXPECT_EQ(at.GetBarFrame(), stage.frame) << stage.value;
+    }
+    // A gap smaller than the least step closes in one frame.
+    HudMegamixTwGauge near(Field::MakeLayer(kMegamixPackage, "megamix_main", 0), "egauge_usr");
+    near.SetTarget(5);
+    near.Update(kFrameNs);
+    EXPECT_EQ(near.GetCurrent(), 5);
+}
+
+}  // namespace
+}  // namespace Game::Hud
