@@ -47,6 +47,7 @@
 #include "scene/test_menu/io_switch_counter_check_test_menu_scene.h"
 #include "scene/test_menu/io_test_menu_scene.h"
 #include "scene/test_menu/io_touch_panel_check_test_menu_scene.h"
+#include "scene/test_menu/license_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -166,7 +167,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::GameTestMenu, kScenes, "GAME_TEST_MENU", Make<CGameOptionTestMenuScene>},
     {SceneId::UpdateSettingTestMenu, kScenes, "UPDATE_SETTING_TEST_MENU", Make<CUpdateSettingsTestMenuScene>},
     {SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", Make<CSystemInfoTestMenuScene>},
-    {SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", MakeAbsentScene},
+    {SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", Make<COpenSourceSoftwareLicenseTestMenuScene>},
     {SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU", MakeAbsentScene},
     {SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},
     {SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU", MakeAbsentScene},

@@ -13,6 +13,7 @@ constexpr struct {
     {"tables", "/data/others"},
     {"service", "/data/service"},
     {"prop", "/prop"},
+    {"license", "/data/license"},
 };
 
 constexpr std::string_view kCodePageMark = ".sjis";

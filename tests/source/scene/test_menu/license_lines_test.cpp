@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "scene/test_menu/license_test_menu_scene.h"
+
+namespace {
+
+TEST(LicenseLines, WindowsLineEndsLeaveNoTraceAndAFinalLineFeedAnEmptyLine) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLicenseLines("MIT\r\nCopyright\r\n"), (Lines{"MIT", "Copyright", ""}));
+    EXPECT_EQ(SplitLicenseLines("one\ntwo"), (Lines{"one", "two"}));
+    EXPECT_EQ(SplitLicenseLines(""), Lines{""});
+}
+
+}  // namespace
