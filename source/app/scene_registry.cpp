@@ -49,7 +49,9 @@
 #include "scene/test_menu/io_touch_panel_check_test_menu_scene.h"
 #include "scene/test_menu/license_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
+#include "scene/test_menu/network_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
+#include "scene/test_menu/shop_name_edit_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
 #include "scene/test_menu/virtual_coin_log_scenes.h"
@@ -144,9 +146,9 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::ColorTestMenu, kScenes, "COLOR_TEST_MENU", Make<CColorTestMenuScene>},
     {SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", Make<CRomCheckTestMenuScene>},
     {SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", Make<CICCardCheckTestMenuScene>},
-    {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", MakeAbsentScene},
+    {SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", Make<CNetworkTestMenuScene>},
     {SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", MakeAbsentScene},
-    {SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", MakeAbsentScene},
+    {SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", Make<CShopNameEditTestMenuScene>},
     {SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", MakeAbsentScene},
     {SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", Make<CBookkeepingTestMenuScene>},
     {SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", Make<CClockTestMenuScene>},

@@ -68,6 +68,7 @@ struct NetworkSettings {
     static constexpr std::size_t kMaxShopNameBytes = 27;
     std::string shopName;
     std::uint32_t cabinetGroupId = 0;  ///< Shown as one more.
+    bool operator==(const NetworkSettings&) const = default;
 };
 
 /// Factory settings: ResetEcoSettings.
