@@ -24,6 +24,7 @@
 #include "live2d/crew/crew_component_base.h"
 #include "network/peer/network_system.h"
 #include "network/reports/statistics.h"
+#include "network/service/battle_match_wait.h"
 #include "network/service/cabinet_requests.h"
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
@@ -115,14 +116,22 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
     m_selectedKind = PayKinds::kNone;
     m_runner.Start(this, &CCardEntryModeSelectScene::StateFuncModeSelect);
 
-    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{.isGeneratorReady = IsGeneratorReady});
+    m_waitChecker = network::CreateBattleMatchWaitChecker();
+    m_waitChecker->SetActive(true);
+    const auto checker = m_waitChecker;
+    m_modeSelect = std::make_unique<CModeSelectComponent>(
+        ModeAvailability{.isGeneratorReady = IsGeneratorReady, .areOpponentsWaiting = [checker](GameMode mode) {
+                             return checker->IsWaitingForMode(static_cast<std::int32_t>(mode));
+                         }});
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
-    // The battle match wait checker belongs to the battles, which are not part of this build: nothing answers it.
-    m_arenaSelect = std::make_unique<CArenaMatchingSelectComponent>(BattleMatchWaits{});
+    const BattleMatchWaits waits{
+        .isBattleEventOpen = [](int battle) { return network::IsBattleEventOpen(battle); },
+        .isWaiting = [checker](std::uint32_t kind) { return checker->IsWaiting(static_cast<std::int32_t>(kind)); }};
+    m_arenaSelect = std::make_unique<CArenaMatchingSelectComponent>(waits);
     m_arenaSelect->Initialize(kComponentPriority);
-    m_megamixSelect = std::make_unique<CMegamixMatchingSelectComponent>(BattleMatchWaits{});
+    m_megamixSelect = std::make_unique<CMegamixMatchingSelectComponent>(waits);
     m_megamixSelect->Initialize(kComponentPriority);
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();
     m_pleaseWait->Initialize(kMatchingPriority);
@@ -165,6 +174,7 @@ void CCardEntryModeSelectScene::OnLoaded() {
 }
 
 void CCardEntryModeSelectScene::OnSceneUpdate() {
+    m_waitChecker->Update();
     m_runner.Update();
     m_work->Update();
     m_modeSelect->Update();

@@ -8,6 +8,10 @@
 #include "platform/state_machine.h"
 #include "ui/pay/pay_kinds.h"
 
+namespace network {
+class IBattleMatchWaitChecker;
+}
+
 class CArenaMatchingSelectComponent;
 class CCardEntryWork;
 class CMatchingComponent;
@@ -60,6 +64,7 @@ private:
     std::shared_ptr<CCardEntryWork> m_work;
     std::unique_ptr<CModeSelectComponent> m_modeSelect;
     std::unique_ptr<CMatchingComponent> m_matching;
+    std::shared_ptr<network::IBattleMatchWaitChecker> m_waitChecker;
     std::unique_ptr<CArenaMatchingSelectComponent> m_arenaSelect;
     std::unique_ptr<CMegamixMatchingSelectComponent> m_megamixSelect;
     std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
