@@ -131,7 +131,7 @@ bool BootDevice(zel::BootStep step, const char* failureText) {
 /// Ends the threads that dll_entry_init and the boot have started.
 void ShutDownDevices() {
     StopSoftwareWatchdog();
-    ShutdownAudio();
+    sound::ShutdownAudio();
     IO::ReleaseDeviceHub();
     ReleaseApplicationBootLoader();
 }

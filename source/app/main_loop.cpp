@@ -150,8 +150,8 @@ void CApp::Update() {
     GetKeyTable().Update();
     UpdateDebugKeys();
     WatchHeadphones();
-    TakeInputSnapshot();
-    UpdatePads();
+    io::TakeInputSnapshot();
+    io::UpdatePads();
     WatchShopClosing();
     WatchVirtualCoinDay();
     MeasureFrameDelta();

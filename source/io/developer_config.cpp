@@ -16,7 +16,7 @@
 
 namespace {
 
-DeveloperConfig g_config;
+io::DeveloperConfig g_config;
 
 void ReadDebugFlags(const char* text) {
     std::sscanf(text, "%x", &g_config.debugFlags);
@@ -52,17 +52,23 @@ void ParseLine(const std::string& line) {
 
 }  // namespace
 
+namespace io {
+
 DeveloperConfig& GetDeveloperConfig() {
     return g_config;
 }
 
+}  // namespace io
+
 void LoadDeveloperConfig() {
     g_config = {.isDeveloper = GetTestLocationKind() != TestLocationKind::None};
     if (const auto text = g_config.isDeveloper ? zel::ReadFile("..\\config.txt") : std::nullopt)
-        ParseDeveloperConfig(*text);
+        io::ParseDeveloperConfig(*text);
     else
-        g_config.debugFlags = DeveloperConfig::kNotRead;
+        g_config.debugFlags = io::DeveloperConfig::kNotRead;
 }
+
+namespace io {
 
 void ParseDeveloperConfig(std::string_view text) {
     constexpr std::size_t kMaxLineLength = 1023;
@@ -73,17 +79,21 @@ void ParseDeveloperConfig(std::string_view text) {
     }
 }
 
+}  // namespace io
+
 void SetAgingMode(std::uint32_t mode) {
     g_config.agingMode = GetTestLocationKind() == TestLocationKind::Second ? mode : 0;
     IO::GetDeviceHub().GetAging().SetEnabled(g_config.agingMode != 0);
 }
 
 void UpdateDebugKeys() {
-    if (!g_config.isDeveloper || !(g_config.debugFlags & DeveloperConfig::kKeypadCommands))
+    if (!g_config.isDeveloper || !(g_config.debugFlags & io::DeveloperConfig::kKeypadCommands))
         return;
     if (const int key = IOUtility::GetTriggeredTenKey(/*digitsOnly=*/false); key != IOUtility::kNoTenKey)
-        HandleDebugKey(key);
+        io::HandleDebugKey(key);
 }
+
+namespace io {
 
 void HandleDebugKey(int key) {
     constexpr int kUnlockPresses = 3;
@@ -104,6 +114,8 @@ void HandleDebugKey(int key) {
         g_config.awaitsAgingMode = true;
 }
 
+}  // namespace io
+
 void AgingInput::ScheduleCoin(int frames) {
     constexpr int kPlentyOfCredits = 20;
     IO::AgingSimulation& aging = IO::GetDeviceHub().GetAging();
@@ -116,7 +128,7 @@ void AgingInput::SetButtonDelay(int frames, bool randomize) {
     if (!aging.IsEnabled() || frames > aging.GetStartCountdown())
         return;
     const std::uint32_t mode = g_config.agingMode;
-    if (!randomize || ((mode & DeveloperConfig::kAutomaticPlay) && !(mode & DeveloperConfig::kRandomTiming)))
+    if (!randomize || ((mode & io::DeveloperConfig::kAutomaticPlay) && !(mode & io::DeveloperConfig::kRandomTiming)))
         aging.SetStartCountdown(frames);
     else if (frames >= 1)
         aging.SetStartCountdown(GetRandomEngine().Between(1, frames));

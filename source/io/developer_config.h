@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace io {
+
 // The developers' switches, which exist only on cabinets at the maker's own test locations. Main thread only.
 
 struct DeveloperConfig {
@@ -28,15 +30,28 @@ struct DeveloperConfig {
 
 DeveloperConfig& GetDeveloperConfig();
 
+}  // namespace io
+
 /// Once at the start.
 void LoadDeveloperConfig();
+
+namespace io {
+
 void ParseDeveloperConfig(std::string_view text);
+
+}  // namespace io
+
 /// Anywhere but at the aging location the mode stays 0.
 void SetAgingMode(std::uint32_t mode);
 
 /// Once a frame. A command is the void key three times, then its digit.
 void UpdateDebugKeys();
+
+namespace io {
+
 void HandleDebugKey(int key);
+
+}  // namespace io
 
 /// How scenes hurry a cabinet along that plays by itself.
 namespace AgingInput {

@@ -31,7 +31,7 @@ void FlushLights() {
 
 void Reset() {
     GetKnobTracker() = {};
-    ResetPads();
+    io::ResetPads();
     ForgetHeldCard();
     GetButtonLamps() = {};
     GetLedColorQueue() = {};

@@ -20,11 +20,13 @@ constexpr int kTickPadSettleFrames = 60;
 constexpr Switch kSnapshotSwitches[] = {Switch::BtA, Switch::BtB,   Switch::BtC,     Switch::BtD, Switch::FxL,
                                         Switch::FxR, Switch::Start, Switch::Service, Switch::Coin};
 
-InputSnapshot g_snapshot;
+io::InputSnapshot g_snapshot;
 std::array<cPadBase*, kPadListSize> g_pads{};
 std::optional<cPadTickVol> g_tickPads[IOUtility::kKnobResolutionCount][qzio::kKnobCount];
 
 }  // namespace
+
+namespace io {
 
 const InputSnapshot& GetInputSnapshot() {
     return g_snapshot;
@@ -52,6 +54,8 @@ void ResetPads() {
     g_pads = {};
     g_snapshot = {};
 }
+
+}  // namespace io
 
 cPadBase::cPadBase() {
     if (const auto slot = std::ranges::find(g_pads, nullptr); slot != g_pads.end())

@@ -5,6 +5,8 @@
 
 #include "io/input.h"
 
+namespace io {
+
 /// The knobs and buttons as the pad readers see them.
 struct InputSnapshot {
     enum Bits : std::uint32_t {
@@ -30,6 +32,8 @@ void TakeInputSnapshot();
 void UpdatePads();
 /// Drops the knob tick pads and empties the list.
 void ResetPads();
+
+}  // namespace io
 
 /// A reader that is updated every frame for as long as it exists. The list holds 24; one beyond that is left out.
 class cPadBase {

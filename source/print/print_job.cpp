@@ -75,7 +75,7 @@ void PrintJob::Setup(const ZedizozCardEntry& entry, const print::PrintOrder& ord
 
 void PrintJob::ReleaseImage() {
     output.image = std::vector<std::uint8_t>();
-    output.rawFileNumber = OutputConversion::kNoRawFile;
+    output.rawFileNumber = qzio::OutputConversion::kNoRawFile;
 }
 
 void PrintJob::SetState(print::PrintState next) {

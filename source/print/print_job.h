@@ -44,7 +44,7 @@ struct PrintOrder {
     CardData data;
     int reprintParentId = 0;  ///< The print id of the history entry.
     int reprintNumber = 0;
-    int mode = OutputConversion::kPlainMode;
+    int mode = qzio::OutputConversion::kPlainMode;
 };
 
 }  // namespace print
@@ -61,7 +61,7 @@ struct PrintJob {
     /// Draws the card of a queued job, which takes several frames' time. True when the image is ready; the job fails
     /// when it cannot be made.
     bool Compose();
-    bool WriteImageData(const gfx::Image& page) { return ConvertCardPage(page, output); }
+    bool WriteImageData(const gfx::Image& page) { return qzio::ConvertCardPage(page, output); }
     /// Hands a queued job to the printer. False when the printer refuses it.
     bool StartPrint();
     /// Applies the time-out, and empties the slot when its time has come.
@@ -87,5 +87,5 @@ struct PrintJob {
     int reprintParentId = 0;
     int reprintNumber = 0;
     PrintOptionBlock options;
-    OutputConversion output;
+    qzio::OutputConversion output;
 };

@@ -21,7 +21,7 @@ constexpr struct { int firstCard, lastCard, mode; } kFixedPatterns[] = {{754, 75
 
 int ChooseMode(const print::PrintOrder& order) {
     for (const auto& [firstCard, lastCard, mode] : kFixedPatterns) {
-        if (order.mode != OutputConversion::kPlainMode && order.cardId >= firstCard && order.cardId <= lastCard)
+        if (order.mode != qzio::OutputConversion::kPlainMode && order.cardId >= firstCard && order.cardId <= lastCard)
             return mode;
     }
     return order.mode;
@@ -86,7 +86,7 @@ bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
     const ZedizozCardEntry* card = print::FindPrintableCard(order.cardId);
     const std::optional<PrintOptionBlock> options = card ? MakeOptions(*card, order.data) : std::nullopt;
     PrintJob* job = FindSlot();
-    if (!options || !job || !OutputConversion::IsMode(order.mode))
+    if (!options || !job || !qzio::OutputConversion::IsMode(order.mode))
         return false;
 
     const bool reused = job->card != nullptr;
@@ -108,11 +108,11 @@ PrintJob* CRealGeneratorGameData::FindSlot() {
 }
 
 int CRealGeneratorGameData::FindRawFileNumber() const {
-    for (int number = 0; number < OutputConversion::kRawFileCount; ++number) {
+    for (int number = 0; number < qzio::OutputConversion::kRawFileCount; ++number) {
         if (std::ranges::none_of(m_jobs, [number](const PrintJob& job) { return job.output.rawFileNumber == number; }))
             return number;
     }
-    return OutputConversion::kNoRawFile;
+    return qzio::OutputConversion::kNoRawFile;
 }
 
 void CRealGeneratorGameData::EnsureMediaChangeJob() {

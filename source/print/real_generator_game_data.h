@@ -13,7 +13,7 @@
 
 /// The print queue and the print histories. While it exists the printer drives it, and the service requests and the
 /// status light read it. Main thread only.
-class CRealGeneratorGameData final : public CBaseGameData, public IPrintQueue, public IPrintReportSource {
+class CRealGeneratorGameData final : public CBaseGameData, public qzio::IPrintQueue, public IPrintReportSource {
 public:
     static constexpr GameDataSlot kSlot = GameDataSlot::RealGenerator;
     static constexpr int kJobCount = 32;

@@ -98,10 +98,14 @@ int BootAudio() {
     return -1;
 }
 
+namespace sound {
+
 void ShutdownAudio() {
     Sound::COverstrideSoundImpl::GetInstance().Shutdown();
     LogQueue().reset();
 }
+
+}  // namespace sound
 
 int GetSystemOutputVolumePercent() {
     return static_cast<int>(audio::GetMasterVolume().value_or(0.0f) * 100.0f);

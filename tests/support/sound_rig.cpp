@@ -87,7 +87,7 @@ SoundRig::SoundRig(audio::SoundCard card) : m_card(WithCapture(std::move(card)))
 }
 
 SoundRig::~SoundRig() {
-    ShutdownAudio();
+    sound::ShutdownAudio();
 }
 
 audio::SoundCard SoundRig::WithCapture(audio::SoundCard card) {

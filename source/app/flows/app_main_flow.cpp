@@ -117,7 +117,7 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
 
     ResetAllGameData();
     GetBattleProgressData()->Reset();
-    PreloadMusicGlyphs();
+    assets::PreloadMusicGlyphs();
     PreloadTitleWordGlyphs();
     PrepareAppealCardSelection();
     GraphicUtility::LoadIfsList(kMusicSelectPackages);

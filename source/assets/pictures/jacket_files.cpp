@@ -20,15 +20,17 @@ struct SizeClass {
 
 constexpr SizeClass kSizeClasses[] = {{676, "_b"}, {108, "_s"}, {300, ""}};
 
-bool IsJacketSize(JacketSize size) {
+bool IsJacketSize(assets::JacketSize size) {
     return static_cast<std::size_t>(size) < std::size(kSizeClasses);
 }
 
-const SizeClass& ClassOf(JacketSize size) {
-    return kSizeClasses[static_cast<int>(IsJacketSize(size) ? size : JacketSize::Normal)];
+const SizeClass& ClassOf(assets::JacketSize size) {
+    return kSizeClasses[static_cast<int>(IsJacketSize(size) ? size : assets::JacketSize::Normal)];
 }
 
 }  // namespace
+
+namespace assets {
 
 int GetJacketSide(JacketSize size) {
     return ClassOf(size).side;
@@ -58,3 +60,5 @@ bool FileHasContent(std::string_view path) {
     const auto status = path.empty() ? std::nullopt : zel_fs_stat(path);
     return status && !status->isFolder && status->size > 0;
 }
+
+}  // namespace assets

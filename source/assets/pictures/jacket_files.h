@@ -5,6 +5,8 @@
 
 struct MusicInfoEntry;
 
+namespace assets {
+
 /// 676, 108 and 300 pixels a side. Any other number counts as Normal.
 enum class JacketSize : int { Big = 0, Small = 1, Normal = 2 };
 
@@ -21,3 +23,5 @@ const MusicInfoEntry* FindJacketMusic(int musicId, int chart, JacketSize size);
 
 /// Whether the file exists and is not empty.
 bool FileHasContent(std::string_view path);
+
+}  // namespace assets

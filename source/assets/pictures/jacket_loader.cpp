@@ -31,13 +31,13 @@ private:
     std::map<Key, Answer> m_answers;
 };
 
-std::string SearchJacketFile(const MusicInfoEntry& entry, int chart, JacketSize size) {
+std::string SearchJacketFile(const MusicInfoEntry& entry, int chart, assets::JacketSize size) {
     for (int lower = chart; lower >= 0; --lower)
-        if (std::string path = GetJacketFilePath(entry, lower, size); FileExistsCached(path))
+        if (std::string path = assets::GetJacketFilePath(entry, lower, size); FileExistsCached(path))
             return path;
-    zel_log_warning(kJacketLogCategory, "Jacket file not found for mid=%d ng=%d type=%d", entry.id, chart,
+    zel_log_warning(assets::kJacketLogCategory, "Jacket file not found for mid=%d ng=%d type=%d", entry.id, chart,
                     static_cast<int>(size));
-    return GetDummyJacketPath(size);
+    return assets::GetDummyJacketPath(size);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
     return loader;
 }
 
-VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, JacketSize size) {
+VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, assets::JacketSize size) {
     VemTexturePtr& jacket = m_jackets[{std::max(musicId, 0), chart, size}];
     if (!jacket) {
         const std::string path = GetJacketPath(musicId, chart, size);
@@ -58,32 +58,32 @@ VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, JacketS
     return jacket;
 }
 
-bool CIndividualJacketLoader::HasJacket(int musicId, int chart, JacketSize size) const {
+bool CIndividualJacketLoader::HasJacket(int musicId, int chart, assets::JacketSize size) const {
     return m_jackets.contains({std::max(musicId, 0), chart, size});
 }
 
-void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, JacketSize size) {
+void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {
     m_jackets.erase({musicId, chart, size});
 }
 
 void CIndividualJacketLoader::ReleaseAll() {
-    zel_log_misc(kJacketLogCategory, "Releasing all jackets. count=%d", static_cast<int>(m_jackets.size()));
+    zel_log_misc(assets::kJacketLogCategory, "Releasing all jackets. count=%d", static_cast<int>(m_jackets.size()));
     m_jackets.clear();
 }
 
-std::string GetJacketPath(int musicId, int chart, JacketSize size) {
-    static AnswerCache<std::tuple<int, int, JacketSize>, std::string> paths;
+std::string GetJacketPath(int musicId, int chart, assets::JacketSize size) {
+    static AnswerCache<std::tuple<int, int, assets::JacketSize>, std::string> paths;
     const MusicInfoEntry* entry =
-        musicId >= 1 && musicId != kTutorialMusicId ? FindJacketMusic(musicId, chart, size) : nullptr;
+        musicId >= 1 && musicId != kTutorialMusicId ? assets::FindJacketMusic(musicId, chart, size) : nullptr;
     if (!entry)
-        return GetDummyJacketPath(size);
+        return assets::GetDummyJacketPath(size);
     return paths.Get({musicId, chart, size}, [&] { return SearchJacketFile(*entry, chart, size); });
 }
 
 bool FileExistsCached(std::string_view path) {
     static AnswerCache<std::string, bool> files;
     const auto normalized = zel_fs_normalize_path(path);
-    return normalized && files.Get(*normalized, [&] { return FileHasContent(*normalized); });
+    return normalized && files.Get(*normalized, [&] { return assets::FileHasContent(*normalized); });
 }
 
 gfx::TexturePtr LoadTextureFromFile(std::string_view path) {

@@ -20,7 +20,7 @@ constexpr int kCellSide = kGridSide / kGridColumns;
 /// Draws its jackets into a texture of its own whenever it is asked.
 class JacketGrid {
 public:
-    explicit JacketGrid(std::span<const JacketReference> jackets) {
+    explicit JacketGrid(std::span<const assets::JacketReference> jackets) {
         std::copy_n(jackets.begin(), std::min(jackets.size(), m_jackets.size()), m_jackets.begin());
     }
 
@@ -56,13 +56,13 @@ private:
                                  std::array{corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)});
     }
 
-    std::array<JacketReference, kGridColumns * kGridColumns> m_jackets;
+    std::array<assets::JacketReference, kGridColumns * kGridColumns> m_jackets;
     VemTexturePtr m_texture = MakeRenderTargetVemTextureEx(kGridSide, kGridSide);
 };
 
 }  // namespace
 
-void CULAutoSetTexture::SetSource(BitmapSource source) {
+void CULAutoSetTexture::SetSource(assets::BitmapSource source) {
     m_bitmapSource = std::move(source);
     AskSource();
 }
@@ -87,19 +87,19 @@ bool CULAutoSetTexture::SetTextureName(std::string_view name, int package) {
     return CULTexture::SetTextureName(name, package);
 }
 
-void CULMusicJacketTexture::SetJacket(int musicId, int chart, JacketSize size) {
+void CULMusicJacketTexture::SetJacket(int musicId, int chart, assets::JacketSize size) {
     SetSource(MakeJacketBitmapSource(musicId, chart, size));
 }
 
-void CULMusicJacketTexture::SetJackets(std::span<const JacketReference> jackets) {
+void CULMusicJacketTexture::SetJackets(std::span<const assets::JacketReference> jackets) {
     if (jackets.size() == 1)
         SetJacket(jackets.front().musicId, jackets.front().chart);
     else
         SetSource(JacketGrid(jackets));
 }
 
-BitmapSource MakeJacketBitmapSource(int musicId, int chart, JacketSize size) {
-    if (size != JacketSize::Big && size != JacketSize::Small)
-        size = JacketSize::Normal;
+assets::BitmapSource MakeJacketBitmapSource(int musicId, int chart, assets::JacketSize size) {
+    if (size != assets::JacketSize::Big && size != assets::JacketSize::Small)
+        size = assets::JacketSize::Normal;
     return [=] { return GetJacketTextureManager().GetJacketTexture(musicId, chart, size); };
 }

@@ -43,7 +43,7 @@ bool SetLevelDigits(const CLayerBase* layer, std::string_view clipPath, LevelDis
     if (plate.empty() || tens.empty())
         return false;
 
-    GraphicUtility::SetClipSymbol(layer, clipPath, kLevelPlatePackage, GetLevelDisplayLayerName(style));
+    GraphicUtility::SetClipSymbol(layer, clipPath, assets::kLevelPlatePackage, GetLevelDisplayLayerName(style));
     const CMovieClip* clip = layer ? layer->GetMovieClip(clipPath) : nullptr;
     if (!clip)
         return true;

@@ -5,8 +5,12 @@
 #include "gamedata/rules/level_display.h"
 #include "qz2d/types.h"
 
+namespace assets {
+
 /// The resident package of the difficulty plates.
 inline constexpr int kLevelPlatePackage = 179;
+
+}  // namespace assets
 
 /// Puts the style's plate into the clip, with the difficulty and the level, clamped to 0 to 99, in two digits. False,
 /// with the clip unchanged, when the style has no digits or lacks that difficulty.

@@ -53,7 +53,7 @@ struct JacketKey {
 
     static JacketKey Unpack(TextureKey key) {
         return {static_cast<std::uint16_t>(key), static_cast<std::uint8_t>(key >> kChartShift),
-                static_cast<JacketSize>(key >> kSizeShift)};
+                static_cast<assets::JacketSize>(key >> kSizeShift)};
     }
     TextureKey Pack() const {
         return musicId | chart << kChartShift | TextureKey{static_cast<std::uint8_t>(size)} << kSizeShift;
@@ -61,18 +61,19 @@ struct JacketKey {
 
     int musicId = 0;
     int chart = 0;
-    JacketSize size = JacketSize::Big;
+    assets::JacketSize size = assets::JacketSize::Big;
 };
 
 class CJacketTextureManagerImpl final : public Manager<CJacketTextureResourceManager, kJacketDelayMs> {
 public:
-    VEM_BITMAP_INFO GetJacketTexture(int musicId, int chart, JacketSize size) override {
-        return GetBitmapInfoAt(MakeJacketKey(musicId, chart, size).Pack(), {GetJacketSide(size), GetJacketSide(size)});
+    VEM_BITMAP_INFO GetJacketTexture(int musicId, int chart, assets::JacketSize size) override {
+        return GetBitmapInfoAt(MakeJacketKey(musicId, chart, size).Pack(),
+                               {assets::GetJacketSide(size), assets::GetJacketSide(size)});
     }
 
 private:
-    static JacketKey MakeJacketKey(int musicId, int chart, JacketSize size) {
-        if (musicId >= 1 && musicId < kTutorialMusicId && FindJacketMusic(musicId, chart, size))
+    static JacketKey MakeJacketKey(int musicId, int chart, assets::JacketSize size) {
+        if (musicId >= 1 && musicId < kTutorialMusicId && assets::FindJacketMusic(musicId, chart, size))
             return {musicId, chart, size};
         return {.size = size};
     }
@@ -83,10 +84,10 @@ private:
         for (int attempt = 0; entry && attempt < kChartCount; ++attempt) {
             // Down from the chart to the first, then up from it.
             const int candidate = attempt <= chart ? chart - attempt : attempt;
-            if (std::string path = GetJacketFilePath(*entry, candidate, size); FileHasContent(path))
+            if (std::string path = assets::GetJacketFilePath(*entry, candidate, size); assets::FileHasContent(path))
                 return path;
         }
-        return GetDummyJacketPath(size);
+        return assets::GetDummyJacketPath(size);
     }
 
     std::string GetThumbnailName(TextureKey packed) const override {

@@ -21,14 +21,16 @@ public:
 class CJacketTextureResourceManager : public CTextureResourceManager {
 public:
     /// A chart without a file shows that of another chart. Where there is no jacket to show, the dummy is given.
-    virtual VEM_BITMAP_INFO GetJacketTexture(int musicId, int chart, JacketSize size) = 0;
+    virtual VEM_BITMAP_INFO GetJacketTexture(int musicId, int chart, assets::JacketSize size) = 0;
 
-    VEM_BITMAP_INFO GetBigJacket(int musicId, int chart) { return GetJacketTexture(musicId, chart, JacketSize::Big); }
+    VEM_BITMAP_INFO GetBigJacket(int musicId, int chart) {
+        return GetJacketTexture(musicId, chart, assets::JacketSize::Big);
+    }
     VEM_BITMAP_INFO GetNormalJacket(int musicId, int chart) {
-        return GetJacketTexture(musicId, chart, JacketSize::Normal);
+        return GetJacketTexture(musicId, chart, assets::JacketSize::Normal);
     }
     VEM_BITMAP_INFO GetSmallJacket(int musicId, int chart) {
-        return GetJacketTexture(musicId, chart, JacketSize::Small);
+        return GetJacketTexture(musicId, chart, assets::JacketSize::Small);
     }
 };
 

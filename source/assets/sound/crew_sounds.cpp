@@ -42,7 +42,11 @@ bool PlaySpecialCrewSound(int index, int crewId) {
     return crewId == kAdventureSoundCrew && CtrlSound::Play(Sound::Bank::AdventureNavigator, index);
 }
 
+namespace assets {
+
 void PlaySpecialCrewCue(int crewFrame, int crewId) {
     if (crewFrame == kCueFrame)
         PlaySpecialCrewSound(kCueSound, crewId);
 }
+
+}  // namespace assets

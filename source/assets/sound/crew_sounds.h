@@ -8,5 +8,10 @@
 bool PlayCrewSituationSound(int situation, int crewId = GetSelectedCrewId());
 /// One of the adventure guide's four sounds. False for any other crew, and when the sound is not loaded.
 bool PlaySpecialCrewSound(int index, int crewId = GetSelectedCrewId());
+
+namespace assets {
+
 /// The adventure guide's line in the menus, when the crew's animation stands at the frame that cues it.
 void PlaySpecialCrewCue(int crewFrame, int crewId = GetSelectedCrewId());
+
+}  // namespace assets

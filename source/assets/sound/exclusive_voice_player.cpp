@@ -10,20 +10,20 @@ namespace {
 namespace Bank = Sound::Bank;
 
 constexpr VoiceCategoryBank kVoiceCategories[] = {
-    {VoiceCategory::vo001_01_title, Bank::VoiceTitle, "01_title"},
-    {VoiceCategory::vo001_02_entry, Bank::VoiceEntry, "02_entry"},
-    {VoiceCategory::vo001_03_modeselect, Bank::VoiceModeSelect, "03_modeselect"},
-    {VoiceCategory::vo001_04_customize, Bank::VoiceCustomize, "04_customize"},
-    {VoiceCategory::vo001_05_halgene, Bank::VoiceGenerator, "05_halgene"},
-    {VoiceCategory::vo001_07_musicselect, Bank::VoiceMusicSelect, "07_musicselect"},
-    {VoiceCategory::vo001_08_matching, Bank::VoiceMatching, "08_matching"},
-    {VoiceCategory::vo001_09_comp, Bank::VoiceCompletion, "09_comp"},
-    {VoiceCategory::vo001_10_result, Bank::VoiceResult, "10_result"},
-    {VoiceCategory::vo001_11_totalresult, Bank::VoiceTotalResult, "11_totalresult"},
-    {VoiceCategory::vo001_12_end, Bank::VoiceEnd, "12_end"},
-    {VoiceCategory::vo001_13_system, Bank::VoiceSystem, "13_system"},
-    {VoiceCategory::vo001_14_megamix, Bank::VoiceMegamix, "14_megamix"},
-    {VoiceCategory::vo001_15_arena, Bank::VoiceArena, "15_arena"},
+    {assets::VoiceCategory::vo001_01_title, Bank::VoiceTitle, "01_title"},
+    {assets::VoiceCategory::vo001_02_entry, Bank::VoiceEntry, "02_entry"},
+    {assets::VoiceCategory::vo001_03_modeselect, Bank::VoiceModeSelect, "03_modeselect"},
+    {assets::VoiceCategory::vo001_04_customize, Bank::VoiceCustomize, "04_customize"},
+    {assets::VoiceCategory::vo001_05_halgene, Bank::VoiceGenerator, "05_halgene"},
+    {assets::VoiceCategory::vo001_07_musicselect, Bank::VoiceMusicSelect, "07_musicselect"},
+    {assets::VoiceCategory::vo001_08_matching, Bank::VoiceMatching, "08_matching"},
+    {assets::VoiceCategory::vo001_09_comp, Bank::VoiceCompletion, "09_comp"},
+    {assets::VoiceCategory::vo001_10_result, Bank::VoiceResult, "10_result"},
+    {assets::VoiceCategory::vo001_11_totalresult, Bank::VoiceTotalResult, "11_totalresult"},
+    {assets::VoiceCategory::vo001_12_end, Bank::VoiceEnd, "12_end"},
+    {assets::VoiceCategory::vo001_13_system, Bank::VoiceSystem, "13_system"},
+    {assets::VoiceCategory::vo001_14_megamix, Bank::VoiceMegamix, "14_megamix"},
+    {assets::VoiceCategory::vo001_15_arena, Bank::VoiceArena, "15_arena"},
 };
 
 CrewVoiceLoader::Categories NamesByBank(std::span<const VoiceCategoryBank> categories) {
@@ -42,12 +42,12 @@ std::span<const VoiceCategoryBank> GetVoiceCategories() {
 ExclusiveVoicePlayer::ExclusiveVoicePlayer(std::span<const VoiceCategoryBank> categories)
     : CrewVoiceLoader(NamesByBank(categories)), m_banks(categories.begin(), categories.end()) {}
 
-std::optional<int> ExclusiveVoicePlayer::FindBank(VoiceCategory category) const {
+std::optional<int> ExclusiveVoicePlayer::FindBank(assets::VoiceCategory category) const {
     const auto row = std::ranges::find(m_banks, category, &VoiceCategoryBank::category);
     return row != m_banks.end() ? std::optional(row->bank) : std::nullopt;
 }
 
-bool ExclusiveVoicePlayer::Play(VoiceCategory category, int index, const LineTiming& timing) {
+bool ExclusiveVoicePlayer::Play(assets::VoiceCategory category, int index, const LineTiming& timing) {
     const std::optional<int> bank = FindBank(category);
     if (bank)
         m_queue.push_back(
@@ -55,7 +55,7 @@ bool ExclusiveVoicePlayer::Play(VoiceCategory category, int index, const LineTim
     return bank.has_value();
 }
 
-bool ExclusiveVoicePlayer::PlayNow(VoiceCategory category, int index, const LineTiming& timing) {
+bool ExclusiveVoicePlayer::PlayNow(assets::VoiceCategory category, int index, const LineTiming& timing) {
     Stop();
     return Play(category, index, timing);
 }

@@ -9,6 +9,8 @@
 
 #include "assets/sound/crew_voice_loader.h"
 
+namespace assets {
+
 /// What a navigator has lines for. Each is named after the default navigator's file.
 enum class VoiceCategory {
     vo001_01_title = 1,
@@ -27,10 +29,12 @@ enum class VoiceCategory {
     vo001_15_arena,
 };
 
+}  // namespace assets
+
 namespace CtrlSdNameSpace2::CtrlSound {
 
 struct VoiceCategoryBank {
-    VoiceCategory category;
+    assets::VoiceCategory category;
     int bank;
     const char* name;  ///< The end of its file's name.
 };
@@ -56,9 +60,9 @@ public:
     explicit ExclusiveVoicePlayer(std::span<const VoiceCategoryBank> categories = GetVoiceCategories());
 
     /// Queues a line behind those that are waiting; false for a category that has no bank.
-    bool Play(VoiceCategory category, int index, const LineTiming& timing = {});
+    bool Play(assets::VoiceCategory category, int index, const LineTiming& timing = {});
     /// Stop, then Play.
-    bool PlayNow(VoiceCategory category, int index, const LineTiming& timing = {});
+    bool PlayNow(assets::VoiceCategory category, int index, const LineTiming& timing = {});
     /// Ends the current line and drops the queue.
     void Stop();
     /// Once a frame.
@@ -71,7 +75,7 @@ public:
     /// Whether there is anything left to say.
     bool IsBusy() const { return IsActive() || !m_queue.empty(); }
 
-    std::optional<int> FindBank(VoiceCategory category) const;
+    std::optional<int> FindBank(assets::VoiceCategory category) const;
 
 private:
     void EndLine();

@@ -4,6 +4,8 @@
 
 #include "platform/text/format.h"
 
+namespace assets {
+
 std::string FormatCardCode(std::string_view cardNumber, bool mask) {
     constexpr std::size_t kGroupLength = 4;
     if (cardNumber.empty())
@@ -16,12 +18,14 @@ std::string FormatCardCode(std::string_view cardNumber, bool mask) {
                         group(2, mask).c_str(), group(3, false).c_str());
 }
 
+}  // namespace assets
+
 void SetCardCodeText(QZ2D::CLayer* layer, std::string_view cardNumber, CKazariFont& text, QZ2D::Priority priority,
                      bool mask) {
     if (!layer)
         return;
     layer->SetEffectFilter(QZ2D::kSmoothFilter);
-    text.SetupOnClip(layer, "code_usr", priority, FormatCardCode(cardNumber, mask));
+    text.SetupOnClip(layer, "code_usr", priority, assets::FormatCardCode(cardNumber, mask));
     text.UpdateFromClip();
     text.Draw();
 }

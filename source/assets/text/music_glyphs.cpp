@@ -41,8 +41,12 @@ std::vector<std::string> GetZudaRozudMusicTexts() {
 
 }  // namespace
 
+namespace assets {
+
 void PreloadMusicGlyphs() {
     if (MusicFontUtility::IsPreloaded())
         return;
     MusicFontUtility::PreloadAllCharacters(GetMusicDatabaseTexts(), GetZudaRozudMusicTexts());
 }
+
+}  // namespace assets

@@ -137,6 +137,8 @@ std::shared_ptr<CRfxEffectedAudioGenerator> CreateChartEffectGenerator(const NYL
     return generator;
 }
 
+namespace assets {
+
 EffectTimeline ToRenderTimeline(const NYLTYPES::EffectTimeline& timeline) {
     EffectTimeline result{.fxListA = ToSegments(timeline.fxLeftTimeline),
                           .fxListB = ToSegments(timeline.fxRightTimeline),
@@ -149,3 +151,5 @@ EffectTimeline ToRenderTimeline(const NYLTYPES::EffectTimeline& timeline) {
             {Unsigned(meter.sample), Unsigned(meter.numerator), Unsigned(meter.denominator)});
     return result;
 }
+
+}  // namespace assets

@@ -9,5 +9,9 @@
 /// effect has one pass, of one of the first nine kinds, and the knobs drive none of its parameters.
 std::shared_ptr<QZSoundLibRfx::CRfxEffectedAudioGenerator> CreateChartEffectGenerator(const NYLTYPES::NylData& chart);
 
+namespace assets {
+
 /// A chart's timeline as the generator takes it.
 QZSoundLibRfx::EffectTimeline ToRenderTimeline(const NYLTYPES::EffectTimeline& timeline);
+
+}  // namespace assets

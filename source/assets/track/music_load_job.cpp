@@ -18,7 +18,8 @@ bool LoadPlain(const std::string& path) {
 bool LoadWithEffects(const std::string& path, NYLTYPES::NylData chart) {
     BuildEffectEventLists(chart);
     return CtrlSound::LoadEffectedMusic(path, [&](const WavePtr& music, const WavePtr& companion) {
-        return CreateChartEffectGenerator(chart)->Generate(music, companion, ToRenderTimeline(chart.effectTimeline));
+        return CreateChartEffectGenerator(chart)->Generate(music, companion,
+                                                           assets::ToRenderTimeline(chart.effectTimeline));
     });
 }
 

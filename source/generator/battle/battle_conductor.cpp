@@ -33,7 +33,7 @@ std::vector<WavePtr> GenerateEffects(const WavePtr& wave, const WavePtr& effectW
         return {};
     const auto generator = CreateChartEffectGenerator(chart);
     BuildEffectEventLists(chart);
-    return generator->GenerateFromEventList(wave, effectWave, ToRenderTimeline(chart.effectTimeline),
+    return generator->GenerateFromEventList(wave, effectWave, assets::ToRenderTimeline(chart.effectTimeline),
                                             static_cast<std::uint32_t>(startFrame));
 }
 

@@ -149,7 +149,7 @@ void CardPage::DrawShrunkText(std::string_view path, std::string_view comment) {
 
 gfx::Image CardPage::Render() {
     CRenderTargetTexture target;
-    if (!target.Create(kCardPageWidth, kCardPageHeight))
+    if (!target.Create(qzio::kCardPageWidth, qzio::kCardPageHeight))
         return {};
     gfx::Device& device = GetRenderContext().GetDevice();
     target.Begin();

@@ -79,7 +79,7 @@ void SetGradeClips(print::CardPage& page, int grade, int previousGrade, const st
 void SetJacketClip(print::CardPage& page, const print::MemorialTrack& track, const std::string& prefix) {
     const int musicId = IsJacketPrintRestricted(track.musicId, track.chart) ? kDummyJacketMusic : track.musicId;
     CIndividualJacketLoader loader;
-    page.SetPicture(prefix + "jacket_usr", loader.GetJacket(musicId, track.chart, JacketSize::Normal));
+    page.SetPicture(prefix + "jacket_usr", loader.GetJacket(musicId, track.chart, assets::JacketSize::Normal));
 }
 
 void DrawSongTitle(print::CardPage& page, const print::MemorialTrack& track, const std::string& clip) {

@@ -32,15 +32,15 @@ constexpr std::uint8_t kMarker = 1;
 
 std::array<qzio::Des, 3> g_keys;
 
-std::uint64_t ToNumber(const CardCodecBlock& block) {
+std::uint64_t ToNumber(const qzio::CardCodecBlock& block) {
     std::uint64_t number = 0;
     for (const std::uint8_t byte : block)
         number = number << 8 | byte;
     return number;
 }
 
-CardCodecBlock ToBlock(std::uint64_t number) {
-    CardCodecBlock block;
+qzio::CardCodecBlock ToBlock(std::uint64_t number) {
+    qzio::CardCodecBlock block;
     for (std::uint8_t& byte : block | std::views::reverse) {
         byte = static_cast<std::uint8_t>(number);
         number >>= 8;
@@ -68,7 +68,7 @@ std::string GetAlphabet() {
 
 int FindSymbol(std::string_view alphabet, char character) {
     const std::size_t position = alphabet.find(character);
-    return position == std::string_view::npos ? kCardCodecFailed : static_cast<int>(position);
+    return position == std::string_view::npos ? qzio::kCardCodecFailed : static_cast<int>(position);
 }
 
 bool SetKeyText(std::string_view text) {
@@ -84,26 +84,28 @@ bool SetKeyText(std::string_view text) {
     return true;
 }
 
-CardCodecResult CheckId(CardCodecType type, const CardCodecId& id) {
-    const auto verdict = [](bool valid) { return valid ? CardCodecResult::Ok : CardCodecResult::InvalidId; };
+qzio::CardCodecResult CheckId(qzio::CardCodecType type, const qzio::CardCodecId& id) {
+    const auto verdict = [](bool valid) {
+        return valid ? qzio::CardCodecResult::Ok : qzio::CardCodecResult::InvalidId;
+    };
     switch (type) {
-        case CardCodecType::VersionQuery: return CardCodecResult::Version;
-        case CardCodecType::Iso15693: return verdict(id[7] == 0xE0 && id[6] == 0x04);
-        case CardCodecType::Felica: return verdict(id[7] <= 0x0F);
-        case CardCodecType::Series40: return verdict(id[7] == 0x40);
+        case qzio::CardCodecType::VersionQuery: return qzio::CardCodecResult::Version;
+        case qzio::CardCodecType::Iso15693: return verdict(id[7] == 0xE0 && id[6] == 0x04);
+        case qzio::CardCodecType::Felica: return verdict(id[7] <= 0x0F);
+        case qzio::CardCodecType::Series40: return verdict(id[7] == 0x40);
     }
-    return CardCodecResult::UnsupportedType;
+    return qzio::CardCodecResult::UnsupportedType;
 }
 
 }  // namespace
 
-CardCodecResult CardCodec_ConvertCard(CardCodecRecord* record) {
+qzio::CardCodecResult CardCodec_ConvertCard(CardCodecRecord* record) {
     if (!record)
-        return CardCodecResult::NoRecord;
-    const CardCodecResult result = CheckId(record->type, record->id);
-    record->number = result == CardCodecResult::Version ? kVersion : "";
-    if (result == CardCodecResult::Ok) {
-        CardCodecSymbols symbols;
+        return qzio::CardCodecResult::NoRecord;
+    const qzio::CardCodecResult result = CheckId(record->type, record->id);
+    record->number = result == qzio::CardCodecResult::Version ? kVersion : "";
+    if (result == qzio::CardCodecResult::Ok) {
+        qzio::CardCodecSymbols symbols;
         CardCodec_SetKey({});
         CardCodec_EncodeSymbols(symbols, record->id, record->type);
         CardCodec_SymbolsToText(record->number, symbols);
@@ -111,29 +113,29 @@ CardCodecResult CardCodec_ConvertCard(CardCodecRecord* record) {
     return result;
 }
 
-int CardCodec_ParseHexId(CardCodecId& id, std::string_view text) {
+int CardCodec_ParseHexId(qzio::CardCodecId& id, std::string_view text) {
     std::uint64_t number = 0;
     const char* end = text.data() + text.size();
     if (text.size() != 2 * id.size() || std::from_chars(text.data(), end, number, 16).ptr != end)
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
     std::ranges::reverse_copy(ToBlock(number), id.begin());
     return 0;
 }
 
-CardCodecResult CardCodec_HexToId(CardCodecId& id, std::string_view text) {
-    return CardCodec_ParseHexId(id, text) == 0 ? CardCodecResult::Ok : CardCodecResult::InvalidId;
+qzio::CardCodecResult CardCodec_HexToId(qzio::CardCodecId& id, std::string_view text) {
+    return CardCodec_ParseHexId(id, text) == 0 ? qzio::CardCodecResult::Ok : qzio::CardCodecResult::InvalidId;
 }
 
-int CardCodec_FormatHexId(std::string& text, const CardCodecId& id) {
+int CardCodec_FormatHexId(std::string& text, const qzio::CardCodecId& id) {
     text.clear();
     for (const std::uint8_t byte : id | std::views::reverse)
         text += FormatString("%02X", byte);
     return 0;
 }
 
-int CardCodec_SetKey(CardCodecKey key) {
+int CardCodec_SetKey(qzio::CardCodecKey key) {
     if (key)
-        return SetKeyText(*key) ? 0 : kCardCodecFailed;
+        return SetKeyText(*key) ? 0 : qzio::kCardCodecFailed;
     if (!SetKeyText(GetApplicationConfig().GetString(kKeySetting, kDefaultKey))) {
         ReportUnusableSetting(kKeySetting);
         SetKeyText(kDefaultKey);
@@ -141,22 +143,22 @@ int CardCodec_SetKey(CardCodecKey key) {
     return 0;
 }
 
-int CardCodec_EncryptBlock(CardCodecBlock& out, const CardCodecBlock& in, CardCodecKey key) {
+int CardCodec_EncryptBlock(qzio::CardCodecBlock& out, const qzio::CardCodecBlock& in, qzio::CardCodecKey key) {
     if (key && !SetKeyText(*key))
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
     out = ToBlock(g_keys[2].Encrypt(g_keys[1].Decrypt(g_keys[0].Encrypt(ToNumber(in)))));
     return 0;
 }
 
-int CardCodec_DecryptBlock(CardCodecBlock& out, const CardCodecBlock& in, CardCodecKey key) {
+int CardCodec_DecryptBlock(qzio::CardCodecBlock& out, const qzio::CardCodecBlock& in, qzio::CardCodecKey key) {
     if (key && !SetKeyText(*key))
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
     out = ToBlock(g_keys[0].Decrypt(g_keys[1].Encrypt(g_keys[2].Decrypt(ToNumber(in)))));
     return 0;
 }
 
-int CardCodec_EncodeSymbols(CardCodecSymbols& symbols, const CardCodecId& id, CardCodecType type) {
-    CardCodecBlock scrambled;
+int CardCodec_EncodeSymbols(qzio::CardCodecSymbols& symbols, const qzio::CardCodecId& id, qzio::CardCodecType type) {
+    qzio::CardCodecBlock scrambled;
     CardCodec_EncryptBlock(scrambled, id);
     // The 65th bit, which completes the last symbol, is 0.
     std::uint64_t bits = ToNumber(scrambled);
@@ -172,11 +174,11 @@ int CardCodec_EncodeSymbols(CardCodecSymbols& symbols, const CardCodecId& id, Ca
     return 0;
 }
 
-int CardCodec_DecodeSymbols(CardCodecId& id, const CardCodecSymbols& symbols) {
+int CardCodec_DecodeSymbols(qzio::CardCodecId& id, const qzio::CardCodecSymbols& symbols) {
     const auto unchained = [&](std::size_t i) { return symbols[i] ^ symbols[i == 0 ? kTypeIndex : i - 1]; };
     if (symbols[kCheckIndex] != CardCodec_Checksum(symbols) || unchained(kMarkerIndex) != kMarker ||
         (unchained(kLastIdIndex) & 1) != 0)
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
 
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < kLastIdIndex; ++i)
@@ -185,11 +187,11 @@ int CardCodec_DecodeSymbols(CardCodecId& id, const CardCodecSymbols& symbols) {
     return CardCodec_DecryptBlock(id, ToBlock(bits));
 }
 
-CardCodecType CardCodec_GetSymbolType(const CardCodecSymbols& symbols) {
-    return CardCodecType{symbols[kTypeIndex]};
+qzio::CardCodecType CardCodec_GetSymbolType(const qzio::CardCodecSymbols& symbols) {
+    return qzio::CardCodecType{symbols[kTypeIndex]};
 }
 
-int CardCodec_Checksum(const CardCodecSymbols& symbols) {
+int CardCodec_Checksum(const qzio::CardCodecSymbols& symbols) {
     int sum = 0;
     for (int i = 0; i < static_cast<int>(kCheckIndex); ++i)
         sum += symbols[i] * (i % 3 + 1);
@@ -198,9 +200,9 @@ int CardCodec_Checksum(const CardCodecSymbols& symbols) {
     return sum;
 }
 
-int CardCodec_SymbolsToText(std::string& text, const CardCodecSymbols& symbols) {
+int CardCodec_SymbolsToText(std::string& text, const qzio::CardCodecSymbols& symbols) {
     if (std::ranges::max(symbols) >= kSymbolCount)
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
     const std::string alphabet = GetAlphabet();
     text.clear();
     for (const std::uint8_t symbol : symbols)
@@ -208,10 +210,10 @@ int CardCodec_SymbolsToText(std::string& text, const CardCodecSymbols& symbols) 
     return 0;
 }
 
-int CardCodec_TextToSymbols(CardCodecSymbols& symbols, std::string_view text) {
+int CardCodec_TextToSymbols(qzio::CardCodecSymbols& symbols, std::string_view text) {
     const std::string alphabet = GetAlphabet();
     if (text.size() != symbols.size() || text.find_first_not_of(alphabet) != std::string_view::npos)
-        return kCardCodecFailed;
+        return qzio::kCardCodecFailed;
     std::ranges::transform(text, symbols.begin(), [&](char character) { return FindSymbol(alphabet, character); });
     return 0;
 }
@@ -221,27 +223,27 @@ int CardCodec_CharToSymbol(char character) {
 }
 
 int CardCodec_SymbolToChar(int symbol) {
-    return symbol >= 0 && symbol < kSymbolCount ? GetAlphabet()[symbol] : kCardCodecFailed;
+    return symbol >= 0 && symbol < kSymbolCount ? GetAlphabet()[symbol] : qzio::kCardCodecFailed;
 }
 
-int CardCodec_CompareIds(const CardCodecId& a, const CardCodecId& b) {
+int CardCodec_CompareIds(const qzio::CardCodecId& a, const qzio::CardCodecId& b) {
     return ToSign(std::lexicographical_compare_three_way(a.rbegin(), a.rend(), b.rbegin(), b.rend()));
 }
 
 int CardCodec_CompareNumbers(std::string_view a, std::string_view b) {
-    constexpr std::size_t kLength = std::tuple_size_v<CardCodecSymbols>;
+    constexpr std::size_t kLength = std::tuple_size_v<qzio::CardCodecSymbols>;
     a = a.substr(0, kLength);
     b = b.substr(0, kLength);
     return ToSign(std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
                                                          [](signed char x, signed char y) { return x <=> y; }));
 }
 
-int CardCodec_CopyId(CardCodecId& out, const CardCodecId& in) {
+int CardCodec_CopyId(qzio::CardCodecId& out, const qzio::CardCodecId& in) {
     out = in;
     return static_cast<int>(in.size());
 }
 
-int CardCodec_AddToId(CardCodecId& out, const CardCodecId& in, std::uint8_t amount) {
+int CardCodec_AddToId(qzio::CardCodecId& out, const qzio::CardCodecId& in, std::uint8_t amount) {
     unsigned carry = amount;
     for (std::size_t i = 0; i < in.size() && carry != 0; ++i) {
         carry += in[i];

@@ -50,9 +50,10 @@ void CCardUnitDevice::Take(const qzio::CardId& card) {
     m_kind = card.kind;
     m_id = FormatString("%02X%02X%02X%02X%02X%02X%02X%02X", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7]);
 
-    CardCodecRecord record{card.kind == qzio::CardKind::Felica ? CardCodecType::Felica : CardCodecType::Iso15693};
-    if (CardCodec_HexToId(record.id, m_id) == CardCodecResult::Ok &&
-        CardCodec_ConvertCard(&record) == CardCodecResult::Ok)
+    CardCodecRecord record{card.kind == qzio::CardKind::Felica ? qzio::CardCodecType::Felica
+                                                               : qzio::CardCodecType::Iso15693};
+    if (CardCodec_HexToId(record.id, m_id) == qzio::CardCodecResult::Ok &&
+        CardCodec_ConvertCard(&record) == qzio::CardCodecResult::Ok)
         m_number = record.number;
     else
         ClearCard();

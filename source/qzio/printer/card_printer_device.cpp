@@ -36,7 +36,7 @@ bool IsOneOf(Value value, const Values& values) {
 }
 
 bool Failed(Result result) {
-    return IsPrinterResultError(NormalizePrinterResult(result));
+    return qzio::IsPrinterResultError(NormalizePrinterResult(result));
 }
 
 std::unique_ptr<Library> LoadLibrary() {
@@ -61,9 +61,13 @@ int NormalizePrinterResult(std::uint32_t result) {
     return IsOneOf(result, kKnownResults) ? static_cast<int>(result) : kUnknownResult;
 }
 
+namespace qzio {
+
 bool IsPrinterResultError(int code) {
     return !IsOneOf(code, kHarmlessResults);
 }
+
+}  // namespace qzio
 
 CCardPrinterDevice& IO::GetCardPrinter() {
     return static_cast<CCardPrinterDevice&>(*GetDeviceHub().GetPrinter());
@@ -97,31 +101,31 @@ void CCardPrinterDevice::Update() {
     if (!IsActive() || !m_queue)
         return;
     DeliverReports();
-    const PrinterStatus status = GetStatus();
-    if (status == PrinterStatus::MediaChange)
+    const qzio::PrinterStatus status = GetStatus();
+    if (status == qzio::PrinterStatus::MediaChange)
         m_mediaChangeSeen = true;
-    else if (status == PrinterStatus::Ready && std::exchange(m_mediaChangeSeen, false))
+    else if (status == qzio::PrinterStatus::Ready && std::exchange(m_mediaChangeSeen, false))
         m_queue->OnMediaChanged();
     m_queue->Update();
 }
 
-int CCardPrinterDevice::SendImagePrint(const OutputConversion& output) {
+int CCardPrinterDevice::SendImagePrint(const qzio::OutputConversion& output) {
     const Identification printer = Read().printer;
     if (!m_library || IsError() || output.image.empty() || !output.IsValid() || printer.model == kUnsupportedModel)
         return kNoJob;
 
     const PrintRequest request{
-        .width = kCardPageHeight,
-        .height = kCardPageWidth,
-        .rowBytes = kCardPageHeight * OutputConversion::kBytesPerPixel,
+        .width = qzio::kCardPageHeight,
+        .height = qzio::kCardPageWidth,
+        .rowBytes = qzio::kCardPageHeight * qzio::OutputConversion::kBytesPerPixel,
         .pixels = output.image,
-        .coating = output.mode == OutputConversion::kPlainMode ? Coating::Plain : Coating::Patterned,
+        .coating = output.mode == qzio::OutputConversion::kPlainMode ? Coating::Plain : Coating::Patterned,
         .pattern = output.GetPatternNumber(),
     };
     const int number = m_jobCounter++;
     m_lastPrintResult = NormalizePrinterResult(m_library->CPUASendImagePrint(
         request, [this](Result result, std::uint32_t job) { OnPrintComplete(result, job); }, number, printer));
-    return IsPrinterResultError(m_lastPrintResult) ? kNoJob : number;
+    return qzio::IsPrinterResultError(m_lastPrintResult) ? kNoJob : number;
 }
 
 void CCardPrinterDevice::OnPrintComplete(Result result, std::uint32_t jobNumber) {
@@ -135,7 +139,7 @@ void CCardPrinterDevice::DeliverReports() {
     lock.unlock();
     for (const auto& [jobNumber, code] : reports) {
         m_lastPrintResult = code;
-        m_queue->OnPrintResult(jobNumber, IsPrinterResultError(code), code);
+        m_queue->OnPrintResult(jobNumber, qzio::IsPrinterResultError(code), code);
     }
 }
 
@@ -157,12 +161,12 @@ void CCardPrinterDevice::Poll(PollStep first) {
     int code = kNotFound;
     for (PollStep step = first; step < PollStep::None; step = static_cast<PollStep>(static_cast<int>(step) + 1)) {
         code = NormalizePrinterResult(m_library ? RunStep(step, readings, fresh) : kNotFound);
-        if (IsPrinterResultError(code)) {
+        if (qzio::IsPrinterResultError(code)) {
             readings.counts = fresh;
             break;
         }
     }
-    if (code != readings.lastResult && IsPrinterResultError(code))
+    if (code != readings.lastResult && qzio::IsPrinterResultError(code))
         readings.lastError = code;
     readings.lastResult = code;
 
@@ -215,7 +219,7 @@ Result CCardPrinterDevice::ReadMedia(Readings& readings, Counts& fresh) {
 
 bool CCardPrinterDevice::RequestStatus() {
     RequestPoll();
-    return GetStatus() != PrinterStatus::Error;
+    return GetStatus() != qzio::PrinterStatus::Error;
 }
 
 void CCardPrinterDevice::ApplyPrintingEnabled(bool enabled) {
@@ -223,18 +227,19 @@ void CCardPrinterDevice::ApplyPrintingEnabled(bool enabled) {
     RequestPoll();
 }
 
-PrinterStatus CCardPrinterDevice::GetStatus() const {
+qzio::PrinterStatus CCardPrinterDevice::GetStatus() const {
     // Asked every frame: the readings are looked at in place rather than copied with their texts.
     const std::scoped_lock lock(m_mutex);
     const Readings& readings = m_readings;
     switch (readings.state) {
         case State::Idle:
-            return IsPrinterResultError(readings.CurrentResult()) ? PrinterStatus::Error : PrinterStatus::Ready;
-        case State::Printing: return PrinterStatus::Printing;
-        case State::Initializing: return PrinterStatus::Initializing;
-        case State::MediaChange: return PrinterStatus::MediaChange;
+            return qzio::IsPrinterResultError(readings.CurrentResult()) ? qzio::PrinterStatus::Error
+                                                                        : qzio::PrinterStatus::Ready;
+        case State::Printing: return qzio::PrinterStatus::Printing;
+        case State::Initializing: return qzio::PrinterStatus::Initializing;
+        case State::MediaChange: return qzio::PrinterStatus::MediaChange;
     }
-    return PrinterStatus::Error;
+    return qzio::PrinterStatus::Error;
 }
 
 int CCardPrinterDevice::GetResultCode() const {

@@ -11,12 +11,19 @@
 #include "platform/thread.h"
 #include "qzio/hub/devices.h"
 
+namespace qzio {
+
 struct OutputConversion;
 
 enum class PrinterStatus { Error = 0, Ready = 1, Printing = 2, Initializing = 3, MediaChange = 4 };
 
+}  // namespace qzio
+
 /// One of the codes that GetPrinterStatusMessage explains; 1 for any other.
 int NormalizePrinterResult(std::uint32_t result);
+
+namespace qzio {
+
 bool IsPrinterResultError(int code);
 
 /// The print queue, as the device drives it. Every call is made on the main thread.
@@ -29,6 +36,8 @@ public:
     virtual void OnMediaChanged() = 0;
     virtual void Update() = 0;
 };
+
+}  // namespace qzio
 
 /// The card printer. A thread of its own polls it, so the frame loop never waits for it; all calls are for the main
 /// thread, and the queries tell of the last poll.
@@ -50,18 +59,18 @@ public:
     void Update() override;
 
     /// Null for none.
-    void SetQueue(IPrintQueue* queue) { m_queue = queue; }
+    void SetQueue(qzio::IPrintQueue* queue) { m_queue = queue; }
     /// The number under which the print's end will be reported; kNoJob unless the printer took the image.
-    int SendImagePrint(const OutputConversion& output);
+    int SendImagePrint(const qzio::OutputConversion& output);
 
     void Poll(PollStep first);
     void RequestPoll() { m_pollNow = true; }
     bool RequestStatus() override;
     void ApplyPrintingEnabled(bool enabled) override;
 
-    PrinterStatus GetStatus() const;
+    qzio::PrinterStatus GetStatus() const;
     int GetResultCode() const;
-    bool IsError() const override { return IsPrinterResultError(GetResultCode()); }
+    bool IsError() const override { return qzio::IsPrinterResultError(GetResultCode()); }
     int GetErrorCode() const override { return GetResultCode(); }
     int GetLastErrorCode() const override { return Read().lastError; }
     /// Of the last hand-over or completion report.
@@ -104,7 +113,7 @@ private:
     void OnPrintComplete(cabinet::printer::Result result, std::uint32_t jobNumber);
     void DeliverReports();
 
-    IPrintQueue* m_queue = nullptr;
+    qzio::IPrintQueue* m_queue = nullptr;
     bool m_mediaChangeSeen = false;
     int m_jobCounter = 0;
     int m_lastPrintResult = 0;

@@ -15,7 +15,7 @@ namespace {
 
 /// The coating is narrower than the page.
 constexpr int kPatternRows = 674;
-constexpr int kPatternSize = kPatternRows * kCardPageHeight;
+constexpr int kPatternSize = kPatternRows * qzio::kCardPageHeight;
 constexpr int kWhite = 255;
 constexpr int kMiddleGrey = 128;
 constexpr int kMatte = 17000;
@@ -30,7 +30,7 @@ int ToLevel(float value) {
 
 int MeanThreshold(Greys greys, float factor) {
     const int sum = std::accumulate(greys.begin(), greys.end(), 0);
-    return ToLevel(static_cast<float>(sum / kCardPageHeight) * factor / kPatternRows);
+    return ToLevel(static_cast<float>(sum / qzio::kCardPageHeight) * factor / kPatternRows);
 }
 
 int PercentileThreshold(Greys greys, float factor) {
@@ -72,7 +72,7 @@ constexpr PatternRule kPatternRules[] = {
 };
 
 std::vector<std::uint8_t> TransposePage(const gfx::Image& page) {
-    std::vector<std::uint8_t> image(page.pixels.size() * OutputConversion::kBytesPerPixel);
+    std::vector<std::uint8_t> image(page.pixels.size() * qzio::OutputConversion::kBytesPerPixel);
     auto out = image.begin();
     for (int x = 0; x < page.width; ++x) {
         for (int y = 0; y < page.height; ++y) {
@@ -88,15 +88,15 @@ std::vector<std::uint8_t> MakeGreys(const std::vector<std::uint8_t>& image) {
     std::vector<std::uint8_t> greys(kPatternSize);
     const std::uint8_t* pixel = image.data();
     for (int row = kPatternRows - 1; row >= 0; --row) {
-        for (int column = 0; column < kCardPageHeight; ++column, pixel += OutputConversion::kBytesPerPixel)
-            greys[row * kCardPageHeight + column] =
+        for (int column = 0; column < qzio::kCardPageHeight; ++column, pixel += qzio::OutputConversion::kBytesPerPixel)
+            greys[row * qzio::kCardPageHeight + column] =
                 static_cast<std::uint8_t>(0.289 * pixel[0] + 0.586 * pixel[1] + 0.114 * pixel[2]);
     }
     return greys;
 }
 
-bool WritePatternFile(const OutputConversion& output) {
-    const PatternRule& rule = kPatternRules[output.mode - OutputConversion::kFirstPictureMode];
+bool WritePatternFile(const qzio::OutputConversion& output) {
+    const PatternRule& rule = kPatternRules[output.mode - qzio::OutputConversion::kFirstPictureMode];
     const std::vector<std::uint8_t> greys = MakeGreys(output.image);
     const int threshold = rule.threshold ? rule.threshold(greys, output.factor) : 0;
 
@@ -114,6 +114,8 @@ bool WritePatternFile(const OutputConversion& output) {
 }
 
 }  // namespace
+
+namespace qzio {
 
 bool OutputConversion::IsValid() const {
     return IsMode(mode) && (!NeedsRawFile() || (rawFileNumber >= 0 && rawFileNumber < kRawFileCount));
@@ -134,3 +136,5 @@ bool ConvertCardPage(const gfx::Image& page, OutputConversion& output) {
         output.image = {};
     return !output.image.empty();
 }
+
+}  // namespace qzio

@@ -7,6 +7,8 @@ namespace gfx {
 struct Image;
 }
 
+namespace qzio {
+
 /// A card is composed upright, and printed with rows and columns exchanged.
 inline constexpr int kCardPageWidth = 712;
 inline constexpr int kCardPageHeight = 1072;
@@ -36,3 +38,5 @@ struct OutputConversion {
 
 /// Fills the block's image from a rendered page, and writes its pattern file if it needs one. False leaves no image.
 bool ConvertCardPage(const gfx::Image& page, OutputConversion& output);
+
+}  // namespace qzio

@@ -109,7 +109,7 @@ void CArenaMatchMakeScene::BeginMatching() {
     m_component->StartStatusExchange();
     CtrlSound::Play(System, kWaitingLoop, true);
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSdNameSpace2::CtrlSound::GetInstance().GetVoicePlayer();
-    voices.PlayNow(VoiceCategory::vo001_14_megamix, 0);
+    voices.PlayNow(assets::VoiceCategory::vo001_14_megamix, 0);
     if (IsRankedMode(m_mode) || IsSingleMode(m_mode)) {
         const bool longWait = IsSingleMode(m_mode) || IsMegamixMode(m_mode);
         m_computerDeadlineMs = m_runner.GetMsInState() + (longWait ? kSingleDeadlineMs : kArenaDeadlineMs);

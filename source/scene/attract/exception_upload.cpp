@@ -28,7 +28,7 @@ std::string ToOneLine(std::string report) {
 }
 
 void KeepCopyForDevelopers() {
-    if (!IOUtility::IsAgingMode() && !(GetDeveloperConfig().debugFlags & DeveloperConfig::kKeypadCommands))
+    if (!IOUtility::IsAgingMode() && !(io::GetDeveloperConfig().debugFlags & io::DeveloperConfig::kKeypadCommands))
         return;
     const ZelDate now = zel_time_to_date(platform::GetLocalTimeMs() / 1000);
     zel_fs_copy(platform::kCrashReportFile,

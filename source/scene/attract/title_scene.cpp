@@ -36,7 +36,7 @@ void HurryAgingAlong() {
         bool randomize;
         int coinFrames;
     } kByMode[] = {{43200, true, 60}, {180, false, 60}, {60, false, 5}};
-    const std::uint32_t mode = GetDeveloperConfig().agingMode & DeveloperConfig::kAutomaticPlay;
+    const std::uint32_t mode = io::GetDeveloperConfig().agingMode & io::DeveloperConfig::kAutomaticPlay;
     if (mode == 0)
         return;
     AgingInput::SetButtonDelay(kByMode[mode - 1].buttonFrames, kByMode[mode - 1].randomize);

@@ -112,7 +112,8 @@ void TitleView::UpdatePressStartText(bool canStart) {
     const QZ2D::CMovieClip* prompt = m_title->GetMovieClip(kPromptClip);
     const bool atVoiceFrame = m_promptShown && prompt && prompt->IsAtLabel("voice");
     if (!std::exchange(m_atVoiceFrame, atVoiceFrame) && atVoiceFrame)
-        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_01_title, m_voiceCount++ % kVoiceCount);
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_01_title,
+                                                          m_voiceCount++ % kVoiceCount);
 }
 
 void TitleView::UpdateOnlineServiceMarks() {

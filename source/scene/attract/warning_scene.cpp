@@ -63,7 +63,7 @@ void PrepareDevices() {
     IOUtility::ApplyOutputVolumes(sound.volume, sound.wooferVolume);
     IOUtility::UpdateHeadphoneVolume();
 
-    if (GetDeveloperConfig().agingMode & DeveloperConfig::kAutomaticPlay)
+    if (io::GetDeveloperConfig().agingMode & io::DeveloperConfig::kAutomaticPlay)
         hub.GetCardUnit().SetEnabled(RandomRange(0, 10) < kAgingCardOdds);
     AgingInput::SetButtonDelay(kAgingButtonFrames, /*randomize=*/true);
 }

@@ -66,10 +66,10 @@ void CMusicInfo2::Refresh() {
     const int selected = GetSelectedSlot();
     const ChartSlot& shownSlot = m_slots[static_cast<std::size_t>(selected)];
     const bool shownPlayable = shownSlot.present && shownSlot.playable;
-    m_jackets[kBackJacket].SetSource(
-        MakeJacketBitmapSource(shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, JacketSize::Big));
-    m_jackets[kInfoJacket].SetSource(
-        MakeJacketBitmapSource(shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, JacketSize::Normal));
+    m_jackets[kBackJacket].SetSource(MakeJacketBitmapSource(
+        shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, assets::JacketSize::Big));
+    m_jackets[kInfoJacket].SetSource(MakeJacketBitmapSource(
+        shownPlayable ? musicId : 0, shownPlayable ? shownSlot.chart : 0, assets::JacketSize::Normal));
     for (const int jacket : {kBackJacket, kInfoJacket})
         GetTexture(jacket).SetVisible(true);
     for (int plate = 0; plate < kPlateCount; ++plate) {

@@ -256,12 +256,12 @@ void CMusicPanel::Refresh() {
 
     if (model->track) {
         // A generated track shows the jackets of the charts that it was made from.
-        std::vector<JacketReference> sources;
+        std::vector<assets::JacketReference> sources;
         for (const GenerateParam::Music& source : model->track->generate_param.musics)
             sources.push_back({source.musicId, source.grade});
         m_jacket.SetJackets(sources);
     } else {
-        m_jacket.SetJacket(m_entry.musicId, m_entry.chart, JacketSize::Normal);
+        m_jacket.SetJacket(m_entry.musicId, m_entry.chart, assets::JacketSize::Normal);
     }
     m_levelShown = true;
     m_level.visible = true;

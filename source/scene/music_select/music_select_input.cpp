@@ -168,8 +168,8 @@ void CMusicSelectInput::StateFuncOpen() {
     }
     ShowLayerFrom(GetLayer(kQuestion), "in");
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
-    m_requestedNormalJacket = !jackets.HasJacket(m_musicId, m_chart, JacketSize::Normal);
-    if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, JacketSize::Normal))
+    m_requestedNormalJacket = !jackets.HasJacket(m_musicId, m_chart, assets::JacketSize::Normal);
+    if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Normal))
         m_textures[0].SetBitmapInfo(jacket->GetBitmapInfo());
     FillQuestion();
     ShowLayerFrom(GetLayer(kChoice), "in");
@@ -243,13 +243,13 @@ void CMusicSelectInput::StateFuncDecideYes() {
             if (firstFrame) {
                 m_bought = MusicSelect::BuyChart(m_musicId, m_chart);
                 CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
-                m_requestedBigJacket = !jackets.HasJacket(m_musicId, m_chart, JacketSize::Big);
-                if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, JacketSize::Big))
+                m_requestedBigJacket = !jackets.HasJacket(m_musicId, m_chart, assets::JacketSize::Big);
+                if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Big))
                     m_textures[1].SetBitmapInfo(jacket->GetBitmapInfo());
                 PlayChoice("decide_yes");
                 CtrlSound::Play(Sound::Bank::Decide, kYesSound);
                 CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
-                voices.PlayNow(VoiceCategory::vo001_13_system, kBoughtVoice);
+                voices.PlayNow(assets::VoiceCategory::vo001_13_system, kBoughtVoice);
             }
             if (const QZ2D::CMovieClip* choice = GetChoiceClip(); !choice || choice->IsPastLabel("end_decide_yes")) {
                 PlayLayerFrom(GetLayer(kQuestion), "out");
@@ -312,9 +312,9 @@ void CMusicSelectInput::CloseAll() {
 void CMusicSelectInput::ReleaseRequestedJackets() {
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
     if (std::exchange(m_requestedNormalJacket, false))
-        jackets.ReleaseJacket(m_musicId, m_chart, JacketSize::Normal);
+        jackets.ReleaseJacket(m_musicId, m_chart, assets::JacketSize::Normal);
     if (std::exchange(m_requestedBigJacket, false))
-        jackets.ReleaseJacket(m_musicId, m_chart, JacketSize::Big);
+        jackets.ReleaseJacket(m_musicId, m_chart, assets::JacketSize::Big);
 }
 
 }  // namespace MusicSelectComponent

@@ -120,7 +120,7 @@ void CMusicSelectScene::PlayStageVoice() const {
     if (IsSystemVoiceOn()) {
         CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
         voices.Stop();
-        voices.Play(VoiceCategory::vo001_07_musicselect, kFirstStageVoice + stage);
+        voices.Play(assets::VoiceCategory::vo001_07_musicselect, kFirstStageVoice + stage);
     } else {
         CtrlSound::Play(Sound::Bank::VoiceEffect, stage);
     }

@@ -141,7 +141,7 @@ void PrepareMusicSelectRecords() {
 void CMusicSelectScene::LoadMain() {
     ShutterLog::Printf("<CMusicSelectScene LoadMain>");
     PrepareMusicSelectRecords();
-    PreloadMusicGlyphs();
+    assets::PreloadMusicGlyphs();
     for (const int package : kScenePackages) {
         GraphicUtility::LoadIfs(package);
         ShutterLog::Printf("pid:%d", package);

@@ -335,7 +335,7 @@ void CStationMenu::StateIn() {
 }
 
 void CStationMenu::StateSelect() {
-    const std::uint32_t aging = GetDeveloperConfig().agingMode;
+    const std::uint32_t aging = io::GetDeveloperConfig().agingMode;
     const bool randomMove = IOUtility::IsAgingMode() && (aging & kAgingMoveBits) != 0 &&
                             (aging & kAgingQuietBit) == 0 && GetRandomEngine().Below(kAgingMoveRange) == 1;
     const bool timeUp = countdown.IsTimeUp();

@@ -120,7 +120,7 @@ void CStationScene::UpdateLeds() {
 }
 
 void CStationScene::GiveDeveloperCredit() {
-    if ((GetDeveloperConfig().debugFlags & DeveloperConfig::kKeypadCommands) == 0 ||
+    if ((io::GetDeveloperConfig().debugFlags & io::DeveloperConfig::kKeypadCommands) == 0 ||
         !IOUtility::IsTenKeyTriggered(qzio::kTenKeyVoid))
         return;
     PlayerInfo& player = GetPlayerInfo();

@@ -231,7 +231,7 @@ public:
         m_texture.Init(layer, "jacket_usr");
         Refresh(kNoMusic, kNoChart);
     }
-    void Refresh(int musicId, int chart) { m_texture.SetJacket(musicId, chart, JacketSize::Normal); }
+    void Refresh(int musicId, int chart) { m_texture.SetJacket(musicId, chart, assets::JacketSize::Normal); }
     void Update() { m_texture.Update(); }
 
 private:

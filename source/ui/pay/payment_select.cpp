@@ -304,7 +304,7 @@ void CPaymentSelectComponent::StateFuncRefusing() {
         kRefuseSound.Play();
         m_refusalFrames = kRefusalFrames;
         auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
-        voice.PlayNow(VoiceCategory::vo001_13_system, kRefusalVoice);
+        voice.PlayNow(assets::VoiceCategory::vo001_13_system, kRefusalVoice);
         return;
     }
     if (--m_refusalFrames <= 0)

@@ -61,7 +61,7 @@ void WriteRating(CKazariFont& text, const char* tags, int value) {
 }
 
 void Speak(ChangeKind kind) {
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_09_comp, EffectOf(kind).voice);
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_09_comp, EffectOf(kind).voice);
 }
 
 enum class ClassUpStep { Begin, Count, NewClass };

@@ -204,9 +204,9 @@ void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
 }
 
 void CStageLoading::ShowJacket() {
-    m_jacket = m_stage.megamix
-                   ? MakeVemTextureFromImage("/data/graphics/jk_megamix_b.png")
-                   : CIndividualJacketLoader::GetInstance().GetJacket(m_stage.musicId, m_stage.chart, JacketSize::Big);
+    m_jacket = m_stage.megamix ? MakeVemTextureFromImage("/data/graphics/jk_megamix_b.png")
+                               : CIndividualJacketLoader::GetInstance().GetJacket(m_stage.musicId, m_stage.chart,
+                                                                                  assets::JacketSize::Big);
     GetLayer()->SetTextureOfClips("jacket_usr", m_jacket->GetBitmapInfo());
 }
 

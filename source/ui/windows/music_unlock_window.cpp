@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kPackages[] = {WidgetPackage::kWindow, kLevelPlatePackage};
+constexpr int kPackages[] = {WidgetPackage::kWindow, assets::kLevelPlatePackage};
 constexpr std::uint32_t kStayMs = 4000;
 constexpr float kLevelTextLift = -3;
 constexpr int kCheers[] = {3, 4};
@@ -44,7 +44,7 @@ float WantedRate() {
 }  // namespace
 
 bool CMusicUnlockWindow::Initialize(QZ2D::Priority priority) {
-    PreloadMusicGlyphs();
+    assets::PreloadMusicGlyphs();
     GraphicUtility::LoadIfsList(kPackages);
     m_entries.clear();
     m_runner.Start(this, &CMusicUnlockWindow::StateIdle);
@@ -60,7 +60,7 @@ bool CMusicUnlockWindow::Initialize(QZ2D::Priority priority) {
     m_texts[kTitleText].SetFont(MusicFontUtility::GetFont());
     bind(kMessageText, "tx_usr");
     for (int panel = 0; panel < kPanelCount; ++panel) {
-        GraphicUtility::SetClipSymbol(GetLayer(), PanelPath(panel), kLevelPlatePackage, "level_small");
+        GraphicUtility::SetClipSymbol(GetLayer(), PanelPath(panel), assets::kLevelPlatePackage, "level_small");
         bind(kFirstLevelText + panel, PanelPath(panel, "/num_usr"));
         m_texts[kFirstLevelText + panel].SetOffset(0, kLevelTextLift);
     }
@@ -111,7 +111,7 @@ void CMusicUnlockWindow::SetMusic(const Entry& entry) {
     const int chart = FillPanels(*music, entry.charts);
     m_texts[kTitleText].SetText("[f:12][c:FF545754][dsc:33666666:88666666][ds:2][sz:22][c:FFFFFF]" +
                                 GetChartTitle(*music, chart, true));
-    m_jacket = CIndividualJacketLoader::GetInstance().GetJacket(entry.musicId, chart, JacketSize::Normal);
+    m_jacket = CIndividualJacketLoader::GetInstance().GetJacket(entry.musicId, chart, assets::JacketSize::Normal);
     GetLayer()->SetTextureOfClips("jacket_usr", m_jacket->GetBitmapInfo());
     m_texts[kMessageText].SetText(m_message.empty() ? MessageOf(entry.kind) : m_message);
 }
@@ -147,7 +147,7 @@ void CMusicUnlockWindow::StateShow() {
         GraphicUtility::StartLayer(GetLayer());
         WidgetSound::kUnlock.Play();
         if (m_entries[m_index].kind == Kind::Unlocked)
-            CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_12_end,
+            CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_12_end,
                                                               kCheers[GetRandomEngine().Unit() > 0.5f]);
         SetRate(WantedRate());
     }

@@ -383,12 +383,12 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
         };
         m_game.Run([&](CApp& app) {
             ASSERT_TRUE(RunUntilScene(app, SceneId::OnlineUpdate));
-            const DeveloperConfig& config = GetDeveloperConfig();
+            const io::DeveloperConfig& config = io::GetDeveloperConfig();
             EXPECT_EQ(config.agingMode, agingMode);
             EXPECT_EQ(config.date, 0);
             constexpr int kUnlock = qzio::kTenKeyVoid;
             for (const int key : {kUnlock, kUnlock, 4, kUnlock, kUnlock, kUnlock, 2, kUnlock, kUnlock, kUnlock, 6, 5})
-                HandleDebugKey(key);
+                io::HandleDebugKey(key);
             EXPECT_EQ(config.debugFlags, 6u);
             EXPECT_EQ(config.agingMode, agingMode ? 5u : 0u);
         });
@@ -396,7 +396,7 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
     m_game.options.settings = {};
     m_game.Run([](CApp& app) {
         RunUntilScene(app, SceneId::OnlineUpdate);
-        EXPECT_EQ(GetDeveloperConfig().debugFlags, DeveloperConfig::kNotRead);
+        EXPECT_EQ(io::GetDeveloperConfig().debugFlags, io::DeveloperConfig::kNotRead);
     });
 }
 

@@ -19,7 +19,7 @@ private:
         IOUtility::FlushLights();
         CabinetRig::OnFrame();
         IOUtility::Update();
-        TakeInputSnapshot();
-        UpdatePads();
+        io::TakeInputSnapshot();
+        io::UpdatePads();
     }
 };

@@ -27,7 +27,7 @@ constexpr int kPrintSeconds = printer::kPrintSeconds + 1;
 
 /// Black but for a white top quarter, and one pixel to find again.
 gfx::Image MakePage() {
-    gfx::Image page(kCardPageWidth, kCardPageHeight, gfx::kBlack);
+    gfx::Image page(qzio::kCardPageWidth, qzio::kCardPageHeight, gfx::kBlack);
     std::fill_n(page.pixels.begin(), page.pixels.size() / 4, 0xFFFFFFFF);
     page.At(673, 1000) = 0xFF102030;
     return page;
@@ -93,7 +93,7 @@ TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
     Queue().AllowPrinting(print::PrintKind::Test);
     Run(2);
     EXPECT_EQ(ServiceStatus(), "2");
-    EXPECT_EQ(Device().GetStatus(), PrinterStatus::Printing);
+    EXPECT_EQ(Device().GetStatus(), qzio::PrinterStatus::Printing);
     Run(kPrintSeconds);
     EXPECT_EQ(ServiceStatus(), "3");
     EXPECT_EQ(Sends("print"), 3);
@@ -171,7 +171,7 @@ TEST_F(PrintQueue, PrintsOneCardAfterAMediaChangeAndRetriesIt) {
     EXPECT_EQ(Device().GetResultCode(), 1002);
     SetFault(Fault::PrinterMediaChange, true);
     Run(3);
-    EXPECT_EQ(Device().GetStatus(), PrinterStatus::MediaChange);
+    EXPECT_EQ(Device().GetStatus(), qzio::PrinterStatus::MediaChange);
     SetFault(Fault::PrinterMediaChange, false);
     SetFault(Fault::PrinterJam, true);
     Run(kPrintSeconds + 1);
@@ -293,7 +293,7 @@ TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
         EXPECT_EQ(Device().GetFirmwareText(), "");
         SetFault(fault, false);
         Run(2);
-        EXPECT_EQ(Device().GetStatus(), PrinterStatus::Ready);
+        EXPECT_EQ(Device().GetStatus(), qzio::PrinterStatus::Ready);
         EXPECT_EQ(Device().GetLastErrorCode(), code);
     }
     EXPECT_EQ(Device().GetFirmwareText(), "QMP100.MC0100.TB0100");
@@ -301,7 +301,7 @@ TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     SetFault(Fault::PrinterLibrary, true);
     EXPECT_FALSE(Start());
     EXPECT_TRUE(log.Contains("LoadModule(CPUSBXPKM.DLL) FAILED"));
-    EXPECT_EQ(Device().GetStatus(), PrinterStatus::Error);
+    EXPECT_EQ(Device().GetStatus(), qzio::PrinterStatus::Error);
     EXPECT_EQ(GetPrintableCardCount(), 0);
 }
 
@@ -315,8 +315,8 @@ TEST_F(PrintQueue, WritesThePatternOfEachMode) {
                  {13, 64764, 8738, 0},      {14, 64964, 23471, 17000}, {15, 39529, 5333, 0},
                  {16, 39729, 20066, 17000}};
     for (const auto& c : cases) {
-        OutputConversion output{.mode = c.mode, .rawFileNumber = 3};
-        ASSERT_TRUE(ConvertCardPage(MakePage(), output));
+        qzio::OutputConversion output{.mode = c.mode, .rawFileNumber = 3};
+        ASSERT_TRUE(qzio::ConvertCardPage(MakePage(), output));
         EXPECT_EQ(output.GetPatternNumber(), 0x010A);
         const std::string raw = zel::ReadFile(kFile).value();
         ASSERT_EQ(raw.size(), 674u * 1072 * 2);
@@ -325,12 +325,12 @@ TEST_F(PrintQueue, WritesThePatternOfEachMode) {
         EXPECT_GE(Device().SendImagePrint(output), 0);
     }
 
-    OutputConversion output{.mode = 7};
-    EXPECT_FALSE(ConvertCardPage(MakePage(), output));
+    qzio::OutputConversion output{.mode = 7};
+    EXPECT_FALSE(qzio::ConvertCardPage(MakePage(), output));
     output.rawFileNumber = 3;
     std::filesystem::remove_all(sandbox.HostPath("/drive/d"));
     sandbox.Put("/drive/d", "in the way");
-    EXPECT_FALSE(ConvertCardPage(MakePage(), output));
+    EXPECT_FALSE(qzio::ConvertCardPage(MakePage(), output));
     EXPECT_EQ(Device().SendImagePrint(output), -1);
 }
 

@@ -8,16 +8,16 @@
 
 namespace {
 
-CardCodecRecord Convert(int type, const char* id, CardCodecResult expected = CardCodecResult::Ok) {
-    CardCodecRecord record{static_cast<CardCodecType>(type), {}, "old"};
-    EXPECT_EQ(CardCodec_HexToId(record.id, id), CardCodecResult::Ok);
+CardCodecRecord Convert(int type, const char* id, qzio::CardCodecResult expected = qzio::CardCodecResult::Ok) {
+    CardCodecRecord record{static_cast<qzio::CardCodecType>(type), {}, "old"};
+    EXPECT_EQ(CardCodec_HexToId(record.id, id), qzio::CardCodecResult::Ok);
     EXPECT_EQ(CardCodec_ConvertCard(&record), expected) << id;
     return record;
 }
 
 std::string Decode(const std::string& number) {
-    CardCodecSymbols symbols;
-    CardCodecId id;
+    qzio::CardCodecSymbols symbols;
+    qzio::CardCodecId id;
     std::string text;
     if (CardCodec_TextToSymbols(symbols, number) == 0 && CardCodec_DecodeSymbols(id, symbols) == 0)
         CardCodec_FormatHexId(text, id);
@@ -74,16 +74,16 @@ TEST(CardCodec, ConvertsIdsToNumbersAndBack) {
 }
 
 TEST(CardCodec, RefusesWhatIsNoCard) {
-    EXPECT_EQ(Convert(1, "E005010203040506", CardCodecResult::InvalidId).number, "");
-    Convert(2, "1000000000000000", CardCodecResult::InvalidId);
-    Convert(4, "4100000000000000", CardCodecResult::InvalidId);
-    Convert(3, "E004010203040506", CardCodecResult::UnsupportedType);
-    EXPECT_EQ(Convert(0, "0000000000000000", CardCodecResult::Version).number, "Jan 23 2014");
-    EXPECT_EQ(CardCodec_ConvertCard(nullptr), CardCodecResult::NoRecord);
+    EXPECT_EQ(Convert(1, "E005010203040506", qzio::CardCodecResult::InvalidId).number, "");
+    Convert(2, "1000000000000000", qzio::CardCodecResult::InvalidId);
+    Convert(4, "4100000000000000", qzio::CardCodecResult::InvalidId);
+    Convert(3, "E004010203040506", qzio::CardCodecResult::UnsupportedType);
+    EXPECT_EQ(Convert(0, "0000000000000000", qzio::CardCodecResult::Version).number, "Jan 23 2014");
+    EXPECT_EQ(CardCodec_ConvertCard(nullptr), qzio::CardCodecResult::NoRecord);
 
-    CardCodecId id;
+    qzio::CardCodecId id;
     for (const char* text : {"E00401020304050", "E0040102030405060", "G004010203040506", "-004010203040506"})
-        EXPECT_EQ(CardCodec_HexToId(id, text), CardCodecResult::InvalidId) << text;
+        EXPECT_EQ(CardCodec_HexToId(id, text), qzio::CardCodecResult::InvalidId) << text;
     EXPECT_EQ(Decode("UUUUUUUUUUUUUUUU"), "");
 }
 
@@ -91,7 +91,7 @@ TEST(CardCodec, KeepsItsKeyWhenAnotherIsRefused) {
     const std::string number = Convert(1, "E004010203040506").number;
     // The last one ends in the weak key E0E0E0E0F1F1F1F1.
     for (const char* key : {"", "x", "abcdefghABCDEFGHABCDEFGH", "abcdefghABCDEFGHppppxxxx"})
-        EXPECT_EQ(CardCodec_SetKey(key), kCardCodecFailed) << key;
+        EXPECT_EQ(CardCodec_SetKey(key), qzio::kCardCodecFailed) << key;
     EXPECT_EQ(Decode(number), "E004010203040506");
 
     EXPECT_EQ(CardCodec_SetKey("abcdefghABCDEFGH"), 0);
@@ -117,10 +117,10 @@ TEST(CardCodec, TakesKeyAndAlphabetFromTheConfiguration) {
 }
 
 TEST(CardCodec, CountsAndOrdersIdsFromTheLowByte) {
-    const CardCodecId id = {0xFF, 0xFF, 1, 0, 0, 0, 0, 5};
-    CardCodecId sum = {9, 9, 9, 9, 9, 9, 9, 9};
+    const qzio::CardCodecId id = {0xFF, 0xFF, 1, 0, 0, 0, 0, 5};
+    qzio::CardCodecId sum = {9, 9, 9, 9, 9, 9, 9, 9};
     CardCodec_AddToId(sum, id, 1);
-    EXPECT_EQ(sum, (CardCodecId{0, 0, 2, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(sum, (qzio::CardCodecId{0, 0, 2, 9, 9, 9, 9, 9}));
     EXPECT_EQ(CardCodec_CompareIds(id, sum), -1);
     EXPECT_EQ(CardCodec_CompareNumbers("0123456789ABCDEFx", "0123456789ABCDEFy"), 0);
     EXPECT_EQ(CardCodec_CompareNumbers("1", "\x80"), 1);

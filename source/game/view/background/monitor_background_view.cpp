@@ -121,7 +121,7 @@ private:
         panel->SetFrameLabel(label, true, true);
         const BackgroundTrack& chart = m_tracks[static_cast<std::size_t>(track)];
         const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
-            static_cast<int>(chart.musicId), static_cast<int>(chart.difficulty), JacketSize::Big);
+            static_cast<int>(chart.musicId), static_cast<int>(chart.difficulty), assets::JacketSize::Big);
         for (const std::string_view clip : kJacketClips)
             panel->SetTextureOfClips(clip, jacket->GetBitmapInfo());
         if (assigned == m_assigned.end()) {

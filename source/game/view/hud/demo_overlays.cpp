@@ -54,7 +54,7 @@ public:
         m_title.Update();
         m_artist.Update();
         const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
-            m_info.musicId, m_info.chart, JacketSize::Big);
+            m_info.musicId, m_info.chart, assets::JacketSize::Big);
         m_layer->SetTextureOfClips("jk_usr", jacket);
     }
 

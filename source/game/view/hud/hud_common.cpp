@@ -119,7 +119,7 @@ std::string FormatTimingOffset(int step, bool fine) {
 
 LevelPlate::LevelPlate(QZ2D::CLayerBase& layer, std::string clipPath, QZ2D::Priority priority, int textSize)
     : m_layer(layer), m_clipPath(std::move(clipPath)), m_textSize(textSize) {
-    GraphicUtility::SetClipSymbol(&layer, m_clipPath, kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(&layer, m_clipPath, assets::kLevelPlatePackage, "level_small");
     BindText(text, layer, m_clipPath + "/num_usr", priority, {0, -3});
 }
 

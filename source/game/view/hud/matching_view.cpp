@@ -186,7 +186,7 @@ private:
     void ShowJacket() const {
         const HudSetup::Chart& chart = m_setup->chart;
         const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
-            chart.musicId, chart.difficulty, JacketSize::Normal);
+            chart.musicId, chart.difficulty, assets::JacketSize::Normal);
         m_layer->SetTextureOfClips("jak_usr", jacket);
     }
 

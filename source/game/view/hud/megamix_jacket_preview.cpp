@@ -41,7 +41,7 @@ HudMegamixJacketPreview::MusicPreviewPanel::MusicPreviewPanel(std::uint32_t fron
     GraphicUtility::SetClipSymbol(m_layer.get(), "sel_migi_usr", kMegamixPackage, "sel_rival");
     m_layer->SetVisibleOfClipsNamed("sel_hidari_usr", false);
     m_layer->SetVisibleOfClipsNamed("sel_migi_usr", false);
-    GraphicUtility::SetClipSymbol(m_layer.get(), "level_usr", kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(m_layer.get(), "level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_level, *m_layer, "level_usr/num_usr", front, {0, -3});
     m_level.SetTextF("[f:11][sz:24]%02d", 0);
     m_layer->SetEffectFilter(kEffectFilter);

@@ -28,7 +28,8 @@ HudMegamixMusicSelector::MusicSelectorPanel::MusicSelectorPanel(SharedLayer laye
     if (swapSymbol)
         GraphicUtility::SetClipSymbol(m_layer.get(), m_clipPath, kMegamixPackage, "mm_jk_select");
     if (m_layer->GetMovieClip(m_clipPath))
-        GraphicUtility::SetClipSymbol(m_layer.get(), m_clipPath + "/level_usr", kLevelPlatePackage, "level_small");
+        GraphicUtility::SetClipSymbol(m_layer.get(), m_clipPath + "/level_usr", assets::kLevelPlatePackage,
+                                      "level_small");
     BindText(m_level, *m_layer, m_clipPath + "/level_usr/num_usr", textPriority, {0, -3});
     if (font)
         m_level.SetFont(*font);

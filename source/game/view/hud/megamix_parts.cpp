@@ -31,7 +31,7 @@ std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key) {
 std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath) {
     return [layer = std::move(layer), key, clipPath = std::move(clipPath)] {
         const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
-            static_cast<int>(key.musicId), static_cast<int>(key.difficulty), JacketSize::Normal);
+            static_cast<int>(key.musicId), static_cast<int>(key.difficulty), assets::JacketSize::Normal);
         if (QZ2D::CMovieClip* clip = layer->GetMovieClip(clipPath))
             clip->SetBitmapInfo(jacket);
     };

@@ -109,7 +109,7 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
     BindText(m_titleText, hud, "hud_track_usr/title_usr", textPriority, {0, 5});
     m_titleText.SetMarquee(Marquee{.boxWidth = GetTextWidthLimit(hud.GetMovieClip("hud_track_usr/title_usr"))});
     m_titleText.SetText("[c:FFFFFF][ol:4][olc:202020]");
-    GraphicUtility::SetClipSymbol(&hud, "hud_track_usr/level_usr", kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(&hud, "hud_track_usr/level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_levelText, hud, "hud_track_usr/level_usr/num_usr", textPriority, {0, -3});
     m_levelText.SetTextF("[f:11][sz:24]%02d", 0);
     BindText(m_turnText, hud, "mm_star_usr/turn_usr", textPriority, {0, -12});
@@ -211,7 +211,7 @@ void HudMegamixTrackInfo::SetTwdActivations(const std::map<std::uint32_t, std::u
             voice = GetRandomEngine().Unit() > kRareVoiceChance ? kRareVoice : kTopLevelVoice;
         CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
         voices.Stop();
-        voices.Play(VoiceCategory::vo001_13_system, voice);
+        voices.Play(assets::VoiceCategory::vo001_13_system, voice);
     }
 }
 

@@ -74,7 +74,8 @@ HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Char
                    bool league)
     : m_layer(std::move(layer)),
       m_clipName(std::move(clipName)),
-      m_jacket(CIndividualJacketLoader::GetInstance().GetJacket(chart.musicId, chart.difficulty, JacketSize::Small)),
+      m_jacket(
+          CIndividualJacketLoader::GetInstance().GetJacket(chart.musicId, chart.difficulty, assets::JacketSize::Small)),
       m_level(*m_layer, m_clipName + "/level_usr", priority) {
     m_layer->SetTextureOfClips(m_clipName + "/hud_jac_usr", m_jacket->GetBitmapInfo());
     m_level.Set({chart.difficultyType, chart.level});

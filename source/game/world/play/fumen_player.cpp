@@ -36,7 +36,7 @@ bool ChimeAtFirstMark(QZ2D::CLayer* layer) {
 }  // namespace
 
 void QueueCompletionVoice(CompletionLine line, int take, int delayMs) {
-    CtrlSound::GetInstance().GetVoicePlayer().Play(VoiceCategory::vo001_09_comp, static_cast<int>(line) + take,
+    CtrlSound::GetInstance().GetVoicePlayer().Play(assets::VoiceCategory::vo001_09_comp, static_cast<int>(line) + take,
                                                    {delayMs, std::nullopt});
 }
 

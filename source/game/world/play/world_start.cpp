@@ -101,7 +101,7 @@ void GameWorldQXR::StartCountIn() {
     const auto start = [this] {
         Send(Event::MatchingDisplay{Event::MatchingDisplay::Step::Start});
         if (m_matching)
-            CtrlSound::GetInstance().GetVoicePlayer().Play(VoiceCategory::vo001_08_matching, kMatchingLine);
+            CtrlSound::GetInstance().GetVoicePlayer().Play(assets::VoiceCategory::vo001_08_matching, kMatchingLine);
         else
             RequestStart();
     };

@@ -55,7 +55,7 @@ bool NeedsBind(const CCardEntryWork& work) {
 
 int GetAgingButtonDelay() {
     constexpr int kShortDelayModes[] = {2, 3};
-    const int mode = static_cast<int>(GetDeveloperConfig().agingMode & 3);
+    const int mode = static_cast<int>(io::GetDeveloperConfig().agingMode & 3);
     return std::ranges::find(kShortDelayModes, mode) != std::end(kShortDelayModes) ? kShortAgingDelay : kAgingDelay;
 }
 

@@ -59,9 +59,9 @@ enum class SaveStep { Opening, Saving, Result, Closing };
 void PlayTotalResultVoice(int line, bool stopFirst) {
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
     if (stopFirst)
-        voices.PlayNow(VoiceCategory::vo001_11_totalresult, line);
+        voices.PlayNow(assets::VoiceCategory::vo001_11_totalresult, line);
     else
-        voices.Play(VoiceCategory::vo001_11_totalresult, line);
+        voices.Play(assets::VoiceCategory::vo001_11_totalresult, line);
 }
 
 /// The April event lends the player its crew for the play: it goes back at card-out.

@@ -18,7 +18,7 @@ void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer,
 void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked) {
     if (number.empty())
         return;
-    text.SetText(FormatCardCode(number, masked));
+    text.SetText(assets::FormatCardCode(number, masked));
     text.Update();
     text.Draw();
 }

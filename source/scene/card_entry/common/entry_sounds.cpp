@@ -18,9 +18,9 @@ void EntrySound::StopWaitingLoop() {
 }
 
 void PlayEntryVoice(EntryVoice voice) {
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_02_entry, static_cast<int>(voice));
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_02_entry, static_cast<int>(voice));
 }
 
 void QueueEntryVoice(EntryVoice voice) {
-    CtrlSound::GetInstance().GetVoicePlayer().Play(VoiceCategory::vo001_02_entry, static_cast<int>(voice));
+    CtrlSound::GetInstance().GetVoicePlayer().Play(assets::VoiceCategory::vo001_02_entry, static_cast<int>(voice));
 }

@@ -237,7 +237,7 @@ void CGameoverScene::StateFuncStart() {
     CtrlSound::StopAll();
     kStartSound.Play();
     const int voice = RandomChance(0.5f) ? kEndingVoiceB : kEndingVoiceA;
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_11_totalresult, voice);
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_11_totalresult, voice);
     m_runner.ChangeState(&CGameoverScene::StateFuncMain);
 }
 

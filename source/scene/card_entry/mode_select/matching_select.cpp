@@ -322,7 +322,7 @@ void CArenaMatchingSelectComponent::UpdateHiddenCommand() {
     kHiddenSound.Play();
     SetHiddenUltimate(!IsHiddenUltimate());
     if (IsHiddenUltimate())
-        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_13_system, kHiddenVoice);
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_13_system, kHiddenVoice);
     RefreshCardTexts();
     ReplayPage();
 }

@@ -252,8 +252,8 @@ void CModeSelectComponent::StateFuncOpening() {
         PlayBoth("in");
         if (m_firstOpen) {
             auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
-            voice.PlayNow(VoiceCategory::vo001_03_modeselect, kGreetingVoice);
-            voice.Play(VoiceCategory::vo001_03_modeselect, kSecondVoice, {kSecondVoiceDelayMs});
+            voice.PlayNow(assets::VoiceCategory::vo001_03_modeselect, kGreetingVoice);
+            voice.Play(assets::VoiceCategory::vo001_03_modeselect, kSecondVoice, {kSecondVoiceDelayMs});
             const auto last = static_cast<GameMode>(GetPlayerParam(Param::LastGameMode));
             const auto found = std::ranges::find(m_panels, last, &ModePanel::mode);
             m_cursor = found != m_panels.end() && found->state == ModePanelState::Selectable

@@ -184,7 +184,7 @@ void CCardEntryModeSelectScene::OnSceneUpdate() {
     m_pleaseWait->Update();
     if (m_work->crew) {
         m_work->crew->Update();
-        PlaySpecialCrewCue(m_work->crew->GetCurrentFrame());
+        assets::PlaySpecialCrewCue(m_work->crew->GetCurrentFrame());
     }
 }
 
@@ -300,7 +300,8 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
         case Step::Selecting:
             KeepAgingPresses(true);
             if (pay.IsDecided()) {
-                CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_03_modeselect, kDecisionVoice);
+                CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_03_modeselect,
+                                                                  kDecisionVoice);
                 m_runner.ChangeStep(Step::Decided);
             } else if (pay.IsIdle()) {
                 m_runner.ChangeStep(Step::Result);

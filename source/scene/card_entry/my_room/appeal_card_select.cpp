@@ -63,7 +63,7 @@ constexpr int kOpenVoice = 3;
 constexpr int kDecideVoice = 4;
 
 void PlayCustomizeVoice(int index) {
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, index);
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, index);
 }
 
 int Accelerate(int ticks) {

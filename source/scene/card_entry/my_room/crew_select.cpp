@@ -92,7 +92,7 @@ constexpr int kSystemVoiceBank = Sound::Bank::VoiceSystem;
 constexpr int kHeldVoice = 8;
 
 void PlayCustomizeVoice(int index) {
-    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, index);
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, index);
 }
 
 }  // namespace
@@ -476,7 +476,7 @@ void CCharacterSelect::Update() {
         m_applyCountdown = -1;
         m_lockCountdown = kLockAfterApply;
     } else if (m_applyCountdown == -1 && m_work && m_work->crew) {
-        PlaySpecialCrewCue(m_work->crew->GetCurrentFrame(), GetCursorCrew());
+        assets::PlaySpecialCrewCue(m_work->crew->GetCurrentFrame(), GetCursorCrew());
     }
     if (m_phase != Phase::Cleared) {
         const bool leaving = GetBase() && GetBase()->IsPastLabel("out");
@@ -549,7 +549,7 @@ void CCharacterSelectComponent::StateFuncOpen() {
 
 QZSoundLib2017::VoicePtr CCharacterSelectComponent::GetCustomizeVoice(int index) {
     const std::optional<int> bank =
-        CtrlSound::GetInstance().GetVoicePlayer().FindBank(VoiceCategory::vo001_04_customize);
+        CtrlSound::GetInstance().GetVoicePlayer().FindBank(assets::VoiceCategory::vo001_04_customize);
     return bank ? CtrlSound::FindSound(*bank, index) : nullptr;
 }
 

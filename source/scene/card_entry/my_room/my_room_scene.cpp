@@ -94,9 +94,9 @@ void CMyRoomScene::OnLoading() {
 }
 
 void CMyRoomScene::LimitAgingStart(int frames) {
-    const std::uint32_t mode = GetDeveloperConfig().agingMode;
+    const std::uint32_t mode = io::GetDeveloperConfig().agingMode;
     AgingInput::SetButtonDelay(
-        frames, (mode & DeveloperConfig::kAutomaticPlay) == 0 || (mode & DeveloperConfig::kRandomTiming) != 0);
+        frames, (mode & io::DeveloperConfig::kAutomaticPlay) == 0 || (mode & io::DeveloperConfig::kRandomTiming) != 0);
 }
 
 void CMyRoomScene::OnLoaded() {
@@ -155,7 +155,7 @@ void CMyRoomScene::OnLoaded() {
     m_firstVisitToday = DayOf(GetCreditState().previousPlayTime) != DayOf(now);
     m_runner.Start(this, &CMyRoomScene::StateFuncInit);
     if (!m_adventureFirst)
-        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_04_customize, kGreetingVoice);
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, kGreetingVoice);
 }
 
 void CMyRoomScene::WriteEventDays(int slot) {
@@ -428,7 +428,7 @@ void CMyRoomScene::StateFuncSelect() {
     }
     MoveCursorLayer();
     if (m_navigator)
-        PlaySpecialCrewCue(m_navigator->GetCurrentFrame());
+        assets::PlaySpecialCrewCue(m_navigator->GetCurrentFrame());
     if (timeUp && !m_cursorMoving)
         m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
 }
@@ -450,7 +450,7 @@ void CMyRoomScene::StateFuncDecide() {
                 if (!PlaySpecialCrewSound(2)) {
                     auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
                     voice.ApplyLoaded();
-                    voice.PlayNow(VoiceCategory::vo001_03_modeselect, kLeaveVoice);
+                    voice.PlayNow(assets::VoiceCategory::vo001_03_modeselect, kLeaveVoice);
                 }
             }
             m_runner.ChangeStep(Step::CursorDecided);

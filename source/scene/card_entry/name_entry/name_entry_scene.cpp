@@ -83,7 +83,7 @@ void CNameEntryScene::StateFuncMain() {
             overlay->SetTimeLeft(kNameSeconds);
         }
         kOpenSound.Play();
-        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(VoiceCategory::vo001_02_entry, kEntryVoice);
+        CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_02_entry, kEntryVoice);
     }
     if (overlay && overlay->IsTimeUp())
         m_panel->Finish();

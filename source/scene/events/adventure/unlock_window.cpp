@@ -328,7 +328,8 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
         text.SetMarquee(Marquee{1.0f, 120.0f, 40, 0});
         text.SetText("[f:12][f:12][c:FFFFFFFF][sz:22][c:FFFFFF]" + std::string(name));
     }
-    const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(page.musicId, last, JacketSize::Big);
+    const VemTexturePtr jacket =
+        CIndividualJacketLoader::GetInstance().GetJacket(page.musicId, last, assets::JacketSize::Big);
     if (jacket) {
         m_textures.push_back(jacket);
         m_layer->SetTextureOfClips("info_usr/jacket_usr", jacket->GetBitmapInfo());

@@ -260,7 +260,7 @@ void CResultAllComponentMegamix::StateFuncMain() {
                 const int voice = m_outcome == Outcome::Win    ? kWinVoice
                                   : m_outcome == Outcome::Lose ? kLoseVoice
                                                                : kDrawVoice;
-                CtrlSound::GetInstance().GetVoicePlayer().Play(VoiceCategory::vo001_13_system, voice);
+                CtrlSound::GetInstance().GetVoicePlayer().Play(assets::VoiceCategory::vo001_13_system, voice);
                 for (std::size_t turn = 0; turn < m_turns.size(); ++turn) {
                     if (QZ2D::CLayerBase* row = GetTurnLayer(static_cast<int>(turn))) {
                         row->SetFrame(0, true, true);

@@ -117,8 +117,8 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         const std::int64_t ownScore = own.score;
         const std::int64_t rivalScore = hasRival ? rival.score : 0;
         TurnRow& row = m_rows[turn];
-        row.jacket =
-            CIndividualJacketLoader::GetInstance().GetJacket(record.card.musicId, record.card.chart, JacketSize::Small);
+        row.jacket = CIndividualJacketLoader::GetInstance().GetJacket(record.card.musicId, record.card.chart,
+                                                                      assets::JacketSize::Small);
         if (row.jacket)
             layer->SetTextureOfClipsNamed("jacket_usr", row.jacket->GetBitmapInfo());
         ShowPoints(row.points[0], ownScore >= rivalScore, own.battlePoints);

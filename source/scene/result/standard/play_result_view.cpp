@@ -114,8 +114,8 @@ void PlayResultView::SetupMusicInfo() const {
         return;
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     if (music) {
-        const VemTexturePtr jacket =
-            CIndividualJacketLoader::GetInstance().GetJacket(stage.musicId, stage.difficulty, JacketSize::Normal);
+        const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(stage.musicId, stage.difficulty,
+                                                                                      assets::JacketSize::Normal);
         if (jacket)
             layer.SetTextureOfClips("music_info_usr/jacket_usr", jacket->GetBitmapInfo());
     }
@@ -128,7 +128,7 @@ void PlayResultView::SetupMusicInfo() const {
         .SetText(std::string(kMusicStyle) + (music ? GetChartArtist(*music, chart) : ""));
     texts[ResultText::kArtist].SetFont(MusicFontUtility::GetFont());
 
-    GraphicUtility::SetClipSymbol(&layer, "music_info_usr/level_usr", kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(&layer, "music_info_usr/level_usr", assets::kLevelPlatePackage, "level_small");
     Bind(ResultText::kLevel, "music_info_usr/level_usr/num_usr", TextAlign::kLeft, -3)
         .SetTextF("[f:11][sz:24]%02d", block.level);
     if (music)

@@ -154,7 +154,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     const int chart = partner.difficulty;
     const bool slot = chart >= 0 && chart < kChartCount;
     const int stored = music && slot ? music->level[chart] : -1;
-    GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", assets::kLevelPlatePackage, "level_small");
     bind(kMemberLevel, "level_usr/num_usr", TextAlign::kLeft, -2)
         .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0);
     if (music && slot)

@@ -119,9 +119,10 @@ void CResultAllComponentCommon::StateFuncStart() {
 
 void CResultAllComponentCommon::PlayGradeVoices() {
     const bool top = m_block.grade == 10;
-    Voices().Play(VoiceCategory::vo001_09_comp, 0, {kCompletionVoiceDelayMs, top ? kGradeVoiceLongMs : kGradeVoiceMs});
+    Voices().Play(assets::VoiceCategory::vo001_09_comp, 0,
+                  {kCompletionVoiceDelayMs, top ? kGradeVoiceLongMs : kGradeVoiceMs});
     const int voice = m_block.grade >= 1 && m_block.grade <= 10 ? 11 - m_block.grade : 10;
-    Voices().Play(VoiceCategory::vo001_09_comp, voice);
+    Voices().Play(assets::VoiceCategory::vo001_09_comp, voice);
 }
 
 void CResultAllComponentCommon::PlayClearVoice() {
@@ -134,7 +135,7 @@ void CResultAllComponentCommon::PlayClearVoice() {
         voice = best != clear ? 15 : PickOf(16, 17);
     else if (clear < static_cast<int>(ClearType::Complete))
         voice = PickOf(18, 19);
-    Voices().Play(VoiceCategory::vo001_09_comp, voice);
+    Voices().Play(assets::VoiceCategory::vo001_09_comp, voice);
 }
 
 void CResultAllComponentCommon::StateFuncMain() {

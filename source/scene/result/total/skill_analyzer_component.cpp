@@ -115,7 +115,7 @@ void CTotalResultSkillAnalyzerComponent::StateFuncResult() {
         if (QZ2D::CMovieClip* verdict = info->GetMovieClip("hantei_usr"))
             verdict->SetSymbol(IsFailed() ? "hantei_fail" : "hantei_success");
         if (IsFailed()) {
-            Voices().Play(VoiceCategory::vo001_09_comp, kFailVoice);
+            Voices().Play(assets::VoiceCategory::vo001_09_comp, kFailVoice);
             m_runner.ChangeState(&CTotalResultSkillAnalyzerComponent::StateFuncGauge);
             return;
         }
@@ -127,7 +127,7 @@ void CTotalResultSkillAnalyzerComponent::StateFuncResult() {
         m_runner.ChangeState(&CTotalResultSkillAnalyzerComponent::StateFuncGauge);
     } else if (info->IsPastLabel("skill_change_in")) {
         if (old.level < m_newSkill.level)
-            Voices().Play(VoiceCategory::vo001_09_comp, kRiseVoice);
+            Voices().Play(assets::VoiceCategory::vo001_09_comp, kRiseVoice);
         m_runner.ChangeState(&CTotalResultSkillAnalyzerComponent::StateFuncSkillChange);
     }
 }

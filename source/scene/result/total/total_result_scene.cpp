@@ -128,7 +128,7 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
 void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
         RecordDataError(DataErrorKind::Graphic);
-    PreloadMusicGlyphs();
+    assets::PreloadMusicGlyphs();
     for (const AchievementInfo* achievement : FindNewAchievements(ConditionSource::ChartRecords))
         m_achievements.push_back(achievement->id);
 }

@@ -95,7 +95,7 @@ void CTotalResultScene::StateFuncIntro() {
         case IntroStep::Voice: {
             auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
             voices.Stop();
-            voices.Play(VoiceCategory::vo001_11_totalresult, kNavigatorLine);
+            voices.Play(assets::VoiceCategory::vo001_11_totalresult, kNavigatorLine);
             if (m_skillAnalyzer) {
                 const CourseOutcome outcome = ReadCourseOutcome();
                 m_skillAnalyzer->SetOutcome(outcome);

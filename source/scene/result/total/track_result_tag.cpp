@@ -112,7 +112,7 @@ void TrackResultTag::Setup() {
     m_title.SetText(std::string("[f:12][c:FFFFFFFF][sz:22]") +
                     (music && slot < kChartCount ? GetChartTitle(*music, slot, true) : ""));
 
-    GraphicUtility::SetClipSymbol(m_layer, Path("/track_usr/level_usr"), kLevelPlatePackage, "level_small");
+    GraphicUtility::SetClipSymbol(m_layer, Path("/track_usr/level_usr"), assets::kLevelPlatePackage, "level_small");
     m_layer->SetClipTexture(Path("/track_usr/level_usr/level_usr"),
                             GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetTagDifficultyKind(music, slot)));
     const int stored = music && slot < kChartCount ? music->level[slot] : -1;

@@ -110,7 +110,7 @@ bool PrismBreakPanel::SetUpEvent(int eventEntry) {
     layer->SetClipVisible("break_zumi_usr", false);
     logoTexture.Init(layer.get(), "pb_logo_usr", station::GetPrismBreakLogo(summary->targetId));
     const int music = summary->nextMusicId.value_or(kNoMusic);
-    jacket = CIndividualJacketLoader::GetInstance().GetJacket(music, 0, JacketSize::Normal);
+    jacket = CIndividualJacketLoader::GetInstance().GetJacket(music, 0, assets::JacketSize::Normal);
     jacketTexture.Init(layer.get(), "jacket_usr");
     if (jacket)
         jacketTexture.SetBitmapInfo(jacket->GetBitmapInfo());

@@ -473,7 +473,7 @@ void CStationPrismBreak::StateComplete() {
     }
     if (last && m_stageMusic != kNoMusic) {
         if (const VemTexturePtr jacket =
-                CIndividualJacketLoader::GetInstance().GetJacket(m_stageMusic, 0, JacketSize::Normal))
+                CIndividualJacketLoader::GetInstance().GetJacket(m_stageMusic, 0, assets::JacketSize::Normal))
             last->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
     }
 }

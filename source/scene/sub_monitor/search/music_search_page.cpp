@@ -50,7 +50,7 @@ const MusicInfoEntry* Find(std::uint32_t musicId) {
     return FindMusic(static_cast<int>(musicId));
 }
 
-void SetJacket(QZ2D::CLayerBase* layer, const std::string& clipPath, int musicId, int chart, JacketSize size) {
+void SetJacket(QZ2D::CLayerBase* layer, const std::string& clipPath, int musicId, int chart, assets::JacketSize size) {
     QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip(clipPath) : nullptr;
     if (clip)
         clip->SetBitmapInfo(CIndividualJacketLoader::GetInstance().GetJacket(musicId, chart, size)->GetBitmapInfo());
@@ -234,7 +234,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::RefreshList() {
         m_cardMusicIds[card] = static_cast<std::uint32_t>(music->id);
         texts.title->SetText("[f:12][sz:36]" + GetChartTitle(*music, chart, true));
         texts.artist->SetText("[f:12][sz:22]" + GetChartArtist(*music, chart));
-        SetJacket(layer, path + "/jacket_usr", music->id, chart, JacketSize::Small);
+        SetJacket(layer, path + "/jacket_usr", music->id, chart, assets::JacketSize::Small);
         FillLevels(*music, path, texts.levels);
         m_buttons[card]->SetEnabled(true);
     }
@@ -249,7 +249,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::RefreshMusicInfo() {
     m_infoArtist->SetText("[f:12][sz:22]" + GetChartArtist(*music, chart));
     m_infoEffector->SetText("[f:12][sz:22]" + (IsChartSlot(chart) ? music->effected_by[chart] : std::string()));
     m_infoIllustrator->SetText("[f:12][sz:22]" + GetChartIllustrator(*music, chart));
-    SetJacket(GetLayer(), std::string(kInfo) + "/jacket_usr", music->id, chart, JacketSize::Normal);
+    SetJacket(GetLayer(), std::string(kInfo) + "/jacket_usr", music->id, chart, assets::JacketSize::Normal);
     FillLevels(*music, kInfo, m_infoLevels);
 }
 
@@ -257,7 +257,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::ResetMusicInfo() {
     m_selectedRow = -1;
     m_pickedMusicId = 0;
     QZ2D::CLayerBase* layer = GetLayer();
-    SetJacket(layer, std::string(kInfo) + "/jacket_usr", 0, 0, JacketSize::Normal);
+    SetJacket(layer, std::string(kInfo) + "/jacket_usr", 0, 0, assets::JacketSize::Normal);
     for (int row = 0; row < kLevelRows; ++row) {
         if (layer)
             layer->SetClipVisible(std::string(kInfo) + "/" + LevelClip(row) + "/level_usr", false);

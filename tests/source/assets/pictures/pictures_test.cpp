@@ -127,7 +127,7 @@ TEST_F(Pictures, WhatHasNoJacketShowsTheDummy) {
     PutPicture("/vudo/music/0001_xyz/jk_0001_1.png", kRed);
     for (const auto& [music, chart] : {std::pair{-1, 0}, {9001, 0}, {1, 5}, {1, -1}, {77, 0}, {5, 0}}) {
         EXPECT_EQ(ColorOnceLoaded([&] { return GetJacketTextureManager().GetNormalJacket(music, chart); }), kGrey);
-        EXPECT_EQ(GetJacketPath(music, chart, JacketSize::Normal), "/data/graphics/jk_dummy.png") << music;
+        EXPECT_EQ(GetJacketPath(music, chart, assets::JacketSize::Normal), "/data/graphics/jk_dummy.png") << music;
     }
     EXPECT_TRUE(m_log.Contains("Failed to get music info mid=77."));
     EXPECT_FALSE(m_log.Contains("mid=9001"));
@@ -181,7 +181,7 @@ TEST_F(Pictures, JacketsFillAGridAndALateOneAppearsByItself) {
     const auto dot = package.AddImage("dot", gfx::Image(1, 1));
     CULMusicJacketTexture jacket;
     jacket.Init(Show({test::Named("jacket_usr", dot)}, package), "jacket_usr");
-    jacket.SetJackets(std::array<JacketReference, 3>{{{1, 0}, {2, 0}, {3, 0}}});
+    jacket.SetJackets(std::array<assets::JacketReference, 3>{{{1, 0}, {2, 0}, {3, 0}}});
     jacket.Update();
     EXPECT_EQ(Render().At(200, 200), kThumbnail);
 
@@ -200,17 +200,17 @@ TEST_F(Pictures, ASingleJacketFallsToTheNextLowerChartAndThenTheDummy) {
     PutPicture("/vudo/music/0004_xyz/jk_0004_3_s.png", 0x40FF0000);
     m_sandbox.Put("/vudo/music/0004_xyz/jk_0004_4_s.png", "");
     auto& loader = CIndividualJacketLoader::GetInstance();
-    const VemTexturePtr jacket = loader.GetJacket(4, 4, JacketSize::Small);
+    const VemTexturePtr jacket = loader.GetJacket(4, 4, assets::JacketSize::Small);
     EXPECT_EQ(ColorOf(jacket->GetTexture()), kRed);
-    EXPECT_EQ(loader.GetJacket(4, 4, JacketSize::Small), jacket);
-    EXPECT_EQ(GetJacketPath(4, 1, JacketSize::Small), "/data/graphics/jk_dummy_s.png");
+    EXPECT_EQ(loader.GetJacket(4, 4, assets::JacketSize::Small), jacket);
+    EXPECT_EQ(GetJacketPath(4, 1, assets::JacketSize::Small), "/data/graphics/jk_dummy_s.png");
     EXPECT_TRUE(m_log.Contains("Jacket file not found for mid=4 ng=1 type=1"));
 
-    loader.GetJacket(-7, 0, JacketSize::Big);
-    loader.ReleaseJacket(-7, 0, JacketSize::Big);
-    loader.ReleaseJacket(4, 4, JacketSize::Small);
-    EXPECT_TRUE(loader.HasJacket(0, 0, JacketSize::Big));
-    EXPECT_FALSE(loader.HasJacket(4, 4, JacketSize::Small));
+    loader.GetJacket(-7, 0, assets::JacketSize::Big);
+    loader.ReleaseJacket(-7, 0, assets::JacketSize::Big);
+    loader.ReleaseJacket(4, 4, assets::JacketSize::Small);
+    EXPECT_TRUE(loader.HasJacket(0, 0, assets::JacketSize::Big));
+    EXPECT_FALSE(loader.HasJacket(4, 4, assets::JacketSize::Small));
 }
 
 TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {

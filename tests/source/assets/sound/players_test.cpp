@@ -168,9 +168,9 @@ TEST_F(SoundPlayersTest, MenuMusicHasItsOwnTempoAndRestartsTheCount) {
 }
 
 TEST_F(SoundPlayersTest, NavigatorLinesNeverOverlap) {
-    voices.Play(VoiceCategory::vo001_01_title, 0);
-    voices.Play(VoiceCategory::vo001_12_end, 7);
-    voices.Play(VoiceCategory::vo001_12_end, 1, {.delayMs = 30, .durationMs = 50});
+    voices.Play(assets::VoiceCategory::vo001_01_title, 0);
+    voices.Play(assets::VoiceCategory::vo001_12_end, 7);
+    voices.Play(assets::VoiceCategory::vo001_12_end, 1, {.delayMs = 30, .durationMs = 50});
     std::string heard;
     while (voices.IsBusy()) {
         control.Update();
@@ -181,14 +181,14 @@ TEST_F(SoundPlayersTest, NavigatorLinesNeverOverlap) {
     // The gap: one frame to end the first line, one for the missing one, three of delay.
     EXPECT_EQ(heard, "aaaaaaaaaa.....bbbbb.");
 
-    voices.Play(VoiceCategory::vo001_01_title, 0);
-    voices.Play(VoiceCategory::vo001_01_title, 1);
+    voices.Play(assets::VoiceCategory::vo001_01_title, 0);
+    voices.Play(assets::VoiceCategory::vo001_01_title, 1);
     RunFrames(1);
-    voices.PlayNow(VoiceCategory::vo001_12_end, 0);
+    voices.PlayNow(assets::VoiceCategory::vo001_12_end, 0);
     EXPECT_FALSE(CtrlSound::IsPlaying(Bank::VoiceTitle, 0));
     EXPECT_EQ(voices.GetQueueLength(), 1u);
     CtrlSound::ExclusiveVoicePlayer titleOnly(CtrlSound::GetVoiceCategories().first(1));
-    EXPECT_FALSE(titleOnly.Play(VoiceCategory::vo001_12_end, 0));
+    EXPECT_FALSE(titleOnly.Play(assets::VoiceCategory::vo001_12_end, 0));
 }
 
 TEST_F(SoundPlayersTest, EachBankKnowsWhoseVoicesItHolds) {

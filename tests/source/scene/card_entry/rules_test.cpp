@@ -44,11 +44,11 @@ TEST(CardEntryRules, TheCautionLightsPulseBetween55And255Every15Frames) {
 }
 
 TEST(CardEntryRules, TheCardNumberHidesItsMiddleAndIsEmptyWithoutACard) {
-    EXPECT_EQ(FormatCardCode("0123456789ABCDEF", true), "[f:12][sz:20][c:fbb650]0123 XXXX XXXX CDEF");
-    EXPECT_EQ(FormatCardCode("0123456789ABCDEF", false), "[f:12][sz:20][c:fbb650]0123 4567 89AB CDEF");
-    EXPECT_EQ(FormatCardCode("", true), "");
+    EXPECT_EQ(assets::FormatCardCode("0123456789ABCDEF", true), "[f:12][sz:20][c:fbb650]0123 XXXX XXXX CDEF");
+    EXPECT_EQ(assets::FormatCardCode("0123456789ABCDEF", false), "[f:12][sz:20][c:fbb650]0123 4567 89AB CDEF");
+    EXPECT_EQ(assets::FormatCardCode("", true), "");
     // A short number keeps what it has; the groups it lacks stay empty.
-    EXPECT_EQ(FormatCardCode("0123456", false), "[f:12][sz:20][c:fbb650]0123 456  ");
+    EXPECT_EQ(assets::FormatCardCode("0123456", false), "[f:12][sz:20][c:fbb650]0123 456  ");
 }
 
 TEST(CardEntryRules, TheDumpNeverHoldsAWholeCardIdentity) {

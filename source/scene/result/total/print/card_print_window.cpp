@@ -53,7 +53,7 @@ int GetShownErrorCode(const CCardPrinterDevice& printer) {
         return printer.GetErrorCode();
     if (printer.GetLastErrorCode() != 0)
         return printer.GetLastErrorCode();
-    return IsPrinterResultError(printer.GetLastPrintResult()) ? printer.GetLastPrintResult() : 0;
+    return qzio::IsPrinterResultError(printer.GetLastPrintResult()) ? printer.GetLastPrintResult() : 0;
 }
 
 }  // namespace

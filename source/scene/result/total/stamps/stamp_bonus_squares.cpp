@@ -168,7 +168,7 @@ void CTotalResultStampBonusComponent::SetSmallSquare(int index, const StampSquar
     } else if (square.kind == 'e') {
         PlayLabel(bonus, "b10");
         const VemTexturePtr& jacket = m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
-            GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), JacketSize::Normal));
+            GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal));
         if (jacket)
             SetChildBitmap(bonus, "jacket_usr", jacket->GetBitmapInfo());
     } else if (square.kind == 'c') {
@@ -267,7 +267,7 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
             PlayLabel(*bonus, "b10");
             if (m_nextBonus.revealed) {
                 m_previewPicture = CIndividualJacketLoader::GetInstance().GetJacket(
-                    GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), JacketSize::Normal);
+                    GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal);
                 if (m_previewPicture)
                     SetChildBitmap(*bonus, "jacket_usr", m_previewPicture->GetBitmapInfo());
             }

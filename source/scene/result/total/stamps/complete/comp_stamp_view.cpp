@@ -50,9 +50,9 @@ void CompStampSquareView::SetMusic(int musicId, int chart) {
     if (!jacket)
         return;
     const int width = jacket->GetWidth();
-    const JacketSize size = width == kSmallJacketWidth    ? JacketSize::Small
-                            : width == kNormalJacketWidth ? JacketSize::Normal
-                                                          : JacketSize::Big;
+    const assets::JacketSize size = width == kSmallJacketWidth    ? assets::JacketSize::Small
+                                    : width == kNormalJacketWidth ? assets::JacketSize::Normal
+                                                                  : assets::JacketSize::Big;
     m_jacket = CIndividualJacketLoader::GetInstance().GetJacket(musicId, chart, size);
     if (m_jacket)
         jacket->SetBitmapInfo(m_jacket->GetBitmapInfo());
