@@ -25,6 +25,7 @@
 #include "scene/card_entry/notice/end_scenes.h"
 #include "scene/card_entry/notice/information_scene.h"
 #include "scene/card_entry/regist/regist_scenes.h"
+#include "scene/developer/charts/impossible_notes_scene.h"
 #include "scene/developer/test_page_runner_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/music_select/music_select_scene.h"
@@ -120,7 +121,7 @@ constexpr ProcessRow kSceneIdTable[] = {
     {SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", MakeAbsentScene},
     {SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},
     {SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
-    {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", MakeAbsentScene},
+    {SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", Make<CCheckImpossibleNotes>},
     {SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", MakeAbsentScene},
     {SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", MakeAbsentScene},
     {SceneId::MyRoom, kScenes, "MYROOM_SCENE", Make<CMyRoomScene>},

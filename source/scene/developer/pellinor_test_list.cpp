@@ -1,4 +1,5 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/charts/unshi_estimator_test.h"
 #include "scene/developer/test_page.h"
 
 namespace PellinorTest {
@@ -10,7 +11,7 @@ using developer::CAbsentPage;
 constexpr TestEntry kTestList[] = {
     {MakePage<CAbsentPage>, "Music Search Test"},           {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
     {MakePage<CAbsentPage>, "Pawlet Adventure Bonus Test"}, {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
-    {MakePage<CAbsentPage>, "Unshi Estimator Test"},
+    {MakePage<UnshiEstimatorTest>, "Unshi Estimator Test"},
 };
 
 }  // namespace
