@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/station_functions.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 
@@ -32,9 +33,9 @@ private:
 }  // namespace
 
 void InstallEventModes() {
-    SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork&) -> std::unique_ptr<IMyRoomFunction> {
+    SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<IMyRoomFunction> {
         if (kind == MyRoomPanelKind::Adventure)
             return std::make_unique<AdventureRoomFunction>();
-        return nullptr;
+        return MakeStationRoomFunction(kind, work);
     });
 }

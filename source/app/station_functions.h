@@ -1,0 +1,8 @@
+#pragma once
+
+#include <memory>
+
+#include "scene/card_entry/my_room/my_room_functions.h"
+
+/// The room's functions that the station's part of the game provides: the item generator; null for another kind.
+std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);

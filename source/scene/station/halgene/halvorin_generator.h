@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/state_machine.h"
+#include "qz2d/binders/ul_texture.h"
+#include "qz2d/text/kazari_font.h"
+#include "qz2d/textures/vem_texture.h"
+#include "scene/station/halgene/halgene_item_table.h"
+#include "scene/station/halgene/halgene_save_queue.h"
+#include "ui/component/menu_component.h"
+#include "ui/pay/pay_kinds.h"
+
+class CMessageWindow;
+class CYesNoWindow;
+class CoinConsume;
+
+/// The item generator of the newer cabinet, in the my-room scene: the player turns through the generators and draws
+/// an item not yet owned, paid with a ticket, credit or e-money; each draw goes to the service through a queue. Its
+/// host opens it and waits until it is idle again.
+class CHalvorinGeneratorComponent final : public CLayeredComponent {
+public:
+    CHalvorinGeneratorComponent();
+    ~CHalvorinGeneratorComponent() override;
+
+    /// With the shared payment flow; false without one.
+    bool Init(CoinConsume* payFlow);
+    void Release() override;
+    void Update() override;
+    void Draw() override;
+
+    void Open() { m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncOpen); }
+    bool IsIdle() const { return m_runner.Is(&CHalvorinGeneratorComponent::StateFuncIdle); }
+    /// A ticket draw that the service could not save closes the generator for the rest of the play.
+    bool IsUnavailable() const { return m_unavailable; }
+    const CHalvorinGeneratorItemTable& GetItemTable() const { return m_itemTable; }
+    bool IsSaveQueueIdle() const { return m_saveQueue.IsIdle(); }
+
+    /// Moves one generator for any turn, round the list.
+    void StepSelection(int delta);
+    int GetSelectedId() const { return m_selectedValid ? m_selectedId : 0; }
+
+private:
+    enum class DrawStep { Animation = 0, Item = 1, Leave = 2 };
+    enum class TicketStep { Save = 0, Message = 1 };
+    enum Layer { Selection, Animation, ItemGet, Background };
+
+    void StateFuncIdle() {}
+    void StateFuncOpen();
+    void StateFuncSelect();
+    void StateFuncUnavailable();
+    void StateFuncClose();
+    void StateFuncConfirm();
+    void StateFuncVorlixAuth();
+    void StateFuncPay();
+    void StateFuncUseTicket();
+    void StateFuncDraw();
+
+    void SelectStartingGenerator();
+    void RefreshDisplay();
+    void UpdateDisplay();
+    void RefreshNoCreditMark();
+    void ShowTickets();
+    bool CanAfford() const;
+    bool IsLocked() const;
+    void AddSaveRequest();
+    void ShowDrawnItem();
+    void PlayItemVoice();
+    void LeaveSelection();
+
+    StateFuncRunner<CHalvorinGeneratorComponent> m_runner;
+    CoinConsume* m_payFlow = nullptr;
+    bool m_payWithVorlix = false;
+    PayKind m_payKind = PayKinds::kGeneratorCredit;
+    std::uint32_t m_price = 0;
+    std::array<CULKazariFontMcOff, 5> m_texts;
+    std::unique_ptr<CYesNoWindow> m_yesNo;
+    std::shared_ptr<CMessageWindow> m_message;
+    CHalvorinGeneratorItemTable m_itemTable;
+    int m_selectedIndex = 0;
+    int m_selectedId = 0;
+    bool m_selectedValid = false;
+    HalGeneItem m_drawnItem;
+    bool m_drawFromTicket = false;
+    bool m_voicePlayed = false;
+    VemTexturePtr m_itemTexture;
+    CULTexture m_itemPicture;
+    CULTexture m_banner;
+    std::map<std::string, VemTexturePtr> m_banners;
+    int m_ticketCount = 0;
+    bool m_unavailable = false;
+    station::HalGeneSaveQueue m_saveQueue;
+};
+
+namespace station {
+
+/// The picture of an item by its type, under /data/graphics/halgene_item/.
+std::string GetHalGeneItemImagePath(const HalGeneItem& item);
+
+}  // namespace station

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "host/cabinet/faults.h"
+#include "scene/station/halgene/halgene_save_queue.h"
+#include "scene/station/halgene/halvorin_generator.h"
+#include "tests/support/service_client_fixture.h"
+
+namespace {
+
+class HalGeneSaves : public test::ServiceClientTest {
+protected:
+    HalGeneSaves() { Enter(); }
+    ~HalGeneSaves() override { cabinet::ClearFaults(); }
+
+    /// Runs the queue until it has nothing left, for a bounded number of frames.
+    void RunQueue() {
+        for (int frame = 0; frame < 2000 && !queue.IsIdle(); ++frame) {
+            queue.Step();
+            Frame();
+        }
+    }
+
+    static network::GeneratorRecord Draw(bool ticket) {
+        return {.halgeneId = 1, .itemId = 3, .itemType = 19, .consumeType = ticket ? 2 : 0, .useTicket = ticket};
+    }
+
+    station::HalGeneSaveQueue queue;
+};
+
+TEST_F(HalGeneSaves, APaidDrawIsSentOnceWhenTheServiceTakesIt) {
+    queue.Add(Draw(false));
+    RunQueue();
+    EXPECT_EQ(queue.GetLastOutcome(), station::HalGeneSaveQueue::Outcome::Saved);
+    EXPECT_EQ(queue.GetLastSendCount(), 1u);
+    EXPECT_EQ(queue.GetLastResult(), 0);
+}
+
+TEST_F(HalGeneSaves, AFailingServiceSeesAPaidDrawThreeTimesAndATicketDrawOnce) {
+    cabinet::SetFault(cabinet::Fault::ServiceError, true);
+    const struct {
+        bool ticket;
+        std::uint32_t sends;
+    } cases[] = {{false, 3}, {true, 1}};
+    for (const auto& c : cases) {
+        queue.Add(Draw(c.ticket));
+        RunQueue();
+        EXPECT_TRUE(queue.IsIdle());
+        EXPECT_EQ(queue.GetLastOutcome(), station::HalGeneSaveQueue::Outcome::Failed) << c.ticket;
+        EXPECT_EQ(queue.GetLastSendCount(), c.sends) << c.ticket;
+    }
+}
+
+TEST_F(HalGeneSaves, TwoQuickDrawsGoOneAfterTheOther) {
+    queue.Add(Draw(false));
+    queue.Add(Draw(false));
+    queue.Step();
+    EXPECT_FALSE(queue.IsIdle());
+    RunQueue();
+    EXPECT_EQ(queue.GetLastOutcome(), station::HalGeneSaveQueue::Outcome::Saved);
+    EXPECT_EQ(queue.GetLastSendCount(), 1u);
+}
+
+TEST(HalGeneItemPictures, AreNamedByTheirTypeWithACommonOneForTheRest) {
+    const struct {
+        HalGeneItem item;
+        const char* path;
+    } cases[] = {
+        {{19, 4, 0}, "/data/graphics/halgene_item/item_bgm_4.png"},
+        {{11, 120, 1}, "/data/graphics/halgene_item/item_crew_120.png"},
+        {{18, 2, 0}, "/data/graphics/halgene_item/item_bg_2.png"},
+        {{1, 2, 0}, "/data/graphics/halgene_item/item_cmn.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(station::GetHalGeneItemImagePath(c.item), c.path) << c.item.type;
+}
+
+}  // namespace
