@@ -105,7 +105,8 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
 TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
     const std::string scene = R"(<scene section="b">
         <SpecialN from="0.5" to="1">SIDEBG i1 i2 0</SpecialN><SpecialN from="0">LIVE2D LIVE2D_IN i1 i0</SpecialN>
-        <post from="0" to="0.5">ColorConversion 1 0 Percent 0 100</post></scene></song>)";
+        <post from="0" to="0.5">ColorConversion 1 0 Percent 0 100</post>
+        <SpecialN from="0" voice="1">SE2 i3 i34 0.5</SpecialN></scene></song>)";
     project.Put(kSong, ReplaceAll(m_song, "</song>", scene));
     ASSERT_THAT(project.Build().errors, ElementsAre());
     NYLTYPES::NylData data;
@@ -129,6 +130,9 @@ TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
     EXPECT_NEAR(effect.start, kSectionStart, 0.001);
     EXPECT_NEAR(effect.end, kSectionStart + kHalfSection, 0.001);
     EXPECT_EQ(std::pair(effect.value1, effect.value2), std::pair(0.0f, 100.0f));
+    ASSERT_EQ(events.soundEffects.size(), 1u);
+    EXPECT_EQ(std::tuple(events.soundEffects[0].soundIndex, events.soundEffects[0].bank), std::tuple(3u, 34));
+    EXPECT_TRUE(events.soundEffects[0].isNavigatorVoice);
 
     for (const auto& [from, to, error] : {std::tuple("section=\"b\"", "section=\"c\"", "song.xml:3: "),
                                           std::tuple("from=\"0.5\" to=\"1\"", "from=\"0.5\" to=\"0.2\"",

@@ -56,12 +56,16 @@ struct Laser {
     std::optional<int> drivenEffect;  ///< The FX effect that the knob plays in place of a filter.
 };
 
+/// The mode column of a special control: its values ramp linearly, unless it is a sound in the navigator's voice.
+enum ControlMode : int { kNavigatorVoiceMode = 1, kLinearRamp = 2 };
+
 /// A row of camera, lane or background movement.
 struct Control {
     int tick = 0;
     int length = 0;
     std::string name;
     std::string values;
+    ControlMode mode = kLinearRamp;
 };
 
 /// A command to one of the background's sets of post effects.

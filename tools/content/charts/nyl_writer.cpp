@@ -9,7 +9,6 @@ namespace content {
 namespace {
 
 constexpr int kFormatVersion = 12;
-constexpr int kLinearRamp = 2;
 enum RangeKey { kNormalRange = 1, kWideRange = 2 };
 enum CornerKind { kMiddleCorner = 0, kFirstCorner = 1, kLastCorner = 2 };
 
@@ -152,7 +151,7 @@ private:
         std::string rows;
         for (const Control& control : controls) {
             rows += Position(control.tick) +
-                    FormatString("\t%s\t%d\t%d\t", control.name.c_str(), kLinearRamp, control.length) +
+                    FormatString("\t%s\t%d\t%d\t", control.name.c_str(), control.mode, control.length) +
                     Joined(control.values, "\t") + "\n";
         }
         return rows;

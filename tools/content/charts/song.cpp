@@ -75,12 +75,13 @@ void SetScenes(const ChartPlan& plan, Chart& chart) {
                 chart.scripts.push_back(ReadNoteScript(row, SpanOf(*section, row)));
                 continue;
             }
-            row.Allow({"from to"});
+            row.Allow({"from to voice"});
             const auto [tick, length] = SpanOf(*section, row);
             if (row.tag == "post")
                 chart.postEffects.push_back({tick, length, row.text});
             else
-                chart.controls.push_back({tick, length, row.tag, row.text});
+                chart.controls.push_back({tick, length, row.tag, row.text,
+                                          row.Get("voice", "0") == "1" ? kNavigatorVoiceMode : kLinearRamp});
         }
     }
 }
