@@ -51,7 +51,8 @@ void WriteBank(Job& job, Recipes& recipes, const Element& bank, const std::strin
     for (const std::string& name : names)
         sounds.push_back(ToPcm(recipes.Render(name, semitones, bank.where), bank.Number("channels", 2) == 1 ? 1 : 2));
 
-    const std::string path = kSoundFolder + file;
+    // A file that begins with "/" is a path in the data, such as a song's own samples beside its track.
+    const std::string path = file.starts_with('/') ? file : kSoundFolder + file;
     if (file.ends_with(".s3v") && sounds.size() == 1) {
         job.Write(path, WriteS3v(EncodeExactAsf(sounds[0])));
         return;

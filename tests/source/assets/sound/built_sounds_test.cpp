@@ -106,6 +106,17 @@ TEST_F(BuiltSounds, EveryCustomPieceHasItsLoopAndJingleAndEveryMusicOneOwnPiece)
     }
 }
 
+TEST_F(BuiltSounds, ASongsOwnSamplesLieBesideItsTrack) {
+    rig.Boot();
+    const MusicInfoEntry& music = *GameData<CMusicInfoGameData>().FindMusic(1610);
+    const std::string folder = GetMusicFolderPath(music);
+    EXPECT_EQ(Sound::LoadSoundFile(folder + "/extend_sampler.s3p").voices.size(), 2u);
+    const std::string sampler = GetMusicSamplerPath(music, kChartExhaust);
+    EXPECT_EQ(sampler, folder + "/general_sampler_3e.s3p");
+    EXPECT_EQ(Sound::LoadSoundFile(sampler).voices.size(), 16u);
+    EXPECT_EQ(GetMusicSamplerPath(music, kChartNovice), "");
+}
+
 TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
     rig.Boot();
     ASSERT_GE(Musics().size(), 12u);
