@@ -111,7 +111,8 @@ Boot::Boot(const Options& options)
     zel::SetOwnAddress(options.address);
     display::InstallMonitors(display::CabinetMonitors(options.cabinet.value_or(display::Cabinet::Qxr)));
 
-    if (!(HasAnyDestinationRecord() || zel::WriteFile(m_destinationRecord, "")) || !SupplyFactorySettings())
+    const bool supplied = options.unsetCabinet || SupplyFactorySettings();
+    if (!(HasAnyDestinationRecord() || zel::WriteFile(m_destinationRecord, "")) || !supplied)
         zel_log_warning("launcher", "Failed to prepare the state folder.");
 }
 

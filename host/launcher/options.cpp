@@ -38,6 +38,8 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--overlay", options.overlay, "Files that replace or add to the data tree")
         ->check(CLI::ExistingDirectory)
         ->option_text("DIR");
+    app.add_flag("--unset-cabinet", options.unsetCabinet,
+                 "A cabinet as it leaves its maker: the knobs not calibrated, the clock not set");
     app.add_option_function<std::vector<std::string>>("--set", addSettings, "An entry for the configuration map")
         ->allow_extra_args(false)
         ->take_all()

@@ -26,6 +26,9 @@ struct Options {
     std::optional<ZelAddress> address;
     std::filesystem::path overlay;
     zel::ConfigOverrides settings;
+    /// Leaves the knob calibration and the clock unset in a state folder that lacks them, where a cabinet that
+    /// is set up for the player has them from the factory.
+    bool unsetCabinet = false;
     std::filesystem::path data = ProgramFolder().parent_path() / "data";
 
     static std::filesystem::path ProgramFolder();
