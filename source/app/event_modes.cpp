@@ -5,6 +5,8 @@
 #include "app/station_functions.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
+#include "scene/events/walk/adventure_walk.h"
+#include "scene/result/total/adventure_walk.h"
 
 namespace {
 
@@ -30,9 +32,27 @@ private:
     bool m_new = false;
 };
 
+/// The total result's walk.
+class AdventureWalk final : public ITotalResultAdventure {
+public:
+    void Start(const std::vector<AdventurePower>& powers) override {
+        std::vector<PawletAdventure::TotalResult::PawAdvPowerEntry> entries;
+        for (const AdventurePower& power : powers)
+            entries.push_back({power.kind, power.moves, power.name});
+        m_walk.Start(entries);
+    }
+    bool IsRunning() const override { return m_walk.IsRunning(); }
+    void Update() override { m_walk.Update(); }
+    void Draw() override { m_walk.Draw(); }
+
+private:
+    PawletAdventure::TotalResult::PawAdvWalk m_walk;
+};
+
 }  // namespace
 
 void InstallEventModes() {
+    SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
     SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<IMyRoomFunction> {
         if (kind == MyRoomPanelKind::Adventure)
             return std::make_unique<AdventureRoomFunction>();

@@ -21,6 +21,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/achievement_window.h"
+#include "scene/result/total/adventure_walk.h"
 #include "scene/result/total/extend_event_component.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
@@ -210,6 +211,8 @@ void CTotalResultScene::OnSceneUpdate() {
         m_completeView->Update();
     if (m_facilitator)
         m_facilitator->Update();
+    if (m_adventure)
+        m_adventure->Update();
     if (m_ranking)
         m_ranking->Update();
     if (m_printAvailability)
@@ -231,6 +234,8 @@ void CTotalResultScene::OnDraw() {
     m_achievementWindow->Draw();
     m_stampBonus->Draw();
     m_group->Draw();
+    if (m_adventure)
+        m_adventure->Draw();
     if (m_ranking)
         m_ranking->Draw();
     if (m_printWindow)
@@ -244,6 +249,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     m_printAvailability.reset();
     m_printWindow.reset();
     m_achievementWindow.reset();
+    m_adventure.reset();
     if (m_extendEvent)
         m_extendEvent->Release();
     m_extendEvent.reset();

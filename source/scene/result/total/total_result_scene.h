@@ -12,6 +12,7 @@
 #include "scene/result/total/rewards/total_bonuses.h"
 
 class CAchievementComponent;
+class ITotalResultAdventure;
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
 class CTotalResultPacketBlockBonusComponent;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<CTotalResultSkillNameDialog> m_nameDialog;
     std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
     std::unique_ptr<CAchievementComponent> m_achievementWindow;
+    std::unique_ptr<ITotalResultAdventure> m_adventure;
     int m_weeklyIndex = 0;
     StampSheet m_stampSheet;
     std::deque<int> m_pendingSheets;

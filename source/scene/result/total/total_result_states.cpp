@@ -4,6 +4,7 @@
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/events/food_bonus.h"
 #include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
@@ -15,12 +16,14 @@
 #include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "platform/config.h"
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
 #include "scene/result/total/achievement_window.h"
+#include "scene/result/total/adventure_walk.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
@@ -41,6 +44,9 @@
 namespace {
 
 constexpr std::uint32_t kBonusFirstWait = 60;
+/// The walk begins when the screen has settled.
+constexpr std::uint32_t kAdventureStartMs = 501;
+enum class AdventureStep { Wait, Walk };
 constexpr std::uint32_t kBonusShownWait = 500;
 constexpr std::uint32_t kBonusCountedWait = 1500;
 constexpr std::uint32_t kClosingWaitFrames = 60;
@@ -294,6 +300,31 @@ void CTotalResultScene::StateFuncEventBonus() {
 }
 
 void CTotalResultScene::StateFuncAdventureProgress() {
+    if (m_runner.IsFirstFrameOfState()) {
+        if (PawletAdventure::IsAvailable() && CurrentGameMode() != GameMode::SkillAnalyzer)
+            m_adventure = MakeTotalResultAdventure();
+        if (!m_adventure) {
+            Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
+            return;
+        }
+    }
+    if (m_runner.GetStep<AdventureStep>() == AdventureStep::Wait) {
+        if (m_runner.GetMsInState() < kAdventureStartMs)
+            return;
+        const PlayerInfo& info = GetPlayerInfo();
+        PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
+        food.Finalize(CurrentStartType(), info.blasterPassEnable, static_cast<int>(info.todayCount),
+                      static_cast<int>(info.weekCount));
+        std::vector<AdventurePower> powers;
+        for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries())
+            powers.push_back({static_cast<int>(entry.kind), entry.value, std::string(TranslateText(entry.GetLabel()))});
+        m_adventure->Start(powers);
+        m_runner.ChangeStep(AdventureStep::Walk);
+        return;
+    }
+    if (m_adventure->IsRunning())
+        return;
+    m_adventure.reset();
     Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "scene/events/walk/power_cut_in.h"
+
+// Everything that the walk shows on the total result, and the sequence that drives it.
+
+namespace PawletAdventure {
+class PawletAdventureUnlockWindow;
+}
+
+namespace PawletAdventure::TotalResult {
+
+class PawAdvProgressWindow;
+class PawAdvProgressFacilitator;
+
+class PawAdvWalk {
+public:
+    /// Loads what the walk draws with, for the scene that is attached.
+    PawAdvWalk();
+    ~PawAdvWalk();
+
+    /// On the current map.
+    void Start(const std::vector<PawAdvPowerEntry>& powers);
+    bool IsRunning() const;
+    void Update();
+    void Draw();
+    const PawAdvProgressFacilitator& GetFacilitator() const { return *m_facilitator; }
+
+private:
+    std::unique_ptr<PawletAdventureUnlockWindow> m_unlockWindow;
+    std::unique_ptr<PawAdvGetPowerCutIn> m_cutIn;
+    std::unique_ptr<PawAdvProgressWindow> m_window;
+    std::unique_ptr<PawAdvProgressFacilitator> m_facilitator;
+};
+
+}  // namespace PawletAdventure::TotalResult

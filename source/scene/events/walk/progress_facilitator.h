@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/math/interpolation.h"
+#include "platform/state_machine.h"
+#include "scene/events/adventure/unlock_window.h"
+#include "scene/events/walk/move_plan.h"
+#include "scene/events/walk/power_cut_in.h"
+#include "scene/events/walk/progress_window.h"
+
+// The walk of the total result: the move points are dealt, the plan is built and committed, and the character walks
+// it square by square, stopping on each reward to announce it and starting a new lap after a loop map's goal.
+
+namespace PawletAdventure::TotalResult {
+
+class PawAdvProgressFacilitator {
+public:
+    static constexpr std::uint32_t kDealPauseMs = 500;
+    static constexpr std::uint32_t kPageMs = 1001;
+    static constexpr std::uint32_t kFinishGuardMs = 1000;
+    static constexpr std::uint32_t kFinishCloseMs = 3001;
+    static constexpr int kFastDistance = 50;
+
+    PawAdvProgressFacilitator(PawAdvGetPowerCutIn& cutIn, PawAdvProgressWindow& window,
+                              PawletAdventureUnlockWindow& unlockWindow);
+
+    void Start(int mapId, const std::vector<PawAdvPowerEntry>& powers);
+    void Update();
+    bool IsRunning() const;
+    const std::vector<PawAdvGrantedReward>& GetGrantedRewards() const { return m_grantedRewards; }
+    bool IsFastMode() const { return m_fastMode; }
+
+    void StateFuncIdle();
+    void StateFuncGetPower();
+    void StateFuncMove();
+    void StateFuncReward();
+    void StateFuncFinish();
+
+private:
+    enum class PowerStep { Wait, Deal, Leave };
+    enum class MoveStep { Ready, Walk, Arrived };
+    enum class RewardStep { Open, Opened, Announce, Announced, NextReward };
+
+    bool TakeNextSegment();
+    void RefreshBoard(bool includeCurrent);
+    void RefreshSquares(bool includeCurrent);
+    void RebuildMapInfo();
+    void RefreshMapInfoMarks(bool includeCurrent);
+    void RefreshNextReward(bool includeCurrent);
+    void StepOnce(bool startHeld);
+    void SayClosingLine();
+    float Ratio(int square) const;
+
+    StateFuncRunner<PawAdvProgressFacilitator> m_runner;
+    PawAdvGetPowerCutIn& m_cutIn;
+    PawAdvProgressWindow& m_window;
+    PawletAdventureUnlockWindow& m_unlockWindow;
+    PawAdvMapProgress m_map;
+    PawAdvMovePlan m_plan;
+    PawAdvMoveSegment m_segment;
+    std::optional<MoveStep> m_deferredStep;
+    bool m_noMoreRewards = false;
+    bool m_chain = false;
+    Interpolations::Curve<double, float> m_cursorTrack;
+    std::optional<int> m_earnedMoves;
+    bool m_fastMode = false;
+    bool m_rewardQueued = false;
+    std::vector<PawAdvGrantedReward> m_grantedRewards;
+};
+
+}  // namespace PawletAdventure::TotalResult

@@ -1,0 +1,187 @@
+#include "scene/events/walk/walk_board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/adventure/map_progress.h"
+#include "host/zel/time.h"
+#include "platform/text/format.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/movie_clip.h"
+#include "qz2d/packages/package_catalogue.h"
+#include "scene/events/adventure/adventure_character.h"
+#include "scene/events/walk/walk_squares.h"
+
+namespace PawletAdventure::TotalResult {
+
+namespace {
+
+constexpr double kSlideSeconds = 0.1666;
+constexpr double kFastSlideSeconds = 0.08333;
+constexpr int kWindowPackage = 390;
+constexpr int kLevelPackage = 179;
+constexpr int kFramePackage = 392;
+
+std::vector<std::string> LoopClips(std::string_view stem, int count) {
+    std::vector<std::string> clips;
+    for (int i = 1; i <= count; ++i)
+        clips.push_back(FormatString("%s_%02d_usr", stem.data(), i));
+    return clips;
+}
+
+}  // namespace
+
+double NowSeconds() {
+    return static_cast<double>(zel_time_now_msec(ZelClock::Own)) / 1000.0;
+}
+
+PawAdvMapCursor::PawAdvMapCursor(QZ2D::Priority priority) {
+    if (const QZ2D::CFileData* package = FindIfsFileData(kProgressPackage))
+        m_layer.reset(
+            GraphicUtility::CreateLayer(package, "map_position", priority, GraphicUtility::kCreateDefault, false));
+    if (m_layer) {
+        m_layer->SetPlayRate(0);
+        m_layer->SetVisible(false);
+    }
+    SetProgress(0);
+}
+
+void PawAdvMapCursor::SetProgress(float ratio) {
+    if (!m_layer)
+        return;
+    const float r = ratio > 1.0f ? 1.0f : ratio >= 0.0f ? ratio : 0.0f;
+    const auto first = static_cast<float>(m_layer->RootClip().GetLabelFrame("0_per"));
+    const auto last = static_cast<float>(m_layer->RootClip().GetLabelFrame("100_per"));
+    m_layer->SetFrame(static_cast<std::uint32_t>(std::max(0.0f, std::trunc((last - first) * r))), false, false);
+}
+
+void PawAdvMapCursor::SetIcon(Icon icon) {
+    if (!m_layer)
+        return;
+    const bool character = icon == Icon::Character;
+    GraphicUtility::SetClipSymbol(m_layer.get(), "icon_usr", kProgressPackage, character ? "icon_chara" : "icon_item");
+    if (m_layer->GetMovieClip("icon_usr/image_usr")) {
+        m_layer->SetClipTexture("icon_usr/image_usr", character                   ? "pin"
+                                                      : icon == Icon::ChestOpened ? "icon_advmap_chest_check"
+                                                                                  : "icon_advmap_chest_cmn");
+    }
+}
+
+void PawAdvMapCursor::FitTo(const QZ2D::CMovieClip& map) {
+    if (!m_layer)
+        return;
+    const QZ2D::Bounds bounds = map.GetScreenBounds();
+    m_layer->SetVisible(true);
+    m_layer->SetPositionF(bounds.left, bounds.top);
+    const auto scaleOf = [](float wanted, int size) { return size > 0 ? wanted / static_cast<float>(size) : 1.0f; };
+    m_layer->SetScale(scaleOf(bounds.right - bounds.left, m_layer->GetWidth()),
+                      scaleOf(bounds.bottom - bounds.top, m_layer->GetHeight()));
+    const QZ2D::ColorF colour = map.GetScreenColor();
+    m_layer->SetColorMulPercent(static_cast<int>(colour.a * 100), colour.r, colour.g, colour.b);
+}
+
+PawAdvMapInfo::PawAdvMapInfo(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority mainPriority,
+                             QZ2D::Priority cursorPriority)
+    : m_layer(layer), m_clipName(std::move(clipName)), m_cursorPriority(cursorPriority) {
+    if (QZ2D::CMovieClip* map = m_layer ? m_layer->GetMovieClip(m_clipName) : nullptr) {
+        m_layer->SetClipVisible(m_clipName + "/progress_usr", false);
+        map->Pause(true);
+    }
+    m_mainCursor = std::make_unique<PawAdvMapCursor>(mainPriority);
+}
+
+void PawAdvMapInfo::ClearCursors() {
+    m_cursors.clear();
+}
+
+void PawAdvMapInfo::AddCursor(int key) {
+    if (!m_cursors.contains(key))
+        m_cursors.emplace(key, std::make_unique<PawAdvMapCursor>(m_cursorPriority));
+}
+
+PawAdvMapCursor* PawAdvMapInfo::GetCursor(int key) {
+    const auto found = m_cursors.find(key);
+    return found == m_cursors.end() ? nullptr : found->second.get();
+}
+
+std::vector<int> PawAdvMapInfo::GetCursorKeys() const {
+    std::vector<int> keys;
+    for (const auto& [key, cursor] : m_cursors)
+        keys.push_back(key);
+    return keys;
+}
+
+void PawAdvMapInfo::Update() {
+    const QZ2D::CMovieClip* map = m_layer && m_layer->IsShown() ? m_layer->GetMovieClip(m_clipName) : nullptr;
+    if (!map)
+        return;
+    for (const auto& [key, cursor] : m_cursors)
+        cursor->FitTo(*map);
+    m_mainCursor->FitTo(*map);
+}
+
+PawAdvBackground::PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package,
+                                   std::string_view symbol, const std::vector<std::string>& loopClips,
+                                   int framesPerStep)
+    : m_layer(layer), m_framesPerStep(framesPerStep) {
+    if (!m_layer || !m_layer->GetMovieClip(clipPath))
+        return;
+    GraphicUtility::SetClipSymbol(m_layer, clipPath, package, symbol);
+    for (const std::string& clip : loopClips) {
+        if (m_layer->GetMovieClip(clipPath + "/" + clip))
+            m_loopClips.push_back(clipPath + "/" + clip);
+    }
+    Update();
+}
+
+void PawAdvBackground::SetStep(int step) {
+    if (m_loopClips.empty())
+        return;
+    const double now = NowSeconds();
+    m_track = Interpolations::MakeLinearInterpolation<double, int>(
+        {{now, m_framesPerStep * step}, {now, m_framesPerStep * step}});
+}
+
+void PawAdvBackground::Advance(bool fast) {
+    if (m_loopClips.empty())
+        return;
+    const double now = NowSeconds();
+    const int from = m_track ? m_track->Evaluate(now) : 0;
+    const int target = (m_track ? m_track->GetLast().second : 0) + m_framesPerStep;
+    m_track = Interpolations::MakeLinearInterpolation<double, int>(
+        {{now, from}, {now + (fast ? kFastSlideSeconds : kSlideSeconds), target}});
+}
+
+void PawAdvBackground::Update() {
+    const int offset = m_track ? m_track->Evaluate(NowSeconds()) : 0;
+    for (const std::string& path : m_loopClips) {
+        if (QZ2D::CMovieClip* clip = m_layer->GetMovieClip(path)) {
+            const std::uint32_t length = std::max<std::uint32_t>(clip->GetFrameCount(), 1);
+            clip->SetFrame(static_cast<std::uint32_t>(offset) % length, false, false);
+        }
+    }
+}
+
+PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId) {
+    static const std::map<int, PawAdvBackgroundSet> sets = {
+        {0, {396, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_02_usr"}, 80}},
+        {1, {393, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_01_usr"}, 80}},
+        {2, {394, "bg_back", LoopClips("back", 5), 205, "bg_front", {"front_01_usr"}, 80}},
+        {3, {395, "bg_back", LoopClips("back", 5), 225, "bg_front", {"front_01_usr"}, 80}},
+        {4, {403, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_01_usr"}, 80}},
+    };
+    const auto found = sets.find(worldId);
+    return found == sets.end() ? sets.at(1) : found->second;
+}
+
+std::vector<int> GetTotalResultPackageIds() {
+    const int map = GetCurrentMapId();
+    const int world = MapTable().contains(map) ? MapTable().at(map).worldId : 0;
+    const CharacterPackageIds character = GetCharacterPackageIds(GetSelectedCharacter());
+    return {kProgressPackage, kFramePackage,      kWindowPackage, kLevelPackage, GetPawAdvBackgroundSet(world).package,
+            character.common, character.character};
+}
+
+}  // namespace PawletAdventure::TotalResult

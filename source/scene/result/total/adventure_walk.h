@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The adventure's walk on the total result, which the event modes provide. Without it the move points are earned
+// and carried over, but nobody walks.
+
+struct AdventurePower {
+    int kind = 0;
+    int moves = 0;
+    std::string name;
+};
+
+class ITotalResultAdventure {
+public:
+    virtual ~ITotalResultAdventure() = default;
+
+    /// Walks the current map with the play's move points.
+    virtual void Start(const std::vector<AdventurePower>& powers) = 0;
+    virtual bool IsRunning() const = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+};
+
+using TotalResultAdventureFactory = std::function<std::unique_ptr<ITotalResultAdventure>()>;
+void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory);
+/// Null without a factory.
+std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure();
