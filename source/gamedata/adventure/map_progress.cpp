@@ -115,6 +115,12 @@ bool IsMapUnlocked(int mapId) {
     return GetMapData(mapId).prerequisiteMapIds.empty() || GetPlayerParam(Param::AdventureMapUnlocked(mapId)) == 1;
 }
 
+int GetSelectedCharacter() {
+    constexpr int kFirstCharacter = 1;
+    const int chosen = GetPlayerParam(Param::AdventureCharacter);
+    return chosen == 0 ? kFirstCharacter : chosen;
+}
+
 std::vector<int> UnlockMaps() {
     std::vector<int> unlocked;
     for (const auto& [id, map] : ActiveMapTable()) {

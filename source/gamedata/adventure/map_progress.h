@@ -50,6 +50,9 @@ void AddMissionProgress(int mapId, int slot, int delta);
 bool IsMissionCleared(int mapId, int slot);
 int CountClearedMissions(int mapId);
 
+/// The adventure character that the player chose; the first while none is.
+int GetSelectedCharacter();
+
 /// The navigator characters that the player has earned and not yet been given.
 std::vector<int> GetNewCharacterUnlocks();
 

@@ -98,6 +98,15 @@ std::vector<FoodBonusEntry> FoodBonus::GetTrackLabels() const {
     return m_tracks.empty() ? std::vector<FoodBonusEntry>() : m_tracks.back();
 }
 
+int FoodBonus::GetTracksTotal() const {
+    int total = 0;
+    for (const std::vector<FoodBonusEntry>& track : m_tracks) {
+        for (const FoodBonusEntry& entry : track)
+            total += entry.value;
+    }
+    return total;
+}
+
 FoodBonus& GetFoodBonus() {
     static FoodBonus bonus;
     return bonus;

@@ -2,8 +2,7 @@
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/adventure/map_data.h"
-#include "gamedata/player/param_names.h"
-#include "gamedata/player/player_params.h"
+#include "gamedata/adventure/map_progress.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
@@ -12,7 +11,6 @@ namespace PawletAdventure {
 
 namespace {
 
-constexpr int kFirstCharacter = 1;
 constexpr std::string_view kCharacterSymbol = "chara";
 constexpr std::string_view kAnimeClip = "/anime_usr";
 constexpr std::string_view kEffectClip = "/eff_moya_usr";
@@ -34,11 +32,6 @@ QZ2D::CFileData* LoadPackage(int package) {
 }
 
 }  // namespace
-
-int GetSelectedCharacter() {
-    const int chosen = GetPlayerParam(Param::AdventureCharacter);
-    return chosen == 0 ? kFirstCharacter : chosen;
-}
 
 PawletAdventureCharacter::PawletAdventureCharacter(QZ2D::CLayerBase* layer, std::string_view clipPath)
     : m_layer(layer), m_clipPath(clipPath) {

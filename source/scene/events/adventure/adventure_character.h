@@ -41,7 +41,4 @@ private:
     bool m_hasCharacter = false;
 };
 
-/// The character the player has chosen; the first one while none is.
-int GetSelectedCharacter();
-
 }  // namespace PawletAdventure

@@ -254,10 +254,10 @@ void PawletAdventureUnlockWindow::FinishPage(std::string_view cueClip) {
     m_cueClip = cueClip;
     if (const QZ2D::CMovieClip* clip = m_layer->GetMovieClip(m_cueClip)) {
         for (int cue = 1;; ++cue) {
-            const std::optional<std::uint32_t> frame = clip->FindLabelFrame(FormatString("s%d", cue));
-            if (!frame)
+            const std::string label = FormatString("s%d", cue);
+            if (!clip->HasLabel(label))
                 break;
-            m_cueFrames.insert(*frame);
+            m_cueFrames.insert(clip->GetLabelFrame(label));
         }
     }
 }

@@ -19,6 +19,7 @@ constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr double kCardDelay = 0.020;
 constexpr double kSlideSeconds = 0.5;
 constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
 constexpr int kPageSound = 5;
 constexpr int kMostTotal = 99;
 constexpr std::string_view kLabels[] = {"in", "in_end", "out", "out_end"};
@@ -47,11 +48,14 @@ PawAdvBonusFuda::PawAdvBonusFuda(QZ2D::Priority priority, int value, const std::
     m_value.SetTextF("[f:12][sz:22][c:fff000][ol:4][olc:0a0448]%s%d", value >= 1 ? "+" : "", value);
 }
 
-QZ2D::PointF PawAdvBonusFuda::Place(QZ2D::PointF position, const QZ2D::ColorF& colour) {
+QZ2D::PointF PawAdvBonusFuda::Place(QZ2D::PointF position, const QZ2D::Rect& column, const QZ2D::ColorF& colour) {
     m_name.UpdateFromClip();
     m_value.UpdateFromClip();
     if (!m_layer)
         return position;
+    m_layer->SetClipRect(column);
+    m_name.SetClipRect(column);
+    m_value.SetClipRect(column);
     const int offset = m_slide ? m_slide->Evaluate(NowSeconds()) : 0;
     m_layer->SetPositionF(position.x + static_cast<float>(offset), position.y);
     m_layer->SetColorMulPercent(static_cast<int>(colour.a * 100), colour.r, colour.g, colour.b);
@@ -81,21 +85,22 @@ void PawAdvBonusFudaList::EnqueueCard(int kind, int value, std::string text) {
 
 void PawAdvBonusFudaList::Update() {
     m_runner.Update();
-    QZ2D::PointF origin{0, 0};
+    QZ2D::Bounds bounds{0, static_cast<float>(kScreenWidth), 0, static_cast<float>(kScreenHeight)};
     QZ2D::ColorF colour{0, 0, 0, 0};
     if (const QZ2D::CMovieClip* anchor = m_layer ? m_layer->GetMovieClip(m_clipPath) : nullptr) {
-        const QZ2D::Bounds bounds = anchor->GetScreenBounds();
-        origin = {bounds.left, bounds.top};
+        bounds = anchor->GetScreenBounds();
         colour = anchor->GetScreenColor();
-        colour.a = std::max(colour.a, m_layer->IsShown() ? colour.a : 0.0f);
     }
+    const QZ2D::Rect column{static_cast<int>(bounds.left), static_cast<int>(bounds.top),
+                            static_cast<int>(bounds.right - bounds.left), static_cast<int>(bounds.bottom - bounds.top)};
+    const QZ2D::PointF origin{bounds.left, bounds.top};
     QZ2D::PointF position = origin;
     for (const auto& card : m_shown)
-        position = card->Place(position, colour);
+        position = card->Place(position, column, colour);
     position = origin;
     bool moving = false;
     for (const auto& card : m_leaving) {
-        position = card->Place(position, colour);
+        position = card->Place(position, column, colour);
         moving = moving || card->IsMoving();
     }
     if (!moving)

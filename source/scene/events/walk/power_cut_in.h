@@ -25,8 +25,9 @@ class PawAdvBonusFuda {
 public:
     PawAdvBonusFuda(QZ2D::Priority priority, int value, const std::string& text);
 
-    /// Lays the card at the position and gives the position of the next one, a card's height lower.
-    QZ2D::PointF Place(QZ2D::PointF position, const QZ2D::ColorF& colour);
+    /// Lays the card at the position, cut to the column, and gives the position of the next one, a card's height
+    /// lower.
+    QZ2D::PointF Place(QZ2D::PointF position, const QZ2D::Rect& column, const QZ2D::ColorF& colour);
     void Draw();
     bool IsMoving() const;
     void Slide(Interpolations::Curve<double, int> track) { m_slide = std::move(track); }

@@ -59,13 +59,13 @@ PawAdvProgressWindow::PawAdvProgressWindow(QZ2D::Priority layerPriority, QZ2D::P
                                            QZ2D::Priority messagePriority, bool infinity)
     : m_layer(MakeLayer(kProgressPackage, "progress_all", layerPriority)),
       m_frameLayer(MakeLayer(kFramePackage, "frame_total_result", framePriority)),
-      m_numUnits(m_layer.get(), "num_unit_usr", infinity),
-      m_message(m_layer.get(), ListClip("message_usr"), messagePriority) {
+      m_numUnits(m_layer.get(), "num_unit_usr", infinity) {
     if (m_layer) {
         GraphicUtility::SetClipSymbol(m_layer.get(), kList, kProgressPackage, "masu_unit_list");
         m_layer->SetVisibleOfClipsNamed("bg_back_usr", false);
         m_layer->SetVisibleOfClipsNamed("bg_front_usr", false);
     }
+    m_message = std::make_unique<PawAdvCharacterMessage>(m_layer.get(), ListClip("message_usr"), messagePriority);
     for (CULKazariFontMcOff* text : {&m_titleSub, &m_title}) {
         text->SetupOnClip(m_layer.get(), text == &m_title ? "map_title_usr" : "map_title_sub_usr/text_usr",
                           layerPriority, {}, vem::kWhite, true);
@@ -155,7 +155,7 @@ void PawAdvProgressWindow::Update() {
     m_titleSub.UpdateFromClip();
     m_title.UpdateFromClip();
     m_mapInfo->Update();
-    m_message.GetText().UpdateFromClip();
+    m_message->GetText().UpdateFromClip();
     for (PawAdvBackground* background : {m_back.get(), m_front.get()}) {
         if (background)
             background->Update();
@@ -167,7 +167,7 @@ void PawAdvProgressWindow::Update() {
 void PawAdvProgressWindow::Draw() {
     m_titleSub.Draw();
     m_title.Draw();
-    m_message.GetText().Draw();
+    m_message->GetText().Draw();
 }
 
 }  // namespace PawletAdventure::TotalResult

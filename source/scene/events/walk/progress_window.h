@@ -53,7 +53,7 @@ public:
     CULKazariFontMcOff& GetTitle() { return m_title; }
     PawAdvNumUnits& GetNumUnits() { return m_numUnits; }
     PawletAdventureCharacter& GetCharacter() { return *m_character; }
-    PawAdvCharacterMessage& GetMessage() { return m_message; }
+    PawAdvCharacterMessage& GetMessage() { return *m_message; }
     PawAdvBackground* GetBackBackground() { return m_back.get(); }
     PawAdvBackground* GetFrontBackground() { return m_front.get(); }
     PawAdvMasu& GetUnit(int index) { return *m_units[index]; }
@@ -67,7 +67,7 @@ private:
     CULKazariFontMcOff m_title;
     PawAdvNumUnits m_numUnits;
     std::unique_ptr<PawletAdventureCharacter> m_character;
-    PawAdvCharacterMessage m_message;
+    std::unique_ptr<PawAdvCharacterMessage> m_message;
     std::unique_ptr<PawAdvBackground> m_back;
     std::unique_ptr<PawAdvBackground> m_front;
     std::array<std::unique_ptr<PawAdvMasu>, kUnits> m_units;

@@ -61,7 +61,7 @@ void PawAdvMasuRewardView::SetVisible(bool visible) {
 
 void PawAdvMasuRewardView::SetGot(bool got) {
     m_got = got;
-    if (m_layer && m_layer->GetMovieClip(m_clipPath))
+    if (m_layer && m_layer->RootClip().HasChild(m_clipPath + "/get_usr"))
         m_layer->SetClipVisible(m_clipPath + "/get_usr", got);
 }
 

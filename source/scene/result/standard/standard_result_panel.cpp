@@ -10,6 +10,7 @@
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/crew/crew_table.h"
+#include "gamedata/events/food_bonus.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/player/param_names.h"
@@ -19,8 +20,10 @@
 #include "gamedata/rules/player_options.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_record.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/stage_rules.h"
+#include "gamedata/text/translations.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
@@ -50,6 +53,8 @@ constexpr int kOptionPackages[] = {343, 344};
 constexpr int kBetweenTracksOptions = 2;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
+/// Its result layer, two above the base, lies before the panel's main layer.
+constexpr QZ2D::Priority kAdventurePopupPriority = kResultLayerPriority - 3;
 constexpr std::uint32_t kCountdownSeconds = 15;
 
 bool IsCardPlayer() {
@@ -181,7 +186,18 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
 }
 
 void CResultAllComponentCommon::ShowAdventurePopup() {
-    m_hasAdventureFood = true;
+    const PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
+    std::vector<AdventureBonusLine> lines;
+    int track = 0;
+    for (const PawletAdventure::FoodBonusEntry& entry : food.GetTrackLabels()) {
+        lines.push_back({std::string(TranslateText(entry.GetLabel())), entry.value});
+        track += entry.value;
+    }
+    const StageRecord* stage = GetStageResults().GetLastStage();
+    m_adventurePopup = std::make_unique<PawletAdventureResultPopUp>();
+    m_adventurePopup->Create(kAdventurePopupPriority, food.GetTracksTotal() - track, std::move(lines),
+                             stage && CountOnlineMembers(*stage) + CountLocalMembers(*stage) > 0, false);
+    m_adventurePopupStarted = false;
 }
 
 void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
@@ -345,6 +361,14 @@ void CResultAllComponentCommon::Update() {
     m_memberWidgets.Update();
     if (m_optionSelect)
         m_optionSelect->Update();
+    if (m_adventurePopup) {
+        const QZ2D::CLayerBase* main = GetMainLayer();
+        if (!m_adventurePopupStarted && (!main || main->IsPastLabel("loop"))) {
+            m_adventurePopup->Start();
+            m_adventurePopupStarted = true;
+        }
+        m_adventurePopup->Update();
+    }
     for (CULKazariFontMcOff& text : m_texts)
         text.Update();
     if (IOUtility::IsTenKeyTriggered(10)) {
@@ -382,6 +406,8 @@ void CResultAllComponentCommon::Draw() {
     m_memberWidgets.Draw();
     if (m_optionSelect)
         m_optionSelect->Draw();
+    if (m_adventurePopup)
+        m_adventurePopup->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();
     DrawGauges();

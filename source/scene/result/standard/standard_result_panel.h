@@ -9,6 +9,7 @@
 #include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/panels/result_panel.h"
 #include "scene/result/rewards/track_rewards.h"
+#include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/standard/member_widgets.h"
 #include "scene/result/standard/result_texts.h"
 #include "ui/profile/appeal_card_view.h"
@@ -45,8 +46,7 @@ public:
     /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
     /// was before the battle panel wrote it.
     void PrepareAsSecondary(const ChartRecord& before);
-    /// The adventure's pop-up with this track's food. The pop-up is one of the adventure's own screens, which are not
-    /// part of this build: the panel only keeps that there is one, and the food is in the reward log all the same.
+    /// The adventure's pop-up with this track's food, which opens with the panel.
     void ShowAdventurePopup();
 
 private:
@@ -112,5 +112,6 @@ private:
     bool m_widgetsShown = false;
     bool m_visible = true;
     bool m_secondView = false;
-    bool m_hasAdventureFood = false;
+    std::unique_ptr<PawletAdventureResultPopUp> m_adventurePopup;
+    bool m_adventurePopupStarted = false;
 };
