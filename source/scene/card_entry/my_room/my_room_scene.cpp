@@ -28,6 +28,7 @@
 #include "scene/card_entry/my_room/crew_select.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/card_entry/work/card_entry_work.h"
+#include "ui/adventure/my_room_progress_view.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -40,6 +41,8 @@ constexpr int kMyRoomPackage = 256;
 constexpr CLayerSet::Row kRows[] = {{kMyRoomPackage, "my_room", 36}, {kMyRoomPackage, "cursor", 34}};
 constexpr QZ2D::Priority kYesNoPriority = 33;
 constexpr QZ2D::Priority kTextPriority = 33;
+constexpr QZ2D::Priority kProgressPriority = 33;
+constexpr std::string_view kProgressClip = "progress_usr";
 constexpr int kNavigatorPriority = 37;
 constexpr std::uint32_t kRoomSeconds = 99;
 constexpr std::uint32_t kTutorialSeconds = 10;
@@ -185,8 +188,15 @@ void CMyRoomScene::MakeFunctions() {
             if (m_functions[slot])
                 m_functions[slot]->TakeAdventureStart(start);
             m_adventureFirst = start.opensFirst && m_functions[slot];
+            if (m_functions[slot])
+                m_progressView = std::make_unique<PawletAdventure::CMyRoomProgressView>(std::string(kProgressClip),
+                                                                                        GetRoom(), kProgressPriority);
         }
     }
+    if (QZ2D::CLayerBase* room = GetRoom())
+        room->SetClipVisible(kProgressClip, m_progressView != nullptr);
+    if (m_progressView)
+        m_progressView->Refresh();
 }
 
 IMyRoomFunction* CMyRoomScene::FindFunction(MyRoomPanelKind kind) const {
@@ -219,8 +229,11 @@ void CMyRoomScene::RunFunction(MyRoomPanelKind kind) {
         LimitAgingStart(kComponentAgingLimit);
         return;
     }
-    if (!function || function->IsIdle())
+    if (!function || function->IsIdle()) {
+        if (kind == MyRoomPanelKind::Adventure && m_progressView)
+            m_progressView->Refresh();
         m_runner.ChangeState(&CMyRoomScene::StateFuncInit);
+    }
 }
 
 void CMyRoomScene::StateFuncArenaStation() {
@@ -240,6 +253,7 @@ void CMyRoomScene::StateFuncZedizozCard() {
 }
 
 void CMyRoomScene::OnSceneDetach(bool) {
+    m_progressView.reset();
     m_appealCardSelect.reset();
     m_characterSelect.reset();
     if (m_yesNo)
@@ -305,6 +319,8 @@ void CMyRoomScene::OnSceneUpdate() {
     m_eventDays.Update();
     for (CULKazariFontMcOff& notice : m_notices)
         notice.Update();
+    if (m_progressView)
+        m_progressView->Update();
     m_work->Update();
     m_navigator = m_work->crew;
     if (m_navigator) {
@@ -333,6 +349,8 @@ void CMyRoomScene::OnDraw() {
     m_eventDays.Draw();
     for (CULKazariFontMcOff& notice : m_notices)
         notice.Draw();
+    if (m_progressView)
+        m_progressView->Draw();
     m_work->Draw();
     if (m_appealCardSelect)
         m_appealCardSelect->Draw();

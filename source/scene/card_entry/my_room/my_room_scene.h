@@ -15,6 +15,9 @@ class CCharacterSelectComponent;
 class CCrewComponentBase;
 class CYesNoWindow;
 class IMyRoomFunction;
+namespace PawletAdventure {
+class CMyRoomProgressView;
+}
 
 /// The hub that a player passes between card entry and music select: seven panels, a cursor and the navigator.
 /// START on a panel opens its picker, and on the start panel (or when the countdown ends) leaves, after asking a
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<CAppealCardSelect> m_appealCardSelect;
     std::unique_ptr<CCharacterSelectComponent> m_characterSelect;
     std::unique_ptr<CYesNoWindow> m_yesNo;
+    std::unique_ptr<PawletAdventure::CMyRoomProgressView> m_progressView;
     /// By slot; only the functions that other parts of the game provide, each when its panel wants it.
     std::array<std::unique_ptr<IMyRoomFunction>, kMyRoomPanels> m_functions;
 };

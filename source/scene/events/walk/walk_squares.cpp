@@ -100,8 +100,8 @@ void PawAdvMasuRewardView::ShowTrack(int musicId, int chart) {
         return;
     const int width = image->GetWidth();
     const assets::JacketSize size = width == kSmallJacketWidth   ? assets::JacketSize::Small
-                            : width == kLargeJacketWidth ? assets::JacketSize::Normal
-                                                         : assets::JacketSize::Big;
+                                    : width == kLargeJacketWidth ? assets::JacketSize::Normal
+                                                                 : assets::JacketSize::Big;
     if (musicId == kRandomTrackId) {
         image->SetTextureByName(width == kSmallJacketWidth   ? "jk_hatena_s"
                                 : width == kLargeJacketWidth ? "jk_hatena"
