@@ -11,12 +11,12 @@ void EmptyFrame(benchmark::State& state, display::Cabinet cabinet) {
     test::GameRun game;
     game.options.cabinet = cabinet;
     game.Run([&](CApp& app) {
-        while (!FindProcess(SceneId::MainFlow))
+        while (!framework::FindProcess(framework::SceneId::MainFlow))
             app.RunFrame();
         app.RunFrame();
         CProcessDispatcher& dispatcher = *CProcessDispatcher::Current();
-        for (const ProcessRow& row : GetSceneRegistry()) {
-            if (FindProcess(row.id))
+        for (const framework::ProcessRow& row : app::GetSceneRegistry()) {
+            if (framework::FindProcess(row.id))
                 dispatcher.GetMail().Send(row.id, ProcessMailKind::Suspend);
         }
         for (auto _ : state)

@@ -21,15 +21,16 @@ constexpr MusicPick kTrack = {87, 2};
 constexpr int kWarmUpFrames = 120;
 
 const GameWorldQXR* FindWorld() {
-    const auto* scene = FindProcess<AlternativeGameScene>(SceneId::Game);
+    const auto* scene = framework::FindProcess<AlternativeGameScene>(framework::SceneId::Game);
     return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
 }
 
 void StartTrack(CApp& app) {
-    RequestSceneStart(SceneId::Game, [] { return SceneValue::Of(*MakeNextStageData(kTrack)); });
+    app::RequestSceneStart(framework::SceneId::Game,
+                           [] { return framework::SceneValue::Of(*MakeNextStageData(kTrack)); });
     test::RunUntil(app, [] {
-        if (IsSceneStartPending())
-            UnwindForSceneStart();
+        if (app::IsSceneStartPending())
+            app::UnwindForSceneStart();
         return FindWorld() != nullptr;
     });
 }

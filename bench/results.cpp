@@ -26,21 +26,21 @@ StageRecord PerfectTrack(int number) {
 }
 
 /// The main thread's time for one frame of the scene, once it has settled; `tracks` stages come before it.
-void SceneFrame(benchmark::State& state, SceneId scene, int tracks) {
+void SceneFrame(benchmark::State& state, framework::SceneId scene, int tracks) {
     const test::LogCapture quiet;
     test::GameRun game;
     game.Run([&](CApp& app) {
-        if (!test::RunUntilScene(app, SceneId::MainFlow))
+        if (!test::RunUntilScene(app, framework::SceneId::MainFlow))
             return state.SkipWithError("the game does not boot");
-        RequestSceneStart(scene, [tracks] {
+        app::RequestSceneStart(scene, [tracks] {
             for (int track = 1; track <= tracks; ++track)
                 GetStageResults().AddStage(PerfectTrack(track));
-            return SceneValue();
+            return framework::SceneValue();
         });
         test::RunUntil(app, [] {
-            if (IsSceneStartPending())
-                UnwindForSceneStart();
-            return !IsSceneStartPending();
+            if (app::IsSceneStartPending())
+                app::UnwindForSceneStart();
+            return !app::IsSceneStartPending();
         });
         if (!test::RunUntilScene(app, scene))
             return state.SkipWithError("the scene does not start");
@@ -53,7 +53,9 @@ void SceneFrame(benchmark::State& state, SceneId scene, int tracks) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(SceneFrame, track_result, SceneId::Result, 1)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK_CAPTURE(SceneFrame, total_result, SceneId::TotalResult, kTracks)
+BENCHMARK_CAPTURE(SceneFrame, track_result, framework::SceneId::Result, 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(SceneFrame, total_result, framework::SceneId::TotalResult, kTracks)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);

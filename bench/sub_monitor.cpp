@@ -23,11 +23,12 @@ void PagesInPlay(benchmark::State& state) {
     test::GameRun game;
     game.options.cabinet = display::Cabinet::Wlk;
     game.Run([&](CApp& app) {
-        while (!FindProcess(SceneId::MainFlow) || !FindProcess(SceneId::SubMonitor))
+        while (!framework::FindProcess(framework::SceneId::MainFlow) ||
+               !framework::FindProcess(framework::SceneId::SubMonitor))
             app.RunFrame();
-        CProcessDispatcher::Current()->GetMail().Send(SceneId::MainFlow, ProcessMailKind::UpdateOff);
-        auto* process = FindProcess<CSubMonitorProcess>(SceneId::SubMonitor);
-        process->RequestPage(SubMonitorPage::PlaySettings);
+        CProcessDispatcher::Current()->GetMail().Send(framework::SceneId::MainFlow, ProcessMailKind::UpdateOff);
+        auto* process = framework::FindProcess<CSubMonitorProcess>(framework::SceneId::SubMonitor);
+        process->RequestPage(framework::SubMonitorPage::PlaySettings);
         for (int i = 0; i < 120; ++i)
             app.RunFrame();
         for (auto _ : state) {

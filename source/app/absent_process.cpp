@@ -12,9 +12,9 @@ bool LogAbsence(const CProcess& process) {
 }
 
 class CAbsentScene final : public CSequence {
-    bool OnAttach(const SceneValue&) override { return LogAbsence(*this); }
+    bool OnAttach(const framework::SceneValue&) override { return LogAbsence(*this); }
     void OnDetach() override {}
-    void OnUpdate(bool, const SceneValue&) override { Return(); }
+    void OnUpdate(bool, const framework::SceneValue&) override { Return(); }
     void OnDraw() override {}
 };
 
@@ -27,6 +27,8 @@ class CAbsentResident final : public CProcess {
 
 }  // namespace
 
+namespace app {
+
 std::unique_ptr<CProcess> MakeAbsentScene() {
     return std::make_unique<CAbsentScene>();
 }
@@ -34,3 +36,5 @@ std::unique_ptr<CProcess> MakeAbsentScene() {
 std::unique_ptr<CProcess> MakeAbsentResident() {
     return std::make_unique<CAbsentResident>();
 }
+
+}  // namespace app

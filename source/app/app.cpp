@@ -71,7 +71,7 @@ void RegisterForTouches(const display::Window& window) {
 CApp::CApp()
     : m_screens(
           [this](display::Window& window, const display::Message& message) { HandleWindowMessage(window, message); }) {
-    GetKeyTable() = {};
+    framework::GetKeyTable() = {};
 }
 
 CApp::~CApp() = default;
@@ -120,7 +120,7 @@ bool CApp::InitSystems() {
 }
 
 bool CApp::InitProcesses() {
-    m_dispatcher = std::make_unique<CProcessDispatcher>(GetSceneRegistry(), m_sceneHost);
+    m_dispatcher = std::make_unique<CProcessDispatcher>(app::GetSceneRegistry(), m_sceneHost);
     return m_dispatcher->Start();
 }
 
@@ -157,7 +157,7 @@ void CApp::HandleWindowMessage(display::Window& window, const display::Message& 
     hub.GetWindowsInput().HandleWindowMessage(message);
     hub.GetTouchManager().HandleWindowMessage(window, message);
     if (message.type == KeyUp || (message.type == KeyDown && !message.repeat))
-        GetKeyTable().SetKey(message.key, message.type == KeyDown);
+        framework::GetKeyTable().SetKey(message.key, message.type == KeyDown);
     else if (message.type == Close && window.GetScreen() == display::Screen::Main)
         m_quit = true;
 }

@@ -4,6 +4,8 @@
 
 class CApp;
 
+namespace app {
+
 /// Runs the frames in place of `CApp::Run`. The test driver and the benchmarks have one; a cabinet has none.
 class IAppDriver {
 public:
@@ -11,7 +13,7 @@ public:
 
     /// Between the application's `Init` and `Term`; calls `CApp::RunFrame`.
     virtual void Drive(CApp& app) = 0;
-    virtual void OnSequenceAttach(SceneId /*id*/) {}
+    virtual void OnSequenceAttach(framework::SceneId /*id*/) {}
 };
 
 /// Set before the entry points are called.
@@ -19,3 +21,5 @@ inline IAppDriver*& GetAppDriver() {
     static IAppDriver* driver = nullptr;
     return driver;
 }
+
+}  // namespace app

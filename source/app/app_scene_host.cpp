@@ -12,22 +12,22 @@ bool CAppSceneHost::IsTestSwitchPressed() {
     return (IO::GetDeviceHub().GetInputSwitchDevice().GetTriggeredBits() & CInputSwitchDevice::kTest) != 0;
 }
 
-void CAppSceneHost::OnSequenceAttach(SceneId id) {
-    GraphicUtility::SetCurrentSceneOwner(ToNumber(id));
-    if (IAppDriver* driver = GetAppDriver())
+void CAppSceneHost::OnSequenceAttach(framework::SceneId id) {
+    GraphicUtility::SetCurrentSceneOwner(framework::ToNumber(id));
+    if (app::IAppDriver* driver = app::GetAppDriver())
         driver->OnSequenceAttach(id);
 }
 
-void CAppSceneHost::PreloadFollowerGraphics(SceneId id) {
+void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {
     ::PreloadFollowerGraphics(id);
 }
 
-void CAppSceneHost::ReleaseOwnedGraphics(SceneId id) {
-    GraphicUtility::ReleaseIfsOfOwner(ToNumber(id));
+void CAppSceneHost::ReleaseOwnedGraphics(framework::SceneId id) {
+    GraphicUtility::ReleaseIfsOfOwner(framework::ToNumber(id));
     // None of the followers will come now, and so none would release what was loaded for it.
-    if (GetTestModeState().active) {
-        for (const SceneId follower : GetFollowerIds(id))
-            GraphicUtility::ReleaseIfsOfOwner(ToNumber(follower));
+    if (framework::GetTestModeState().active) {
+        for (const framework::SceneId follower : app::GetFollowerIds(id))
+            GraphicUtility::ReleaseIfsOfOwner(framework::ToNumber(follower));
     }
 }
 

@@ -3,12 +3,12 @@
 #include "framework/scene_host.h"
 
 /// Connects the sequences to the cabinet's TEST switch, the package loader and the test driver.
-class CAppSceneHost final : public ISceneHost {
+class CAppSceneHost final : public framework::ISceneHost {
 public:
     bool IsTestSwitchPressed() override;
-    void OnSequenceAttach(SceneId id) override;
-    void PreloadFollowerGraphics(SceneId id) override;
-    void ReleaseOwnedGraphics(SceneId id) override;
+    void OnSequenceAttach(framework::SceneId id) override;
+    void PreloadFollowerGraphics(framework::SceneId id) override;
+    void ReleaseOwnedGraphics(framework::SceneId id) override;
     void LoadCommonGraphics() override;
     void ReleaseSceneGraphics() override;
 };

@@ -130,7 +130,7 @@ bool BootDevice(zel::BootStep step, const char* failureText) {
 
 /// Ends the threads that dll_entry_init and the boot have started.
 void ShutDownDevices() {
-    StopSoftwareWatchdog();
+    framework::StopSoftwareWatchdog();
     sound::ShutdownAudio();
     IO::ReleaseDeviceHub();
     ReleaseApplicationBootLoader();
@@ -141,7 +141,7 @@ void AppMain() {
     CApp app;
     if (!app.Init())
         zel_log_fatal("APP", "Failed to initialize application.");
-    if (IAppDriver* driver = GetAppDriver())
+    if (app::IAppDriver* driver = app::GetAppDriver())
         driver->Drive(app);
     else
         app.Run();
@@ -155,7 +155,9 @@ void StartApplication() {
     zel_log_misc(kMainCategory, "log_change_abort");
     const ZelAbortHandler previousHandler = log_change_abort(AbortOnFatalLog);
     zel_log_misc(kMainCategory, "ENABLE_QCL_EXCEPTION_HANDLER");
-    CrashReportInstall([] { return platform::CrashPosition{GetSequenceAttachDepth(), GetSequenceUpdateCount()}; });
+    CrashReportInstall([] {
+        return platform::CrashPosition{framework::GetSequenceAttachDepth(), framework::GetSequenceUpdateCount()};
+    });
     AppMain();
     platform::CrashReportUninstall();
     log_change_abort(previousHandler);

@@ -51,6 +51,8 @@ private:
 
 }  // namespace
 
+namespace app {
+
 void InstallEventModes() {
     SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
     SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<IMyRoomFunction> {
@@ -59,3 +61,5 @@ void InstallEventModes() {
         return MakeStationRoomFunction(kind, work);
     });
 }
+
+}  // namespace app

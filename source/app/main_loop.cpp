@@ -147,14 +147,14 @@ bool CApp::RunFrame() {
 }
 
 void CApp::Update() {
-    GetKeyTable().Update();
+    framework::GetKeyTable().Update();
     UpdateDebugKeys();
     WatchHeadphones();
     io::TakeInputSnapshot();
     io::UpdatePads();
     WatchShopClosing();
     WatchVirtualCoinDay();
-    MeasureFrameDelta();
+    framework::MeasureFrameDelta();
     m_dispatcher->UpdateAll();
 }
 
@@ -170,7 +170,7 @@ void CApp::WatchHeadphones() {
 void CApp::Render() {
     Step("CApp::Render in");
     Section("Draw", kPink);
-    m_screens.BeginScreen(display::Screen::Main, GetDisplaySettings().clearColor);
+    m_screens.BeginScreen(display::Screen::Main, framework::GetDisplaySettings().clearColor);
     Step("C:R pr Draw in");
     m_dispatcher->DrawAll();
     Step("C:R pr Draw out");
@@ -181,7 +181,7 @@ void CApp::Render() {
     Step("C:R re.4");
 
     Section("QZ2D RenderSub", kYellow);
-    m_screens.BeginScreen(display::Screen::Sub, DisplaySettings::kDefaultClearColor);
+    m_screens.BeginScreen(display::Screen::Sub, framework::DisplaySettings::kDefaultClearColor);
     Step("C:R re.5");
     vem_render(vem::RenderScope::Group, QZ2D::kSubScreenGroup);
     Step("C:R re.6");
@@ -205,7 +205,8 @@ void CApp::Render() {
 }
 
 void CApp::ReinitializeDisplayOnRequest() {
-    const std::optional<bool> subVsync = std::exchange(GetDisplaySettings().requestedSubScreenVsync, std::nullopt);
+    const std::optional<bool> subVsync =
+        std::exchange(framework::GetDisplaySettings().requestedSubScreenVsync, std::nullopt);
     if (subVsync && !m_screens.InitD3D(IsAppModeWLK(), *subVsync))
         zel_log_fatal("APP", "Failed to initialize Direct 3D.");
 }

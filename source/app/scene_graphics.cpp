@@ -9,13 +9,13 @@
 namespace {
 
 struct SceneGraphics {
-    SceneId id;
-    std::vector<SceneId> followers;
+    framework::SceneId id;
+    std::vector<framework::SceneId> followers;
     std::vector<int> packages;  ///< Numbers of the graphics catalogue.
 };
 
-const SceneGraphics& FindSceneGraphics(SceneId id) {
-    using enum SceneId;
+const SceneGraphics& FindSceneGraphics(framework::SceneId id) {
+    using enum framework::SceneId;
     static const SceneGraphics kNothing = {None};
     static const SceneGraphics kTable[] = {
         {TitleDemoFlow, {CardEntry}, {}},
@@ -43,28 +43,33 @@ const SceneGraphics& FindSceneGraphics(SceneId id) {
 }
 
 /// After a result it is known already which of its followers cannot come.
-bool IsRuledOutAfterResult(SceneId follower) {
+bool IsRuledOutAfterResult(framework::SceneId follower) {
     const CStageResultGameData& stages = GetStageResults();
     if (stages.GetStageCount() == 0)
         return false;
     if (!stages.HasNextStage() && !stages.CanGrantExtraTrack())
-        return follower == SceneId::MusicSelect;
-    return follower == SceneId::TotalResult || (follower == SceneId::MusicSelect && stages.IsCourseContinuing());
+        return follower == framework::SceneId::MusicSelect;
+    return follower == framework::SceneId::TotalResult ||
+           (follower == framework::SceneId::MusicSelect && stages.IsCourseContinuing());
 }
 
 }  // namespace
 
-std::span<const SceneId> GetFollowerIds(SceneId id) {
+namespace app {
+
+std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id) {
     return FindSceneGraphics(id).followers;
 }
 
-void PreloadFollowerGraphics(SceneId id) {
-    for (const SceneId follower : GetFollowerIds(id)) {
-        if (id != SceneId::Result || !IsRuledOutAfterResult(follower))
+}  // namespace app
+
+void PreloadFollowerGraphics(framework::SceneId id) {
+    for (const framework::SceneId follower : app::GetFollowerIds(id)) {
+        if (id != framework::SceneId::Result || !IsRuledOutAfterResult(follower))
             LoadProcessGraphics(follower);
     }
 }
 
-void LoadProcessGraphics(SceneId id) {
-    GraphicUtility::LoadIfsList(FindSceneGraphics(id).packages, true, ToNumber(id));
+void LoadProcessGraphics(framework::SceneId id) {
+    GraphicUtility::LoadIfsList(FindSceneGraphics(id).packages, true, framework::ToNumber(id));
 }

@@ -4,10 +4,14 @@
 
 #include "framework/scene_id.h"
 
+namespace app {
+
 // Which packages belong to a scene, and which scenes may follow it: a scene's are asked for while the one before runs.
 
-std::span<const SceneId> GetFollowerIds(SceneId id);
+std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id);
 
-void PreloadFollowerGraphics(SceneId id);
+}  // namespace app
+
+void PreloadFollowerGraphics(framework::SceneId id);
 /// Queues the scene's packages, charged to it, and does not wait for them.
-void LoadProcessGraphics(SceneId id);
+void LoadProcessGraphics(framework::SceneId id);

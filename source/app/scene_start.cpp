@@ -15,12 +15,14 @@ constexpr const char* kStartSceneKey = "debug_env/START_SCENE";
 constexpr std::int32_t kNoStartScene = -1;
 
 bool g_bootFinished = false;
-SceneId g_requestedId = SceneId::None;
-std::function<SceneValue()> g_prepare;
+framework::SceneId g_requestedId = framework::SceneId::None;
+std::function<framework::SceneValue()> g_prepare;
 
 }  // namespace
 
-void RequestSceneStart(SceneId id, std::function<SceneValue()> prepare) {
+namespace app {
+
+void RequestSceneStart(framework::SceneId id, std::function<framework::SceneValue()> prepare) {
     g_requestedId = id;
     g_prepare = std::move(prepare);
 }
@@ -30,8 +32,9 @@ void RequestConfiguredSceneStart() {
     if (number == kNoStartScene)
         return;
     const auto registry = GetSceneRegistry();
-    const auto row = std::find_if(registry.begin(), registry.end(),
-                                  [&](const ProcessRow& entry) { return ToNumber(entry.id) == number; });
+    const auto row = std::find_if(registry.begin(), registry.end(), [&](const framework::ProcessRow& entry) {
+        return framework::ToNumber(entry.id) == number;
+    });
     if (row == registry.end()) {
         zel_log_warning("app", "%s: no scene has the id %d", kStartSceneKey, number);
         return;
@@ -41,17 +44,17 @@ void RequestConfiguredSceneStart() {
 }
 
 bool IsSceneStartPending() {
-    return g_requestedId != SceneId::None;
+    return g_requestedId != framework::SceneId::None;
 }
 
 void UnwindForSceneStart() {
     if (!g_bootFinished)
         return;
-    for (const ProcessRow& row : GetSceneRegistry()) {
-        auto* sequence = FindProcess<CSequence>(row.id);
+    for (const framework::ProcessRow& row : GetSceneRegistry()) {
+        auto* sequence = framework::FindProcess<CSequence>(row.id);
         // One that has not attached yet does not know its caller.
-        if (sequence && sequence->GetCallerId() != SceneId::None && !sequence->IsWaitingForChild())
-            sequence->ReturnTo(SceneId::MainFlow);
+        if (sequence && sequence->GetCallerId() != framework::SceneId::None && !sequence->IsWaitingForChild())
+            sequence->ReturnTo(framework::SceneId::MainFlow);
     }
 }
 
@@ -67,5 +70,8 @@ std::optional<SceneStart> TakeSceneStart() {
     if (!g_bootFinished || !IsSceneStartPending())
         return std::nullopt;
     const auto prepare = std::exchange(g_prepare, {});
-    return SceneStart{std::exchange(g_requestedId, SceneId::None), prepare ? prepare() : SceneValue()};
+    return SceneStart{std::exchange(g_requestedId, framework::SceneId::None),
+                      prepare ? prepare() : framework::SceneValue()};
 }
+
+}  // namespace app

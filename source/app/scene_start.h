@@ -5,15 +5,17 @@
 
 #include "framework/scene_value.h"
 
+namespace app {
+
 // The test driver's way into the middle of the game: the main flow's next child is the scene that it names.
 
 struct SceneStart {
-    SceneId id;
-    SceneValue param;
+    framework::SceneId id;
+    framework::SceneValue param;
 };
 
 /// `prepare` runs once the scenes before have gone. It may set up the game's data, and gives the scene's parameter.
-void RequestSceneStart(SceneId id, std::function<SceneValue()> prepare = {});
+void RequestSceneStart(framework::SceneId id, std::function<framework::SceneValue()> prepare = {});
 bool IsSceneStartPending();
 /// Between frames, while a start is pending: after the boot, makes the running scene return to the main flow.
 void UnwindForSceneStart();
@@ -27,3 +29,5 @@ void MarkBootFinished();
 bool IsBootFinished();
 /// The main flow asks this before its own map. It gives nothing until the boot is finished.
 std::optional<SceneStart> TakeSceneStart();
+
+}  // namespace app

@@ -68,7 +68,7 @@ bool MustPresentImmediately(const ScreenMode& mode) {
 void SetUpFramePacing(bool immediate) {
     CFramePacer& pacer = GetDisplayRefreshRate();
     pacer.SetUpForCabinet(immediate);
-    SetDisplayFramePeriod(immediate ? pacer.FramesPerSecond() : GetMainDisplayRefreshRate());
+    framework::SetDisplayFramePeriod(immediate ? pacer.FramesPerSecond() : GetMainDisplayRefreshRate());
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ CScreens::~CScreens() {
 bool CScreens::InitD3D(bool twoScreens, bool subVsync) {
     zel_log_info(kLogCategory, "Start");
     ReleaseRenderResources();
-    GetDisplaySettings().subScreenVsync = subVsync;
+    framework::GetDisplaySettings().subScreenVsync = subVsync;
     twoScreens = twoScreens && HasSecondAdapter();
 
     const ScreenMode mainMode = IsHdMode() ? kHdMode : ChooseMode(0, kMainModes, kDefaultMainMode);
@@ -180,6 +180,6 @@ void CScreens::CopyToBackBuffers() {
 void CScreens::Present() {
     m_main.swapChain->Present();
     // With vertical sync the sub screen runs at half the main screen's rate.
-    if (m_sub.swapChain && (m_subFrameCount++ % 2 == 0 || !GetDisplaySettings().subScreenVsync))
+    if (m_sub.swapChain && (m_subFrameCount++ % 2 == 0 || !framework::GetDisplaySettings().subScreenVsync))
         m_sub.swapChain->Present();
 }

@@ -28,8 +28,12 @@ private:
 
 }  // namespace
 
+namespace app {
+
 std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
     if (kind == MyRoomPanelKind::HalvorinGenerator)
         return std::make_unique<ItemGeneratorRoomFunction>(work);
     return nullptr;
 }
+
+}  // namespace app

@@ -4,5 +4,9 @@
 
 #include "scene/card_entry/my_room/my_room_functions.h"
 
+namespace app {
+
 /// The room's functions that the station's part of the game provides: the item generator; null for another kind.
 std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
+
+}  // namespace app

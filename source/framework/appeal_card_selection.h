@@ -1,5 +1,7 @@
 #pragma once
 
+namespace framework {
+
 /// What the main flow needs of the screen on which a player chooses an appeal card.
 class IAppealCardSelection {
 public:
@@ -14,7 +16,9 @@ inline IAppealCardSelection*& GetAppealCardSelection() {
     return selection;
 }
 
+}  // namespace framework
+
 inline void PrepareAppealCardSelection() {
-    if (IAppealCardSelection* selection = GetAppealCardSelection())
+    if (framework::IAppealCardSelection* selection = framework::GetAppealCardSelection())
         selection->Prepare();
 }

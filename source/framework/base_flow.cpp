@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void CBaseFlow::OnUpdate(bool, const SceneValue& result) {
+void CBaseFlow::OnUpdate(bool, const framework::SceneValue& result) {
     switch (m_state) {
         case State::Attached: m_state = State::StartFirstChild; break;
         case State::StartFirstChild: StartChild(GetFirstSceneId()); break;
@@ -11,14 +11,14 @@ void CBaseFlow::OnUpdate(bool, const SceneValue& result) {
     }
 }
 
-SceneId CBaseFlow::ChooseNextScene(SceneId finishedId, const SceneValue& result) {
+framework::SceneId CBaseFlow::ChooseNextScene(framework::SceneId finishedId, const framework::SceneValue& result) {
     return result.AsNumber() != 0 ? result.AsSceneId() : GetNextSceneId(finishedId);
 }
 
 /// A scene that cannot be created has been logged; the flow then ends rather than wait for it.
-void CBaseFlow::StartChild(SceneId id) {
+void CBaseFlow::StartChild(framework::SceneId id) {
     m_currentId = id;
-    if (id != SceneId::None) {
+    if (id != framework::SceneId::None) {
         OnSceneChange(id);
         if (ChangeChild(id, std::exchange(m_nextParam, {}))) {
             m_state = State::Running;

@@ -15,7 +15,7 @@ void CBaseScene::OnDetach(bool releaseLayers) {
     SaveSwitchCounters();
 }
 
-void CBaseScene::OnUpdate(bool childReturned, const SceneValue&) {
+void CBaseScene::OnUpdate(bool childReturned, const framework::SceneValue&) {
     RunPhase();
     OnEveryFrame();
     if (m_phase > Phase::In)

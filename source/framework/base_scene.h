@@ -18,7 +18,7 @@ protected:
     bool OnAttach();
     void OnDetach(bool releaseLayers);
 
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     virtual void OnPhaseIn() {}
     virtual void OnPhaseMain() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace framework {
+
 /// What happens only once after a boot. The main flow clears it in its attach. Main thread only.
 struct BootMarks {
     bool updateChecked = false;
@@ -12,3 +14,5 @@ inline BootMarks& GetBootMarks() {
     static BootMarks marks;
     return marks;
 }
+
+}  // namespace framework

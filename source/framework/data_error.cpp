@@ -9,22 +9,22 @@
 namespace {
 
 struct KindText {
-    DataErrorKind kind;
+    framework::DataErrorKind kind;
     const char* text;
 };
 
 constexpr KindText kTextsAfterDrive[] = {
-    {DataErrorKind::Sound, " DATA ERROR (SOUND)"},
-    {DataErrorKind::Movie, " DATA ERROR (MOVIE)"},
-    {DataErrorKind::Graphic, " DATA ERROR (GRAPHIC)"},
-    {DataErrorKind::General, " DATA ERROR"},
+    {framework::DataErrorKind::Sound, " DATA ERROR (SOUND)"},
+    {framework::DataErrorKind::Movie, " DATA ERROR (MOVIE)"},
+    {framework::DataErrorKind::Graphic, " DATA ERROR (GRAPHIC)"},
+    {framework::DataErrorKind::General, " DATA ERROR"},
 };
 
-std::atomic<DataErrorKind> g_kind = DataErrorKind::None;
+std::atomic<framework::DataErrorKind> g_kind = framework::DataErrorKind::None;
 std::mutex g_textMutex;
 std::string g_text;
 
-std::string TextOf(DataErrorKind kind) {
+std::string TextOf(framework::DataErrorKind kind) {
     const auto row = std::ranges::find(kTextsAfterDrive, kind, &KindText::kind);
     if (row == std::end(kTextsAfterDrive))
         return "ERROR";
@@ -32,6 +32,8 @@ std::string TextOf(DataErrorKind kind) {
 }
 
 }  // namespace
+
+namespace framework {
 
 void SetDataErrorKind(DataErrorKind kind) {
     g_kind = kind;
@@ -41,11 +43,15 @@ DataErrorKind GetDataErrorKind() {
     return g_kind;
 }
 
+}  // namespace framework
+
 std::string BuildDataErrorText() {
     const std::string text = TextOf(g_kind);
     const std::scoped_lock lock(g_textMutex);
     return g_text = text;
 }
+
+namespace framework {
 
 std::string GetDataErrorText() {
     const std::scoped_lock lock(g_textMutex);
@@ -56,3 +62,5 @@ void RecordDataError(DataErrorKind kind) {
     SetDataErrorKind(kind);
     BuildDataErrorText();
 }
+
+}  // namespace framework

@@ -4,7 +4,7 @@
 #include "platform/config.h"
 
 void ApplyWlkEventDisplayFlag() {
-    DisplaySettings& settings = GetDisplaySettings();
+    framework::DisplaySettings& settings = framework::GetDisplaySettings();
     const bool wanted = IsEventEnabled(EventSwitchId::SUBMONITOR_VSYNC_ENABLE);
     if (IsAppModeWLK() && wanted != settings.subScreenVsync && !settings.requestedSubScreenVsync)
         settings.requestedSubScreenVsync = wanted;

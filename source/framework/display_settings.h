@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace framework {
+
 /// What the scenes may ask of the application's renderer. Main thread only.
 struct DisplaySettings {
     static constexpr std::uint32_t kDefaultClearColor = 0xFF000000;
@@ -19,6 +21,8 @@ inline DisplaySettings& GetDisplaySettings() {
     static DisplaySettings settings;
     return settings;
 }
+
+}  // namespace framework
 
 /// On the WLK cabinet, asks for the sub screen's vertical sync to follow the service's event switch.
 void ApplyWlkEventDisplayFlag();

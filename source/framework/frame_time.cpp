@@ -30,6 +30,8 @@ void FrameTimeStats::EndFrame(bool measured) {
     ++frameCount;
 }
 
+namespace framework {
+
 FrameTimeStats& GetFrameTimeStats() {
     static FrameTimeStats stats;
     return stats;
@@ -54,3 +56,5 @@ void MeasureFrameDelta() {
     g_frameDelta = now - g_previousUpdate.value_or(now);
     g_previousUpdate = now;
 }
+
+}  // namespace framework

@@ -22,6 +22,8 @@ struct FrameTimeStats {
     void EndFrame(bool measured);
 };
 
+namespace framework {
+
 FrameTimeStats& GetFrameTimeStats();
 
 /// The measured time between this frame's update and the one before; 0 in the first frame. Animations do not use it:
@@ -39,3 +41,5 @@ void SetDisplayFramePeriod(double hertz);
 
 /// For the main loop, just before the processes update.
 void MeasureFrameDelta();
+
+}  // namespace framework

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace framework {
+
 /// The keyboard as the developers' keys and tools read it, by virtual-key code. Codes outside the table are never held.
 /// Main thread only.
 class KeyTable {
@@ -29,3 +31,5 @@ inline KeyTable& GetKeyTable() {
     static KeyTable table;
     return table;
 }
+
+}  // namespace framework

@@ -2,6 +2,8 @@
 
 #include "qz2d/memory.h"
 
+namespace framework {
+
 bool MemoryMarkStack::Push() {
     if (!m_enabled || m_marks.size() >= kCapacity)
         return false;
@@ -18,3 +20,5 @@ MemoryMarkStack& GetMemoryMarks() {
     static MemoryMarkStack marks;
     return marks;
 }
+
+}  // namespace framework

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace framework {
+
 /// While the memory check is on, remembers how much of the 2D engine's heap was in use when each live sequence
 /// attached. It is there to be read in a debugger.
 class MemoryMarkStack {
@@ -21,3 +23,5 @@ private:
 };
 
 MemoryMarkStack& GetMemoryMarks();
+
+}  // namespace framework

@@ -11,7 +11,7 @@ constexpr int kLoadPriority = 1;
 
 }  // namespace
 
-bool CPJOBaseScene::OnAttach(const SceneValue& param) {
+bool CPJOBaseScene::OnAttach(const framework::SceneValue& param) {
     SceneBreadcrumbPrintf("CPJOBaseScene::OnAttach in");
     GetFade().Reset();
     SetDrawEnabled(false);
@@ -27,7 +27,7 @@ void CPJOBaseScene::OnDetach(bool releaseLayers) {
     SaveSwitchCounters();
 }
 
-void CPJOBaseScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CPJOBaseScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (childReturned)
         OnChildReturned(result);
     RunSceneState();

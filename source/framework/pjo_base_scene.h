@@ -11,20 +11,20 @@ class CPJOBaseScene : public CScene {
 protected:
     enum class SceneState { Loading, Loaded, Starting, Running, Leaving, Left };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     /// A scene whose sprites and packages are to outlast it overrides this with `CPJOBaseScene::OnDetach(false)`.
     void OnDetach() override { OnDetach(true); }
     void OnDetach(bool releaseLayers);
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     // The hooks, in the order in which they come.
     virtual bool Prepare() { return true; }
-    virtual bool OnSceneAttach(const SceneValue& /*param*/) { return true; }
+    virtual bool OnSceneAttach(const framework::SceneValue& /*param*/) { return true; }
     /// On the load thread. It must not wait for the main thread, which joins it when the scene is killed.
     virtual void LoadMain() {}
     virtual void OnLoading() {}
     virtual void OnLoaded() {}
-    virtual void OnChildReturned(const SceneValue& /*result*/) {}
+    virtual void OnChildReturned(const framework::SceneValue& /*result*/) {}
     virtual void OnSceneUpdate() {}
     /// Also while loading and leaving.
     virtual void OnEveryFrame() {}

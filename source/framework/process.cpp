@@ -3,7 +3,7 @@
 #include "framework/process_dispatcher.h"
 #include "platform/text/format.h"
 
-CProcess* CProcessInfo::GetProcess(SceneId id) const {
+CProcess* CProcessInfo::GetProcess(framework::SceneId id) const {
     return m_dispatcher->GetProcess(id);
 }
 
@@ -11,13 +11,17 @@ CProcessMail& CProcess::GetMail() const {
     return GetDispatcher().GetMail();
 }
 
+namespace framework {
+
 CProcess* FindProcess(SceneId id) {
     const CProcessDispatcher* dispatcher = CProcessDispatcher::Current();
     return dispatcher ? dispatcher->GetProcess(id) : nullptr;
 }
 
-std::string GetProcessName(SceneId id) {
+}  // namespace framework
+
+std::string GetProcessName(framework::SceneId id) {
     const CProcessDispatcher* dispatcher = CProcessDispatcher::Current();
-    const ProcessRow* row = dispatcher ? dispatcher->FindRow(id) : nullptr;
-    return row ? row->name : FormatString("UnKnown Processid = %d", ToNumber(id));
+    const framework::ProcessRow* row = dispatcher ? dispatcher->FindRow(id) : nullptr;
+    return row ? row->name : FormatString("UnKnown Processid = %d", framework::ToNumber(id));
 }

@@ -9,6 +9,8 @@ class CProcess;
 class CProcessDispatcher;
 class CProcessMail;
 
+namespace framework {
+
 enum class ProcessState : std::uint32_t {
     Free = 0,
     Created = 1,  ///< Until the end of the frame in which it attaches.
@@ -17,24 +19,26 @@ enum class ProcessState : std::uint32_t {
     Resumed = 4,  ///< Until the end of the frame.
 };
 
+}  // namespace framework
+
 /// A process's place in the dispatcher.
 class CProcessInfo {
 public:
-    SceneId GetId() const { return m_id; }
+    framework::SceneId GetId() const { return m_id; }
     /// The index of its priority list.
     int GetPriority() const { return m_priority; }
-    ProcessState GetState() const { return m_state; }
+    framework::ProcessState GetState() const { return m_state; }
 
-    bool IsAlive(SceneId id) const { return GetProcess(id) != nullptr; }
-    CProcess* GetProcess(SceneId id) const;
+    bool IsAlive(framework::SceneId id) const { return GetProcess(id) != nullptr; }
+    CProcess* GetProcess(framework::SceneId id) const;
 
 private:
     friend class CProcess;
     friend class CProcessDispatcher;
 
-    SceneId m_id = SceneId::None;
+    framework::SceneId m_id = framework::SceneId::None;
     int m_priority = 0;
-    ProcessState m_state = ProcessState::Free;
+    framework::ProcessState m_state = framework::ProcessState::Free;
     CProcessDispatcher* m_dispatcher = nullptr;
 };
 
@@ -66,6 +70,8 @@ private:
     CProcessInfo m_info;
 };
 
+namespace framework {
+
 /// The live process of that id; null when there is none, or no dispatcher.
 CProcess* FindProcess(SceneId id);
 
@@ -76,5 +82,7 @@ Process* FindProcess(SceneId id) {
     return dynamic_cast<Process*>(FindProcess(id));
 }
 
+}  // namespace framework
+
 /// The name in the scene registry, for logs and dumps.
-std::string GetProcessName(SceneId id);
+std::string GetProcessName(framework::SceneId id);

@@ -13,7 +13,7 @@ CProcessDispatcher* g_current = nullptr;
 
 }  // namespace
 
-CProcessDispatcher::CProcessDispatcher(std::span<const ProcessRow> registry, ISceneHost& host)
+CProcessDispatcher::CProcessDispatcher(std::span<const framework::ProcessRow> registry, framework::ISceneHost& host)
     : m_registry(registry), m_host(host) {
     g_current = this;
 }
@@ -28,17 +28,17 @@ CProcessDispatcher* CProcessDispatcher::Current() {
 }
 
 bool CProcessDispatcher::Start() {
-    for (const ProcessRow& row : m_registry) {
+    for (const framework::ProcessRow& row : m_registry) {
         if (row.priority < 0 || row.priority >= kListCount || !row.factory || FindRow(row.id) != &row) {
-            zel_log_warning(kLogCategory, "The registry's row for process %d is faulty.", ToNumber(row.id));
+            zel_log_warning(kLogCategory, "The registry's row for process %d is faulty.", framework::ToNumber(row.id));
             return false;
         }
     }
-    return !FindRow(SceneId::Boot) || CreateProcess(SceneId::Boot);
+    return !FindRow(framework::SceneId::Boot) || CreateProcess(framework::SceneId::Boot);
 }
 
-bool CProcessDispatcher::CheckCreatable(SceneId id) const {
-    const ProcessRow* row = FindRow(id);
+bool CProcessDispatcher::CheckCreatable(framework::SceneId id) const {
+    const framework::ProcessRow* row = FindRow(id);
     const char* obstacle = nullptr;
     if (!row)
         obstacle = "it is not in the registry";
@@ -47,19 +47,19 @@ bool CProcessDispatcher::CheckCreatable(SceneId id) const {
     else if (FindFreeSlot(row->priority) == kNoSlot)
         obstacle = "its priority list is full";
     if (obstacle)
-        zel_log_warning(kLogCategory, "Cannot create process %d: %s.", ToNumber(id), obstacle);
+        zel_log_warning(kLogCategory, "Cannot create process %d: %s.", framework::ToNumber(id), obstacle);
     return !obstacle;
 }
 
-bool CProcessDispatcher::CreateProcess(SceneId id) {
+bool CProcessDispatcher::CreateProcess(framework::SceneId id) {
     if (!CheckCreatable(id))
         return false;
-    const ProcessRow& row = *FindRow(id);
+    const framework::ProcessRow& row = *FindRow(id);
     std::unique_ptr<CProcess> process = row.factory();
     CProcessInfo& info = process->m_info;
     info.m_id = id;
     info.m_priority = row.priority;
-    info.m_state = ProcessState::Created;
+    info.m_state = framework::ProcessState::Created;
     info.m_dispatcher = this;
     m_entries[FindFreeSlot(row.priority)] = {
         .process = std::move(process), .serial = ++m_createdCount, .updates = true, .draws = true};
@@ -90,8 +90,8 @@ void CProcessDispatcher::DrawAll() {
 
 void CProcessDispatcher::EndFrame() {
     for (ProcessEntry& entry : m_entries) {
-        if (entry.process && entry.process->m_info.m_state != ProcessState::Suspended)
-            entry.process->m_info.m_state = ProcessState::Running;
+        if (entry.process && entry.process->m_info.m_state != framework::ProcessState::Suspended)
+            entry.process->m_info.m_state = framework::ProcessState::Running;
     }
     DispatchMails();
     ++m_frameNumber;
@@ -103,11 +103,11 @@ void CProcessDispatcher::DispatchMails() {
 }
 
 void CProcessDispatcher::Execute(ProcessMailItem mail) {
-    const SceneId id = mail.id;
+    const framework::SceneId id = mail.id;
     const ProcessMailKind kind = mail.kind;
     if (kind == ProcessMailKind::DestroyAll)
         return DestroyAll();
-    if (id == SceneId::AboveCurrent || id == SceneId::BelowCurrent)
+    if (id == framework::SceneId::AboveCurrent || id == framework::SceneId::BelowCurrent)
         return;
 
     if (kind == ProcessMailKind::Create)
@@ -115,24 +115,24 @@ void CProcessDispatcher::Execute(ProcessMailItem mail) {
     else if (const int slot = FindSlot(id); slot != kNoSlot)
         ApplyToProcess(m_entries[slot], std::move(mail));
     else if (kind == ProcessMailKind::Param || kind == ProcessMailKind::Resume)
-        zel_log_warning(kLogCategory, "Process %d is not alive to take its mail.", ToNumber(id));
+        zel_log_warning(kLogCategory, "Process %d is not alive to take its mail.", framework::ToNumber(id));
 
     if (kind == ProcessMailKind::Kill)
         m_mail.Purge(id);
 }
 
 void CProcessDispatcher::ApplyToProcess(ProcessEntry& entry, ProcessMailItem mail) {
-    ProcessState& state = entry.process->m_info.m_state;
+    framework::ProcessState& state = entry.process->m_info.m_state;
     switch (mail.kind) {
         case ProcessMailKind::Param: m_mail.Deliver(std::move(mail)); break;
         case ProcessMailKind::Kill: Destroy(entry); break;
         case ProcessMailKind::Suspend:
-            state = ProcessState::Suspended;
+            state = framework::ProcessState::Suspended;
             entry.updates = entry.draws = false;
             break;
         case ProcessMailKind::Resume:
-            if (state == ProcessState::Suspended) {
-                state = ProcessState::Resumed;
+            if (state == framework::ProcessState::Suspended) {
+                state = framework::ProcessState::Resumed;
                 entry.updates = entry.draws = true;
             }
             break;
@@ -161,17 +161,17 @@ void CProcessDispatcher::DestroyAll() {
     m_mail.Clear();
 }
 
-CProcess* CProcessDispatcher::GetProcess(SceneId id) const {
+CProcess* CProcessDispatcher::GetProcess(framework::SceneId id) const {
     const int slot = FindSlot(id);
     return slot == kNoSlot ? nullptr : m_entries[slot].process.get();
 }
 
-const ProcessRow* CProcessDispatcher::FindRow(SceneId id) const {
-    const auto row = std::ranges::find(m_registry, id, &ProcessRow::id);
+const framework::ProcessRow* CProcessDispatcher::FindRow(framework::SceneId id) const {
+    const auto row = std::ranges::find(m_registry, id, &framework::ProcessRow::id);
     return row == m_registry.end() ? nullptr : &*row;
 }
 
-int CProcessDispatcher::FindSlot(SceneId id) const {
+int CProcessDispatcher::FindSlot(framework::SceneId id) const {
     for (int slot = 0; slot < std::ssize(m_entries); ++slot) {
         if (m_entries[slot].process && m_entries[slot].process->m_info.m_id == id)
             return slot;

@@ -8,6 +8,8 @@
 #include "framework/process.h"
 #include "framework/process_mail.h"
 
+namespace framework {
+
 class ISceneHost;
 
 /// A row of the scene registry.
@@ -20,6 +22,8 @@ struct ProcessRow {
     Factory factory;
 };
 
+}  // namespace framework
+
 /// Owns the live processes, calls them at fixed points of the frame and carries out their mail. Main thread only.
 class CProcessDispatcher {
 public:
@@ -27,7 +31,7 @@ public:
     static constexpr int kListCapacity = 16;
 
     /// Both arguments must outlive it.
-    CProcessDispatcher(std::span<const ProcessRow> registry, ISceneHost& host);
+    CProcessDispatcher(std::span<const framework::ProcessRow> registry, framework::ISceneHost& host);
     ~CProcessDispatcher();
 
     /// Null while there is none.
@@ -37,9 +41,9 @@ public:
     bool Start();
 
     /// The process attaches in the next `UpdateAll`. A failure is logged.
-    bool CreateProcess(SceneId id);
+    bool CreateProcess(framework::SceneId id);
     /// Whether `CreateProcess` would succeed now; logs why not.
-    bool CheckCreatable(SceneId id) const;
+    bool CheckCreatable(framework::SceneId id) const;
 
     void UpdateAll();
     void DrawAll();
@@ -48,10 +52,10 @@ public:
     /// The youngest first, so that no scene outlives its caller or what that has set up.
     void DestroyAll();
 
-    CProcess* GetProcess(SceneId id) const;
-    const ProcessRow* FindRow(SceneId id) const;
+    CProcess* GetProcess(framework::SceneId id) const;
+    const framework::ProcessRow* FindRow(framework::SceneId id) const;
     CProcessMail& GetMail() { return m_mail; }
-    ISceneHost& GetHost() const { return m_host; }
+    framework::ISceneHost& GetHost() const { return m_host; }
     /// The number of frames that have ended.
     std::uint64_t GetFrameNumber() const { return m_frameNumber; }
 
@@ -65,15 +69,15 @@ private:
     };
     static constexpr int kNoSlot = -1;
 
-    int FindSlot(SceneId id) const;
+    int FindSlot(framework::SceneId id) const;
     int FindFreeSlot(int priority) const;
     void DispatchMails();
     void Execute(ProcessMailItem mail);
     void ApplyToProcess(ProcessEntry& entry, ProcessMailItem mail);
     static void Destroy(ProcessEntry& entry);
 
-    std::span<const ProcessRow> m_registry;
-    ISceneHost& m_host;
+    std::span<const framework::ProcessRow> m_registry;
+    framework::ISceneHost& m_host;
     CProcessMail m_mail;
     /// The priority lists, end to end.
     std::array<ProcessEntry, kListCount * kListCapacity> m_entries;

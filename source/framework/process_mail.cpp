@@ -8,7 +8,7 @@ namespace {
 
 void WarnOfFullBox(const char* box, const ProcessMailItem& mail) {
     zel_log_warning("CProcessMail", "The %s box is full: no mail of kind %d for process %d.", box,
-                    static_cast<int>(mail.kind), ToNumber(mail.id));
+                    static_cast<int>(mail.kind), framework::ToNumber(mail.id));
 }
 
 std::optional<ProcessMailItem> TakeOut(std::vector<ProcessMailItem>& box, std::vector<ProcessMailItem>::iterator mail) {
@@ -23,7 +23,7 @@ std::optional<ProcessMailItem> TakeOut(std::vector<ProcessMailItem>& box, std::v
 
 bool CProcessMail::PostAll(std::span<const ProcessMailItem> mails) {
     const auto isBlank = [](const ProcessMailItem& mail) {
-        return mail.kind == ProcessMailKind::None || mail.id == SceneId::None;
+        return mail.kind == ProcessMailKind::None || mail.id == framework::SceneId::None;
     };
     if (std::ranges::any_of(mails, isBlank))
         return false;
@@ -51,7 +51,7 @@ void CProcessMail::Deliver(ProcessMailItem mail) {
         WarnOfFullBox("delivery", mail);
 }
 
-void CProcessMail::Purge(SceneId id) {
+void CProcessMail::Purge(framework::SceneId id) {
     for (CMailBox* box : {&m_commands, &m_deliveries})
         std::erase_if(*box, [id](const ProcessMailItem& mail) { return mail.id == id; });
 }

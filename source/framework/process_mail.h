@@ -23,9 +23,9 @@ enum class ProcessMailKind : std::uint32_t {
 };
 
 struct ProcessMailItem {
-    SceneId id = SceneId::None;  ///< The target.
+    framework::SceneId id = framework::SceneId::None;  ///< The target.
     ProcessMailKind kind = ProcessMailKind::None;
-    SceneValue param;
+    framework::SceneValue param;
 };
 
 /// The only way to change which processes run. Mails are carried out in order, after the frame has been drawn.
@@ -34,7 +34,9 @@ class CProcessMail {
 public:
     static constexpr std::size_t kBoxCapacity = 16;
 
-    bool Send(SceneId id, ProcessMailKind kind, SceneValue param = {}) { return Post({id, kind, std::move(param)}); }
+    bool Send(framework::SceneId id, ProcessMailKind kind, framework::SceneValue param = {}) {
+        return Post({id, kind, std::move(param)});
+    }
     /// False for a mail without a kind or a target, and, with a warning, when the command box is full.
     bool Post(const ProcessMailItem& mail) { return PostAll({&mail, 1}); }
     /// Posts all of them or none.
@@ -46,13 +48,13 @@ private:
     friend class CProcessDispatcher;
     using CMailBox = std::vector<ProcessMailItem>;
 
-    void SetOwner(SceneId id) { m_owner = id; }
+    void SetOwner(framework::SceneId id) { m_owner = id; }
     std::optional<ProcessMailItem> TakeCommand();
     void Deliver(ProcessMailItem mail);
-    void Purge(SceneId id);
+    void Purge(framework::SceneId id);
     void Clear();
 
     CMailBox m_commands;
     CMailBox m_deliveries;
-    SceneId m_owner = SceneId::Boot;
+    framework::SceneId m_owner = framework::SceneId::Boot;
 };

@@ -14,23 +14,23 @@ void CScene::EndUpdate(bool childReturned) {
 
     ++m_frameCount;
     m_fade.Update();
-    GetFrameTimeStats().EndFrame(!childReturned && m_frameCount > kUnmeasuredFrames);
+    framework::GetFrameTimeStats().EndFrame(!childReturned && m_frameCount > kUnmeasuredFrames);
 }
 
 void CScene::CheckTestSwitch() {
-    TestModeState& testMode = GetTestModeState();
+    framework::TestModeState& testMode = framework::GetTestModeState();
     // A scene that keeps updating under its child leaves the unwinding to that, which would otherwise be left behind.
     if (!testMode.switchEnabled || IsWaitingForChild() || !GetHost().IsTestSwitchPressed())
         return;
-    if (!ReturnTo(SceneId::MainFlow))
+    if (!ReturnTo(framework::SceneId::MainFlow))
         return;
     testMode.requested = true;
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->ResetPages();
 }
 
 void CScene::ReleaseScreen(bool releaseLayers) {
-    GetTestModeState().switchEnabled = true;
+    framework::GetTestModeState().switchEnabled = true;
     if (releaseLayers)
         GetHost().ReleaseSceneGraphics();
 }

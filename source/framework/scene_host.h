@@ -2,6 +2,8 @@
 
 #include "framework/scene_id.h"
 
+namespace framework {
+
 /// What the sequences need of the application around them.
 class ISceneHost {
 public:
@@ -21,3 +23,5 @@ public:
     /// Destroys the per-frame sprites and releases every package that is not resident.
     virtual void ReleaseSceneGraphics() = 0;
 };
+
+}  // namespace framework

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace framework {
+
 /// Every process has a fixed id: flows, scenes, test-menu pages and resident processes. Their names and factories are
 /// in app/scene_registry.cpp.
 enum class SceneId : std::uint32_t {
@@ -115,3 +117,5 @@ enum class SceneId : std::uint32_t {
 constexpr int ToNumber(SceneId id) {
     return static_cast<int>(id);
 }
+
+}  // namespace framework

@@ -7,6 +7,8 @@
 
 #include "framework/scene_id.h"
 
+namespace framework {
+
 /// What one process hands to another as a parameter or a result: a number, a scene id or an object. The object is
 /// shared, because a scene is gone by the time its caller reads its result.
 class SceneValue {
@@ -41,3 +43,5 @@ private:
     std::shared_ptr<void> m_object;
     const std::type_info* m_type = nullptr;
 };
+
+}  // namespace framework

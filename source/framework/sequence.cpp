@@ -18,7 +18,7 @@ struct CSequence::SequenceRequest {
     enum class Kind { GoTo = 1, ChangeChild, Return, ReturnTo };
 
     Kind kind;
-    SceneValue param;
+    framework::SceneValue param;
     /// What a new sequence takes over. For ReturnTo, `caller` is the ancestor.
     SequenceRecord record;
 };
@@ -30,7 +30,7 @@ using enum ProcessMailKind;
 constexpr std::uint32_t kSlowAttachMs = 20000;
 constexpr std::uint32_t kSlowDetachMs = 4000;
 
-std::atomic<SceneId> g_currentId = SceneId::Boot;
+std::atomic<framework::SceneId> g_currentId = framework::SceneId::Boot;
 std::atomic<int> g_attachDepth = 0;
 std::atomic<int> g_updateCount = 0;
 
@@ -47,11 +47,13 @@ void DumpIfSlow(const std::string& name, std::uint32_t startMs, std::uint32_t li
     DebugDumpWrite();
 }
 
-SceneId ResolveTarget(SceneId id, SceneId previous) {
+framework::SceneId ResolveTarget(framework::SceneId id, framework::SceneId previous) {
     switch (id) {
-        case SceneId::Previous: return previous;
-        case SceneId::BelowCurrent: return static_cast<SceneId>(ToNumber(CurrentSequenceId()) - 1);
-        case SceneId::AboveCurrent: return static_cast<SceneId>(ToNumber(CurrentSequenceId()) + 1);
+        case framework::SceneId::Previous: return previous;
+        case framework::SceneId::BelowCurrent:
+            return static_cast<framework::SceneId>(framework::ToNumber(CurrentSequenceId()) - 1);
+        case framework::SceneId::AboveCurrent:
+            return static_cast<framework::SceneId>(framework::ToNumber(CurrentSequenceId()) + 1);
         default: return id;
     }
 }
@@ -59,7 +61,7 @@ SceneId ResolveTarget(SceneId id, SceneId previous) {
 }  // namespace
 
 bool CSequence::Attach() {
-    GetMemoryMarks().Push();
+    framework::GetMemoryMarks().Push();
     g_currentId = GetId();
     GetHost().OnSequenceAttach(GetId());
 
@@ -74,7 +76,7 @@ bool CSequence::Attach() {
     return AttachOnRequest(request->param);
 }
 
-bool CSequence::AttachOnRequest(const SceneValue& param) {
+bool CSequence::AttachOnRequest(const framework::SceneValue& param) {
     const std::string name = GetProcessName(GetId());
     platform::SceneBreadcrumbClear();
     zel_log_info("Attach", "in %s", name.c_str());
@@ -85,7 +87,7 @@ bool CSequence::AttachOnRequest(const SceneValue& param) {
     const std::uint32_t startMs = platform::GetTickMs();
     const bool attached = OnAttach(param);
     // The main flow's attach is the second half of the boot, and may take its time.
-    if (GetId() != SceneId::MainFlow)
+    if (GetId() != framework::SceneId::MainFlow)
         DumpIfSlow(name, startMs, kSlowAttachMs, 'A');
 
     zel_log_info("Attach", "out %s", name.c_str());
@@ -105,23 +107,23 @@ void CSequence::Detach() {
     GetHost().ReleaseOwnedGraphics(GetId());
     DebugDumpPrintf("OD");
     g_attachDepth = std::max(g_attachDepth - 1, 0);
-    GetMemoryMarks().Pop();
+    framework::GetMemoryMarks().Pop();
     zel_log_info("Detach", "out %s", name.c_str());
 }
 
 void CSequence::Update() {
     std::optional<ProcessMailItem> answer;
-    if (GetProcessInfo().GetState() == ProcessState::Resumed)
+    if (GetProcessInfo().GetState() == framework::ProcessState::Resumed)
         answer = GetMail().Receive();
 
-    SceneValue result;
+    framework::SceneValue result;
     if (const auto request = answer ? answer->param.As<SequenceRequest>() : nullptr) {
         if (request->kind == SequenceRequest::Kind::ReturnTo) {
             ReturnTo(request->record.caller, request->param);
             return;
         }
         if (request->kind == SequenceRequest::Kind::Return) {
-            m_record.child = SceneId{};
+            m_record.child = framework::SceneId{};
             result = request->param;
         }
     }
@@ -137,17 +139,18 @@ void CSequence::Draw() {
         OnDraw();
 }
 
-bool CSequence::GoTo(SceneId id, SceneValue param) {
-    const SceneId target = ResolveTarget(id, m_record.previous);
+bool CSequence::GoTo(framework::SceneId id, framework::SceneValue param) {
+    const framework::SceneId target = ResolveTarget(id, m_record.previous);
     if (HasRequested() || !GetDispatcher().CheckCreatable(target))
         return false;
     const SequenceRequest request = {
         SequenceRequest::Kind::GoTo, std::move(param), {m_record.caller, m_record.child, GetId()}};
-    const ProcessMailItem mails[] = {{GetId(), Kill}, {target, Create}, {target, Param, SceneValue::Of(request)}};
+    const ProcessMailItem mails[] = {
+        {GetId(), Kill}, {target, Create}, {target, Param, framework::SceneValue::Of(request)}};
     return PostRequest(mails);
 }
 
-bool CSequence::ChangeChild(SceneId id, SceneValue param, bool keepDrawing, bool keepUpdating) {
+bool CSequence::ChangeChild(framework::SceneId id, framework::SceneValue param, bool keepDrawing, bool keepUpdating) {
     if (HasRequested() || !GetDispatcher().CheckCreatable(id))
         return false;
     const SequenceRequest request = {SequenceRequest::Kind::ChangeChild, std::move(param), {.caller = GetId()}};
@@ -157,18 +160,18 @@ bool CSequence::ChangeChild(SceneId id, SceneValue param, bool keepDrawing, bool
     if (keepDrawing)
         mails.push_back({GetId(), DrawOn});
     mails.push_back({id, Create});
-    mails.push_back({id, Param, SceneValue::Of(request)});
+    mails.push_back({id, Param, framework::SceneValue::Of(request)});
     if (!PostRequest(mails))
         return false;
     m_record.child = id;
     return true;
 }
 
-bool CSequence::Return(SceneValue result) {
+bool CSequence::Return(framework::SceneValue result) {
     return WakeCaller({SequenceRequest::Kind::Return, std::move(result)});
 }
 
-bool CSequence::ReturnTo(SceneId ancestor, SceneValue result) {
+bool CSequence::ReturnTo(framework::SceneId ancestor, framework::SceneValue result) {
     if (ancestor == m_record.caller)
         return Return(std::move(result));
     return WakeCaller({SequenceRequest::Kind::ReturnTo, std::move(result), {.caller = ancestor}});
@@ -178,9 +181,9 @@ bool CSequence::WakeCaller(const SequenceRequest& request) {
     if (HasRequested())
         return false;
     std::vector<ProcessMailItem> mails = {{GetId(), Kill}};
-    if (m_record.caller != SceneId::None) {
+    if (m_record.caller != framework::SceneId::None) {
         mails.push_back({m_record.caller, Resume});
-        mails.push_back({m_record.caller, Param, SceneValue::Of(request)});
+        mails.push_back({m_record.caller, Param, framework::SceneValue::Of(request)});
     }
     return PostRequest(mails);
 }
@@ -196,13 +199,15 @@ bool CSequence::PostRequest(std::span<const ProcessMailItem> mails) {
     return true;
 }
 
-ISceneHost& CSequence::GetHost() const {
+framework::ISceneHost& CSequence::GetHost() const {
     return GetDispatcher().GetHost();
 }
 
-SceneId CurrentSequenceId() {
+framework::SceneId CurrentSequenceId() {
     return g_currentId;
 }
+
+namespace framework {
 
 int GetSequenceAttachDepth() {
     return g_attachDepth;
@@ -211,3 +216,5 @@ int GetSequenceAttachDepth() {
 int GetSequenceUpdateCount() {
     return g_updateCount;
 }
+
+}  // namespace framework

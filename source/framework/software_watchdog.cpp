@@ -36,6 +36,10 @@ void StartSoftwareWatchdogThread() {
     g_watchdog = std::make_unique<SoftwareWatchdog>();
 }
 
+namespace framework {
+
 void StopSoftwareWatchdog() {
     g_watchdog.reset();
 }
+
+}  // namespace framework

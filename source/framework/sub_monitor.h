@@ -6,6 +6,8 @@
 
 #include "framework/process.h"
 
+namespace framework {
+
 // What the scenes may ask of the resident process that runs the touch screen. Main thread only.
 
 enum class SubMonitorPage : std::int32_t {
@@ -113,13 +115,19 @@ public:
     virtual ISubMonitorMegamixStagePage* GetMegamixStagePage() { return nullptr; }
 };
 
+}  // namespace framework
+
 /// Null while the process does not run. Ask at the moment of use.
-inline ISubMonitor* GetSubMonitorProcess() {
-    return FindProcess<ISubMonitor>(SceneId::SubMonitor);
+inline framework::ISubMonitor* GetSubMonitorProcess() {
+    return framework::FindProcess<framework::ISubMonitor>(framework::SceneId::SubMonitor);
 }
+
+namespace framework {
 
 /// Does nothing while the process does not run.
 inline void RequestSubMonitorPage(SubMonitorPage page) {
     if (ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->RequestPage(page);
 }
+
+}  // namespace framework

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace framework {
+
 /// What the scenes and the flows tell each other about the operator's test mode. Main thread only.
 struct TestModeState {
     /// A scene clears this while it must not be interrupted; every scene's detach sets it again.
@@ -16,3 +18,5 @@ inline TestModeState& GetTestModeState() {
     static TestModeState state;
     return state;
 }
+
+}  // namespace framework

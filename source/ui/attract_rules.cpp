@@ -58,12 +58,12 @@ void RestartCardReader() {
 bool LoadScenePackages(std::span<const int> packages) {
     if (GraphicUtility::LoadIfsList(packages))
         return true;
-    RecordDataError(DataErrorKind::Graphic);
+    framework::RecordDataError(framework::DataErrorKind::Graphic);
     return false;
 }
 
 void DrawDataError() {
     FontManager::PrintExPriority(platform::kMainScreenWidth / 2, platform::kMainScreenHeight / 2,
                                  QZ2D::MakeColorF(1, 0, 0, 1), FontManager::kOutlinedFont, TextAlign::kCentered, 0,
-                                 "%s", GetDataErrorText().c_str());
+                                 "%s", framework::GetDataErrorText().c_str());
 }

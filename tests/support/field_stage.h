@@ -28,8 +28,8 @@ class FieldStage : public TextStage {
 protected:
     void SetUp() override {
         TextStage::SetUp();
-        SetDisplayFramePeriod(60);
-        MeasureFrameDelta();
+        framework::SetDisplayFramePeriod(60);
+        framework::MeasureFrameDelta();
         Resize(1080, 1920);
         CreateGameDataRegistry();
         GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
@@ -97,8 +97,8 @@ protected:
 
     /// Lets time pass, for the clock and for the timelines.
     void NextFrame() {
-        zel::SleepFor(GetDisplayFramePeriod());
-        MeasureFrameDelta();
+        zel::SleepFor(framework::GetDisplayFramePeriod());
+        framework::MeasureFrameDelta();
         Advance();
     }
 

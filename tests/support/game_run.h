@@ -14,7 +14,7 @@
 namespace test {
 
 /// Starts the whole game in this process, on the stepped clock and without rasterising.
-class GameRun : private IAppDriver {
+class GameRun : private app::IAppDriver {
 public:
     GameRun() {
         options.state = m_folder.Path();
@@ -30,9 +30,9 @@ public:
         const launcher::Boot boot(options);
         if (afterBoot)
             afterBoot();
-        GetAppDriver() = this;
+        app::GetAppDriver() = this;
         const launcher::RunResult result = boot.Run({dll_entry_init, dll_entry_main});
-        GetAppDriver() = nullptr;
+        app::GetAppDriver() = nullptr;
         return result;
     }
 
@@ -61,8 +61,8 @@ inline int RunUntil(CApp& app, const std::function<bool()>& condition) {
     return -1;
 }
 
-inline bool RunUntilScene(CApp& app, SceneId id) {
-    return RunUntil(app, [id] { return FindProcess(id) != nullptr; }) >= 0;
+inline bool RunUntilScene(CApp& app, framework::SceneId id) {
+    return RunUntil(app, [id] { return framework::FindProcess(id) != nullptr; }) >= 0;
 }
 
 }  // namespace test

@@ -17,8 +17,8 @@ class PackageStage : public TextStage {
 protected:
     /// In SetUp, after the stage itself.
     void LoadPackages(std::initializer_list<int> packages) {
-        SetDisplayFramePeriod(60);
-        MeasureFrameDelta();
+        framework::SetDisplayFramePeriod(60);
+        framework::MeasureFrameDelta();
         Resize(1080, 1920);
         CreateGameDataRegistry();
         GraphicUtility::StartPackageLoader();

@@ -55,7 +55,7 @@ class PlayRig : public CabinetRig {
 public:
     explicit PlayRig(Board board = Board::Qxr) : CabinetRig(board) {
         GetApplicationConfig().SetString("AppMode", board == Board::Qxr ? "QXR" : "WLK");
-        SetDisplayFramePeriod(board == Board::Qxr ? 60 : 120);
+        framework::SetDisplayFramePeriod(board == Board::Qxr ? 60 : 120);
         Attach();
 
         drawTimer = Game::MakeDrawTimer(gameTimer, context->GetHiSpeedParams(), context->GetOffsetParams());

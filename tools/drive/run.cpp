@@ -61,9 +61,9 @@ void PlayThrough(Session& session, RunOptions& options) {
     if (options.realTime)
         controls.emplace();
 
-    GetAppDriver() = &session;
+    app::GetAppDriver() = &session;
     const launcher::RunResult result = boot.Run({dll_entry_init, dll_entry_main});
-    GetAppDriver() = nullptr;
+    app::GetAppDriver() = nullptr;
     session.SetBeforeEachFrame("lockstep", {});
     if (!result.initialised || result.exitCode != 0)
         throw BootError("the game did not start; its exit code was " + std::to_string(result.exitCode));

@@ -142,24 +142,24 @@ void Session::SetBeforeEachFrame(const std::string& name, std::function<void()> 
         m_beforeEachFrame.erase(name);
 }
 
-void Session::StartScene(SceneId id, std::function<SceneValue()> prepare) {
-    RequestSceneStart(id, std::move(prepare));
+void Session::StartScene(framework::SceneId id, std::function<framework::SceneValue()> prepare) {
+    app::RequestSceneStart(id, std::move(prepare));
     RunUntil([] {
-        if (IsSceneStartPending())
-            UnwindForSceneStart();
-        return !IsSceneStartPending();
+        if (app::IsSceneStartPending())
+            app::UnwindForSceneStart();
+        return !app::IsSceneStartPending();
     });
     m_freshAttaches.erase(id);
     RunUntil([&] { return m_freshAttaches.contains(id); });
 }
 
-void Session::OnSequenceAttach(SceneId id) {
+void Session::OnSequenceAttach(framework::SceneId id) {
     m_freshAttaches.insert(id);
     m_report.scenes.push_back(GetProcessName(id));
 }
 
-bool Session::TakeAttach(SceneId id) {
-    return m_freshAttaches.erase(id) != 0 && (FindProcess(id) || CurrentSequenceId() == id);
+bool Session::TakeAttach(framework::SceneId id) {
+    return m_freshAttaches.erase(id) != 0 && (framework::FindProcess(id) || CurrentSequenceId() == id);
 }
 
 void Session::OnLog(const zel::LogLine& line) {

@@ -19,7 +19,7 @@ namespace drive {
 class FailureGuard;
 
 /// One run of a scenario: takes the place of the game's own loop, and gives the steps the frames and what has happened.
-class Session final : public IAppDriver {
+class Session final : public app::IAppDriver {
 public:
     static constexpr int kWaitLimitFrames = 30000;
 
@@ -44,10 +44,10 @@ public:
 
     /// Finishes the boot, ends what runs, and runs frames until the scene has attached. `prepare` is that of
     /// RequestSceneStart.
-    void StartScene(SceneId id, std::function<SceneValue()> prepare = {});
+    void StartScene(framework::SceneId id, std::function<framework::SceneValue()> prepare = {});
 
     /// Whether the scene has attached since this was last true for it, and is alive or was the last to attach.
-    bool TakeAttach(SceneId id);
+    bool TakeAttach(framework::SceneId id);
     /// Whether a line with this text was logged after the one that was found last; never for a scenario that has no
     /// step that reads the log.
     bool TakeLog(std::string_view text);
@@ -59,7 +59,7 @@ private:
     };
 
     void Drive(CApp& app) override;
-    void OnSequenceAttach(SceneId id) override;
+    void OnSequenceAttach(framework::SceneId id) override;
     void OnLog(const zel::LogLine& line);
     void RecordNewStages();
     void Attempt(const ScenarioLine& line, const std::function<void()>& work);
@@ -72,7 +72,7 @@ private:
     bool m_gameEnded = false;
     int m_stagesInCredit = 0;
     std::map<std::string, std::function<void()>> m_beforeEachFrame;
-    std::set<SceneId> m_freshAttaches;
+    std::set<framework::SceneId> m_freshAttaches;
 
     /// Guards the lines, and the report's warnings: any thread may log.
     std::mutex m_logMutex;

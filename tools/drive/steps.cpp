@@ -59,9 +59,9 @@ bool ToSwitch(const std::string& onOrOff) {
     return onOrOff == "on";
 }
 
-SceneId ToSceneId(const std::string& name) {
-    const auto rows = GetSceneRegistry();
-    const auto row = std::ranges::find(rows, name, &ProcessRow::name);
+framework::SceneId ToSceneId(const std::string& name) {
+    const auto rows = app::GetSceneRegistry();
+    const auto row = std::ranges::find(rows, name, &framework::ProcessRow::name);
     if (row == rows.end())
         throw StepFailure("the registry has no scene " + name);
     return row->id;

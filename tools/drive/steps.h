@@ -45,6 +45,6 @@ BoundStep BindStep(const ScenarioLine& line);
 // For the steps. Each throws StepFailure for a bad word.
 int ToInt(const std::string& word);
 bool ToSwitch(const std::string& onOrOff);
-SceneId ToSceneId(const std::string& name);
+framework::SceneId ToSceneId(const std::string& name);
 
 }  // namespace drive

@@ -48,9 +48,10 @@
 
 namespace {
 
-constexpr SceneId kResidentProcesses[] = {SceneId::SerialNumberDisplay, SceneId::SerialNumberDisplay2,
-                                          SceneId::CreditDisplay,       SceneId::NetworkInformation,
-                                          SceneId::SceneCross,          SceneId::SubMonitor};
+constexpr framework::SceneId kResidentProcesses[] = {
+    framework::SceneId::SerialNumberDisplay, framework::SceneId::SerialNumberDisplay2,
+    framework::SceneId::CreditDisplay,       framework::SceneId::NetworkInformation,
+    framework::SceneId::SceneCross,          framework::SceneId::SubMonitor};
 constexpr int kMusicSelectPackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237,
                                         238, 239, 240, 241, 242, 243, 364, 379, 405};
 constexpr std::int64_t kLongFrameMs = 300;
@@ -71,21 +72,21 @@ void SendStackedShutterLogs() {
     checker.CleanFolder();
 }
 
-SceneId ChooseFirstChild() {
-    TestModeState& testMode = GetTestModeState();
-    SceneId first = SceneId::NetworkConfirm;
+framework::SceneId ChooseFirstChild() {
+    framework::TestModeState& testMode = framework::GetTestModeState();
+    framework::SceneId first = framework::SceneId::NetworkConfirm;
     if (std::exchange(testMode.bootToTest, false))
-        first = SceneId::TestModeFlow;
+        first = framework::SceneId::TestModeFlow;
     else
-        EnterServicePhase();
-    return IsQcMode() ? SceneId::QcTestMenu : first;
+        app::EnterServicePhase();
+    return IsQcMode() ? framework::SceneId::QcTestMenu : first;
 }
 
 }  // namespace
 
-bool CAppMainFlow::OnAttach(const SceneValue&) {
-    GetMemoryMarks().SetEnabled(true);
-    GetBootMarks() = {};
+bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
+    framework::GetMemoryMarks().SetEnabled(true);
+    framework::GetBootMarks() = {};
     GetExceptionReportUpload() = {};
     network::RestartCabinetStatusReports();
     InitServiceRequests();
@@ -95,22 +96,22 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();
-    InstallEventModes();
+    app::InstallEventModes();
     FinishBackupDataInitialization();
     GetAcMarkerNumber();
     // Not before the service can tell where the cabinet stands.
     LoadDeveloperConfig();
-    RequestConfiguredSceneStart();
+    app::RequestConfiguredSceneStart();
     LoadPresentDb();
 
     const auto& settings = GameData<CCabinetSettingGameData>();
     IOUtility::SetCoinCounterEnabled(true);
     IOUtility::CreateKnobTickPads();
     ApplyCameraSettings(settings.camera);
-    GetFrameTimeStats().longFrameThresholdMs = kLongFrameMs;
-    GetFrameTimeStats().Restart();
+    framework::GetFrameTimeStats().longFrameThresholdMs = kLongFrameMs;
+    framework::GetFrameTimeStats().Restart();
 
-    for (const SceneId resident : kResidentProcesses)
+    for (const framework::SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
     SetApplicationPhase(ApplicationPhase::Service);
     GetNoticeTicker().Initialize();
@@ -128,14 +129,14 @@ bool CAppMainFlow::OnAttach(const SceneValue&) {
     IOUtility::ApplyOutputVolumes(settings.sound.volume, settings.sound.wooferVolume);
     CtrlSound::StopAll();
     IOUtility::TurnOnPopLeds();
-    GetTestModeState().requested = false;
-    GetTestModeState().switchEnabled = true;
+    framework::GetTestModeState().requested = false;
+    framework::GetTestModeState().switchEnabled = true;
     SendStackedShutterLogs();
     return true;
 }
 
 void CAppMainFlow::OnDetach() {
-    for (const SceneId resident : kResidentProcesses) {
+    for (const framework::SceneId resident : kResidentProcesses) {
         if (GetProcessInfo().IsAlive(resident))
             GetMail().Send(resident, ProcessMailKind::Kill);
     }
@@ -147,28 +148,29 @@ void CAppMainFlow::OnDetach() {
     DestroyGameDataRegistry();
 }
 
-void CAppMainFlow::OnUpdate(bool childReturned, const SceneValue& result) {
+void CAppMainFlow::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (childReturned) {
-        NextScene next =
-            IsBootFinished() && IsSceneStartPending() ? NextScene{} : GetNextMainScene(m_currentId, result);
+        app::NextScene next = app::IsBootFinished() && app::IsSceneStartPending()
+                                  ? app::NextScene{}
+                                  : app::GetNextMainScene(m_currentId, result);
         StartChild(next.id, std::move(next.param));
-    } else if (m_currentId != SceneId::None) {
+    } else if (m_currentId != framework::SceneId::None) {
         Return();
     } else if (m_startUpFrames++ == kStartUpFrames) {
         StartChild(ChooseFirstChild(), {});
     }
 }
 
-void CAppMainFlow::StartChild(SceneId id, SceneValue param) {
-    if (id == SceneId::TitleDemoFlow || id == SceneId::TestModeFlow)
-        MarkBootFinished();
-    if (IsBootFinished() && IsSceneStartPending()) {
-        PrepareForSceneStart();
-        SceneStart start = *TakeSceneStart();
+void CAppMainFlow::StartChild(framework::SceneId id, framework::SceneValue param) {
+    if (id == framework::SceneId::TitleDemoFlow || id == framework::SceneId::TestModeFlow)
+        app::MarkBootFinished();
+    if (app::IsBootFinished() && app::IsSceneStartPending()) {
+        app::PrepareForSceneStart();
+        app::SceneStart start = *app::TakeSceneStart();
         id = start.id;
         param = std::move(start.param);
     }
     m_currentId = id;
-    PrepareForScene(id);
+    app::PrepareForScene(id);
     ChangeChild(id, std::move(param));
 }

@@ -42,7 +42,7 @@ void ForgetCredit() {
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
     IsExtraStagePending() = false;
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->ResetPages();
 }
 
@@ -55,7 +55,7 @@ void RestoreDefaultVoices() {
 
 void RestoreDefaultCrew() {
     RestoreDefaultVoices();
-    live2d::PreloadSharedCrew(kDefaultCrew, ToNumber(SceneId::CardEntry));
+    live2d::PreloadSharedCrew(kDefaultCrew, framework::ToNumber(framework::SceneId::CardEntry));
 }
 
 void EmptyFullGlyphCaches() {
@@ -89,12 +89,12 @@ void PrepareForCardEntry() {
 
 void PrepareForTestMode() {
     constexpr int kFirstGameGroup = 2;
-    EnterServicePhase();
+    app::EnterServicePhase();
     CmnSysOverlay::Destroy();
     CMenuBG2::GetInstance().Close();
     GetCreditState().continuePlay = false;
     GetCreditState().continueCount = 0;
-    ReleaseFrozenCard();
+    app::ReleaseFrozenCard();
     ForgetCredit();
     ResetSceneTransitions();
     CmnSysOverlay::Destroy();
@@ -102,7 +102,7 @@ void PrepareForTestMode() {
     GraphicUtility::ReleaseIfsFromLevel(kFirstGameGroup);
 
     CtrlSound::StopAll();
-    ReloadMenuMusic();
+    app::ReloadMenuMusic();
     RestoreDefaultCrew();
     CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
 
@@ -115,20 +115,22 @@ void PrepareForTestMode() {
 
 }  // namespace
 
-void PrepareForScene(SceneId next) {
+namespace app {
+
+void PrepareForScene(framework::SceneId next) {
     EnableSerialNumberDisplays(false);
     switch (next) {
-        case SceneId::OnlineUpdate: EnterServicePhase(); break;
-        case SceneId::TestModeFlow: PrepareForTestMode(); break;
-        case SceneId::TitleDemoFlow: PrepareForAttract(); break;
-        case SceneId::CardEntry: PrepareForCardEntry(); break;
-        case SceneId::Result:
-            if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && GetPlayOptionHiSpeed() != 0)
+        case framework::SceneId::OnlineUpdate: EnterServicePhase(); break;
+        case framework::SceneId::TestModeFlow: PrepareForTestMode(); break;
+        case framework::SceneId::TitleDemoFlow: PrepareForAttract(); break;
+        case framework::SceneId::CardEntry: PrepareForCardEntry(); break;
+        case framework::SceneId::Result:
+            if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && GetPlayOptionHiSpeed() != 0)
                 subMonitor->GetSettingPage().SetLaneSpeed(GetPlayOptionHiSpeed());
             break;
-        case SceneId::MusicSelect:
-        case SceneId::DemoGame:
-        case SceneId::DemoTutorial: IO::GetDeviceHub().GetInputSwitchDevice().SetEnabled(true); break;
+        case framework::SceneId::MusicSelect:
+        case framework::SceneId::DemoGame:
+        case framework::SceneId::DemoTutorial: IO::GetDeviceHub().GetInputSwitchDevice().SetEnabled(true); break;
         default: break;
     }
 }
@@ -159,3 +161,5 @@ void ReloadMenuMusic() {
     if (wasPlaying)
         player.Play();
 }
+
+}  // namespace app

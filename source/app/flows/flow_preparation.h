@@ -2,10 +2,12 @@
 
 #include "framework/scene_id.h"
 
+namespace app {
+
 // What the flows set up, or clear away, between two scenes.
 
 /// Before each child of the main flow.
-void PrepareForScene(SceneId next);
+void PrepareForScene(framework::SceneId next);
 /// Before a child that the test driver has named: the cabinet as a play finds it.
 void PrepareForSceneStart();
 
@@ -15,3 +17,5 @@ void EnterServicePhase();
 void ReleaseFrozenCard();
 /// Takes up the player's choice of menu music, which plays on if it was playing.
 void ReloadMenuMusic();
+
+}  // namespace app

@@ -23,10 +23,10 @@
 
 namespace {
 
-using enum SceneId;
+using enum framework::SceneId;
 
 /// The matching page of the developers' arena flow, which no build registers.
-constexpr auto kProtoArenaMatching = static_cast<SceneId>(104);
+constexpr auto kProtoArenaMatching = static_cast<framework::SceneId>(104);
 
 void StopCardReader() {
     CCardUnitDevice& cardUnit = IO::GetDeviceHub().GetCardUnit();
@@ -40,17 +40,17 @@ void UseFullLedContrast() {
     parameters.SetBrightness(1);
 }
 
-SceneId InformationOrWarning() {
+framework::SceneId InformationOrWarning() {
     return HasStoreInformation() ? StoreInformation : Warning;
 }
 
 }  // namespace
 
-bool CTitleDemoFlow::OnAttach(const SceneValue&) {
+bool CTitleDemoFlow::OnAttach(const framework::SceneValue&) {
     StopCardReader();
     EnterPhase(ApplicationPhase::Warning);
     UseFullLedContrast();
-    ReloadMenuMusic();
+    app::ReloadMenuMusic();
     CtrlSound::SetGroupVolume(GetAttractVolume());
     GetCreditState().continueCount = 0;
     GetCreditState().continuePlay = false;
@@ -58,11 +58,11 @@ bool CTitleDemoFlow::OnAttach(const SceneValue&) {
 }
 
 void CTitleDemoFlow::OnDetach() {
-    if (!GetTestModeState().requested)
+    if (!framework::GetTestModeState().requested)
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
 }
 
-SceneId CTitleDemoFlow::FollowCycle(SceneId finishedId) const {
+framework::SceneId CTitleDemoFlow::FollowCycle(framework::SceneId finishedId) const {
     switch (finishedId) {
         case Title: break;
         case AttractDemoVideo: return InformationOrWarning();
@@ -80,8 +80,8 @@ SceneId CTitleDemoFlow::FollowCycle(SceneId finishedId) const {
     }
 }
 
-SceneId CTitleDemoFlow::GetNextSceneId(SceneId finishedId) {
-    SceneId next = FollowCycle(finishedId);
+framework::SceneId CTitleDemoFlow::GetNextSceneId(framework::SceneId finishedId) {
+    framework::SceneId next = FollowCycle(finishedId);
     if (GetOperationMode() == OperationMode::Tournament) {
         if (next == DemoGame || next == DemoTutorial)
             next = InformationOrWarning();
@@ -96,8 +96,8 @@ SceneId CTitleDemoFlow::GetNextSceneId(SceneId finishedId) {
     return next;
 }
 
-bool CTestModeFlow::OnAttach(const SceneValue&) {
-    GetTestModeState().active = true;
+bool CTestModeFlow::OnAttach(const framework::SceneValue&) {
+    framework::GetTestModeState().active = true;
     IO::GetDeviceHub().GetAging().SetTestMode(true);
     ++network::GetCabinetCounters().testModeVisits;
     GraphicUtility::LoadIfsOfLevel(kIfsGroupTestMode);
@@ -115,18 +115,18 @@ void CTestModeFlow::OnDetach() {
     GraphicUtility::ReleaseIfsOfLevel(kIfsGroupTestMode);
     IOUtility::SetCoinCounterEnabled(true);
     IO::GetDeviceHub().GetAging().SetTestMode(false);
-    GetTestModeState().active = false;
+    framework::GetTestModeState().active = false;
 }
 
-SceneId CTestModeFlow::GetNextSceneId(SceneId finishedId) {
+framework::SceneId CTestModeFlow::GetNextSceneId(framework::SceneId finishedId) {
     return finishedId == QcTestMenu ? MainTestMenu : None;
 }
 
-SceneId CTotalResultFlow::GetNextSceneId(SceneId finishedId) {
+framework::SceneId CTotalResultFlow::GetNextSceneId(framework::SceneId finishedId) {
     return finishedId == TotalResult ? CardOut : finishedId == CardOut ? GameOver : None;
 }
 
-bool ProtoOnlineArenaTestFlow::OnAttach(const SceneValue&) {
+bool ProtoOnlineArenaTestFlow::OnAttach(const framework::SceneValue&) {
     network::GetNetworkSystem().Reset();
     UseFullLedContrast();
     GetBattleProgressData()->Reset();
@@ -142,21 +142,22 @@ void ProtoOnlineArenaTestFlow::OnDetach() {
     network::GetNetworkSystem().Reset();
 }
 
-SceneId ProtoOnlineArenaTestFlow::GetFirstSceneId() {
+framework::SceneId ProtoOnlineArenaTestFlow::GetFirstSceneId() {
     return kProtoArenaMatching;
 }
 
-SceneId ProtoOnlineArenaTestFlow::ChooseNextScene(SceneId finishedId, const SceneValue& result) {
+framework::SceneId ProtoOnlineArenaTestFlow::ChooseNextScene(framework::SceneId finishedId,
+                                                             const framework::SceneValue& result) {
     if (finishedId == MusicSelect || finishedId == Game)
         SetNextParam(result);
     return finishedId == MusicSelect && !result ? None : GetNextSceneId(finishedId);
 }
 
-SceneId ProtoOnlineArenaTestFlow::GetNextSceneId(SceneId finishedId) {
+framework::SceneId ProtoOnlineArenaTestFlow::GetNextSceneId(framework::SceneId finishedId) {
     switch (finishedId) {
         case Result:
             if (const auto stage = GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusicData()) {
-                SetNextParam(SceneValue::Of(*stage));
+                SetNextParam(framework::SceneValue::Of(*stage));
                 return Game;
             }
             return TotalResult;

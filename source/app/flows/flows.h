@@ -5,45 +5,45 @@
 /// The attract cycle. It ends when a player comes.
 class CTitleDemoFlow final : public CBaseFlow {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    SceneId GetFirstSceneId() override { return SceneId::NetworkErrorCheck; }
-    SceneId GetNextSceneId(SceneId finishedId) override;
-    SceneId FollowCycle(SceneId finishedId) const;
+    framework::SceneId GetFirstSceneId() override { return framework::SceneId::NetworkErrorCheck; }
+    framework::SceneId GetNextSceneId(framework::SceneId finishedId) override;
+    framework::SceneId FollowCycle(framework::SceneId finishedId) const;
 
     /// The last finished scene but for the network check.
-    SceneId m_lastId = SceneId::None;
+    framework::SceneId m_lastId = framework::SceneId::None;
 };
 
 /// The operator's test menus.
 class CTestModeFlow final : public CBaseFlow {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    SceneId GetFirstSceneId() override { return SceneId::MainTestMenu; }
-    SceneId GetNextSceneId(SceneId finishedId) override;
+    framework::SceneId GetFirstSceneId() override { return framework::SceneId::MainTestMenu; }
+    framework::SceneId GetNextSceneId(framework::SceneId finishedId) override;
 };
 
 /// The end of a credit.
 class CTotalResultFlow final : public CBaseFlow {
 private:
-    SceneId GetFirstSceneId() override { return SceneId::TotalResult; }
-    SceneId GetNextSceneId(SceneId finishedId) override;
+    framework::SceneId GetFirstSceneId() override { return framework::SceneId::TotalResult; }
+    framework::SceneId GetNextSceneId(framework::SceneId finishedId) override;
 };
 
 /// For developers: runs one scene.
 class CPrototypeFlow final : public CBaseFlow {
 private:
-    SceneId GetFirstSceneId() override { return SceneId::Boot; }
-    SceneId GetNextSceneId(SceneId) override { return SceneId::None; }
+    framework::SceneId GetFirstSceneId() override { return framework::SceneId::Boot; }
+    framework::SceneId GetNextSceneId(framework::SceneId) override { return framework::SceneId::None; }
 };
 
 /// For developers: an arena battle without card entry.
 class ProtoOnlineArenaTestFlow final : public CBaseFlow {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    SceneId GetFirstSceneId() override;
-    SceneId GetNextSceneId(SceneId finishedId) override;
-    SceneId ChooseNextScene(SceneId finishedId, const SceneValue& result) override;
+    framework::SceneId GetFirstSceneId() override;
+    framework::SceneId GetNextSceneId(framework::SceneId finishedId) override;
+    framework::SceneId ChooseNextScene(framework::SceneId finishedId, const framework::SceneValue& result) override;
 };

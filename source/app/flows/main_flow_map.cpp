@@ -20,38 +20,38 @@
 
 namespace {
 
-SceneId GetSelectSceneOfMode() {
+framework::SceneId GetSelectSceneOfMode() {
     switch (CurrentGameMode()) {
         case GameMode::MegamixBattle:
         case GameMode::ArenaBattle:
-        case GameMode::SingleBattle: return SceneId::ArenaMatchMake;
-        case GameMode::SkillAnalyzer: return SceneId::SkillLevelSelect;
-        default: return SceneId::MusicSelect;
+        case GameMode::SingleBattle: return framework::SceneId::ArenaMatchMake;
+        case GameMode::SkillAnalyzer: return framework::SceneId::SkillLevelSelect;
+        default: return framework::SceneId::MusicSelect;
     }
 }
 
-NextScene EndCredit() {
+app::NextScene EndCredit() {
     ++network::GetCabinetCounters().endedPlays;
-    return {SceneId::TotalResult};
+    return {framework::SceneId::TotalResult};
 }
 
-NextScene LeavePlayer() {
-    return {GetPlayerInfo().hasCard ? SceneId::CardOut : SceneId::GameOver};
+app::NextScene LeavePlayer() {
+    return {GetPlayerInfo().hasCard ? framework::SceneId::CardOut : framework::SceneId::GameOver};
 }
 
 /// A member visits the station after the play when the service has opened its card gacha.
-NextScene AfterTotalResult() {
+app::NextScene AfterTotalResult() {
     if (GetPlayerInfo().hasCard && IsEventEnabled(EventSwitchId::APICAGACHADRAW))
-        return {SceneId::Station};
+        return {framework::SceneId::Station};
     return LeavePlayer();
 }
 
-NextScene BackToAttract() {
+app::NextScene BackToAttract() {
     EnterPhase(ApplicationPhase::Warning);
-    return {SceneId::TitleDemoFlow};
+    return {framework::SceneId::TitleDemoFlow};
 }
 
-NextScene AfterCardEntry(const SceneValue& wantsTutorial) {
+app::NextScene AfterCardEntry(const framework::SceneValue& wantsTutorial) {
     const GameMode mode = CurrentGameMode();
     CountPlayStart(CurrentStartType(), mode);
     if (mode == GameMode::Normal)
@@ -62,10 +62,11 @@ NextScene AfterCardEntry(const SceneValue& wantsTutorial) {
         CountUpCoinStatistic(network::CoinStatistic::SkillMode);
 
     if (mode == GameMode::Reserved || mode > GameMode::SingleBattle) {
-        ReleaseFrozenCard();
+        app::ReleaseFrozenCard();
         return BackToAttract();
     }
-    return {static_cast<std::uint8_t>(wantsTutorial.AsNumber()) != 0 ? SceneId::Tutorial : GetSelectSceneOfMode()};
+    return {static_cast<std::uint8_t>(wantsTutorial.AsNumber()) != 0 ? framework::SceneId::Tutorial
+                                                                     : GetSelectSceneOfMode()};
 }
 
 /// The stage that follows a result without a selection.
@@ -80,19 +81,22 @@ std::optional<GameMusicData> TakeFixedNextStage() {
     return std::nullopt;
 }
 
-NextScene AfterResult(const SceneValue& result) {
+app::NextScene AfterResult(const framework::SceneValue& result) {
     if (const std::optional<GameMusicData> stage = TakeFixedNextStage())
-        return {SceneId::Game, SceneValue::Of(*stage)};
+        return {framework::SceneId::Game, framework::SceneValue::Of(*stage)};
     if (GetStageResults().HasNextStage() || GetStageResults().CanGrantExtraTrack())
-        return {SceneId::MusicSelect, result};
+        return {framework::SceneId::MusicSelect, result};
     return EndCredit();
 }
 
 }  // namespace
 
-NextScene GetNextMainScene(SceneId finished, const SceneValue& result) {
-    using enum SceneId;
-    if (TestModeState& testMode = GetTestModeState(); testMode.requested && testMode.switchEnabled) {
+namespace app {
+
+NextScene GetNextMainScene(framework::SceneId finished, const framework::SceneValue& result) {
+    using enum framework::SceneId;
+    if (framework::TestModeState& testMode = framework::GetTestModeState();
+        testMode.requested && testMode.switchEnabled) {
         testMode.requested = false;
         return {TestModeFlow};
     }
@@ -130,3 +134,5 @@ NextScene GetNextMainScene(SceneId finished, const SceneValue& result) {
         default: return {TestModeFlow};
     }
 }
+
+}  // namespace app

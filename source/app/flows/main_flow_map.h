@@ -2,10 +2,14 @@
 
 #include "framework/scene_value.h"
 
+namespace app {
+
 struct NextScene {
-    SceneId id = SceneId::None;
-    SceneValue param = {};
+    framework::SceneId id = framework::SceneId::None;
+    framework::SceneValue param = {};
 };
 
 /// The main flow's map: which of its children follows which. It also does the counting that belongs to that step.
-NextScene GetNextMainScene(SceneId finished, const SceneValue& result);
+NextScene GetNextMainScene(framework::SceneId finished, const framework::SceneValue& result);
+
+}  // namespace app

@@ -61,7 +61,7 @@ std::vector<int> AddBackground(const StageGraphics& stage, std::vector<int>& pac
 }
 
 /// The models load in the background on their own; which ones a crew has is the player's record's to say.
-CrewComponents StartCrews(const std::vector<int>& crewIds, SceneId owner) {
+CrewComponents StartCrews(const std::vector<int>& crewIds, framework::SceneId owner) {
     CrewComponents crews;
     for (const int crew : crewIds) {
         const bool disabled = EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew) &&
@@ -69,7 +69,8 @@ CrewComponents StartCrews(const std::vector<int>& crewIds, SceneId owner) {
         if (disabled || GetCrewModelInfo(crew).empty())
             continue;
         auto component = CreateLive2DAsyncCrewComponent();
-        if (component->SetCrew(static_cast<std::uint32_t>(crew), static_cast<std::uint32_t>(ToNumber(owner))))
+        if (component->SetCrew(static_cast<std::uint32_t>(crew),
+                               static_cast<std::uint32_t>(framework::ToNumber(owner))))
             crews[crew].push_back(std::move(component));
     }
     return crews;
@@ -77,7 +78,7 @@ CrewComponents StartCrews(const std::vector<int>& crewIds, SceneId owner) {
 
 }  // namespace
 
-GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage,
+GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, framework::SceneId owner, std::optional<StageGraphics> stage,
                          std::function<void()> prepare)
     : m_packageIds(ListPackages(megamix)),
       m_crews(StartCrews(stage && !megamix ? AddBackground(*stage, m_packageIds) : std::vector<int>(), owner)),
@@ -89,10 +90,10 @@ GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::op
     }
 }
 
-bool GraphicsJob::Load(SceneId owner) const {
+bool GraphicsJob::Load(framework::SceneId owner) const {
     bool complete = true;
     for (const int id : m_packageIds) {
-        if (!GraphicUtility::LoadIfs(id, kIfsGroupScene, false, ToNumber(owner))) {
+        if (!GraphicUtility::LoadIfs(id, kIfsGroupScene, false, framework::ToNumber(owner))) {
             zel_log_warning("GraphicResourceLoader", "Failed to load %s", GetIfsResourceName(id));
             complete = false;
         }

@@ -35,8 +35,8 @@ class GraphicsJob final : public IGameResources, public IStageJob {
 public:
     /// Without a stage (or in a megamix battle) the background's packages are the world's to load. `prepare` is
     /// what the stage makes before it can be played; it runs on a worker of its own, as it takes long.
-    GraphicsJob(bool asynchronous, bool megamix, SceneId owner, std::optional<StageGraphics> stage = std::nullopt,
-                std::function<void()> prepare = {});
+    GraphicsJob(bool asynchronous, bool megamix, framework::SceneId owner,
+                std::optional<StageGraphics> stage = std::nullopt, std::function<void()> prepare = {});
 
     const std::vector<int>& GetPackageIds() const override { return m_packageIds; }
     const CrewComponents& GetCrewComponents() const override { return m_crews; }
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    bool Load(SceneId owner) const;
+    bool Load(framework::SceneId owner) const;
 
     std::vector<int> m_packageIds;
     CrewComponents m_crews;

@@ -89,10 +89,10 @@ CrewMotionMap MakeCrewMotionMap(CrewMotionMap overrides) {
 }
 
 const live2d::CrewLayout& Live2dModelRow::GetLayout(unsigned sceneId) const {
-    const auto scene = static_cast<SceneId>(sceneId);
-    const live2d::CrewLayout& own = scene == SceneId::Result ? layoutResult
-                                    : scene == SceneId::Game ? layoutPlay
-                                                             : layoutDefault;
+    const auto scene = static_cast<framework::SceneId>(sceneId);
+    const live2d::CrewLayout& own = scene == framework::SceneId::Result ? layoutResult
+                                    : scene == framework::SceneId::Game ? layoutPlay
+                                                                        : layoutDefault;
     return IsIdentity(own) ? layoutDefault : own;
 }
 

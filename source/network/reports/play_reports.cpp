@@ -123,7 +123,7 @@ namespace network {
 
 PlayEndRecord BuildPlayEndRecord() {
     const PlayerInfo& player = GetPlayerInfo();
-    const FrameTimeStats& frames = GetFrameTimeStats();
+    const FrameTimeStats& frames = framework::GetFrameTimeStats();
     const auto stages = GetStageResults().GetStages();
     const auto isSurging = [](const StageRecord& stage) { return IsSurgingRateGauge(stage.display.gaugeType); };
     const std::int32_t paid = GetAmountPaid(player);

@@ -126,7 +126,7 @@ bool IsBattleEventOpen(std::int32_t kind) {
     const auto* arena = FindGameData<CArenaInfoGameData>();
     if (!arena || !arena->rankMatchTargets.contains(kind))
         return false;
-    return GetTestModeState().active || (arena->isOpen && GetPlayerInfo().hasCard);
+    return framework::GetTestModeState().active || (arena->isOpen && GetPlayerInfo().hasCard);
 }
 
 std::shared_ptr<IBattleMatchWaitChecker> CreateBattleMatchWaitChecker() {

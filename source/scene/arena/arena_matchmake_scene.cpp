@@ -85,7 +85,7 @@ CArenaMatchMakeScene::CArenaMatchMakeScene() : m_network(network::GetNetworkSyst
 
 CArenaMatchMakeScene::~CArenaMatchMakeScene() = default;
 
-bool CArenaMatchMakeScene::OnSceneAttach(const SceneValue& /*param*/) {
+bool CArenaMatchMakeScene::OnSceneAttach(const framework::SceneValue& /*param*/) {
     m_runner.Start(this, &CArenaMatchMakeScene::StateIdle);
     m_component = std::make_unique<ArenaMatchMakeComponent>(kViewPriorities, m_network);
     GraphicUtility::LoadIfsList(kPackages);
@@ -167,7 +167,7 @@ void CArenaMatchMakeScene::PlaceUnrankedPlayer() const {
 }
 
 void CArenaMatchMakeScene::StateInitialize() {
-    RequestSubMonitorPage(SubMonitorPage::TenKey);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKey);
     if (!m_overlay->IsTimerCounting())
         m_overlay->SetTimerVisible(true);
     m_overlay->ShowTimer();
@@ -207,7 +207,7 @@ void CArenaMatchMakeScene::DrawRoomIdWindow() {
 
 void CArenaMatchMakeScene::TakeRoomIdKey() {
     std::optional<int> key;
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         key = subMonitor->GetTriggeredFrameKey();
     if (!key) {
         const int padKey = IOUtility::GetTriggeredTenKey(false);
@@ -242,7 +242,7 @@ void CArenaMatchMakeScene::StateRoomIdInput() {
                 m_roomIdWindow->Play(true);
                 m_roomIdWindow->SetFrameLabel("in", true, true);
             }
-            RequestSubMonitorPage(SubMonitorPage::TenKey);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKey);
             m_runner.ChangeStep(RoomIdStep::Opened);
             break;
         case RoomIdStep::Opened:

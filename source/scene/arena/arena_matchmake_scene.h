@@ -28,7 +28,7 @@ public:
 private:
     void OnDetach() override;
     void OnDraw() override;
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
 

@@ -51,7 +51,7 @@ void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
 
 }  // namespace
 
-bool CAttractDemoVideoScene::OnSceneAttach(const SceneValue&) {
+bool CAttractDemoVideoScene::OnSceneAttach(const framework::SceneValue&) {
     m_movieList = ListAttractMovies(GameData<CExtendGameData>().GetEntries(kExtendTypeMovie));
     if (const QZ2D::CFileData* package = FindIfsFileData(WidgetPackage::kNews); package && package->IsLoaded()) {
         m_frameTop.CreateFromFileData(package, "win_stamp_frame_top", kFramePriority);
@@ -152,7 +152,9 @@ void CAttractDemoVideoScene::StateFuncNextMovie() {
     if (!m_pendingLoad) {
         if (m_startGame)
             CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
-        Return(m_startGame ? SceneId::None : m_noMovies ? SceneValue(0) : SceneId::NetworkErrorCheck);
+        Return(m_startGame  ? framework::SceneId::None
+               : m_noMovies ? framework::SceneValue(0)
+                            : framework::SceneId::NetworkErrorCheck);
     } else if (!m_pendingLoad->IsDone()) {
         CheckInterrupt();
     } else {

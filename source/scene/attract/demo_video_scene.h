@@ -18,7 +18,7 @@
 /// Returns 0 when there is none, SceneId::None when a player starts a game, and else the attract cycle's first scene.
 class CAttractDemoVideoScene final : public CPJOBaseScene {
 protected:
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;

@@ -4,7 +4,7 @@
 #include "ui/overlays/notice_ticker.h"
 #include "ui/transition/shutter.h"
 
-bool CShopClosingScene::OnAttach(const SceneValue&) {
+bool CShopClosingScene::OnAttach(const framework::SceneValue&) {
     GetShutter().PlayOut(/*withSound=*/false);
     CtrlSound::StopAll();
     EnterPhase(ApplicationPhase::Title);

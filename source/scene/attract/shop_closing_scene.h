@@ -5,6 +5,6 @@
 /// Where the cabinet rests after closing time, in silence. Only TEST leaves it.
 class CShopClosingScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override { CBaseScene::OnDetach(false); }
 };

@@ -4,7 +4,7 @@
 #include "ui/attract_rules.h"
 #include "ui/transition/shutter.h"
 
-bool CStoreInformationScene::OnAttach(const SceneValue&) {
+bool CStoreInformationScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     if (HasStoreInformation())
         m_pager.emplace(CollectStoreInfoEntries());
@@ -54,5 +54,5 @@ void CStoreInformationScene::StateFuncClose() {
     if (m_runner.IsFirstFrameOfState())
         GetShutter().PlayIn();
     else if (GetShutter().IsClosed())
-        Return(HasPlayerCome() ? SceneValue(SceneId::None) : SceneValue());
+        Return(HasPlayerCome() ? framework::SceneValue(framework::SceneId::None) : framework::SceneValue());
 }

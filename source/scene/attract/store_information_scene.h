@@ -10,7 +10,7 @@
 /// Shows the pages of information that the service has sent. A coin or a card ends the attract flow.
 class CStoreInformationScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnEveryFrame() override;
     void OnDraw() override;

@@ -77,7 +77,7 @@ std::string GetPrinterSuffix() {
 
 }  // namespace
 
-bool CTitleScene::OnAttach(const SceneValue&) {
+bool CTitleScene::OnAttach(const framework::SceneValue&) {
     static int attachCount = 0;
     CrashReportPrintf("CTitleScene::OnAttach %d", ++attachCount);
     CBaseScene::OnAttach();
@@ -92,7 +92,7 @@ bool CTitleScene::OnAttach(const SceneValue&) {
         return false;
     if (m_view.emplace(); !m_view->IsComplete()) {
         m_view.reset();
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
 
@@ -116,7 +116,7 @@ void CTitleScene::OnDetach() {
     CrashReportPrintf("CTitleScene::OnDetach");
 }
 
-void CTitleScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     constexpr int kAgingCoinFrames = 120;
     CBaseScene::OnUpdate(childReturned, result);
     if (!m_view)
@@ -130,7 +130,7 @@ void CTitleScene::OnUpdate(bool childReturned, const SceneValue& result) {
 
     m_runner.Update();
     if (IsShopClosed())
-        Return(SceneId::ShopClosing);
+        Return(framework::SceneId::ShopClosing);
     else if (!m_runner.Is(&CTitleScene::StateFuncStart) && IsCardStartRequested())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);
     m_view->UpdatePressStartText(m_canStart);
@@ -188,14 +188,14 @@ void CTitleScene::StateFuncStart() {
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
         m_view->HidePrompt();
     }
-    LeaveBehindShutter(SceneId::None);
+    LeaveBehindShutter(framework::SceneId::None);
 }
 
 void CTitleScene::StateFuncTimeOut() {
     LeaveBehindShutter({});
 }
 
-void CTitleScene::LeaveBehindShutter(SceneValue result) {
+void CTitleScene::LeaveBehindShutter(framework::SceneValue result) {
     if (m_runner.IsFirstFrameOfState()) {
         CtrlSound::FadeOutBank(kMusicBank);
         GetShutter().PlayIn();

@@ -16,9 +16,9 @@ private:
         int holdFrames = 0;
     };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncOpening();
@@ -28,7 +28,7 @@ private:
 
     bool IsStartPressed() const;
     void UpdateMusicFilter();
-    void LeaveBehindShutter(SceneValue result);
+    void LeaveBehindShutter(framework::SceneValue result);
 
     StateFuncRunner<CTitleScene> m_runner;
     /// Absent when the packages did not load.

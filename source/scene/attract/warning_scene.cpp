@@ -90,25 +90,25 @@ void RemoveLeftoverFolders() {
 
 }  // namespace
 
-bool CWarningScene::OnAttach(const SceneValue&) {
+bool CWarningScene::OnAttach(const framework::SceneValue&) {
     static int attachCount = 0;
     CrashReportPrintf("CWarningScene::OnAttach %d", ++attachCount);
-    GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
+    framework::GetDisplaySettings().clearColor = framework::DisplaySettings::kDefaultClearColor;
     CBaseScene::OnAttach();
-    if (GetBootMarks().warningSceneLeft)
+    if (framework::GetBootMarks().warningSceneLeft)
         ApplyWlkEventDisplayFlag();
     if (LoadScenePackages(kPackages))
         m_picture.reset(QZ2D::CreateSprite("warning", kPicturePriority));
     if (!m_picture) {
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
     m_picture->SetVisible(false);
     m_whiteBox.Create(kBoxPriority, 1);
     CtrlSound::StopAll();
     PrepareDevices();
-    auto* serialNumbers = FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
-    if (serialNumbers && !GetBootMarks().warningSceneLeft && IOUtility::IsHeld(IO::Switch::Start))
+    auto* serialNumbers = framework::FindProcess<CDispSerialNumber>(framework::SceneId::SerialNumberDisplay);
+    if (serialNumbers && !framework::GetBootMarks().warningSceneLeft && IOUtility::IsHeld(IO::Switch::Start))
         serialNumbers->Show();
     platform::DebugDumpRestartUpload();
     m_runner.Start(this, &CWarningScene::StateFuncPrepare);
@@ -116,8 +116,8 @@ bool CWarningScene::OnAttach(const SceneValue&) {
 }
 
 void CWarningScene::OnDetach() {
-    GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
-    if (!std::exchange(GetBootMarks().warningSceneLeft, true))
+    framework::GetDisplaySettings().clearColor = framework::DisplaySettings::kDefaultClearColor;
+    if (!std::exchange(framework::GetBootMarks().warningSceneLeft, true))
         ApplyWlkEventDisplayFlag();
     CtrlSound::FadeOutAll();
     if (GameData<CCommonGameData>().cleanUpRequested)
@@ -129,7 +129,7 @@ void CWarningScene::OnDetach() {
     CrashReportPrintf("CWarningScene::OnDetach");
 }
 
-void CWarningScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CWarningScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     constexpr std::uint32_t kCardRestartFrames = 120;
     if (m_picture) {
         UpdateCoinBlocker(false);
@@ -137,11 +137,11 @@ void CWarningScene::OnUpdate(bool childReturned, const SceneValue& result) {
             !IOUtility::IsCardInserted())
             RestartCardReader();
         ReportCabinetStatus();
-        if (GetBootMarks().makerLogoShown)
+        if (framework::GetBootMarks().makerLogoShown)
             WatchForPlayer();
         m_coinSeen |= IOUtility::IsCoinInserted();
         if (IsShopClosed())
-            Return(SceneId::ShopClosing);
+            Return(framework::SceneId::ShopClosing);
     }
     CBaseScene::OnUpdate(childReturned, result);
 }
@@ -179,7 +179,7 @@ void CWarningScene::WatchForPlayer() {
     CShutter& shutter = GetShutter();
     if (m_leaving) {
         if (shutter.IsOpen() || shutter.IsClosed())
-            Return(SceneId::None);
+            Return(framework::SceneId::None);
     } else if (IsCardStartRequested() && shutter.IsOpen()) {
         shutter.PlayIn();
         m_leaving = true;
@@ -224,7 +224,7 @@ void CWarningScene::StateFuncPrepare() {
     CServerDataUpdater::GetInstance().QueueUpdateTasks();
     RestartCardReader();
     GetShutter().PlayOut();
-    RequestSubMonitorPage(SubMonitorPage::DemoLoop);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::DemoLoop);
     m_runner.ChangeState(&CWarningScene::StateFuncCaution);
 }
 
@@ -255,7 +255,7 @@ void CWarningScene::StateFuncMakerLogo() {
             m_runner.ChangeStep(step == Step::UncoverWhite ? Step::White : Step::LogoIn);
     } else if (step != Step::Pause) {
         if (RunSlide(kLogo, RedIn, kPictureMs, RedOut))
-            GetBootMarks().makerLogoShown = true;
+            framework::GetBootMarks().makerLogoShown = true;
     } else if (pauseOver) {
         m_runner.ChangeState(&CWarningScene::StateFuncServiceLogo);
     }

@@ -26,9 +26,9 @@ class CWarningScene final : public CBaseScene {
 private:
     using State = StateFuncRunner<CWarningScene>::State;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
     void OnPhaseIn() override;
     void OnPhaseMain() override;

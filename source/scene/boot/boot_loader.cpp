@@ -283,7 +283,7 @@ void Loader::StateFuncNetwork() {
 
 void Loader::StateFuncStopWatchdog() {
     zel_log_info(kCategory, "Stopping SoftwareWatchdog...");
-    StopSoftwareWatchdog();
+    framework::StopSoftwareWatchdog();
     zel_log_info(kCategory, "Removing app_booting.flag...");
     zel_fs_remove("C:\\qxr_app_booting.flag");
     MoveOn();

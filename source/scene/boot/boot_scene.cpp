@@ -70,12 +70,12 @@ void PostError(int row) {
 
 }  // namespace
 
-bool CBootScene::OnAttach(const SceneValue&) {
+bool CBootScene::OnAttach(const framework::SceneValue&) {
     m_runner.Start(this, &CBootScene::StateFuncRunBootLoader);
     return true;
 }
 
-void CBootScene::OnUpdate(bool, const SceneValue&) {
+void CBootScene::OnUpdate(bool, const framework::SceneValue&) {
     m_runner.Update();
 }
 
@@ -103,7 +103,7 @@ void CBootScene::StateFuncRunBootLoader() {
                 return m_runner.ChangeState(&CBootScene::StateFuncShowErrors);
             }
             ulm_eventlog_request_init();
-            GoTo(SceneId::MainFlow);
+            GoTo(framework::SceneId::MainFlow);
             break;
     }
 }
@@ -112,8 +112,8 @@ void CBootScene::StateFuncShowErrors() {
     const int row = m_errorRow;
     if (row == kBootItemCount) {
         m_done = true;
-        GetTestModeState().bootToTest |= m_passedOver;
-        GoTo(SceneId::MainFlow);
+        framework::GetTestModeState().bootToTest |= m_passedOver;
+        GoTo(framework::SceneId::MainFlow);
         return;
     }
     if (m_runner.IsFirstFrameOfStep()) {

@@ -7,9 +7,9 @@
 /// is shown in the error panel, where TEST passes over those that allow it.
 class CBootScene final : public CSequence {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override {}
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncRunBootLoader();

@@ -79,11 +79,11 @@ std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool ve
     return {};
 }
 
-bool CConfigFileVersionCheckScene::OnAttach(const SceneValue&) {
+bool CConfigFileVersionCheckScene::OnAttach(const framework::SceneValue&) {
     auto& settings = GameData<CCabinetSettingGameData>();
     const bool taxUpdated = !m_versionUp && ApplyPendingTaxUpdate(settings.tax);
     m_message = BuildSettingsNotice(settings, m_versionUp, taxUpdated);
-    GetTestModeState().switchEnabled = !m_message.empty();
+    framework::GetTestModeState().switchEnabled = !m_message.empty();
     m_frame.Create(kFramePriority, std::size(kFrameBoxes));
     return CBaseScene::OnAttach();
 }
@@ -93,7 +93,7 @@ void CConfigFileVersionCheckScene::OnDetach() {
     CBaseScene::OnDetach(false);
 }
 
-void CConfigFileVersionCheckScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CConfigFileVersionCheckScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (m_message.empty()) {
         Return();
         return;

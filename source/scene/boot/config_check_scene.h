@@ -12,9 +12,9 @@ public:
     explicit CConfigFileVersionCheckScene(bool versionUp = false) : m_versionUp(versionUp) {}
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     bool m_versionUp;
     std::string m_message;

@@ -19,12 +19,12 @@ bool AreTermsPending() {
 
 }  // namespace
 
-bool CNetworkConfirmScene::OnAttach(const SceneValue&) {
-    GetTestModeState().switchEnabled = false;
+bool CNetworkConfirmScene::OnAttach(const framework::SceneValue&) {
+    framework::GetTestModeState().switchEnabled = false;
     return CBaseScene::OnAttach();
 }
 
-void CNetworkConfirmScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CNetworkConfirmScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (!AreTermsPending()) {
         Return();
         return;
@@ -37,7 +37,7 @@ void CNetworkConfirmScene::OnUpdate(bool childReturned, const SceneValue& result
         const bool accepted = IOUtility::IsHeld(IO::Switch::Service);
         if (m_askedOnce || !accepted) {
             ulm_orb3_license_agree(accepted);
-            Return(SceneValue::Of(TermsAnswer{accepted}));
+            Return(framework::SceneValue::Of(TermsAnswer{accepted}));
         }
         m_askedOnce = true;
     }

@@ -10,9 +10,9 @@ struct TermsAnswer {
 /// Asks the operator to accept the service's terms: TEST twice with SERVICE held. TEST alone declines.
 class CNetworkConfirmScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override { CBaseScene::OnDetach(false); }
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     bool m_askedOnce = false;
 };
@@ -21,7 +21,7 @@ private:
 /// up: the title shows it.
 class CNetworkErrorCheckScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue&) override { return CBaseScene::OnAttach(); }
+    bool OnAttach(const framework::SceneValue&) override { return CBaseScene::OnAttach(); }
     void OnDetach() override { CBaseScene::OnDetach(false); }
     void OnPhaseIn() override { Return(); }
 };

@@ -28,14 +28,14 @@ void Print(QZ2D::Point at, const std::string& text) {
 
 }  // namespace
 
-bool CPackageDownLoadScene::OnAttach(const SceneValue&) {
+bool CPackageDownLoadScene::OnAttach(const framework::SceneValue&) {
     const UlmServiceStatus status = ulm_orb3_get_status();
     const bool online = status.result != UlmServiceResult::Offline && status.network == UlmNetworkState::Online;
-    if (std::exchange(GetBootMarks().updateChecked, true) || !online)
+    if (std::exchange(framework::GetBootMarks().updateChecked, true) || !online)
         m_state = State::Leaving;
     else
         CServerDataUpdater::GetInstance().QueueUpdateTasks();
-    GetTestModeState().switchEnabled = false;
+    framework::GetTestModeState().switchEnabled = false;
     ulm_orb3_download_unlimit(true);
     return CBaseScene::OnAttach();
 }

@@ -9,7 +9,7 @@ class CPackageDownLoadScene final : public CBaseScene {
 private:
     enum class State { Checking, Downloading, Finished, Leaving };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnEveryFrame() override;
     void OnDraw() override;

@@ -9,28 +9,28 @@ constexpr std::int64_t kFailed = 1;
 
 /// Only the low 32 bits of a child's result count: 1 is a failure that the child has shown, any other value but 0
 /// ends card entry at once.
-SceneId ByResult(std::int64_t result, SceneId onSuccess) {
+framework::SceneId ByResult(std::int64_t result, framework::SceneId onSuccess) {
     const auto low = static_cast<std::uint32_t>(result);
     if (low == kFailed)
-        return SceneId::CardEntryErrorEnd;
-    return low == kGoOn ? onSuccess : SceneId::None;
+        return framework::SceneId::CardEntryErrorEnd;
+    return low == kGoOn ? onSuccess : framework::SceneId::None;
 }
 
-SceneId AfterLogin(const CCardEntryWork& work, const CardEntryConditions& conditions) {
+framework::SceneId AfterLogin(const CCardEntryWork& work, const CardEntryConditions& conditions) {
     if (work.needsNameEntry && !work.nameEntryDone)
-        return SceneId::NameEntry;
-    return conditions.checkinPossible && !conditions.continuePlay ? SceneId::CardEntryCheckin
-                                                                  : SceneId::CardEntryInformation;
+        return framework::SceneId::NameEntry;
+    return conditions.checkinPossible && !conditions.continuePlay ? framework::SceneId::CardEntryCheckin
+                                                                  : framework::SceneId::CardEntryInformation;
 }
 
 }  // namespace
 
-SceneId GetNextCardEntryChild(SceneId returned, std::int64_t result, const CCardEntryWork& work,
-                              const CardEntryConditions& conditions) {
-    using enum SceneId;
+framework::SceneId GetNextCardEntryChild(framework::SceneId returned, std::int64_t result, const CCardEntryWork& work,
+                                         const CardEntryConditions& conditions) {
+    using enum framework::SceneId;
     switch (returned) {
         case CardEntryJoin: {
-            SceneId next = CardEntryAuth;
+            framework::SceneId next = CardEntryAuth;
             if (!work.cardConfirmed && !conditions.continuePlay)
                 next = CardEntryInformation;
             else if (work.unregisteredCard)

@@ -14,5 +14,5 @@ struct CardEntryConditions {
 };
 
 /// The scene that follows `returned` with `result`, or SceneId::None when card entry is over.
-SceneId GetNextCardEntryChild(SceneId returned, std::int64_t result, const CCardEntryWork& work,
-                              const CardEntryConditions& conditions);
+framework::SceneId GetNextCardEntryChild(framework::SceneId returned, std::int64_t result, const CCardEntryWork& work,
+                                         const CardEntryConditions& conditions);

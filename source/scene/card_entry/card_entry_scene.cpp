@@ -41,8 +41,8 @@ constexpr int kPadStep = 2;
 constexpr int kFirstHeadphoneStep = 1;
 constexpr auto kPremiumTime = std::chrono::seconds(600);
 
-SceneValue ShareWork(CCardEntryWork& work) {
-    return SceneValue(std::shared_ptr<CCardEntryWork>(std::shared_ptr<void>{}, &work));
+framework::SceneValue ShareWork(CCardEntryWork& work) {
+    return framework::SceneValue(std::shared_ptr<CCardEntryWork>(std::shared_ptr<void>{}, &work));
 }
 
 std::unique_ptr<cPadVol> MakeKnobPad(IO::Knob knob) {
@@ -65,7 +65,7 @@ CCardEntryScene::CCardEntryScene() = default;
 CCardEntryScene::~CCardEntryScene() = default;
 
 bool CCardEntryScene::IsLeavingForTestMenu() const {
-    return GetTestModeState().requested;
+    return framework::GetTestModeState().requested;
 }
 
 void CCardEntryScene::OnDraw() {
@@ -73,7 +73,7 @@ void CCardEntryScene::OnDraw() {
         m_work.Draw();
 }
 
-bool CCardEntryScene::OnSceneAttach(const SceneValue& /*param*/) {
+bool CCardEntryScene::OnSceneAttach(const framework::SceneValue& /*param*/) {
     static int attachCount = 0;
     CrashReportPrintf("CCardEntryScene::OnAttach %d", ++attachCount);
     SetCreditDisplayMode(CreditDisplayMode::WithService);
@@ -88,7 +88,7 @@ void CCardEntryScene::LoadMain() {
 void CCardEntryScene::OnLoaded() {
     // Without its data card entry cannot be played: the cabinet goes back to the title instead of waiting for good.
     if (!m_work.fontSet || !m_work.InitComponents()) {
-        zel_log_warning(kLogCategory, "card entry could not load its data: %s", GetDataErrorText().c_str());
+        zel_log_warning(kLogCategory, "card entry could not load its data: %s", framework::GetDataErrorText().c_str());
         m_modeOut = GameMode::None;
         FinishChain();
         return;
@@ -114,7 +114,7 @@ void CCardEntryScene::OnLoaded() {
         RestartMenuMusic();
     }
     GetShutter().PlayOut();
-    RequestSubMonitorPage(SubMonitorPage::Background);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     StartChild();
 }
 
@@ -129,40 +129,40 @@ void CCardEntryScene::OnSceneUpdate() {
         m_work.Update();
 }
 
-void CCardEntryScene::OnChildReturned(const SceneValue& result) {
+void CCardEntryScene::OnChildReturned(const framework::SceneValue& result) {
     AfterChild(m_currentChild, result.AsNumber());
 }
 
-void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
+void CCardEntryScene::AfterChild(framework::SceneId returned, std::int64_t result) {
     m_currentChild = GetNextCardEntryChild(returned, result, m_work, ReadConditions(m_work));
     switch (returned) {
-        case SceneId::CardEntryRegist:
-        case SceneId::CardEntryAuth: CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded(); break;
-        case SceneId::NameEntry:
-            if (m_currentChild == SceneId::CardEntryAuth)
+        case framework::SceneId::CardEntryRegist:
+        case framework::SceneId::CardEntryAuth: CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded(); break;
+        case framework::SceneId::NameEntry:
+            if (m_currentChild == framework::SceneId::CardEntryAuth)
                 m_work.nameEntryDone = true;
             break;
-        case SceneId::CardEntryInformation: RebuildSkillLevelPanelStyles(); break;
-        case SceneId::CardEntryModeSelect:
-            if (m_currentChild == SceneId::MyRoom)
+        case framework::SceneId::CardEntryInformation: RebuildSkillLevelPanelStyles(); break;
+        case framework::SceneId::CardEntryModeSelect:
+            if (m_currentChild == framework::SceneId::MyRoom)
                 RecordPlayStart();
             break;
-        case SceneId::MyRoom: m_work.ReleaseEntryResources(); break;
-        case SceneId::CardEntryEnd:
+        case framework::SceneId::MyRoom: m_work.ReleaseEntryResources(); break;
+        case framework::SceneId::CardEntryEnd:
             m_modeOut = m_work.playModeChoice;
             m_subModeOut = m_work.playSubModeChoice;
             m_work.fade->Start(platform::FadeMode::White,
-                               std::chrono::duration<double>(GetDisplayFramePeriod()).count());
+                               std::chrono::duration<double>(framework::GetDisplayFramePeriod()).count());
             CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded();
             break;
-        case SceneId::CardEntryErrorEnd:
+        case framework::SceneId::CardEntryErrorEnd:
             m_modeOut = GameMode::None;
             m_subModeOut = StartType::None;
             break;
         default: break;
     }
     WipePinOnceUnused();
-    if (m_currentChild == SceneId::None)
+    if (m_currentChild == framework::SceneId::None)
         FinishChain();
     else
         StartChild();
@@ -170,8 +170,8 @@ void CCardEntryScene::AfterChild(SceneId returned, std::int64_t result) {
 
 // The PIN of the login stays for the e-money check-in, which may come after the name entry and a second login.
 void CCardEntryScene::WipePinOnceUnused() {
-    using enum SceneId;
-    constexpr SceneId kUsers[] = {CardEntryRegist, NameEntry, CardEntryAuth, CardEntryCheckin};
+    using enum framework::SceneId;
+    constexpr framework::SceneId kUsers[] = {CardEntryRegist, NameEntry, CardEntryAuth, CardEntryCheckin};
     if (std::ranges::find(kUsers, m_currentChild) == std::end(kUsers))
         m_work.pin->Wipe();
 }
@@ -191,7 +191,7 @@ void CCardEntryScene::FinishChain() {
         countdown.Resume();
     }
     if (!IsLeavingForTestMenu())
-        Return(SceneValue(m_work.playTutorial ? 1 : 0));
+        Return(framework::SceneValue(m_work.playTutorial ? 1 : 0));
 }
 
 void CCardEntryScene::OnSceneDetach(bool /*releaseLayers*/) {

@@ -15,21 +15,21 @@ public:
 
 private:
     void OnDraw() override;
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
-    void OnChildReturned(const SceneValue& result) override;
+    void OnChildReturned(const framework::SceneValue& result) override;
 
     void StartChild();
-    void AfterChild(SceneId returned, std::int64_t result);
+    void AfterChild(framework::SceneId returned, std::int64_t result);
     void FinishChain();
     void WipePinOnceUnused();
     bool IsLeavingForTestMenu() const;
 
     CCardEntryWork m_work;
-    SceneId m_currentChild = SceneId::CardEntryJoin;
+    framework::SceneId m_currentChild = framework::SceneId::CardEntryJoin;
     GameMode m_modeOut = GameMode::None;
     StartType m_subModeOut = StartType::None;
 };

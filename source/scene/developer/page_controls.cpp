@@ -34,7 +34,7 @@ bool IsStartTriggered() {
 }
 
 bool IsKeyRepeatTick(std::uint32_t code) {
-    const std::int32_t count = GetKeyTable().GetCounter(code);
+    const std::int32_t count = framework::GetKeyTable().GetCounter(code);
     return count >= kFirstRepeatCount && (count - kFirstRepeatCount) % kRepeatPeriod == 0;
 }
 

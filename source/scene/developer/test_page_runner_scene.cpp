@@ -23,7 +23,7 @@ constexpr const char* kListHelp = "A/B: SELECT   START: OPEN   FX-L+FX-R or BACK
 
 bool IsBackspacePressed() {
     constexpr std::int32_t kFirstFrameCount = 2;
-    return GetKeyTable().GetCounter(VirtualKey::kBackspace) == kFirstFrameCount;
+    return framework::GetKeyTable().GetCounter(VirtualKey::kBackspace) == kFirstFrameCount;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ bool IsBackspacePressed() {
 CTestPageRunnerScene::CTestPageRunnerScene(const char* title, std::span<const DustmereTest::TestEntry> pages)
     : m_title(title), m_pages(pages) {}
 
-bool CTestPageRunnerScene::OnAttach(const SceneValue&) {
+bool CTestPageRunnerScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     zel_log_info("developer", "%s: %zu pages", m_title, m_pages.size());
     return true;

@@ -15,7 +15,7 @@ public:
     CTestPageRunnerScene(const char* title, std::span<const DustmereTest::TestEntry> pages);
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnPhaseIn() override;
     void OnPhaseMain() override;

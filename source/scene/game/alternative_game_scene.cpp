@@ -51,13 +51,13 @@ void InstallStageJobStarter() {
         std::function<void()> prepare;
         if (request.musicId == kGeneratedMusicId && !megamix)
             prepare = ZudorizidiRuzurazo::BuildRequestedTrack;
-        return std::make_shared<GraphicsJob>(true, megamix, megamix ? SceneId::MegamixBattle : SceneId::Game,
-                                             StageGraphics{request.musicId, request.chart, request.isEventStage},
-                                             std::move(prepare));
+        return std::make_shared<GraphicsJob>(
+            true, megamix, megamix ? framework::SceneId::MegamixBattle : framework::SceneId::Game,
+            StageGraphics{request.musicId, request.chart, request.isEventStage}, std::move(prepare));
     });
 }
 
-bool AlternativeGameScene::OnSceneAttach(const SceneValue& param) {
+bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     ShutterLog::Printf("<AGS Init>");
     BuildWorld(param);
     ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
@@ -72,16 +72,16 @@ bool AlternativeGameScene::OnSceneAttach(const SceneValue& param) {
     return true;
 }
 
-void AlternativeGameScene::BuildWorld(const SceneValue& param) {
+void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
     if (IsDemo()) {
-        RequestSubMonitorPage(SubMonitorPage::DemoLoop);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::DemoLoop);
         const DemoKind kind = m_mode == GameSceneMode::DemoPlay ? DemoKind::Play : DemoKind::Tutorial;
         m_world = std::make_shared<TitleDemoGameWorld>(MakeDemoWorldDesc(kind));
         return;
     }
     const auto stage = param.As<GameMusicData>();
     if (m_mode == GameSceneMode::Megamix) {
-        RequestSubMonitorPage(SubMonitorPage::MegamixStage);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::MegamixStage);
         if (stage && (m_world = MakeMegamixBattleWorld(*stage)))
             return;
         zel_log_warning("AlternativeGameScene",
@@ -90,7 +90,8 @@ void AlternativeGameScene::BuildWorld(const SceneValue& param) {
     m_generatedTrack = stage && stage->generatedTrack;
     GameWorldDesc desc = m_mode == GameSceneMode::Tutorial ? MakeTutorialWorldDesc() : MakeMainWorldDesc(stage.get());
     const bool limited = desc.tutorial || desc.battle || (stage && stage->prepared);
-    RequestSubMonitorPage(limited ? SubMonitorPage::PlayLimitedSettings : SubMonitorPage::PlaySettings);
+    framework::RequestSubMonitorPage(limited ? framework::SubMonitorPage::PlayLimitedSettings
+                                             : framework::SubMonitorPage::PlaySettings);
     m_world = std::make_shared<GameWorldQXR>(std::move(desc));
 }
 
@@ -161,14 +162,15 @@ void AlternativeGameScene::StateFinish() {
     if (m_runner.IsFirstFrameOfState() && m_demoExit == DemoExit::None) {
         m_world->CommitResult();
         GetShutter().PlayIn();
-        RequestSubMonitorPage(IsDemo() ? SubMonitorPage::DemoLoop : SubMonitorPage::Blank);
+        framework::RequestSubMonitorPage(IsDemo() ? framework::SubMonitorPage::DemoLoop
+                                                  : framework::SubMonitorPage::Blank);
         ShutterLog::Printf("<AGS %s Fin>", GetLogName(m_mode));
     }
     if (!GetShutter().IsOpen() && !GetShutter().IsClosed() && m_runner.GetMsInState() <= kShutterWaitMs)
         return;
     if (m_demoExit == DemoExit::Game)
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
-    Return(m_demoExit == DemoExit::Game ? SceneValue(SceneId::None) : SceneValue());
+    Return(m_demoExit == DemoExit::Game ? framework::SceneValue(framework::SceneId::None) : framework::SceneValue());
     if (m_demoExit != DemoExit::None)
         ShutterLog::Printf("Requested Enter %s(Demo)", m_demoExit == DemoExit::Game ? "Game" : "Title");
     ShutterLog::Printf("<AGS Fin>");

@@ -24,7 +24,7 @@ public:
 private:
     enum class DemoExit { None, Title, Game };
 
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
@@ -33,7 +33,7 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     bool IsDemo() const { return m_mode == GameSceneMode::DemoPlay || m_mode == GameSceneMode::DemoTutorial; }
-    void BuildWorld(const SceneValue& param);
+    void BuildWorld(const framework::SceneValue& param);
     static DemoExit ReadDemoExit();
 
     void StateStart();

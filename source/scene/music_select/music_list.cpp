@@ -317,7 +317,7 @@ void CMusicList::PlaySound(int bank, int sound) {
 }
 
 void CMusicList::RefreshSubMonitorPage() {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->GetMusicSearchPage().Refresh();
 }
 

@@ -197,7 +197,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
         case ArenaDeckStep::LevelSelect:
             if (first) {
                 const MusicPick stage = *arena->GetCurrentStageMusic();
-                RequestSubMonitorPage(SubMonitorPage::Settings);
+                framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                     overlay->SetTime(kLevelSelectSeconds, true);
                     overlay->ResumeTimer();
@@ -236,7 +236,7 @@ void CMusicSelectScene::StateFuncArenaReady() {
         case ArenaReadyStep::StopSounds:
             SetListAuxiliaryDisplay(false);
             StopMenuSounds();
-            RequestSubMonitorPage(SubMonitorPage::Settings);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
             IOUtility::ClearButtonLamps();
             m_runner.ChangeStep(ArenaReadyStep::Loading);
             break;

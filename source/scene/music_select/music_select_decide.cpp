@@ -103,7 +103,7 @@ void CMusicSelectScene::StateFuncDecide() {
                 if (!FillStageLoading())
                     m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
                 m_secretCommandsShown = false;
-                RequestSubMonitorPage(SubMonitorPage::Blank);
+                framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
             } else if (GetStageLoading().IsReady() && IsStageMade()) {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
             }
@@ -152,7 +152,7 @@ void CMusicSelectScene::StateFuncHandOver() {
         if (blaster)
             ConsumeBlasterGauge();
         record->ApplyGaugeOption();
-        Return(SceneValue::Of(*record));
+        Return(framework::SceneValue::Of(*record));
         return;
     }
     Return({});
@@ -193,7 +193,7 @@ void CMusicSelectScene::StateFuncPremiumEnd() {
                 GetShutter().PlayIn(true);
                 IOUtility::ClearButtonLamps();
                 m_secretCommandsShown = false;
-                RequestSubMonitorPage(SubMonitorPage::Blank);
+                framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
             } else if (GetShutter().IsClosed()) {
                 if (GetSharedCountdown().GetState() == Countdown::State::Running)
                     GetSharedCountdown().Arm({});

@@ -63,7 +63,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
                 m_levelSelect->Open(
                     {static_cast<std::uint32_t>(cursor.musicId), static_cast<std::uint32_t>(cursor.chart)},
                     m_ownChoiceSent);
-                RequestSubMonitorPage(SubMonitorPage::HomeAtSettings);
+                framework::RequestSubMonitorPage(framework::SubMonitorPage::HomeAtSettings);
                 TellSelectionActive(false);
             } else if (m_levelSelect->IsClosed()) {
                 RequestPreview(cursor);
@@ -155,7 +155,7 @@ void CMusicSelectScene::StateFuncOptionSelect() {
         if (firstFrame) {
             SetListAuxiliaryDisplay(false);
             m_optionSelect->Open();
-            RequestSubMonitorPage(SubMonitorPage::HomeAtSettings);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::HomeAtSettings);
         } else if (m_optionSelect->IsIdle()) {
             m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
         } else if (CmnSysOverlay::IsCountdownOver()) {

@@ -144,9 +144,9 @@ void CMusicSelectScene::EnterSelect() {
         RequestPreview(cursor);
     if (GetPlayerInfo().hasCard && GetPlayerParam(Param::InfoPanelOpen) == 1)
         SetInfoPanelOpen(true, true);
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess()) {
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         const bool searching = !subMonitor->GetMusicSearchPage().GetSearchText().empty();
-        subMonitor->RequestPage(searching ? SubMonitorPage::HomeAtSearch : SubMonitorPage::Home);
+        subMonitor->RequestPage(searching ? framework::SubMonitorPage::HomeAtSearch : framework::SubMonitorPage::Home);
     }
     m_secretCommandsShown = true;
     if (m_network) {

@@ -218,8 +218,8 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncPremiumEnd);
         return true;
     }
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess()) {
-        ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
+        framework::ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
         const auto picked = static_cast<int>(search.GetPickedMusicId());
         if (search.IsMusicPicked() &&
             (picked != m_list->GetRememberedChartHere().musicId || m_list->GetCurrentPanel().IsFolder()) &&

@@ -54,7 +54,7 @@ int g_attachCount = 0;
 CMusicSelectScene::CMusicSelectScene() = default;
 CMusicSelectScene::~CMusicSelectScene() = default;
 
-bool CMusicSelectScene::OnSceneAttach(const SceneValue&) {
+bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     CtrlSound::BgmPlayer& menuMusic = CtrlSound::GetInstance().GetBgmPlayer();
     menuMusic.Stop();
     const auto mode =
@@ -137,7 +137,7 @@ void CMusicSelectScene::CreateLayers() {
 
 void CMusicSelectScene::OnSceneUpdate() {
     ++m_frame;
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {
         if (const bool on = subMonitor->GetSettingPage().IsLanePreviewOn(); on != m_lanePreviewActive)
             m_lanePreviewActive = on;
     }

@@ -59,7 +59,7 @@ private:
 
     // The scene.
     void OnDraw() override;
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;

@@ -27,10 +27,10 @@ constexpr QZ2D::Priority kHeadingPriority = 33;
 void CMusicSelectScene::CheckSearchWord() {
     if (!IsEventEnabled(EventSwitchId::APRIL_RAINBOW_LINE_ACTIVE))
         return;
-    ISubMonitor* subMonitor = GetSubMonitorProcess();
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     if (!subMonitor)
         return;
-    ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
+    framework::ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
     if (search.GetSearchText() != kAccessWord)
         return;
     PlayerInfo& player = GetPlayerInfo();

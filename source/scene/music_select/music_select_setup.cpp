@@ -61,7 +61,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
             return false;
         if (!IsAppModeWLK())
             return true;
-        ISubMonitor* subMonitor = GetSubMonitorProcess();
+        framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
         const bool pageAllows = subMonitor && subMonitor->GetSettingPage().IsLanePreviewAvailable() &&
                                 subMonitor->GetSettingPage().IsLanePreviewOn();
         return pageAllows || (m_optionSelect && !m_optionSelect->IsIdle());
@@ -79,7 +79,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
             if (MusicPreviewPlayer* preview = m_list->GetPreview())
                 preview->StopNow();
         m_lanePreviewActive = true;
-        if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->GetSettingPage().SetLanePreviewOn(true);
     };
     callbacks.onClose = [this] {
@@ -90,7 +90,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
         if (m_list)
             m_list->ResetMusic(IsZudaRozudFolder(), false);
         m_lanePreviewActive = false;
-        if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->GetSettingPage().SetLanePreviewOn(false);
     };
     return callbacks;
@@ -152,7 +152,7 @@ void CMusicSelectScene::SetListAuxiliaryDisplay(bool shown) {
 }
 
 void CMusicSelectScene::TellSelectionActive(bool active) const {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->GetSettingPage().SetSelectionActive(active);
 }
 

@@ -23,7 +23,7 @@ constexpr int kMoveSound = 32;
 constexpr int kCloseSound = 4;
 
 void SetPageSwitch(bool on) {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->GetSettingPage().SetSelectionActive(on);
 }
 

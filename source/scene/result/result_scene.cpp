@@ -40,11 +40,11 @@ bool HasSecondPanel(ResultMode mode) {
     return mode == ResultMode::Arena || mode == ResultMode::SingleBattle;
 }
 
-SubMonitorPage GetResultPage(ResultMode mode) {
+framework::SubMonitorPage GetResultPage(ResultMode mode) {
     switch (mode) {
-        case ResultMode::Standard: return SubMonitorPage::Settings;
-        case ResultMode::Megamix: return SubMonitorPage::Background;
-        default: return SubMonitorPage::ArenaResult;
+        case ResultMode::Standard: return framework::SubMonitorPage::Settings;
+        case ResultMode::Megamix: return framework::SubMonitorPage::Background;
+        default: return framework::SubMonitorPage::ArenaResult;
     }
 }
 
@@ -98,7 +98,7 @@ void CResultScene::OnLoaded() {
     TraceRingPrintf("%s %s%d", GetTimeStampText().c_str(), "CResultScene::OnLoaded", kLoadedTraceMark);
     ShutterLog::Printf("<ResultScene Loaded>");
     GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
-    RequestSubMonitorPage(GetResultPage(m_mode));
+    framework::RequestSubMonitorPage(GetResultPage(m_mode));
 }
 
 void CResultScene::OnSceneUpdate() {
@@ -110,7 +110,7 @@ void CResultScene::OnSceneUpdate() {
     if (!m_finished)
         return;
     if (m_mode != ResultMode::Megamix)
-        RequestSubMonitorPage(SubMonitorPage::Background);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     Return(0);
 }
 
@@ -156,7 +156,7 @@ void CResultScene::StateFuncShowPanels() {
 
 void CResultScene::StateFuncWaitPanel() {
     if (m_mainPanel->IsFinished()) {
-        const bool testMode = GetTestModeState().active;
+        const bool testMode = framework::GetTestModeState().active;
         m_runner.ChangeState(testMode ? &CResultScene::StateFuncFinish : &CResultScene::StateFuncSave);
         return;
     }

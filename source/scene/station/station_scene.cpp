@@ -44,10 +44,10 @@ constexpr double kBeatsPerMs = 146.0 / 60000.0;
 CStationScene::CStationScene() = default;
 CStationScene::~CStationScene() = default;
 
-bool CStationScene::OnAttach(const SceneValue&) {
+bool CStationScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     if (!GraphicUtility::LoadIfsList(kPackages))
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
     CCatalogInfoGameData& catalogue = GameData<CCatalogInfoGameData>();
     catalogue.UpdateUnlocks();
     station::CollectStationInfoTexts();
@@ -130,7 +130,7 @@ void CStationScene::GiveDeveloperCredit() {
     m_menu->RefreshBalance();
 }
 
-void CStationScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CStationScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (m_attached) {
         UpdateLeds();
         GiveDeveloperCredit();

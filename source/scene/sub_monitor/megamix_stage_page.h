@@ -11,7 +11,7 @@
 
 /// The touch screen of a megamix battle's stage: the four candidates of the next piece, which mirror the main
 /// screen's, the select-mode and mirror buttons with their words, and the kastro button with its three looks.
-class CSubMonitorProcess::CSubMonitorMegamixStageMainImpl final : public ISubMonitorMegamixStagePage,
+class CSubMonitorProcess::CSubMonitorMegamixStageMainImpl final : public framework::ISubMonitorMegamixStagePage,
                                                                   public CLayerComponent {
 public:
     explicit CSubMonitorMegamixStageMainImpl(const CCommonFrame& frame);

@@ -22,7 +22,7 @@ namespace {
 using Component = CSubMonitorProcess::CLayerComponent;
 using CommonFrame = CSubMonitorProcess::CCommonFrame;
 using Components = std::initializer_list<Component*>;
-using enum SubMonitorPage;
+using enum framework::SubMonitorPage;
 
 // A page that no part of the game has given the process counts as shown and as hidden alike.
 
@@ -300,7 +300,7 @@ void CSubMonitorProcess::StateSetting14() {
     RunSettingState({PlaySettings}, 1, CommonFrame::OptionOnly, false);
 }
 
-void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> served, int context,
+void CSubMonitorProcess::RunSettingState(std::initializer_list<framework::SubMonitorPage> served, int context,
                                          std::uint32_t frameState, bool clearsPreview) {
     EnableTouchMarkers(true);
     const bool serving = std::find(served.begin(), served.end(), m_page) != served.end();
@@ -333,7 +333,7 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<SubMonitorPage> s
 }
 
 // A battle's own step shows its page; without one, the frame alone.
-void CSubMonitorProcess::RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab,
+void CSubMonitorProcess::RunTabbedSettingStep(framework::SubMonitorPage served, std::uint32_t frameState, int ownTab,
                                               int settingContext, bool withBackground, CLayerComponent* ownPage) {
     const TabbedStep step = m_runner.GetStep<TabbedStep>();
     if (step == TabbedStep::Leaving) {

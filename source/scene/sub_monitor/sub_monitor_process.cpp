@@ -62,8 +62,8 @@ void CSubMonitorProcess::Draw() {
         component->Draw();
 }
 
-void CSubMonitorProcess::RequestPage(SubMonitorPage page) {
-    using enum SubMonitorPage;
+void CSubMonitorProcess::RequestPage(framework::SubMonitorPage page) {
+    using enum framework::SubMonitorPage;
     if (page == TenKeyAgain && m_page != TenKey)
         page = TenKey;
     if (page != m_page && page != TenKeyAgain)
@@ -89,7 +89,7 @@ void CSubMonitorProcess::RequestPage(SubMonitorPage page) {
 }
 
 void CSubMonitorProcess::ResetPages() {
-    RequestPage(SubMonitorPage::Reset);
+    RequestPage(framework::SubMonitorPage::Reset);
     if (m_settingPage)
         m_settingPage->Reset();
 }
@@ -98,14 +98,14 @@ std::optional<int> CSubMonitorProcess::GetTriggeredFrameKey() const {
     return m_commonFrame ? m_commonFrame->GetTenKey().GetTriggeredKey() : std::nullopt;
 }
 
-ISubMonitorSettingPage& CSubMonitorProcess::GetSettingPage() {
+framework::ISubMonitorSettingPage& CSubMonitorProcess::GetSettingPage() {
     return *m_settingPage;
 }
 
-ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() {
+framework::ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() {
     return *m_musicSearchPage;
 }
 
-ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
+framework::ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
     return m_megamixPage.get();
 }

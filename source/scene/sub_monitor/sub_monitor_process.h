@@ -13,7 +13,7 @@
 /// Runs the touch screen for the whole life of the program: scenes ask for a page state, and the state machine plays
 /// out what is shown and plays in what the new state shows. It runs on both cabinets, since it holds the lane speed
 /// and the on-screen ten-key; only the newer one has a screen to show it on. Main thread only.
-class CSubMonitorProcess final : public CProcess, public ISubMonitor {
+class CSubMonitorProcess final : public CProcess, public framework::ISubMonitor {
 public:
     class CLayerComponent;
     class CDemoLoopLayer;
@@ -34,15 +34,15 @@ public:
     void Update() override;
     void Draw() override;
 
-    void RequestPage(SubMonitorPage page) override;
-    SubMonitorPage GetPreviousPage() const override { return m_previousPage; }
+    void RequestPage(framework::SubMonitorPage page) override;
+    framework::SubMonitorPage GetPreviousPage() const override { return m_previousPage; }
     void ResetPages() override;
     std::optional<int> GetTriggeredFrameKey() const override;
-    ISubMonitorSettingPage& GetSettingPage() override;
-    ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
-    ISubMonitorMegamixStagePage* GetMegamixStagePage() override;
+    framework::ISubMonitorSettingPage& GetSettingPage() override;
+    framework::ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
+    framework::ISubMonitorMegamixStagePage* GetMegamixStagePage() override;
 
-    SubMonitorPage GetPage() const { return m_page; }
+    framework::SubMonitorPage GetPage() const { return m_page; }
     CCommonFrame* GetCommonFrame() const { return m_commonFrame.get(); }
     CSubMonitorBG* GetBackground() const { return m_background.get(); }
     CDemoLoopLayer* GetDemoLoop() const { return m_demoLoop.get(); }
@@ -92,10 +92,10 @@ private:
     bool PlayOut(std::initializer_list<CLayerComponent*> components);
 
     void RunHomeTaps(HomeStep step, CLayerComponent* page);
-    void RunSettingState(std::initializer_list<SubMonitorPage> served, int context, std::uint32_t frameState,
+    void RunSettingState(std::initializer_list<framework::SubMonitorPage> served, int context, std::uint32_t frameState,
                          bool clearsPreview);
-    void RunTabbedSettingStep(SubMonitorPage served, std::uint32_t frameState, int ownTab, int settingContext,
-                              bool withBackground, CLayerComponent* ownPage = nullptr);
+    void RunTabbedSettingStep(framework::SubMonitorPage served, std::uint32_t frameState, int ownTab,
+                              int settingContext, bool withBackground, CLayerComponent* ownPage = nullptr);
     /// Plays in those of the components that are hidden, and sets the frame, on the first frame of a step.
     void ShowWithFrame(std::initializer_list<CLayerComponent*> components, std::uint32_t frameState, int tab);
     template <StateStep Step>
@@ -105,8 +105,8 @@ private:
     bool ApplyRequestedStep(const CLayerComponent* current);
 
     StateFuncRunner<CSubMonitorProcess> m_runner;
-    SubMonitorPage m_page = SubMonitorPage::Reset;
-    SubMonitorPage m_previousPage = SubMonitorPage::Reset;
+    framework::SubMonitorPage m_page = framework::SubMonitorPage::Reset;
+    framework::SubMonitorPage m_previousPage = framework::SubMonitorPage::Reset;
     std::optional<int> m_requestedStep;
 
     std::unique_ptr<CTouchVisualizer> m_touchVisualizer;

@@ -55,7 +55,7 @@ bool ApplyAllFactorySettings(CCabinetSettingGameData& settings) {
     return saved;
 }
 
-bool CAllFactorySettingsTestMenuScene::OnAttach(const SceneValue& param) {
+bool CAllFactorySettingsTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("ALL FACTORY SETTINGS");
     OpenPrompt("DO YOU WANT TO ALL FACTORY SETTINGS?");
@@ -69,7 +69,7 @@ void CAllFactorySettingsTestMenuScene::ChangeStep(Step step) {
     m_frames = 0;
 }
 
-void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     using namespace TestMenuKey;
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     const std::uint32_t frame = m_frames++;

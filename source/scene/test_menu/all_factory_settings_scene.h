@@ -13,8 +13,8 @@ class CAllFactorySettingsTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class Step { Ask, Confirm, Reset, Done, NoModification };
 
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void ChangeStep(Step step);

@@ -71,7 +71,7 @@ std::string FormatMinutes(std::uint32_t seconds) {
 
 }  // namespace
 
-bool CBookkeepingTestMenuScene::OnAttach(const SceneValue& param) {
+bool CBookkeepingTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("BOOKKEEPING");
     SetHelpLines(nullptr);
@@ -87,7 +87,7 @@ bool CBookkeepingTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CBookkeepingTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CBookkeepingTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_runner.Update();
 }

@@ -12,8 +12,8 @@ class CBookkeepingTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class View { Data, Submenu, Clear };
 
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncDataView();

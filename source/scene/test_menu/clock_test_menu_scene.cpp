@@ -58,7 +58,7 @@ CClockTestMenuScene::CClockTestMenuScene()
           {"EXIT", &CClockTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CClockTestMenuScene::OnAttach(const SceneValue& param) {
+bool CClockTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_field = Field::None;
     StartPage("CLOCK", m_itemTable);

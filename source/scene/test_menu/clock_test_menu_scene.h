@@ -20,7 +20,7 @@ public:
 private:
     enum class Field { None, Hour, Minute, Second };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDraw() override;
 
     ClockValues ReadValues() const override;

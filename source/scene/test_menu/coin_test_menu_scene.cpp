@@ -86,7 +86,7 @@ CCoinTestMenuScene::CCoinTestMenuScene()
           {"EXIT", &CCoinTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CCoinTestMenuScene::OnAttach(const SceneValue& param) {
+bool CCoinTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_printing = GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer);
     StartPage("COIN OPTIONS", m_itemTable);

@@ -11,7 +11,7 @@ public:
     CCoinTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDraw() override;
 
     CoinSettings ReadValues() const override;

@@ -49,7 +49,7 @@ bool AreBothEffectButtonsHeld() {
 
 }  // namespace
 
-bool CColorTestMenuScene::OnAttach(const SceneValue& param) {
+bool CColorTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("COLOR CHECK");
     SetHelpLines(kExitHelp);
@@ -72,7 +72,7 @@ void CColorTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CColorTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CColorTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (IsExecuteTriggered())
         Return();
@@ -113,7 +113,7 @@ void CColorTestMenuScene::DrawRamps() {
     m_marks.Commit();
 }
 
-bool CScreenTestMenuScene::OnAttach(const SceneValue& param) {
+bool CScreenTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("SCREEN CHECK");
     SetHelpLines(kExitHelp);
@@ -136,7 +136,7 @@ void CScreenTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CScreenTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CScreenTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (IsExecuteTriggered())
         Return();

@@ -9,9 +9,9 @@
 /// "COLOR CHECK": ramps of seven colours from black on the main screen, the colour bars on the sub screen.
 class CColorTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void DrawRamps();
@@ -27,9 +27,9 @@ private:
 /// "SCREEN CHECK": the test picture on the main screen and, turned a quarter, on the sub screen.
 class CScreenTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     QZ2D::LayerPtr m_mainPicture;
     QZ2D::LayerPtr m_subPicture;

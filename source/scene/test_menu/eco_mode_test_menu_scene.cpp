@@ -75,7 +75,7 @@ CEcoModeTestMenuScene::CEcoModeTestMenuScene()
           {"EXIT", &CEcoModeTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CEcoModeTestMenuScene::OnAttach(const SceneValue& param) {
+bool CEcoModeTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_grid.Create(kGridPriority, kGridLines);
     StartPage("ECOMODE OPTIONS", m_itemTable);

@@ -12,7 +12,7 @@ public:
     CEcoModeTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnDraw() override;
 

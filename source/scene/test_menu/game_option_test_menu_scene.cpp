@@ -36,7 +36,7 @@ CGameOptionTestMenuScene::CGameOptionTestMenuScene()
           {"EXIT", &CGameOptionTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CGameOptionTestMenuScene::OnAttach(const SceneValue& param) {
+bool CGameOptionTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     StartPage("GAME OPTIONS", m_itemTable);
     return true;

@@ -22,7 +22,7 @@ public:
     CGameOptionTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
 
     GameOptionValues ReadValues() const override;
     GameOptionValues FactoryValues() const override;

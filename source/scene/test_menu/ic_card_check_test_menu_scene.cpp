@@ -19,7 +19,7 @@ enum class AbortStep { Show, Leave };
 
 }  // namespace
 
-bool CICCardCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CICCardCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_kind = 1;
     m_read = false;
@@ -29,7 +29,7 @@ bool CICCardCheckTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CICCardCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CICCardCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_runner.Update();
 }

@@ -32,7 +32,7 @@ bool CInputPassword::Create(int maxDigits) {
     m_maxDigits = maxDigits;
     m_created = true;
     CMenuComponentBase::SetVisible(false);
-    RequestSubMonitorPage(SubMonitorPage::Blank);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
     return true;
 }
 
@@ -41,12 +41,12 @@ void CInputPassword::Release() {
     m_committed.clear();
     m_maxDigits = 0;
     m_created = false;
-    RequestSubMonitorPage(SubMonitorPage::Blank);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
 }
 
 void CInputPassword::SetVisible(bool visible) {
     CMenuComponentBase::SetVisible(visible);
-    RequestSubMonitorPage(visible ? SubMonitorPage::TenKey : SubMonitorPage::Blank);
+    framework::RequestSubMonitorPage(visible ? framework::SubMonitorPage::TenKey : framework::SubMonitorPage::Blank);
 }
 
 void CInputPassword::Update() {

@@ -94,7 +94,7 @@ CIOCalibrationTestMenuScene::CIOCalibrationTestMenuScene()
           {"EXIT", &CIOCalibrationTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CIOCalibrationTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOCalibrationTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     StartPage("I/O CHECK", m_itemTable);
     SetCaption("CALIBRATION SETTINGS");

@@ -24,7 +24,7 @@ public:
 private:
     enum class RunStep { Reset, LeftCounterclockwise, LeftClockwise, RightCounterclockwise, RightClockwise, Finish };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnDraw() override;
 

@@ -62,7 +62,7 @@ bool IsHeld(int id) {
 
 }  // namespace
 
-bool CIOInputCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOInputCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("I/O CHECK");
     SetCaption("INPUT CHECK");
@@ -82,7 +82,7 @@ void CIOInputCheckTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CIOInputCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOInputCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     for (CAnalogVolumeRegionPass& gauge : m_gauges)
         gauge.Update();

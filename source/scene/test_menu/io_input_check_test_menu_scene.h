@@ -10,9 +10,9 @@
 /// has been turned slowly through its whole range.
 class CIOInputCheckTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     std::array<CAnalogVolumeRegionPass, 4> m_gauges;

@@ -156,7 +156,7 @@ void LampCursor::Choose(std::uint32_t frames, std::vector<int>& chosen) const {
     }
 }
 
-bool CIOLampCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOLampCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("I/O CHECK");
     SetCaption("LAMP CHECK");
@@ -179,7 +179,7 @@ void CIOLampCheckTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CIOLampCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOLampCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     using namespace TestMenuKey;
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     LampCursor& cursor = *m_cursor;

@@ -54,9 +54,9 @@ private:
 /// "LAMP CHECK": lights every lamp and LED group, one after another or one chosen.
 class CIOLampCheckTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     std::vector<LampItem> m_items;

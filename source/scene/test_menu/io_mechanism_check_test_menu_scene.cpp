@@ -15,7 +15,7 @@ constexpr int kValueX = 600;
 
 }  // namespace
 
-bool CIOMechanismCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOMechanismCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_open = true;
     SetTitle("I/O CHECK");
@@ -30,7 +30,7 @@ void CIOMechanismCheckTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CIOMechanismCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOMechanismCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (IO::IsSwitchTriggered(Switch::BtA) || IO::IsSwitchTriggered(Switch::Test)) {
         m_open = !m_open;

@@ -5,9 +5,9 @@
 /// "MECHANISM CHECK": opens and closes the coin blocker by hand.
 class CIOMechanismCheckTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     bool m_open = true;

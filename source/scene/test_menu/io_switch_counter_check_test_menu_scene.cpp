@@ -20,7 +20,7 @@ constexpr int kValueX = 600;
 
 }  // namespace
 
-bool CIOSwitchCounterCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOSwitchCounterCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("I/O CHECK");
     SetCaption("SWITCH COUNTER CHECK");
@@ -30,7 +30,7 @@ bool CIOSwitchCounterCheckTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CIOSwitchCounterCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOSwitchCounterCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_runner.Update();
 }

@@ -6,8 +6,8 @@
 /// "SWITCH COUNTER CHECK": how often each play button has been pressed, with one counter cleared on request.
 class CIOSwitchCounterCheckTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncSelect();

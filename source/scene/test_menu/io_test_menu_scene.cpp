@@ -21,7 +21,7 @@ constexpr std::uint32_t kBlinkFrames = 40;
 
 }  // namespace
 
-bool CIOTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_entries = {{49, "INPUT CHECK"},
                  {kTouchPanelCheck, "TOUCH PANEL CHECK"},
@@ -49,7 +49,7 @@ void CIOTestMenuScene::ShowTexts() {
     SetHelpLines(kActionHelp);
 }
 
-void CIOTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     using namespace TestMenuKey;
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (childReturned) {
@@ -61,7 +61,7 @@ void CIOTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
         if (target == kExit)
             Return();
         else
-            ChangeChild(static_cast<SceneId>(target));
+            ChangeChild(static_cast<framework::SceneId>(target));
     } else if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
         MoveCursor(1);
     } else if (TestMenuKeyRepeat & KEY_BT_A) {

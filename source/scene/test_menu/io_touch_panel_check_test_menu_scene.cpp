@@ -101,7 +101,7 @@ void Visualizer::Draw() {
     m_boxes.Commit();
 }
 
-bool CIOTouchPanelCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CIOTouchPanelCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("I/O CHECK");
     SetCaption("TOUCH PANEL CHECK");
@@ -115,7 +115,7 @@ void CIOTouchPanelCheckTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CIOTouchPanelCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CIOTouchPanelCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     for (const auto& visualizer : m_visualizers)
         visualizer->Update();

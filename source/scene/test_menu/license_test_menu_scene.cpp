@@ -49,7 +49,7 @@ std::vector<std::string> SplitLicenseLines(std::string text) {
     return SplitString(text, "\n");
 }
 
-bool COpenSourceSoftwareLicenseTestMenuScene::OnAttach(const SceneValue& param) {
+bool COpenSourceSoftwareLicenseTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("SOFTWARE LICENSE INFORMATION");
     SetHelpLines(kEntryHelp);
@@ -64,7 +64,7 @@ bool COpenSourceSoftwareLicenseTestMenuScene::OnAttach(const SceneValue& param) 
     return true;
 }
 
-void COpenSourceSoftwareLicenseTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void COpenSourceSoftwareLicenseTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     using namespace TestMenuKey;
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     const int rows = static_cast<int>(m_entries.size()) + 1;

@@ -18,8 +18,8 @@ std::vector<std::string> SplitLicenseLines(std::string text);
 /// "SOFTWARE LICENSE INFORMATION": the libraries that the game links, each with its licence.
 class COpenSourceSoftwareLicenseTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void DrawEntry(const LicenseEntry& entry) const;

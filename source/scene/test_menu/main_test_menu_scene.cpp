@@ -140,17 +140,17 @@ bool IsForceDemoLoopRequested() {
     return g_forceDemoLoop;
 }
 
-bool CMainTestMenuScene::OnAttach(const SceneValue& param) {
+bool CMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
     DebugDumpPrintf("CMainTestMenuScene::OnAttach %d", g_attachCount);
     CrashReportPrintf("CMainTestMenuScene::OnAttach %d", g_attachCount);
     ++g_attachCount;
     CBaseTestMenuScene::OnAttach(param);
-    GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
+    framework::GetDisplaySettings().clearColor = framework::DisplaySettings::kDefaultClearColor;
     m_runner.Start(this, &CMainTestMenuScene::StateFuncAbortOrbcoin);
     m_cursor = 0;
     m_rowCount = static_cast<int>(std::ranges::find(g_rows, kEndTarget, &MainMenuEntry::target) - g_rows);
     SetHelpLines(kActionHelp);
-    GetTestModeState().switchEnabled = false;
+    framework::GetTestModeState().switchEnabled = false;
     FixUpStartedPlay();
     GameData<CCabinetSettingGameData>().game.operationMode = OperationMode::Normal;
     const CApplicationConfig& config = GetApplicationConfig();
@@ -175,7 +175,7 @@ void CMainTestMenuScene::OnDetach() {
     CrashReportPrintf("CMainTestMenuScene::OnDetach");
 }
 
-void CMainTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CMainTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (IO::IsSwitchTriggered(IO::Switch::SecondCoin))
         m_forceDemoLoop = !m_forceDemoLoop;
@@ -183,7 +183,7 @@ void CMainTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) 
         TestMenuKeyTrigger = 0;
         SetTitle("MAIN MENU");
         SetHelpLines(kActionHelp);
-        GetTestModeState().switchEnabled = false;
+        framework::GetTestModeState().switchEnabled = false;
         UpdateItemFlags(true);
     }
     UpdateQcGesture();
@@ -212,7 +212,7 @@ void CMainTestMenuScene::StateFuncSelect() {
         }
         SetProgressVisible(false);
         ulm_orb3_download_unlimit(false);
-        ChangeChild(static_cast<SceneId>(target));
+        ChangeChild(static_cast<framework::SceneId>(target));
     } else if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
         MoveCursor(1);
     } else if (TestMenuKeyRepeat & KEY_BT_A) {

@@ -12,9 +12,9 @@ bool IsForceDemoLoopRequested();
 /// "MAIN MENU": lists the operator pages and starts the chosen one; the mode rows end the test mode.
 class CMainTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncAbortOrbcoin();

@@ -37,13 +37,13 @@ CNetworkTestMenuScene::CNetworkTestMenuScene()
           {"EXIT", &Page::StateFuncExit, 0},
       }} {}
 
-bool CNetworkTestMenuScene::OnAttach(const SceneValue& param) {
+bool CNetworkTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     StartPage("NETWORK OPTIONS", m_itemTable);
     return true;
 }
 
-void CNetworkTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CNetworkTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (childReturned) {
         SetTitle("NETWORK OPTIONS");
         SetCaption(nullptr);
@@ -75,7 +75,7 @@ const char* const* CNetworkTestMenuScene::HelpOf(const Item& item) const {
 
 void CNetworkTestMenuScene::StateFuncShopName() {
     if (!MoveCursorByKeys() && IsExecuteTriggered())
-        ChangeChild(SceneId::ShopNameEditTestMenu, SceneValue::Of(m_working.shopName));
+        ChangeChild(framework::SceneId::ShopNameEditTestMenu, framework::SceneValue::Of(m_working.shopName));
 }
 
 void CNetworkTestMenuScene::StateFuncGroupId() {
@@ -86,7 +86,7 @@ void CNetworkTestMenuScene::StateFuncGroupId() {
 
 void CNetworkTestMenuScene::StateFuncNetworkCheck() {
     if (!MoveCursorByKeys() && IsExecuteTriggered())
-        ChangeChild(SceneId::NetworkCheckMenu);
+        ChangeChild(framework::SceneId::NetworkCheckMenu);
 }
 
 void CNetworkTestMenuScene::DrawValue(int row, int y) {

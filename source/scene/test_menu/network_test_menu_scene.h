@@ -11,8 +11,8 @@ public:
     CNetworkTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     NetworkSettings ReadValues() const override;
     NetworkSettings FactoryValues() const override;

@@ -67,7 +67,7 @@ bool WriteRomCheckRecord(Result result) {
     return false;
 }
 
-bool CRomCheckTestMenuScene::OnAttach(const SceneValue& param) {
+bool CRomCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("ROM CHECK");
     SetHelpLines(kAbortHelp);
@@ -93,7 +93,7 @@ void CRomCheckTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CRomCheckTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CRomCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_runner.Update();
 }

@@ -78,7 +78,7 @@ protected:
         SetHelpLines(HelpOf(m_items[m_cursor]));
     }
 
-    void OnUpdate(bool childReturned, const SceneValue& result) override {
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override {
         CBaseTestMenuScene::OnUpdate(childReturned, result);
         m_runner.Update();
     }

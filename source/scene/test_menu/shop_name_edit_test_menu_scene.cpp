@@ -138,7 +138,7 @@ std::vector<std::uint16_t> BuildShopNameCandidates(int row, int column) {
     return codes;
 }
 
-bool CShopNameEditTestMenuScene::OnAttach(const SceneValue& param) {
+bool CShopNameEditTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("NETWORK OPTIONS");
     SetCaption("SHOP NAME SETTING");
@@ -154,7 +154,7 @@ bool CShopNameEditTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CShopNameEditTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CShopNameEditTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_runner.Update();
 }
@@ -207,7 +207,7 @@ void CShopNameEditTestMenuScene::StateFuncGrid() {
             if (m_name.empty())
                 m_runner.ChangeState(&Page::StateFuncMessage);
             else
-                Return(SceneValue::Of(m_name));
+                Return(framework::SceneValue::Of(m_name));
             break;
         default: m_runner.ChangeState(&Page::StateFuncCandidates); break;
     }

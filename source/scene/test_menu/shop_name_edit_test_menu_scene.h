@@ -20,8 +20,8 @@ public:
     static constexpr int kMaxCharacters = 12;
 
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncGrid();

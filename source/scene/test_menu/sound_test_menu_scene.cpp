@@ -98,7 +98,7 @@ CSoundTestMenuScene::CSoundTestMenuScene()
           {"EXIT", &CSoundTestMenuScene::StateFuncExit, 0},
       }} {}
 
-bool CSoundTestMenuScene::OnAttach(const SceneValue& param) {
+bool CSoundTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     IOUtility::HeadphoneVolumeRamp& ramp = IOUtility::GetHeadphoneVolumeRamp();
     ramp.enabled = false;
@@ -196,7 +196,7 @@ bool CSoundTestMenuScene::IsServiceRepeatDue() const {
     return m_serviceHeld >= first && m_serviceHeld % every == 0;
 }
 
-void CSoundTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CSoundTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     m_serviceHeld = IOUtility::IsHeld(Switch::Service) ? m_serviceHeld + 1 : 0;
     if (!IOUtility::IsHeld(Switch::FxL))
         m_muted = false;

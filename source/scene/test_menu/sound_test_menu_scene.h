@@ -23,9 +23,9 @@ public:
 private:
     enum class Output { Keep, Speakers, Headphones };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     SoundValues ReadValues() const override;

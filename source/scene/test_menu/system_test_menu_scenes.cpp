@@ -101,7 +101,7 @@ std::string GroupIdentity(const std::string& text) {
     return grouped;
 }
 
-bool CSystemInfoTestMenuScene::OnAttach(const SceneValue& param) {
+bool CSystemInfoTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("SYSTEM INFORMATION");
     SetHelpLines(kExitHelp);
@@ -111,7 +111,7 @@ bool CSystemInfoTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CSystemInfoTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CSystemInfoTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (IsExecuteTriggered())
         Return();
@@ -126,7 +126,7 @@ void CSystemInfoTestMenuScene::OnDraw() {
         PrintRow(kIdentityY + kLineHeight * static_cast<int>(i), kIdentities[i].label, GroupIdentity(m_identities[i]));
 }
 
-bool CUpdateSettingsTestMenuScene::OnAttach(const SceneValue& param) {
+bool CUpdateSettingsTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("UPDATE SETTINGS");
     SetHelpLines(kYesNoHelp);
@@ -164,7 +164,7 @@ bool CUpdateSettingsTestMenuScene::ResetSettings() {
     return true;
 }
 
-void CUpdateSettingsTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CUpdateSettingsTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     switch (m_step) {
         case Step::Ask:

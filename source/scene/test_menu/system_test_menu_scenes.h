@@ -10,8 +10,8 @@
 /// the cabinet's identity.
 class CSystemInfoTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     std::string m_softIdCode;
@@ -24,8 +24,8 @@ class CUpdateSettingsTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class Step { Ask, Confirm, Initialising, Done, Failed, NoModification };
 
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     /// Makes the update; false, and the last boot stays as it was, when a file or a record was not written.

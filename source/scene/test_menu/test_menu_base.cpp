@@ -107,7 +107,7 @@ void DrawDigitBoxes(int y, int filled, int total, bool split) {
     PrintCentred(y, TestMenuColor::kNormal, FontManager::kGrowingFont, boxes.c_str());
 }
 
-bool CBaseTestMenuScene::OnAttach(const SceneValue&) {
+bool CBaseTestMenuScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     m_title = "MAIN MENU";
     m_caption = nullptr;
@@ -132,7 +132,7 @@ void CBaseTestMenuScene::UpdateKeyFlags() {
     TestMenuKeyRepeat = HeldWord(IOUtility::IsTriggeredOrRepeated);
 }
 
-void CBaseTestMenuScene::OnUpdate(bool, const SceneValue&) {
+void CBaseTestMenuScene::OnUpdate(bool, const framework::SceneValue&) {
     using namespace TestMenuKey;
     UpdateKeyFlags();
     if (m_promptOpen) {

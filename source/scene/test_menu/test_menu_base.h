@@ -72,9 +72,9 @@ class CBaseTestMenuScene : public CBaseScene {
 protected:
     using CSequence::OnAttach;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void SetTitle(const char* title) { m_title = title; }

@@ -251,7 +251,7 @@ const char* PasswordChangeMessage(Result result) {
     }
 }
 
-bool CVirtualCoinIncomeLogTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinIncomeLogTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_input.Create(kPasswordDigits);
     SetTitle(kVirtualCoinTitle);
@@ -263,7 +263,7 @@ bool CVirtualCoinIncomeLogTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CVirtualCoinIncomeLogTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinIncomeLogTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     m_runner.Update();
     m_input.Update();
     CBaseTestMenuScene::OnUpdate(childReturned, result);
@@ -451,7 +451,7 @@ void CVirtualCoinIncomeLogTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
 }
 
-bool CVirtualCoinPlayerLogTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinPlayerLogTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_input.Create(kPinDigits);
     SetTitle(kVirtualCoinTitle);
@@ -471,7 +471,7 @@ void CVirtualCoinPlayerLogTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CVirtualCoinPlayerLogTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinPlayerLogTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     m_runner.Update();
     m_input.Update();
     CBaseTestMenuScene::OnUpdate(childReturned, result);

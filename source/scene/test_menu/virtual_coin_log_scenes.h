@@ -13,8 +13,8 @@ class CVirtualCoinIncomeLogTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class EditStep { Start, Old, New, Again };
 
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncEnterPassword();
@@ -48,9 +48,9 @@ class CVirtualCoinPlayerLogTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class CardStep { Waiting, Read };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncWaitCard();

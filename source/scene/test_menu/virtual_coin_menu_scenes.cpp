@@ -13,36 +13,36 @@ namespace {
 
 using namespace TestMenuLayout;
 
-constexpr SceneId kNoScene = static_cast<SceneId>(0x7fffffff);
+constexpr framework::SceneId kNoScene = static_cast<framework::SceneId>(0x7fffffff);
 
 struct MainRow {
-    SceneId scene;
+    framework::SceneId scene;
     const char* label;
     bool needsService;
     int y;
 };
 constexpr MainRow kMainRows[] = {
-    {SceneId::VirtualCoinSettingTestMenu, "OPERATION SETTINGS", false, 196},
-    {SceneId::VirtualCoinSupplyTestMenu, "SUPPLY", true, 220},
-    {SceneId::VirtualCoinIncomeLogTestMenu, "INCOME LOG", true, 244},
-    {SceneId::VirtualCoinPlayerLogTestMenu, "PLAYER'S LOG", true, 268},
+    {framework::SceneId::VirtualCoinSettingTestMenu, "OPERATION SETTINGS", false, 196},
+    {framework::SceneId::VirtualCoinSupplyTestMenu, "SUPPLY", true, 220},
+    {framework::SceneId::VirtualCoinIncomeLogTestMenu, "INCOME LOG", true, 244},
+    {framework::SceneId::VirtualCoinPlayerLogTestMenu, "PLAYER'S LOG", true, 268},
     {kNoScene, "EXIT", false, 316},
 };
 constexpr int kMainRowCount = std::ssize(kMainRows);
 
 struct SettingRow {
-    SceneId scene;
+    framework::SceneId scene;
     const char* label;
     int parameter;
     int y;
 };
 constexpr int kTaxAttention = 0;
 constexpr SettingRow kSettingRows[] = {
-    {SceneId::VirtualCoinTaxRateTestMenu, "TAX RATE SETTING", 3, 100},
-    {SceneId::VirtualCoinPriceTestMenu, "PATTERN 1", 0, 148},
-    {SceneId::VirtualCoinPriceTestMenu, "PATTERN 2", 1, 172},
-    {SceneId::VirtualCoinPriceTestMenu, "PATTERN 3", 2, 196},
-    {SceneId::VirtualCoinScheduleTestMenu, "SCHEDULE", 3, 244},
+    {framework::SceneId::VirtualCoinTaxRateTestMenu, "TAX RATE SETTING", 3, 100},
+    {framework::SceneId::VirtualCoinPriceTestMenu, "PATTERN 1", 0, 148},
+    {framework::SceneId::VirtualCoinPriceTestMenu, "PATTERN 2", 1, 172},
+    {framework::SceneId::VirtualCoinPriceTestMenu, "PATTERN 3", 2, 196},
+    {framework::SceneId::VirtualCoinScheduleTestMenu, "SCHEDULE", 3, 244},
     {kNoScene, "EXIT", 3, 292},
 };
 constexpr int kSettingRowCount = std::ssize(kSettingRows);
@@ -68,7 +68,7 @@ void PrintLabel(int y, const QZ2D::ColorF& color, const char* label) {
 
 }  // namespace
 
-bool CVirtualCoinMainTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTexts();
     m_cursor = 0;
@@ -82,7 +82,7 @@ void CVirtualCoinMainTestMenuScene::SetTexts() {
     SetHelpLines(kActionHelp);
 }
 
-void CVirtualCoinMainTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinMainTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (childReturned) {
         TestMenuKeyTrigger = 0;
@@ -145,7 +145,7 @@ void CVirtualCoinMainTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
 }
 
-bool CVirtualCoinSettingTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinSettingTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTexts();
     m_cursor = 0;
@@ -159,7 +159,7 @@ void CVirtualCoinSettingTestMenuScene::SetTexts() {
     SetHelpLines(kActionHelp);
 }
 
-void CVirtualCoinSettingTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinSettingTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     if (childReturned) {
         TestMenuKeyTrigger = 0;
@@ -190,10 +190,10 @@ void CVirtualCoinSettingTestMenuScene::OnDraw() {
     for (int row = 0; row < kSettingRowCount; ++row) {
         const SettingRow& entry = kSettingRows[row];
         PrintLabel(entry.y, row == m_cursor ? TestMenuColor::kCursor : TestMenuColor::kNormal, entry.label);
-        const bool pattern = entry.scene == SceneId::VirtualCoinPriceTestMenu;
-        const bool owed = entry.scene == SceneId::VirtualCoinTaxRateTestMenu ? attention[kTaxAttention]
-                          : pattern                                          ? attention[1 + entry.parameter]
-                                                                             : false;
+        const bool pattern = entry.scene == framework::SceneId::VirtualCoinPriceTestMenu;
+        const bool owed = entry.scene == framework::SceneId::VirtualCoinTaxRateTestMenu ? attention[kTaxAttention]
+                          : pattern                                                     ? attention[1 + entry.parameter]
+                                                                                        : false;
         if (owed)
             DrawAttentionMarker(entry.y, m_runner.GetFramesInState());
     }

@@ -6,8 +6,8 @@
 /// "VIRTUAL COIN": whether the e-money service can be reached, and its pages. Leaving aborts what it is doing.
 class CVirtualCoinMainTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncSelect();
@@ -22,8 +22,8 @@ private:
 /// "OPERATION SETTINGS": the tax rate, the three price patterns and their schedule.
 class CVirtualCoinSettingTestMenuScene final : public CBaseTestMenuScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncSelect();

@@ -154,7 +154,7 @@ CVirtualCoinPriceTestMenuScene::CVirtualCoinPriceTestMenuScene() {
     }
 }
 
-bool CVirtualCoinPriceTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinPriceTestMenuScene::OnAttach(const framework::SceneValue& param) {
     constexpr const char* kPatternNames[] = {"PATTERN 1", "PATTERN 2", "PATTERN 3"};
     CBaseTestMenuScene::OnAttach(param);
     m_pattern = std::clamp(static_cast<int>(param.AsNumber()), 0, VirtualCoinSettings::kPatternCount - 1);

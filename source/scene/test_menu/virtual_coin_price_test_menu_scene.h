@@ -17,7 +17,7 @@ public:
 private:
     enum class TimeStep { Choose, Editing };
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnDraw() override;
 

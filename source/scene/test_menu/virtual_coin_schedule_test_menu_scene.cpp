@@ -141,7 +141,7 @@ CVirtualCoinSettingScheduleTestMenuScene::CVirtualCoinSettingScheduleTestMenuSce
     }
 }
 
-bool CVirtualCoinSettingScheduleTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinSettingScheduleTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     m_lines.Create(kLinePriority, kPrimitiveCapacity);
     m_boxes.Create(kLinePriority, kPrimitiveCapacity);
@@ -162,7 +162,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-void CVirtualCoinSettingScheduleTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinSettingScheduleTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     m_now = GetWallClockTime();
     CSettingsTestMenuScene::OnUpdate(childReturned, result);
 }

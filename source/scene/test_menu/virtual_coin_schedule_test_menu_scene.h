@@ -17,9 +17,9 @@ public:
     CVirtualCoinSettingScheduleTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     VirtualCoinSettings ReadValues() const override;

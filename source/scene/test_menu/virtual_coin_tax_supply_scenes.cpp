@@ -57,7 +57,7 @@ CVirtualCoinTaxRateTestMenuScene::CVirtualCoinTaxRateTestMenuScene()
           {"PHASE", nullptr, ITEM_LABEL | ITEM_HIDDEN},
       }} {}
 
-bool CVirtualCoinTaxRateTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinTaxRateTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     StartPage(kVirtualCoinTitle, m_itemTable);
     SetCaption("OPERATION SETTINGS\nTAX RATE SETTING");
@@ -66,7 +66,7 @@ bool CVirtualCoinTaxRateTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CVirtualCoinTaxRateTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinTaxRateTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CSettingsTestMenuScene::OnUpdate(childReturned, result);
     CountTestHold();
 }
@@ -147,7 +147,7 @@ int ClampSupplyAmount(int amount, int limit) {
     return std::clamp(amount, 0, bound);
 }
 
-bool CVirtualCoinSupplyTestMenuScene::OnAttach(const SceneValue& param) {
+bool CVirtualCoinSupplyTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle(kVirtualCoinTitle);
     SetCaption("SUPPLY");
@@ -159,7 +159,7 @@ bool CVirtualCoinSupplyTestMenuScene::OnAttach(const SceneValue& param) {
     return true;
 }
 
-void CVirtualCoinSupplyTestMenuScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CVirtualCoinSupplyTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     // The states read the keys of the frame before, as the base samples them after.
     m_runner.Update();
     CBaseTestMenuScene::OnUpdate(childReturned, result);

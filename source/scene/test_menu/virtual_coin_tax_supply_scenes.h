@@ -15,8 +15,8 @@ public:
     CVirtualCoinTaxRateTestMenuScene();
 
 private:
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     CTaxRateSettings ReadValues() const override;
@@ -39,8 +39,8 @@ class CVirtualCoinSupplyTestMenuScene final : public CBaseTestMenuScene {
 private:
     enum class AskStep { Open, Wait, NoModification };
 
-    bool OnAttach(const SceneValue& param) override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncSelect();

@@ -375,7 +375,7 @@ private:
             m_layer->Play(true);
             CtrlSound::Play(kSystemBank, kCloseSound);
             // The sub screen's lane preview belongs to the open window.
-            if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+            if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
                 subMonitor->GetSettingPage().SetLanePreviewEnabled(false);
             return;
         }

@@ -116,12 +116,12 @@ bool IsOffered(OptionKind kind, bool withLanePreview) {
 }
 
 int GetSubMonitorLaneSpeed() {
-    ISubMonitor* subMonitor = GetSubMonitorProcess();
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     return subMonitor ? subMonitor->GetSettingPage().GetLaneSpeed() : GetPlayerSettings().hiSpeed;
 }
 
 void SetSubMonitorLaneSpeed(int speed) {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->GetSettingPage().SetLaneSpeed(speed);
 }
 

@@ -93,7 +93,7 @@ void CDispSerialNumber::Draw() {
 }
 
 void EnableSerialNumberDisplays(bool enabled) {
-    if (auto* display = FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay))
+    if (auto* display = framework::FindProcess<CDispSerialNumber>(framework::SceneId::SerialNumberDisplay))
         display->SetEnabled(enabled);
 }
 

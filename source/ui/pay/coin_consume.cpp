@@ -83,7 +83,7 @@ int GetBalance() {
 }
 
 void ShowPreviousSubMonitorPage() {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->RequestPage(subMonitor->GetPreviousPage());
 }
 
@@ -341,7 +341,7 @@ void CoinConsume::FinishReauth() {
 
 void CoinConsume::BeginAttempt(std::uint32_t) {
     SetCountdown(kPinSeconds);
-    RequestSubMonitorPage(SubMonitorPage::TenKey);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKey);
     ShowGuidePage(kKeypadGuide);
 }
 

@@ -232,7 +232,7 @@ void PlayerDataPanel::SetCrew() {
 void PlayerDataPanel::SetArenaPoints(std::int64_t arenaPoints) {
     const auto* arena = FindGameData<CArenaInfoGameData>();
     const bool shown =
-        arena && (arena->isOpen || arena->isShop) && (GetPlayerInfo().hasCard || GetTestModeState().active);
+        arena && (arena->isOpen || arena->isShop) && (GetPlayerInfo().hasCard || framework::GetTestModeState().active);
     SetClipVisible(GetLayer(), "ap_usr", shown);
     if (shown)
         m_texts[kArenaPoints]->SetTextF("%s[sz:18]%lld AP", "[f:12]", static_cast<long long>(arenaPoints));

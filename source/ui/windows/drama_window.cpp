@@ -29,7 +29,7 @@ bool IsOpening(int dramaId) {
 CDramaWindowComponent::CDramaWindowComponent() {
     m_runner.Start(this, &CDramaWindowComponent::StateIdle);
     if (!GraphicUtility::LoadIfsList(kPackages))
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
 }
 
 bool CDramaWindowComponent::Initialize(QZ2D::Priority priority) {

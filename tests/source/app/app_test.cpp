@@ -83,7 +83,7 @@ TEST_F(App, EachCabinetGetsItsScreensAndItsRate) {
             RunFrames(app, c.hertz / 4);
             EXPECT_NEAR((zel::Now() - start) / 1us, 250000, 10);
             EXPECT_EQ(clip.GetCurrentFrame() - firstFrame, 15u);
-            EXPECT_EQ(GetDisplayFramePeriod(), zel::Duration(1s) / c.hertz);
+            EXPECT_EQ(framework::GetDisplayFramePeriod(), zel::Duration(1s) / c.hertz);
             EXPECT_EQ(GetDisplayRefreshRate().ActualRate(), c.limited ? c.hertz * 1000u : 0u);
             EXPECT_EQ(SizeOf(Screen::Main), c.main);
             EXPECT_EQ(SizeOf(Screen::Sub), c.sub);
@@ -102,15 +102,15 @@ TEST_F(App, DrawsEachGroupOnItsScreenAlsoAfterTheDisplayIsSetUpAgain) {
         ShowSquare("sub.ifs", kRed).SetGroup(QZ2D::kSubScreenGroup);
         gfx::SetScreenDrawing(true);
         RunFrames(app, 1);
-        GetDisplaySettings().clearColor = kNavy;
-        GetDisplaySettings().requestedSubScreenVsync = true;
+        framework::GetDisplaySettings().clearColor = kNavy;
+        framework::GetDisplaySettings().requestedSubScreenVsync = true;
         RunFrames(app, 3);
-        EXPECT_TRUE(GetDisplaySettings().subScreenVsync);
+        EXPECT_TRUE(framework::GetDisplaySettings().subScreenVsync);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Main).At(1079, 1919), kNavy);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(1919, 1079), gfx::kBlack);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Main).At(7, 7), gfx::kWhite);
         EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kRed);
-        GetDisplaySettings() = {};
+        framework::GetDisplaySettings() = {};
     });
 }
 
@@ -126,9 +126,9 @@ TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
         frameAfter({.type = KeyDown, .key = 'Q', .repeat = true});
         frameAfter({.type = KeyDown, .key = 256});
         frameAfter({.type = KeyDown, .key = -1});
-        EXPECT_EQ(GetKeyTable().GetCounter('Q'), 5);
+        EXPECT_EQ(framework::GetKeyTable().GetCounter('Q'), 5);
         frameAfter({.type = KeyUp, .key = 'Q'});
-        EXPECT_EQ(GetKeyTable().GetCounter('Q'), 0);
+        EXPECT_EQ(framework::GetKeyTable().GetCounter('Q'), 0);
         EXPECT_TRUE(frameAfter({.type = Close}, Screen::Sub));
         EXPECT_FALSE(frameAfter({.type = Close}));
     });
@@ -137,14 +137,14 @@ TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
 TEST_F(App, AFollowersPackagesAreChargedToIt) {
     constexpr int kWarningPackage = 31;
     Run([](CApp& app) {
-        EXPECT_EQ(GetSceneRegistry().size(), 91u);
+        EXPECT_EQ(app::GetSceneRegistry().size(), 91u);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
-        PreloadFollowerGraphics(SceneId::NetworkErrorCheck);
+        PreloadFollowerGraphics(framework::SceneId::NetworkErrorCheck);
         RunFrames(app, 10);
         CAppSceneHost host;
-        host.ReleaseOwnedGraphics(SceneId::NetworkErrorCheck);
+        host.ReleaseOwnedGraphics(framework::SceneId::NetworkErrorCheck);
         EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
-        host.ReleaseOwnedGraphics(SceneId::Warning);
+        host.ReleaseOwnedGraphics(framework::SceneId::Warning);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
     });
 }
@@ -166,7 +166,7 @@ TEST_F(App, PullingTheHeadphonesSilencesThem) {
 
 TEST_F(App, TheScenesSeeOnePressOfTestOnce) {
     Run([](CApp& app) {
-        while (!FindProcess(SceneId::MainFlow))
+        while (!framework::FindProcess(framework::SceneId::MainFlow))
             RunFrames(app, 1);
         cabinet::SetButton(cabinet::Button::Test, true, cabinet::Now() + 100ms);
         cabinet::SetButton(cabinet::Button::Test, false, cabinet::Now() + 300ms);

@@ -93,29 +93,30 @@ TEST_P(AttractMovieScene, EndsAsItShould) {
         const auto runFor = [&](zel::Duration span) {
             test::RunUntil(app, [end = zel::Now() + span] { return zel::Now() >= end; });
         };
-        test::RunUntilScene(app, SceneId::Title);
+        test::RunUntilScene(app, framework::SceneId::Title);
         runFor(1s);
         ListMovies(visit.files);
         if (visit.secondPresenter)
             AddEventParam(EventSwitchId::USE_CUDA_VIDEO_PRESENTER, "");
-        ASSERT_TRUE(FindProcess<CSequence>(SceneId::Title)->GoTo(SceneId::AttractDemoVideo));
-        test::RunUntilScene(app, SceneId::AttractDemoVideo);
+        ASSERT_TRUE(
+            framework::FindProcess<CSequence>(framework::SceneId::Title)->GoTo(framework::SceneId::AttractDemoVideo));
+        test::RunUntilScene(app, framework::SceneId::AttractDemoVideo);
 
         const zel::Duration start = zel::Now();
         if (visit.act) {
             runFor(50ms);
             visit.act();
         }
-        test::RunUntil(app, [] { return !FindProcess(SceneId::AttractDemoVideo); });
+        test::RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::AttractDemoVideo); });
         const double seconds = std::chrono::duration<double>(zel::Now() - start).count();
         EXPECT_GE(seconds, 1.9 * visit.moviesPlayed);
         EXPECT_LT(seconds, visit.moviesPlayed ? 3 * visit.moviesPlayed : 1.9);
 
-        const auto flow = [] { return FindProcess<CSequence>(SceneId::TitleDemoFlow); };
-        test::RunUntil(app, [&] { return !flow() || FindProcess(flow()->GetChildId()); });
-        EXPECT_EQ(!flow()                                              ? Outcome::GameStart
-                  : flow()->GetChildId() == SceneId::NetworkErrorCheck ? Outcome::BackToTitle
-                                                                       : Outcome::NothingShown,
+        const auto flow = [] { return framework::FindProcess<CSequence>(framework::SceneId::TitleDemoFlow); };
+        test::RunUntil(app, [&] { return !flow() || framework::FindProcess(flow()->GetChildId()); });
+        EXPECT_EQ(!flow()                                                         ? Outcome::GameStart
+                  : flow()->GetChildId() == framework::SceneId::NetworkErrorCheck ? Outcome::BackToTitle
+                                                                                  : Outcome::NothingShown,
                   visit.outcome);
     });
 }

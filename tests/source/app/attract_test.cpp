@@ -59,7 +59,7 @@ void Tap(CApp& app, Button button) {
 
 // TEST opens the operator's main menu; its GAME MODE row, one up from the first, goes back to the game.
 void LeaveTestMenuByGameMode(CApp& app) {
-    ASSERT_TRUE(RunUntilScene(app, SceneId::MainTestMenu));
+    ASSERT_TRUE(RunUntilScene(app, framework::SceneId::MainTestMenu));
     Tap(app, Button::BtA);
     Tap(app, Button::Start);
 }
@@ -87,7 +87,7 @@ TEST_F(Attract, TestHeldForTenSecondsOfTheBootResetsTheSettings) {
             RunUntil(app, [] { return Row(BootItem::BackupData).state == BootItemState::Ok; });
             EXPECT_EQ(Row(BootItem::BackupData).message, message);
             EXPECT_EQ(BackupDataInitialized(), frames == 600);
-            EXPECT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+            EXPECT_TRUE(RunUntilScene(app, framework::SceneId::NetworkConfirm));
         });
     }
 }
@@ -97,7 +97,7 @@ TEST_F(Attract, TheCheckListKeepsItsPaceAndHidesADisabledPrinter) {
         GetApplicationConfig().SetInt("DisablePrinter", 1);
         ReleaseApplicationBootLoader();
         const auto runUntilLog = [&](const char* text) { return RunUntil(app, [&] { return m_log.Contains(text); }); };
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Boot));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Boot));
         // The idle frames, the one that ends them, the loader's first, and the one in which the board's row changes.
         EXPECT_EQ(RunUntil(app, [] { return Row(BootItem::MainIo).state != BootItemState::Waiting; }), 31 + 3);
         runUntilLog("StateFuncBackup");
@@ -107,14 +107,14 @@ TEST_F(Attract, TheCheckListKeepsItsPaceAndHidesADisabledPrinter) {
         EXPECT_EQ(Row(BootItem::RomCheck).state, BootItemState::Ok);
         runUntilLog("Stopping SoftwareWatchdog");
         // The list stays; then a frame ends the wait, one decides, and one changes the scene.
-        EXPECT_EQ(RunUntil(app, [] { return !FindProcess(SceneId::Boot); }), 61 + 3);
+        EXPECT_EQ(RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::Boot); }), 61 + 3);
         EXPECT_EQ(Row(BootItem::Printer).state, BootItemState::Hidden);
     });
 }
 
 TEST_F(Attract, AFailedShopReportIsRetriedAfterFiveMinutes) {
     m_game.Run([](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         cabinet::SetFault(cabinet::Fault::ServiceError, true);
         const auto& request = network::GetServiceRequest<COrbServGameShop>();
         ASSERT_GE(RunUntil(app, [&] { return request.IsPending(); }), 0);
@@ -133,16 +133,16 @@ TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
     m_game.options.region = 'j';
     m_game.Run([](CApp& app) {
         IsTaxUpdatePending() = true;
-        ASSERT_TRUE(RunUntilScene(app, SceneId::ConfigVersionCheck));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::ConfigVersionCheck));
         RunFrames(app, 80);
-        EXPECT_TRUE(FindProcess(SceneId::ConfigVersionCheck));
+        EXPECT_TRUE(framework::FindProcess(framework::SceneId::ConfigVersionCheck));
         CTaxRateSettings stored;
         EXPECT_TRUE(LoadCabinetBlock(stored));
         EXPECT_EQ(stored.phase, 2u);
         IsTaxUpdatePending() = true;
         Tap(app, Button::Test);
         LeaveTestMenuByGameMode(app);
-        EXPECT_TRUE(RunUntilScene(app, SceneId::Warning));
+        EXPECT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
         EXPECT_FALSE(IsTaxUpdatePending());
     });
 }
@@ -150,10 +150,10 @@ TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
 TEST_F(Attract, TheWarningSceneCleansUpOnlyWhenAsked) {
     for (const bool asked : {false, true}) {
         m_game.Run([&](CApp& app) {
-            ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+            ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
             CreateFolderRecursive("../ac2/");
             GameData<CCommonGameData>().cleanUpRequested = asked;
-            ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+            ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
             EXPECT_EQ(zel_fs_rmdir("../ac2") != 0, asked);
         });
     }
@@ -171,9 +171,9 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
             EXPECT_NE(crew->GetMotionText(), "");
             return crew->GetLoadedCrewId();
         };
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
         constexpr std::uint32_t kCrewWithModel = 14;
-        live2d::PreloadSharedCrew(kCrewWithModel, ToNumber(SceneId::CardEntry));
+        live2d::PreloadSharedCrew(kCrewWithModel, framework::ToNumber(framework::SceneId::CardEntry));
         EXPECT_EQ(showSharedCrew(), kCrewWithModel);
         Tap(app, Button::Test);
         RunFrames(app, 10);
@@ -189,7 +189,7 @@ TEST_F(Attract, AFailedCardReaderLeavesTheButtonsWorking) {
         cabinet::SetButton(Button::Test, true);
         RunFrames(app, 5);
         EXPECT_TRUE(IOUtility::IsHeld(IO::Switch::Test));
-        EXPECT_TRUE(FindProcess(SceneId::Boot));
+        EXPECT_TRUE(framework::FindProcess(framework::SceneId::Boot));
 
         EXPECT_TRUE(GetErrorStatus().SetErrorByName("COMRT", 7));
         EXPECT_FALSE(GetErrorStatus().SetErrorByName("COMRT", 8));
@@ -208,18 +208,18 @@ TEST_F(Attract, TermsAreAskedUntilTheyAreAccepted) {
     std::ofstream(overlay.Path() / "data/service/service.xml") << text;
     m_game.options.overlay = overlay.Path();
     m_game.Run([&](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::NetworkConfirm));
         RunFrames(app, 10);
         Tap(app, Button::Test);
         EXPECT_TRUE(m_log.Contains("in TESTMODE_FLOW"));
         LeaveTestMenuByGameMode(app);
-        ASSERT_TRUE(RunUntilScene(app, SceneId::NetworkConfirm));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::NetworkConfirm));
         cabinet::SetButton(Button::Service, true);
         RunFrames(app, 10);
         Tap(app, Button::Test);
-        EXPECT_FALSE(FindProcess(SceneId::OnlineUpdate));
+        EXPECT_FALSE(framework::FindProcess(framework::SceneId::OnlineUpdate));
         Tap(app, Button::Test);
-        EXPECT_TRUE(FindProcess(SceneId::OnlineUpdate));
+        EXPECT_TRUE(framework::FindProcess(framework::SceneId::OnlineUpdate));
         EXPECT_EQ(ulm_credit_get_status().credits, 0);
     });
 }
@@ -227,8 +227,8 @@ TEST_F(Attract, TermsAreAskedUntilTheyAreAccepted) {
 TEST_F(Attract, TheUpdateCheckEndsAsSoonAsTheServiceHasAnswered) {
     constexpr int kCompleteMessageFrames = 180;
     m_game.Run([&](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::OnlineUpdate));
-        const int frames = RunUntil(app, [] { return !FindProcess(SceneId::OnlineUpdate); });
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        const int frames = RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::OnlineUpdate); });
         EXPECT_GE(frames, kCompleteMessageFrames);
         EXPECT_LT(frames, kCompleteMessageFrames + 10);
     });
@@ -236,14 +236,14 @@ TEST_F(Attract, TheUpdateCheckEndsAsSoonAsTheServiceHasAnswered) {
 
 TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
     m_game.Run([&](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         CreateFolderRecursive("debug/dump");
         zel::WriteFile(platform::kCrashReportFile, "libquill;x10;x0r\n");
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
         EXPECT_FALSE(FileExists(platform::kCrashReportFile));
         EXPECT_TRUE(m_log.Contains("game.qm6_exception: 0/0"));
 
-        const auto& ids = *FindProcess<CDispSerialNumber>(SceneId::SerialNumberDisplay);
+        const auto& ids = *framework::FindProcess<CDispSerialNumber>(framework::SceneId::SerialNumberDisplay);
         Tap(app, Button::Start);
         Tap(app, Button::Start);
         cabinet::SetButton(Button::Start, true);
@@ -256,7 +256,7 @@ TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
         ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
         cabinet::SetCard(cabinet::Card::FromText("E004010203040506"));
         zel::ClearMissingReports();
-        EXPECT_TRUE(RunUntilScene(app, SceneId::ShopClosing));
+        EXPECT_TRUE(RunUntilScene(app, framework::SceneId::ShopClosing));
         RunFrames(app, 60);
         EXPECT_FALSE(m_log.Contains("in CARD_ENTRY_SCENE"));
         EXPECT_THAT(zel::MissingReports(), testing::IsEmpty());
@@ -266,15 +266,15 @@ TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
 TEST_F(Attract, TheTitleWaitsTwentyEightSecondsAfterItsOpening) {
     m_game.Run([](CApp& app) {
         constexpr int kOpeningFrames = 96, kShutterFrames = 20;
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
-        EXPECT_NEAR(RunUntil(app, [] { return !FindProcess(SceneId::Title); }),
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
+        EXPECT_NEAR(RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::Title); }),
                     kOpeningFrames + 28 * 60 + kShutterFrames, 8);
     });
 }
 
 TEST_F(Attract, TheTitleMusicIsHeardAtFullLevel) {
     m_game.Run([](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Title));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
         RunFrames(app, 10);
         const auto music = CtrlSound::FindSound(Sound::Bank::TitleMusic, 0);
         ASSERT_TRUE(music);
@@ -284,19 +284,20 @@ TEST_F(Attract, TheTitleMusicIsHeardAtFullLevel) {
 }
 
 TEST_F(Attract, ASceneWithoutItsPackageRestsOnTheDataError) {
-    for (const auto& [package, scene] : {std::pair("warning.ifs", SceneId::Warning), {"title.ifs", SceneId::Title}}) {
+    for (const auto& [package, scene] :
+         {std::pair("warning.ifs", framework::SceneId::Warning), {"title.ifs", framework::SceneId::Title}}) {
         const test::TemporaryFolder overlay;
         std::filesystem::create_directories(overlay.Path() / "data/graphics/ver06");
         std::ofstream(overlay.Path() / "data/graphics/ver06" / package) << "damaged";
         m_game.options.overlay = overlay.Path();
         m_game.Run([&](CApp& app) {
-            SetDataErrorKind(DataErrorKind::None);
+            framework::SetDataErrorKind(framework::DataErrorKind::None);
             ASSERT_TRUE(RunUntilScene(app, scene));
             RunFrames(app, 300);
-            EXPECT_TRUE(FindProcess(scene));
-            EXPECT_EQ(GetDataErrorKind(), DataErrorKind::Graphic);
+            EXPECT_TRUE(framework::FindProcess(scene));
+            EXPECT_EQ(framework::GetDataErrorKind(), framework::DataErrorKind::Graphic);
             Tap(app, Button::Test);
-            EXPECT_FALSE(FindProcess(scene));
+            EXPECT_FALSE(framework::FindProcess(scene));
         });
     }
 }
@@ -304,7 +305,7 @@ TEST_F(Attract, ASceneWithoutItsPackageRestsOnTheDataError) {
 TEST_F(Attract, TheServicesPagesAndTickerKeepTheirOrderAndTime) {
     m_game.options.overlay = test::CheckoutFolder() / "tests/scenarios/attract/notices";
     m_game.Run([](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::TitleDemoFlow));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         std::vector<int> keys;
         for (const StoreInfoEntry& entry : CollectStoreInfoEntries())
             keys.push_back(entry.sortKey);
@@ -330,9 +331,9 @@ TEST_F(Attract, TheServicesPagesAndTickerKeepTheirOrderAndTime) {
 TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
     m_game.options.region = 'j';
     m_game.Run([](CApp& app) {
-        ASSERT_TRUE(RunUntilScene(app, SceneId::Warning));
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
         GameData<CCabinetSettingGameData>().eco = {};
-        auto& notices = *FindProcess<CNetworkInformation>(SceneId::NetworkInformation);
+        auto& notices = *framework::FindProcess<CNetworkInformation>(framework::SceneId::NetworkInformation);
         int frames = 0;
         for (; !notices.IsEcoShown() && frames < 20000; ++frames)
             notices.Update();
@@ -344,12 +345,12 @@ TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
 }
 
 TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
-    using enum SceneId;
+    using enum framework::SceneId;
     const struct {
         GameMode mode;
-        SceneId finished;
-        SceneValue result;
-        SceneId expected;
+        framework::SceneId finished;
+        framework::SceneValue result;
+        framework::SceneId expected;
     } cases[] = {
         {GameMode::Normal, CardEntry, 0, MusicSelect},
         {GameMode::Normal, CardEntry, 1, Tutorial},
@@ -357,8 +358,8 @@ TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
         {GameMode::Reserved, CardEntry, 1, TitleDemoFlow},
         {GameMode::SkillAnalyzer, Tutorial, 0, SkillLevelSelect},
         {GameMode::SingleBattle, CardEntry, 0, ArenaMatchMake},
-        {GameMode::MegamixBattle, MusicSelect, SceneValue::Of(1), MegamixBattle},
-        {GameMode::Normal, MusicSelect, SceneValue::Of(1), Game},
+        {GameMode::MegamixBattle, MusicSelect, framework::SceneValue::Of(1), MegamixBattle},
+        {GameMode::Normal, MusicSelect, framework::SceneValue::Of(1), Game},
         {GameMode::Normal, MusicSelect, 0, TotalResult},
         {GameMode::Normal, Game, MusicSelect, MusicSelect},
         {GameMode::Normal, Game, 0, Result},
@@ -369,7 +370,7 @@ TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
         ASSERT_TRUE(RunUntilScene(app, OnlineUpdate));
         for (const auto& c : cases) {
             GetCreditState().gameMode = c.mode;
-            EXPECT_EQ(GetNextMainScene(c.finished, c.result).id, c.expected) << &c - cases;
+            EXPECT_EQ(app::GetNextMainScene(c.finished, c.result).id, c.expected) << &c - cases;
         }
     });
 }
@@ -382,7 +383,7 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
             EXPECT_TRUE(zel::WriteFile("..\\config.txt", "[DEBUG]4 [DEBUGAUTOSTART]3\r\n#[DATE]5\n[USERID]x"));
         };
         m_game.Run([&](CApp& app) {
-            ASSERT_TRUE(RunUntilScene(app, SceneId::OnlineUpdate));
+            ASSERT_TRUE(RunUntilScene(app, framework::SceneId::OnlineUpdate));
             const io::DeveloperConfig& config = io::GetDeveloperConfig();
             EXPECT_EQ(config.agingMode, agingMode);
             EXPECT_EQ(config.date, 0);
@@ -395,7 +396,7 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
     }
     m_game.options.settings = {};
     m_game.Run([](CApp& app) {
-        RunUntilScene(app, SceneId::OnlineUpdate);
+        RunUntilScene(app, framework::SceneId::OnlineUpdate);
         EXPECT_EQ(io::GetDeveloperConfig().debugFlags, io::DeveloperConfig::kNotRead);
     });
 }

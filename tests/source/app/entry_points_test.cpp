@@ -78,7 +78,7 @@ TEST(SoftwareWatchdogDeathTest, EndsABootThatTakesFiveMinutes) {
         const zel::SteppedClock clock;
         StartSoftwareWatchdogThread();
         zel::SleepFor(time);
-        StopSoftwareWatchdog();
+        framework::StopSoftwareWatchdog();
         zel::SleepFor(1h);
     };
     boot(299s);

@@ -60,7 +60,7 @@ protected:
             m_app = &app;
             Until([] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); });
             // The attract scenes stay out of the way.
-            CProcessDispatcher::Current()->GetMail().Send(SceneId::MainFlow, ProcessMailKind::UpdateOff);
+            CProcessDispatcher::Current()->GetMail().Send(framework::SceneId::MainFlow, ProcessMailKind::UpdateOff);
             Frames(60);
             zel::ClearMissingReports();
             CMenuBG2::GetInstance().Show(kFront + 14);

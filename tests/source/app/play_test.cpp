@@ -35,15 +35,15 @@ constexpr int kHexadicLoop = 18;
 constexpr int kMatchingLoop = 5;
 
 const GameWorldQXR* FindWorld() {
-    const auto* scene = FindProcess<AlternativeGameScene>(SceneId::Game);
+    const auto* scene = framework::FindProcess<AlternativeGameScene>(framework::SceneId::Game);
     return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
 }
 
-bool StartPlay(CApp& app, std::function<SceneValue()> prepare) {
-    RequestSceneStart(SceneId::Game, std::move(prepare));
+bool StartPlay(CApp& app, std::function<framework::SceneValue()> prepare) {
+    app::RequestSceneStart(framework::SceneId::Game, std::move(prepare));
     return test::RunUntil(app, [] {
-               if (IsSceneStartPending())
-                   UnwindForSceneStart();
+               if (app::IsSceneStartPending())
+                   app::UnwindForSceneStart();
                return FindWorld() != nullptr;
            }) >= 0;
 }
@@ -58,7 +58,7 @@ double MillisecondsSince(zel::Duration start) {
 
 TEST(Play, AStageWithoutAChartEndsAsACrash) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(StartPlay(app, [] { return SceneValue(); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue(); }));
         const auto stamps = test::Listen(*FindWorld()->GetParts().fumenEvents);
         ASSERT_GE(test::RunUntil(app, [&] { return !stamps->All<Event::ResultStamp>().empty(); }), 0);
         const zel::Duration announced = zel::Now();
@@ -103,7 +103,7 @@ TEST(Play, TheShutterLogTellsHowFarThePlayCame) {
         // As the stage's loading screen does.
         ASSERT_TRUE(StartPlay(app, [] {
             OpenTransitionLog();
-            return SceneValue();
+            return framework::SceneValue();
         }));
         ExpectInOrder(ReadOpenShutterLogs(),
                       {"<AGS Init>", "<AGS World Build>", "<AGS LoadMain>", "<AGS World ThreadLoad>",
@@ -122,7 +122,7 @@ TEST(Play, ALostPremiumChallengeRestartsTheTrackWhileThereIsTime) {
             GetSharedCountdown().Arm(std::chrono::minutes(10));
             SetStoredQuickRetry(true);
             SetPremiumChallengeOption(PremiumChallenge::UltimateChain);
-            return SceneValue::Of(*MakeNextStageData({87, 2}));
+            return framework::SceneValue::Of(*MakeNextStageData({87, 2}));
         }));
         const auto premium = FindWorld()->GetParts().context->GetPremiumTimeValues();
         ASSERT_GE(test::RunUntil(app, [&] { return premium->restartCount == 1; }), 0);
@@ -143,7 +143,7 @@ TEST(Play, StartWithBothFxGivesUpAPremiumTrackWithoutARestart) {
             GetCreditState().gameMode = GameMode::PremiumTime;
             GetSharedCountdown().Arm(std::chrono::minutes(10));
             SetStoredQuickRetry(true);
-            return SceneValue::Of(*MakeNextStageData({87, 2}));
+            return framework::SceneValue::Of(*MakeNextStageData({87, 2}));
         }));
         const auto clock = FindWorld()->GetParts().gameClock;
         ASSERT_GE(test::RunUntil(app, [&] { return clock->GetTime() > 2; }), 0);
@@ -167,7 +167,7 @@ TEST(Play, AHexadicGaugeWaitsForRivalsToItsOwnLoop) {
             GameMusicData stage = *MakeNextStageData({87, 2});
             stage.zudaRozudEntry = 1;
             stage.zudaRozudRank = 1;
-            return SceneValue::Of(stage);
+            return framework::SceneValue::Of(stage);
         }));
         ASSERT_GE(test::RunUntil(app, [] { return CtrlSound::IsPlaying(Sound::Bank::ZudaRozud, kHexadicLoop); }), 0);
         EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::MenuMusic, kMatchingLoop));
@@ -187,7 +187,7 @@ std::vector<int> AudibleLayers() {
 
 TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecondsLate) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
         ASSERT_GE(test::RunUntil(app, [] { return FindWorld()->IsTrackLoaded(); }), 0);
         app.RunFrame();
         const auto sounds = FindWorld()->GetParts().soundEvents;
@@ -223,7 +223,7 @@ TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecond
 
 TEST(Play, APerfectPlayIsStampedAllCriticalAndThenCleared) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
         const WorldParts& parts = FindWorld()->GetParts();
         const auto events = test::Listen(*parts.fumenEvents);
         parts.fumenEvents->PushEvent(Event::AutoPlay{true});
@@ -333,7 +333,7 @@ void ExpectTheTrackOnTheChartsBeats(int idleFrames) {
     test::GameRun().Run([&](CApp& app) {
         for (int frame = 0; frame < idleFrames; ++frame)
             app.RunFrame();
-        ASSERT_TRUE(StartPlay(app, [] { return SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
         cabinet::SetButton(cabinet::Button::FxL, true);
         cabinet::SetButton(cabinet::Button::FxR, true);
         const auto clock = FindWorld()->GetParts().gameClock;
@@ -376,7 +376,7 @@ TEST(Play, TheTrackIsHeardOnTheChartsBeats) {
 
 TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(test::RunUntilScene(app, SceneId::Warning));
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
         GamePreview preview(73);
         preview.Start();
         const zel::Duration start = zel::Now();
@@ -393,8 +393,8 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
 }
 
 /// The demo's play once its count-in has begun, or null.
-const GameWorldQXR* FindDemoPlay(SceneId id) {
-    const auto* scene = FindProcess<AlternativeGameScene>(id);
+const GameWorldQXR* FindDemoPlay(framework::SceneId id) {
+    const auto* scene = framework::FindProcess<AlternativeGameScene>(id);
     const auto* demo = scene ? dynamic_cast<const TitleDemoGameWorld*>(scene->GetWorld()) : nullptr;
     const GameWorldQXR* play = demo ? demo->GetPlay() : nullptr;
     return play && play->GetPlayer() ? play : nullptr;
@@ -402,16 +402,16 @@ const GameWorldQXR* FindDemoPlay(SceneId id) {
 
 TEST(Play, TheDemosPlayThemselvesFadeOutAndEndOnTimeWithoutAStage) {
     const struct {
-        SceneId scene;
+        framework::SceneId scene;
         float fadeAt, endAt;
-    } demos[] = {{SceneId::DemoGame, 37.0f, 40.0f}, {SceneId::DemoTutorial, 48.0f, 51.0f}};
+    } demos[] = {{framework::SceneId::DemoGame, 37.0f, 40.0f}, {framework::SceneId::DemoTutorial, 48.0f, 51.0f}};
     for (const auto& demo : demos) {
         test::GameRun().Run([&](CApp& app) {
-            RequestSceneStart(demo.scene, [] { return SceneValue(); });
+            app::RequestSceneStart(demo.scene, [] { return framework::SceneValue(); });
             ASSERT_GE(test::RunUntil(app,
                                      [&] {
-                                         if (IsSceneStartPending())
-                                             UnwindForSceneStart();
+                                         if (app::IsSceneStartPending())
+                                             app::UnwindForSceneStart();
                                          return FindDemoPlay(demo.scene) != nullptr;
                                      }),
                       0);
@@ -435,17 +435,18 @@ TEST(Play, TheDemosPlayThemselvesFadeOutAndEndOnTimeWithoutAStage) {
             EXPECT_FALSE(autoPlay.back().enabled);
 
             float lastTime = 0;
-            ASSERT_GE(test::RunUntil(app,
-                                     [&] {
-                                         const GameWorldQXR* play = FindDemoPlay(demo.scene);
-                                         if (play)
-                                             lastTime = clock->GetTime();
-                                         return !play ||
-                                                FindProcess<AlternativeGameScene>(demo.scene)->GetWorld()->IsFinished();
-                                     }),
+            ASSERT_GE(test::RunUntil(
+                          app,
+                          [&] {
+                              const GameWorldQXR* play = FindDemoPlay(demo.scene);
+                              if (play)
+                                  lastTime = clock->GetTime();
+                              return !play ||
+                                     framework::FindProcess<AlternativeGameScene>(demo.scene)->GetWorld()->IsFinished();
+                          }),
                       0);
             EXPECT_NEAR(lastTime, demo.endAt, 0.02f);
-            test::RunUntil(app, [&] { return FindProcess(demo.scene) == nullptr; });
+            test::RunUntil(app, [&] { return framework::FindProcess(demo.scene) == nullptr; });
             EXPECT_EQ(GetStageResults().GetStageCount(), 0);
         });
     }

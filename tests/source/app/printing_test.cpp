@@ -52,7 +52,7 @@ print::MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
 void RunBooted(const std::function<void(CApp&)>& check) {
     test::GameRun run;
     run.Run([&](CApp& app) {
-        ASSERT_TRUE(test::RunUntilScene(app, SceneId::TitleDemoFlow));
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         zel::ClearMissingReports();
         check(app);
     });

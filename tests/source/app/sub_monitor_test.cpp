@@ -42,7 +42,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Page = SubMonitorPage;
+using Page = framework::SubMonitorPage;
 
 class SubMonitor : public testing::Test {
 protected:
@@ -52,9 +52,9 @@ protected:
         m_game.Run([&](CApp& app) {
             m_app = &app;
             ASSERT_GE(test::RunUntil(app, [] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); }), 0);
-            CProcessDispatcher::Current()->GetMail().Send(SceneId::MainFlow, ProcessMailKind::UpdateOff);
+            CProcessDispatcher::Current()->GetMail().Send(framework::SceneId::MainFlow, ProcessMailKind::UpdateOff);
             Frames(30);
-            m_process = FindProcess<CSubMonitorProcess>(SceneId::SubMonitor);
+            m_process = framework::FindProcess<CSubMonitorProcess>(framework::SceneId::SubMonitor);
             ASSERT_NE(m_process, nullptr);
             m_process->ResetPages();
             zel::ClearMissingReports();

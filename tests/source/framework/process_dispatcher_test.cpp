@@ -100,9 +100,9 @@ TEST_F(Dispatcher, AListHoldsSixteen) {
 
 TEST_F(Dispatcher, AFaultyRegistryFailsTheStart) {
     Register<ProbeProcess>({0});
-    const ProcessRow::Factory factory = m_rows[0].factory;
-    for (const ProcessRow& row :
-         {ProcessRow{Id(9), 8, "", factory}, {Id(9), 4, "", nullptr}, {Id(1), 4, "", factory}}) {
+    const framework::ProcessRow::Factory factory = m_rows[0].factory;
+    for (const framework::ProcessRow& row :
+         {framework::ProcessRow{Id(9), 8, "", factory}, {Id(9), 4, "", nullptr}, {Id(1), 4, "", factory}}) {
         m_rows.push_back(row);
         EXPECT_FALSE(Start());
         EXPECT_FALSE(IsAlive(0));
@@ -112,17 +112,17 @@ TEST_F(Dispatcher, AFaultyRegistryFailsTheStart) {
 }
 
 TEST(MemoryMarks, RefusesAPushBeyondThirtyTwo) {
-    MemoryMarkStack marks;
+    framework::MemoryMarkStack marks;
     marks.SetEnabled(true);
     for (int i = 0; i <= 32; ++i)
         EXPECT_EQ(marks.Push(), i < 32);
 }
 
 TEST(SceneValue, GivesAnObjectOnlyAsItsOwnType) {
-    const SceneValue value = SceneValue::Of(std::string("text"));
+    const framework::SceneValue value = framework::SceneValue::Of(std::string("text"));
     EXPECT_EQ(*value.As<const std::string>(), "text");
     EXPECT_EQ(value.As<bool>(), nullptr);
-    EXPECT_EQ(SceneValue(7).As<int>(), nullptr);
+    EXPECT_EQ(framework::SceneValue(7).As<int>(), nullptr);
     EXPECT_TRUE(value);
-    EXPECT_FALSE(SceneValue(std::shared_ptr<int>()));
+    EXPECT_FALSE(framework::SceneValue(std::shared_ptr<int>()));
 }

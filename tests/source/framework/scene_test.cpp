@@ -13,7 +13,7 @@ namespace {
 
 /// Fades out for half a second in its main phase.
 class PhaseScene : public CBaseScene {
-    bool OnAttach(const SceneValue&) override { return CBaseScene::OnAttach(); }
+    bool OnAttach(const framework::SceneValue&) override { return CBaseScene::OnAttach(); }
     void OnDetach() override {
         ProcessStage::Note(*this, "detach");
         CBaseScene::OnDetach(false);
@@ -54,7 +54,7 @@ protected:
         Register<test::ProbeSequence>({2, 4, 5});
         Register<PhaseScene>({10, 11});
         Register<LoadingScene>({20});
-        ASSERT_TRUE(Start() && m_dispatcher->CreateProcess(SceneId::MainFlow));
+        ASSERT_TRUE(Start() && m_dispatcher->CreateProcess(framework::SceneId::MainFlow));
         RunFrames();
     }
     void TearDown() override {
@@ -84,11 +84,11 @@ TEST_F(Scenes, TestUnwindsThreeLevelsWithoutUpdatingThem) {
     Call(4, 5);
     Call(5, 10);
     m_testSwitch = true;
-    GetTestModeState().switchEnabled = false;
+    framework::GetTestModeState().switchEnabled = false;
     EXPECT_THAT(RunFrames(2), ElementsAre("10 in"));
-    GetTestModeState().switchEnabled = true;
+    framework::GetTestModeState().switchEnabled = true;
     EXPECT_THAT(RunFrames(4), ElementsAre("10 main", "10 detach", "5 detach", "4 detach", "2 got 0"));
-    EXPECT_TRUE(GetTestModeState().requested);
+    EXPECT_TRUE(framework::GetTestModeState().requested);
 }
 
 TEST_F(Scenes, ALoadingSceneIsUndrawnAndIgnoresTest) {
@@ -99,7 +99,7 @@ TEST_F(Scenes, ALoadingSceneIsUndrawnAndIgnoresTest) {
     Events events = RunFrames(LoadingScene::kLoadFrames);
     std::erase(events, "10 main");
     EXPECT_THAT(events, ElementsAre("20 load ends"));
-    EXPECT_FALSE(GetTestModeState().requested);
+    EXPECT_FALSE(framework::GetTestModeState().requested);
     EXPECT_THAT(RunFrames(3), ElementsAre("10 main", "20 loaded", "20 update", "20 draw", "20 detach", "release",
                                           "10 detach", "2 got 0"));
 }
@@ -116,13 +116,13 @@ TEST_F(Scenes, ARefusedLoadThreadIsTriedAgainAndTheSceneLeavesByItsState) {
     EXPECT_THAT(RunFrames(50), IsEmpty());
     zel::RefuseNewThreads(false);
     EXPECT_THAT(RunFrames(30), testing::Contains("20 loaded"));
-    FindProcess<LoadingScene>(Id(20))->Leave();
+    framework::FindProcess<LoadingScene>(Id(20))->Leave();
     EXPECT_THAT(RunFrames(4),
                 ElementsAre("20 update", "20 draw", "20 draw", "20 draw", "20 detach", "release", "2 got 0"));
 }
 
 TEST_F(Scenes, LongFramesCountFromTheEleventh) {
-    FrameTimeStats& stats = GetFrameTimeStats();
+    FrameTimeStats& stats = framework::GetFrameTimeStats();
     stats.longFrameThresholdMs = 300;
     stats.Restart();
     Call(2, 20);

@@ -8,8 +8,8 @@ namespace {
 
 /// Runs 10, 11, and then one that does not exist.
 class ProbeFlow : public CBaseFlow {
-    SceneId GetFirstSceneId() override { return Id(10); }
-    SceneId GetNextSceneId(SceneId finishedId) override {
+    framework::SceneId GetFirstSceneId() override { return Id(10); }
+    framework::SceneId GetNextSceneId(framework::SceneId finishedId) override {
         SetNextParam(5);
         return finishedId == Id(10) ? Id(11) : Id(104);
     }
@@ -35,9 +35,9 @@ protected:
 TEST_F(Sequences, ACallerWaitsForTheResultOfItsChildsSuccessor) {
     Sequence(0).ChangeChild(Id(10), 7);
     EXPECT_THAT(RunFrames(2), ElementsAre("0 update", "10 attach 7", "10 update"));
-    Sequence(10).GoTo(SceneId::AboveCurrent, 8);
+    Sequence(10).GoTo(framework::SceneId::AboveCurrent, 8);
     EXPECT_THAT(RunFrames(2), ElementsAre("10 update", "10 detach", "11 attach 8", "11 update"));
-    Sequence(11).GoTo(SceneId::Previous);
+    Sequence(11).GoTo(framework::SceneId::Previous);
     RunFrames(2);
     Sequence(10).Return(9);
     EXPECT_THAT(RunFrames(3), ElementsAre("10 update", "10 detach", "0 got 9", "0 update"));
@@ -47,7 +47,7 @@ TEST_F(Sequences, ACallerWaitsForTheResultOfItsChildsSuccessor) {
 TEST_F(Sequences, ARequestThatCannotBeCarriedOutChangesNothing) {
     EXPECT_FALSE(Sequence(0).GoTo(Id(32)));
     EXPECT_FALSE(Sequence(0).GoTo(Id(0)));
-    EXPECT_FALSE(Sequence(0).GoTo(SceneId::Previous));
+    EXPECT_FALSE(Sequence(0).GoTo(framework::SceneId::Previous));
     EXPECT_FALSE(Sequence(0).ChangeChild(Id(104)));
     for (int i = 0; i < 14; ++i)
         Send(0, ProcessMailKind::DrawOn);
@@ -78,7 +78,7 @@ TEST_F(Sequences, AFlowFollowsResultsBeforeItsMap) {
     EXPECT_THAT(RunFrames(3), ElementsAre("10 update", "10 detach", "11 attach 5", "11 update"));
     Sequence(11).Return(Id(12));
     EXPECT_THAT(RunFrames(3), ElementsAre("11 update", "11 detach", "12 attach 0", "12 update"));
-    Sequence(12).Return(SceneId::None);
+    Sequence(12).Return(framework::SceneId::None);
     EXPECT_THAT(RunFrames(3), ElementsAre("12 update", "12 detach", "0 got 0"));
 }
 

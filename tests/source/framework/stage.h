@@ -14,23 +14,24 @@
 
 namespace test {
 
-constexpr SceneId Id(int number) {
-    return static_cast<SceneId>(number);
+constexpr framework::SceneId Id(int number) {
+    return static_cast<framework::SceneId>(number);
 }
 
 /// A dispatcher over a registry that the test fills, with a record of what its processes did.
-class ProcessStage : public ISceneHost {
+class ProcessStage : public framework::ISceneHost {
 public:
     using Events = std::vector<std::string>;
 
     ProcessStage() {
         s_current = this;
-        GetTestModeState() = {.switchEnabled = true};
+        framework::GetTestModeState() = {.switchEnabled = true};
     }
     ~ProcessStage() override { m_dispatcher.reset(); }
 
     static void Note(const CProcess& process, const std::string& what) {
-        s_current->m_events.push_back(std::to_string(ToNumber(process.GetProcessInfo().GetId())) + " " + what);
+        s_current->m_events.push_back(std::to_string(framework::ToNumber(process.GetProcessInfo().GetId())) + " " +
+                                      what);
     }
 
 protected:
@@ -52,16 +53,16 @@ protected:
         }
         return std::exchange(m_events, {});
     }
-    bool Send(int id, ProcessMailKind kind, SceneValue param = {}) {
+    bool Send(int id, ProcessMailKind kind, framework::SceneValue param = {}) {
         return m_dispatcher->GetMail().Send(Id(id), kind, std::move(param));
     }
-    static CSequence& Sequence(int id) { return *FindProcess<CSequence>(Id(id)); }
-    static bool IsAlive(int id) { return FindProcess(Id(id)) != nullptr; }
+    static CSequence& Sequence(int id) { return *framework::FindProcess<CSequence>(Id(id)); }
+    static bool IsAlive(int id) { return framework::FindProcess(Id(id)) != nullptr; }
 
     bool IsTestSwitchPressed() override { return m_testSwitch; }
-    void OnSequenceAttach(SceneId) override {}
-    void PreloadFollowerGraphics(SceneId) override {}
-    void ReleaseOwnedGraphics(SceneId) override {}
+    void OnSequenceAttach(framework::SceneId) override {}
+    void PreloadFollowerGraphics(framework::SceneId) override {}
+    void ReleaseOwnedGraphics(framework::SceneId) override {}
     void LoadCommonGraphics() override {}
     void ReleaseSceneGraphics() override { m_events.push_back("release"); }
 
@@ -71,7 +72,7 @@ protected:
     LogCapture m_log;
     bool m_testSwitch = false;
     Events m_events;
-    std::vector<ProcessRow> m_rows;
+    std::vector<framework::ProcessRow> m_rows;
     std::optional<CProcessDispatcher> m_dispatcher;
 
 private:
@@ -80,12 +81,12 @@ private:
 
 /// Notes its attach, its updates and its detach.
 class ProbeSequence : public CSequence {
-    bool OnAttach(const SceneValue& param) override {
+    bool OnAttach(const framework::SceneValue& param) override {
         ProcessStage::Note(*this, "attach " + std::to_string(param.AsNumber()));
         return true;
     }
     void OnDetach() override { ProcessStage::Note(*this, "detach"); }
-    void OnUpdate(bool childReturned, const SceneValue& result) override {
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override {
         ProcessStage::Note(*this, childReturned ? "got " + std::to_string(result.AsNumber()) : "update");
     }
     void OnDraw() override {}

@@ -50,7 +50,7 @@ void ExpectNoLog(Session& session, const Arguments& arguments) {
 }
 
 void ExpectScene(Session& session, const Arguments& arguments) {
-    if (!FindProcess(ToSceneId(arguments[0]))) {
+    if (!framework::FindProcess(ToSceneId(arguments[0]))) {
         const std::vector<std::string>& scenes = session.GetReport().scenes;
         throw StepFailure("it is not alive" + (scenes.empty() ? "" : "; the last to attach was " + scenes.back()));
     }

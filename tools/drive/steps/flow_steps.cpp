@@ -24,13 +24,13 @@ void WaitFrames(Session& session, const Arguments& arguments) {
 }
 
 void WaitScene(Session& session, const Arguments& arguments) {
-    const SceneId id = ToSceneId(arguments[0]);
+    const framework::SceneId id = ToSceneId(arguments[0]);
     session.RunUntil([&] { return session.TakeAttach(id); });
 }
 
 void WaitScenePressing(Session& session, const Arguments& arguments) {
     constexpr int kFramesPerTap = 30;
-    const SceneId id = ToSceneId(arguments[0]);
+    const framework::SceneId id = ToSceneId(arguments[0]);
     const cabinet::Button button = ToButton(arguments[1]);
     int frames = 0;
     session.RunUntil([&] {
@@ -51,7 +51,7 @@ void StartScene(Session& session, const Arguments& arguments) {
 }
 
 void StartSceneWith(Session& session, const Arguments& arguments) {
-    session.StartScene(ToSceneId(arguments[0]), [param = ToInt(arguments[1])] { return SceneValue(param); });
+    session.StartScene(ToSceneId(arguments[0]), [param = ToInt(arguments[1])] { return framework::SceneValue(param); });
 }
 
 /// A member who has played before, with blocks to spend, and the music that the list opens on.
@@ -64,7 +64,7 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
         GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
         // Seen already, so that the list opens on the stored folder.
         SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
-        return SceneValue();
+        return framework::SceneValue();
     });
 }
 

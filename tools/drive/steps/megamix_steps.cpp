@@ -34,7 +34,7 @@ std::vector<MusicPick> ReadDeck(const std::string& text) {
 void StartMegamix(Session& session, const Arguments& arguments) {
     const PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
     bool ready = false;
-    session.StartScene(SceneId::MegamixBattle, [&] {
+    session.StartScene(framework::SceneId::MegamixBattle, [&] {
         GetCreditState().gameMode = GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
@@ -42,14 +42,14 @@ void StartMegamix(Session& session, const Arguments& arguments) {
         battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
         const std::optional<GameMusicData> stage = battle.GetMegamixProgress()->GetGameMusicData();
         ready = stage.has_value();
-        return ready ? SceneValue::Of(*stage) : SceneValue();
+        return ready ? framework::SceneValue::Of(*stage) : framework::SceneValue();
     });
     if (!ready)
         throw StepFailure("each deck needs five cards");
 }
 
 const MegamixBattleWorld* FindMegamixWorld() {
-    const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
+    const auto* scene = framework::FindProcess<AlternativeGameScene>(CurrentSequenceId());
     return scene ? dynamic_cast<const MegamixBattleWorld*>(scene->GetWorld()) : nullptr;
 }
 

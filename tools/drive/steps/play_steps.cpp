@@ -21,7 +21,7 @@ using namespace Game;
 constexpr float kLookAheadSeconds = 0.1f;
 
 const GameWorldQXR* FindWorld() {
-    const auto* scene = FindProcess<AlternativeGameScene>(CurrentSequenceId());
+    const auto* scene = framework::FindProcess<AlternativeGameScene>(CurrentSequenceId());
     return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
 }
 
@@ -106,14 +106,14 @@ void StartChart(Session& session, const Arguments& arguments) {
     const int speed = arguments.size() > 2 ? ToInt(arguments[2]) : 0;
     const int crew = arguments.size() > 3 ? ToInt(arguments[3]) : 0;
     bool known = false;
-    session.StartScene(SceneId::Game, [&] {
+    session.StartScene(framework::SceneId::Game, [&] {
         if (speed != 0)
             SetPlayOptionHiSpeed(speed);
         if (crew != 0)
             SetSelectedCrewId(crew);
         const std::optional<GameMusicData> stage = MakeNextStageData(pick);
         known = stage.has_value();
-        return known ? SceneValue::Of(*stage) : SceneValue();
+        return known ? framework::SceneValue::Of(*stage) : framework::SceneValue();
     });
     if (!known)
         throw StepFailure("there is no music " + arguments[0]);

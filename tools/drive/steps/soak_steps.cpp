@@ -91,8 +91,8 @@ private:
 };
 
 /// "A or B or C".
-std::vector<SceneId> ToSceneIds(const std::string& names) {
-    std::vector<SceneId> ids;
+std::vector<framework::SceneId> ToSceneIds(const std::string& names) {
+    std::vector<framework::SceneId> ids;
     const Scenario words = ParseScenario(names);
     for (const std::string& name : words.steps.front().words) {
         if (name != "or")
@@ -104,9 +104,9 @@ std::vector<SceneId> ToSceneIds(const std::string& names) {
 void MashUntil(Session& session, const Arguments& arguments) {
     // Long enough for a whole credit on either cabinet, however it is played.
     constexpr int kLimitFrames = 4 * Session::kWaitLimitFrames;
-    const std::vector<SceneId> ids = ToSceneIds(arguments[1]);
+    const std::vector<framework::SceneId> ids = ToSceneIds(arguments[1]);
     const auto anyAttached = [&] {
-        return std::ranges::any_of(ids, [&](SceneId id) { return session.TakeAttach(id); });
+        return std::ranges::any_of(ids, [&](framework::SceneId id) { return session.TakeAttach(id); });
     };
     Masher masher(static_cast<unsigned>(ToInt(arguments[0])));
     for (int frames = 0; !anyAttached(); ++frames) {

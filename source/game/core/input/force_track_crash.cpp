@@ -19,7 +19,7 @@ public:
     void Update() override {
         m_requested = std::ranges::all_of(
             kCombination, [&](qzio::Button button) { return GetButtonHoldCount(m_panel(), button) != 0; });
-        m_holdTime = m_requested ? m_holdTime + ToSeconds(GetMeasuredFrameDelta()) : 0.0f;
+        m_holdTime = m_requested ? m_holdTime + ToSeconds(framework::GetMeasuredFrameDelta()) : 0.0f;
     }
 
     bool IsRequested() const override { return m_requested; }

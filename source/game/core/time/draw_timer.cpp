@@ -19,7 +19,7 @@ constexpr float kLengthBehindLine = 240.0f;
 /// The display has no period until it is set up.
 zel::Duration GetFramePeriod() {
     constexpr zel::Duration kPeriodAt60Hz = zel::Duration(std::chrono::seconds(1)) / 60;
-    const zel::Duration period = GetDisplayFramePeriod();
+    const zel::Duration period = framework::GetDisplayFramePeriod();
     return period > zel::Duration::zero() ? period : kPeriodAt60Hz;
 }
 

@@ -62,7 +62,7 @@ public:
             CreateLayer(GraphicUtility::LoadIfs(m_desc.package, kLoadLevel));
         for (const int package : set.extraPackages)
             GraphicUtility::LoadIfs(package, kLoadLevel);
-        GetDisplaySettings().clearColor = m_desc.color;
+        framework::GetDisplaySettings().clearColor = m_desc.color;
         CreateCurveLayer();
 
         for (const std::string& name : m_desc.clearClips)
@@ -85,7 +85,7 @@ public:
     ~GameBackgroundView() override {
         m_layer.Destroy();
         m_curveLayer.Destroy();
-        GetDisplaySettings().clearColor = DisplaySettings::kDefaultClearColor;
+        framework::GetDisplaySettings().clearColor = framework::DisplaySettings::kDefaultClearColor;
     }
 
     void Update() override {

@@ -34,9 +34,9 @@ public:
 
     void Update() override {
         if (m_level != m_target)
-            m_level =
-                StepBrightness(m_level, m_target,
-                               std::chrono::duration_cast<std::chrono::nanoseconds>(GetDisplayFramePeriod()).count());
+            m_level = StepBrightness(
+                m_level, m_target,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(framework::GetDisplayFramePeriod()).count());
         ShowLevel();
     }
 

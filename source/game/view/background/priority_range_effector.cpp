@@ -24,7 +24,7 @@ PriorityRangePostEffector::PriorityRangePostEffector(PriorityRange range,
 }
 
 void PriorityRangePostEffector::Update() {
-    const float seconds = GetMeasuredFrameSeconds();
+    const float seconds = framework::GetMeasuredFrameSeconds();
     for (const auto& effect : m_effects)
         if (effect)
             effect->Update(seconds);

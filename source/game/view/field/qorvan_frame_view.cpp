@@ -172,7 +172,7 @@ private:
             else if (!notice.IsRunning() && !active && showsHit)
                 EnterLabel(part, "vol_nor");
         }
-        if (notice.Advance(GetMeasuredFrameSeconds()) && part.IsPastLabel("vol_notice"))
+        if (notice.Advance(framework::GetMeasuredFrameSeconds()) && part.IsPastLabel("vol_notice"))
             EnterLabel(part, "vol_nor");
     }
 

@@ -74,7 +74,7 @@ bool BalloonBase::IsContentShown() const {
 void BalloonBase::CountDown() {
     if (!m_armed)
         return;
-    m_timerMs += static_cast<std::uint32_t>(GetMeasuredFrameDelta() / std::chrono::milliseconds(1));
+    m_timerMs += static_cast<std::uint32_t>(framework::GetMeasuredFrameDelta() / std::chrono::milliseconds(1));
     if (m_timerMs >= kTimeoutMs && !m_balloon->IsPastLabel("mes_out")) {
         Field::EnterLabel(*m_balloon, "mes_out");
         m_armed = false;

@@ -45,7 +45,7 @@ bool RollingValue::Roll(int leastStep, float seconds) {
 }
 
 bool RollingValue::Roll(int leastStep) {
-    return Roll(leastStep, GetMeasuredFrameSeconds());
+    return Roll(leastStep, framework::GetMeasuredFrameSeconds());
 }
 
 std::int32_t ToGaugeHundredths(float percent) {

@@ -126,7 +126,8 @@ public:
         m_track.Update();
         for (HudMegamixPlayerData& panel : m_panels)
             panel.Update();
-        m_gauge.Update(std::chrono::duration_cast<std::chrono::nanoseconds>(GetMeasuredFrameDelta()).count());
+        m_gauge.Update(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(framework::GetMeasuredFrameDelta()).count());
     }
 
     void Draw() override {

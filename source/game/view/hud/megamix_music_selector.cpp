@@ -14,8 +14,8 @@ constexpr const char* kPanelClips[] = {"mm_jk01_usr", "mm_jk02_usr", "mm_jk03_us
 constexpr std::uint32_t kNoMusic = 0xFFFFFFFF;
 constexpr std::uint32_t kNoChart = 6;
 
-ISubMonitorMegamixStagePage* FindPage() {
-    ISubMonitor* subMonitor = GetSubMonitorProcess();
+framework::ISubMonitorMegamixStagePage* FindPage() {
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     return subMonitor ? subMonitor->GetMegamixStagePage() : nullptr;
 }
 
@@ -113,7 +113,7 @@ void HudMegamixMusicSelector::Show(const std::vector<MegamixMusicKey>& choices) 
     m_layer->SetPlayRate(1.0f);
     m_layer->Play(true);
     m_layer->SetFrameLabel("select_in", false, true);
-    ISubMonitorMegamixStagePage* page = FindPage();
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
     if (page)
         page->ShowJackets();
     for (std::size_t i = 0; i < kPanelCount; ++i) {
@@ -134,7 +134,7 @@ void HudMegamixMusicSelector::Select(std::uint32_t index) {
         CtrlSound::Play(Sound::Bank::Decide, kCursorSound);
     else
         m_layer->SetFrameLabel("select_deside", false, true);
-    ISubMonitorMegamixStagePage* page = FindPage();
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
     for (std::size_t i = 0; i < kPanelCount; ++i) {
         const auto jacket = static_cast<int>(i);
         if (i == index) {
@@ -159,7 +159,7 @@ void HudMegamixMusicSelector::Close() {
     if (!anySelected)
         Select(0);
     m_layer->SetFrameLabel("select_out", false, true);
-    ISubMonitorMegamixStagePage* page = FindPage();
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
     if (page)
         page->HideJackets();
     for (std::size_t i = 0; i < kPanelCount; ++i) {

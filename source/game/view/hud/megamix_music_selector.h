@@ -10,7 +10,9 @@
 #include "qz2d/text/kazari_font.h"
 
 class FontSet;
+namespace framework {
 class ISubMonitorMegamixStagePage;
+}
 
 namespace Game::Hud {
 

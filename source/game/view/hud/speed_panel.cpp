@@ -35,7 +35,7 @@ HudSpeed::HudSpeed(SharedLayer layer, std::shared_ptr<const HiSpeedParams> hiSpe
 
 void HudSpeed::Update() {
     if (changeCountdown >= 0)
-        changeCountdown -= GetMeasuredFrameSeconds();
+        changeCountdown -= framework::GetMeasuredFrameSeconds();
     const auto color = [this](HiSpeedAdjustMode mode) { return m_hiSpeed->adjustMode == mode ? "00FF00" : "FFFFFF"; };
     m_texts[Bpm].SetTextF("[f:11][c:FFFFFF][sz:32][ol:4][olc:202020]%d", static_cast<int>(bpm));
     m_texts[Speed].SetTextF("[f:11][c:%s][sz:32][ol:4][olc:202020]%.2f", color(HiSpeedAdjustMode::Speed),
@@ -70,8 +70,8 @@ void HudSpeed::UpdateBpmChangeText() {
 }
 
 void HudSpeed::Slide() {
-    const float step =
-        GetMeasuredFrameSeconds() * (m_hiSpeed->adjustMode == HiSpeedAdjustMode::None ? -kSlideSpeed : kSlideSpeed);
+    const float step = framework::GetMeasuredFrameSeconds() *
+                       (m_hiSpeed->adjustMode == HiSpeedAdjustMode::None ? -kSlideSpeed : kSlideSpeed);
     const float y = std::clamp(m_texts[Multiplier].GetOffset().y + step, 0.0f, kSlideLength);
     for (const Text text : {Multiplier, Label}) {
         m_texts[text].SetOffset(text == Label ? -150 : 0, y);

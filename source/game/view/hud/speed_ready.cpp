@@ -58,7 +58,7 @@ void HudSpeedReady::Update() {
 }
 
 void HudSpeedReady::Slide() {
-    const float step = GetMeasuredFrameSeconds() * kSlideSpeed;
+    const float step = framework::GetMeasuredFrameSeconds() * kSlideSpeed;
     const float y = m_hiSpeed->adjustMode != HiSpeedAdjustMode::None
                         ? std::min(texts[Multiplier].GetOffset().y + step, kSlideLength)
                         : std::max(texts[Multiplier].GetOffset().y - step, 0.0f);

@@ -137,7 +137,7 @@ std::array<std::int64_t, 2> HudAntagonismScoreGauge::GetTargets() const {
 }
 
 void HudAntagonismScoreGauge::Update() {
-    const double seconds = GetMeasuredFrameSeconds();
+    const double seconds = framework::GetMeasuredFrameSeconds();
     const std::array<std::int64_t, 2> byOwnFirst = GetTargets();
     std::array<std::int64_t, 2> targets{};
     targets[m_mine] = byOwnFirst[0];

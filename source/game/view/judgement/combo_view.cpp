@@ -49,7 +49,7 @@ public:
     }
 
     void Update() override {
-        const float elapsed = GetMeasuredFrameSeconds();
+        const float elapsed = framework::GetMeasuredFrameSeconds();
         m_texts.Update(TimingTextSettings::OfPlayer(), elapsed);
         if (m_secondsLeft > 0)
             m_secondsLeft -= elapsed;

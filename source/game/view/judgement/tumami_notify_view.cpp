@@ -23,7 +23,7 @@ public:
 
     void Update() override {
         for (int side = 0; side < kSideCount; ++side) {
-            if (m_timers[side].Advance(GetMeasuredFrameSeconds()))
+            if (m_timers[side].Advance(framework::GetMeasuredFrameSeconds()))
                 EnterLabel(*m_layers[side], "shiji_r_out");
         }
     }

@@ -79,7 +79,7 @@ void MegamixBattleWorld::StatePlay() {
         return;
     m_parts->fumenEvents->PushEvent(Event::ResultStamp{.type = Event::ResultStamp::Type::Finish, .shown = true});
     CtrlSound::Play(Sound::Bank::Completion, kFinishSound);
-    if (!GetTestModeState().active)
+    if (!framework::GetTestModeState().active)
         GraphicUtility::LoadIfsList(kResultPackages, true, GraphicUtility::kWorldOwner);
     m_runner.ChangeState(&MegamixBattleWorld::StateOutro);
 }

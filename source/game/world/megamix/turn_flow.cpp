@@ -19,8 +19,8 @@
 namespace Game {
 namespace {
 
-using Gear = ISubMonitorMegamixStagePage::Gear;
-using Mirror = ISubMonitorMegamixStagePage::Mirror;
+using Gear = framework::ISubMonitorMegamixStagePage::Gear;
+using Mirror = framework::ISubMonitorMegamixStagePage::Mirror;
 
 constexpr int kTurnSound = 6;
 constexpr int kTurnSoundVolume = 96;
@@ -38,8 +38,8 @@ constexpr IOUtility::Switch kButtons[] = {IOUtility::Switch::BtA, IOUtility::Swi
                                           IOUtility::Switch::BtD};
 constexpr int kStampsPerPalette = 4;
 
-ISubMonitorMegamixStagePage* FindPage() {
-    ISubMonitor* subMonitor = GetSubMonitorProcess();
+framework::ISubMonitorMegamixStagePage* FindPage() {
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     return subMonitor ? subMonitor->GetMegamixStagePage() : nullptr;
 }
 
@@ -151,7 +151,7 @@ void MegamixBattleCompositeSequence::ChangeTurn() {
 }
 
 void MegamixBattleCompositeSequence::UpdateMirror() {
-    ISubMonitorMegamixStagePage* page = FindPage();
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
     const bool allowed = m_chart->IsInClosingWindow() || m_clock->IsStopped();
     const bool before = m_mirror;
     if (allowed && page && page->IsMirrorClicked())
@@ -166,8 +166,8 @@ void MegamixBattleCompositeSequence::UpdateMirror() {
 }
 
 void MegamixBattleCompositeSequence::ReadCardChoice() {
-    ISubMonitorMegamixStagePage* page = FindPage();
-    const std::size_t shown = std::min<std::size_t>(ISubMonitorMegamixStagePage::kJackets,
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
+    const std::size_t shown = std::min<std::size_t>(framework::ISubMonitorMegamixStagePage::kJackets,
                                                     GetHand(static_cast<std::int32_t>(m_ownId)).size());
     bool chosen = false;
     for (std::size_t i = 0; i < shown; ++i) {
@@ -183,7 +183,7 @@ void MegamixBattleCompositeSequence::ReadCardChoice() {
 }
 
 void MegamixBattleCompositeSequence::UpdatePageButtons() {
-    ISubMonitorMegamixStagePage* page = FindPage();
+    framework::ISubMonitorMegamixStagePage* page = FindPage();
     if (!page)
         return;
     if (page->IsSelectClicked()) {
@@ -256,7 +256,7 @@ void MegamixBattleCompositeSequence::OnCommit(const MatchingScoreCollector::Comm
     if (over)
         m_chatDeadline = NowSeconds() + kChatDelaySeconds;
     m_mirror = m_mirrorDefault;
-    if (ISubMonitorMegamixStagePage* page = FindPage())
+    if (framework::ISubMonitorMegamixStagePage* page = FindPage())
         page->SetMirrorText(m_mirror ? Mirror::On : Mirror::Off, false);
     m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
 }

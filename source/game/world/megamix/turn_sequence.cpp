@@ -126,8 +126,8 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
 
 MegamixBattleCompositeSequence::~MegamixBattleCompositeSequence() {
     m_links.link->Clear(kMegamixCardMessage);
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && subMonitor->GetMegamixStagePage())
-        subMonitor->GetMegamixStagePage()->SetGearState(ISubMonitorMegamixStagePage::Gear::Locked);
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && subMonitor->GetMegamixStagePage())
+        subMonitor->GetMegamixStagePage()->SetGearState(framework::ISubMonitorMegamixStagePage::Gear::Locked);
 }
 
 void MegamixBattleCompositeSequence::DecideTurnOrder(const MegamixBattleParam& param) {

@@ -21,7 +21,9 @@
 #include "platform/math/random.h"
 
 class ChatStampVoicePlayer;
+namespace framework {
 class ISubMonitorMegamixStagePage;
+}
 
 namespace Game {
 

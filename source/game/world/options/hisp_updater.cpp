@@ -57,7 +57,7 @@ HispUpdater::HispUpdater(std::shared_ptr<HiSpeedParams> record, const HiSpeedSet
     if (!setup.fixedSpeed && speed == m_speed)
         Publish(m_multiplier = setup.multiplier, speed);
     // The touch screen takes over from here on, so it starts at the play's own speed rather than at its last one.
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->GetSettingPage().SetLaneSpeed(static_cast<int>(m_speed));
 }
 
@@ -66,7 +66,7 @@ HispUpdater::~HispUpdater() {
 }
 
 void HispUpdater::Update() {
-    ISubMonitor* subMonitor = GetSubMonitorProcess();
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     if (subMonitor) {
         if (const int shown = subMonitor->GetSettingPage().GetLaneSpeed(); shown != static_cast<int>(m_speed))
             SetSpeed(static_cast<float>(shown));
@@ -105,7 +105,7 @@ void HispUpdater::SetSpeed(float speed) {
 void HispUpdater::UpdateMode() {
     using enum HiSpeedAdjustMode;
     const std::uint32_t heldFrames = GetButtonHoldCount(GetPanelHistory(), qzio::Button::Start);
-    m_startClicks.Update(heldFrames == 1, GetMeasuredFrameSeconds());
+    m_startClicks.Update(heldFrames == 1, framework::GetMeasuredFrameSeconds());
     HiSpeedAdjustMode& mode = m_record->adjustMode;
     if (heldFrames == 1)
         mode = m_startClicks.GetClicks() >= 2 && m_rememberedMode == Multiplier ? Speed : Multiplier;

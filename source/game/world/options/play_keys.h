@@ -7,7 +7,7 @@ namespace Game {
 
 /// Whether a key that changes an option during a play was just pressed, on the pad or on the sub-monitor's frame.
 inline bool IsPlayKeyTriggered(int key) {
-    const ISubMonitor* subMonitor = GetSubMonitorProcess();
+    const framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
     return IOUtility::IsTenKeyTriggered(key) || (subMonitor && subMonitor->GetTriggeredFrameKey() == key);
 }
 

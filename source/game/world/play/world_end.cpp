@@ -54,7 +54,7 @@ void GameWorldQXR::StatePlay() {
         Restart();
     else
         AnnounceEnd();
-    if (!GetTestModeState().active)
+    if (!framework::GetTestModeState().active)
         GraphicUtility::LoadIfsList(kResultPackages, true, GraphicUtility::kWorldOwner);
 }
 

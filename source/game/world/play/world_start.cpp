@@ -142,7 +142,7 @@ std::uint32_t GameWorldQXR::MakeSeed() const {
 void GameWorldQXR::SetUpPlay() {
     WorldParts& parts = *m_parts;
     if (!m_desc.demo)
-        RequestSubMonitorPage(SubMonitorPage::PlayLimitedSettings);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::PlayLimitedSettings);
     m_desc.random = IsNotesOptionRandom();
     m_desc.mirror = IsNotesOptionMirror();
     m_desc.perNoteRandom = IsNotesOptionSRandom();

@@ -85,7 +85,7 @@ enum class CCardEntryAuthScene::ProfileStep { Notice, Load, Lock, Music, Rivals,
 CCardEntryAuthScene::CCardEntryAuthScene() = default;
 CCardEntryAuthScene::~CCardEntryAuthScene() = default;
 
-bool CCardEntryAuthScene::OnAttach(const SceneValue& param) {
+bool CCardEntryAuthScene::OnAttach(const framework::SceneValue& param) {
     static int attachCount = 0;
     zel_log_info(kLogCategory, "CCardEntryAuthScene::OnAttach %d", ++attachCount);
     const bool entered = GetCreditState().playerEntered;
@@ -108,7 +108,7 @@ void CCardEntryAuthScene::OnDetach() {
     CCardEntryChildScene::OnDetach();
 }
 
-void CCardEntryAuthScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CCardEntryAuthScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CCardEntryChildScene::OnUpdate(childReturned, result);
     if (m_work && m_runner.Is(&CCardEntryAuthScene::StateFuncPin))
         m_work->authPassword.SetDigitCount(m_work->pin->GetDigitCount());

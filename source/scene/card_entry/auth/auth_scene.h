@@ -21,9 +21,9 @@ private:
     friend class CCardEntryChildScene<CCardEntryAuthScene>;
     enum class ProfileStep;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
     bool IsLinkHintShown() const;
 

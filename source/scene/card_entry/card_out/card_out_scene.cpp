@@ -84,12 +84,12 @@ bool IsContinueOffered(std::int32_t limit, std::uint32_t continues) {
     return limit == ContinueSettings::kUnlimited || (limit > 0 && static_cast<std::uint32_t>(limit) > continues);
 }
 
-bool CCardOutScene::OnAttach(const SceneValue& /*param*/) {
+bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
     static int attachCount = 0;
     CrashReportPrintf("CCardOutScene::OnAttach %d", ++attachCount);
     CBaseScene::OnAttach();
     if (!GraphicUtility::LoadIfsList(kPackages)) {
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
     GetPlayerSettings().headphone = static_cast<std::uint8_t>(GetHeadphoneVolumeStep());
@@ -120,7 +120,7 @@ void CCardOutScene::OnDetach() {
     zel_log_info(kLogCategory, "CCardOutScene::OnDetach");
 }
 
-void CCardOutScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CCardOutScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseScene::OnUpdate(childReturned, result);
     m_runner.Update();
     if (m_overlay)
@@ -287,5 +287,5 @@ void CCardOutScene::StateFuncCardOutEnd() {
     }
     if (CtrlSound::GetInstance().GetVoicePlayer().IsBusy() && m_runner.GetMsInState() < kVoiceWaitMs)
         return;
-    Return(SceneValue(0));
+    Return(framework::SceneValue(0));
 }

@@ -13,9 +13,9 @@ class CmnSysOverlay;
 /// the card kept for that play, or e-money checked out and the card logged out.
 class CCardOutScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncCardOutStart();

@@ -44,7 +44,7 @@ int GetCautionPulseBrightness(std::uint32_t frame) {
     return static_cast<std::uint8_t>(static_cast<int>(std::sin(phase * kPulseStep) * kPulseDepth + kPulseBase));
 }
 
-bool CCautionScene::OnAttach(const SceneValue& param) {
+bool CCautionScene::OnAttach(const framework::SceneValue& param) {
     m_work = param.As<CCardEntryWork>();
     CBaseScene::OnAttach();
     GraphicUtility::LoadIfsList(kPackages);
@@ -68,14 +68,14 @@ void CCautionScene::OnDetach() {
     m_runner.reset();
     if (!m_work) {
         GraphicUtility::ReleaseIfsList(kPackages);
-        GetTestModeState().switchEnabled = true;
+        framework::GetTestModeState().switchEnabled = true;
         if (const auto* settings = FindGameData<CCabinetSettingGameData>())
             SaveCabinetBlock(settings->switchCounters);
     }
     CBaseScene::OnDetach(false);
 }
 
-void CCautionScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CCautionScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseScene::OnUpdate(childReturned, result);
     if (m_runner)
         m_runner->Update();
@@ -122,5 +122,5 @@ void CCautionScene::StateFuncEnd() {
     }
     if (m_work && !GetShutter().IsClosed())
         return;
-    Return(SceneValue(0));
+    Return(framework::SceneValue(0));
 }

@@ -12,9 +12,9 @@ class CCardEntryWork;
 /// card entry it keeps the work running beneath and closes its backdrop and the shutter before it returns.
 class CCautionScene final : public CBaseScene {
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncCaution();

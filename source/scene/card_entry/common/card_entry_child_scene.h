@@ -18,7 +18,7 @@ protected:
     using State = void (Scene::*)();
 
     /// Keeps the work, the card-entry scene's, and starts the state; false without a work.
-    bool AttachWork(const SceneValue& param, State first) {
+    bool AttachWork(const framework::SceneValue& param, State first) {
         CBaseScene::OnAttach();
         m_work = param.As<CCardEntryWork>();
         if (!m_work)
@@ -28,7 +28,7 @@ protected:
     }
     /// The packages belong to the card-entry scene.
     void OnDetach() override { CBaseScene::OnDetach(false); }
-    void OnUpdate(bool childReturned, const SceneValue& result) override {
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override {
         CBaseScene::OnUpdate(childReturned, result);
         m_runner.Update();
         if (m_work)
@@ -58,10 +58,10 @@ protected:
         if (m_runner.IsFirstFrameOfState())
             m_work->background.Close();
         else if (m_work->background.IsCountdownAtRest())
-            Return(SceneValue(0));
+            Return(framework::SceneValue(0));
     }
-    void StateFuncReturnError() { Return(SceneValue(1)); }
-    void StateFuncReturnOk() { Return(SceneValue(0)); }
+    void StateFuncReturnError() { Return(framework::SceneValue(1)); }
+    void StateFuncReturnOk() { Return(framework::SceneValue(0)); }
 
     std::shared_ptr<CCardEntryWork> m_work;
     StateFuncRunner<Scene> m_runner;

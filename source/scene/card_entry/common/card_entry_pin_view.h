@@ -28,7 +28,7 @@ public:
         m_background.SetCountdown(m_opening.seconds);
         if (attempt != 0)
             return;
-        RequestSubMonitorPage(SubMonitorPage::TenKey);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKey);
         SetOperationGuide(m_background, OperationGuide::Keypad);
         m_window.SetMessageState(m_opening.message);
         m_window.Open();

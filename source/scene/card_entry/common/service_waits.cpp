@@ -25,6 +25,6 @@ std::string MaskCardText(std::string_view text) {
 }
 
 void RequestPreviousSubMonitorPage() {
-    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->RequestPage(subMonitor->GetPreviousPage());
 }

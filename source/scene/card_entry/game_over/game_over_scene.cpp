@@ -78,12 +78,12 @@ CGameoverScene::CGameoverScene() {
     m_presentation = ChooseGameOverPresentation(entries, {m_cardPlayer, IsConditionMet()}, GetRandomEngine());
 }
 
-bool CGameoverScene::OnAttach(const SceneValue&) {
+bool CGameoverScene::OnAttach(const framework::SceneValue&) {
     static int attachCount = 0;
     CrashReportPrintf("CGameoverScene::OnAttach %d", ++attachCount);
     CBaseScene::OnAttach();
     if (!GraphicUtility::LoadIfsList(kPackages)) {
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
         m_runner.Start(this, &CGameoverScene::StateFuncEnd);
         return false;
     }
@@ -194,7 +194,7 @@ void CGameoverScene::OnDetach() {
     CrashReportPrintf("CGameoverScene::OnDetach");
 }
 
-void CGameoverScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CGameoverScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     m_runner.Update();
     CBaseScene::OnUpdate(childReturned, result);
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())

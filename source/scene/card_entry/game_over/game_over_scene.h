@@ -22,9 +22,9 @@ private:
     static constexpr int kFirstCharacterLayer = 2;
     static constexpr int kBaseLayer = 5;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
     void StateFuncStart();

@@ -58,7 +58,7 @@ bool IsWorkerPoolIdle() {
     return GetBackgroundWorkerPool().GetPendingCount() == 0;
 }
 
-bool CCardEntryJoinScene::OnAttach(const SceneValue& param) {
+bool CCardEntryJoinScene::OnAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryJoinScene::OnAttach");
     if (!AttachWork(param, &CCardEntryJoinScene::StateFuncJoinStart))
         return false;
@@ -75,7 +75,7 @@ void CCardEntryJoinScene::OnDetach() {
     CCardEntryChildScene::OnDetach();
 }
 
-void CCardEntryJoinScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CCardEntryJoinScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (m_work && CServerDataUpdater::GetInstance().IsUpdateDone())
         m_work->serverDataReady = true;
     CCardEntryChildScene::OnUpdate(childReturned, result);

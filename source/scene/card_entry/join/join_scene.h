@@ -8,9 +8,9 @@ class CCardEntryJoinScene final : public CCardEntryChildScene<CCardEntryJoinScen
 private:
     friend class CCardEntryChildScene<CCardEntryJoinScene>;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     void StateFuncJoinStart();
     void StateFuncWaitCard();

@@ -74,7 +74,7 @@ void RuvoLinkCodeWindow::StateInput() {
                 m_layer->Play(true);
             }
             m_code.Begin();
-            RequestSubMonitorPage(SubMonitorPage::TenKeyAgain);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKeyAgain);
             m_runner.ChangeStep(Step::PlayingIn);
             break;
         case Step::PlayingIn:

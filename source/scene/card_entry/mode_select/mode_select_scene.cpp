@@ -107,7 +107,7 @@ bool IsGeneratorReady(int flag) {
 CCardEntryModeSelectScene::CCardEntryModeSelectScene() = default;
 CCardEntryModeSelectScene::~CCardEntryModeSelectScene() = default;
 
-bool CCardEntryModeSelectScene::OnSceneAttach(const SceneValue& param) {
+bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param) {
     m_work = param.As<CCardEntryWork>();
     if (!m_work)
         return false;

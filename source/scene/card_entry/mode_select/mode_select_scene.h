@@ -32,7 +32,7 @@ public:
     ~CCardEntryModeSelectScene() override;
 
 private:
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDraw() override;

@@ -118,7 +118,7 @@ void CAppealCardSelect::Open() {
         m_narrowing->SetVisible(true);
         m_narrowing->PlayLabel("in");
     }
-    RequestSubMonitorPage(SubMonitorPage::Frame);
+    framework::RequestSubMonitorPage(framework::SubMonitorPage::Frame);
 }
 
 int CAppealCardSelect::GetCursorCardId() const {
@@ -540,7 +540,7 @@ void CAppealCardSelect::StateFuncWaitNarrowClosed() {
 void CAppealCardSelect::StateFuncDecide() {
     enum class Step { Start, CursorOut, GridOut };
     if (m_runner.IsFirstFrameOfState()) {
-        if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->RequestPage(subMonitor->GetPreviousPage());
     }
     QZ2D::CLayerBase* frame = GetLayer(kCursorFrame);

@@ -627,7 +627,7 @@ void CCharacterSelectComponent::StateFuncClose() {
         IOUtility::ClearButtonLamps();
         m_picker->Decide();
         if (IsShuffleEventOn()) {
-            if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+            if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
                 subMonitor->RequestPage(subMonitor->GetPreviousPage());
         }
         return;

@@ -37,7 +37,7 @@ bool IsLoggedIn() {
 
 bool IsArenaShopOpen() {
     const CArenaInfoGameData* arena = FindGameData<CArenaInfoGameData>();
-    return arena && arena->isShop && (GetTestModeState().active || IsLoggedIn());
+    return arena && arena->isShop && (framework::GetTestModeState().active || IsLoggedIn());
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ MyRoomPanels BuildMyRoomPanels() {
                 break;
             case MyRoomPanelKind::HalvorinGenerator: {
                 const CHalGeneInfoGameData* generators = FindGameData<CHalGeneInfoGameData>();
-                const bool offered =
-                    GetTestModeState().active || (IsLoggedIn() && IsEventEnabled(EventSwitchId::HALGENE_ENABLE));
+                const bool offered = framework::GetTestModeState().active ||
+                                     (IsLoggedIn() && IsEventEnabled(EventSwitchId::HALGENE_ENABLE));
                 entry.enabled = IsAppModeWLK() && generators && !generators->catalogue.empty() && offered;
                 break;
             }

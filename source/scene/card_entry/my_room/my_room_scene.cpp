@@ -76,7 +76,7 @@ std::int64_t DayOf(std::int64_t seconds) {
 CMyRoomScene::CMyRoomScene() = default;
 CMyRoomScene::~CMyRoomScene() = default;
 
-bool CMyRoomScene::OnSceneAttach(const SceneValue& param) {
+bool CMyRoomScene::OnSceneAttach(const framework::SceneValue& param) {
     m_work = param.As<CCardEntryWork>();
     if (!m_work)
         return false;
@@ -522,7 +522,7 @@ void CMyRoomScene::StateFuncCharacterSelect() {
     if (m_runner.IsFirstFrameOfState()) {
         m_characterSelect->Open();
         if (IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
-            RequestSubMonitorPage(SubMonitorPage::Frame);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::Frame);
         LimitAgingStart(kComponentAgingLimit);
         return;
     }

@@ -30,7 +30,7 @@ public:
     void OnDetach() override { CPJOBaseScene::OnDetach(false); }
 
 private:
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoading() override;
     void OnLoaded() override;

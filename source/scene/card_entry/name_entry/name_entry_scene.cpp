@@ -34,7 +34,7 @@ constexpr SoundCue kErrorCloseSound{Sound::Bank::System, 94};
 CNameEntryScene::CNameEntryScene() = default;
 CNameEntryScene::~CNameEntryScene() = default;
 
-bool CNameEntryScene::OnAttach(const SceneValue& param) {
+bool CNameEntryScene::OnAttach(const framework::SceneValue& param) {
     static std::uint32_t attachCount = 0;
     CrashReportPrintf("CNameEntryScene::OnAttach %u", attachCount++);
     CBaseScene::OnAttach();
@@ -61,7 +61,7 @@ void CNameEntryScene::OnDetach() {
     CrashReportPrintf("CNameEntryScene::OnDetach");
 }
 
-void CNameEntryScene::OnUpdate(bool childReturned, const SceneValue& result) {
+void CNameEntryScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseScene::OnUpdate(childReturned, result);
     if (m_work)
         m_work->Update();

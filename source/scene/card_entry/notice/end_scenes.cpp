@@ -15,7 +15,7 @@ constexpr const char* kLogCategory = "CardEntry";
 
 }  // namespace
 
-bool CCardEntryCheckinScene::OnAttach(const SceneValue& param) {
+bool CCardEntryCheckinScene::OnAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryCheckinScene::OnAttach");
     if (!AttachWork(param, &CCardEntryCheckinScene::StateFuncCheckin))
         return false;
@@ -43,7 +43,7 @@ void CCardEntryCheckinScene::StateFuncCheckin() {
     }
 }
 
-bool CCardEntryEndScene::OnAttach(const SceneValue& param) {
+bool CCardEntryEndScene::OnAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryEndScene::OnAttach");
     if (!AttachWork(param, &CCardEntryEndScene::StateFuncEnd))
         return false;
@@ -56,7 +56,7 @@ void CCardEntryEndScene::OnDetach() {
     CCardEntryChildScene::OnDetach();
 }
 
-bool CCardEntryErrorEndScene::OnAttach(const SceneValue& param) {
+bool CCardEntryErrorEndScene::OnAttach(const framework::SceneValue& param) {
     if (!AttachWork(param, &CCardEntryErrorEndScene::StateFuncLogout))
         return false;
     OrbcoinCheckoutIfCheckedIn();

@@ -7,7 +7,7 @@
 class CCardEntryCheckinScene final : public CCardEntryChildScene<CCardEntryCheckinScene> {
 private:
     friend class CCardEntryChildScene<CCardEntryCheckinScene>;
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void StateFuncCheckin();
 };
@@ -16,7 +16,7 @@ private:
 class CCardEntryEndScene final : public CCardEntryChildScene<CCardEntryEndScene> {
 private:
     friend class CCardEntryChildScene<CCardEntryEndScene>;
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
 };
 
@@ -24,6 +24,6 @@ private:
 class CCardEntryErrorEndScene final : public CCardEntryChildScene<CCardEntryErrorEndScene> {
 private:
     friend class CCardEntryChildScene<CCardEntryErrorEndScene>;
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void StateFuncLogout();
 };

@@ -16,7 +16,7 @@ constexpr std::uint32_t kPageSeconds = 20;
 
 }  // namespace
 
-bool CCardEntryInformationScene::OnSceneAttach(const SceneValue& param) {
+bool CCardEntryInformationScene::OnSceneAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryInformationScene::OnAttach");
     m_work = param.As<CCardEntryWork>();
     if (!m_work)
@@ -64,7 +64,7 @@ void CCardEntryInformationScene::StateFuncInformation() {
     enum class Step { Opening, Reading, Closing };
     const std::size_t pages = m_frame.list.GetEntries().size();
     if (pages == 0) {
-        Return(SceneValue(0));
+        Return(framework::SceneValue(0));
         return;
     }
     CmnSysOverlay* overlay = m_work->background.GetOverlay();
@@ -104,7 +104,7 @@ void CCardEntryInformationScene::StateFuncInformation() {
                 ++m_frame.currentIndex;
                 m_runner.ChangeStep(Step::Opening);
             } else if (m_frame.IsIdle()) {
-                Return(SceneValue(0));
+                Return(framework::SceneValue(0));
             }
             break;
     }

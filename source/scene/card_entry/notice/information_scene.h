@@ -13,7 +13,7 @@ class CCardEntryWork;
 class CCardEntryInformationScene final : public CPJOBaseScene {
 private:
     void OnDetach() override { CPJOBaseScene::OnDetach(false); }
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoading() override;
     void OnLoaded() override;

@@ -45,7 +45,7 @@ bool IsPinRefusedLocally(std::string_view pin) {
     return pin.size() == PinInput::kDigits && std::ranges::all_of(pin, [&](char digit) { return digit == pin[0]; });
 }
 
-bool CCardEntryNewOrbPassGuide::OnAttach(const SceneValue& param) {
+bool CCardEntryNewOrbPassGuide::OnAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryNewOrbPassGuide::OnAttach");
     AttachWork(param, &CCardEntryNewOrbPassGuide::StateFuncGuideChoiceOpen);
     if (m_work)
@@ -58,7 +58,7 @@ void CCardEntryNewOrbPassGuide::OnDetach() {
     CCardEntryChildScene::OnDetach();
 }
 
-void CCardEntryNewOrbPassGuide::OnUpdate(bool childReturned, const SceneValue& result) {
+void CCardEntryNewOrbPassGuide::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     if (!m_work)
         return CBaseScene::OnUpdate(childReturned, result);
     CCardEntryChildScene::OnUpdate(childReturned, result);
@@ -135,11 +135,11 @@ void CCardEntryNewOrbPassGuide::StateFuncGuideClose() {
         TurnButtonLampsOff();
         m_work->notTiedGuide.Close();
     } else if (m_work->notTiedGuide.IsClosed()) {
-        Return(SceneValue(0));
+        Return(framework::SceneValue(0));
     }
 }
 
-bool CCardEntryRegistScene::OnAttach(const SceneValue& param) {
+bool CCardEntryRegistScene::OnAttach(const framework::SceneValue& param) {
     static int attachCount = 0;
     zel_log_info(kLogCategory, "CCardEntryRegistScene::OnAttach %d", ++attachCount);
     if (!AttachWork(param, &CCardEntryRegistScene::StateFuncRegistAgreement))
@@ -258,7 +258,7 @@ void CCardEntryRegistScene::TypePin(bool confirming) {
         SetPinMessage(CCardEntryRegistPassword::kAgain);
         std::ranges::copy(digits, m_firstPin.begin());
         m_pinDialog.TypeAgain();
-        RequestSubMonitorPage(SubMonitorPage::TenKeyAgain);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKeyAgain);
         m_runner.ChangeStep(PinStep::Confirm);
         return;
     }

@@ -15,9 +15,9 @@ class CCardEntryNewOrbPassGuide final : public CCardEntryChildScene<CCardEntryNe
 private:
     friend class CCardEntryChildScene<CCardEntryNewOrbPassGuide>;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
-    void OnUpdate(bool childReturned, const SceneValue& result) override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
 
     void StateFuncGuideChoiceOpen();
     void StateFuncGuideChoice();
@@ -33,7 +33,7 @@ class CCardEntryRegistScene final : public CCardEntryChildScene<CCardEntryRegist
 private:
     friend class CCardEntryChildScene<CCardEntryRegistScene>;
 
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
 
     void StateFuncRegistAgreement();

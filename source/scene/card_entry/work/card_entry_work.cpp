@@ -68,7 +68,7 @@ bool CCardEntryWork::LoadData() {
             loaded = false;
     }
     if (!loaded) {
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
     if (fontSet)
@@ -96,7 +96,7 @@ bool CCardEntryWork::InitComponents() {
     }
     if (!complete) {
         zel_log_warning(kLogCategory, "a card-entry window could not be made");
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
     }
     return complete;
 }

@@ -79,7 +79,7 @@ CCheckImpossibleNotes::Summary CCheckImpossibleNotes::RunCheck(NotesCheckMode mo
     return summary;
 }
 
-bool CCheckImpossibleNotes::OnAttach(const SceneValue& param) {
+bool CCheckImpossibleNotes::OnAttach(const framework::SceneValue& param) {
     CBaseScene::OnAttach();
     m_summary = RunCheck(static_cast<NotesCheckMode>(param.AsNumber()));
     return true;

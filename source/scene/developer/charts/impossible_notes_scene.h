@@ -21,7 +21,7 @@ public:
     static Summary RunCheck(developer::NotesCheckMode mode);
 
 private:
-    bool OnAttach(const SceneValue& param) override;
+    bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
     void OnDraw() override;
 

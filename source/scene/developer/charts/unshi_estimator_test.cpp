@@ -85,8 +85,8 @@ bool UnshiEstimatorTest::Update() {
         direction = -1;
     if (direction != 0) {
         Step(direction);
-        while (GetKeyTable().GetCounter(kControlKey) > kControlHeld && m_level < kCheckWarning && m_index < last &&
-               m_index > 0)
+        while (framework::GetKeyTable().GetCounter(kControlKey) > kControlHeld && m_level < kCheckWarning &&
+               m_index < last && m_index > 0)
             Step(direction);
         RefreshHands();
     }

@@ -328,7 +328,7 @@ void CMapSelectComponent::StateFuncSelect() {
     if (m_runner.IsFirstFrameOfState()) {
         StartGuard().Restart();
         if (CountOwnedCharacters() > 1) {
-            RequestSubMonitorPage(SubMonitorPage::CharacterSelect);
+            framework::RequestSubMonitorPage(framework::SubMonitorPage::CharacterSelect);
             m_characterPageShown = true;
         }
     }
@@ -406,7 +406,7 @@ void CMapSelectComponent::StateFuncOut() {
         CtrlSound::FadeOutBank(Sound::Bank::MenuMusic);
         CtrlSound::GetInstance().GetBgmPlayer().Play();
         if (std::exchange(m_characterPageShown, false)) {
-            if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+            if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
                 subMonitor->RequestPage(subMonitor->GetPreviousPage());
         }
     }

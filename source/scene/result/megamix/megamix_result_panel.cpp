@@ -78,7 +78,7 @@ bool CResultAllComponentMegamix::LoadData() {
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData>");
     for (const int id : kPackages) {
         if (!GraphicUtility::LoadIfs(id))
-            RecordDataError(DataErrorKind::Graphic);
+            framework::RecordDataError(framework::DataErrorKind::Graphic);
     }
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData Fin>");
     return true;

@@ -90,13 +90,13 @@ bool CResultAllComponentCommon::LoadData() {
     for (const int id : kPackages) {
         ShutterLog::Printf("pid:%d", id);
         if (!GraphicUtility::LoadIfs(id))
-            RecordDataError(DataErrorKind::Graphic);
+            framework::RecordDataError(framework::DataErrorKind::Graphic);
     }
     if (IsAppModeQXR()) {
         for (const int id : kOptionPackages) {
             ShutterLog::Printf("pid:%d", id);
             if (!GraphicUtility::LoadIfs(id))
-                RecordDataError(DataErrorKind::Graphic);
+                framework::RecordDataError(framework::DataErrorKind::Graphic);
         }
         COptionSelect::CreateTextureCache();
     }
@@ -220,7 +220,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     }
 
     const PlayerInfo& player = GetPlayerInfo();
-    const bool testMode = GetTestModeState().active;
+    const bool testMode = framework::GetTestModeState().active;
     const int operation = static_cast<int>(GetOperationMode());
     const PlayResultView view{*main, m_texts, stage, m_block, m_sCritical, m_exScoreView, InvertedTimingColours()};
     view.SetupPremiumTimeIcons();

@@ -91,7 +91,7 @@ bool CTotalResultComponent::Create() {
     }
 
     const auto& arena = GameData<CArenaInfoGameData>();
-    m_pointsShown = (arena.isOpen || arena.isShop) && (GetTestModeState().active || GetPlayerInfo().hasCard);
+    m_pointsShown = (arena.isOpen || arena.isShop) && (framework::GetTestModeState().active || GetPlayerInfo().hasCard);
     panel->SetClipVisible("mask_usr", !m_pointsShown);
     panel->SetClipVisible("mask2_usr", false);
     PlacePlayerData();

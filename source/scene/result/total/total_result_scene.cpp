@@ -78,7 +78,7 @@ void CTotalResultScene::LogState(const char* label) const {
         DebugDumpPrintf("%s", label);
 }
 
-bool CTotalResultScene::OnSceneAttach(const SceneValue&) {
+bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     m_extendEvent = std::make_unique<CTotalResultExtendEventComponent>();
     m_extendEvent->Initialize(kWindowPriority);
     QueueEventSave(m_extendEvent->GetRecord());
@@ -128,7 +128,7 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
 
 void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
-        RecordDataError(DataErrorKind::Graphic);
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
     for (const AchievementInfo* achievement : FindNewAchievements(ConditionSource::ChartRecords))
         m_achievements.push_back(achievement->id);
@@ -271,7 +271,7 @@ void CTotalResultScene::StateFuncInitialCommunication() {
     LogState("TR.StateFuncInitialCommunication");
     if (m_runner.IsFirstFrameOfState()) {
         GetShutter().PlayOut();
-        RequestSubMonitorPage(SubMonitorPage::Background);
+        framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     }
     const bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
     if (!done) {

@@ -46,7 +46,7 @@ public:
 
 private:
     void OnDraw() override;
-    bool OnSceneAttach(const SceneValue& param) override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;

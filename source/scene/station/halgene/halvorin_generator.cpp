@@ -504,7 +504,7 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                 CountUpCoinStatistic(network::CoinStatistic::HalvorinGenerator);
                 if (!m_drawFromTicket) {
                     const CArenaInfoGameData* arena = FindGameData<CArenaInfoGameData>();
-                    if (arena && arena->isOpen && (GetTestModeState().active || GetPlayerInfo().hasCard))
+                    if (arena && arena->isOpen && (framework::GetTestModeState().active || GetPlayerInfo().hasCard))
                         AddShopPoints(kArenaPointSource);
                     m_drawnItem = m_itemTable.DrawRandomItem(m_selectedId);
                     AddSaveRequest();

@@ -14,7 +14,7 @@
 
 /// The search by typing: every change of the word searches the whole database again, and the hits are listed as
 /// cards by falling score. A tapped card fills the information panel, and music select moves its cursor to it.
-class CSubMonitorProcess::CSubMonitorMusicSearchPageImpl final : public ISubMonitorMusicSearchPage,
+class CSubMonitorProcess::CSubMonitorMusicSearchPageImpl final : public framework::ISubMonitorMusicSearchPage,
                                                                  public CLayerComponent {
 public:
     static constexpr int kCardCount = 7;

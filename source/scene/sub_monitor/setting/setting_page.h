@@ -16,7 +16,8 @@
 /// frame and writes a change back at once; the page keeps no copy. A second tab leads to the lighting page.
 ///
 /// Contexts: 0 in the menus, 1 in a play, 2 in a play that may change less (the tutorial and some modes).
-class CSubMonitorProcess::CSubMonitorSettingPageImpl final : public ISubMonitorSettingPage, public CLayerComponent {
+class CSubMonitorProcess::CSubMonitorSettingPageImpl final : public framework::ISubMonitorSettingPage,
+                                                             public CLayerComponent {
 public:
     enum PullDown : int {
         EarlyLatePosition,

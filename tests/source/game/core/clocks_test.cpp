@@ -22,7 +22,7 @@ class ClocksTest : public testing::Test {
 protected:
     ClocksTest() {
         // So fast that it has no period, like a display that is not set up.
-        SetDisplayFramePeriod(2e9);
+        framework::SetDisplayFramePeriod(2e9);
         draw = MakeDrawTimer(game, hiSpeed, offsets);
         game->Start();
         game->Update();

@@ -98,7 +98,7 @@ TEST_F(InputTest, TimesTheCombinationThatGivesATrackUp) {
         for (const Button button : {Button::Start, Button::FxL, Button::FxR})
             history.held[static_cast<std::size_t>(button)].Update(button != Button::FxR || fxR);
         zel::SleepFor(16'666'667ns);
-        MeasureFrameDelta();
+        framework::MeasureFrameDelta();
         check->Update();
     };
     frame(false);

@@ -109,7 +109,7 @@ TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
 TEST_F(FieldViews, AHeldNoteBlinksAndGlowsOnRequest) {
     const Event::DrawLongNote held{.lane = kLaneBtB, .headZ = 0, .tailZ = 0.5f, .started = true, .held = true};
     const gfx::Image first = Shot(held);
-    zel::SleepFor(std::chrono::milliseconds(75) - GetDisplayFramePeriod());
+    zel::SleepFor(std::chrono::milliseconds(75) - framework::GetDisplayFramePeriod());
     EXPECT_NE(Shot(held).At(512, 986), first.At(512, 986));
 
     Send(Event::HeldNoteEffect{true});

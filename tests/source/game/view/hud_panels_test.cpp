@@ -41,8 +41,8 @@ protected:
     }
 
     void NextFrame() {
-        zel::SleepFor(GetDisplayFramePeriod());
-        MeasureFrameDelta();
+        zel::SleepFor(framework::GetDisplayFramePeriod());
+        framework::MeasureFrameDelta();
         Advance();
     }
 
@@ -100,7 +100,7 @@ TEST_F(HudStage, ABalloonLeavesByItselfASecondAfterItCameIn) {
         balloon.Update();
         ++frames;
     }
-    const auto stepMs = static_cast<int>(GetMeasuredFrameDelta() / std::chrono::milliseconds(1));
+    const auto stepMs = static_cast<int>(framework::GetMeasuredFrameDelta() / std::chrono::milliseconds(1));
     EXPECT_EQ(frames, (1000 + stepMs - 1) / stepMs);
     EXPECT_TRUE(balloon.GetLayer().IsPastLabel("mes_out"));
     balloon.Hide();  // timed out already: nothing to send out

@@ -63,7 +63,7 @@ protected:
 
     void SetUp() override {
         LayerStage::SetUp();
-        SetDisplayFramePeriod(60);
+        framework::SetDisplayFramePeriod(60);
         Resize(1080, 1920);
     }
 };

@@ -8,19 +8,19 @@
 
 namespace {
 
-using enum SceneId;
+using enum framework::SceneId;
 
 /// Runs the chain from the card wait, each child giving the result that the list names in turn (0 where it runs out).
-std::vector<SceneId> Walk(CCardEntryWork& work, const CardEntryConditions& conditions,
-                          const std::vector<std::pair<SceneId, std::int64_t>>& results = {}) {
-    std::vector<SceneId> visited;
-    for (SceneId child = CardEntryJoin; child != None && visited.size() < 20;) {
+std::vector<framework::SceneId> Walk(CCardEntryWork& work, const CardEntryConditions& conditions,
+                                     const std::vector<std::pair<framework::SceneId, std::int64_t>>& results = {}) {
+    std::vector<framework::SceneId> visited;
+    for (framework::SceneId child = CardEntryJoin; child != None && visited.size() < 20;) {
         visited.push_back(child);
         std::int64_t result = 0;
         for (const auto& [scene, value] : results)
             if (scene == child)
                 result = value;
-        const SceneId next = GetNextCardEntryChild(child, result, work, conditions);
+        const framework::SceneId next = GetNextCardEntryChild(child, result, work, conditions);
         if (child == NameEntry && next == CardEntryAuth)
             work.nameEntryDone = true;
         child = next;
@@ -47,11 +47,12 @@ TEST(CardEntryChain, GuestMemberAndNewCardTakeTheirWays) {
 }
 
 TEST(CardEntryChain, AFailureShownByAChildEndsInTheErrorEnd) {
-    for (const SceneId failing : {CardEntryJoin, CardEntryAuth, CardEntryRegist, NameEntry, CardEntryModeSelect}) {
+    for (const framework::SceneId failing :
+         {CardEntryJoin, CardEntryAuth, CardEntryRegist, NameEntry, CardEntryModeSelect}) {
         CCardEntryWork work;
         work.cardConfirmed = work.needsNameEntry = true;
         work.unregisteredCard = work.registrationChosen = failing == CardEntryRegist;
-        const std::vector<SceneId> visited = Walk(work, {}, {{failing, 1}});
+        const std::vector<framework::SceneId> visited = Walk(work, {}, {{failing, 1}});
         ASSERT_FALSE(visited.empty());
         EXPECT_EQ(visited.back(), CardEntryErrorEnd) << static_cast<int>(failing);
     }

@@ -31,7 +31,7 @@ TEST(DeveloperPages, DefaultPageClosesOnItsFirstFrame) {
 TEST(DeveloperPages, ArrowKeysStepOnTheSeventeenthHeldFrameThenEveryTwelve) {
     using developer::VirtualKey::kLeft;
     using developer::VirtualKey::kRight;
-    KeyTable& keys = GetKeyTable();
+    framework::KeyTable& keys = framework::GetKeyTable();
     keys = {};
     keys.SetKey(kRight, true);
     keys.SetKey(kLeft, true);

@@ -33,8 +33,8 @@ protected:
         component.Open();
         int frames = 0;
         do {
-            zel::SleepFor(GetDisplayFramePeriod());
-            MeasureFrameDelta();
+            zel::SleepFor(framework::GetDisplayFramePeriod());
+            framework::MeasureFrameDelta();
             component.Update();
             component.Draw();
             Advance();

@@ -61,7 +61,7 @@ std::vector<int> GetModeRewardRows(StartType start, GameMode mode, ArenaMatching
 
 void PayModeRewards() {
     PlayerInfo& player = GetPlayerInfo();
-    if (g_rewards && g_rewards->IsRewardOpen() && (GetTestModeState().active || player.hasCard)) {
+    if (g_rewards && g_rewards->IsRewardOpen() && (framework::GetTestModeState().active || player.hasCard)) {
         for (const int row :
              GetModeRewardRows(CurrentStartType(), CurrentGameMode(), GetBattleProgressData()->GetKind()))
             g_rewards->AddModeRewardPoints(row);
