@@ -1,4 +1,5 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "scene/developer/input_pages.h"
 #include "scene/developer/test_page.h"
 
@@ -15,7 +16,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<DebugInputTest>, "Debug Input"},
     {MakePage<CAbsentPage>, "PlayVideo - CameraPreviewTest"},
     {MakePage<CAbsentPage>, "SoundVolumeTest"},
-    {MakePage<CAbsentPage>, "Zudorizidi Ruzurazo v3.0"},
+    {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<CAbsentPage>, "Perticle Emitter Test"},
     {MakePage<CAbsentPage>, "Priority Range Mask Test"},
     {MakePage<CAbsentPage>, "VemRenderBuffer Test"},

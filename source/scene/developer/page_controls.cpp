@@ -18,7 +18,6 @@ using IOUtility::Switch;
 
 constexpr std::int32_t kFirstRepeatCount = 18;
 constexpr std::int32_t kRepeatPeriod = 12;
-constexpr QZ2D::Priority kTextPriority = 30;
 constexpr int kHelpX = 30;
 constexpr int kHelpY = 30;
 
@@ -66,13 +65,13 @@ void DrawBackHelp() {
                          "Press BACKSPACE or FX-L+FX-R to back to parent.");
 }
 
-void DrawPageText(int x, int y, const char* text, const QZ2D::ColorF& color) {
+void DrawPageText(int x, int y, const char* text, const QZ2D::ColorF& color, QZ2D::Priority priority) {
     FontSet& font = FontEx::GetStaticFontSet();
     if (!font.IsCreated())
         return;
     TextOptions options;
     options.color = color;
-    font.DrawText(static_cast<float>(x), static_cast<float>(y), kTextPriority, text, options);
+    font.DrawText(static_cast<float>(x), static_cast<float>(y), priority, text, options);
 }
 
 void DrawPageTextF(int x, int y, const char* format, ...) {

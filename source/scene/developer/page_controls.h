@@ -41,8 +41,11 @@ const char* RowMark(bool current);
 
 /// The help line of the data pages, in red at the top left.
 void DrawBackHelp();
-/// Decorated text of the static font set at the pages' priority, while the set is ready.
-void DrawPageText(int x, int y, const char* text, const QZ2D::ColorF& color = kWhite);
+inline constexpr QZ2D::Priority kPageTextPriority = 30;
+
+/// Decorated text of the static font set, while the set is ready.
+void DrawPageText(int x, int y, const char* text, const QZ2D::ColorF& color = kWhite,
+                  QZ2D::Priority priority = kPageTextPriority);
 [[gnu::format(printf, 3, 4)]] void DrawPageTextF(int x, int y, const char* format, ...);
 
 }  // namespace developer

@@ -3,15 +3,29 @@
 #include <memory>
 #include <span>
 
+#include "framework/scene_id.h"
+#include "framework/scene_value.h"
+
 // The developers' test pages. A runner offers the titles of a table, creates the chosen page with its factory, calls
 // `Init` once, then `Update` and `Draw` every frame until `Update` asks to close, then `Term`, and destroys the page.
 // Pages share process-wide resources, so only one runs at a time. Main thread only.
 
 namespace DustmereTest {
 
+/// What a page may ask of the sequence that runs it.
+class IPageHost {
+public:
+    virtual ~IPageHost() = default;
+    /// Calls a scene. The page is not updated until the scene returns; with `keepDrawing` it goes on being drawn.
+    virtual bool CallScene(SceneId id, SceneValue param, bool keepDrawing) = 0;
+};
+
 class ITest {
 public:
     virtual ~ITest() = default;
+
+    /// Before `Init`, for a page that calls scenes.
+    virtual void SetHost(IPageHost& /*host*/) {}
 
     /// Acquires what the page needs and sets its starting values.
     virtual void Init() {}

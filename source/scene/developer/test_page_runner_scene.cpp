@@ -46,7 +46,12 @@ void CTestPageRunnerScene::OpenPage(int row) {
     const DustmereTest::TestEntry& entry = m_pages[row];
     zel_log_info("developer", "open page %d: %s", row, entry.name);
     m_page = entry.factory();
+    m_page->SetHost(*this);
     m_page->Init();
+}
+
+bool CTestPageRunnerScene::CallScene(SceneId id, SceneValue param, bool keepDrawing) {
+    return ChangeChild(id, std::move(param), keepDrawing);
 }
 
 void CTestPageRunnerScene::ClosePage() {

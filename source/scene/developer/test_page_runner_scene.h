@@ -10,9 +10,11 @@ namespace developer {
 
 /// Lists the titles of a page table and runs the chosen page until it asks to close. BT-A and BT-B choose, START
 /// opens; FX-L+FX-R or BACKSPACE on the list returns to the caller.
-class CTestPageRunnerScene final : public CBaseScene {
+class CTestPageRunnerScene final : public CBaseScene, DustmereTest::IPageHost {
 public:
     CTestPageRunnerScene(const char* title, std::span<const DustmereTest::TestEntry> pages);
+
+    bool CallScene(SceneId id, SceneValue param, bool keepDrawing) override;
 
 private:
     bool OnAttach(const framework::SceneValue& param) override;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gamedata/mix/generate_param.h"
+#include "gamedata/rules/game_music_data.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer.h"
+#include "scene/developer/test_page.h"
+#include "sound/voice/voice.h"
+
+namespace DustmereTest {
+
+/// "Zudorizidi Ruzurazo v3.0": drives the track generator by hand. Source charts are picked on a music list or at
+/// random; the track can be generated, rendered again, previewed, played as a game, kept as a parameter file and
+/// regenerated from it, saved to the service as a mix and loaded again by its mix code.
+class AutomaRuzurazoTest final : public ITest {
+public:
+    using ChartRef = GenerateParam::Music;
+
+    AutomaRuzurazoTest();
+
+    void SetHost(IPageHost& host) override { m_host = &host; }
+    void Init() override;
+    bool Update() override;
+    void Draw() override;
+    void Term() override;
+
+    /// The param of every generation of the page: the sources in order and the generators' fixed settings.
+    GenerateParam MakeGenerateParam(const std::vector<ChartRef>& charts) const;
+    /// Adds the chart, or removes the music when that chart is the selected one, or moves the music to it.
+    static void ToggleSelection(std::vector<ChartRef>& selected, ChartRef chart);
+    /// The text, greyed out when the action is unavailable.
+    static std::string MenuLine(const char* text, bool available);
+
+private:
+    enum class GameStep { Wait, Settle, Playing, Result, Finish };
+    enum class RequestStep { Send, Wait, Done };
+    enum class CodeStep { Start, Input, Wait, Done };
+
+    void StateFuncLoading();
+    void StateFuncMainMenu();
+    void StateFuncMusicSelect();
+    void StateFuncRandomGenerate();
+    void StateFuncGenerate();
+    void StateFuncBuildResources();
+    void StateFuncPreview();
+    void StateFuncSerialize();
+    void StateFuncDeserialize();
+    void StateFuncStartGame();
+    void StateFuncSave();
+    void StateFuncMixCodeInput();
+
+    void DrawMusicList() const;
+    bool IsGenerated() const;
+    bool GenerateFrom(const GenerateParam& param);
+    void ReleasePreview();
+    void ChangeToMenu();
+    void DrawMenu() const;
+    void DrawMixCodeInput() const;
+    bool IsChartAvailable(int musicId, int grade) const;
+    bool IsSelected(int musicId) const;
+
+    float m_targetSeconds;
+    QZSoundLib2017::VoicePtr m_previewSound;
+    std::vector<ChartRef> m_selectedCharts;
+    StateFuncRunner<AutomaRuzurazoTest> m_runner;
+    std::vector<int> m_listedMusicIds;
+    std::string m_serializedBuffer;
+    std::int32_t m_dataBaseVersion;
+    std::vector<std::uint32_t> m_usableMusicIds;
+    int m_randomPickCount;
+    QZ2D::LayerPtr m_background;
+    /// The mix that the generated track was saved as or loaded from.
+    std::optional<std::int32_t> m_savedMix;
+    int m_gradeCursor = -1;
+    int m_musicCursor = -1;
+    int m_topRow = 0;
+    int m_visibleRows;
+    std::mt19937 m_shuffle;
+    bool m_shuffleSeeded = false;
+    IPageHost* m_host = nullptr;
+    GameMusicData m_stage;
+    std::array<int, 12> m_mixDigits = {};
+    int m_mixCursor = 0;
+    std::string m_mixMessage;
+};
+
+}  // namespace DustmereTest
