@@ -17,7 +17,7 @@ class IPageHost {
 public:
     virtual ~IPageHost() = default;
     /// Calls a scene. The page is not updated until the scene returns; with `keepDrawing` it goes on being drawn.
-    virtual bool CallScene(SceneId id, SceneValue param, bool keepDrawing) = 0;
+    virtual bool CallScene(framework::SceneId id, framework::SceneValue param, bool keepDrawing) = 0;
 };
 
 class ITest {

@@ -50,7 +50,7 @@ void CTestPageRunnerScene::OpenPage(int row) {
     m_page->Init();
 }
 
-bool CTestPageRunnerScene::CallScene(SceneId id, SceneValue param, bool keepDrawing) {
+bool CTestPageRunnerScene::CallScene(framework::SceneId id, framework::SceneValue param, bool keepDrawing) {
     return ChangeChild(id, std::move(param), keepDrawing);
 }
 

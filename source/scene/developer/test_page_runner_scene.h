@@ -14,7 +14,7 @@ class CTestPageRunnerScene final : public CBaseScene, DustmereTest::IPageHost {
 public:
     CTestPageRunnerScene(const char* title, std::span<const DustmereTest::TestEntry> pages);
 
-    bool CallScene(SceneId id, SceneValue param, bool keepDrawing) override;
+    bool CallScene(framework::SceneId id, framework::SceneValue param, bool keepDrawing) override;
 
 private:
     bool OnAttach(const framework::SceneValue& param) override;

@@ -155,7 +155,7 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
         case GameStep::Settle: m_runner.ChangeStep(GameStep::Playing); break;
         case GameStep::Playing:
             if (!first) {
-                const bool result = GetKeyTable().GetCounter(kResultKey) >= kKeyHeldFrames;
+                const bool result = framework::GetKeyTable().GetCounter(kResultKey) >= kKeyHeldFrames;
                 m_runner.ChangeStep(result ? GameStep::Result : GameStep::Finish);
                 break;
             }
@@ -167,7 +167,7 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
             m_stage.mixId = m_savedMix.value_or(0);
             GetCreditState().gameMode = GameMode::Normal;
             GetCreditState().startType = StartType::Light;
-            if (!m_host || !m_host->CallScene(SceneId::Game, SceneValue::Of(m_stage), true)) {
+            if (!m_host || !m_host->CallScene(framework::SceneId::Game, framework::SceneValue::Of(m_stage), true)) {
                 m_runner.ChangeStep(GameStep::Finish);
                 break;
             }
@@ -178,7 +178,7 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
             if (!first)
                 m_runner.ChangeStep(GameStep::Finish);
             else if (GetStageResults().GetStageCount() > 0 && m_host)
-                m_host->CallScene(SceneId::Result, {}, false);
+                m_host->CallScene(framework::SceneId::Result, {}, false);
             break;
         case GameStep::Finish:
             GetShutter().PlayOut();

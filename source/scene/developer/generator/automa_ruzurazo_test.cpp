@@ -124,7 +124,7 @@ bool AutomaRuzurazoTest::IsSelected(int musicId) const {
 GenerateParam AutomaRuzurazoTest::MakeGenerateParam(const std::vector<ChartRef>& charts) const {
     GenerateParam param;
     param.musics = charts;
-    const bool shift = GetKeyTable().GetCounter(kShiftKey) >= kKeyHeldFrames;
+    const bool shift = framework::GetKeyTable().GetCounter(kShiftKey) >= kKeyHeldFrames;
     param.gene.version = shift ? kTrackGeneratorShiftVersion : kTrackGeneratorVersion;
     param.gene.params = JsonValue::MakeObject({{"fixedBpm", JsonValue(kFixedBpm)},
                                                {"exclusiveMainPhrase", JsonValue(false)},

@@ -22,7 +22,7 @@ TEST(AutomaRuzurazoTest, AMusicIsSelectedOnceAndMovesToTheGradeLastPressed) {
 
 TEST(AutomaRuzurazoTest, ParamsCarryTheFixedGeneratorSettingsAndShiftPicksTheOtherGenerator) {
     const AutomaRuzurazoTest page;
-    GetKeyTable() = {};
+    framework::GetKeyTable() = {};
     const GenerateParam param = page.MakeGenerateParam({{12, 2}, {59, 1}});
     EXPECT_EQ(param.musics, (std::vector<Chart>{{12, 2}, {59, 1}}));
     EXPECT_EQ(param.gene.version, 2u);
@@ -36,11 +36,11 @@ TEST(AutomaRuzurazoTest, ParamsCarryTheFixedGeneratorSettingsAndShiftPicksTheOth
     }
 
     constexpr std::uint32_t kShift = 0x10;
-    GetKeyTable().SetKey(kShift, true);
-    GetKeyTable().Update();
-    GetKeyTable().Update();
+    framework::GetKeyTable().SetKey(kShift, true);
+    framework::GetKeyTable().Update();
+    framework::GetKeyTable().Update();
     EXPECT_EQ(page.MakeGenerateParam({}).gene.version, 1002u);
-    GetKeyTable() = {};
+    framework::GetKeyTable() = {};
 }
 
 TEST(AutomaRuzurazoTest, UnavailableActionsAreGrey) {
