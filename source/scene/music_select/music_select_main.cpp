@@ -22,6 +22,7 @@
 #include "scene/music_select/stage_record.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/adventure/mission_window.h"
 #include "ui/options/option_select.h"
 #include "ui/overlays/system_overlay.h"
 
@@ -46,6 +47,8 @@ constexpr int kFavouriteFolder = 103;
 constexpr int kFavouriteMixFolder = 140;
 /// The hold of BT-A with BT-D that opens the adventure missions counts up to this.
 constexpr int kMissionHoldLimit = 4;
+/// The frame of that hold on which the missions open or close.
+constexpr int kMissionToggleFrames = 3;
 
 using IO::Switch;
 
@@ -125,6 +128,8 @@ void CMusicSelectScene::StateFuncSelect() {
                 layer->SetVisible(true);
         }
         m_startEndHold = 0;
+        if (m_missions)
+            m_missions->SetEnabled(true, false);
         SetListAuxiliaryDisplay(true);
         SetHiddenCommandsListening(true);
     }
@@ -145,8 +150,8 @@ void CMusicSelectScene::StateFuncSelect() {
         ApplyPeerChoice(choice);
     } else if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver()) {
         HandleDecide();
-    } else {
-        HandleTurnsAndButtons();
+    } else if (!HandleTurnsAndButtons() && m_startEndHold == kMissionToggleFrames && m_missions) {
+        m_missions->Toggle();
     }
     UpdateButtonLamps();
 }

@@ -5,6 +5,7 @@
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/custom_bgm.h"
 #include "gamedata/player/player_info.h"
@@ -34,6 +35,7 @@
 #include "scene/music_select/stage_record.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/adventure/mission_window.h"
 #include "ui/background/menu_background.h"
 #include "ui/level_select/level_select.h"
 #include "ui/options/option_select.h"
@@ -126,6 +128,10 @@ void CMusicSelectScene::CreateComponents() {
     m_optionSelect = std::make_shared<COptionSelect>(m_lanePreview);
     m_sortSelect = std::make_unique<MusicSelectComponent::CMusicSortSelect>();
     m_sortSelect->Create(m_list->GetSortIndex(), m_lanePreview);
+    if (PawletAdventure::IsAvailable() && PawletAdventure::PawAdvMissionForMusicSelect::IsWanted()) {
+        m_missions = std::make_unique<PawletAdventure::PawAdvMissionForMusicSelect>(kMissionPriority);
+        m_missions->SetMissions(PawletAdventure::GetCurrentMapId());
+    }
 }
 
 void CMusicSelectScene::CreateLayers() {
@@ -168,6 +174,12 @@ void CMusicSelectScene::OnSceneUpdate() {
         text.UpdateFromClip();
     if (m_lanePreview)
         m_lanePreview->Update();
+    if (m_missions) {
+        // Only the browsing state keeps it enabled; what it leaves for is no place for missions.
+        if (!m_runner.Is(&CMusicSelectScene::StateFuncSelect))
+            m_missions->SetEnabled(false, false);
+        m_missions->Update();
+    }
 
     UpdateLeds();
     UpdateCategoryTexts();
@@ -229,12 +241,15 @@ void CMusicSelectScene::OnDraw() {
         m_yesNo->Draw();
     if (m_lanePreview)
         m_lanePreview->Draw();
+    if (m_missions)
+        m_missions->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();
     DrawSecretCommands();
 }
 
 void CMusicSelectScene::OnSceneDetach(bool) {
+    m_missions.reset();
     m_levelSelect.reset();
     m_sortSelect.reset();
     m_drama.reset();

@@ -23,6 +23,10 @@ struct GameMusicData;
 class COptionSelect;
 class CYesNoWindow;
 
+namespace PawletAdventure {
+class PawAdvMissionForMusicSelect;
+}
+
 namespace MusicSelectComponent {
 class CLevelSelect;
 class CMusicInfo2;
@@ -185,6 +189,7 @@ private:
     std::shared_ptr<MusicSelectComponent::CLevelSelect> m_levelSelect;
     std::shared_ptr<COptionSelect> m_optionSelect;
     std::shared_ptr<MusicSelectComponent::CMusicSelectLanePreview> m_lanePreview;
+    std::unique_ptr<PawletAdventure::PawAdvMissionForMusicSelect> m_missions;
     std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
     std::unique_ptr<CULComposition> m_arenaInfo;
 

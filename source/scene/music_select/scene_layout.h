@@ -28,6 +28,8 @@ inline constexpr QZ2D::Priority kOverlaySelectPriority = 50;
 inline constexpr QZ2D::Priority kOverlayPreviewPriority = 30;
 inline constexpr QZ2D::Priority kMainLayerPriority = 67;
 inline constexpr QZ2D::Priority kYesNoPriority = 42;
+/// The adventure's missions beside the list.
+inline constexpr QZ2D::Priority kMissionPriority = 55;
 inline constexpr QZ2D::Priority kLevelSelectPriority = 43;
 inline constexpr QZ2D::Priority kShutterPriority = 39;
 inline constexpr QZ2D::Priority kPremiumEndShutterPriority = 23;

@@ -12,9 +12,9 @@
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/textures/vem_texture.h"
-#include "scene/events/adventure/adventure_character.h"
 #include "scene/events/adventure/map_select_parts.h"
 #include "scene/events/adventure/unlock_window.h"
+#include "ui/adventure/adventure_character.h"
 #include "ui/component/clip_frame_counter.h"
 
 // The adventure's map select, which the room opens: a scrolling row of map cards, a panel about the one under the

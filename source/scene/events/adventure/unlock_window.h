@@ -13,7 +13,7 @@
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/textures/vem_texture.h"
-#include "scene/events/adventure/adventure_character.h"
+#include "ui/adventure/adventure_character.h"
 
 // The adventure's announcement window: one page at a time for new maps, charts, appeal cards, achievements and
 // characters. Its owner queues pages, opens it, updates and draws it every frame, and waits until it is idle.

@@ -6,9 +6,9 @@
 
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
-#include "scene/events/adventure/adventure_character.h"
 #include "scene/events/walk/walk_board.h"
 #include "scene/events/walk/walk_squares.h"
+#include "ui/adventure/adventure_character.h"
 
 // The walk's screen on the total result: the row of seven squares under the character, the backgrounds of the map's
 // world, the overview with its markers, the numbers, the titles and the character's speech. Main thread only.

@@ -11,8 +11,8 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/packages/package_catalogue.h"
-#include "scene/events/adventure/adventure_character.h"
 #include "scene/events/walk/walk_squares.h"
+#include "ui/adventure/adventure_character.h"
 
 namespace PawletAdventure::TotalResult {
 

@@ -1,4 +1,4 @@
-#include "scene/events/adventure/adventure_character.h"
+#include "ui/adventure/adventure_character.h"
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/adventure/map_data.h"
