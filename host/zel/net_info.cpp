@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <climits>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -98,6 +99,14 @@ std::optional<ZelAddress> zel_net_query_info(ZelNetInfo info) {
 ZelMacAddress zel_net_query_mac_address() {
     const ZelAddress own = OwnInterface().address;
     return {0x02, 0x51, own[0], own[1], own[2], own[3]};
+}
+
+std::optional<std::string> zel_net_query_domain_name() {
+    constexpr std::string_view kNone = "(none)";
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    if (getdomainname(name.data(), name.size() - 1) != 0 || !name[0] || name.data() == kNone)
+        return std::nullopt;
+    return std::string(name.data());
 }
 
 std::uint32_t zel_net_query_ntp_server() {

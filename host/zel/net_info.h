@@ -25,6 +25,9 @@ enum class ZelNetInfo {
 std::optional<ZelAddress> zel_net_query_info(ZelNetInfo info);
 ZelMacAddress zel_net_query_mac_address();
 
+/// The network's domain, as the machine knows it; nothing when it has none.
+std::optional<std::string> zel_net_query_domain_name();
+
 /// The time server, first octet in the low byte. The machine keeps its own time, so this is the own address.
 std::uint32_t zel_net_query_ntp_server();
 

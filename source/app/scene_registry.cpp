@@ -42,6 +42,7 @@
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
+#include "scene/test_menu/io_camera_check_test_menu_scene.h"
 #include "scene/test_menu/io_input_check_test_menu_scene.h"
 #include "scene/test_menu/io_lamp_check_test_menu_scene.h"
 #include "scene/test_menu/io_mechanism_check_test_menu_scene.h"
@@ -50,6 +51,7 @@
 #include "scene/test_menu/io_touch_panel_check_test_menu_scene.h"
 #include "scene/test_menu/license_test_menu_scene.h"
 #include "scene/test_menu/main_test_menu_scene.h"
+#include "scene/test_menu/network_check_test_menu_scene.h"
 #include "scene/test_menu/network_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/shop_name_edit_test_menu_scene.h"
@@ -137,7 +139,8 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::IoTestMenu, kScenes, "IO_TEST_MENU", Make<CIOTestMenuScene>},
     {framework::SceneId::IoCalibrationTestMenu, kScenes, "IO_CALIBRATION_TEST_MENU", Make<CIOCalibrationTestMenuScene>},
     {framework::SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", Make<CIOInputCheckTestMenuScene>},
-    {framework::SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU",
+     Make<CIOCameraCheckTestMenuScene>},
     {framework::SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", app::MakeAbsentScene},
     {framework::SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU",
      Make<CIOTouchPanelCheckTestMenuScene>},
@@ -151,7 +154,7 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::RomCheckTestMenu, kScenes, "ROM_CHECK_TEST_MENU", Make<CRomCheckTestMenuScene>},
     {framework::SceneId::IcCardCheckTestMenu, kScenes, "IC_CARD_CHECK_TEST_MENU", Make<CICCardCheckTestMenuScene>},
     {framework::SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", Make<CNetworkTestMenuScene>},
-    {framework::SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", app::MakeAbsentScene},
+    {framework::SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", Make<CNetworkCheckMenuScene>},
     {framework::SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", Make<CShopNameEditTestMenuScene>},
     {framework::SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", app::MakeAbsentScene},
     {framework::SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", Make<CBookkeepingTestMenuScene>},

@@ -230,3 +230,8 @@ TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
 }
+
+// A cabinet with fresh settings asks for the knob calibration; what the operator saved, the next boot keeps.
+TEST_F(Driver, ACabinetsOperatorSettingsSurviveARestart) {
+    DriveVisits("test_menu/restart", {"1_fresh.visit", "2_restarted.visit"});
+}

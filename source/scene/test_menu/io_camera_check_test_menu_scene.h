@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "qz2d/layers/layer.h"
+#include "scene/test_menu/test_menu_base.h"
+#include "scene/test_menu/trimmed_camera_preview.h"
+
+namespace IO {
+class CRgbCameraDevice;
+}
+
+/// The cabinet's camera, or null where it has none.
+IO::CRgbCameraDevice* FindRgbCamera();
+/// "RGB CAMERA DEVICE: ACTIVE" or "NOT ACTIVE", as decorated text.
+void DrawCameraStatus(int x, int y);
+
+/// "CAMERA CHECK": whether the camera captures, and its picture as the game uses it, at half size.
+class CIOCameraCheckTestMenuScene final : public CBaseTestMenuScene {
+private:
+    bool OnAttach(const framework::SceneValue& param) override;
+    void OnDetach() override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
+    void OnDraw() override;
+
+    std::shared_ptr<PlayVideoApp::TrimmedCameraPreviewTexture> m_preview;
+    QZ2D::LayerPtr m_sprite;
+};
