@@ -3,6 +3,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
 #include "scene/card_entry/work/card_entry_work.h"
+#include "scene/station/arena_shop/arena_station_component.h"
 #include "scene/station/halgene/halvorin_generator.h"
 
 namespace {
@@ -26,14 +27,33 @@ private:
     CHalvorinGeneratorComponent m_generator;
 };
 
+/// The room's arena-station panel: the shop of arena points.
+class ArenaShopRoomFunction final : public IMyRoomFunction {
+public:
+    ArenaShopRoomFunction() { m_shop.Initialize(); }
+
+    void Open() override { m_shop.Open(); }
+    bool IsIdle() const override { return m_shop.IsIdle(); }
+    void Update() override { m_shop.Update(); }
+    void Draw() override { m_shop.Draw(); }
+    /// The room shows the panel as sold out without an item to buy.
+    bool HasSomethingToOffer() const override { return m_shop.HasAvailableItem(); }
+
+private:
+    // Asking for an item refreshes the items' flags.
+    mutable CArenaStationComponent m_shop;
+};
+
 }  // namespace
 
 namespace app {
 
 std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
-    if (kind == MyRoomPanelKind::HalvorinGenerator)
-        return std::make_unique<ItemGeneratorRoomFunction>(work);
-    return nullptr;
+    switch (kind) {
+        case MyRoomPanelKind::HalvorinGenerator: return std::make_unique<ItemGeneratorRoomFunction>(work);
+        case MyRoomPanelKind::ArenaStation: return std::make_unique<ArenaShopRoomFunction>();
+        default: return nullptr;
+    }
 }
 
 }  // namespace app

@@ -6,7 +6,8 @@
 
 namespace app {
 
-/// The room's functions that the station's part of the game provides: the item generator; null for another kind.
+/// The room's functions that the station's part of the game provides: the item generator and the arena
+/// station; null for another kind.
 std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
 
 }  // namespace app

@@ -1,0 +1,826 @@
+#include "scene/station/arena_shop/arena_station_component.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "assets/pictures/appeal_card_textures.h"
+#include "assets/pictures/jacket_loader.h"
+#include "assets/sound/sound_control.h"
+#include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/crew/crew_table.h"
+#include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/music/difficulty_names.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/registry.h"
+#include "gamedata/rules/level_display.h"
+#include "gamedata/service/extend_game_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
+#include "host/zel/time.h"
+#include "io/input.h"
+#include "io/lamps.h"
+#include "platform/text/format.h"
+#include "platform/text/sjis.h"
+#include "platform/text/strings.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
+#include "sound/ctrl_sound.h"
+#include "ui/component/menu_component.h"
+#include "ui/component/menu_input.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
+#include "ui/windows/item_unlock_window.h"
+#include "ui/windows/music_unlock_window.h"
+#include "ui/windows/yes_no_window.h"
+
+namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+
+namespace {
+
+constexpr int kShopPackage = 268;
+constexpr int kLevelPackage = 179;
+constexpr QZ2D::Priority kRowPriority = 44;
+constexpr QZ2D::Priority kRowTextPriority = 43;
+constexpr QZ2D::Priority kApTextPriority = 41;
+constexpr QZ2D::Priority kWindowPriority = 40;
+constexpr float kGlide = 0.3f;
+constexpr float kJump = 1.0f;
+constexpr int kMostAp = 99999999;
+constexpr int kMixDiscType = 17;
+constexpr std::uint32_t kShortOfApMs = 2000;
+constexpr std::uint32_t kLockInfoMs = 8000;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr int kChartSlots = 5;
+constexpr int kHighestLevel = 19;
+constexpr int kLevelPlaces = 4;
+constexpr int kMostMusicId = 3071;
+constexpr int kUnknownCard = 5001;
+constexpr int kAppealCardIdBits = 0xFFFF;
+constexpr const char* kLevelClips[kLevelPlaces] = {"level_1000_usr", "level_0100_usr", "level_0010_usr",
+                                                   "level_0001_usr"};
+constexpr const char* kAvailable = "[c:FFFFFF]";
+constexpr const char* kDimmed = "[c:888888]";
+
+constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr SoundCue kCloseSound{Sound::Bank::System, 93};
+constexpr SoundCue kMoveSound{Sound::Bank::System, 19};
+constexpr SoundCue kJumpSound{Sound::Bank::System, 84};
+constexpr SoundCue kTickSound{Sound::Bank::System, 203};
+constexpr SoundCue kShortSound{Sound::Bank::System, 3};
+constexpr SoundCue kLockInfoSound{Sound::Bank::TransitionIn, 2};
+constexpr int kOpenVoice = 10;
+constexpr int kConfirmVoice = 11;
+constexpr int kCloseVoiceWithItems = 12;
+constexpr int kCloseVoice = 13;
+
+struct Category {
+    ArenaShopItemKind kind;
+    const char* header;
+    const char* title;
+    const char* description;
+    const char* footer;
+};
+constexpr Category kCategories[] = {
+    {ArenaShopItemKind::Crew, "frame_01_bl", "[f:8][sz:52][c:FFFFFF]CREW",
+     "[f:0][sz:20][c:FFFFFF]コルヴァンクルーとして使用できます"_sjis, "frame_03_bl"},
+    {ArenaShopItemKind::AppealCard, "frame_01_purple", "[f:8][sz:48][c:FFFFFF]APPEAL CARD",
+     "[f:0][sz:20][c:FFFFFF]アピールカードとして使用できます"_sjis, "frame_03_purple"},
+    {ArenaShopItemKind::MixDisc, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MIX DISC",
+     "[f:0][sz:20][c:FFFFFF]ZUDORIZIDI RUZURAZOの対象楽曲として使用することができます"_sjis, "frame_03_pk"},
+    {ArenaShopItemKind::MixDiscEx, "frame_01_gold", "[f:8][sz:48][c:FFFFFF]MIX DISC(EX)",
+     "[f:0][sz:20][c:FFFFFF]ZUDORIZIDI RUZURAZOの対象楽曲として使用することができます"_sjis, "frame_03_gold"},
+    {ArenaShopItemKind::System, "frame_01_gr", "[f:8][sz:52][c:FFFFFF]SYSTEM",
+     "[f:0][sz:20][c:FFFFFF]機能の拡張ができます"_sjis, "frame_03_gr"},
+    {ArenaShopItemKind::Music, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MUSIC",
+     "[f:0][sz:20][c:FFFFFF]楽曲の解禁ができます"_sjis, "frame_03_pk"},
+};
+
+const Category* FindCategory(ArenaShopItemKind kind) {
+    const auto* found = std::ranges::find(kCategories, kind, &Category::kind);
+    return found == std::end(kCategories) ? nullptr : found;
+}
+
+const char* GetRowSymbol(ArenaShopItemKind kind) {
+    switch (kind) {
+        case ArenaShopItemKind::Back: return "frame_02_back";
+        case ArenaShopItemKind::Crew: return "frame_02_crew";
+        case ArenaShopItemKind::AppealCard: return "frame_02_appeal";
+        case ArenaShopItemKind::MixDisc:
+        case ArenaShopItemKind::Music: return "frame_02_disc";
+        case ArenaShopItemKind::MixDiscEx: return "frame_02_disc_long";
+        case ArenaShopItemKind::System: return "frame_02_system";
+        default: return nullptr;
+    }
+}
+
+void PlayVoice(int index) {
+    CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, index);
+}
+
+void SetupText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, std::string_view clip, QZ2D::Priority priority,
+               std::uint32_t align, float offsetY = 0) {
+    text.SetupOnClip(layer, clip, priority);
+    text.SetFont(FontEx::GetStaticFontSet());
+    text.SetAlign(align);
+    text.SetOffset(0, offsetY);
+}
+
+/// The music entry of a row; null when the database lacks it.
+const MusicInfoEntry* FindShopMusic(int musicId) {
+    return GameData<CMusicInfoGameData>().FindMusic(musicId);
+}
+
+}  // namespace
+
+namespace station {
+
+const std::map<int, std::string>& GetArenaShopCrewNames() {
+    static const std::map<int, std::string> names = {
+        {3, "Nib"},       {4, "Blot"},     {14, "Vellum"},   {39, "Umber"},   {84, "Pawlet"},
+        {113, "No Crew"}, {114, "Pelko"},  {115, "Verdi"},   {116, "Madder"}, {118, "Mirelle"},
+        {119, "Lantern"}, {126, "Tessel"}, {127, "Quillon"},
+    };
+    return names;
+}
+
+std::string FormatArenaShopPeriod(std::uint32_t shopStart, std::uint32_t shopEnd) {
+    const ZelDate start = zel_time_to_date_utc(shopStart);
+    const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(shopEnd) - kSecondsPerDay);
+    if (start.year == end.year) {
+        return FormatString("[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %02d.%02d"_sjis, start.year + 1900,
+                            start.month + 1, start.day, end.month + 1, end.day);
+    }
+    return FormatString("[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %04d.%02d.%02d"_sjis, start.year + 1900,
+                        start.month + 1, start.day, end.year + 1900, end.month + 1, end.day);
+}
+
+}  // namespace station
+
+CArenaStationComponent::CArenaStationComponent() {
+    m_runner.Start(this, &CArenaStationComponent::StateFuncIdle);
+}
+
+CArenaStationComponent::~CArenaStationComponent() {
+    ReleaseRows();
+    m_layers.Release();
+    CIndividualJacketLoader::GetInstance().ReleaseAll();
+}
+
+bool CArenaStationComponent::Initialize() {
+    GraphicUtility::LoadIfs(kShopPackage);
+    const CLayerSet::Row rows[] = {
+        {kShopPackage, "_pos", 42, GraphicUtility::kCreateDefault, false},
+        {WidgetPackage::kWindow, "win_common", 40, GraphicUtility::kCreateDefault, false},
+        {kShopPackage, "pos_bg", 45, GraphicUtility::kCreateDefault, false},
+        {WidgetPackage::kWindow, "win_vorlix_gray", 40, GraphicUtility::kCreateDefault, false},
+    };
+    m_layers.Create(rows, 0);
+    m_layers.Stop();
+    QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame);
+    if (frame) {
+        for (const char* hidden : {"bar_usr", "txt_ue_usr", "txt_sita_usr"})
+            frame->SetClipVisible(hidden, false);
+    }
+    m_mixDiscMusicIds.clear();
+    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kMixDiscType)) {
+        for (const std::string& piece : SplitString(entry.param_str_1, ","))
+            m_mixDiscMusicIds.push_back(std::atoi(piece.c_str()));
+    }
+    BuildCatalogue();
+    if (const QZ2D::CMovieClip* clip = frame ? frame->GetMovieClip("clip_usr") : nullptr) {
+        std::array<QZ2D::PointF, 4> corners{};
+        if (clip->GetScreenCorners(corners)) {
+            m_viewport = {static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
+                          static_cast<int>(corners[1].x - corners[0].x), static_cast<int>(corners[3].y - corners[0].y)};
+        }
+        frame->SetVisibleOfClipsNamed("clip_usr", false);
+    }
+    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
+    SetupText(m_periodText, frame, "date_usr", kApTextPriority, TextAlign::kRight | TextAlign::kBottom, -7);
+    m_periodText.SetText(station::FormatArenaShopPeriod(arena.shopStart, arena.shopEnd));
+    SetupText(m_nowApText, frame, "le_total_usr/now_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle, -4);
+    SetupText(m_totalApText, frame, "le_total_usr/total_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle,
+              -4);
+    SetupText(m_afterApText, frame, "le_total_usr/after_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle,
+              -4);
+    m_yesNo = std::make_unique<CYesNoWindow>();
+    m_yesNo->Initialize(kWindowPriority);
+    SetupText(m_messageText, m_layers.GetLayer(Message), "text_usr", kWindowPriority, TextAlign::kCentered);
+    m_itemUnlock = std::make_unique<CItemUnlockWindow>();
+    m_itemUnlock->Initialize(kWindowPriority);
+    m_musicUnlock = std::make_unique<CMusicUnlockWindow>();
+    m_musicUnlock->Initialize(kWindowPriority);
+    CtrlSound::StopBank(Sound::Bank::Preview);
+    CtrlSound::GetInstance().ResetBeatCount();
+    SetupText(m_lockInfoText, m_layers.GetLayer(LockInfo), "text_usr", 0, TextAlign::kCentered);
+    m_lockInfoText.SetFitWidth(true);
+    m_runner.Start(this, &CArenaStationComponent::StateFuncIdle);
+    return true;
+}
+
+void CArenaStationComponent::BuildCatalogue() {
+    m_catalogue = station::BuildArenaShopCatalogue(GameData<CArenaInfoGameData>().catalogue, m_mixDiscMusicIds);
+}
+
+bool CArenaStationComponent::HasAvailableItem() {
+    for (ArenaShopItem& item : m_catalogue) {
+        station::UpdateArenaShopItemFlags(item);
+        if (item.available)
+            return true;
+    }
+    return false;
+}
+
+bool CArenaStationComponent::IsTimeUp() const {
+    const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    return overlay && overlay->IsTimeUp();
+}
+
+void CArenaStationComponent::Update() {
+    m_runner.Update();
+    ScrollRows(kGlide);
+    for (CULKazariFontMcOff* text :
+         {&m_nowApText, &m_totalApText, &m_afterApText, &m_messageText, &m_periodText, &m_lockInfoText})
+        text->UpdateFromClip();
+    m_yesNo->Update();
+    m_itemUnlock->Update();
+    m_musicUnlock->Update();
+    for (ArenaShopItem& row : m_rows) {
+        for (CULKazariFontMcOff* text : {&row.mainText, &row.subText, &row.bpmText, &row.lockText, &row.priceText})
+            text->UpdateFromClip();
+        for (CULKazariFontMcOff& level : row.levelTexts)
+            level.UpdateFromClip();
+    }
+    m_preview.Update();
+}
+
+void CArenaStationComponent::Draw() {
+    if (IsIdle())
+        return;
+    for (CULKazariFontMcOff* text :
+         {&m_nowApText, &m_totalApText, &m_afterApText, &m_messageText, &m_periodText, &m_lockInfoText})
+        text->Draw();
+    m_yesNo->Draw();
+    m_itemUnlock->Draw();
+    m_musicUnlock->Draw();
+    for (ArenaShopItem& row : m_rows) {
+        for (CULKazariFontMcOff* text : {&row.mainText, &row.subText, &row.bpmText, &row.lockText, &row.priceText})
+            text->Draw();
+        for (CULKazariFontMcOff& level : row.levelTexts)
+            level.Draw();
+    }
+}
+
+void CArenaStationComponent::ReleaseRows() {
+    for (ArenaShopItem& row : m_rows) {
+        if (row.layer) {
+            row.layer->SetPlayRate(0);
+            row.layer->SetVisible(false);
+        }
+    }
+    m_rows.clear();
+}
+
+void CArenaStationComponent::AddRow(const ArenaShopItem& item, std::string_view symbol, QZ2D::Point& at) {
+    ArenaShopItem& row = m_rows.emplace_back();
+    row.entry = item.entry;
+    row.kind = item.kind;
+    row.available = item.available;
+    row.unlocked = item.unlocked;
+    row.layer.reset(GraphicUtility::CreateLayerById(kShopPackage, symbol, kRowPriority));
+    if (!row.layer)
+        return;
+    row.layer->SetPosition(at.x, at.y);
+    at.y += row.layer->GetHeight();
+}
+
+void CArenaStationComponent::AddHeader(const ArenaShopItem& item, QZ2D::Point& at) {
+    const Category* category = FindCategory(item.kind);
+    if (!category)
+        return;
+    AddRow({}, "frame_01", at);
+    ArenaShopItem& row = m_rows.back();
+    row.kind = ArenaShopItemKind::None;
+    if (!row.layer)
+        return;
+    row.layer->SetClipTexture("frame_01_usr", category->header);
+    SetupText(row.mainText, row.layer.get(), "category_top_usr", kRowTextPriority,
+              TextAlign::kLeft | TextAlign::kBottom, -10);
+    SetupText(row.subText, row.layer.get(), "txt_usr", kRowTextPriority, TextAlign::kLeft | TextAlign::kMiddle);
+    row.mainText.SetText(category->title);
+    row.subText.SetText(category->description);
+    row.mainText.SetClipRect(m_viewport);
+    row.subText.SetClipRect(m_viewport);
+}
+
+void CArenaStationComponent::AddFooter(ArenaShopItemKind kind, QZ2D::Point& at) {
+    const Category* category = FindCategory(kind);
+    if (!category)
+        return;
+    AddRow({}, "frame_03", at);
+    ArenaShopItem& row = m_rows.back();
+    row.kind = ArenaShopItemKind::None;
+    if (row.layer)
+        row.layer->SetClipTexture("frame_03_usr", category->footer);
+}
+
+void CArenaStationComponent::RebuildRows() {
+    for (ArenaShopItem& item : m_catalogue)
+        station::UpdateArenaShopItemFlags(item);
+    station::SortArenaShopItems(m_catalogue);
+    ReleaseRows();
+    QZ2D::Point at{};
+    if (QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame)) {
+        if (const QZ2D::CMovieClip* origin = frame->GetMovieClip("frame_01_usr")) {
+            const QZ2D::Bounds box = origin->GetScreenBounds();
+            at = {static_cast<int>(box.left + 0.5f), static_cast<int>(box.top + 0.5f)};
+        }
+        frame->SetVisibleOfClipsNamed("frame_01_usr", false);
+    }
+    ArenaShopItem back;
+    back.kind = ArenaShopItemKind::Back;
+    AddRow(back, GetRowSymbol(ArenaShopItemKind::Back), at);
+    SetItemRowTexts(m_rows.back());
+    ArenaShopItemKind previous = ArenaShopItemKind::None;
+    for (const ArenaShopItem& item : m_catalogue) {
+        const char* symbol = GetRowSymbol(item.kind);
+        if (!symbol)
+            continue;
+        if (item.kind != previous) {
+            if (previous != ArenaShopItemKind::None)
+                AddFooter(previous, at);
+            AddHeader(item, at);
+        }
+        AddRow(item, symbol, at);
+        SetItemRowTexts(m_rows.back());
+        previous = item.kind;
+    }
+    if (previous != ArenaShopItemKind::None)
+        AddFooter(previous, at);
+    for (ArenaShopItem& row : m_rows) {
+        if (row.layer) {
+            row.layer->RootClip().SetClipRect(&m_viewport);
+            row.layer->SetPlayRate(1);
+            row.layer->Play(true);
+        }
+    }
+    RefreshRowMarks();
+}
+
+void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
+    QZ2D::CLayerBase* layer = row.layer.get();
+    if (!layer)
+        return;
+    const std::string colour = row.available && row.unlocked ? kAvailable : kDimmed;
+    constexpr std::uint32_t kLeft = TextAlign::kLeft | TextAlign::kMiddle;
+    switch (row.kind) {
+        case ArenaShopItemKind::Crew: {
+            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
+            const auto& names = station::GetArenaShopCrewNames();
+            const auto name = names.find(row.entry.item_id);
+            row.mainText.SetText("[f:12]" + colour + "[sz:20]" + (name == names.end() ? "" : name->second));
+            if (const CrewData* crew = GetCrewData(row.entry.item_id, 0))
+                layer->SetClipTexture("icon_usr", crew->iconImage);
+            break;
+        }
+        case ArenaShopItemKind::AppealCard: {
+            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
+            const int cardId = row.entry.item_id & kAppealCardIdBits;
+            const AppealCardInfo* card = GameData<CAppealCardInfoGameData>().FindCard(cardId);
+            if (card)
+                row.mainText.SetText("[f:12][sz:20]" + colour + card->title);
+            TextureAndBitmapInfo& texture = m_appealCardTextures[row.entry.item_id];
+            texture = GetAppealCardTexture(card ? cardId : kUnknownCard);
+            layer->SetTextureOfClips("appeal_card_usr", texture.bitmapInfo);
+            break;
+        }
+        case ArenaShopItemKind::MixDisc:
+        case ArenaShopItemKind::MixDiscEx:
+        case ArenaShopItemKind::Music: SetMusicRowTexts(row, colour); break;
+        case ArenaShopItemKind::System:
+            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
+            row.mainText.SetText("[f:12][sz:20][c:FFFFFF]MIX SLOT 拡張 (+1)"_sjis);
+            break;
+        default: break;
+    }
+    // The back row has a price text that its symbol does not show.
+    if (row.kind != ArenaShopItemKind::Back)
+        SetupText(row.priceText, layer, "ap_usr", kRowTextPriority, TextAlign::kRight | TextAlign::kMiddle, -3);
+    row.priceText.SetText(FormatString("[f:9][sz:28]%s%d", colour.c_str(), row.entry.price));
+    row.priceText.SetVisible(row.available);
+    for (CULKazariFontMcOff* text : {&row.mainText, &row.subText, &row.bpmText, &row.lockText, &row.priceText})
+        text->SetClipRect(m_viewport);
+    for (CULKazariFontMcOff& level : row.levelTexts)
+        level.SetClipRect(m_viewport);
+}
+
+void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::string& colour) {
+    QZ2D::CLayerBase* layer = row.layer.get();
+    const MusicInfoEntry* music = FindShopMusic(row.entry.item_id);
+    for (const char* clip : kLevelClips)
+        layer->SetClipVisible(clip, false);
+    if (!music)
+        return;
+    constexpr std::uint32_t kLeft = TextAlign::kLeft | TextAlign::kMiddle;
+    const bool isMusic = row.kind == ArenaShopItemKind::Music;
+    SetupText(row.mainText, layer, "music_usr", kRowTextPriority, kLeft, -2);
+    SetupText(row.subText, layer, "artist_usr", kRowTextPriority, kLeft);
+    row.subText.SetFitWidth(true);
+    SetupText(row.bpmText, layer, "bpm_usr", kRowTextPriority, TextAlign::kCentered, -2);
+    row.mainText.SetText(isMusic ? "[f:12][sz:22]" + colour + music->display_title
+                                 : "[f:12]" + colour + "[sz:22]" + music->display_title);
+    row.subText.SetText(isMusic ? "[f:12][sz:16]" + colour + music->artist_name
+                                : "[f:12]" + colour + "[sz:16]" + music->artist_name);
+    const int low = static_cast<int>(music->bpm_min / 100);
+    const int high = static_cast<int>(music->bpm_max / 100);
+    row.bpmText.SetText(low == high ? FormatString("[f:12]%s[sz:22]%d", colour.c_str(), high)
+                                    : FormatString("[f:12]%s[sz:22]%d - %d", colour.c_str(), low, high));
+    // Only four places: a music with five charts on show lists the first four.
+    int place = 0;
+    int lastChart = 0;
+    const QZ2D::CFileData* levels = GraphicUtility::LoadIfs(kLevelPackage);
+    for (int chart = 0; chart < kChartSlots && place < kLevelPlaces; ++chart) {
+        if (static_cast<unsigned>(music->level[chart]) > kHighestLevel ||
+            (isMusic && (row.entry.param >> chart & 1) == 0))
+            continue;
+        const std::string clip = kLevelClips[place];
+        if (QZ2D::CMovieClip* slot = layer->GetMovieClip(clip); slot && levels) {
+            slot->SetSymbolFromFileData(*levels, "level_small");
+            slot->SetVisible(true);
+        }
+        layer->SetClipTexture(clip + "/level_usr",
+                              GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
+        if (isMusic) {
+            SetupText(row.levelTexts[place], layer, clip + "/num_usr", kRowTextPriority, TextAlign::kCentered, -2);
+            row.levelTexts[place].SetText(FormatString("[f:11]%s[sz:24]%02d", colour.c_str(), music->level[chart] + 1));
+        }
+        lastChart = chart;
+        ++place;
+    }
+    const int jacketChart = isMusic ? lastChart : kChartSlots - 1;
+    VemTexturePtr& jacket = m_jackets[row.entry.item_id];
+    jacket =
+        CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, jacketChart, assets::JacketSize::Small);
+    if (jacket)
+        layer->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
+}
+
+void CArenaStationComponent::RefreshRowMarks() {
+    for (ArenaShopItem& row : m_rows) {
+        QZ2D::CLayerBase* layer = row.layer.get();
+        if (!layer || row.kind == ArenaShopItemKind::None || row.kind == ArenaShopItemKind::Back)
+            continue;
+        layer->SetVisibleOfClipsNamed("select_usr", row.selected);
+        layer->SetVisibleOfClipsNamed("sold_out_usr", !row.available);
+        layer->SetVisibleOfClipsNamed("lock_usr", !row.unlocked);
+        if (!row.unlocked) {
+            SetupText(row.lockText, layer, "lock_usr/text_usr", kRowTextPriority, TextAlign::kCentered);
+            row.lockText.SetText(
+                "[f:12][sz:24][ol:4][olc:000000][c:fff000]解禁条件未達成　[c:ffffff]STARTボタンで詳細表示"_sjis);
+            row.lockText.SetClipRect(m_viewport);
+        }
+    }
+}
+
+void CArenaStationComponent::ScrollRows(float factor) {
+    if (m_cursorIndex >= static_cast<int>(m_rows.size()) || !m_rows[m_cursorIndex].layer)
+        return;
+    const QZ2D::CLayerBase* cursor = m_rows[m_cursorIndex].layer.get();
+    const int centre = cursor->GetScreenY() + cursor->GetHeight() / 2;
+    int target = 0;
+    if (const QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame)) {
+        if (const QZ2D::CMovieClip* clip = frame->GetMovieClip("cursor_shop_usr"))
+            target = static_cast<int>(clip->GetScreenPositionF().y + 0.5f);
+    }
+    const int step = station::GetArenaShopScrollStep(target - centre, factor);
+    if (step == 0)
+        m_scrolling = false;
+    for (ArenaShopItem& row : m_rows) {
+        if (row.layer)
+            row.layer->SetPosition(row.layer->GetScreenX(), row.layer->GetScreenY() + step);
+    }
+}
+
+void CArenaStationComponent::SetCursor(int index) {
+    const int count = static_cast<int>(m_rows.size());
+    m_cursorIndex = std::clamp(index, 0, std::max(count - 1, 0));
+    const int start = m_cursorIndex;
+    while (count > 0 && m_rows[m_cursorIndex].kind == ArenaShopItemKind::None) {
+        m_cursorIndex = (m_cursorIndex + 1) % count;
+        if (m_cursorIndex == start || m_cursorIndex == 0)
+            break;
+    }
+    RefreshApTexts();
+    RequestPreview();
+}
+
+void CArenaStationComponent::MoveCursor(int steps) {
+    const int count = static_cast<int>(m_rows.size());
+    const int before = m_cursorIndex;
+    const int direction = steps < 0 ? -1 : 1;
+    for (int repeat = 0; repeat < std::abs(steps); ++repeat) {
+        int next = m_cursorIndex + direction;
+        while (next >= 0 && next < count && m_rows[next].kind == ArenaShopItemKind::None)
+            next += direction;
+        if (next < 0 || next >= count)
+            break;
+        m_cursorIndex = next;
+    }
+    if (m_cursorIndex != before) {
+        kMoveSound.Play();
+        RefreshApTexts();
+        RequestPreview();
+    }
+}
+
+void CArenaStationComponent::JumpCategory(int direction) {
+    const ArenaShopItemKind kind = m_rows[m_cursorIndex].kind;
+    for (int index = m_cursorIndex + direction; index >= 0 && index < static_cast<int>(m_rows.size());
+         index += direction) {
+        if (m_rows[index].kind != ArenaShopItemKind::None && m_rows[index].kind != kind) {
+            m_cursorIndex = index;
+            m_scrolling = true;
+            kJumpSound.Play();
+            RefreshApTexts();
+            RequestPreview();
+            return;
+        }
+    }
+}
+
+void CArenaStationComponent::RequestPreview() {
+    if (m_cursorIndex >= static_cast<int>(m_rows.size()))
+        return;
+    const ArenaCatalogEntry& entry = m_rows[m_cursorIndex].entry;
+    constexpr int kMusicType = 0;
+    constexpr int kMixDisc = 15;
+    if (entry.item_type != kMusicType && entry.item_type != kMixDisc)
+        return;
+    CtrlSound::BgmPlayer& bgm = CtrlSound::GetInstance().GetBgmPlayer();
+    if (bgm.IsPlaying())
+        bgm.Stop();
+    m_preview.Request(static_cast<std::uint32_t>(entry.item_id), 0);
+}
+
+void CArenaStationComponent::RefreshApTexts() {
+    const int points = GetPlayerInfo().shopPoint;
+    const auto total = static_cast<std::int64_t>(station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect));
+    const std::int64_t remaining = points - total;
+    m_nowApText.SetTextF("[f:11][sz:28][c:ffffff]%d", std::min(points, kMostAp));
+    m_totalApText.SetTextF("[f:11][sz:28][c:ffffff]%s%d", total > 0 ? "-" : "",
+                           static_cast<int>(std::min<std::int64_t>(total, kMostAp)));
+    if (remaining >= 0)
+        m_afterApText.SetTextF("[f:11][sz:28][c:ffffff]%d",
+                               static_cast<int>(std::min<std::int64_t>(remaining, kMostAp)));
+    else
+        m_afterApText.SetText("[f:11][sz:28][c:ffffff]-");
+}
+
+void CArenaStationComponent::StateFuncOpen() {
+    QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame);
+    if (m_runner.IsFirstFrameOfState()) {
+        kOpenSound.Play();
+        RebuildRows();
+        ShowLayerFrom(frame, "in");
+        ShowLayerFrom(m_layers.GetLayer(Background), "in");
+        SetCursor(0);
+        ScrollRows(kJump);
+        m_multiSelect = false;
+        PlayVoice(kOpenVoice);
+    }
+    // At or past the label: a skipped frame must not keep the shop from opening.
+    if (HasLayerReached(frame, "loop"))
+        m_runner.ChangeState(&CArenaStationComponent::StateFuncSelect);
+}
+
+void CArenaStationComponent::StartClosing() {
+    IOUtility::ClearButtonLamps();
+    PlayVoice(HasAvailableItem() ? kCloseVoiceWithItems : kCloseVoice);
+    m_runner.ChangeState(&CArenaStationComponent::StateFuncClose);
+}
+
+void CArenaStationComponent::StateFuncSelect() {
+    if (m_rows.empty()) {
+        StartClosing();
+        return;
+    }
+    ArenaShopItem& cursor = m_rows[m_cursorIndex];
+    const bool start = IsStartTriggered();
+    if (IsTimeUp() || IOUtility::IsBothFxTriggered() || (start && cursor.kind == ArenaShopItemKind::Back)) {
+        StartClosing();
+        return;
+    }
+    const int delta = IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left);
+    if (delta != 0 && !m_scrolling) {
+        if (IOUtility::IsHeld(IO::Switch::FxL))
+            JumpCategory(delta < 0 ? -1 : 1);
+        else
+            MoveCursor(delta);
+        return;
+    }
+    ArenaShopItem& row = m_rows[m_cursorIndex];
+    const bool sellable = row.available && row.unlocked && row.kind != ArenaShopItemKind::Back;
+    if (IOUtility::IsAnyBtTriggered() && sellable) {
+        row.selected = !row.selected;
+        m_multiSelect = std::ranges::any_of(m_rows, &ArenaShopItem::selected);
+        kTickSound.Play();
+        RefreshApTexts();
+        RefreshRowMarks();
+        return;
+    }
+    if (!start)
+        return;
+    if (m_multiSelect || sellable) {
+        const std::uint64_t total = station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect);
+        // A choice that grants nothing costs nothing and is refused.
+        if (total == 0 && !m_multiSelect && !station::GrantsSomething(row)) {
+            kShortSound.Play();
+        } else if (static_cast<std::uint64_t>(std::max(GetPlayerInfo().shopPoint, 0)) < total) {
+            kShortSound.Play();
+            m_runner.ChangeState(&CArenaStationComponent::StateFuncShortOfAp);
+        } else {
+            m_runner.ChangeState(&CArenaStationComponent::StateFuncConfirm);
+        }
+    } else if (!row.unlocked) {
+        m_runner.ChangeState(&CArenaStationComponent::StateFuncLockInfo);
+    }
+}
+
+void CArenaStationComponent::ShowWindowStep(Layer window, std::uint32_t limitMs) {
+    QZ2D::CLayerBase* layer = m_layers.GetLayer(window);
+    switch (m_runner.GetStep<WindowStep>()) {
+        case WindowStep::Open: m_runner.ChangeStep(WindowStep::Wait); break;
+        case WindowStep::Wait:
+            if (IsStartTriggered() || m_runner.GetMsInStep() > limitMs || IsTimeUp())
+                m_runner.ChangeStep(WindowStep::Close);
+            break;
+        case WindowStep::Close:
+            if (m_runner.IsFirstFrameOfStep()) {
+                PlayLayerFrom(layer, "out");
+                kCloseSound.Play();
+            } else if (HasLayerReached(layer, "out_end")) {
+                if (layer)
+                    layer->Stop(false);
+                m_runner.ChangeStep(WindowStep::Done);
+            }
+            break;
+        case WindowStep::Done: m_runner.ChangeState(&CArenaStationComponent::StateFuncSelect); break;
+    }
+}
+
+void CArenaStationComponent::StateFuncShortOfAp() {
+    if (m_runner.IsFirstFrameOfState()) {
+        ShowLayerFrom(m_layers.GetLayer(Message), "in");
+        m_messageText.SetText(GetLocalizedText(TextId::NotEnoughAp));
+        m_messageText.SetVisible(true);
+    }
+    ShowWindowStep(Message, kShortOfApMs);
+    if (m_runner.GetStep<WindowStep>() == WindowStep::Done)
+        m_messageText.SetVisible(false);
+}
+
+void CArenaStationComponent::StateFuncLockInfo() {
+    if (m_runner.IsFirstFrameOfState()) {
+        ShowLayerFrom(m_layers.GetLayer(LockInfo), "in");
+        std::string text = "[f:12][sz:28]以下の楽曲を解禁すると購入できます[br:26][sz:22]"_sjis;
+        const auto& prerequisites = station::GetMusicPurchasePrerequisites();
+        if (const auto found = prerequisites.find(m_rows[m_cursorIndex].entry.item_id); found != prerequisites.end()) {
+            for (const auto& [musicId, chart] : found->second) {
+                const MusicInfoEntry* music = FindShopMusic(musicId);
+                if (!music)
+                    continue;
+                text += music->display_title + " / " + music->artist_name + " [[" +
+                        GetDifficultyAbbreviation(GetDifficultyType(*music, chart)) + "][br:10]";
+            }
+        }
+        m_lockInfoText.SetText(text);
+        m_lockInfoText.SetVisible(true);
+        kLockInfoSound.Play();
+    }
+    ShowWindowStep(LockInfo, kLockInfoMs);
+    if (m_runner.GetStep<WindowStep>() == WindowStep::Done)
+        m_lockInfoText.SetVisible(false);
+}
+
+void CArenaStationComponent::StateFuncConfirm() {
+    switch (m_runner.GetStep<WindowStep>()) {
+        case WindowStep::Open: {
+            PlayVoice(kConfirmVoice);
+            const auto total = station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect);
+            m_yesNo->Open(FormatString(GetLocalizedText(TextId::SpendAp), static_cast<int>(total)),
+                          CYesNoWindow::Choice::No);
+            m_runner.ChangeStep(WindowStep::Wait);
+            break;
+        }
+        case WindowStep::Wait:
+            if (IsTimeUp() && !m_yesNo->IsIdle())
+                m_yesNo->Select(false);
+            if (!m_runner.IsFirstFrameOfStep() && m_yesNo->IsIdle())
+                m_runner.ChangeState(m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes
+                                         ? &CArenaStationComponent::StateFuncPurchase
+                                         : &CArenaStationComponent::StateFuncSelect);
+            break;
+        default: break;
+    }
+}
+
+bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
+    int count = 0;
+    const ArenaShopItem* first = nullptr;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        const ArenaShopItem& row = m_rows[i];
+        const bool chosen = m_multiSelect ? row.selected : i == m_cursorIndex;
+        if (chosen && row.kind == kind && row.available) {
+            first = first ? first : &row;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return false;
+    if (kind == ArenaShopItemKind::Crew || kind == ArenaShopItemKind::AppealCard) {
+        const bool crew = kind == ArenaShopItemKind::Crew;
+        const std::string text =
+            count == 1 ? std::string()
+                       : FormatString(GetLocalizedText(crew ? TextId::GotCrews : TextId::GotAppealCards), count);
+        return m_itemUnlock->Open({static_cast<ItemType>(first->entry.item_type), first->entry.item_id, 0}, text);
+    }
+    CMusicUnlockWindow::Entry entry{.musicId = first->entry.item_id};
+    bool any = false;
+    for (int chart = 0; chart < kChartSlots; ++chart) {
+        entry.charts[chart] = (first->entry.param >> chart & 1) != 0;
+        any = any || entry.charts[chart];
+    }
+    if (entry.musicId < 1 || entry.musicId > kMostMusicId || !any)
+        return false;
+    m_musicUnlock->Open({entry}, count == 1 ? std::string() : FormatString(GetLocalizedText(TextId::GotMusics), count));
+    return true;
+}
+
+void CArenaStationComponent::StateFuncPurchase() {
+    const bool first = m_runner.IsFirstFrameOfStep();
+    struct Announcement {
+        PurchaseStep step;
+        ArenaShopItemKind kind;
+        PurchaseStep next;
+    };
+    constexpr Announcement kAnnouncements[] = {
+        {PurchaseStep::Musics, ArenaShopItemKind::Music, PurchaseStep::Crews},
+        {PurchaseStep::Crews, ArenaShopItemKind::Crew, PurchaseStep::Cards},
+        {PurchaseStep::Cards, ArenaShopItemKind::AppealCard, PurchaseStep::Finish},
+    };
+    const PurchaseStep step = m_runner.GetStep<PurchaseStep>();
+    if (step == PurchaseStep::Grant) {
+        if (IsNormalOperation())
+            CmnSysOverlay::SetCountdownHold(true);
+        station::PurchaseArenaShopRows(m_rows, m_cursorIndex, m_multiSelect);
+        m_runner.ChangeStep(PurchaseStep::Musics);
+        return;
+    }
+    for (const Announcement& announcement : kAnnouncements) {
+        if (announcement.step != step)
+            continue;
+        const bool music = announcement.kind == ArenaShopItemKind::Music;
+        if (first) {
+            if (!ShowUnlockWindow(announcement.kind))
+                m_runner.ChangeStep(announcement.next);
+        } else if (music ? m_musicUnlock->IsIdle() : m_itemUnlock->IsIdle()) {
+            m_runner.ChangeStep(announcement.next);
+        }
+        return;
+    }
+    m_multiSelect = false;
+    RebuildRows();
+    SetCursor(m_cursorIndex);
+    ScrollRows(kJump);
+    if (IsNormalOperation()) {
+        CmnSysOverlay::SetCountdownHold(false);
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            overlay->ResumeTimer();
+    }
+    m_runner.ChangeState(&CArenaStationComponent::StateFuncSelect);
+}
+
+void CArenaStationComponent::StateFuncClose() {
+    QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame);
+    if (m_runner.IsFirstFrameOfState()) {
+        ReleaseRows();
+        m_appealCardTextures.clear();
+        PlayLayerFrom(frame, "out");
+        PlayLayerFrom(m_layers.GetLayer(Background), "out");
+        kCloseSound.Play();
+        if (m_preview.IsPlaying()) {
+            CtrlSound::StopBank(Sound::Bank::Preview);
+            m_preview.StopNow();
+            CtrlSound::GetInstance().GetBgmPlayer().Play();
+        }
+    }
+    // At or past the label: a skipped frame must not keep the room waiting.
+    if (HasLayerReached(frame, "out_end")) {
+        m_layers.Stop();
+        m_runner.ChangeState(&CArenaStationComponent::StateFuncIdle);
+    }
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "scene/station/arena_shop/arena_shop_items.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+class ArenaShop : public test::GameDataTest {
+protected:
+    ArenaShop() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+
+    static ArenaCatalogEntry Crew(int catalogId, int crewId, int price) {
+        return {catalogId, station::kCatalogItem, price, static_cast<int>(ItemType::Crew), crewId, 1};
+    }
+    static ArenaCatalogEntry System(int catalogId, int price) {
+        return {catalogId, station::kCatalogSystem, price, 0, 0, 0};
+    }
+
+    std::vector<ArenaShopItem> Rows(std::vector<ArenaCatalogEntry> entries) {
+        std::vector<ArenaShopItem> rows = station::BuildArenaShopCatalogue(entries, {});
+        for (ArenaShopItem& row : rows)
+            station::UpdateArenaShopItemFlags(row);
+        return rows;
+    }
+};
+
+TEST_F(ArenaShop, TickedRowsAddUpAndExactlyEnoughPointsBuyThem) {
+    std::vector<ArenaShopItem> rows = Rows({Crew(1, 14, 300), Crew(2, 39, 500)});
+    ASSERT_EQ(rows.size(), 2u);
+    for (ArenaShopItem& row : rows)
+        row.selected = true;
+    EXPECT_EQ(station::GetArenaShopTotal(rows, 0, true), 800u);
+    PlayerInfo& player = GetPlayerInfo();
+    player.shopPoint = 800;
+    player.earnedShopPoint = 100;
+    EXPECT_EQ(station::PurchaseArenaShopRows(rows, 0, true), 800u);
+    EXPECT_EQ(player.shopPoint, 0);
+    EXPECT_EQ(player.earnedShopPoint, -700);
+    EXPECT_TRUE(GetPlayerItems().IsItemOwned(ItemType::Crew, 14));
+
+    // Bought rows are sold out and go below what is still for sale.
+    std::vector<ArenaShopItem> catalogue = Rows({Crew(1, 14, 300), Crew(2, 39, 500), Crew(3, 3, 200)});
+    station::SortArenaShopItems(catalogue);
+    EXPECT_EQ(catalogue[0].entry.catalog_id, 3);
+    EXPECT_FALSE(catalogue[1].available);
+    EXPECT_FALSE(catalogue[2].available);
+}
+
+TEST_F(ArenaShop, WithoutTicksOnlyAnAvailableCursorRowCounts) {
+    std::vector<ArenaShopItem> rows = Rows({Crew(1, 14, 300), Crew(2, 39, 500)});
+    EXPECT_EQ(station::GetArenaShopTotal(rows, 1, false), 500u);
+    rows[1].available = false;
+    EXPECT_EQ(station::GetArenaShopTotal(rows, 1, false), 0u);
+}
+
+TEST_F(ArenaShop, ARowThatGrantsNothingTakesNoPoints) {
+    std::vector<ArenaShopItem> rows = Rows({System(1, 100)});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(station::GrantsSomething(rows[0]));
+    GetPlayerInfo().shopPoint = 500;
+    EXPECT_EQ(station::GetArenaShopTotal(rows, 0, false), 0u);
+    EXPECT_EQ(station::PurchaseArenaShopRows(rows, 0, false), 0u);
+    EXPECT_EQ(GetPlayerInfo().shopPoint, 500);
+}
+
+TEST_F(ArenaShop, NegativePricesAreLeftOutAndLargeOnesAddUpWithoutWrapping) {
+    EXPECT_TRUE(Rows({Crew(1, 14, -300)}).empty());
+    std::vector<ArenaShopItem> rows = Rows({Crew(1, 14, 0x7FFFFFFF), Crew(2, 39, 0x7FFFFFFF)});
+    for (ArenaShopItem& row : rows)
+        row.selected = true;
+    EXPECT_EQ(station::GetArenaShopTotal(rows, 0, true), 2ull * 0x7FFFFFFF);
+}
+
+TEST(ArenaShopScroll, AHundredPixelsGlideInAndTheLastFewJump) {
+    const int expected[] = {70, 49, 35, 25, 18, 13, 10, 7, 5, 4, 0};
+    int distance = 100;
+    for (const int left : expected) {
+        distance -= station::GetArenaShopScrollStep(distance, 0.3f);
+        EXPECT_EQ(distance, left);
+    }
+    EXPECT_EQ(station::GetArenaShopScrollStep(-3, 0.3f), -3);
+}
+
+}  // namespace
