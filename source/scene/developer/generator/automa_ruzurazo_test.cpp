@@ -102,7 +102,12 @@ bool AutomaRuzurazoTest::Update() {
     return IOUtility::IsBothFxTriggered();
 }
 
+AutomaRuzurazoTest::~AutomaRuzurazoTest() {
+    StopCheck();
+}
+
 void AutomaRuzurazoTest::Term() {
+    StopCheck();
     ReleasePreview();
     System().Reset();
     m_background.reset();
@@ -182,7 +187,7 @@ void AutomaRuzurazoTest::DrawMenu() const {
     else
         text += MenuLine("  [[FX-R] : Serialize current generated music\n", generated);
     text += MenuLine("  [[START] : START GAME.\n", generated);
-    text += MenuLine("  [[KEY-0] : NG CHECK.\n", false);
+    text += "  [[KEY-0] : NG CHECK.\n";
     if (m_savedMix)
         text += AutomaTexts::SavedMixLine(*m_savedMix);
     else
@@ -203,6 +208,8 @@ void AutomaRuzurazoTest::StateFuncMainMenu() {
         next = &AutomaRuzurazoTest::StateFuncBuildResources;
     if (Pressed(Switch::BtD))
         next = &AutomaRuzurazoTest::StateFuncRandomGenerate;
+    if (IOUtility::IsTenKeyTriggered(0))
+        next = &AutomaRuzurazoTest::StateFuncNgCheck;
     if (IOUtility::IsTenKeyTriggered(2))
         next = &AutomaRuzurazoTest::StateFuncMixCodeInput;
     if (Pressed(Switch::BtB) && !m_selectedCharts.empty())
@@ -232,6 +239,11 @@ void AutomaRuzurazoTest::StateFuncMusicSelect() {
         return;
     }
     DrawMenuText(AutomaTexts::kMusicSelectHelp);
+    UpdateMusicList(true);
+}
+
+void AutomaRuzurazoTest::UpdateMusicList(bool canSelect) {
+    // Without musics the knobs and BT-D have nothing to act on.
     const int count = static_cast<int>(m_listedMusicIds.size());
     if (count == 0)
         return;
@@ -240,7 +252,7 @@ void AutomaRuzurazoTest::StateFuncMusicSelect() {
     m_musicCursor = std::clamp(m_musicCursor + IOUtility::GetKnobDelta(Knob::Right), 0, count - 1);
     if (m_musicCursor < m_topRow || m_musicCursor >= m_topRow + m_visibleRows)
         m_topRow = std::clamp(m_topRow + m_musicCursor - previous, 0, count - 1);
-    if (Pressed(Switch::BtD)) {
+    if (canSelect && Pressed(Switch::BtD)) {
         const ChartRef chart{m_listedMusicIds[m_musicCursor], m_gradeCursor};
         if (IsChartAvailable(chart.musicId, chart.grade))
             ToggleSelection(m_selectedCharts, chart);

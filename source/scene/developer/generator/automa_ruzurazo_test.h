@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -9,7 +12,9 @@
 
 #include "gamedata/mix/generate_param.h"
 #include "gamedata/rules/game_music_data.h"
+#include "host/zel/fs.h"
 #include "platform/state_machine.h"
+#include "platform/worker_pool.h"
 #include "qz2d/layers/layer.h"
 #include "scene/developer/test_page.h"
 #include "sound/voice/voice.h"
@@ -24,6 +29,7 @@ public:
     using ChartRef = GenerateParam::Music;
 
     AutomaRuzurazoTest();
+    ~AutomaRuzurazoTest() override;
 
     void SetHost(IPageHost& host) override { m_host = &host; }
     void Init() override;
@@ -42,6 +48,7 @@ private:
     enum class GameStep { Wait, Settle, Playing, Result, Finish };
     enum class RequestStep { Send, Wait, Done };
     enum class CodeStep { Start, Input, Wait, Done };
+    enum class CheckStep { Ready, Checking, End };
 
     void StateFuncLoading();
     void StateFuncMainMenu();
@@ -55,6 +62,17 @@ private:
     void StateFuncStartGame();
     void StateFuncSave();
     void StateFuncMixCodeInput();
+    void StateFuncNgCheck();
+
+    /// Visits every triple of listed musics with a first chart, and with a selection only those that share a music
+    /// with it; generates each unless it only counts, and writes the ones that fail.
+    void EnumerateCombinations(std::size_t start, std::vector<ChartRef>& combination, std::atomic<int>& counter,
+                               bool countOnly);
+    void WriteCheckLine(std::string_view line);
+    /// Lets a running check stop at its next step, waits for it, and ends its file.
+    void StopCheck();
+    /// The cursors of the music list and the selection, as the knobs and BT-D move them.
+    void UpdateMusicList(bool canSelect);
 
     void DrawMusicList() const;
     bool IsGenerated() const;
@@ -86,6 +104,16 @@ private:
     bool m_shuffleSeeded = false;
     IPageHost* m_host = nullptr;
     GameMusicData m_stage;
+    std::atomic<int> m_checkTotal = 0;
+    std::atomic<int> m_checkProgress = 0;
+    std::atomic<bool> m_checkAbort = false;
+    ZelFile m_checkFile;
+    std::vector<ChartRef> m_checkCombination;
+    /// Guards the combination under check, which the job builds and the page shows.
+    mutable std::mutex m_combinationLock;
+    std::mutex m_generateLock;
+    std::unique_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_checkPool;
+    std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool::Job> m_checkJob;
     std::array<int, 12> m_mixDigits = {};
     int m_mixCursor = 0;
     std::string m_mixMessage;
