@@ -19,7 +19,7 @@ public:
 
     void Frame(bool rasterise) {
         Advance();
-        GetRenderStats().Clear();
+        qz2d::GetRenderStats().Clear();
         Post();
         Step();
         if (!rasterise)
@@ -63,7 +63,7 @@ void DenseFrame(benchmark::State& state, bool rasterise) {
         for (auto _ : state)
             field.Frame(rasterise);
     }
-    state.counters["draws"] = GetRenderStats().Current().drawCalls;
+    state.counters["draws"] = qz2d::GetRenderStats().Current().drawCalls;
 }
 BENCHMARK_CAPTURE(DenseFrame, Unseen, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DenseFrame, Rasterised, true)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

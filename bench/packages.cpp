@@ -22,7 +22,7 @@ public:
         std::vector<QZ2D::CFileData*> packages;
         for (auto _ : state) {
             for (const std::string& name : names)
-                packages.push_back(QZ2D::LoadFileData(QZ2D::kGraphicsRoot, name, kIfsGroupStartUp, true));
+                packages.push_back(QZ2D::LoadFileData(QZ2D::kGraphicsRoot, name, qz2d::kIfsGroupStartUp, true));
             state.PauseTiming();
             for (QZ2D::CFileData* package : packages)
                 if (package)
@@ -46,10 +46,10 @@ BENCHMARK(LoadTheWarningPictures)->Unit(benchmark::kMillisecond);
 /// Every package that the start-up loads before the boot screen, in English, without the loader's pauses.
 void LoadTheStartUpPackages(benchmark::State& state) {
     const BuiltPackages built;
-    LoadLanguagePacks(platform::RegionCode::A);
+    qz2d::LoadLanguagePacks(platform::RegionCode::A);
     std::vector<std::string> names;
     for (const auto& [number, entry] : GetIfsResourceTable())
-        if (entry.group == kIfsGroupStartUp)
+        if (entry.group == qz2d::kIfsGroupStartUp)
             names.emplace_back(GetIfsResourceName(number));
     BuiltPackages::LoadAndRelease(state, names);
     state.counters["packages"] = static_cast<double>(names.size());

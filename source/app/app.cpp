@@ -105,8 +105,8 @@ bool CApp::InitSystems() {
     StartPerformanceMonitor();
     if (!GraphicUtility::StartPackageLoader())
         return false;
-    LoadLanguagePacks(GetRegionCode());
-    GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp);
+    qz2d::LoadLanguagePacks(GetRegionCode());
+    GraphicUtility::LoadIfsOfLevel(qz2d::kIfsGroupStartUp);
     platform::GetNameWordFilter().LoadFiles();
     FontManager::Initialize();
     GetErrorStatus().Initialize(0);

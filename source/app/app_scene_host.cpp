@@ -38,5 +38,5 @@ void CAppSceneHost::LoadCommonGraphics() {
 
 void CAppSceneHost::ReleaseSceneGraphics() {
     QZ2D::DestroyFrameSprites();
-    GraphicUtility::ReleaseIfsFromLevel(kIfsGroupScene);
+    GraphicUtility::ReleaseIfsFromLevel(qz2d::kIfsGroupScene);
 }

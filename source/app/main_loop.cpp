@@ -72,7 +72,7 @@ void WatchVirtualCoinDay() {
 }
 
 PerformanceMonitor::DrawFigures CollectDrawFigures() {
-    const CRenderStats::Record stats = GetRenderStats().Previous();
+    const CRenderStats::Record stats = qz2d::GetRenderStats().Previous();
     const FontSet& font = GetSharedF12TextFont();
     return {.movieClipsInUse = QZ2D::MovieClipPool::Current().UseCount(),
             .movieClipLimit = QZ2D::MovieClipPool::kCapacity,
@@ -187,7 +187,7 @@ void CApp::Render() {
     Step("C:R re.6");
 
     Section("POST RENDER", kPink);
-    GetRenderStats().EndFrame();
+    qz2d::GetRenderStats().EndFrame();
     m_screens.CopyToBackBuffers();
     Step("C:R De->EndS.");
     m_dispatcher->EndFrame();

@@ -161,7 +161,7 @@ void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
     const Output& output = screen == Screen::Main ? m_main : m_sub;
     m_device->SetRenderTarget(0, output.target);
     m_device->SetDepthStencil(output.depthStencil);
-    if (CDirectX& context = GetRenderContext(); context.HasDevice())
+    if (CDirectX& context = qz2d::GetRenderContext(); context.HasDevice())
         context.FitTarget(output.target->Width(), output.target->Height());
     else
         context.SetRenderSize(output.target->Width(), output.target->Height());

@@ -39,7 +39,7 @@ bool StartRenderBackend(gfx::Device& device) {
     vem_utils_init({.maxMasks = kMaxMasks}, &textures);
     vem_utils_set_render_callbacks(&render);
     vem_utils_set_texture_callbacks(&textures);
-    if (!GetRenderContext().Start(device))
+    if (!qz2d::GetRenderContext().Start(device))
         return false;
     vem_utils_set_param(vem::UtilsParam::VertexCapacity, CDirectX::kVertexCapacity);
     vem_utils_set_option(0x4, 0);
@@ -51,7 +51,7 @@ bool StartRenderBackend(gfx::Device& device) {
 
 void StopRenderBackend() {
     RemoveDrawOrderHooks(VEMUTILS::CRenderParams::Table());
-    GetRenderContext().Stop();
+    qz2d::GetRenderContext().Stop();
     vem_object_release_all();
     vem_utils_release(vem::PackageId::All);
     vem_utils_shutdown();
@@ -65,8 +65,8 @@ bool Initialize(gfx::Device& device) {
         StopRenderBackend();
         return false;
     }
-    GetRenderStats().Clear();
-    SetTextureMode(TextureMode::Default);
+    qz2d::GetRenderStats().Clear();
+    qz2d::SetTextureMode(qz2d::TextureMode::Default);
     EnableFileDataRefCounting();
     MovieClipPool::AdoptThread();
     g_running = true;
@@ -75,7 +75,7 @@ bool Initialize(gfx::Device& device) {
 
 void Terminate() {
     FontManager::Terminate();
-    GetRichTextLabel().Reset();
+    qz2d::GetRichTextLabel().Reset();
     FontEx::ReleaseStaticFontSets();
     RichText::ReleaseDrawnPictures();
     ReleaseAllLayers();

@@ -34,7 +34,7 @@ protected:
         CreateGameDataRegistry();
         GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
         GraphicUtility::StartPackageLoader();
-        LoadLanguagePacks(platform::RegionCode::A);
+        qz2d::LoadLanguagePacks(platform::RegionCode::A);
         ASSERT_TRUE(GraphicUtility::LoadIfsList(std::array{16, 17, 311, 312, 313, 314, 324, 339}));
     }
 

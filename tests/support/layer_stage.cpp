@@ -26,7 +26,7 @@ void LayerStage::Resize(int width, int height) {
     m_target = gfx::Texture::CreateRenderTarget(width, height);
     m_device->SetRenderTarget(0, m_target);
     m_device->SetDepthStencil(gfx::DepthStencil::Create(width, height));
-    GetRenderContext().FitTarget(width, height);
+    qz2d::GetRenderContext().FitTarget(width, height);
 }
 
 QZ2D::CFileData* LayerStage::Load(const TestPackage& package, const std::string& name) {

@@ -22,7 +22,7 @@ protected:
         Resize(1080, 1920);
         CreateGameDataRegistry();
         GraphicUtility::StartPackageLoader();
-        LoadLanguagePacks(platform::RegionCode::A);
+        qz2d::LoadLanguagePacks(platform::RegionCode::A);
         for (const int package : packages)
             ASSERT_TRUE(GraphicUtility::LoadIfs(package)) << package;
     }

@@ -20,7 +20,7 @@ protected:
 
     /// Draws what is queued, and starts the next frame.
     gfx::Image Frame(gfx::Color background = gfx::kBlack, unsigned group = QZ2D::kMainScreenGroup) {
-        GetRenderStats().Clear();
+        qz2d::GetRenderStats().Clear();
         gfx::Image image = Render(background, group);
         Advance();
         return image;

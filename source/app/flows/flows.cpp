@@ -100,7 +100,7 @@ bool CTestModeFlow::OnAttach(const framework::SceneValue&) {
     framework::GetTestModeState().active = true;
     IO::GetDeviceHub().GetAging().SetTestMode(true);
     ++network::GetCabinetCounters().testModeVisits;
-    GraphicUtility::LoadIfsOfLevel(kIfsGroupTestMode);
+    GraphicUtility::LoadIfsOfLevel(qz2d::kIfsGroupTestMode);
     CtrlSound::StopAll();
     IOUtility::SetCoinBlocker(false);
     IOUtility::SetCoinCounterEnabled(false);
@@ -112,7 +112,7 @@ bool CTestModeFlow::OnAttach(const framework::SceneValue&) {
 }
 
 void CTestModeFlow::OnDetach() {
-    GraphicUtility::ReleaseIfsOfLevel(kIfsGroupTestMode);
+    GraphicUtility::ReleaseIfsOfLevel(qz2d::kIfsGroupTestMode);
     IOUtility::SetCoinCounterEnabled(true);
     IO::GetDeviceHub().GetAging().SetTestMode(false);
     framework::GetTestModeState().active = false;

@@ -114,7 +114,7 @@ NextScene GetNextMainScene(framework::SceneId finished, const framework::SceneVa
         }
         case ConfigVersionCheck: return {TitleDemoFlow};
         case Result: return AfterResult(result);
-        case TotalResult: GraphicUtility::ReleaseIfsFromLevel(kIfsGroupScene); return AfterTotalResult();
+        case TotalResult: GraphicUtility::ReleaseIfsFromLevel(qz2d::kIfsGroupScene); return AfterTotalResult();
         case MusicSelect:
         case SkillLevelSelect:
             if (!result)

@@ -47,8 +47,8 @@ CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
     return loader;
 }
 
-VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, assets::JacketSize size) {
-    VemTexturePtr& jacket = m_jackets[{std::max(musicId, 0), chart, size}];
+qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, assets::JacketSize size) {
+    qz2d::VemTexturePtr& jacket = m_jackets[{std::max(musicId, 0), chart, size}];
     if (!jacket) {
         const std::string path = GetJacketPath(musicId, chart, size);
         jacket = MakeVemTextureEx(LoadTextureFromFile(path));

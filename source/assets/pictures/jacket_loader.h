@@ -14,14 +14,14 @@ public:
     static CIndividualJacketLoader& GetInstance();
 
     /// Never null. Every music id below 1 shares the dummy of music 0.
-    VemTexturePtr GetJacket(int musicId, int chart, assets::JacketSize size);
+    qz2d::VemTexturePtr GetJacket(int musicId, int chart, assets::JacketSize size);
     bool HasJacket(int musicId, int chart, assets::JacketSize size) const;
     /// Takes the music id as it stands. Whoever still holds the jacket keeps it alive.
     void ReleaseJacket(int musicId, int chart, assets::JacketSize size);
     void ReleaseAll();
 
 private:
-    std::map<std::tuple<int, int, assets::JacketSize>, VemTexturePtr> m_jackets;
+    std::map<std::tuple<int, int, assets::JacketSize>, qz2d::VemTexturePtr> m_jackets;
 };
 
 /// The chart's file, else that of the next lower chart that has one, else the dummy. A file's first answer holds for

@@ -25,7 +25,7 @@ public:
     }
 
     VEM_BITMAP_INFO operator()() const {
-        CDirectX& context = GetRenderContext();
+        CDirectX& context = qz2d::GetRenderContext();
         if (!context.HasDevice() || m_texture->IsPlaceholder())
             return m_texture->GetBitmapInfo();
         gfx::Device& device = context.GetDevice();
@@ -57,7 +57,7 @@ private:
     }
 
     std::array<assets::JacketReference, kGridColumns * kGridColumns> m_jackets;
-    VemTexturePtr m_texture = MakeRenderTargetVemTextureEx(kGridSide, kGridSide);
+    qz2d::VemTexturePtr m_texture = MakeRenderTargetVemTextureEx(kGridSide, kGridSide);
 };
 
 }  // namespace

@@ -16,47 +16,47 @@ std::string PathOf(std::string_view folder, std::string_view name) {
     return std::string(QZ2D::kGraphicsRoot).append(folder).append("/").append(name).append(".png");
 }
 
-VemTexturePtr LoadRequired(const std::string& path) {
-    VemTexturePtr texture = MakeVemTextureFromImage(path);
+qz2d::VemTexturePtr LoadRequired(const std::string& path) {
+    qz2d::VemTexturePtr texture = MakeVemTextureFromImage(path);
     if (texture->IsPlaceholder())
         zel::ReportMissing("picture", path);
     return texture;
 }
 
-VemTexturePtr LoadIfPresent(std::string_view folder, std::string_view name) {
+qz2d::VemTexturePtr LoadIfPresent(std::string_view folder, std::string_view name) {
     const std::string path = PathOf(folder, name);
     return FileExists(path) ? LoadRequired(path) : nullptr;
 }
 
-VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view name, std::string_view fallback) {
+qz2d::VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view name, std::string_view fallback) {
     if (platform::IsSafeRelativePath(name))
-        if (VemTexturePtr texture = MakeVemTextureFromImage(PathOf(folder, name)); !texture->IsPlaceholder())
+        if (qz2d::VemTexturePtr texture = MakeVemTextureFromImage(PathOf(folder, name)); !texture->IsPlaceholder())
             return texture;
     return LoadRequired(PathOf(folder, fallback));
 }
 
-VemTexturePtr LoadFrame(std::string_view name) {
+qz2d::VemTexturePtr LoadFrame(std::string_view name) {
     return LoadRequired(PathOf("game_qorvan", name.empty() ? "qorvan_0000" : name));
 }
 
-VemTexturePtr LoadItem(const char* kind, int id) {
+qz2d::VemTexturePtr LoadItem(const char* kind, int id) {
     return LoadOrFallBack("halgene_item", FormatString("item_%s_%d", kind, id), "item_cmn");
 }
 
 }  // namespace
 
-std::vector<VemTexturePtr> LoadSubMonitorBackgroundTextures(int backgroundId) {
+std::vector<qz2d::VemTexturePtr> LoadSubMonitorBackgroundTextures(int backgroundId) {
     constexpr char kFolder[] = "submonitor_bg";
     const std::string name = FormatString("subbg_%04d", backgroundId);
-    if (VemTexturePtr single = LoadIfPresent(kFolder, name))
+    if (qz2d::VemTexturePtr single = LoadIfPresent(kFolder, name))
         return {single};
-    std::vector<VemTexturePtr> series;
-    while (VemTexturePtr next = LoadIfPresent(kFolder, name + FormatString("_%02zu", series.size() + 1)))
+    std::vector<qz2d::VemTexturePtr> series;
+    while (qz2d::VemTexturePtr next = LoadIfPresent(kFolder, name + FormatString("_%02zu", series.size() + 1)))
         series.push_back(next);
     return series;
 }
 
-VemTexturePtr LoadSystemBackgroundTexture(int backgroundId) {
+qz2d::VemTexturePtr LoadSystemBackgroundTexture(int backgroundId) {
     return LoadIfPresent("select_bg", FormatString("sysbg_%04d", backgroundId));
 }
 
@@ -65,48 +65,48 @@ std::string_view GetSpecialQorvanFrameName(int frameId) {
     return frameId == kAprilFoolFrame ? "qorvan_aprilfool" : "";
 }
 
-VemTexturePtr LoadQorvanFrameTexture(int frameId) {
+qz2d::VemTexturePtr LoadQorvanFrameTexture(int frameId) {
     return LoadFrame(GetSpecialQorvanFrameName(frameId));
 }
 
-VemTexturePtr LoadQorvanFrameTextureByItem(StampKey item) {
+qz2d::VemTexturePtr LoadQorvanFrameTextureByItem(StampKey item) {
     const auto info = GameData<CustomQorvanInfoGameData>().GetInfo(item);
     return LoadFrame(info ? info->texture_name : "");
 }
 
-VemTexturePtr LoadHalGeneCrewItemTexture(int id) {
+qz2d::VemTexturePtr LoadHalGeneCrewItemTexture(int id) {
     return LoadItem("crew", id);
 }
 
-VemTexturePtr LoadHalGeneStampItemTexture(int id) {
+qz2d::VemTexturePtr LoadHalGeneStampItemTexture(int id) {
     return LoadItem("stamp", id);
 }
 
-VemTexturePtr LoadHalGeneBgItemTexture(int id) {
+qz2d::VemTexturePtr LoadHalGeneBgItemTexture(int id) {
     return LoadItem("bg", id);
 }
 
-VemTexturePtr LoadHalGeneSysBgItemTexture(int id) {
+qz2d::VemTexturePtr LoadHalGeneSysBgItemTexture(int id) {
     return LoadItem("sysbg", id);
 }
 
-VemTexturePtr LoadHalGeneBgmItemTexture(int id) {
+qz2d::VemTexturePtr LoadHalGeneBgmItemTexture(int id) {
     return LoadItem("bgm", id);
 }
 
-VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id) {
+qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id) {
     return LoadItem("qorvan", id.value_or(0));
 }
 
-VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {
+qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {
     const CrewData* crew = GetCrewData(crewId, costume);
     return LoadCrewIconTextureByName(crew ? crew->iconFile : "");
 }
 
-VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
+qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
     return LoadOrFallBack("crew_icon", name, "psd_crew_0014");
 }
 
-VemTexturePtr LoadPawAdvMapTexture(std::string_view name) {
+qz2d::VemTexturePtr LoadPawAdvMapTexture(std::string_view name) {
     return LoadOrFallBack("pawadv_map", name, "pawadv_map_exit");
 }

@@ -25,7 +25,7 @@ public:
     void Draw() override;
 
     QZ2D::Priority GetTopPriority() const { return m_basePriority + 3; }
-    const VemTexturePtr& GetTexture() const { return m_texture; }
+    const qz2d::VemTexturePtr& GetTexture() const { return m_texture; }
 
 private:
     void ResetNotes();
@@ -33,7 +33,7 @@ private:
 
     QZ2D::Priority m_basePriority;
     CPriorityRangeRenderTarget m_target;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     WorldParts m_parts;
     std::unique_ptr<GameDummyObjectPlayer> m_notes;
     bool m_exScoreDisplay;

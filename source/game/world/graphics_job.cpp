@@ -93,7 +93,7 @@ GraphicsJob::GraphicsJob(bool asynchronous, bool megamix, framework::SceneId own
 bool GraphicsJob::Load(framework::SceneId owner) const {
     bool complete = true;
     for (const int id : m_packageIds) {
-        if (!GraphicUtility::LoadIfs(id, kIfsGroupScene, false, framework::ToNumber(owner))) {
+        if (!GraphicUtility::LoadIfs(id, qz2d::kIfsGroupScene, false, framework::ToNumber(owner))) {
             zel_log_warning("GraphicResourceLoader", "Failed to load %s", GetIfsResourceName(id));
             complete = false;
         }

@@ -14,7 +14,7 @@ constexpr int kAlreadyCreatedMark = 467;
 QZ2D::CFileData* LoadPackage(const CrewData* crew, GraphicUtility::OwnerKey owner) {
     if (!crew || crew->package.empty())
         return nullptr;
-    return GraphicUtility::LoadIfsByPath(crew->package, kIfsGroupScene, owner);
+    return GraphicUtility::LoadIfsByPath(crew->package, qz2d::kIfsGroupScene, owner);
 }
 
 int HalfScaled(int length, float scale) {

@@ -26,7 +26,7 @@ public:
     /// Once a frame.
     void Update();
 
-    const VemTexturePtr& GetTexture() const { return m_texture; }
+    const qz2d::VemTexturePtr& GetTexture() const { return m_texture; }
     const Counters& GetCounters() const { return m_counters; }
     /// The age of the newest decoded frame in milliseconds, negated.
     double GetLatency() const;
@@ -37,7 +37,7 @@ private:
 
     std::shared_ptr<const MfMp4::VideoCaptureDevice> m_capture;
     PlayVideo::CNvdecMjpgDecoderImpl m_decoder;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     media::Time m_lastEnqueuedTime = 0;
     media::Time m_lastDecodedTime = 0;
     Counters m_counters;

@@ -45,7 +45,7 @@ void VideoPlayer::Play(PlayMode mode) {
         m_startTime = media::Now();
 }
 
-const VemTexturePtr& VideoPlayer::Update() {
+const qz2d::VemTexturePtr& VideoPlayer::Update() {
     if (m_texture->IsPlaceholder())
         return m_texture;
     if (const auto frame = m_startTime ? m_presenter->Update(media::Now() - *m_startTime) : std::nullopt)

@@ -22,9 +22,9 @@ public:
     /// The same, and starts the clock.
     void Play(PlayMode mode);
     /// Once a frame, before drawing. It is always the same texture, which keeps the last picture at the end.
-    const VemTexturePtr& Update();
+    const qz2d::VemTexturePtr& Update();
 
-    const VemTexturePtr& GetTexture() const { return m_texture; }
+    const qz2d::VemTexturePtr& GetTexture() const { return m_texture; }
     const IVideoFramePresenter& GetPresenter() const { return *m_presenter; }
     /// 1 x 1 and 0 for a file that is no movie.
     media::Size GetSize() const { return m_size; }
@@ -34,7 +34,7 @@ private:
     std::unique_ptr<IVideoFramePresenter> m_presenter;
     media::Size m_size = {1, 1};
     media::Time m_duration = 0;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     bool m_clearPending = true;
     std::optional<media::Time> m_startTime;
 };

@@ -103,7 +103,7 @@ void CardPage::SetSymbol(std::string_view path, std::string_view name) {
         clip->SetSymbolFromFileData(*m_package, name);
 }
 
-void CardPage::SetPicture(std::string_view path, VemTexturePtr picture) {
+void CardPage::SetPicture(std::string_view path, qz2d::VemTexturePtr picture) {
     m_layer->SetTextureOfClips(path, picture->GetBitmapInfo());
     m_pictures.push_back(std::move(picture));
 }
@@ -151,7 +151,7 @@ gfx::Image CardPage::Render() {
     CRenderTargetTexture target;
     if (!target.Create(qzio::kCardPageWidth, qzio::kCardPageHeight))
         return {};
-    gfx::Device& device = GetRenderContext().GetDevice();
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     target.Begin();
     device.Clear({.color = gfx::kBlack});
     vem_render(vem::RenderScope::Group, kGroup);

@@ -38,7 +38,7 @@ public:
     void SetSymbol(std::string_view path, std::string_view name);
     /// Loads that package first.
     void SetTextureFrom(std::string_view path, std::string_view packagePath, std::string_view name);
-    void SetPicture(std::string_view path, VemTexturePtr picture);
+    void SetPicture(std::string_view path, qz2d::VemTexturePtr picture);
     /// Takes the clip's place, scale and angle.
     void ShowPictureAt(std::string_view path, const TextureAndBitmapInfo& picture);
     void AddDot(QZ2D::Point at, const QZ2D::ColorF& color, QZ2D::Priority priority);
@@ -61,7 +61,7 @@ private:
     QZ2D::CFileData* m_package = nullptr;
     QZ2D::LayerPtr m_layer;
     std::vector<QZ2D::LayerPtr> m_sprites;
-    std::vector<VemTexturePtr> m_pictures;
+    std::vector<qz2d::VemTexturePtr> m_pictures;
 };
 
 }  // namespace print

@@ -5,7 +5,7 @@
 
 using namespace QZ2D;
 
-ClipScreenRect GetClipScreenRect(const CMovieClip& clip) {
+qz2d::ClipScreenRect GetClipScreenRect(const CMovieClip& clip) {
     const Bounds bounds = clip.GetLocalBounds();
     const Point position = clip.GetScreenPosition();
     const PointF pivot = clip.GetPivotF();
@@ -99,7 +99,7 @@ CLayerBase* CULSprite::ShowPicture(float opacity) {
     return m_symbolLayer.get();
 }
 
-PointF CULSprite::ChooseScale(const ClipScreenRect& area) const {
+PointF CULSprite::ChooseScale(const qz2d::ClipScreenRect& area) const {
     if (m_referenceSize.x > 0 && m_referenceSize.y > 0)
         return {area.scale.x * (static_cast<float>(area.rect.width) / m_referenceSize.x),
                 area.scale.y * (static_cast<float>(area.rect.height) / m_referenceSize.y)};
@@ -107,7 +107,7 @@ PointF CULSprite::ChooseScale(const ClipScreenRect& area) const {
 }
 
 void CULSprite::Place(CLayerBase& picture, const CMovieClip& clip) const {
-    const ClipScreenRect area = GetClipScreenRect(clip);
+    const qz2d::ClipScreenRect area = GetClipScreenRect(clip);
     const PointF chosen = ChooseScale(area);
     picture.AlignToAnchor(Anchor::Center, Anchor::Center);
     picture.SetEffectFilter(m_filterWord);

@@ -5,12 +5,16 @@
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/layers/layer.h"
 
+namespace qz2d {
+
 struct ClipScreenRect {
     QZ2D::Rect rect;  ///< From the clip's top left on the screen, with its unscaled size.
     QZ2D::PointF scale;
 };
 
-ClipScreenRect GetClipScreenRect(const QZ2D::CMovieClip& clip);
+}  // namespace qz2d
+
+qz2d::ClipScreenRect GetClipScreenRect(const QZ2D::CMovieClip& clip);
 
 /// Hides its placeholder clip and shows the picture over it, at a priority of its own. A texture shows only in the
 /// frames in which Update is called; a symbol gets a layer, which starts paused.
@@ -41,7 +45,7 @@ private:
     bool NoteChange(bool changed);
     void HideSymbolLayer();
     QZ2D::CLayerBase* ShowPicture(float opacity);
-    QZ2D::PointF ChooseScale(const ClipScreenRect& area) const;
+    QZ2D::PointF ChooseScale(const qz2d::ClipScreenRect& area) const;
     void Place(QZ2D::CLayerBase& picture, const QZ2D::CMovieClip& clip) const;
 
     QZ2D::Priority m_priority = 0;

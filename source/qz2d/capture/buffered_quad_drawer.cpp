@@ -35,7 +35,7 @@ void CBufferedQuadDrawer::AddTransformedQuad(const CVemRenderBuffer::CBufferedLa
 }
 
 void CBufferedQuadDrawer::Draw() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     gfx::ScissorState& scissor = context.GetDevice().State().scissor;
     const int blendBefore = context.GetBlendNumber();
 

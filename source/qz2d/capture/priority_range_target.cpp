@@ -69,7 +69,7 @@ void CPriorityRangeRenderTarget::Release() {
 }
 
 bool CPriorityRangeRenderTarget::BeginCapture() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (!m_texture || m_saved || !context.HasDevice() || (m_screensOnly && !gfx::IsScreenDrawing()))
         return false;
     gfx::Device& device = context.GetDevice();
@@ -107,14 +107,14 @@ gfx::Rect CPriorityRangeRenderTarget::AlignToMips(const gfx::Rect& area) const {
 }
 
 void CPriorityRangeRenderTarget::Clear(const gfx::Rect& area) const {
-    gfx::Device& device = GetRenderContext().GetDevice();
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     device.State().scissor = {.enabled = true, .rect = area};
     device.Clear(m_depth ? gfx::ClearValues{m_clearColor, m_clearDepth, m_clearStencil}
                          : gfx::ClearValues{m_clearColor});
 }
 
 void CPriorityRangeRenderTarget::ClearBetweenDraws(const gfx::Rect& area) const {
-    gfx::Device& device = GetRenderContext().GetDevice();
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     const gfx::Surface target = device.GetRenderTarget(0);
     const gfx::DepthStencilPtr depth = device.GetDepthStencil();
     const gfx::Viewport viewport = device.State().viewport;
@@ -138,14 +138,14 @@ void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& from) const {
     for (int level = 1; level < m_texture->LevelCount(); ++level) {
         const gfx::Rect to{from.left >> level, from.top >> level, std::max(from.right >> level, 1),
                            std::max(from.bottom >> level, 1)};
-        GetRenderContext().GetDevice().StretchRect(m_texture, from, {m_texture, level}, to, gfx::Filter::Linear);
+        qz2d::GetRenderContext().GetDevice().StretchRect(m_texture, from, {m_texture, level}, to, gfx::Filter::Linear);
     }
 }
 
 void CPriorityRangeRenderTarget::RestoreTargets() {
     if (!m_saved)
         return;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (context.HasDevice()) {
         context.GetDevice().SetRenderTarget(0, m_saved->color);
         context.GetDevice().SetDepthStencil(m_saved->depth);
@@ -171,10 +171,10 @@ bool CPriorityRangeMask::EndCapture() {
         return false;
     if (m_triangles.empty())
         return true;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     context.PrepareOwnDrawing();
     context.BindTexture(GetTexture(), gfx::Filter::Linear, gfx::Filter::Linear);
     context.GetDevice().Draw(gfx::Primitive::TriangleList, m_triangles);
-    GetRenderStats().AddDraw(gfx::Primitive::TriangleList, m_triangles);
+    qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleList, m_triangles);
     return true;
 }

@@ -11,7 +11,12 @@
 #include "qz2d/render/render_context.h"
 
 using namespace QZ2D;
+
+namespace qz2d {
+
 using Item = CVemRenderBuffer::Item;
+
+}  // namespace qz2d
 
 namespace {
 
@@ -41,7 +46,7 @@ Size ScaledSize(const CLayerBase& content, float scaleX, float scaleY) {
 
 }  // namespace
 
-Item CVemRenderBuffer::Items::Find(int package, std::string_view name) const {
+qz2d::Item CVemRenderBuffer::Items::Find(int package, std::string_view name) const {
     const auto names = index.find(package);
     if (names == index.end())
         return nullptr;
@@ -49,14 +54,14 @@ Item CVemRenderBuffer::Items::Find(int package, std::string_view name) const {
     return found != names->second.end() ? found->second : nullptr;
 }
 
-Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const Item& item) {
+qz2d::Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const qz2d::Item& item) {
     index[package][std::string(name)] = item;
     return inOrder.emplace_back(item);
 }
 
 CVemRenderBuffer::~CVemRenderBuffer() {
-    GetRenderContext().StopRecordingInk(&m_ink);
-    GetRenderContext().StopKeepingCells(&m_kept);
+    qz2d::GetRenderContext().StopRecordingInk(&m_ink);
+    qz2d::GetRenderContext().StopKeepingCells(&m_kept);
 }
 
 bool CVemRenderBuffer::CreateBuffer(int width, int height, int low, int high) {
@@ -68,8 +73,8 @@ bool CVemRenderBuffer::CreateBufferForPriority(int width, int height, int priori
 }
 
 void CVemRenderBuffer::Release() {
-    GetRenderContext().StopRecordingInk(&m_ink);
-    GetRenderContext().StopKeepingCells(&m_kept);
+    qz2d::GetRenderContext().StopRecordingInk(&m_ink);
+    qz2d::GetRenderContext().StopKeepingCells(&m_kept);
     m_ink = {};
     m_kept.Reset();
     m_inked.clear();
@@ -88,18 +93,18 @@ bool CVemRenderBuffer::BeginCapture() {
         return false;
     }
     // The atlas keeps the largest coverage that was drawn into it.
-    gfx::BlendState& blend = GetRenderContext().GetDevice().State().blend;
+    gfx::BlendState& blend = qz2d::GetRenderContext().GetDevice().State().blend;
     blend.separateAlpha = true;
     blend.alpha = {gfx::BlendOp::Max, gfx::Blend::One, gfx::Blend::One};
     m_ink.Restart();
-    GetRenderContext().RecordInk(&m_ink);
-    GetRenderContext().KeepCells(&m_kept);
+    qz2d::GetRenderContext().RecordInk(&m_ink);
+    qz2d::GetRenderContext().KeepCells(&m_kept);
     return true;
 }
 
 bool CVemRenderBuffer::EndCapture() {
-    GetRenderContext().StopRecordingInk(&m_ink);
-    GetRenderContext().StopKeepingCells(&m_kept);
+    qz2d::GetRenderContext().StopRecordingInk(&m_ink);
+    qz2d::GetRenderContext().StopKeepingCells(&m_kept);
     m_kept.End();
     if (IsCapturing()) {
         m_levelsToMake = m_kept.LevelsToMake(m_mipsOnDemand ? m_mipsNeeded : m_used,
@@ -129,8 +134,8 @@ void CVemRenderBuffer::NeedLowerLevels(const gfx::Rect& area) {
         AddCovered(m_mipsNeeded, inside);
 }
 
-Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY,
-                                   float phase, int offsetX, int offsetY, int marginX, int marginY) {
+qz2d::Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag, float scaleX, float scaleY,
+                                         float phase, int offsetX, int offsetY, int marginX, int marginY) {
     LayerPtr layer(GetTexture() ? GraphicUtility::CreateLayerById(package, symbol, GetLowPriority()) : nullptr);
     if (!layer)
         return nullptr;
@@ -145,7 +150,7 @@ Item CVemRenderBuffer::CreateLayer(int package, std::string_view symbol, int tag
     return Place(*item, symbol, {scaleX, scaleY}, {offsetX, offsetY}) ? m_layers.Add(package, symbol, item) : nullptr;
 }
 
-Item CVemRenderBuffer::CreateSprite(int package, std::string_view picture, int tag, float scaleX, float scaleY) {
+qz2d::Item CVemRenderBuffer::CreateSprite(int package, std::string_view picture, int tag, float scaleX, float scaleY) {
     LayerPtr sprite(GetTexture() ? QZ2D::CreateSprite(picture, GetLowPriority()) : nullptr);
     if (!sprite)
         return nullptr;
@@ -158,14 +163,14 @@ Item CVemRenderBuffer::CreateSprite(int package, std::string_view picture, int t
     return Place(*item, picture, {scaleX, scaleY}, {}) ? m_sprites.Add(package, picture, item) : nullptr;
 }
 
-Item CVemRenderBuffer::GetOrCreateLayer(int package, std::string_view symbol, int tag, float scale, float phase,
-                                        int offsetX, int offsetY) {
-    const Item found = FindLayer(package, symbol);
+qz2d::Item CVemRenderBuffer::GetOrCreateLayer(int package, std::string_view symbol, int tag, float scale, float phase,
+                                              int offsetX, int offsetY) {
+    const qz2d::Item found = FindLayer(package, symbol);
     return found ? found : CreateLayer(package, symbol, tag, scale, scale, phase, offsetX, offsetY);
 }
 
-Item CVemRenderBuffer::GetOrCreateSprite(int package, std::string_view picture, int tag, float scale) {
-    const Item found = FindSprite(package, picture);
+qz2d::Item CVemRenderBuffer::GetOrCreateSprite(int package, std::string_view picture, int tag, float scale) {
+    const qz2d::Item found = FindSprite(package, picture);
     return found ? found : CreateSprite(package, picture, tag, scale, scale);
 }
 
@@ -227,7 +232,7 @@ bool CVemRenderBuffer::Place(CBufferedLayer& item, std::string_view name, PointF
 }
 
 void CVemRenderBuffer::SetLayerPhase(float runs) {
-    for (const Item& item : m_layers.inOrder) {
+    for (const qz2d::Item& item : m_layers.inOrder) {
         const auto frames = static_cast<int>(item->layer->RootClip().GetFrameCount());
         if (frames > 0) {
             const auto frame = static_cast<int>(static_cast<float>(frames) * (runs + item->phase));

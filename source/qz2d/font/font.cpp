@@ -32,7 +32,7 @@ bool IsAddedFont(int font) {
 
 }  // namespace
 
-Result Create(std::string_view face, int size, Charset charset) {
+Result Create(std::string_view face, int size, qz2d::Charset charset) {
     auto& engine = GetEngine();
     engine = std::make_unique<Engine>();
     if (!engine->page.GetTexture()) {
@@ -93,7 +93,7 @@ float MeasureText(std::string_view text, int font, const TextStyle& style) {
     if (!GetEngine())
         return 0;
     float widest = 0, line = 0;
-    while (const auto code = TakeCode(text)) {
+    while (const auto code = qz2d::TakeCode(text)) {
         if (*code == '\n')
             line = 0;
         else if (const Glyph* glyph = GetEngine()->page.FindGlyph(font, *code))

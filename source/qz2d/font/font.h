@@ -27,7 +27,7 @@ struct FontSpec {
     int outline = 0;
     ColorF fillColor = vem::kWhite;
     ColorF outlineColor = vem::kWhite;
-    Charset charset = Charset::ShiftJis;
+    qz2d::Charset charset = qz2d::Charset::ShiftJis;
 };
 
 /// Which edge of each glyph takes the gradient colour.
@@ -51,7 +51,7 @@ struct TextStyle {
 };
 
 /// Makes the page, and font 0 with the printable ASCII characters. Failed: no page; BadFont: no font 0.
-Result Create(std::string_view face, int size, Charset charset = Charset::ShiftJis);
+Result Create(std::string_view face, int size, qz2d::Charset charset = qz2d::Charset::ShiftJis);
 void Release();
 
 /// For fonts 1 to 31. It may be called again for further characters.

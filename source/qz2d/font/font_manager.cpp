@@ -106,7 +106,7 @@ void InstallFontFiles(std::vector<glyph::FontFilePtr>& files) {
 void RegisterFont(int font) {
     const FontRow& row = kFonts[font];
     FONT::LoadGlyphs(font, row.Spec(), std::string(FONT::kPrintableAscii).append(kSigns));
-    for (const PictureGlyph& picture : GetPictureGlyphs())
+    for (const qz2d::PictureGlyph& picture : qz2d::GetPictureGlyphs())
         if (row.hasPictures && picture.size == row.size)
             FONT::RegisterPictureGlyph(font, picture.code, picture.coverage, picture.width, picture.height);
 }
@@ -115,7 +115,7 @@ void AddMissingGlyphs(int font, std::string_view text) {
     if (!InRange(font, 0, kFontCount) || !kFonts[font].grows)
         return;
     std::string missing;
-    while (const auto code = TakeCode(text))
+    while (const auto code = qz2d::TakeCode(text))
         if (*code >= ' ' && !FONT::HasGlyph(font, *code))
             platform::AppendCharacter(missing, *code);
     if (!missing.empty())

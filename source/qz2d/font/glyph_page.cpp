@@ -135,10 +135,10 @@ Result GlyphPage::AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx:
 }
 
 Result GlyphPage::LoadGlyphs(int font, const FontSpec& spec, std::string_view characters) {
-    const auto face = OpenFont(spec.face, spec.size, spec.charset, true);
+    const auto face = qz2d::OpenFont(spec.face, spec.size, spec.charset, true);
     if (!face)
         return Result::Failed;
-    while (const auto code = TakeCode(characters)) {
+    while (const auto code = qz2d::TakeCode(characters)) {
         if (FindGlyph(font, *code))
             continue;
         const glyph::Metrics metrics = face->Measure(*code).value_or(glyph::Metrics{});

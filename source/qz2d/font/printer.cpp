@@ -29,10 +29,10 @@ bool SkipTo(std::string_view& text, Predicate wanted) {
 
 /// Reads the next run of digits; without one, `number` stays.
 bool ReadNumber(std::string_view& text, int& number) {
-    if (!SkipTo(text, IsDigit))
+    if (!SkipTo(text, qz2d::IsDigit))
         return false;
-    for (number = 0; !text.empty() && IsDigit(text[0]); text.remove_prefix(1))
-        number = AppendDigit(number, text[0]);
+    for (number = 0; !text.empty() && qz2d::IsDigit(text[0]); text.remove_prefix(1))
+        number = qz2d::AppendDigit(number, text[0]);
     return true;
 }
 
@@ -44,7 +44,8 @@ void ReadScale(std::string_view& text, float& scale) {
     std::int64_t parts = whole * kOne;
     if (text.starts_with('.')) {
         text.remove_prefix(1);
-        for (std::int64_t place = kOne / 10; !text.empty() && IsDigit(text[0]); text.remove_prefix(1), place /= 10)
+        for (std::int64_t place = kOne / 10; !text.empty() && qz2d::IsDigit(text[0]);
+             text.remove_prefix(1), place /= 10)
             parts += (text[0] - '0') * place;
     }
     scale = static_cast<float>(parts) * 0.0001f;
@@ -52,10 +53,10 @@ void ReadScale(std::string_view& text, float& scale) {
 
 void ReadColor(std::string_view text, float givenAlpha, ColorF& color) {
     constexpr std::size_t kDigits = 8;
-    if (!SkipTo(text, [](char letter) { return HexDigit(letter) >= 0; }))
+    if (!SkipTo(text, [](char letter) { return qz2d::HexDigit(letter) >= 0; }))
         return;
     text = text.substr(0, kDigits);
-    const std::uint32_t rgba = TakeHex(text).value;
+    const std::uint32_t rgba = qz2d::TakeHex(text).value;
     color = MakeColorFromARGB(rgba >> 8 | rgba << 24);
     if ((rgba & 0xFF) == 0xFF)
         color.a = givenAlpha;
@@ -75,8 +76,8 @@ std::array<gfx::Color, 4> CornerColors(const TextStyle& style) {
 
 int AlignmentShift(Anchor anchor, int origin, float pen) {
     if (anchor == Anchor::Center)
-        return ToPixel((pen - static_cast<float>(origin)) * -0.5f);
-    return anchor == Anchor::End ? origin - ToPixel(pen) : 0;
+        return qz2d::ToPixel((pen - static_cast<float>(origin)) * -0.5f);
+    return anchor == Anchor::End ? origin - qz2d::ToPixel(pen) : 0;
 }
 
 float Times(int length, float scale) {
@@ -106,7 +107,7 @@ Printer::Printer(const GlyphPage& page, QuadQueue& queue, int font, Point origin
 void Printer::Print(std::string_view text) {
     const std::size_t first = m_queue.Count();
     text = text.substr(0, text.find('\0'));
-    while (const auto code = TakeCode(text)) {
+    while (const auto code = qz2d::TakeCode(text)) {
         if (*code == '<' && TakeTag(text))
             continue;
         if (*code == '\n')
@@ -173,13 +174,13 @@ void Printer::AddGlyph(const Glyph& glyph) {
     const TextStyle& style = m_style;
     const float lineHeight = Times(glyph.lineHeight, style.scaleY);
     if (!glyph.cell.IsEmpty()) {
-        Rect area{ToPixel(Times(glyph.originX, style.scaleX) + m_pen.x + 0.5f),
-                  ToPixel(Times(glyph.originY, style.scaleY) + m_pen.y + 0.5f),
-                  ToPixel(Times(glyph.cell.Width(), style.scaleX) + 0.5f),
-                  ToPixel(Times(glyph.cell.Height(), style.scaleY) + 0.5f)};
+        Rect area{qz2d::ToPixel(Times(glyph.originX, style.scaleX) + m_pen.x + 0.5f),
+                  qz2d::ToPixel(Times(glyph.originY, style.scaleY) + m_pen.y + 0.5f),
+                  qz2d::ToPixel(Times(glyph.cell.Width(), style.scaleX) + 0.5f),
+                  qz2d::ToPixel(Times(glyph.cell.Height(), style.scaleY) + 0.5f)};
         if (style.fixedPitch) {
-            area.x += ToPixel(static_cast<float>(style.cell.width) - Times(glyph.advance, style.scaleX)) / 2;
-            area.y += ToPixel(static_cast<float>(style.cell.height) - lineHeight) / 2;
+            area.x += qz2d::ToPixel(static_cast<float>(style.cell.width) - Times(glyph.advance, style.scaleX)) / 2;
+            area.y += qz2d::ToPixel(static_cast<float>(style.cell.height) - lineHeight) / 2;
         }
         m_queue.Add({area,
                      glyph.cell,

@@ -58,7 +58,7 @@ void QuadQueue::Clear() {
 void QuadQueue::Draw(int priority, const gfx::TexturePtr& page) {
     if (static_cast<Priority>(priority) > kBackPriority || !m_hasQuads[priority].load(std::memory_order_relaxed))
         return;
-    if (!GetRenderContext().HasDevice() || GetRenderContext().DropsDraws())
+    if (!qz2d::GetRenderContext().HasDevice() || qz2d::GetRenderContext().DropsDraws())
         return;
     const TextPass pass(page, gfx::Filter::Point, gfx::Filter::Point);
     const DrawState* state = nullptr;
@@ -75,7 +75,7 @@ void QuadQueue::Draw(int priority, const gfx::TexturePtr& page) {
 }
 
 void QuadQueue::DrawQuads(const DrawState& state, const gfx::TexturePtr& page) {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     const gfx::Filter filter = state.smooth ? gfx::Filter::Linear : gfx::Filter::Point;
     const bool isOwnBlend = state.blend == BlendMode::Add || state.blend == BlendMode::Subtract;
     const Rect& clip = state.clip;
@@ -86,8 +86,8 @@ void QuadQueue::DrawQuads(const DrawState& state, const gfx::TexturePtr& page) {
     context.GetDevice().Draw(gfx::Primitive::TriangleList, m_batch);
 
     const auto triangles = static_cast<std::uint32_t>(m_batch.size() / 3);
-    ++GetRenderStats().Current().textDrawCalls;
-    GetRenderStats().Current().textCounter += triangles / 6;
+    ++qz2d::GetRenderStats().Current().textDrawCalls;
+    qz2d::GetRenderStats().Current().textCounter += triangles / 6;
     m_batch.clear();
 }
 

@@ -25,7 +25,7 @@ std::string TextureOf(char character) {
 
 }  // namespace
 
-void SetNameCharacters(const QZ2D::CLayerBase* layer, std::span<const char* const, kNameCharacterCount> clipNames,
+void SetNameCharacters(const QZ2D::CLayerBase* layer, std::span<const char* const, qz2d::kNameCharacterCount> clipNames,
                        std::string_view name, const QZ2D::ColorF& color) {
     name = name.substr(0, name.find('\0'));
     for (std::size_t i = 0; layer && i < clipNames.size(); ++i) {

@@ -43,7 +43,7 @@ bool CPrimitiveBase::CreateObject(std::uint32_t kind, Priority priority) {
 }
 
 void CPrimitiveBase::Render(const ColorF& multiply, const ColorF* add) {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     const int outerBlend = context.GetBlendNumber();
     // The layer before may have left its effect's shader behind.
     context.SetDefaultShaders();
@@ -72,7 +72,7 @@ bool CColorPrim::Append(std::span<const gfx::ScreenColorVertex> vertices) {
 void CColorPrim::Submit(const ColorF&, const ColorF*) {
     if (m_committed == 0)
         return;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     context.BindTexture(context.GetWhiteTexture(), gfx::Filter::Point, gfx::Filter::Point);
     context.SetColorConstants(vem::kWhite);
     context.GetDevice().Draw(m_primitive, std::span(m_vertices).first(m_committed));
@@ -137,7 +137,7 @@ void CTexturePrim::SetQuad(std::size_t index, std::span<const float, 12> positio
 }
 
 void CTexturePrim::Draw() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     for (Quad& quad : m_quads) {
         if (!(quad.flags & Quad::kDraw))
             continue;
@@ -153,8 +153,8 @@ void CTexturePrim::Draw() {
 }
 
 void CTexturePrim::Submit(const ColorF& multiply, const ColorF* add) {
-    GetRenderContext().SetColorConstants(multiply, add);
-    GetRenderContext().UploadProjection();
+    qz2d::GetRenderContext().SetColorConstants(multiply, add);
+    qz2d::GetRenderContext().UploadProjection();
     Draw();
 }
 

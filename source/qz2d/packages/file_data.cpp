@@ -53,7 +53,7 @@ bool CFileData::Load(std::string_view prefix, std::string_view name, int level, 
     m_level = level;
     m_name = name;
 
-    std::string path = GetIfsPath(prefix, name);
+    std::string path = qz2d::GetIfsPath(prefix, name);
     PackageInMemory copy;
     if (inMemory)
         path = copy.Copy(m_id, path);

@@ -26,23 +26,23 @@ IfsResourceTable ReadCatalogue() {
     IfsResourceTable table;
     const auto tree = CZelProperty::Load(kCataloguePath);
     for (const platform::PropertyNode row : tree.All("packages/package")) {
-        IfsResourceEntry entry;
+        qz2d::IfsResourceEntry entry;
         row.Read("path@", entry.pattern);
         row.Read("group@", entry.group);
         row.Read("language@", entry.language);
         row.Read("mode@", entry.loadMode);
-        if (const int number = row.Get("id@", -1); number >= 0 && number < kIfsResourceCount)
+        if (const int number = row.Get("id@", -1); number >= 0 && number < qz2d::kIfsResourceCount)
             table.emplace(number, std::move(entry));
     }
     return table;
 }
 
-std::string FileNameFor(const IfsResourceEntry& entry, platform::RegionCode region) {
+std::string FileNameFor(const qz2d::IfsResourceEntry& entry, platform::RegionCode region) {
     const auto index = static_cast<std::size_t>(region);
     const auto& suffixes = kSuffixesByRegion[index < std::size(kSuffixesByRegion) ? index : 0];
-    const char* suffix = entry.language == IfsLanguageKind::TwoLetters  ? suffixes.twoLetters
-                         : entry.language == IfsLanguageKind::OneLetter ? suffixes.oneLetter
-                                                                        : "";
+    const char* suffix = entry.language == qz2d::IfsLanguageKind::TwoLetters  ? suffixes.twoLetters
+                         : entry.language == qz2d::IfsLanguageKind::OneLetter ? suffixes.oneLetter
+                                                                              : "";
     std::string name = entry.pattern;
     if (const auto mark = name.find(kSuffixMark); mark != std::string::npos)
         name.replace(mark, kSuffixMark.size(), suffix);
@@ -54,7 +54,7 @@ struct ReleasedLoads {
     int group = QZ2D::CFileData::kNoLevel;
 };
 
-ReleasedLoads ReleaseUnlessInUse(const std::string& name, IPackageReloader& reloader) {
+ReleasedLoads ReleaseUnlessInUse(const std::string& name, qz2d::IPackageReloader& reloader) {
     const QZ2D::CFileData* package = QZ2D::FindFileData(name);
     if (!package || !package->IsLoaded() || QZ2D::IsFileDataInUse(*package))
         return {};
@@ -81,11 +81,13 @@ const IfsResourceTable& GetIfsResourceTable() {
     return isRead ? table : empty;
 }
 
-const IfsResourceEntry* GetIfsResourceEntry(int number) {
+const qz2d::IfsResourceEntry* GetIfsResourceEntry(int number) {
     const IfsResourceTable& table = GetIfsResourceTable();
     const auto found = table.find(number);
     return found != table.end() ? &found->second : nullptr;
 }
+
+namespace qz2d {
 
 std::string GetIfsPath(std::string_view folder, std::string_view name) {
     const std::string path = std::string(folder).append(name);
@@ -110,8 +112,10 @@ void IfsResourceNameMap::SetReloader(IPackageReloader* reloader) {
     m_reloader = reloader;
 }
 
-IfsResourceNameMap& GetIfsResourceNameMap() {
-    static auto& names = QZ2D::MakeImmortal<IfsResourceNameMap>();
+}  // namespace qz2d
+
+qz2d::IfsResourceNameMap& GetIfsResourceNameMap() {
+    static auto& names = QZ2D::MakeImmortal<qz2d::IfsResourceNameMap>();
     return names;
 }
 
@@ -124,13 +128,13 @@ QZ2D::CFileData* FindIfsFileData(int number) {
     return name.empty() ? nullptr : QZ2D::FindFileData(name);
 }
 
-void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region) {
-    const IfsResourceEntry* entry = GetIfsResourceEntry(number);
+void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region) {
+    const qz2d::IfsResourceEntry* entry = GetIfsResourceEntry(number);
     if (!entry)
         return;
     const std::scoped_lock lock(names.m_mutex);
     const std::string name = FileNameFor(*entry, region);
-    const std::string path = GetIfsPath(QZ2D::kGraphicsRoot, name);
+    const std::string path = qz2d::GetIfsPath(QZ2D::kGraphicsRoot, name);
     if (region != platform::RegionCode::J && !zel_fs_stat(path)) {
         zel_log_misc("VemPack", "Language file(%s) is not exist. Attempting to load JP.", path.c_str());
         LoadLanguagePack(names, number, platform::RegionCode::J);
@@ -148,7 +152,11 @@ void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCod
         names.m_reloader->Load(number, released.group);
 }
 
+namespace qz2d {
+
 void LoadLanguagePacks(platform::RegionCode region) {
     for (int number = 0; number < kIfsResourceCount; ++number)
         LoadLanguagePack(GetIfsResourceNameMap(), number, region);
 }
+
+}  // namespace qz2d

@@ -15,6 +15,8 @@ namespace QZ2D {
 class CFileData;
 }
 
+namespace qz2d {
+
 inline constexpr int kIfsResourceCount = 406;
 
 /// When a package is loaded. Those below kIfsGroupScene stay resident.
@@ -32,12 +34,22 @@ struct IfsResourceEntry {
     int loadMode = 1;  ///< The texture mode of its load requests.
 };
 
-using IfsResourceTable = std::map<int, IfsResourceEntry>;
+}  // namespace qz2d
+
+using IfsResourceTable = std::map<int, qz2d::IfsResourceEntry>;
 
 /// Read on first use, and empty for as long as the data tree has no catalogue.
 const IfsResourceTable& GetIfsResourceTable();
 /// Null for a number without a row.
-const IfsResourceEntry* GetIfsResourceEntry(int number);
+const qz2d::IfsResourceEntry* GetIfsResourceEntry(int number);
+
+namespace qz2d {
+class IfsResourceNameMap;
+}  // namespace qz2d
+
+void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
+
+namespace qz2d {
 
 /// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
 /// for the catalogue's own rows: one of those lies under /vudo.
@@ -63,14 +75,16 @@ public:
     void SetReloader(IPackageReloader* reloader);
 
 private:
-    friend void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region);
+    friend void ::LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region);
 
     zel::Mutex m_mutex;
     std::map<int, std::string> m_names;
     IPackageReloader* m_reloader = nullptr;
 };
 
-IfsResourceNameMap& GetIfsResourceNameMap();
+}  // namespace qz2d
+
+qz2d::IfsResourceNameMap& GetIfsResourceNameMap();
 const char* GetIfsResourceName(int number);
 
 /// The package of that number while it is loading or loaded.
@@ -78,6 +92,11 @@ QZ2D::CFileData* FindIfsFileData(int number);
 
 /// Names the package for the region, or for Japan when the region has no file of it. A package that is loaded under
 /// another name and has no layers is replaced by the new one, with as many loads.
-void LoadLanguagePack(IfsResourceNameMap& names, int number, platform::RegionCode region);
+void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
+
+namespace qz2d {
+
 /// The same for every number of the process's name map.
 void LoadLanguagePacks(platform::RegionCode region);
+
+}  // namespace qz2d

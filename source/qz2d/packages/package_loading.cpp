@@ -32,20 +32,20 @@ OwnerKey Resolve(OwnerKey owner) {
 }
 
 bool IsPackageNumber(int package) {
-    return InRange(package, 0, kIfsResourceCount);
+    return InRange(package, 0, qz2d::kIfsResourceCount);
 }
 
 int CatalogueLevelOf(int package) {
-    const IfsResourceEntry* entry = GetIfsResourceEntry(package);
+    const qz2d::IfsResourceEntry* entry = GetIfsResourceEntry(package);
     return entry ? entry->group : kCatalogueLevel;
 }
 
 bool IsResident(int package) {
-    return CatalogueLevelOf(package) < kIfsGroupScene;
+    return CatalogueLevelOf(package) < qz2d::kIfsGroupScene;
 }
 
 LoadBuffRequest RequestFor(int package, int level, OwnerKey owner) {
-    const IfsResourceEntry* entry = GetIfsResourceEntry(package);
+    const qz2d::IfsResourceEntry* entry = GetIfsResourceEntry(package);
     return InitLoadRequest(GetIfsResourceName(package), level, owner, {},
                            entry ? entry->loadMode : kDefaultTextureMode);
 }
@@ -89,7 +89,7 @@ std::set<std::string> NamesOf(std::span<const int> packages, bool withResident) 
 }
 
 /// Hands the package of the new language to the very owners that held the old one.
-class LanguageReloader final : public IPackageReloader {
+class LanguageReloader final : public qz2d::IPackageReloader {
 public:
     bool Release(const std::string& name) override {
         const std::vector<IfsFileDetail> holds = GetGraphicThreadLoader().ListHolds(name);
@@ -173,7 +173,7 @@ CFileData* LoadPackageWithCatalogPriority(int package) {
     const char* name = GetIfsResourceName(package);
     if (!name || !*name)
         return nullptr;
-    const IfsResourceEntry* entry = GetIfsResourceEntry(package);
+    const qz2d::IfsResourceEntry* entry = GetIfsResourceEntry(package);
     return LoadIfsByPath(name, entry ? entry->group : kCatalogueLevel);
 }
 
@@ -184,14 +184,15 @@ int LoadIfsFromText(std::string_view text) {
         const std::string_view tag = text.substr(0, platform::FindSjis(text, "]"));
         text.remove_prefix(tag.size());
         const std::string_view name = ReadLoadTag(tag);
-        if (name.size() <= kLongestTagName && platform::IsSafeRelativePath(name) && LoadIfsByPath(name, kIfsGroupScene))
+        if (name.size() <= kLongestTagName && platform::IsSafeRelativePath(name) &&
+            LoadIfsByPath(name, qz2d::kIfsGroupScene))
             ++count;
     }
     return count;
 }
 
 bool LoadIfsOfLevel(int level) {
-    for (int package = 0; package < kIfsResourceCount; ++package)
+    for (int package = 0; package < qz2d::kIfsResourceCount; ++package)
         if (CatalogueLevelOf(package) == level && !LoadIfs(package, level))
             return false;
     return true;
@@ -206,8 +207,9 @@ bool ReleaseIfs(std::string_view path) {
 }
 
 bool ReleaseIfsOfOwner(OwnerKey owner) {
-    return ReleaseWhere(
-        false, [owner](const IfsFileDetail& hold) { return hold.owner == owner && hold.level >= kIfsGroupScene; });
+    return ReleaseWhere(false, [owner](const IfsFileDetail& hold) {
+        return hold.owner == owner && hold.level >= qz2d::kIfsGroupScene;
+    });
 }
 
 bool ReleaseIfsOfLevel(int level) {

@@ -89,7 +89,7 @@ auto GraphicThreadLoader::Enqueue(auto request) {
 Ticket<CFileData*> GraphicThreadLoader::RequestLoad(LoadJob job) {
     QueuedLoad request{std::move(job)};
     const std::string& path = request.job.path;
-    if (path.empty() || !zel_fs_stat(GetIfsPath(QZ2D::kGraphicsRoot, path))) {
+    if (path.empty() || !zel_fs_stat(qz2d::GetIfsPath(QZ2D::kGraphicsRoot, path))) {
         zel::ReportMissing("package", path);
         request.AnswerUndone();
     } else if (CFileData* package = FindLoaded(path, request.job.owner); package && package->IsLoaded()) {
@@ -168,7 +168,7 @@ void GraphicThreadLoader::TakeOverRequests() {
 
 CFileData* GraphicThreadLoader::Load(LoadJob job) {
     zel_log_misc(kLogCategory, "LoadingIFS start @Thread: %s", job.path.c_str());
-    SetTextureMode(static_cast<TextureMode>(job.textureMode));
+    qz2d::SetTextureMode(static_cast<qz2d::TextureMode>(job.textureMode));
     CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
     if (!package) {
         DebugDumpPrintf("VEMclLF%s", job.path.c_str());

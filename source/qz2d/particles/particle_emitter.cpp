@@ -101,7 +101,7 @@ void CParticleEmitter::Update() {
 void CParticleEmitter::Draw(int priority) {
     if (m_live.empty() || priority != m_priority)
         return;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     const int blendBefore = context.GetBlendNumber();
     context.SetDefaultShaders();
     context.SetRenderState(blendMode);

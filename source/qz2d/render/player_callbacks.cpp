@@ -39,7 +39,7 @@ constexpr char kMemoryCategory[] = "VEMUTILS_RenderParams";
 QZ2D::StencilMasks g_masks;
 
 void begin_render_cb() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     context.SetDefaultShaders();
     context.FitTarget(context.GetRenderSize().width, context.GetRenderSize().height);
     context.SetDefaultRenderStates();
@@ -48,27 +48,27 @@ void begin_render_cb() {
 }
 
 void end_render_cb() {
-    GetRenderContext().ResetViewport();
-    GetRenderContext().SetDefaultRenderStates();
+    qz2d::GetRenderContext().ResetViewport();
+    qz2d::GetRenderContext().SetDefaultRenderStates();
 }
 
 void mask_cb(vem::MaskOperation operation, int level, int x, int y, int width, int height) {
-    g_masks.Apply(GetRenderContext(), operation, level, {x, y, x + width, y + height});
+    g_masks.Apply(qz2d::GetRenderContext(), operation, level, {x, y, x + width, y + height});
 }
 
 void set_blend_cb(int blend) {
-    GetRenderContext().SetRenderState(blend);
+    qz2d::GetRenderContext().SetRenderState(blend);
 }
 
 // The draw-order hooks chain to it. They do what happens between priorities, the drawing of text included.
 void priority_cb(int) {}
 
 void set_effect_cb(vem::EffectKind kind, bool enable, const vem::EffectParams& params) {
-    GetRenderContext().SetEffectParam(kind, enable, params);
+    qz2d::GetRenderContext().SetEffectParam(kind, enable, params);
 }
 
 void draw_cb(const float* stream, int vertexCount, const vem::DrawRecord& record, const void* block) {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (!context.SetTextureAndEffect(record.textureId, static_cast<const QZ2D::EffectBlock*>(block)))
         return;
     context.SetColorConstants(record.multiply, &record.add);
@@ -76,14 +76,14 @@ void draw_cb(const float* stream, int vertexCount, const vem::DrawRecord& record
 }
 
 bool drops_draws_cb() {
-    return GetRenderContext().DropsDraws();
+    return qz2d::GetRenderContext().DropsDraws();
 }
 
 void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem::Color* add, const void* block) {
     using QZ2D::CustomDrawType;
     if (!(header & QZ2D::kCustomDrawMark))
         return;
-    GetRenderContext().NoteUnplacedInk();
+    qz2d::GetRenderContext().NoteUnplacedInk();
     const CustomDrawType type = QZ2D::TypeOfDrawKind(header);
     if (block && type <= CustomDrawType::TexturedQuads) {
         static_cast<const QZ2D::PrimitiveBlock*>(block)->primitive->Render(*multiply, add);
@@ -91,21 +91,21 @@ void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem:
         const auto& callback = *static_cast<const QZ2D::CallbackBlock*>(block);
         callback.function(callback.context, header);
     }
-    GetRenderContext().SetDefaultShaders();
+    qz2d::GetRenderContext().SetDefaultShaders();
 }
 
 void set_view_matrix_cb(const float* matrix) {
     if (!matrix)
-        return GetRenderContext().SetOrthoProjection();
+        return qz2d::GetRenderContext().SetOrthoProjection();
     CDirectX::Matrix projection;
     std::copy_n(matrix, projection.size(), projection.begin());
-    GetRenderContext().SetProjection(projection);
+    qz2d::GetRenderContext().SetProjection(projection);
 }
 
 void get_viewport_cb(int* x, int* y, int* width, int* height) {
     *x = *y = 0;
-    *width = GetRenderContext().GetStartSize().width;
-    *height = GetRenderContext().GetStartSize().height;
+    *width = qz2d::GetRenderContext().GetStartSize().width;
+    *height = qz2d::GetRenderContext().GetStartSize().height;
 }
 
 void get_depth_range_cb(float* nearDepth, float* farDepth) {

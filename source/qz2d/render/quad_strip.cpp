@@ -23,9 +23,9 @@ void QuadStrip::Flush() {
         return;
     // The first and the last quad have nothing to be joined to.
     const std::span strip = std::span(m_vertices).subspan(1, m_vertices.size() - 2);
-    GetRenderContext().NoteUnplacedInk();
-    GetRenderContext().GetDevice().Draw(gfx::Primitive::TriangleStrip, strip);
-    GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, strip);
+    qz2d::GetRenderContext().NoteUnplacedInk();
+    qz2d::GetRenderContext().GetDevice().Draw(gfx::Primitive::TriangleStrip, strip);
+    qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, strip);
     m_vertices.clear();
 }
 

@@ -332,7 +332,7 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
             batch[0] = ReadVertex(stream, vertexFlags);
         if (!IsKept(topology.primitive, batch)) {
             m_device->Draw(topology.primitive, batch);
-            GetRenderStats().AddDraw(topology.primitive, batch);
+            qz2d::GetRenderStats().AddDraw(topology.primitive, batch);
         }
         if (m_ink)
             m_ink->AddDraw(topology.primitive, batch, m_transposedProjection, State());
@@ -362,7 +362,11 @@ void CDirectX::ApplyColorAdjust() {
     m_pixelShaders->ApplyColorAdjust(m_blendNumber == kBlendMultiply);
 }
 
+namespace qz2d {
+
 CDirectX& GetRenderContext() {
     static auto& context = MakeImmortal<CDirectX>();
     return context;
 }
+
+}  // namespace qz2d

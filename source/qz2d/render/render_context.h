@@ -127,4 +127,8 @@ private:
     QZ2D::KeptCells* m_kept = nullptr;
 };
 
+namespace qz2d {
+
 CDirectX& GetRenderContext();
+
+}  // namespace qz2d

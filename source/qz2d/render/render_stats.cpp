@@ -52,8 +52,8 @@ void CRenderStats::EndFrame() {
     static std::array<vem::LayerHandle, 8191> layers;
     m_current.layers = vem_layer_list(layers);
     m_current.visibleLayers = vem_layer_list(layers, vem::kLayerVisible);
-    if (GetRenderContext().HasDevice())
-        m_current.freeTextureMemory = GetRenderContext().GetDevice().AvailableTextureMemory();
+    if (qz2d::GetRenderContext().HasDevice())
+        m_current.freeTextureMemory = qz2d::GetRenderContext().GetDevice().AvailableTextureMemory();
 
     const std::scoped_lock lock(m_mutex);
     m_previous = std::exchange(m_current, {});
@@ -69,7 +69,11 @@ CRenderStats::Record CRenderStats::Previous() const {
     return m_previous;
 }
 
+namespace qz2d {
+
 CRenderStats& GetRenderStats() {
     static CRenderStats stats;
     return stats;
 }
+
+}  // namespace qz2d

@@ -34,4 +34,8 @@ private:
     Record m_previous;
 };
 
+namespace qz2d {
+
 CRenderStats& GetRenderStats();
+
+}  // namespace qz2d

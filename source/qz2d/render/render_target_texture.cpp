@@ -17,7 +17,7 @@ void CRenderTargetTexture::Release() {
 }
 
 void CRenderTargetTexture::Begin() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (!m_texture || m_saved || !context.HasDevice())
         return;
     gfx::Device& device = context.GetDevice();
@@ -29,7 +29,7 @@ void CRenderTargetTexture::Begin() {
 }
 
 void CRenderTargetTexture::End() {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (m_saved && context.HasDevice()) {
         gfx::Device& device = context.GetDevice();
         device.SetRenderTarget(0, m_saved->target);

@@ -19,7 +19,7 @@ constexpr int kFirstPlayerId = 1024;
 constexpr int kFirstGameId = 2048;
 constexpr int kBlockSide = 4;
 
-std::atomic<TextureMode> g_textureMode = TextureMode::Default;
+std::atomic<qz2d::TextureMode> g_textureMode = qz2d::TextureMode::Default;
 
 using Byte = std::uint8_t;
 
@@ -70,10 +70,10 @@ void LogUnsupported(const char* operation, TextureFormat format) {
                static_cast<int>(format));
 }
 
-gfx::Usage UsageOf(TextureMode mode) {
-    if (mode == TextureMode::Dynamic)
+gfx::Usage UsageOf(qz2d::TextureMode mode) {
+    if (mode == qz2d::TextureMode::Dynamic)
         return gfx::Usage::Dynamic;
-    return mode == TextureMode::RenderTarget ? gfx::Usage::RenderTarget : gfx::Usage::Static;
+    return mode == qz2d::TextureMode::RenderTarget ? gfx::Usage::RenderTarget : gfx::Usage::Static;
 }
 
 bool WriteRect(gfx::Texture& texture, const FormatRow& row, const vem::Rect& area, const Byte* pixels) {
@@ -143,9 +143,13 @@ VEM_BITMAP_INFO GetGameTextureBitmapInfo(int id) {
     return {.id = id, .width = texture->Width(), .height = texture->Height(), .uRight = 1, .vBottom = 1};
 }
 
+namespace qz2d {
+
 void SetTextureMode(TextureMode mode) {
     g_textureMode = mode;
 }
+
+}  // namespace qz2d
 
 gfx::Format CTexture::D3DFormat_Cast(TextureFormat format) {
     const FormatRow* row = FindFormat(format);

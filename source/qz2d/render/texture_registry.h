@@ -36,9 +36,13 @@ CTextureIdTable& GetGameTextureTable();
 /// The whole of a game texture; all zero when there is none of that id.
 VEM_BITMAP_INFO GetGameTextureBitmapInfo(int id);
 
+namespace qz2d {
+
 /// How the pages of the packages that are read from now on are made.
 enum class TextureMode { Managed = 0, Default = 1, Dynamic = 2, RenderTarget = 3 };
 void SetTextureMode(TextureMode mode);
+
+}  // namespace qz2d
 
 /// The player's texture callbacks.
 namespace CTexture {

@@ -12,6 +12,8 @@ namespace glyph {
 class Font;
 }
 
+namespace qz2d {
+
 constexpr bool IsLeadByte(Charset charset, unsigned char byte) {
     switch (charset) {
         case Charset::ShiftJis: return IsShiftJisLeadByte(static_cast<char>(byte));
@@ -38,3 +40,5 @@ constexpr std::optional<std::uint16_t> TakeCode(std::string_view& text, Charset 
 
 /// Null when the fonts of the data tree cannot be read.
 std::unique_ptr<glyph::Font> OpenFont(std::string_view face, int size, Charset charset, bool fixedPitch);
+
+}  // namespace qz2d

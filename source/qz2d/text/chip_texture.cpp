@@ -12,6 +12,8 @@ constexpr gfx::Color kClearWhite = 0x00FFFFFF;
 
 }  // namespace
 
+namespace qz2d {
+
 ChipTexture::ChipTexture(int width, int height) : m_texture(gfx::Texture::Create({width, height})) {}
 
 std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {
@@ -45,3 +47,5 @@ int ChipTexture::GetUsage() const {
     const int height = m_texture->Height();
     return m_y * kFullUsage / height + m_x * kFullUsage / m_texture->Width() * m_shelfHeight / height;
 }
+
+}  // namespace qz2d

@@ -6,6 +6,8 @@
 
 #include "host/gfx/types.h"
 
+namespace qz2d {
+
 /// A texture of white glyph chips, filled shelf by shelf. A transparent border keeps each from its neighbours.
 class ChipTexture {
 public:
@@ -28,3 +30,5 @@ private:
 
 /// All of something, in hundredths of a percent.
 inline constexpr int kFullUsage = 10000;
+
+}  // namespace qz2d

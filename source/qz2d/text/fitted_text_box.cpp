@@ -26,7 +26,7 @@ void FittedTextBox::Setup(QZ2D::Priority priority, std::string_view text, const 
                           std::string_view clipName) {
     m_priority = priority;
     m_text = platform::CutToBytes(text, CKazariFont::kMaxTextBytes);
-    const TextBounds bounds = FontEx::GetDefaultFont().Measure(m_text);
+    const qz2d::TextBounds bounds = FontEx::GetDefaultFont().Measure(m_text);
     m_textSize = {bounds.Width(), bounds.Height()};
     m_layer = layer;
     m_clipName = clipName;

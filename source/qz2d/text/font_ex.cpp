@@ -74,19 +74,19 @@ void SetUpScreenFont(FontSet& set) {
     const struct {
         int slot;
         const char* face;
-        Charset charset = Charset::ShiftJis;
+        qz2d::Charset charset = qz2d::Charset::ShiftJis;
     } slots[] = {
         {kStandardSlot, FontFace::kStandard},
         {4, FontFace::kHeavy},
-        {6, FontFace::kDigital, Charset::Ansi},
+        {6, FontFace::kDigital, qz2d::Charset::Ansi},
         {7, FontFace::kBold},
-        {8, FontFace::kExtended, Charset::Ansi},
-        {9, FontFace::kWide, Charset::Ansi},
+        {8, FontFace::kExtended, qz2d::Charset::Ansi},
+        {9, FontFace::kWide, qz2d::Charset::Ansi},
         {kTitleSlot, FontFace::kTitle},
-        {11, FontFace::kNumbers, Charset::Ansi},
+        {11, FontFace::kNumbers, qz2d::Charset::Ansi},
         {kBodySlot, FontFace::kBody},
         {13, FontFace::kBodyFixed},
-        {14, FontFace::kKorean, Charset::Hangul},
+        {14, FontFace::kKorean, qz2d::Charset::Hangul},
     };
     for (const auto& [slot, face, charset] : slots)
         set.SetFont(slot, face, charset);
@@ -138,7 +138,7 @@ QZ2D::ColorF g_printColor = vem::kWhite;
     if (std::vsnprintf(text, sizeof text, format, arguments) >= static_cast<int>(sizeof text))
         zel_log_warning("FontEx::Work::Draw", "文字数オーバー");
     FontSet& font = FontEx::GetDefaultFont();
-    const TextBounds bounds = font.Measure(text);
+    const qz2d::TextBounds bounds = font.Measure(text);
     if (bounds.IsEmpty())
         return;
     font.DrawText(static_cast<float>(x - bounds.left - bounds.Width() / 2),

@@ -35,14 +35,14 @@ struct FontSet::Work {
     /// A text to queue, with the strips of its glyphs where they are known.
     struct Queued {
         Layout layout;
-        std::shared_ptr<const GlyphStrips> strips;
+        std::shared_ptr<const qz2d::GlyphStrips> strips;
     };
 
     /// Lays the text out as LayoutText does, from the cache where it can: most texts are drawn unchanged frame
     /// after frame.
     Queued LayoutToDraw(std::string_view text) {
         const auto free = queue.FreeRecords();
-        const LayoutCache::Layout* known = layouts.Find(text, glyphs.GetMetricsVersion());
+        const qz2d::LayoutCache::Layout* known = layouts.Find(text, glyphs.GetMetricsVersion());
         if (known && known->records.size() <= free.size()) {
             const auto records = free.first(known->records.size());
             std::ranges::copy(known->records, records.begin());
@@ -58,7 +58,8 @@ struct FontSet::Work {
         if (records.size() == free.size() || !glyphs.HasRoomForMetrics())
             return {layout, nullptr};
         const bool chipsLoaded = glyphs.HasChips(records);
-        std::shared_ptr<const GlyphStrips> strips = chipsLoaded ? MakeGlyphStrips(records, glyphs) : nullptr;
+        std::shared_ptr<const qz2d::GlyphStrips> strips =
+            chipsLoaded ? qz2d::MakeGlyphStrips(records, glyphs) : nullptr;
         layouts.Store(text, {{records.begin(), records.end()}, layout.bounds, chipsLoaded, strips});
         return {layout, std::move(strips)};
     }
@@ -73,9 +74,9 @@ struct FontSet::Work {
     }
 
     std::mutex mutex;
-    GlyphCache glyphs;
-    TextQueue queue;
-    LayoutCache layouts;
+    qz2d::GlyphCache glyphs;
+    qz2d::TextQueue queue;
+    qz2d::LayoutCache layouts;
 };
 
 FontSet::FontSet(int capacity) : m_capacity(std::max(capacity, 1)) {}
@@ -95,7 +96,7 @@ void FontSet::Release() {
     m_work = nullptr;
 }
 
-void FontSet::SetFont(int slot, std::string_view faceName, Charset charset) {
+void FontSet::SetFont(int slot, std::string_view faceName, qz2d::Charset charset) {
     Work::Use(m_work, [&](Work& work) { work.glyphs.SetFont(slot, faceName, charset); });
 }
 
@@ -111,12 +112,12 @@ bool FontSet::RegisterExChip(int slot, int size, std::uint32_t code, int width, 
 }
 
 void FontSet::RegisterPictureGlyphs(int slot) {
-    for (const PictureGlyph& picture : GetPictureGlyphs())
+    for (const qz2d::PictureGlyph& picture : qz2d::GetPictureGlyphs())
         RegisterExChip(slot, picture.size, picture.code, picture.width, picture.height, picture.width,
                        picture.coverage);
 }
 
-TextBounds FontSet::Measure(std::string_view text) {
+qz2d::TextBounds FontSet::Measure(std::string_view text) {
     return Work::Use(m_work, [&](Work& work) { return FontRenderScriptParser::Measure(text, work.glyphs); });
 }
 
@@ -124,15 +125,16 @@ FontSet::Layout FontSet::LayoutText(std::string_view text) {
     return Work::Use(m_work, [&](Work& work) { return work.LayoutText(text); });
 }
 
-void FontSet::DrawText(float x, float y, QZ2D::Priority priority, std::string_view text, const TextOptions& options) {
+void FontSet::DrawText(float x, float y, QZ2D::Priority priority, std::string_view text,
+                       const qz2d::TextOptions& options) {
     if (priority > QZ2D::kBackPriority)
         return;
     Work::Use(m_work, [&](Work& work) {
         auto [layout, strips] = work.LayoutToDraw(text);
         if (layout.records == 0)
             return;
-        const TextBounds& bounds = layout.bounds;
-        const TextTransform transform(options.scaleX, options.scaleY, options.rotation);
+        const qz2d::TextBounds& bounds = layout.bounds;
+        const qz2d::TextTransform transform(options.scaleX, options.scaleY, options.rotation);
         const QZ2D::PointF anchor = transform({AnchorPoint(options.hAlign, bounds.left, bounds.right),
                                                AnchorPoint(options.vAlign, bounds.top, bounds.bottom)});
         work.queue.Add(priority, layout.records, {x - anchor.x, y - anchor.y}, options, std::move(strips));
@@ -177,7 +179,7 @@ int FontSet::GetCachedCount() const {
 }
 
 int FontSet::GetCharacterMemoryUsagePercent() const {
-    return static_cast<int>(std::int64_t{GetCachedCount()} * kFullUsage / m_capacity);
+    return static_cast<int>(std::int64_t{GetCachedCount()} * qz2d::kFullUsage / m_capacity);
 }
 
 bool FontSet::IsFullerThan(int limit) const {
@@ -188,6 +190,8 @@ void FontSet::LogUsage(const char* category, const char* prefix) const {
     zel_log_misc(category, "%sTextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%", prefix,
                  GetTextureUsagePercent() / 100.0, GetCharacterMemoryUsagePercent() / 100.0);
 }
+
+namespace qz2d {
 
 std::shared_ptr<FontSet> SharedFontSet::Get() {
     std::shared_ptr<FontSet> font = m_font.lock();
@@ -200,3 +204,5 @@ std::shared_ptr<FontSet> SharedFontSet::Get() {
     }
     return font;
 }
+
+}  // namespace qz2d

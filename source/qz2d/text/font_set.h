@@ -8,6 +8,8 @@
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/text/text_types.h"
 
+namespace qz2d {
+
 /// How FontSet::DrawText places and tints a text.
 struct TextOptions {
     /// Which point of the text's bounds lands on the position.
@@ -20,6 +22,8 @@ struct TextOptions {
     QZ2D::Rect clip = {};  ///< All zero for none.
 };
 
+}  // namespace qz2d
+
 /// Draws decorated text with sixteen font slots, whose glyphs it caches as chips of one texture. Until it is
 /// created every operation does nothing and gives nothing.
 ///
@@ -29,7 +33,7 @@ class FontSet {
 public:
     struct Layout {
         int records = 0;
-        TextBounds bounds;
+        qz2d::TextBounds bounds;
         bool newGlyphs = false;
     };
 
@@ -45,7 +49,7 @@ public:
     bool IsCreated() const { return m_work != nullptr; }
 
     /// Forgets every cached glyph and picture.
-    void SetFont(int slot, std::string_view faceName, Charset charset = Charset::ShiftJis);
+    void SetFont(int slot, std::string_view faceName, qz2d::Charset charset = qz2d::Charset::ShiftJis);
     void ResetGlyphs();
     /// Makes a picture the glyph of a code at one size. False when that glyph is cached already or there is no room.
     bool RegisterExChip(int slot, int size, std::uint32_t code, int width, int height, int pitch,
@@ -53,11 +57,12 @@ public:
     /// Registers the game's picture glyphs in the slot.
     void RegisterPictureGlyphs(int slot = 0);
 
-    TextBounds Measure(std::string_view text);
+    qz2d::TextBounds Measure(std::string_view text);
     /// Also rasterises the glyphs that are not cached yet.
     Layout LayoutText(std::string_view text);
     /// Queues a text for the next drawing of the set's group. A priority above 200 queues nothing.
-    void DrawText(float x, float y, QZ2D::Priority priority, std::string_view text, const TextOptions& options = {});
+    void DrawText(float x, float y, QZ2D::Priority priority, std::string_view text,
+                  const qz2d::TextOptions& options = {});
 
     /// Moves the set to the group whose drawing shows its texts; at first that is the main screen.
     void AttachDrawCallbacks(unsigned group);
@@ -90,6 +95,8 @@ private:
     QZ2D::DrawHook m_endHook;
 };
 
+namespace qz2d {
+
 /// A font set of one face that belongs to no screen, shared by all that draw one kind of text: made when the first
 /// asks for it and gone with the last. Main thread only.
 class SharedFontSet {
@@ -108,3 +115,5 @@ private:
     const Desc m_desc;
     std::weak_ptr<FontSet> m_font;
 };
+
+}  // namespace qz2d

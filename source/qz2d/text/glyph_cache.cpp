@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kLoaderCategory[] = "QZ2DXFontLoader";
-constexpr int kDefaultSlot = kFontSlotCount;
+constexpr int kDefaultSlot = qz2d::kFontSlotCount;
 constexpr int kDefaultSize = 16;
 constexpr int kSizeCount = 128;
 constexpr int kLargestWeight = 48;
@@ -20,11 +20,13 @@ constexpr std::size_t kMaxFaceNameBytes = 31;
 // touch the next line. Glyphs stand this far above the cell's foot: the same at every size, to share a baseline.
 constexpr int kBaselineLift = 2;
 
-int WeightOf(const GlyphCache::Character& record) {
+int WeightOf(const qz2d::GlyphCache::Character& record) {
     return record.stroked ? std::clamp(record.weight, 0, kLargestWeight) : 0;
 }
 
 }  // namespace
+
+namespace qz2d {
 
 std::uint64_t GlyphCache::GlyphId::Key(int weight) const {
     return std::uint64_t{code} << 24 | static_cast<std::uint32_t>(weight << 16 | size << 8 | slot);
@@ -154,3 +156,5 @@ bool GlyphCache::RegisterPicture(int slot, int size, std::uint32_t code, int wid
     m_chips.Insert(id.Key(), {*texels, 0, metrics.ascent - metrics.originY});
     return true;
 }
+
+}  // namespace qz2d

@@ -10,6 +10,8 @@
 #include "qz2d/text/glyph_table.h"
 #include "qz2d/text/markup_parser.h"
 
+namespace qz2d {
+
 /// The font slots of a font set, with the metrics and the chip of every glyph that it has met. It only grows.
 class GlyphCache final : public FontRenderScriptParser::IFonts {
 public:
@@ -75,3 +77,5 @@ private:
     ChipTexture m_texture;
     std::uint32_t m_metricsVersion = 0;
 };
+
+}  // namespace qz2d

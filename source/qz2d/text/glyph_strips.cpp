@@ -22,14 +22,17 @@ gfx::Color Mean(gfx::Color a, gfx::Color b) {
     return (a & kEvenBytes) / 2 + (b & kEvenBytes) / 2;
 }
 
-const GlyphCache::Chip* FindChipOrWarn(const FontRenderScriptParser::Character& record, const GlyphCache& glyphs) {
-    const GlyphCache::Chip* chip = glyphs.FindChip(record);
+const qz2d::GlyphCache::Chip* FindChipOrWarn(const FontRenderScriptParser::Character& record,
+                                             const qz2d::GlyphCache& glyphs) {
+    const qz2d::GlyphCache::Chip* chip = glyphs.FindChip(record);
     if (!chip)
         zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
     return chip;
 }
 
 }  // namespace
+
+namespace qz2d {
 
 void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
                        std::vector<gfx::TexturedVertex>& out) {
@@ -83,3 +86,5 @@ std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScr
     AppendGlyphStrips(records, glyphs, strips->vertices);
     return strips;
 }
+
+}  // namespace qz2d

@@ -8,6 +8,8 @@
 #include "host/gfx/vertex.h"
 #include "qz2d/text/markup_parser.h"
 
+namespace qz2d {
+
 class GlyphCache;
 
 /// The triangle strips of a text's glyphs in the text's own space, before the text is scaled, turned and placed.
@@ -28,3 +30,5 @@ void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character>
 /// Null where the glyphs' texture does not exist.
 std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
                                                    const GlyphCache& glyphs);
+
+}  // namespace qz2d

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace qz2d {
+
 /// A hash table that takes all of its memory at once, and whose values stay where they are until it is cleared.
 template <class Value>
 class GlyphTable {
@@ -56,3 +58,5 @@ private:
     std::vector<std::uint32_t> m_buckets;
     std::vector<Entry> m_entries;
 };
+
+}  // namespace qz2d

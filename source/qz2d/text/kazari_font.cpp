@@ -22,7 +22,7 @@ namespace {
 constexpr int kMarqueeFadeStep = 4;
 
 int Scaled(int length, float scale) {
-    return ToPixel(static_cast<float>(length) * scale);
+    return qz2d::ToPixel(static_cast<float>(length) * scale);
 }
 
 gfx::Rect Edges(const Rect& rect) {
@@ -31,12 +31,12 @@ gfx::Rect Edges(const Rect& rect) {
 
 /// Draws the text, `width` wide, centred at each of `xs`, cut to the window, its ends fading out over `fade` pixels.
 void DrawInWindow(FontSet& font, Priority priority, const std::string& text, int width, const gfx::Rect& window,
-                  int fade, std::initializer_list<float> xs, float y, const TextOptions& options) {
+                  int fade, std::initializer_list<float> xs, float y, const qz2d::TextOptions& options) {
     const float half = static_cast<float>(width) / 2;
     const auto drawIn = [&](int left, int right, float alpha) {
         if (right <= left)
             return;
-        TextOptions part = options;
+        qz2d::TextOptions part = options;
         part.clip = {left, window.top, right - left, window.Height()};
         part.color.a *= alpha;
         for (const float x : xs) {
@@ -59,7 +59,7 @@ void DrawInWindow(FontSet& font, Priority priority, const std::string& text, int
 }  // namespace
 
 void CKazariFont::Setup(Priority priority, std::string_view text, float x, float y, const ColorF& color,
-                        const std::optional<Marquee>& marquee) {
+                        const std::optional<qz2d::Marquee>& marquee) {
     SetFont(FontEx::GetDefaultFont());
     SetText(text);
     SetMarquee(marquee);
@@ -70,7 +70,7 @@ void CKazariFont::Setup(Priority priority, std::string_view text, float x, float
 
 void CKazariFont::SetupOnClip(const CLayerBase* layer, std::string_view clipName, Priority priority,
                               std::string_view text, const ColorF& color, bool fitWidth,
-                              const std::optional<Marquee>& marquee) {
+                              const std::optional<qz2d::Marquee>& marquee) {
     Setup(priority, text, 0, 0, color, marquee);
     m_layer = layer;
     m_clipName = clipName;
@@ -100,25 +100,25 @@ int CKazariFont::SetTextF(const char* format, ...) {
     return length;
 }
 
-const TextBounds& CKazariFont::GetTextExtent() {
+const qz2d::TextBounds& CKazariFont::GetTextExtent() {
     if (!m_extent)
-        m_extent = m_font ? m_font->Measure(m_text) : TextBounds{0, 0, 0, 0};
+        m_extent = m_font ? m_font->Measure(m_text) : qz2d::TextBounds{0, 0, 0, 0};
     return *m_extent;
 }
 
-const TextBounds& CKazariFont::MeasureText() {
+const qz2d::TextBounds& CKazariFont::MeasureText() {
     if (m_font)
         m_extent = m_font->LayoutText(m_text).bounds;
     return GetTextExtent();
 }
 
-void CKazariFont::SetMarquee(const std::optional<Marquee>& marquee) {
+void CKazariFont::SetMarquee(const std::optional<qz2d::Marquee>& marquee) {
     m_marquee = marquee;
     RestartMarquee();
 }
 
 void CKazariFont::RestartMarquee() {
-    m_scrollPosition = m_marquee ? -ToPixel(m_marquee->speed * m_marquee->pause) : 0;
+    m_scrollPosition = m_marquee ? -qz2d::ToPixel(m_marquee->speed * m_marquee->pause) : 0;
 }
 
 bool CKazariFont::UpdateFromClip() {
@@ -146,7 +146,7 @@ bool CKazariFont::UpdateFromClip() {
 }
 
 void CKazariFont::FitToBox() {
-    const TextBounds& extent = GetTextExtent();
+    const qz2d::TextBounds& extent = GetTextExtent();
     const float width = extent.IsEmpty() ? 0 : static_cast<float>(extent.right) * m_scale.x;
     if (width != 0)
         m_scale.x *= std::min(static_cast<float>(m_box->size.width) / width, 1.0f);
@@ -157,7 +157,7 @@ PointF CKazariFont::GetAnchorOffset() const {
         return {};
     const auto toEdge = [](std::uint32_t mode, std::uint32_t start, std::uint32_t end, int length, float pivot) {
         const float offset = mode == start ? -pivot : mode == end ? static_cast<float>(length) - pivot : 0;
-        return static_cast<float>(ToPixel(offset));
+        return static_cast<float>(qz2d::ToPixel(offset));
     };
     using namespace TextAlign;
     return {toEdge(m_align & kHorizontalMask, kLeft, kRight, m_box->size.width, m_box->pivot.x),
@@ -169,7 +169,7 @@ void CKazariFont::Draw() {
         return;
     if (m_fitWidth && m_box)
         FitToBox();
-    const TextOptions options{
+    const qz2d::TextOptions options{
         .hAlign = TextAlign::Horizontal(m_align),
         .vAlign = TextAlign::Vertical(m_align),
         .scaleX = m_scale.x,
@@ -185,8 +185,8 @@ void CKazariFont::Draw() {
         m_font->DrawText(m_position.x + m_offset.x + anchor.x, y, m_priority, m_text, options);
 }
 
-bool CKazariFont::DrawMarquee(float y, TextOptions options) {
-    const Marquee& marquee = *m_marquee;
+bool CKazariFont::DrawMarquee(float y, qz2d::TextOptions options) {
+    const qz2d::Marquee& marquee = *m_marquee;
     const int boxWidth = marquee.boxWidth >= 1 ? marquee.boxWidth : m_box ? std::max(m_box->size.width, 0) : 0;
     const int textWidth = Scaled(GetTextExtent().Width(), m_scale.x);
     const int textHeight = Scaled(GetTextExtent().Height(), m_scale.y);
@@ -197,10 +197,10 @@ bool CKazariFont::DrawMarquee(float y, TextOptions options) {
     const int travelled = m_scrollPosition > 0 ? m_scrollPosition % (boxWidth + textWidth) : 0;
     if (m_scrollPosition > 0 && static_cast<float>(std::abs(period - travelled)) < marquee.speed)
         RestartMarquee();
-    m_scrollPosition = ToPixel(static_cast<float>(m_scrollPosition) + marquee.speed);
+    m_scrollPosition = qz2d::ToPixel(static_cast<float>(m_scrollPosition) + marquee.speed);
 
-    gfx::Rect window = Edges({ToPixel(m_position.x - static_cast<float>(boxWidth / 2)),
-                              ToPixel(m_position.y - static_cast<float>(textHeight)), boxWidth, 2 * textHeight});
+    gfx::Rect window = Edges({qz2d::ToPixel(m_position.x - static_cast<float>(boxWidth / 2)),
+                              qz2d::ToPixel(m_position.y - static_cast<float>(textHeight)), boxWidth, 2 * textHeight});
     if (m_clipRect)
         window = gfx::Intersection(window, Edges(*m_clipRect));
     if (window.IsEmpty())

@@ -9,6 +9,9 @@
 #include "qz2d/text/text_types.h"
 
 class FontSet;
+
+namespace qz2d {
+
 struct TextOptions;
 
 /// How a text that is wider than its box scrolls.
@@ -20,6 +23,8 @@ struct Marquee {
     int fade = 0;      ///< Pixels at each end of the box over which the text fades out, rather than being cut.
 };
 
+}  // namespace qz2d
+
 /// A decorated text that stands in for a placeholder clip, or at a position of its own. Its owner calls Update and
 /// Draw every frame, and keeps the layer alive.
 class CKazariFont : public CDisplayObjectBase {
@@ -28,19 +33,19 @@ public:
 
     /// Both take the main screen's font set.
     void Setup(QZ2D::Priority priority, std::string_view text = {}, float x = 0, float y = 0,
-               const QZ2D::ColorF& color = vem::kWhite, const std::optional<Marquee>& marquee = {});
+               const QZ2D::ColorF& color = vem::kWhite, const std::optional<qz2d::Marquee>& marquee = {});
     void SetupOnClip(const QZ2D::CLayerBase* layer, std::string_view clipName, QZ2D::Priority priority,
                      std::string_view text = {}, const QZ2D::ColorF& color = vem::kWhite, bool fitWidth = false,
-                     const std::optional<Marquee>& marquee = {});
+                     const std::optional<qz2d::Marquee>& marquee = {});
 
     void SetText(std::string_view text);
     /// Gives the length that the text would have uncut.
     [[gnu::format(printf, 2, 3)]] int SetTextF(const char* format, ...);
     const std::string& GetText() const { return m_text; }
     /// Unscaled; measured once for each text.
-    const TextBounds& GetTextExtent();
+    const qz2d::TextBounds& GetTextExtent();
     /// The same, and caches the text's glyphs.
-    const TextBounds& MeasureText();
+    const qz2d::TextBounds& MeasureText();
 
     void SetFont(FontSet& font);
     void SetLayer(const QZ2D::CLayerBase* layer) { m_layer = layer; }
@@ -53,7 +58,7 @@ public:
     /// Narrows a text that is wider than its placeholder.
     void SetFitWidth(bool fitWidth) { m_fitWidth = fitWidth; }
     /// Starts it anew, with its pause.
-    void SetMarquee(const std::optional<Marquee>& marquee);
+    void SetMarquee(const std::optional<qz2d::Marquee>& marquee);
     void RestartMarquee();
     void SetClipRect(const std::optional<QZ2D::Rect>& rect) { m_clipRect = rect; }
     void SetColorOffset(const QZ2D::ColorF& offset) { m_colorOffset = offset; }
@@ -88,11 +93,11 @@ private:
     void FitToBox();
     QZ2D::PointF GetAnchorOffset() const;
     /// False, with nothing drawn, when the text fits its box.
-    bool DrawMarquee(float y, TextOptions options);
+    bool DrawMarquee(float y, qz2d::TextOptions options);
 
     FontSet* m_font = nullptr;
     std::string m_text;
-    std::optional<TextBounds> m_extent;
+    std::optional<qz2d::TextBounds> m_extent;
 
     const QZ2D::CLayerBase* m_layer = nullptr;
     std::string m_clipName;
@@ -108,7 +113,7 @@ private:
     int m_opacityPercent = 100;
     std::uint32_t m_align = TextAlign::kCentered;
     std::optional<QZ2D::Rect> m_clipRect;
-    std::optional<Marquee> m_marquee;
+    std::optional<qz2d::Marquee> m_marquee;
     int m_scrollPosition = 0;
     bool m_visible = true;
     bool m_bound = true;

@@ -11,6 +11,8 @@ constexpr std::size_t kCapacity = 4096;
 
 }  // namespace
 
+namespace qz2d {
+
 const LayoutCache::Layout* LayoutCache::Find(std::string_view text, std::uint32_t metrics) {
     if (metrics != m_metrics) {
         m_entries.clear();
@@ -34,3 +36,5 @@ void LayoutCache::EndFrame() {
         return;
     std::erase_if(m_entries, [&](const auto& entry) { return m_frame - entry.second.lastUse >= kFramesKept; });
 }
+
+}  // namespace qz2d

@@ -10,6 +10,8 @@
 
 #include "qz2d/text/markup_parser.h"
 
+namespace qz2d {
+
 struct GlyphStrips;
 
 /// The layouts of the texts that a font set has drawn lately, so that a text that stays on the screen is parsed
@@ -49,3 +51,5 @@ private:
     std::uint32_t m_metrics = 0;
     std::uint32_t m_frame = 0;
 };
+
+}  // namespace qz2d

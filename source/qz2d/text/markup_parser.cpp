@@ -23,7 +23,7 @@ class Arguments {
 public:
     explicit Arguments(std::string_view text) : m_rest(text) {}
 
-    bool StartsWithNumber() const { return !m_rest.empty() && (IsDigit(m_rest[0]) || m_rest[0] == '-'); }
+    bool StartsWithNumber() const { return !m_rest.empty() && (qz2d::IsDigit(m_rest[0]) || m_rest[0] == '-'); }
 
     /// Every minus sign among the digits turns the sign.
     int Number() {
@@ -32,7 +32,7 @@ public:
             if (m_rest[0] == '-')
                 sign = -sign;
             else
-                value = AppendDigit(value, m_rest[0]);
+                value = qz2d::AppendDigit(value, m_rest[0]);
         }
         return sign * value;
     }
@@ -41,9 +41,9 @@ public:
 
     Colors TakeColors() {
         Colors colors{};
-        colors[0] = colors[1] = ToColor(TakeHex(m_rest));
+        colors[0] = colors[1] = qz2d::ToColor(qz2d::TakeHex(m_rest));
         for (std::size_t i = 1; i < colors.size() && SkipSeparator(); ++i)
-            colors[i] = ToColor(TakeHex(m_rest));
+            colors[i] = qz2d::ToColor(qz2d::TakeHex(m_rest));
         return colors;
     }
 
@@ -78,7 +78,7 @@ float NextMultiple(float position, int step) {
 }
 
 int Saturate(int pixel) {
-    return std::clamp(pixel, -kFarthestPixel, kFarthestPixel);
+    return std::clamp(pixel, -qz2d::kFarthestPixel, qz2d::kFarthestPixel);
 }
 
 enum class Layer { None, Shadow, Outline, Main };
@@ -87,7 +87,7 @@ enum class Layer { None, Shadow, Outline, Main };
 struct Output {
     std::span<Character> records;
     std::size_t count = 0;
-    TextBounds bounds = {};
+    qz2d::TextBounds bounds = {};
     bool ranOut = false;
 };
 
@@ -98,7 +98,7 @@ public:
         : m_fonts(fonts), m_layer(layer), m_output(output), m_segment{output.count} {}
 
     void Run(std::string_view text) {
-        while (const auto code = TakeCode(text, m_charset)) {
+        while (const auto code = qz2d::TakeCode(text, m_charset)) {
             if (*code == '[' && TakeTag(text))
                 continue;
             if (*code == '\n')
@@ -138,7 +138,7 @@ private:
             Close(tag.substr(1));
         else if (const auto colon = std::ranges::find(tag, ':'); colon != tag.end())
             Open({tag.begin(), colon}, Arguments({colon + 1, tag.end()}));
-        if (!InRange(m_style.font, 0, kFontSlotCount))
+        if (!InRange(m_style.font, 0, qz2d::kFontSlotCount))
             m_style.font = 0;
         m_charset = m_fonts.GetCharset(m_style.font);
         return true;
@@ -164,7 +164,7 @@ private:
             m_style.pen.y += static_cast<float>(arguments.Number());
         } else if (tag == "sp") {
             m_style.pen.x += static_cast<float>(arguments.Number());
-            Widen(ToPixel(m_style.pen.x), ToPixel(m_style.pen.x));
+            Widen(qz2d::ToPixel(m_style.pen.x), qz2d::ToPixel(m_style.pen.x));
         } else if (tag == "esc") {
             m_style.escaped = true;
         } else if (tag == "*") {
@@ -254,11 +254,11 @@ private:
         if (style.digitCell != 0 && code >= '0' && code <= '9')
             pen.x -= advance - static_cast<float>(style.digitCell);
 
-        m_output.bounds.top = std::min(m_output.bounds.top, ToPixel(pen.y));
-        m_output.bounds.bottom = std::max(m_output.bounds.bottom, ToPixel(pen.y + ascent));
-        m_segment.left = std::min(m_segment.left, ToPixel(pen.x));
-        m_segment.right = std::max(m_segment.right, ToPixel(pen.x + advance));
-        m_segment.ascent = std::max(m_segment.ascent, ToPixel(ascent));
+        m_output.bounds.top = std::min(m_output.bounds.top, qz2d::ToPixel(pen.y));
+        m_output.bounds.bottom = std::max(m_output.bounds.bottom, qz2d::ToPixel(pen.y + ascent));
+        m_segment.left = std::min(m_segment.left, qz2d::ToPixel(pen.x));
+        m_segment.right = std::max(m_segment.right, qz2d::ToPixel(pen.x + advance));
+        m_segment.ascent = std::max(m_segment.ascent, qz2d::ToPixel(ascent));
 
         if (m_layer != Layer::None) {
             if (m_output.count == m_output.records.size()) {
@@ -309,7 +309,7 @@ private:
     Segment m_segment;
     Style m_style;
     SavedStyle m_saved;
-    Charset m_charset = m_fonts.GetCharset(0);
+    qz2d::Charset m_charset = m_fonts.GetCharset(0);
 };
 
 std::string_view UpToTerminator(std::string_view text) {
@@ -318,7 +318,7 @@ std::string_view UpToTerminator(std::string_view text) {
 
 }  // namespace
 
-int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, TextBounds* bounds) {
+int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, qz2d::TextBounds* bounds) {
     text = UpToTerminator(text);
     Output output{out};
     // Most texts have neither shadow nor outline, and a pass that can write nothing is left out.
@@ -332,7 +332,7 @@ int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, TextBo
     return static_cast<int>(output.count);
 }
 
-TextBounds Measure(std::string_view text, IFonts& fonts) {
+qz2d::TextBounds Measure(std::string_view text, IFonts& fonts) {
     Output output{{}};
     Pass(fonts, Layer::None, output).Run(UpToTerminator(text));
     return output.bounds;

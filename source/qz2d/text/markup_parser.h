@@ -37,7 +37,7 @@ struct Character {
 /// What the layout needs to know of the fonts.
 class IFonts {
 public:
-    virtual Charset GetCharset(int font) const = 0;
+    virtual qz2d::Charset GetCharset(int font) const = 0;
     /// All zero for a glyph that cannot be measured.
     virtual CHARMETRICS GetCharMetrics(int font, int size, bool stroked, std::uint32_t code) = 0;
 
@@ -46,9 +46,9 @@ protected:
 };
 
 /// Writes the shadows, then the outlines, then the text itself, as far as they fit, and gives their number.
-int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, TextBounds* bounds = nullptr);
+int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, qz2d::TextBounds* bounds = nullptr);
 
 /// The bounds that Parse gives when all records fit.
-TextBounds Measure(std::string_view text, IFonts& fonts);
+qz2d::TextBounds Measure(std::string_view text, IFonts& fonts);
 
 }  // namespace FontRenderScriptParser

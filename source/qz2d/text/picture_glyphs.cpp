@@ -10,19 +10,21 @@ namespace {
 
 constexpr char kTablePath[] = "/data/graphics/font/pictures.xml";
 
-std::vector<PictureGlyph> ReadTable() {
-    std::vector<PictureGlyph> pictures;
+std::vector<qz2d::PictureGlyph> ReadTable() {
+    std::vector<qz2d::PictureGlyph> pictures;
     const auto tree = CZelProperty::Load(kTablePath);
     for (const platform::PropertyNode node : tree.All("pictures/picture")) {
         const int width = node.Get<std::uint8_t>("width@");
         const int height = node.Get<std::uint8_t>("height@");
         pictures.push_back({node.Get("size@"), node.Get<std::uint16_t>("code@"), width, height,
-                            UnpackCoverage(node.GetArray<std::uint8_t>(""), width * height)});
+                            qz2d::UnpackCoverage(node.GetArray<std::uint8_t>(""), width * height)});
     }
     return pictures;
 }
 
 }  // namespace
+
+namespace qz2d {
 
 std::span<const PictureGlyph> GetPictureGlyphs() {
     static std::mutex mutex;
@@ -43,3 +45,5 @@ std::vector<std::uint8_t> UnpackCoverage(std::span<const std::uint8_t> packed, s
     values.resize(count);
     return values;
 }
+
+}  // namespace qz2d

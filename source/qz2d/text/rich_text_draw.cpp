@@ -24,7 +24,7 @@ constexpr float kSmallestTurn = 0.01f;
 /// The picture files of this frame's sprites, which outlive their elements; and those of the last frame, so that a
 /// text that is parsed every frame does not read its files every frame.
 struct DrawnPictures {
-    std::map<std::string, VemTexturePtr> now, before;
+    std::map<std::string, qz2d::VemTexturePtr> now, before;
 };
 
 DrawnPictures& Drawn() {
@@ -32,8 +32,8 @@ DrawnPictures& Drawn() {
     return drawn;
 }
 
-VemTexturePtr ReadPictureFile(const std::string& path) {
-    VemTexturePtr picture =
+qz2d::VemTexturePtr ReadPictureFile(const std::string& path) {
+    qz2d::VemTexturePtr picture =
         platform::IsSafeRelativePath(path) ? MakeVemTextureFromImage(kGraphicsRoot + path) : nullptr;
     if (picture && !picture->IsPlaceholder())
         return picture;
@@ -49,7 +49,7 @@ const CFileData* RequestPackage(const std::string& path) {
     return package && package->IsLoaded() ? package : nullptr;
 }
 
-VemTexturePtr FindPictureFile(const std::string& path) {
+qz2d::VemTexturePtr FindPictureFile(const std::string& path) {
     for (const auto* pictures : {&Drawn().now, &Drawn().before})
         if (const auto found = pictures->find(path); found != pictures->end())
             return found->second;

@@ -82,7 +82,11 @@ void CRichTextLabel::Draw() {
         RichText::DrawElement(picture, m_position.x, m_position.y);
 }
 
+namespace qz2d {
+
 CRichTextLabel& GetRichTextLabel() {
     static auto& label = QZ2D::MakeImmortal<CRichTextLabel>();
     return label;
 }
+
+}  // namespace qz2d

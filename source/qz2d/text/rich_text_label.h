@@ -51,5 +51,9 @@ private:
     unsigned m_blinkCounter = 0;
 };
 
+namespace qz2d {
+
 /// The label that shows the online service's notice.
 CRichTextLabel& GetRichTextLabel();
+
+}  // namespace qz2d

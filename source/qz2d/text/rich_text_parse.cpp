@@ -62,10 +62,10 @@ private:
 
     bool Take(int& number) {
         const int sign = TakeSign();
-        if (m_rest.empty() || !IsDigit(m_rest[0]))
+        if (m_rest.empty() || !qz2d::IsDigit(m_rest[0]))
             return false;
-        for (number = 0; !m_rest.empty() && IsDigit(m_rest[0]); m_rest.remove_prefix(1))
-            number = AppendDigit(number, m_rest[0]);
+        for (number = 0; !m_rest.empty() && qz2d::IsDigit(m_rest[0]); m_rest.remove_prefix(1))
+            number = qz2d::AppendDigit(number, m_rest[0]);
         number *= sign;
         return true;
     }
@@ -76,7 +76,7 @@ private:
         if (error != std::errc() || !std::isfinite(number) || number < 0)
             return false;
         m_rest.remove_prefix(end - m_rest.data());
-        number = sign * std::min<float>(number, kLargestTagNumber);
+        number = sign * std::min<float>(number, qz2d::kLargestTagNumber);
         return true;
     }
 
@@ -85,12 +85,12 @@ private:
 
 void ReadColor(std::string_view word, QZ2D::ColorF& color) {
     constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
-    HexNumber number{.digits = static_cast<int>(word.size())};
-    number.value = TakeHex(word).value;
+    qz2d::HexNumber number{.digits = static_cast<int>(word.size())};
+    number.value = qz2d::TakeHex(word).value;
     if (number.digits <= 2)
         color = QZ2D::MakeColorFromARGB((number.digits == 1 ? number.value * 0x11 : number.value) << 24 | kWhiteRgb);
     else if (number.digits != 5 && number.digits != 7)
-        color = QZ2D::MakeColorFromARGB(ToColor(number));
+        color = QZ2D::MakeColorFromARGB(qz2d::ToColor(number));
 }
 
 void ReadAlignment(std::string_view word, Element& element) {
@@ -175,7 +175,7 @@ std::optional<Element> ReadTag(std::string_view& text) {
 Elements Parse(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     Elements elements;
-    while (const auto code = TakeCode(text))
+    while (const auto code = qz2d::TakeCode(text))
         if (auto element = *code == '[' ? ReadTag(text) : std::nullopt)
             elements.push_back(std::move(*element));
     return elements;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace qz2d {
+
 inline constexpr int kLargestTagNumber = 1'000'000;
 /// Small enough for the sum of any two.
 inline constexpr int kFarthestPixel = 1 << 29;
@@ -54,3 +56,5 @@ constexpr int ToPixel(float value) {
     constexpr auto kLimit = static_cast<float>(kFarthestPixel);
     return value == value ? static_cast<int>(std::clamp(value, -kLimit, kLimit)) : 0;
 }
+
+}  // namespace qz2d

@@ -6,8 +6,8 @@
 namespace QZ2D {
 
 TextPass::TextPass(const gfx::TexturePtr& glyphs, gfx::Filter minify, gfx::Filter magnify)
-    : m_state(GetRenderContext().GetDevice().State()), m_blendNumber(GetRenderContext().GetBlendNumber()) {
-    CDirectX& context = GetRenderContext();
+    : m_state(qz2d::GetRenderContext().GetDevice().State()), m_blendNumber(qz2d::GetRenderContext().GetBlendNumber()) {
+    CDirectX& context = qz2d::GetRenderContext();
     context.SetDefaultRenderStates();
     context.SetRenderState(kBlendNormal);
     context.SetDefaultShaders();
@@ -16,8 +16,8 @@ TextPass::TextPass(const gfx::TexturePtr& glyphs, gfx::Filter minify, gfx::Filte
 }
 
 TextPass::~TextPass() {
-    GetRenderContext().GetDevice().State() = std::move(m_state);
-    GetRenderContext().NoteBlendNumber(m_blendNumber);
+    qz2d::GetRenderContext().GetDevice().State() = std::move(m_state);
+    qz2d::GetRenderContext().NoteBlendNumber(m_blendNumber);
 }
 
 }  // namespace QZ2D

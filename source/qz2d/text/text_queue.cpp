@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kCommandCapacity = 1024;
 constexpr std::size_t kVerticesPerGlyph = 10;
 
-bool CanShareBatch(const TextOptions& a, const TextOptions& b) {
+bool CanShareBatch(const qz2d::TextOptions& a, const qz2d::TextOptions& b) {
     return a.clip == b.clip && QZ2D::ToARGB(a.color) == QZ2D::ToARGB(b.color) &&
            QZ2D::ToARGB(a.colorOffset) == QZ2D::ToARGB(b.colorOffset);
 }
@@ -36,6 +36,8 @@ void ProjectOntoTarget(gfx::Device& device) {
 }
 
 }  // namespace
+
+namespace qz2d {
 
 TextTransform::TextTransform(float scaleX, float scaleY, float radians, PointF move)
     : m_scaleX(scaleX),
@@ -137,3 +139,5 @@ void TextQueue::Flush(const TextOptions& options) {
     GetRenderStats().AddDraw(gfx::Primitive::TriangleStrip, m_vertices);
     m_vertices.clear();
 }
+
+}  // namespace qz2d

@@ -10,6 +10,8 @@
 #include "qz2d/text/font_set.h"
 #include "qz2d/text/markup_parser.h"
 
+namespace qz2d {
+
 class GlyphCache;
 struct GlyphStrips;
 
@@ -70,3 +72,5 @@ private:
     float m_sine, m_cosine;
     QZ2D::PointF m_move;
 };
+
+}  // namespace qz2d

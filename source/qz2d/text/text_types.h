@@ -5,6 +5,8 @@
 
 #include "qz2d/types.h"
 
+namespace qz2d {
+
 /// The encoding of a font's texts.
 enum class Charset : std::uint32_t { Ansi = 0, ShiftJis = 128, Hangul = 129, Gb2312 = 134, Big5 = 136 };
 
@@ -23,6 +25,8 @@ struct TextBounds {
     int Height() const { return bottom < top ? 0 : bottom - top; }
     bool operator==(const TextBounds&) const = default;
 };
+
+}  // namespace qz2d
 
 /// Alignment bits of text objects and prints: one horizontal and one vertical value, combined with |.
 namespace TextAlign {

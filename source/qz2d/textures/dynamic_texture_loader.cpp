@@ -27,7 +27,7 @@ std::shared_ptr<ZelBackgroundWorkerThreadPool> ShareWorker() {
     return worker;
 }
 
-VemTexturePtr LoadPicture(const std::string& path) {
+qz2d::VemTexturePtr LoadPicture(const std::string& path) {
     zel_log_misc("TexLoader", "Loading %s...", path.c_str());
     if (gfx::TexturePtr texture = CreateTextureFromFile(path))
         return MakeVemTextureEx(std::move(texture));
@@ -59,7 +59,7 @@ CDynamicTextureLoader::Entry* CDynamicTextureLoader::FindLoading(TextureKey key)
     return found != m_entries.end() && found->second.state == State::Loading ? &found->second : nullptr;
 }
 
-VemTexturePtr CDynamicTextureLoader::RequestTexture(TextureKey key) {
+qz2d::VemTexturePtr CDynamicTextureLoader::RequestTexture(TextureKey key) {
     const std::int64_t now = zel_time_tick_msec();
     const std::scoped_lock lock(m_mutex);
     Entry& entry = FindOrAdd(key, now);
@@ -93,7 +93,7 @@ void CDynamicTextureLoader::RunLoad(TextureKey key, const std::string& path) {
     if (!FindLoading(key))
         return;
     lock.unlock();
-    VemTexturePtr texture = LoadPicture(path);
+    qz2d::VemTexturePtr texture = LoadPicture(path);
     lock.lock();
     if (Entry* entry = FindLoading(key)) {
         entry->state = State::Loaded;
@@ -103,7 +103,7 @@ void CDynamicTextureLoader::RunLoad(TextureKey key, const std::string& path) {
     zel_thread_sleep(kPauseAfterLoadMs);
 }
 
-VemTexturePtr CDynamicTextureLoader::LoadTextureNow(TextureKey key) {
+qz2d::VemTexturePtr CDynamicTextureLoader::LoadTextureNow(TextureKey key) {
     const std::int64_t now = zel_time_tick_msec();
     const std::scoped_lock lock(m_mutex);
     Entry& entry = FindOrAdd(key, now);
@@ -139,7 +139,7 @@ const std::string& CDynamicTextureLoaderWithPreloadedThumbnails::RememberThumbna
 }
 
 VEM_BITMAP_INFO CDynamicTextureLoaderWithPreloadedThumbnails::GetBitmapInfo(TextureKey key) {
-    if (const VemTexturePtr texture = RequestTexture(key))
+    if (const qz2d::VemTexturePtr texture = RequestTexture(key))
         return texture->GetBitmapInfo();
     const std::string& name = RememberThumbnailName(key);
     const QZ2D::CFileData* package = QZ2D::FindTexture(name);
@@ -148,7 +148,7 @@ VEM_BITMAP_INFO CDynamicTextureLoaderWithPreloadedThumbnails::GetBitmapInfo(Text
 }
 
 TextureAndBitmapInfo CDynamicTextureLoaderWithPreloadedThumbnails::GetTextureAndBitmapInfo(TextureKey key) {
-    VemTexturePtr texture = LoadTextureNow(key);
+    qz2d::VemTexturePtr texture = LoadTextureNow(key);
     if (!texture)
         texture = m_placeholder;
     return {texture, texture->GetBitmapInfo()};

@@ -24,9 +24,9 @@ public:
     CDynamicTextureLoader& operator=(const CDynamicTextureLoader&) = delete;
 
     /// Null until it is loaded, and for a file that could not be read. Ask at least every 100 ms.
-    VemTexturePtr RequestTexture(TextureKey key);
+    qz2d::VemTexturePtr RequestTexture(TextureKey key);
     /// Reads the file on this thread if it must.
-    VemTexturePtr LoadTextureNow(TextureKey key);
+    qz2d::VemTexturePtr LoadTextureNow(TextureKey key);
     /// Once a frame: looks at a few entries and frees those that nobody wants any more.
     void Update();
 
@@ -41,7 +41,7 @@ private:
         State state = State::Waiting;
         std::int64_t notBefore = 0;
         std::int64_t expiry = 0;
-        VemTexturePtr texture;  ///< Null in a loaded entry: the file could not be read.
+        qz2d::VemTexturePtr texture;  ///< Null in a loaded entry: the file could not be read.
     };
 
     Entry& FindOrAdd(TextureKey key, std::int64_t now);
@@ -77,7 +77,7 @@ private:
 
     std::mutex m_thumbnailMutex;
     std::unordered_map<TextureKey, std::string> m_thumbnailNames;
-    const VemTexturePtr m_placeholder = MakeVemTextureEx(nullptr);
+    const qz2d::VemTexturePtr m_placeholder = MakeVemTextureEx(nullptr);
 };
 
 }  // namespace ThreadedTextureLoader

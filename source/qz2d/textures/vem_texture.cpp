@@ -13,7 +13,7 @@ namespace {
 constexpr int kAllLevels = 0;
 
 int Register(const gfx::TexturePtr& texture) {
-    return std::max(GetGameTextureTable().Register(texture ? texture : GetRenderContext().GetWhiteTexture()), 0);
+    return std::max(GetGameTextureTable().Register(texture ? texture : qz2d::GetRenderContext().GetWhiteTexture()), 0);
 }
 
 }  // namespace
@@ -31,14 +31,14 @@ VemTextureEx::VemTextureEx(int width, int height, gfx::Usage usage, gfx::Format 
     : VemTextureEx(
           gfx::Texture::Create({width, height, format, usage, autoGenerateMips ? kAllLevels : 1, autoGenerateMips})) {}
 
-VemTexturePtr MakeVemTextureEx(gfx::TexturePtr texture) {
+qz2d::VemTexturePtr MakeVemTextureEx(gfx::TexturePtr texture) {
     return std::make_shared<VemTextureEx>(std::move(texture));
 }
 
-VemTexturePtr MakeRenderTargetVemTextureEx(int width, int height, gfx::Format format) {
+qz2d::VemTexturePtr MakeRenderTargetVemTextureEx(int width, int height, gfx::Format format) {
     return std::make_shared<VemTextureEx>(width, height, gfx::Usage::RenderTarget, format, false);
 }
 
-VemTexturePtr MakeVemTextureFromImage(std::string_view path) {
+qz2d::VemTexturePtr MakeVemTextureFromImage(std::string_view path) {
     return MakeVemTextureEx(CreateTextureFromFile(path));
 }

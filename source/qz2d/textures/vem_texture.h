@@ -45,16 +45,20 @@ private:
     VEM_BITMAP_INFO m_bitmapInfo;
 };
 
+namespace qz2d {
+
 using VemTexturePtr = std::shared_ptr<VemTextureEx>;
 
+}  // namespace qz2d
+
 struct TextureAndBitmapInfo {
-    VemTexturePtr texture;
+    qz2d::VemTexturePtr texture;
     VEM_BITMAP_INFO bitmapInfo;
 };
 
 // None of these gives null: what cannot be had is a placeholder.
 
-VemTexturePtr MakeVemTextureEx(gfx::TexturePtr texture);
-VemTexturePtr MakeRenderTargetVemTextureEx(int width, int height, gfx::Format format = gfx::Format::A8R8G8B8);
+qz2d::VemTexturePtr MakeVemTextureEx(gfx::TexturePtr texture);
+qz2d::VemTexturePtr MakeRenderTargetVemTextureEx(int width, int height, gfx::Format format = gfx::Format::A8R8G8B8);
 /// Reads the picture file on this thread. Nothing is logged or recorded when it cannot be read.
-VemTexturePtr MakeVemTextureFromImage(std::string_view path);
+qz2d::VemTexturePtr MakeVemTextureFromImage(std::string_view path);

@@ -31,7 +31,7 @@ constexpr QZ2D::PointF kNameOffset{0, -9};
 constexpr QZ2D::PointF kWinStreakOffset{0, -2};
 constexpr std::uint32_t kWinStreakAlign = 5;
 constexpr std::int32_t kFirstShownStreak = 2;
-constexpr Marquee kCardTicker{.speed = 1, .pause = 120, .gap = 50};
+constexpr qz2d::Marquee kCardTicker{.speed = 1, .pause = 120, .gap = 50};
 constexpr std::int32_t kLastTeam = 8;
 
 /// The names whose artist title has a plate of its own.

@@ -112,7 +112,7 @@ private:
     Game::Hud::PanelBalloons m_balloons;
     CArenaRankIconComponent m_rankIcon;
     std::unique_ptr<EffectVisualizer> m_radar;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
 };
 
 /// The team that a member's card shows: the pro team, else the one supported; 0 for none. Numbers above 8 are none.

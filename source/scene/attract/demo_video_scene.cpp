@@ -80,7 +80,7 @@ void CAttractDemoVideoScene::OnLoaded() {
 
 void CAttractDemoVideoScene::OnSceneUpdate() {
     if (m_current.player) {
-        const VemTexturePtr& frame = m_current.player->Update();
+        const qz2d::VemTexturePtr& frame = m_current.player->Update();
         if (m_blurEffect)
             m_blurEffect->Apply(frame->GetTexture());
     }
@@ -183,7 +183,7 @@ void CAttractDemoVideoScene::CheckInterrupt() {
 }
 
 void CAttractDemoVideoScene::ShowMovie() {
-    const VemTexturePtr& frame = m_current.player->Update();
+    const qz2d::VemTexturePtr& frame = m_current.player->Update();
     const media::Size size = m_current.player->GetSize();
     const MoviePlacement placement = PlaceMovie(size);
     m_movieSprite.CreateFromBitmapInfo(frame->GetBitmapInfo(), kMoviePriority);
@@ -192,8 +192,8 @@ void CAttractDemoVideoScene::ShowMovie() {
     Center(m_infoText, placement.top);
     Center(m_frameBottom, placement.bottom);
 
-    m_blurEffect =
-        Game::MakeHexagonalBlurEffectMultiStage(GetRenderContext().GetDevice(), size.width, size.height, kBlurStages);
+    m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(qz2d::GetRenderContext().GetDevice(), size.width,
+                                                           size.height, kBlurStages);
     m_blurEffect->Apply(frame->GetTexture());
     m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
     m_blurSprite.CreateFromBitmapInfo(m_blurTexture->GetBitmapInfo(), kBlurPriority);

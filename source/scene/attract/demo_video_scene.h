@@ -54,7 +54,7 @@ private:
     std::shared_ptr<VideoResource> m_loadResult;
 
     std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_blurEffect;
-    VemTexturePtr m_blurTexture;
+    qz2d::VemTexturePtr m_blurTexture;
     QZ2D::CSprite m_frameTop;
     QZ2D::CSprite m_frameBottom;
     QZ2D::CSprite m_infoText;

@@ -63,7 +63,7 @@ void CStoreInfoPanel::SetContent(const StoreInfoEntry& entry, int index) {
         text.SetFont(*m_font);
         text.SetAlign(isDate ? TextAlign::kRight : TextAlign::kLeft);
         // A text is placed by its bounds, which would undo the position that its tags give it.
-        if (const TextBounds& bounds = text.GetTextExtent(); m_isFree && !bounds.IsEmpty())
+        if (const qz2d::TextBounds& bounds = text.GetTextExtent(); m_isFree && !bounds.IsEmpty())
             text.SetOffset(static_cast<float>(bounds.left), static_cast<float>(bounds.top));
     }
 }

@@ -69,7 +69,7 @@ void DrawPageText(int x, int y, const char* text, const QZ2D::ColorF& color, QZ2
     FontSet& font = FontEx::GetStaticFontSet();
     if (!font.IsCreated())
         return;
-    TextOptions options;
+    qz2d::TextOptions options;
     options.color = color;
     font.DrawText(static_cast<float>(x), static_cast<float>(y), priority, text, options);
 }

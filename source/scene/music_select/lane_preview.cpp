@@ -66,7 +66,7 @@ void CMusicSelectLanePreview::Start() {
     if (!m_world || IsPlaying() || !m_layer)
         return;
     m_world->Start();
-    if (const VemTexturePtr& picture = m_world->GetTexture())
+    if (const qz2d::VemTexturePtr& picture = m_world->GetTexture())
         m_layer->SetTextureOfClips("preview_usr", picture->GetBitmapInfo());
     m_layer->SetClipTexture("text_usr", IsAppModeQXR() ? "text_lane_preview_back2" : "text_lane_preview_back");
     m_layer->SetFrameLabel("in", false, true);

@@ -41,7 +41,7 @@ private:
 
     QZ2D::LayerPtr m_layer;
     std::shared_ptr<Game::GamePreview> m_world;
-    VemTexturePtr m_frame;
+    qz2d::VemTexturePtr m_frame;
     Callbacks m_callbacks;
 };
 

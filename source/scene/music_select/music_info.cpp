@@ -58,7 +58,7 @@ bool CMusicInfo2::Create(QZ2D::CLayerBase* parent) {
         QZ2D::CLayerBase* layer = place.onParent ? parent : GetLayer(static_cast<Layer>(place.layer));
         CULKazariFont& font = m_texts[static_cast<std::size_t>(text)];
         font.SetupOnClip(layer, place.clip, place.priority, {}, place.color, false,
-                         place.scrolling ? std::optional(Marquee{}) : std::nullopt);
+                         place.scrolling ? std::optional(qz2d::Marquee{}) : std::nullopt);
         font.SetAlign(place.align);
         font.SetOffset(0, place.offsetY);
     }

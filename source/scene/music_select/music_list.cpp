@@ -141,7 +141,7 @@ float SlotAlphaAt(std::int32_t y) {
     return std::clamp((top - kInfoPanelBottom + kPanelPitch) / kPanelPitch, 0.0f, 1.0f);
 }
 
-std::optional<QZ2D::Rect> GetLabelBox(const TextBounds& bounds, std::int32_t barFrame) {
+std::optional<QZ2D::Rect> GetLabelBox(const qz2d::TextBounds& bounds, std::int32_t barFrame) {
     if (bounds.IsEmpty() || bounds.left >= kScreenWidth)
         return std::nullopt;
     const int width = bounds.right - bounds.left + kLabelPadX;

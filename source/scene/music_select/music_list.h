@@ -36,7 +36,7 @@ std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const Music
 float SlotAlphaAt(std::int32_t y);
 /// Where the group label's box lies beside the bar's knob, for the label's measured bounds; none for a label that
 /// is empty or starts off the screen. A wide label moves up and right, clear of the knob.
-std::optional<QZ2D::Rect> GetLabelBox(const TextBounds& bounds, std::int32_t barFrame);
+std::optional<QZ2D::Rect> GetLabelBox(const qz2d::TextBounds& bounds, std::int32_t barFrame);
 /// The bar's next frame, as its knob closes half of the way each frame towards the cursor's share of the list.
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount);
 

@@ -72,7 +72,7 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
     m_level.packageId = kDigitPackage;
     m_level.SetStyleB(-1, 1, 1, 1);
     const QZ2D::Priority textPriority = priority - kTextBelowPanel;
-    m_texts[kTitle].SetupOnClip(layer, "title_usr", textPriority, {}, vem::kWhite, false, Marquee{});
+    m_texts[kTitle].SetupOnClip(layer, "title_usr", textPriority, {}, vem::kWhite, false, qz2d::Marquee{});
     m_texts[kTitle].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
     m_texts[kLimit].SetupOnClip(layer, "shop_usr/limit_tx", textPriority);
     m_texts[kWeekly].SetupOnClip(layer, "blaster_bonus_usr/text_usr", textPriority);

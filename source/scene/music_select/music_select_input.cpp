@@ -169,7 +169,7 @@ void CMusicSelectInput::StateFuncOpen() {
     ShowLayerFrom(GetLayer(kQuestion), "in");
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
     m_requestedNormalJacket = !jackets.HasJacket(m_musicId, m_chart, assets::JacketSize::Normal);
-    if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Normal))
+    if (const qz2d::VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Normal))
         m_textures[0].SetBitmapInfo(jacket->GetBitmapInfo());
     FillQuestion();
     ShowLayerFrom(GetLayer(kChoice), "in");
@@ -244,7 +244,7 @@ void CMusicSelectInput::StateFuncDecideYes() {
                 m_bought = MusicSelect::BuyChart(m_musicId, m_chart);
                 CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
                 m_requestedBigJacket = !jackets.HasJacket(m_musicId, m_chart, assets::JacketSize::Big);
-                if (const VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Big))
+                if (const qz2d::VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Big))
                     m_textures[1].SetBitmapInfo(jacket->GetBitmapInfo());
                 PlayChoice("decide_yes");
                 CtrlSound::Play(Sound::Bank::Decide, kYesSound);

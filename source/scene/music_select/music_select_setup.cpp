@@ -97,7 +97,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
 }
 
 void CMusicSelectScene::SetupTexts() {
-    const Marquee scrolling{};
+    const qz2d::Marquee scrolling{};
     const PlayerInfo& player = GetPlayerInfo();
     if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort)) {
         m_texts[kCategory1].SetupOnClip(row, "category_01_usr/text_usr", kCategoryFont, {}, vem::kWhite, false,

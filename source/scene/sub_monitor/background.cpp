@@ -151,7 +151,8 @@ void CSubMonitorProcess::CSubMonitorBG::LoadBackground() {
                           ? Video::CreateNvidiaVideoPlayer(moviePath)
                           : Video::CreateMfVideoPlayer(moviePath);
         }
-        m_textures = m_video ? std::vector<VemTexturePtr>{m_video->Update()} : LoadSubMonitorBackgroundTextures(id);
+        m_textures =
+            m_video ? std::vector<qz2d::VemTexturePtr>{m_video->Update()} : LoadSubMonitorBackgroundTextures(id);
     }
     if (m_video)
         m_video->Play(Video::PlayMode::Loop);
@@ -168,7 +169,7 @@ void CSubMonitorProcess::CSubMonitorBG::LoadBackground() {
     m_loadTime = zel::Now();
 }
 
-void CSubMonitorProcess::CSubMonitorBG::ApplyTexture(const VemTexturePtr& texture, const SubBgEntry& entry) {
+void CSubMonitorProcess::CSubMonitorBG::ApplyTexture(const qz2d::VemTexturePtr& texture, const SubBgEntry& entry) {
     QZ2D::CLayerBase* layer = GetLayer();
     if (!layer || !texture)
         return;

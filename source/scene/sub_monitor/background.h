@@ -36,7 +36,7 @@ public:
     bool IsShown() const override;
 
     /// The pictures in their turn; the one shown last is at the back.
-    const std::vector<VemTexturePtr>& GetTextures() const { return m_textures; }
+    const std::vector<qz2d::VemTexturePtr>& GetTextures() const { return m_textures; }
     bool HasVideo() const { return m_video != nullptr; }
     int GetCurrentId() const { return m_currentId; }
 
@@ -49,12 +49,12 @@ private:
     void CrossFade();
     bool IsRotationDue() const;
     bool HasRequestTimedOut() const;
-    void ApplyTexture(const VemTexturePtr& texture, const struct SubBgEntry& entry);
+    void ApplyTexture(const qz2d::VemTexturePtr& texture, const struct SubBgEntry& entry);
     void ApplyLicence(const SubBgEntry& entry);
 
     Request m_request = Request::Hide;
     State m_state = State::Hidden;
-    std::vector<VemTexturePtr> m_textures;
+    std::vector<qz2d::VemTexturePtr> m_textures;
     int m_currentId;
     zel::Duration m_loadTime{};
     /// None after HideImmediately, which counts as long past.

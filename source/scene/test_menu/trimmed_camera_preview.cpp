@@ -39,7 +39,7 @@ void TrimmedCameraPreviewTexture::SetTrim(float zoom, int offsetX, int offsetY) 
 }
 
 void TrimmedCameraPreviewTexture::Rotate() {
-    gfx::Device& device = GetRenderContext().GetDevice();
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     const auto keeper = PlayVideo::Direct3DUtils::PushRenderTarget(device, m_work->GetSurface());
     const float right = static_cast<float>(m_width) - kHalfPixel;
     const float bottom = static_cast<float>(m_height) - kHalfPixel;
@@ -65,8 +65,8 @@ void TrimmedCameraPreviewTexture::Update() {
     const int cropWidth = static_cast<int>(static_cast<float>(m_width) * m_zoom);
     const int cropHeight = static_cast<int>(static_cast<float>(m_height) * m_zoom);
     const gfx::Rect crop{m_offsetX, m_offsetY, m_offsetX + cropWidth, m_offsetY + cropHeight};
-    GetRenderContext().GetDevice().StretchRect(GetSourceTexture()->GetSurface(), crop, m_output->GetSurface(),
-                                               std::nullopt, gfx::Filter::Linear);
+    qz2d::GetRenderContext().GetDevice().StretchRect(GetSourceTexture()->GetSurface(), crop, m_output->GetSurface(),
+                                                     std::nullopt, gfx::Filter::Linear);
 }
 
 }  // namespace PlayVideoApp

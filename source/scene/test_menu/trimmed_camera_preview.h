@@ -23,8 +23,8 @@ public:
     void Update();
 
     /// The uncut picture, turned where it is turned.
-    const VemTexturePtr& GetSourceTexture() const { return m_work ? m_work : m_preview.GetTexture(); }
-    const VemTexturePtr& GetOutputTexture() const { return m_output; }
+    const qz2d::VemTexturePtr& GetSourceTexture() const { return m_work ? m_work : m_preview.GetTexture(); }
+    const qz2d::VemTexturePtr& GetOutputTexture() const { return m_output; }
     float GetZoom() const { return m_zoom; }
     int GetOffsetX() const { return m_offsetX; }
     int GetOffsetY() const { return m_offsetY; }
@@ -37,8 +37,8 @@ private:
     CameraTexture m_preview;
     int m_width;
     int m_height;
-    VemTexturePtr m_work;
-    VemTexturePtr m_output;
+    qz2d::VemTexturePtr m_work;
+    qz2d::VemTexturePtr m_output;
     float m_zoom = kMaxZoom;
     int m_offsetX = 0;
     int m_offsetY = 0;

@@ -129,7 +129,7 @@ void CMyRoomProgressView::ShowReward() {
             SwapSymbol(m_layer, clip, "reward_track");
             if (item.id == kRandomTrackId) {
                 m_layer->SetClipTexture(image, "jk_hatena_s");
-            } else if (const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
+            } else if (const qz2d::VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
                            item.id, RewardChart(item.param), assets::JacketSize::Small)) {
                 m_rewardTexture = jacket;
                 m_layer->SetTextureOfClips(image, jacket->GetBitmapInfo());

@@ -31,7 +31,7 @@ private:
     std::string m_root;
     QZ2D::CLayerBase* m_layer;
     std::array<CULKazariFontMcOff, kTexts> m_texts;
-    VemTexturePtr m_rewardTexture;
+    qz2d::VemTexturePtr m_rewardTexture;
     int m_shownCharacter = 0;
     bool m_shownCharacterValid = false;
 };

@@ -17,7 +17,7 @@ using SysBgPtr = std::unique_ptr<CMenuBG2::ISysBg>;
 /// A layout, or a sprite with its picture.
 class SysBgLayer : public CMenuBG2::ISysBg {
 public:
-    explicit SysBgLayer(QZ2D::LayerPtr layer, VemTexturePtr picture = {})
+    explicit SysBgLayer(QZ2D::LayerPtr layer, qz2d::VemTexturePtr picture = {})
         : m_picture(std::move(picture)), m_layer(std::move(layer)) {
         m_layer->SetVisible(false);
     }
@@ -31,7 +31,7 @@ public:
     bool IsShown() const override { return m_layer->IsShown(); }
 
 private:
-    VemTexturePtr m_picture;
+    qz2d::VemTexturePtr m_picture;
     QZ2D::LayerPtr m_layer;
 };
 
@@ -67,7 +67,7 @@ SysBgPtr CreateLayoutBackground(const SysBgPackageLayer& source, QZ2D::Priority 
 }
 
 SysBgPtr CreatePictureBackground(int id, QZ2D::Priority priority) {
-    VemTexturePtr picture = LoadSystemBackgroundTexture(id);
+    qz2d::VemTexturePtr picture = LoadSystemBackgroundTexture(id);
     QZ2D::LayerPtr sprite(picture ? QZ2D::CreateSpriteFromBitmapInfo(picture->GetBitmapInfo(), priority) : nullptr);
     return sprite ? std::make_unique<SysBgLayer>(std::move(sprite), std::move(picture)) : nullptr;
 }

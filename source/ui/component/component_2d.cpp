@@ -92,7 +92,7 @@ void C2DComponent::Close() {
 
 QZ2D::CFileData* C2DComponent::GetPackage(std::string_view name) {
     QZ2D::CFileData* package = QZ2D::FindFileData(name);
-    return package || name.empty() ? package : GraphicUtility::LoadIfsByPath(name, kIfsGroupScene);
+    return package || name.empty() ? package : GraphicUtility::LoadIfsByPath(name, qz2d::kIfsGroupScene);
 }
 
 bool C2DComponent::SetClipFrame(QZ2D::CMovieClip* clip, std::uint32_t frame, bool withChildren, bool play) {

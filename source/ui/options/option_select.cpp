@@ -52,7 +52,7 @@ constexpr OptionKind kTextureOrder[] = {
     OptionKind::ScoreStyle,        OptionKind::Target,
 };
 
-using TextureCache = std::unordered_map<OptionKind, VemTexturePtr>;
+using TextureCache = std::unordered_map<OptionKind, qz2d::VemTexturePtr>;
 std::shared_ptr<TextureCache> g_textures;
 
 const char* GetPictureLanguage() {
@@ -65,12 +65,12 @@ const char* GetPictureLanguage() {
     }
 }
 
-VemTexturePtr LoadDescription(OptionKind kind) {
+qz2d::VemTexturePtr LoadDescription(OptionKind kind) {
     const std::string name(GetOptionNames(kind).texture);
     const auto pathIn = [&](const char* language) {
         return FormatString("/data/graphics/ver06/option_%s/%s.png", language, name.c_str());
     };
-    VemTexturePtr texture = MakeVemTextureFromImage(pathIn(GetPictureLanguage()));
+    qz2d::VemTexturePtr texture = MakeVemTextureFromImage(pathIn(GetPictureLanguage()));
     if (!texture || texture->IsPlaceholder())
         texture = MakeVemTextureFromImage(pathIn("ja"));
     return texture;
@@ -81,7 +81,7 @@ void PlayIfLoaded(int bank, int sound) {
         CtrlSound::Play(bank, sound);
 }
 
-void PutTexture(QZ2D::CLayerBase& layer, std::string_view clip, const VemTexturePtr& texture) {
+void PutTexture(QZ2D::CLayerBase& layer, std::string_view clip, const qz2d::VemTexturePtr& texture) {
     if (texture && !texture->IsPlaceholder())
         layer.SetTextureOfClips(clip, texture->GetBitmapInfo());
 }
@@ -282,7 +282,7 @@ void COptionSelect::StateFuncClose() {
 void COptionSelect::SetInfo(OptionKind kind) {
     if (!g_textures)
         CreateTextureCache();
-    const VemTexturePtr& texture = (*g_textures)[kind];
+    const qz2d::VemTexturePtr& texture = (*g_textures)[kind];
     const OptionNames names = GetOptionNames(kind);
     if (names.information.empty()) {
         PutTexture(*m_main, "info_usr", texture);

@@ -31,7 +31,7 @@ void EmptyFullGlyphCache(FontSet& font) {
 }  // namespace
 
 void NoticeTicker::Initialize() {
-    CRichTextLabel& label = GetRichTextLabel();
+    CRichTextLabel& label = qz2d::GetRichTextLabel();
     label.Setup();
     label.SetXShift(kTextPriority);
     label.GetTextObject()->SetPriority(kTextPriority);
@@ -41,12 +41,12 @@ void NoticeTicker::Initialize() {
 
 void NoticeTicker::Release() {
     Setup(false);
-    GetRichTextLabel().Reset();
+    qz2d::GetRichTextLabel().Reset();
 }
 
 void NoticeTicker::Setup(bool show) {
     constexpr float kSpeedUnit = 0.01f;
-    CRichTextLabel& label = GetRichTextLabel();
+    CRichTextLabel& label = qz2d::GetRichTextLabel();
     const ExtendEntry* entry = show && label.GetFontSet() ? GetExtendEntry(kTickerNoticeKind, 0) : nullptr;
     if (!entry) {
         label.SetText({});
@@ -66,7 +66,7 @@ void NoticeTicker::Setup(bool show) {
     label.SetVisible(true);
     m_y = entry->param_num_2;
     m_speed = static_cast<float>(entry->param_num_4) * kSpeedUnit;
-    m_width = std::clamp(entry->param_num_3, 0, kFarthestPixel);
+    m_width = std::clamp(entry->param_num_3, 0, qz2d::kFarthestPixel);
     if (m_width == 0)
         m_width = label.GetFontSet()->Measure(ExpandTickerText(m_pattern, entry->param_str_4)).Width();
     m_position =
@@ -93,7 +93,7 @@ void NoticeTicker::Scroll() {
     m_position += m_speed * CFramePacer::kRate60Hz / static_cast<float>(GetDisplayRefreshRate().Rate());
     if (const auto lap = static_cast<float>(m_width + platform::kMainScreenWidth); m_position > lap)
         m_position -= lap;
-    GetRichTextLabel().SetPosition(ToPixel(platform::kMainScreenWidth - m_position), m_y);
+    qz2d::GetRichTextLabel().SetPosition(qz2d::ToPixel(platform::kMainScreenWidth - m_position), m_y);
 }
 
 void NoticeTicker::Draw(bool visible) {
@@ -101,7 +101,7 @@ void NoticeTicker::Draw(bool visible) {
         return;
     m_box.SetVisible(visible);
     if (visible)
-        GetRichTextLabel().Draw();
+        qz2d::GetRichTextLabel().Draw();
 }
 
 NoticeTicker& GetNoticeTicker() {

@@ -94,7 +94,7 @@ void EffectVisualizerTextureRenderer::Render() const {
                       GetCornerColor(ratio)};
     }
 
-    gfx::Device& device = GetRenderContext().GetDevice();
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     const auto keeper = PlayVideo::Direct3DUtils::PushRenderTarget(device, m_texture->GetSurface());
     // The plain state writes the vertex colours as they are.
     device.State() = {.viewport = device.State().viewport};

@@ -32,7 +32,7 @@ private:
     gfx::Color GetCornerColor(float ratio) const;
 
     int m_size;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     gfx::Color m_centerColor;
     std::array<Interpolations::Curve<>, 4> m_curves;     ///< Alpha, red, green, blue.
     std::array<float, kRadarAxisCount> m_shownValues{};  ///< By corner; 1 is the full radius.

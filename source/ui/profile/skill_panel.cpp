@@ -17,7 +17,7 @@ constexpr int kNameLift = 3;
 
 /// One for all the panels that exist. It belongs to no screen.
 std::shared_ptr<FontSet> GetPanelFont() {
-    static SharedFontSet s_font(
+    static qz2d::SharedFontSet s_font(
         {.glyphs = 1024, .chipTexture = {512, 256}, .face = FontFace::kTitleFixed, .accumulateAlpha = true});
     return s_font.Get();
 }
@@ -95,7 +95,7 @@ bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {
 
 void CSkillPanelComponent::RenderName() {
     m_target.Begin();
-    GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
+    qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
     m_font->DrawText(static_cast<float>(m_textureSize.width / 2),
                      static_cast<float>(m_textureSize.height / 2 - kNameLift), 0,
                      BuildSkillLevelText(GetSkillLevelPanelStyles(), m_skillNameId, secondTextStyle, m_skillBaseId),

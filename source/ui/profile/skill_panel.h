@@ -45,7 +45,7 @@ private:
     bool m_holdStart = false;
     std::shared_ptr<FontSet> m_font;
     QZ2D::CRenderTargetTexture m_target;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     QZ2D::Size m_textureSize;
     std::uint32_t m_skillBaseId = 0;
     std::uint32_t m_skillNameId = 0;

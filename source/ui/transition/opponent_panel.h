@@ -22,5 +22,5 @@ private:
     CULKazariFontMcOff m_winText;
     std::optional<AppealCardView> m_appealCard;
     CArenaRankIconComponent m_rankIcon;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
 };

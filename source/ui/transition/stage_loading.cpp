@@ -156,7 +156,7 @@ void CStageLoading::Load() {
         if (i == kBpm)
             continue;
         m_texts[i].SetFont(MusicFontUtility::GetFont());
-        m_texts[i].SetMarquee(Marquee{});
+        m_texts[i].SetMarquee(qz2d::Marquee{});
     }
     m_trackLabel.Init(layer, "tarck_usr");
     for (const char* clip : {kOptionHintClip, OpponentPanel::kClip, kRadarClip})

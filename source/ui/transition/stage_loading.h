@@ -90,7 +90,7 @@ private:
     bool m_eventLayout = false;
     std::array<CULKazariFont, kTextCount> m_texts;
     CULTexture m_trackLabel;
-    VemTexturePtr m_jacket;
+    qz2d::VemTexturePtr m_jacket;
     std::unique_ptr<OpponentPanel> m_opponent;
     std::unique_ptr<EffectVisualizer> m_radar;
 

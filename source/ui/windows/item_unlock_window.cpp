@@ -113,7 +113,7 @@ void CItemUnlockWindow::UseLayer(Layer layer, std::string_view message) {
     m_secondText = {};
 }
 
-void CItemUnlockWindow::ShowPicture(std::string_view clipName, VemTexturePtr picture) {
+void CItemUnlockWindow::ShowPicture(std::string_view clipName, qz2d::VemTexturePtr picture) {
     m_picture = std::move(picture);
     if (QZ2D::CLayerBase* layer = GetLayer(m_layerIndex); layer && m_picture)
         layer->SetTextureOfClips(clipName, m_picture->GetBitmapInfo());

@@ -38,7 +38,7 @@ private:
     bool SetCrew(int crewId, std::uint32_t flags, std::string_view message);
     void SetTitle(int partId);
     void UseLayer(Layer layer, std::string_view message);
-    void ShowPicture(std::string_view clipName, VemTexturePtr picture);
+    void ShowPicture(std::string_view clipName, qz2d::VemTexturePtr picture);
 
     void StateIdle() {}
     void StateOpen();
@@ -49,5 +49,5 @@ private:
     CULKazariFont m_mainText;
     CULKazariFont m_secondText;
     Layer m_layerIndex = kCardLayer;
-    VemTexturePtr m_picture;
+    qz2d::VemTexturePtr m_picture;
 };

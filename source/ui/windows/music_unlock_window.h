@@ -53,5 +53,5 @@ private:
     std::vector<Entry> m_entries;
     std::size_t m_index = 0;
     std::string m_message;
-    VemTexturePtr m_jacket;
+    qz2d::VemTexturePtr m_jacket;
 };

@@ -362,7 +362,7 @@ TEST_F(MenuWidgets, TheHexagonGlidesAndGrowsMoreSlowlyBeyondFull) {
         gfx::Image image;
         const auto reach = [&] {
             renderer.Update();
-            image = GetRenderContext().GetDevice().ReadBack(renderer.GetTexture().GetSurface());
+            image = qz2d::GetRenderContext().GetDevice().ReadBack(renderer.GetTexture().GetSurface());
             int y = 0;
             while (y < 400 && image.At(400, y) == 0)
                 ++y;

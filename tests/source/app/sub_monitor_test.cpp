@@ -612,7 +612,7 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
         Until([&] { return background.IsShown(); });
         ASSERT_EQ(background.GetTextures().size(), 3u);
         EXPECT_FALSE(background.HasVideo());
-        const VemTexturePtr first = background.GetTextures().back();
+        const qz2d::VemTexturePtr first = background.GetTextures().back();
         Shot("background_first");
         // No "end" label in the picture's clip: the next picture comes after ten seconds.
         const int rate = GetDisplayRefreshRate().FramesPerSecond();

@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    static VemTexturePtr MakeBlackPicture() {
+    static qz2d::VemTexturePtr MakeBlackPicture() {
         gfx::TexturePtr picture = gfx::Texture::Create({kPictureSide, kPictureSide, gfx::Format::X8R8G8B8});
         if (picture) {
             const std::vector<std::byte> black(kPictureSide * kPictureSide * kTexelBytes);
@@ -60,7 +60,7 @@ private:
         m_overlay.SetColorMul(static_cast<float>(kFullBrightness - m_level) / kFullBrightness, 1, 1, 1);
     }
 
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     QZ2D::CSprite m_overlay;
     int m_level = kFullBrightness;
     int m_target = kFullBrightness;

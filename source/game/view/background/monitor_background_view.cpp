@@ -120,7 +120,7 @@ private:
         const Panel panel = assigned != m_assigned.end() ? assigned->second : m_free.front();
         panel->SetFrameLabel(label, true, true);
         const BackgroundTrack& chart = m_tracks[static_cast<std::size_t>(track)];
-        const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
+        const qz2d::VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
             static_cast<int>(chart.musicId), static_cast<int>(chart.difficulty), assets::JacketSize::Big);
         for (const std::string_view clip : kJacketClips)
             panel->SetTextureOfClips(clip, jacket->GetBitmapInfo());

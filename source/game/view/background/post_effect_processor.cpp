@@ -43,14 +43,14 @@ Interpolations::Curve<> MakeCurve(const PostEffectEvent& event) {
     return Interpolations::MakeLinearInterpolation<>({{event.start, event.value1}, {event.end, event.value2}});
 }
 
-bool IsShown(const VemTexturePtr& texture) {
+bool IsShown(const qz2d::VemTexturePtr& texture) {
     return texture && !texture->IsPlaceholder();
 }
 
 }  // namespace
 
 PostEffectProcessor::PostEffectProcessor(const QZ2D::CFileData* package, const BackgroundPostEffectDesc& desc) {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (!context.HasDevice())
         return;
     std::vector<std::shared_ptr<Graphics::IPostEffect>> chain;
@@ -90,7 +90,7 @@ void PostEffectProcessor::Present(const QZ2D::CFileData* package, const Backgrou
         m_sprite = std::make_unique<QZ2D::CSprite>();
         m_sprite->CreateFromBitmapInfo(m_effector->GetCaptureTexture()->GetBitmapInfo(), *desc.resultPriority);
         m_effector->AddListener([sprite = m_sprite.get()](const PriorityRangePostEffector& effector) {
-            if (const VemTexturePtr texture = effector.GetStageTexture(); IsShown(texture))
+            if (const qz2d::VemTexturePtr texture = effector.GetStageTexture(); IsShown(texture))
                 sprite->SetBitmapInfo(texture->GetBitmapInfo());
         });
     } else {
@@ -113,19 +113,19 @@ void PostEffectProcessor::Refresh(const LayerEntry& entry) const {
         return;
     for (const BackgroundCompositeDesc::StageClip& clip : entry.spec.stageClips) {
         const auto stage = clip.stage ? std::optional<int>(static_cast<int>(*clip.stage)) : std::nullopt;
-        if (const VemTexturePtr texture = m_effector->GetStageTexture(stage); IsShown(texture))
+        if (const qz2d::VemTexturePtr texture = m_effector->GetStageTexture(stage); IsShown(texture))
             entry.layer->SetTextureOfClips(clip.clip, texture->GetBitmapInfo());
     }
-    if (const VemTexturePtr& capture = m_effector->GetCaptureTexture(); IsShown(capture))
+    if (const qz2d::VemTexturePtr& capture = m_effector->GetCaptureTexture(); IsShown(capture))
         for (const std::string& clip : entry.spec.capturedClips)
             entry.layer->SetTextureOfClips(clip, capture->GetBitmapInfo());
 }
 
 void PostEffectProcessor::DrawInPlace(int level) const {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     if (level != m_drawLevel || !m_effector || !context.HasDevice())
         return;
-    const VemTexturePtr texture = m_effector->GetStageTexture();
+    const qz2d::VemTexturePtr texture = m_effector->GetStageTexture();
     if (!IsShown(texture))
         return;
     gfx::Device& device = context.GetDevice();

@@ -30,7 +30,7 @@ void PriorityRangePostEffector::Update() {
             effect->Update(seconds);
 }
 
-VemTexturePtr PriorityRangePostEffector::GetStageTexture(std::optional<int> stage) const {
+qz2d::VemTexturePtr PriorityRangePostEffector::GetStageTexture(std::optional<int> stage) const {
     if (m_published.empty())
         return nullptr;
     if (!stage)

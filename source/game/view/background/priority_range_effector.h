@@ -32,10 +32,10 @@ public:
     /// Updates each effect of the chain in order.
     void Update() override;
 
-    const VemTexturePtr& GetCaptureTexture() const { return m_captureTexture; }
+    const qz2d::VemTexturePtr& GetCaptureTexture() const { return m_captureTexture; }
     /// The picture after that stage, which is the last stage that drew or the capture; without a stage, after the
     /// last one. Null for a stage outside the chain.
-    VemTexturePtr GetStageTexture(std::optional<int> stage = std::nullopt) const;
+    qz2d::VemTexturePtr GetStageTexture(std::optional<int> stage = std::nullopt) const;
     /// Called after every run of the chain. It must hold a function.
     void AddListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
 
@@ -45,9 +45,9 @@ public:
 private:
     PriorityRange m_range;
     CPriorityRangeRenderTarget m_capture;
-    VemTexturePtr m_captureTexture;
-    std::vector<VemTexturePtr> m_outputs;
-    std::vector<VemTexturePtr> m_published;
+    qz2d::VemTexturePtr m_captureTexture;
+    std::vector<qz2d::VemTexturePtr> m_outputs;
+    std::vector<qz2d::VemTexturePtr> m_published;
     std::vector<std::shared_ptr<Graphics::IPostEffect>> m_effects;
     std::vector<Listener> m_listeners;
     QZ2D::DrawHook m_hook;

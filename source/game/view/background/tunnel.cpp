@@ -75,7 +75,7 @@ std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, flo
 void AddToScreen(const gfx::TexturePtr& picture, float alpha = 1) {
     if (!picture)
         return;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     context.PrepareOwnDrawing();
     context.SetRenderState(QZ2D::kBlendAdd);
     DrawScreenQuad(context.GetDevice(), picture, 0, kWidth, kHeight, Translucent(alpha));
@@ -102,7 +102,7 @@ BackgroundTunnel::BackgroundTunnel(BackgroundTunnelDesc desc) : m_desc(std::move
 gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
     if (!CanDraw(pose))
         return nullptr;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     gfx::Device& device = context.GetDevice();
     const auto keeper = PushRenderTarget(device, m_target);
     context.PrepareOwnDrawing();
@@ -113,7 +113,7 @@ gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
 }
 
 bool BackgroundTunnel::AddDirectly(const TunnelPose& pose, const ScreenCover* cover) const {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     // The tube never lies over itself, so adding it straight gives what adding its own target gives, but for the
     // alpha, which only a screen may do without.
     if (!CanDraw(pose) || !IsWholeScreen(context.GetDevice().GetRenderTarget(0), kWidth, kHeight))
@@ -139,7 +139,7 @@ bool BackgroundTunnel::CanDraw(const TunnelPose& pose) const {
 }
 
 void BackgroundTunnel::DrawTube(const TunnelPose& pose) const {
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     gfx::Device& device = context.GetDevice();
     context.BindTexture(Picture(), gfx::Filter::Linear, gfx::Filter::Linear);
     device.State().SetVertexMatrix(0, Transpose(MakeCamera(*pose.viewPoint)).data());
@@ -195,8 +195,8 @@ private:
         effect.Update(seconds);
     }
 
-    std::shared_ptr<NoiseEffect> m_from = MakeNoiseEffect(GetRenderContext().GetDevice());
-    std::shared_ptr<NoiseEffect> m_to = MakeNoiseEffect(GetRenderContext().GetDevice());
+    std::shared_ptr<NoiseEffect> m_from = MakeNoiseEffect(qz2d::GetRenderContext().GetDevice());
+    std::shared_ptr<NoiseEffect> m_to = MakeNoiseEffect(qz2d::GetRenderContext().GetDevice());
 };
 
 }  // namespace
@@ -230,7 +230,7 @@ void MultiBackgroundTunnelAnimator::Update(float seconds) {
 void MultiBackgroundTunnelAnimator::Draw(const TunnelPose& pose, const ScreenCover* cover) const {
     if (!m_current || !gfx::IsScreenDrawing())
         return;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     const gfx::StateGuard saved(context.GetDevice());
     const int blendNumber = context.GetBlendNumber();
     if (m_animation)

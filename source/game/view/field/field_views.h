@@ -38,8 +38,8 @@ struct FieldAngles {
 
 /// The pictures of a play's cabinet frames, read from their files.
 struct FramePictures {
-    VemTexturePtr special;                     ///< the track's style, when it has one
-    std::map<StampKey, VemTexturePtr> byItem;  ///< the player's own or the standard one, and the chart's
+    qz2d::VemTexturePtr special;                     ///< the track's style, when it has one
+    std::map<StampKey, qz2d::VemTexturePtr> byItem;  ///< the player's own or the standard one, and the chart's
 };
 
 /// Which cabinet frames a play shows.

@@ -34,7 +34,7 @@ constexpr int kStandardItem = 0;
 constexpr char kPictureClip[] = "qorvan_vip_usr";
 
 struct Design {
-    VemTexturePtr texture;
+    qz2d::VemTexturePtr texture;
     std::string suffix = kDefaultIoSuffix;
 };
 
@@ -48,7 +48,7 @@ StampKey OwnPictureItem(const FrameChoice& frames) {
 }
 
 /// What was read ahead of the item's picture, else the picture as read now.
-VemTexturePtr PictureOf(const FrameChoice& frames, StampKey item) {
+qz2d::VemTexturePtr PictureOf(const FrameChoice& frames, StampKey item) {
     if (frames.pictures) {
         if (const auto found = frames.pictures->byItem.find(item); found != frames.pictures->byItem.end())
             return found->second;

@@ -67,7 +67,7 @@ private:
     void SetUpText(CULKazariFontMcOff& text, std::string_view clip, const std::string& value, std::int32_t priority) {
         text.SetupOnClip(m_layer.get(), clip, static_cast<QZ2D::Priority>(priority));
         text.SetText(std::string(kTextStyle) + value);
-        text.SetMarquee(Marquee{.boxWidth = Hud::GetTextWidthLimit(m_layer->GetMovieClip(clip))});
+        text.SetMarquee(qz2d::Marquee{.boxWidth = Hud::GetTextWidthLimit(m_layer->GetMovieClip(clip))});
     }
 
     RecommendInfo m_info;

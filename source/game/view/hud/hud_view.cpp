@@ -78,7 +78,7 @@ public:
         if (!m_target.Create(kScreenSize.width, kScreenSize.height))
             return;
         m_target.Begin();
-        GetRenderContext().GetDevice().Clear({.color = gfx::Color{kBackdropColour}});
+        qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{kBackdropColour}});
         m_target.End();
         m_texture = MakeVemTextureEx(m_target.GetTexture());
         m_sprite.CreateFromBitmapInfo(m_texture->GetBitmapInfo(), priority);
@@ -89,7 +89,7 @@ public:
 
 private:
     QZ2D::CRenderTargetTexture m_target;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
     QZ2D::CSprite m_sprite;
 };
 

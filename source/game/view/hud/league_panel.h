@@ -46,7 +46,7 @@ private:
     CULKazariFontMcOff m_exText;
     std::optional<CKelvanceComponent> m_rating;
     AppealCardView m_card;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
     PanelBalloons m_balloons;
 };
 

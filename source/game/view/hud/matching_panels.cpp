@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kRatingClip = "kelvance_usr";
 constexpr std::string_view kSkillClip = "skill_usr";
-constexpr Marquee kCardTicker{.speed = 1, .pause = 120, .gap = 50};
+constexpr qz2d::Marquee kCardTicker{.speed = 1, .pause = 120, .gap = 50};
 
 constexpr MatchingPanelParts::Look kOwnLook{.symbol = "matching_mine",
                                             .nameClip = "player_name_usr",

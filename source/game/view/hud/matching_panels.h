@@ -109,7 +109,7 @@ public:
 private:
     LevelPlate m_level;
     bool m_leaving = false;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
 };
 
 }  // namespace Game::Hud

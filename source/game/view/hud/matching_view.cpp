@@ -163,7 +163,7 @@ private:
         added.SetOffset(offset.x, offset.y);
         added.SetAlign(align);
         if (ticker)
-            added.SetMarquee(Marquee{});
+            added.SetMarquee(qz2d::Marquee{});
     }
 
     void ShowChart(const std::vector<float>& tempos) {

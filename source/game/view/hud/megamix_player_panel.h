@@ -46,7 +46,7 @@ private:
     std::optional<CSkillPanelComponent> m_skill;
     AppealCardView m_card;
     PanelBalloons m_balloons;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
     std::int32_t m_level = 0;
 };
 

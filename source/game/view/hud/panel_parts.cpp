@@ -91,7 +91,7 @@ std::uint16_t GetMessageCard(const AppealCardView* card) {
     return static_cast<std::uint16_t>(card ? card->appealCardId : AppealCardView::kDefaultCard);
 }
 
-void ShowCrewIcon(const PanelRoot& root, VemTexturePtr& kept, VemTexturePtr icon,
+void ShowCrewIcon(const PanelRoot& root, qz2d::VemTexturePtr& kept, qz2d::VemTexturePtr icon,
                   std::initializer_list<std::string_view> clips) {
     if (!icon)
         return;

@@ -81,7 +81,7 @@ private:
 std::uint16_t GetMessageCard(const AppealCardView* card);
 
 /// Puts the icon on each of the clips and shows them; without an icon nothing changes.
-void ShowCrewIcon(const PanelRoot& root, VemTexturePtr& kept, VemTexturePtr icon,
+void ShowCrewIcon(const PanelRoot& root, qz2d::VemTexturePtr& kept, qz2d::VemTexturePtr icon,
                   std::initializer_list<std::string_view> clips);
 
 /// Places 1 to 4 show their picture; none, or a lower one, hides it.

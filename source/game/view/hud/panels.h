@@ -43,7 +43,7 @@ public:
 private:
     SharedLayer m_layer;
     std::string m_clipName;
-    VemTexturePtr m_jacket;
+    qz2d::VemTexturePtr m_jacket;
     LevelPlate m_level;
     CULKazariFont m_titleText;
 };

@@ -85,7 +85,7 @@ void StageMainPanelParts::SetKelvance(std::uint32_t value) {
     RebuildKelvance(m_rating, root, kRatingClip, m_first, value);
 }
 
-void StageMainPanelParts::SetCrew(VemTexturePtr icon) {
+void StageMainPanelParts::SetCrew(qz2d::VemTexturePtr icon) {
     ShowCrewIcon(root, m_crewIcon, std::move(icon), {m_look.crewClip, "crew_usr"});
 }
 

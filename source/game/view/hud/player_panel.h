@@ -25,7 +25,7 @@ public:
     void SetAppealCard(std::uint16_t cardId);
     void SetRank(const std::array<std::int32_t, 4>& values);
     void SetKelvance(std::uint32_t value);
-    void SetCrew(VemTexturePtr icon);
+    void SetCrew(qz2d::VemTexturePtr icon);
     void SetArenaRank(std::uint32_t rank) {
         m_arenaRank.SetRank(static_cast<int>(rank));
         m_hasArenaRank = rank != 0;
@@ -50,7 +50,7 @@ private:
     AppealCardView m_card;
     PanelBalloons m_balloons;
     CArenaRankIconComponent m_arenaRank;
-    VemTexturePtr m_crewIcon;
+    qz2d::VemTexturePtr m_crewIcon;
     bool m_hasArenaRank = false;
 };
 

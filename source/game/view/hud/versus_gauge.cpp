@@ -26,7 +26,7 @@ constexpr std::array kSuffixes = {"", "k", "M", "G", "T", "P", "E", "Z", "Y", "R
 
 /// One for all the gauges that exist.
 std::shared_ptr<FontSet> GetNumberFont() {
-    static SharedFontSet s_font({.glyphs = 8192, .chipTexture = {1024, 1024}, .face = FontFace::kNumbers});
+    static qz2d::SharedFontSet s_font({.glyphs = 8192, .chipTexture = {1024, 1024}, .face = FontFace::kNumbers});
     return s_font.Get();
 }
 
@@ -182,7 +182,7 @@ void HudAntagonismScoreGauge::DrawScoreDigits(std::int64_t value, std::string_vi
 
 void HudAntagonismScoreGauge::RenderBarNumber(std::int64_t difference) {
     m_numberTarget.Begin();
-    GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
+    qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
     m_font->DrawText(static_cast<float>(m_numberSize.width / 2),
                      static_cast<float>(m_numberSize.height / 2) - kNumberLift, 0,
                      "[sz:48][c:ffffff]" + FormatShortNumber(difference),

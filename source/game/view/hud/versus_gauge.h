@@ -55,7 +55,7 @@ private:
     std::int32_t m_range;
     std::uint32_t m_barFrame = 0;
     QZ2D::CRenderTargetTexture m_numberTarget;
-    VemTexturePtr m_numberTexture;
+    qz2d::VemTexturePtr m_numberTexture;
     QZ2D::Size m_numberSize;
     std::shared_ptr<FontSet> m_font;
     std::array<VEM_BITMAP_INFO, 10> m_digits;

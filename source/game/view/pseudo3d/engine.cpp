@@ -68,7 +68,7 @@ gfx::Color PackColor(const QZ2D::ColorF& color) {
 }  // namespace
 
 Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::Priority drawPriority)
-    : m_device(GetRenderContext().GetDevice()),
+    : m_device(qz2d::GetRenderContext().GetDevice()),
       m_buffer(std::move(buffer)),
       m_vertexShader(m_device.CreateVertexShader("field", kVertexShader)),
       m_plainShader(m_device.CreatePixelShader("field", kPlainShader)),
@@ -154,7 +154,7 @@ void Pseudo3dEngine::Draw() {
         return;
 
     const gfx::StateGuard saved(m_device);
-    const int blendNumber = GetRenderContext().GetBlendNumber();
+    const int blendNumber = qz2d::GetRenderContext().GetBlendNumber();
     const gfx::DepthStencilPtr unmasked = m_device.GetDepthStencil();
     PrepareDevice();
     DrawMasks();
@@ -167,7 +167,7 @@ void Pseudo3dEngine::Draw() {
         batch.runs.clear();
     }
     SwitchEffect(QuadEffect::None);
-    GetRenderContext().NoteBlendNumber(blendNumber);
+    qz2d::GetRenderContext().NoteBlendNumber(blendNumber);
     m_screenTransformChanged = false;
 }
 
@@ -189,7 +189,7 @@ void Pseudo3dEngine::PrepareDevice() {
         PlayVideo::Direct3DUtils::IsWholeScreen(m_device.GetRenderTarget(0), kFieldScreen.width, kFieldScreen.height);
     m_shownRows =
         m_cover && onScreen ? m_cover->HiddenFrom(kFieldScreen.width, kFieldScreen.height) : kFieldScreen.height;
-    CDirectX& context = GetRenderContext();
+    CDirectX& context = qz2d::GetRenderContext();
     context.SetDefaultRenderStates();
     context.BindTexture(m_buffer->GetTexture(), gfx::Filter::Anisotropic, gfx::Filter::Anisotropic);
 
@@ -265,10 +265,10 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
 
         SwitchEffect(style.effect);
         m_device.State().scissor = ScissorFor(style);
-        GetRenderContext().SetRenderState(style.blendMode);
+        qz2d::GetRenderContext().SetRenderState(style.blendMode);
         m_device.State().samplers[0].mipFilter = style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
         m_device.Draw(gfx::Primitive::TriangleList, vertices);
-        GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
+        qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
     }
 }
 

@@ -54,7 +54,7 @@ std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPr
     // No picture of the field has a mask, and a stencil of this size is dear to clear.
     auto buffer = std::make_shared<CVemRenderBuffer>();
     const auto priority = static_cast<int>(bufferPriority);
-    if (!GetRenderContext().HasDevice() ||
+    if (!qz2d::GetRenderContext().HasDevice() ||
         !buffer->CreateMipmappedColor(kBufferSide, kBufferSide, priority, priority + 1, gfx::kTransparent))
         return nullptr;
     return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);

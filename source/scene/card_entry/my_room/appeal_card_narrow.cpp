@@ -22,7 +22,7 @@ constexpr int kRowGap = 86;
 constexpr int kCentreRow = 4;
 constexpr float kScrollDecay = 0.67f;
 constexpr float kScrollRest = 0.01f;
-constexpr Marquee kRowMarquee{1.5f, 120, 40};
+constexpr qz2d::Marquee kRowMarquee{1.5f, 120, 40};
 constexpr int kGroupColumn = 0;
 constexpr int kFolderColumn = 1;
 

@@ -88,7 +88,7 @@ void CMapSelectComponent::MoveCursor() {
     RefreshDetail();
 }
 
-VemTexturePtr CMapSelectComponent::GetCardImage(const std::string& name) {
+qz2d::VemTexturePtr CMapSelectComponent::GetCardImage(const std::string& name) {
     auto found = m_imageCache.find(name);
     if (found == m_imageCache.end())
         found = m_imageCache.emplace(name, LoadMapImage(name)).first;

@@ -67,7 +67,7 @@ private:
     void UpdateScrollBar();
     int GetScrollStep() const;
     int GetTopIndex() const;
-    VemTexturePtr GetCardImage(const std::string& name);
+    qz2d::VemTexturePtr GetCardImage(const std::string& name);
 
     // The detail panel: map_detail.cpp.
     void RefreshDetail();
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<ClipFrameCounter> m_scrollClip;
     int m_scrollMax = 0;
     std::unique_ptr<PawletAdventureUnlockWindow> m_unlockWindow;
-    std::map<std::string, VemTexturePtr> m_imageCache;
+    std::map<std::string, qz2d::VemTexturePtr> m_imageCache;
     MapSelectLists m_lists;
     std::unique_ptr<PawletAdventureCharacter> m_character;
 };

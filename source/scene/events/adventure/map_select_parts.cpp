@@ -87,7 +87,7 @@ std::string GetEntryPictureName(const MapSelectEntry& entry) {
     return {};
 }
 
-VemTexturePtr LoadMapImage(const std::string& name) {
+qz2d::VemTexturePtr LoadMapImage(const std::string& name) {
     const std::string path = std::string(kMapPictureFolder) + name + ".png";
     if (const gfx::TexturePtr texture = CreateTextureFromFile(path))
         return MakeVemTextureEx(texture);

@@ -60,7 +60,7 @@ bool AreAllGroupMapsCleared(int groupId);
 /// The picture of an entry's card.
 std::string GetEntryPictureName(const MapSelectEntry& entry);
 /// "/data/graphics/pawadv_map/NAME.png", else the exit's picture.
-VemTexturePtr LoadMapImage(const std::string& name);
+qz2d::VemTexturePtr LoadMapImage(const std::string& name);
 /// What the event character says about the entry.
 std::string GetMapSelectMessage(MapSelectEntryKind kind, int id);
 
@@ -78,7 +78,7 @@ public:
     bool complete = false;
     bool locked = false;
     MapSelectEntryKind kind = MapSelectEntryKind::Map;
-    VemTexturePtr image;
+    qz2d::VemTexturePtr image;
 
 private:
     CLayerSet m_layers;
@@ -121,7 +121,7 @@ private:
 struct MapGroupStripItem {
     bool cleared = false;
     bool unlocked = false;
-    VemTexturePtr image;
+    qz2d::VemTexturePtr image;
 };
 
 /// Small cards of a group's maps, centred on a placeholder and overlapping.

@@ -325,10 +325,10 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
                                      std::pair{"info_usr/text_artist_usr", own ? own->artist : music->artist_name}}) {
         CULKazariFontMcOff& text = AddText(clip);
         text.SetOffset(0, -1.0f);
-        text.SetMarquee(Marquee{1.0f, 120.0f, 40, 0});
+        text.SetMarquee(qz2d::Marquee{1.0f, 120.0f, 40, 0});
         text.SetText("[f:12][f:12][c:FFFFFFFF][sz:22][c:FFFFFF]" + std::string(name));
     }
-    const VemTexturePtr jacket =
+    const qz2d::VemTexturePtr jacket =
         CIndividualJacketLoader::GetInstance().GetJacket(page.musicId, last, assets::JacketSize::Big);
     if (jacket) {
         m_textures.push_back(jacket);

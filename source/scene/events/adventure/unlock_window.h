@@ -86,7 +86,7 @@ private:
     QZ2D::Priority m_priority;
     QZ2D::LayerPtr m_layer;
     std::unique_ptr<PawletAdventureCharacter> m_character;
-    std::vector<VemTexturePtr> m_textures;
+    std::vector<qz2d::VemTexturePtr> m_textures;
     std::vector<std::unique_ptr<CULKazariFontMcOff>> m_texts;
     std::string m_cueClip;
     std::set<std::uint32_t> m_cueFrames;

@@ -106,7 +106,8 @@ void PawAdvMasuRewardView::ShowTrack(int musicId, int chart) {
         image->SetTextureByName(width == kSmallJacketWidth   ? "jk_hatena_s"
                                 : width == kLargeJacketWidth ? "jk_hatena"
                                                              : "");
-    } else if (const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(musicId, chart, size)) {
+    } else if (const qz2d::VemTexturePtr jacket =
+                   CIndividualJacketLoader::GetInstance().GetJacket(musicId, chart, size)) {
         m_texture = jacket;
         image->SetBitmapInfo(jacket->GetBitmapInfo());
     }

@@ -45,7 +45,7 @@ private:
     int m_rewardKind = 0;
     bool m_hasReward = false;
     bool m_got = false;
-    VemTexturePtr m_texture;
+    qz2d::VemTexturePtr m_texture;
 };
 
 /// One square of the row that scrolls under the character.

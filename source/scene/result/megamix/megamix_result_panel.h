@@ -50,7 +50,7 @@ private:
     struct TurnRow {
         std::array<std::unique_ptr<CULKazariFontMcOff>, 5> texts;
         std::array<CULNumberTexture, 2> points;
-        VemTexturePtr jacket;
+        qz2d::VemTexturePtr jacket;
     };
 
     void LoadPlayResult(const StageRecord& stage);
@@ -91,7 +91,7 @@ private:
     std::array<CULNumberTexture, 2> m_totals;
     std::array<std::unique_ptr<CULKazariFontMcOff>, 3> m_names;
     std::string m_ownName;
-    std::array<VemTexturePtr, 3> m_crewIcons;
+    std::array<qz2d::VemTexturePtr, 3> m_crewIcons;
     CMusicUnlockWindow m_unlockWindow;
     CResultBonusDisplay m_bonusDisplay;
 };

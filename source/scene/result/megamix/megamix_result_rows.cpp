@@ -166,7 +166,7 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
     text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(name));
     const std::uint32_t slot = left ? m_ownIndex : m_rivalIndex;
     main->SetClipTexture(path + "/color_usr", slot == 0 ? "color_bg_blue_mres" : "color_bg_red_mres");
-    VemTexturePtr& icon = m_crewIcons[left ? 0 : 1];
+    qz2d::VemTexturePtr& icon = m_crewIcons[left ? 0 : 1];
     icon = crewId == 0 ? LoadCrewIconTextureByName(kComputerCrewIcon)
                        : LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(crewVariant));
     if (icon)

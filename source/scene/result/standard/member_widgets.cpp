@@ -64,7 +64,7 @@ void ResultMemberWidgets::SetupProfile(QZ2D::CLayerBase& layer, const std::strin
 void ResultMemberWidgets::SetupCrewAndRank(QZ2D::CLayerBase& layer, const std::string& base, int member,
                                            const PartnerEntry& partner) {
     const std::optional<int> crew = GetMemberCrewId(partner);
-    VemTexturePtr icon;
+    qz2d::VemTexturePtr icon;
     if (!crew)
         icon = LoadCrewIconTextureByName(kComputerCrewIcon);
     else if (GetCrewData(*crew, partner.display.crewCostume))

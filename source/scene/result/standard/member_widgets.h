@@ -48,7 +48,7 @@ private:
 
     std::array<Member, kMaxPartners> m_members;
     std::unique_ptr<CArenaRankIconComponent> m_playerRank;
-    std::vector<std::pair<std::string, VemTexturePtr>> m_crewIcons;
+    std::vector<std::pair<std::string, qz2d::VemTexturePtr>> m_crewIcons;
 };
 
 /// The crew that a member's panel shows: a computer's in a battle where that member did not join, else the member's.

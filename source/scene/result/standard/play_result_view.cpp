@@ -114,8 +114,8 @@ void PlayResultView::SetupMusicInfo() const {
         return;
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     if (music) {
-        const VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(stage.musicId, stage.difficulty,
-                                                                                      assets::JacketSize::Normal);
+        const qz2d::VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
+            stage.musicId, stage.difficulty, assets::JacketSize::Normal);
         if (jacket)
             layer.SetTextureOfClips("music_info_usr/jacket_usr", jacket->GetBitmapInfo());
     }

@@ -149,7 +149,7 @@ void CResultAllComponentCommon::SetupCrew() {
         // A crew with an illustration shows it in place of its moving figure.
         QZ2D::CLayerBase* layer = GetIllustrationLayer();
         QZ2D::CFileData* package =
-            GraphicUtility::LoadIfsByPath(GetResultIllustrationPackage(illustration), kIfsGroupScene);
+            GraphicUtility::LoadIfsByPath(GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
         QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip("result_chara_usr") : nullptr;
         if (package && clip)
             clip->SetTextureFromFileData(*package, "chara_illust");

@@ -462,7 +462,7 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
         ++place;
     }
     const int jacketChart = isMusic ? lastChart : kChartSlots - 1;
-    VemTexturePtr& jacket = m_jackets[row.entry.item_id];
+    qz2d::VemTexturePtr& jacket = m_jackets[row.entry.item_id];
     jacket =
         CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, jacketChart, assets::JacketSize::Small);
     if (jacket)

@@ -87,7 +87,7 @@ private:
     std::vector<int> m_mixDiscMusicIds;
     MusicPreviewPlayer m_preview;
     std::map<int, TextureAndBitmapInfo> m_appealCardTextures;
-    std::map<int, VemTexturePtr> m_jackets;
+    std::map<int, qz2d::VemTexturePtr> m_jackets;
     std::unique_ptr<CYesNoWindow> m_yesNo;
     std::unique_ptr<CItemUnlockWindow> m_itemUnlock;
     std::unique_ptr<CMusicUnlockWindow> m_musicUnlock;

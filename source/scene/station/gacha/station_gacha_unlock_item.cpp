@@ -233,7 +233,7 @@ void CStationGachaUnlockItem::Draw() {
     m_newMark.Update();
     m_messageArea.Update();
     if (m_hostLayer) {
-        const TextBounds& extent = m_message.GetTextExtent();
+        const qz2d::TextBounds& extent = m_message.GetTextExtent();
         const float width = extent.IsEmpty() ? 0.0f : static_cast<float>(extent.right - extent.left);
         m_message.SetScale(width > kMessageWidth ? kMessageWidth / width : 1.0f, 1.0f);
         m_message.Draw();

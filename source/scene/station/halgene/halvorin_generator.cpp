@@ -80,7 +80,7 @@ constexpr ItemImage kItemImages[] = {
     {ItemType::CustomQorvan, "item_qorvan_%d.png"},
 };
 
-VemTexturePtr LoadLooseTexture(const std::string& path) {
+qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
     gfx::TexturePtr texture = CreateTextureFromFile(path);
     return texture ? MakeVemTextureEx(std::move(texture)) : nullptr;
 }
@@ -224,7 +224,7 @@ void CHalvorinGeneratorComponent::UpdateDisplay() {
     RefreshNoCreditMark();
     const int bannerId = EventParamContains(EventSwitchId::HALGENE_MASK_BANNER, id) ? 0 : id;
     const std::string banner = bannerId >= 1 ? FormatString("bn_gene_%02d.png", bannerId) : std::string(kDummyBanner);
-    VemTexturePtr& cached = m_banners[banner];
+    qz2d::VemTexturePtr& cached = m_banners[banner];
     if (!cached)
         cached = LoadLooseTexture(kBannerFolder + banner);
     if (!cached)

@@ -87,10 +87,10 @@ private:
     HalGeneItem m_drawnItem;
     bool m_drawFromTicket = false;
     bool m_voicePlayed = false;
-    VemTexturePtr m_itemTexture;
+    qz2d::VemTexturePtr m_itemTexture;
     CULTexture m_itemPicture;
     CULTexture m_banner;
-    std::map<std::string, VemTexturePtr> m_banners;
+    std::map<std::string, qz2d::VemTexturePtr> m_banners;
     int m_ticketCount = 0;
     bool m_unavailable = false;
     station::HalGeneSaveQueue m_saveQueue;

@@ -45,7 +45,7 @@ struct PrismBreakPanel {
     CULGaugeComposition gaugeAdd;
     CULTexture logoTexture;
     CULTexture jacketTexture;
-    VemTexturePtr jacket;
+    qz2d::VemTexturePtr jacket;
 };
 
 /// The logo of a prism-break target, 0 to 10; empty for any other.

@@ -472,7 +472,7 @@ void CStationPrismBreak::StateComplete() {
             break;
     }
     if (last && m_stageMusic != kNoMusic) {
-        if (const VemTexturePtr jacket =
+        if (const qz2d::VemTexturePtr jacket =
                 CIndividualJacketLoader::GetInstance().GetJacket(m_stageMusic, 0, assets::JacketSize::Normal))
             last->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
     }

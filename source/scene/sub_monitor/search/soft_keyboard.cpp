@@ -237,7 +237,7 @@ void CSubMonitorKeyboard::PlaceCursor() {
     box->GetScreenCorners(corners);
     const float centreX = (corners[0].x + corners[1].x) * 0.5f;
     const float centreY = (corners[0].y + corners[2].y) * 0.5f;
-    const TextBounds& extent = m_inputText->GetTextExtent();
+    const qz2d::TextBounds& extent = m_inputText->GetTextExtent();
     const int textWidth = extent.IsEmpty() ? 0 : extent.right - extent.left;
     const float boxWidth = static_cast<float>(box->GetWidth()) * box->GetScreenScale().x;
     const int x = static_cast<int>(static_cast<float>(static_cast<int>(centreX)) - boxWidth * 0.5f) + kCursorGap +

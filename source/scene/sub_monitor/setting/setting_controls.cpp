@@ -112,7 +112,7 @@ void CMCHeadphoneSetting::Draw() const {
     const float scale = ramp.currentStep == ramp.targetStep ? 1.0f : kDimmed;
     char text[64];
     std::snprintf(text, sizeof text, "[f:11][ol:1][olc:222][sz:54]%d", ramp.targetStep);
-    TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
+    qz2d::TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
     options.color = {color.r * scale, color.g * scale, color.b * scale, color.a};
     FontEx::GetStaticFontSet(FontEx::Screen::Sub)
         .DrawText(static_cast<float>(static_cast<int>(position.x + 0.5f)),

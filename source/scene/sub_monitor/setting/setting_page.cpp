@@ -272,7 +272,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::DrawTexts() const {
         if (!clip)
             continue;
         const QZ2D::PointF position = clip->GetScreenPositionF();
-        TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
+        qz2d::TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
         options.color = clip->GetScreenColor();
         font.DrawText(static_cast<float>(static_cast<int>(position.x + 0.5f)),
                       static_cast<float>(static_cast<int>(position.y + 0.5f)), kPagePriority, text.data(), options);

@@ -200,7 +200,7 @@ TEST_F(Pictures, ASingleJacketFallsToTheNextLowerChartAndThenTheDummy) {
     PutPicture("/vudo/music/0004_xyz/jk_0004_3_s.png", 0x40FF0000);
     m_sandbox.Put("/vudo/music/0004_xyz/jk_0004_4_s.png", "");
     auto& loader = CIndividualJacketLoader::GetInstance();
-    const VemTexturePtr jacket = loader.GetJacket(4, 4, assets::JacketSize::Small);
+    const qz2d::VemTexturePtr jacket = loader.GetJacket(4, 4, assets::JacketSize::Small);
     EXPECT_EQ(ColorOf(jacket->GetTexture()), kRed);
     EXPECT_EQ(loader.GetJacket(4, 4, assets::JacketSize::Small), jacket);
     EXPECT_EQ(GetJacketPath(4, 1, assets::JacketSize::Small), "/data/graphics/jk_dummy_s.png");
@@ -271,8 +271,8 @@ protected:
 
 TEST_F(LevelPlates, ExistForEveryDifficultyThatAStyleHas) {
     using enum LevelDisplayStyle;
-    LoadLanguagePacks(platform::RegionCode::A);
-    ASSERT_TRUE(GraphicUtility::LoadIfsOfLevel(kIfsGroupStartUp));
+    qz2d::LoadLanguagePacks(platform::RegionCode::A);
+    ASSERT_TRUE(GraphicUtility::LoadIfsOfLevel(qz2d::kIfsGroupStartUp));
     Resize(144, 144);
     const QZ2D::CLayerBase* layer = Show({test::Named("plate")});
     const auto picture = [&](int level) {

@@ -84,7 +84,7 @@ TEST_F(NumberedFonts, DrawsOnTheMainScreenBehindTheLayersOfItsPriority) {
 
     Printed(std::string(16385, '#'));
     EXPECT_EQ(m_log.Count("font display buffer over"), 2);
-    EXPECT_EQ(GetRenderStats().Current().textDrawCalls, 1u);
+    EXPECT_EQ(qz2d::GetRenderStats().Current().textDrawCalls, 1u);
 }
 
 TEST_F(NumberedFonts, ARemovedFontGivesItsRoomBack) {

@@ -12,7 +12,7 @@ constexpr int kCommon = 0;
 constexpr int kCaution = 2;
 constexpr int kCautionInLanguage = 3;
 
-class PackageCatalogue : public test::LayerStage, public IPackageReloader {
+class PackageCatalogue : public test::LayerStage, public qz2d::IPackageReloader {
 protected:
     PackageCatalogue() : LayerStage(test::Sandbox::Data::Built) { m_names.SetReloader(this); }
 
@@ -24,7 +24,7 @@ protected:
         QZ2D::LoadFileData(QZ2D::kGraphicsRoot, m_names.Get(number), group, true);
     }
 
-    IfsResourceNameMap m_names;
+    qz2d::IfsResourceNameMap m_names;
 };
 
 TEST_F(PackageCatalogue, NamesAPackageByRegion) {
@@ -38,7 +38,7 @@ TEST_F(PackageCatalogue, NamesAPackageByRegion) {
         {kCautionInLanguage, platform::RegionCode{9}, "ver06/caution_ja.ifs"},
         {kCommon, platform::RegionCode::U, "common/cmn_u.ifs"},
         {kCommon, platform::RegionCode::A, "common/cmn_a.ifs"},
-        {kIfsResourceCount, platform::RegionCode::A, ""},
+        {qz2d::kIfsResourceCount, platform::RegionCode::A, ""},
     };
     for (const auto& c : cases) {
         LoadLanguagePack(m_names, c.number, c.region);
@@ -60,15 +60,15 @@ TEST_F(PackageCatalogue, FallsBackToJapaneseUnlessTheLanguageHasAFile) {
 
 TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
     LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::J);
-    Load(kCautionInLanguage, kIfsGroupPrintedCard);
-    Load(kCautionInLanguage, kIfsGroupPrintedCard);
+    Load(kCautionInLanguage, qz2d::kIfsGroupPrintedCard);
+    Load(kCautionInLanguage, qz2d::kIfsGroupPrintedCard);
 
     LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::A);
     EXPECT_EQ(QZ2D::FindFileData("ver06/caution_ja.ifs"), nullptr);
     const QZ2D::CFileData* english = QZ2D::FindFileData("ver06/caution_en.ifs");
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->GetLoadCount(), 2);
-    EXPECT_EQ(english->GetLevel(), kIfsGroupPrintedCard);
+    EXPECT_EQ(english->GetLevel(), qz2d::kIfsGroupPrintedCard);
 }
 
 TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
@@ -80,7 +80,7 @@ TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
 }
 
 TEST_F(PackageCatalogue, EveryPackageOfTheBuiltDataLoads) {
-    ASSERT_EQ(std::ssize(GetIfsResourceTable()), kIfsResourceCount);
+    ASSERT_EQ(std::ssize(GetIfsResourceTable()), qz2d::kIfsResourceCount);
     for (const auto& [number, entry] : GetIfsResourceTable()) {
         LoadLanguagePack(m_names, number, platform::RegionCode::A);
         QZ2D::CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, m_names.Get(number), entry.group, true);
@@ -88,10 +88,10 @@ TEST_F(PackageCatalogue, EveryPackageOfTheBuiltDataLoads) {
         package->Release(true);
     }
     EXPECT_FALSE(m_log.Contains("Language file"));
-    EXPECT_EQ(QZ2D::LoadFileData(QZ2D::kGraphicsRoot, "../../vudo/g/./j", kIfsGroupScene, true), nullptr)
+    EXPECT_EQ(QZ2D::LoadFileData(QZ2D::kGraphicsRoot, "../../vudo/g/./j", qz2d::kIfsGroupScene, true), nullptr)
         << "only the catalogue's own names may leave /data";
     for (const int resident : {179, 324, 326, 328, 329, 342, 361, 401})
-        EXPECT_EQ(GetIfsResourceEntry(resident)->group, kIfsGroupStartUp) << resident;
+        EXPECT_EQ(GetIfsResourceEntry(resident)->group, qz2d::kIfsGroupStartUp) << resident;
 }
 
 }  // namespace

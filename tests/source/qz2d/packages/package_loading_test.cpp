@@ -34,7 +34,7 @@ protected:
         package.AddImage("dot", gfx::Image(2, 2, gfx::kWhite));
         for (const char* name : {"a.ifs", "b.ifs", "c.ifs", "d.ifs"})
             m_sandbox.Put(std::string("/data/graphics/") + name, package.Archive());
-        LoadLanguagePacks(platform::RegionCode::A);
+        qz2d::LoadLanguagePacks(platform::RegionCode::A);
         SetCurrentSceneOwner(kTitle);
         ASSERT_TRUE(StartPackageLoader());
     }
@@ -45,7 +45,7 @@ protected:
         LayerStage::TearDown();
     }
 
-    static auto Queue(const char* path, int level = kIfsGroupScene) {
+    static auto Queue(const char* path, int level = qz2d::kIfsGroupScene) {
         return GetGraphicThreadLoader().RequestLoad({InitLoadRequest(path, level, kTitle)});
     }
 
@@ -53,11 +53,11 @@ protected:
 };
 
 TEST_F(PackageLoading, APackageStaysUntilItsLastOwnerReleasesIt) {
-    const QZ2D::CFileData* package = LoadIfsByPath("a.ifs", kIfsGroupScene);
+    const QZ2D::CFileData* package = LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene);
     ASSERT_TRUE(package);
-    EXPECT_EQ(LoadIfsByPath("a.ifs", kIfsGroupScene, kSelect), package);
+    EXPECT_EQ(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene, kSelect), package);
     const auto before = zel::Now();
-    EXPECT_EQ(LoadIfsByPath("a.ifs", kIfsGroupScene), package);
+    EXPECT_EQ(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene), package);
     EXPECT_EQ(zel::Now(), before);
     EXPECT_EQ(package->GetLoadCount(), 2);
     EXPECT_TRUE(m_log.Contains("LoadingIFS exists @Thread: a.ifs"));
@@ -83,25 +83,25 @@ TEST_F(PackageLoading, ALoadQueuedTwiceIsHeldOnce) {
 
 TEST_F(PackageLoading, WhatCannotBeLoadedAnswersNull) {
     const auto before = zel::Now();
-    EXPECT_FALSE(LoadIfsByPath("none.ifs", kIfsGroupScene));
-    EXPECT_FALSE(AddLoadBuff(InitLoadRequest("none.ifs", kIfsGroupScene, kTitle), true));
-    EXPECT_FALSE(LoadIfs(kIfsResourceCount));
+    EXPECT_FALSE(LoadIfsByPath("none.ifs", qz2d::kIfsGroupScene));
+    EXPECT_FALSE(AddLoadBuff(InitLoadRequest("none.ifs", qz2d::kIfsGroupScene, kTitle), true));
+    EXPECT_FALSE(LoadIfs(qz2d::kIfsResourceCount));
     EXPECT_EQ(zel::Now(), before);
 
     m_sandbox.Put("/data/graphics/damaged.ifs", "no archive");
-    EXPECT_FALSE(LoadIfsByPath("damaged.ifs", kIfsGroupScene));
+    EXPECT_FALSE(LoadIfsByPath("damaged.ifs", qz2d::kIfsGroupScene));
     EXPECT_FALSE(LoadIfsList(std::array{-1, kScenePackage}));
     EXPECT_TRUE(IsIfsLoaded(kScenePackage));
 }
 
 TEST_F(PackageLoading, ASynchronousLoadOvertakesAndAReleaseCancels) {
-    EXPECT_TRUE(AddLoadBuff(InitLoadRequest("a.ifs", kIfsGroupScene, kTitle), true));
+    EXPECT_TRUE(AddLoadBuff(InitLoadRequest("a.ifs", qz2d::kIfsGroupScene, kTitle), true));
     const auto kept = Queue("b.ifs", 2);
     const auto cancelled = Queue("c.ifs");
     EXPECT_TRUE(LoadIfsByPath("d.ifs", 2));
     EXPECT_FALSE(FindFileData("a.ifs"));
 
-    EXPECT_FALSE(ReleaseIfsFromLevel(kIfsGroupScene));
+    EXPECT_FALSE(ReleaseIfsFromLevel(qz2d::kIfsGroupScene));
     EXPECT_TRUE(cancelled->IsReady() && !cancelled->GetResult());
     kept->Wait();
     EXPECT_TRUE(kept->GetResult());
@@ -120,8 +120,8 @@ TEST_F(PackageLoading, ResidentPackagesOutliveScenesAndWorlds) {
     EXPECT_FALSE(IsIfsLoaded(kScenePackage));
     EXPECT_TRUE(IsIfsLoaded(kResidentPackage));
 
-    EXPECT_TRUE(LoadIfsOfLevel(kIfsGroupStartUp));
-    EXPECT_TRUE(ReleaseIfsOfLevel(kIfsGroupStartUp));
+    EXPECT_TRUE(LoadIfsOfLevel(qz2d::kIfsGroupStartUp));
+    EXPECT_TRUE(ReleaseIfsOfLevel(qz2d::kIfsGroupStartUp));
     EXPECT_FALSE(IsIfsLoaded(kResidentPackage));
 }
 
@@ -156,16 +156,16 @@ TEST_F(PackageLoading, StoppingAnswersEveryRequest) {
 }
 
 TEST_F(PackageLoading, AMinuteWithoutAnAnswerIsFatal) {
-    ASSERT_TRUE(LoadIfsByPath("a.ifs", kIfsGroupScene));
+    ASSERT_TRUE(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene));
     zel::Event unblock;
     // The loader is held up by letting go of a request's keep-alive.
     const auto holdUp = [&](void*) { unblock.Wait(); };
-    AddLoadBuff(InitLoadRequest("b.ifs", kIfsGroupScene, kTitle, std::shared_ptr<void>(nullptr, holdUp)), true);
+    AddLoadBuff(InitLoadRequest("b.ifs", qz2d::kIfsGroupScene, kTitle, std::shared_ptr<void>(nullptr, holdUp)), true);
     zel_thread_sleep(30);
 
     const ZelAbortHandler previous = log_change_abort([] { throw std::runtime_error("fatal"); });
     const auto before = zel::Now();
-    EXPECT_THROW(LoadIfsByPath("c.ifs", kIfsGroupScene), std::runtime_error);
+    EXPECT_THROW(LoadIfsByPath("c.ifs", qz2d::kIfsGroupScene), std::runtime_error);
     log_change_abort(previous);
     EXPECT_EQ(zel::Now() - before, std::chrono::seconds(60));
     EXPECT_TRUE(m_log.Contains("Timeout AddLoadBuff. c.ifs"));
@@ -187,7 +187,7 @@ TEST_P(PackageChurn, LeavesNothingBehind) {
     const int mounts = zel::MountCount();
     const auto churn = [rounds](OwnerKey owner, const char* own) {
         for (int round = 0; round < rounds; ++round) {
-            EXPECT_TRUE(LoadIfsByPath(round % 2 ? own : "a.ifs", kIfsGroupScene, owner));
+            EXPECT_TRUE(LoadIfsByPath(round % 2 ? own : "a.ifs", qz2d::kIfsGroupScene, owner));
             EXPECT_TRUE(ReleaseIfsOfOwner(owner));
         }
     };

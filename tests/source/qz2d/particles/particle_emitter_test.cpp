@@ -39,13 +39,13 @@ TEST_F(Particles, AreDrawnInOneCallUpToTheCapacity) {
         particle.red.value = 2;
         particle.green.value = -1;
     }
-    GetRenderStats().Clear();
+    qz2d::GetRenderStats().Clear();
     const gfx::Image screen = Render();
     EXPECT_EQ(screen.At(3, 5), 0xFFFF00FF);
     EXPECT_EQ(screen.At(12, 10), 0xFFFF00FF);
     EXPECT_EQ(screen.At(8, 8), gfx::kBlack);
-    EXPECT_EQ(GetRenderStats().Current().drawCalls, 1u);
-    EXPECT_EQ(GetRenderStats().Current().primitives, 8u);
+    EXPECT_EQ(qz2d::GetRenderStats().Current().drawCalls, 1u);
+    EXPECT_EQ(qz2d::GetRenderStats().Current().primitives, 8u);
 }
 
 }  // namespace

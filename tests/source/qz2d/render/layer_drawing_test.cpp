@@ -76,7 +76,7 @@ TEST_F(LayerDrawing, BlendsAsTheTableSays) {
         const LayerPtr layer = ShowColor(0x99CC6633, {}, static_cast<Blend>(blend));
         EXPECT_TRUE(IsNearColor(Render(0xFF6496C8).At(3, 3), expected)) << blend;
     }
-    GetRenderContext().SetRenderState(4);
+    qz2d::GetRenderContext().SetRenderState(4);
     EXPECT_TRUE(m_log.Contains("blned = 4"));
 }
 
@@ -179,8 +179,8 @@ TEST_F(LayerDrawing, AnOpaquePictureOfOneColourOverTheWholeTargetIsAClearOfTheSa
         picture.content = Content::Image;
         const LayerPtr layer(Show({picture}, package, 110));
         const gfx::Image drawn = Render();
-        GetRenderStats().EndFrame();
-        EXPECT_EQ(GetRenderStats().Previous().primitives, c.cleared ? 2u : 4u) << c.pose.pose[Channel::X];
+        qz2d::GetRenderStats().EndFrame();
+        EXPECT_EQ(qz2d::GetRenderStats().Previous().primitives, c.cleared ? 2u : 4u) << c.pose.pose[Channel::X];
         EXPECT_TRUE(IsNearColor(drawn.At(0, 0), c.corner, 1)) << std::hex << drawn.At(0, 0);
         EXPECT_TRUE(IsNearColor(drawn.At(kSize / 2, kSize / 2), c.middle, 1)) << std::hex << drawn.At(8, 8);
     }
@@ -192,7 +192,8 @@ TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
     DrawHook hook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [&](int level) {
         if (level != 120)
             return;
-        GetRenderContext().BindTexture(GetRenderContext().GetWhiteTexture(), gfx::Filter::Point, gfx::Filter::Point);
+        qz2d::GetRenderContext().BindTexture(qz2d::GetRenderContext().GetWhiteTexture(), gfx::Filter::Point,
+                                             gfx::Filter::Point);
         DrawRect({4, 0, 12, kSize}, kGreen);
     });
     EXPECT_EQ(Row(), "rrrrggggbbbbbbbb");
@@ -283,10 +284,10 @@ TEST_F(LayerDrawing, WhileTheScreenIsNotDrawnOnlyTheLayersThatWouldReachItAreLef
     CPriorityRangeRenderTarget captured;
     ASSERT_TRUE(captured.Create(kSize, kSize, 120, 121, false, false, gfx::kTransparent));
     const auto quadsOfAFrame = [&] {
-        GetRenderStats().EndFrame();
+        qz2d::GetRenderStats().EndFrame();
         Render();
-        GetRenderStats().EndFrame();
-        return GetRenderStats().Previous().primitives / 2;
+        qz2d::GetRenderStats().EndFrame();
+        return qz2d::GetRenderStats().Previous().primitives / 2;
     };
 
     gfx::SetScreenDrawing(false);
@@ -305,12 +306,12 @@ TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
         for (int i = 0; i < vertices; ++i)
             stream.insert(stream.end(), {9, 9, std::bit_cast<float>(kColor), i / 2 * 16.0f / 4999, i % 2 * 16.0f});
         Render();
-        GetRenderContext().SetTextureAndEffect(0, nullptr);
-        GetRenderContext().SetColorConstants(vem::kWhite);
-        GetRenderContext().DrawPrimitives(stream.data(), vertices,
-                                          vem::kVertexSecondTexture | vem::kVertexColor | vem::kVertexXy, kind);
-        GetRenderStats().EndFrame();
-        return GetRenderStats().Previous();
+        qz2d::GetRenderContext().SetTextureAndEffect(0, nullptr);
+        qz2d::GetRenderContext().SetColorConstants(vem::kWhite);
+        qz2d::GetRenderContext().DrawPrimitives(stream.data(), vertices,
+                                                vem::kVertexSecondTexture | vem::kVertexColor | vem::kVertexXy, kind);
+        qz2d::GetRenderStats().EndFrame();
+        return qz2d::GetRenderStats().Previous();
     };
     const CRenderStats::Record strip = draw(10000, vem::PrimitiveKind::TriangleStrip);
     EXPECT_EQ(Picture(), gfx::Image(kSize, kSize, kColor));
@@ -321,13 +322,13 @@ TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
 }
 
 TEST_F(LayerDrawing, AFrameCountsItsLayersAndTheVisibleOnes) {
-    GetRenderStats().EndFrame();
-    const CRenderStats::Record before = GetRenderStats().Previous();
+    qz2d::GetRenderStats().EndFrame();
+    const CRenderStats::Record before = qz2d::GetRenderStats().Previous();
     Show({Span(0, 4, kRed)});
     Show({Span(4, 8, kGreen)})->SetVisible(false);
     Show({Span(8, 12, kBlue)});
-    GetRenderStats().EndFrame();
-    const CRenderStats::Record after = GetRenderStats().Previous();
+    qz2d::GetRenderStats().EndFrame();
+    const CRenderStats::Record after = qz2d::GetRenderStats().Previous();
     EXPECT_EQ(after.layers, before.layers + 3);
     EXPECT_EQ(after.visibleLayers, before.visibleLayers + 2);
 }

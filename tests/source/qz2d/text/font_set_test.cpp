@@ -50,7 +50,7 @@ TEST_F(FontSets, AFullTextureWarnsOnceAndDrawsBlanks) {
 }
 
 TEST_F(FontSets, AnchorsScalesTurnsAndClips) {
-    const std::pair<TextOptions, gfx::Rect> cases[] = {
+    const std::pair<qz2d::TextOptions, gfx::Rect> cases[] = {
         {{}, {100, 51, 120, 67}},
         {{.hAlign = Anchor::End, .vAlign = Anchor::End}, {80, 35, 100, 51}},
         {{.hAlign = Anchor::Center, .vAlign = Anchor::Center}, {90, 43, 110, 59}},
@@ -112,7 +112,7 @@ TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawD
         set.DrawText(0, 0, 0, "aaaa");
         if (glyphsGo)
             set.ResetGlyphs();
-        GetRenderStats().Clear();
+        qz2d::GetRenderStats().Clear();
         if (seen) {
             Frame();
         } else {
@@ -120,7 +120,7 @@ TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawD
             vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
             Advance();
         }
-        return GetRenderStats().Current().drawCalls;
+        return qz2d::GetRenderStats().Current().drawCalls;
     };
     EXPECT_EQ(frame(true, false), 1u);
     EXPECT_EQ(frame(true, true), 0u);
@@ -153,7 +153,7 @@ TEST_F(FontSets, BatchesByClipAndColourAndLastsOneFrame) {
     set.DrawText(0, 60, 5, "ef", {.clip = {0, 0, 100, 100}});
     set.DrawText(0, 90, 201, "gh");
     EXPECT_LT(Ink(Frame()).bottom, 90);
-    EXPECT_EQ(GetRenderStats().Current().drawCalls, 2u);
+    EXPECT_EQ(qz2d::GetRenderStats().Current().drawCalls, 2u);
     EXPECT_TRUE(Ink(Frame()).IsEmpty());
 }
 
@@ -197,8 +197,8 @@ TEST_F(FontSets, ALoadThreadPreloadsOnceWhileFramesAreDrawn) {
 }
 
 TEST_F(FontSets, HasFortyFivePicturesInFourSizes) {
-    ASSERT_EQ(GetPictureGlyphs().size(), 180u);
-    for (const PictureGlyph& picture : GetPictureGlyphs())
+    ASSERT_EQ(qz2d::GetPictureGlyphs().size(), 180u);
+    for (const qz2d::PictureGlyph& picture : qz2d::GetPictureGlyphs())
         EXPECT_GT(std::ranges::max(picture.coverage), 64) << picture.code;
     FontEx::GetDefaultFont().LayoutText("abc");
     FontEx::ReloadPictureGlyphs();
@@ -206,7 +206,7 @@ TEST_F(FontSets, HasFortyFivePicturesInFourSizes) {
     EXPECT_EQ(FontEx::GetDefaultFont().Measure("[f:12][sz:36]\xEA\x9B").Width(), 32);
 
     const std::uint8_t packed[] = {0x00, 3, 0x7F, 0xFF, 2, 0xFF, 0, 0xFF, 9};
-    EXPECT_THAT(UnpackCoverage(packed, 7), ::testing::ElementsAre(0, 0, 0, 0x7F, 255, 255, 255));
+    EXPECT_THAT(qz2d::UnpackCoverage(packed, 7), ::testing::ElementsAre(0, 0, 0, 0x7F, 255, 255, 255));
 }
 
 }  // namespace

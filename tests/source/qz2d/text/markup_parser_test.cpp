@@ -16,7 +16,7 @@ namespace {
 using namespace FontRenderScriptParser;
 using ::testing::ElementsAre;
 
-std::vector<Character> Records(std::string_view text, std::size_t capacity = 64, TextBounds* bounds = nullptr) {
+std::vector<Character> Records(std::string_view text, std::size_t capacity = 64, qz2d::TextBounds* bounds = nullptr) {
     BlockFonts fonts;
     std::vector<Character> records(capacity);
     records.resize(Parse(text, fonts, records, bounds));
@@ -99,11 +99,11 @@ TEST(Markup, ReadsTwoByteCharactersByTheirFont) {
 
 TEST(Markup, MeasuresWhatItLaysOutAndSaturates) {
     BlockFonts fonts;
-    TextBounds bounds;
+    qz2d::TextBounds bounds;
     Records("[center:]abcd\nb[sy:200]c", 64, &bounds);
-    EXPECT_EQ(bounds, (TextBounds{-16, 0, 16, 50}));
+    EXPECT_EQ(bounds, (qz2d::TextBounds{-16, 0, 16, 50}));
     EXPECT_EQ(Measure("[center:]abcd\nb[sy:200]c", fonts), bounds);
-    EXPECT_EQ(Measure("", fonts), TextBounds{});
+    EXPECT_EQ(Measure("", fonts), qz2d::TextBounds{});
     EXPECT_GT(Measure("[right:-99999999999][sx:99999999999][sz:99999999999]abc", fonts).Width(), 0);
 }
 

@@ -70,7 +70,7 @@ TEST_F(TextObjects, NarrowsOnlyWhatIsTooWide) {
 TEST_F(TextObjects, AMarqueeRestsScrollsAndRestsAgain) {
     // 300 pixels wide. Its left edge shows 50 pixels into the box at first, and again on the copy.
     m_text.SetText("[sp:0][sp:50]#[sp:240]");
-    m_text.SetMarquee(Marquee{.speed = 2, .pause = 60, .gap = 40});
+    m_text.SetMarquee(qz2d::Marquee{.speed = 2, .pause = 60, .gap = 40});
     std::vector<int> left;
     for (int frame = 0; frame < 300; ++frame)
         left.push_back(Ink(FrameOf(m_text)).left);

@@ -121,8 +121,8 @@ private:
     StampRewardQueue m_rewards;
     StampUnlockShow m_unlocks;
     std::map<std::uint16_t, TextureAndBitmapInfo> m_appealCards;
-    VemTexturePtr m_previewPicture;  ///< The jacket or crew icon of the next bonus.
-    std::vector<VemTexturePtr> m_previewPictures;
+    qz2d::VemTexturePtr m_previewPicture;  ///< The jacket or crew icon of the next bonus.
+    std::vector<qz2d::VemTexturePtr> m_previewPictures;
     std::function<void()> m_countStamp;
     CULKazariFont m_title;
     CULKazariFont m_explanation;

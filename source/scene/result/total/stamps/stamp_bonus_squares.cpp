@@ -167,8 +167,9 @@ void CTotalResultStampBonusComponent::SetSmallSquare(int index, const StampSquar
             SetChildBitmap(bonus, "appealcard_usr", GetAppealCardBitmap(square.itemId).bitmapInfo);
     } else if (square.kind == 'e') {
         PlayLabel(bonus, "b10");
-        const VemTexturePtr& jacket = m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
-            GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal));
+        const qz2d::VemTexturePtr& jacket =
+            m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
+                GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal));
         if (jacket)
             SetChildBitmap(bonus, "jacket_usr", jacket->GetBitmapInfo());
     } else if (square.kind == 'c') {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     BlockFonts fonts;
     std::array<FontRenderScriptParser::Character, 48> records;
-    TextBounds bounds;
+    qz2d::TextBounds bounds;
     FontRenderScriptParser::Parse(text, fonts, records, &bounds);
     if (bounds != FontRenderScriptParser::Measure(text, fonts) || bounds.Width() < 0 || bounds.Height() < 0)
         std::abort();

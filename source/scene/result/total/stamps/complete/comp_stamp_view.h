@@ -35,7 +35,7 @@ private:
 
     SharedLayer m_layer;
     std::string m_clip;
-    VemTexturePtr m_jacket;
+    qz2d::VemTexturePtr m_jacket;
 };
 
 class CompStampGaugeView {
