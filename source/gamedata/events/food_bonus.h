@@ -40,6 +40,8 @@ public:
 
     /// What the last track earned.
     std::vector<FoodBonusEntry> GetTrackLabels() const;
+    /// What each track earned, in the order they were played.
+    const std::vector<std::vector<FoodBonusEntry>>& GetTracks() const { return m_tracks; }
     /// What every track so far earned together.
     int GetTracksTotal() const;
     const std::vector<FoodBonusEntry>& GetTotalEntries() const { return m_total; }

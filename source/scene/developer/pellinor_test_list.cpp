@@ -1,4 +1,5 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/adventure/paw_adv_bonus_test.h"
 #include "scene/developer/charts/unshi_estimator_test.h"
 #include "scene/developer/test_page.h"
 
@@ -9,8 +10,10 @@ namespace {
 using developer::CAbsentPage;
 
 constexpr TestEntry kTestList[] = {
-    {MakePage<CAbsentPage>, "Music Search Test"},           {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
-    {MakePage<CAbsentPage>, "Pawlet Adventure Bonus Test"}, {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
+    {MakePage<CAbsentPage>, "Music Search Test"},
+    {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
+    {MakePage<PawAdvBonusTest>, "Pawlet Adventure Bonus Test"},
+    {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
     {MakePage<UnshiEstimatorTest>, "Unshi Estimator Test"},
 };
 

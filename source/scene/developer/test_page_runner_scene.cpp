@@ -69,7 +69,8 @@ void CTestPageRunnerScene::OnPhaseIn() {
 
 void CTestPageRunnerScene::OnPhaseMain() {
     if (m_page) {
-        if (m_page->Update())
+        // BACKSPACE closes any page as well, as the data pages' help line says.
+        if (m_page->Update() || IsBackspacePressed())
             ClosePage();
         return;
     }
