@@ -53,6 +53,7 @@
 #include "scene/test_menu/main_test_menu_scene.h"
 #include "scene/test_menu/network_check_test_menu_scene.h"
 #include "scene/test_menu/network_test_menu_scene.h"
+#include "scene/test_menu/printer_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/shop_name_edit_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -156,7 +157,7 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::NetworkTestMenu, kScenes, "NETWORK_TEST_MENU", Make<CNetworkTestMenuScene>},
     {framework::SceneId::NetworkCheckMenu, kScenes, "NETWORK_CHECK_MENU", Make<CNetworkCheckMenuScene>},
     {framework::SceneId::ShopNameEditTestMenu, kScenes, "SHOP_NAME_EDIT_TEST_MENU", Make<CShopNameEditTestMenuScene>},
-    {framework::SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::PrinterTestMenu, kScenes, "PRINTER_TEST_MENU", Make<CPrinterOptionTestMenuScene>},
     {framework::SceneId::BookkeepingTestMenu, kScenes, "BOOKKEEPING_TEST_MENU", Make<CBookkeepingTestMenuScene>},
     {framework::SceneId::ClockTestMenu, kScenes, "CLOCK_TEST_MENU", Make<CClockTestMenuScene>},
     {framework::SceneId::CoinTestMenu, kScenes, "COIN_TEST_MENU", Make<CCoinTestMenuScene>},

@@ -92,6 +92,7 @@ struct PrinterSettings {
     bool remainDisplay = true;  ///< Tell the player when few cards are left.
     std::uint32_t mode = kMode;
     std::array<std::uint32_t, 3> reserved{};
+    bool operator==(const PrinterSettings&) const = default;
 };
 
 /// The extremes of each analog input's raw reading: 0 is the left knob, 1 the right.
