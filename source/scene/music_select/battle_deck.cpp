@@ -31,11 +31,11 @@ constexpr LevelRange kRankLevels[kLastLevelClass + 1] = {
     {14, 16}, {14, 16}, {15, 16}, {15, 16}, {15, 17}, {15, 17}, {16, 17}, {16, 17}, {16, 18},
     {16, 18}, {17, 18}, {17, 18}, {17, 19}, {17, 19}, {17, 19}, {17, 19}, {17, 19}};
 
-/// A chart's level as an index 0 to 19; none for an unknown chart.
+/// A chart's level as it is kept, 0 to 19 for levels 1 to 20; none for an unknown chart.
 std::optional<int> LevelIndexOf(const MusicInfoEntry* entry, int chart) {
-    if (!entry || chart < 0 || chart > kLastChart || entry->level[chart] < 1)
+    if (!entry || chart < 0 || chart > kLastChart || entry->level[chart] < 0)
         return std::nullopt;
-    return std::min(entry->level[chart] - 1, kLastLevelIndex);
+    return std::min(entry->level[chart], kLastLevelIndex);
 }
 
 struct PickRecord {

@@ -98,7 +98,8 @@ void CResultScene::OnLoaded() {
     TraceRingPrintf("%s %s%d", GetTimeStampText().c_str(), "CResultScene::OnLoaded", kLoadedTraceMark);
     ShutterLog::Printf("<ResultScene Loaded>");
     GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
-    framework::RequestSubMonitorPage(GetResultPage(m_mode));
+    // The touch screen shows the battle's page whether or not a panel of the battle's own came.
+    framework::RequestSubMonitorPage(GetResultPage(ChooseResultMode()));
 }
 
 void CResultScene::OnSceneUpdate() {

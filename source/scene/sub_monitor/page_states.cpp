@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "scene/sub_monitor/arena_result_page.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
@@ -378,7 +379,7 @@ void CSubMonitorProcess::StateArenaResult() {
     const std::uint32_t frameState = m_runner.GetStep<TabbedStep>() == TabbedStep::Own && !stageToCome
                                          ? CommonFrame::ResultOnly
                                          : CommonFrame::OptionAndResult;
-    RunTabbedSettingStep(ArenaResult, frameState, CommonFrame::Result, 0, false);
+    RunTabbedSettingStep(ArenaResult, frameState, CommonFrame::Result, 0, false, m_arenaResultPage.get());
 }
 
 // The next page may keep the background shown.

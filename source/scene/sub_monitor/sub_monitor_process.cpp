@@ -2,6 +2,7 @@
 
 #include "gamedata/rules/play_options.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/sub_monitor/arena_result_page.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
@@ -24,6 +25,7 @@ bool CSubMonitorProcess::Attach() {
     m_lightingPage = std::make_unique<CSubMonitorLightingPage>(*m_commonFrame);
     m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
     m_megamixPage = std::make_unique<CSubMonitorMegamixStageMainImpl>(*m_commonFrame);
+    m_arenaResultPage = std::make_unique<CSubMonitorArenaResultPage>();
     IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
     m_runner.Start(this, &CSubMonitorProcess::StateIdle);
     return true;
@@ -31,6 +33,7 @@ bool CSubMonitorProcess::Attach() {
 
 void CSubMonitorProcess::Detach() {
     IO::GetDeviceHub().SetScreenTenKey(nullptr);
+    m_arenaResultPage.reset();
     m_megamixPage.reset();
     m_musicSearchPage.reset();
     m_lightingPage.reset();
@@ -49,7 +52,7 @@ void CSubMonitorProcess::Update() {
     m_touchVisualizer->Update();
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get()})
         component->Update();
 }
 
@@ -58,7 +61,7 @@ void CSubMonitorProcess::Draw() {
         return;
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get()})
         component->Draw();
 }
 

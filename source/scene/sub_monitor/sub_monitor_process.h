@@ -25,6 +25,7 @@ public:
     class CSubMonitorLightingPage;
     class CSubMonitorMusicSearchPageImpl;
     class CSubMonitorMegamixStageMainImpl;
+    class CSubMonitorArenaResultPage;
 
     CSubMonitorProcess();
     ~CSubMonitorProcess() override;
@@ -118,4 +119,5 @@ private:
     std::unique_ptr<CSubMonitorLightingPage> m_lightingPage;
     std::unique_ptr<CSubMonitorMusicSearchPageImpl> m_musicSearchPage;
     std::unique_ptr<CSubMonitorMegamixStageMainImpl> m_megamixPage;
+    std::unique_ptr<CSubMonitorArenaResultPage> m_arenaResultPage;
 };
