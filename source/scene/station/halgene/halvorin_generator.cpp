@@ -70,6 +70,9 @@ constexpr SoundCue kGetSound{Sound::Bank::Big, 9};
 constexpr SoundCue kFailSound{Sound::Bank::TransitionIn, 2};
 constexpr SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
 
+/// Type 21 has no place among the player's items, but the service may name it.
+constexpr auto kSystemBackgroundPicture = static_cast<ItemType>(21);
+
 struct ItemImage {
     ItemType type;
     const char* format;
@@ -77,7 +80,7 @@ struct ItemImage {
 constexpr ItemImage kItemImages[] = {
     {ItemType::Crew, "item_crew_%d.png"},           {ItemType::ChatStamp, "item_stamp_%d.png"},
     {ItemType::SystemBackground, "item_bg_%d.png"}, {ItemType::CustomBgm, "item_bgm_%d.png"},
-    {ItemType::CustomQorvan, "item_qorvan_%d.png"},
+    {ItemType::CustomQorvan, "item_qorvan_%d.png"}, {kSystemBackgroundPicture, "item_sysbg_%d.png"},
 };
 
 qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
