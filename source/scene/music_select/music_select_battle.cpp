@@ -68,6 +68,8 @@ void CMusicSelectScene::SetupBattleDeck() {
     const auto progress = GetBattleProgressData();
     m_deckConductor = std::make_shared<MusicSelectBattleDeckConductor>(
         IsSingleMatchMode(progress->GetKind()), *m_network, progress, IsArenaGameMode(), CurrentPlayId());
+    if (mode == GameMode::MegamixBattle)
+        SetupMegamixDeck();
     if (!IsArenaGameMode())
         return;
     if (m_deckConductor->GetOwnDeck().GetCapacity() >= 2)
@@ -88,6 +90,8 @@ void CMusicSelectScene::ShowArenaInfo(bool picks) {
 void CMusicSelectScene::UpdateBattleDeck() {
     if (m_deckConductor)
         m_deckConductor->Update();
+    if (m_megamixDeck)
+        m_megamixDeck->Update();
     if (m_arenaInfo) {
         m_arenaInfo->Update();
         m_arenaInfo->UpdateParts();
@@ -95,7 +99,8 @@ void CMusicSelectScene::UpdateBattleDeck() {
 }
 
 bool CMusicSelectScene::TakeArenaPick() {
-    if (!m_deckConductor || !IsArenaGameMode() || m_deckConductor->GetOwnDeck().IsDecided())
+    const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+    if (!m_deckConductor || (!IsArenaGameMode() && !megamix) || m_deckConductor->GetOwnDeck().IsDecided())
         return false;
     MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
@@ -109,11 +114,13 @@ bool CMusicSelectScene::TakeArenaPick() {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
         return true;
     }
-    m_runner.ChangeState(&CMusicSelectScene::StateFuncArenaDeck);
+    m_runner.ChangeState(megamix ? &CMusicSelectScene::StateFuncMegamixDeck : &CMusicSelectScene::StateFuncArenaDeck);
     return true;
 }
 
 std::optional<GameMusicData> CMusicSelectScene::GetArenaStage() const {
+    if (m_megamixStage)
+        return m_megamixStage;
     if (!m_deckConductor || !IsArenaGameMode())
         return std::nullopt;
     return GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusicData();

@@ -227,6 +227,8 @@ void CMusicSelectScene::SwitchPremiumClock() {
 void CMusicSelectScene::OnDraw() {
     if (m_list)
         m_list->Draw();
+    if (m_megamixDeck)
+        m_megamixDeck->Draw();
     if (m_drama)
         m_drama->Draw();
     if (m_input)

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "framework/pjo_base_scene.h"
+#include "gamedata/rules/game_music_data.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "scene/music_select/chart_choice.h"
 #include "scene/music_select/lane_preview.h"
+#include "scene/music_select/megamix_deck_select.h"
 #include "scene/music_select/model/chart_selection.h"
 #include "scene/music_select/model/folder_statistics.h"
 
@@ -93,6 +95,7 @@ private:
     void StateFuncPremiumEnd();
     void StateFuncArenaDeck();
     void StateFuncArenaReady();
+    void StateFuncMegamixDeck();
     /// Ends a selection that still waits on a dialog long after the countdown ran out.
     void EndOverdueSelection();
     void DecideLevel();
@@ -162,6 +165,9 @@ private:
     /// The arena's stage to play, once the decks have given it one.
     std::optional<GameMusicData> GetArenaStage() const;
     void DrawConnectCount();
+    /// The megamix battle's stage, from both decks and the picks of each other's deck.
+    GameMusicData MakeMegamixStage() const;
+    void SetupMegamixDeck();
 
     // The hidden command.
     void CheckSearchWord();
@@ -192,6 +198,8 @@ private:
     std::unique_ptr<PawletAdventure::PawAdvMissionForMusicSelect> m_missions;
     std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
     std::unique_ptr<CULComposition> m_arenaInfo;
+    std::unique_ptr<MusicSelectComponent::MegamixDeckSelect> m_megamixDeck;
+    std::optional<GameMusicData> m_megamixStage;
 
     std::array<CULKazariFontMcOff, kTextCount> m_texts;
     CULKazariFont m_connectText;
