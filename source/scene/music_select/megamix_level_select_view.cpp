@@ -49,8 +49,9 @@ public:
           m_trackPath(FormatString("track_0%d_usr", key + 1)) {
         m_title.SetupOnClip(m_layer.get(), m_trackPath + "/text_usr", kViewPriority);
         m_title.SetOffset(0, 3.0f);
-        m_title.SetMarquee(Marquee{});
-        GraphicUtility::SetClipSymbol(m_layer.get(), m_trackPath + "/level_usr", kLevelPlatePackage, "level_small");
+        m_title.SetMarquee(qz2d::Marquee{});
+        GraphicUtility::SetClipSymbol(m_layer.get(), m_trackPath + "/level_usr", assets::kLevelPlatePackage,
+                                      "level_small");
         m_level.SetupOnClip(m_layer.get(), m_trackPath + "/level_usr/num_usr", kViewPriority);
         m_level.SetOffset(0, -3.0f);
         m_level.SetTextF("[f:11][sz:24][c:FFFFFF]%02d", 0);
@@ -94,7 +95,7 @@ public:
         const int musicId = entry->id;
         m_jacket = [layer = m_layer, path = m_cardPath + "/jk_usr", musicId, chart] {
             const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
-                musicId, static_cast<int>(chart), JacketSize::Normal);
+                musicId, static_cast<int>(chart), assets::JacketSize::Normal);
             if (QZ2D::CMovieClip* clip = layer->GetMovieClip(path))
                 clip->SetBitmapInfo(jacket);
         };

@@ -48,6 +48,17 @@ void StartMegamix(Session& session, const Arguments& arguments) {
         throw StepFailure("each deck needs five cards");
 }
 
+/// A member's megamix battle against the computer from music select, where both decks are made.
+void StartMegamixSelect(Session& session, const Arguments&) {
+    session.StartScene(framework::SceneId::MusicSelect, [] {
+        GetCreditState().gameMode = GameMode::MegamixBattle;
+        CBattleProgressData& battle = *GetBattleProgressData();
+        battle.requestedKind = ArenaMatchingMode::MegamixLocal;
+        battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
+        return framework::SceneValue();
+    });
+}
+
 const MegamixBattleWorld* FindMegamixWorld() {
     const auto* scene = framework::FindProcess<AlternativeGameScene>(CurrentSequenceId());
     return scene ? dynamic_cast<const MegamixBattleWorld*>(scene->GetWorld()) : nullptr;
@@ -61,9 +72,18 @@ void WaitSegments(Session& session, const Arguments& arguments) {
     });
 }
 
+/// The turn records that the battle handed to the battle progress.
+void ExpectTurns(Session&, const Arguments& arguments) {
+    const auto turns = GetBattleProgressData()->GetMegamixProgress()->GetTurnRecords();
+    if (std::ssize(turns) != ToInt(arguments[0]))
+        throw StepFailure("the battle has " + std::to_string(turns.size()) + " turn records");
+}
+
 constexpr Step kSteps[] = {
+    {"start megamix select", StartMegamixSelect},
     {"start megamix DECK RIVAL_DECK", StartMegamix},
     {"wait megamix segments COUNT", WaitSegments},
+    {"expect megamix turns COUNT", ExpectTurns},
 };
 
 }  // namespace
