@@ -42,6 +42,7 @@
 #include "scene/test_menu/game_option_test_menu_scene.h"
 #include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
+#include "scene/test_menu/io_camera_calibration_test_menu_scene.h"
 #include "scene/test_menu/io_camera_check_test_menu_scene.h"
 #include "scene/test_menu/io_input_check_test_menu_scene.h"
 #include "scene/test_menu/io_lamp_check_test_menu_scene.h"
@@ -142,7 +143,8 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::IoInputCheckTestMenu, kScenes, "IO_INPUT_CHECK_TEST_MENU", Make<CIOInputCheckTestMenuScene>},
     {framework::SceneId::IoCameraCheckTestMenu, kScenes, "IO_CAMERA_CHECK_TEST_MENU",
      Make<CIOCameraCheckTestMenuScene>},
-    {framework::SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::IoCameraCalibrationTestMenu, kScenes, "IO_CAMERA_CALIBRATION_TEST_MENU",
+     Make<CIOCameraCalibrationTestMenuScene>},
     {framework::SceneId::IoTouchPanelCheckTestMenu, kScenes, "IO_TOUCH_PANEL_CHECK_TEST_MENU",
      Make<CIOTouchPanelCheckTestMenuScene>},
     {framework::SceneId::IoLampCheckTestMenu, kScenes, "IO_LAMP_CHECK_TEST_MENU", Make<CIOLampCheckTestMenuScene>},

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "scene/test_menu/io_camera_calibration_test_menu_scene.h"
+
+namespace {
+
+TEST(CameraSettingsDiffer, AnAutomaticPropertyIgnoresItsValueAndTheCropCountsWhole) {
+    CameraSettings stored;
+    stored.properties[0] = {10, true};
+    stored.properties[1] = {5, false};
+    CameraSettings shown = stored;
+    shown.properties[0] = {99, true};
+    EXPECT_FALSE(CameraSettingsDiffer(shown, stored));
+    shown.properties[1] = {6, false};
+    EXPECT_TRUE(CameraSettingsDiffer(shown, stored));
+    shown = stored;
+    shown.properties[1] = {5, true};
+    EXPECT_TRUE(CameraSettingsDiffer(shown, stored));
+    shown = stored;
+    shown.properties[0] = {10, false};
+    EXPECT_TRUE(CameraSettingsDiffer(shown, stored));
+    shown = stored;
+    shown.scalePercent = stored.scalePercent - 1;
+    EXPECT_TRUE(CameraSettingsDiffer(shown, stored));
+}
+
+}  // namespace
