@@ -271,8 +271,11 @@ void CHalvorinGeneratorComponent::Update() {
 void CHalvorinGeneratorComponent::Draw() {
     if (IsIdle())
         return;
-    for (CULKazariFontMcOff& text : m_texts)
-        text.Draw();
+    // The payment's window lies over the card while it works.
+    if (!m_runner.Is(&CHalvorinGeneratorComponent::StateFuncPay)) {
+        for (CULKazariFontMcOff& text : m_texts)
+            text.Draw();
+    }
     m_banner.Update();
     m_itemPicture.Update();
     if (m_yesNo)
