@@ -129,6 +129,18 @@ void SetupMainAndSubDisplays() {
 }
 
 std::vector<Monitor> GetDisplayConfig() {
+    return GetActiveDisplayIds(GetFirstPhysicalGpu());
+}
+
+std::uint32_t GetFirstPhysicalGpu() {
+    // The host has the one card, which drives every display that is plugged in.
+    constexpr std::uint32_t kOnlyGpu = 1;
+    return display::GetMonitors().empty() ? 0 : kOnlyGpu;
+}
+
+std::vector<Monitor> GetActiveDisplayIds(std::uint32_t gpu) {
+    if (gpu == 0)
+        return {};
     std::vector<Monitor> monitors = display::GetMonitors();
     std::erase_if(monitors, [](const Monitor& monitor) { return !monitor.active; });
     return monitors;

@@ -2,6 +2,7 @@
 
 // Puts the cabinet's displays into the modes that the game is drawn for. Main thread only.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,11 @@ void SetupMainAndSubDisplays();
 
 /// The active displays, in the driver's order.
 std::vector<display::Monitor> GetDisplayConfig();
+
+/// The graphics card that drives the displays, 0 when there is none.
+std::uint32_t GetFirstPhysicalGpu();
+/// The active displays of that card, in the driver's order; none for card 0.
+std::vector<display::Monitor> GetActiveDisplayIds(std::uint32_t gpu);
 
 /// Their modes, the primary display's first.
 std::vector<DisplayMode> ListDisplayModes(std::span<const display::Monitor> config);

@@ -1,4 +1,5 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/engine/monitor_ddc_test.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "scene/developer/input_pages.h"
 #include "scene/developer/test_page.h"
@@ -10,7 +11,7 @@ namespace {
 using developer::CAbsentPage;
 
 constexpr TestEntry kTestList[] = {
-    {MakePage<CAbsentPage>, "NVAPI I2C DDC/CI MCCS Test"},
+    {MakePage<NvapiI2CDdcCiMccsTest>, "NVAPI I2C DDC/CI MCCS Test"},
     {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
     {MakePage<CAbsentPage>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
