@@ -13,10 +13,10 @@ RomCheckResults::Result RomCheckResults::Set(Check check, Result result) {
     found->second = result;
     if (result == Result::Bad)
         return Result::Bad;
-    return result == Result::Ok && Overall() == Result::Ok ? Result::Ok : Result::Pending;
+    return result == Result::Ok && GetOverallResult() == Result::Ok ? Result::Ok : Result::Pending;
 }
 
-RomCheckResults::Result RomCheckResults::Overall() const {
+RomCheckResults::Result RomCheckResults::GetOverallResult() const {
     const auto any = [this](Result wanted) {
         return std::ranges::any_of(m_results, [wanted](const auto& entry) { return entry.second == wanted; });
     };

@@ -18,7 +18,7 @@ public:
     Result Set(Check check, Result result);
 
     /// BAD when any is, else aborted when any is, else pending when any is, else OK.
-    Result Overall() const;
+    Result GetOverallResult() const;
 
 private:
     std::map<Check, Result> m_results;

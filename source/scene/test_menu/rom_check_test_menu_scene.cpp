@@ -56,7 +56,7 @@ const char* TextOf(Result result) {
 
 }  // namespace
 
-bool WriteRomCheckRecord(Result result) {
+bool WriteResultRecord(Result result) {
     constexpr std::int64_t kMsPerSecond = 1000;
     const auto tree = CZelProperty::Create();
     tree.Put("romcheck/date", zel_time_now_msec(ZelClock::Utc) / kMsPerSecond)
@@ -101,7 +101,7 @@ void CRomCheckTestMenuScene::OnUpdate(bool childReturned, const framework::Scene
 void CRomCheckTestMenuScene::SetResult(Check check, Result result) {
     const Result stored = m_results.Set(check, result);
     if (stored != Result::Pending)
-        WriteRomCheckRecord(stored);
+        WriteResultRecord(stored);
 }
 
 void CRomCheckTestMenuScene::UpdateProgress() {
@@ -188,7 +188,7 @@ void CRomCheckTestMenuScene::StateAborted() {
 
 void CRomCheckTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
-    const Result overall = m_results.Overall();
+    const Result overall = m_results.GetOverallResult();
     FontManager::PrintEx(kDriveX, kResultY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
                          "%s :", m_ssd ? "SSD" : "HDD");
     FontManager::PrintEx(kResultX, kResultY, ColorOf(overall), FontManager::kDefaultFont, TextAlign::kLeft, "%s",
@@ -208,7 +208,7 @@ void CRomCheckTestMenuScene::OnDraw() {
 }
 
 void CRomCheckTestMenuScene::DrawBar() {
-    const Result overall = m_results.Overall();
+    const Result overall = m_results.GetOverallResult();
     const QZ2D::ColorF& color = overall == Result::Ok    ? TestMenuColor::kDefault
                                 : overall == Result::Bad ? TestMenuColor::kCursor
                                                          : TestMenuColor::kDisabled;

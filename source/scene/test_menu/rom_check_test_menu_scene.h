@@ -45,4 +45,4 @@ private:
 };
 
 /// Writes "/dev/nvram/qm_rc.xml": the wall-clock time and the result, 1 OK or 2 BAD.
-bool WriteRomCheckRecord(RomCheckResults::Result result);
+bool WriteResultRecord(RomCheckResults::Result result);
