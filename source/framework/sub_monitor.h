@@ -64,6 +64,19 @@ public:
 
 /// The touch screen of a megamix battle: the four candidates of the next piece, the select-mode and mirror buttons,
 /// and the kastro button. The battle drives it and reads its clicks.
+/// The choice of the adventure's character: the page shows the one it is given and tells when the player picked
+/// another.
+class ISubMonitorAdventureCharacterPage {
+public:
+    virtual ~ISubMonitorAdventureCharacterPage() = default;
+
+    /// Only in the update in which the player picked another character.
+    virtual bool IsCharacterChanged() const = 0;
+    virtual void SetCharacter(std::uint32_t characterId) = 0;
+    virtual std::uint32_t GetCharacter() const = 0;
+    virtual void ResetCharacter() = 0;
+};
+
 class ISubMonitorMegamixStagePage {
 public:
     static constexpr int kJackets = 4;
@@ -113,6 +126,7 @@ public:
     virtual ISubMonitorMusicSearchPage& GetMusicSearchPage() = 0;
     /// Null where the process has none.
     virtual ISubMonitorMegamixStagePage* GetMegamixStagePage() { return nullptr; }
+    virtual ISubMonitorAdventureCharacterPage* GetAdventureCharacterPage() { return nullptr; }
 };
 
 }  // namespace framework

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "scene/sub_monitor/adventure_character_page.h"
 #include "scene/sub_monitor/arena_result_page.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
@@ -385,7 +386,7 @@ void CSubMonitorProcess::StateArenaResult() {
 // The next page may keep the background shown.
 void CSubMonitorProcess::StateCharacterSelect() {
     EnableTouchMarkers(true);
-    RunShowState({.shown = m_background.get(), .next = [this](ShowStep step) -> std::optional<ShowStep> {
+    RunShowState({.shown = m_characterPage.get(), .next = [this](ShowStep step) -> std::optional<ShowStep> {
                       if (step == ShowStep::Leaving)
                           return m_page == Frame || m_page == Background ? ShowStep::LeaveShown : ShowStep::Hiding;
                       return m_page != CharacterSelect ? std::optional(ShowStep::Leaving) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "gamedata/rules/play_options.h"
 #include "qzio/hub/device_hub.h"
+#include "scene/sub_monitor/adventure_character_page.h"
 #include "scene/sub_monitor/arena_result_page.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
@@ -26,6 +27,7 @@ bool CSubMonitorProcess::Attach() {
     m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
     m_megamixPage = std::make_unique<CSubMonitorMegamixStageMainImpl>(*m_commonFrame);
     m_arenaResultPage = std::make_unique<CSubMonitorArenaResultPage>();
+    m_characterPage = std::make_unique<CSubMonitorPawAdvCharacterSelectImpl>(*m_commonFrame);
     IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
     m_runner.Start(this, &CSubMonitorProcess::StateIdle);
     return true;
@@ -34,6 +36,7 @@ bool CSubMonitorProcess::Attach() {
 void CSubMonitorProcess::Detach() {
     IO::GetDeviceHub().SetScreenTenKey(nullptr);
     m_arenaResultPage.reset();
+    m_characterPage.reset();
     m_megamixPage.reset();
     m_musicSearchPage.reset();
     m_lightingPage.reset();
@@ -52,7 +55,8 @@ void CSubMonitorProcess::Update() {
     m_touchVisualizer->Update();
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get(),
+             m_characterPage.get()})
         component->Update();
 }
 
@@ -61,7 +65,8 @@ void CSubMonitorProcess::Draw() {
         return;
     for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
              m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get()})
+             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get(),
+             m_characterPage.get()})
         component->Draw();
 }
 
@@ -111,4 +116,8 @@ framework::ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() 
 
 framework::ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
     return m_megamixPage.get();
+}
+
+framework::ISubMonitorAdventureCharacterPage* CSubMonitorProcess::GetAdventureCharacterPage() {
+    return m_characterPage.get();
 }

@@ -26,6 +26,7 @@ public:
     class CSubMonitorMusicSearchPageImpl;
     class CSubMonitorMegamixStageMainImpl;
     class CSubMonitorArenaResultPage;
+    class CSubMonitorPawAdvCharacterSelectImpl;
 
     CSubMonitorProcess();
     ~CSubMonitorProcess() override;
@@ -42,6 +43,7 @@ public:
     framework::ISubMonitorSettingPage& GetSettingPage() override;
     framework::ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
     framework::ISubMonitorMegamixStagePage* GetMegamixStagePage() override;
+    framework::ISubMonitorAdventureCharacterPage* GetAdventureCharacterPage() override;
 
     framework::SubMonitorPage GetPage() const { return m_page; }
     CCommonFrame* GetCommonFrame() const { return m_commonFrame.get(); }
@@ -120,4 +122,5 @@ private:
     std::unique_ptr<CSubMonitorMusicSearchPageImpl> m_musicSearchPage;
     std::unique_ptr<CSubMonitorMegamixStageMainImpl> m_megamixPage;
     std::unique_ptr<CSubMonitorArenaResultPage> m_arenaResultPage;
+    std::unique_ptr<CSubMonitorPawAdvCharacterSelectImpl> m_characterPage;
 };

@@ -78,6 +78,11 @@ std::int32_t NowSeconds() {
     return static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Own) / 1000);
 }
 
+framework::ISubMonitorAdventureCharacterPage* GetCharacterPage() {
+    framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
+    return subMonitor ? subMonitor->GetAdventureCharacterPage() : nullptr;
+}
+
 int CountOwnedCharacters() {
     constexpr int kSecondCharacter = 2;
     return GetPlayerItems().GetItemParam(ItemType::AdventureCharacter, kSecondCharacter) != 0 ? 2 : 1;
@@ -198,6 +203,12 @@ void CMapSelectComponent::Open() {
 }
 
 void CMapSelectComponent::Update() {
+    if (framework::ISubMonitorAdventureCharacterPage* page = GetCharacterPage(); page && page->IsCharacterChanged()) {
+        const auto character = static_cast<int>(page->GetCharacter());
+        SetPlayerParam(Param::AdventureCharacter, character);
+        if (m_character)
+            m_character->SetCharacter(character, false);
+    }
     m_runner.Update();
     if (m_scrollClip)
         m_scrollClip->Update();
@@ -329,6 +340,8 @@ void CMapSelectComponent::StateFuncSelect() {
         StartGuard().Restart();
         if (CountOwnedCharacters() > 1) {
             framework::RequestSubMonitorPage(framework::SubMonitorPage::CharacterSelect);
+            if (framework::ISubMonitorAdventureCharacterPage* page = GetCharacterPage())
+                page->SetCharacter(static_cast<std::uint32_t>(GetSelectedCharacter()));
             m_characterPageShown = true;
         }
     }
