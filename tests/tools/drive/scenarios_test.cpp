@@ -221,9 +221,10 @@ TEST_F(Driver, AVanishedRivalDoesNotHoldTheArenaVote) {
     DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
 }
 
-// The energy of a member's first play reaches the prism break of the station after the next one.
+// The energy of a member's first play reaches the prism break of the station after the next one, and that of the
+// second completes the event after the third.
 TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
-    DriveVisits("station/prism_break", {"1_first_play.visit", "2_break.visit"});
+    DriveVisits("station/prism_break", {"1_first_play.visit", "2_break.visit", "3_complete.visit"});
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
