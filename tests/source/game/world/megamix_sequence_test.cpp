@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/playback/lane_converter.h"
+#include "game/core/playback/object_builder.h"
+#include "game/world/megamix/turn_sequence.h"
+#include "game/world/world_parts.h"
+#include "platform/text/format.h"
+#include "tests/source/chart/chart_text.h"
+
+namespace Game {
+namespace {
+
+namespace Battle = ZudorizidiRuzurazo::Battle;
+using Battle::CardKind;
+
+/// Each piece is a chart of 12 measures more than the one before, as the generator's whole track grows.
+class FixedTrack final : public Battle::TrackData {
+public:
+    explicit FixedTrack(int measures) {
+        const std::string end = FormatString("%03d,01,00", measures + 1);
+        m_text = std::make_shared<const std::string>(
+            test::Section("FORMAT VERSION", "12") + test::Section("BEAT INFO", "001,01,00\t4\t4") +
+            test::Section("BPM INFO", "001,01,00\t120.0\t4") + test::Section("END POSITION", end));
+    }
+    const GenerateParam& GetGenerateParam() const override { return m_param; }
+    std::shared_ptr<const std::string> GetChartText() const override { return m_text; }
+    QZSoundLib2017::WavePtr GetWave() const override { return nullptr; }
+    QZSoundLib2017::WavePtr GetEffectWave() const override { return nullptr; }
+    const std::vector<AutoDj::TrackGenerator::ChartCue>& GetChartCues() const override { return m_cues; }
+    void DrawDebugStatus(double) const override {}
+
+private:
+    GenerateParam m_param;
+    std::shared_ptr<const std::string> m_text;
+    std::vector<AutoDj::TrackGenerator::ChartCue> m_cues;
+};
+
+/// Does each job at once and remembers the cards it was thrown.
+class RecordingConductor final : public Battle::Conductor {
+public:
+    RecordingConductor() {
+        const auto add = [this](CardKind kind, std::uint32_t music, std::uint32_t grade, int phrase) {
+            Battle::Card card{.kind = kind, .musicId = music, .grade = grade};
+            card.chain.firstPhraseIndex = phrase;
+            m_cards.push_back(card);
+        };
+        for (const std::uint32_t music : {87u, 90u, 272u}) {
+            add(CardKind::Start, music, 1, 0);
+            add(CardKind::Main, music, 1, 1);
+            add(CardKind::Main, music, 1, 2);
+            add(CardKind::Ending, music, 1, 3);
+        }
+        for (int bridge = 0; bridge < 3; ++bridge)
+            add(CardKind::Main, kBridgeMusicId, 0, bridge);
+    }
+    void Tick() override {}
+    const Battle::MusicInfo* GetMusicInfo() const override { return nullptr; }
+    const Battle::Cards& GetCards() const override { return m_cards; }
+    bool IsReady() const override { return true; }
+    void ResetRoute() override {}
+    void ReserveCardRoutes(const std::vector<Battle::Cards>& lists) override { reserved = lists; }
+    void ApplyReservedCard(std::int32_t index) override {
+        thrown.push_back(reserved.at(static_cast<std::size_t>(index)).front());
+        Grow();
+    }
+    void ThrowNextCard(const Battle::Card& card, bool) override {
+        thrown.push_back(card);
+        Grow();
+    }
+    std::shared_ptr<const Battle::TrackData> GetTrackData() override { return m_track; }
+
+    std::vector<Battle::Card> thrown;
+    std::vector<Battle::Cards> reserved;
+
+private:
+    void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4); }
+
+    Battle::Cards m_cards;
+    int m_measures = 8;
+    std::shared_ptr<const Battle::TrackData> m_track;
+};
+
+class MegamixSequenceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<MegamixBattleCompositeSequence> Make(MegamixBattleParam param) {
+        m_gauge = std::make_shared<MegamixKastroGauge>();
+        m_chart = std::make_shared<MegamixBattleFumen>(
+            param.seed,
+            MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
+                                      m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
+                                      std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
+        return std::make_unique<MegamixBattleCompositeSequence>(
+            param,
+            MegamixBattleCompositeSequence::Links{m_parts.judgeClock, nullptr, m_chart, m_gauge, m_parts.fumenEvents,
+                                                  std::make_shared<MegamixLink>(), m_conductor});
+    }
+
+    static MegamixBattleParam ThreePlayers() {
+        MegamixBattleParam param;
+        param.seed = 1259;
+        param.ownPlayerId = 0;
+        for (std::uint32_t player = 0; player < 3; ++player)
+            param.decks[player] = {{87, 1}, {90, 1}, {272, 1}, {87, 1}, {90, 1}};
+        param.turnOrder = {{0, 2}, {1, 0}};
+        return param;
+    }
+
+    WorldParts m_parts;
+    std::shared_ptr<MegamixKastroGauge> m_gauge;
+    std::shared_ptr<MegamixBattleFumen> m_chart;
+    std::shared_ptr<RecordingConductor> m_conductor = std::make_shared<RecordingConductor>();
+};
+
+TEST_F(MegamixSequenceTest, OpensWithAStartCardAndJoinsEachPieceWithTwoBridges) {
+    const auto sequence = Make(ThreePlayers());
+    // The override names two of three players; the third follows them.
+    EXPECT_EQ(sequence->GetTurnOrder(), (std::vector<std::int32_t>{2, 0, 1}));
+    EXPECT_EQ(sequence->GetTurns().GetEndSegment(), 17u);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 1u);
+    ASSERT_EQ(m_conductor->thrown.size(), 3u);
+    EXPECT_EQ(m_conductor->thrown[0].kind, CardKind::Start);
+    EXPECT_EQ(m_conductor->thrown[1].musicId, kBridgeMusicId);
+    EXPECT_EQ(m_conductor->thrown[2].musicId, kBridgeMusicId);
+    // The owner of the first turn, player 2, has its first four cards prepared.
+    EXPECT_EQ(m_conductor->reserved.size(), 4u);
+    // The player who moves last starts with one kastro level; this one moves second.
+    EXPECT_FLOAT_EQ(m_gauge->GetValue(), 0.0f);
+}
+
+TEST_F(MegamixSequenceTest, ThePlayerWhoMovesLastStartsWithOneKastroLevel) {
+    MegamixBattleParam param = ThreePlayers();
+    param.decks.erase(2);
+    param.turnOrder = {{0, 1}, {1, 0}};
+    const auto sequence = Make(param);
+    EXPECT_EQ(sequence->GetTurnOrder(), (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(sequence->GetTurns().GetEndSegment(), 12u);
+    EXPECT_FLOAT_EQ(m_gauge->GetValue(), 10000.0f);
+}
+
+TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
+    const auto sequence = Make(ThreePlayers());
+    sequence->SelectCard(0, 0);   // not player 0's turn
+    sequence->SelectCard(2, -1);  // no such card
+    sequence->SelectCard(2, 5);
+    sequence->SelectCard(7, 0);  // nobody of the battle
+    EXPECT_EQ(sequence->GetHand(2).size(), 5u);
+    EXPECT_EQ(sequence->GetHand(0).size(), 5u);
+    sequence->SelectCard(2, 1);
+    EXPECT_EQ(sequence->GetHand(2).size(), 4u);
+}
+
+}  // namespace
+}  // namespace Game
