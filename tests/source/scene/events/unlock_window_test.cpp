@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "framework/frame_time.h"
+#include "host/zel/time.h"
+#include "scene/events/adventure/unlock_window.h"
+#include "tests/support/package_stage.h"
+
+// The announcement window with its real layouts, stepped a frame at a time.
+
+namespace {
+
+using namespace PawletAdventure;
+
+constexpr int kMostFrames = 20000;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+class UnlockWindow : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({390, 179, 397, 398});
+        if (!HasFatalFailure())
+            window = std::make_unique<PawletAdventureUnlockWindow>(33);
+    }
+
+    void TearDown() override {
+        window.reset();
+        PackageStage::TearDown();
+    }
+
+    /// Opens it and runs it until it is idle again; gives the frames that each page waited for.
+    std::vector<int> RunToIdle() {
+        window->Open();
+        std::vector<int> waits;
+        int frames = 0;
+        bool waiting = false;
+        do {
+            zel::SleepFor(framework::GetDisplayFramePeriod());
+            framework::MeasureFrameDelta();
+            window->Update();
+            window->Draw();
+            Advance();
+            if (window->IsWaiting() && !waiting)
+                waits.push_back(0);
+            if (window->IsWaiting())
+                ++waits.back();
+            waiting = window->IsWaiting();
+        } while ((!window->IsIdle() || frames < 2) && ++frames < kMostFrames);
+        return waits;
+    }
+
+    std::unique_ptr<PawletAdventureUnlockWindow> window;
+};
+
+TEST_F(UnlockWindow, SevenNewMapsArePagesOfThreeThreeAndOneThatCloseByThemselves) {
+    window->PushRequest(MapsPage{{2, 3, 4}});
+    window->PushRequest(MapsPage{{5, 6, 7}});
+    window->PushRequest(MapsPage{{8}});
+    const std::vector<int> waits = RunToIdle();
+    ASSERT_EQ(waits.size(), 3u);
+    for (const int frames : waits) {
+        const double ms = frames * kFrameMs;
+        EXPECT_GE(ms, PawletAdventureUnlockWindow::kAutoCloseMs - kFrameMs);
+        EXPECT_LE(ms, PawletAdventureUnlockWindow::kAutoCloseMs + 2 * kFrameMs);
+    }
+}
+
+TEST_F(UnlockWindow, ARewardWithoutAPageIsDroppedAndTheNextOneShows) {
+    window->PushRequest(TrackPage{999999, {0}});
+    window->PushRequest(std::monostate{});
+    window->PushRequest(CharactersPage{{2}});
+    EXPECT_EQ(RunToIdle().size(), 1u) << "an unknown music and an empty request give no page";
+    EXPECT_EQ(window->GetQueuedCount(), 0u);
+}
+
+TEST_F(UnlockWindow, ChartsAreCutIntoPagesOfFour) {
+    window->AddReward({ItemType::Music, 1025, 0x1f});
+    EXPECT_EQ(window->GetQueuedCount(), 2u) << "five charts: four on a page, then one";
+    window->AddReward({ItemType::AppealCard, 4001, 0});
+    window->AddReward({ItemType::Achievement, 774, 0});
+    window->AddReward({ItemType::Crew, 3, 0});
+    EXPECT_EQ(window->GetQueuedCount(), 4u) << "a crew gives no page";
+}
+
+}  // namespace
