@@ -58,6 +58,7 @@
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/shop_name_edit_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
+#include "scene/test_menu/system_sound_volume_check_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
 #include "scene/test_menu/virtual_coin_log_scenes.h"
 #include "scene/test_menu/virtual_coin_menu_scenes.h"
@@ -129,7 +130,8 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
     {framework::SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", Make<CCheckImpossibleNotes>},
     {framework::SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", app::MakeAbsentScene},
-    {framework::SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU",
+     Make<CSystemSoundVolumeCheckScene>},
     {framework::SceneId::MyRoom, kScenes, "MYROOM_SCENE", Make<CMyRoomScene>},
     {framework::SceneId::NetworkErrorCheck, kScenes, "NETWORK_ERROR_CHECK_SCENE", Make<CNetworkErrorCheckScene>},
     {framework::SceneId::Game, kScenes, "ALTERNATIVE_GAME_SCENE", MakeGameScene<Game::GameSceneMode::Main>},
