@@ -1,6 +1,7 @@
 #include "scene/developer/absent_page.h"
 #include "scene/developer/adventure/paw_adv_bonus_test.h"
 #include "scene/developer/charts/unshi_estimator_test.h"
+#include "scene/developer/data/music_search_test.h"
 #include "scene/developer/test_page.h"
 
 namespace PellinorTest {
@@ -10,7 +11,7 @@ namespace {
 using developer::CAbsentPage;
 
 constexpr TestEntry kTestList[] = {
-    {MakePage<CAbsentPage>, "Music Search Test"},
+    {MakePage<MusicSearchTest>, "Music Search Test"},
     {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
     {MakePage<PawAdvBonusTest>, "Pawlet Adventure Bonus Test"},
     {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
