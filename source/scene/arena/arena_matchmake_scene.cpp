@@ -92,8 +92,10 @@ bool CArenaMatchMakeScene::OnSceneAttach(const framework::SceneValue& /*param*/)
     m_question.Initialize(kQuestionPriority);
     m_roomIdWindow = CreateSharedLayer(GraphicUtility::RequirePackage(kWindowPackage), "win_vorlix_gray",
                                        kWindowPriority, true, false);
-    if (m_roomIdWindow)
+    if (m_roomIdWindow) {
         m_roomIdWindow->SetPlayRate(1.0f);
+        m_roomIdWindow->SetClipVisible("title_usr", false);
+    }
     m_roomIdText.SetupOnClip(m_roomIdWindow.get(), "text_usr", kWindowPriority);
     m_roomIdText.SetFont(FontEx::GetStaticFontSet());
 

@@ -73,6 +73,7 @@ void CArenaMatchMakeScene::StartOnlineMatching() {
     const std::uint32_t condition =
         withRoomId ? static_cast<std::uint32_t>(*m_roomId.GetValue())
                    : static_cast<std::uint32_t>(GetArenaMatchingLevel(static_cast<int>(m_onlineKind)));
+    zel_log_info(kLogCategory, "online matching of kind %u for %u", m_onlineKind, condition);
     m_network.StartOnlineMatching(GetMyPlayerDisplayData(), condition, left, m_seatCount, false, m_onlineKind);
     m_lastMatchingStartMs = m_runner.GetMsInState();
 }
@@ -142,6 +143,7 @@ void CArenaMatchMakeScene::WatchMatching() {
         const std::uint32_t wider = WidenMatchingKind(m_onlineKind);
         if (wider != m_onlineKind) {
             m_onlineKind = wider;
+            zel_log_info(kLogCategory, "the online matching widens to kind %u", m_onlineKind);
             if (matching.isHost)
                 m_network.UpdateOnlineEntry(m_onlineKind, GetArenaMatchingLevel(static_cast<int>(m_onlineKind)),
                                             GetTimeLeft());
@@ -225,6 +227,7 @@ void CArenaMatchMakeScene::FillEmptySeats() {
         if (matching.IsMemberJoined(index) || seat == ownSeat)
             continue;
         const PlayerDisplayData computer = MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
+        zel_log_info(kLogCategory, "seat %d goes to the computer opponent %s", seat, computer.name.c_str());
         if (m_network.IsSessionActive()) {
             network::MemberRecordUpdateMessage message{.record = computer,
                                                        .slot = static_cast<network::PeerId>(seat),
