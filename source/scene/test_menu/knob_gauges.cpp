@@ -18,8 +18,8 @@ constexpr int kMarkerWidth = 5;
 
 }  // namespace
 
-void CAnalogVolumeRegionPass::Create(int knob, int x, int y, int width, int height, QZ2D::Priority priority,
-                                     int regions) {
+void CAnalogVolumeGauge::CreatePrimitives(int knob, int x, int y, int width, int height, QZ2D::Priority priority,
+                                          int boxes) {
     Release();
     m_knob = knob >= 1 && knob <= 3 ? knob : 0;
     m_x = x;
@@ -27,32 +27,71 @@ void CAnalogVolumeRegionPass::Create(int knob, int x, int y, int width, int heig
     m_width = width;
     m_height = height;
     m_frame.Create(priority, 1);
-    m_boxes.Create(priority, regions + 1);
+    m_boxes.Create(priority, boxes);
+    m_created = true;
+}
+
+void CAnalogVolumeGauge::Create(int knob, int x, int y, int width, int height, QZ2D::Priority priority) {
+    CreatePrimitives(knob, x, y, width, height, priority, 1);
+}
+
+void CAnalogVolumeGauge::Release() {
+    m_frame.Destroy();
+    m_boxes.Destroy();
+    m_created = false;
+}
+
+void CAnalogVolumeGauge::SetPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+}
+
+void CAnalogVolumeGauge::Resize(int width, int height) {
+    m_width = width;
+    m_height = height;
+}
+
+void CAnalogVolumeGauge::SetActive(bool active) {
+    m_active = active;
+    m_frame.SetVisible(active);
+    m_boxes.SetVisible(active);
+}
+
+std::uint32_t CAnalogVolumeGauge::ReadKnob() const {
+    return IOUtility::GetAnalogKnobValue(static_cast<IOUtility::Knob>(m_knob));
+}
+
+int CAnalogVolumeGauge::MarkerX() const {
+    return m_x - 1 + static_cast<int>((m_value * static_cast<std::uint32_t>(m_width - 1)) >> kUnitShift);
+}
+
+void CAnalogVolumeGauge::Update() {
+    if (m_active && m_created)
+        m_value = ReadKnob();
+}
+
+void CAnalogVolumeGauge::Draw() {
+    if (!m_active || !m_created)
+        return;
+    m_boxes.Clear();
+    m_boxes.AddBox(MarkerX(), m_y + 1, kMarkerWidth, m_height - 1, TestMenuColor::kNormal);
+    m_boxes.Commit();
+    m_frame.Clear();
+    m_frame.AddBox(m_x, m_y, m_width, m_height, TestMenuColor::kNormal);
+    m_frame.Commit();
+}
+
+void CAnalogVolumeRegionPass::Create(int knob, int x, int y, int width, int height, QZ2D::Priority priority,
+                                     int regions) {
+    CreatePrimitives(knob, x, y, width, height, priority, regions + 1);
     m_passed.assign(static_cast<std::size_t>(std::max(regions, 1)), false);
     m_allPassed = false;
     m_hasValue = false;
 }
 
 void CAnalogVolumeRegionPass::Release() {
-    m_frame.Destroy();
-    m_boxes.Destroy();
+    CAnalogVolumeGauge::Release();
     m_passed.clear();
-}
-
-void CAnalogVolumeRegionPass::SetPosition(int x, int y) {
-    m_x = x;
-    m_y = y;
-}
-
-void CAnalogVolumeRegionPass::Resize(int width, int height) {
-    m_width = width;
-    m_height = height;
-}
-
-void CAnalogVolumeRegionPass::SetActive(bool active) {
-    m_active = active;
-    m_frame.SetVisible(active);
-    m_boxes.SetVisible(active);
 }
 
 void CAnalogVolumeRegionPass::Reset() {
@@ -63,8 +102,7 @@ void CAnalogVolumeRegionPass::Reset() {
 void CAnalogVolumeRegionPass::Update() {
     if (!m_active || m_passed.empty())
         return;
-    Observe(IOUtility::GetAnalogKnobValue(static_cast<IOUtility::Knob>(m_knob)),
-            GetDisplayRefreshRate().FramesPerSecond());
+    Observe(ReadKnob(), GetDisplayRefreshRate().FramesPerSecond());
 }
 
 void CAnalogVolumeRegionPass::Observe(std::uint32_t value, int refreshHz) {
@@ -99,8 +137,7 @@ void CAnalogVolumeRegionPass::Draw() {
     for (int i = 0; i < regions; ++i)
         m_boxes.AddBox(m_x + 1 + (i * innerWidth) / regions, m_y + 1, innerWidth / regions + 1, innerHeight,
                        m_passed[i] ? TestMenuColor::kDefault : TestMenuColor::kCursor);
-    m_boxes.AddBox(m_x - 1 + static_cast<int>((m_value * innerWidth) >> kUnitShift), m_y + 1, kMarkerWidth, innerHeight,
-                   TestMenuColor::kNormal);
+    m_boxes.AddBox(MarkerX(), m_y + 1, kMarkerWidth, innerHeight, TestMenuColor::kNormal);
     m_boxes.Commit();
     m_frame.Clear();
     m_frame.AddBox(m_x, m_y, m_width, m_height, TestMenuColor::kNormal);
