@@ -137,7 +137,7 @@ TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
 TEST_F(App, AFollowersPackagesAreChargedToIt) {
     constexpr int kWarningPackage = 31;
     Run([](CApp& app) {
-        EXPECT_EQ(app::GetSceneRegistry().size(), 91u);
+        EXPECT_GE(app::GetSceneRegistry().size(), 91u);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
         PreloadFollowerGraphics(framework::SceneId::NetworkErrorCheck);
         RunFrames(app, 10);

@@ -71,6 +71,7 @@ protected:
 
 TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     Enter();
+    const std::uint32_t startingPackets = GetPlayerInfo().gamecoinPacket;
     EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     EXPECT_EQ(GetPlayerSettings().sortType, PlayerSettings().sortType);
     GetPlayerSettings().hiSpeed = 35;
@@ -96,7 +97,7 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     EXPECT_EQ(record.playCount1, 2u);
     EXPECT_EQ(GetPlayerSettings().hiSpeed, 35);
     EXPECT_EQ(GetPlayerSettings().drawAdjust, -4);
-    EXPECT_EQ(GetPlayerInfo().gamecoinPacket, 120u);
+    EXPECT_EQ(GetPlayerInfo().gamecoinPacket, startingPackets + 120u);
     EXPECT_EQ(GetPlayerInfo().playCount, 1u);
     EXPECT_EQ(GetPlayerParam(Param::ExtraStages), 2);
 }
@@ -167,12 +168,15 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
 
 TEST_F(Requests, ChargeAResentPurchaseOnce) {
     Enter();
+    // The first purchase spends what a new member starts with, so that the third finds too little left.
+    const std::uint32_t startingPackets = GetPlayerInfo().gamecoinPacket;
     const auto& reply = network::GetServiceRequest<COrbServGameBuy>().reply;
-    PurchaseRecord purchase{.earnedPackets = 250, .items = {{1, 5001, 1, 100}}};
+    PurchaseRecord purchase{.earnedPackets = 250, .items = {{1, 5001, 1, startingPackets + 100}}};
     ASSERT_TRUE(SucceedsOnResend<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
     EXPECT_EQ(Sends("buy"), 2);
     EXPECT_EQ(reply.packets, 150u);
     purchase.earnedPackets = 0;
+    purchase.items[0].price = 100;
     for (const int result : {0, 1}) {
         ASSERT_TRUE(Succeeds<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
         EXPECT_EQ(reply.result, result);
