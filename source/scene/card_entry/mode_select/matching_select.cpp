@@ -273,7 +273,8 @@ void CMatchingSelectPanel::StateFuncDecide() {
         TakeResult();
     }
     const QZ2D::CLayerBase* cursor = GetCursorLayer();
-    if (!cursor || cursor->IsAtLabel("decide_1_end") || cursor->IsAtLabel("decide_2_end"))
+    // At or past the end of the section that plays, so that a frame skipped over the label ends it all the same.
+    if (!cursor || cursor->IsPastLabel("decide_1_end"))
         m_runner.ChangeState(&CMatchingSelectPanel::StateFuncClosing);
 }
 
