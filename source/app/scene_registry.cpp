@@ -27,6 +27,7 @@
 #include "scene/card_entry/regist/regist_scenes.h"
 #include "scene/developer/charts/impossible_notes_scene.h"
 #include "scene/developer/test_page_runner_scene.h"
+#include "scene/developer/viewer/vem_viewer_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/result/result_scene.h"
@@ -129,7 +130,7 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},
     {framework::SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
     {framework::SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", Make<CCheckImpossibleNotes>},
-    {framework::SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", app::MakeAbsentScene},
+    {framework::SceneId::PrototypeViewer, kScenes, "PROTOTYPE_VIEWER", Make<CVemViewerScene>},
     {framework::SceneId::SystemVolumeCheck, kScenes, "SYSTEM_VOLUME_CHECK_TEST_MENU",
      Make<CSystemSoundVolumeCheckScene>},
     {framework::SceneId::MyRoom, kScenes, "MYROOM_SCENE", Make<CMyRoomScene>},

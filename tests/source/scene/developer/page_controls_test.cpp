@@ -5,6 +5,7 @@
 #include "framework/key_table.h"
 #include "scene/developer/page_controls.h"
 #include "scene/developer/test_page.h"
+#include "scene/developer/viewer/vem_viewer_scene.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ TEST(DeveloperPages, WrapIndexNeverGoesNegative) {
     } kCases[] = {{0, 5, 0}, {5, 5, 0}, {-1, 5, 4}, {-12, 5, 3}, {7, 0, 0}, {-3, 0, 0}, {3, 1, 0}};
     for (const auto& entry : kCases)
         EXPECT_EQ(developer::WrapIndex(entry.value, entry.count), entry.wrapped) << entry.value << " " << entry.count;
+}
+
+TEST(DeveloperPages, TheViewerSortsPackagesIntoCategories) {
+    EXPECT_EQ(CVemViewerScene::CategoryOf("0012.ifs"), 1);
+    EXPECT_EQ(CVemViewerScene::CategoryOf("i_menu.ifs"), 2);
+    for (const char* name : {"common/", "012.ifs", "0012_a.ifs", "x_i_.ifs"})
+        EXPECT_EQ(CVemViewerScene::CategoryOf(name), 0) << name;
 }
 
 }  // namespace
