@@ -198,6 +198,11 @@ TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
 }
 
+// Two cabinets play a megamix battle through, making the same pieces from the same cards.
+TEST_F(Driver, TwoCabinetsPlayAMegamixBattle) {
+    DriveTwoCabinets(ScenarioFolder() / "play/megamix_battle.pair");
+}
+
 // Two cabinets of one shop meet in the arena battle's local match and vote on its rule.
 TEST_F(Driver, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");

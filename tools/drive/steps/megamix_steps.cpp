@@ -4,7 +4,11 @@
 #include "game/world/megamix/megamix_fumen.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/progress/my_display_data.h"
+#include "gamedata/registry.h"
 #include "gamedata/rules/game_music_data.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
+#include "network/peer/network_system.h"
 #include "scene/game/alternative_game_scene.h"
 #include "tools/drive/session.h"
 
@@ -59,6 +63,33 @@ void StartMegamixSelect(Session& session, const Arguments&) {
     });
 }
 
+/// Cabinets beside each other that find each other in a local matching, and then play a megamix battle with these
+/// decks: the host's first, the guest's second.
+void StartMegamixPair(Session& session, const Arguments& arguments) {
+    constexpr std::uint32_t kTimeoutUnits = 10;
+    constexpr int kMembers = 2;
+    constexpr std::uint32_t kLocalKind = 0;
+    CNetworkSystem& network = network::GetNetworkSystem();
+    network.StartLocalMatching(GetMyPlayerDisplayData(), GameData<CCabinetSettingGameData>().network.cabinetGroupId,
+                               kTimeoutUnits, kMembers, false, kLocalKind);
+    session.RunUntil([&] {
+        const network::MatchingState state = network.GetLocalInfo().state;
+        return state == network::MatchingState::Complete || state == network::MatchingState::Failed;
+    });
+    if (network.GetLocalInfo().state != network::MatchingState::Complete)
+        throw StepFailure("the cabinets did not find each other");
+    const int own = network.GetLocalInfo().peerId;
+    const PicksBySlot decks{{0, ReadDeck(arguments[0])}, {1, ReadDeck(arguments[1])}};
+    session.StartScene(framework::SceneId::MegamixBattle, [&] {
+        GetCreditState().gameMode = GameMode::MegamixBattle;
+        CBattleProgressData& battle = *GetBattleProgressData();
+        battle.requestedKind = ArenaMatchingMode::MegamixLocal;
+        battle.Start(own, kBattleLevel, {0, 1}, kSeed);
+        battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
+        return framework::SceneValue::Of(*battle.GetMegamixProgress()->GetGameMusicData());
+    });
+}
+
 const MegamixBattleWorld* FindMegamixWorld() {
     const auto* scene = framework::FindProcess<AlternativeGameScene>(CurrentSequenceId());
     return scene ? dynamic_cast<const MegamixBattleWorld*>(scene->GetWorld()) : nullptr;
@@ -80,9 +111,8 @@ void ExpectTurns(Session&, const Arguments& arguments) {
 }
 
 constexpr Step kSteps[] = {
-    {"start megamix select", StartMegamixSelect},
-    {"start megamix DECK RIVAL_DECK", StartMegamix},
-    {"wait megamix segments COUNT", WaitSegments},
+    {"start megamix select", StartMegamixSelect},    {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
+    {"start megamix DECK RIVAL_DECK", StartMegamix}, {"wait megamix segments COUNT", WaitSegments},
     {"expect megamix turns COUNT", ExpectTurns},
 };
 

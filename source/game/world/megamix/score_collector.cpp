@@ -8,6 +8,7 @@
 #include "game/core/playback/bot_updater.h"
 #include "game/core/time/game_timer.h"
 #include "game/world/megamix/megamix_fumen.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 
 namespace Game {
@@ -291,6 +292,8 @@ void MatchingScoreCollector::Decide(std::uint32_t turn, const CommitCallback& on
     }
     for (std::size_t p = 0; p < kMaxPlayers; ++p)
         decided.totalPoints[p] = commit.totalPoints[p] = m_players[p].totalPoints;
+    zel_log_info("MegamixBattle", "Turn %u decided: totals %d %d %d %d", turn, decided.totalPoints[0],
+                 decided.totalPoints[1], decided.totalPoints[2], decided.totalPoints[3]);
     m_links.events->PushEvent(decided);
     if (onCommit)
         onCommit(commit);
