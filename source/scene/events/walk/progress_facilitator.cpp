@@ -387,13 +387,13 @@ void PawAdvProgressFacilitator::RefreshSquares(bool includeCurrent) {
 }
 
 void PawAdvProgressFacilitator::RebuildMapInfo() {
-    PawAdvMapInfo& info = m_window.GetMapInfo();
+    PawAdvMapInfoImpl& info = m_window.GetMapInfo();
     info.ClearCursors();
     for (int square = 0; m_map.IsKnown();) {
         if (!m_map.CollectRewards(square, m_segment.lap, {kItemCategory}).empty()) {
             info.AddCursor(square);
             info.GetCursor(square)->SetProgress(Ratio(square));
-            info.GetCursor(square)->SetIcon(PawAdvMapCursor::Icon::Chest);
+            info.GetCursor(square)->SetIcon(PawAdvMapCursorImpl::Icon::Chest);
         }
         const int next = m_map.GetNextRewardSquare(square);
         if (next == square)
@@ -401,15 +401,15 @@ void PawAdvProgressFacilitator::RebuildMapInfo() {
         square = next;
     }
     m_cursorTrack.reset();
-    info.GetMainCursor().SetIcon(PawAdvMapCursor::Icon::Character);
+    info.GetMainCursor().SetIcon(PawAdvMapCursorImpl::Icon::Character);
     info.GetMainCursor().SetProgress(Ratio(m_segment.square));
 }
 
 void PawAdvProgressFacilitator::RefreshMapInfoMarks(bool includeCurrent) {
-    PawAdvMapInfo& info = m_window.GetMapInfo();
+    PawAdvMapInfoImpl& info = m_window.GetMapInfo();
     for (const int key : info.GetCursorKeys()) {
         const bool got = includeCurrent ? key <= m_segment.square : key < m_segment.square;
-        info.GetCursor(key)->SetIcon(got ? PawAdvMapCursor::Icon::ChestOpened : PawAdvMapCursor::Icon::Chest);
+        info.GetCursor(key)->SetIcon(got ? PawAdvMapCursorImpl::Icon::ChestOpened : PawAdvMapCursorImpl::Icon::Chest);
     }
 }
 

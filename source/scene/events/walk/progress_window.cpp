@@ -78,7 +78,7 @@ PawAdvProgressWindow::PawAdvProgressWindow(QZ2D::Priority layerPriority, QZ2D::P
     for (int unit = 0; unit < kUnits; ++unit)
         m_units[unit] = std::make_unique<PawAdvMasu>(
             m_layer.get(), ListClip(FormatString("unit_%02d_usr", unit == 0 ? kUnits : unit)));
-    m_mapInfo = std::make_unique<PawAdvMapInfo>(m_layer.get(), "map_info_usr", framePriority, messagePriority);
+    m_mapInfo = std::make_unique<PawAdvMapInfoImpl>(m_layer.get(), "map_info_usr", framePriority, messagePriority);
 }
 
 void PawAdvProgressWindow::PlayWindow(Label label) {

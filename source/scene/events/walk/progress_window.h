@@ -57,7 +57,7 @@ public:
     PawAdvBackground* GetBackBackground() { return m_back.get(); }
     PawAdvBackground* GetFrontBackground() { return m_front.get(); }
     PawAdvMasu& GetUnit(int index) { return *m_units[index]; }
-    PawAdvMapInfo& GetMapInfo() { return *m_mapInfo; }
+    PawAdvMapInfoImpl& GetMapInfo() { return *m_mapInfo; }
     QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
 
 private:
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<PawAdvBackground> m_back;
     std::unique_ptr<PawAdvBackground> m_front;
     std::array<std::unique_ptr<PawAdvMasu>, kUnits> m_units;
-    std::unique_ptr<PawAdvMapInfo> m_mapInfo;
+    std::unique_ptr<PawAdvMapInfoImpl> m_mapInfo;
     std::function<bool()> m_motionDone;
 };
 

@@ -37,7 +37,7 @@ double NowSeconds() {
     return static_cast<double>(zel_time_now_msec(ZelClock::Own)) / 1000.0;
 }
 
-PawAdvMapCursor::PawAdvMapCursor(QZ2D::Priority priority) {
+PawAdvMapCursorImpl::PawAdvMapCursorImpl(QZ2D::Priority priority) {
     if (const QZ2D::CFileData* package = FindIfsFileData(kProgressPackage))
         m_layer.reset(
             GraphicUtility::CreateLayer(package, "map_position", priority, GraphicUtility::kCreateDefault, false));
@@ -48,7 +48,7 @@ PawAdvMapCursor::PawAdvMapCursor(QZ2D::Priority priority) {
     SetProgress(0);
 }
 
-void PawAdvMapCursor::SetProgress(float ratio) {
+void PawAdvMapCursorImpl::SetProgress(float ratio) {
     if (!m_layer)
         return;
     const float r = ratio > 1.0f ? 1.0f : ratio >= 0.0f ? ratio : 0.0f;
@@ -57,7 +57,7 @@ void PawAdvMapCursor::SetProgress(float ratio) {
     m_layer->SetFrame(static_cast<std::uint32_t>(std::max(0.0f, std::trunc((last - first) * r))), false, false);
 }
 
-void PawAdvMapCursor::SetIcon(Icon icon) {
+void PawAdvMapCursorImpl::SetIcon(Icon icon) {
     if (!m_layer)
         return;
     const bool character = icon == Icon::Character;
@@ -69,7 +69,7 @@ void PawAdvMapCursor::SetIcon(Icon icon) {
     }
 }
 
-void PawAdvMapCursor::FitTo(const QZ2D::CMovieClip& map) {
+void PawAdvMapCursorImpl::FitToRect(const QZ2D::CMovieClip& map) {
     if (!m_layer)
         return;
     const QZ2D::Bounds bounds = map.GetScreenBounds();
@@ -82,44 +82,44 @@ void PawAdvMapCursor::FitTo(const QZ2D::CMovieClip& map) {
     m_layer->SetColorMulPercent(static_cast<int>(colour.a * 100), colour.r, colour.g, colour.b);
 }
 
-PawAdvMapInfo::PawAdvMapInfo(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority mainPriority,
-                             QZ2D::Priority cursorPriority)
+PawAdvMapInfoImpl::PawAdvMapInfoImpl(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority mainPriority,
+                                     QZ2D::Priority cursorPriority)
     : m_layer(layer), m_clipName(std::move(clipName)), m_cursorPriority(cursorPriority) {
     if (QZ2D::CMovieClip* map = m_layer ? m_layer->GetMovieClip(m_clipName) : nullptr) {
         m_layer->SetClipVisible(m_clipName + "/progress_usr", false);
         map->Pause(true);
     }
-    m_mainCursor = std::make_unique<PawAdvMapCursor>(mainPriority);
+    m_mainCursor = std::make_unique<PawAdvMapCursorImpl>(mainPriority);
 }
 
-void PawAdvMapInfo::ClearCursors() {
+void PawAdvMapInfoImpl::ClearCursors() {
     m_cursors.clear();
 }
 
-void PawAdvMapInfo::AddCursor(int key) {
+void PawAdvMapInfoImpl::AddCursor(int key) {
     if (!m_cursors.contains(key))
-        m_cursors.emplace(key, std::make_unique<PawAdvMapCursor>(m_cursorPriority));
+        m_cursors.emplace(key, std::make_unique<PawAdvMapCursorImpl>(m_cursorPriority));
 }
 
-PawAdvMapCursor* PawAdvMapInfo::GetCursor(int key) {
+PawAdvMapCursorImpl* PawAdvMapInfoImpl::GetCursor(int key) {
     const auto found = m_cursors.find(key);
     return found == m_cursors.end() ? nullptr : found->second.get();
 }
 
-std::vector<int> PawAdvMapInfo::GetCursorKeys() const {
+std::vector<int> PawAdvMapInfoImpl::GetCursorKeys() const {
     std::vector<int> keys;
     for (const auto& [key, cursor] : m_cursors)
         keys.push_back(key);
     return keys;
 }
 
-void PawAdvMapInfo::Update() {
+void PawAdvMapInfoImpl::Update() {
     const QZ2D::CMovieClip* map = m_layer && m_layer->IsShown() ? m_layer->GetMovieClip(m_clipName) : nullptr;
     if (!map)
         return;
     for (const auto& [key, cursor] : m_cursors)
-        cursor->FitTo(*map);
-    m_mainCursor->FitTo(*map);
+        cursor->FitToRect(*map);
+    m_mainCursor->FitToRect(*map);
 }
 
 PawAdvBackground::PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package,

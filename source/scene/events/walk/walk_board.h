@@ -17,34 +17,34 @@ namespace PawletAdventure::TotalResult {
 double NowSeconds();
 
 /// A marker on the overview: the character, or a chest still ahead or already opened.
-class PawAdvMapCursor {
+class PawAdvMapCursorImpl {
 public:
     enum class Icon { Character = 0, Chest = 1, ChestOpened = 2 };
 
-    explicit PawAdvMapCursor(QZ2D::Priority priority);
+    explicit PawAdvMapCursorImpl(QZ2D::Priority priority);
 
     /// The frame is the span between "0_per" and "100_per" scaled by the ratio; "0_per" is not added.
     void SetProgress(float ratio);
     void SetIcon(Icon icon);
     /// Lays the marker over the overview's rectangle, in its colour.
-    void FitTo(const QZ2D::CMovieClip& map);
+    void FitToRect(const QZ2D::CMovieClip& map);
     QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
 
 private:
     QZ2D::LayerPtr m_layer;
 };
 
-class PawAdvMapInfo {
+class PawAdvMapInfoImpl {
 public:
-    PawAdvMapInfo(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority mainPriority,
-                  QZ2D::Priority cursorPriority);
+    PawAdvMapInfoImpl(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority mainPriority,
+                      QZ2D::Priority cursorPriority);
 
     void ClearCursors();
     /// A known key changes nothing.
     void AddCursor(int key);
-    PawAdvMapCursor& GetMainCursor() { return *m_mainCursor; }
+    PawAdvMapCursorImpl& GetMainCursor() { return *m_mainCursor; }
     /// Null for a key never added.
-    PawAdvMapCursor* GetCursor(int key);
+    PawAdvMapCursorImpl* GetCursor(int key);
     std::vector<int> GetCursorKeys() const;
     void Update();
 
@@ -52,8 +52,8 @@ private:
     QZ2D::CLayerBase* m_layer;
     std::string m_clipName;
     QZ2D::Priority m_cursorPriority;
-    std::unique_ptr<PawAdvMapCursor> m_mainCursor;
-    std::map<int, std::unique_ptr<PawAdvMapCursor>> m_cursors;
+    std::unique_ptr<PawAdvMapCursorImpl> m_mainCursor;
+    std::map<int, std::unique_ptr<PawAdvMapCursorImpl>> m_cursors;
 };
 
 /// A background whose loop clips step on by a number of frames for each square walked.

@@ -16,6 +16,8 @@ namespace PawletAdventure::TotalResult {
 namespace {
 
 constexpr int kChestSound = 193;
+constexpr int kItemSquare = 1;
+constexpr int kPlainSquare = 0;
 constexpr int kAppealCardFallback = 5001;
 constexpr int kSmallJacketWidth = 108;
 constexpr int kLargeJacketWidth = 300;
@@ -142,7 +144,7 @@ void PawAdvMasu::Reset() {
         m_layer->SetClipVisible(m_clipPath + "/parts_usr/chest_usr", false);
     m_onChestOpen = nullptr;
     PlayAnimation(Animation::Loop);
-    SetItemSquare(false);
+    SetSquareKind(kPlainSquare);
     m_rewardView.SetReward({});
     m_rewardView.SetVisible(false);
     m_rewardView.SetGot(false);
@@ -152,18 +154,32 @@ void PawAdvMasu::SetReward(const std::vector<MasuReward>& rewards) {
     m_rewardView.SetReward(rewards);
     const bool track = m_rewardView.HasReward() && m_rewardView.GetRewardKind() == static_cast<int>(ItemType::Music);
     const int music = track && m_rewardView.ShowsTrack() ? m_rewardView.GetShownMusic() : 0;
-    ShowChest(track && music != kRandomTrackId ? m_rewardView.GetShownChart() : -1);
-    SetItemSquare(true);
+    if (track && music != kRandomTrackId)
+        ShowTrackChest(m_rewardView.GetShownChart());
+    else
+        ShowNormalChest();
+    SetSquareKind(kItemSquare);
 }
 
-void PawAdvMasu::ShowChest(int chart) {
+void PawAdvMasu::ShowNormalChest() {
+    ShowChestTextures(kNormalChest.closed, kNormalChest.open);
+}
+
+void PawAdvMasu::ShowTrackChest(int chart) {
+    if (chart < 0 || chart >= std::ssize(kTrackChests)) {
+        ShowNormalChest();
+        return;
+    }
+    ShowChestTextures(kTrackChests[chart].closed, kTrackChests[chart].open);
+}
+
+void PawAdvMasu::ShowChestTextures(std::string_view closed, std::string_view open) {
     if (!m_layer)
         return;
     const std::string chest = m_clipPath + "/parts_usr/chest_usr";
-    const ChestTextures& textures = chart >= 0 && chart < std::ssize(kTrackChests) ? kTrackChests[chart] : kNormalChest;
     m_layer->SetClipVisible(chest, true);
-    m_layer->SetClipTexture(chest + "/close_usr", textures.closed);
-    m_layer->SetClipTexture(chest + "/open_usr", textures.open);
+    m_layer->SetClipTexture(chest + "/close_usr", closed);
+    m_layer->SetClipTexture(chest + "/open_usr", open);
     m_onChestOpen = [] { CtrlSound::Play(Sound::Bank::System, kChestSound); };
 }
 
@@ -176,9 +192,9 @@ void PawAdvMasu::SetFlag(Flag flag) {
         GraphicUtility::SetClipSymbol(m_layer, clip, kProgressPackage, flag == Flag::Goal ? "flag_goal" : "flag_start");
 }
 
-void PawAdvMasu::SetItemSquare(bool item) {
+void PawAdvMasu::SetSquareKind(int kind) {
     if (m_layer)
-        m_layer->SetClipTexture(m_clipPath + "/masu_usr", item ? "masu_normal_item" : "masu_normal_non");
+        m_layer->SetClipTexture(m_clipPath + "/masu_usr", kind == kItemSquare ? "masu_normal_item" : "masu_normal_non");
 }
 
 void PawAdvMasu::SetVisible(bool visible) {

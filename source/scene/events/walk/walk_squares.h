@@ -59,15 +59,20 @@ public:
     void Reset();
     void SetReward(const std::vector<MasuReward>& rewards);
     void SetFlag(Flag flag);
-    void SetItemSquare(bool item);
+    /// 1 for a square with a reward, anything else for a plain one.
+    void SetSquareKind(int kind);
     void SetVisible(bool visible);
     void PlayAnimation(Animation animation);
     /// On arrival the chest opens with its sound; `end` finishes the opening.
     void PlayGet(bool end);
     PawAdvMasuRewardView& GetRewardView() { return m_rewardView; }
 
+    void ShowNormalChest();
+    /// A chart without a chest of its own shows the normal one.
+    void ShowTrackChest(int chart);
+
 private:
-    void ShowChest(int chart);
+    void ShowChestTextures(std::string_view closed, std::string_view open);
 
     QZ2D::CLayerBase* m_layer;
     std::string m_clipPath;
