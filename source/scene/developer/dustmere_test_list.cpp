@@ -1,5 +1,6 @@
 #include "scene/developer/absent_page.h"
 #include "scene/developer/engine/monitor_ddc_test.h"
+#include "scene/developer/engine/sound_volume_test.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "scene/developer/input_pages.h"
 #include "scene/developer/test_page.h"
@@ -16,7 +17,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<CAbsentPage>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
     {MakePage<CAbsentPage>, "PlayVideo - CameraPreviewTest"},
-    {MakePage<CAbsentPage>, "SoundVolumeTest"},
+    {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<CAbsentPage>, "Perticle Emitter Test"},
     {MakePage<CAbsentPage>, "Priority Range Mask Test"},
