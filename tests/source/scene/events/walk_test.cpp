@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "framework/frame_time.h"
+#include "gamedata/adventure/map_progress.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
+#include "gamedata/registry.h"
+#include "gamedata/service/extend_game_data.h"
+#include "host/zel/time.h"
+#include "platform/property.h"
+#include "scene/events/walk/adventure_walk.h"
+#include "scene/events/walk/progress_facilitator.h"
+#include "tests/support/package_stage.h"
+
+// The walk of the total result with its real layouts, stepped a frame at a time without input.
+
+namespace {
+
+using namespace PawletAdventure;
+using namespace PawletAdventure::TotalResult;
+
+constexpr int kMostFrames = 40000;
+
+class Walk : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({391, 392, 390, 179, 394, 397, 398});
+        if (HasFatalFailure())
+            return;
+        GetPlayerInfo().hasCard = true;
+        reply = CZelProperty::Parse(
+            "<game><extend><info><extend_type>20</extend_type><param_num_2>1</param_num_2>"
+            "<param_str_1>1,2,3,12</param_str_1></info></extend></game>");
+        GameData<CExtendGameData>().ReadExtend(reply.RequireNode("game"));
+        BuildActiveMaps();
+    }
+
+    /// Runs a walk on the map until it ends; gives the frames that it took.
+    int RunWalk(int mapId, int moves) {
+        SetCurrentMapId(mapId);
+        walk = std::make_unique<PawAdvWalk>();
+        walk->Start({{0, moves, "Songs played"}});
+        int frames = 0;
+        do {
+            zel::SleepFor(framework::GetDisplayFramePeriod());
+            framework::MeasureFrameDelta();
+            walk->Update();
+            walk->Draw();
+            Advance();
+            if (walk->GetFacilitator().IsFastMode())
+                sawFastMode = true;
+        } while (walk->IsRunning() && ++frames < kMostFrames);
+        return frames;
+    }
+
+    CZelProperty reply;
+    std::unique_ptr<PawAdvWalk> walk;
+    bool sawFastMode = false;
+};
+
+TEST_F(Walk, AShortWalkStopsOnItsRewardsAndCommitsBeforeItIsShown) {
+    SetCurrentMapId(2);
+    walk = std::make_unique<PawAdvWalk>();
+    walk->Start({{0, 25, "Songs played"}});
+    EXPECT_EQ(GetMapPosition(2), 25) << "stored at the start, before any animation";
+    int frames = 0;
+    do {
+        zel::SleepFor(framework::GetDisplayFramePeriod());
+        framework::MeasureFrameDelta();
+        walk->Update();
+        walk->Draw();
+        Advance();
+    } while (walk->IsRunning() && ++frames < kMostFrames);
+    EXPECT_LT(frames, kMostFrames);
+    const std::vector<PawAdvGrantedReward> expected{{0, 1025, 1}, {0, 1025, 2}};
+    EXPECT_EQ(walk->GetFacilitator().GetGrantedRewards(), expected);
+    EXPECT_FALSE(walk->GetFacilitator().IsFastMode());
+    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 0);
+}
+
+TEST_F(Walk, FiftyMovesTowardsARewardFiftyAwayWalkFast) {
+    SetPlayerParam(Param::AdventureMapUnlocked(12), 1);
+    EXPECT_LT(RunWalk(12, 60), kMostFrames);
+    EXPECT_TRUE(sawFastMode) << "the first reward of map 12 lies on square 50";
+    EXPECT_EQ(GetMapPosition(12), 60);
+}
+
+TEST_F(Walk, AMapWithNothingLeftShowsNothingAndCarriesTheMovesOver) {
+    SetCurrentMapId(kNoMap);
+    walk = std::make_unique<PawAdvWalk>();
+    walk->Start({{0, 7, "Songs played"}});
+    EXPECT_FALSE(walk->IsRunning());
+    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 7);
+}
+
+}  // namespace
