@@ -288,29 +288,40 @@ void MusicSelectBattleDeckConductor::AutoFillDeckFromUsableMusics(Deck& deck) {
 }
 
 MusicPick MusicSelectBattleDeckConductor::PickRandomMusic() const {
+    return IsMegamixKind(m_progress->GetKind()) ? PickRandomUsableMusic() : PickRandomMusicByLevel();
+}
+
+MusicPick MusicSelectBattleDeckConductor::PickRandomUsableMusic() const {
     const Deck& own = m_decks.at(m_ownSlot);
-    if (IsMegamixKind(m_progress->GetKind())) {
-        std::vector<MusicPick> candidates;
-        for (std::uint32_t musicId :
-             ZudorizidiRuzurazo::CMusicAvailabilityCache::GetInstance().GetUsableMusicIds(kUsableMusicVersion)) {
-            const auto id = static_cast<int>(musicId);
-            if (own.Contains(id))
-                continue;
-            for (int chart = 0; chart <= kLastChart; ++chart) {
-                if (IsChartPlayable(id, chart)) {
-                    candidates.push_back({id, chart});
-                    break;
-                }
+    std::vector<MusicPick> candidates;
+    for (std::uint32_t musicId :
+         ZudorizidiRuzurazo::CMusicAvailabilityCache::GetInstance().GetUsableMusicIds(kUsableMusicVersion)) {
+        const auto id = static_cast<int>(musicId);
+        if (own.Contains(id))
+            continue;
+        for (int chart = 0; chart <= kLastChart; ++chart) {
+            if (IsChartPlayable(id, chart)) {
+                candidates.push_back({id, chart});
+                break;
             }
         }
-        return candidates.empty() ? MusicPick{kUsableFallbackMusic, 0} : GetRandomEngine().Pick(candidates);
     }
+    return candidates.empty() ? MusicPick{kUsableFallbackMusic, 0} : GetRandomEngine().Pick(candidates);
+}
+
+MusicPick MusicSelectBattleDeckConductor::PickRandomMusicByLevel() const {
+    const Deck& own = m_decks.at(m_ownSlot);
     const auto pick = MusicSelect::PickRandomMusicInLevelRange(
         own.GetPicks(), MusicSelect::GetDeckLevelRange(own.GetPicks()), GetRandomEngine());
     if (pick)
         return *pick;
     const int fallback = GetEventParam(EventSwitchId::DEFAULT_MUSIC_ID, 0);
     return {fallback != 0 ? fallback : kDefaultMusic, 0};
+}
+
+std::optional<std::string> MusicSelectBattleDeckConductor::PopDeckListMessage() {
+    const auto received = m_network.GetInbox().Pop(network::P2PMessage::SubMonitorSelectLong);
+    return received ? std::optional(received->payload) : std::nullopt;
 }
 
 void MusicSelectBattleDeckConductor::ApplyDeckList(std::string_view payload, bool takePlayId) {
@@ -337,10 +348,10 @@ void MusicSelectBattleDeckConductor::StateFuncHostConfirm() {
             m_runner.ChangeStep(ConfirmStep::Collect);
             break;
         case ConfirmStep::Collect:
-            if (const auto received = m_network.GetInbox().Pop(network::P2PMessage::SubMonitorSelectLong)) {
-                const int sender = MusicSelect::ReadDeckListMessage(received->payload).senderSlot;
+            if (const auto payload = PopDeckListMessage()) {
+                const int sender = MusicSelect::ReadDeckListMessage(*payload).senderSlot;
                 if (m_waiting.erase(sender) != 0)
-                    ApplyDeckList(received->payload, false);
+                    ApplyDeckList(*payload, false);
             }
             std::erase_if(m_waiting, [this](int slot) { return !IsJoined(slot); });
             if (m_waiting.empty() || !IsMatchingOpen())
@@ -369,8 +380,8 @@ void MusicSelectBattleDeckConductor::StateFuncGuestConfirm() {
     }
     switch (m_runner.GetStep<ConfirmStep>()) {
         case ConfirmStep::Announce:
-            if (const auto received = m_network.GetInbox().Pop(network::P2PMessage::SubMonitorSelectLong)) {
-                ApplyDeckList(received->payload, false);
+            if (const auto payload = PopDeckListMessage()) {
+                ApplyDeckList(*payload, false);
                 m_runner.ChangeStep(ConfirmStep::Collect);
             }
             break;
@@ -379,8 +390,8 @@ void MusicSelectBattleDeckConductor::StateFuncGuestConfirm() {
             m_runner.ChangeStep(ConfirmStep::Conclude);
             break;
         case ConfirmStep::Conclude:
-            if (const auto received = m_network.GetInbox().Pop(network::P2PMessage::SubMonitorSelectLong)) {
-                ApplyDeckList(received->payload, true);
+            if (const auto payload = PopDeckListMessage()) {
+                ApplyDeckList(*payload, true);
                 m_finished = true;
                 m_runner.ChangeState(&MusicSelectBattleDeckConductor::StateFuncFinished);
             }

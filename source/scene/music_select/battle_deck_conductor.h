@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "gamedata/battle/matching_mode.h"
 #include "network/peer/messages.h"
@@ -70,6 +72,10 @@ private:
     MusicSelect::DeckMessage MakeDeckMessage(int slot, MusicSelect::DeckState state) const;
     std::string MakeDeckList() const;
     void ApplyDeckList(std::string_view payload, bool takePlayId);
+    MusicPick PickRandomUsableMusic() const;
+    MusicPick PickRandomMusicByLevel() const;
+    /// The oldest deck list that has come, taken off its list.
+    std::optional<std::string> PopDeckListMessage();
     void FillAbsentDecks();
     void AutoFillDeck(Deck& deck);
     void AutoFillDeckFromUsableMusics(Deck& deck);
