@@ -203,6 +203,24 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattle) {
     DriveTwoCabinets(ScenarioFolder() / "play/megamix_battle.pair");
 }
 
+// Three cabinets take their turns in one order and make the same seventeen pieces.
+TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "trio.group", peers / "trio.group", peers / "trio.group"});
+}
+
+// A megamix battle whose rival is switched off goes on to its result against a bot.
+TEST_F(Driver, AMegamixBattleOutlivesAVanishedRival) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing.group"});
+}
+
+// Both cabinets of a megamix battle whose links fall silent play on to their results, each against a bot.
+TEST_F(Driver, AMegamixBattleOutlivesASilentRival) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent.group"});
+}
+
 // Two cabinets of one shop meet in the arena battle's local match and vote on its rule.
 TEST_F(Driver, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");

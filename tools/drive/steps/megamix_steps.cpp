@@ -64,14 +64,14 @@ void StartMegamixSelect(Session& session, const Arguments&) {
 }
 
 /// Cabinets beside each other that find each other in a local matching, and then play a megamix battle with these
-/// decks: the host's first, the guest's second.
+/// decks, one a cabinet in the order of their peer ids.
 void StartMegamixPair(Session& session, const Arguments& arguments) {
     constexpr std::uint32_t kTimeoutUnits = 10;
-    constexpr int kMembers = 2;
     constexpr std::uint32_t kLocalKind = 0;
+    const int members = static_cast<int>(arguments.size());
     CNetworkSystem& network = network::GetNetworkSystem();
     network.StartLocalMatching(GetMyPlayerDisplayData(), GameData<CCabinetSettingGameData>().network.cabinetGroupId,
-                               kTimeoutUnits, kMembers, false, kLocalKind);
+                               kTimeoutUnits, members, false, kLocalKind);
     session.RunUntil([&] {
         const network::MatchingState state = network.GetLocalInfo().state;
         return state == network::MatchingState::Complete || state == network::MatchingState::Failed;
@@ -79,12 +79,17 @@ void StartMegamixPair(Session& session, const Arguments& arguments) {
     if (network.GetLocalInfo().state != network::MatchingState::Complete)
         throw StepFailure("the cabinets did not find each other");
     const int own = network.GetLocalInfo().peerId;
-    const PicksBySlot decks{{0, ReadDeck(arguments[0])}, {1, ReadDeck(arguments[1])}};
+    PicksBySlot decks;
+    std::vector<int> slots;
+    for (int slot = 0; slot < members; ++slot) {
+        decks[slot] = ReadDeck(arguments[static_cast<std::size_t>(slot)]);
+        slots.push_back(slot);
+    }
     session.StartScene(framework::SceneId::MegamixBattle, [&] {
         GetCreditState().gameMode = GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
-        battle.Start(own, kBattleLevel, {0, 1}, kSeed);
+        battle.Start(own, kBattleLevel, slots, kSeed);
         battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
         return framework::SceneValue::Of(*battle.GetMegamixProgress()->GetGameMusicData());
     });
@@ -111,8 +116,11 @@ void ExpectTurns(Session&, const Arguments& arguments) {
 }
 
 constexpr Step kSteps[] = {
-    {"start megamix select", StartMegamixSelect},    {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
-    {"start megamix DECK RIVAL_DECK", StartMegamix}, {"wait megamix segments COUNT", WaitSegments},
+    {"start megamix select", StartMegamixSelect},
+    {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
+    {"start megamix trio DECK SECOND_DECK THIRD_DECK", StartMegamixPair},
+    {"start megamix DECK RIVAL_DECK", StartMegamix},
+    {"wait megamix segments COUNT", WaitSegments},
     {"expect megamix turns COUNT", ExpectTurns},
 };
 
