@@ -45,6 +45,8 @@ enum class ZelSeek { Start = 0, Current = 1, End = 2 };
 struct ZelFileStatus {
     std::int64_t size = 0;
     bool isFolder = false;
+    /// When the file was last written, in milliseconds since 1970 on the host's own clock; 0 where it is not known.
+    std::int64_t modifiedMs = 0;
 };
 
 /// Mounts `source`, a virtual path, at `mountPoint`. `type` is "fs" (a folder), "link" (a file or folder),

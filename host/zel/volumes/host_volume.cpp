@@ -92,7 +92,11 @@ public:
         struct stat status {};
         if (stat(Locate(path).c_str(), &status) != 0)
             return std::nullopt;
-        return S_ISDIR(status.st_mode) ? ZelFileStatus{0, true} : ZelFileStatus{status.st_size, false};
+        constexpr std::int64_t kNsPerMs = 1'000'000;
+        constexpr std::int64_t kMsPerSecond = 1000;
+        const std::int64_t modified = status.st_mtim.tv_sec * kMsPerSecond + status.st_mtim.tv_nsec / kNsPerMs;
+        return S_ISDIR(status.st_mode) ? ZelFileStatus{0, true, modified}
+                                       : ZelFileStatus{status.st_size, false, modified};
     }
 
     std::vector<std::string> List(const std::string& folder) override {

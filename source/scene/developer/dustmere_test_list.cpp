@@ -1,5 +1,6 @@
 #include "scene/developer/absent_page.h"
 #include "scene/developer/engine/monitor_ddc_test.h"
+#include "scene/developer/engine/result_print_serif_test.h"
 #include "scene/developer/engine/sound_volume_test.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "scene/developer/input_pages.h"
@@ -31,7 +32,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<CAbsentPage>, "Kazari Rotation Test"},
     {MakePage<CAbsentPage>, "Coin Consume Test"},
     {MakePage<CAbsentPage>, "A.K.A. Name Test"},
-    {MakePage<CAbsentPage>, "Result Print SERIF Test"},
+    {MakePage<ResultPrintSerifTest>, "Result Print SERIF Test"},
 };
 
 }  // namespace
