@@ -23,6 +23,8 @@ public:
     virtual bool IsFinished() const = 0;
     /// Adds the play to the credit's stages. False for a play that leaves no result.
     virtual bool CommitResult() = 0;
+    /// True when its chart could not be played: the world ended before its stage began, and spent nothing.
+    virtual bool HandsStageBack() const { return false; }
 };
 
 }  // namespace Game

@@ -14,6 +14,11 @@ void SetUnplayableCharts(std::set<MusicChartKey> charts) {
     g_unplayable = std::move(charts);
 }
 
+void MarkChartUnplayable(int musicId, int chart) {
+    const std::scoped_lock lock(g_mutex);
+    g_unplayable.insert({musicId, chart});
+}
+
 bool IsChartPlayable(int musicId, int chart) {
     const std::scoped_lock lock(g_mutex);
     return !g_unplayable.contains({musicId, chart});

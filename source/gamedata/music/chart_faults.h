@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-// The charts that the data check at boot found unplayable. None of them is offered, whatever the
+// The charts that the data check at boot, or a later load, found unplayable. None of them is offered, whatever the
 // music database and the service say. Any thread may ask.
 
 /// A music id and a chart slot.
@@ -11,4 +11,6 @@ using MusicChartKey = std::pair<int, int>;
 
 /// Replaces the whole list.
 void SetUnplayableCharts(std::set<MusicChartKey> charts);
+/// Adds one that was found at fault when it was to be played.
+void MarkChartUnplayable(int musicId, int chart);
 bool IsChartPlayable(int musicId, int chart);

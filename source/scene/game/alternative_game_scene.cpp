@@ -170,10 +170,19 @@ void AlternativeGameScene::StateFinish() {
         return;
     if (m_demoExit == DemoExit::Game)
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
-    Return(m_demoExit == DemoExit::Game ? framework::SceneValue(framework::SceneId::None) : framework::SceneValue());
+    Return(MakeReturnValue());
     if (m_demoExit != DemoExit::None)
         ShutterLog::Printf("Requested Enter %s(Demo)", m_demoExit == DemoExit::Game ? "Game" : "Title");
     ShutterLog::Printf("<AGS Fin>");
+}
+
+framework::SceneValue AlternativeGameScene::MakeReturnValue() const {
+    if (m_demoExit == DemoExit::Game)
+        return framework::SceneValue(framework::SceneId::None);
+    // The stage that was handed back is chosen again.
+    if (m_mode == GameSceneMode::Main && m_world->HandsStageBack())
+        return framework::SceneValue(framework::SceneId::MusicSelect);
+    return {};
 }
 
 void AlternativeGameScene::OnDetach() {

@@ -13,7 +13,8 @@ class IGameWorld;
 enum class GameSceneMode : std::uint32_t { Main = 0, Megamix = 1, DemoPlay = 2, DemoTutorial = 3, Tutorial = 4 };
 
 /// The scene in which a chart is played. It runs the world of its mode, and closes the shutter when that is over.
-/// The main play takes a GameMusicData as its parameter. A demo returns SceneId::None when a game is to start.
+/// The main play takes a GameMusicData as its parameter. A demo returns SceneId::None when a game is to start, and a
+/// main play whose chart cannot be played returns SceneId::MusicSelect, having spent nothing.
 class AlternativeGameScene final : public CPJOBaseScene {
 public:
     explicit AlternativeGameScene(GameSceneMode mode) : m_mode(mode) {}
@@ -39,6 +40,7 @@ private:
     void StateStart();
     void StateWaitWorld();
     void StateFinish();
+    framework::SceneValue MakeReturnValue() const;
 
     GameSceneMode m_mode;
     StateFuncRunner<AlternativeGameScene> m_runner;

@@ -67,6 +67,12 @@ void ExpectStage(Session& session, const Arguments& arguments) {
         throw StepFailure("it is " + std::to_string(field->second));
 }
 
+void ExpectStageCount(Session& session, const Arguments& arguments) {
+    if (const std::size_t count = session.GetReport().stages.size();
+        count != static_cast<std::size_t>(ToInt(arguments[0])))
+        throw StepFailure(std::to_string(count) + " have been played");
+}
+
 /// The button lamps that the cabinet's board lights now.
 void ExpectLamps(Session&, const Arguments& arguments) {
     const auto lamps = cabinet::GetOutputs().buttonLamps;
@@ -96,6 +102,7 @@ constexpr Step kSteps[] = {
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
+    {"expect stages NUMBER", ExpectStageCount},
     {"expect no allocations on THREAD for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
 };

@@ -12,6 +12,9 @@
 #include "platform/state_machine.h"
 
 class CNylFile;
+namespace NYLTYPES {
+struct ChartFault;
+}
 struct StageRecord;
 
 namespace Game {
@@ -36,6 +39,7 @@ public:
     void DispatchSoundEvents() override { m_parts->soundEvents->Update(); }
     bool IsFinished() const override { return m_finished; }
     bool CommitResult() override;
+    bool HandsStageBack() const override { return m_unplayable; }
 
     // From MainLoad on.
     const WorldParts& GetParts() const { return *m_parts; }
@@ -52,6 +56,7 @@ public:
 
 private:
     // world_loading.cpp
+    void RefuseChart(const NYLTYPES::ChartFault& fault);
     void AddInput();
     void AddUpdaters(const ScenePtr& scene);
     void AddViews(const ScenePtr& scene, const IGameResources* resources);
@@ -103,6 +108,7 @@ private:
     MusicSync m_musicSync;
     bool m_startRequested = false;
     bool m_finished = false;
+    bool m_unplayable = false;  ///< Set by the load, when the chart has a fault.
 };
 
 }  // namespace Game

@@ -25,6 +25,7 @@
 #include "game/world/play/game_world_qxr.h"
 #include "game/world/play/tutorial_event_player.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_faults.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/player/player_info.h"
 #include "host/zel/log.h"
@@ -100,17 +101,17 @@ GameWorldQXR::~GameWorldQXR() {
 void GameWorldQXR::ThreadLoad() {
     ShutterLog::Printf("<AGS World ThreadLoad>");
     ShutterLog::Printf("NylFile Target:%s", m_desc.chartPath.c_str());
-    if (auto file = std::make_shared<CNylFile>(); file->Load(m_desc.chartPath)) {
+    std::optional<NYLTYPES::ChartFault> fault = CNylFile::Check(m_desc.chartPath);
+    if (auto file = std::make_shared<CNylFile>(); !fault && file->Load(m_desc.chartPath)) {
         m_chartFile = std::move(file);
         m_chart = MakeFumenData(m_chartFile->GetData());
     }
     ShutterLog::Printf(m_chartFile ? "CNylFile Load Succeed." : "CNylFile Load Failed.");
-    if (!HasNotes()) {
-        const NYLTYPES::ChartFault fault =
-            CNylFile::Check(m_desc.chartPath).value_or(NYLTYPES::ChartFault{0, "has no notes"});
-        zel_log_warning("GameWorld", "No notes to play in \"%s\": line %d %s", m_desc.chartPath.c_str(), fault.line,
-                        fault.reason.c_str());
-    }
+    if (!fault && !HasNotes())
+        fault = NYLTYPES::ChartFault{0, "has no notes"};
+    // Without a stage there is no chart to refuse: the track of nothing is played and lost.
+    if (fault && !m_desc.chartPath.empty())
+        RefuseChart(*fault);
 
     m_frames = ChooseFrames(m_desc, m_chart.get());
     m_frames.pictures = ReadFramePictures(m_frames);
@@ -122,6 +123,18 @@ void GameWorldQXR::ThreadLoad() {
     m_audio->LoadExtraSamples(m_desc.extendedSamplerPath);
     m_audio->LoadSampler(m_desc.samplerPath);
     ShutterLog::Printf("<AGS World ThreadLoad Fin>");
+}
+
+// The boot checked the charts of the music database, but a file may have changed since, and the tutorial's and
+// the generated tracks' charts are not among them.
+void GameWorldQXR::RefuseChart(const NYLTYPES::ChartFault& fault) {
+    m_unplayable = true;
+    const bool listed = !m_desc.demo && !m_desc.tutorial && !m_desc.generatedTrack;
+    zel_log_warning("GameWorld", "chart \"%s\" line %d %s; it is not played, and the stage is handed back%s",
+                    m_desc.chartPath.c_str(), fault.line, fault.reason.c_str(),
+                    listed ? "; the chart is offered no more" : "");
+    if (listed)
+        MarkChartUnplayable(m_desc.musicId, m_desc.difficulty);
 }
 
 bool GameWorldQXR::HasNotes() const {

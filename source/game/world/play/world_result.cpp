@@ -175,7 +175,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
 }
 
 bool GameWorldQXR::CommitResult() {
-    if (m_desc.demo || m_desc.tutorial || !m_finished)
+    if (m_desc.demo || m_desc.tutorial || !m_finished || m_unplayable)
         return false;
     const StageRecord stage = MakeStageRecord();
     if (stage.clearType == ClearType::Crash)

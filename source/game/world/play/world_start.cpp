@@ -49,6 +49,8 @@ bool GameWorldQXR::RunNetworkSync(bool wanted) {
 }
 
 void GameWorldQXR::StatePrepare() {
+    if (m_unplayable)
+        return m_runner.ChangeState(&GameWorldQXR::StateFinish);
     if (m_runner.GetStep<PrepareStep>() == PrepareStep::Sound) {
         CtrlSound::Play(Sound::Bank::TransitionIn, kStageInSound);
         return m_runner.ChangeState(&GameWorldQXR::StateStart);
