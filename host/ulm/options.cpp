@@ -37,9 +37,10 @@ int ulm_credit_update_option_blocking(const CreditOptionRecord& record) {
 }
 
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
-    if (!Load(kVirtualCoinOptionPath, record))
-        record = {};
-    return 0;
+    record = {};
+    if (!zel_fs_stat(kVirtualCoinOptionPath))
+        return 0;
+    return Load(kVirtualCoinOptionPath, record) ? 0 : kFailed;
 }
 
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record) {

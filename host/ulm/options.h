@@ -13,5 +13,6 @@ using VirtualCoinOptionRecord = std::array<std::uint8_t, 128>;
 /// Fails while the service has never been given options.
 int ulm_credit_get_option_blocking(CreditOptionRecord& record);
 int ulm_credit_update_option_blocking(const CreditOptionRecord& record);
+/// All zeros while it has never been given options; fails for a record of the wrong size.
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record);
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record);

@@ -50,6 +50,11 @@ void ReadFromFile(platform::PropertyNode node, PrintHistoryEntry& entry) {
         number = node.Get(NumberNode(i++));
 }
 
+/// Ids and counts are never negative.
+bool IsSoundEntry(const PrintHistoryEntry& entry) {
+    return entry.card_id >= 0 && entry.print_id >= 0 && entry.remain >= 0;
+}
+
 void ReadFromService(platform::PropertyNode node, PrintHistoryEntry& entry) {
     entry.print_time = static_cast<std::uint32_t>(node.Get<std::uint64_t>("print_time") / kMsPerSecond);
     for (int i = 0; std::string & text : entry.options.option_str)
@@ -88,9 +93,17 @@ bool PrintHistoryList::Load() {
         return true;
     }
     const auto tree = CZelProperty::Load(kHistoryPath);
-    entries = ReadEntries(tree, capacity, ReadFromFile);
-    test_count = tree.Find(kRoot).Get("test_count");
-    total_count = tree.Find(kRoot).Get("total_count");
+    const platform::PropertyNode root = tree.Find(kRoot);
+    const int tests = root.Get("test_count");
+    const int total = root.Get("total_count");
+    std::vector<PrintHistoryEntry> read = ReadEntries(tree, capacity, ReadFromFile);
+    if (!root || tests < 0 || total < 0 || !std::ranges::all_of(read, IsSoundEntry)) {
+        zel_log_warning(kLogCategory, "%s is damaged; the print history starts empty", kHistoryPath);
+        return true;
+    }
+    entries = std::move(read);
+    test_count = tests;
+    total_count = total;
     return true;
 }
 

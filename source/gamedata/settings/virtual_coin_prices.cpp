@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kLowestPrice = 10;
-constexpr int kHighestPrice = 1000;
+constexpr int kHighestPrice = kHighestVirtualCoinPrice;
 constexpr int kWarningPrice = 500;
 constexpr int kPricePerCredit = 100;
 constexpr int kPercent = 100;

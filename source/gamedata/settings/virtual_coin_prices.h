@@ -23,6 +23,9 @@ enum class PlayKind {
     Generator = 18,
 };
 
+/// The dearest that anything is sold for, tax included.
+inline constexpr int kHighestVirtualCoinPrice = 1000;
+
 struct VirtualCoinPrice {
     int price = 0;
     /// The price is not simply the rated one: the coin price or a lower limit decided it.

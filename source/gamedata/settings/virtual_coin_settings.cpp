@@ -9,6 +9,7 @@
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/virtual_coin_prices.h"
 #include "host/ulm/options.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "platform/math/numbers.h"
 #include "platform/text/format.h"
@@ -27,6 +28,7 @@ constexpr int kReferenceByte = 3;
 constexpr int kLightStartPriceByte = 4;
 /// The other kinds follow from here in their order, two bytes each.
 constexpr int kStandardStartPriceByte = 10;
+constexpr const char* kOptionRecordName = "ulm_orbcoin_option.bin";
 
 int g_premiumStartRemaining = 0;
 bool g_premiumStartActive = false;
@@ -77,6 +79,52 @@ int GetPriceByte(PlayKind kind) {
                                         : kStandardStartPriceByte + 2 * (static_cast<int>(kind) - 1);
 }
 
+int PriceAt(const VirtualCoinOptionRecord& record, int byte) {
+    return record[byte] | record[byte + 1] << 8;
+}
+
+/// What `ApplyVirtualCoinSettings` writes: the flag, the rate, the reference and the prices; the rest stays 0.
+/// The rate is a percent cut to a byte, so any byte may be one.
+bool IsStoredByte(const VirtualCoinOptionRecord& record, int byte) {
+    if (byte == kEnabledByte)
+        return record[byte] <= 1;
+    if (byte == kBasicRateByte)
+        return true;
+    if (byte == kReferenceByte)
+        return record[byte] <= static_cast<std::uint8_t>(ReferenceToCredit::Expanded);
+    for (int index = 0; index <= static_cast<int>(PlayKind::Generator); ++index) {
+        const int first = GetPriceByte(static_cast<PlayKind>(index));
+        if (byte == first || byte == first + 1)
+            return PriceAt(record, first) <= kHighestVirtualCoinPrice;
+    }
+    return record[byte] == 0;
+}
+
+/// Logs a damaged record by name with its first wrong byte.
+bool IsSoundRecord(const VirtualCoinOptionRecord& record) {
+    for (int byte = 0; byte < std::ssize(record); ++byte) {
+        if (!IsStoredByte(record, byte)) {
+            zel_log_warning("VirtualCoinSettings",
+                            "%s is damaged: byte %d holds %d; the e-money options keep their defaults",
+                            kOptionRecordName, byte, record[byte]);
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The service charges by the record, so a damaged one is written again from nothing.
+VirtualCoinOptionRecord ReadOptionRecord() {
+    VirtualCoinOptionRecord record{};
+    if (ulm_orbcoin_get_option(record) != 0) {
+        zel_log_warning("VirtualCoinSettings",
+                        "%s is damaged: it is not %zu bytes; the e-money options keep their defaults",
+                        kOptionRecordName, record.size());
+        return {};
+    }
+    return IsSoundRecord(record) ? record : VirtualCoinOptionRecord{};
+}
+
 }  // namespace
 
 const VirtualCoinPattern& VirtualCoinSettings::GetPattern(int index) const {
@@ -98,9 +146,7 @@ bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSetting
 
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now) {
     const int pattern = GetVirtualCoinDayValue(block, now);
-    VirtualCoinOptionRecord record{};
-    if (ulm_orbcoin_get_option(record) != 0)
-        return false;
+    VirtualCoinOptionRecord record = ReadOptionRecord();
     g_premiumStartActive = IsPremiumStartTime(block, now);
 
     record[kEnabledByte] = 1;

@@ -278,6 +278,32 @@ TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     EXPECT_TRUE(log.Contains("cannot write"));
 }
 
+TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSaysSo) {
+    const std::string entry = test::Xml("history", {{"print_id", 3}, {"card_id", 7}, {"remain", 1}});
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t kept;
+    } cases[] = {
+        {"sound", "<zedizoz_card>" + entry + "<total_count __type=\"s32\">1</total_count></zedizoz_card>", 1},
+        {"cut short", "<zedizoz_card>" + entry + "<total_co", 0},
+        {"random bytes", std::string("\x8f\x01<\xff\x00zz", 7), 0},
+        {"a negative count", "<zedizoz_card>" + entry + "<test_count __type=\"s32\">-4</test_count></zedizoz_card>", 0},
+        {"a negative reprint count",
+         "<zedizoz_card>" + test::Xml("history", {{"print_id", 3}, {"remain", -1}}) + "</zedizoz_card>", 0},
+    };
+    for (const auto& c : cases) {
+        sandbox.Put("/dev/nvram/rc_history.xml", c.file);
+        const int logged = log.Count("rc_history.xml is damaged; the print history starts empty");
+        PrintHistoryList history;
+        EXPECT_TRUE(history.Load()) << c.name;
+        EXPECT_EQ(history.entries.size(), c.kept) << c.name;
+        EXPECT_EQ(log.Count("rc_history.xml is damaged; the print history starts empty") > logged, c.kept == 0)
+            << c.name;
+        EXPECT_EQ(history.total_count, c.kept == 0 ? 0 : 1) << c.name;
+    }
+}
+
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     EXPECT_EQ(GetPrintableCardCount(), 4);
     printer::SetMedia({.remaining = 3});

@@ -6,6 +6,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/virtual_coin_prices.h"
 #include "host/ulm/options.h"
+#include "host/ulm/orbcoin.h"
 #include "host/zel/fs.h"
 #include "platform/config.h"
 #include "tests/support/fake_service_link.h"
@@ -122,6 +123,44 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
         EXPECT_EQ(loaded.freeFirstPlay, c.byte >= 0) << c.name;
         // The credit service charges by the record, which holds sound values again.
         EXPECT_TRUE(ReadCreditOptionRecord()) << c.name;
+    }
+}
+
+TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
+    ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    VirtualCoinOptionRecord sound{};
+    ASSERT_EQ(ulm_orbcoin_get_option(sound), 0);
+    const int standardPrice = ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart);
+
+    struct Case {
+        const char* name;
+        int byte;  ///< -1 cuts the file short
+        std::uint8_t value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"enabled 2", 0, 2, "ulm_orbcoin_option.bin is damaged: byte 0 holds 2"},
+        {"an unknown reference", 3, 9, "byte 3 holds 9"},
+        {"a price over the highest", 11, 0x40, "byte 10 holds"},
+        {"a filler byte", 2, 1, "byte 2 holds 1"},
+        {"past the last price", 100, 255, "byte 100 holds 255"},
+        {"a truncated file", -1, 0, "ulm_orbcoin_option.bin is damaged: it is not 128 bytes"},
+    };
+    for (const Case& c : cases) {
+        VirtualCoinOptionRecord record = sound;
+        if (c.byte >= 0) {
+            record[c.byte] = c.value;
+            ASSERT_EQ(ulm_orbcoin_set_option(record), 0);
+        } else {
+            sandbox.Put("/dev/nvram/ulm_orbcoin_option.bin", std::string(40, '\x01'));
+        }
+        ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        // Written again from the settings alone.
+        VirtualCoinOptionRecord rewritten{};
+        ASSERT_EQ(ulm_orbcoin_get_option(rewritten), 0) << c.name;
+        EXPECT_EQ(rewritten, sound) << c.name;
+        EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart), standardPrice) << c.name;
     }
 }
 

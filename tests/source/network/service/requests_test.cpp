@@ -384,6 +384,31 @@ TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
     EXPECT_EQ(GetClockSkewText(100, 160) + GetClockSkewText(100, 161), ",Time:161");
 }
 
+TEST_F(Requests, NameNoRomCheckFromADamagedRecord) {
+    const auto record = [](const char* date, const char* result) {
+        return std::string("<romcheck><date __type=\"u32\">") + date + "</date><result __type=\"u8\">" + result +
+               "</result></romcheck>";
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        bool named;
+        bool damaged;
+    } cases[] = {
+        {"sound", record("1767225600", "1"), true, false},
+        {"never checked", record("1767225600", "0"), false, false},
+        {"an unknown result", record("1767225600", "9"), false, true},
+        {"banana", record("banana", "1"), false, true},
+        {"cut short", "<romcheck><date __type=\"u32\">17672", false, true},
+    };
+    for (const auto& c : cases) {
+        sandbox.Put("/dev/nvram/qm_rc.xml", c.file);
+        const int logged = log.Count("qm_rc.xml is damaged");
+        EXPECT_EQ(network::BuildHardwareLine().find(",RomCheck:1(") != std::string::npos, c.named) << c.name;
+        EXPECT_EQ(log.Count("qm_rc.xml is damaged") > logged, c.damaged) << c.name;
+    }
+}
+
 TEST(MegamixReport, GivesStarsByScoreAndGear) {
     MegamixSummary battle;
     battle.turns = {{87, 1, {{{500, 3}, {500, 3}}}}, {90, 2, {{{600, 1}, {500, 3}}}}, {90, 2, {{{0, 2}, {1, 0}}}}};
