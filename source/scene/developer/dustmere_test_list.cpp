@@ -1,4 +1,5 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/engine/glyph_font_pages.h"
 #include "scene/developer/engine/monitor_ddc_test.h"
 #include "scene/developer/engine/result_print_serif_test.h"
 #include "scene/developer/engine/sound_volume_test.h"
@@ -25,9 +26,9 @@ constexpr TestEntry kTestList[] = {
     {MakePage<CAbsentPage>, "VemRenderBuffer Test"},
     {MakePage<CAbsentPage>, "FontEx"},
     {MakePage<CAbsentPage>, "Test1"},
-    {MakePage<CAbsentPage>, "Font Rendering Performance Test"},
-    {MakePage<CAbsentPage>, "QZ2DFontManager Test"},
-    {MakePage<CAbsentPage>, "QZ2DFontManager IROIRO Trial"},
+    {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},
+    {MakePage<QZ2DFontManagerTest>, "QZ2DFontManager Test"},
+    {MakePage<QZ2DFontManagerTrial>, "QZ2DFontManager IROIRO Trial"},
     {MakePage<CAbsentPage>, "Information Scene Test"},
     {MakePage<CAbsentPage>, "Kazari Rotation Test"},
     {MakePage<CAbsentPage>, "Coin Consume Test"},
