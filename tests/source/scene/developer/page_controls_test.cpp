@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/key_table.h"
+#include "scene/developer/engine/kazari_rotation_test.h"
 #include "scene/developer/page_controls.h"
 #include "scene/developer/test_page.h"
 #include "scene/developer/viewer/vem_viewer_scene.h"
@@ -74,6 +75,13 @@ TEST(DeveloperPages, TheViewerSortsPackagesIntoCategories) {
     EXPECT_EQ(CVemViewerScene::CategoryOf("i_menu.ifs"), 2);
     for (const char* name : {"common/", "012.ifs", "0012_a.ifs", "x_i_.ifs"})
         EXPECT_EQ(CVemViewerScene::CategoryOf(name), 0) << name;
+}
+
+TEST(DeveloperPages, TheDecoratedTextTurnsAndPulses) {
+    using DustmereTest::KazariRotationTest;
+    EXPECT_EQ(KazariRotationTest::SizePercent(0), 0);
+    EXPECT_EQ(KazariRotationTest::SizePercent(25), 99);
+    EXPECT_FLOAT_EQ(KazariRotationTest::RotationDegrees(60), 20.0f);
 }
 
 }  // namespace
