@@ -215,6 +215,12 @@ TEST_F(Driver, AMegamixBattleOutlivesAVanishedRival) {
     DriveCabinets({peers / "steady.group", peers / "vanishing.group"});
 }
 
+// Switched off in the last piece, the rival leaves its last turns as it reported them, and the battle still ends.
+TEST_F(Driver, AMegamixBattleOutlivesARivalThatVanishesInTheLastPiece) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing_late.group"});
+}
+
 // Both cabinets of a megamix battle whose links fall silent play on to their results, each against a bot.
 TEST_F(Driver, AMegamixBattleOutlivesASilentRival) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
