@@ -55,12 +55,12 @@ class FullCabinet {
 public:
     FullCabinet() {
         std::string musics;
-        for (int id = 0; id < kMusicIdCount; ++id)
+        for (int id = 0; id < gamedata::kMusicIdCount; ++id)
             musics += MakeMusic(id);
         m_sandbox.Put("/vudo/others/music_db.xml", Xml({{"mdb", musics}}));
         CreateGameDataRegistry();
     }
-    ~FullCabinet() { DestroyGameDataRegistry(); }
+    ~FullCabinet() { gamedata::DestroyGameDataRegistry(); }
 
 private:
     test::Sandbox m_sandbox{test::Sandbox::Data::Built};
@@ -70,16 +70,16 @@ private:
 void LoadMusicDb(benchmark::State& state) {
     const FullCabinet cabinet;
     for (auto _ : state)
-        GameData<CMusicInfoGameData>().LoadMusicDb();
+        gamedata::GameData<CMusicInfoGameData>().LoadMusicDb();
 }
 BENCHMARK(LoadMusicDb)->Unit(benchmark::kMillisecond);
 
 void UpdateAllLockFlags(benchmark::State& state) {
     const FullCabinet cabinet;
-    GameData<CCatalogInfoGameData>().UpdateUnlocks();
-    GameData<CMusicRecordGameData>().SetRulesSkillLevel(0);
+    gamedata::GameData<CCatalogInfoGameData>().UpdateUnlocks();
+    gamedata::GameData<CMusicRecordGameData>().SetRulesSkillLevel(0);
     for (auto _ : state)
-        GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+        gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
 }
 BENCHMARK(UpdateAllLockFlags)->Unit(benchmark::kMillisecond);
 
@@ -92,12 +92,12 @@ BENCHMARK(UpdateStatistics)->Unit(benchmark::kMillisecond);
 
 void RateCountAndTestAchievements(benchmark::State& state) {
     const FullCabinet cabinet;
-    for (std::uint32_t rating = 0; ChartRecord & record : GameData<CMusicRecordGameData>().GetChartRecords())
+    for (std::uint32_t rating = 0; ChartRecord & record : gamedata::GameData<CMusicRecordGameData>().GetChartRecords())
         record.rating = ++rating % 400;
     for (auto _ : state) {
         UpdateBestKelvance();
         UpdatePlayerStatistics();
-        benchmark::DoNotOptimize(FindNewAchievements(ConditionSource::ChartRecords));
+        benchmark::DoNotOptimize(gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords));
     }
 }
 BENCHMARK(RateCountAndTestAchievements)->Unit(benchmark::kMillisecond);

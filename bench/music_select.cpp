@@ -50,27 +50,27 @@ class FullList {
 public:
     FullList() {
         std::string musics;
-        for (int id = 0; id < kMusicIdCount; ++id)
+        for (int id = 0; id < gamedata::kMusicIdCount; ++id)
             musics += MakeMusic(id);
         m_sandbox.Put("/vudo/others/music_db.xml", Xml({{"mdb", musics}}));
         CreateGameDataRegistry();
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
         // A standard start on the larger cabinet offers all eight sorts.
         GetApplicationConfig().SetString("AppMode", "WLK");
-        GetCreditState().startType = StartType::Standard;
+        gamedata::GetCreditState().startType = gamedata::StartType::Standard;
         std::uint32_t score = 0;
-        for (ChartRecord& record : GameData<CMusicRecordGameData>().GetChartRecords()) {
+        for (ChartRecord& record : gamedata::GameData<CMusicRecordGameData>().GetChartRecords()) {
             record.lockFlags = 0;
             record.score1 = (score += 7919) % 10'000'000;
             record.exScore1 = score % 4001;
-            record.clear1 = static_cast<ClearType>(score % 6);
-            record.grade1 = static_cast<ScoreGrade>(score % 11);
+            record.clear1 = static_cast<gamedata::ClearType>(score % 6);
+            record.grade1 = static_cast<gamedata::ScoreGrade>(score % 11);
         }
     }
     ~FullList() {
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         GetApplicationConfig().SetString("AppMode", "QXR");
-        GetCreditState() = {};
+        gamedata::GetCreditState() = {};
     }
 
     /// The list as it stands after its in state: built and taking input.

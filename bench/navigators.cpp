@@ -71,7 +71,7 @@ void IdleModelFrame(benchmark::State& state) {
     }
     CLive2DManager::GetInstance().Release();
     platform::ReleaseBackgroundWorkerPool();
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
     QZ2D::Terminate();
 }
 

@@ -27,7 +27,7 @@ const GameWorldQXR* FindWorld() {
 
 void StartTrack(CApp& app) {
     app::RequestSceneStart(framework::SceneId::Game,
-                           [] { return framework::SceneValue::Of(*MakeNextStageData(kTrack)); });
+                           [] { return framework::SceneValue::Of(*gamedata::MakeNextStageData(kTrack)); });
     test::RunUntil(app, [] {
         if (app::IsSceneStartPending())
             app::UnwindForSceneStart();

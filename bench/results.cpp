@@ -16,8 +16,8 @@ StageRecord PerfectTrack(int number) {
     StageRecord stage;
     stage.musicId = 87;
     stage.difficulty = 2;
-    stage.clearType = ClearType::Perfect;
-    stage.grade = ScoreGrade::S;
+    stage.clearType = gamedata::ClearType::Perfect;
+    stage.grade = gamedata::ScoreGrade::S;
     stage.score = 10'000'000;
     stage.exScore = 2000;
     stage.maxChain = 782;
@@ -34,7 +34,7 @@ void SceneFrame(benchmark::State& state, framework::SceneId scene, int tracks) {
             return state.SkipWithError("the game does not boot");
         app::RequestSceneStart(scene, [tracks] {
             for (int track = 1; track <= tracks; ++track)
-                GetStageResults().AddStage(PerfectTrack(track));
+                gamedata::GetStageResults().AddStage(PerfectTrack(track));
             return framework::SceneValue();
         });
         test::RunUntil(app, [] {

@@ -60,15 +60,15 @@ class FullDatabase {
 public:
     FullDatabase() {
         std::string musics;
-        for (int id = 0; id < kMusicIdCount; ++id)
+        for (int id = 0; id < gamedata::kMusicIdCount; ++id)
             musics += MakeMusic(id);
         m_sandbox.Put("/vudo/others/music_db.xml", Xml({{"mdb", musics}}));
         CreateGameDataRegistry();
-        GetPlayerInfo().hasCard = true;
-        for (ChartRecord& record : GameData<CMusicRecordGameData>().GetChartRecords())
+        gamedata::GetPlayerInfo().hasCard = true;
+        for (ChartRecord& record : gamedata::GameData<CMusicRecordGameData>().GetChartRecords())
             record.lockFlags = 0;
     }
-    ~FullDatabase() { DestroyGameDataRegistry(); }
+    ~FullDatabase() { gamedata::DestroyGameDataRegistry(); }
 
 private:
     test::Sandbox m_sandbox{test::Sandbox::Data::Built};

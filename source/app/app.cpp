@@ -113,8 +113,8 @@ bool CApp::InitSystems() {
     GetErrorStatus().SetVisible(true);
     IOUtility::ConnectSettingsToDevices();
     network::CreateNetworkSystem(network::MakeMatchingService());
-    SetBattleMatchingSource(&network::GetBattleMatchingSource());
-    GetReportSources().battle = &GetBattleReportSource();
+    gamedata::SetBattleMatchingSource(&network::GetBattleMatchingSource());
+    gamedata::GetReportSources().battle = &gamedata::GetBattleReportSource();
     CLive2DManager::GetInstance().Start(m_screens.GetDevice());
     return InitProcesses();
 }
@@ -130,8 +130,8 @@ void CApp::Term() {
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
     CLive2DManager::GetInstance().Release();
-    GetReportSources().battle = nullptr;
-    SetBattleMatchingSource(nullptr);
+    gamedata::GetReportSources().battle = nullptr;
+    gamedata::SetBattleMatchingSource(nullptr);
     network::DestroyNetworkSystem();
     CServerDataUpdater::GetInstance().Reset();
     network::TermServiceRequests();

@@ -67,8 +67,8 @@ void WatchShopClosing() {
 }
 
 void WatchVirtualCoinDay() {
-    if (const auto* settings = FindGameData<CCabinetSettingGameData>())
-        UpdateVirtualCoinDay(settings->virtualCoin, GetWallClockTime());
+    if (const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
+        gamedata::UpdateVirtualCoinDay(settings->virtualCoin, gamedata::GetWallClockTime());
 }
 
 PerformanceMonitor::DrawFigures CollectDrawFigures() {
@@ -159,7 +159,7 @@ void CApp::Update() {
 }
 
 void CApp::WatchHeadphones() {
-    auto* player = FindGameData<CPlayerSettingGameData>();
+    auto* player = gamedata::FindGameData<CPlayerSettingGameData>();
     if (!player)
         return;
     const bool connected = IOUtility::IsHeld(IO::Switch::Headphones) && !IOUtility::IsHeld(IO::Switch::Recorder);

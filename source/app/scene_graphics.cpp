@@ -44,7 +44,7 @@ const SceneGraphics& FindSceneGraphics(framework::SceneId id) {
 
 /// After a result it is known already which of its followers cannot come.
 bool IsRuledOutAfterResult(framework::SceneId follower) {
-    const CStageResultGameData& stages = GetStageResults();
+    const CStageResultGameData& stages = gamedata::GetStageResults();
     if (stages.GetStageCount() == 0)
         return false;
     if (!stages.HasNextStage() && !stages.CanGrantExtraTrack())

@@ -20,7 +20,8 @@ public:
     bool HasSomethingToOffer() const override { return !m_generator.IsUnavailable(); }
     /// Until the player has opened it since the newest generator came.
     bool IsNew() const override {
-        return GetPlayerParam(Param::NewestSeenItemGenerator) < m_generator.GetItemTable().GetMaxGeneratorId();
+        return gamedata::GetPlayerParam(Param::NewestSeenItemGenerator) <
+               m_generator.GetItemTable().GetMaxGeneratorId();
     }
 
 private:

@@ -36,6 +36,6 @@ void CScene::ReleaseScreen(bool releaseLayers) {
 }
 
 void CScene::SaveSwitchCounters() {
-    if (const auto* settings = FindGameData<CCabinetSettingGameData>())
-        SaveCabinetBlock(settings->switchCounters);
+    if (const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
+        gamedata::SaveCabinetBlock(settings->switchCounters);
 }

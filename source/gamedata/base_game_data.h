@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gamedata {
+
 /// The place of each record in the registry. Records are initialised and torn down in this order.
 enum class GameDataSlot {
     CabinetSetting = 0,
@@ -40,6 +42,8 @@ enum class GameDataSlot {
     Statistics = 35,
 };
 inline constexpr int kGameDataSlotCount = 36;
+
+}  // namespace gamedata
 
 /// Base of every record. A record class names its place as `static constexpr GameDataSlot kSlot`;
 /// its constructor reads no file and no other record.

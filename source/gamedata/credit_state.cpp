@@ -7,6 +7,8 @@ ApplicationPhase g_applicationPhase = ApplicationPhase::Service;
 
 }  // namespace
 
+namespace gamedata {
+
 CreditState& GetCreditState() {
     return g_creditState;
 }
@@ -18,3 +20,5 @@ ApplicationPhase GetApplicationPhase() {
 void SetApplicationPhase(ApplicationPhase phase) {
     g_applicationPhase = phase;
 }
+
+}  // namespace gamedata

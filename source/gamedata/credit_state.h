@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gamedata {
+
 /// What the player chose at mode select.
 enum class GameMode : std::uint32_t {
     Normal = 0,
@@ -32,6 +34,8 @@ enum class StartType : std::uint32_t {
     None = 11,
 };
 
+}  // namespace gamedata
+
 /// Where the cabinet stands in its cycle; decides which notices and banners may show.
 enum class ApplicationPhase : std::int32_t {
     Service = 0,  ///< Boot, update and the test menus.
@@ -43,8 +47,8 @@ enum class ApplicationPhase : std::int32_t {
 
 /// The running credit, as card entry and mode select set it up. Written on the main thread.
 struct CreditState {
-    GameMode gameMode = GameMode::Normal;
-    StartType startType = StartType::Light;
+    gamedata::GameMode gameMode = gamedata::GameMode::Normal;
+    gamedata::StartType startType = gamedata::StartType::Light;
     /// From the service's load or play-start answer; 0 while no play was started.
     std::uint32_t playId = 0;
     /// Tracks of this credit that ended in a crash. Its low byte is the next track's save bonus.
@@ -68,17 +72,25 @@ struct CreditState {
     std::uint32_t previousPlayTime = 0;
 };
 
+namespace gamedata {
+
 CreditState& GetCreditState();
 
-inline GameMode CurrentGameMode() {
-    return GetCreditState().gameMode;
+}  // namespace gamedata
+
+inline gamedata::GameMode CurrentGameMode() {
+    return gamedata::GetCreditState().gameMode;
 }
-inline StartType CurrentStartType() {
-    return GetCreditState().startType;
+inline gamedata::StartType CurrentStartType() {
+    return gamedata::GetCreditState().startType;
 }
 inline std::uint32_t CurrentPlayId() {
-    return GetCreditState().playId;
+    return gamedata::GetCreditState().playId;
 }
+
+namespace gamedata {
 
 ApplicationPhase GetApplicationPhase();
 void SetApplicationPhase(ApplicationPhase phase);
+
+}  // namespace gamedata

@@ -7,6 +7,8 @@ namespace detail {
 inline std::atomic<int> g_dataTableGeneration{1};
 }
 
+namespace gamedata {
+
 /// A constant table that is read from the data at its first use, on whichever thread that is.
 template <class Table>
 class DataTable {
@@ -37,3 +39,5 @@ private:
 inline void ForgetDataTables() {
     ++detail::g_dataTableGeneration;
 }
+
+}  // namespace gamedata

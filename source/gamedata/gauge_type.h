@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gamedata {
+
 /// The gauge of a stage, as it is stored and sent. The two graded gauges have one value for each level.
 enum class GaugeType : std::uint8_t {
     Normal = 0,
@@ -23,3 +25,5 @@ constexpr bool IsSurgingRateGauge(GaugeType type) {
 constexpr bool IsHexadicRateGauge(GaugeType type) {
     return type >= GaugeType::HexadicRateFirst && type <= GaugeType::HexadicRateLast;
 }
+
+}  // namespace gamedata

@@ -4,6 +4,8 @@
 
 #include "platform/text/characters.h"
 
+namespace gamedata {
+
 std::string ReadStoredText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {
     return std::string(platform::CutToBytes(node.GetText(path), maxBytes));
 }
@@ -24,3 +26,5 @@ std::uint32_t ReadServiceTime(platform::PropertyNode node, std::string_view path
     constexpr std::uint64_t kMillisecondsPerSecond = 1000;
     return static_cast<std::uint32_t>(node.Get<std::uint64_t>(path) / kMillisecondsPerSecond);
 }
+
+}  // namespace gamedata

@@ -7,6 +7,8 @@
 
 #include "platform/property.h"
 
+namespace gamedata {
+
 // How the records read texts and times. Every limit is in bytes of code page 932, without a terminator, and no cut
 // splits a character.
 
@@ -21,3 +23,5 @@ std::string ReadServiceText(platform::PropertyNode node, std::string_view path, 
 bool OverrideWithServiceText(platform::PropertyNode node, std::string_view path, std::string& text);
 /// A time that the service sends in milliseconds since 1970, as whole seconds; 0 when it is missing.
 std::uint32_t ReadServiceTime(platform::PropertyNode node, std::string_view path);
+
+}  // namespace gamedata

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-std::array<std::unique_ptr<CBaseGameData>, kGameDataSlotCount> GameDataRegistry::s_records;
+std::array<std::unique_ptr<CBaseGameData>, gamedata::kGameDataSlotCount> GameDataRegistry::s_records;
 
-void GameDataRegistry::Install(GameDataSlot slot, std::unique_ptr<CBaseGameData> record) {
+void GameDataRegistry::Install(gamedata::GameDataSlot slot, std::unique_ptr<CBaseGameData> record) {
     s_records[static_cast<int>(slot)] = std::move(record);
 }

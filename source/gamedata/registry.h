@@ -9,13 +9,15 @@
 class GameDataRegistry {
 public:
     /// The record of a slot; null before the registry is created and after teardown.
-    static CBaseGameData* Find(GameDataSlot slot) { return s_records[static_cast<int>(slot)].get(); }
+    static CBaseGameData* Find(gamedata::GameDataSlot slot) { return s_records[static_cast<int>(slot)].get(); }
     /// Puts a record into a slot, without initialising it.
-    static void Install(GameDataSlot slot, std::unique_ptr<CBaseGameData> record);
+    static void Install(gamedata::GameDataSlot slot, std::unique_ptr<CBaseGameData> record);
 
 private:
-    static std::array<std::unique_ptr<CBaseGameData>, kGameDataSlotCount> s_records;
+    static std::array<std::unique_ptr<CBaseGameData>, gamedata::kGameDataSlotCount> s_records;
 };
+
+namespace gamedata {
 
 /// The record of a class, or null while there is none: for code that may run before boot is over.
 template <class Record>
@@ -29,11 +31,18 @@ Record& GameData() {
     return *FindGameData<Record>();
 }
 
+}  // namespace gamedata
+
 // The records' life, defined in records/, the one topic that knows every record.
 
 /// Creates every record, then initialises them in slot order. Main thread, once at boot.
 void CreateGameDataRegistry();
 /// Forgets the player and the credit between two plays; what belongs to the cabinet stays.
 void ResetAllGameData();
+
+namespace gamedata {
+
 /// Clears and destroys the records in slot order, which saves the bookkeeping once more.
 void DestroyGameDataRegistry();
+
+}  // namespace gamedata

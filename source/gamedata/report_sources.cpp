@@ -1,5 +1,7 @@
 #include "gamedata/report_sources.h"
 
+namespace gamedata {
+
 ReportSources& GetReportSources() {
     static ReportSources sources;
     return sources;
@@ -9,3 +11,5 @@ std::vector<int> GetUnprintedCardIds() {
     const IPrintReportSource* prints = GetReportSources().prints;
     return prints ? prints->GetUnprintedCardIds() : std::vector<int>();
 }
+
+}  // namespace gamedata

@@ -10,6 +10,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 // What the requests and logs take from the battles, the track generator and the print queue. Main thread only.
 
 /// A megamix battle as it was played. A member's column is the peer id.
@@ -74,3 +76,5 @@ ReportSources& GetReportSources();
 
 /// Empty without a print queue.
 std::vector<int> GetUnprintedCardIds();
+
+}  // namespace gamedata

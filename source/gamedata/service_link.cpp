@@ -2,9 +2,11 @@
 
 namespace {
 
-IServiceLink* g_serviceLink = nullptr;
+gamedata::IServiceLink* g_serviceLink = nullptr;
 
 }  // namespace
+
+namespace gamedata {
 
 void SetServiceLink(IServiceLink* link) {
     g_serviceLink = link;
@@ -13,3 +15,5 @@ void SetServiceLink(IServiceLink* link) {
 IServiceLink* GetServiceLink() {
     return g_serviceLink;
 }
+
+}  // namespace gamedata

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace gamedata {
+
 /// The status word of a request to the online service.
 enum class ServiceRequestStatus : std::uint16_t { Succeeded = 0, Pending = 1, Failed = 0xFFFF };
 
@@ -31,3 +33,5 @@ public:
 void SetServiceLink(IServiceLink* link);
 /// Null while no client is connected.
 IServiceLink* GetServiceLink();
+
+}  // namespace gamedata

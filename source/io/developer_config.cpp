@@ -61,7 +61,7 @@ DeveloperConfig& GetDeveloperConfig() {
 }  // namespace io
 
 void LoadDeveloperConfig() {
-    g_config = {.isDeveloper = GetTestLocationKind() != TestLocationKind::None};
+    g_config = {.isDeveloper = GetTestLocationKind() != gamedata::TestLocationKind::None};
     if (const auto text = g_config.isDeveloper ? zel::ReadFile("..\\config.txt") : std::nullopt)
         io::ParseDeveloperConfig(*text);
     else
@@ -82,7 +82,7 @@ void ParseDeveloperConfig(std::string_view text) {
 }  // namespace io
 
 void SetAgingMode(std::uint32_t mode) {
-    g_config.agingMode = GetTestLocationKind() == TestLocationKind::Second ? mode : 0;
+    g_config.agingMode = GetTestLocationKind() == gamedata::TestLocationKind::Second ? mode : 0;
     IO::GetDeviceHub().GetAging().SetEnabled(g_config.agingMode != 0);
 }
 

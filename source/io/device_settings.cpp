@@ -16,7 +16,7 @@ namespace {
 constexpr Switch kCountedSwitches[] = {Switch::Start, Switch::BtA, Switch::BtB, Switch::BtC,
                                        Switch::BtD,   Switch::FxL, Switch::FxR};
 
-class HubDevices final : public ICabinetDevices {
+class HubDevices final : public gamedata::ICabinetDevices {
 public:
     void EnsureDeviceHub() override { IO::GetDeviceHub(); }
 
@@ -64,11 +64,11 @@ public:
 
 void ConnectSettingsToDevices() {
     static HubDevices devices;
-    SetCabinetDevices(&devices);
+    gamedata::SetCabinetDevices(&devices);
 }
 
 void CountSwitchPresses() {
-    auto* settings = FindGameData<CCabinetSettingGameData>();
+    auto* settings = gamedata::FindGameData<CCabinetSettingGameData>();
     if (!settings)
         return;
     for (std::size_t i = 0; i < std::size(kCountedSwitches); ++i) {
@@ -79,7 +79,7 @@ void CountSwitchPresses() {
 }
 
 bool IsPrintingAllowed() {
-    const auto* settings = FindGameData<CCabinetSettingGameData>();
+    const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>();
     return settings && GetEffectivePrinterUse(settings->printer);
 }
 

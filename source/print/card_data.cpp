@@ -100,7 +100,7 @@ CardLayout GetCardLayout(const ZedizozCardEntry& card) {
 }
 
 const ZedizozCardEntry* FindPrintableCard(int cardId) {
-    const ZedizozCardEntry* card = FindZedizozCard(cardId);
+    const ZedizozCardEntry* card = gamedata::FindZedizozCard(cardId);
     return card && card->id == cardId ? card : nullptr;
 }
 

@@ -54,7 +54,7 @@ NavigatorCommentTable LoadTable() {
 }
 
 const Navigator& GetNavigator(int slot) {
-    static DataTable<NavigatorCommentTable> table(LoadTable);
+    static gamedata::DataTable<NavigatorCommentTable> table(LoadTable);
     return (*table)[IsNavigatorSlot(slot) ? slot : 0];
 }
 

@@ -20,7 +20,7 @@ constexpr std::uint32_t kSettleMs = 5000;
 constexpr std::uint32_t kRetryMs = 5000;
 
 CRealGeneratorGameData& Queue() {
-    return GameData<CRealGeneratorGameData>();
+    return gamedata::GameData<CRealGeneratorGameData>();
 }
 
 bool IsReleased(print::ReleaseRow row, print::PrintState state) {
@@ -43,11 +43,12 @@ std::optional<network::CoinStatistic> StatisticOf(const PrintJob& job) {
 
 /// The service keeps the history of card players.
 void RecordForGuest(const PrintJob& job) {
-    if (job.kind == print::PrintKind::Test || job.kind == print::PrintKind::MediaChange || GetPlayerInfo().hasCard)
+    if (job.kind == print::PrintKind::Test || job.kind == print::PrintKind::MediaChange ||
+        gamedata::GetPlayerInfo().hasCard)
         return;
     Queue().localHistory.Add({.card_id = job.card->id,
                               .print_id = job.printId,
-                              .print_time = GetWallClockTime(),
+                              .print_time = gamedata::GetWallClockTime(),
                               .options = job.options,
                               .oc_type = job.output.mode,
                               .oc_param = static_cast<int>(job.output.factor)});

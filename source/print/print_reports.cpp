@@ -15,7 +15,7 @@ namespace {
 constexpr char kJobNode[] = "zedizoz_card";
 
 int GetTicketId(int generatorId) {
-    const GeneratorTypeInfo* generator = GameData<CGeneratorTypeInfoData>().Find(generatorId);
+    const GeneratorTypeInfo* generator = gamedata::GameData<CGeneratorTypeInfoData>().Find(generatorId);
     return generator ? static_cast<int>(generator->ticketItem) : 0;
 }
 
@@ -36,9 +36,9 @@ void WriteJob(platform::PropertyNode node, int index, const PrintJob& job) {
 }
 
 /// The service has booked the print, so its figure needs no saving.
-void TakeBalance(ItemType type, int id, int value) {
-    if (PlayerItem* item = GetPlayerItems().FindItem(type, static_cast<std::uint32_t>(id))) {
-        item->state = std::max(item->state, ItemState::Opened);
+void TakeBalance(gamedata::ItemType type, int id, int value) {
+    if (PlayerItem* item = gamedata::GetPlayerItems().FindItem(type, static_cast<std::uint32_t>(id))) {
+        item->state = std::max(item->state, gamedata::ItemState::Opened);
         item->param = item->loadedParam = static_cast<std::uint32_t>(value);
         item->changed = false;
     }
@@ -88,10 +88,10 @@ void CRealGeneratorGameData::ReadPrintReply(platform::PropertyNode reply) {
         const int ticket = node.Require("ticket_id");
         const int count = node.Require("param");
         if (ticket != 0)
-            TakeBalance(ItemType::Ticket, ticket, count);
+            TakeBalance(gamedata::ItemType::Ticket, ticket, count);
     }
     for (const platform::PropertyNode node : reply.All("after_power"))
-        TakeBalance(ItemType::GeneratorCounter, node.Require("generator_id"), node.Require("param"));
+        TakeBalance(gamedata::ItemType::GeneratorCounter, node.Require("generator_id"), node.Require("param"));
 }
 
 void CRealGeneratorGameData::ReadPrintHistory(platform::PropertyNode reply) {

@@ -53,13 +53,13 @@ CRealGeneratorGameData::CRealGeneratorGameData(std::unique_ptr<print::ICardCompo
     : m_composer(std::move(composer)) {
     ClearServiceHistory();
     IO::GetCardPrinter().SetQueue(this);
-    GetReportSources().prints = this;
+    gamedata::GetReportSources().prints = this;
     IOUtility::SetFailedPrintQuery([this] { return HasJob(print::PrintState::Failed); });
 }
 
 CRealGeneratorGameData::~CRealGeneratorGameData() {
     IOUtility::SetFailedPrintQuery({});
-    GetReportSources().prints = nullptr;
+    gamedata::GetReportSources().prints = nullptr;
     IO::GetCardPrinter().SetQueue(nullptr);
 }
 
@@ -222,10 +222,10 @@ void InstallPrintQueue(std::unique_ptr<ICardComposer> composer) {
 }  // namespace print
 
 int GetPrintableCardCount() {
-    const PrinterSettings& settings = GameData<CCabinetSettingGameData>().printer;
+    const gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
     if (!GetEffectivePrinterUse(settings))
         return 0;
     const int limit = std::min(static_cast<int>(settings.mode) + 1, kMostCardsPerPlay);
-    const int reserved = static_cast<int>(GetPlayerInfo().printedCardCount);
+    const int reserved = static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
     return std::max(std::min(IO::GetCardPrinter().GetRemainingCount() - reserved, limit), 0);
 }

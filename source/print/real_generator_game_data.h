@@ -13,9 +13,11 @@
 
 /// The print queue and the print histories. While it exists the printer drives it, and the service requests and the
 /// status light read it. Main thread only.
-class CRealGeneratorGameData final : public CBaseGameData, public qzio::IPrintQueue, public IPrintReportSource {
+class CRealGeneratorGameData final : public CBaseGameData,
+                                     public qzio::IPrintQueue,
+                                     public gamedata::IPrintReportSource {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::RealGenerator;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::RealGenerator;
     static constexpr int kJobCount = 32;
     /// Composing would stall a track, so the play scene pauses the queue for this long, or until it ends.
     static constexpr int kPlayPauseFrames = 10800;

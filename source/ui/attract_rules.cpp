@@ -21,7 +21,7 @@ using namespace ShopClosingUtilitySpace;
 
 void UpdateCoinBlocker(bool force) {
     static std::pair<bool, std::uint32_t> last;
-    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation(), GetWallClockTime()};
+    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation(), gamedata::GetWallClockTime()};
     if (force || now != last)
         IOUtility::SetCoinBlocker(now.first);
     last = now;
@@ -45,7 +45,7 @@ bool HasStoreInformation() {
 
 int GetAttractVolume() {
     constexpr int kVolumes[] = {0, 12, 25, 38, 50, 63, 76, 88, 101, 114, 127};
-    return kVolumes[std::min(GameData<CCabinetSettingGameData>().sound.attractVolume,
+    return kVolumes[std::min(gamedata::GameData<CCabinetSettingGameData>().sound.attractVolume,
                              SoundSettings::kMaxAttractVolume)];
 }
 

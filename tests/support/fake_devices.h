@@ -10,7 +10,7 @@
 namespace test {
 
 /// Devices that note what they are set to.
-class FakeDevices final : public ICabinetDevices {
+class FakeDevices final : public gamedata::ICabinetDevices {
 public:
     void EnsureDeviceHub() override {}
     std::vector<IndexedCameraProperty> GetCameraProperties() override { return {{7, {4600, true}}, {10, {1, true}}}; }

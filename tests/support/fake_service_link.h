@@ -12,13 +12,13 @@
 namespace test {
 
 /// An online service whose answers the test gives.
-class FakeServiceLink final : public IServiceLink {
+class FakeServiceLink final : public gamedata::IServiceLink {
 public:
     void EnqueueCommonRequest() override {
         ++requestCount;
-        status = ServiceRequestStatus::Pending;
+        status = gamedata::ServiceRequestStatus::Pending;
     }
-    ServiceRequestStatus GetCommonRequestStatus() const override { return status; }
+    gamedata::ServiceRequestStatus GetCommonRequestStatus() const override { return status; }
     void EnqueueLogRequest(std::string_view category, std::string_view message) override {
         logLines.push_back(std::string(category).append(": ").append(message));
     }
@@ -37,7 +37,7 @@ public:
     int requestCount = 0;
     std::map<std::string, std::string> statusTexts;
     std::vector<std::string> logLines;
-    ServiceRequestStatus status = ServiceRequestStatus::Failed;
+    gamedata::ServiceRequestStatus status = gamedata::ServiceRequestStatus::Failed;
     std::function<void()> onUpdate = [] {};
     /// The year, the count and the days.
     std::vector<std::int16_t> calendar;

@@ -32,7 +32,7 @@ protected:
         framework::MeasureFrameDelta();
         Resize(1080, 1920);
         CreateGameDataRegistry();
-        GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
+        gamedata::GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
         GraphicUtility::StartPackageLoader();
         qz2d::LoadLanguagePacks(platform::RegionCode::A);
         ASSERT_TRUE(GraphicUtility::LoadIfsList(std::array{16, 17, 311, 312, 313, 314, 324, 339}));
@@ -43,7 +43,7 @@ protected:
         renderers.clear();
         scene.reset();
         GraphicUtility::StopPackageLoader();
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         TextStage::TearDown();
     }
 

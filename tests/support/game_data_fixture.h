@@ -25,21 +25,21 @@ namespace test {
 /// A cabinet with empty storage and a stepped clock. A test puts its files there, then calls Boot.
 class GameDataTest : public ::testing::Test {
 protected:
-    explicit GameDataTest(Sandbox::Data data = Sandbox::Data::Empty) : sandbox(data) { ForgetDataTables(); }
+    explicit GameDataTest(Sandbox::Data data = Sandbox::Data::Empty) : sandbox(data) { gamedata::ForgetDataTables(); }
 
     ~GameDataTest() override {
-        DestroyGameDataRegistry();
-        ClearEventParams();
-        GetCreditState() = {};
+        gamedata::DestroyGameDataRegistry();
+        gamedata::ClearEventParams();
+        gamedata::GetCreditState() = {};
         gamedata::SetPlayContext(nullptr);
-        SetServiceLink(nullptr);
-        SetCabinetDevices(nullptr);
+        gamedata::SetServiceLink(nullptr);
+        gamedata::SetCabinetDevices(nullptr);
     }
 
     /// Also restarts a cabinet that is running.
     static void Boot() {
-        DestroyGameDataRegistry();
-        ForgetDataTables();
+        gamedata::DestroyGameDataRegistry();
+        gamedata::ForgetDataTables();
         CreateGameDataRegistry();
     }
 

@@ -29,7 +29,7 @@ protected:
 
     void TearDown() override {
         GraphicUtility::StopPackageLoader();
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         TextStage::TearDown();
     }
 

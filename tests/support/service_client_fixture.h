@@ -26,7 +26,7 @@ protected:
     void Restart() {
         network::TermServiceRequests();
         ulm_exit();
-        GetCreditState() = {};
+        gamedata::GetCreditState() = {};
         InitServiceRequests();
         Boot();
     }
@@ -61,14 +61,14 @@ protected:
         ResetPlayerRequests();
         ASSERT_EQ(ServiceRig::LogIn(card), UlmCardStatus::Ok);
         ASSERT_TRUE(load());
-        if (GetPlayerInfo().result == ProfileResult::New) {
+        if (gamedata::GetPlayerInfo().result == gamedata::ProfileResult::New) {
             ASSERT_TRUE(Succeeds<COrbServGameNew>(OrbinetSetRequestGameNew(name)));
             ASSERT_TRUE(load());
         }
         ASSERT_TRUE(Succeeds<COrbServGameLoadMusic>(OrbinetSetRequestGameMusicDataLoad()));
         ASSERT_TRUE(Succeeds<COrbServGameLoadRival>(OrbinetSetRequestGameRivalDataLoad()));
-        GameData<CPlayerParamGameData>().TakeOverLoadedParams();
-        GetPlayerInfo().hasCard = true;
+        gamedata::GameData<CPlayerParamGameData>().TakeOverLoadedParams();
+        gamedata::GetPlayerInfo().hasCard = true;
     }
 
     int Sends(const std::string& method) const { return log.Count("game.qm6_" + method + ":"); }

@@ -95,7 +95,7 @@ bool Session::TryRunFrame() {
 void Session::RecordNewStages() {
     constexpr float kPercent = 100;
     constexpr double kMicroseconds = 1000;
-    const auto* results = FindGameData<CStageResultGameData>();
+    const auto* results = gamedata::FindGameData<CStageResultGameData>();
     const int count = results ? results->GetStageCount() : 0;
     for (int index = std::exchange(m_stagesInCredit, count); index < count; ++index) {
         const StageRecord& stage = *results->GetStage(index);

@@ -60,7 +60,7 @@ constexpr int kStartUpFrames = 2;
 
 void PreloadTitleWordGlyphs() {
     std::vector<std::string> words;
-    for (const auto& [id, word] : GameData<CAkaNameGameData>().GetWords())
+    for (const auto& [id, word] : gamedata::GameData<CAkaNameGameData>().GetWords())
         words.push_back(word);
     AkaNameFontUtility::PreloadAllCharacters(words);
 }
@@ -97,14 +97,14 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();
     app::InstallEventModes();
-    FinishBackupDataInitialization();
+    gamedata::FinishBackupDataInitialization();
     GetAcMarkerNumber();
     // Not before the service can tell where the cabinet stands.
     LoadDeveloperConfig();
     app::RequestConfiguredSceneStart();
-    LoadPresentDb();
+    gamedata::LoadPresentDb();
 
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     IOUtility::SetCoinCounterEnabled(true);
     IOUtility::CreateKnobTickPads();
     ApplyCameraSettings(settings.camera);
@@ -113,7 +113,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
 
     for (const framework::SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
-    SetApplicationPhase(ApplicationPhase::Service);
+    gamedata::SetApplicationPhase(ApplicationPhase::Service);
     GetNoticeTicker().Initialize();
 
     ResetAllGameData();
@@ -145,7 +145,7 @@ void CAppMainFlow::OnDetach() {
     CMenuBG2::ReleaseInstance();
     // The generated track's files are unmounted while the file system still stands.
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
 }
 
 void CAppMainFlow::OnUpdate(bool childReturned, const framework::SceneValue& result) {

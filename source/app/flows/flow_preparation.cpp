@@ -41,7 +41,7 @@ void ForgetCredit() {
     network::GetNetworkSystem().Reset();
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
-    IsExtraStagePending() = false;
+    gamedata::IsExtraStagePending() = false;
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->ResetPages();
 }
@@ -55,7 +55,7 @@ void RestoreDefaultVoices() {
 
 void RestoreDefaultCrew() {
     RestoreDefaultVoices();
-    live2d::PreloadSharedCrew(kDefaultCrew, framework::ToNumber(framework::SceneId::CardEntry));
+    live2d::PreloadSharedCrew(gamedata::kDefaultCrew, framework::ToNumber(framework::SceneId::CardEntry));
 }
 
 void EmptyFullGlyphCaches() {
@@ -71,7 +71,7 @@ void PrepareForAttract() {
     RestoreDefaultCrew();
     SetCreditDisplayMode(CreditDisplayMode::WithService);
     EnableSerialNumberDisplays(true);
-    CreditState& credit = GetCreditState();
+    CreditState& credit = gamedata::GetCreditState();
     credit.playerEntered = credit.vorlixCardLinked = false;
     IOUtility::SetCardHold(false);
     EmptyFullGlyphCaches();
@@ -81,7 +81,7 @@ void PrepareForCardEntry() {
     constexpr int kDownloadPauseSeconds = 1800;
     EnterPhase(ApplicationPhase::Playing);
     ForgetCredit();
-    if (!GetCreditState().continuePlay)
+    if (!gamedata::GetCreditState().continuePlay)
         RestoreDefaultVoices();
     if (IsEventEnabled(EventSwitchId::PAUSE_ONLINEUPDATE))
         ulm_orb3_download_pause(kDownloadPauseSeconds);
@@ -92,8 +92,8 @@ void PrepareForTestMode() {
     app::EnterServicePhase();
     CmnSysOverlay::Destroy();
     CMenuBG2::GetInstance().Close();
-    GetCreditState().continuePlay = false;
-    GetCreditState().continueCount = 0;
+    gamedata::GetCreditState().continuePlay = false;
+    gamedata::GetCreditState().continueCount = 0;
     app::ReleaseFrozenCard();
     ForgetCredit();
     ResetSceneTransitions();
@@ -150,7 +150,7 @@ void EnterServicePhase() {
 }
 
 void ReleaseFrozenCard() {
-    if (std::exchange(GetCreditState().frozenRequestSent, false))
+    if (std::exchange(gamedata::GetCreditState().frozenRequestSent, false))
         OrbinetSetRequestGameFrozen(0);
 }
 

@@ -52,8 +52,8 @@ bool CTitleDemoFlow::OnAttach(const framework::SceneValue&) {
     UseFullLedContrast();
     app::ReloadMenuMusic();
     CtrlSound::SetGroupVolume(GetAttractVolume());
-    GetCreditState().continueCount = 0;
-    GetCreditState().continuePlay = false;
+    gamedata::GetCreditState().continueCount = 0;
+    gamedata::GetCreditState().continuePlay = false;
     return true;
 }
 
@@ -82,7 +82,7 @@ framework::SceneId CTitleDemoFlow::FollowCycle(framework::SceneId finishedId) co
 
 framework::SceneId CTitleDemoFlow::GetNextSceneId(framework::SceneId finishedId) {
     framework::SceneId next = FollowCycle(finishedId);
-    if (GetOperationMode() == OperationMode::Tournament) {
+    if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament) {
         if (next == DemoGame || next == DemoTutorial)
             next = InformationOrWarning();
         else if (next == AttractDemoVideo)
@@ -130,10 +130,10 @@ bool ProtoOnlineArenaTestFlow::OnAttach(const framework::SceneValue&) {
     network::GetNetworkSystem().Reset();
     UseFullLedContrast();
     GetBattleProgressData()->Reset();
-    GetStageResults().Reset();
-    CreditState& credit = GetCreditState();
-    credit.gameMode = GameMode::ArenaBattle;
-    credit.startType = StartType::ArenaLight;
+    gamedata::GetStageResults().Reset();
+    CreditState& credit = gamedata::GetCreditState();
+    credit.gameMode = gamedata::GameMode::ArenaBattle;
+    credit.startType = gamedata::StartType::ArenaLight;
     credit.playId = 0;
     return true;
 }

@@ -22,10 +22,10 @@ namespace {
 
 framework::SceneId GetSelectSceneOfMode() {
     switch (CurrentGameMode()) {
-        case GameMode::MegamixBattle:
-        case GameMode::ArenaBattle:
-        case GameMode::SingleBattle: return framework::SceneId::ArenaMatchMake;
-        case GameMode::SkillAnalyzer: return framework::SceneId::SkillLevelSelect;
+        case gamedata::GameMode::MegamixBattle:
+        case gamedata::GameMode::ArenaBattle:
+        case gamedata::GameMode::SingleBattle: return framework::SceneId::ArenaMatchMake;
+        case gamedata::GameMode::SkillAnalyzer: return framework::SceneId::SkillLevelSelect;
         default: return framework::SceneId::MusicSelect;
     }
 }
@@ -36,12 +36,12 @@ app::NextScene EndCredit() {
 }
 
 app::NextScene LeavePlayer() {
-    return {GetPlayerInfo().hasCard ? framework::SceneId::CardOut : framework::SceneId::GameOver};
+    return {gamedata::GetPlayerInfo().hasCard ? framework::SceneId::CardOut : framework::SceneId::GameOver};
 }
 
 /// A member visits the station after the play when the service has opened its card gacha.
 app::NextScene AfterTotalResult() {
-    if (GetPlayerInfo().hasCard && IsEventEnabled(EventSwitchId::APICAGACHADRAW))
+    if (gamedata::GetPlayerInfo().hasCard && IsEventEnabled(EventSwitchId::APICAGACHADRAW))
         return {framework::SceneId::Station};
     return LeavePlayer();
 }
@@ -52,16 +52,16 @@ app::NextScene BackToAttract() {
 }
 
 app::NextScene AfterCardEntry(const framework::SceneValue& wantsTutorial) {
-    const GameMode mode = CurrentGameMode();
+    const gamedata::GameMode mode = CurrentGameMode();
     CountPlayStart(CurrentStartType(), mode);
-    if (mode == GameMode::Normal)
+    if (mode == gamedata::GameMode::Normal)
         CountUpCoinStatistic(network::CoinStatistic::OnlineMode);
-    else if (mode == GameMode::Friend)
+    else if (mode == gamedata::GameMode::Friend)
         CountUpCoinStatistic(network::CoinStatistic::LocalMode);
-    else if (mode == GameMode::SkillAnalyzer)
+    else if (mode == gamedata::GameMode::SkillAnalyzer)
         CountUpCoinStatistic(network::CoinStatistic::SkillMode);
 
-    if (mode == GameMode::Reserved || mode > GameMode::SingleBattle) {
+    if (mode == gamedata::GameMode::Reserved || mode > gamedata::GameMode::SingleBattle) {
         app::ReleaseFrozenCard();
         return BackToAttract();
     }
@@ -71,20 +71,20 @@ app::NextScene AfterCardEntry(const framework::SceneValue& wantsTutorial) {
 
 /// The stage that follows a result without a selection.
 std::optional<GameMusicData> TakeFixedNextStage() {
-    const CStageResultGameData& stages = GetStageResults();
+    const CStageResultGameData& stages = gamedata::GetStageResults();
     if (const auto arena = GetBattleProgressData()->GetArenaProgress(); arena->GetCurrentStageMusic())
         return arena->GetCurrentStageMusicData();
     if (stages.IsCourseContinuing())
         return PrepareStagePlayData(stages.GetStageCount());
-    if (const StageRecord* last = stages.GetLastStage(); std::exchange(IsExtraStagePending(), false) && last)
-        return MakeNextStageData({last->musicId, last->difficulty});
+    if (const StageRecord* last = stages.GetLastStage(); std::exchange(gamedata::IsExtraStagePending(), false) && last)
+        return gamedata::MakeNextStageData({last->musicId, last->difficulty});
     return std::nullopt;
 }
 
 app::NextScene AfterResult(const framework::SceneValue& result) {
     if (const std::optional<GameMusicData> stage = TakeFixedNextStage())
         return {framework::SceneId::Game, framework::SceneValue::Of(*stage)};
-    if (GetStageResults().HasNextStage() || GetStageResults().CanGrantExtraTrack())
+    if (gamedata::GetStageResults().HasNextStage() || gamedata::GetStageResults().CanGrantExtraTrack())
         return {framework::SceneId::MusicSelect, result};
     return EndCredit();
 }
@@ -119,10 +119,10 @@ NextScene GetNextMainScene(framework::SceneId finished, const framework::SceneVa
         case SkillLevelSelect:
             if (!result)
                 return EndCredit();
-            return {CurrentGameMode() == GameMode::MegamixBattle ? MegamixBattle : Game, result};
+            return {CurrentGameMode() == gamedata::GameMode::MegamixBattle ? MegamixBattle : Game, result};
         case CardEntry: return AfterCardEntry(result);
         case CardOut:
-            if (GetCreditState().continuePlay)
+            if (gamedata::GetCreditState().continuePlay)
                 return {CardEntry};
             ReleaseFrozenCard();
             return {GameOver};

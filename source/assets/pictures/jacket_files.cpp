@@ -41,15 +41,15 @@ std::string GetDummyJacketPath(JacketSize size) {
 }
 
 std::string GetJacketFilePath(const MusicInfoEntry& entry, int chart, JacketSize size) {
-    const std::string folder = GetMusicFolderPath(entry);
+    const std::string folder = gamedata::GetMusicFolderPath(entry);
     return folder.empty() ? folder
                           : folder + FormatString("/jk_%04d_%d%s.png", entry.id, chart + 1, ClassOf(size).suffix);
 }
 
 const MusicInfoEntry* FindJacketMusic(int musicId, int chart, JacketSize size) {
-    if (!IsChartSlot(chart) || !IsJacketSize(size))
+    if (!gamedata::IsChartSlot(chart) || !IsJacketSize(size))
         return nullptr;
-    const auto* musics = FindGameData<CMusicInfoGameData>();
+    const auto* musics = gamedata::FindGameData<CMusicInfoGameData>();
     const MusicInfoEntry* entry = musics ? musics->FindMusic(musicId) : nullptr;
     if (!entry)
         zel_log_warning(kJacketLogCategory, "Failed to get music info mid=%d.", musicId);

@@ -74,7 +74,7 @@ void CIndividualJacketLoader::ReleaseAll() {
 std::string GetJacketPath(int musicId, int chart, assets::JacketSize size) {
     static AnswerCache<std::tuple<int, int, assets::JacketSize>, std::string> paths;
     const MusicInfoEntry* entry =
-        musicId >= 1 && musicId != kTutorialMusicId ? assets::FindJacketMusic(musicId, chart, size) : nullptr;
+        musicId >= 1 && musicId != gamedata::kTutorialMusicId ? assets::FindJacketMusic(musicId, chart, size) : nullptr;
     if (!entry)
         return assets::GetDummyJacketPath(size);
     return paths.Get({musicId, chart, size}, [&] { return SearchJacketFile(*entry, chart, size); });

@@ -70,7 +70,7 @@ qz2d::VemTexturePtr LoadQorvanFrameTexture(int frameId) {
 }
 
 qz2d::VemTexturePtr LoadQorvanFrameTextureByItem(StampKey item) {
-    const auto info = GameData<CustomQorvanInfoGameData>().GetInfo(item);
+    const auto info = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(item);
     return LoadFrame(info ? info->texture_name : "");
 }
 

@@ -39,11 +39,12 @@ bool SetLevelDigits(const CLayerBase* layer, std::string_view clipPath, LevelDis
                     int level) {
     level = std::clamp(level, 0, kHighestShownLevel);
     const std::string_view plate = GetDifficultyFrameLabel(style, kind);
-    const std::string_view tens = GetLevelDigitLabel(style, level / 10);
+    const std::string_view tens = gamedata::GetLevelDigitLabel(style, level / 10);
     if (plate.empty() || tens.empty())
         return false;
 
-    GraphicUtility::SetClipSymbol(layer, clipPath, assets::kLevelPlatePackage, GetLevelDisplayLayerName(style));
+    GraphicUtility::SetClipSymbol(layer, clipPath, assets::kLevelPlatePackage,
+                                  gamedata::GetLevelDisplayLayerName(style));
     const CMovieClip* clip = layer ? layer->GetMovieClip(clipPath) : nullptr;
     if (!clip)
         return true;
@@ -51,7 +52,8 @@ bool SetLevelDigits(const CLayerBase* layer, std::string_view clipPath, LevelDis
         plateClip->SetTextureByName(plate);
     const bool isHexagon = style == LevelDisplayStyle::ZudaRozud;
     ShowPicture(clip->GetChild(isHexagon ? "level_00_usr" : "num_10_usr"), tens);
-    ShowPicture(clip->GetChild(isHexagon ? "level_0_usr" : "num_01_usr"), GetLevelDigitLabel(style, level % 10));
+    ShowPicture(clip->GetChild(isHexagon ? "level_0_usr" : "num_01_usr"),
+                gamedata::GetLevelDigitLabel(style, level % 10));
     return true;
 }
 

@@ -92,11 +92,11 @@ CFileData* LoadZedizozCardThumbnail(const ZedizozCardEntry* card) {
 }
 
 CFileData* LoadZedizozCard(int cardIndex) {
-    return LoadZedizozCard(FindZedizozCard(cardIndex));
+    return LoadZedizozCard(gamedata::FindZedizozCard(cardIndex));
 }
 
 CFileData* LoadZedizozCardThumbnail(int cardIndex) {
-    return LoadZedizozCardThumbnail(FindZedizozCard(cardIndex));
+    return LoadZedizozCardThumbnail(gamedata::FindZedizozCard(cardIndex));
 }
 
 std::string MakeZedizozCardFolder(const ZedizozCardEntry& card, bool thumbnail, bool withRoot) {

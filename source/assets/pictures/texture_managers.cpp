@@ -73,15 +73,16 @@ public:
 
 private:
     static JacketKey MakeJacketKey(int musicId, int chart, assets::JacketSize size) {
-        if (musicId >= 1 && musicId < kTutorialMusicId && assets::FindJacketMusic(musicId, chart, size))
+        if (musicId >= 1 && musicId < gamedata::kTutorialMusicId && assets::FindJacketMusic(musicId, chart, size))
             return {musicId, chart, size};
         return {.size = size};
     }
 
     std::string GetPath(TextureKey packed) const override {
         const auto [musicId, chart, size] = JacketKey::Unpack(packed);
-        const MusicInfoEntry* entry = musicId != 0 ? GameData<CMusicInfoGameData>().FindMusic(musicId) : nullptr;
-        for (int attempt = 0; entry && attempt < kChartCount; ++attempt) {
+        const MusicInfoEntry* entry =
+            musicId != 0 ? gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId) : nullptr;
+        for (int attempt = 0; entry && attempt < gamedata::kChartCount; ++attempt) {
             // Down from the chart to the first, then up from it.
             const int candidate = attempt <= chart ? chart - attempt : attempt;
             if (std::string path = assets::GetJacketFilePath(*entry, candidate, size); assets::FileHasContent(path))
@@ -106,10 +107,10 @@ public:
 
 private:
     static const AppealCardInfo* FindCard(int cardId) {
-        const auto* cards = FindGameData<CAppealCardInfoGameData>();
+        const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
         return cards ? cards->FindCard(cardId) : nullptr;
     }
-    static TextureKey KeyOf(int cardId) { return FindCard(cardId) ? cardId : kDefaultAppealCardId; }
+    static TextureKey KeyOf(int cardId) { return FindCard(cardId) ? cardId : gamedata::kDefaultAppealCardId; }
 
     std::string GetPath(TextureKey key) const override { return PathInFolder("ap_card", GetThumbnailName(key)); }
 
@@ -126,11 +127,11 @@ public:
 
 private:
     static std::optional<ChatStampInfo> FindStamp(StampKey stamp) {
-        const auto* stamps = FindGameData<ChatStampGameData>();
+        const auto* stamps = gamedata::FindGameData<ChatStampGameData>();
         return stamps ? stamps->GetStamp(stamp) : std::nullopt;
     }
     static TextureKey KeyOf(StampKey stamp) {
-        return static_cast<std::uint32_t>(FindStamp(stamp) ? stamp.value_or(0) : kDefaultChatStampId);
+        return static_cast<std::uint32_t>(FindStamp(stamp) ? stamp.value_or(0) : gamedata::kDefaultChatStampId);
     }
 
     std::string GetPath(TextureKey key) const override { return PathInFolder("chat_stamp", GetThumbnailName(key)); }
@@ -138,7 +139,7 @@ private:
     std::string GetThumbnailName(TextureKey key) const override {
         auto stamp = FindStamp(static_cast<int>(key));
         if (!stamp)
-            stamp = FindStamp(kDefaultChatStampId);
+            stamp = FindStamp(gamedata::kDefaultChatStampId);
         return stamp ? stamp->filename : "";
     }
 };

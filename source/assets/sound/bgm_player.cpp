@@ -38,8 +38,8 @@ void BgmPlayer::UseCustomPack() {
 
 void BgmPlayer::LoadCustomMusic(int number, bool force) {
     Stop();
-    if (number < 0 || number >= kCustomBgmCount)
-        number = kDefaultCustomBgm;
+    if (number < 0 || number >= gamedata::kCustomBgmCount)
+        number = gamedata::kDefaultCustomBgm;
     // A load that failed has emptied the bank, so even the current piece has to be read again.
     if (number == m_number && !force && !m_failedNumber)
         return;
@@ -49,7 +49,7 @@ void BgmPlayer::LoadCustomMusic(int number, bool force) {
     }
     m_failedNumber.reset();
     m_number = number;
-    if (number == kDefaultCustomBgm)
+    if (number == gamedata::kDefaultCustomBgm)
         UseSystemMusic();
     else
         UseCustomPack();

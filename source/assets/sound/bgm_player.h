@@ -69,7 +69,7 @@ private:
     Mode m_mode = Mode::Fixed;
     FadeState m_fadeState = FadeState::None;
     bool m_muted = false;
-    int m_number = kCustomBgmCount;
+    int m_number = gamedata::kCustomBgmCount;
     std::optional<int> m_failedNumber;  ///< Update does not try this piece again frame after frame.
     Piece m_first;
     Piece m_second;

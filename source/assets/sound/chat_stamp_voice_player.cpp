@@ -37,7 +37,7 @@ struct ChatStampVoicePlayer::VoiceLoadJob {
 };
 
 bool ChatStampVoicePlayer::Play(StampKey key) {
-    const std::optional<ChatStampInfo> stamp = GameData<ChatStampGameData>().GetStamp(key);
+    const std::optional<ChatStampInfo> stamp = gamedata::GameData<ChatStampGameData>().GetStamp(key);
     if (!stamp || stamp->filename_se.empty())
         return false;
     if (!IsBusy())

@@ -184,8 +184,8 @@ void LoadSystemSoundBanks(SoundControl& control) {
         else
             FillBank(file.bank, file.path, file.flags, std::move(read[i].voices));
     }
-    LoadCustomBgmTable();
-    control.GetBgmPlayer().LoadCustomMusic(kDefaultCustomBgm);
+    gamedata::LoadCustomBgmTable();
+    control.GetBgmPlayer().LoadCustomMusic(gamedata::kDefaultCustomBgm);
     control.GetVoicePlayer().Load(kDefaultCrewVoice.crewId, kDefaultCrewVoice.costume);
     LoadBank(Bank::Arena, "/data/sound/ver6/se_12_arenaadd.s3p");
     SetBgmFilter(Bank::Music, 0.0f);

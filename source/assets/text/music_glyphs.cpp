@@ -13,8 +13,8 @@ namespace {
 
 std::string GetMusicText(const MusicInfoEntry& music) {
     std::string text;
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if (GetChartLevel(music, chart) != kNoLevel) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if (gamedata::GetChartLevel(music, chart) != gamedata::kNoLevel) {
             text += GetChartTitle(music, chart, true) + GetChartArtist(music, chart) +
                     GetChartIllustrator(music, chart) + music.effected_by[chart];
         }
@@ -24,16 +24,17 @@ std::string GetMusicText(const MusicInfoEntry& music) {
 
 std::vector<std::string> GetMusicDatabaseTexts() {
     std::vector<std::string> texts;
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics())
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics())
         texts.push_back(GetMusicText(*music));
     return texts;
 }
 
 std::vector<std::string> GetZudaRozudMusicTexts() {
     std::vector<std::string> texts;
-    for (int index = 0; index < kZudaRozudEntryCount; ++index) {
+    for (int index = 0; index < gamedata::kZudaRozudEntryCount; ++index) {
         const ZudaRozudEntry* entry = GetZudaRozudEntry(index);
-        if (const MusicInfoEntry* music = entry ? GameData<CMusicInfoGameData>().FindMusic(entry->musicId) : nullptr)
+        if (const MusicInfoEntry* music =
+                entry ? gamedata::GameData<CMusicInfoGameData>().FindMusic(entry->musicId) : nullptr)
             texts.push_back(GetMusicText(*music));
     }
     return texts;

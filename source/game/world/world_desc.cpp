@@ -45,7 +45,7 @@ void TakePlayer(GameWorldDesc& desc) {
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         desc.fixedSpeed = static_cast<float>(speed);
     desc.exScoreDisplay = IsExScoreDisplayEnabled();
-    for (int slot = 0; slot < kChatStampSlotCount; ++slot)
+    for (int slot = 0; slot < gamedata::kChatStampSlotCount; ++slot)
         desc.stampPalettes[GetStampSlotSet(slot)][GetStampSlotLane(slot)] = GetSelectedChatStamp(slot);
 }
 
@@ -54,7 +54,7 @@ void TakeBattle(GameWorldDesc& desc) {
     desc.battleByExScore = battle->GetArenaProgress()->IsDecidedByExScore();
     desc.battleKind = static_cast<int>(battle->GetKind());
     desc.ownBattleSlot = battle->GetOwnSlot();
-    const BattleMatching matching = battle->GetMatchingInfo();
+    const gamedata::BattleMatching matching = battle->GetMatchingInfo();
     for (const int slot : battle->GetSlots()) {
         if (slot != desc.ownBattleSlot && !matching[slot].joined)
             desc.computerSlots.push_back(slot);
@@ -63,7 +63,7 @@ void TakeBattle(GameWorldDesc& desc) {
 
 void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
     if (stage.prepared) {
-        const PlayerInfo& player = GetPlayerInfo();
+        const PlayerInfo& player = gamedata::GetPlayerInfo();
         desc.gauge = player.selectedCourseSkillType == kExSkillType
                          ? GaugeKindLevel{GaugeKind::ExSkillAnalyzer, GetPlayerSkillLevel(player)}
                          : GaugeKindLevel{GaugeKind::SkillAnalyzer};
@@ -74,7 +74,7 @@ void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
         desc.gauge = {GaugeKind::SurgingRate, stage.surgingLevel};
     } else if (stage.gaugeKind == GameMusicData::kHardGauge) {
         desc.gauge = {GaugeKind::Excessive};
-        desc.backupGauge = GetPlayerSettingSwitchState() == GaugeSwitch::ExcessiveWithBackup;
+        desc.backupGauge = GetPlayerSettingSwitchState() == gamedata::GaugeSwitch::ExcessiveWithBackup;
     }
     if (stage.carriedGauge)
         desc.gaugeStart = *stage.carriedGauge * 100.0f;
@@ -83,13 +83,13 @@ void TakeGauge(GameWorldDesc& desc, const GameMusicData& stage) {
 /// The record of a generated track shows its hardest source chart, the two hardest slots as one.
 int ToGeneratedDifficulty(int hardest) {
     constexpr int kGeneratedHardDifficulty = 6;
-    if (hardest >= 0 && hardest <= kChartExhaust)
+    if (hardest >= 0 && hardest <= gamedata::kChartExhaust)
         return hardest;
-    return hardest == kChartFourthTier || hardest == kChartMaximum ? kGeneratedHardDifficulty : 0;
+    return hardest == gamedata::kChartFourthTier || hardest == gamedata::kChartMaximum ? kGeneratedHardDifficulty : 0;
 }
 
 void TakeGeneratedMusic(GameWorldDesc& desc) {
-    const IGeneratedMusicSource* music = GetReportSources().generatedMusic;
+    const gamedata::IGeneratedMusicSource* music = gamedata::GetReportSources().generatedMusic;
     if (!music)
         return;
     desc.level = music->GetLevel();
@@ -112,8 +112,9 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
         desc.chartPath = stage.chartPath;
         TakeGeneratedMusic(desc);
     }
-    if (const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.chart))
-        desc.personalBest = GetRecordBestScore(*record, RecordKind::BestOfTwo);
+    if (const ChartRecord* record =
+            gamedata::GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.chart))
+        desc.personalBest = GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo);
     desc.backgroundOverride =
         GetSpecialBackgroundId(static_cast<std::uint32_t>(stage.musicId), static_cast<std::uint32_t>(stage.chart),
                                static_cast<std::uint32_t>(stage.zudaRozudEntry));
@@ -126,7 +127,7 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
 }  // namespace
 
 std::optional<int> GetSelectedFrameItem() {
-    const int item = GetPlayerParam(Param::QorvanFrame);
+    const int item = gamedata::GetPlayerParam(Param::QorvanFrame);
     return item != 0 ? std::optional(item) : std::nullopt;
 }
 
@@ -134,7 +135,7 @@ void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     musicId = entry.id;
     difficulty = chart;
     difficultyType = static_cast<int>(GetDifficultyType(entry, chart));
-    const int storedLevel = GetChartLevel(entry, chart);
+    const int storedLevel = gamedata::GetChartLevel(entry, chart);
     level = storedLevel >= 0 && storedLevel < kLevelCount ? storedLevel + 1 : 0;
     backgroundId = GetMusicBgNo(entry);
     backgroundOverride =
@@ -145,8 +146,8 @@ void GameWorldDesc::SetChart(const MusicInfoEntry& entry, int chart) {
     chartPath = GetMusicChartPath(entry, chart);
     samplerPath = GetMusicSamplerPath(entry, chart);
     extendedSamplerPath = FindExtendedSampler(soundPath);
-    for (int slot = 0; slot < kChartCount; ++slot) {
-        const int slotLevel = GetChartLevel(entry, slot);
+    for (int slot = 0; slot < gamedata::kChartCount; ++slot) {
+        const int slotLevel = gamedata::GetChartLevel(entry, slot);
         levels[slot] = slotLevel >= 0 && slotLevel < kLevelCount ? slotLevel + 1 : 0;
         chartPaths[slot] = GetMusicChartPath(entry, slot);
     }
@@ -159,13 +160,13 @@ GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
         TakeStage(desc, *stage);
     desc.stageType = GetCurrentStageType(false);
 
-    const GameMode mode = CurrentGameMode();
-    desc.premiumTime = desc.mayForceEnd = mode == GameMode::PremiumTime;
+    const gamedata::GameMode mode = CurrentGameMode();
+    desc.premiumTime = desc.mayForceEnd = mode == gamedata::GameMode::PremiumTime;
     desc.quickRetry = IsStoredQuickRetryOn();
     desc.premiumOption = GetPremiumOptionValue();
     desc.noMatching = !stage || desc.premiumTime || desc.generatedTrack;
     desc.inSession = network::GetNetworkSystem().IsSessionActive();
-    desc.battle = mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    desc.battle = mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle;
     if (desc.battle)
         TakeBattle(desc);
     return desc;
@@ -174,7 +175,7 @@ GameWorldDesc MakeMainWorldDesc(const GameMusicData* stage) {
 GameWorldDesc MakeTutorialWorldDesc() {
     GameWorldDesc desc;
     TakePlayer(desc);
-    desc.musicId = kTutorialMusicId;
+    desc.musicId = gamedata::kTutorialMusicId;
     desc.difficulty = 1;
     desc.soundPath = kTutorialSoundPath;
     desc.chartPath = kTutorialChartPath;
@@ -187,18 +188,18 @@ GameWorldDesc MakeTutorialWorldDesc() {
 GameWorldDesc MakeDemoWorldDesc(DemoKind kind) {
     GameWorldDesc desc;
     desc.player.name = "GUEST";
-    desc.player.appealCardId = kDefaultAppealCardId;
-    desc.player.crewId = kDefaultCrew;
+    desc.player.appealCardId = gamedata::kDefaultAppealCardId;
+    desc.player.crewId = gamedata::kDefaultCrew;
     desc.demo = kind;
     return desc;
 }
 
-PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc) {
-    PlayerDisplayData block = desc.player;
+gamedata::PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc) {
+    gamedata::PlayerDisplayData block = desc.player;
     block.difficulty = static_cast<std::uint8_t>(desc.generatedTrack ? desc.generatedDifficulty : desc.difficulty);
     block.stageNumber = static_cast<std::uint8_t>(static_cast<int>(desc.stageType) + 1);
     block.gaugeType = KindLevelToGaugeType(desc.gauge);
-    block.saveBonus = static_cast<std::uint8_t>(GetCreditState().failedTrackCount);
+    block.saveBonus = static_cast<std::uint8_t>(gamedata::GetCreditState().failedTrackCount);
     block.stageGuaranteed = IsCurrentStageGuaranteed(block.gaugeType, desc.musicId, desc.difficulty);
     block.backupGauge = desc.backupGauge;
     block.mirror = desc.mirror;

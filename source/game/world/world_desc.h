@@ -42,21 +42,21 @@ struct GameWorldDesc {
     int level = 0;           ///< as shown; 0 for none
     int backgroundId = 0;
     std::optional<int> backgroundOverride;  ///< a special set that replaces the theme
-    StageType stageType = StageType::First;
+    gamedata::StageType stageType = gamedata::StageType::First;
     std::string title;
     std::string artist;
     std::string soundPath;
     std::string chartPath;
-    std::string samplerPath;                ///< replaces the chips' samples; may be empty
-    std::string extendedSamplerPath;        ///< a pack or a folder; may be empty
-    std::array<int, kChartCount> levels{};  ///< of each chart slot, as `level`
-    std::array<std::string, kChartCount> chartPaths{};
+    std::string samplerPath;                          ///< replaces the chips' samples; may be empty
+    std::string extendedSamplerPath;                  ///< a pack or a folder; may be empty
+    std::array<int, gamedata::kChartCount> levels{};  ///< of each chart slot, as `level`
+    std::array<std::string, gamedata::kChartCount> chartPaths{};
     bool generatedTrack = false;
     int mixId = 0;                                  ///< of a generated track that the service stores
     std::vector<std::pair<int, int>> sourceCharts;  ///< of a generated track: music and difficulty of each
     int generatedDifficulty = 0;                    ///< what its record shows of them
 
-    PlayerDisplayData player;
+    gamedata::PlayerDisplayData player;
     std::optional<int> frameItem;
     std::uint32_t personalBest = 0;
     float hiSpeedMultiplier = 1.0f;
@@ -103,6 +103,6 @@ GameWorldDesc MakeTutorialWorldDesc();
 GameWorldDesc MakeDemoWorldDesc(DemoKind kind);
 
 /// The player's record with the stage's part filled in.
-PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc);
+gamedata::PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc);
 
 }  // namespace Game

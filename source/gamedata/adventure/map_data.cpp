@@ -40,7 +40,8 @@ MapData ReadMap(platform::PropertyNode node) {
         map.prerequisiteMapIds.push_back(after.Get("map@"));
     for (platform::PropertyNode reward : node.All("reward")) {
         const std::optional<std::uint32_t> lap = reward.TryGet<std::uint32_t>("lap@");
-        const RewardItem item{reward.Get<ItemType>("kind@"), reward.Get("id@"), reward.Get<std::uint32_t>("param@")};
+        const RewardItem item{reward.Get<gamedata::ItemType>("kind@"), reward.Get("id@"),
+                              reward.Get<std::uint32_t>("param@")};
         map.masuRewards.emplace(reward.Get("square@"),
                                 MasuReward{.item = item, .lap = lap.value_or(0), .lapOnly = lap.has_value()});
     }
@@ -63,7 +64,7 @@ Tables LoadTables() {
     return tables;
 }
 
-DataTable<Tables> g_tables(LoadTables);
+gamedata::DataTable<Tables> g_tables(LoadTables);
 std::map<int, MapData> g_activeMaps;
 std::map<int, MapData> g_activeGroups;
 
@@ -77,10 +78,10 @@ const Row& RowOrEmpty(const std::map<int, Row>& table, int id) {
 bool HasMaskedMusic(const MapData& map) {
     return std::ranges::any_of(map.masuRewards, [](const auto& square) {
         const MasuReward& reward = square.second;
-        if (reward.category != MasuReward::kItemCategory || reward.item.kind != ItemType::Music)
+        if (reward.category != MasuReward::kItemCategory || reward.item.kind != gamedata::ItemType::Music)
             return false;
         const MusicInfoEntry* music = FindMusic(reward.item.id);
-        return music && IsAnyJacketMasked(*music);
+        return music && gamedata::IsAnyJacketMasked(*music);
     });
 }
 
@@ -150,7 +151,7 @@ const std::vector<std::string>& GetWorldNavigatorLines(int worldId) {
 void BuildActiveMaps() {
     g_activeMaps.clear();
     g_activeGroups.clear();
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeAdventure)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeAdventure)) {
         for (const std::string& piece : SplitString(entry.param_str_1, ",")) {
             if (const std::optional<int> id = platform::ParseInt(platform::Trim(piece)); id && MapTable().contains(*id))
                 Distribute(GetMapData(*id), static_cast<std::uint32_t>(entry.param_num_2));

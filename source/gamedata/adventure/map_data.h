@@ -30,7 +30,7 @@ inline constexpr std::string_view kBackToRoomLabel = "マイルームへ戻る"_
 inline constexpr std::string_view kBackLabel = "戻る"_sjis;
 
 struct RewardItem {
-    ItemType kind = ItemType::Music;
+    gamedata::ItemType kind = gamedata::ItemType::Music;
     int id = 0;
     std::uint32_t param = 0;  ///< Of a track: one bit for each chart.
 

@@ -28,15 +28,15 @@ bool IsMapCleared(int mapId) {
 }
 
 bool IsRandomTrack(const RewardItem& item) {
-    return item.kind == ItemType::Music && item.id == kRandomTrackId;
+    return item.kind == gamedata::ItemType::Music && item.id == kRandomTrackId;
 }
 
-ParamIndex MissionPlace(int mapId, int slot) {
+gamedata::ParamIndex MissionPlace(int mapId, int slot) {
     return (IsLoopMap(mapId) ? Param::AdventureLoopMission : Param::AdventureMapMission(mapId))[slot];
 }
 
 RewardItem GrantTrack(const RewardItem& track) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (track.param >> chart & 1)
             UnlockChart(track.id, chart);
     }
@@ -48,44 +48,45 @@ bool GrantAchievement(int id) {
     if (!achievement || !IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE))
         return false;
     if (achievement->rewardKind == AchievementInfo::Reward::Currency) {
-        GetPlayerInfo().gamecoinBlock += achievement->rewardValue;
-        GetPlayerInfo().earnedGamecoinBlock += achievement->rewardValue;
+        gamedata::GetPlayerInfo().gamecoinBlock += achievement->rewardValue;
+        gamedata::GetPlayerInfo().earnedGamecoinBlock += achievement->rewardValue;
     } else {
         SetPlayerParamBit(achievement->rewardValue);
     }
-    return GetPlayerItems().GrantItem(ItemType::Achievement, id, 1);
+    return gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, id, 1);
 }
 
 }  // namespace
 
 bool IsAvailable() {
-    return IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && GetPlayerInfo().hasCard && GetCurrentMapId() != kNoMap;
+    return IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && gamedata::GetPlayerInfo().hasCard &&
+           GetCurrentMapId() != kNoMap;
 }
 
 bool IsFirstPlay() {
-    return GetPlayerParam(Param::AdventurePlayCount) < 1;
+    return gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1;
 }
 
 int GetCurrentMapId() {
-    return FindPlayerParam(Param::AdventureCurrentMap).value_or(kNoMap);
+    return gamedata::FindPlayerParam(Param::AdventureCurrentMap).value_or(kNoMap);
 }
 
 void SetCurrentMapId(int mapId) {
     if (mapId == kNoMap || IsMapId(mapId))
-        SetPlayerParam(Param::AdventureCurrentMap, mapId);
+        gamedata::SetPlayerParam(Param::AdventureCurrentMap, mapId);
 }
 
 void CountMapPlay(int mapId) {
-    AddPlayerParam(Param::AdventureMapPlayCount(mapId));
-    AddPlayerParam(Param::AdventurePlayCount);
+    gamedata::AddPlayerParam(Param::AdventureMapPlayCount(mapId));
+    gamedata::AddPlayerParam(Param::AdventurePlayCount);
 }
 
 int GetMapPosition(int mapId) {
-    return IsMapId(mapId) ? GetPlayerParam(Param::AdventureMapSquare(mapId)) : 0;
+    return IsMapId(mapId) ? gamedata::GetPlayerParam(Param::AdventureMapSquare(mapId)) : 0;
 }
 
 int GetMapGoalCount(int mapId) {
-    return GetPlayerParam(Param::AdventureMapGoalCount(mapId));
+    return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(mapId));
 }
 
 void AdvanceMapProgress(int mapId, std::uint32_t squares) {
@@ -95,9 +96,9 @@ void AdvanceMapProgress(int mapId, std::uint32_t squares) {
     std::int64_t position = std::int64_t{GetMapPosition(mapId)} + squares;
     if (position >= goal) {
         position = IsLoopMap(mapId) ? 0 : goal;
-        AddPlayerParam(Param::AdventureMapGoalCount(mapId));
+        gamedata::AddPlayerParam(Param::AdventureMapGoalCount(mapId));
     }
-    SetPlayerParam(Param::AdventureMapSquare(mapId), static_cast<int>(position));
+    gamedata::SetPlayerParam(Param::AdventureMapSquare(mapId), static_cast<int>(position));
 }
 
 NextMasuReward GetNextMasuReward(int mapId) {
@@ -112,12 +113,13 @@ NextMasuReward GetNextMasuReward(int mapId) {
 }
 
 bool IsMapUnlocked(int mapId) {
-    return GetMapData(mapId).prerequisiteMapIds.empty() || GetPlayerParam(Param::AdventureMapUnlocked(mapId)) == 1;
+    return GetMapData(mapId).prerequisiteMapIds.empty() ||
+           gamedata::GetPlayerParam(Param::AdventureMapUnlocked(mapId)) == 1;
 }
 
 int GetSelectedCharacter() {
     constexpr int kFirstCharacter = 1;
-    const int chosen = GetPlayerParam(Param::AdventureCharacter);
+    const int chosen = gamedata::GetPlayerParam(Param::AdventureCharacter);
     return chosen == 0 ? kFirstCharacter : chosen;
 }
 
@@ -125,7 +127,7 @@ std::vector<int> UnlockMaps() {
     std::vector<int> unlocked;
     for (const auto& [id, map] : ActiveMapTable()) {
         if (!IsMapUnlocked(id) && std::ranges::all_of(map.prerequisiteMapIds, IsMapCleared)) {
-            SetPlayerParam(Param::AdventureMapUnlocked(id), 1);
+            gamedata::SetPlayerParam(Param::AdventureMapUnlocked(id), 1);
             unlocked.push_back(id);
         }
     }
@@ -135,10 +137,11 @@ std::vector<int> UnlockMaps() {
 bool IsRewardItemOwned(const RewardItem& item) {
     if (IsRandomTrack(item))
         return GetRandomTrackPool().empty();
-    const PlayerItem* slot = GetPlayerItems().FindItem(item.kind, item.id);
+    const PlayerItem* slot = gamedata::GetPlayerItems().FindItem(item.kind, item.id);
     if (!slot)
         return true;
-    return item.kind == ItemType::Music ? (item.param & ~slot->param) == 0 : slot->state != ItemState::None;
+    return item.kind == gamedata::ItemType::Music ? (item.param & ~slot->param) == 0
+                                                  : slot->state != gamedata::ItemState::None;
 }
 
 std::optional<RewardItem> GrantRewardItem(const RewardItem& item) {
@@ -146,13 +149,13 @@ std::optional<RewardItem> GrantRewardItem(const RewardItem& item) {
         return std::nullopt;
     if (IsRandomTrack(item)) {
         const RandomTrack drawn = *DrawRandomTrack(GetRandomTrackPool());
-        return GrantTrack({ItemType::Music, drawn.musicId, drawn.chartMask});
+        return GrantTrack({gamedata::ItemType::Music, drawn.musicId, drawn.chartMask});
     }
-    if (item.kind == ItemType::Music)
+    if (item.kind == gamedata::ItemType::Music)
         return GrantTrack(item);
-    const bool granted = item.kind == ItemType::Achievement
+    const bool granted = item.kind == gamedata::ItemType::Achievement
                              ? GrantAchievement(item.id)
-                             : GetPlayerItems().GrantItem(item.kind, item.id, item.param);
+                             : gamedata::GetPlayerItems().GrantItem(item.kind, item.id, item.param);
     return granted ? std::optional(item) : std::nullopt;
 }
 
@@ -185,11 +188,11 @@ std::vector<Mission> GetMissionList(int mapId) {
 }
 
 int GetMissionProgress(int mapId, int slot) {
-    return GetPlayerParam(MissionPlace(mapId, slot));
+    return gamedata::GetPlayerParam(MissionPlace(mapId, slot));
 }
 
 void AddMissionProgress(int mapId, int slot, int delta) {
-    AddPlayerParam(MissionPlace(mapId, slot), delta);
+    gamedata::AddPlayerParam(MissionPlace(mapId, slot), delta);
 }
 
 bool IsMissionCleared(int mapId, int slot) {
@@ -208,7 +211,7 @@ int CountClearedMissions(int mapId) {
 std::vector<int> GetNewCharacterUnlocks() {
     std::vector<int> ids;
     for (const CharacterUnlock& unlock : kCharacterUnlocks) {
-        if (GetPlayerItems().GetItemParam(ItemType::AdventureCharacter, unlock.characterId) == 0 &&
+        if (gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::AdventureCharacter, unlock.characterId) == 0 &&
             GetMapGoalCount(unlock.mapId) >= unlock.goalCount)
             ids.push_back(unlock.characterId);
     }

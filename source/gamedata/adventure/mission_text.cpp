@@ -64,15 +64,15 @@ constexpr std::string_view kOptions[] = {"", "RANDOM OPTION", "MIRROR OPTION", "
                                          "S-RANDOM OPTION"};
 constexpr std::string_view kRadarAxes[] = {"NOTES", "PEAK", "TSUMAMI", "TRICKY", "ONE-HAND", "HAND-TRIP"};
 
-constexpr std::pair<int, TextId> kLocalizedGenres[] = {{2, TextId::GenreFolkTales},
-                                                       {5, TextId::GenreOriginal},
-                                                       {6, TextId::GenrePopAndAnime},
-                                                       {7, TextId::GenreSyntheticVoices}};
+constexpr std::pair<int, gamedata::TextId> kLocalizedGenres[] = {{2, gamedata::TextId::GenreFolkTales},
+                                                                 {5, gamedata::TextId::GenreOriginal},
+                                                                 {6, gamedata::TextId::GenrePopAndAnime},
+                                                                 {7, gamedata::TextId::GenreSyntheticVoices}};
 
 struct NameTables {
     std::vector<std::string> genres = std::vector<std::string>(8);
     std::vector<std::string> contests = std::vector<std::string>(42);
-    std::vector<std::string> editions = std::vector<std::string>(kLatestEdition + 1);
+    std::vector<std::string> editions = std::vector<std::string>(gamedata::kLatestEdition + 1);
 };
 
 NameTables LoadNames() {
@@ -90,7 +90,7 @@ NameTables LoadNames() {
     return tables;
 }
 
-DataTable<NameTables> g_names(LoadNames);
+gamedata::DataTable<NameTables> g_names(LoadNames);
 
 template <class Table>
 std::optional<std::string> At(const Table& table, int index) {
@@ -124,7 +124,7 @@ std::optional<std::string> DescribeParam(MissionKind kind, int param, std::strin
         case MinBpmAtMost: return param < 0 ? std::nullopt : std::optional(std::to_string(param));
         case Music: {
             const MusicInfoEntry* music = FindMusic(param);
-            return music ? std::optional(GetChartTitle(*music, kChartNovice, true)) : std::nullopt;
+            return music ? std::optional(GetChartTitle(*music, gamedata::kChartNovice, true)) : std::nullopt;
         }
         default: return std::string(text);
     }
@@ -137,8 +137,9 @@ std::string MakeMissionText(MissionKind kind, int param, std::string_view text) 
     const std::optional<std::string> argument = DescribeParam(kind, param, text);
     if (!condition || !argument)
         return {};
-    const std::string translated(TranslateText(*condition));
-    return StrReplaceSjis(StrReplaceSjis(translated, "%d", "%s"), "%s", std::string(TranslateText(*argument)));
+    const std::string translated(gamedata::TranslateText(*condition));
+    return StrReplaceSjis(StrReplaceSjis(translated, "%d", "%s"), "%s",
+                          std::string(gamedata::TranslateText(*argument)));
 }
 
 }  // namespace PawletAdventure

@@ -16,8 +16,9 @@ namespace {
 bool CanBeGiven(const MusicInfoEntry& music, int chart) {
     using namespace LockFlag;
     const std::uint32_t flags = GetChartEntryLockFlags(&music, chart);
-    const int edition = chart == kChartFourthTier ? music.orv_ver : music.version;
-    return music.level[chart] < kMaxChartLevel && edition < kLatestEdition && IsChartEntryAvailable(&music, chart) &&
+    const int edition = chart == gamedata::kChartFourthTier ? music.orv_ver : music.version;
+    return music.level[chart] < gamedata::kMaxChartLevel && edition < gamedata::kLatestEdition &&
+           IsChartEntryAvailable(&music, chart) &&
            (flags & (kForSale | kConditionPending | kNeedsCard | kLocked)) == kForSale;
 }
 
@@ -30,9 +31,9 @@ RandomTrackPool& GetRandomTrackPool() {
 
 void RebuildRandomTrackPool(RandomTrackPool& pool) {
     pool.clear();
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
         std::uint32_t chartMask = 0;
-        for (int chart = 0; chart < kChartCount; ++chart)
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart)
             chartMask |= CanBeGiven(*music, chart) ? 1u << chart : 0;
         if (chartMask != 0)
             pool.push_back({music->id, chartMask});
@@ -50,14 +51,14 @@ std::optional<RandomTrack> DrawRandomTrack(RandomTrackPool& pool) {
 
 void RefreshUnlocks() {
     RevertTemporaryUnlocks();
-    auto& catalog = GameData<CCatalogInfoGameData>();
+    auto& catalog = gamedata::GameData<CCatalogInfoGameData>();
     catalog.Reset();
     catalog.UpdateUnlocks();
     HasCatalogConditionMet(true);
     ApplyCatalogUnlockConditions(true);
-    GameData<CBlasterInfoGameData>().SettleEntries();
+    gamedata::GameData<CBlasterInfoGameData>().SettleEntries();
 
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     records.SetRulesSkillLevel(CMusicRecordGameData::kNoSkillLevel);
     records.SetLevelRange(std::nullopt);
     records.UpdateAllLockFlags();

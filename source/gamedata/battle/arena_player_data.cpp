@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kMaxWinStreak = 9999;
 
 const SeasonRankTable& OwnTable() {
-    return GetSeasonRankTable(GetPlayerInfo().lastPlaySeason);
+    return GetSeasonRankTable(gamedata::GetPlayerInfo().lastPlaySeason);
 }
 
 int ApplyChange(int& value, int& earned, std::int64_t change) {
@@ -40,11 +40,11 @@ std::uint32_t CArenaPlayerData::GetRankIndex() const {
 }
 
 int CArenaPlayerData::GetLastPlaySeason() const {
-    return GetPlayerInfo().lastPlaySeason;
+    return gamedata::GetPlayerInfo().lastPlaySeason;
 }
 
 int CArenaPlayerData::GetRankPoint() const {
-    return GetPlayerInfo().rankPoint;
+    return gamedata::GetPlayerInfo().rankPoint;
 }
 
 int CArenaPlayerData::GetRankPointInRank() const {
@@ -54,34 +54,34 @@ int CArenaPlayerData::GetRankPointInRank() const {
 }
 
 int CArenaPlayerData::GetUltimateRate() const {
-    return GetPlayerInfo().ultimateRate;
+    return gamedata::GetPlayerInfo().ultimateRate;
 }
 
 int CArenaPlayerData::GetUltimateRankNum() const {
-    return GetPlayerInfo().ultimateRankNum;
+    return gamedata::GetPlayerInfo().ultimateRankNum;
 }
 
 int CArenaPlayerData::GetMegamixRate() const {
-    return GetPlayerInfo().megamixRate;
+    return gamedata::GetPlayerInfo().megamixRate;
 }
 
 std::uint32_t CArenaPlayerData::GetWinStreak() const {
-    return GetPlayerParam(Param::WinStreak);
+    return gamedata::GetPlayerParam(Param::WinStreak);
 }
 
 void CArenaPlayerData::SetLastPlaySeason(int season) {
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     if (season != player.lastPlaySeason)
         player.rankPlayCount = 0;
     player.lastPlaySeason = season;
 }
 
 void CArenaPlayerData::SetRankPoint(int value) {
-    Replace(GetPlayerInfo().rankPoint, GetPlayerInfo().earnedRankPoint, value);
+    Replace(gamedata::GetPlayerInfo().rankPoint, gamedata::GetPlayerInfo().earnedRankPoint, value);
 }
 
 std::uint32_t CArenaPlayerData::AddRankPoint(int delta) {
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     const SeasonRankTable& table = OwnTable();
     int index = table.IndexOfPoint(player.rankPoint);
     const RankRow& row = table.rows[index];
@@ -105,24 +105,24 @@ std::uint32_t CArenaPlayerData::AddRankPoint(int delta) {
 }
 
 void CArenaPlayerData::SetUltimateRate(int value) {
-    Replace(GetPlayerInfo().ultimateRate, GetPlayerInfo().earnedUltimateRate, value);
+    Replace(gamedata::GetPlayerInfo().ultimateRate, gamedata::GetPlayerInfo().earnedUltimateRate, value);
 }
 
 int CArenaPlayerData::AddUltimateRate(int delta) {
-    return ApplyChange(GetPlayerInfo().ultimateRate, GetPlayerInfo().earnedUltimateRate, delta);
+    return ApplyChange(gamedata::GetPlayerInfo().ultimateRate, gamedata::GetPlayerInfo().earnedUltimateRate, delta);
 }
 
 void CArenaPlayerData::SetMegamixRate(int value) {
-    Replace(GetPlayerInfo().megamixRate, GetPlayerInfo().earnedMegamixRate, value);
+    Replace(gamedata::GetPlayerInfo().megamixRate, gamedata::GetPlayerInfo().earnedMegamixRate, value);
 }
 
 int CArenaPlayerData::AddMegamixRate(int delta) {
-    return ApplyChange(GetPlayerInfo().megamixRate, GetPlayerInfo().earnedMegamixRate, delta);
+    return ApplyChange(gamedata::GetPlayerInfo().megamixRate, gamedata::GetPlayerInfo().earnedMegamixRate, delta);
 }
 
 std::uint32_t CArenaPlayerData::UpdateWinStreak(bool won) {
-    const std::int64_t streak = won ? std::int64_t{GetPlayerParam(Param::WinStreak)} + 1 : 0;
-    SetPlayerParam(Param::WinStreak, static_cast<int>(std::clamp<std::int64_t>(streak, 0, kMaxWinStreak)));
+    const std::int64_t streak = won ? std::int64_t{gamedata::GetPlayerParam(Param::WinStreak)} + 1 : 0;
+    gamedata::SetPlayerParam(Param::WinStreak, static_cast<int>(std::clamp<std::int64_t>(streak, 0, kMaxWinStreak)));
     return GetWinStreak();
 }
 
@@ -142,9 +142,9 @@ int GetArenaMatchingLevel(int kind) {
     if (std::ranges::count(kKindsByRank, kind) > 0)
         return static_cast<int>(standing.GetRankIndex());
     if (std::ranges::count(kKindsByRankOrKelvance, kind) > 0) {
-        const std::uint32_t placement =
-            Arena::GetRankIdByKelvance(GameData<CArenaInfoGameData>().season, GetPlayerInfo().kelvanceTotal);
+        const std::uint32_t placement = Arena::GetRankIdByKelvance(gamedata::GameData<CArenaInfoGameData>().season,
+                                                                   gamedata::GetPlayerInfo().kelvanceTotal);
         return static_cast<int>(std::max({standing.GetRankId(), 1u, placement}));
     }
-    return kind == kKindByKelvanceClass ? static_cast<int>(GetPlayerInfo().kelvanceClass) : 0;
+    return kind == kKindByKelvanceClass ? static_cast<int>(gamedata::GetPlayerInfo().kelvanceClass) : 0;
 }

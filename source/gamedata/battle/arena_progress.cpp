@@ -29,7 +29,7 @@ ArenaProgress::ArenaProgress(ArenaMatchingMode mode, std::span<const int> slots,
         m_candidates.try_emplace(slot);
 }
 
-void ArenaProgress::SetStageCandidates(const PicksBySlot& candidates, std::optional<MusicPick> fixedPick) {
+void ArenaProgress::SetStageCandidates(const gamedata::PicksBySlot& candidates, std::optional<MusicPick> fixedPick) {
     m_stageQueue.clear();
     for (auto& [slot, picks] : m_candidates) {
         if (const auto given = candidates.find(slot); given != candidates.end())
@@ -67,10 +67,10 @@ void ArenaProgress::SetCurrentStageChart(int chart) {
 
 std::optional<GameMusicData> ArenaProgress::GetCurrentStageMusicData() const {
     const std::optional<MusicPick> pick = GetCurrentStageMusic();
-    return pick ? MakeNextStageData(*pick) : std::nullopt;
+    return pick ? gamedata::MakeNextStageData(*pick) : std::nullopt;
 }
 
-void ArenaProgress::AddStageResult(const std::map<int, StageScores>& scoresBySlot) {
+void ArenaProgress::AddStageResult(const std::map<int, gamedata::StageScores>& scoresBySlot) {
     const std::optional<MusicPick> pick = GetCurrentStageMusic();
     if (!pick)
         return;
@@ -84,7 +84,7 @@ std::span<const StageResult> ArenaProgress::GetLastStageResults() const {
     return m_finishedStages.empty() ? std::span<const StageResult>() : m_finishedStages.back().results;
 }
 
-std::vector<StageResult> ArenaProgress::RankStage(const std::map<int, StageScores>& scoresBySlot) const {
+std::vector<StageResult> ArenaProgress::RankStage(const std::map<int, gamedata::StageScores>& scoresBySlot) const {
     std::vector<StageResult> results;
     if (m_finishedStages.empty()) {
         for (const auto& [slot, scores] : scoresBySlot)
@@ -95,11 +95,11 @@ std::vector<StageResult> ArenaProgress::RankStage(const std::map<int, StageScore
 
     for (StageResult& result : results) {
         const auto given = scoresBySlot.find(result.slot);
-        const StageScores scores = given == scoresBySlot.end() ? StageScores{} : given->second;
+        const gamedata::StageScores scores = given == scoresBySlot.end() ? gamedata::StageScores{} : given->second;
         result.score = scores.score;
         result.exScore = scores.exScore;
-        result.totalScore = AddWrapping(result.totalScore, scores.score);
-        result.totalExScore = AddWrapping(result.totalExScore, scores.exScore);
+        result.totalScore = gamedata::AddWrapping(result.totalScore, scores.score);
+        result.totalExScore = gamedata::AddWrapping(result.totalExScore, scores.exScore);
         result.previousPlace = result.place;
     }
 
@@ -113,7 +113,8 @@ std::vector<StageResult> ArenaProgress::RankStage(const std::map<int, StageScore
     }
 
     const auto scoreKey = IsDecidedByExScore() ? &StageResult::totalExScore : &StageResult::totalScore;
-    AssignPlaces(results, m_rankingMode == ArenaRankingMode::Points ? &StageResult::totalPoints : scoreKey);
+    gamedata::AssignPlaces(results,
+                           m_rankingMode == gamedata::ArenaRankingMode::Points ? &StageResult::totalPoints : scoreKey);
     return results;
 }
 

@@ -10,6 +10,8 @@
 #include "gamedata/battle/matching_mode.h"
 #include "gamedata/rules/game_music_data.h"
 
+namespace gamedata {
+
 struct BattleMatching;
 
 /// What a player made of one stage.
@@ -17,6 +19,8 @@ struct StageScores {
     int score = 0;
     int exScore = 0;
 };
+
+}  // namespace gamedata
 
 /// A player's standing after a stage.
 struct StageResult {
@@ -37,7 +41,11 @@ struct FinishedStage {
     std::vector<StageResult> results;  ///< In place order.
 };
 
+namespace gamedata {
+
 enum class ArenaRankingMode : std::uint32_t { Score = 0, Points = 1 };
+
+}  // namespace gamedata
 
 /// An arena or single battle: whose pick is played when, and the standings after each stage. Every cabinet keeps its
 /// own, and they agree because they start from the same players, picks and seed. Main thread only.
@@ -53,9 +61,9 @@ public:
     ArenaProgress(ArenaMatchingMode mode, std::span<const int> slots, std::uint32_t seed);
 
     /// Adds to the participants' picks, gives each of them a stage in slot order, and forgets the finished stages.
-    void SetStageCandidates(const PicksBySlot& candidates, std::optional<MusicPick> fixedPick);
+    void SetStageCandidates(const gamedata::PicksBySlot& candidates, std::optional<MusicPick> fixedPick);
     void ShuffleStageOrder();
-    void SetRankingMode(ArenaRankingMode mode) { m_rankingMode = mode; }
+    void SetRankingMode(gamedata::ArenaRankingMode mode) { m_rankingMode = mode; }
 
     /// Nothing when no stage is left.
     std::optional<MusicPick> GetCurrentStageMusic() const;
@@ -66,12 +74,12 @@ public:
     std::optional<GameMusicData> GetCurrentStageMusicData() const;
 
     /// Ends the current stage. A player without an entry scores 0.
-    void AddStageResult(const std::map<int, StageScores>& scoresBySlot);
+    void AddStageResult(const std::map<int, gamedata::StageScores>& scoresBySlot);
     std::span<const FinishedStage> GetFinishedStages() const { return m_finishedStages; }
     std::span<const StageResult> GetLastStageResults() const;
 
     ArenaMatchingMode GetMatchingMode() const { return m_mode; }
-    ArenaRankingMode GetRankingMode() const { return m_rankingMode; }
+    gamedata::ArenaRankingMode GetRankingMode() const { return m_rankingMode; }
     std::uint32_t GetMatchFlags() const { return m_matchFlags; }
     bool IsDecidedByExScore() const { return (m_matchFlags & kExScoreFlag) != 0; }
     std::uint32_t GetSeed() const { return m_seed; }
@@ -79,18 +87,18 @@ public:
     bool IsOver() const { return std::ssize(m_finishedStages) >= m_stageCount; }
 
     // What the finished stages are worth to a player; ArenaPlayerData applies it. In battle_fluctuation.cpp.
-    int CalcRankPointFluctuation(const BattleMatching& matching, int ownSlot) const;
-    int CalcUltimateRateFluctuation(const BattleMatching& matching, int ownSlot) const;
-    int CalcSingleRankPointFluctuation(const BattleMatching& matching, int ownSlot) const;
-    int CalcSingleUltimateRateFluctuation(const BattleMatching& matching, int ownSlot) const;
+    int CalcRankPointFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const;
+    int CalcUltimateRateFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const;
+    int CalcSingleRankPointFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const;
+    int CalcSingleUltimateRateFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const;
 
 private:
-    std::vector<StageResult> RankStage(const std::map<int, StageScores>& scoresBySlot) const;
+    std::vector<StageResult> RankStage(const std::map<int, gamedata::StageScores>& scoresBySlot) const;
     void ConsumeCurrentPick();
     void QueueExtraStage();
 
     ArenaMatchingMode m_mode = ArenaMatchingMode::ArenaLocal;
-    ArenaRankingMode m_rankingMode = ArenaRankingMode::Score;
+    gamedata::ArenaRankingMode m_rankingMode = gamedata::ArenaRankingMode::Score;
     std::uint32_t m_matchFlags = 0;
     std::uint32_t m_seed = 0;
     int m_stageCount = kMinStageCount;

@@ -118,6 +118,8 @@ constexpr std::array<std::string_view, 26> ArenaRankIconTable = {
 
 }  // namespace
 
+namespace gamedata {
+
 std::optional<std::string_view> FindArenaRankIcon(int rankId) {
     if (rankId < 0 || rankId >= std::ssize(ArenaRankIconTable))
         return std::nullopt;
@@ -127,3 +129,5 @@ std::optional<std::string_view> FindArenaRankIcon(int rankId) {
 std::string_view GetArenaRankIcon(int rankId) {
     return ArenaRankIconTable.at(rankId);
 }
+
+}  // namespace gamedata

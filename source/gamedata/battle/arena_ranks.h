@@ -45,7 +45,11 @@ int GetRankStartPoint(int season, std::uint32_t rankId);
 
 }  // namespace Arena
 
+namespace gamedata {
+
 /// The texture of a rank's icon; nothing for a number that is no rank.
 std::optional<std::string_view> FindArenaRankIcon(int rankId);
 /// The same for a rank of a season's table: any other number throws std::out_of_range.
 std::string_view GetArenaRankIcon(int rankId);
+
+}  // namespace gamedata

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace Arena;
-using Member = BattleMatching::Member;
+using Member = gamedata::BattleMatching::Member;
 
 template <class Calculator>
 Calculator ByRank(const Member& own, const Member& opponent) {
@@ -31,7 +31,7 @@ UltimateMatchFluctuationCalculator ByArenaRate(const Member& own, const Member& 
 }
 
 template <class MakeCalculator>
-int SumOverPlaces(std::span<const StageResult> results, const BattleMatching& matching, int ownSlot,
+int SumOverPlaces(std::span<const StageResult> results, const gamedata::BattleMatching& matching, int ownSlot,
                   MakeCalculator makeCalculator) {
     const auto own = std::ranges::find(results, ownSlot, &StageResult::slot);
     if (own == results.end())
@@ -48,7 +48,7 @@ int SumOverPlaces(std::span<const StageResult> results, const BattleMatching& ma
 }
 
 template <class MakeCalculator>
-int SumOverStages(const ArenaProgress& arena, const BattleMatching& matching, int ownSlot,
+int SumOverStages(const ArenaProgress& arena, const gamedata::BattleMatching& matching, int ownSlot,
                   MakeCalculator makeCalculator) {
     const std::span<const StageResult> last = arena.GetLastStageResults();
     if (last.empty())
@@ -74,45 +74,46 @@ int Forecast(const IRatePointFluctuationCalculator& calculator, std::optional<in
     return winStreak ? calculator.CalcWinFluctuation(*winStreak, owner) : calculator.CalcLoseFluctuation(owner);
 }
 
-int ForecastBattle(const BattleMatching& matching, int ownSlot, ArenaMatchingMode mode, std::optional<int> winStreak) {
+int ForecastBattle(const gamedata::BattleMatching& matching, int ownSlot, ArenaMatchingMode mode,
+                   std::optional<int> winStreak) {
     return IsSingleMatchMode(mode) ? CalcSingleMatchFluctuationForAll(matching, ownSlot, winStreak)
                                    : CalcRankMatchFluctuationForAll(matching, ownSlot, winStreak);
 }
 
-RankRow RowOf(const PlayerDisplayData& record) {
+RankRow RowOf(const gamedata::PlayerDisplayData& record) {
     return GetRankRow(GetArenaPlayerData().GetLastPlaySeason(), record.arenaRank);
 }
 
-std::int64_t PointInRankOf(const PlayerDisplayData& record) {
+std::int64_t PointInRankOf(const gamedata::PlayerDisplayData& record) {
     return static_cast<std::int32_t>(record.arenaPointInRank);
 }
 
 }  // namespace
 
-int ArenaProgress::CalcRankPointFluctuation(const BattleMatching& matching, int ownSlot) const {
+int ArenaProgress::CalcRankPointFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const {
     return SumOverPlaces(GetLastStageResults(), matching, ownSlot, kStandard);
 }
 
-int ArenaProgress::CalcUltimateRateFluctuation(const BattleMatching& matching, int ownSlot) const {
+int ArenaProgress::CalcUltimateRateFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const {
     return SumOverPlaces(GetLastStageResults(), matching, ownSlot, ByArenaRate);
 }
 
-int ArenaProgress::CalcSingleRankPointFluctuation(const BattleMatching& matching, int ownSlot) const {
+int ArenaProgress::CalcSingleRankPointFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const {
     return SumOverStages(*this, matching, ownSlot, kSingle);
 }
 
-int ArenaProgress::CalcSingleUltimateRateFluctuation(const BattleMatching& matching, int ownSlot) const {
+int ArenaProgress::CalcSingleUltimateRateFluctuation(const gamedata::BattleMatching& matching, int ownSlot) const {
     return SumOverStages(*this, matching, ownSlot, ByRate);
 }
 
-int MegamixProgress::CalcMegamixRateFluctuation(const BattleMatching& matching) const {
+int MegamixProgress::CalcMegamixRateFluctuation(const gamedata::BattleMatching& matching) const {
     constexpr int kPointsPerWin = 10;
     constexpr int kTieDivisor = 4;
     if (m_results.empty())
         return 0;
     const bool leads = m_results.front().slot == m_ownSlot;
-    const MegamixResult& own = leads ? m_results.front() : m_results.back();
-    const MegamixResult& opponent = leads ? m_results.back() : m_results.front();
+    const gamedata::MegamixResult& own = leads ? m_results.front() : m_results.back();
+    const gamedata::MegamixResult& opponent = leads ? m_results.back() : m_results.front();
     if (own.slot != m_ownSlot)
         return 0;
 
@@ -130,16 +131,18 @@ int MegamixProgress::CalcMegamixRateFluctuation(const BattleMatching& matching) 
 
 namespace Arena {
 
-int CalcRankMatchFluctuationForAll(const BattleMatching& matching, int ownSlot, std::optional<int> winStreak) {
+int CalcRankMatchFluctuationForAll(const gamedata::BattleMatching& matching, int ownSlot,
+                                   std::optional<int> winStreak) {
     int sum = 0;
-    for (int slot = 0; slot < kBattleSlotCount; ++slot) {
+    for (int slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
         if (slot != ownSlot)
             sum += Forecast(kStandard(matching[ownSlot], matching[slot]), winStreak, PickOwner::Neither);
     }
     return sum;
 }
 
-int CalcSingleMatchFluctuationForAll(const BattleMatching& matching, int ownSlot, std::optional<int> winStreak) {
+int CalcSingleMatchFluctuationForAll(const gamedata::BattleMatching& matching, int ownSlot,
+                                     std::optional<int> winStreak) {
     const auto calculator = kSingle(matching[ownSlot], matching[ownSlot == 0 ? 1 : 0]);
     int sum = 0;
     for (const PickOwner owner : {PickOwner::Own, PickOwner::Opponent, PickOwner::Neither})
@@ -147,18 +150,18 @@ int CalcSingleMatchFluctuationForAll(const BattleMatching& matching, int ownSlot
     return sum;
 }
 
-bool IsRankUpPossible(const BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode) {
-    if (!mode || !IsRatedMatchMode(*mode))
+bool IsRankUpPossible(const gamedata::BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode) {
+    if (!mode || !gamedata::IsRatedMatchMode(*mode))
         return false;
-    const PlayerDisplayData& own = matching[ownSlot].record;
+    const gamedata::PlayerDisplayData& own = matching[ownSlot].record;
     const int bound = RowOf(own).upperBound;
     return bound != 0 && PointInRankOf(own) + ForecastBattle(matching, ownSlot, *mode, own.winStreak) >= bound;
 }
 
-bool IsRankDownPossible(const BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode) {
-    if (!mode || !IsRatedMatchMode(*mode))
+bool IsRankDownPossible(const gamedata::BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode) {
+    if (!mode || !gamedata::IsRatedMatchMode(*mode))
         return false;
-    const PlayerDisplayData& own = matching[ownSlot].record;
+    const gamedata::PlayerDisplayData& own = matching[ownSlot].record;
     const int bound = RowOf(own).lowerBound;
     return bound != 0 && PointInRankOf(own) - ForecastBattle(matching, ownSlot, *mode, std::nullopt) <= bound;
 }

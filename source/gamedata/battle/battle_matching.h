@@ -4,6 +4,8 @@
 
 #include "gamedata/player/player_display_data.h"
 
+namespace gamedata {
+
 inline constexpr int kBattleSlotCount = 4;
 
 /// Who sits in the slots of a battle.
@@ -28,3 +30,5 @@ public:
 
 /// Without a source, nobody has joined any battle.
 void SetBattleMatchingSource(const IBattleMatchingSource* source);
+
+}  // namespace gamedata

@@ -29,12 +29,12 @@ int Scale(int value, float factor) {
     return static_cast<int>(static_cast<float>(value) * factor);
 }
 
-BattleStatus Scale(const BattleStatus& base, float factor) {
+gamedata::BattleStatus Scale(const gamedata::BattleStatus& base, float factor) {
     return {Scale(base.hp, factor), Scale(base.atk, factor), Scale(base.spd, factor), Scale(base.crt, factor)};
 }
 
-BattleStatus GetCardStatus(int cardId, int rank) {
-    const ZedizozCardEntry* card = FindZedizozCard(cardId);
+gamedata::BattleStatus GetCardStatus(int cardId, int rank) {
+    const ZedizozCardEntry* card = gamedata::FindZedizozCard(cardId);
     if (!card || rank == 0)
         return {};
     const auto scale = [rank](int value) { return value * (kCardRankSteps - 1 + rank) / kCardRankSteps; };
@@ -55,17 +55,21 @@ decltype(BattleMember::weakIds) ParseWeakIds(const std::string& text) {
 
 }  // namespace
 
+namespace gamedata {
+
 int GetBattleLevelOfExp(int exp) {
     return static_cast<int>(std::ranges::upper_bound(BattleMemberExpTable, std::max(exp, 0)) -
                             BattleMemberExpTable.begin());
 }
 
-BattleMember::BattleMember(int id, BattleMemberType type, int rank, BattleStatus status)
+}  // namespace gamedata
+
+BattleMember::BattleMember(int id, gamedata::BattleMemberType type, int rank, gamedata::BattleStatus status)
     : id(id),
       type(type),
       status(status),
       hpMax(status.hp),
-      cardId(type == BattleMemberType::ZedizozCard ? id : kNoCard) {
+      cardId(type == gamedata::BattleMemberType::ZedizozCard ? id : kNoCard) {
     SetRank(rank);
 }
 
@@ -73,13 +77,13 @@ int BattleMember::GetLevelCap() const {
     if (!IsCrew())
         return kMaxLevel;
     const bool uncapped =
-        id == kUncappedCrewId && GameData<CStoryGameData>().GetEntry(kUncappingStoryId).clearCount > 0;
+        id == kUncappedCrewId && gamedata::GameData<CStoryGameData>().GetEntry(kUncappingStoryId).clearCount > 0;
     return uncapped ? kMaxLevel : kCrewLevelCap;
 }
 
 void BattleMember::SetExp(int newExp) {
     exp = std::clamp(newExp, 0, BattleMemberExpTable[GetLevelCap() - 1]);
-    level = GetBattleLevelOfExp(exp);
+    level = gamedata::GetBattleLevelOfExp(exp);
     UpdateStatus();
 }
 
@@ -89,11 +93,11 @@ void BattleMember::SetRank(int newRank) {
 }
 
 void BattleMember::UpdateStatus() {
-    if (type == BattleMemberType::ZedizozCard) {
+    if (type == gamedata::BattleMemberType::ZedizozCard) {
         status = GetCardStatus(id, rank);
     } else if (base && IsCrew()) {
         status = Scale(base->status, rank == 0 && level != kMaxLevel ? 0.0f : std::sqrt(GetGrowth(level)));
-    } else if (base && type == BattleMemberType::Opponent) {
+    } else if (base && type == gamedata::BattleMemberType::Opponent) {
         status = Scale(base->status, GetGrowth(level));
         for (std::size_t phase = 0; phase < hpPhases.size(); ++phase)
             hpPhases[phase] = Scale(base->hpPhases[phase], GetGrowth(level));
@@ -106,7 +110,7 @@ void BattleMember::UpdateStatus() {
 BattleMemberParam BattleMemberParam::Read(platform::PropertyNode param) {
     const platform::PropertyNode info = param.Find("info");
     BattleMemberParam entry;
-    entry.type = static_cast<BattleMemberType>(info.Get<std::uint8_t>("type"));
+    entry.type = static_cast<gamedata::BattleMemberType>(info.Get<std::uint8_t>("type"));
     entry.id = info.Get("type_id");
     entry.status = {info.Get("hp"), info.Get("atk"), info.Get("spd"), info.Get("crt")};
     entry.hpPhases = {info.Get("hp1"), info.Get("hp2"), info.Get("hp3"), 0};
@@ -117,9 +121,9 @@ BattleMemberParam BattleMemberParam::Read(platform::PropertyNode param) {
     entry.skill = info.Get<std::uint16_t>("skill");
     if (const int cardId = info.Get("zedica_id"))
         entry.cardId = cardId;
-    entry.skillName = ReadStoredText(info, "skill_name");
-    entry.skillExplain = ReadStoredText(info, "skill_explain");
-    entry.skillExplainRet = ReadStoredText(info, "skill_explain_ret");
+    entry.skillName = gamedata::ReadStoredText(info, "skill_name");
+    entry.skillExplain = gamedata::ReadStoredText(info, "skill_explain");
+    entry.skillExplainRet = gamedata::ReadStoredText(info, "skill_explain_ret");
     entry.UpdateStatus();
     return entry;
 }

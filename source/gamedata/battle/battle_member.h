@@ -8,11 +8,17 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 enum class BattleMemberType : std::int32_t { Empty = 0, Crew = 1, SubCrew = 2, Opponent = 3, ZedizozCard = 4 };
+
+}  // namespace gamedata
 
 /// The experience at which each level begins, from level 1.
 inline constexpr std::array BattleMemberExpTable = {0,    34,   98,   180,  278,  388,  511,  644,  787,  1100,
                                                     1199, 1381, 1617, 1896, 2213, 2563, 2944, 3353, 3789, 4250};
+
+namespace gamedata {
 
 /// 1 to 20.
 int GetBattleLevelOfExp(int exp);
@@ -26,6 +32,8 @@ struct BattleStatus {
     int crt = 0;
 };
 
+}  // namespace gamedata
+
 /// A character as it fights: its status follows from its base values, its level and its rank.
 struct BattleMember {
     static constexpr int kMaxLevel = 20;
@@ -33,9 +41,11 @@ struct BattleMember {
     static constexpr int kNoCard = -1;
 
     BattleMember() = default;
-    BattleMember(int id, BattleMemberType type, int rank, BattleStatus status);
+    BattleMember(int id, gamedata::BattleMemberType type, int rank, gamedata::BattleStatus status);
 
-    bool IsCrew() const { return type == BattleMemberType::Crew || type == BattleMemberType::SubCrew; }
+    bool IsCrew() const {
+        return type == gamedata::BattleMemberType::Crew || type == gamedata::BattleMemberType::SubCrew;
+    }
     int GetLevelCap() const;
     /// Limited to what the level cap allows; sets the level and the status too.
     void SetExp(int newExp);
@@ -43,11 +53,11 @@ struct BattleMember {
     void UpdateStatus();
 
     int id = 0;  ///< Of the crew, the opponent or the card.
-    BattleMemberType type = BattleMemberType::Empty;
+    gamedata::BattleMemberType type = gamedata::BattleMemberType::Empty;
     int level = 1;
     int rank = 0;  ///< 0 for what the player does not own.
     int exp = 0;
-    BattleStatus status;
+    gamedata::BattleStatus status;
     int hpMax = 0;
     std::array<int, 4> hpPhases{};
     int weakAttribute = 0;

@@ -7,13 +7,17 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/battle/battle_member.h"
 
+namespace gamedata {
+
 enum class BattleSide { Party = 0, Opponent = 1 };
+
+}  // namespace gamedata
 
 /// The characters' battle parameters, and the player's crews and cards as members. A member keeps its address from
 /// boot to teardown. Main thread only.
 class CBattleMemberGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::BattleMember;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::BattleMember;
     static constexpr int kPartySize = 5;
 
     /// Also reads the parameter file.
@@ -24,11 +28,11 @@ public:
     /// Levels and ranks the members; after the player's items and stories have been read.
     bool BuildMembers();
     /// Puts a crew into a slot of the party, or makes an opponent of level `levelIndex` + 1.
-    bool SetBattleMember(BattleSide side, int slot, int id, int levelIndex);
+    bool SetBattleMember(gamedata::BattleSide side, int slot, int id, int levelIndex);
 
     /// Null for a crew without parameters, and before the members are built.
     BattleMember* FindCrewMember(int crewId);
-    const BattleMemberParam* FindParam(BattleMemberType type, int id) const;
+    const BattleMemberParam* FindParam(gamedata::BattleMemberType type, int id) const;
     /// By card id; empty members for cards that are a character's.
     std::span<const BattleMember> GetCardMembers() const { return m_cardMembers; }
     std::span<BattleMember* const> GetParty() const { return m_party; }

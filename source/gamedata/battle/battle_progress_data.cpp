@@ -8,19 +8,19 @@
 
 namespace {
 
-const IBattleMatchingSource* g_matchingSource = nullptr;
+const gamedata::IBattleMatchingSource* g_matchingSource = nullptr;
 
-MegamixSummary::Turn Summarize(const TurnRecord& record) {
-    MegamixSummary::Turn turn{.musicId = static_cast<std::uint32_t>(record.card.musicId),
-                              .musicType = static_cast<std::uint32_t>(record.card.chart)};
-    for (int slot = 0; slot < kBattleSlotCount; ++slot) {
+gamedata::MegamixSummary::Turn Summarize(const TurnRecord& record) {
+    gamedata::MegamixSummary::Turn turn{.musicId = static_cast<std::uint32_t>(record.card.musicId),
+                                        .musicType = static_cast<std::uint32_t>(record.card.chart)};
+    for (int slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
         turn.columns[slot] = {static_cast<std::uint32_t>(record.players[slot].score),
                               static_cast<std::uint32_t>(record.players[slot].kastroLevel)};
     }
     return turn;
 }
 
-class BattleReportSource final : public IBattleReportSource {
+class BattleReportSource final : public gamedata::IBattleReportSource {
 public:
     int GetMatchType() const override { return static_cast<int>(GetBattleProgressData()->GetKind()); }
 
@@ -32,14 +32,14 @@ public:
         if (own != stages.end())
             return own - stages.begin() == stageIndex;
         // The player's pick was never played: the selection counts for the last stage.
-        return stageIndex == GetStageResults().GetStageCount() - 1 && !arena->GetCurrentStageMusic();
+        return stageIndex == gamedata::GetStageResults().GetStageCount() - 1 && !arena->GetCurrentStageMusic();
     }
 
-    MegamixSummary GetMegamixSummary() const override {
+    gamedata::MegamixSummary GetMegamixSummary() const override {
         const auto megamix = GetBattleProgressData()->GetMegamixProgress();
-        MegamixSummary summary{.megamixId = GetMegamixId(),
-                               .ownMember = megamix->GetOwnSlot(),
-                               .memberByPlayOrder = megamix->GetTurnOrder()};
+        gamedata::MegamixSummary summary{.megamixId = gamedata::GetMegamixId(),
+                                         .ownMember = megamix->GetOwnSlot(),
+                                         .memberByPlayOrder = megamix->GetTurnOrder()};
         for (const TurnRecord& record : megamix->GetTurnRecords())
             summary.turns.push_back(Summarize(record));
         return summary;
@@ -48,9 +48,13 @@ public:
 
 }  // namespace
 
+namespace gamedata {
+
 void SetBattleMatchingSource(const IBattleMatchingSource* source) {
     g_matchingSource = source;
 }
+
+}  // namespace gamedata
 
 bool CBattleProgressData::Start(int ownSlot, std::uint32_t level, std::vector<int> slots, std::uint32_t seed) {
     if (!requestedKind)
@@ -60,7 +64,7 @@ bool CBattleProgressData::Start(int ownSlot, std::uint32_t level, std::vector<in
     m_level = level;
     m_slots = std::move(slots);
     m_seed = seed;
-    if (IsMegamixMatchMode(m_kind)) {
+    if (gamedata::IsMegamixMatchMode(m_kind)) {
         m_arena = std::make_shared<ArenaProgress>();
         m_megamix = std::make_shared<MegamixProgress>(m_kind, ownSlot, m_slots, seed);
     } else {
@@ -70,8 +74,8 @@ bool CBattleProgressData::Start(int ownSlot, std::uint32_t level, std::vector<in
     return true;
 }
 
-BattleMatching CBattleProgressData::GetMatchingInfo() const {
-    return g_matchingSource ? g_matchingSource->GetMatching(IsLocalMatchMode(m_kind)) : BattleMatching{};
+gamedata::BattleMatching CBattleProgressData::GetMatchingInfo() const {
+    return g_matchingSource ? g_matchingSource->GetMatching(IsLocalMatchMode(m_kind)) : gamedata::BattleMatching{};
 }
 
 std::shared_ptr<CBattleProgressData> GetBattleProgressData() {
@@ -79,7 +83,11 @@ std::shared_ptr<CBattleProgressData> GetBattleProgressData() {
     return data;
 }
 
+namespace gamedata {
+
 IBattleReportSource& GetBattleReportSource() {
     static BattleReportSource source;
     return source;
 }
+
+}  // namespace gamedata

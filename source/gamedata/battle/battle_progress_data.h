@@ -9,7 +9,11 @@
 #include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/megamix_progress.h"
 
+namespace gamedata {
+
 class IBattleReportSource;
+
+}  // namespace gamedata
 
 /// The battle being played. Both progress objects always exist; the one that the battle does not use is empty. A
 /// scene may keep either beyond the next start or reset. Main thread only.
@@ -23,7 +27,7 @@ public:
     std::shared_ptr<ArenaProgress> GetArenaProgress() const { return m_arena; }
     std::shared_ptr<MegamixProgress> GetMegamixProgress() const { return m_megamix; }
     /// The members of the local or the online matching, whichever the battle is played over.
-    BattleMatching GetMatchingInfo() const;
+    gamedata::BattleMatching GetMatchingInfo() const;
 
     ArenaMatchingMode GetKind() const { return m_kind; }
     int GetOwnSlot() const { return m_ownSlot; }
@@ -47,5 +51,10 @@ private:
 };
 
 std::shared_ptr<CBattleProgressData> GetBattleProgressData();
+
+namespace gamedata {
+
 /// Answers the requests and logs from that record.
 IBattleReportSource& GetBattleReportSource();
+
+}  // namespace gamedata

@@ -6,40 +6,42 @@ namespace {
 
 using enum ArenaMatchingMode;
 
-constexpr StartModeName kStartModes[] = {
-    {"MODE:NORMAL,   START:LIGHT", StartType::Light, GameMode::Normal},
-    {"MODE:NORMAL,   START:STANDARD", StartType::Standard, GameMode::Normal},
-    {"MODE:BLASTER,   START:BLASTER", StartType::Blaster, GameMode::Blaster},
-    {"MODE:PREMIUMTIME,   START:PREMIUMTIME", StartType::PremiumTime, GameMode::PremiumTime},
-    {"MODE:MEGAMIX,   START:MEGAMIX", StartType::MegamixBattle, GameMode::MegamixBattle},
-    {"MODE:ARENA,   START:LIGHT", StartType::Light, GameMode::ArenaBattle},
-    {"MODE:ARENA,   START:STANDARD", StartType::Standard, GameMode::ArenaBattle},
-    {"MODE:SINGLEARENA,   START:LIGHT", StartType::Light, GameMode::SingleBattle},
-    {"MODE:SINGLEARENA,   START:STANDARD", StartType::Standard, GameMode::SingleBattle},
+constexpr gamedata::StartModeName kStartModes[] = {
+    {"MODE:NORMAL,   START:LIGHT", gamedata::StartType::Light, gamedata::GameMode::Normal},
+    {"MODE:NORMAL,   START:STANDARD", gamedata::StartType::Standard, gamedata::GameMode::Normal},
+    {"MODE:BLASTER,   START:BLASTER", gamedata::StartType::Blaster, gamedata::GameMode::Blaster},
+    {"MODE:PREMIUMTIME,   START:PREMIUMTIME", gamedata::StartType::PremiumTime, gamedata::GameMode::PremiumTime},
+    {"MODE:MEGAMIX,   START:MEGAMIX", gamedata::StartType::MegamixBattle, gamedata::GameMode::MegamixBattle},
+    {"MODE:ARENA,   START:LIGHT", gamedata::StartType::Light, gamedata::GameMode::ArenaBattle},
+    {"MODE:ARENA,   START:STANDARD", gamedata::StartType::Standard, gamedata::GameMode::ArenaBattle},
+    {"MODE:SINGLEARENA,   START:LIGHT", gamedata::StartType::Light, gamedata::GameMode::SingleBattle},
+    {"MODE:SINGLEARENA,   START:STANDARD", gamedata::StartType::Standard, gamedata::GameMode::SingleBattle},
 };
 
 constexpr std::string_view kTrackNames[] = {"1st TRACK", "2nd TRACK", "3rd TRACK (Not implemented)", "FINAL TRACK",
                                             "EXTRACK"};
 
-constexpr MatchingModeName kMegamixModes[] = {
+constexpr gamedata::MatchingModeName kMegamixModes[] = {
     {"MEGAMIX LOCAL MATCH", MegamixLocal},
     {"MEGAMIX ENJOY MATCH", MegamixEnjoy},
     {"MEGAMIX RANK MATCH", MegamixRank},
 };
-constexpr MatchingModeName kArenaModes[] = {
+constexpr gamedata::MatchingModeName kArenaModes[] = {
     {"ARENA LOCAL MATCH", ArenaLocal},
     {"ARENA FREE MATCH", ArenaFree},
     {"ARENA RANK MATCH", ArenaRank},
     {"ARENA ULTIMATE MATCH", ArenaUltimate},
     {"ARENA LOCAL ULTIMATE MATCH", ArenaLocalUltimate},
 };
-constexpr MatchingModeName kSingleModes[] = {
+constexpr gamedata::MatchingModeName kSingleModes[] = {
     {"SINGLE FREE MATCH", SingleFree},
     {"SINGLE RANK MATCH", SingleRank},
     {"SINGLE ULTIMATE MATCH", SingleUltimate},
 };
 
 }  // namespace
+
+namespace gamedata {
 
 std::span<const StartModeName> GetStartModeNames() {
     return kStartModes;
@@ -57,3 +59,5 @@ std::span<const MatchingModeName> GetMatchingModeNames(GameMode mode) {
         default: return {};
     }
 }
+
+}  // namespace gamedata

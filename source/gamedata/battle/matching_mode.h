@@ -28,6 +28,9 @@ constexpr bool IsLocalMatchMode(ArenaMatchingMode mode) {
 constexpr bool IsSingleMatchMode(ArenaMatchingMode mode) {
     return mode >= ArenaMatchingMode::SingleFree && mode <= ArenaMatchingMode::SingleUltimate;
 }
+
+namespace gamedata {
+
 constexpr bool IsMegamixMatchMode(ArenaMatchingMode mode) {
     return mode >= ArenaMatchingMode::MegamixLocal && mode <= ArenaMatchingMode::MegamixRank;
 }
@@ -56,3 +59,5 @@ std::span<const StartModeName> GetStartModeNames();
 std::string_view GetBattleTrackName(int track);
 /// Empty unless the mode is a battle.
 std::span<const MatchingModeName> GetMatchingModeNames(GameMode mode);
+
+}  // namespace gamedata

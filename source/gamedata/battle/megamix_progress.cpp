@@ -39,8 +39,8 @@ std::optional<int> MegamixProgress::GetOwnTurnOrder() const {
     return std::nullopt;
 }
 
-void MegamixProgress::SetCandidates(std::uint32_t megamixId, const PicksBySlot& candidates,
-                                    std::optional<MegamixFinalPick> fixedPick) {
+void MegamixProgress::SetCandidates(std::uint32_t megamixId, const gamedata::PicksBySlot& candidates,
+                                    std::optional<gamedata::MegamixFinalPick> fixedPick) {
     g_megamixId = megamixId;
     for (auto& [slot, cards] : m_candidates) {
         if (const auto given = candidates.find(slot); given != candidates.end())
@@ -68,15 +68,19 @@ void MegamixProgress::SetTurnResults(std::vector<TurnRecord> turns) {
     m_turns = std::move(turns);
     m_results.clear();
     for (const auto& [slot, cards] : m_candidates) {
-        MegamixResult& result = m_results.emplace_back(MegamixResult{.slot = slot});
-        if (slot < 0 || slot >= kBattleSlotCount)
+        gamedata::MegamixResult& result = m_results.emplace_back(gamedata::MegamixResult{.slot = slot});
+        if (slot < 0 || slot >= gamedata::kBattleSlotCount)
             continue;
         for (const TurnRecord& turn : m_turns)
-            result.totalPoints = AddWrapping(result.totalPoints, turn.players[slot].battlePoints);
+            result.totalPoints = gamedata::AddWrapping(result.totalPoints, turn.players[slot].battlePoints);
     }
-    AssignPlaces(m_results, &MegamixResult::totalPoints);
+    gamedata::AssignPlaces(m_results, &gamedata::MegamixResult::totalPoints);
 }
+
+namespace gamedata {
 
 std::uint32_t GetMegamixId() {
     return g_megamixId;
 }
+
+}  // namespace gamedata

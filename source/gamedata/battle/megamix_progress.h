@@ -20,14 +20,18 @@ struct TurnRecord {
     };
 
     MusicPick card;
-    std::array<Player, kBattleSlotCount> players;
+    std::array<Player, gamedata::kBattleSlotCount> players;
 };
+
+namespace gamedata {
 
 struct MegamixResult {
     int slot = 0;
     int totalPoints = 0;
     int place = 1;
 };
+
+}  // namespace gamedata
 
 /// A megamix battle: who goes first, the cards that each player brought, and the outcome. Main thread only.
 class MegamixProgress {
@@ -44,17 +48,17 @@ public:
     const std::map<int, int>& GetTurnOrder() const { return m_turnOrder; }
 
     /// Keeps the cards of a player who is not named, and the final pick when none is given.
-    void SetCandidates(std::uint32_t megamixId, const PicksBySlot& candidates,
-                       std::optional<MegamixFinalPick> fixedPick);
+    void SetCandidates(std::uint32_t megamixId, const gamedata::PicksBySlot& candidates,
+                       std::optional<gamedata::MegamixFinalPick> fixedPick);
     /// Nothing until every player has brought enough cards.
     std::optional<GameMusicData> GetGameMusicData() const;
 
     void SetTurnResults(std::vector<TurnRecord> turns);
     std::span<const TurnRecord> GetTurnRecords() const { return m_turns; }
     /// In place order.
-    std::span<const MegamixResult> GetFinalResults() const { return m_results; }
+    std::span<const gamedata::MegamixResult> GetFinalResults() const { return m_results; }
     /// What the outcome is worth to the player; ArenaPlayerData applies it. In battle_fluctuation.cpp.
-    int CalcMegamixRateFluctuation(const BattleMatching& matching) const;
+    int CalcMegamixRateFluctuation(const gamedata::BattleMatching& matching) const;
 
     ArenaMatchingMode GetMatchingMode() const { return m_mode; }
     int GetOwnSlot() const { return m_ownSlot; }
@@ -63,12 +67,16 @@ private:
     std::uint32_t m_seed = 0;
     ArenaMatchingMode m_mode = ArenaMatchingMode::ArenaLocal;
     int m_ownSlot = 0;
-    PicksBySlot m_candidates;
+    gamedata::PicksBySlot m_candidates;
     std::map<int, int> m_turnOrder;
-    std::optional<MegamixFinalPick> m_fixedPick;
+    std::optional<gamedata::MegamixFinalPick> m_fixedPick;
     std::vector<TurnRecord> m_turns;
-    std::vector<MegamixResult> m_results;
+    std::vector<gamedata::MegamixResult> m_results;
 };
+
+namespace gamedata {
 
 /// What the last SetCandidates was given, for the battle's report; all bits set before the first.
 std::uint32_t GetMegamixId();
+
+}  // namespace gamedata

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace gamedata {
+
 /// Sorts by a key, the highest first, and sets each entry's `place`: ties share one and keep their order, and the
 /// next place skips.
 template <class Entry, class Key>
@@ -20,3 +22,5 @@ void AssignPlaces(std::vector<Entry>& entries, Key key) {
 constexpr int AddWrapping(int a, int b) {
     return static_cast<int>(std::int64_t{a} + b);
 }
+
+}  // namespace gamedata

@@ -20,7 +20,7 @@ constexpr int kLevelsBelowHighest = 2;
 
 void AddUnlockedCharts(int musicId, std::set<MusicPick>& charts) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if ((GetChartEntryLockFlags(music, chart) & (LockFlag::kLocked | LockFlag::kNeedsCard)) == 0)
             charts.insert({musicId, chart});
     }
@@ -29,15 +29,15 @@ void AddUnlockedCharts(int musicId, std::set<MusicPick>& charts) {
 /// The charts that this player has won in events, which the others need not have.
 std::set<MusicPick> CollectEventPrizes() {
     std::set<MusicPick> prizes;
-    for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries()) {
+    for (const BlasterEntry& entry : gamedata::GameData<CBlasterInfoGameData>().GetEntries()) {
         if (IsBlasterChartUnlocked(entry))
             prizes.insert({entry.musicId, entry.difficulty});
     }
-    for (int index = 1; index < kMusicPanelCount; ++index) {
+    for (int index = 1; index < gamedata::kMusicPanelCount; ++index) {
         if (const MusicPanelEntry* entry = GetPanelMusicEntry(index))
             AddUnlockedCharts(entry->musicId, prizes);
     }
-    for (int index = 1; index < kZudaRozudEntryCount; ++index) {
+    for (int index = 1; index < gamedata::kZudaRozudEntryCount; ++index) {
         if (const ZudaRozudEntry* entry = GetZudaRozudEntry(index))
             AddUnlockedCharts(entry->musicId, prizes);
     }
@@ -46,32 +46,33 @@ std::set<MusicPick> CollectEventPrizes() {
 
 }  // namespace
 
-ArenaLevelRange GetArenaPickLevelRange(std::span<const MusicPick> picks) {
+gamedata::ArenaLevelRange GetArenaPickLevelRange(std::span<const MusicPick> picks) {
     int high = 0;
     for (const MusicPick& pick : picks) {
         if (const MusicInfoEntry* music = FindMusic(pick.musicId))
-            high = std::max(high, GetChartLevel(*music, pick.chart));
+            high = std::max(high, gamedata::GetChartLevel(*music, pick.chart));
     }
-    return {std::clamp(high - kLevelsBelowHighest, 0, kMaxChartLevel), high};
+    return {std::clamp(high - kLevelsBelowHighest, 0, gamedata::kMaxChartLevel), high};
 }
 
-std::optional<MusicPick> PickRandomArenaChart(std::span<const MusicPick> picks, ArenaLevelRange levels) {
-    static platform::RandomEngine engine(GetWallClockTime());
+std::optional<MusicPick> PickRandomArenaChart(std::span<const MusicPick> picks, gamedata::ArenaLevelRange levels) {
+    static platform::RandomEngine engine(gamedata::GetWallClockTime());
     const int low = std::min(levels.low, levels.high);
     const std::set<MusicPick> prizes = CollectEventPrizes();
 
-    std::vector<const MusicInfoEntry*> musics = GameData<CMusicInfoGameData>().GetMusics();
+    std::vector<const MusicInfoEntry*> musics = gamedata::GameData<CMusicInfoGameData>().GetMusics();
     std::erase_if(musics, [&](const MusicInfoEntry* music) {
         // The tutorial has no chart record, and so no lock that would keep it out.
-        return IsSpecialTrackMusic(music->id) || music->id == kTutorialMusicId ||
+        return gamedata::IsSpecialTrackMusic(music->id) || music->id == gamedata::kTutorialMusicId ||
                std::ranges::count(picks, music->id, &MusicPick::musicId) > 0;
     });
     engine.Shuffle(musics);
     for (const MusicInfoEntry* music : musics) {
-        std::array charts = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum, kChartFourthTier};
+        std::array charts = {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust,
+                             gamedata::kChartMaximum, gamedata::kChartFourthTier};
         engine.Shuffle(charts);
         for (const int chart : charts) {
-            const int level = GetChartLevel(*music, chart);
+            const int level = gamedata::GetChartLevel(*music, chart);
             if (level >= low && level <= levels.high && IsChartEntryFree(music, chart) &&
                 !prizes.contains({music->id, chart}))
                 return MusicPick{music->id, chart};

@@ -5,7 +5,11 @@
 
 #include "gamedata/battle/matching_mode.h"
 
+namespace gamedata {
+
 struct BattleMatching;
+
+}  // namespace gamedata
 
 // What a win or a loss against one opponent is worth. An absent opponent, a computer's, is worth less. Main thread
 // only.
@@ -71,9 +75,10 @@ private:
 };
 
 // The forecast before a battle: with a streak what winning everything gains, without one what losing it all costs.
-int CalcRankMatchFluctuationForAll(const BattleMatching& matching, int ownSlot, std::optional<int> winStreak);
-int CalcSingleMatchFluctuationForAll(const BattleMatching& matching, int ownSlot, std::optional<int> winStreak);
-bool IsRankUpPossible(const BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode);
-bool IsRankDownPossible(const BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode);
+int CalcRankMatchFluctuationForAll(const gamedata::BattleMatching& matching, int ownSlot, std::optional<int> winStreak);
+int CalcSingleMatchFluctuationForAll(const gamedata::BattleMatching& matching, int ownSlot,
+                                     std::optional<int> winStreak);
+bool IsRankUpPossible(const gamedata::BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode);
+bool IsRankDownPossible(const gamedata::BattleMatching& matching, int ownSlot, std::optional<ArenaMatchingMode> mode);
 
 }  // namespace Arena

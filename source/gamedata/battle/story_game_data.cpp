@@ -29,14 +29,14 @@ constexpr int kLastItemStory = 2;
 constexpr std::array<int, kLastItemStory + 1> kLastStepOfItemStory = {0, 18, 35};
 
 constexpr int ToIndex(int storyId) {
-    return storyId >= 0 && storyId < kStoryCount ? storyId : 0;
+    return storyId >= 0 && storyId < gamedata::kStoryCount ? storyId : 0;
 }
 
 int GetNextStep(int stepIndex) {
-    if (const int next = GetStoryStep(stepIndex).next)
+    if (const int next = gamedata::GetStoryStep(stepIndex).next)
         return next;
-    for (int index = 1; index < kStoryStepCount; ++index) {
-        if (std::ranges::count(GetStoryStep(index).alternatives, stepIndex) > 0)
+    for (int index = 1; index < gamedata::kStoryStepCount; ++index) {
+        if (std::ranges::count(gamedata::GetStoryStep(index).alternatives, stepIndex) > 0)
             return index;
     }
     return 0;
@@ -44,8 +44,9 @@ int GetNextStep(int stepIndex) {
 
 std::string FindStepText(int stepIndex) {
     // The steps may run in a circle.
-    for (int walked = 0; walked < kStoryStepCount && stepIndex != 0 && stepIndex != kStoryFinished; ++walked) {
-        if (const StoryStep& step = GetStoryStep(stepIndex); step.HasText())
+    for (int walked = 0; walked < gamedata::kStoryStepCount && stepIndex != 0 && stepIndex != gamedata::kStoryFinished;
+         ++walked) {
+        if (const StoryStep& step = gamedata::GetStoryStep(stepIndex); step.HasText())
             return step.GetText();
         stepIndex = GetNextStep(stepIndex);
     }
@@ -55,7 +56,7 @@ std::string FindStepText(int stepIndex) {
 }  // namespace
 
 void CStoryGameData::Reset() {
-    for (int id = 0; id < kStoryCount; ++id)
+    for (int id = 0; id < gamedata::kStoryCount; ++id)
         m_entries[id] = {.storyId = id};
     m_entriesAtLoad = m_entries;
     m_currentStory = 0;
@@ -65,24 +66,24 @@ bool CStoryGameData::ReadLoadReply(platform::PropertyNode reply) {
     Reset();
     if (reply.Has("story")) {
         const std::vector<platform::PropertyNode> nodes = reply.All("story/info");
-        for (platform::PropertyNode info : nodes | std::views::take(kStoryCount - 1))
+        for (platform::PropertyNode info : nodes | std::views::take(gamedata::kStoryCount - 1))
             ReadProgress(info);
     } else {
         for (StoryEntry& entry : m_entries)
-            entry.progress = GetFirstStoryStep(entry.storyId);
+            entry.progress = gamedata::GetFirstStoryStep(entry.storyId);
         m_entries[kJoinedStoryId].progress = kJoinedStep;
         m_entries[kJoinedStoryId].progressParam = kJoinedParam;
     }
 
-    const CPlayerItemGameData& items = GetPlayerItems();
-    const int itemStep = std::max(static_cast<int>(items.GetOwnedParam(ItemType::Story, kStepItemId)), 0);
+    const CPlayerItemGameData& items = gamedata::GetPlayerItems();
+    const int itemStep = std::max(static_cast<int>(items.GetOwnedParam(gamedata::ItemType::Story, kStepItemId)), 0);
     if (m_entries[kLastItemStory].clearCount == 0)
-        ConvertItemProgress(itemStep, static_cast<int>(items.GetOwnedParam(ItemType::Story, kParamItemId)));
+        ConvertItemProgress(itemStep, static_cast<int>(items.GetOwnedParam(gamedata::ItemType::Story, kParamItemId)));
 
     UpdateOpenFlags();
     UpdateStepTexts();
     m_entriesAtLoad = m_entries;
-    m_currentStory = GetStoryStep(itemStep).story;
+    m_currentStory = gamedata::GetStoryStep(itemStep).story;
     return m_entries[m_currentStory].open;
 }
 
@@ -92,16 +93,16 @@ void CStoryGameData::ReadProgress(platform::PropertyNode info) {
         return;
     StoryEntry& entry = m_entries[id];
     const int step = info.Get("progress_id");
-    entry.changed = GetStoryStep(step).story != id;
-    entry.progress = entry.changed ? GetFirstStoryStep(id) : step;
+    entry.changed = gamedata::GetStoryStep(step).story != id;
+    entry.progress = entry.changed ? gamedata::GetFirstStoryStep(id) : step;
     entry.progressParam = entry.changed ? 0 : info.Get("progress_param");
     entry.clearCount = entry.clearCountAtLoad = info.Get("clear_cnt");
     entry.routeFlags = info.Get<std::uint32_t>("route_flg");
 }
 
 void CStoryGameData::ConvertItemProgress(int itemStep, int itemParam) {
-    for (int step = 1; step <= itemStep && step < kStoryStepCount; ++step) {
-        const int story = GetStoryStep(step).story;
+    for (int step = 1; step <= itemStep && step < gamedata::kStoryStepCount; ++step) {
+        const int story = gamedata::GetStoryStep(step).story;
         if (story == 0)
             continue;
         StoryEntry& entry = m_entries[story];
@@ -111,7 +112,7 @@ void CStoryGameData::ConvertItemProgress(int itemStep, int itemParam) {
             return;
         }
         entry.changed = true;
-        if (const int position = step - GetFirstStoryStep(story); position < kRouteFlagCount)
+        if (const int position = step - gamedata::GetFirstStoryStep(story); position < kRouteFlagCount)
             entry.routeFlags |= 1u << position;
         if (story <= kLastItemStory && step == kLastStepOfItemStory[story])
             entry.clearCount = entry.clearCountAtLoad = 1;
@@ -132,10 +133,11 @@ bool CStoryGameData::WriteSaveRequest(platform::PropertyNode request) const {
     }
 
     const StoryEntry& current = m_entries[m_currentStory];
-    const int nextStory = ToIndex(GetStoryRow(m_currentStory).nextStory);
-    const bool goesOn = current.progress == kStoryFinished && m_entries[nextStory].clearCountAtLoad < 1;
-    GetPlayerItems().GrantItem(ItemType::Story, kStepItemId, goesOn ? GetFirstStoryStep(nextStory) : current.progress);
-    GetPlayerItems().GrantItem(ItemType::Story, kParamItemId, current.progressParam);
+    const int nextStory = ToIndex(gamedata::GetStoryRow(m_currentStory).nextStory);
+    const bool goesOn = current.progress == gamedata::kStoryFinished && m_entries[nextStory].clearCountAtLoad < 1;
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Story, kStepItemId,
+                                         goesOn ? gamedata::GetFirstStoryStep(nextStory) : current.progress);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Story, kParamItemId, current.progressParam);
     return true;
 }
 
@@ -148,9 +150,9 @@ const StoryEntry& CStoryGameData::GetEntryAtLoad(int storyId) const {
 }
 
 int CStoryGameData::GetBattleTarget(int stepIndex) const {
-    const StoryStep& step = GetStoryStep(stepIndex);
-    const BattleMemberParam* opponent =
-        GameData<CBattleMemberGameData>().FindParam(BattleMemberType::Opponent, step.GetOpponentId());
+    const StoryStep& step = gamedata::GetStoryStep(stepIndex);
+    const BattleMemberParam* opponent = gamedata::GameData<CBattleMemberGameData>().FindParam(
+        gamedata::BattleMemberType::Opponent, step.GetOpponentId());
     if (step.type != StoryStep::kBattleType || !opponent)
         return 1;
     const int clears = step.story == kEndlessStoryId ? m_entries[kEndlessStoryId].clearCountAtLoad : 0;
@@ -158,26 +160,26 @@ int CStoryGameData::GetBattleTarget(int stepIndex) const {
                             (kEndlessGrowth * static_cast<float>(clears) + 1.0f));
 }
 
-bool CStoryGameData::IsOpen(const StoryRow& story) const {
+bool CStoryGameData::IsOpen(const gamedata::StoryRow& story) const {
     const auto isCleared = [this](int id) { return ToIndex(id) == 0 || m_entries[id].clearCountAtLoad > 0; };
     if (!std::ranges::all_of(story.requiredStories, isCleared))
         return false;
-    const CPlayerItemGameData& items = GetPlayerItems();
+    const CPlayerItemGameData& items = gamedata::GetPlayerItems();
     if (story.itemType && (!items.IsItemOwned(*story.itemType, story.itemId) ||
                            items.GetItemParam(*story.itemType, story.itemId) < story.minimumItemValue))
         return false;
-    const auto exp = static_cast<int>(items.GetItemParam(ItemType::CrewExp, story.characterId));
-    return story.characterId == 0 || GetBattleLevelOfExp(exp) >= kCharacterLevelToOpen;
+    const auto exp = static_cast<int>(items.GetItemParam(gamedata::ItemType::CrewExp, story.characterId));
+    return story.characterId == 0 || gamedata::GetBattleLevelOfExp(exp) >= kCharacterLevelToOpen;
 }
 
 void CStoryGameData::UpdateOpenFlags() {
     for (StoryEntry& entry : m_entries)
-        entry.open = IsOpen(GetStoryRow(entry.storyId));
+        entry.open = IsOpen(gamedata::GetStoryRow(entry.storyId));
 }
 
 void CStoryGameData::UpdateStepTexts() {
     for (StoryEntry& entry : m_entries) {
-        const bool atStart = entry.progress == 0 || entry.progress == kStoryFinished;
-        entry.stepText = FindStepText(atStart ? GetFirstStoryStep(entry.storyId) : entry.progress);
+        const bool atStart = entry.progress == 0 || entry.progress == gamedata::kStoryFinished;
+        entry.stepText = FindStepText(atStart ? gamedata::GetFirstStoryStep(entry.storyId) : entry.progress);
     }
 }

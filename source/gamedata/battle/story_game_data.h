@@ -27,7 +27,7 @@ struct StoryEntry {
 /// The player's progress through the stories. Main thread only.
 class CStoryGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::Story;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::Story;
 
     void Reset() override;
     void Clear() override { Reset(); }
@@ -50,9 +50,9 @@ public:
 private:
     void ReadProgress(platform::PropertyNode info);
     void ConvertItemProgress(int itemStep, int itemParam);
-    bool IsOpen(const StoryRow& story) const;
+    bool IsOpen(const gamedata::StoryRow& story) const;
 
-    std::array<StoryEntry, kStoryCount> m_entries;
-    std::array<StoryEntry, kStoryCount> m_entriesAtLoad;
+    std::array<StoryEntry, gamedata::kStoryCount> m_entries;
+    std::array<StoryEntry, gamedata::kStoryCount> m_entriesAtLoad;
     int m_currentStory = 0;
 };

@@ -49,7 +49,7 @@ void ReadSeries(const ZelNode* series, std::vector<AchievementInfo>& table) {
 }
 
 std::vector<AchievementInfo> LoadTable() {
-    std::vector<AchievementInfo> table(kAchievementCount);
+    std::vector<AchievementInfo> table(gamedata::kAchievementCount);
     for (int id = 0; AchievementInfo & entry : table)
         entry.id = id++;
     const ZelTree tree = zel_property_read_file(kTablePath);
@@ -58,7 +58,7 @@ std::vector<AchievementInfo> LoadTable() {
     return table;
 }
 
-DataTable<std::vector<AchievementInfo>> g_table(LoadTable);
+gamedata::DataTable<std::vector<AchievementInfo>> g_table(LoadTable);
 
 }  // namespace
 
@@ -67,5 +67,5 @@ std::span<const AchievementInfo> AchievementInfoTable() {
 }
 
 const AchievementInfo* FindAchievementInfo(int id) {
-    return id >= 0 && id < kAchievementCount ? &AchievementInfoTable()[id] : nullptr;
+    return id >= 0 && id < gamedata::kAchievementCount ? &AchievementInfoTable()[id] : nullptr;
 }

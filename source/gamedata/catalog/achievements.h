@@ -56,13 +56,18 @@ struct ConditionRecord {
     std::array<int, 4> params{};
 };
 
+namespace gamedata {
+
 /// Where the conditions that count charts look.
 enum class ConditionSource {
     ChartRecords,
     Tallies,  ///< The player's counters, as UpdatePlayerStatistics left them.
 };
 
-bool EvaluateCondition(const ConditionRecord& condition, ConditionSource source = ConditionSource::ChartRecords);
+}  // namespace gamedata
+
+bool EvaluateCondition(const ConditionRecord& condition,
+                       gamedata::ConditionSource source = gamedata::ConditionSource::ChartRecords);
 
 struct AchievementInfo {
     enum class Reward { Currency = 0, TitlePart = 1 };
@@ -76,13 +81,21 @@ struct AchievementInfo {
     std::string text;  ///< Empty for an id that the data leaves out.
 };
 
+namespace gamedata {
+
 inline constexpr int kAchievementCount = 790;
 /// From here on they are about the adventure map, and are tested again after it.
 inline constexpr int kFirstLateAchievement = 762;
+
+}  // namespace gamedata
 
 /// By id. Any thread may read it.
 std::span<const AchievementInfo> AchievementInfoTable();
 const AchievementInfo* FindAchievementInfo(int id);
 
+namespace gamedata {
+
 /// Those from `firstId` on whose condition holds and that the player has not earned. It grants nothing.
 std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId = 0);
+
+}  // namespace gamedata

@@ -5,8 +5,12 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace gamedata {
+
 /// The first part of a new player's title.
 inline constexpr int kDefaultAkaNamePartId = 10001;
+
+}  // namespace gamedata
 
 /// The words by part id, in code page 932.
 using AkaNameWordTable = std::map<int, std::string>;
@@ -14,7 +18,7 @@ using AkaNameWordTable = std::map<int, std::string>;
 /// The words from which a player's title is put together. Main thread only.
 class CAkaNameGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::AkaName;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::AkaName;
 
     void Reset() override;
     /// False when the file cannot be read.

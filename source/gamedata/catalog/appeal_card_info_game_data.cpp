@@ -38,23 +38,23 @@ void ReadNumbers(AppealCardInfo& card, platform::PropertyNode info) {
 void AppealCardInfo::ReadFromCardNode(platform::PropertyNode card) {
     id = static_cast<std::uint16_t>(card.Get<std::uint32_t>("id@"));
     platform::PropertyNode info = card.Find("info");
-    texture = ReadStoredText(info, "texture");
-    title = RemoveLineBreakTags(ReadStoredText(info, "title"));
-    illustrator = RemoveLineBreakTags(ReadStoredText(info, "illustrator"));
+    texture = gamedata::ReadStoredText(info, "texture");
+    title = RemoveLineBreakTags(gamedata::ReadStoredText(info, "title"));
+    illustrator = RemoveLineBreakTags(gamedata::ReadStoredText(info, "illustrator"));
     for (int index = 0; index < kMessageCount; ++index)
-        messages[index] = ReadStoredText(info, kMessageNodes[index]);
+        messages[index] = gamedata::ReadStoredText(info, kMessageNodes[index]);
     info.Read("distribution_date", distributionDate);
     ReadNumbers(*this, info);
 }
 
 void AppealCardInfo::ReadFromServiceNode(platform::PropertyNode info) {
     // The texture's name becomes part of a path.
-    if (std::string name; OverrideWithServiceText(info, "texture", name) && platform::IsSafeFileName(name))
+    if (std::string name; gamedata::OverrideWithServiceText(info, "texture", name) && platform::IsSafeFileName(name))
         texture = std::move(name);
-    OverrideWithServiceText(info, "title", title);
-    OverrideWithServiceText(info, "illustrator", illustrator);
+    gamedata::OverrideWithServiceText(info, "title", title);
+    gamedata::OverrideWithServiceText(info, "illustrator", illustrator);
     for (int index = 0; index < kMessageCount; ++index)
-        OverrideWithServiceText(info, kMessageNodes[index], messages[index]);
+        gamedata::OverrideWithServiceText(info, kMessageNodes[index], messages[index]);
     info.Read("date", distributionDate);
     ReadNumbers(*this, info);
 }

@@ -14,8 +14,12 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 /// The card of a guest, and of anyone whose own is unknown.
 inline constexpr int kDefaultAppealCardId = 5001;
+
+}  // namespace gamedata
 
 /// A picture card that a player shows on the profile and in battles. Texts are code page 932.
 struct AppealCardInfo {
@@ -50,7 +54,7 @@ struct AppealCardInfo {
 /// service replaces it.
 class CAppealCardInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::AppealCardInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::AppealCardInfo;
 
     void Reset() override { LoadDefaultList(); }
     /// Forgets the file's cards.

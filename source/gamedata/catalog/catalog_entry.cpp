@@ -19,7 +19,7 @@ auto* FindChart(Items& items, int musicId, int chart) {
 }
 
 std::uint32_t FindDiscountRate(int type, int id) {
-    for (const CatalogDiscount& discount : GameData<CCommonGameData>().discounts) {
+    for (const gamedata::CatalogDiscount& discount : gamedata::GameData<CCommonGameData>().discounts) {
         if (discount.catalog_type == type && discount.catalog_id == static_cast<std::uint32_t>(id))
             return discount.discount_rate < kPercent ? discount.discount_rate : 0;
     }
@@ -44,17 +44,17 @@ bool CatalogEntry::AddItem(int musicId, int chart, int itemPrice) {
         items.push_back({musicId, chart, itemPrice});
         return true;
     }
-    if (itemPrice != kNoPrice)
-        listed->price = listed->price == kNoPrice ? itemPrice : std::min(listed->price, itemPrice);
+    if (itemPrice != gamedata::kNoPrice)
+        listed->price = listed->price == gamedata::kNoPrice ? itemPrice : std::min(listed->price, itemPrice);
     return false;
 }
 
 void CatalogEntry::UpdatePrice() {
-    if (items.empty() || std::ranges::count(kSellableCatalogTypes, type) == 0)
+    if (items.empty() || std::ranges::count(gamedata::kSellableCatalogTypes, type) == 0)
         return;
     price = 0;
     for (const CatalogItem& item : items) {
-        if (item.flag != UnlockState::Unlocked)
+        if (item.flag != gamedata::UnlockState::Unlocked)
             price += item.price;
     }
     discountedPrice = price - price * FindDiscountRate(type, id) / kPercent;

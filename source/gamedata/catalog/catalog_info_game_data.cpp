@@ -16,7 +16,7 @@ constexpr std::size_t kMaxConditionTextBytes = 511;
 constexpr int kTableDateKey = 2012000000;
 
 bool IsCatalogType(int type) {
-    return type >= 0 && type < kCatalogTypeCount;
+    return type >= 0 && type < gamedata::kCatalogTypeCount;
 }
 
 CatalogEntry ReadConditionRow(platform::PropertyNode node) {
@@ -24,11 +24,11 @@ CatalogEntry ReadConditionRow(platform::PropertyNode node) {
     node.Read("type@", row.type);
     node.Read("id@", row.id);
     node.Read("price@", row.price);
-    if (const CatalogState state = node.Get("state@", row.state); state <= CatalogState::Complete)
+    if (const gamedata::CatalogState state = node.Get("state@", row.state); state <= gamedata::CatalogState::Complete)
         row.state = state;
     row.dateKey = node.Get("date_key@", kTableDateKey);
-    row.conditionText = ReadStoredText(node, "text", kMaxConditionTextBytes);
-    row.conditionTextEnglish = ReadStoredText(node, "text_english", kMaxConditionTextBytes);
+    row.conditionText = gamedata::ReadStoredText(node, "text", kMaxConditionTextBytes);
+    row.conditionTextEnglish = gamedata::ReadStoredText(node, "text_english", kMaxConditionTextBytes);
     for (platform::PropertyNode item : node.All("item")) {
         row.items.push_back({item.Get("music@", row.id), item.Get("chart@"), item.Get("price@")});
     }
@@ -36,7 +36,7 @@ CatalogEntry ReadConditionRow(platform::PropertyNode node) {
 }
 
 int ResolvePrice(const MusicInfoEntry& music, int chart, int price) {
-    return price == kUseDefaultPrice ? GetDefaultChartPrice(music, chart) : price;
+    return price == gamedata::kUseDefaultPrice ? GetDefaultChartPrice(music, chart) : price;
 }
 
 void AddTableItem(CatalogEntry& entry, const CatalogItem& item) {
@@ -44,7 +44,7 @@ void AddTableItem(CatalogEntry& entry, const CatalogItem& item) {
     if (!music)
         return;
     if (!IsChartEntryAvailable(music, item.chart))
-        entry.state = CatalogState::Inactive;
+        entry.state = gamedata::CatalogState::Inactive;
     entry.AddItem(item.musicId, item.chart, ResolvePrice(*music, item.chart, item.price));
     entry.UpdatePrice();
 }
@@ -69,10 +69,10 @@ void CCatalogInfoGameData::Reset() {
 bool CCatalogInfoGameData::UpdateUnlocks() {
     const bool tablesFit = ApplyBuiltInTables();
     const bool pricesFit = AddMusicPriceEntries();
-    for (const int type : kSellableCatalogTypes) {
+    for (const int type : gamedata::kSellableCatalogTypes) {
         for (CatalogEntry& entry : m_entries[type]) {
-            if (entry.items.empty() && entry.state != CatalogState::Inactive)
-                entry.state = entry.previousState = CatalogState::Inactive;
+            if (entry.items.empty() && entry.state != gamedata::CatalogState::Inactive)
+                entry.state = entry.previousState = gamedata::CatalogState::Inactive;
         }
     }
     RebuildMusicIndex();
@@ -92,7 +92,7 @@ bool CCatalogInfoGameData::ApplyBuiltInTables() {
         entry->conditionTextEnglish = row.conditionTextEnglish;
     }
     for (const CatalogEntry& row : m_conditionTable) {
-        if (std::ranges::count(kSellableCatalogTypes, row.type) == 0)
+        if (std::ranges::count(gamedata::kSellableCatalogTypes, row.type) == 0)
             continue;
         CatalogEntry& entry = *FindEntry(row.type, row.id);
         for (const CatalogItem& item : row.items)
@@ -102,17 +102,17 @@ bool CCatalogInfoGameData::ApplyBuiltInTables() {
 }
 
 bool CCatalogInfoGameData::AddMusicPriceEntries() {
-    const CMusicInfoGameData* musics = FindGameData<CMusicInfoGameData>();
+    const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
     if (!musics)
         return false;
     for (const MusicInfoEntry* music : musics->GetMusics()) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             const int price = ResolvePrice(*music, chart, music->price[chart]);
-            if (price == kNoPrice || !IsChartEntryAvailable(music, chart))
+            if (price == gamedata::kNoPrice || !IsChartEntryAvailable(music, chart))
                 continue;
-            CatalogEntry* entry = FindEntry(kCatalogTypeMusicPrice, music->id);
+            CatalogEntry* entry = FindEntry(gamedata::kCatalogTypeMusicPrice, music->id);
             if (!entry)
-                entry = AddEntry(kCatalogTypeMusicPrice, music->id, CatalogState::ForSale);
+                entry = AddEntry(gamedata::kCatalogTypeMusicPrice, music->id, gamedata::CatalogState::ForSale);
             if (!entry)
                 return false;
             entry->AddItem(music->id, chart, price);
@@ -122,7 +122,7 @@ bool CCatalogInfoGameData::AddMusicPriceEntries() {
     return true;
 }
 
-CatalogEntry* CCatalogInfoGameData::AddEntry(int type, int id, CatalogState state) {
+CatalogEntry* CCatalogInfoGameData::AddEntry(int type, int id, gamedata::CatalogState state) {
     std::vector<CatalogEntry>& list = m_entries[type];
     if (list.size() >= kMaxEntriesPerType)
         return nullptr;
@@ -136,7 +136,7 @@ CatalogEntry* CCatalogInfoGameData::AddEntry(int type, int id, CatalogState stat
 
 void CCatalogInfoGameData::RebuildMusicIndex() {
     m_entriesByMusic.clear();
-    for (const int type : kSellableCatalogTypes) {
+    for (const int type : gamedata::kSellableCatalogTypes) {
         for (CatalogEntry& entry : m_entries[type]) {
             for (const CatalogItem& item : entry.items) {
                 std::vector<CatalogEntry*>& entries = m_entriesByMusic[item.musicId];
@@ -176,7 +176,7 @@ CatalogEntry* CCatalogInfoGameData::FindEntryByItem(int musicId, int chart) {
 }
 
 CatalogEntry* CCatalogInfoGameData::FindEntryForTopChart(int musicId, int startChart) {
-    for (int chart = startChart; IsChartSlot(chart); ++chart) {
+    for (int chart = startChart; gamedata::IsChartSlot(chart); ++chart) {
         for (CatalogEntry* entry : GetEntriesOfMusic(musicId)) {
             if (entry->items.front().musicId == musicId &&
                 std::ranges::max(entry->items, {}, &CatalogItem::chart).chart == chart)
@@ -192,7 +192,7 @@ int CCatalogInfoGameData::SumItemPrices(int musicId, int chart) {
         return 0;
     int sum = 0;
     for (const CatalogItem& item : entry->items) {
-        if (item.chart <= chart && item.flag != UnlockState::Unlocked)
+        if (item.chart <= chart && item.flag != gamedata::UnlockState::Unlocked)
             sum += item.price;
     }
     return sum;

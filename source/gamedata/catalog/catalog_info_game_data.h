@@ -10,6 +10,8 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/music/chart_record.h"
 
+namespace gamedata {
+
 /// Type 0 holds the charts that the music database prices. Types 2 to 6 hold the charts that have an unlock
 /// condition, one type per chart slot. Type 1 is not used.
 inline constexpr int kCatalogTypeCount = 7;
@@ -25,12 +27,14 @@ enum class CatalogState : std::uint32_t {
     Complete = 5,  ///< All its charts are the player's.
 };
 
+}  // namespace gamedata
+
 struct CatalogItem {
-    int musicId = kNoMusic;
+    int musicId = gamedata::kNoMusic;
     int chart = 0;
-    int price = kNoPrice;
+    int price = gamedata::kNoPrice;
     /// The chart's state as the unlock rules last saw it. An unlocked chart is in no sum of prices.
-    UnlockState flag = UnlockState::Locked;
+    gamedata::UnlockState flag = gamedata::UnlockState::Locked;
 };
 
 /// Charts of one music that are unlocked together.
@@ -46,12 +50,12 @@ struct CatalogEntry {
     const CatalogItem* FindItem(int musicId, int chart) const;
 
     int type = -1;
-    int id = kNoMusic;
+    int id = gamedata::kNoMusic;
     std::uint32_t price = 0;
     std::uint32_t discountedPrice = 0;
-    CatalogState state = CatalogState::ConditionPending;
+    gamedata::CatalogState state = gamedata::CatalogState::ConditionPending;
     /// Differs from the state while the change is news.
-    CatalogState previousState = CatalogState::ConditionPending;
+    gamedata::CatalogState previousState = gamedata::CatalogState::ConditionPending;
     int dateKey = 0;            ///< The newest release of its musics, as yyyymmdd00.
     std::string conditionText;  ///< Japanese, with markup.
     std::string conditionTextEnglish;
@@ -62,7 +66,7 @@ struct CatalogEntry {
 /// the states. An entry keeps its address until the next reset. Main thread only.
 class CCatalogInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::CatalogInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::CatalogInfo;
     static constexpr std::size_t kMaxEntriesPerType = 1536;
 
     /// Also reads the condition table from the data.
@@ -89,13 +93,13 @@ private:
     bool ApplyBuiltInTables();
     bool AddMusicPriceEntries();
     /// Null when the type's list is full.
-    CatalogEntry* AddEntry(int type, int id, CatalogState state);
+    CatalogEntry* AddEntry(int type, int id, gamedata::CatalogState state);
     void RebuildMusicIndex();
     std::span<CatalogEntry* const> GetEntriesOfMusic(int musicId) const;
 
     /// The rows of the condition table, each with its rows of the item table.
     std::vector<CatalogEntry> m_conditionTable;
-    std::array<std::vector<CatalogEntry>, kCatalogTypeCount> m_entries;
+    std::array<std::vector<CatalogEntry>, gamedata::kCatalogTypeCount> m_entries;
     /// The entries that hold a chart of each music, in search order: the lock flags ask for every chart.
     std::unordered_map<int, std::vector<CatalogEntry*>> m_entriesByMusic;
 };

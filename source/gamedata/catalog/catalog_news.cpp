@@ -11,40 +11,42 @@ namespace {
 constexpr int kNewsOrder[] = {0, 5, 6, 4, 3, 2};
 
 bool IsLocked(const CatalogItem& item) {
-    return item.flag != UnlockState::Unlocked;
+    return item.flag != gamedata::UnlockState::Unlocked;
 }
 
 bool IsNews(const CatalogEntry& entry) {
-    return entry.id != kNoMusic && entry.state != entry.previousState &&
-           entry.state >= CatalogState::ConditionPending && entry.state <= CatalogState::ConditionMet;
+    return entry.id != gamedata::kNoMusic && entry.state != entry.previousState &&
+           entry.state >= gamedata::CatalogState::ConditionPending &&
+           entry.state <= gamedata::CatalogState::ConditionMet;
 }
 
-CatalogNews NewsOf(const CatalogEntry& entry) {
+gamedata::CatalogNews NewsOf(const CatalogEntry& entry) {
     const auto locked = std::ranges::find_if(entry.items, IsLocked);
-    CatalogNews news{.musicId = locked == entry.items.end() ? kNoMusic : locked->musicId, .state = entry.state};
-    news.shown = news.musicId != 0 && IsTableMusicId(news.musicId);
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    gamedata::CatalogNews news{.musicId = locked == entry.items.end() ? gamedata::kNoMusic : locked->musicId,
+                               .state = entry.state};
+    news.shown = news.musicId != 0 && gamedata::IsTableMusicId(news.musicId);
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         const CatalogItem* item = entry.FindItem(news.musicId, chart);
         news.charts[chart] =
-            item && IsLocked(*item) && GetChartUnlockState(news.musicId, chart) != UnlockState::Unlocked;
+            item && IsLocked(*item) && GetChartUnlockState(news.musicId, chart) != gamedata::UnlockState::Unlocked;
     }
     return news;
 }
 
 }  // namespace
 
-std::vector<CatalogNews> CollectCatalogNews() {
-    std::vector<CatalogNews> all;
+std::vector<gamedata::CatalogNews> CollectCatalogNews() {
+    std::vector<gamedata::CatalogNews> all;
     for (const int type : kNewsOrder) {
-        for (CatalogEntry& entry : GameData<CCatalogInfoGameData>().GetEntries(type)) {
+        for (CatalogEntry& entry : gamedata::GameData<CCatalogInfoGameData>().GetEntries(type)) {
             if (!IsNews(entry))
                 continue;
-            const CatalogNews news = NewsOf(entry);
+            const gamedata::CatalogNews news = NewsOf(entry);
             entry.previousState = entry.state;
-            if (news.charts != PerChart<bool>{})
+            if (news.charts != gamedata::PerChart<bool>{})
                 all.push_back(news);
-            for (int chart = 0; chart < kChartCount; ++chart) {
-                if (news.charts[chart] && news.state == CatalogState::ConditionMet)
+            for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+                if (news.charts[chart] && news.state == gamedata::CatalogState::ConditionMet)
                     UnlockChart(news.musicId, chart);
             }
         }
@@ -53,17 +55,17 @@ std::vector<CatalogNews> CollectCatalogNews() {
 }
 
 void HasCatalogConditionMet(bool keepSeen) {
-    for (const int type : kSellableCatalogTypes) {
-        for (CatalogEntry& entry : GameData<CCatalogInfoGameData>().GetEntries(type)) {
-            if (entry.id == kNoMusic || entry.state == CatalogState::Complete)
+    for (const int type : gamedata::kSellableCatalogTypes) {
+        for (CatalogEntry& entry : gamedata::GameData<CCatalogInfoGameData>().GetEntries(type)) {
+            if (entry.id == gamedata::kNoMusic || entry.state == gamedata::CatalogState::Complete)
                 continue;
             for (CatalogItem& item : entry.items)
                 item.flag = GetChartUnlockState(item.musicId, item.chart);
             if (std::ranges::any_of(entry.items, IsLocked)) {
                 entry.UpdatePrice();
             } else {
-                entry.previousState = keepSeen ? CatalogState::Complete : entry.state;
-                entry.state = CatalogState::Complete;
+                entry.previousState = keepSeen ? gamedata::CatalogState::Complete : entry.state;
+                entry.state = gamedata::CatalogState::Complete;
             }
         }
     }

@@ -6,7 +6,11 @@
 
 // What has changed in the unlock catalogue since the player last saw it. Main thread only.
 
+namespace gamedata {
 enum class CatalogState : std::uint32_t;
+}  // namespace gamedata
+
+namespace gamedata {
 
 struct CatalogNews {
     bool shown = false;
@@ -15,8 +19,10 @@ struct CatalogNews {
     CatalogState state{};
 };
 
+}  // namespace gamedata
+
 /// Gives each change once, and unlocks the charts of the entries whose condition has been met.
-std::vector<CatalogNews> CollectCatalogNews();
+std::vector<gamedata::CatalogNews> CollectCatalogNews();
 
 /// Completes the entries whose charts are all unlocked. With `keepSeen` that is no news.
 void HasCatalogConditionMet(bool keepSeen);

@@ -14,11 +14,11 @@ StampKey ReadKey(platform::PropertyNode node) {
 ChatStampInfo ReadChatStampNode(platform::PropertyNode node) {
     return {
         .key = ReadKey(node),
-        .filename = ReadStoredText(node, "filename", kMaxFieldBytes),
-        .filename_se = ReadStoredText(node, "filename_se", kMaxFieldBytes),
+        .filename = gamedata::ReadStoredText(node, "filename", kMaxFieldBytes),
+        .filename_se = gamedata::ReadStoredText(node, "filename_se", kMaxFieldBytes),
         .se_index = node.Get<std::uint16_t>("se_index"),
-        .title = ReadStoredText(node, "title", kMaxFieldBytes),
-        .illustrator = ReadStoredText(node, "illustrator", kMaxFieldBytes),
+        .title = gamedata::ReadStoredText(node, "title", kMaxFieldBytes),
+        .illustrator = gamedata::ReadStoredText(node, "illustrator", kMaxFieldBytes),
     };
 }
 
@@ -26,8 +26,8 @@ CustomQorvanInfo ReadCustomQorvanNode(platform::PropertyNode node) {
     CustomQorvanInfo info;
     info.key = ReadKey(node);
     // Unlike the other data files, this one is UTF-8.
-    info.texture_name = ReadServiceText(node, "texture_name", kMaxFieldBytes);
-    info.io_type_suffix = ReadServiceText(node, "io_type_suffix", kMaxFieldBytes);
+    info.texture_name = gamedata::ReadServiceText(node, "texture_name", kMaxFieldBytes);
+    info.io_type_suffix = gamedata::ReadServiceText(node, "io_type_suffix", kMaxFieldBytes);
     for (platform::PropertyNode related : node.All("related_music/id")) {
         if (int musicId = 0; related.Read("", musicId))
             info.relatedMusicIds.push_back(musicId);
@@ -66,7 +66,7 @@ bool ChatStampGameData::LoadFile(std::string_view path) {
 }
 
 std::optional<ChatStampInfo> ChatStampGameData::GetStamp(StampKey key) const {
-    if (IsDisabledByEvent(EventSwitchId::STAMP_DISABLE, EventSwitchId::STAMP_IGNORE_DISABLE, key.value_or(0)))
+    if (gamedata::IsDisabledByEvent(EventSwitchId::STAMP_DISABLE, EventSwitchId::STAMP_IGNORE_DISABLE, key.value_or(0)))
         return std::nullopt;
     return CopyOf(m_stamps, key);
 }

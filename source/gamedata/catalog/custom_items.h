@@ -15,7 +15,11 @@
 /// The id of a stamp or a frame, or none.
 using StampKey = std::optional<int>;
 
+namespace gamedata {
+
 inline constexpr int kDefaultChatStampId = 1;
+
+}  // namespace gamedata
 
 /// A picture, perhaps with a sound, that players send each other during battles.
 struct ChatStampInfo {
@@ -29,7 +33,7 @@ struct ChatStampInfo {
 
 class ChatStampGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::ChatStamp;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::ChatStamp;
 
     void Reset() override;
     void Clear() override { m_stamps.clear(); }
@@ -54,7 +58,7 @@ struct CustomQorvanInfo {
 
 class CustomQorvanInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::CustomQorvanInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::CustomQorvanInfo;
 
     void Reset() override;
     void Clear() override { m_frames.clear(); }

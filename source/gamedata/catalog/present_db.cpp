@@ -8,9 +8,11 @@ namespace {
 constexpr const char* kPath = "/data/others/game_db/present_db.xml";
 constexpr std::size_t kMaxEntries = 512;
 
-std::vector<PresentEntry> g_table;
+std::vector<gamedata::PresentEntry> g_table;
 
 }  // namespace
+
+namespace gamedata {
 
 void LoadPresentDb() {
     g_table.clear();
@@ -28,3 +30,5 @@ void LoadPresentDb() {
 const std::vector<PresentEntry>& GetPresentDbTable() {
     return g_table;
 }
+
+}  // namespace gamedata

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gamedata {
+
 /// A work that is given to its creator.
 struct PresentEntry {
     std::uint32_t creatorid = 0;
@@ -13,3 +15,5 @@ struct PresentEntry {
 /// Once at boot. Without its file the table is empty.
 void LoadPresentDb();
 const std::vector<PresentEntry>& GetPresentDbTable();
+
+}  // namespace gamedata

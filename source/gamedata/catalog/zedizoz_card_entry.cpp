@@ -28,9 +28,9 @@ ZedizozCardEntry ReadZedizozCardEntry(platform::PropertyNode card) {
         .rarity = byte("rarity"),
         .type = byte("type"),
         .type_id = byte("type_id"),
-        .title = ReadStoredText(info, "title", kMaxNameBytes),
-        .illustrator = ReadStoredText(info, "illustrator", kMaxNameBytes),
-        .texture = ReadStoredText(info, "texture", kMaxTextureBytes),
+        .title = gamedata::ReadStoredText(info, "title", kMaxNameBytes),
+        .illustrator = gamedata::ReadStoredText(info, "illustrator", kMaxNameBytes),
+        .texture = gamedata::ReadStoredText(info, "texture", kMaxTextureBytes),
         .copyright = byte("copyright"),
         .year = info.Get<std::uint16_t>("year"),
         .frame = byte("frame"),
@@ -50,7 +50,7 @@ std::string GetZedizozCardSmallTexture(const ZedizozCardEntry& entry) {
 }
 
 std::int16_t GetZedizozCardPrintBright(const ZedizozCardEntry& entry) {
-    ICabinetDevices* devices = GetCabinetDevices();
+    gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices();
     const bool brighter = devices && (devices->GetPrintSettingFlags() & kPrintBrighterFlag) != 0;
     return static_cast<std::int16_t>(entry.bright + (brighter ? kBrighterBy : 0));
 }

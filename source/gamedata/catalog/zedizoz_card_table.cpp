@@ -64,11 +64,15 @@ std::vector<ZedizozCardEntry> LoadPrintedCardCatalogue() {
 }  // namespace
 
 std::span<const ZedizozCardEntry> ZedizozCardTable() {
-    static DataTable<std::vector<ZedizozCardEntry>> cards(LoadPrintedCardCatalogue);
+    static gamedata::DataTable<std::vector<ZedizozCardEntry>> cards(LoadPrintedCardCatalogue);
     return *cards;
 }
+
+namespace gamedata {
 
 const ZedizozCardEntry* FindZedizozCard(int cardId) {
     const auto cards = ZedizozCardTable();
     return cardId >= 0 && cardId < std::ssize(cards) ? &cards[cardId] : nullptr;
 }
+
+}  // namespace gamedata

@@ -23,8 +23,8 @@ constexpr float kRatePerTrack = 3333.3333f;
 /// None unless the credit began as a course.
 std::vector<const StageRecord*> GetCourseStages() {
     std::vector<const StageRecord*> stages;
-    for (const StageRecord& stage : GetStageResults().GetStages()) {
-        if (IsCourseGauge(stage.display.gaugeType))
+    for (const StageRecord& stage : gamedata::GetStageResults().GetStages()) {
+        if (gamedata::IsCourseGauge(stage.display.gaugeType))
             stages.push_back(&stage);
         else if (stages.empty())
             break;
@@ -32,14 +32,14 @@ std::vector<const StageRecord*> GetCourseStages() {
     return stages;
 }
 
-CourseFigures GetFigures(const StageRecord& stage) {
+gamedata::CourseFigures GetFigures(const StageRecord& stage) {
     if (gamedata::GetPlayContext().IsExScoreDisplayEnabled())
         return {stage.score,         stage.exScore,   stage.sCriticalCount,
                 stage.criticalCount, stage.nearCount, stage.errorCount};
     return {stage.score, 0, 0, stage.sCriticalCount + stage.criticalCount, stage.nearCount, stage.errorCount};
 }
 
-void Add(CourseFigures& total, const CourseFigures& track) {
+void Add(gamedata::CourseFigures& total, const gamedata::CourseFigures& track) {
     total.score += track.score;
     total.exScore += track.exScore;
     total.just += track.just;
@@ -50,7 +50,8 @@ void Add(CourseFigures& total, const CourseFigures& track) {
 
 /// The course's medal and grade are 16-bit values; a track's are 32-bit ones.
 template <class Mark>
-platform::PropertyNode PutResult(platform::PropertyNode node, const CourseFigures& figures, Mark clear, Mark grade) {
+platform::PropertyNode PutResult(platform::PropertyNode node, const gamedata::CourseFigures& figures, Mark clear,
+                                 Mark grade) {
     return node.Put("sc", figures.score)
         .Put("ex", figures.exScore)
         .Put("ct", clear)
@@ -68,11 +69,11 @@ int GetCourseClearMedal() {
     if (stages.empty())
         return 0;
     switch (std::ranges::min(stages, {}, &StageRecord::clearType)->clearType) {
-        case ClearType::Crash: return 1;
-        case ClearType::Complete:
-        case ClearType::ExcessiveComplete: return 2;
-        case ClearType::UltimateChain: return 3;
-        case ClearType::Perfect: return 4;
+        case gamedata::ClearType::Crash: return 1;
+        case gamedata::ClearType::Complete:
+        case gamedata::ClearType::ExcessiveComplete: return 2;
+        case gamedata::ClearType::UltimateChain: return 3;
+        case gamedata::ClearType::Perfect: return 4;
         default: return 0;
     }
 }
@@ -82,20 +83,20 @@ int GetCourseRate() {
     int score = 0;
     float endProgress = 0.0f;
     for (const StageRecord* stage : GetCourseStages()) {
-        cleared += stage->clearType >= ClearType::Complete;
-        score += static_cast<int>(stage->display.gaugeType == GaugeType::ExSkillAnalyzer ? stage->exScoreRate
-                                                                                         : stage->score);
+        cleared += stage->clearType >= gamedata::ClearType::Complete;
+        score += static_cast<int>(stage->display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer ? stage->exScoreRate
+                                                                                                   : stage->score);
         endProgress = std::clamp(stage->progress, 0.0f, 1.0f);
     }
-    if (cleared < kCourseTrackCount)
+    if (cleared < gamedata::kCourseTrackCount)
         return std::min(static_cast<int>((static_cast<float>(cleared) + endProgress) * kRatePerTrack),
                         kClearedRate - 1);
-    const float excess = static_cast<float>(score / kCourseTrackCount - kRateBaseScore) * kRatePerScore;
+    const float excess = static_cast<float>(score / gamedata::kCourseTrackCount - kRateBaseScore) * kRatePerScore;
     return static_cast<int>((std::clamp(excess, 0.0f, 1.0f) + 1.0f) * kClearedRate);
 }
 
 CourseRecord BuildCourseRecord() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     CourseRecord record;
     record.playId = CurrentPlayId();
     record.season = player.selectedCourseSeason;
@@ -105,9 +106,9 @@ CourseRecord BuildCourseRecord() {
     record.achievementRate = GetCourseRate();
 
     std::uint32_t gradedScore = 0;
-    for (int index = 0; index < kCourseTrackCount; ++index) {
-        const StageRecord* stage = GetStageResults().GetStage(index);
-        if (!stage || !IsCourseGauge(stage->display.gaugeType))
+    for (int index = 0; index < gamedata::kCourseTrackCount; ++index) {
+        const StageRecord* stage = gamedata::GetStageResults().GetStage(index);
+        if (!stage || !gamedata::IsCourseGauge(stage->display.gaugeType))
             continue;
         CourseRecord::Track& track = record.tracks[index];
         track.clearType = ClearTypeToServiceCode(stage->clearType);
@@ -120,6 +121,8 @@ CourseRecord BuildCourseRecord() {
     record.grade = static_cast<int>(GetTotalScoreGrade(static_cast<int>(gradedScore), kMaxCourseScore));
     return record;
 }
+
+namespace gamedata {
 
 void WriteCourseTotals(platform::PropertyNode course, const CourseRecord& record) {
     course.Put<std::int16_t>("ssnid", record.season)
@@ -151,14 +154,20 @@ platform::PropertyNode WriteCourseNode(platform::PropertyNode request, const Cou
     return course;
 }
 
+}  // namespace gamedata
+
 bool ChampionshipCourseList::Contains(int courseSeason, int courseId) const {
     return courseId != 0 && courseSeason == season && std::ranges::find(courseIds, courseId) != courseIds.end();
 }
+
+namespace gamedata {
 
 ChampionshipCourseList& GetChampionshipCourseList() {
     static ChampionshipCourseList list;
     return list;
 }
+
+}  // namespace gamedata
 
 bool ApplyChampionshipSetting(std::string_view text) {
     std::vector<int> numbers;
@@ -170,7 +179,7 @@ bool ApplyChampionshipSetting(std::string_view text) {
     }
     if (numbers.size() < 2)
         return false;
-    ChampionshipCourseList& list = GetChampionshipCourseList();
+    ChampionshipCourseList& list = gamedata::GetChampionshipCourseList();
     list.season = numbers.front();
     for (const int courseId : std::span(numbers).subspan(1)) {
         if (const auto place = std::ranges::find(list.courseIds, 0); place != list.courseIds.end())

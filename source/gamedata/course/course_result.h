@@ -10,6 +10,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 /// The score and judgements of a course, or of one of its tracks.
 struct CourseFigures {
     std::uint32_t score = 0;
@@ -20,12 +22,14 @@ struct CourseFigures {
     std::uint32_t error = 0;
 };
 
+}  // namespace gamedata
+
 /// The course of this credit in the service's terms.
 struct CourseRecord {
     struct Track {
         std::uint32_t clearType = 0;
         std::uint32_t grade = 0;
-        CourseFigures figures;
+        gamedata::CourseFigures figures;
         std::uint32_t gaugePercent = 0;
     };
 
@@ -36,8 +40,8 @@ struct CourseRecord {
     int medal = 0;
     int grade = 0;
     int achievementRate = 0;
-    CourseFigures total;
-    std::array<Track, kCourseTrackCount> tracks;
+    gamedata::CourseFigures total;
+    std::array<Track, gamedata::kCourseTrackCount> tracks;
 };
 
 /// 0 without a course, 1 failed, 2 cleared, 3 without an error, 4 perfect.
@@ -45,12 +49,17 @@ int GetCourseClearMedal();
 /// Below 10000 for how far a failed course got; from there to 20000 by the score.
 int GetCourseRate();
 CourseRecord BuildCourseRecord();
+
+namespace gamedata {
+
 void WriteCourseTotals(platform::PropertyNode course, const CourseRecord& record);
 void WriteCourseTracks(platform::PropertyNode course, const CourseRecord& record);
 /// Only for an entrant, on a course of the championship.
 void WriteChampionshipId(platform::PropertyNode course);
 /// Appends a "course" node and gives it.
 platform::PropertyNode WriteCourseNode(platform::PropertyNode request, const CourseRecord& record);
+
+}  // namespace gamedata
 
 /// The courses whose results go to the championship.
 struct ChampionshipCourseList {
@@ -60,7 +69,12 @@ struct ChampionshipCourseList {
     std::array<int, 4> courseIds{};  ///< 0 in an empty place.
 };
 
+namespace gamedata {
+
 /// Each common answer empties it before its settings are applied.
 ChampionshipCourseList& GetChampionshipCourseList();
+
+}  // namespace gamedata
+
 /// Takes "season,course,course...". False when it names no course.
 bool ApplyChampionshipSetting(std::string_view text);

@@ -24,17 +24,18 @@ int GetCategory(int courseType, int skillLevel) {
 
 bool IsPlayable(const SkillCourse::Track& track) {
     const MusicInfoEntry* music = FindMusic(track.musicId);
-    return IsChartEntryAvailable(music, track.chart) && IsChartLevel(GetChartLevel(*music, track.chart));
+    return IsChartEntryAvailable(music, track.chart) &&
+           gamedata::IsChartLevel(gamedata::GetChartLevel(*music, track.chart));
 }
 
 SkillCourse RequireCourse(platform::PropertyNode info) {
     SkillCourse course;
     course.seasonId = info.Require("season_id");
-    course.seasonName = ReadServiceText(info, "season_name", kMaxNameBytes);
+    course.seasonName = gamedata::ReadServiceText(info, "season_name", kMaxNameBytes);
     course.seasonNew = info.Require<bool>("season_new_flg");
     course.courseId = info.Require<std::int16_t>("course_id");
     course.courseType = info.Require<std::int16_t>("course_type");
-    course.courseName = ReadServiceText(info, "course_name", kMaxNameBytes);
+    course.courseName = gamedata::ReadServiceText(info, "course_name", kMaxNameBytes);
     course.skillLevel = info.Require<std::int16_t>("skill_level");
     course.skillNameId = info.Require<std::int16_t>("skill_name_id");
     course.skillType = info.Require<std::int16_t>("skill_type");
@@ -45,7 +46,7 @@ SkillCourse RequireCourse(platform::PropertyNode info) {
     for (platform::PropertyNode node : info.All("track")) {
         const int number = node.Require<std::int16_t>("track_no");
         const SkillCourse::Track track{node.Require("music_id"), node.Require<std::int8_t>("music_type")};
-        if (number >= 0 && number < kCourseTrackCount)
+        if (number >= 0 && number < gamedata::kCourseTrackCount)
             course.tracks[number] = track;
     }
     return course;
@@ -64,8 +65,8 @@ std::optional<SkillCourse> ReadSkillCourse(platform::PropertyNode info) {
 namespace SkillAnalyzer {
 
 bool CCourseDatabase::AddCourse(const SkillCourse& course) {
-    if (course.courseId < 1 || course.seasonId < 0 || course.seasonId > kLastSkillSeason || course.skillLevel < 0 ||
-        !std::ranges::all_of(course.tracks, IsPlayable))
+    if (course.courseId < 1 || course.seasonId < 0 || course.seasonId > gamedata::kLastSkillSeason ||
+        course.skillLevel < 0 || !std::ranges::all_of(course.tracks, IsPlayable))
         return false;
     m_seasons[course.seasonId][course.courseId] = course;
     m_newestSeason = std::max(m_newestSeason, course.seasonId);
@@ -109,7 +110,8 @@ bool CSkillAnalyzerCourseData::ReadCommonReply(platform::PropertyNode reply) {
         const std::optional<SkillCourse> course = ReadSkillCourse(info);
         if (!course)
             return false;
-        const bool stored = IsSkillType(course->skillType) && m_databases[course->skillType]->AddCourse(*course);
+        const bool stored =
+            gamedata::IsSkillType(course->skillType) && m_databases[course->skillType]->AddCourse(*course);
         if (!stored || course->skillLevel < 1)
             continue;
         for (const SkillCourse::Track& track : course->tracks)
@@ -119,11 +121,11 @@ bool CSkillAnalyzerCourseData::ReadCommonReply(platform::PropertyNode reply) {
 }
 
 std::shared_ptr<const SkillAnalyzer::CCourseDatabase> CSkillAnalyzerCourseData::GetCourseDatabase(int skillType) const {
-    return IsSkillType(skillType) ? m_databases[skillType] : nullptr;
+    return gamedata::IsSkillType(skillType) ? m_databases[skillType] : nullptr;
 }
 
 const SkillCourse* CSkillAnalyzerCourseData::FindCourse(int skillType, int season, int courseId) const {
-    return IsSkillType(skillType) ? m_databases[skillType]->GetCourse(season, courseId) : nullptr;
+    return gamedata::IsSkillType(skillType) ? m_databases[skillType]->GetCourse(season, courseId) : nullptr;
 }
 
 bool CSkillAnalyzerCourseData::IsCourseChart(int musicId, int chart) const {

@@ -15,6 +15,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 /// Courses and their records are kept apart for the normal (0) and the EX (1) skill analyzer.
 inline constexpr int kSkillTypeCount = 2;
 inline constexpr int kLastSkillSeason = 63;
@@ -23,6 +25,8 @@ inline constexpr int kCourseTrackCount = 3;
 constexpr bool IsSkillType(int skillType) {
     return skillType >= 0 && skillType < kSkillTypeCount;
 }
+
+}  // namespace gamedata
 
 /// Three charts that are played in a row for a skill level. Texts are code page 932.
 struct SkillCourse {
@@ -47,7 +51,7 @@ struct SkillCourse {
     int category = kOtherCategory;
     std::uint16_t clearRate = 0;
     std::uint32_t avgScore = 0;
-    std::array<Track, kCourseTrackCount> tracks;
+    std::array<Track, gamedata::kCourseTrackCount> tracks;
 };
 
 /// None when a required node is missing.
@@ -83,7 +87,7 @@ private:
 /// The courses that the service offers. Main thread only.
 class CSkillAnalyzerCourseData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::SkillAnalyzerCourse;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::SkillAnalyzerCourse;
 
     /// Whoever holds an old database keeps it.
     void Reset() override;
@@ -98,7 +102,7 @@ public:
     bool IsCourseChartOfLevel(int skillLevel, int musicId, int chart) const;
 
 private:
-    std::array<std::shared_ptr<SkillAnalyzer::CCourseDatabase>, kSkillTypeCount> m_databases;
+    std::array<std::shared_ptr<SkillAnalyzer::CCourseDatabase>, gamedata::kSkillTypeCount> m_databases;
     /// The skill levels whose courses hold a music and chart.
     std::map<std::pair<int, int>, std::set<int>> m_levelsByChart;
 };

@@ -14,7 +14,7 @@ namespace {
 /// The achievement rate that masters a course, from a skill level up and by skill type.
 struct MasteryRow {
     int fromLevel;
-    std::array<int, kSkillTypeCount> rate;
+    std::array<int, gamedata::kSkillTypeCount> rate;
 };
 constexpr MasteryRow kMasteryRates[] = {
     {12, {17000, 18000}},
@@ -24,7 +24,7 @@ constexpr MasteryRow kMasteryRates[] = {
 };
 
 const SkillCourse* FindCourse(const SkillCourseRecord& record) {
-    return GameData<CSkillAnalyzerCourseData>().FindCourse(record.skillType, record.season, record.course);
+    return gamedata::GameData<CSkillAnalyzerCourseData>().FindCourse(record.skillType, record.season, record.course);
 }
 
 SkillCourseBlock& GetStored(SkillCourseRecord& record) {
@@ -37,7 +37,7 @@ void SpreadStoredResult(SkillCourseRecord& record) {
 }
 
 void RaiseSummary(SkillCourseRecord& summary, const SkillCourseRecord& record) {
-    const SkillCourseBlock& result = record.GetBlock(SkillRecordKind::Stored);
+    const SkillCourseBlock& result = record.GetBlock(gamedata::SkillRecordKind::Stored);
     SkillCourseBlock& best = GetStored(summary);
     if (result.IsCleared())
         summary.season = std::max(summary.season, record.season);
@@ -50,7 +50,7 @@ void RaiseSummary(SkillCourseRecord& summary, const SkillCourseRecord& record) {
 
 }  // namespace
 
-const SkillCourseBlock& SkillCourseRecord::GetBlock(SkillRecordKind kind) const {
+const SkillCourseBlock& SkillCourseRecord::GetBlock(gamedata::SkillRecordKind kind) const {
     return blocks[std::min(static_cast<std::size_t>(kind), blocks.size() - 1)];
 }
 
@@ -74,13 +74,13 @@ bool IsSkillCourseRecordPlayable(const SkillCourseRecord& record) {
     const SkillCourse* course = FindCourse(record);
     const auto isAvailable = [](const SkillCourse::Track& track) { return IsMusicAvailable(FindMusic(track.musicId)); };
     return course && std::ranges::all_of(course->tracks, isAvailable) &&
-           record.GetBlock(SkillRecordKind::Current).valid;
+           record.GetBlock(gamedata::SkillRecordKind::Current).valid;
 }
 
 namespace SkillAnalyzer {
 
 CRecordDatabase::CRecordDatabase(int skillType) : m_skillType(skillType) {
-    const auto database = GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(skillType);
+    const auto database = gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(skillType);
     for (const auto& [season, courses] : database->GetSeasons()) {
         for (const auto& [id, course] : courses)
             m_byCourse[id] = m_seasons[season][id] = {id, skillType, season, {}};
@@ -114,15 +114,15 @@ SkillCourseRecord* CRecordDatabase::GetRecord(int season, int course) {
     return HasRecord(season, course) ? &m_seasons[season][course] : nullptr;
 }
 
-SkillCourseRecord* CRecordDatabase::GetRecordOfCourse(CourseLookup lookup, int course) {
-    if (lookup == CourseLookup::Summary)
+SkillCourseRecord* CRecordDatabase::GetRecordOfCourse(gamedata::CourseLookup lookup, int course) {
+    if (lookup == gamedata::CourseLookup::Summary)
         return m_byCourse.contains(course) ? &m_byCourse[course] : nullptr;
-    const auto courses = GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(m_skillType);
-    return GetRecord(lookup == CourseLookup::NewestSeason ? courses->FindSeasonOfCourse(course) : 0, course);
+    const auto courses = gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(m_skillType);
+    return GetRecord(lookup == gamedata::CourseLookup::NewestSeason ? courses->FindSeasonOfCourse(course) : 0, course);
 }
 
 template <class Visit>
-void CRecordDatabase::ForEachPlayable(SkillRecordKind kind, Visit visit) const {
+void CRecordDatabase::ForEachPlayable(gamedata::SkillRecordKind kind, Visit visit) const {
     for (const auto& [season, records] : m_seasons) {
         for (const auto& [id, record] : records) {
             if (IsSkillCourseRecordPlayable(record))
@@ -131,8 +131,8 @@ void CRecordDatabase::ForEachPlayable(SkillRecordKind kind, Visit visit) const {
     }
 }
 
-int CRecordDatabase::GetHighestClearedLevel(bool allSeasons, SkillRecordKind kind, int seasonLimit) const {
-    const bool oneSeason = seasonLimit >= 0 && seasonLimit <= kLastSkillSeason;
+int CRecordDatabase::GetHighestClearedLevel(bool allSeasons, gamedata::SkillRecordKind kind, int seasonLimit) const {
+    const bool oneSeason = seasonLimit >= 0 && seasonLimit <= gamedata::kLastSkillSeason;
     int highest = 0;
     ForEachPlayable(kind, [&](const SkillCourse& course, const SkillCourseBlock& result) {
         if ((!oneSeason || course.seasonId == seasonLimit) && (allSeasons || course.seasonNew) && result.IsCleared())
@@ -141,14 +141,14 @@ int CRecordDatabase::GetHighestClearedLevel(bool allSeasons, SkillRecordKind kin
     return highest;
 }
 
-bool CRecordDatabase::HasClearInSeason(int season, SkillRecordKind kind) const {
+bool CRecordDatabase::HasClearInSeason(int season, gamedata::SkillRecordKind kind) const {
     const auto records = m_seasons.find(season);
     return records != m_seasons.end() && std::ranges::any_of(records->second, [kind](const auto& entry) {
                return entry.second.GetBlock(kind).clearType != 0;
            });
 }
 
-bool CRecordDatabase::IsLevelClearedInSeason(int season, int skillLevel, SkillRecordKind kind) const {
+bool CRecordDatabase::IsLevelClearedInSeason(int season, int skillLevel, gamedata::SkillRecordKind kind) const {
     bool cleared = false;
     ForEachPlayable(kind, [&](const SkillCourse& course, const SkillCourseBlock& result) {
         cleared |= course.seasonId == season && course.skillLevel == skillLevel && result.IsCleared();
@@ -156,11 +156,11 @@ bool CRecordDatabase::IsLevelClearedInSeason(int season, int skillLevel, SkillRe
     return cleared;
 }
 
-SkillLevelState CRecordDatabase::GetLevelState(int skillLevel, SkillRecordKind kind) const {
+gamedata::SkillLevelState CRecordDatabase::GetLevelState(int skillLevel, gamedata::SkillRecordKind kind) const {
     const auto mastery =
         std::ranges::find_if(kMasteryRates, [=](const MasteryRow& row) { return skillLevel >= row.fromLevel; });
     if (mastery == std::end(kMasteryRates))
-        return SkillLevelState::None;
+        return gamedata::SkillLevelState::None;
 
     bool newSeasonCleared = false;
     bool allCleared = true;
@@ -173,20 +173,20 @@ SkillLevelState CRecordDatabase::GetLevelState(int skillLevel, SkillRecordKind k
         allMastered &= result.achievementRate >= mastery->rate[m_skillType];
     });
     if (!newSeasonCleared)
-        return SkillLevelState::None;
+        return gamedata::SkillLevelState::None;
     if (allMastered)
-        return SkillLevelState::AllMastered;
-    return allCleared ? SkillLevelState::AllCleared : SkillLevelState::Cleared;
+        return gamedata::SkillLevelState::AllMastered;
+    return allCleared ? gamedata::SkillLevelState::AllCleared : gamedata::SkillLevelState::Cleared;
 }
 
-SkillLevelState CRecordDatabase::GetPlayerLevelState(SkillRecordKind kind) const {
-    return GetLevelState(GetPlayerSkillLevel(GetPlayerInfo()), kind);
+gamedata::SkillLevelState CRecordDatabase::GetPlayerLevelState(gamedata::SkillRecordKind kind) const {
+    return GetLevelState(GetPlayerSkillLevel(gamedata::GetPlayerInfo()), kind);
 }
 
 }  // namespace SkillAnalyzer
 
 void SkillAnalyzerGameData::Reset() {
-    for (int skillType = 0; skillType < kSkillTypeCount; ++skillType)
+    for (int skillType = 0; skillType < gamedata::kSkillTypeCount; ++skillType)
         m_databases[skillType] = std::make_shared<SkillAnalyzer::CRecordDatabase>(skillType);
 }
 
@@ -207,13 +207,13 @@ bool SkillAnalyzerGameData::ReadLoadReply(platform::PropertyNode reply) {
 }
 
 bool SkillAnalyzerGameData::WriteSaveRequest(platform::PropertyNode request) const {
-    if (CurrentGameMode() != GameMode::SkillAnalyzer)
+    if (CurrentGameMode() != gamedata::GameMode::SkillAnalyzer)
         return false;
-    const platform::PropertyNode course = WriteCourseNode(request, BuildCourseRecord());
-    WriteChampionshipId(course);
+    const platform::PropertyNode course = gamedata::WriteCourseNode(request, BuildCourseRecord());
+    gamedata::WriteChampionshipId(course);
     return static_cast<bool>(course);
 }
 
 std::shared_ptr<SkillAnalyzer::CRecordDatabase> SkillAnalyzerGameData::GetRecordDatabase(int skillType) const {
-    return IsSkillType(skillType) ? m_databases[skillType] : nullptr;
+    return gamedata::IsSkillType(skillType) ? m_databases[skillType] : nullptr;
 }

@@ -26,11 +26,15 @@ struct SkillCourseBlock {
     std::uint32_t exScore = 0;
 };
 
+namespace gamedata {
+
 enum class SkillRecordKind { Stored = 0, BeforePlay = 1, Current = 2 };
+
+}  // namespace gamedata
 
 struct SkillCourseRecord {
     /// The current block for any other kind.
-    const SkillCourseBlock& GetBlock(SkillRecordKind kind) const;
+    const SkillCourseBlock& GetBlock(gamedata::SkillRecordKind kind) const;
     /// The block that the results raise.
     SkillCourseBlock& GetCurrent() { return blocks.back(); }
 
@@ -45,10 +49,14 @@ std::optional<SkillCourseRecord> ReadSkillCourseRecord(platform::PropertyNode co
 /// Whether the record is valid and its course can be played here. Queries ignore all others.
 bool IsSkillCourseRecordPlayable(const SkillCourseRecord& record);
 
+namespace gamedata {
+
 /// How far a skill level is mastered: the medal of the skill panel.
 enum class SkillLevelState { None = 0, Cleared = 1, AllCleared = 2, AllMastered = 3 };
 
 enum class CourseLookup { NewestSeason = 0, Summary = 1, FirstSeason = 2 };
+
+}  // namespace gamedata
 
 namespace SkillAnalyzer {
 
@@ -69,20 +77,20 @@ public:
     const Seasons& GetSeasons() const { return m_seasons; }
     bool HasRecord(int season, int course) const;
     SkillCourseRecord* GetRecord(int season, int course);
-    SkillCourseRecord* GetRecordOfCourse(CourseLookup lookup, int course);
+    SkillCourseRecord* GetRecordOfCourse(gamedata::CourseLookup lookup, int course);
 
     /// Of one season, or of all for a number that is none. Old seasons count only with `allSeasons`.
-    int GetHighestClearedLevel(bool allSeasons, SkillRecordKind kind, int seasonLimit) const;
+    int GetHighestClearedLevel(bool allSeasons, gamedata::SkillRecordKind kind, int seasonLimit) const;
     /// Whether any course of the season was played to a result.
-    bool HasClearInSeason(int season, SkillRecordKind kind) const;
-    bool IsLevelClearedInSeason(int season, int skillLevel, SkillRecordKind kind) const;
-    SkillLevelState GetLevelState(int skillLevel, SkillRecordKind kind) const;
-    SkillLevelState GetPlayerLevelState(SkillRecordKind kind) const;
+    bool HasClearInSeason(int season, gamedata::SkillRecordKind kind) const;
+    bool IsLevelClearedInSeason(int season, int skillLevel, gamedata::SkillRecordKind kind) const;
+    gamedata::SkillLevelState GetLevelState(int skillLevel, gamedata::SkillRecordKind kind) const;
+    gamedata::SkillLevelState GetPlayerLevelState(gamedata::SkillRecordKind kind) const;
 
 private:
     /// Calls `visit(course, block)` for each playable record.
     template <class Visit>
-    void ForEachPlayable(SkillRecordKind kind, Visit visit) const;
+    void ForEachPlayable(gamedata::SkillRecordKind kind, Visit visit) const;
 
     int m_skillType;
     Seasons m_seasons;
@@ -95,7 +103,7 @@ private:
 /// The player's results in the skill analyzer. Main thread only.
 class SkillAnalyzerGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::SkillAnalyzer;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::SkillAnalyzer;
 
     void Reset() override;
     /// Before the service's records are read: only a committed record is playable.
@@ -109,5 +117,5 @@ public:
     std::shared_ptr<SkillAnalyzer::CRecordDatabase> GetRecordDatabase(int skillType) const;
 
 private:
-    std::array<std::shared_ptr<SkillAnalyzer::CRecordDatabase>, kSkillTypeCount> m_databases;
+    std::array<std::shared_ptr<SkillAnalyzer::CRecordDatabase>, gamedata::kSkillTypeCount> m_databases;
 };

@@ -16,17 +16,19 @@ constexpr int kLastFreeCrew = 116;
 constexpr int kMaxCrewLevel = 10;
 
 bool IsCrewId(int crewId) {
-    return crewId >= 0 && crewId < kCrewIdCount;
+    return crewId >= 0 && crewId < gamedata::kCrewIdCount;
 }
 
-bool IsUsableFavourite(CrewKey key) {
-    if (key.crewId != kDefaultCrew && !IsCrewSelectable(key.crewId))
+bool IsUsableFavourite(gamedata::CrewKey key) {
+    if (key.crewId != gamedata::kDefaultCrew && !IsCrewSelectable(key.crewId))
         return false;
     const CrewData* crew = GetCrewData(key.crewId, key.costume);
     return crew && GetCrewOwnedState(*crew) > 0;
 }
 
 }  // namespace
+
+namespace gamedata {
 
 bool IsCrewDisabled(int crewId) {
     return IsDisabledByEvent(EventSwitchId::CHARACTER_DISABLE, EventSwitchId::CHARACTER_IGNORE_DISABLE, crewId);
@@ -36,61 +38,66 @@ int NormalizeCrewId(int crewId) {
     return crewId != 0 && IsCrewId(crewId) && !IsCrewDisabled(crewId) ? crewId : kDefaultCrew;
 }
 
+}  // namespace gamedata
+
 const CrewData* GetCrewData(int crewId, int costume) {
-    if (crewId == 0 || crewId >= kCrewIdCount || IsCrewDisabled(crewId))
-        return IsCrewDisabled(kDefaultCrew) ? nullptr : FindCrewRow(kDefaultCrew, 0);
-    if (costume == kChosenCostume)
+    if (crewId == 0 || crewId >= gamedata::kCrewIdCount || gamedata::IsCrewDisabled(crewId))
+        return gamedata::IsCrewDisabled(gamedata::kDefaultCrew) ? nullptr
+                                                                : gamedata::FindCrewRow(gamedata::kDefaultCrew, 0);
+    if (costume == gamedata::kChosenCostume)
         costume = GetCrewCharacterNumber(crewId);
-    return FindCrewRow(crewId, costume >= 0 && costume < kCostumeCount ? costume : 0);
+    return gamedata::FindCrewRow(crewId, costume >= 0 && costume < gamedata::kCostumeCount ? costume : 0);
 }
 
 int GetSelectedCrewId() {
-    return NormalizeCrewId(GetPlayerParam(Param::SelectedCrew));
+    return gamedata::NormalizeCrewId(gamedata::GetPlayerParam(Param::SelectedCrew));
 }
 
 void SetSelectedCrewId(int crewId) {
-    SetPlayerParam(Param::SelectedCrew, crewId);
+    gamedata::SetPlayerParam(Param::SelectedCrew, crewId);
 }
 
 int GetCrewCharacterNumber(int crewId) {
-    return static_cast<int>(GetPlayerItems().GetItemParam(ItemType::CrewCostume, IsCrewId(crewId) ? crewId : 0));
+    return static_cast<int>(
+        gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::CrewCostume, IsCrewId(crewId) ? crewId : 0));
 }
 
 int GetCrewOwnedState(const CrewData& crew) {
-    if (crew.crewId == kFavouriteRandomCrew)
+    if (crew.crewId == gamedata::kFavouriteRandomCrew)
         return IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE);
-    if (crew.crewId >= kDefaultCrew && crew.crewId <= kLastFreeCrew)
+    if (crew.crewId >= gamedata::kDefaultCrew && crew.crewId <= kLastFreeCrew)
         return 1;
-    if (crew.crewId == kAprilCrew && IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
+    if (crew.crewId == gamedata::kAprilCrew && IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
         return 1;
-    const std::uint32_t costumes = GetPlayerItems().GetItemParam(ItemType::Crew, crew.crewId, true);
+    const std::uint32_t costumes = gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::Crew, crew.crewId, true);
     return costumes >> (crew.ownedPerCostume ? crew.costume : 0) & 1;
 }
 
 bool IsCrewSelectable(int crewId) {
-    if (!IsCrewId(crewId) || IsCrewDisabled(crewId))
+    if (!IsCrewId(crewId) || gamedata::IsCrewDisabled(crewId))
         return false;
     const CrewData* crew = GetCrewData(crewId, 0);
     return crew && GetCrewOwnedState(*crew) > 0;
 }
 
 bool UnlockCrew(int crewId) {
-    CPlayerItemGameData& items = GetPlayerItems();
-    if (crewId == 0 || !IsCrewId(crewId) || (items.GetItemParam(ItemType::Crew, crewId) & 1) != 0)
+    CPlayerItemGameData& items = gamedata::GetPlayerItems();
+    if (crewId == 0 || !IsCrewId(crewId) || (items.GetItemParam(gamedata::ItemType::Crew, crewId) & 1) != 0)
         return false;
-    return items.GrantItem(ItemType::Crew, crewId, 1);
+    return items.GrantItem(gamedata::ItemType::Crew, crewId, 1);
 }
 
 int GetCrewLevel(const CrewData& crew) {
-    const int base = GetCrewOwnedState(crew) + (crew.crewId == kDefaultCrew ? 1 : 0);
+    const int base = GetCrewOwnedState(crew) + (crew.crewId == gamedata::kDefaultCrew ? 1 : 0);
     if (base == 0)
         return 0;
-    return base + std::clamp(GetPlayerParam(Param::CrewLevelBonus[crew.crewId]), 1 - base, kMaxCrewLevel - base);
+    return base +
+           std::clamp(gamedata::GetPlayerParam(Param::CrewLevelBonus[crew.crewId]), 1 - base, kMaxCrewLevel - base);
 }
 
 const std::vector<int>& GetCrewModelInfo(int crewId) {
     static const std::vector<int> noModels;
-    for (const int costume : {kChosenCostume, 0}) {
+    for (const int costume : {gamedata::kChosenCostume, 0}) {
         if (const CrewData* crew = GetCrewData(IsCrewId(crewId) ? crewId : 0, costume))
             return crew->live2dModels;
     }
@@ -98,14 +105,15 @@ const std::vector<int>& GetCrewModelInfo(int crewId) {
 }
 
 bool IsLive2DCrew(int crewId) {
-    return (crewId == kDefaultCrew && IsCrewDisabled(kDefaultCrew)) || !GetCrewModelInfo(crewId).empty();
+    return (crewId == gamedata::kDefaultCrew && gamedata::IsCrewDisabled(gamedata::kDefaultCrew)) ||
+           !GetCrewModelInfo(crewId).empty();
 }
 
-CrewKey PickRandomFavouriteCrew() {
-    std::vector<CrewKey> candidates;
-    for (const int value : GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values) {
-        if (value != 0 && IsUsableFavourite(DecodeFavouriteCrew(value)))
-            candidates.push_back(DecodeFavouriteCrew(value));
+gamedata::CrewKey PickRandomFavouriteCrew() {
+    std::vector<gamedata::CrewKey> candidates;
+    for (const int value : gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values) {
+        if (value != 0 && IsUsableFavourite(gamedata::DecodeFavouriteCrew(value)))
+            candidates.push_back(gamedata::DecodeFavouriteCrew(value));
     }
-    return candidates.empty() ? CrewKey{} : GetRandomEngine().Pick(candidates);
+    return candidates.empty() ? gamedata::CrewKey{} : GetRandomEngine().Pick(candidates);
 }

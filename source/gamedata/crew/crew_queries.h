@@ -4,6 +4,8 @@
 
 #include "gamedata/crew/crew_table.h"
 
+namespace gamedata {
+
 // Which crews the service allows and the player has. What depends on the player is for the main thread.
 
 /// As a costume: the one that the player chose for the crew.
@@ -12,6 +14,9 @@ inline constexpr int kChosenCostume = 0x7FFFFFFF;
 bool IsCrewDisabled(int crewId);
 /// The default crew for an id that is 0, out of range or switched off.
 int NormalizeCrewId(int crewId);
+
+}  // namespace gamedata
+
 /// The default crew's row for an id that is 0, too high or switched off; null for a key that has no row.
 const CrewData* GetCrewData(int crewId, int costume);
 
@@ -33,6 +38,8 @@ int GetCrewLevel(const CrewData& crew);
 const std::vector<int>& GetCrewModelInfo(int crewId);
 bool IsLive2DCrew(int crewId);
 
+namespace gamedata {
+
 /// A crew as the favourites list holds it.
 constexpr int EncodeFavouriteCrew(CrewKey key) {
     return key.crewId * 10 + key.costume;
@@ -41,5 +48,7 @@ constexpr CrewKey DecodeFavouriteCrew(int value) {
     return {value / 10, value % 10};
 }
 
+}  // namespace gamedata
+
 /// One of the favourites that the player may use now; the default crew when there is none.
-CrewKey PickRandomFavouriteCrew();
+gamedata::CrewKey PickRandomFavouriteCrew();

@@ -27,7 +27,7 @@ CrewData MakeSpecialRow(int crewId, const char* iconImage, const char* nameImage
     CrewData row;
     row.crewId = crewId;
     row.sortGroup = kLastSortGroup;
-    row.kind = CrewKind::Navigator;
+    row.kind = gamedata::CrewKind::Navigator;
     row.displayClass = 1;
     row.iconImage = iconImage;
     row.nameImage = nameImage;
@@ -40,7 +40,7 @@ CrewData ReadRow(platform::PropertyNode node) {
         .crewId = node.Get("id@"),
         .costume = node.Get("costume@"),
         .sortGroup = node.Get("sort@"),
-        .kind = node.Get<CrewKind>("kind@"),
+        .kind = node.Get<gamedata::CrewKind>("kind@"),
         .displayClass = node.Get("class@"),
         .resultIllustration = node.Get("illustration@"),
         .package = node.GetText("package@"),
@@ -64,15 +64,17 @@ bool IsIllustrationNumber(int number) {
 
 NavigatorPackageTable BuildNavigatorPackageTable() {
     NavigatorPackageTable table;
-    table.Add(MakeSpecialRow(kFavouriteRandomCrew, "icon_favorite_random_i_orb", "name0_favorite_random_i_orb"));
+    table.Add(
+        MakeSpecialRow(gamedata::kFavouriteRandomCrew, "icon_favorite_random_i_orb", "name0_favorite_random_i_orb"));
     const auto tree = CZelProperty::Load(kTablePath);
     for (platform::PropertyNode node : tree.All("crews/crew")) {
         const CrewData row = ReadRow(node);
-        if (row.crewId > 0 && row.crewId < kCrewIdCount && row.costume >= 0 && row.costume < kCostumeCount)
+        if (row.crewId > 0 && row.crewId < gamedata::kCrewIdCount && row.costume >= 0 &&
+            row.costume < gamedata::kCostumeCount)
             table.Add(row);
     }
     // The table may give the default crew a navigator; without it the crew is only an icon.
-    table.Add(MakeSpecialRow(kDefaultCrew, "icon_nocrew_i_orb", ""));
+    table.Add(MakeSpecialRow(gamedata::kDefaultCrew, "icon_nocrew_i_orb", ""));
     for (platform::PropertyNode node : tree.All("crews/illustration")) {
         if (const int number = node.Get("number@"); IsIllustrationNumber(number))
             table.resultIllustrations[number] = node.GetText("package@");
@@ -80,14 +82,18 @@ NavigatorPackageTable BuildNavigatorPackageTable() {
     return table;
 }
 
-DataTable<NavigatorPackageTable> g_table(BuildNavigatorPackageTable);
+gamedata::DataTable<NavigatorPackageTable> g_table(BuildNavigatorPackageTable);
 
 }  // namespace
+
+namespace gamedata {
 
 const CrewData* FindCrewRow(int crewId, int costume) {
     const auto found = g_table->rows.find({crewId, costume});
     return found == g_table->rows.end() ? nullptr : &found->second;
 }
+
+}  // namespace gamedata
 
 std::vector<int> GetDefaultDisabledCrewIds() {
     std::vector<int> crewIds;
@@ -98,6 +104,10 @@ std::vector<int> GetDefaultDisabledCrewIds() {
     return crewIds;
 }
 
+namespace gamedata {
+
 const std::string& GetResultIllustrationPackage(int number) {
     return g_table->resultIllustrations[IsIllustrationNumber(number) ? number : 0];
 }
+
+}  // namespace gamedata

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace gamedata {
+
 // The navigator characters ("crews") and their costumes, from "/data/others/crew.xml". Any thread may read them.
 
 /// Crew ids are below this.
@@ -29,12 +31,14 @@ enum class CrewKind : std::int32_t {
     IconOnly = 2,
 };
 
+}  // namespace gamedata
+
 /// One costume of a crew. An empty text means that there is nothing to show.
 struct CrewData {
     int crewId = 0;
     int costume = 0;
     int sortGroup = 0;
-    CrewKind kind = CrewKind::ModelOnly;
+    gamedata::CrewKind kind = gamedata::CrewKind::ModelOnly;
     int displayClass = 0;
     int resultIllustration = 0;   ///< 0 for none.
     std::string package;          ///< Of the 2D character.
@@ -48,9 +52,19 @@ struct CrewData {
     bool ownedPerCostume = false;
 };
 
+namespace gamedata {
+
 /// The row of exactly this key, whatever the service has switched off; null when there is none.
 const CrewData* FindCrewRow(int crewId, int costume);
+
+}  // namespace gamedata
+
 /// In ascending order.
 std::vector<int> GetDefaultDisabledCrewIds();
+
+namespace gamedata {
+
 /// The package of a crew's `resultIllustration`; empty when there is none.
 const std::string& GetResultIllustrationPackage(int number);
+
+}  // namespace gamedata

@@ -16,7 +16,7 @@ constexpr std::string_view kSubBgTablePath = "/data/others/sub_backgrounds.xml";
 
 std::vector<SysBgEntry> BuildSysBgTable() {
     std::vector<SysBgEntry> table;
-    for (int id = 0; id < kSysBgCount; ++id)
+    for (int id = 0; id < gamedata::kSysBgCount; ++id)
         table.push_back({id, {}, SysBgPicture{}});
     table[0].source = SysBgPackageLayer{321, "bg_common", "bg_room", false, 1.0f};
     table[1].source = SysBgPackageLayer{374, "select_bg", "select_bg", true, 1.5f};
@@ -39,20 +39,20 @@ void ReadSubBg(platform::PropertyNode node, SubBgEntry& entry) {
 }
 
 std::vector<SubBgEntry> LoadSubBgTable() {
-    std::vector<SubBgEntry> table(kSubBgCount);
-    for (int id = 0; id < kSubBgCount; ++id)
+    std::vector<SubBgEntry> table(gamedata::kSubBgCount);
+    for (int id = 0; id < gamedata::kSubBgCount; ++id)
         table[id].id = id;
     const auto tree = CZelProperty::Load(kSubBgTablePath);
     for (platform::PropertyNode node : tree.All("sub_backgrounds/background")) {
         const int first = node.Get("id@");
-        const int last = std::min(node.Get("last@", first), kSubBgCount - 1);
+        const int last = std::min(node.Get("last@", first), gamedata::kSubBgCount - 1);
         for (int id = std::max(first, 1); id <= last; ++id)
             ReadSubBg(node, table[id]);
     }
     return table;
 }
 
-DataTable<std::vector<SubBgEntry>> g_subBgTable(LoadSubBgTable);
+gamedata::DataTable<std::vector<SubBgEntry>> g_subBgTable(LoadSubBgTable);
 
 template <class Entry>
 const Entry& EntryOrDefault(const std::vector<Entry>& table, int number) {
@@ -61,7 +61,7 @@ const Entry& EntryOrDefault(const std::vector<Entry>& table, int number) {
 
 bool HasMaskedJacket(int musicId) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    return music && IsAnyJacketMasked(*music);
+    return music && gamedata::IsAnyJacketMasked(*music);
 }
 
 /// The service's exemption also lifts the region's mask.
@@ -99,11 +99,11 @@ bool IsSubBgRegionMasked(const SubBgEntry& entry) {
 }
 
 int GetSelectedSystemBackgroundId() {
-    return AllowedId(GetSysBgEntry(GetPlayerParam(Param::SystemBackground)), EventSwitchId::SYSBG_DISABLE,
+    return AllowedId(GetSysBgEntry(gamedata::GetPlayerParam(Param::SystemBackground)), EventSwitchId::SYSBG_DISABLE,
                      EventSwitchId::SYSBG_IGNORE_DISABLE);
 }
 
 int GetSelectedSubMonitorBackgroundId() {
-    return AllowedId(GetSubBgEntry(GetPlayerParam(Param::SubMonitorBackground)), EventSwitchId::SUBBG_DISABLE,
+    return AllowedId(GetSubBgEntry(gamedata::GetPlayerParam(Param::SubMonitorBackground)), EventSwitchId::SUBBG_DISABLE,
                      EventSwitchId::SUBBG_IGNORE_DISABLE);
 }

@@ -39,8 +39,12 @@ struct SubBgEntry {
     bool defaultDisabled = false;
 };
 
+namespace gamedata {
+
 inline constexpr int kSysBgCount = 20;
 inline constexpr int kSubBgCount = 553;
+
+}  // namespace gamedata
 
 const SysBgEntry& GetSysBgEntry(int number);
 const SubBgEntry& GetSubBgEntry(int number);

@@ -12,13 +12,15 @@ constexpr std::string_view kTablePath = "/data/others/custom_bgm.xml";
 /// The entry after this one is the seasonal piece, which cannot be chosen.
 constexpr int kLastChoice = 80;
 
-std::array<CustomBgmEntry, kCustomBgmCount> g_customBgmTable;
+std::array<CustomBgmEntry, gamedata::kCustomBgmCount> g_customBgmTable;
 
 bool IsTableNumber(int number) {
-    return number > kDefaultCustomBgm && number < kCustomBgmCount;
+    return number > gamedata::kDefaultCustomBgm && number < gamedata::kCustomBgmCount;
 }
 
 }  // namespace
+
+namespace gamedata {
 
 void LoadCustomBgmTable() {
     g_customBgmTable = {};
@@ -30,16 +32,18 @@ void LoadCustomBgmTable() {
     }
 }
 
+}  // namespace gamedata
+
 const CustomBgmEntry& GetCustomBgmEntry(int number) {
-    return g_customBgmTable[IsTableNumber(number) ? number : kDefaultCustomBgm];
+    return g_customBgmTable[IsTableNumber(number) ? number : gamedata::kDefaultCustomBgm];
 }
 
 int GetSelectedCustomBgm() {
-    const int choice = GetPlayerParam(Param::CustomBgm);
+    const int choice = gamedata::GetPlayerParam(Param::CustomBgm);
     if (choice < 0 || choice > kLastChoice)
-        return kDefaultCustomBgm;
+        return gamedata::kDefaultCustomBgm;
     const int id = GetCustomBgmEntry(choice).id;
     const bool disabled =
-        IsDisabledByEvent(EventSwitchId::CUSTOMBGM_DISABLE, EventSwitchId::CUSTOMBGM_IGNORE_DISABLE, id);
-    return disabled ? kDefaultCustomBgm : choice;
+        gamedata::IsDisabledByEvent(EventSwitchId::CUSTOMBGM_DISABLE, EventSwitchId::CUSTOMBGM_IGNORE_DISABLE, id);
+    return disabled ? gamedata::kDefaultCustomBgm : choice;
 }

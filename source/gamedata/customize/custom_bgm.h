@@ -9,14 +9,18 @@ struct CustomBgmEntry {
     int id = 0;
     std::string fileName = "custom_00_default.s3p";  ///< In "/data/sound/custom/".
     float bpm = 180.0f;
-    int musicId = kNoMusic;  ///< The music that the piece comes from.
+    int musicId = gamedata::kNoMusic;  ///< The music that the piece comes from.
 };
+
+namespace gamedata {
 
 inline constexpr int kDefaultCustomBgm = 0;
 inline constexpr int kCustomBgmCount = 82;
 
 /// Reads the entries other than the default. Main thread, at start-up.
 void LoadCustomBgmTable();
+
+}  // namespace gamedata
 
 /// The default entry for a number that has none.
 const CustomBgmEntry& GetCustomBgmEntry(int number);

@@ -44,10 +44,10 @@ bool CArenaInfoGameData::ReadArenaNode(platform::PropertyNode reply) {
     season = arena.Get("season");
     rule = std::clamp(arena.Get("rule"), 0, kLastRule);
     rankMatchTargets = ReadRankMatchTargets(arena);
-    timeStart = ReadServiceTime(arena, "time_start");
-    timeEnd = ReadServiceTime(arena, "time_end");
-    shopStart = ReadServiceTime(arena, "shop_start");
-    shopEnd = ReadServiceTime(arena, "shop_end");
+    timeStart = gamedata::ReadServiceTime(arena, "time_start");
+    timeEnd = gamedata::ReadServiceTime(arena, "time_end");
+    shopStart = gamedata::ReadServiceTime(arena, "shop_start");
+    shopEnd = gamedata::ReadServiceTime(arena, "shop_end");
     isOpen = arena.Get<bool>("is_open");
     isShop = arena.Get<bool>("is_shop");
     for (platform::PropertyNode row : arena.All("catalog")) {

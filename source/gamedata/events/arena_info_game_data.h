@@ -35,7 +35,7 @@ struct ArenaMissionEntry {
 /// The arena season that the service announces. Times are seconds since 1970. Main thread only.
 class CArenaInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::ArenaInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::ArenaInfo;
     static constexpr int kLastRule = 2;
     static constexpr int kLastMatchKind = 2;
 

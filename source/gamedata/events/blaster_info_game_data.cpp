@@ -14,22 +14,22 @@ namespace {
 
 constexpr std::string_view kBlasterTablePath = "/data/others/zevuzov_izod.xml";
 
-std::vector<BlasterChart> ReadCharts(platform::PropertyNode entry, std::string_view name) {
-    std::vector<BlasterChart> charts;
+std::vector<gamedata::BlasterChart> ReadCharts(platform::PropertyNode entry, std::string_view name) {
+    std::vector<gamedata::BlasterChart> charts;
     for (platform::PropertyNode chart : entry.All(name))
         charts.push_back({chart.Get("music@"), chart.Get("chart@")});
     return charts;
 }
 
-bool IsAvailable(const BlasterChart& chart) {
+bool IsAvailable(const gamedata::BlasterChart& chart) {
     return IsChartAvailable(chart.musicId, chart.difficulty);
 }
 
 void Settle(const BlasterEntry& entry) {
-    if (PlayerItem* energy = GetPlayerItems().FindItem(ItemType::BlasterEnergy, entry.id)) {
+    if (PlayerItem* energy = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::BlasterEnergy, entry.id)) {
         CPlayerItemGameData::SetItemParam(*energy, entry.energy);
-        GetPlayerSettings().lastMusicId = entry.musicId;
-        GetPlayerSettings().lastMusicType = entry.difficulty;
+        gamedata::GetPlayerSettings().lastMusicId = entry.musicId;
+        gamedata::GetPlayerSettings().lastMusicType = entry.difficulty;
     }
     UnlockChart(entry.musicId, entry.difficulty);
 }
@@ -40,20 +40,25 @@ int CountAvailableBlasterConditions(const BlasterEntry& entry) {
     return static_cast<int>(std::ranges::count_if(entry.conditions, IsAvailable));
 }
 
+namespace gamedata {
+
 bool IsBlasterEntryChargeable(const BlasterEntry& entry) {
     return entry.musicId != 0 && IsChartAvailable(entry.musicId, entry.difficulty) &&
            CountAvailableBlasterConditions(entry) > 0;
 }
 
+}  // namespace gamedata
+
 int GetBlasterEnergy(const BlasterEntry& entry) {
-    if (!IsBlasterEntryChargeable(entry))
+    if (!gamedata::IsBlasterEntryChargeable(entry))
         return 0;
-    return static_cast<int>(GetPlayerItems().GetItemParam(ItemType::BlasterEnergy, entry.id));
+    return static_cast<int>(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::BlasterEnergy, entry.id));
 }
 
 bool IsBlasterChartUnlocked(const BlasterEntry& entry) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, entry.difficulty);
-    return record && record->unlockState == UnlockState::Unlocked;
+    const ChartRecord* record =
+        gamedata::GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, entry.difficulty);
+    return record && record->unlockState == gamedata::UnlockState::Unlocked;
 }
 
 void CBlasterInfoGameData::Initialize() {
@@ -70,7 +75,7 @@ void CBlasterInfoGameData::Initialize() {
 void CBlasterInfoGameData::Reset() {
     std::vector<BlasterEntry> entries = m_table;
     for (BlasterEntry& entry : entries)
-        std::erase_if(entry.conditions, [](const BlasterChart& chart) { return !IsAvailable(chart); });
+        std::erase_if(entry.conditions, [](const gamedata::BlasterChart& chart) { return !IsAvailable(chart); });
     const std::lock_guard lock(m_mutex);
     m_entries = std::move(entries);
 }
@@ -94,7 +99,7 @@ std::optional<BlasterEntry> CBlasterInfoGameData::GetEntry(int index) const {
 
 void CBlasterInfoGameData::SettleEntries() const {
     for (const BlasterEntry& entry : GetEntries()) {
-        if (!IsBlasterEntryChargeable(entry))
+        if (!gamedata::IsBlasterEntryChargeable(entry))
             continue;
         const int energy = GetBlasterEnergy(entry);
         if (IsBlasterChartUnlocked(entry) ? energy < entry.energy : energy == entry.energy)

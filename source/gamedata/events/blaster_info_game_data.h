@@ -7,10 +7,14 @@
 
 #include "gamedata/base_game_data.h"
 
+namespace gamedata {
+
 struct BlasterChart {
     int musicId = 0;
     int difficulty = 0;
 };
+
+}  // namespace gamedata
 
 /// A chart of the zevuzov izod: it is unlocked by energy, which the condition charts charge.
 struct BlasterEntry {
@@ -19,22 +23,27 @@ struct BlasterEntry {
     int difficulty = 0;
     int energy = 0;
     std::uint32_t date = 0;  ///< yyyymmdd
-    std::vector<BlasterChart> conditions;
-    std::vector<BlasterChart> prerequisites;
+    std::vector<gamedata::BlasterChart> conditions;
+    std::vector<gamedata::BlasterChart> prerequisites;
 };
 
 /// The player's energy; 0 while the entry cannot be charged.
 int GetBlasterEnergy(const BlasterEntry& entry);
 bool IsBlasterChartUnlocked(const BlasterEntry& entry);
 int CountAvailableBlasterConditions(const BlasterEntry& entry);
+
+namespace gamedata {
+
 /// Whether its chart and one of its condition charts are available.
 bool IsBlasterEntryChargeable(const BlasterEntry& entry);
+
+}  // namespace gamedata
 
 /// The entries of the zevuzov izod, with the conditions that this cabinet offers. Load threads read them while an
 /// answer of the service may rebuild them, so they are handed out as copies.
 class CBlasterInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::BlasterInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::BlasterInfo;
 
     /// Also reads the table from the data.
     void Initialize() override;

@@ -6,8 +6,8 @@
 #include "platform/region.h"
 
 void ResetEventParamsToDefaults() {
-    EventParamDefaults defaults{GetDefaultDisabledCrewIds(), GetDefaultDisabledSubBgIds()};
+    gamedata::EventParamDefaults defaults{GetDefaultDisabledCrewIds(), GetDefaultDisabledSubBgIds()};
     if (GetRegionCode() == platform::RegionCode::U)
-        defaults.disabledCrews.insert(defaults.disabledCrews.begin(), kDefaultCrew);
-    ResetEventParams(std::move(defaults));
+        defaults.disabledCrews.insert(defaults.disabledCrews.begin(), gamedata::kDefaultCrew);
+    gamedata::ResetEventParams(std::move(defaults));
 }

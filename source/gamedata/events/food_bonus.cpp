@@ -31,18 +31,18 @@ constexpr const char* kLabels[] = {
 };
 
 struct StartBonus {
-    StartType startType;
+    gamedata::StartType startType;
     FoodBonusKind kind;
     int percent;
 };
 
 constexpr StartBonus kStartBonuses[] = {
-    {StartType::Standard, FoodBonusKind::StandardStart, 20},
-    {StartType::ArenaStandard, FoodBonusKind::StandardStart, 20},
-    {StartType::SingleStandard, FoodBonusKind::StandardStart, 20},
-    {StartType::Blaster, FoodBonusKind::BlasterStart, 200},
-    {StartType::PremiumTime, FoodBonusKind::PremiumTimeStart, 100},
-    {StartType::MegamixBattle, FoodBonusKind::MegamixStart, 200},
+    {gamedata::StartType::Standard, FoodBonusKind::StandardStart, 20},
+    {gamedata::StartType::ArenaStandard, FoodBonusKind::StandardStart, 20},
+    {gamedata::StartType::SingleStandard, FoodBonusKind::StandardStart, 20},
+    {gamedata::StartType::Blaster, FoodBonusKind::BlasterStart, 200},
+    {gamedata::StartType::PremiumTime, FoodBonusKind::PremiumTimeStart, 100},
+    {gamedata::StartType::MegamixBattle, FoodBonusKind::MegamixStart, 200},
 };
 
 void AddIfAny(std::vector<FoodBonusEntry>& list, FoodBonusKind kind, int value) {
@@ -72,7 +72,7 @@ bool FoodBonus::AddTrack(int clearedMissions, float rate) {
     return true;
 }
 
-void FoodBonus::Finalize(StartType startType, bool blasterPass, int dailyCount, int weeklyCount) {
+void FoodBonus::Finalize(gamedata::StartType startType, bool blasterPass, int dailyCount, int weeklyCount) {
     m_total.clear();
     for (const std::vector<FoodBonusEntry>& track : m_tracks)
         m_total.insert(m_total.end(), track.begin(), track.end());
@@ -90,8 +90,8 @@ void FoodBonus::Finalize(StartType startType, bool blasterPass, int dailyCount, 
     AddIfAny(m_total, FoodBonusKind::Daily, std::min(dailyCount, kMaxDailyFood));
     if (weeklyCount > 0)
         m_total.push_back({FoodBonusKind::Weekly, weeklyCount == 1 ? kFirstWeekFood : kLaterWeekFood});
-    AddIfAny(m_total, FoodBonusKind::CarriedOver, GetPlayerParam(Param::AdventureCarriedSquares));
-    SetPlayerParam(Param::AdventureCarriedSquares, 0);
+    AddIfAny(m_total, FoodBonusKind::CarriedOver, gamedata::GetPlayerParam(Param::AdventureCarriedSquares));
+    gamedata::SetPlayerParam(Param::AdventureCarriedSquares, 0);
 }
 
 std::vector<FoodBonusEntry> FoodBonus::GetTrackLabels() const {

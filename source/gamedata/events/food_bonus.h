@@ -36,7 +36,7 @@ public:
     /// False when the rate is too low to earn anything.
     bool AddTrack(int clearedMissions, float rate);
     /// Builds the total from the tracks. It uses up the food that the player carried over.
-    void Finalize(StartType startType, bool blasterPass, int dailyCount, int weeklyCount);
+    void Finalize(gamedata::StartType startType, bool blasterPass, int dailyCount, int weeklyCount);
 
     /// What the last track earned.
     std::vector<FoodBonusEntry> GetTrackLabels() const;

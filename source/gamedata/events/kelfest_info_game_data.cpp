@@ -22,11 +22,11 @@ bool CKelfestInfoGameData::ReadCommonReply(platform::PropertyNode reply) {
     if (!festival)
         return true;
     festivalId = festival.Get("fes_id");
-    name = ReadServiceText(festival, "fes_name");
-    timeStart = ReadServiceTime(festival, "time_start");
-    timeEnd = ReadServiceTime(festival, "time_end");
-    shopStart = ReadServiceTime(festival, "shop_start");
-    shopEnd = ReadServiceTime(festival, "shop_end");
+    name = gamedata::ReadServiceText(festival, "fes_name");
+    timeStart = gamedata::ReadServiceTime(festival, "time_start");
+    timeEnd = gamedata::ReadServiceTime(festival, "time_end");
+    shopStart = gamedata::ReadServiceTime(festival, "shop_start");
+    shopEnd = gamedata::ReadServiceTime(festival, "shop_end");
     isOpen = festival.Get<bool>("is_open");
     isShop = festival.Get<bool>("is_shop");
     for (platform::PropertyNode row : festival.All("catalog")) {

@@ -32,7 +32,7 @@ struct KelfestMission {
 /// The festival that the service announces. Times are seconds since 1970. Main thread only.
 class CKelfestInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::KelfestInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::KelfestInfo;
 
     void Reset() override;
     /// Empties the name and the lists.

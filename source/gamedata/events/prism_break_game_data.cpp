@@ -11,13 +11,13 @@ void CPrismBreakGameData::Reset() {
 
 bool CPrismBreakGameData::ReadLoadReply(platform::PropertyNode reply) {
     for (platform::PropertyNode info : reply.All("pb/info"))
-        targets.push_back(ReadEventTarget(info));
+        targets.push_back(gamedata::ReadEventTarget(info));
     for (platform::PropertyNode energy : reply.All("pb/energy"))
         energies.push_back({energy.Get("target_id"), energy.Get("energy")});
     return true;
 }
 
-PrismBreakEnergy* CPrismBreakGameData::FindTarget(int targetId) {
-    const auto found = std::ranges::find(energies, targetId, &PrismBreakEnergy::targetId);
+gamedata::PrismBreakEnergy* CPrismBreakGameData::FindTarget(int targetId) {
+    const auto found = std::ranges::find(energies, targetId, &gamedata::PrismBreakEnergy::targetId);
     return found != energies.end() ? &*found : nullptr;
 }

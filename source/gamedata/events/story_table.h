@@ -7,6 +7,8 @@
 
 #include "gamedata/player/player_items.h"
 
+namespace gamedata {
+
 inline constexpr int kStoryCount = 34;
 inline constexpr int kStoryStepCount = 293;
 /// As a step: the story is over.
@@ -22,6 +24,8 @@ struct StoryRow {
     std::uint32_t itemId = 0;
     std::uint32_t minimumItemValue = 0;
 };
+
+}  // namespace gamedata
 
 /// One step of a story. Step 0, and any that the data leaves out, is empty and belongs to story 0.
 struct StoryStep {
@@ -41,8 +45,12 @@ struct StoryStep {
     std::array<int, 3> values{};
 };
 
+namespace gamedata {
+
 // Both are read at first use. A number out of range gives row 0.
 const StoryRow& GetStoryRow(int storyId);
 const StoryStep& GetStoryStep(int stepIndex);
 /// 0 for a story without steps.
 int GetFirstStoryStep(int storyId);
+
+}  // namespace gamedata

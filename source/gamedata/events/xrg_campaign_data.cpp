@@ -15,7 +15,8 @@ void XrgCampaignData::ReadCampaign(platform::PropertyNode reply) {
         return;
     for (platform::PropertyNode node : reply.Find("xrg_campaign").Children()) {
         if (!node.GetName().empty())
-            m_values[std::string(platform::CutToBytes(node.GetName(), kMaxTextBytes))] = ReadNodeValueText(node);
+            m_values[std::string(platform::CutToBytes(node.GetName(), gamedata::kMaxTextBytes))] =
+                ReadNodeValueText(node);
     }
     m_state = State::Answered;
 }
@@ -31,5 +32,5 @@ XrgCampaignData& GetXrgCampaignData() {
 }
 
 std::string ReadNodeValueText(platform::PropertyNode node) {
-    return node.GetType() == ZelType::S32 ? std::to_string(node.Get("")) : ReadStoredText(node, "");
+    return node.GetType() == ZelType::S32 ? std::to_string(node.Get("")) : gamedata::ReadStoredText(node, "");
 }

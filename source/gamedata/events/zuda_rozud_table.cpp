@@ -16,23 +16,23 @@ constexpr std::string_view kTablePath = "/data/others/zuda_rozud.xml";
 constexpr int kLastDialoguePage = 3;
 
 struct Tables {
-    std::array<ZudaRozudCourse, kZudaRozudCourseCount> courses;
-    std::array<ZudaRozudEntry, kZudaRozudEntryCount> entries;
+    std::array<ZudaRozudCourse, gamedata::kZudaRozudCourseCount> courses;
+    std::array<ZudaRozudEntry, gamedata::kZudaRozudEntryCount> entries;
 };
 
 constexpr bool IsCourseNumber(int course) {
-    return course >= 0 && course < kZudaRozudCourseCount;
+    return course >= 0 && course < gamedata::kZudaRozudCourseCount;
 }
 
 constexpr bool IsEntryNumber(int entry) {
-    return entry >= 0 && entry < kZudaRozudEntryCount;
+    return entry >= 0 && entry < gamedata::kZudaRozudEntryCount;
 }
 
 std::vector<ZudaRozudDialogueLine> ReadPage(platform::PropertyNode page, const std::string& character) {
     std::vector<ZudaRozudDialogueLine> lines;
     for (platform::PropertyNode line : page.All("line")) {
         lines.push_back({FormatString("fukidashi_%d_usr", line.Get("bubble@", 1)), line.GetText("speaker@", character),
-                         ReadStoredText(line, "")});
+                         gamedata::ReadStoredText(line, "")});
     }
     return lines;
 }
@@ -50,9 +50,9 @@ ZudaRozudEntry ReadEntry(platform::PropertyNode node, platform::PropertyNode cou
     for (platform::PropertyNode page : node.All("page"))
         entry.dialoguePages.push_back(ReadPage(page, node.GetText("character@")));
     entry.guideIcon = "chara_icon_" + course.GetText("guide/icon@");
-    entry.guideName = ReadStoredText(course, "guide/name@");
-    entry.lockedText = ReadStoredText(course, "guide");
-    entry.openText = ReadStoredText(node, "open");
+    entry.guideName = gamedata::ReadStoredText(course, "guide/name@");
+    entry.lockedText = gamedata::ReadStoredText(course, "guide");
+    entry.openText = gamedata::ReadStoredText(node, "open");
     if (const platform::PropertyNode effect = node.Find("effect")) {
         entry.matchingEffect = {effect.Get("package@"), effect.GetText("movie@"), effect.GetText("sound@"),
                                 effect.Get("priority@")};
@@ -67,7 +67,7 @@ Tables LoadTables() {
         const int courseNumber = course.Get("number@");
         if (!IsCourseNumber(courseNumber))
             continue;
-        tables.courses[courseNumber] = {ReadStoredText(course, "title@"), course.GetArray("after@")};
+        tables.courses[courseNumber] = {gamedata::ReadStoredText(course, "title@"), course.GetArray("after@")};
         for (platform::PropertyNode entry : course.All("entry")) {
             if (const int number = entry.Get("number@"); number != 0 && IsEntryNumber(number))
                 tables.entries[number] = ReadEntry(entry, course);
@@ -77,20 +77,22 @@ Tables LoadTables() {
 }
 
 const Tables& GetTables() {
-    static DataTable<Tables> tables(LoadTables);
+    static gamedata::DataTable<Tables> tables(LoadTables);
     return *tables;
 }
 
 bool IsEntryDone(int entry, int difficulty) {
     return entry != 0 && IsEntryNumber(entry) &&
-           GetChartUnlockState(GetTables().entries[entry].musicId, difficulty) == UnlockState::Unlocked;
+           GetChartUnlockState(GetTables().entries[entry].musicId, difficulty) == gamedata::UnlockState::Unlocked;
 }
 
 }  // namespace
 
 const std::map<int, int>& DefaultZudaRozudHitPoints() {
-    static const std::map<int, int> hitPoints = {
-        {kChartNovice, 1000}, {kChartAdvanced, 2500}, {kChartExhaust, 5000}, {kChartMaximum, 10000}};
+    static const std::map<int, int> hitPoints = {{gamedata::kChartNovice, 1000},
+                                                 {gamedata::kChartAdvanced, 2500},
+                                                 {gamedata::kChartExhaust, 5000},
+                                                 {gamedata::kChartMaximum, 10000}};
     return hitPoints;
 }
 
@@ -101,7 +103,7 @@ std::optional<int> ZudaRozudEntry::GetHitPoints(int difficulty) const {
 
 std::span<const ZudaRozudDialogueLine> ZudaRozudEntry::GetDialogue(int difficulty) const {
     const int page = std::min(difficulty, kLastDialoguePage);
-    if (!IsChartSlot(difficulty) || page >= std::ssize(dialoguePages))
+    if (!gamedata::IsChartSlot(difficulty) || page >= std::ssize(dialoguePages))
         return {};
     return dialoguePages[page];
 }
@@ -117,6 +119,8 @@ const ZudaRozudCourse* GetZudaRozudCourse(int course) {
     return IsCourseNumber(course) ? &GetTables().courses[course] : nullptr;
 }
 
+namespace gamedata {
+
 std::vector<int> GetZudaRozudCourseEntries(int course) {
     std::vector<int> numbers;
     for (int number = 1; number < kZudaRozudEntryCount; ++number) {
@@ -125,6 +129,8 @@ std::vector<int> GetZudaRozudCourseEntries(int course) {
     }
     return numbers;
 }
+
+}  // namespace gamedata
 
 int FindZudaRozudEntryByMusic(int musicId) {
     const auto& entries = GetTables().entries;
@@ -144,17 +150,18 @@ bool IsZudaRozudCourseComplete(int course, int difficulty) {
     if (!IsCourseNumber(course))
         return false;
     // A course without entries has nothing to finish, and so is never finished.
-    const std::vector<int> entries = GetZudaRozudCourseEntries(course);
+    const std::vector<int> entries = gamedata::GetZudaRozudCourseEntries(course);
     return !entries.empty() && std::ranges::all_of(entries, [=](int entry) { return IsEntryDone(entry, difficulty); });
 }
 
 bool IsZudaRozudCourseOpen(int course) {
     const ZudaRozudCourse* row = GetZudaRozudCourse(course);
-    return !row || std::ranges::all_of(row->requiredCourses,
-                                       [](int before) { return IsZudaRozudCourseComplete(before, kChartNovice); });
+    return !row || std::ranges::all_of(row->requiredCourses, [](int before) {
+        return IsZudaRozudCourseComplete(before, gamedata::kChartNovice);
+    });
 }
 
 bool IsZudaRozudMatchingEffectDue(int entry) {
     return IsEntryNumber(entry) && GetTables().entries[entry].matchingEffect &&
-           GetPlayerParam(Param::ZudaRozudPlayCount[entry]) == 0;
+           gamedata::GetPlayerParam(Param::ZudaRozudPlayCount[entry]) == 0;
 }

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace gamedata {
+
 // The map of the Zuda Rozud: musics in courses, each opened by the ones before it. The player's progress is in the
 // chart records. Texts are code page 932. Any thread may read the tables.
 
 inline constexpr int kZudaRozudCourseCount = 11;
 /// With entry 0, which is empty.
 inline constexpr int kZudaRozudEntryCount = 79;
+
+}  // namespace gamedata
 
 struct ZudaRozudCourse {
     std::string title;  ///< Empty for a course that the data leaves out.
@@ -59,8 +63,14 @@ struct ZudaRozudEntry {
 const ZudaRozudEntry* GetZudaRozudEntry(int entry);
 /// Null for a number out of range.
 const ZudaRozudCourse* GetZudaRozudCourse(int course);
+
+namespace gamedata {
+
 /// The numbers of a course's entries, ascending.
 std::vector<int> GetZudaRozudCourseEntries(int course);
+
+}  // namespace gamedata
+
 /// 0 when no entry has the music.
 int FindZudaRozudEntryByMusic(int musicId);
 

@@ -14,23 +14,23 @@ namespace {
 constexpr std::string_view kGeneratorPath = "/data/others/card_generator.xml";
 constexpr int kExtendTypeGenerator = 7;
 
-std::vector<GeneratorDefinition> LoadBuiltInGenerators() {
-    std::vector<GeneratorDefinition> definitions;
+std::vector<gamedata::GeneratorDefinition> LoadBuiltInGenerators() {
+    std::vector<gamedata::GeneratorDefinition> definitions;
     const auto tree = CZelProperty::Load(kGeneratorPath);
     for (platform::PropertyNode node : tree.All("card_generator/generator")) {
-        definitions.push_back({node.Get("id@"), node.Get<GeneratorDrawMode>("draw_mode@"),
+        definitions.push_back({node.Get("id@"), node.Get<gamedata::GeneratorDrawMode>("draw_mode@"),
                                node.Get<std::uint32_t>("ticket@"), node.GetText("name"), node.GetText("frame@"),
                                node.GetText("cards"), node.GetText("rates"), node.GetText("options"),
-                               node.Get<std::uint32_t>("release@"), node.Get<GeneratorKind>("kind@")});
+                               node.Get<std::uint32_t>("release@"), node.Get<gamedata::GeneratorKind>("kind@")});
     }
     return definitions;
 }
 
-DataTable<std::vector<GeneratorDefinition>> g_builtInGeneratorTable(LoadBuiltInGenerators);
+gamedata::DataTable<std::vector<gamedata::GeneratorDefinition>> g_builtInGeneratorTable(LoadBuiltInGenerators);
 
-GeneratorDefinition ToDefinition(const ExtendEntry& entry) {
+gamedata::GeneratorDefinition ToDefinition(const ExtendEntry& entry) {
     return {.id = entry.param_num_2,
-            .drawMode = static_cast<GeneratorDrawMode>(entry.param_num_4),
+            .drawMode = static_cast<gamedata::GeneratorDrawMode>(entry.param_num_4),
             .ticketItem = static_cast<std::uint32_t>(entry.param_num_3),
             .name = entry.param_str_1,
             .frame = entry.param_str_2,
@@ -38,14 +38,15 @@ GeneratorDefinition ToDefinition(const ExtendEntry& entry) {
             .rates = entry.param_str_4,
             .options = entry.param_str_5,
             .releaseTime = static_cast<std::uint32_t>(entry.param_num_1),
-            .kind = static_cast<GeneratorKind>(entry.param_num_5)};
+            .kind = static_cast<gamedata::GeneratorKind>(entry.param_num_5)};
 }
 
-bool IsOffered(const GeneratorDefinition& definition) {
-    if (definition.kind == GeneratorKind::WithTicket)
+bool IsOffered(const gamedata::GeneratorDefinition& definition) {
+    if (definition.kind == gamedata::GeneratorKind::WithTicket)
         return definition.ticketItem != 0 &&
-               GetPlayerItems().GetOwnedParam(ItemType::Ticket, definition.ticketItem) > 0;
-    return definition.kind != GeneratorKind::UntilComplete || !IsGeneratorComplete(definition.cards, definition.rates);
+               gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::Ticket, definition.ticketItem) > 0;
+    return definition.kind != gamedata::GeneratorKind::UntilComplete ||
+           !IsGeneratorComplete(definition.cards, definition.rates);
 }
 
 }  // namespace
@@ -57,12 +58,12 @@ void CGeneratorTypeInfoData::Reset() {
 
 void CGeneratorTypeInfoData::Rebuild() {
     Reset();
-    for (const GeneratorDefinition& definition : *g_builtInGeneratorTable) {
+    for (const gamedata::GeneratorDefinition& definition : *g_builtInGeneratorTable) {
         if (IsOffered(definition))
             AddOrReplace(definition);
     }
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeGenerator)) {
-        if (const GeneratorDefinition definition = ToDefinition(entry); IsOffered(definition))
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeGenerator)) {
+        if (const gamedata::GeneratorDefinition definition = ToDefinition(entry); IsOffered(definition))
             AddOrReplace(definition);
         else
             Remove(definition.id);
@@ -70,7 +71,7 @@ void CGeneratorTypeInfoData::Rebuild() {
     SortGeneratorTypesByPriority(m_generators);
 }
 
-int CGeneratorTypeInfoData::AddOrReplace(const GeneratorDefinition& definition) {
+int CGeneratorTypeInfoData::AddOrReplace(const gamedata::GeneratorDefinition& definition) {
     GeneratorTypeInfo generator(definition);
     if (generator.id > 0 && generator.CountCardsOfRarity(0) == 0) {
         if (generator.frame.empty())

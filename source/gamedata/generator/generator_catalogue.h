@@ -11,7 +11,7 @@
 /// Main thread only.
 class CGeneratorTypeInfoData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::GeneratorTypeInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::GeneratorTypeInfo;
 
     void Reset() override;
     /// Once the player's data and the common answer have arrived.
@@ -19,7 +19,7 @@ public:
 
     // Both give the number of generators afterwards.
     /// A definition without a frame removes its id; one that cannot be drawn from is ignored.
-    int AddOrReplace(const GeneratorDefinition& definition);
+    int AddOrReplace(const gamedata::GeneratorDefinition& definition);
     int Remove(int id);
 
     /// By priority after a rebuild.

@@ -99,12 +99,12 @@ void RoundOff(Shares& shares) {
 
 }  // namespace
 
-GeneratorTypeInfo::GeneratorTypeInfo(const GeneratorDefinition& definition) {
+GeneratorTypeInfo::GeneratorTypeInfo(const gamedata::GeneratorDefinition& definition) {
     if (!Parse(definition))
         *this = {};
 }
 
-bool GeneratorTypeInfo::Parse(const GeneratorDefinition& definition) {
+bool GeneratorTypeInfo::Parse(const gamedata::GeneratorDefinition& definition) {
     if (definition.id >= kGeneratorIdCount)
         return false;
     id = definition.id;
@@ -124,8 +124,8 @@ bool GeneratorTypeInfo::Parse(const GeneratorDefinition& definition) {
     if (cards.empty() || !ParseRates(definition.rates) || !UpdateProbabilities())
         return false;
 
-    if (GetPlayerInfo().hasCard && !OwnsAllCards())
-        playerCounter = GetPlayerItems().GetItemParam(ItemType::GeneratorCounter, id);
+    if (gamedata::GetPlayerInfo().hasCard && !OwnsAllCards())
+        playerCounter = gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::GeneratorCounter, id);
     else
         guaranteeFlag = guaranteeThreshold = 0;
     return true;
@@ -153,7 +153,7 @@ bool GeneratorTypeInfo::ParseCardWord(std::string_view word) {
 void GeneratorTypeInfo::ParseOptions(std::string_view text) {
     for (SkipSpaces(text); !text.empty(); SkipSpaces(text)) {
         if (text == "pemrud") {
-            KeepCardsIf([](int position) { return GetPlayerParam(Param::PrintedCardCount(position)) >= 1; });
+            KeepCardsIf([](int position) { return gamedata::GetPlayerParam(Param::PrintedCardCount(position)) >= 1; });
             return;
         }
         if (TakeOption(text, 'b')) {
@@ -173,7 +173,7 @@ void GeneratorTypeInfo::ParseOptions(std::string_view text) {
             guaranteeFlag = *flag;
             guaranteeThreshold = *threshold;
         } else if (const std::optional<int> itemId = Take(text, "m:") ? TakeNumber(text) : std::nullopt) {
-            const std::uint32_t mask = GetPlayerItems().GetOwnedParam(ItemType::Ticket, *itemId);
+            const std::uint32_t mask = gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::Ticket, *itemId);
             KeepCardsIf([mask](int position) { return position >= kMaskedCardCount || (mask >> position & 1) != 0; });
         } else {
             return;

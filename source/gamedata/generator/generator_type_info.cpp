@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kNewSeconds = 30 * kSecondsPerDay;
+constexpr int kNewSeconds = 30 * gamedata::kSecondsPerDay;
 /// After so many draws in vain, the list is searched.
 constexpr int kMaxRedraws = 100;
 
 bool IsCardOwned(int cardId) {
-    return GetPlayerItems().GetOwnedParam(ItemType::ZedizozCard, cardId) >= 1;
+    return gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::ZedizozCard, cardId) >= 1;
 }
 
 int DrawRarity(const GeneratorTypeInfo::PerRarity<std::uint32_t>& probabilities) {
@@ -30,7 +30,7 @@ int DrawRarity(const GeneratorTypeInfo::PerRarity<std::uint32_t>& probabilities)
 }  // namespace
 
 void GeneratorTypeInfo::AddCard(int cardId, int weight) {
-    const ZedizozCardEntry* entry = FindZedizozCard(cardId);
+    const ZedizozCardEntry* entry = gamedata::FindZedizozCard(cardId);
     if (!entry || !entry->valid || entry->rarity >= kRarityCount)
         return;
     if (const auto listed = std::ranges::find(cards, cardId, &Card::id); listed != cards.end())
@@ -65,12 +65,13 @@ int GeneratorTypeInfo::CountOwnedCards() const {
 int GeneratorTypeInfo::GetAvailableDraws(int printableCardCount) const {
     if (ticketItem == 0)
         return printableCardCount;
-    const std::int64_t tickets = GetPlayerItems().GetOwnedParam(ItemType::Ticket, ticketItem);
+    const std::int64_t tickets = gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::Ticket, ticketItem);
     return static_cast<int>(std::min<std::int64_t>(printableCardCount, tickets));
 }
 
 bool GeneratorTypeInfo::IsNew() const {
-    return static_cast<std::int32_t>(GetWallClockTime() - releaseTime) < kNewSeconds && CountOwnedCards() == 0;
+    return static_cast<std::int32_t>(gamedata::GetWallClockTime() - releaseTime) < kNewSeconds &&
+           CountOwnedCards() == 0;
 }
 
 int GeneratorTypeInfo::DrawCard() const {

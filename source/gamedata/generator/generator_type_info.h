@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gamedata {
+
 enum class GeneratorDrawMode : std::int32_t {
     Plain = 0,
     Distinct = 1,  ///< No card twice in one purchase.
@@ -31,6 +33,8 @@ struct GeneratorDefinition {
     GeneratorKind kind = GeneratorKind::Always;
 };
 
+}  // namespace gamedata
+
 /// A generator of zedizoz cards, as it is for the player of the moment it was built. Main thread only.
 class GeneratorTypeInfo {
 public:
@@ -51,7 +55,7 @@ public:
 
     /// A malformed definition gives a generator with id 0 and no cards.
     GeneratorTypeInfo() = default;
-    explicit GeneratorTypeInfo(const GeneratorDefinition& definition);
+    explicit GeneratorTypeInfo(const gamedata::GeneratorDefinition& definition);
 
     /// A card that is listed takes the new weight; one that the catalogue lacks is ignored.
     void AddCard(int cardId, int weight);
@@ -73,8 +77,8 @@ public:
     bool ReplaceOwnedDraws(std::span<int> cardIds) const;
 
     int id = 0;
-    GeneratorDrawMode drawMode = GeneratorDrawMode::Plain;
-    GeneratorKind kind = GeneratorKind::Always;
+    gamedata::GeneratorDrawMode drawMode = gamedata::GeneratorDrawMode::Plain;
+    gamedata::GeneratorKind kind = gamedata::GeneratorKind::Always;
     std::string name;
     std::string plainName;  ///< Without its pictures.
     std::string frame;
@@ -92,7 +96,7 @@ public:
     std::uint32_t playerCounter = 0;
 
 private:
-    bool Parse(const GeneratorDefinition& definition);
+    bool Parse(const gamedata::GeneratorDefinition& definition);
     bool ParseCardWord(std::string_view word);
     void ParseOptions(std::string_view text);
     bool ParseRates(std::string_view text);

@@ -22,10 +22,10 @@ AutomaMusicData ReadAutomaMusicData(platform::PropertyNode node) {
     constexpr std::size_t kMaxFieldBytes = 1023;
     return {.mix_id = node.TryGet("mix_id"),
             .generate_param = ReadStoredParam(node),
-            .mix_name = ReadServiceText(node, "mix_name", kMaxFieldBytes),
-            .mix_code = ReadStoredText(node, "mix_code", kMaxFieldBytes),
-            .seq = ReadStoredText(node, "seq", kMaxFieldBytes),
-            .player_name = ReadStoredText(node, "player_name", kMaxFieldBytes),
+            .mix_name = gamedata::ReadServiceText(node, "mix_name", kMaxFieldBytes),
+            .mix_code = gamedata::ReadStoredText(node, "mix_code", kMaxFieldBytes),
+            .seq = gamedata::ReadStoredText(node, "seq", kMaxFieldBytes),
+            .player_name = gamedata::ReadStoredText(node, "player_name", kMaxFieldBytes),
             .distribution_date = node.Get<std::uint32_t>("distribution_date"),
             .jacket_id = node.Get("jacket_id"),
             .tag_bit = node.Get("tag_bit"),
@@ -36,7 +36,7 @@ int GetMaxSourceChartLevel(const GenerateParam& param, const CMusicInfoGameData&
     int level = 0;
     for (const GenerateParam::Music& source : param.musics) {
         if (const MusicInfoEntry* music = musics.FindMusic(source.musicId))
-            level = std::max(level, GetChartLevel(*music, source.grade));
+            level = std::max(level, gamedata::GetChartLevel(*music, source.grade));
     }
     return level;
 }
@@ -45,13 +45,17 @@ int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData&
     return GetMaxSourceChartLevel(mix.generate_param, musics);
 }
 
+namespace gamedata {
+
 int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics) {
     // The database has brought every stored level into its range.
     return GetMaxSourceChartLevel(param, musics) + 1;
 }
 
+}  // namespace gamedata
+
 int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics) {
-    return GetGeneratedMusicLevel(mix.generate_param, musics);
+    return gamedata::GetGeneratedMusicLevel(mix.generate_param, musics);
 }
 
 int GetMaxSourceDifficulty(const AutomaMusicData& mix) {

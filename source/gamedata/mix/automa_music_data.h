@@ -34,8 +34,14 @@ AutomaMusicData ReadAutomaMusicData(platform::PropertyNode node);
 /// The highest stored level of the source charts that the database has; at least 0.
 int GetMaxSourceChartLevel(const GenerateParam& param, const CMusicInfoGameData& musics);
 int GetMaxSourceChartLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
+
+namespace gamedata {
+
 /// The level that the player sees of a track generated from the param's sources, 1 to 20.
 int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics);
+
+}  // namespace gamedata
+
 int GetMixLevel(const AutomaMusicData& mix, const CMusicInfoGameData& musics);
 int GetMaxSourceDifficulty(const AutomaMusicData& mix);
 /// In groups of four, as in "ABCD-EFGH-IJKL".

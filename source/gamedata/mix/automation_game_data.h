@@ -13,7 +13,7 @@
 /// for those who hold it. Main thread only.
 class CAutomationTrackGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::AutomationTrack;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::AutomationTrack;
 
     void Reset() override { m_tracks.clear(); }
     /// False when a track was left out because this cabinet cannot generate it.
@@ -42,7 +42,7 @@ struct AutomaRecordData {
 /// The player's results on generated tracks. Main thread only.
 class CAutomationRecordGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::AutomationRecord;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::AutomationRecord;
 
     void Reset() override { m_records.clear(); }
     bool ReadRecords(platform::PropertyNode reply);

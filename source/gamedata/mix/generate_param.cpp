@@ -26,9 +26,9 @@ void ReadGenerateParam(std::string_view text, GenerateParam& param) {
     const JsonValue& nyldj = root.Get("nyldj");
     param = {.gene = {GetTrackGeneratorVersionByName(gene.Get("ver").AsString()), gene.Get("params").AsString()},
              .nyldj = {GetChartGeneratorVersionByName(nyldj.Get("ver").AsString()), nyldj.Get("params").AsString()},
-             .dbVer = GetWaveInfoVersionByName(root.Get("dbVer").AsString())};
+             .dbVer = gamedata::GetWaveInfoVersionByName(root.Get("dbVer").AsString())};
     for (const JsonValue& music : root.Get("musics").AsArray()) {
-        param.musics.push_back(
-            {static_cast<int>(music.Get("id").AsInt(kNoMusic)), static_cast<int>(music.Get("grade").AsInt(kNoChart))});
+        param.musics.push_back({static_cast<int>(music.Get("id").AsInt(gamedata::kNoMusic)),
+                                static_cast<int>(music.Get("grade").AsInt(gamedata::kNoChart))});
     }
 }

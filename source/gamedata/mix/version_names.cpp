@@ -37,9 +37,13 @@ std::string GetWaveInfoVersionName(std::uint32_t version) {
     return NameOf(kWaveInfoVersions, version);
 }
 
+namespace gamedata {
+
 std::uint32_t GetWaveInfoVersionByName(std::string_view name) {
     return NumberOf(kWaveInfoVersions, name);
 }
+
+}  // namespace gamedata
 
 std::string GetTrackGeneratorVersionName(std::uint32_t version) {
     return NameOf(kTrackGeneratorVersions, version);

@@ -8,7 +8,13 @@
 // unknown name is 0. Any thread.
 
 std::string GetWaveInfoVersionName(std::uint32_t version);
+
+namespace gamedata {
+
 std::uint32_t GetWaveInfoVersionByName(std::string_view name);
+
+}  // namespace gamedata
+
 std::string GetTrackGeneratorVersionName(std::uint32_t version);
 std::uint32_t GetTrackGeneratorVersionByName(std::string_view name);
 /// Within the third track generator.

@@ -36,19 +36,19 @@ int GetBestCategory(const RecordCounts& counts) {
 }  // namespace
 
 int GetCabinetHiscoreRank(std::string_view name) {
-    const auto& table = GameData<CMusicHiscoreGameData>();
-    std::vector<CabinetHiscore> hiscores;
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+    const auto& table = gamedata::GameData<CMusicHiscoreGameData>();
+    std::vector<gamedata::CabinetHiscore> hiscores;
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
         for (int chart = 0; chart < std::ssize(music->level); ++chart) {
             const HiscoreEntry* entry = table.GetEntry(music->id, chart);
-            if (entry && IsChartLevel(music->level[chart]))
+            if (entry && gamedata::IsChartLevel(music->level[chart]))
                 hiscores.push_back({entry->local.name, chart});
         }
     }
     return GetCabinetHiscoreRank(name, hiscores);
 }
 
-int GetCabinetHiscoreRank(std::string_view name, std::span<const CabinetHiscore> hiscores) {
+int GetCabinetHiscoreRank(std::string_view name, std::span<const gamedata::CabinetHiscore> hiscores) {
     std::map<std::string_view, RecordCounts> holders;
     for (const auto& [holder, chart] : hiscores) {
         if (!holder.empty() && holder != kGuestName)

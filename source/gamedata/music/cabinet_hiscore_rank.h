@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace gamedata {
+
 // A player's standing among those who hold this cabinet's top scores.
 //
 // Three records make a holder of a chart category: ranks 1 to 3 for EXHAUST and above, 4 to 6 for ADVANCED and
@@ -15,8 +17,10 @@ struct CabinetHiscore {
     int chart;
 };
 
+}  // namespace gamedata
+
 int GetCabinetHiscoreRank(std::string_view name);
-int GetCabinetHiscoreRank(std::string_view name, std::span<const CabinetHiscore> hiscores);
+int GetCabinetHiscoreRank(std::string_view name, std::span<const gamedata::CabinetHiscore> hiscores);
 
 /// One to three coloured marks as decorated text; empty for anything but ranks 1 to 9.
 const char* GetCabinetHiscoreRankMark(int rank);

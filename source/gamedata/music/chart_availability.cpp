@@ -12,22 +12,22 @@ namespace {
 constexpr std::uint32_t kFlaggedGenre = 0x100;
 
 ChartRecord* FindChartRecord(int musicId, int chart) {
-    return GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    return gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
 }
 
 }  // namespace
 
 const MusicInfoEntry* FindMusic(int musicId) {
-    return GameData<CMusicInfoGameData>().FindMusic(musicId);
+    return gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId);
 }
 
 bool IsChartEntryAvailable(const MusicInfoEntry* entry, int chart) {
     if (!entry)
         return false;
-    if (GetChartLimitedType(*entry, chart) != LimitedType::Unavailable)
+    if (GetChartLimitedType(*entry, chart) != gamedata::LimitedType::Unavailable)
         return true;
     const ChartRecord* record = FindChartRecord(entry->id, chart);
-    return record && record->free && IsChartPlayable(entry->id, chart);
+    return record && record->free && gamedata::IsChartPlayable(entry->id, chart);
 }
 
 bool IsChartAvailable(int musicId, int chart) {
@@ -35,7 +35,7 @@ bool IsChartAvailable(int musicId, int chart) {
 }
 
 bool IsMusicAvailable(const MusicInfoEntry* entry) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsChartEntryAvailable(entry, chart))
             return true;
     }
@@ -43,7 +43,7 @@ bool IsMusicAvailable(const MusicInfoEntry* entry) {
 }
 
 std::uint32_t GetChartEntryLockFlags(const MusicInfoEntry* entry, int chart) {
-    if (!entry || !IsChartSlot(chart))
+    if (!entry || !gamedata::IsChartSlot(chart))
         return LockFlag::kLocked;
     const ChartRecord* record = FindChartRecord(entry->id, chart);
     return record && !record->free ? record->lockFlags : 0;
@@ -58,7 +58,7 @@ bool IsChartUnlocked(int musicId, int chart) {
 }
 
 bool HasUnlockedChart(const MusicInfoEntry* entry) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsChartEntryUnlocked(entry, chart))
             return true;
     }
@@ -83,6 +83,8 @@ int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart) {
     return (GetChartEntryLockFlags(entry, chart) & LockFlag::kOpensAtStage1) != 0 ? 1 : 2;
 }
 
+namespace gamedata {
+
 bool IsChartEntryForSale(const MusicInfoEntry* entry, int chart) {
     return (GetChartEntryLockFlags(entry, chart) & LockFlag::kForSale) != 0;
 }
@@ -91,43 +93,46 @@ bool IsChartEntryConditionPending(const MusicInfoEntry* entry, int chart) {
     return (GetChartEntryLockFlags(entry, chart) & LockFlag::kConditionPending) != 0;
 }
 
-UnlockState GetChartUnlockState(int musicId, int chart) {
+}  // namespace gamedata
+
+gamedata::UnlockState GetChartUnlockState(int musicId, int chart) {
     const ChartRecord* record = FindChartRecord(musicId, chart);
-    return record && IsChartUnlocked(musicId, chart) ? record->unlockState : UnlockState::Locked;
+    return record && IsChartUnlocked(musicId, chart) ? record->unlockState : gamedata::UnlockState::Locked;
 }
 
-void RaiseChartUnlockState(int musicId, int chart, UnlockState state) {
+void RaiseChartUnlockState(int musicId, int chart, gamedata::UnlockState state) {
     ChartRecord* record = FindChartRecord(musicId, chart);
-    if (!record || !IsChartAvailable(musicId, chart) || state <= record->unlockState || state > UnlockState::Unlocked)
+    if (!record || !IsChartAvailable(musicId, chart) || state <= record->unlockState ||
+        state > gamedata::UnlockState::Unlocked)
         return;
     record->previousUnlockState = record->unlockState;
     record->unlockState = state;
-    GameData<CMusicRecordGameData>().UpdateLockFlags(*record);
+    gamedata::GameData<CMusicRecordGameData>().UpdateLockFlags(*record);
 }
 
 void UnlockChart(int musicId, int chart) {
-    RaiseChartUnlockState(musicId, chart, UnlockState::Unlocked);
-    if (IsChartSlot(chart))
+    RaiseChartUnlockState(musicId, chart, gamedata::UnlockState::Unlocked);
+    if (gamedata::IsChartSlot(chart))
         gamedata::GetPlayContext().StoreChartUnlock(musicId, chart);
 }
 
 void RevertTemporaryUnlocks() {
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     for (ChartRecord& record : records.GetChartRecords()) {
-        if (record.unlockState != UnlockState::Opened)
+        if (record.unlockState != gamedata::UnlockState::Opened)
             continue;
         record.free = false;
-        record.previousUnlockState = UnlockState::Opened;
-        record.unlockState = UnlockState::Locked;
+        record.previousUnlockState = gamedata::UnlockState::Opened;
+        record.unlockState = gamedata::UnlockState::Locked;
         records.UpdateLockFlags(record);
     }
 }
 
 void OpenFlaggedGenreCharts() {
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if ((music->genre & kFlaggedGenre) != 0 && !IsChartEntryFree(music, chart))
-                RaiseChartUnlockState(music->id, chart, UnlockState::Opened);
+                RaiseChartUnlockState(music->id, chart, gamedata::UnlockState::Opened);
         }
     }
 }

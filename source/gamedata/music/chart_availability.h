@@ -26,12 +26,18 @@ bool IsChartFree(int musicId, int chart);
 bool IsChartEntryLevelLimited(const MusicInfoEntry* entry, int chart);
 /// The stage index from which the level cap allows the chart; the present one when it does now.
 int GetChartEntryOpenStage(const MusicInfoEntry* entry, int chart);
+
+namespace gamedata {
+
 bool IsChartEntryForSale(const MusicInfoEntry* entry, int chart);
 bool IsChartEntryConditionPending(const MusicInfoEntry* entry, int chart);
-UnlockState GetChartUnlockState(int musicId, int chart);
+
+}  // namespace gamedata
+
+gamedata::UnlockState GetChartUnlockState(int musicId, int chart);
 
 /// Raises an available chart's state and recomputes its lock flags; never lowers it.
-void RaiseChartUnlockState(int musicId, int chart, UnlockState state);
+void RaiseChartUnlockState(int musicId, int chart, gamedata::UnlockState state);
 /// Makes the chart the player's, in the chart record and in the items that are saved.
 void UnlockChart(int musicId, int chart);
 /// Locks the charts again that were only opened for now.

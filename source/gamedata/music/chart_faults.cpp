@@ -5,9 +5,11 @@
 namespace {
 
 std::mutex g_mutex;
-std::set<MusicChartKey> g_unplayable;
+std::set<gamedata::MusicChartKey> g_unplayable;
 
 }  // namespace
+
+namespace gamedata {
 
 void SetUnplayableCharts(std::set<MusicChartKey> charts) {
     const std::scoped_lock lock(g_mutex);
@@ -23,3 +25,5 @@ bool IsChartPlayable(int musicId, int chart) {
     const std::scoped_lock lock(g_mutex);
     return !g_unplayable.contains({musicId, chart});
 }
+
+}  // namespace gamedata

@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+namespace gamedata {
+
 // The charts that the data check at boot, or a later load, found unplayable. None of them is offered, whatever the
 // music database and the service say. Any thread may ask.
 
@@ -14,3 +16,5 @@ void SetUnplayableCharts(std::set<MusicChartKey> charts);
 /// Adds one that was found at fault when it was to be played.
 void MarkChartUnplayable(int musicId, int chart);
 bool IsChartPlayable(int musicId, int chart);
+
+}  // namespace gamedata

@@ -18,6 +18,8 @@ constexpr int kChartLevelRanges[] = {19, 13, 13, 14, 14, 15, 15, 15, 15, 16, 16,
 
 }  // namespace
 
+namespace gamedata {
+
 ChartLockRules::ChartLockRules(int skillLevel, std::optional<int> levelRangeIndex)
     : m_specialTrackSpent(gamedata::GetPlayContext().AnyStageMarked() && CurrentStartType() != StartType::Paradise),
       m_hasCard(gamedata::GetPlayContext().HasCard()) {
@@ -69,3 +71,5 @@ std::uint32_t ChartLockRules::GetLevelFlags(const MusicInfoEntry& music, int cha
         return LockFlag::kOpensAtStage1;
     return level <= m_caps->atStage2 ? LockFlag::kOpensAtStage2 : LockFlag::kLocked;
 }
+
+}  // namespace gamedata

@@ -6,6 +6,8 @@
 struct ChartRecord;
 struct MusicInfoEntry;
 
+namespace gamedata {
+
 /// Decides lock flags by the selection rules and the state of the credit at the moment it is made.
 class ChartLockRules {
 public:
@@ -26,3 +28,5 @@ private:
     bool m_specialTrackSpent;
     bool m_hasCard;
 };
+
+}  // namespace gamedata

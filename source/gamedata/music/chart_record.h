@@ -6,11 +6,15 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/score_marks.h"
 
+namespace gamedata {
+
 enum class UnlockState : std::int32_t {
     Locked = 0,
     Opened = 1,    ///< Open for now.
     Unlocked = 2,  ///< The player's for good.
 };
+
+}  // namespace gamedata
 
 /// Why a chart cannot be chosen; with none of these it is playable.
 namespace LockFlag {
@@ -27,13 +31,13 @@ inline constexpr std::uint32_t kLockedOrNeedsCard = kLocked | kNeedsCard;
 /// The player's record of one chart. The service keeps three sets of results; the fields named
 /// `value` are its own and are carried as sent.
 struct ChartRecord {
-    int musicId = kNoMusic;
+    int musicId = gamedata::kNoMusic;
     int chart = 0;
 
     std::uint32_t score1 = 0;
     std::uint32_t exScore1 = 0;
-    ClearType clear1 = ClearType::None;
-    ScoreGrade grade1 = ScoreGrade::None;
+    gamedata::ClearType clear1 = gamedata::ClearType::None;
+    gamedata::ScoreGrade grade1 = gamedata::ScoreGrade::None;
     std::uint32_t value1a = 0;  ///< The best maximum chain.
     std::uint32_t playCount1 = 0;
     std::uint32_t value1b = 0;  ///< The button, long and knob rates of the best score, 0 to 10.
@@ -42,34 +46,38 @@ struct ChartRecord {
     std::uint32_t value16 = 0;
     std::uint32_t rating = 0;
     std::uint32_t lastPlayTime = 0;  ///< Seconds since 1970; kept on this cabinet only.
-    std::array<std::uint32_t, kRadarAxisCount> radarPoints{};
+    std::array<std::uint32_t, gamedata::kRadarAxisCount> radarPoints{};
 
     std::uint32_t score2 = 0;
-    ClearType clear2 = ClearType::None;
-    ScoreGrade grade2 = ScoreGrade::None;
+    gamedata::ClearType clear2 = gamedata::ClearType::None;
+    gamedata::ScoreGrade grade2 = gamedata::ScoreGrade::None;
     std::uint32_t value2a = 0;
     std::uint32_t playCount2 = 0;
 
     std::uint32_t score3 = 0;
     std::uint32_t exScore3 = 0;
-    ClearType clear3 = ClearType::None;
-    ScoreGrade grade3 = ScoreGrade::None;
+    gamedata::ClearType clear3 = gamedata::ClearType::None;
+    gamedata::ScoreGrade grade3 = gamedata::ScoreGrade::None;
     std::uint32_t playCount3 = 0;
 
-    UnlockState unlockState = UnlockState::Locked;
-    UnlockState previousUnlockState = UnlockState::Locked;
+    gamedata::UnlockState unlockState = gamedata::UnlockState::Locked;
+    gamedata::UnlockState previousUnlockState = gamedata::UnlockState::Locked;
     bool free = false;  ///< Playable whatever the flags say.
     std::uint32_t lockFlags = LockFlag::kLocked;
 };
 
+namespace gamedata {
+
 /// Which sets of a record a query looks at.
 enum class RecordKind : std::uint32_t { Set1 = 0, Set2 = 1, BestOfTwo = 2, BestOfAll = 3 };
 
-std::uint32_t GetRecordBestScore(const ChartRecord& record, RecordKind kind);
-std::uint32_t GetRecordBestExScore(const ChartRecord& record, RecordKind kind);
-ClearType GetRecordBestClear(const ChartRecord& record, RecordKind kind);
+}  // namespace gamedata
+
+std::uint32_t GetRecordBestScore(const ChartRecord& record, gamedata::RecordKind kind);
+std::uint32_t GetRecordBestExScore(const ChartRecord& record, gamedata::RecordKind kind);
+gamedata::ClearType GetRecordBestClear(const ChartRecord& record, gamedata::RecordKind kind);
 /// The best grade.
-ScoreGrade GetRecordBestValue(const ChartRecord& record, RecordKind kind);
-std::uint32_t GetRecordPlayCount(const ChartRecord& record, RecordKind kind);
+gamedata::ScoreGrade GetRecordBestValue(const ChartRecord& record, gamedata::RecordKind kind);
+std::uint32_t GetRecordPlayCount(const ChartRecord& record, gamedata::RecordKind kind);
 /// Raises the radar points to what set 1 earns now; for the results, after a play.
 void UpdateRecordRadarPoints(ChartRecord& record);

@@ -6,7 +6,8 @@
 namespace {
 
 /// The genres of the lists that follow the overall one.
-constexpr std::uint32_t kListGenres[CHitChartGameData::kListCount - 1] = {1, 2, 4, 8, 16, 128, 32, kNoGenreMask};
+constexpr std::uint32_t kListGenres[CHitChartGameData::kListCount - 1] = {1,  2,   4,  8,
+                                                                          16, 128, 32, gamedata::kNoGenreMask};
 
 }  // namespace
 
@@ -18,7 +19,8 @@ bool CHitChartGameData::ReadHitChart(platform::PropertyNode reply) {
                 continue;
             for (int index = 0; index < kListCount; ++index) {
                 HitChartList& list = m_lists[index];
-                const bool belongs = index == kOverallList || MatchesGenre(music->genre, kListGenres[index - 1]);
+                const bool belongs =
+                    index == kOverallList || gamedata::MatchesGenre(music->genre, kListGenres[index - 1]);
                 if (belongs && list.size() < kMaxListLength)
                     list.push_back({music->id, node.Get<std::uint32_t>("cnt"), static_cast<int>(list.size())});
             }

@@ -22,7 +22,7 @@ using HitChartList = std::vector<HitChartItem>;
 /// those without a genre.
 class CHitChartGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::HitChart;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::HitChart;
     static constexpr int kListCount = 9;
     static constexpr int kOverallList = 0;
     static constexpr std::size_t kMaxListLength = 60;

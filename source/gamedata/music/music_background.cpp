@@ -22,9 +22,9 @@ struct Background {
     std::array<int, kVariantCount> family;
 };
 
-constexpr std::array<Background, kBackgroundCount> kBackgrounds = [] {
-    std::array<Background, kBackgroundCount> table{};
-    for (int bg = 0; bg < kBackgroundCount; ++bg)
+constexpr std::array<Background, gamedata::kBackgroundCount> kBackgrounds = [] {
+    std::array<Background, gamedata::kBackgroundCount> table{};
+    for (int bg = 0; bg < gamedata::kBackgroundCount; ++bg)
         table[bg] = {1, {bg, bg, bg}};
 
     constexpr int kFirstTriple = 11, kLastTriple = 35;
@@ -45,7 +45,7 @@ constexpr std::array<Background, kBackgroundCount> kBackgrounds = [] {
 }();
 
 bool IsBackground(int bg) {
-    return bg >= 0 && bg < kBackgroundCount;
+    return bg >= 0 && bg < gamedata::kBackgroundCount;
 }
 
 /// Whether the text lists the id; anything but a digit separates two numbers.
@@ -67,12 +67,12 @@ bool ListsMusic(std::string_view text, int musicId) {
 
 int GetMusicBgNo(const MusicInfoEntry& entry) {
     const int eventBg = FindEventBgNo(entry.id);
-    return eventBg == kNoBackground ? entry.bg_no : GetBgOfVariant(eventBg, GetBgVariant(entry.bg_no));
+    return eventBg == gamedata::kNoBackground ? entry.bg_no : GetBgOfVariant(eventBg, GetBgVariant(entry.bg_no));
 }
 
 int FindEventBgNo(int musicId) {
     // Scenes choose their background on the load thread, hence the copy.
-    std::vector<ExtendEntry> events = GameData<CExtendGameData>().CopyEntries(kExtendTypeEvent);
+    std::vector<ExtendEntry> events = gamedata::GameData<CExtendGameData>().CopyEntries(gamedata::kExtendTypeEvent);
     std::erase_if(events, [](const ExtendEntry& event) { return event.param_num_1 != kBackgroundEventKind; });
 
     // An event marked with "!" puts all others out of force; of several, the last one.
@@ -83,10 +83,11 @@ int FindEventBgNo(int musicId) {
 
     std::ranges::stable_sort(events, {}, &ExtendEntry::extend_id);
     for (const ExtendEntry& event : events) {
-        if (event.param_num_5 >= 1 && event.param_num_5 <= kBackgroundCount && ListsMusic(event.param_str_4, musicId))
+        if (event.param_num_5 >= 1 && event.param_num_5 <= gamedata::kBackgroundCount &&
+            ListsMusic(event.param_str_4, musicId))
             return event.param_num_5 - 1;
     }
-    return kNoBackground;
+    return gamedata::kNoBackground;
 }
 
 int GetBgVariant(int bg) {
@@ -94,5 +95,6 @@ int GetBgVariant(int bg) {
 }
 
 int GetBgOfVariant(int bg, int variant) {
-    return IsBackground(bg) ? kBackgrounds[bg].family[std::clamp(variant, 1, kVariantCount) - 1] : kFallbackBackground;
+    return IsBackground(bg) ? kBackgrounds[bg].family[std::clamp(variant, 1, kVariantCount) - 1]
+                            : gamedata::kFallbackBackground;
 }

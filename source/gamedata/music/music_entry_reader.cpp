@@ -17,7 +17,7 @@ constexpr std::uint8_t kLimitedCodeUnavailable = 1;
 
 constexpr struct {
     std::string_view file, service;
-} kChartNodes[kChartCount] = {
+} kChartNodes[gamedata::kChartCount] = {
     {"novice", "NOVICE"},   {"advanced", "ADVANCED"}, {"exhaust", "EXHAUST"},
     {"orvelle", "ORVELLE"}, {"maximum", "MAXIMUM"},
 };
@@ -39,17 +39,17 @@ constexpr struct {
     std::string MusicInfoEntry::*field;
     std::size_t maxBytes;
 } kTexts[] = {
-    {"title_name", &MusicInfoEntry::title_name, kMaxTextBytes},
-    {"title_yomigana", &MusicInfoEntry::title_yomigana, kMaxTextBytes},
-    {"artist_name", &MusicInfoEntry::artist_name, kMaxTextBytes},
-    {"artist_yomigana", &MusicInfoEntry::artist_yomigana, kMaxTextBytes},
-    {"license_text", &MusicInfoEntry::license_text, kMaxTextBytes},
+    {"title_name", &MusicInfoEntry::title_name, gamedata::kMaxTextBytes},
+    {"title_yomigana", &MusicInfoEntry::title_yomigana, gamedata::kMaxTextBytes},
+    {"artist_name", &MusicInfoEntry::artist_name, gamedata::kMaxTextBytes},
+    {"artist_yomigana", &MusicInfoEntry::artist_yomigana, gamedata::kMaxTextBytes},
+    {"license_text", &MusicInfoEntry::license_text, gamedata::kMaxTextBytes},
     {"ascii", &MusicInfoEntry::ascii, kMaxAsciiBytes},
     {"label", &MusicInfoEntry::label, kMaxLabelBytes},
 };
 
 void UpdateDisplayTitle(MusicInfoEntry& entry) {
-    entry.display_title = platform::CutToBytes(StrReplaceSjis(entry.title_name, "[", "[["), kMaxTextBytes);
+    entry.display_title = platform::CutToBytes(StrReplaceSjis(entry.title_name, "[", "[["), gamedata::kMaxTextBytes);
 }
 
 /// A value of the file's width, as a number of the entry.
@@ -66,11 +66,11 @@ int ReadOrdinal(platform::PropertyNode node, std::string_view path) {
 
 void ReadFileChart(MusicInfoEntry& entry, int chart, platform::PropertyNode node) {
     entry.level[chart] = ReadOrdinal(node, "difnum");
-    entry.illustrator[chart] = ReadStoredText(node, "illustrator");
-    entry.effected_by[chart] = ReadStoredText(node, "effected_by");
+    entry.illustrator[chart] = gamedata::ReadStoredText(node, "illustrator");
+    entry.effected_by[chart] = gamedata::ReadStoredText(node, "effected_by");
     entry.limited[chart] = ConvertLimitedCode(node.Get("limited", kLimitedCodeUnavailable));
-    entry.price[chart] = node.Get("price", kNoPrice);
-    entry.jacket_print[chart] = node.Get("jacket_print", kJacketPrintUnset);
+    entry.price[chart] = node.Get("price", gamedata::kNoPrice);
+    entry.jacket_print[chart] = node.Get("jacket_print", gamedata::kJacketPrintUnset);
     entry.jacket_mask[chart] = node.Get("jacket_mask");
     entry.max_exscore[chart] = node.Get("max_exscore");
     for (const auto& radar : kRadarNodes)
@@ -78,8 +78,8 @@ void ReadFileChart(MusicInfoEntry& entry, int chart, platform::PropertyNode node
 }
 
 void ReadServiceChart(MusicInfoEntry& entry, int chart, platform::PropertyNode node) {
-    OverrideWithServiceText(node, "illustrator", entry.illustrator[chart]);
-    OverrideWithServiceText(node, "effected_by", entry.effected_by[chart]);
+    gamedata::OverrideWithServiceText(node, "illustrator", entry.illustrator[chart]);
+    gamedata::OverrideWithServiceText(node, "effected_by", entry.effected_by[chart]);
     if (int level = 0; node.Read("level", level))
         entry.level[chart] = std::max(level, 0) - 1;
     node.Read("price", entry.price[chart]);
@@ -95,7 +95,7 @@ void ReadServiceChart(MusicInfoEntry& entry, int chart, platform::PropertyNode n
 }
 
 void ReadServiceCharts(MusicInfoEntry& entry, platform::PropertyNode holder) {
-    for (int chart = 0; chart < kChartCount; ++chart)
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart)
         ReadServiceChart(entry, chart, holder.Find(kChartNodes[chart].service));
 }
 
@@ -107,7 +107,7 @@ MusicInfoEntry ReadMusicDbEntry(platform::PropertyNode music) {
 
     platform::PropertyNode info = music.Find("info");
     for (const auto& text : kTexts)
-        entry.*text.field = ReadStoredText(info, text.node, text.maxBytes);
+        entry.*text.field = gamedata::ReadStoredText(info, text.node, text.maxBytes);
     UpdateDisplayTitle(entry);
     info.Read("bpm_max", entry.bpm_max);
     info.Read("bpm_min", entry.bpm_min);
@@ -121,7 +121,7 @@ MusicInfoEntry ReadMusicDbEntry(platform::PropertyNode music) {
     entry.orv_ver = ReadOrdinal(info, "orv_ver");
 
     platform::PropertyNode difficulty = music.Find("difficulty");
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (platform::PropertyNode node = difficulty.Find(kChartNodes[chart].file))
             ReadFileChart(entry, chart, node);
     }
@@ -138,7 +138,7 @@ MusicInfoEntry ReadMusicDbEntry(platform::PropertyNode music) {
 void ReadServiceMusicEntry(MusicInfoEntry& entry, platform::PropertyNode info) {
     std::string previousName = entry.ascii;
     for (const auto& text : kTexts) {
-        if (std::string sent; OverrideWithServiceText(info, text.node, sent))
+        if (std::string sent; gamedata::OverrideWithServiceText(info, text.node, sent))
             entry.*text.field = platform::CutToBytes(sent, text.maxBytes);
     }
     if (!platform::IsSafeFileName(entry.ascii))

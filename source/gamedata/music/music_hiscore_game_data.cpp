@@ -21,11 +21,11 @@ constexpr struct {
 };
 
 bool HasEntry(int musicId, int chart) {
-    return IsTableMusicId(musicId) && IsChartSlot(chart);
+    return gamedata::IsTableMusicId(musicId) && gamedata::IsChartSlot(chart);
 }
 
 int IndexOf(int musicId, int chart) {
-    return chart * kMusicIdCount + musicId;
+    return chart * gamedata::kMusicIdCount + musicId;
 }
 
 HiscoreEntry EmptyEntry(int musicId, int chart) {
@@ -42,12 +42,12 @@ void Challenge(HiscoreTop& top, std::uint32_t score) {
 
 }  // namespace
 
-CMusicHiscoreGameData::CMusicHiscoreGameData() : m_entries(kChartCount * kMusicIdCount) {}
+CMusicHiscoreGameData::CMusicHiscoreGameData() : m_entries(gamedata::kChartCount * gamedata::kMusicIdCount) {}
 
 void CMusicHiscoreGameData::Reset() {
     m_loaded = false;
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        for (int musicId = 0; musicId < kMusicIdCount; ++musicId)
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        for (int musicId = 0; musicId < gamedata::kMusicIdCount; ++musicId)
             m_entries[IndexOf(musicId, chart)] = EmptyEntry(musicId, chart);
     }
 }
@@ -60,8 +60,9 @@ bool CMusicHiscoreGameData::ReadHiscore(platform::PropertyNode reply) {
             continue;
         HiscoreEntry& entry = m_entries[IndexOf(musicId, chart)] = EmptyEntry(musicId, chart);
         for (const auto& nodes : kTopNodes) {
-            entry.*nodes.top = {node.Get<std::uint32_t>(nodes.score), ReadStoredText(node, nodes.code, kMaxCodeBytes),
-                                ReadStoredText(node, nodes.name, kMaxNameBytes)};
+            entry.*nodes.top = {node.Get<std::uint32_t>(nodes.score),
+                                gamedata::ReadStoredText(node, nodes.code, kMaxCodeBytes),
+                                gamedata::ReadStoredText(node, nodes.name, kMaxNameBytes)};
         }
         node.Read("cr", entry.clearRate);
         node.Read("avg_sc", entry.averageScore);
@@ -89,7 +90,7 @@ const HiscoreEntry* CMusicHiscoreGameData::GetEntry(int musicId, int chart) cons
     return HasEntry(musicId, chart) ? &m_entries[IndexOf(musicId, chart)] : nullptr;
 }
 
-bool IsOwnTopScore(const HiscoreEntry& entry, HiscoreScope scope) {
-    const HiscoreTop& top = scope == HiscoreScope::Area ? entry.area : entry.local;
+bool IsOwnTopScore(const HiscoreEntry& entry, gamedata::HiscoreScope scope) {
+    const HiscoreTop& top = scope == gamedata::HiscoreScope::Area ? entry.area : entry.local;
     return gamedata::GetPlayContext().IsProfileLoaded() && top.code == gamedata::GetPlayContext().GetPlayerCode();
 }

@@ -34,12 +34,16 @@ struct HiscoreEntry {
     std::array<std::uint32_t, kLevelGroupCount> averageExScoreByLevel{};
 };
 
+namespace gamedata {
+
 enum class HiscoreScope { Area = 0, Local = 1 };
+
+}  // namespace gamedata
 
 /// The top scores and averages of every chart, as the service sends them page by page.
 class CMusicHiscoreGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::MusicHiscore;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::MusicHiscore;
 
     CMusicHiscoreGameData();
     void Reset() override;
@@ -60,4 +64,4 @@ private:
 };
 
 /// False while no profile is loaded.
-bool IsOwnTopScore(const HiscoreEntry& entry, HiscoreScope scope);
+bool IsOwnTopScore(const HiscoreEntry& entry, gamedata::HiscoreScope scope);

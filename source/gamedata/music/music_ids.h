@@ -1,5 +1,7 @@
 #pragma once
 
+namespace gamedata {
+
 // Music ids, chart slots and levels are plain numbers: they index tables, and they arrive unchecked
 // from files, peers and the service. Test them with the functions here before indexing.
 
@@ -48,3 +50,5 @@ inline constexpr int kNoLevel = -1;
 constexpr bool IsChartLevel(int level) {
     return level >= 0 && level <= kMaxChartLevel;
 }
+
+}  // namespace gamedata

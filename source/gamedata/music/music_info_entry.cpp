@@ -16,39 +16,40 @@ constexpr bool IsOutside(int value, int highest) {
 }
 
 void ValidateCharts(MusicInfoEntry& entry) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if (!IsChartLevel(entry.level[chart]))
-            entry.level[chart] = kNoLevel;
-        if (entry.limited[chart] > LimitedType::Open)
-            entry.limited[chart] = LimitedType::Unavailable;
-        entry.price[chart] = std::clamp(entry.price[chart], kUseDefaultPrice, kMaxPrice);
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if (!gamedata::IsChartLevel(entry.level[chart]))
+            entry.level[chart] = gamedata::kNoLevel;
+        if (entry.limited[chart] > gamedata::LimitedType::Open)
+            entry.limited[chart] = gamedata::LimitedType::Unavailable;
+        entry.price[chart] = std::clamp(entry.price[chart], gamedata::kUseDefaultPrice, kMaxPrice);
     }
     // A fourth-tier chart takes its name from its edition, so it needs both.
-    if (entry.level[kChartFourthTier] == kNoLevel || entry.orv_ver == kNoEdition) {
-        entry.level[kChartFourthTier] = kNoLevel;
-        entry.orv_ver = kNoEdition;
+    if (entry.level[gamedata::kChartFourthTier] == gamedata::kNoLevel || entry.orv_ver == gamedata::kNoEdition) {
+        entry.level[gamedata::kChartFourthTier] = gamedata::kNoLevel;
+        entry.orv_ver = gamedata::kNoEdition;
     }
 }
 
 }  // namespace
 
-LimitedType ConvertLimitedCode(std::uint32_t code) {
-    constexpr LimitedType kTypes[] = {LimitedType::UnlockRequired, LimitedType::Unavailable,
-                                      LimitedType::UnlockRequired, LimitedType::Open, LimitedType::CardPlayersOnly};
-    return code < std::size(kTypes) ? kTypes[code] : LimitedType::Unavailable;
+gamedata::LimitedType ConvertLimitedCode(std::uint32_t code) {
+    constexpr gamedata::LimitedType kTypes[] = {
+        gamedata::LimitedType::UnlockRequired, gamedata::LimitedType::Unavailable,
+        gamedata::LimitedType::UnlockRequired, gamedata::LimitedType::Open, gamedata::LimitedType::CardPlayersOnly};
+    return code < std::size(kTypes) ? kTypes[code] : gamedata::LimitedType::Unavailable;
 }
 
 void ValidateMusicEntry(MusicInfoEntry& entry) {
-    if (entry.id != kTutorialMusicId && !IsTableMusicId(entry.id))
-        entry.id = kNoMusic;
-    if (IsOutside(entry.version, kLatestEdition))
-        entry.version = kLatestEdition;
-    if (entry.orv_ver != kNoEdition && IsOutside(entry.orv_ver, kLatestEdition))
-        entry.orv_ver = kLatestEdition;
-    entry.genre &= kAllGenreBits;
-    if (IsOutside(entry.bg_no, kBackgroundCount - 1))
-        entry.bg_no = kFallbackBackground;
-    if (entry.demo_pri != kDemoPriorityUnset && IsOutside(entry.demo_pri, kMaxDemoPriority))
+    if (entry.id != gamedata::kTutorialMusicId && !gamedata::IsTableMusicId(entry.id))
+        entry.id = gamedata::kNoMusic;
+    if (IsOutside(entry.version, gamedata::kLatestEdition))
+        entry.version = gamedata::kLatestEdition;
+    if (entry.orv_ver != gamedata::kNoEdition && IsOutside(entry.orv_ver, gamedata::kLatestEdition))
+        entry.orv_ver = gamedata::kLatestEdition;
+    entry.genre &= gamedata::kAllGenreBits;
+    if (IsOutside(entry.bg_no, gamedata::kBackgroundCount - 1))
+        entry.bg_no = gamedata::kFallbackBackground;
+    if (entry.demo_pri != gamedata::kDemoPriorityUnset && IsOutside(entry.demo_pri, kMaxDemoPriority))
         entry.demo_pri = 0;
     if (entry.bpm_min >= kBpmLimit)
         entry.bpm_min = 0;
@@ -60,7 +61,7 @@ void ValidateMusicEntry(MusicInfoEntry& entry) {
 }
 
 void UpdateRadarStrongest(MusicInfoEntry& entry) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         std::uint32_t top = 0;
         for (const auto& [axis, value] : entry.radar[chart])
             top = std::max(top, value);

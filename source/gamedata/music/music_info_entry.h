@@ -8,13 +8,20 @@
 
 #include "gamedata/music/music_ids.h"
 
+namespace gamedata {
+
 /// How a chart is offered.
 enum class LimitedType : std::uint32_t { Unavailable = 0, UnlockRequired = 1, CardPlayersOnly = 2, Open = 3 };
 
+}  // namespace gamedata
+
 /// The type for the code that the database file and the service write.
-LimitedType ConvertLimitedCode(std::uint32_t code);
+gamedata::LimitedType ConvertLimitedCode(std::uint32_t code);
 
 enum class RadarAxis { Notes = 0, Peak = 1, Tsumami = 2, Tricky = 3, OneHand = 4, HandTrip = 5 };
+
+namespace gamedata {
+
 inline constexpr int kRadarAxisCount = 6;
 using RadarMap = std::map<RadarAxis, std::uint32_t>;
 
@@ -40,11 +47,13 @@ inline constexpr int kDemoPriorityUnset = -2;
 template <class T>
 using PerChart = std::array<T, kChartCount>;
 
+}  // namespace gamedata
+
 /// One music of the database with its five charts. Texts are code page 932.
 struct MusicInfoEntry {
-    int id = kNoMusic;
-    int version = kNoEdition;  ///< The edition in which the music appeared.
-    int orv_ver = 0;           ///< The edition of the fourth-tier chart; kNoEdition without one.
+    int id = gamedata::kNoMusic;
+    int version = gamedata::kNoEdition;  ///< The edition in which the music appeared.
+    int orv_ver = 0;                     ///< The edition of the fourth-tier chart; kNoEdition without one.
     std::uint32_t genre = 0;
     int bg_no = -1;
     int demo_pri = -1;
@@ -54,14 +63,16 @@ struct MusicInfoEntry {
     std::uint16_t volume = 0;  ///< 0 to 127.
     bool is_fixed = false;
 
-    PerChart<LimitedType> limited{};  ///< As stored: ask GetChartLimitedType for what holds now.
-    PerChart<int> level{kNoLevel, kNoLevel, kNoLevel, kNoLevel, kNoLevel};
-    PerChart<int> price{kNoPrice, kNoPrice, kNoPrice, kNoPrice, kNoPrice};
-    PerChart<int> max_exscore{};  ///< 0 or less when unknown.
-    PerChart<int> jacket_print{};
-    PerChart<int> jacket_mask{};                ///< Bit r: masked in region r.
-    PerChart<RadarMap> radar;                   ///< Values times 100.
-    PerChart<std::uint32_t> radar_strongest{};  ///< One bit per RadarAxis that holds the top value.
+    gamedata::PerChart<gamedata::LimitedType> limited{};  ///< As stored: ask GetChartLimitedType for what holds now.
+    gamedata::PerChart<int> level{gamedata::kNoLevel, gamedata::kNoLevel, gamedata::kNoLevel, gamedata::kNoLevel,
+                                  gamedata::kNoLevel};
+    gamedata::PerChart<int> price{gamedata::kNoPrice, gamedata::kNoPrice, gamedata::kNoPrice, gamedata::kNoPrice,
+                                  gamedata::kNoPrice};
+    gamedata::PerChart<int> max_exscore{};  ///< 0 or less when unknown.
+    gamedata::PerChart<int> jacket_print{};
+    gamedata::PerChart<int> jacket_mask{};                ///< Bit r: masked in region r.
+    gamedata::PerChart<gamedata::RadarMap> radar;         ///< Values times 100.
+    gamedata::PerChart<std::uint32_t> radar_strongest{};  ///< One bit per RadarAxis that holds the top value.
 
     std::string label;
     std::string ascii;  ///< Forms the music's folder and file names.
@@ -71,8 +82,8 @@ struct MusicInfoEntry {
     std::string title_yomigana;  ///< The reading, in half-width kana.
     std::string artist_yomigana;
     std::string license_text;
-    PerChart<std::string> illustrator;
-    PerChart<std::string> effected_by;
+    gamedata::PerChart<std::string> illustrator;
+    gamedata::PerChart<std::string> effected_by;
     std::vector<std::uint32_t> tags;  ///< At most eight.
 
     bool operator==(const MusicInfoEntry&) const = default;

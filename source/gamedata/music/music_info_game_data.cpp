@@ -21,8 +21,8 @@ constexpr int kLimitedGroupBits = 0x1F;
 constexpr int kBuiltInLimitedGroup = 4731;
 
 bool HasAvailableChart(const MusicInfoEntry& entry) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if (GetChartLimitedType(entry, chart) != LimitedType::Unavailable)
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if (GetChartLimitedType(entry, chart) != gamedata::LimitedType::Unavailable)
             return true;
     }
     return false;
@@ -33,7 +33,7 @@ bool HasAvailableChart(const MusicInfoEntry& entry) {
 struct CMusicInfoGameData::MusicList {
     /// What is known of one music id.
     struct Music {
-        int id = kNoMusic;
+        int id = gamedata::kNoMusic;
         std::size_t position = 0;  ///< Of the last entry in the file that has this id.
         std::atomic<const MusicInfoEntry*> activeOverride = nullptr;
         /// Each different override that was ever sent. A load thread may still be reading an old one.
@@ -50,17 +50,17 @@ struct CMusicInfoGameData::MusicList {
     /// One for each id in the file, in the order in which they first come.
     std::deque<Music> musics;
     /// The ids of the per-music tables find their music by index, as every list of musics asks for each of them.
-    std::array<std::int32_t, kMusicIdCount> tableSlots = MakeEmptySlots();
+    std::array<std::int32_t, gamedata::kMusicIdCount> tableSlots = MakeEmptySlots();
     std::unordered_map<int, std::int32_t> otherSlots;
 
-    static std::array<std::int32_t, kMusicIdCount> MakeEmptySlots() {
-        std::array<std::int32_t, kMusicIdCount> slots{};
+    static std::array<std::int32_t, gamedata::kMusicIdCount> MakeEmptySlots() {
+        std::array<std::int32_t, gamedata::kMusicIdCount> slots{};
         slots.fill(kNoSlot);
         return slots;
     }
 
     std::int32_t SlotOf(int musicId) const {
-        if (IsTableMusicId(musicId))
+        if (gamedata::IsTableMusicId(musicId))
             return tableSlots[musicId];
         const auto found = otherSlots.find(musicId);
         return found == otherSlots.end() ? kNoSlot : found->second;
@@ -75,7 +75,7 @@ struct CMusicInfoGameData::MusicList {
         if (const std::int32_t known = SlotOf(musicId); known != kNoSlot)
             return musics[known];
         const auto slot = static_cast<std::int32_t>(musics.size());
-        if (IsTableMusicId(musicId))
+        if (gamedata::IsTableMusicId(musicId))
             tableSlots[musicId] = slot;
         else
             otherSlots[musicId] = slot;
@@ -132,9 +132,9 @@ bool CMusicInfoGameData::LoadMusicDb() {
 void CMusicInfoGameData::ReadOverrides(platform::PropertyNode reply) {
     std::map<int, MusicInfoEntry> sent;
     for (platform::PropertyNode info : reply.All("music/info")) {
-        const int musicId = info.Get("music_id", kNoMusic);
+        const int musicId = info.Get("music_id", gamedata::kNoMusic);
         const MusicList::Music* music = m_list->Find(musicId);
-        if (musicId == kNoMusic || !music)
+        if (musicId == gamedata::kNoMusic || !music)
             continue;
         // A second node for the same music builds on the first.
         ReadServiceMusicEntry(sent.try_emplace(musicId, m_list->entries[music->position]).first->second, info);

@@ -20,7 +20,7 @@ class PropertyNode;
 /// cleared, even when a later answer of the service replaces it.
 class CMusicInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::MusicInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::MusicInfo;
     /// A player's radar shows the sum of an axis as sum * 20000 / this.
     static constexpr std::uint32_t kRadarMaximum = 80000000;
 

@@ -15,13 +15,15 @@ constexpr int kGroupCount = 9;
 /// Which value of the event switch opens which groups; the latest first.
 constexpr struct { int eventValue, firstGroup, lastGroup; } kEventStages[] = {{8, 9, 9}, {7, 8, 8}, {6, 1, 7}};
 
-std::array<MusicPanelEntry, kMusicPanelCount> g_musicPanelTable;
+std::array<MusicPanelEntry, gamedata::kMusicPanelCount> g_musicPanelTable;
 
 bool IsPanelIndex(int index) {
-    return index > 0 && index < kMusicPanelCount;
+    return index > 0 && index < gamedata::kMusicPanelCount;
 }
 
 }  // namespace
+
+namespace gamedata {
 
 void LoadMusicPanelTable() {
     g_musicPanelTable = {};
@@ -41,17 +43,19 @@ void LoadMusicPanelTable() {
     }
 }
 
+}  // namespace gamedata
+
 const MusicPanelEntry* GetPanelMusicEntry(int index) {
     if (!IsPanelIndex(index))
         return nullptr;
     const MusicPanelEntry& entry = g_musicPanelTable[index];
-    return entry.musicId != kNoMusic && IsMusicAvailable(FindMusic(entry.musicId)) ? &entry : nullptr;
+    return entry.musicId != gamedata::kNoMusic && IsMusicAvailable(FindMusic(entry.musicId)) ? &entry : nullptr;
 }
 
 bool IsPanelChartOpen(int index, int chart) {
     const MusicPanelEntry* entry = GetPanelMusicEntry(index);
     return entry && IsChartAvailable(entry->musicId, chart) &&
-           GetChartUnlockState(entry->musicId, chart) != UnlockState::Unlocked;
+           GetChartUnlockState(entry->musicId, chart) != gamedata::UnlockState::Unlocked;
 }
 
 int GetPanelGroupOfFolder(int folderId) {

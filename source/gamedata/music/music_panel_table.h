@@ -12,11 +12,15 @@ struct MusicPanelEntry {
     int extra = 0;
 };
 
+namespace gamedata {
+
 /// Entry 0 is always empty.
 inline constexpr int kMusicPanelCount = 72;
 
 /// Reads the table from the data; the chart records do so when they are initialised.
 void LoadMusicPanelTable();
+
+}  // namespace gamedata
 
 /// Null outside the table, and when no chart of the entry's music is available.
 const MusicPanelEntry* GetPanelMusicEntry(int index);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::string_view kMusicFolder = "/vudo/music";
-constexpr PerChart<std::string_view> kChartSuffixes = {"_1n", "_2a", "_3e", "_4i", "_5m"};
+constexpr gamedata::PerChart<std::string_view> kChartSuffixes = {"_1n", "_2a", "_3e", "_4i", "_5m"};
 
 std::string GetBaseName(const MusicInfoEntry& entry) {
     return FormatString("%04d_%s", entry.id, entry.ascii.c_str());
@@ -17,7 +17,7 @@ std::string GetBaseName(const MusicInfoEntry& entry) {
 
 /// The start of the path of every file that is named after the music; empty when it has no folder.
 std::string GetFileStem(const MusicInfoEntry& entry) {
-    const std::string folder = GetMusicFolderPath(entry);
+    const std::string folder = gamedata::GetMusicFolderPath(entry);
     return folder.empty() ? folder : folder + '/' + GetBaseName(entry);
 }
 
@@ -26,7 +26,8 @@ std::string FindSound(const MusicInfoEntry& entry, int chart, std::string_view k
     if (shared.empty())
         return {};
     shared += kind;
-    const std::string own = shared + std::string(kChartSuffixes[IsChartSlot(chart) ? chart : kChartNovice]);
+    const std::string own =
+        shared + std::string(kChartSuffixes[gamedata::IsChartSlot(chart) ? chart : gamedata::kChartNovice]);
     for (const std::string& candidate : {own + ".s3v", own + ".wpk", shared + ".s3v"}) {
         if (FileExists(candidate))
             return candidate;
@@ -36,14 +37,18 @@ std::string FindSound(const MusicInfoEntry& entry, int chart, std::string_view k
 
 }  // namespace
 
+namespace gamedata {
+
 std::string GetMusicFolderPath(const MusicInfoEntry& entry) {
     const std::string name = GetBaseName(entry);
     return platform::IsSafeFileName(name) ? std::string(kMusicFolder) + '/' + name : std::string();
 }
 
+}  // namespace gamedata
+
 std::string GetMusicChartPath(const MusicInfoEntry& entry, int chart) {
     const std::string stem = GetFileStem(entry);
-    if (stem.empty() || !IsChartSlot(chart))
+    if (stem.empty() || !gamedata::IsChartSlot(chart))
         return {};
     return stem + std::string(kChartSuffixes[chart]) + ".nyl";
 }
@@ -57,8 +62,8 @@ std::string GetMusicPreviewPath(const MusicInfoEntry& entry, int chart) {
 }
 
 std::string GetMusicSamplerPath(const MusicInfoEntry& entry, int chart) {
-    const std::string folder = GetMusicFolderPath(entry);
-    if (folder.empty() || !IsChartSlot(chart))
+    const std::string folder = gamedata::GetMusicFolderPath(entry);
+    if (folder.empty() || !gamedata::IsChartSlot(chart))
         return {};
     const std::string path = folder + "/general_sampler" + std::string(kChartSuffixes[chart]) + ".s3p";
     return FileExists(path) ? path : std::string();

@@ -26,18 +26,18 @@ struct ChartName {
 };
 
 constexpr ChartName kChartNames[] = {
-    {26, kChartFourthTier, "Palimpsest (Second Hand)", "The Scriptorium"},
-    {822, kChartFourthTier, "Colophon (Last Leaf)", "Gall & Vitriol"},
+    {26, gamedata::kChartFourthTier, "Palimpsest (Second Hand)", "The Scriptorium"},
+    {822, gamedata::kChartFourthTier, "Colophon (Last Leaf)", "Gall & Vitriol"},
 };
 
-constexpr DifficultyKind kFourthTierKinds[kLatestEdition + 1] = {
+constexpr DifficultyKind kFourthTierKinds[gamedata::kLatestEdition + 1] = {
     DifficultyKind::Kastro,  DifficultyKind::Orvelle, DifficultyKind::Brandel,
     DifficultyKind::Solante, DifficultyKind::Tremin,  DifficultyKind::Kastro,
 };
 
-constexpr int kEditionPriceFactors[kLatestEdition + 1] = {5, 10, 20, 30, 50, 100};
-constexpr int kLevelPrices[kMaxChartLevel + 1] = {10,  20,  30,  40,  50,   60,   70,   80,   90,   100,
-                                                  200, 400, 600, 800, 1000, 1200, 1500, 2000, 3200, 5000};
+constexpr int kEditionPriceFactors[gamedata::kLatestEdition + 1] = {5, 10, 20, 30, 50, 100};
+constexpr int kLevelPrices[gamedata::kMaxChartLevel + 1] = {10,  20,  30,  40,  50,   60,   70,   80,   90,   100,
+                                                            200, 400, 600, 800, 1000, 1200, 1500, 2000, 3200, 5000};
 /// From this level on a chart costs the same in every edition.
 constexpr int kFirstFullPriceLevel = 18;
 constexpr int kPriceStep = 10;
@@ -60,14 +60,14 @@ bool ContainsFolded(std::string_view text, std::string_view part) {
 }
 
 bool IsBarredFromOnlineBattle(int musicId) {
-    const GameMode mode = CurrentGameMode();
-    return (mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle) &&
+    const gamedata::GameMode mode = CurrentGameMode();
+    return (mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle) &&
            gamedata::GetPlayContext().IsOnlineBattle() &&
            EventParamContains(EventSwitchId::DISABLED_MUSIC_IN_ARENA_ONLINE, musicId);
 }
 
 int GetMaxExScore(const MusicInfoEntry& entry, int chart) {
-    return IsChartSlot(chart) ? std::max(entry.max_exscore[chart], 0) : 0;
+    return gamedata::IsChartSlot(chart) ? std::max(entry.max_exscore[chart], 0) : 0;
 }
 
 std::int64_t StartOfDate(std::uint32_t yyyymmdd) {
@@ -79,41 +79,50 @@ std::int64_t StartOfDate(std::uint32_t yyyymmdd) {
 
 DifficultyKind GetDifficultyType(const MusicInfoEntry& entry, int chart) {
     switch (chart) {
-        case kChartAdvanced: return DifficultyKind::Advanced;
-        case kChartExhaust: return DifficultyKind::Exhaust;
-        case kChartMaximum: return DifficultyKind::Maximum;
-        case kChartFourthTier: return kFourthTierKinds[std::clamp(entry.orv_ver, 0, kLatestEdition)];
+        case gamedata::kChartAdvanced: return DifficultyKind::Advanced;
+        case gamedata::kChartExhaust: return DifficultyKind::Exhaust;
+        case gamedata::kChartMaximum: return DifficultyKind::Maximum;
+        case gamedata::kChartFourthTier:
+            return kFourthTierKinds[std::clamp(entry.orv_ver, 0, gamedata::kLatestEdition)];
         default: return DifficultyKind::Novice;
     }
 }
+
+namespace gamedata {
 
 int GetChartLevel(const MusicInfoEntry& entry, int chart) {
     return IsChartSlot(chart) ? entry.level[chart] : kNoLevel;
 }
 
-LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {
-    if (!IsChartLevel(GetChartLevel(entry, chart)) || !IsChartPlayable(entry.id, chart))
-        return LimitedType::Unavailable;
-    if (entry.id == kGeneratedMusicId)
-        return gamedata::GetPlayContext().IsTrackGeneratorReady() ? LimitedType::Open : LimitedType::Unavailable;
-    if (entry.id == kParadiseMusicId && CurrentStartType() != StartType::Paradise)
-        return LimitedType::Unavailable;
+}  // namespace gamedata
+
+gamedata::LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {
+    if (!gamedata::IsChartLevel(gamedata::GetChartLevel(entry, chart)) || !gamedata::IsChartPlayable(entry.id, chart))
+        return gamedata::LimitedType::Unavailable;
+    if (entry.id == gamedata::kGeneratedMusicId)
+        return gamedata::GetPlayContext().IsTrackGeneratorReady() ? gamedata::LimitedType::Open
+                                                                  : gamedata::LimitedType::Unavailable;
+    if (entry.id == gamedata::kParadiseMusicId && CurrentStartType() != gamedata::StartType::Paradise)
+        return gamedata::LimitedType::Unavailable;
     if (IsBarredFromOnlineBattle(entry.id))
-        return LimitedType::Unavailable;
-    const std::uint32_t code = GameData<CCommonGameData>().GetLimitedCode(entry.id, chart);
+        return gamedata::LimitedType::Unavailable;
+    const std::uint32_t code = gamedata::GameData<CCommonGameData>().GetLimitedCode(entry.id, chart);
     return code != 0 ? ConvertLimitedCode(code) : entry.limited[chart];
 }
 
 bool IsMusicInPeriod(const MusicInfoEntry& entry) {
-    const std::int64_t now = GetWallClockTime();
-    const std::int64_t dayStart = (now - kReleaseHour * kSecondsPerHour) / kSecondsPerDay * kSecondsPerDay;
-    return entry.version >= kLatestEdition &&
-           dayStart <= StartOfDate(entry.distribution_date) + kNewMusicDays * kSecondsPerDay;
+    const std::int64_t now = gamedata::GetWallClockTime();
+    const std::int64_t dayStart =
+        (now - kReleaseHour * gamedata::kSecondsPerHour) / gamedata::kSecondsPerDay * gamedata::kSecondsPerDay;
+    return entry.version >= gamedata::kLatestEdition &&
+           dayStart <= StartOfDate(entry.distribution_date) + kNewMusicDays * gamedata::kSecondsPerDay;
 }
 
 bool IsJacketMasked(const MusicInfoEntry& entry, int chart) {
-    return IsChartSlot(chart) && (entry.jacket_mask[chart] >> static_cast<int>(GetRegionCode()) & 1) != 0;
+    return gamedata::IsChartSlot(chart) && (entry.jacket_mask[chart] >> static_cast<int>(GetRegionCode()) & 1) != 0;
 }
+
+namespace gamedata {
 
 bool IsAnyJacketMasked(const MusicInfoEntry& entry) {
     for (int chart = 0; chart < kChartCount; ++chart) {
@@ -123,8 +132,10 @@ bool IsAnyJacketMasked(const MusicInfoEntry& entry) {
     return false;
 }
 
+}  // namespace gamedata
+
 std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart) {
-    if (!IsChartSlot(chart))
+    if (!gamedata::IsChartSlot(chart))
         return {};
     return IsJacketMasked(entry, chart) ? "-" : entry.illustrator[chart];
 }
@@ -149,26 +160,26 @@ bool ChartArtistContains(const MusicInfoEntry& entry, int chart, std::string_vie
 }
 
 bool IsYomiganaInKanaRow(const MusicInfoEntry& entry, int row) {
-    static constexpr std::string_view kKanaRows[kKanaRowCount] = {
+    static constexpr std::string_view kKanaRows[gamedata::kKanaRowCount] = {
         "ｱｲｳｴｵｧｨｩｪｫ"_sjis, "ｶｷｸｹｺ"_sjis, "ｻｼｽｾｿ"_sjis,  "ﾀﾁﾂﾃﾄ"_sjis, "ﾅﾆﾇﾈﾉ"_sjis,
         "ﾊﾋﾌﾍﾎ"_sjis,      "ﾏﾐﾑﾒﾓ"_sjis, "ﾔﾕﾖｬｭｮ"_sjis, "ﾗﾘﾙﾚﾛ"_sjis, "ﾜｦﾝ"_sjis,
     };
-    return row >= 0 && row < kKanaRowCount && !entry.title_yomigana.empty() &&
+    return row >= 0 && row < gamedata::kKanaRowCount && !entry.title_yomigana.empty() &&
            kKanaRows[row].find(entry.title_yomigana.front()) != std::string_view::npos;
 }
 
-RadarMap GetChartRadar(const MusicInfoEntry& entry, int chart) {
-    return IsChartSlot(chart) ? entry.radar[chart] : RadarMap();
+gamedata::RadarMap GetChartRadar(const MusicInfoEntry& entry, int chart) {
+    return gamedata::IsChartSlot(chart) ? entry.radar[chart] : gamedata::RadarMap();
 }
 
 int GetDefaultChartPrice(const MusicInfoEntry& entry, int chart) {
-    if (!IsChartSlot(chart))
-        return kNoPrice;
+    if (!gamedata::IsChartSlot(chart))
+        return gamedata::kNoPrice;
     if (entry.price[chart] >= 0)
         return entry.price[chart];
     const int level = entry.level[chart];
-    if (entry.version < 0 || entry.version > kLatestEdition || !IsChartLevel(level))
-        return kNoPrice;
+    if (entry.version < 0 || entry.version > gamedata::kLatestEdition || !gamedata::IsChartLevel(level))
+        return gamedata::kNoPrice;
     if (level >= kFirstFullPriceLevel)
         return kLevelPrices[level];
     const int price = kEditionPriceFactors[entry.version] * kLevelPrices[level] / kPriceFactorScale;

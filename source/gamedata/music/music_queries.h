@@ -22,15 +22,27 @@ enum class DifficultyKind : std::int32_t {
 };
 
 DifficultyKind GetDifficultyType(const MusicInfoEntry& entry, int chart);
+
+namespace gamedata {
+
 /// The stored level, or kNoLevel.
 int GetChartLevel(const MusicInfoEntry& entry, int chart);
+
+}  // namespace gamedata
+
 /// How the chart is offered now, after the rules of the special musics and the service's list.
-LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart);
+gamedata::LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart);
 /// True while a music of the latest edition counts as new: for 28 days after its release.
 bool IsMusicInPeriod(const MusicInfoEntry& entry);
 
 bool IsJacketMasked(const MusicInfoEntry& entry, int chart);
+
+namespace gamedata {
+
 bool IsAnyJacketMasked(const MusicInfoEntry& entry);
+
+}  // namespace gamedata
+
 std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart);
 /// With `display`, the form that is escaped for the decorated-text renderer.
 std::string GetChartTitle(const MusicInfoEntry& entry, int chart, bool display);
@@ -39,10 +51,15 @@ std::string GetChartArtist(const MusicInfoEntry& entry, int chart);
 bool ChartTitleContains(const MusicInfoEntry& entry, int chart, std::string_view text);
 bool ChartArtistContains(const MusicInfoEntry& entry, int chart, std::string_view text);
 
+namespace gamedata {
+
 inline constexpr int kKanaRowCount = 10;
+
+}  // namespace gamedata
+
 bool IsYomiganaInKanaRow(const MusicInfoEntry& entry, int row);
 
-RadarMap GetChartRadar(const MusicInfoEntry& entry, int chart);
+gamedata::RadarMap GetChartRadar(const MusicInfoEntry& entry, int chart);
 /// The chart's own price, else the one of its edition and level; kNoPrice when there is no chart.
 int GetDefaultChartPrice(const MusicInfoEntry& entry, int chart);
 /// Per mille of the chart's highest EX score.

@@ -24,8 +24,8 @@ constexpr zel::Duration kCommonRequestTimeout = 30s;
 constexpr zel::Duration kCommonRequestPoll = 16ms;
 
 void WaitForCommonRequest() {
-    CCommonGameData& common = GameData<CCommonGameData>();
-    IServiceLink* service = GetServiceLink();
+    CCommonGameData& common = gamedata::GameData<CCommonGameData>();
+    gamedata::IServiceLink* service = gamedata::GetServiceLink();
     const zel::Duration deadline = zel::Now() + kCommonRequestTimeout;
     while (service && common.IsRequestUnderWay() && zel::Now() < deadline) {
         zel::SleepFor(kCommonRequestPoll);
@@ -61,10 +61,10 @@ void ReadResults(ChartRecord& record, std::span<const std::uint32_t> values) {
 
 }  // namespace
 
-CMusicRecordGameData::CMusicRecordGameData() : m_records(kChartCount * kMusicIdCount) {}
+CMusicRecordGameData::CMusicRecordGameData() : m_records(gamedata::kChartCount * gamedata::kMusicIdCount) {}
 
 void CMusicRecordGameData::Initialize() {
-    LoadMusicPanelTable();
+    gamedata::LoadMusicPanelTable();
     CBaseGameData::Initialize();
 }
 
@@ -76,10 +76,10 @@ void CMusicRecordGameData::Reset() {
 void CMusicRecordGameData::ResetWithoutWaiting() {
     m_rulesSkillLevel = kNoSkillLevel;
     m_levelRangeIndex.reset();
-    m_highestClearedLevel = kNoLevel;
-    for (int musicId = 0; musicId < kMusicIdCount; ++musicId) {
+    m_highestClearedLevel = gamedata::kNoLevel;
+    for (int musicId = 0; musicId < gamedata::kMusicIdCount; ++musicId) {
         const bool exists = FindMusic(musicId) != nullptr;
-        for (int chart = 0; chart < kChartCount; ++chart)
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart)
             *GetChartRecord(musicId, chart) = exists ? ChartRecord{.musicId = musicId, .chart = chart} : ChartRecord{};
     }
     OpenFreeCharts();
@@ -103,37 +103,39 @@ void CMusicRecordGameData::ApplyRecordParams(std::span<const std::uint32_t, kPar
         return;
     ReadResults(*record, params.subspan<2>());
 
-    const std::uint32_t score = GetRecordBestScore(*record, RecordKind::BestOfTwo);
-    const ClearType clear = GetRecordBestClear(*record, RecordKind::BestOfTwo);
+    const std::uint32_t score = GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo);
+    const gamedata::ClearType clear = GetRecordBestClear(*record, gamedata::RecordKind::BestOfTwo);
     const gamedata::PlayContext& context = gamedata::GetPlayContext();
-    record->rating =
-        context.CalcTrackKelvance(musicId, chart, score, GetRecordBestValue(*record, RecordKind::BestOfTwo), clear);
+    record->rating = context.CalcTrackKelvance(musicId, chart, score,
+                                               GetRecordBestValue(*record, gamedata::RecordKind::BestOfTwo), clear);
     for (const auto& [axis, points] : context.CalcChartRadarPoints(musicId, chart, score, record->exScore1))
         record->radarPoints[static_cast<int>(axis)] = points;
 
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (music && clear >= ClearType::Complete)
+    if (music && clear >= gamedata::ClearType::Complete)
         m_highestClearedLevel = std::max(m_highestClearedLevel, music->level[chart]);
 }
 
 ChartRecord* CMusicRecordGameData::GetChartRecord(int musicId, int chart) {
-    return IsTableMusicId(musicId) && IsChartSlot(chart) ? &m_records[chart * kMusicIdCount + musicId] : nullptr;
+    return gamedata::IsTableMusicId(musicId) && gamedata::IsChartSlot(chart)
+               ? &m_records[chart * gamedata::kMusicIdCount + musicId]
+               : nullptr;
 }
 
 void CMusicRecordGameData::UpdateLockFlags(ChartRecord& record) {
-    ChartLockRules(m_rulesSkillLevel, m_levelRangeIndex).Apply(record);
+    gamedata::ChartLockRules(m_rulesSkillLevel, m_levelRangeIndex).Apply(record);
 }
 
 void CMusicRecordGameData::UpdateAllLockFlags() {
-    const ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    const gamedata::ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
     for (ChartRecord& record : m_records)
         rules.Apply(record);
 }
 
 void CMusicRecordGameData::ResetMusicUnlocks(int musicId) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (ChartRecord* record = GetChartRecord(musicId, chart)) {
-            record->unlockState = record->previousUnlockState = UnlockState::Locked;
+            record->unlockState = record->previousUnlockState = gamedata::UnlockState::Locked;
             record->free = false;
             record->lockFlags = LockFlag::kLocked;
         }
@@ -141,13 +143,13 @@ void CMusicRecordGameData::ResetMusicUnlocks(int musicId) {
 }
 
 void CMusicRecordGameData::OpenFreeCharts() {
-    const ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+    const gamedata::ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             ChartRecord* record = GetChartRecord(music->id, chart);
-            if (!record || GetChartLimitedType(*music, chart) != LimitedType::Open)
+            if (!record || GetChartLimitedType(*music, chart) != gamedata::LimitedType::Open)
                 continue;
-            record->unlockState = record->previousUnlockState = UnlockState::Opened;
+            record->unlockState = record->previousUnlockState = gamedata::UnlockState::Opened;
             rules.Apply(*record);
         }
     }

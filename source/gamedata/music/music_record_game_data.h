@@ -15,7 +15,7 @@ class PropertyNode;
 /// The player's record of every chart, and whether each chart may be chosen. Main thread only.
 class CMusicRecordGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::MusicRecord;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::MusicRecord;
     static constexpr int kNoSkillLevel = -1;
     /// The most values that the service sends for a chart.
     static constexpr std::size_t kParamCount = 22;
@@ -58,5 +58,5 @@ private:
     std::vector<ChartRecord> m_records;
     int m_rulesSkillLevel = kNoSkillLevel;
     std::optional<int> m_levelRangeIndex;
-    int m_highestClearedLevel = kNoLevel;
+    int m_highestClearedLevel = gamedata::kNoLevel;
 };

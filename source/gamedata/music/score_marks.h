@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gamedata {
+
 /// How a chart was finished; a greater value is better.
 enum class ClearType : std::int32_t {
     Invalid = -1,
@@ -16,12 +18,16 @@ enum class ClearType : std::int32_t {
 /// The grade of a score; a greater value is better.
 enum class ScoreGrade : std::int32_t { Invalid = -1, None = 0, D, C, B, A, APlus, AA, AAPlus, AAA, AAAPlus, S };
 
+}  // namespace gamedata
+
 /// The clear type of a number that the service sent.
-constexpr ClearType ConvertClearType(std::uint32_t code) {
-    return code <= static_cast<std::uint32_t>(ClearType::Perfect) ? static_cast<ClearType>(code) : ClearType::Invalid;
+constexpr gamedata::ClearType ConvertClearType(std::uint32_t code) {
+    return code <= static_cast<std::uint32_t>(gamedata::ClearType::Perfect) ? static_cast<gamedata::ClearType>(code)
+                                                                            : gamedata::ClearType::Invalid;
 }
 
 /// The grade of a number that the service sent.
-constexpr ScoreGrade ConvertScoreGrade(std::uint32_t code) {
-    return code <= static_cast<std::uint32_t>(ScoreGrade::S) ? static_cast<ScoreGrade>(code) : ScoreGrade::Invalid;
+constexpr gamedata::ScoreGrade ConvertScoreGrade(std::uint32_t code) {
+    return code <= static_cast<std::uint32_t>(gamedata::ScoreGrade::S) ? static_cast<gamedata::ScoreGrade>(code)
+                                                                       : gamedata::ScoreGrade::Invalid;
 }

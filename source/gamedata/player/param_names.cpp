@@ -6,22 +6,24 @@
 
 namespace {
 
-constexpr void Collect(std::vector<ParamIndex>& places, ParamIndex place) {
+constexpr void Collect(std::vector<gamedata::ParamIndex>& places, gamedata::ParamIndex place) {
     places.push_back(place);
 }
 
 template <class Values>
-constexpr void Collect(std::vector<ParamIndex>& places, const Values& values) {
+constexpr void Collect(std::vector<gamedata::ParamIndex>& places, const Values& values) {
     for (int n = 0; n < values.count; ++n)
         places.push_back(values[n]);
 }
 
 template <class... Names>
 constexpr bool HaveOwnPlaces(const Names&... names) {
-    std::vector<ParamIndex> places;
+    std::vector<gamedata::ParamIndex> places;
     (Collect(places, names), ...);
-    std::ranges::sort(places, {}, [](ParamIndex p) { return std::tuple(p.record.type, p.record.id, p.index); });
-    return std::ranges::all_of(places, &ParamIndex::IsValid) && std::ranges::adjacent_find(places) == places.end();
+    std::ranges::sort(places, {},
+                      [](gamedata::ParamIndex p) { return std::tuple(p.record.type, p.record.id, p.index); });
+    return std::ranges::all_of(places, &gamedata::ParamIndex::IsValid) &&
+           std::ranges::adjacent_find(places) == places.end();
 }
 
 using namespace Param;

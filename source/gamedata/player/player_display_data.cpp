@@ -16,11 +16,11 @@ struct PackedFlags {
 };
 
 /// From the lowest bit of PackedFlags::options up.
-constexpr bool PlayerDisplayData::*kOptionBits[] = {&PlayerDisplayData::stageGuaranteed,
-                                                    &PlayerDisplayData::backupGauge, &PlayerDisplayData::mirror,
-                                                    &PlayerDisplayData::random, &PlayerDisplayData::sRandom};
+constexpr bool gamedata::PlayerDisplayData::*kOptionBits[] = {
+    &gamedata::PlayerDisplayData::stageGuaranteed, &gamedata::PlayerDisplayData::backupGauge,
+    &gamedata::PlayerDisplayData::mirror, &gamedata::PlayerDisplayData::random, &gamedata::PlayerDisplayData::sRandom};
 
-void Exchange(auto& wire, PlayerDisplayData& data, PackedFlags& flags) {
+void Exchange(auto& wire, gamedata::PlayerDisplayData& data, PackedFlags& flags) {
     static_assert(sizeof data.gaugeType == 1);
     std::uint8_t formatMark = kFormatMark;
     wire(data.present);
@@ -43,6 +43,8 @@ void Exchange(auto& wire, PlayerDisplayData& data, PackedFlags& flags) {
 
 }  // namespace
 
+namespace gamedata {
+
 void PlayerDisplayData::Fields(platform::WireWriter& wire) {
     PackedFlags flags{.skill = static_cast<std::uint8_t>((skillType & 1) | skillMedal << 1)};
     for (int bit = 0; const auto option : kOptionBits)
@@ -58,3 +60,5 @@ void PlayerDisplayData::Fields(platform::WireReader& wire) {
     for (int bit = 0; const auto option : kOptionBits)
         this->*option = flags.options >> bit++ & 1;
 }
+
+}  // namespace gamedata

@@ -14,6 +14,8 @@ namespace platform {
 class WireWriter;
 }
 
+namespace gamedata {
+
 /// What other screens and other cabinets show of a player, and how that player plays the stage. In a match it comes
 /// from a peer: check a number before indexing with it.
 struct PlayerDisplayData {
@@ -63,3 +65,5 @@ struct PlayerDisplayData {
     void Fields(platform::WireWriter& wire);
     void Fields(platform::WireReader& wire);
 };
+
+}  // namespace gamedata

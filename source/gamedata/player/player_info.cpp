@@ -20,7 +20,7 @@ constexpr int kGoodsHandedOver = 3;
 
 void ReadText(platform::PropertyNode node, std::string_view path, std::string& text, std::size_t maxBytes) {
     if (node.Has(path))
-        text = ReadStoredText(node, path, maxBytes);
+        text = gamedata::ReadStoredText(node, path, maxBytes);
 }
 
 int ValidTeamId(std::optional<int> id) {
@@ -62,13 +62,14 @@ void ReadBalancesAndCounters(platform::PropertyNode reply, PlayerInfo& info) {
 void ReadPossessions(platform::PropertyNode reply, PlayerInfo& info) {
     if (const platform::PropertyNode shop = reply.Find("orb_shop")) {
         shop.Read("blaster_pass_enable", info.blasterPassEnable);
-        info.blasterPassLimit = ReadServiceTime(shop, "blaster_pass_limit_date");
+        info.blasterPassLimit = gamedata::ReadServiceTime(shop, "blaster_pass_limit_date");
     }
     for (platform::PropertyNode goods : reply.All("quill_factory/info")) {
         if (const int status = goods.Get("status"); status == kGoodsWon || status == kGoodsHandedOver)
             info.ownedGoods.push_back(goods.Get("goods_id"));
     }
-    SetHalGeneTicket(info, reply.Get("halgene_ticket/ticket_num"), ReadServiceTime(reply, "halgene_ticket/limit_date"));
+    SetHalGeneTicket(info, reply.Get("halgene_ticket/ticket_num"),
+                     gamedata::ReadServiceTime(reply, "halgene_ticket/limit_date"));
 }
 
 void ReadEvents(platform::PropertyNode reply, PlayerInfo& info) {
@@ -108,18 +109,18 @@ void ReadArena(platform::PropertyNode arena, PlayerInfo& info) {
 void ReadTeams(platform::PropertyNode reply, PlayerInfo& info) {
     info.additionalInfo.clear();
     for (platform::PropertyNode entry : reply.Find("additional_info").Children())
-        info.additionalInfo[std::string(entry.GetName())] = ReadStoredText(entry, "val@");
+        info.additionalInfo[std::string(entry.GetName())] = gamedata::ReadStoredText(entry, "val@");
     info.proTeamId = ValidTeamId(GetAdditionalInfoInt(info, "pro_team_id"));
     info.supportTeamId = ValidTeamId(reply.TryGet("support_team_id"));
 }
 
 void ReadProfile(platform::PropertyNode reply, PlayerInfo& info) {
     if (const auto result = reply.TryGet<std::uint8_t>("result"))
-        info.result = static_cast<ProfileResult>(*result);
-    if (info.result == ProfileResult::New)
+        info.result = static_cast<gamedata::ProfileResult>(*result);
+    if (info.result == gamedata::ProfileResult::New)
         return;
     ReadText(reply, "name", info.name, PlayerInfo::kMaxNameBytes);
-    if (info.result == ProfileResult::Inheritable)
+    if (info.result == gamedata::ProfileResult::Inheritable)
         return;
     ReadIdentity(reply, info);
     ReadBalancesAndCounters(reply, info);
@@ -133,7 +134,7 @@ void WriteFestival(platform::PropertyNode request, const PlayerInfo& info) {
     if (info.earnedLiveEnergy == 0)
         return;
     request.Child("festival").Put("fes_id", info.festivalId).Put("earned_live_energy", info.earnedLiveEnergy);
-    for (const FestivalEnergy& energy : info.energyHistory)
+    for (const gamedata::FestivalEnergy& energy : info.energyHistory)
         request.Append("history").Put("energy_type", energy.energyType).Put("live_energy", energy.liveEnergy);
 }
 
@@ -153,7 +154,7 @@ void WriteArena(platform::PropertyNode request, const PlayerInfo& info) {
 
 }  // namespace
 
-PlayerInfo::PlayerInfo() : appealId(kDefaultAppealCardId) {
+PlayerInfo::PlayerInfo() : appealId(gamedata::kDefaultAppealCardId) {
     SetHalGeneTicket(*this, 0, 0);
 }
 
@@ -181,7 +182,7 @@ void SetHalGeneTicket(PlayerInfo& info, int count, std::uint32_t limit) {
         info.halgeneTicketLimitText = "－－－－/－－/－－"_sjis;
         return;
     }
-    const ZelDate lastDay = zel_time_to_date_utc(std::int64_t{limit} - kSecondsPerDay);
+    const ZelDate lastDay = zel_time_to_date_utc(std::int64_t{limit} - gamedata::kSecondsPerDay);
     info.halgeneTicketLimitText =
         FormatString("%04d/%02d/%02d", lastDay.year + kFirstYear, lastDay.month + 1, lastDay.day);
 }
@@ -217,6 +218,10 @@ bool CPlayerInfoGameData::WriteSaveRequest(platform::PropertyNode request) const
     return true;
 }
 
+namespace gamedata {
+
 PlayerInfo& GetPlayerInfo() {
     return GameData<CPlayerInfoGameData>().current;
 }
+
+}  // namespace gamedata

@@ -16,6 +16,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 /// What the service knows of a card.
 enum class ProfileResult : std::int32_t { NotLoaded = -1, Existing = 0, New = 1, Inheritable = 2 };
 
@@ -43,6 +45,8 @@ struct GeneratedItem {
     bool fromTicket = false;
 };
 
+}  // namespace gamedata
+
 /// A player's profile; as constructed, a guest's. Balances are the service's, and are kept current for display; what
 /// is saved are the `earned` amounts, so a scene changes both.
 struct PlayerInfo {
@@ -55,7 +59,7 @@ struct PlayerInfo {
     PlayerInfo();
     void Clear() { *this = PlayerInfo(); }
 
-    ProfileResult result = ProfileResult::NotLoaded;
+    gamedata::ProfileResult result = gamedata::ProfileResult::NotLoaded;
     std::string cardNumber;  ///< As printed; card entry sets it.
     std::string qmrwId;
     std::string code;
@@ -127,8 +131,8 @@ struct PlayerInfo {
     int festivalId = 0;
     int liveEnergy = 0;
     int earnedLiveEnergy = 0;
-    std::vector<FestivalEnergy> festivalBonus;
-    std::vector<FestivalEnergy> energyHistory;
+    std::vector<gamedata::FestivalEnergy> festivalBonus;
+    std::vector<gamedata::FestivalEnergy> energyHistory;
 
     // Limits are seconds since 1970.
     bool blasterPassEnable = false;
@@ -136,7 +140,7 @@ struct PlayerInfo {
     int halgeneTicketCount = 0;
     std::uint32_t halgeneTicketLimit = 0;
     std::string halgeneTicketLimitText;
-    std::vector<GeneratedItem> generatedItems;
+    std::vector<gamedata::GeneratedItem> generatedItems;
 
     int lastPlaySeason = 0;
     int rankPoint = 0;
@@ -158,7 +162,7 @@ struct PlayerInfo {
     int proTeamId = 0;
     int supportTeamId = 0;
     std::map<std::string, bool, std::less<>> namedFlags;
-    std::vector<WeeklyMusicResult> weeklyMusics;
+    std::vector<gamedata::WeeklyMusicResult> weeklyMusics;
 };
 
 /// The skill level that rules go by.
@@ -172,7 +176,7 @@ void SetHalGeneTicket(PlayerInfo& info, int count, std::uint32_t limit);
 /// The profile of whoever is playing. Main thread only.
 class CPlayerInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::PlayerInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::PlayerInfo;
 
     void Reset() override;
     bool ReadLoadReply(platform::PropertyNode reply);
@@ -182,5 +186,9 @@ public:
     PlayerInfo loaded;  ///< As the service sent it.
 };
 
+namespace gamedata {
+
 /// The current profile.
 PlayerInfo& GetPlayerInfo();
+
+}  // namespace gamedata

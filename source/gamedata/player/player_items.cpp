@@ -12,34 +12,35 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, kItemTypeCount> kSlotCounts = {
+constexpr std::array<std::uint32_t, gamedata::kItemTypeCount> kSlotCounts = {
     3072, 2048, 1024, 1107, 2048, 17,   1024, 256,  165,  165,  1024, 165,
     256,  256,  1024, 3072, 79,   1024, 1024, 1024, 1024, 1024, 1024,
 };
 
-constexpr std::uint32_t Index(ItemType type) {
+constexpr std::uint32_t Index(gamedata::ItemType type) {
     return static_cast<std::uint32_t>(type);
 }
 
-constexpr bool IsSharedWithCloud(ItemType type) {
-    return type == ItemType::Music || type == ItemType::AppealCard || type == ItemType::Crew;
+constexpr bool IsSharedWithCloud(gamedata::ItemType type) {
+    return type == gamedata::ItemType::Music || type == gamedata::ItemType::AppealCard ||
+           type == gamedata::ItemType::Crew;
 }
 
-PlayerPresent ReadItem(platform::PropertyNode info) {
-    return {static_cast<ItemType>(info.Get<std::uint8_t>("type")), info.Get<std::uint32_t>("id"),
+gamedata::PlayerPresent ReadItem(platform::PropertyNode info) {
+    return {static_cast<gamedata::ItemType>(info.Get<std::uint8_t>("type")), info.Get<std::uint32_t>("id"),
             info.Get<std::uint32_t>("param")};
 }
 
 }  // namespace
 
 bool PlayerItem::IsOwned(bool withCloud) const {
-    return !excluded && (state != ItemState::None || (withCloud && cloudState != ItemState::None));
+    return !excluded && (state != gamedata::ItemState::None || (withCloud && cloudState != gamedata::ItemState::None));
 }
 
 bool PlayerItem::Open() {
-    if (state == ItemState::Opened)
+    if (state == gamedata::ItemState::Opened)
         return false;
-    state = ItemState::Opened;
+    state = gamedata::ItemState::Opened;
     changed = true;
     return true;
 }
@@ -47,24 +48,24 @@ bool PlayerItem::Open() {
 std::uint32_t GetItemParamValue(const PlayerItem& item, bool withCloud) {
     if (!withCloud || !IsSharedWithCloud(item.type))
         return item.param;
-    return GetItemUpdateMode(item.type) == ItemUpdateMode::BitSet ? item.param | item.cloudParam
-                                                                  : item.param + item.cloudParam;
+    return gamedata::GetItemUpdateMode(item.type) == ItemUpdateMode::BitSet ? item.param | item.cloudParam
+                                                                            : item.param + item.cloudParam;
 }
 
 void CPlayerItemGameData::Initialize() {
     Clear();
-    for (std::uint32_t type = 0; type < kItemTypeCount; ++type) {
+    for (std::uint32_t type = 0; type < gamedata::kItemTypeCount; ++type) {
         m_items[type].reserve(kSlotCounts[type]);
         for (std::uint32_t id = 0; id < kSlotCounts[type]; ++id)
-            m_items[type].push_back({.type = static_cast<ItemType>(type), .id = id});
+            m_items[type].push_back({.type = static_cast<gamedata::ItemType>(type), .id = id});
     }
     std::vector<std::uint32_t> cardIds;
-    for (const AppealCardInfo& card : GameData<CAppealCardInfoGameData>().GetDefaultList())
+    for (const AppealCardInfo& card : gamedata::GameData<CAppealCardInfoGameData>().GetDefaultList())
         cardIds.push_back(card.id);
-    AssignIds(ItemType::AppealCard, cardIds);
+    AssignIds(gamedata::ItemType::AppealCard, cardIds);
 }
 
-void CPlayerItemGameData::AssignIds(ItemType type, std::span<const std::uint32_t> ids) {
+void CPlayerItemGameData::AssignIds(gamedata::ItemType type, std::span<const std::uint32_t> ids) {
     std::vector<PlayerItem>& items = m_items.at(Index(type));
     items.clear();
     for (const std::uint32_t id : ids.first(std::min<std::size_t>(ids.size(), kSlotCounts[Index(type)])))
@@ -89,14 +90,14 @@ bool CPlayerItemGameData::ReadLoadReply(platform::PropertyNode reply) {
         const auto [type, id, param] = ReadItem(info);
         if (PlayerItem* item = FindItem(type, id)) {
             item->param = item->loadedParam = param;
-            item->state = ItemState::Opened;
+            item->state = gamedata::ItemState::Opened;
         }
     }
     for (platform::PropertyNode info : reply.All("item_cloud/info")) {
         const auto [type, id, param] = ReadItem(info);
         if (PlayerItem* item = IsSharedWithCloud(type) ? FindItem(type, id) : nullptr) {
             item->cloudParam = param;
-            item->cloudState = ItemState::Opened;
+            item->cloudState = gamedata::ItemState::Opened;
         }
     }
     for (platform::PropertyNode info : reply.All("present/info"))
@@ -112,19 +113,19 @@ bool CPlayerItemGameData::WriteSaveRequest(platform::PropertyNode request) const
                 continue;
             const platform::PropertyNode info =
                 list.Append("info").Put("id", item.id).Put("type", Index(item.type)).Put("param", item.param);
-            if (GetItemUpdateMode(item.type) == ItemUpdateMode::Delta)
+            if (gamedata::GetItemUpdateMode(item.type) == ItemUpdateMode::Delta)
                 info.Put("diff_param", static_cast<std::int32_t>(item.param - item.loadedParam));
         }
     }
     return true;
 }
 
-std::span<PlayerItem> CPlayerItemGameData::GetItems(ItemType type) {
-    return Index(type) < kItemTypeCount ? m_items[Index(type)] : std::span<PlayerItem>();
+std::span<PlayerItem> CPlayerItemGameData::GetItems(gamedata::ItemType type) {
+    return Index(type) < gamedata::kItemTypeCount ? m_items[Index(type)] : std::span<PlayerItem>();
 }
 
-const PlayerItem* CPlayerItemGameData::FindItem(ItemType type, std::uint32_t id) const {
-    if (Index(type) >= kItemTypeCount)
+const PlayerItem* CPlayerItemGameData::FindItem(gamedata::ItemType type, std::uint32_t id) const {
+    if (Index(type) >= gamedata::kItemTypeCount)
         return nullptr;
     const std::vector<PlayerItem>& items = m_items[Index(type)];
     // In all types but those with a table of ids, the id is the position.
@@ -134,16 +135,16 @@ const PlayerItem* CPlayerItemGameData::FindItem(ItemType type, std::uint32_t id)
     return found != items.end() ? &*found : nullptr;
 }
 
-PlayerItem* CPlayerItemGameData::FindItem(ItemType type, std::uint32_t id) {
+PlayerItem* CPlayerItemGameData::FindItem(gamedata::ItemType type, std::uint32_t id) {
     return const_cast<PlayerItem*>(std::as_const(*this).FindItem(type, id));
 }
 
-bool CPlayerItemGameData::SetItem(ItemType type, std::uint32_t id, std::uint32_t value) {
+bool CPlayerItemGameData::SetItem(gamedata::ItemType type, std::uint32_t id, std::uint32_t value) {
     PlayerItem* item = FindItem(type, id);
     return item && SetItemParam(*item, value);
 }
 
-bool CPlayerItemGameData::GrantItem(ItemType type, std::uint32_t id, std::uint32_t value) {
+bool CPlayerItemGameData::GrantItem(gamedata::ItemType type, std::uint32_t id, std::uint32_t value) {
     PlayerItem* item = FindItem(type, id);
     if (!item)
         return false;
@@ -152,7 +153,7 @@ bool CPlayerItemGameData::GrantItem(ItemType type, std::uint32_t id, std::uint32
 }
 
 bool CPlayerItemGameData::SetItemParam(PlayerItem& item, std::uint32_t value) {
-    if (GetItemUpdateMode(item.type) == ItemUpdateMode::BitSet)
+    if (gamedata::GetItemUpdateMode(item.type) == ItemUpdateMode::BitSet)
         value |= item.param;
     if (std::exchange(item.param, value) != value)
         item.changed = true;
@@ -160,26 +161,26 @@ bool CPlayerItemGameData::SetItemParam(PlayerItem& item, std::uint32_t value) {
 }
 
 bool CPlayerItemGameData::IncrementItemParam(PlayerItem& item) {
-    return GetItemUpdateMode(item.type) != ItemUpdateMode::BitSet && SetItemParam(item, item.param + 1);
+    return gamedata::GetItemUpdateMode(item.type) != ItemUpdateMode::BitSet && SetItemParam(item, item.param + 1);
 }
 
-std::uint32_t CPlayerItemGameData::GetItemParam(ItemType type, std::uint32_t id, bool withCloud) const {
+std::uint32_t CPlayerItemGameData::GetItemParam(gamedata::ItemType type, std::uint32_t id, bool withCloud) const {
     const PlayerItem* item = FindItem(type, id);
     return item ? GetItemParamValue(*item, withCloud) : 0;
 }
 
-std::uint32_t CPlayerItemGameData::GetOwnedParam(ItemType type, std::uint32_t id) const {
+std::uint32_t CPlayerItemGameData::GetOwnedParam(gamedata::ItemType type, std::uint32_t id) const {
     const PlayerItem* item = FindItem(type, id);
     return item && item->IsOwned() ? item->param : 0;
 }
 
-bool CPlayerItemGameData::IsItemOwned(ItemType type, std::uint32_t id, bool withCloud) const {
+bool CPlayerItemGameData::IsItemOwned(gamedata::ItemType type, std::uint32_t id, bool withCloud) const {
     const PlayerItem* item = FindItem(type, id);
     return item && item->IsOwned(withCloud);
 }
 
 bool CPlayerItemGameData::AddAppealCard(std::uint32_t id) {
-    PlayerItem* item = FindItem(ItemType::AppealCard, id);
+    PlayerItem* item = FindItem(gamedata::ItemType::AppealCard, id);
     if (!item)
         return false;
     if (item->Open())
@@ -189,28 +190,33 @@ bool CPlayerItemGameData::AddAppealCard(std::uint32_t id) {
 
 void CPlayerItemGameData::GrantDistributedAppealCards() {
     const std::uint32_t today = GetTodayDateNumber();
-    for (const AppealCardInfo& card : GameData<CAppealCardInfoGameData>().GetDefaultList()) {
-        if (card.isDefault && card.distributionDate <= today && !IsItemOwned(ItemType::AppealCard, card.id))
+    for (const AppealCardInfo& card : gamedata::GameData<CAppealCardInfoGameData>().GetDefaultList()) {
+        if (card.isDefault && card.distributionDate <= today && !IsItemOwned(gamedata::ItemType::AppealCard, card.id))
             AddAppealCard(card.id);
     }
 }
+
+namespace gamedata {
 
 CPlayerItemGameData& GetPlayerItems() {
     return GameData<CPlayerItemGameData>();
 }
 
+}  // namespace gamedata
+
 void ApplyMusicUnlockItems() {
-    auto& records = GameData<CMusicRecordGameData>();
-    for (const PlayerItem& item : GetPlayerItems().GetItems(ItemType::Music)) {
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    for (const PlayerItem& item : gamedata::GetPlayerItems().GetItems(gamedata::ItemType::Music)) {
         const int musicId = static_cast<int>(item.id);
         const std::uint32_t charts = GetItemParamValue(item, true);
-        for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             ChartRecord* record = (charts >> chart & 1) != 0 ? records.GetChartRecord(musicId, chart) : nullptr;
             if (!record)
                 continue;
             const MusicInfoEntry* music = FindMusic(musicId);
-            const bool exists = music && IsChartLevel(music->level[chart]);
-            record->unlockState = record->previousUnlockState = exists ? UnlockState::Unlocked : UnlockState::Locked;
+            const bool exists = music && gamedata::IsChartLevel(music->level[chart]);
+            record->unlockState = record->previousUnlockState =
+                exists ? gamedata::UnlockState::Unlocked : gamedata::UnlockState::Locked;
             records.UpdateLockFlags(*record);
         }
     }

@@ -11,6 +11,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 /// What an item's id and param stand for. The service may send any number: the record checks it.
 enum class ItemType : std::uint32_t {
     Music = 0,  ///< By music; one bit for each unlocked chart.
@@ -35,11 +37,15 @@ enum class ItemType : std::uint32_t {
 };
 inline constexpr std::uint32_t kItemTypeCount = 23;
 
+}  // namespace gamedata
+
 enum class ItemUpdateMode {
     Set = 0,
     BitSet = 1,  ///< New bits are added to the old.
     Delta = 2,   ///< Like Set, but the service is also told the difference.
 };
+
+namespace gamedata {
 
 constexpr ItemUpdateMode GetItemUpdateMode(ItemType type) {
     if (type == ItemType::Music || type == ItemType::Crew)
@@ -49,27 +55,33 @@ constexpr ItemUpdateMode GetItemUpdateMode(ItemType type) {
 
 enum class ItemState : std::uint32_t { None = 0, Received = 1, Opened = 2 };
 
+}  // namespace gamedata
+
 struct PlayerItem {
     bool IsOwned(bool withCloud = false) const;
     /// Makes it the player's. True, with the item marked for saving, when it was not opened before.
     bool Open();
 
-    ItemType type = ItemType::Music;
+    gamedata::ItemType type = gamedata::ItemType::Music;
     std::uint32_t id = 0;
     std::uint32_t param = 0;
     std::uint32_t loadedParam = 0;
     std::uint32_t cloudParam = 0;  ///< What the player has in the linked home edition.
-    ItemState state = ItemState::None;
-    ItemState cloudState = ItemState::None;
+    gamedata::ItemState state = gamedata::ItemState::None;
+    gamedata::ItemState cloudState = gamedata::ItemState::None;
     bool changed = false;   ///< The next save sends it.
     bool excluded = false;  ///< Never counts as owned.
 };
+
+namespace gamedata {
 
 struct PlayerPresent {
     ItemType type = ItemType::Music;
     std::uint32_t id = 0;
     std::uint32_t param = 0;
 };
+
+}  // namespace gamedata
 
 std::uint32_t GetItemParamValue(const PlayerItem& item, bool withCloud);
 /// Sets the states of the charts that the player's items name; after the player's data is loaded.
@@ -79,7 +91,7 @@ void ApplyMusicUnlockItems();
 /// Main thread only.
 class CPlayerItemGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::PlayerItem;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::PlayerItem;
 
     void Initialize() override;
     void Clear() override;
@@ -90,23 +102,23 @@ public:
     bool WriteSaveRequest(platform::PropertyNode request) const;
 
     /// Empty for an unknown type.
-    std::span<PlayerItem> GetItems(ItemType type);
+    std::span<PlayerItem> GetItems(gamedata::ItemType type);
     /// Null when there is no such slot.
-    PlayerItem* FindItem(ItemType type, std::uint32_t id);
-    const PlayerItem* FindItem(ItemType type, std::uint32_t id) const;
+    PlayerItem* FindItem(gamedata::ItemType type, std::uint32_t id);
+    const PlayerItem* FindItem(gamedata::ItemType type, std::uint32_t id) const;
 
     /// Stores a value by the type's update mode; ownership is not touched. False without a slot.
-    bool SetItem(ItemType type, std::uint32_t id, std::uint32_t value);
+    bool SetItem(gamedata::ItemType type, std::uint32_t id, std::uint32_t value);
     /// Opens the item, then stores the value. False without a slot.
-    bool GrantItem(ItemType type, std::uint32_t id, std::uint32_t value);
+    bool GrantItem(gamedata::ItemType type, std::uint32_t id, std::uint32_t value);
     static bool SetItemParam(PlayerItem& item, std::uint32_t value);
     /// False for a bit set.
     static bool IncrementItemParam(PlayerItem& item);
 
-    std::uint32_t GetItemParam(ItemType type, std::uint32_t id, bool withCloud = false) const;
+    std::uint32_t GetItemParam(gamedata::ItemType type, std::uint32_t id, bool withCloud = false) const;
     /// 0 unless the item is owned.
-    std::uint32_t GetOwnedParam(ItemType type, std::uint32_t id) const;
-    bool IsItemOwned(ItemType type, std::uint32_t id, bool withCloud = false) const;
+    std::uint32_t GetOwnedParam(gamedata::ItemType type, std::uint32_t id) const;
+    bool IsItemOwned(gamedata::ItemType type, std::uint32_t id, bool withCloud = false) const;
 
     /// Adds one copy of an appeal card. False without a slot.
     bool AddAppealCard(std::uint32_t id);
@@ -114,12 +126,16 @@ public:
     void GrantDistributedAppealCards();
 
     /// Replaces a type's slots by one for each id, up to its capacity: for types whose ids come from a table.
-    void AssignIds(ItemType type, std::span<const std::uint32_t> ids);
+    void AssignIds(gamedata::ItemType type, std::span<const std::uint32_t> ids);
 
-    std::vector<PlayerPresent> presents;
+    std::vector<gamedata::PlayerPresent> presents;
 
 private:
-    std::array<std::vector<PlayerItem>, kItemTypeCount> m_items;
+    std::array<std::vector<PlayerItem>, gamedata::kItemTypeCount> m_items;
 };
 
+namespace gamedata {
+
 CPlayerItemGameData& GetPlayerItems();
+
+}  // namespace gamedata

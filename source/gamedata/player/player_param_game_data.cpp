@@ -13,7 +13,7 @@ bool CParamData::Contains(std::int32_t value) const {
 }
 
 int CParamData::CountNonZero() const {
-    return kParamValueCount - static_cast<int>(std::ranges::count(values, 0));
+    return gamedata::kParamValueCount - static_cast<int>(std::ranges::count(values, 0));
 }
 
 bool CParamData::AddValue(std::int32_t value) {
@@ -42,7 +42,7 @@ int CParamData::RemoveValue(std::int32_t value) {
 }
 
 int CParamData::GetUsedLength() const {
-    int length = kParamValueCount;
+    int length = gamedata::kParamValueCount;
     while (length > 1 && values[length - 1] == 0)
         --length;
     return length;
@@ -66,7 +66,7 @@ bool CPlayerParamGameData::ReadLoadReply(platform::PropertyNode reply) {
         return true;
     Records records;
     for (platform::PropertyNode info : reply.All("param/info")) {
-        ParamKey key;
+        gamedata::ParamKey key;
         if (!info.Read("type", key.type) || !info.Read("id", key.id) || !info.Has("param"))
             continue;
         CParamData::Values values{};
@@ -100,12 +100,12 @@ bool CPlayerParamGameData::WriteSaveRequest(platform::PropertyNode request) cons
     return static_cast<bool>(list);
 }
 
-CPlayerParamGameData::CParamData& CPlayerParamGameData::GetParam(ParamKey key) {
+CPlayerParamGameData::CParamData& CPlayerParamGameData::GetParam(gamedata::ParamKey key) {
     const std::lock_guard lock(m_mutex);
     return m_working[key];
 }
 
-const CPlayerParamGameData::CParamData* CPlayerParamGameData::FindParam(ParamKey key) const {
+const CPlayerParamGameData::CParamData* CPlayerParamGameData::FindParam(gamedata::ParamKey key) const {
     const std::lock_guard lock(m_mutex);
     const auto found = m_working.find(key);
     return found == m_working.end() ? nullptr : &found->second;

@@ -19,13 +19,13 @@ namespace PlayerParamGameData {
 class CParamData {
 public:
     static constexpr int kMaxRecentValues = 100;
-    using Values = std::array<std::int32_t, kParamValueCount>;
+    using Values = std::array<std::int32_t, gamedata::kParamValueCount>;
 
     /// 0 outside the record.
-    std::int32_t Get(int index) const { return index >= 0 && index < kParamValueCount ? values[index] : 0; }
+    std::int32_t Get(int index) const { return index >= 0 && index < gamedata::kParamValueCount ? values[index] : 0; }
     /// Discarded outside the record.
     void Set(int index, std::int32_t value) {
-        if (index >= 0 && index < kParamValueCount)
+        if (index >= 0 && index < gamedata::kParamValueCount)
             values[index] = value;
     }
 
@@ -51,7 +51,7 @@ public:
 /// load thread may look them up as well.
 class CPlayerParamGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::PlayerParam;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::PlayerParam;
     using CParamData = PlayerParamGameData::CParamData;
 
     void Initialize() override { Clear(); }
@@ -66,12 +66,12 @@ public:
     bool WriteSaveRequest(platform::PropertyNode request) const;
 
     /// Made empty when the player has none. Valid until the next reset or take-over.
-    CParamData& GetParam(ParamKey key);
+    CParamData& GetParam(gamedata::ParamKey key);
     /// Null when the player has none; creates nothing.
-    const CParamData* FindParam(ParamKey key) const;
+    const CParamData* FindParam(gamedata::ParamKey key) const;
 
 private:
-    using Records = std::map<ParamKey, CParamData>;
+    using Records = std::map<gamedata::ParamKey, CParamData>;
 
     mutable std::mutex m_mutex;
     Records m_working;

@@ -9,16 +9,18 @@
 namespace {
 
 /// Null for a place that is not valid, and while there are no records.
-std::int32_t* FindValue(ParamIndex place) {
-    auto* params = FindGameData<CPlayerParamGameData>();
+std::int32_t* FindValue(gamedata::ParamIndex place) {
+    auto* params = gamedata::FindGameData<CPlayerParamGameData>();
     return params && place.IsValid() ? &params->GetParam(place.record).values[place.index] : nullptr;
 }
 
-ParamIndex CounterPlace(int number) {
-    return number < 0 ? ParamIndex{} : Param::Counter(number);
+gamedata::ParamIndex CounterPlace(int number) {
+    return number < 0 ? gamedata::ParamIndex{} : Param::Counter(number);
 }
 
 }  // namespace
+
+namespace gamedata {
 
 std::int32_t GetPlayerParam(ParamIndex place) {
     const std::int32_t* value = FindValue(place);
@@ -44,35 +46,41 @@ bool PlayerParamListContains(ParamKey list, std::int32_t value) {
     return GameData<CPlayerParamGameData>().GetParam(list).Contains(value);
 }
 
-std::int32_t GetPlayerOptionParam(ParamIndex option, std::int32_t fallback) {
-    const std::int32_t stored = GetPlayerParam(option);
+}  // namespace gamedata
+
+std::int32_t GetPlayerOptionParam(gamedata::ParamIndex option, std::int32_t fallback) {
+    const std::int32_t stored = gamedata::GetPlayerParam(option);
     if (stored == 0)
         return fallback;
     return stored > 0 ? stored - 1 : stored;
 }
 
-void SetPlayerOptionParam(ParamIndex option, std::int32_t value) {
+void SetPlayerOptionParam(gamedata::ParamIndex option, std::int32_t value) {
     constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max() - 1;
-    SetPlayerParam(option, value < 0 ? value : std::min(value, kHighest) + 1);
+    gamedata::SetPlayerParam(option, value < 0 ? value : std::min(value, kHighest) + 1);
 }
 
 void SetPlayerParamBit(int flag) {
-    const ParamIndex word = Param::FlagWord(flag);
-    SetPlayerParam(word, GetPlayerParam(word) | static_cast<std::int32_t>(Param::FlagMask(flag)));
+    const gamedata::ParamIndex word = Param::FlagWord(flag);
+    gamedata::SetPlayerParam(word, gamedata::GetPlayerParam(word) | static_cast<std::int32_t>(Param::FlagMask(flag)));
 }
+
+namespace gamedata {
 
 bool IsPlayerParamBitSet(int flag) {
     return (GetPlayerParam(Param::FlagWord(flag)) & Param::FlagMask(flag)) != 0;
 }
 
+}  // namespace gamedata
+
 std::int32_t GetPlayerCounter(int number) {
-    return GetPlayerParam(CounterPlace(number));
+    return gamedata::GetPlayerParam(CounterPlace(number));
 }
 
 void AddPlayerCounter(int number, std::int32_t amount) {
-    AddPlayerParam(CounterPlace(number), amount);
+    gamedata::AddPlayerParam(CounterPlace(number), amount);
 }
 
 void SetPlayerCounter(int number, std::int32_t value) {
-    SetPlayerParam(CounterPlace(number), value);
+    gamedata::SetPlayerParam(CounterPlace(number), value);
 }

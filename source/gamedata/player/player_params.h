@@ -5,6 +5,8 @@
 
 #include "gamedata/player/param_names.h"
 
+namespace gamedata {
+
 // Single values of the player's parameter records, by name. Main thread only.
 
 std::int32_t GetPlayerParam(ParamIndex place);
@@ -16,14 +18,21 @@ void AddPlayerParam(ParamIndex place, std::int32_t amount = 1);
 /// Whether any value of a list is the given one.
 bool PlayerParamListContains(ParamKey list, std::int32_t value);
 
+}  // namespace gamedata
+
 /// An optional value: `fallback` until it has been set.
-std::int32_t GetPlayerOptionParam(ParamIndex option, std::int32_t fallback);
+std::int32_t GetPlayerOptionParam(gamedata::ParamIndex option, std::int32_t fallback);
 /// Stores a value of 0 or more as one more, since 0 stands for "never set"; a negative one as it is.
-void SetPlayerOptionParam(ParamIndex option, std::int32_t value);
+void SetPlayerOptionParam(gamedata::ParamIndex option, std::int32_t value);
 
 /// The numbered flags, such as those of earned title parts.
 void SetPlayerParamBit(int flag);
+
+namespace gamedata {
+
 bool IsPlayerParamBitSet(int flag);
+
+}  // namespace gamedata
 
 /// The counters by number, for tables that name them so; a negative number reads 0 and takes no write.
 std::int32_t GetPlayerCounter(int number);

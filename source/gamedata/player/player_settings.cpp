@@ -29,7 +29,7 @@ T ReadChoice(platform::PropertyNode reply, std::string_view name, T last, T fall
 }
 
 bool AreHeadphonesPluggedIn() {
-    ICabinetDevices* devices = GetCabinetDevices();
+    gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices();
     return devices && devices->AreHeadphonesPluggedIn();
 }
 
@@ -47,9 +47,9 @@ void PlayerSettings::ReadLoadReply(platform::PropertyNode reply) {
     effectColourLeft = ReadChoice(reply, "eff_c_left", kLastEffectColour, defaults.effectColourLeft);
     effectColourRight = ReadChoice(reply, "eff_c_right", kLastEffectColour, defaults.effectColourRight);
     lastMusicId = reply.Get("last_music_id");
-    if (!IsTableMusicId(lastMusicId))
+    if (!gamedata::IsTableMusicId(lastMusicId))
         lastMusicId = defaults.lastMusicId;
-    lastMusicType = ReadChoice(reply, "last_music_type", kChartCount - 1, defaults.lastMusicType);
+    lastMusicType = ReadChoice(reply, "last_music_type", gamedata::kChartCount - 1, defaults.lastMusicType);
     sortType = ReadChoice(reply, "sort_type", kLastSortType, defaults.sortType);
     narrowDown = reply.Get<std::uint8_t>("narrow_down");
     headphone = savedHeadphone = ReadChoice(reply, "headphone", kMaxHeadphoneVolume, defaults.headphone);
@@ -84,7 +84,7 @@ void PlayerSettings::SetHeadphoneVolume(std::uint8_t volume) {
     headphone = volume;
 
     const bool audible = pluggedIn && volume >= kQuietestHeadphoneVolume && volume <= kMaxHeadphoneVolume;
-    if (ICabinetDevices* devices = GetCabinetDevices())
+    if (gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices())
         devices->SetHeadphoneVolume(audible ? volume : kQuietestHeadphoneVolume);
 }
 
@@ -102,6 +102,10 @@ bool CPlayerSettingGameData::WriteSaveRequest(platform::PropertyNode request) {
     return current.WriteSaveRequest(request);
 }
 
+namespace gamedata {
+
 PlayerSettings& GetPlayerSettings() {
     return GameData<CPlayerSettingGameData>().current;
 }
+
+}  // namespace gamedata

@@ -42,7 +42,7 @@ struct PlayerSettings {
 /// Main thread only.
 class CPlayerSettingGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::PlayerSetting;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::PlayerSetting;
 
     void Reset() override;
     bool ReadLoadReply(platform::PropertyNode reply);
@@ -52,5 +52,9 @@ public:
     PlayerSettings loaded;  ///< As the service sent them.
 };
 
+namespace gamedata {
+
 /// The current settings.
 PlayerSettings& GetPlayerSettings();
+
+}  // namespace gamedata

@@ -19,7 +19,7 @@ bool ReadResult(platform::PropertyNode music, RivalData& rival) {
     std::array<std::int32_t, kResultFieldCount> param{};
     if (music.ReadArray("param", param) < param.size())
         return false;
-    if (IsTableMusicId(param[kMusicId]) && IsChartSlot(param[kChart])) {
+    if (gamedata::IsTableMusicId(param[kMusicId]) && gamedata::IsChartSlot(param[kChart])) {
         rival.records[{param[kMusicId], param[kChart]}] = {
             static_cast<std::uint32_t>(param[kScore]), static_cast<std::uint32_t>(param[kExScore]),
             ConvertClearType(param[kClear]), ConvertScoreGrade(param[kGrade])};
@@ -28,12 +28,13 @@ bool ReadResult(platform::PropertyNode music, RivalData& rival) {
 }
 
 RivalScoreEntry GetOwnResult(const ChartRecord& record) {
-    return {GetRecordBestScore(record, RecordKind::BestOfTwo), record.exScore1,
-            GetRecordBestClear(record, RecordKind::BestOfTwo), GetRecordBestValue(record, RecordKind::BestOfTwo)};
+    return {GetRecordBestScore(record, gamedata::RecordKind::BestOfTwo), record.exScore1,
+            GetRecordBestClear(record, gamedata::RecordKind::BestOfTwo),
+            GetRecordBestValue(record, gamedata::RecordKind::BestOfTwo)};
 }
 
 void Rank(RivalChartRanking& lines, int lastIndex, std::uint32_t RivalScoreEntry::*field) {
-    const int last = std::min(lastIndex, kMaxRivals);
+    const int last = std::min(lastIndex, gamedata::kMaxRivals);
     const auto key = [&](int line) { return static_cast<std::int32_t>(lines[line].result.*field); };
     for (int line = 0; line < last; ++line) {
         for (int other = line + 1; other <= last; ++other) {
@@ -73,11 +74,11 @@ void CRivalGameData::Reset() {
 
 bool CRivalGameData::ReadLoadRivalReply(platform::PropertyNode reply) {
     for (platform::PropertyNode node : reply.All("rival")) {
-        if (GetRivalCount() == kMaxRivals)
+        if (GetRivalCount() == gamedata::kMaxRivals)
             return false;
         RivalData rival{node.Get<std::int16_t>("no"),
-                        ReadStoredText(node, "seq", PlayerInfo::kMaxCodeBytes),
-                        ReadStoredText(node, "name", PlayerInfo::kMaxNameBytes),
+                        gamedata::ReadStoredText(node, "seq", PlayerInfo::kMaxCodeBytes),
+                        gamedata::ReadStoredText(node, "name", PlayerInfo::kMaxNameBytes),
                         {}};
         for (platform::PropertyNode music : node.All("music")) {
             if (!ReadResult(music, rival))
@@ -91,9 +92,9 @@ bool CRivalGameData::ReadLoadRivalReply(platform::PropertyNode reply) {
 void CRivalGameData::BuildComparison() {
     m_comparison.clear();
     const std::string ownName = gamedata::GetPlayContext().GetPlayerName();
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
-            const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+            const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);
             if (!record || !IsChartEntryAvailable(music, chart))
                 continue;
             RivalChartRanking& lines = m_comparison[{music->id, chart}];

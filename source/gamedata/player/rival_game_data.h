@@ -15,13 +15,17 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 inline constexpr int kMaxRivals = 3;
+
+}  // namespace gamedata
 
 struct RivalScoreEntry {
     std::uint32_t score = 0;
     std::uint32_t exScore = 0;
-    ClearType clear = ClearType::None;
-    ScoreGrade grade = ScoreGrade::None;
+    gamedata::ClearType clear = gamedata::ClearType::None;
+    gamedata::ScoreGrade grade = gamedata::ScoreGrade::None;
 };
 
 struct RivalData {
@@ -46,7 +50,7 @@ struct RivalCompareEntry {
     bool own = false;
 };
 
-using RivalChartRanking = std::array<RivalCompareEntry, 1 + kMaxRivals>;
+using RivalChartRanking = std::array<RivalCompareEntry, 1 + gamedata::kMaxRivals>;
 
 // Order lines 0 to `lastIndex` (at most 3), the best first, and rank them.
 void RankRivalsByScore(RivalChartRanking& lines, int lastIndex);
@@ -55,7 +59,7 @@ void RankRivalsBySecondScore(RivalChartRanking& lines, int lastIndex);
 /// The player's rivals, and how the player compares with them. Main thread only.
 class CRivalGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::Rival;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::Rival;
 
     void Reset() override;
     /// False at a malformed result or a fourth rival; what came before stays.

@@ -58,13 +58,17 @@ void BuildSkillLevelPanelStyles(SkillLevelPanelStyles& table) {
     const auto tree = CZelProperty::Load(kLevelNamesPath);
     for (platform::PropertyNode level : tree.All("skill_level/level")) {
         if (const auto id = level.Get<std::uint32_t>("id@"); id < kDefaultLevelCount)
-            table.levels[id].name = ReadStoredText(level, "");
+            table.levels[id].name = gamedata::ReadStoredText(level, "");
     }
 }
+
+namespace gamedata {
 
 const SkillPanelStyle& FindSkillPanelStyle(const SkillLevelPanelStyles& table, std::uint32_t skillBaseId) {
     return FindOrFirst(table.styles, skillBaseId);
 }
+
+}  // namespace gamedata
 
 const SkillLevelText& FindSkillLevelText(const SkillLevelPanelStyles& table, std::uint32_t skillNameId) {
     return FindOrFirst(table.levels, skillNameId);

@@ -33,6 +33,11 @@ SkillLevelPanelStyles& GetSkillLevelPanelStyles();
 /// Replaces the table by the defaults.
 void BuildSkillLevelPanelStyles(SkillLevelPanelStyles& table);
 
+namespace gamedata {
+
 // An unknown id gives the first row.
 const SkillPanelStyle& FindSkillPanelStyle(const SkillLevelPanelStyles& table, std::uint32_t skillBaseId);
+
+}  // namespace gamedata
+
 const SkillLevelText& FindSkillLevelText(const SkillLevelPanelStyles& table, std::uint32_t skillNameId);

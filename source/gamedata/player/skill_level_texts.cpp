@@ -73,18 +73,20 @@ void ApplyRow(SkillLevelPanelStyles& table, const Row& row) {
 std::string BuildSkillLevelText(const SkillLevelPanelStyles& table, std::uint32_t skillNameId, bool secondStyle,
                                 std::optional<std::uint32_t> skillBaseId) {
     const SkillLevelText& level = FindSkillLevelText(table, skillNameId);
-    return FindSkillPanelStyle(table, skillBaseId.value_or(1)).textTag[secondStyle] + level.prefix[secondStyle] +
-           level.name;
+    return gamedata::FindSkillPanelStyle(table, skillBaseId.value_or(1)).textTag[secondStyle] +
+           level.prefix[secondStyle] + level.name;
 }
 
 void ApplyExtendSkillLevelTexts(SkillLevelPanelStyles& table) {
     BuildSkillLevelPanelStyles(table);
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeSkillLevels)) {
-        ApplySkillLevelRows(table, entry.param_str_2, entry.param_num_2);
-        ApplySkillLevelRows(table, entry.param_str_3, entry.param_num_3);
-        ApplySkillLevelRows(table, entry.param_str_4, entry.param_num_4);
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeSkillLevels)) {
+        gamedata::ApplySkillLevelRows(table, entry.param_str_2, entry.param_num_2);
+        gamedata::ApplySkillLevelRows(table, entry.param_str_3, entry.param_num_3);
+        gamedata::ApplySkillLevelRows(table, entry.param_str_4, entry.param_num_4);
     }
 }
+
+namespace gamedata {
 
 void ApplySkillLevelRows(SkillLevelPanelStyles& table, std::string_view text, int rowCount) {
     constexpr std::string_view kLineEnd = "\r\n";
@@ -94,3 +96,5 @@ void ApplySkillLevelRows(SkillLevelPanelStyles& table, std::string_view text, in
         text.remove_prefix(std::min(text.size(), line.size() + kLineEnd.size()));
     }
 }
+
+}  // namespace gamedata

@@ -11,5 +11,10 @@ std::string BuildSkillLevelText(const SkillLevelPanelStyles& table, std::uint32_
 
 /// The defaults, then the rows of the service's extended data.
 void ApplyExtendSkillLevelTexts(SkillLevelPanelStyles& table);
+
+namespace gamedata {
+
 /// Lines of "level,base,name,prefix,second prefix". Level -1 gives its prefixes to all; a bad row is skipped.
 void ApplySkillLevelRows(SkillLevelPanelStyles& table, std::string_view text, int rowCount);
+
+}  // namespace gamedata

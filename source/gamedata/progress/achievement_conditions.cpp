@@ -29,19 +29,19 @@ constexpr EventSwitchId kSpecialDays[] = {EventSwitchId::EVENTDATE_APRILFOOL, Ev
                                           EventSwitchId::EVENTDATE_BIRCH};
 
 bool AnyStage(auto test) {
-    return std::ranges::any_of(GetStageResults().GetStages(), test);
+    return std::ranges::any_of(gamedata::GetStageResults().GetStages(), test);
 }
 
 bool AllThreeStages(auto test) {
-    return GetStageResults().GetStageCount() == kFullCreditStages &&
-           std::ranges::all_of(GetStageResults().GetStages(), test);
+    return gamedata::GetStageResults().GetStageCount() == kFullCreditStages &&
+           std::ranges::all_of(gamedata::GetStageResults().GetStages(), test);
 }
 
 /// Whether every source music of some generated track passes `test(stage, music)`.
 bool AnyMixOf(auto test) {
     return AnyStage([&](const StageRecord& stage) {
         return stage.generatedTrack && !stage.sourceCharts.empty() &&
-               std::ranges::all_of(stage.sourceCharts, [&](SourceChart source) {
+               std::ranges::all_of(stage.sourceCharts, [&](gamedata::SourceChart source) {
                    const MusicInfoEntry* music = FindMusic(source.musicId);
                    return music && test(stage, *music);
                });
@@ -54,37 +54,40 @@ bool ReachesWithThisPlay(std::uint32_t counter, int target) {
 }
 
 bool HasSkillLevel(int skillType, int level) {
-    const auto records = GameData<SkillAnalyzerGameData>().GetRecordDatabase(skillType);
-    const SkillCourseRecord* record = records ? records->GetRecordOfCourse(CourseLookup::Summary, level) : nullptr;
+    const auto records = gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(skillType);
+    const SkillCourseRecord* record =
+        records ? records->GetRecordOfCourse(gamedata::CourseLookup::Summary, level) : nullptr;
     return level >= 1 && level <= kHighestSkillLevel && record &&
-           record->GetBlock(SkillRecordKind::Current).IsCleared();
+           record->GetBlock(gamedata::SkillRecordKind::Current).IsCleared();
 }
 
 bool IsMatchedWithFour(const StageRecord& stage) {
-    return stage.clearType >= ClearType::Complete &&
-           stage.partnerCount - std::ranges::count(stage.partners, true, &PartnerEntry::excluded) >= kMaxPartners;
+    return stage.clearType >= gamedata::ClearType::Complete &&
+           stage.partnerCount - std::ranges::count(stage.partners, true, &PartnerEntry::excluded) >=
+               gamedata::kMaxPartners;
 }
 
 bool IsAdventureGroupCleared(int group) {
-    std::vector<AdventureMapFacts> maps = GetAdventureMapFacts();
-    std::erase_if(maps, [&](const AdventureMapFacts& map) { return map.group != group; });
-    return !maps.empty() && std::ranges::all_of(maps, [](const AdventureMapFacts& map) {
-        return GetPlayerParam(Param::AdventureMapGoalCount(map.id)) >= 1;
+    std::vector<gamedata::AdventureMapFacts> maps = gamedata::GetAdventureMapFacts();
+    std::erase_if(maps, [&](const gamedata::AdventureMapFacts& map) { return map.group != group; });
+    return !maps.empty() && std::ranges::all_of(maps, [](const gamedata::AdventureMapFacts& map) {
+        return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(map.id)) >= 1;
     });
 }
 
 std::int64_t CountAdventureSquares() {
     std::int64_t squares = 0;
-    for (const AdventureMapFacts& map : GetAdventureMapFacts()) {
-        squares += GetPlayerParam(Param::AdventureMapSquare(map.id));
-        squares += map.loops ? std::int64_t{map.length} * GetPlayerParam(Param::AdventureMapGoalCount(map.id)) : 0;
+    for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts()) {
+        squares += gamedata::GetPlayerParam(Param::AdventureMapSquare(map.id));
+        squares +=
+            map.loops ? std::int64_t{map.length} * gamedata::GetPlayerParam(Param::AdventureMapGoalCount(map.id)) : 0;
     }
     return squares;
 }
 
 std::int64_t CountAdventureMissions() {
-    std::int64_t missions = GetPlayerParam(Param::AdventureLoopMissionsCleared);
-    for (const AdventureMapFacts& map : GetAdventureMapFacts())
+    std::int64_t missions = gamedata::GetPlayerParam(Param::AdventureLoopMissionsCleared);
+    for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts())
         missions += map.id > 0 ? map.clearedMissions : 0;
     return missions;
 }
@@ -92,12 +95,12 @@ std::int64_t CountAdventureMissions() {
 /// Tests conditions against the player as they are now. It remembers its counts, which a series shares.
 class Evaluator {
 public:
-    explicit Evaluator(ConditionSource source) : m_useTallies(source == ConditionSource::Tallies) {}
+    explicit Evaluator(gamedata::ConditionSource source) : m_useTallies(source == gamedata::ConditionSource::Tallies) {}
 
     bool Holds(const ConditionRecord& condition) {
         using enum ConditionKind;
         const auto [p0, p1, p2, p3] = condition.params;
-        const PlayerInfo& player = GetPlayerInfo();
+        const PlayerInfo& player = gamedata::GetPlayerInfo();
         const int first = p0;
         switch (condition.kind) {
             case Never: return false;
@@ -108,17 +111,17 @@ public:
             case LevelClearCount: return Count(condition.kind, p0) >= p1;
             case ContestFolderCleared: return Count(condition.kind, p0) >= std::max(CountTaggedMusics(p0), p1);
             case ThreeStagesGrade:
-                return AllThreeStages([&](const StageRecord& s) { return s.grade >= ScoreGrade{first}; });
+                return AllThreeStages([&](const StageRecord& s) { return s.grade >= gamedata::ScoreGrade{first}; });
             case ThreeStagesMedal:
-                return AllThreeStages([&](const StageRecord& s) { return s.clearType >= ClearType{first}; });
+                return AllThreeStages([&](const StageRecord& s) { return s.clearType >= gamedata::ClearType{first}; });
             case MusicPlayed: return GetPlayCount(p0, p1) != 0;
             case MusicChartResult:
                 return Charts().Count({.charts = {.first = p1},
-                                       .minClear = ClearType{p2},
-                                       .minGrade = ScoreGrade{p3},
+                                       .minClear = gamedata::ClearType{p2},
+                                       .minGrade = gamedata::ScoreGrade{p3},
                                        .musicIds = {p0},
-                                       .kind = RecordKind::Set1}) > 0;
-            case PlayerParamAtLeast: return GetPlayerParam({{p0, p1}, p2}) >= p3;
+                                       .kind = gamedata::RecordKind::Set1}) > 0;
+            case PlayerParamAtLeast: return gamedata::GetPlayerParam({{p0, p1}, p2}) >= p3;
             case CurrencyAtLeast:
                 return (p0 == 0 || p0 == 1) &&
                        std::cmp_greater_equal(p0 == 0 ? player.gamecoinPacket : player.gamecoinBlock, p1);
@@ -130,36 +133,39 @@ public:
             case PlaysInOneDay: return ReachesWithThisPlay(player.todayCount, p0);
             case TotalPlayDays: return ReachesWithThisPlay(player.dayCount, p0);
             case SavedThreeAtOnce:
-                return AnyStage([](const StageRecord& s) { return CountSavedPartners(s) == kMaxPartners; });
+                return AnyStage(
+                    [](const StageRecord& s) { return gamedata::CountSavedPartners(s) == gamedata::kMaxPartners; });
             case MatchedWithFour: return AnyStage(IsMatchedWithFour);
             case RegionGroupComplete: return IsRegionGroupComplete(p0);
             case AllPrefectures: return AreAllPrefecturesPlayed();
             case SpecialDay: return p0 >= 1 && p0 <= std::ssize(kSpecialDays) && IsEventEnabled(kSpecialDays[p0 - 1]);
             case RatingClass:
                 return p0 >= 0 && p0 <= kHighestRatingClass && std::cmp_greater_equal(player.kelvanceClass, p0);
-            case ParadisePlayCount: return GetPlayerParam(Param::GeneratedTrackPlays) >= p0;
+            case ParadisePlayCount: return gamedata::GetPlayerParam(Param::GeneratedTrackPlays) >= p0;
             case ParadiseGenreOnly:
-                return AnyMixOf(
-                    [&](const StageRecord&, const MusicInfoEntry& m) { return MatchesGenre(m.genre, first); });
+                return AnyMixOf([&](const StageRecord&, const MusicInfoEntry& m) {
+                    return gamedata::MatchesGenre(m.genre, first);
+                });
             case ParadiseMedal:
-                return AnyStage(
-                    [&](const StageRecord& s) { return s.generatedTrack && s.clearType >= ClearType{first}; });
+                return AnyStage([&](const StageRecord& s) {
+                    return s.generatedTrack && s.clearType >= gamedata::ClearType{first};
+                });
             case ParadiseFasterMix:
                 return AnyMixOf(
                     [](const StageRecord& s, const MusicInfoEntry& m) { return s.lowestTempo > m.bpm_max; });
             case ParadiseSlowerMix:
                 return AnyMixOf(
                     [](const StageRecord& s, const MusicInfoEntry& m) { return s.highestTempo < m.bpm_min; });
-            case BlasterTargetCount: return GetPlayerParam(Param::BlasterTargetsDefeated) >= p0;
+            case BlasterTargetCount: return gamedata::GetPlayerParam(Param::BlasterTargetsDefeated) >= p0;
             case PhaseComplete: return IsPhaseFullyUnlocked(p0);
             case HexaEpisodeComplete: return IsHexaEpisodeFullyUnlocked(p0);
-            case MegamixPlayCount: return GetPlayerParam(Param::MegamixBattlesFinished) >= p0;
-            case ArenaPlayCount: return GetPlayerParam(Param::ArenaBattlesFinished) >= p0;
+            case MegamixPlayCount: return gamedata::GetPlayerParam(Param::MegamixBattlesFinished) >= p0;
+            case ArenaPlayCount: return gamedata::GetPlayerParam(Param::ArenaBattlesFinished) >= p0;
             case AdventurePlayed:
-                return GetPlayerParam(Param::AdventurePlayCount) <= 0 && IsEventEnabled(EventSwitchId::PAWADV_ENABLE) &&
-                       player.hasCard;
+                return gamedata::GetPlayerParam(Param::AdventurePlayCount) <= 0 &&
+                       IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard;
             case AdventureMapCleared: return IsAdventureGroupCleared(p0);
-            case AdventureLaps: return GetPlayerParam(Param::AdventureMapGoalCount(kLapMap)) >= p0;
+            case AdventureLaps: return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(kLapMap)) >= p0;
             case AdventureSquares: return CountAdventureSquares() >= p0;
             case AdventureMissions: return CountAdventureMissions() >= p0;
         }
@@ -167,18 +173,18 @@ public:
     }
 
 private:
-    const AvailableCharts& Charts() { return m_charts ? *m_charts : m_charts.emplace(); }
+    const gamedata::AvailableCharts& Charts() { return m_charts ? *m_charts : m_charts.emplace(); }
 
     /// Invalid where the player has no counter for it.
-    static ParamIndex TallyOf(ConditionKind kind, int of) {
-        constexpr int kFirstGrade = static_cast<int>(ScoreGrade::A);
+    static gamedata::ParamIndex TallyOf(ConditionKind kind, int of) {
+        constexpr int kFirstGrade = static_cast<int>(gamedata::ScoreGrade::A);
         if (of < 0)
             return {};
         switch (kind) {
             case ConditionKind::GradeCount:
-                return of % 2 == 0 ? Param::ChartsWithGrade[(of - kFirstGrade) / 2] : ParamIndex{};
+                return of % 2 == 0 ? Param::ChartsWithGrade[(of - kFirstGrade) / 2] : gamedata::ParamIndex{};
             case ConditionKind::MedalCount:
-                return Param::ChartsWithClearType[of - static_cast<int>(ClearType::Complete)];
+                return Param::ChartsWithClearType[of - static_cast<int>(gamedata::ClearType::Complete)];
             case ConditionKind::LevelClearCount: return Param::ClearedChartsAtLevel[of];
             default: return Param::ClearedTaggedMusics[of - 1];
         }
@@ -186,17 +192,17 @@ private:
 
     int CountInRecords(ConditionKind kind, int of) {
         switch (kind) {
-            case ConditionKind::GradeCount: return Charts().Count({.minGrade = ScoreGrade{of}});
-            case ConditionKind::MedalCount: return Charts().Count({.minClear = ClearType{of}});
+            case ConditionKind::GradeCount: return Charts().Count({.minGrade = gamedata::ScoreGrade{of}});
+            case ConditionKind::MedalCount: return Charts().Count({.minClear = gamedata::ClearType{of}});
             case ConditionKind::LevelClearCount:
-                return Charts().Count({.minClear = ClearType::Complete, .minLevel = of, .maxLevel = of});
+                return Charts().Count({.minClear = gamedata::ClearType::Complete, .minLevel = of, .maxLevel = of});
             default: return Charts().CountClearedTaggedMusics(of);
         }
     }
 
     int Count(ConditionKind kind, int of) {
-        if (const ParamIndex tally = TallyOf(kind, of); m_useTallies && tally.IsValid())
-            return GetPlayerParam(tally);
+        if (const gamedata::ParamIndex tally = TallyOf(kind, of); m_useTallies && tally.IsValid())
+            return gamedata::GetPlayerParam(tally);
         const auto [known, isNew] = m_counts.try_emplace({kind, of});
         return isNew ? known->second = CountInRecords(kind, of) : known->second;
     }
@@ -204,25 +210,27 @@ private:
     int CountTaggedMusics(int tag) {
         if (!m_taggedMusics) {
             m_taggedMusics.emplace();
-            for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+            for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
                 for (const std::uint32_t each : music->tags)
-                    (*m_taggedMusics)[each] += IsTableMusicId(music->id) && IsMusicAvailable(music);
+                    (*m_taggedMusics)[each] += gamedata::IsTableMusicId(music->id) && IsMusicAvailable(music);
             }
         }
         return (*m_taggedMusics)[tag];
     }
 
     bool m_useTallies;
-    std::optional<AvailableCharts> m_charts;
+    std::optional<gamedata::AvailableCharts> m_charts;
     std::map<std::pair<ConditionKind, int>, int> m_counts;
     std::optional<std::map<std::uint32_t, int>> m_taggedMusics;
 };
 
 }  // namespace
 
-bool EvaluateCondition(const ConditionRecord& condition, ConditionSource source) {
+bool EvaluateCondition(const ConditionRecord& condition, gamedata::ConditionSource source) {
     return Evaluator(source).Holds(condition);
 }
+
+namespace gamedata {
 
 std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId) {
     Evaluator evaluator(source);
@@ -234,3 +242,5 @@ std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, 
     }
     return found;
 }
+
+}  // namespace gamedata

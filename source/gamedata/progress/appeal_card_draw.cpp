@@ -36,12 +36,12 @@ constexpr bool HasGenerator(std::uint32_t bits, int generator) {
 }
 
 const AppealCardInfo* FindCard(int cardId) {
-    return GameData<CAppealCardInfoGameData>().FindCard(cardId);
+    return gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
 }
 
 std::vector<const ExtendEntry*> DrawSettings() {
     std::vector<const ExtendEntry*> settings;
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeStation)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeStation)) {
         if (entry.param_num_1 == kDrawSettingKind)
             settings.push_back(&entry);
     }
@@ -67,8 +67,8 @@ bool AnyMark(std::string_view text, auto visit) {
     return visit(number, '\0');
 }
 
-std::optional<AppealCardDrawSetting> FindInText(std::string_view text, const AppealCardInfo& card) {
-    AppealCardDrawSetting setting{kDefaultWeight, card.rarity, card.generatorNo};
+std::optional<gamedata::AppealCardDrawSetting> FindInText(std::string_view text, const AppealCardInfo& card) {
+    gamedata::AppealCardDrawSetting setting{kDefaultWeight, card.rarity, card.generatorNo};
     std::optional<std::uint32_t> rangeStart;
     const bool named = AnyMark(text, [&](std::optional<std::uint32_t> number, char mark) {
         if (!number)
@@ -85,23 +85,24 @@ std::optional<AppealCardDrawSetting> FindInText(std::string_view text, const App
     return named ? std::optional(setting) : std::nullopt;
 }
 
-AppealCardDrawSetting EffectiveSetting(const AppealCardInfo& card) {
+gamedata::AppealCardDrawSetting EffectiveSetting(const AppealCardInfo& card) {
     const std::uint32_t weight = kWeightByRarity[std::min<std::uint32_t>(card.rarity, kUniqueRarity)];
-    return FindAppealCardDrawSetting(card.id).value_or(AppealCardDrawSetting{weight, card.rarity, card.generatorNo});
+    return FindAppealCardDrawSetting(card.id).value_or(
+        gamedata::AppealCardDrawSetting{weight, card.rarity, card.generatorNo});
 }
 
 bool IsOwned(int cardId) {
-    return GetPlayerItems().IsItemOwned(ItemType::AppealCard, cardId, true);
+    return gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::AppealCard, cardId, true);
 }
 
 bool IsInGenerator(const AppealCardInfo& card, int generator) {
-    const AppealCardDrawSetting setting = EffectiveSetting(card);
+    const gamedata::AppealCardDrawSetting setting = EffectiveSetting(card);
     return setting.rarity != 0 && HasGenerator(setting.generatorBits, generator) &&
            card.distributionDate <= GetCurrentDateNumber();
 }
 
 const std::vector<AppealCardInfo>& AllCards() {
-    return GameData<CAppealCardInfoGameData>().GetDefaultList();
+    return gamedata::GameData<CAppealCardInfoGameData>().GetDefaultList();
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ std::uint32_t GetCurrentDateNumber() {
     return (date.year + 1900) * 10000 + (date.month + 1) * 100 + date.day;
 }
 
-std::optional<AppealCardDrawSetting> FindAppealCardDrawSetting(int cardId) {
+std::optional<gamedata::AppealCardDrawSetting> FindAppealCardDrawSetting(int cardId) {
     const AppealCardInfo* card = FindCard(cardId);
     if (!card)
         return std::nullopt;
@@ -157,9 +158,11 @@ int GetStationDrawCatalogId(int kind) {
 
 std::uint32_t GetStationDrawPrice(int kind) {
     const int id = std::max(GetStationDrawCatalogId(kind), kStationGenerators[0]);
-    const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntry(kStationCatalogType, id);
+    const CatalogEntry* entry = gamedata::GameData<CCatalogInfoGameData>().FindEntry(gamedata::kStationCatalogType, id);
     return entry ? entry->discountedPrice : 0;
 }
+
+namespace gamedata {
 
 void AppealCardDraw::BuildAppealCardDrawPool() {
     m_pool.clear();
@@ -224,3 +227,5 @@ AppealCardDraw& GetAppealCardDraw() {
     static AppealCardDraw draw;
     return draw;
 }
+
+}  // namespace gamedata

@@ -9,14 +9,18 @@
 /// Today as yyyymmdd, where a day begins at 01:00. The setting "[DATE]" overrides it.
 std::uint32_t GetCurrentDateNumber();
 
+namespace gamedata {
+
 struct AppealCardDrawSetting {
     std::uint32_t weight = 0;
     std::uint32_t rarity = 0;
     std::uint32_t generatorBits = 0;
 };
 
+}  // namespace gamedata
+
 /// What the service sets for a card, filled up with the card's own values; nothing when it does not name the card.
-std::optional<AppealCardDrawSetting> FindAppealCardDrawSetting(int cardId);
+std::optional<gamedata::AppealCardDrawSetting> FindAppealCardDrawSetting(int cardId);
 std::uint32_t GetAppealCardDrawWeight(int cardId);
 bool HasPickupMarker(std::string_view text);
 bool HasPickupAppealCard(int kind);
@@ -24,8 +28,16 @@ bool IsAppealCardUnowned(int cardId);
 
 /// The catalogue id, which is also the generator, of the station's kinds 0 to 4; -1 for any other.
 int GetStationDrawCatalogId(int kind);
+
+namespace gamedata {
+
 inline constexpr int kStationCatalogType = 1;
+
+}  // namespace gamedata
+
 std::uint32_t GetStationDrawPrice(int kind);
+
+namespace gamedata {
 
 /// A shuffled pool in which each card lies as often as its weight says.
 class AppealCardDraw {
@@ -52,3 +64,5 @@ private:
 };
 
 AppealCardDraw& GetAppealCardDraw();
+
+}  // namespace gamedata

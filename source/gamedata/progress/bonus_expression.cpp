@@ -86,6 +86,6 @@ int BonusTermPlayMusic(std::string_view argument) {
 int BonusTermPlayGenre(std::string_view argument) {
     return CountStages(argument, [](int musicId, int listed) {
         const MusicInfoEntry* music = FindMusic(musicId);
-        return music && MatchesGenre(music->genre, listed);
+        return music && gamedata::MatchesGenre(music->genre, listed);
     });
 }

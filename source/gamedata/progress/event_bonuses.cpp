@@ -30,16 +30,16 @@ Listing FindInList(std::string_view list, int id) {
 
 std::vector<const ExtendEntry*> EntriesOf(int event) {
     std::vector<const ExtendEntry*> entries;
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeEvent)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent)) {
         if (entry.param_num_1 == event)
             entries.push_back(&entry);
     }
     return entries;
 }
 
-std::vector<EventBonus> BonusesFor(std::vector<const ExtendEntry*> entries, int id) {
+std::vector<gamedata::EventBonus> BonusesFor(std::vector<const ExtendEntry*> entries, int id) {
     std::ranges::stable_sort(entries, {}, &ExtendEntry::extend_id);
-    std::vector<EventBonus> bonuses;
+    std::vector<gamedata::EventBonus> bonuses;
     for (const ExtendEntry* entry : entries) {
         const Listing listing = FindInList(entry->param_str_4, id);
         if (listing == Listing::Absent)
@@ -47,9 +47,9 @@ std::vector<EventBonus> BonusesFor(std::vector<const ExtendEntry*> entries, int 
         const int fifth = entry->param_num_5;
         bonuses.push_back({.group = entry->param_num_2,
                            .amount = entry->param_num_3,
-                           .kind = static_cast<EventBonus::Kind>(entry->param_num_4),
+                           .kind = static_cast<gamedata::EventBonus::Kind>(entry->param_num_4),
                            .name = platform::IsJapanRegion() ? entry->param_str_2 : entry->param_str_3,
-                           .background = fifth >= 1 && fifth <= kBackgroundCount ? fifth - 1 : -1,
+                           .background = fifth >= 1 && fifth <= gamedata::kBackgroundCount ? fifth - 1 : -1,
                            .hidden = listing == Listing::Hidden,
                            .share = fifth});
     }
@@ -57,6 +57,8 @@ std::vector<EventBonus> BonusesFor(std::vector<const ExtendEntry*> entries, int 
 }
 
 }  // namespace
+
+namespace gamedata {
 
 std::vector<EventBonus> GetSpecialMusicBonusEntries(int musicId) {
     std::vector<const ExtendEntry*> entries = EntriesOf(kSpecialMusicEvent);
@@ -68,3 +70,5 @@ std::vector<EventBonus> GetSpecialMusicBonusEntries(int musicId) {
 std::vector<EventBonus> GetAppealCardBonusEntries(int cardId) {
     return BonusesFor(EntriesOf(kAppealCardEvent), cardId);
 }
+
+}  // namespace gamedata

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace gamedata {
+
 // The bonuses that the service's events give for certain musics and appeal cards. Main thread only.
 
 /// The first number of such an event entry.
@@ -24,3 +26,5 @@ struct EventBonus {
 /// In the order of their extend ids.
 std::vector<EventBonus> GetSpecialMusicBonusEntries(int musicId);
 std::vector<EventBonus> GetAppealCardBonusEntries(int cardId);
+
+}  // namespace gamedata

@@ -19,8 +19,8 @@ constexpr int kExtendTypeSettings = 6;
 constexpr int kExtendTypeBonuses = 12;
 constexpr std::size_t kMaxEventTextBytes = 510;
 
-ExtendValues g_values;
-std::array<std::string, kEventTextSlotCount> g_eventTexts;
+gamedata::ExtendValues g_values;
+std::array<std::string, gamedata::kEventTextSlotCount> g_eventTexts;
 
 /// Takes a decimal number, after any white space, from the front of the text.
 std::optional<int> TakeNumber(std::string_view& text) {
@@ -58,7 +58,7 @@ void SetMatchingVersion(std::string_view text) {
 
 void SetRotationEffects(std::string_view text) {
     for (; const std::optional<int> effect = TakeNumber(text); SkipSeparator(text))
-        GameData<CMusicInfoGameData>().ApplyLimitedGroup(*effect);
+        gamedata::GameData<CMusicInfoGameData>().ApplyLimitedGroup(*effect);
 }
 
 void SetCreatorBonus(std::string_view text) {
@@ -127,9 +127,13 @@ void Apply(const ExtendEntry& entry, std::span<const Command> commands) {
 
 }  // namespace
 
+namespace gamedata {
+
 const ExtendValues& GetExtendValues() {
     return g_values;
 }
+
+}  // namespace gamedata
 
 void ApplyExtendCommandsSetA(const ExtendEntry& entry) {
     Apply(entry, kSetA);
@@ -138,6 +142,8 @@ void ApplyExtendCommandsSetA(const ExtendEntry& entry) {
 void ApplyExtendCommandsSetB(const ExtendEntry& entry) {
     Apply(entry, kSetB);
 }
+
+namespace gamedata {
 
 void ReapplyExtendCommands() {
     g_values = {.matchingVersion = g_values.matchingVersion};
@@ -150,17 +156,23 @@ void ReapplyExtendCommands() {
     std::ranges::for_each(extend.GetEntries(kExtendTypeSettings), ApplyExtendCommandsSetA);
 }
 
+}  // namespace gamedata
+
 int GetMaxChampionshipCourseId() {
-    return std::max(0, std::ranges::max(GetChampionshipCourseList().courseIds));
+    return std::max(0, std::ranges::max(gamedata::GetChampionshipCourseList().courseIds));
 }
 
 bool SetEventTextSlot(std::uint32_t slot, std::string_view text) {
-    if (slot >= kEventTextSlotCount)
+    if (slot >= gamedata::kEventTextSlotCount)
         return false;
     g_eventTexts[slot] = platform::CutToBytes(text, kMaxEventTextBytes);
     return true;
 }
 
+namespace gamedata {
+
 std::string_view GetEventTextSlot(std::uint32_t slot) {
     return slot < kEventTextSlotCount ? g_eventTexts[slot] : std::string_view();
 }
+
+}  // namespace gamedata

@@ -6,6 +6,8 @@
 
 struct ExtendEntry;
 
+namespace gamedata {
+
 // The commands that the service sends in the texts of extend entries, such as "staffbonus:30,57". Main thread only.
 
 /// The values that commands tune; as constructed, their defaults.
@@ -21,17 +23,34 @@ struct ExtendValues {
 };
 const ExtendValues& GetExtendValues();
 
+}  // namespace gamedata
+
 /// For an entry of extend type 6.
 void ApplyExtendCommandsSetA(const ExtendEntry& entry);
 /// For an entry of extend type 12.
 void ApplyExtendCommandsSetB(const ExtendEntry& entry);
+
+namespace gamedata {
+
 /// After a common answer: brings back the defaults, then applies all its entries.
 void ReapplyExtendCommands();
 
+}  // namespace gamedata
+
 int GetMaxChampionshipCourseId();
 
+namespace gamedata {
+
 inline constexpr std::uint32_t kEventTextSlotCount = 4;
+
+}  // namespace gamedata
+
 /// False for a slot that does not exist. A text that is too long is cut.
 bool SetEventTextSlot(std::uint32_t slot, std::string_view text);
+
+namespace gamedata {
+
 /// Empty for a slot that does not exist.
 std::string_view GetEventTextSlot(std::uint32_t slot);
+
+}  // namespace gamedata

@@ -34,22 +34,23 @@ struct RatedChart {
 
 }  // namespace
 
-std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade, ClearType clear) {
+std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, gamedata::ScoreGrade grade,
+                                gamedata::ClearType clear) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || IsSpecialTrackMusic(musicId))
+    if (!music || gamedata::IsSpecialTrackMusic(musicId))
         return 0;
-    const int level = GetChartLevel(*music, chart);
-    const std::uint32_t levelTerm = IsChartLevel(level) ? 2 * (level + 1) : 0;
+    const int level = gamedata::GetChartLevel(*music, chart);
+    const std::uint32_t levelTerm = gamedata::IsChartLevel(level) ? 2 * (level + 1) : 0;
     // Stored and shared ratings depend on each of these truncations.
     return levelTerm * score / 100 * FactorOf(kGradeFactors, grade) / 100 * FactorOf(kClearFactors, clear) / 1'000'000;
 }
 
 void UpdateBestKelvance() {
     std::vector<RatedChart> best(Param::BestRating.count);
-    for (int musicId = 0; musicId < kMusicIdCount; ++musicId) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int musicId = 0; musicId < gamedata::kMusicIdCount; ++musicId) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             const auto rating =
-                static_cast<int>(GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart)->rating);
+                static_cast<int>(gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart)->rating);
             if (rating <= best.back().rating || !FindMusic(musicId))
                 continue;
             best.pop_back();
@@ -58,11 +59,11 @@ void UpdateBestKelvance() {
         }
     }
 
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.kelvanceTotal = 0;
     for (int place = 0; const RatedChart& entry : best) {
-        SetPlayerParam(Param::BestRatingChart[place], entry.key);
-        SetPlayerParam(Param::BestRating[place++], entry.rating);
+        gamedata::SetPlayerParam(Param::BestRatingChart[place], entry.key);
+        gamedata::SetPlayerParam(Param::BestRating[place++], entry.rating);
         player.kelvanceTotal += entry.rating;
     }
     player.kelvanceLowest = best.back().rating;
@@ -71,8 +72,8 @@ void UpdateBestKelvance() {
 }
 
 bool IsChartInBestKelvance(int musicId, int chart) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
-    return record && record->rating != 0 && record->rating >= GetPlayerInfo().kelvanceLowest;
+    const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    return record && record->rating != 0 && record->rating >= gamedata::GetPlayerInfo().kelvanceLowest;
 }
 
 std::uint32_t GetKelvanceLevel(std::uint32_t total) {

@@ -6,7 +6,8 @@
 
 // Kelvance, the player's rating: the sum of the 50 best chart ratings. Main thread only.
 
-std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, ScoreGrade grade, ClearType clear);
+std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, gamedata::ScoreGrade grade,
+                                gamedata::ClearType clear);
 
 /// Rebuilds the best 50, and the profile's total, level and class, from the chart records.
 void UpdateBestKelvance();

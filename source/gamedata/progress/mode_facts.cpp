@@ -4,6 +4,8 @@
 #include "gamedata/battle/arena_player_data.h"
 #include "gamedata/battle/battle_progress_data.h"
 
+namespace gamedata {
+
 BattleFacts GetBattleFacts() {
     const auto battle = GetBattleProgressData();
     const auto arena = battle->GetArenaProgress();
@@ -24,3 +26,5 @@ std::vector<AdventureMapFacts> GetAdventureMapFacts() {
         facts.push_back({id, map.groupId, GetGoalMasu(id), map.isLoop, CountClearedMissions(id)});
     return facts;
 }
+
+}  // namespace gamedata

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace gamedata {
+
 // What bonuses, achievements and the player's record need to know of the battle and event modes.
 
 struct BattleFacts {
@@ -22,3 +24,5 @@ struct AdventureMapFacts {
 
 BattleFacts GetBattleFacts();
 std::vector<AdventureMapFacts> GetAdventureMapFacts();
+
+}  // namespace gamedata

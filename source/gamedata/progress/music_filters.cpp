@@ -29,26 +29,29 @@ constexpr std::uint32_t kAlmostPerfectWithChain = 9'985'000;
 constexpr std::uint32_t kAlmostPerfectWithoutChain = 9'995'000;
 
 constexpr int kDefaultFavouriteLimit = 100;
-constexpr ParamRun kFavourites{ParamRecord::FavouriteMusics};
+constexpr gamedata::ParamRun kFavourites{ParamRecord::FavouriteMusics};
 
 constexpr int kBattleDatabaseVersion = 20;
 constexpr int kPartDatabaseVersion = 12;
 
-const ITrackSourceCatalogue* g_trackSources = nullptr;
+const gamedata::ITrackSourceCatalogue* g_trackSources = nullptr;
 
 const ChartRecord* FindAvailableRecord(int musicId, int chart) {
-    return IsChartAvailable(musicId, chart) ? GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart) : nullptr;
+    return IsChartAvailable(musicId, chart) ? gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart)
+                                            : nullptr;
 }
 
 const ChartRecord* FindPlayedRecord(int musicId, int chart) {
     const ChartRecord* record = FindAvailableRecord(musicId, chart);
-    return record && GetRecordBestClear(*record, RecordKind::BestOfTwo) != ClearType::None ? record : nullptr;
+    return record && GetRecordBestClear(*record, gamedata::RecordKind::BestOfTwo) != gamedata::ClearType::None
+               ? record
+               : nullptr;
 }
 
 bool IsScoreTarget(int musicId, int chart, std::uint32_t other) {
     const ChartRecord* record = FindPlayedRecord(musicId, chart);
-    const std::uint32_t own = record ? GetRecordBestScore(*record, RecordKind::BestOfTwo) : 0;
-    return record && other != 0 && own < kPerfectScore && own <= other;
+    const std::uint32_t own = record ? GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo) : 0;
+    return record && other != 0 && own < gamedata::kPerfectScore && own <= other;
 }
 
 bool IsExScoreTarget(int musicId, int chart, std::uint32_t other) {
@@ -59,16 +62,16 @@ bool IsExScoreTarget(int musicId, int chart, std::uint32_t other) {
 
 std::uint32_t RivalResult(int musicId, int chart, int rival, std::uint32_t RivalScoreEntry::*field) {
     std::uint32_t best = 0;
-    for (int index = 0; const RivalData& data : GameData<CRivalGameData>().GetRivals()) {
-        if (index++ == rival || rival == kBestRival)
+    for (int index = 0; const RivalData& data : gamedata::GameData<CRivalGameData>().GetRivals()) {
+        if (index++ == rival || rival == gamedata::kBestRival)
             best = std::max(best, data.GetRecord(musicId, chart).*field);
     }
     return best;
 }
 
 std::uint32_t SkillAverage(int musicId, int chart, auto averages) {
-    const HiscoreEntry* entry = GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
-    const int level = GetPlayerSkillLevel(GetPlayerInfo());
+    const HiscoreEntry* entry = gamedata::GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart);
+    const int level = GetPlayerSkillLevel(gamedata::GetPlayerInfo());
     return entry && level >= 0 && level < HiscoreEntry::kLevelGroupCount ? (entry->*averages)[level] : 0;
 }
 
@@ -89,9 +92,12 @@ bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId) {
     if (!record)
         return false;
     switch (folderId) {
-        case FolderId::kCloudScore: return record->score3 > GetRecordBestScore(*record, RecordKind::BestOfTwo);
-        case FolderId::kCloudGrade: return record->grade3 > GetRecordBestValue(*record, RecordKind::BestOfTwo);
-        case FolderId::kCloudClear: return record->clear3 > GetRecordBestClear(*record, RecordKind::BestOfTwo);
+        case FolderId::kCloudScore:
+            return record->score3 > GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo);
+        case FolderId::kCloudGrade:
+            return record->grade3 > GetRecordBestValue(*record, gamedata::RecordKind::BestOfTwo);
+        case FolderId::kCloudClear:
+            return record->clear3 > GetRecordBestClear(*record, gamedata::RecordKind::BestOfTwo);
         case FolderId::kCloudExScore: return record->exScore3 > record->exScore1;
         default: return false;
     }
@@ -113,49 +119,51 @@ bool IsSkillAverageExScoreAtLeastMine(int musicId, int chart) {
     return IsExScoreTarget(musicId, chart, SkillAverage(musicId, chart, &HiscoreEntry::averageExScoreByLevel));
 }
 
-std::uint32_t GetGradeMinimumScore(ScoreGrade grade) {
+std::uint32_t GetGradeMinimumScore(gamedata::ScoreGrade grade) {
     const auto index = static_cast<std::size_t>(grade);
     return index < std::size(kGradeMinimumScores) ? kGradeMinimumScores[index] : 0;
 }
 
-bool IsAlmostGrade(ScoreGrade grade, std::uint32_t score) {
+bool IsAlmostGrade(gamedata::ScoreGrade grade, std::uint32_t score) {
     return score < GetGradeMinimumScore(grade) && GetGradeMinimumScore(grade) - score < kAlmostGap;
 }
 
 bool IsAlmostHighGrade(std::uint32_t score) {
-    return IsAlmostGrade(ScoreGrade::S, score) || IsAlmostGrade(ScoreGrade::AAAPlus, score) ||
-           IsAlmostGrade(ScoreGrade::AAA, score);
+    return IsAlmostGrade(gamedata::ScoreGrade::S, score) || IsAlmostGrade(gamedata::ScoreGrade::AAAPlus, score) ||
+           IsAlmostGrade(gamedata::ScoreGrade::AAA, score);
 }
 
 bool IsAlmostPerfect(int musicId, int chart) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     if (!record)
         return false;
-    const ClearType clear = GetRecordBestClear(*record, GetBestRecordKind());
-    return clear < ClearType::Perfect &&
+    const gamedata::ClearType clear = GetRecordBestClear(*record, GetBestRecordKind());
+    return clear < gamedata::ClearType::Perfect &&
            GetRecordBestScore(*record, GetBestRecordKind()) >=
-               (clear == ClearType::UltimateChain ? kAlmostPerfectWithChain : kAlmostPerfectWithoutChain);
+               (clear == gamedata::ClearType::UltimateChain ? kAlmostPerfectWithChain : kAlmostPerfectWithoutChain);
 }
 
 bool IsFavoriteMusic(int musicId) {
-    return IsMusicAvailable(FindMusic(musicId)) && PlayerParamListContains(kFavourites.record, musicId);
+    return IsMusicAvailable(FindMusic(musicId)) && gamedata::PlayerParamListContains(kFavourites.record, musicId);
 }
 
 bool ToggleFavoriteMusic(int musicId) {
-    if (!IsMusicAvailable(FindMusic(musicId)) || IsLevelCapExempt(musicId) || musicId == kGeneratedMusicId)
+    if (!IsMusicAvailable(FindMusic(musicId)) || gamedata::IsLevelCapExempt(musicId) ||
+        musicId == gamedata::kGeneratedMusicId)
         return false;
     if (IsFavoriteMusic(musicId)) {
         for (int slot = 0; slot < kFavourites.count; ++slot) {
-            if (GetPlayerParam(kFavourites[slot]) == musicId)
-                SetPlayerParam(kFavourites[slot], 0);
+            if (gamedata::GetPlayerParam(kFavourites[slot]) == musicId)
+                gamedata::SetPlayerParam(kFavourites[slot], 0);
         }
         return true;
     }
     const int limit =
         std::min(GetEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
     for (int slot = 0; slot < limit; ++slot) {
-        if (const int held = GetPlayerParam(kFavourites[slot]); held == 0 || !IsMusicAvailable(FindMusic(held))) {
-            SetPlayerParam(kFavourites[slot], musicId);
+        if (const int held = gamedata::GetPlayerParam(kFavourites[slot]);
+            held == 0 || !IsMusicAvailable(FindMusic(held))) {
+            gamedata::SetPlayerParam(kFavourites[slot], musicId);
             return true;
         }
     }
@@ -163,7 +171,8 @@ bool ToggleFavoriteMusic(int musicId) {
 }
 
 bool IsWeeklyMusic(int musicId) {
-    return std::ranges::count(GameData<CCommonGameData>().weeklyMusics, musicId, &WeeklyMusic::music_id) > 0;
+    return std::ranges::count(gamedata::GameData<CCommonGameData>().weeklyMusics, musicId,
+                              &gamedata::WeeklyMusic::music_id) > 0;
 }
 
 bool IsNewArrivalMusic(int musicId) {
@@ -172,38 +181,50 @@ bool IsNewArrivalMusic(int musicId) {
 }
 
 bool IsBlasterEntryUnlockable(int blasterId) {
-    return std::ranges::any_of(GameData<CBlasterInfoGameData>().GetEntries(), [&](const BlasterEntry& entry) {
-        return std::cmp_equal(entry.id, blasterId) && entry.musicId != 0 && IsBlasterEntryChargeable(entry) &&
+    return std::ranges::any_of(gamedata::GameData<CBlasterInfoGameData>().GetEntries(), [&](const BlasterEntry& entry) {
+        return std::cmp_equal(entry.id, blasterId) && entry.musicId != 0 && gamedata::IsBlasterEntryChargeable(entry) &&
                !IsBlasterChartUnlocked(entry);
     });
 }
 
 bool HasChartLevel(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    return music && IsChartLevel(GetChartLevel(*music, chart));
+    return music && gamedata::IsChartLevel(gamedata::GetChartLevel(*music, chart));
 }
+
+namespace gamedata {
 
 std::vector<int>& GetMatchingTargetMusics() {
     static std::vector<int> musicIds;
     return musicIds;
 }
 
+}  // namespace gamedata
+
 bool IsMatchingTargetMusic(int musicId) {
-    return !IsTimedOrBattleMode(CurrentGameMode()) && Holds(GetMatchingTargetMusics(), musicId);
+    return !gamedata::IsTimedOrBattleMode(CurrentGameMode()) && Holds(gamedata::GetMatchingTargetMusics(), musicId);
 }
+
+namespace gamedata {
 
 std::vector<int>& GetExtraStageMusics() {
     static std::vector<int> musicIds;
     return musicIds;
 }
 
+}  // namespace gamedata
+
 bool IsExtraStageListMusic(int musicId) {
-    return Holds(GetExtraStageMusics(), musicId);
+    return Holds(gamedata::GetExtraStageMusics(), musicId);
 }
+
+namespace gamedata {
 
 void SetTrackSourceCatalogue(const ITrackSourceCatalogue* catalogue) {
     g_trackSources = catalogue;
 }
+
+}  // namespace gamedata
 
 bool IsAutomationUsableChart(int musicId, int chart) {
     return g_trackSources && g_trackSources->IsUsableMusic(musicId, kBattleDatabaseVersion) &&
@@ -211,15 +232,15 @@ bool IsAutomationUsableChart(int musicId, int chart) {
 }
 
 bool IsAutomationPartMusic(int musicId) {
-    using PartKind = ITrackSourceCatalogue::PartKind;
+    using PartKind = gamedata::ITrackSourceCatalogue::PartKind;
     if (!g_trackSources || !IsMusicAvailable(FindMusic(musicId)) ||
         !g_trackSources->IsUsableMusic(musicId, kPartDatabaseVersion))
         return false;
     const PartKind kind = g_trackSources->GetPartKind(musicId);
-    return kind == PartKind::Free ||
-           (kind == PartKind::ByItem && GetPlayerItems().GetItemParam(ItemType::MixDisc, musicId) >= 1);
+    return kind == PartKind::Free || (kind == PartKind::ByItem && gamedata::GetPlayerItems().GetItemParam(
+                                                                      gamedata::ItemType::MixDisc, musicId) >= 1);
 }
 
-RecordKind GetBestRecordKind() {
-    return IsCrossLinkOptionOn() ? RecordKind::BestOfAll : RecordKind::BestOfTwo;
+gamedata::RecordKind GetBestRecordKind() {
+    return IsCrossLinkOptionOn() ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::BestOfTwo;
 }

@@ -10,8 +10,12 @@
 bool IsLinkedRecordBetter(int musicId, int chart);
 bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId);
 
+namespace gamedata {
+
 /// As a rival: whichever is best on the chart.
 inline constexpr int kBestRival = -1;
+
+}  // namespace gamedata
 
 /// The player has played the chart, is not at its maximum, and is not ahead.
 bool IsRivalScoreAtLeastMine(int musicId, int chart, int rival);
@@ -19,8 +23,8 @@ bool IsRivalExScoreAtLeastMine(int musicId, int chart, int rival);
 bool IsSkillAverageScoreAtLeastMine(int musicId, int chart);
 bool IsSkillAverageExScoreAtLeastMine(int musicId, int chart);
 
-std::uint32_t GetGradeMinimumScore(ScoreGrade grade);
-bool IsAlmostGrade(ScoreGrade grade, std::uint32_t score);
+std::uint32_t GetGradeMinimumScore(gamedata::ScoreGrade grade);
+bool IsAlmostGrade(gamedata::ScoreGrade grade, std::uint32_t score);
 bool IsAlmostHighGrade(std::uint32_t score);
 bool IsAlmostPerfect(int musicId, int chart);
 
@@ -33,13 +37,25 @@ bool IsNewArrivalMusic(int musicId);
 bool IsBlasterEntryUnlockable(int blasterId);
 bool HasChartLevel(int musicId, int chart);
 
+namespace gamedata {
+
 /// The musics that others wait to be matched on, which music select keeps up to date.
 std::vector<int>& GetMatchingTargetMusics();
+
+}  // namespace gamedata
+
 bool IsMatchingTargetMusic(int musicId);
+
+namespace gamedata {
 
 /// The musics set aside for an extra stage; empty unless an event fills it.
 std::vector<int>& GetExtraStageMusics();
+
+}  // namespace gamedata
+
 bool IsExtraStageListMusic(int musicId);
+
+namespace gamedata {
 
 /// What the filters ask of the track generator. Without one, no music is usable.
 class ITrackSourceCatalogue {
@@ -52,8 +68,11 @@ public:
 };
 
 void SetTrackSourceCatalogue(const ITrackSourceCatalogue* catalogue);
+
+}  // namespace gamedata
+
 bool IsAutomationUsableChart(int musicId, int chart);
 bool IsAutomationPartMusic(int musicId);
 
 /// Which sets of a record are shown.
-RecordKind GetBestRecordKind();
+gamedata::RecordKind GetBestRecordKind();

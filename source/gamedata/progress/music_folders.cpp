@@ -22,7 +22,7 @@
 
 namespace {
 
-using Kind = MusicFolderKind;
+using Kind = gamedata::MusicFolderKind;
 
 /// Each kind runs up to the next row's id.
 constexpr struct {
@@ -81,7 +81,7 @@ constexpr int kFirstMixIdFolder = 140;
 constexpr int kReceivedTracksFolder = 143;
 
 bool HasRivalFor(int placeInRun) {
-    return GameData<CRivalGameData>().GetRivalCount() >= std::max(placeInRun, 1);
+    return gamedata::GameData<CRivalGameData>().GetRivalCount() >= std::max(placeInRun, 1);
 }
 
 bool IsOpenToCardPlayers(int id, Kind kind) {
@@ -98,7 +98,7 @@ bool IsOpenToCardPlayers(int id, Kind kind) {
                                                                  : id - FolderId::kEventPhases);
         case Kind::ZudaRozud:
             if (id == FolderId::kZudaRozudLast)
-                return IsZudaRozudCourseListed(kZudaRozudCourseCount - 1);
+                return IsZudaRozudCourseListed(gamedata::kZudaRozudCourseCount - 1);
             return IsZudaRozudCourseListed(id == FolderId::kZudaRozud ? GetLastOpenZudaRozudCourse()
                                                                       : GetZudaRozudFolderIndex(id));
         default: return true;
@@ -107,7 +107,7 @@ bool IsOpenToCardPlayers(int id, Kind kind) {
 
 }  // namespace
 
-MusicFolderKind GetMusicFolderKind(int folderId) {
+gamedata::MusicFolderKind GetMusicFolderKind(int folderId) {
     Kind kind = Kind::None;
     for (const auto& row : kKinds)
         kind = row.firstId <= folderId ? row.kind : kind;
@@ -120,14 +120,14 @@ bool IsMusicFolderOpen(int id) {
         case Kind::CloudLink: return IsCloudLinkUsable() && (id != FolderId::kCloudExScore || IsExScoreRuleActive());
         case Kind::Rival: return HasRivalFor(id - FolderId::kRivals);
         case Kind::RivalEx: return IsExScoreRuleActive() && HasRivalFor(id - FolderId::kRivalsEx);
-        case Kind::ExtraTrack: return GetStageType(GetRecordedStageCount()) == StageType::Extra;
-        case Kind::MixSlot: return CurrentGameMode() == GameMode::MegamixBattle;
+        case Kind::ExtraTrack: return GetStageType(gamedata::GetRecordedStageCount()) == gamedata::StageType::Extra;
+        case Kind::MixSlot: return CurrentGameMode() == gamedata::GameMode::MegamixBattle;
         case Kind::Beginner: return IsEventEnabled(EventSwitchId::BEGINNER_MUSIC_FOLDER);
-        case Kind::Weekly: return !GameData<CCommonGameData>().weeklyMusics.empty();
+        case Kind::Weekly: return !gamedata::GameData<CCommonGameData>().weeklyMusics.empty();
         case Kind::GeneratedTrack:
             return id < kFirstMixIdFolder ||
                    (IsEventEnabled(EventSwitchId::MIXID_INPUT_ENABLE) &&
-                    (id != kReceivedTracksFolder || GameData<CAutomationTrackGameData>().HasAnyTrack()));
+                    (id != kReceivedTracksFolder || gamedata::GameData<CAutomationTrackGameData>().HasAnyTrack()));
         case Kind::ClearMark:
         case Kind::Grade:
         case Kind::EffectRadar:
@@ -139,31 +139,32 @@ bool IsMusicFolderOpen(int id) {
         case Kind::PlayerRadar:
         case Kind::SkillLevel:
         case Kind::SkillAverage:
-        case Kind::SkillAverageEx: return GetPlayerInfo().hasCard && IsOpenToCardPlayers(id, kind);
+        case Kind::SkillAverageEx: return gamedata::GetPlayerInfo().hasCard && IsOpenToCardPlayers(id, kind);
         default: return true;
     }
 }
 
 int GetZudaRozudFolderIndex(int folderId) {
-    const bool isCourse = folderId > FolderId::kZudaRozud && folderId <= FolderId::kZudaRozud + kZudaRozudCourseCount;
-    return isCourse ? folderId - FolderId::kZudaRozud - 1 : kNoZudaRozudCourse;
+    const bool isCourse =
+        folderId > FolderId::kZudaRozud && folderId <= FolderId::kZudaRozud + gamedata::kZudaRozudCourseCount;
+    return isCourse ? folderId - FolderId::kZudaRozud - 1 : gamedata::kNoZudaRozudCourse;
 }
 
 bool IsEventMusic(int musicId) {
-    return !std::ranges::all_of(GetSpecialMusicBonusEntries(musicId), &EventBonus::hidden) &&
+    return !std::ranges::all_of(gamedata::GetSpecialMusicBonusEntries(musicId), &gamedata::EventBonus::hidden) &&
            IsMusicAvailable(FindMusic(musicId));
 }
 
 bool IsEventMusicFolderOpen() {
-    return std::ranges::any_of(GameData<CMusicInfoGameData>().GetMusics(), IsEventMusic, &MusicInfoEntry::id);
+    return std::ranges::any_of(gamedata::GameData<CMusicInfoGameData>().GetMusics(), IsEventMusic, &MusicInfoEntry::id);
 }
 
 std::string GetEventMusicFolderText() {
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeEvent)) {
-        if (entry.param_num_1 == kSpecialMusicEvent && !entry.param_str_5.empty() && IsEventMusicFolderOpen())
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent)) {
+        if (entry.param_num_1 == gamedata::kSpecialMusicEvent && !entry.param_str_5.empty() && IsEventMusicFolderOpen())
             return entry.param_str_5;
     }
-    return GetLocalizedText(TextId::EventFolder);
+    return GetLocalizedText(gamedata::TextId::EventFolder);
 }
 
 bool IsEventPhaseOpen(int phase) {
@@ -183,11 +184,12 @@ bool IsPhaseFullyUnlocked(int phase) {
     if (phase < 1 || phase > kLastPhase)
         return phase == 0;
     int songs = 0;
-    for (const UnlockFolderEntry& entry : GetUnlockFolderTable()) {
+    for (const UnlockFolderEntry& entry : gamedata::GetUnlockFolderTable()) {
         if (entry.folderId != FolderId::kEventPhases + phase)
             continue;
-        if (GetChartUnlockState(entry.musicId, IsChartSlot(entry.chart) ? entry.chart : kChartExhaust) !=
-            UnlockState::Unlocked)
+        if (GetChartUnlockState(entry.musicId,
+                                gamedata::IsChartSlot(entry.chart) ? entry.chart : gamedata::kChartExhaust) !=
+            gamedata::UnlockState::Unlocked)
             return false;
         ++songs;
     }

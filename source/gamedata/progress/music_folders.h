@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace gamedata {
+
 // What follows from the id of a folder of music select. Main thread only.
 
 enum class MusicFolderKind {
@@ -39,6 +41,8 @@ enum class MusicFolderKind {
     Almost,
     Weekly,
 };
+
+}  // namespace gamedata
 
 /// Single folders, and the first of each run.
 namespace FolderId {
@@ -82,7 +86,7 @@ inline constexpr int kSkillAverageEx = 204;
 inline constexpr int kWeekly = 205;
 }  // namespace FolderId
 
-MusicFolderKind GetMusicFolderKind(int folderId);
+gamedata::MusicFolderKind GetMusicFolderKind(int folderId);
 bool IsMusicFolderOpen(int folderId);
 /// The course of a Zuda Rozud folder; -1 for any other.
 int GetZudaRozudFolderIndex(int folderId);

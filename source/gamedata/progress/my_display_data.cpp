@@ -24,53 +24,56 @@ constexpr std::uint8_t kOwnMatchState = 255;
 constexpr int kLastCostume = 4;
 
 std::string LocationText() {
-    const std::string region = GetServiceLink() ? GetServiceLink()->ReadStatusText("location/regionjname") : "";
-    return region + ' ' + GameData<CCabinetSettingGameData>().network.shopName;
+    const std::string region =
+        gamedata::GetServiceLink() ? gamedata::GetServiceLink()->ReadStatusText("location/regionjname") : "";
+    return region + ' ' + gamedata::GameData<CCabinetSettingGameData>().network.shopName;
 }
 
-void FillSkill(PlayerDisplayData& data, const PlayerInfo& player) {
+void FillSkill(gamedata::PlayerDisplayData& data, const PlayerInfo& player) {
     data.skillLevel = static_cast<std::uint8_t>(GetPlayerSkillLevel(player));
     data.skillType = player.skillType & 1;
     data.skillNameId = static_cast<std::uint8_t>(player.skillNameId);
     if (data.skillLevel != 0)
-        data.skillMedal =
-            static_cast<std::uint8_t>(GetSkillAnalyzerSeasonValue(player.skillType, SkillRecordKind::Current));
+        data.skillMedal = static_cast<std::uint8_t>(
+            GetSkillAnalyzerSeasonValue(player.skillType, gamedata::SkillRecordKind::Current));
 }
 
-void FillCrew(PlayerDisplayData& data) {
+void FillCrew(gamedata::PlayerDisplayData& data) {
     const int crewId = GetSelectedCrewId();
     data.crewId = static_cast<std::uint8_t>(crewId);
-    data.crewExp = static_cast<std::uint8_t>(GetPlayerItems().GetItemParam(ItemType::CrewExp, crewId));
-    if (const CrewData* crew = GetCrewData(crewId, kChosenCostume);
+    data.crewExp =
+        static_cast<std::uint8_t>(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::CrewExp, crewId));
+    if (const CrewData* crew = GetCrewData(crewId, gamedata::kChosenCostume);
         crew && crew->costume >= 0 && crew->costume <= kLastCostume)
         data.crewCostume = static_cast<std::uint8_t>(crew->costume);
     for (int place = 0; std::uint8_t & support : data.supportCrews)
-        support = static_cast<std::uint8_t>(GetPlayerParam(Param::SupportCrew[place++]));
+        support = static_cast<std::uint8_t>(gamedata::GetPlayerParam(Param::SupportCrew[place++]));
 }
 
 }  // namespace
 
-PlayerDisplayData GetMyPlayerDisplayData() {
-    const PlayerInfo& player = GetPlayerInfo();
-    const BattleFacts battle = GetBattleFacts();
-    PlayerDisplayData data{.present = true,
-                           .name = GetPlayerNameText(),
-                           .location = LocationText(),
-                           .code = GetPlayerCodeText(),
-                           .hiscoreRank = static_cast<std::uint8_t>(GetCabinetHiscoreRank(GetPlayerCodeText())),
-                           .appealCardId = static_cast<std::uint16_t>(NormalizeAppealCardId(player.appealId)),
-                           .creatorItemMask = GetCreatorItemMask(),
-                           .winStreak = static_cast<std::uint16_t>(GetPlayerParam(Param::WinStreak)),
-                           .proTeamId = static_cast<std::uint8_t>(player.proTeamId),
-                           .supportTeamId = static_cast<std::uint8_t>(player.supportTeamId),
-                           .kelvance = player.kelvanceTotal,
-                           .gameMode = CurrentGameMode(),
-                           .startType = CurrentStartType(),
-                           .arenaRank = static_cast<std::uint8_t>(battle.arenaRank),
-                           .arenaRankPoint = static_cast<std::uint32_t>(player.rankPoint),
-                           .arenaPointInRank = static_cast<std::uint32_t>(battle.arenaPointInRank),
-                           .ultimateRate = static_cast<std::uint32_t>(player.ultimateRate),
-                           .matchState = kOwnMatchState};
+gamedata::PlayerDisplayData GetMyPlayerDisplayData() {
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const gamedata::BattleFacts battle = gamedata::GetBattleFacts();
+    gamedata::PlayerDisplayData data{
+        .present = true,
+        .name = GetPlayerNameText(),
+        .location = LocationText(),
+        .code = GetPlayerCodeText(),
+        .hiscoreRank = static_cast<std::uint8_t>(GetCabinetHiscoreRank(GetPlayerCodeText())),
+        .appealCardId = static_cast<std::uint16_t>(gamedata::NormalizeAppealCardId(player.appealId)),
+        .creatorItemMask = GetCreatorItemMask(),
+        .winStreak = static_cast<std::uint16_t>(gamedata::GetPlayerParam(Param::WinStreak)),
+        .proTeamId = static_cast<std::uint8_t>(player.proTeamId),
+        .supportTeamId = static_cast<std::uint8_t>(player.supportTeamId),
+        .kelvance = player.kelvanceTotal,
+        .gameMode = CurrentGameMode(),
+        .startType = CurrentStartType(),
+        .arenaRank = static_cast<std::uint8_t>(battle.arenaRank),
+        .arenaRankPoint = static_cast<std::uint32_t>(player.rankPoint),
+        .arenaPointInRank = static_cast<std::uint32_t>(battle.arenaPointInRank),
+        .ultimateRate = static_cast<std::uint32_t>(player.ultimateRate),
+        .matchState = kOwnMatchState};
     FillSkill(data, player);
     FillCrew(data);
     std::ranges::copy(GetPlayerTitleParts(), data.titleParts.begin());
@@ -78,5 +81,5 @@ PlayerDisplayData GetMyPlayerDisplayData() {
         data.radar[static_cast<std::size_t>(axis)] = static_cast<std::uint16_t>(value);
 
     // Cut to its fields, the record is the same here as at every peer.
-    return platform::FromWire<PlayerDisplayData>(platform::ToWire(data));
+    return platform::FromWire<gamedata::PlayerDisplayData>(platform::ToWire(data));
 }

@@ -26,7 +26,7 @@ constexpr std::uint32_t kExDivisor = 4000;
 std::uint32_t ExShare(int level, int maximum, std::uint32_t exScore) {
     if (maximum <= 0 || exScore > static_cast<std::uint32_t>(maximum))
         return 0;
-    const std::int64_t costPerPoint = std::int64_t{2} << std::max(kMaxChartLevel + 1 - level, 1) / 2;
+    const std::int64_t costPerPoint = std::int64_t{2} << std::max(gamedata::kMaxChartLevel + 1 - level, 1) / 2;
     return static_cast<std::uint32_t>(std::max<std::int64_t>(kFullExShare - costPerPoint * (maximum - exScore), 0));
 }
 
@@ -36,16 +36,17 @@ std::uint32_t Normalised(std::uint32_t sum) {
 
 }  // namespace
 
-RadarMap CalcChartRadar(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) {
+gamedata::RadarMap CalcChartRadar(int musicId, int chart, std::uint32_t score, std::uint32_t exScore) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || !IsChartSlot(chart) || IsLevelCapExempt(musicId) || musicId == kGeneratedMusicId)
+    if (!music || !gamedata::IsChartSlot(chart) || gamedata::IsLevelCapExempt(musicId) ||
+        musicId == gamedata::kGeneratedMusicId)
         return {};
-    const int level = IsChartLevel(music->level[chart]) ? music->level[chart] : kNoLevel;
+    const int level = gamedata::IsChartLevel(music->level[chart]) ? music->level[chart] : gamedata::kNoLevel;
     const std::uint32_t percent = std::min(2 * (level + 31), 100);
     const std::uint32_t exShare = ExShare(level, music->max_exscore[chart], exScore);
 
-    RadarMap values = music->radar[chart];
-    for (int axis = 0; axis < kRadarAxisCount; ++axis) {
+    gamedata::RadarMap values = music->radar[chart];
+    for (int axis = 0; axis < gamedata::kRadarAxisCount; ++axis) {
         std::uint32_t& value = values[static_cast<RadarAxis>(axis)];
         const std::uint64_t earned = std::uint64_t{value} * score * 3 / kScoreDivisor + value * exShare / kExDivisor;
         value = static_cast<std::uint32_t>(std::min<std::uint64_t>(value, earned)) * percent;
@@ -54,21 +55,21 @@ RadarMap CalcChartRadar(int musicId, int chart, std::uint32_t score, std::uint32
 }
 
 void UpdatePlayerRadar() {
-    std::array<std::vector<std::uint32_t>, kRadarAxisCount> bests;
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        if (!IsTableMusicId(music->id))
+    std::array<std::vector<std::uint32_t>, gamedata::kRadarAxisCount> bests;
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        if (!gamedata::IsTableMusicId(music->id))
             continue;
         for (auto& values : bests)
             values.push_back(0);
-        for (int chart = 0; chart < kChartCount; ++chart) {
-            const ChartRecord& record = *GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);
-            for (int axis = 0; axis < kRadarAxisCount; ++axis)
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+            const ChartRecord& record = *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart);
+            for (int axis = 0; axis < gamedata::kRadarAxisCount; ++axis)
                 bests[axis].back() = std::max(bests[axis].back(), record.radarPoints[axis]);
         }
     }
 
-    PlayerInfo& player = GetPlayerInfo();
-    for (int axis = 0; axis < kRadarAxisCount; ++axis) {
+    PlayerInfo& player = gamedata::GetPlayerInfo();
+    for (int axis = 0; axis < gamedata::kRadarAxisCount; ++axis) {
         std::vector<std::uint32_t>& values = bests[axis];
         const std::size_t counted = std::min(values.size(), kCountedMusics);
         std::ranges::partial_sort(values, values.begin() + counted, std::greater());
@@ -79,18 +80,18 @@ void UpdatePlayerRadar() {
     }
 }
 
-RadarMap GetPlayerRadar() {
-    RadarMap radar;
-    for (int axis = 0; axis < kRadarAxisCount; ++axis)
-        radar[static_cast<RadarAxis>(axis)] = Normalised(GetPlayerInfo().radarSums[axis]);
+gamedata::RadarMap GetPlayerRadar() {
+    gamedata::RadarMap radar;
+    for (int axis = 0; axis < gamedata::kRadarAxisCount; ++axis)
+        radar[static_cast<RadarAxis>(axis)] = Normalised(gamedata::GetPlayerInfo().radarSums[axis]);
     return radar;
 }
 
 bool IsChartInPlayerRadarTop(RadarAxis axis, int musicId, int chart) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     const auto index = static_cast<std::size_t>(axis);
     return record && FindMusic(musicId) && record->radarPoints.at(index) != 0 &&
-           record->radarPoints[index] >= GetPlayerInfo().radarThresholds[index];
+           record->radarPoints[index] >= gamedata::GetPlayerInfo().radarThresholds[index];
 }
 
 }  // namespace PlayerRadarUtility

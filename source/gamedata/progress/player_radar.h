@@ -6,13 +6,13 @@
 namespace PlayerRadarUtility {
 
 /// Empty for a music that does not count.
-RadarMap CalcChartRadar(int musicId, int chart, std::uint32_t score, std::uint32_t exScore);
+gamedata::RadarMap CalcChartRadar(int musicId, int chart, std::uint32_t score, std::uint32_t exScore);
 
 /// Rebuilds the profile's sums and thresholds from the chart records.
 void UpdatePlayerRadar();
 
 /// 20000 is full.
-RadarMap GetPlayerRadar();
+gamedata::RadarMap GetPlayerRadar();
 bool IsChartInPlayerRadarTop(RadarAxis axis, int musicId, int chart);
 
 }  // namespace PlayerRadarUtility

@@ -18,25 +18,25 @@ constexpr std::size_t kMostJackets = 4;
 }  // namespace
 
 bool IsAppealCardPrintRestricted(int cardId) {
-    const AppealCardInfo* card = GameData<CAppealCardInfoGameData>().FindCard(cardId);
+    const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
     return !card || (card->genre & kLicensedCardGenres) != 0;
 }
 
 bool IsJacketPrintRestricted(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || !IsChartSlot(chart) || IsJacketMasked(*music, chart))
+    if (!music || !gamedata::IsChartSlot(chart) || IsJacketMasked(*music, chart))
         return true;
-    if (music->jacket_print[chart] != kJacketPrintUnset)
+    if (music->jacket_print[chart] != gamedata::kJacketPrintUnset)
         return music->jacket_print[chart] != kJacketPrintAllowed;
     return (music->genre & kPrintableGenres) == 0 || (music->genre & kLicensedGenres) != 0;
 }
 
-PrintRestriction GetJacketPrintRestriction(std::span<const SourceChart> charts) {
-    const auto restricted =
-        std::ranges::count_if(charts, [](SourceChart c) { return IsJacketPrintRestricted(c.musicId, c.difficulty); });
+gamedata::PrintRestriction GetJacketPrintRestriction(std::span<const gamedata::SourceChart> charts) {
+    const auto restricted = std::ranges::count_if(
+        charts, [](gamedata::SourceChart c) { return IsJacketPrintRestricted(c.musicId, c.difficulty); });
     if (charts.size() > kMostJackets || restricted == std::ssize(charts))
-        return PrintRestriction::All;
-    return restricted == 0 ? PrintRestriction::None : PrintRestriction::Some;
+        return gamedata::PrintRestriction::All;
+    return restricted == 0 ? gamedata::PrintRestriction::None : gamedata::PrintRestriction::Some;
 }
 
 bool IsChartUnavailableForPrint(int musicId, int chart) {

@@ -7,11 +7,15 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/mix/automa_music_data.h"
 
+namespace gamedata {
+
 // Small questions about the player's records, and single changes to them. Main thread only.
 
 constexpr bool IsTimedOrBattleMode(GameMode mode) {
     return mode >= GameMode::PremiumTime && mode <= GameMode::SingleBattle;
 }
+
+}  // namespace gamedata
 
 /// Whether the notices about the campaign and the factory apply; never for a guest.
 bool IsJackpotCampaign7Unflagged();
@@ -38,6 +42,8 @@ bool IsAutomationTrackListed(MixKey key);
 std::vector<MixKey> ListPlayableAutomationTracks();
 std::vector<MixKey> ListPlayableAutomationTracks8();
 
+namespace gamedata {
+
 struct PrismBreakSummary {
     struct Slot {
         int musicId = -1;
@@ -56,6 +62,8 @@ struct PrismBreakSummary {
     std::optional<int> nextMusicId;
 };
 
+}  // namespace gamedata
+
 /// Nothing for an entry that is unset or names a music that is not available.
-std::optional<PrismBreakSummary> GetPrismBreakEntry(int index);
+std::optional<gamedata::PrismBreakSummary> GetPrismBreakEntry(int index);
 int CountPrismBreakEntries();

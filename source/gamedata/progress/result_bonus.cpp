@@ -66,7 +66,7 @@ std::string NameWithCount(ResultBonusId id, int count) {
 
 class Breakdown {
 public:
-    Breakdown(const StageRecord& stage, ClearType previousClear, ScoreGrade previousGrade)
+    Breakdown(const StageRecord& stage, gamedata::ClearType previousClear, gamedata::ScoreGrade previousGrade)
         : m_stage(stage), m_previousClear(previousClear), m_previousGrade(previousGrade) {
         for (const PartnerEntry& partner : stage.GetPartners()) {
             if (partner.memberId <= kLastMemberId)
@@ -75,19 +75,19 @@ public:
     }
 
     ResultBonusList Build() {
-        const GameMode mode = CurrentGameMode();
-        if (mode == GameMode::MegamixBattle) {
+        const gamedata::GameMode mode = CurrentGameMode();
+        if (mode == gamedata::GameMode::MegamixBattle) {
             Add(MegamixBattle, 400);
-            AddSpecialMusics(GetBattleFacts().megamixMusicIds);
-        } else if (mode == GameMode::SingleBattle || mode == GameMode::ArenaBattle) {
-            if (const BattleFacts battle = GetBattleFacts(); !battle.hasStageLeft)
+            AddSpecialMusics(gamedata::GetBattleFacts().megamixMusicIds);
+        } else if (mode == gamedata::GameMode::SingleBattle || mode == gamedata::GameMode::ArenaBattle) {
+            if (const gamedata::BattleFacts battle = gamedata::GetBattleFacts(); !battle.hasStageLeft)
                 AddBattleEnd(mode, battle.lastStagePlayerCount);
             AddSpecialMusics({m_stage.musicId});
             AddShining();
         } else if (m_stage.generatedTrack) {
-            if (mode == GameMode::ZudorizidiRuzurazo)
+            if (mode == gamedata::GameMode::ZudorizidiRuzurazo)
                 Add(ParadiseStart, 400);
-        } else if (GetOperationMode() != OperationMode::Tournament) {
+        } else if (gamedata::GetOperationMode() != gamedata::OperationMode::Tournament) {
             AddPlainStage();
         }
         return std::move(m_list);
@@ -109,24 +109,24 @@ private:
     /// As the player sees it; 0 for no chart.
     int LevelOf(int chart) const {
         const MusicInfoEntry* music = FindMusic(m_stage.musicId);
-        const int level = music ? GetChartLevel(*music, chart) : kNoLevel;
-        return IsChartLevel(level) ? level + 1 : 0;
+        const int level = music ? gamedata::GetChartLevel(*music, chart) : gamedata::kNoLevel;
+        return gamedata::IsChartLevel(level) ? level + 1 : 0;
     }
 
     /// In premium time a track earns only the share of it that was played.
     std::int64_t ScaledByTime(std::int64_t value) const {
-        const bool timed = CurrentGameMode() == GameMode::PremiumTime;
+        const bool timed = CurrentGameMode() == gamedata::GameMode::PremiumTime;
         return timed ? Truncated(static_cast<float>(value) * m_stage.premiumProgress) : value;
     }
 
-    std::int64_t ValueOf(const EventBonus& bonus) const {
-        if (bonus.kind == EventBonus::Kind::ShareOfStageBonus)
+    std::int64_t ValueOf(const gamedata::EventBonus& bonus) const {
+        if (bonus.kind == gamedata::EventBonus::Kind::ShareOfStageBonus)
             return RoundedUp(static_cast<float>(m_stageBonus * bonus.amount) * 0.0001f);
-        return bonus.kind == EventBonus::Kind::Fixed ? bonus.amount : 0;
+        return bonus.kind == gamedata::EventBonus::Kind::Fixed ? bonus.amount : 0;
     }
 
-    void AddBattleEnd(GameMode mode, int players) {
-        if (mode == GameMode::SingleBattle)
+    void AddBattleEnd(gamedata::GameMode mode, int players) {
+        if (mode == gamedata::GameMode::SingleBattle)
             Add(SingleBattle, 300);
         else
             Add(ArenaBattle, players == 3 || players == 4 ? 100 * players : 200);
@@ -136,29 +136,29 @@ private:
         const float points = CalcStageBonusPoints(LevelOf(m_stage.difficulty), m_stage.grade, m_stage.gauge);
         m_stageBonus = std::min<std::int64_t>(ScaledByTime(RoundedUp(points) + kBaseStageBonus), kLargestValue);
         Add(Stage, m_stageBonus);
-        if (GetPlayerInfo().paidWithVorlix)
+        if (gamedata::GetPlayerInfo().paidWithVorlix)
             Add(Vorlix, m_stageBonus / 10);
-        if (IsSurgingRateGauge(m_stage.display.gaugeType))
+        if (gamedata::IsSurgingRateGauge(m_stage.display.gaugeType))
             Add(BlasterStage,
                 Truncated(CalcBlasterStageRate(m_stage.progress, m_stage.effectiveGauge, m_stage.score) * 200));
         AddCreatorsAndStaff();
         AddSpecialMusics({m_stage.musicId});
-        if (CurrentGameMode() != GameMode::PremiumTime)
+        if (CurrentGameMode() != gamedata::GameMode::PremiumTime)
             AddAppealCards();
         AddShining();
 
         const auto chainBase = static_cast<float>(LevelOf(m_stage.difficulty) * 5);
-        if (m_stage.clearType == ClearType::UltimateChain)
+        if (m_stage.clearType == gamedata::ClearType::UltimateChain)
             Add(UltimateChain, RoundedUp(chainBase * 0.33333334f));
-        if (m_stage.clearType == ClearType::Perfect)
+        if (m_stage.clearType == gamedata::ClearType::Perfect)
             Add(Perfect, RoundedUp(chainBase * 0.5f));
-        if (m_stage.clearType >= ClearType::Complete)
+        if (m_stage.clearType >= gamedata::ClearType::Complete)
             AddDramaticGauge();
         AddMatching();
     }
 
     void AddCreatorsAndStaff() {
-        const ExtendValues& tuning = GetExtendValues();
+        const gamedata::ExtendValues& tuning = gamedata::GetExtendValues();
         const int creators = CountHolders(kCreatorBits);
         Add(Counted(CreatorMatching1, creators), std::int64_t{tuning.creatorValue} * creators);
         const int staff = CountHolders(kStaffBits);
@@ -169,7 +169,7 @@ private:
     void AddSpecialMusics(const std::vector<int>& musicIds) {
         std::map<std::string, std::int64_t> sums;
         for (const int musicId : std::set(musicIds.begin(), musicIds.end())) {
-            for (const EventBonus& bonus : GetSpecialMusicBonusEntries(musicId))
+            for (const gamedata::EventBonus& bonus : gamedata::GetSpecialMusicBonusEntries(musicId))
                 sums[bonus.name] += ValueOf(bonus);
         }
         for (const auto& [name, sum] : sums)
@@ -181,7 +181,7 @@ private:
         std::int64_t hundredths = 0;
         std::string name;
         const auto addCard = [&](int cardId, bool own) {
-            for (const EventBonus& bonus : GetAppealCardBonusEntries(cardId)) {
+            for (const gamedata::EventBonus& bonus : gamedata::GetAppealCardBonusEntries(cardId)) {
                 const int share = bonus.share == 0 ? kDefaultShare : std::clamp(bonus.share, 0, kLargestValue * 100);
                 hundredths += (own ? 100 : share) * ValueOf(bonus);
                 name = name.empty() ? bonus.name : name;
@@ -194,16 +194,16 @@ private:
     }
 
     void AddShining() {
-        const GaugeType gauge = m_stage.display.gaugeType;
-        if (gauge == GaugeType::Normal || gauge == GaugeType::Excessive ||
-            m_stage.clearType >= ClearType::UltimateChain)
+        const gamedata::GaugeType gauge = m_stage.display.gaugeType;
+        if (gauge == gamedata::GaugeType::Normal || gauge == gamedata::GaugeType::Excessive ||
+            m_stage.clearType >= gamedata::ClearType::UltimateChain)
             Add(ShiningComplete, SumOfSteps(kClearSteps, m_previousClear, m_stage.clearType));
         Add(ShiningGrade, SumOfSteps(kGradeSteps, m_previousGrade, m_stage.grade));
     }
 
     int DramaticValue() const {
-        if (m_stage.display.gaugeType == GaugeType::Normal)
-            return Truncated(m_stage.gauge * 100) == kClearGaugePercent ? 10 : 0;
+        if (m_stage.display.gaugeType == gamedata::GaugeType::Normal)
+            return Truncated(m_stage.gauge * 100) == gamedata::kClearGaugePercent ? 10 : 0;
         const float gauge = m_stage.effectiveGauge;
         for (const auto& [low, atLow, high, atHigh] : kDramaticRanges) {
             if (low * 0.01f <= gauge && gauge < high * 0.01f) {
@@ -217,7 +217,7 @@ private:
     void AddDramaticGauge() {
         if (const int value = DramaticValue(); value != 0) {
             Add(DramaticGauge, value);
-            AddPlayerParam(Param::DramaticClears);
+            gamedata::AddPlayerParam(Param::DramaticClears);
         }
     }
 
@@ -225,9 +225,9 @@ private:
         float points = 0;
         std::int64_t blasterPoints = 0;
         for (const PartnerEntry* p : m_partners) {
-            if (IsChartSlot(p->difficulty))
+            if (gamedata::IsChartSlot(p->difficulty))
                 points += CalcStageBonusPoints(LevelOf(p->difficulty), p->grade, p->gaugePercent * 0.01f);
-            if (IsSurgingRateGauge(p->display.gaugeType))
+            if (gamedata::IsSurgingRateGauge(p->display.gaugeType))
                 blasterPoints +=
                     Truncated(CalcBlasterStageRate(p->progress, p->effectiveGaugePercent * 0.01f, p->score) * 30);
         }
@@ -235,13 +235,13 @@ private:
         if (const int local = CountPartners([](const PartnerEntry& p) { return p.local; }); local > 0)
             Add(LocalMatching, 5 + 5 * local);
         const int premium =
-            CountPartners([](const PartnerEntry& p) { return p.display.gameMode == GameMode::Blaster; });
+            CountPartners([](const PartnerEntry& p) { return p.display.gameMode == gamedata::GameMode::Blaster; });
         Add(Counted(PremiumBlasterMatching1, premium), 50 * premium);
         const int blasters =
-            CountPartners([](const PartnerEntry& p) { return IsSurgingRateGauge(p.display.gaugeType); });
+            CountPartners([](const PartnerEntry& p) { return gamedata::IsSurgingRateGauge(p.display.gaugeType); });
         Add(Counted(BlasterMatching1, blasters), blasterPoints);
 
-        const ExtendValues& tuning = GetExtendValues();
+        const gamedata::ExtendValues& tuning = gamedata::GetExtendValues();
         const int champions = CountHolders(kChampionBit);
         const int finalists = CountHolders(kFinalistBit);
         Add(ChampionMatching, std::int64_t{tuning.championValue} * champions,
@@ -249,14 +249,14 @@ private:
         Add(FinalistMatching, std::int64_t{tuning.finalistValue} * finalists,
             NameWithCount(FinalistMatching, finalists));
 
-        const int saved = CountSavedPartners(m_stage);
+        const int saved = gamedata::CountSavedPartners(m_stage);
         Add(Counted(Saved1, saved), 15 * saved);
-        AddPlayerParam(Param::SavedPlayers, saved);
+        gamedata::AddPlayerParam(Param::SavedPlayers, saved);
     }
 
     const StageRecord& m_stage;
-    ClearType m_previousClear;
-    ScoreGrade m_previousGrade;
+    gamedata::ClearType m_previousClear;
+    gamedata::ScoreGrade m_previousGrade;
     std::vector<const PartnerEntry*> m_partners;
     std::int64_t m_stageBonus = 0;
     ResultBonusList m_list;
@@ -272,9 +272,12 @@ void ResultBonusList::AddResultBonus(ResultBonusId id, std::int64_t value, std::
     total += lines.back().value;
 }
 
-ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, ClearType previousClear, ScoreGrade previousGrade) {
+ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, gamedata::ClearType previousClear,
+                                          gamedata::ScoreGrade previousGrade) {
     return Breakdown(stage, previousClear, previousGrade).Build();
 }
+
+namespace gamedata {
 
 int CountSavedPartners(const StageRecord& stage) {
     const auto isSaved = [](const PartnerEntry& p) {
@@ -286,7 +289,9 @@ int CountSavedPartners(const StageRecord& stage) {
                : 0;
 }
 
-float CalcStageBonusPoints(int level, ScoreGrade grade, float gauge) {
+}  // namespace gamedata
+
+float CalcStageBonusPoints(int level, gamedata::ScoreGrade grade, float gauge) {
     const float a = static_cast<float>(std::clamp(level, 1, 20) - 1) * 0.071428575f;
     const float b = static_cast<float>(std::clamp(static_cast<int>(grade), 1, 11) - 1) * 0.11111111f;
     const float rate = std::clamp(gauge, 0.0f, 1.0f);

@@ -54,15 +54,20 @@ struct ResultBonusList {
 };
 
 /// Also counts saved players and dramatic clears in the player's statistics, so call it once for a stage.
-ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, ClearType previousClear, ScoreGrade previousGrade);
+ResultBonusList BuildResultBonusBreakdown(const StageRecord& stage, gamedata::ClearType previousClear,
+                                          gamedata::ScoreGrade previousGrade);
+
+namespace gamedata {
 
 /// The partners who failed on the normal gauge while the player cleared.
 int CountSavedPartners(const StageRecord& stage);
 
+}  // namespace gamedata
+
 const char* GetResultBonusName(ResultBonusId id);
 
 /// For a level as the player sees it and a gauge of 0 to 1; at most 36.
-float CalcStageBonusPoints(int level, ScoreGrade grade, float gauge);
+float CalcStageBonusPoints(int level, gamedata::ScoreGrade grade, float gauge);
 
 /// 0.5 to 1: how far a stage on a blaster gauge got, and how well.
 float CalcBlasterStageRate(float progress, float gauge, std::uint32_t score);

@@ -15,42 +15,44 @@ namespace {
 constexpr int kFirstSeason = 1;
 
 std::shared_ptr<SkillAnalyzer::CRecordDatabase> RecordsOf(int skillType) {
-    return GameData<SkillAnalyzerGameData>().GetRecordDatabase(skillType);
+    return gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(skillType);
 }
 
 }  // namespace
 
 void SelectSkillCourse(int courseId, int season, int skillType) {
-    if (!GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, season, courseId))
+    if (!gamedata::GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, season, courseId))
         return;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.selectedCourseId = courseId;
     player.selectedCourseSeason = season;
     player.selectedCourseSkillType = skillType;
 }
 
 const SkillCourse* GetSelectedSkillCourse() {
-    const PlayerInfo& player = GetPlayerInfo();
-    return GameData<CSkillAnalyzerCourseData>().FindCourse(player.selectedCourseSkillType, player.selectedCourseSeason,
-                                                           player.selectedCourseId);
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    return gamedata::GameData<CSkillAnalyzerCourseData>().FindCourse(
+        player.selectedCourseSkillType, player.selectedCourseSeason, player.selectedCourseId);
 }
 
 std::optional<GameMusicData> PrepareStagePlayData(int stage) {
     const SkillCourse* course = GetSelectedSkillCourse();
     if (!course)
         return std::nullopt;
-    const SkillCourse::Track& track = course->tracks[stage >= 0 && stage < kCourseTrackCount ? stage : 0];
+    const SkillCourse::Track& track = course->tracks[stage >= 0 && stage < gamedata::kCourseTrackCount ? stage : 0];
     const MusicInfoEntry* music = FindMusic(track.musicId);
     if (!music)
         return std::nullopt;
     GameMusicData data = SetupStagePlayData(*music, stage, track.chart, CurrentGameMode(), CurrentStartType(),
                                             course->matchingAssist, GameMusicData::kNormalGauge);
     data.prepared = true;
-    if (const StageRecord* previous = GetStageResults().GetLastStage())
+    if (const StageRecord* previous = gamedata::GetStageResults().GetLastStage())
         data.carriedGauge = previous->effectiveGauge;
     data.ApplyLaneOption();
     return data;
 }
+
+namespace gamedata {
 
 void RaiseSkillCourseRecords(const CourseRecord& result) {
     const auto records = RecordsOf(result.skillType);
@@ -67,12 +69,14 @@ void RaiseSkillCourseRecords(const CourseRecord& result) {
     }
 }
 
-SkillLevelState GetSkillAnalyzerSeasonValue(int skillType, SkillRecordKind kind) {
+}  // namespace gamedata
+
+gamedata::SkillLevelState GetSkillAnalyzerSeasonValue(int skillType, gamedata::SkillRecordKind kind) {
     const auto records = RecordsOf(skillType);
-    return records ? records->GetPlayerLevelState(kind) : SkillLevelState::None;
+    return records ? records->GetPlayerLevelState(kind) : gamedata::SkillLevelState::None;
 }
 
-SkillLevelState GetSkillAnalyzerCourseValue(int level, int skillType, SkillRecordKind kind) {
+gamedata::SkillLevelState GetSkillAnalyzerCourseValue(int level, int skillType, gamedata::SkillRecordKind kind) {
     const auto records = RecordsOf(skillType);
-    return records ? records->GetLevelState(level, kind) : SkillLevelState::None;
+    return records ? records->GetLevelState(level, kind) : gamedata::SkillLevelState::None;
 }

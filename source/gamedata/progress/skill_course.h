@@ -17,9 +17,13 @@ const SkillCourse* GetSelectedSkillCourse();
 /// Nothing without a course, or when the stage's music is unknown.
 std::optional<GameMusicData> PrepareStagePlayData(int stage);
 
+namespace gamedata {
+
 /// Raises the player's bests on the course, in its season and in the first.
 void RaiseSkillCourseRecords(const CourseRecord& result);
 
+}  // namespace gamedata
+
 /// How far the player's own skill level, or any other, is mastered.
-SkillLevelState GetSkillAnalyzerSeasonValue(int skillType, SkillRecordKind kind);
-SkillLevelState GetSkillAnalyzerCourseValue(int level, int skillType, SkillRecordKind kind);
+gamedata::SkillLevelState GetSkillAnalyzerSeasonValue(int skillType, gamedata::SkillRecordKind kind);
+gamedata::SkillLevelState GetSkillAnalyzerCourseValue(int level, int skillType, gamedata::SkillRecordKind kind);

@@ -19,9 +19,9 @@ constexpr float kStepBonuses[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
 constexpr float kPassFactor = 1.5f;
 
 float Multiplier(int course, bool boosted, int bonusStep) {
-    float multiplier = GetPlayerInfo().blasterPassEnable ? kPassFactor : 1.0f;
+    float multiplier = gamedata::GetPlayerInfo().blasterPassEnable ? kPassFactor : 1.0f;
     if (boosted && IsZudaRozudBonusCourse(course)) {
-        const std::int64_t step = std::int64_t{GetPlayerParam(Param::ZudaRozudBonusStep)} + bonusStep;
+        const std::int64_t step = std::int64_t{gamedata::GetPlayerParam(Param::ZudaRozudBonusStep)} + bonusStep;
         multiplier += kStepBonuses[std::clamp<std::int64_t>(step, 0, std::ssize(kStepBonuses) - 1)];
     }
     return multiplier;
@@ -30,12 +30,13 @@ float Multiplier(int course, bool boosted, int bonusStep) {
 }  // namespace
 
 bool IsZudaRozudCourseListed(int course) {
-    return course >= 0 && course < kZudaRozudCourseCount && EventParamContains(EventSwitchId::HEXA_ENABLE, course + 1);
+    return course >= 0 && course < gamedata::kZudaRozudCourseCount &&
+           EventParamContains(EventSwitchId::HEXA_ENABLE, course + 1);
 }
 
 int GetLastOpenZudaRozudCourse() {
-    int course = kZudaRozudCourseCount - 1;
-    while (course > kNoZudaRozudCourse && !(IsZudaRozudCourseListed(course) && IsZudaRozudCourseOpen(course)))
+    int course = gamedata::kZudaRozudCourseCount - 1;
+    while (course > gamedata::kNoZudaRozudCourse && !(IsZudaRozudCourseListed(course) && IsZudaRozudCourseOpen(course)))
         --course;
     return course;
 }
@@ -46,7 +47,7 @@ bool IsZudaRozudBonusCourse(int course) {
 }
 
 int GetZudaRozudEntryTotal(int entry) {
-    return GetZudaRozudEntryPoints(entry, kChartMaximum);
+    return GetZudaRozudEntryPoints(entry, gamedata::kChartMaximum);
 }
 
 int GetZudaRozudEntryPoints(int entry, int difficulty) {
@@ -73,18 +74,18 @@ int CalcZudaRozudPoints(int entry, int difficulty, int resultKind, int result, b
         value = scaled(value, Multiplier(GetZudaRozudEntry(entry)->course, boosted, bonusStep));
     }
     const std::int64_t remaining =
-        std::int64_t{limit} - GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, entry);
+        std::int64_t{limit} - gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, entry);
     return value <= remaining ? value : static_cast<int>(std::clamp<std::int64_t>(remaining, 0, total));
 }
 
 bool IsHexaEpisodeFullyUnlocked(int course) {
-    return course >= 0 && course < kZudaRozudCourseCount &&
-           IsZudaRozudCourseComplete(course, course == 0 ? kChartMaximum : kChartExhaust);
+    return course >= 0 && course < gamedata::kZudaRozudCourseCount &&
+           IsZudaRozudCourseComplete(course, course == 0 ? gamedata::kChartMaximum : gamedata::kChartExhaust);
 }
 
 void MarkCompletedZudaRozudCourses() {
     for (int course = 0; course < kFlaggedCourseCount; ++course) {
-        if (GetPlayerParam(Param::ZudaRozudCourseDone[course]) == 0 && IsHexaEpisodeFullyUnlocked(course))
-            SetPlayerParam(Param::ZudaRozudCourseDone[course], 1);
+        if (gamedata::GetPlayerParam(Param::ZudaRozudCourseDone[course]) == 0 && IsHexaEpisodeFullyUnlocked(course))
+            gamedata::SetPlayerParam(Param::ZudaRozudCourseDone[course], 1);
     }
 }

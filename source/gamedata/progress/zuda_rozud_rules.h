@@ -1,8 +1,12 @@
 #pragma once
 
+namespace gamedata {
+
 // The Zuda Rozud's rules: each entry has points, which playing its music wears down. Main thread only.
 
 inline constexpr int kNoZudaRozudCourse = -1;
+
+}  // namespace gamedata
 
 bool IsZudaRozudCourseListed(int course);
 int GetLastOpenZudaRozudCourse();

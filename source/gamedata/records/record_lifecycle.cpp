@@ -7,19 +7,22 @@
 
 namespace {
 
-constexpr GameDataSlot kResetBetweenPlays[] = {
-    GameDataSlot::MusicRecord,   GameDataSlot::StageResult,   GameDataSlot::PlayerItem,
-    GameDataSlot::SkillAnalyzer, GameDataSlot::CatalogInfo,   GameDataSlot::ForumInflux,
-    GameDataSlot::CreatorItem,   GameDataSlot::PrismBreak,    GameDataSlot::SerialCode,
-    GameDataSlot::RealGenerator, GameDataSlot::Story,         GameDataSlot::GeneratorTypeInfo,
-    GameDataSlot::BattleMember,  GameDataSlot::PlayerParam,   GameDataSlot::Rival,
-    GameDataSlot::PlayerInfo,    GameDataSlot::PlayerSetting, GameDataSlot::AutomationRecord,
+constexpr gamedata::GameDataSlot kResetBetweenPlays[] = {
+    gamedata::GameDataSlot::MusicRecord,   gamedata::GameDataSlot::StageResult,
+    gamedata::GameDataSlot::PlayerItem,    gamedata::GameDataSlot::SkillAnalyzer,
+    gamedata::GameDataSlot::CatalogInfo,   gamedata::GameDataSlot::ForumInflux,
+    gamedata::GameDataSlot::CreatorItem,   gamedata::GameDataSlot::PrismBreak,
+    gamedata::GameDataSlot::SerialCode,    gamedata::GameDataSlot::RealGenerator,
+    gamedata::GameDataSlot::Story,         gamedata::GameDataSlot::GeneratorTypeInfo,
+    gamedata::GameDataSlot::BattleMember,  gamedata::GameDataSlot::PlayerParam,
+    gamedata::GameDataSlot::Rival,         gamedata::GameDataSlot::PlayerInfo,
+    gamedata::GameDataSlot::PlayerSetting, gamedata::GameDataSlot::AutomationRecord,
 };
 
 template <class Visit>
 void ForEachRecord(Visit visit) {
-    for (int index = 0; index < kGameDataSlotCount; ++index) {
-        const auto slot = static_cast<GameDataSlot>(index);
+    for (int index = 0; index < gamedata::kGameDataSlotCount; ++index) {
+        const auto slot = static_cast<gamedata::GameDataSlot>(index);
         if (CBaseGameData* record = GameDataRegistry::Find(slot))
             visit(slot, *record);
     }
@@ -30,17 +33,19 @@ void ForEachRecord(Visit visit) {
 void CreateGameDataRegistry() {
     gamedata::AttachRecordsPlayContext();
     gamedata::InstallGameDataRecords();
-    ForEachRecord([](GameDataSlot, CBaseGameData& record) { record.Initialize(); });
+    ForEachRecord([](gamedata::GameDataSlot, CBaseGameData& record) { record.Initialize(); });
 }
 
 void ResetAllGameData() {
-    ForEachRecord([](GameDataSlot, CBaseGameData& record) { record.PreReset(); });
-    for (const GameDataSlot slot : kResetBetweenPlays) {
+    ForEachRecord([](gamedata::GameDataSlot, CBaseGameData& record) { record.PreReset(); });
+    for (const gamedata::GameDataSlot slot : kResetBetweenPlays) {
         if (CBaseGameData* record = GameDataRegistry::Find(slot))
             record->Reset();
     }
     PawletAdventure::GetFoodBonus().Clear();
 }
+
+namespace gamedata {
 
 void DestroyGameDataRegistry() {
     ForEachRecord([](GameDataSlot slot, CBaseGameData& record) {
@@ -49,3 +54,5 @@ void DestroyGameDataRegistry() {
     });
     ForgetLastBootRecord();
 }
+
+}  // namespace gamedata

@@ -26,7 +26,7 @@ constexpr int kFirstGeneratorOperation = 2;
 constexpr std::uint8_t kGeneratorBits[] = {0x01, 0x02, 0x04, 0x10, 0x08};
 
 const AppealCardInfo* FindCard(int cardId) {
-    return GameData<CAppealCardInfoGameData>().FindCard(cardId);
+    return gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
 }
 
 void ApplyOperation(AppealCardInfo& card, int operation) {
@@ -43,16 +43,20 @@ void ApplyOperation(AppealCardInfo& card, int operation) {
 }  // namespace
 
 const AppealCardInfo* GetAppealCardByIndex(int index) {
-    const auto& cards = GameData<CAppealCardInfoGameData>().GetDefaultList();
+    const auto& cards = gamedata::GameData<CAppealCardInfoGameData>().GetDefaultList();
     return index >= 0 && index < std::ssize(cards) ? &cards[index] : nullptr;
 }
+
+namespace gamedata {
 
 int NormalizeAppealCardId(int cardId) {
     return FindCard(cardId) ? cardId : kDefaultAppealCardId;
 }
 
+}  // namespace gamedata
+
 int GetPlayerAppealCardId() {
-    return NormalizeAppealCardId(GetPlayerInfo().appealId);
+    return gamedata::NormalizeAppealCardId(gamedata::GetPlayerInfo().appealId);
 }
 
 bool IsAppealCardUsable(int cardId, bool acceptPending, bool acceptGiven) {
@@ -60,17 +64,17 @@ bool IsAppealCardUsable(int cardId, bool acceptPending, bool acceptGiven) {
     if (!card || card->distributionDate > GetTodayDateNumber())
         return false;
     return (acceptGiven && card->limited == kGivenToEverybody) ||
-           GetPlayerItems().IsItemOwned(ItemType::AppealCard, cardId, acceptPending);
+           gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::AppealCard, cardId, acceptPending);
 }
 
 bool IsAppealCardFavourite(int cardId) {
-    return FindCard(cardId) && PlayerParamListContains(ParamRecord::FavouriteAppealCards, cardId);
+    return FindCard(cardId) && gamedata::PlayerParamListContains(ParamRecord::FavouriteAppealCards, cardId);
 }
 
 bool ToggleAppealCardFavourite(int cardId) {
     if (!FindCard(cardId))
         return false;
-    auto& favourites = GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteAppealCards);
+    auto& favourites = gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteAppealCards);
     if (favourites.RemoveValue(cardId) > 0)
         return true;
     const auto slot = std::ranges::find_if(favourites.values, [](int id) { return id == 0 || !FindCard(id); });
@@ -82,16 +86,16 @@ bool ToggleAppealCardFavourite(int cardId) {
 }
 
 bool IsAppealCardRecentlyUsed(int cardId) {
-    return PlayerParamListContains(ParamRecord::RecentAppealCards, cardId);
+    return gamedata::PlayerParamListContains(ParamRecord::RecentAppealCards, cardId);
 }
 
 void PushRecentAppealCard(int cardId) {
-    GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentAppealCards).PushFront(cardId);
+    gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentAppealCards).PushFront(cardId);
 }
 
 void ApplyAppealCardOverrides() {
     const std::vector<int> pairs = GetEventParamList(EventSwitchId::APPEAL_CARD_UNLOCK);
-    GameData<CAppealCardInfoGameData>().SetAdjustment([pairs](AppealCardInfo& card) {
+    gamedata::GameData<CAppealCardInfoGameData>().SetAdjustment([pairs](AppealCardInfo& card) {
         for (std::size_t n = 0; n + 1 < pairs.size(); n += 2) {
             if (card.distributionDate == static_cast<std::uint32_t>(pairs[n + 1]))
                 ApplyOperation(card, pairs[n]);
@@ -99,7 +103,11 @@ void ApplyAppealCardOverrides() {
     });
 }
 
+namespace gamedata {
+
 AppealCardCollectionCounts& GetAppealCardCollectionCounts() {
     static AppealCardCollectionCounts counts;
     return counts;
 }
+
+}  // namespace gamedata

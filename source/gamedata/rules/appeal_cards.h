@@ -10,8 +10,14 @@ struct AppealCardInfo;
 
 /// By position in the file; null outside it.
 const AppealCardInfo* GetAppealCardByIndex(int index);
+
+namespace gamedata {
+
 /// The default card for an id that the catalogue does not hold.
 int NormalizeAppealCardId(int cardId);
+
+}  // namespace gamedata
+
 int GetPlayerAppealCardId();
 
 /// Whether the card is released and the player's. `acceptPending` also counts the linked edition's cards, and
@@ -34,4 +40,8 @@ struct AppealCardCollectionCounts {
     std::array<std::uint32_t, 6> owned{};
 };
 
+namespace gamedata {
+
 AppealCardCollectionCounts& GetAppealCardCollectionCounts();
+
+}  // namespace gamedata

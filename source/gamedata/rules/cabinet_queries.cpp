@@ -50,16 +50,17 @@ int FindAcMarker() {
 
 }  // namespace
 
-TestLocationKind GetTestLocationKind() {
+gamedata::TestLocationKind GetTestLocationKind() {
     static std::string locationId;
-    if (const IServiceLink* link = GetServiceLink(); link && locationId.empty())
+    if (const gamedata::IServiceLink* link = gamedata::GetServiceLink(); link && locationId.empty())
         locationId = link->ReadStatusText("location/id");
     if (locationId.empty())
-        return TestLocationKind::None;
+        return gamedata::TestLocationKind::None;
     const CApplicationConfig& config = GetApplicationConfig();
     if (locationId == config.GetString("TEST_LOCATION_1"))
-        return TestLocationKind::First;
-    return locationId == config.GetString("TEST_LOCATION_2") ? TestLocationKind::Second : TestLocationKind::None;
+        return gamedata::TestLocationKind::First;
+    return locationId == config.GetString("TEST_LOCATION_2") ? gamedata::TestLocationKind::Second
+                                                             : gamedata::TestLocationKind::None;
 }
 
 bool HasNetworkProperty() {
@@ -68,12 +69,12 @@ bool HasNetworkProperty() {
 }
 
 bool IsMatchingEventEnabled() {
-    return GetOperationMode() != OperationMode::Tournament &&
+    return gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
            IsEventEnabled(HasNetworkProperty() ? EventSwitchId::MATCHING_MODE : EventSwitchId::MATCHING_MODE_FREE_IP);
 }
 
 bool IsNonStandardOperation() {
-    return !IsNormalOperation() || GameData<CCabinetSettingGameData>().coin.freePlay;
+    return !gamedata::IsNormalOperation() || gamedata::GameData<CCabinetSettingGameData>().coin.freePlay;
 }
 
 bool IsLocalStrapBoot() {
@@ -93,8 +94,9 @@ int GetAcMarkerNumber() {
 }
 
 bool IsCardPrinterAvailable() {
-    ICabinetDevices* devices = GetCabinetDevices();
-    return GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer) && devices && devices->PollPrinter();
+    gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices();
+    return GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer) && devices &&
+           devices->PollPrinter();
 }
 
 std::string ExpandValuePlaceholders(std::string_view text) {

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+namespace gamedata {
+
 // What the rules and scenes ask about the cabinet and where it stands. The region is in platform/region.h.
 
 enum class TestLocationKind : std::uint32_t { None = 0, First = 1, Second = 2 };
 
+}  // namespace gamedata
+
 /// Whether the cabinet's location id is that of the setting "TEST_LOCATION_1" or "TEST_LOCATION_2".
-TestLocationKind GetTestLocationKind();
+gamedata::TestLocationKind GetTestLocationKind();
 /// Whether the cabinet can be reached from outside its shop.
 bool HasNetworkProperty();
 bool IsMatchingEventEnabled();

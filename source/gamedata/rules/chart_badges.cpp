@@ -3,10 +3,11 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
 
-bool IsChartSafe(SafeRule rule, int musicId, int chart) {
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+bool IsChartSafe(gamedata::SafeRule rule, int musicId, int chart) {
+    const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     if (!record)
         return false;
-    const ClearType needed = rule == SafeRule::Hard ? ClearType::ExcessiveComplete : ClearType::Complete;
-    return GetRecordBestClear(*record, RecordKind::BestOfTwo) >= needed;
+    const gamedata::ClearType needed =
+        rule == gamedata::SafeRule::Hard ? gamedata::ClearType::ExcessiveComplete : gamedata::ClearType::Complete;
+    return GetRecordBestClear(*record, gamedata::RecordKind::BestOfTwo) >= needed;
 }

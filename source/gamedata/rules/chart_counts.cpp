@@ -11,29 +11,34 @@ namespace {
 
 /// Null unless the chart is available and has a record.
 const ChartRecord* FindAvailableRecord(const MusicInfoEntry* music, int chart) {
-    return IsChartEntryAvailable(music, chart) ? GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart)
-                                               : nullptr;
+    return IsChartEntryAvailable(music, chart)
+               ? gamedata::GameData<CMusicRecordGameData>().GetChartRecord(music->id, chart)
+               : nullptr;
 }
 
-bool AcceptsMusic(const ChartFilter& filter, const MusicInfoEntry& music) {
-    const bool listed =
-        filter.musicIds.empty() ? !IsSpecialTrackMusic(music.id) : std::ranges::count(filter.musicIds, music.id) > 0;
-    return listed && (filter.genreMask == 0 || MatchesGenre(music.genre, filter.genreMask));
+bool AcceptsMusic(const gamedata::ChartFilter& filter, const MusicInfoEntry& music) {
+    const bool listed = filter.musicIds.empty() ? !gamedata::IsSpecialTrackMusic(music.id)
+                                                : std::ranges::count(filter.musicIds, music.id) > 0;
+    return listed && (filter.genreMask == 0 || gamedata::MatchesGenre(music.genre, filter.genreMask));
 }
 
-bool AcceptsChart(const ChartFilter& filter, const MusicInfoEntry& music, int chart) {
+bool AcceptsChart(const gamedata::ChartFilter& filter, const MusicInfoEntry& music, int chart) {
     const int level = music.level[chart];
-    const int version = chart == kChartFourthTier ? music.orv_ver : music.version;
-    return filter.charts.Contains(chart) && (filter.minVersion == kNoEdition || version >= filter.minVersion) &&
-           (filter.minLevel == kNoLevel || level >= filter.minLevel) &&
-           (filter.maxLevel == kNoLevel || level <= filter.maxLevel);
+    const int version = chart == gamedata::kChartFourthTier ? music.orv_ver : music.version;
+    return filter.charts.Contains(chart) &&
+           (filter.minVersion == gamedata::kNoEdition || version >= filter.minVersion) &&
+           (filter.minLevel == gamedata::kNoLevel || level >= filter.minLevel) &&
+           (filter.maxLevel == gamedata::kNoLevel || level <= filter.maxLevel);
 }
 
-bool HasMarks(const ChartRecord& record, RecordKind kind, ClearType minClear, ScoreGrade minGrade) {
+bool HasMarks(const ChartRecord& record, gamedata::RecordKind kind, gamedata::ClearType minClear,
+              gamedata::ScoreGrade minGrade) {
     return GetRecordBestClear(record, kind) >= minClear && GetRecordBestValue(record, kind) >= minGrade;
 }
 
 }  // namespace
+
+namespace gamedata {
 
 AvailableCharts::AvailableCharts() {
     for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
@@ -64,27 +69,30 @@ int AvailableCharts::CountClearedTaggedMusics(std::uint32_t tag) const {
     return count;
 }
 
-int CountCharts(const ChartFilter& filter) {
-    return AvailableCharts().Count(filter);
+}  // namespace gamedata
+
+int CountCharts(const gamedata::ChartFilter& filter) {
+    return gamedata::AvailableCharts().Count(filter);
 }
 
-int CountChartsWithClearMark(ClearType minClear, int level) {
+int CountChartsWithClearMark(gamedata::ClearType minClear, int level) {
     return CountCharts({.minClear = minClear, .minLevel = level, .maxLevel = level});
 }
 
-int CountChartsWithGrade(ScoreGrade minGrade) {
+int CountChartsWithGrade(gamedata::ScoreGrade minGrade) {
     return CountCharts({.minGrade = minGrade});
 }
 
 int CountClearedTaggedMusics(std::uint32_t tag) {
-    return AvailableCharts().CountClearedTaggedMusics(tag);
+    return gamedata::AvailableCharts().CountClearedTaggedMusics(tag);
 }
 
-bool HasChartMeeting(ChartRange charts, ClearType minClear, ScoreGrade minGrade, int musicId, int minPlayCount) {
+bool HasChartMeeting(gamedata::ChartRange charts, gamedata::ClearType minClear, gamedata::ScoreGrade minGrade,
+                     int musicId, int minPlayCount) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         const ChartRecord* record = charts.Contains(chart) ? FindAvailableRecord(music, chart) : nullptr;
-        if (record && (HasMarks(*record, RecordKind::Set1, minClear, minGrade) ||
+        if (record && (HasMarks(*record, gamedata::RecordKind::Set1, minClear, minGrade) ||
                        (minPlayCount != 0 && std::int64_t{record->playCount1} >= minPlayCount)))
             return true;
     }
@@ -94,9 +102,9 @@ bool HasChartMeeting(ChartRange charts, ClearType minClear, ScoreGrade minGrade,
 int GetPlayCount(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
     std::uint32_t plays = 0;
-    for (int slot = 0; slot < kChartCount; ++slot) {
+    for (int slot = 0; slot < gamedata::kChartCount; ++slot) {
         if (const ChartRecord* record = FindAvailableRecord(music, slot);
-            record && (chart == kNoChart || chart == slot))
+            record && (chart == gamedata::kNoChart || chart == slot))
             plays += record->playCount1;
     }
     return static_cast<int>(plays);

@@ -5,6 +5,8 @@
 
 #include "gamedata/music/chart_record.h"
 
+namespace gamedata {
+
 // Counts over the player's records of the available charts. The generated and the paradise music count only where
 // they are named or tagged. Main thread only.
 
@@ -49,14 +51,17 @@ private:
     std::vector<Chart> m_charts;  ///< Those of a music follow each other.
 };
 
-int CountCharts(const ChartFilter& filter);
+}  // namespace gamedata
+
+int CountCharts(const gamedata::ChartFilter& filter);
 /// Of one stored level, or of any for kNoLevel.
-int CountChartsWithClearMark(ClearType minClear, int level = kNoLevel);
-int CountChartsWithGrade(ScoreGrade minGrade);
+int CountChartsWithClearMark(gamedata::ClearType minClear, int level = gamedata::kNoLevel);
+int CountChartsWithGrade(gamedata::ScoreGrade minGrade);
 /// The musics that carry a tag and have a cleared chart.
 int CountClearedTaggedMusics(std::uint32_t tag);
 
 /// Whether a chart of the music has both marks, or else `minPlayCount` plays unless that is 0.
-bool HasChartMeeting(ChartRange charts, ClearType minClear, ScoreGrade minGrade, int musicId, int minPlayCount = 0);
+bool HasChartMeeting(gamedata::ChartRange charts, gamedata::ClearType minClear, gamedata::ScoreGrade minGrade,
+                     int musicId, int minPlayCount = 0);
 /// Of one chart, or of all for kNoChart.
 int GetPlayCount(int musicId, int chart);

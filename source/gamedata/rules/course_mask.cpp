@@ -56,13 +56,17 @@ bool ParseCourseMaskLine(std::string_view arguments) {
         const std::optional<int> course = ReadLeadingNumber(fields[n]);
         if (!course || *course < 0)
             break;
-        if (g_courseMaskTable.size() == kMaxMaskedCourses && !IsCourseMasked(*course, *group))
+        if (g_courseMaskTable.size() == kMaxMaskedCourses && !gamedata::IsCourseMasked(*course, *group))
             return false;
         g_courseMaskTable.emplace(*course, *group);
     }
     return true;
 }
 
+namespace gamedata {
+
 bool IsCourseMasked(int courseId, int groupId) {
     return g_courseMaskTable.contains({courseId, groupId});
 }
+
+}  // namespace gamedata

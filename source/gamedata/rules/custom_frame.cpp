@@ -16,7 +16,7 @@ bool HasMaskedJacket(int musicId) {
     const MusicInfoEntry* music = FindMusic(musicId);
     if (!music)
         return false;
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsJacketMasked(*music, chart))
             return true;
     }
@@ -26,8 +26,8 @@ bool HasMaskedJacket(int musicId) {
 }  // namespace
 
 StampKey GetUsableCustomFrameKey() {
-    const int frameId = std::max(GetPlayerParam(Param::QorvanFrame), 0);
-    const std::optional<CustomQorvanInfo> frame = GameData<CustomQorvanInfoGameData>().GetInfo(frameId);
+    const int frameId = std::max(gamedata::GetPlayerParam(Param::QorvanFrame), 0);
+    const std::optional<CustomQorvanInfo> frame = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(frameId);
     if (!frame)
         return std::nullopt;
     if (EventParamContains(EventSwitchId::QORVAN_IGNORE_DISABLE, frameId))

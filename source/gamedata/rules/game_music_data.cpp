@@ -16,18 +16,18 @@ GameMusicData::GameMusicData(std::string soundPath, std::string chartPath, int m
       filled(true) {}
 
 void GameMusicData::ApplyLaneOption() {
-    const LaneOption option = GetPlayerSettings().laneOption;
+    const LaneOption option = gamedata::GetPlayerSettings().laneOption;
     mirror = option == LaneOption::Mirror || option == LaneOption::RandomMirror;
     random = option == LaneOption::Random || option == LaneOption::RandomMirror;
     sRandom = option == LaneOption::SRandom;
 }
 
 void GameMusicData::ApplyGaugeOption() {
-    gaugeKind = GetPlayerSettings().gaugeOption == kHardGauge ? kHardGauge : kNormalGauge;
+    gaugeKind = gamedata::GetPlayerSettings().gaugeOption == kHardGauge ? kHardGauge : kNormalGauge;
 }
 
-GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, GameMode gameMode,
-                                 StartType startType, bool lastStage, std::uint32_t gaugeKind) {
+GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, gamedata::GameMode gameMode,
+                                 gamedata::StartType startType, bool lastStage, std::uint32_t gaugeKind) {
     GameMusicData data(GetMusicSoundPath(music, chart), GetMusicChartPath(music, chart), music.id, stageIndex, chart);
     data.gameMode = gameMode;
     data.startType = startType;
@@ -35,6 +35,8 @@ GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, in
     data.gaugeKind = gaugeKind;
     return data;
 }
+
+namespace gamedata {
 
 std::optional<GameMusicData> MakeNextStageData(MusicPick pick) {
     const MusicInfoEntry* music = FindMusic(pick.musicId);
@@ -46,3 +48,5 @@ std::optional<GameMusicData> MakeNextStageData(MusicPick pick) {
     data.ApplyGaugeOption();
     return data;
 }
+
+}  // namespace gamedata

@@ -30,8 +30,8 @@ struct GameMusicData {
     int stageIndex = 0;
     int chart = 0;
     bool filled = false;  ///< Built for a chart.
-    GameMode gameMode = GameMode::Normal;
-    StartType startType = StartType::Light;
+    gamedata::GameMode gameMode = gamedata::GameMode::Normal;
+    gamedata::StartType startType = gamedata::StartType::Light;
     bool lastStage = false;
     std::uint32_t gaugeKind = kNormalGauge;
     int surgingLevel = 0;  ///< 1 to 10 for a surging-rate gauge, which then replaces the kind
@@ -51,14 +51,19 @@ struct GameMusicData {
 
     // A megamix battle.
     std::uint32_t seed = 0;
-    PicksBySlot candidates;
+    gamedata::PicksBySlot candidates;
     std::map<int, int> turnOrder;  ///< The slot that goes first is at 0.
-    std::optional<MegamixFinalPick> fixedPick;
+    std::optional<gamedata::MegamixFinalPick> fixedPick;
     /// The pieces that open and close the track: what each player picked of the other's deck.
     std::optional<std::pair<MusicPick, MusicPick>> megamixStartCards;
 };
 
-GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, GameMode gameMode,
-                                 StartType startType, bool lastStage, std::uint32_t gaugeKind);
+GameMusicData SetupStagePlayData(const MusicInfoEntry& music, int stageIndex, int chart, gamedata::GameMode gameMode,
+                                 gamedata::StartType startType, bool lastStage, std::uint32_t gaugeKind);
+
+namespace gamedata {
+
 /// The credit's next stage with the player's options; nothing for an unknown music.
 std::optional<GameMusicData> MakeNextStageData(MusicPick pick);
+
+}  // namespace gamedata

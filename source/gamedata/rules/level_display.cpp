@@ -51,15 +51,23 @@ const char* NameAt(const Names& names, std::size_t index) {
 
 }  // namespace
 
+namespace gamedata {
+
 const char* GetLevelDisplayLayerName(LevelDisplayStyle style) {
     const char* name = NamesOf(style).layer;
     return name ? name : "";
 }
 
+}  // namespace gamedata
+
 const char* GetDifficultyFrameLabel(LevelDisplayStyle style, DifficultyKind kind) {
     return NameAt(NamesOf(style).frames, static_cast<std::size_t>(kind));
 }
 
+namespace gamedata {
+
 const char* GetLevelDigitLabel(LevelDisplayStyle style, int digit) {
     return NameAt(NamesOf(style).digits, digit);
 }
+
+}  // namespace gamedata

@@ -8,6 +8,16 @@
 
 enum class LevelDisplayStyle : std::int32_t { ZudaRozud = 0, Panel = 1, Select = 2, Small = 3 };
 
+namespace gamedata {
+
 const char* GetLevelDisplayLayerName(LevelDisplayStyle style);
+
+}  // namespace gamedata
+
 const char* GetDifficultyFrameLabel(LevelDisplayStyle style, DifficultyKind kind);
+
+namespace gamedata {
+
 const char* GetLevelDigitLabel(LevelDisplayStyle style, int digit);
+
+}  // namespace gamedata

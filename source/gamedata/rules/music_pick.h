@@ -13,6 +13,8 @@ struct MusicPick {
     auto operator<=>(const MusicPick&) const = default;
 };
 
+namespace gamedata {
+
 /// Each player's picks in the order of choice, by slot.
 using PicksBySlot = std::map<int, std::vector<MusicPick>>;
 
@@ -24,3 +26,5 @@ struct MegamixFinalPick {
 
     bool operator==(const MegamixFinalPick&) const = default;
 };
+
+}  // namespace gamedata

@@ -14,44 +14,46 @@ using Param::PlayOption;
 
 constexpr double kRateScale = 100'000'000.0;
 
-ParamIndex PlaceOf(PlayOption option, bool wlk = IsAppModeWLK()) {
+gamedata::ParamIndex PlaceOf(PlayOption option, bool wlk = IsAppModeWLK()) {
     return Param::PlayOptionOf(wlk ? ParamRecord::PlayOptionsWLK : ParamRecord::PlayOptionsQXR, option);
 }
 
 int Get(PlayOption option) {
-    return GetPlayerParam(PlaceOf(option));
+    return gamedata::GetPlayerParam(PlaceOf(option));
 }
 
 /// Values come from the service, so a product may exceed what is stored.
 void Set(PlayOption option, std::int64_t value) {
     using Limits = std::numeric_limits<std::int32_t>;
-    SetPlayerParam(PlaceOf(option), static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max())));
-    SetPlayerParam(PlaceOf(PlayOption::IsSet), 1);
+    gamedata::SetPlayerParam(PlaceOf(option),
+                             static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max())));
+    gamedata::SetPlayerParam(PlaceOf(PlayOption::IsSet), 1);
 }
 
 bool CopyOtherCabinetsOptions() {
     const bool other = !IsAppModeWLK();
-    if (GetPlayerParam(PlaceOf(PlayOption::IsSet, other)) == 0)
+    if (gamedata::GetPlayerParam(PlaceOf(PlayOption::IsSet, other)) == 0)
         return false;
     for (int index = 0; index < static_cast<int>(PlayOption::Count); ++index) {
         const auto option = static_cast<PlayOption>(index);
-        Set(option, GetPlayerParam(PlaceOf(option, other)));
+        Set(option, gamedata::GetPlayerParam(PlaceOf(option, other)));
     }
     return true;
 }
 
 void StartFromSettings() {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     Set(PlayOption::HiSpeedRate, settings.hiSpeed);
     Set(PlayOption::LaneSpeed, settings.laneSpeed);
     SetPlayOffsetA(settings.drawAdjust);
-    SetPlayOffsetB(GetPlayerParam(Param::StartingOffsetB));
-    SetPlayOptionSwitch1(false);
-    SetPlayOptionSwitch2(false);
+    SetPlayOffsetB(gamedata::GetPlayerParam(Param::StartingOffsetB));
+    gamedata::SetPlayOptionSwitch1(false);
+    gamedata::SetPlayOptionSwitch2(false);
 }
 
 bool HasFixedGauge() {
-    return CurrentGameMode() == GameMode::SkillAnalyzer || CurrentGameMode() == GameMode::MegamixBattle;
+    return CurrentGameMode() == gamedata::GameMode::SkillAnalyzer ||
+           CurrentGameMode() == gamedata::GameMode::MegamixBattle;
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ int GetPlayOffsetA() {
 
 void SetPlayOffsetA(int offset) {
     Set(PlayOption::OffsetA, offset);
-    Set(PlayOption::OffsetAStep, std::int64_t{offset} * kPlayOffsetStepsPerNotch / kPlayOffsetANotch);
+    Set(PlayOption::OffsetAStep,
+        std::int64_t{offset} * gamedata::kPlayOffsetStepsPerNotch / gamedata::kPlayOffsetANotch);
 }
 
 int GetPlayOffsetAStep() {
@@ -97,7 +100,7 @@ int GetPlayOffsetAStep() {
 
 void SetPlayOffsetAStep(int steps) {
     Set(PlayOption::OffsetAStep, steps);
-    Set(PlayOption::OffsetA, std::int64_t{steps / kPlayOffsetStepsPerNotch} * kPlayOffsetANotch);
+    Set(PlayOption::OffsetA, std::int64_t{steps / gamedata::kPlayOffsetStepsPerNotch} * gamedata::kPlayOffsetANotch);
 }
 
 int GetPlayOffsetB() {
@@ -106,7 +109,7 @@ int GetPlayOffsetB() {
 
 void SetPlayOffsetB(int offset) {
     Set(PlayOption::OffsetB, offset);
-    Set(PlayOption::OffsetBStep, std::int64_t{offset} * kPlayOffsetStepsPerNotch);
+    Set(PlayOption::OffsetBStep, std::int64_t{offset} * gamedata::kPlayOffsetStepsPerNotch);
 }
 
 int GetPlayOffsetBStep() {
@@ -115,38 +118,46 @@ int GetPlayOffsetBStep() {
 
 void SetPlayOffsetBStep(int steps) {
     Set(PlayOption::OffsetBStep, steps);
-    Set(PlayOption::OffsetB, steps / kPlayOffsetStepsPerNotch);
+    Set(PlayOption::OffsetB, steps / gamedata::kPlayOffsetStepsPerNotch);
 }
 
 bool IsPlayOptionSwitch1On() {
     return Get(PlayOption::FineOffsetA) != 0;
 }
 
+namespace gamedata {
+
 void SetPlayOptionSwitch1(bool on) {
     Set(PlayOption::FineOffsetA, on);
 }
+
+}  // namespace gamedata
 
 bool IsPlayOptionSwitch2On() {
     return Get(PlayOption::FineOffsetB) != 0;
 }
 
+namespace gamedata {
+
 void SetPlayOptionSwitch2(bool on) {
     Set(PlayOption::FineOffsetB, on);
 }
 
-GaugeSwitch GetPlayerSettingSwitchState() {
-    const PlayerSettings& settings = GetPlayerSettings();
+}  // namespace gamedata
+
+gamedata::GaugeSwitch GetPlayerSettingSwitchState() {
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     if (HasFixedGauge() || settings.gaugeOption != 1)
-        return GaugeSwitch::Normal;
+        return gamedata::GaugeSwitch::Normal;
     const bool backup = settings.arsOption != 0 && IsListedStartType(CurrentStartType());
-    return backup ? GaugeSwitch::ExcessiveWithBackup : GaugeSwitch::Excessive;
+    return backup ? gamedata::GaugeSwitch::ExcessiveWithBackup : gamedata::GaugeSwitch::Excessive;
 }
 
-void SetPlayerSettingSwitchState(GaugeSwitch state) {
-    if (HasFixedGauge() || state < GaugeSwitch::Normal || state > GaugeSwitch::ExcessiveWithBackup)
+void SetPlayerSettingSwitchState(gamedata::GaugeSwitch state) {
+    if (HasFixedGauge() || state < gamedata::GaugeSwitch::Normal || state > gamedata::GaugeSwitch::ExcessiveWithBackup)
         return;
-    PlayerSettings& settings = GetPlayerSettings();
-    settings.gaugeOption = state != GaugeSwitch::Normal;
-    if (state != GaugeSwitch::Normal && IsListedStartType(CurrentStartType()))
-        settings.arsOption = state == GaugeSwitch::ExcessiveWithBackup;
+    PlayerSettings& settings = gamedata::GetPlayerSettings();
+    settings.gaugeOption = state != gamedata::GaugeSwitch::Normal;
+    if (state != gamedata::GaugeSwitch::Normal && IsListedStartType(CurrentStartType()))
+        settings.arsOption = state == gamedata::GaugeSwitch::ExcessiveWithBackup;
 }

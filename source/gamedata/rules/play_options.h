@@ -15,9 +15,13 @@ void SetPlayOptionHiSpeedRate(double rate);
 int GetPlayOptionHiSpeed();
 void SetPlayOptionHiSpeed(int laneSpeed);
 
+namespace gamedata {
+
 /// Offset A moves what is drawn. One notch of it is this much, and four steps.
 inline constexpr int kPlayOffsetANotch = 2500;
 inline constexpr int kPlayOffsetStepsPerNotch = 4;
+
+}  // namespace gamedata
 
 // Each setter keeps an offset and its steps alike.
 int GetPlayOffsetA();
@@ -32,9 +36,18 @@ void SetPlayOffsetBStep(int steps);
 
 /// Whether offset A is chosen in steps, which are milliseconds, instead of notches.
 bool IsPlayOptionSwitch1On();
+
+namespace gamedata {
+
 void SetPlayOptionSwitch1(bool on);
+
+}  // namespace gamedata
+
 /// The same for offset B.
 bool IsPlayOptionSwitch2On();
+
+namespace gamedata {
+
 void SetPlayOptionSwitch2(bool on);
 
 enum class GaugeSwitch : std::int32_t {
@@ -43,6 +56,8 @@ enum class GaugeSwitch : std::int32_t {
     ExcessiveWithBackup = 2,  ///< Falls back to the normal gauge; needs a listed start type.
 };
 
+}  // namespace gamedata
+
 /// Always normal, and not to be changed, in the skill analyzer and a megamix battle.
-GaugeSwitch GetPlayerSettingSwitchState();
-void SetPlayerSettingSwitchState(GaugeSwitch state);
+gamedata::GaugeSwitch GetPlayerSettingSwitchState();
+void SetPlayerSettingSwitchState(gamedata::GaugeSwitch state);

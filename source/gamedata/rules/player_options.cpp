@@ -16,28 +16,28 @@ constexpr int kDefaultEarlyColor = 2;
 constexpr int kDefaultLateColor = 1;
 constexpr int kStampsPerSet = 4;
 
-bool IsOn(ParamIndex option, bool fallback) {
+bool IsOn(gamedata::ParamIndex option, bool fallback) {
     return GetPlayerOptionParam(option, fallback) != 0;
 }
 
 bool IsStampSlot(int slot) {
-    return slot >= 0 && slot < kChatStampSlotCount;
+    return slot >= 0 && slot < gamedata::kChatStampSlotCount;
 }
 
 }  // namespace
 
 bool IsNotesOptionMirror() {
-    const LaneOption option = GetPlayerSettings().laneOption;
+    const LaneOption option = gamedata::GetPlayerSettings().laneOption;
     return option == LaneOption::Mirror || option == LaneOption::RandomMirror;
 }
 
 bool IsNotesOptionRandom() {
-    const LaneOption option = GetPlayerSettings().laneOption;
+    const LaneOption option = gamedata::GetPlayerSettings().laneOption;
     return option == LaneOption::Random || option == LaneOption::RandomMirror;
 }
 
 bool IsNotesOptionSRandom() {
-    return GetPlayerSettings().laneOption == LaneOption::SRandom;
+    return gamedata::GetPlayerSettings().laneOption == LaneOption::SRandom;
 }
 
 bool IsExScoreDisplayEnabled() {
@@ -63,27 +63,31 @@ void SetExScoreDisplayOption(int value) {
 }
 
 bool IsCrossLinkAvailable() {
-    const int relation = GetPlayerInfo().cloudRelation;
+    const int relation = gamedata::GetPlayerInfo().cloudRelation;
     return (relation == kLinkedToWendle || relation == kLinkedToRuvo) &&
            IsEventEnabled(EventSwitchId::CLOUD_LINK_ENABLE);
 }
 
 bool IsCrossLinkOptionOn() {
-    return IsCrossLinkAvailable() && GetPlayerParam(Param::CrossLinkOff) != 1;
+    return IsCrossLinkAvailable() && gamedata::GetPlayerParam(Param::CrossLinkOff) != 1;
 }
 
 void SetCrossLinkOption(bool on) {
     if (IsCrossLinkAvailable())
-        SetPlayerParam(Param::CrossLinkOff, !on);
+        gamedata::SetPlayerParam(Param::CrossLinkOff, !on);
 }
 
 bool IsHalvorinEffectOn() {
     return IsOn(Param::HalvorinEffect, true);
 }
 
+namespace gamedata {
+
 void SetHalvorinEffectOption(bool on) {
     SetPlayerOptionParam(Param::HalvorinEffect, on);
 }
+
+}  // namespace gamedata
 
 bool IsSystemVoiceOn() {
     return IsOn(Param::SystemVoice, true);
@@ -97,32 +101,42 @@ bool IsRankOptionOn() {
     return IsOn(Param::RankDisplay, false);
 }
 
+namespace gamedata {
+
 void SetRankOption(bool on) {
     SetPlayerOptionParam(Param::RankDisplay, on);
 }
+
+}  // namespace gamedata
 
 bool IsStoredQuickRetryOn() {
     return IsOn(Param::QuickRetry, false);
 }
 
+namespace gamedata {
+
 void SetStoredQuickRetry(bool on) {
     SetPlayerOptionParam(Param::QuickRetry, on);
 }
 
-PremiumChallenge GetPremiumChallengeOption() {
-    const auto stored = static_cast<PremiumChallenge>(GetPlayerParam(Param::PremiumChallenge));
-    return stored >= PremiumChallenge::Off && stored <= PremiumChallenge::Target ? stored : PremiumChallenge::Off;
+}  // namespace gamedata
+
+gamedata::PremiumChallenge GetPremiumChallengeOption() {
+    const auto stored = static_cast<gamedata::PremiumChallenge>(gamedata::GetPlayerParam(Param::PremiumChallenge));
+    return stored >= gamedata::PremiumChallenge::Off && stored <= gamedata::PremiumChallenge::Target
+               ? stored
+               : gamedata::PremiumChallenge::Off;
 }
 
-void SetPremiumChallengeOption(PremiumChallenge challenge) {
-    if (challenge <= PremiumChallenge::Off || challenge >= PremiumChallenge::UltimateChain)
-        SetPlayerParam(Param::PremiumChallenge, static_cast<int>(challenge));
+void SetPremiumChallengeOption(gamedata::PremiumChallenge challenge) {
+    if (challenge <= gamedata::PremiumChallenge::Off || challenge >= gamedata::PremiumChallenge::UltimateChain)
+        gamedata::SetPlayerParam(Param::PremiumChallenge, static_cast<int>(challenge));
 }
 
 int GetEarlyLateColor(int side) {
     if (side != 0 && side != 1)
         return kDefaultLateColor;
-    if (const int color = GetPlayerParam(side == 0 ? Param::EarlyColor : Param::LateColor))
+    if (const int color = gamedata::GetPlayerParam(side == 0 ? Param::EarlyColor : Param::LateColor))
         return color;
     return side == 0 ? kDefaultEarlyColor : kDefaultLateColor;
 }

@@ -26,26 +26,47 @@ bool IsCrossLinkOptionOn();
 void SetCrossLinkOption(bool on);
 
 bool IsHalvorinEffectOn();
+
+namespace gamedata {
+
 void SetHalvorinEffectOption(bool on);
+
+}  // namespace gamedata
+
 bool IsSystemVoiceOn();
 void SetSystemVoiceOption(bool on);
 bool IsRankOptionOn();
+
+namespace gamedata {
+
 void SetRankOption(bool on);
+
+}  // namespace gamedata
+
 bool IsStoredQuickRetryOn();
+
+namespace gamedata {
+
 void SetStoredQuickRetry(bool on);
 
 /// What a premium-time track must reach. 1 to 3 are kinds that are no longer offered, but still in saved data.
 enum class PremiumChallenge : std::int32_t { Off = 0, UltimateChain = 4, Perfect = 5, Target = 6 };
 
-PremiumChallenge GetPremiumChallengeOption();
+}  // namespace gamedata
+
+gamedata::PremiumChallenge GetPremiumChallengeOption();
 /// The kinds that are no longer offered are not stored.
-void SetPremiumChallengeOption(PremiumChallenge challenge);
+void SetPremiumChallengeOption(gamedata::PremiumChallenge challenge);
 
 /// The colour code of EARLY (side 0) or LATE (side 1).
 int GetEarlyLateColor(int side);
 
+namespace gamedata {
+
 // Chat stamps: slots 0 to 3 are sent with FX-L held, 4 to 7 with FX-R.
 inline constexpr int kChatStampSlotCount = 8;
+
+}  // namespace gamedata
 
 /// 0 for FX-L, 1 for FX-R.
 int GetStampSlotSet(int slot);

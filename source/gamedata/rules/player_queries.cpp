@@ -13,69 +13,76 @@
 
 namespace {
 
-constexpr ClearType kCountedClearTypes[] = {ClearType::Complete, ClearType::ExcessiveComplete, ClearType::UltimateChain,
-                                            ClearType::Perfect};
-constexpr ScoreGrade kCountedGrades[] = {ScoreGrade::A, ScoreGrade::AA, ScoreGrade::AAA, ScoreGrade::S};
+constexpr gamedata::ClearType kCountedClearTypes[] = {gamedata::ClearType::Complete,
+                                                      gamedata::ClearType::ExcessiveComplete,
+                                                      gamedata::ClearType::UltimateChain, gamedata::ClearType::Perfect};
+constexpr gamedata::ScoreGrade kCountedGrades[] = {gamedata::ScoreGrade::A, gamedata::ScoreGrade::AA,
+                                                   gamedata::ScoreGrade::AAA, gamedata::ScoreGrade::S};
 
 int CountDefeatedBlasterTargets() {
     const auto defeated = [](const BlasterEntry& entry) {
-        return entry.musicId != 0 && IsBlasterEntryChargeable(entry) && IsBlasterChartUnlocked(entry);
+        return entry.musicId != 0 && gamedata::IsBlasterEntryChargeable(entry) && IsBlasterChartUnlocked(entry);
     };
-    return static_cast<int>(std::ranges::count_if(GameData<CBlasterInfoGameData>().GetEntries(), defeated));
+    return static_cast<int>(std::ranges::count_if(gamedata::GameData<CBlasterInfoGameData>().GetEntries(), defeated));
 }
 
 }  // namespace
 
 std::string GetPlayerNameText() {
-    const std::string& name = GetPlayerInfo().name;
+    const std::string& name = gamedata::GetPlayerInfo().name;
     return name.empty() ? "GUEST" : name;
 }
 
 std::string GetPlayerCodeText() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     return player.hasCard ? player.code : "NOCARD";
 }
 
 std::uint32_t GetCreatorItemMask() {
     std::uint32_t mask = 0;
-    for (const CreatorItem& item : GameData<CCreatorItemGameData>().items) {
-        if (item.creator_type >= 1 && item.creator_type <= CreatorItem::kLastType)
+    for (const gamedata::CreatorItem& item : gamedata::GameData<CCreatorItemGameData>().items) {
+        if (item.creator_type >= 1 && item.creator_type <= gamedata::CreatorItem::kLastType)
             mask |= 1u << item.creator_type;
     }
     return mask;
 }
 
 void SetLastMusicType(int chart) {
-    GetPlayerSettings().lastMusicType = std::clamp(chart, 0, kChartCount - 1);
+    gamedata::GetPlayerSettings().lastMusicType = std::clamp(chart, 0, gamedata::kChartCount - 1);
 }
+
+namespace gamedata {
 
 void SetLastMusic(int musicId, int chart) {
     GetPlayerSettings().lastMusicId = musicId;
     SetLastMusicType(IsChartSlot(chart) ? chart : kChartNovice);
 }
 
+}  // namespace gamedata
+
 std::optional<int> GetSelectedChatStamp(int slot) {
-    const ParamIndex place = Param::ChatStampSlot[slot];
-    const int stampId = GetPlayerParam(place.IsValid() ? place : Param::ChatStampSlot[0]);
+    const gamedata::ParamIndex place = Param::ChatStampSlot[slot];
+    const int stampId = gamedata::GetPlayerParam(place.IsValid() ? place : Param::ChatStampSlot[0]);
     return stampId > 0 ? std::optional(stampId) : std::nullopt;
 }
 
 void UpdatePlayerStatistics() {
-    const AvailableCharts charts;
+    const gamedata::AvailableCharts charts;
     for (int n = 0; n < Param::ChartsWithClearType.count; ++n)
-        SetPlayerParam(Param::ChartsWithClearType[n], charts.Count({.minClear = kCountedClearTypes[n]}));
+        gamedata::SetPlayerParam(Param::ChartsWithClearType[n], charts.Count({.minClear = kCountedClearTypes[n]}));
     for (int n = 0; n < Param::ChartsWithGrade.count; ++n)
-        SetPlayerParam(Param::ChartsWithGrade[n], charts.Count({.minGrade = kCountedGrades[n]}));
-    for (int level = 0; level <= kMaxChartLevel; ++level) {
-        SetPlayerParam(Param::ClearedChartsAtLevel[level],
-                       charts.Count({.minClear = ClearType::Complete, .minLevel = level, .maxLevel = level}));
+        gamedata::SetPlayerParam(Param::ChartsWithGrade[n], charts.Count({.minGrade = kCountedGrades[n]}));
+    for (int level = 0; level <= gamedata::kMaxChartLevel; ++level) {
+        gamedata::SetPlayerParam(
+            Param::ClearedChartsAtLevel[level],
+            charts.Count({.minClear = gamedata::ClearType::Complete, .minLevel = level, .maxLevel = level}));
     }
     for (int n = 0; n < Param::ClearedTaggedMusics.count; ++n)
-        SetPlayerParam(Param::ClearedTaggedMusics[n], charts.CountClearedTaggedMusics(n + 1));
-    SetPlayerParam(Param::BlasterTargetsDefeated, CountDefeatedBlasterTargets());
+        gamedata::SetPlayerParam(Param::ClearedTaggedMusics[n], charts.CountClearedTaggedMusics(n + 1));
+    gamedata::SetPlayerParam(Param::BlasterTargetsDefeated, CountDefeatedBlasterTargets());
 }
 
 void GrantAchievements(std::span<const int> achievementIds) {
     for (const int id : achievementIds)
-        GetPlayerItems().GrantItem(ItemType::Achievement, id, 1);
+        gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, id, 1);
 }

@@ -15,8 +15,13 @@ std::string GetPlayerCodeText();
 std::uint32_t GetCreatorItemMask();
 /// Remembers the chart slot nearest to this number.
 void SetLastMusicType(int chart);
+
+namespace gamedata {
+
 /// Remembers the chart just played; NOVICE for a number that is no chart slot.
 void SetLastMusic(int musicId, int chart);
+
+}  // namespace gamedata
 
 /// The stamp in a slot, which the stamp list may not know. A number that is no slot stands for slot 0.
 std::optional<int> GetSelectedChatStamp(int slot);

@@ -9,9 +9,9 @@ namespace {
 
 constexpr int kBitsPerValue = 32;
 /// Where each region group begins, and where the last one ends.
-constexpr int kFirstPrefectureOfGroup[] = {1, 8, 15, 25, 31, 36, 40, kPrefectureCount + 1};
+constexpr int kFirstPrefectureOfGroup[] = {1, 8, 15, 25, 31, 36, 40, gamedata::kPrefectureCount + 1};
 
-ParamIndex WordOf(int prefecture) {
+gamedata::ParamIndex WordOf(int prefecture) {
     return Param::PlayedPrefectureBits[(prefecture - 1) / kBitsPerValue];
 }
 
@@ -21,14 +21,14 @@ std::int32_t MaskOf(int prefecture) {
 
 bool ArePlayed(int first, int end) {
     for (int prefecture = first; prefecture < end; ++prefecture) {
-        if ((GetPlayerParam(WordOf(prefecture)) & MaskOf(prefecture)) == 0)
+        if ((gamedata::GetPlayerParam(WordOf(prefecture)) & MaskOf(prefecture)) == 0)
             return false;
     }
     return true;
 }
 
 bool IsCabinetIn(int prefecture) {
-    const IServiceLink* link = GetServiceLink();
+    const gamedata::IServiceLink* link = gamedata::GetServiceLink();
     return platform::IsJapanRegion() && link &&
            link->ReadStatusText("location/region") == FormatString("JP-%02d", prefecture);
 }
@@ -36,10 +36,10 @@ bool IsCabinetIn(int prefecture) {
 }  // namespace
 
 bool CheckPrefecturePlayed(int prefecture) {
-    if (prefecture < 1 || prefecture > kPrefectureCount)
+    if (prefecture < 1 || prefecture > gamedata::kPrefectureCount)
         return false;
     if (IsCabinetIn(prefecture))
-        SetPlayerParam(WordOf(prefecture), GetPlayerParam(WordOf(prefecture)) | MaskOf(prefecture));
+        gamedata::SetPlayerParam(WordOf(prefecture), gamedata::GetPlayerParam(WordOf(prefecture)) | MaskOf(prefecture));
     return ArePlayed(prefecture, prefecture + 1);
 }
 
@@ -49,5 +49,5 @@ bool IsRegionGroupComplete(int group) {
 }
 
 bool AreAllPrefecturesPlayed() {
-    return ArePlayed(1, kPrefectureCount + 1);
+    return ArePlayed(1, gamedata::kPrefectureCount + 1);
 }

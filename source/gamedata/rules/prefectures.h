@@ -1,8 +1,12 @@
 #pragma once
 
+namespace gamedata {
+
 // The prefectures of Japan that the player has played in, numbered from 1 as in ISO 3166-2:JP.
 
 inline constexpr int kPrefectureCount = 47;
+
+}  // namespace gamedata
 
 /// Adds the prefecture first when the cabinet stands in it.
 bool CheckPrefecturePlayed(int prefecture);

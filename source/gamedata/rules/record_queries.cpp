@@ -19,11 +19,11 @@ int GetRecordLevelIndex(const StageRecord* record) {
     return record->level - kLevelIndexOffset;
 }
 
-int GetRecordCrewId(const PlayerDisplayData* record) {
+int GetRecordCrewId(const gamedata::PlayerDisplayData* record) {
     const int crewId = record ? record->crewId : 0;
-    if (crewId >= kCrewIdCount)
-        return kDefaultCrew;
+    if (crewId >= gamedata::kCrewIdCount)
+        return gamedata::kDefaultCrew;
     if (EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crewId))
         return crewId;
-    return EventParamContains(EventSwitchId::CHARACTER_DISABLE, crewId) ? kDefaultCrew : crewId;
+    return EventParamContains(EventSwitchId::CHARACTER_DISABLE, crewId) ? gamedata::kDefaultCrew : crewId;
 }

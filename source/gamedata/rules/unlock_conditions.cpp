@@ -19,20 +19,20 @@ constexpr std::string_view kTablePath = "/data/others/unlock_conditions.xml";
 struct UnlockTarget {
     int catalogType;
     int entryId;
-    CatalogState state;
+    gamedata::CatalogState state;
 };
 
 /// What some chart of a music must have reached.
 struct RecordTest {
     int musicId;
-    ChartRange charts;
-    ClearType minClear;
-    ScoreGrade minGrade;
+    gamedata::ChartRange charts;
+    gamedata::ClearType minClear;
+    gamedata::ScoreGrade minGrade;
 };
 
 struct UnlockConditionTerm {
     RecordTest test;
-    UnlockState minUnlockState;  ///< Of the first chart of the range.
+    gamedata::UnlockState minUnlockState;  ///< Of the first chart of the range.
     int minPlayCount;
 };
 
@@ -52,7 +52,7 @@ struct PlayCountUnlockCondition {
 
 struct ChartCountUnlockCondition {
     UnlockTarget target;
-    ChartFilter filter;
+    gamedata::ChartFilter filter;
     int minCount;
 };
 
@@ -64,7 +64,7 @@ struct UnlockTables {
 };
 
 UnlockTarget ReadTarget(platform::PropertyNode row) {
-    return {row.Get("type@"), row.Get("id@"), row.Get("state@", CatalogState::ConditionMet)};
+    return {row.Get("type@"), row.Get("id@"), row.Get("state@", gamedata::CatalogState::ConditionMet)};
 }
 
 int ReadMusicId(platform::PropertyNode row) {
@@ -73,22 +73,22 @@ int ReadMusicId(platform::PropertyNode row) {
 
 RecordTest ReadRecordTest(platform::PropertyNode row) {
     return {ReadMusicId(row),
-            {row.Get("first@", kNoChart), row.Get("last@", kNoChart)},
-            row.Get("clear@", ClearType::Invalid),
-            row.Get("grade@", ScoreGrade::Invalid)};
+            {row.Get("first@", gamedata::kNoChart), row.Get("last@", gamedata::kNoChart)},
+            row.Get("clear@", gamedata::ClearType::Invalid),
+            row.Get("grade@", gamedata::ScoreGrade::Invalid)};
 }
 
-ChartFilter ReadChartFilter(platform::PropertyNode row) {
+gamedata::ChartFilter ReadChartFilter(platform::PropertyNode row) {
     const RecordTest test = ReadRecordTest(row);
-    ChartFilter filter{
+    gamedata::ChartFilter filter{
         .charts = test.charts,
         .minClear = test.minClear,
         .minGrade = test.minGrade,
-        .minLevel = row.Get("min_level@", kNoLevel),
-        .maxLevel = row.Get("max_level@", kNoLevel),
-        .minVersion = row.Get("min_version@", kNoEdition),
+        .minLevel = row.Get("min_level@", gamedata::kNoLevel),
+        .maxLevel = row.Get("max_level@", gamedata::kNoLevel),
+        .minVersion = row.Get("min_version@", gamedata::kNoEdition),
         .genreMask = row.Get<std::uint32_t>("genres@"),
-        .kind = RecordKind::Set1,
+        .kind = gamedata::RecordKind::Set1,
     };
     for (platform::PropertyNode music : row.All("music"))
         filter.musicIds.push_back(music.Get("id@"));
@@ -100,22 +100,24 @@ UnlockTables LoadUnlockTables() {
     const auto tree = CZelProperty::Load(kTablePath);
     const platform::PropertyNode root = tree.Find("unlock_conditions");
     for (platform::PropertyNode row : root.All("folder"))
-        tables.folders.push_back({row.Get("id@"), row.Get("music@", kNoMusic), row.Get("chart@", kNoChart)});
+        tables.folders.push_back(
+            {row.Get("id@"), row.Get("music@", gamedata::kNoMusic), row.Get("chart@", gamedata::kNoChart)});
     for (platform::PropertyNode row : root.All("charts"))
         tables.chartCounts.push_back({ReadTarget(row), ReadChartFilter(row), row.Get("count@")});
     for (platform::PropertyNode row : root.All("clear")) {
         ClearUnlockCondition condition{ReadTarget(row), ReadRecordTest(row), row.Get("relief@", 1) != 0, {}};
         for (platform::PropertyNode term : row.All("term"))
-            condition.terms.push_back({ReadRecordTest(term), term.Get<UnlockState>("unlock@"), term.Get("plays@")});
+            condition.terms.push_back(
+                {ReadRecordTest(term), term.Get<gamedata::UnlockState>("unlock@"), term.Get("plays@")});
         tables.clears.push_back(condition);
     }
     for (platform::PropertyNode row : root.All("plays"))
         tables.playCounts.push_back(
-            {ReadTarget(row), ReadMusicId(row), row.Get("chart@", kNoChart), row.Get("count@")});
+            {ReadTarget(row), ReadMusicId(row), row.Get("chart@", gamedata::kNoChart), row.Get("count@")});
     return tables;
 }
 
-DataTable<UnlockTables> g_tables(LoadUnlockTables);
+gamedata::DataTable<UnlockTables> g_tables(LoadUnlockTables);
 
 bool Passes(const RecordTest& test, int minPlayCount = 0) {
     return HasChartMeeting(test.charts, test.minClear, test.minGrade, test.musicId, minPlayCount);
@@ -128,11 +130,11 @@ bool TermHolds(const UnlockConditionTerm& term) {
 
 bool Holds(const ClearUnlockCondition& row, int musicJustPlayed) {
     RecordTest test = row.test;
-    if (row.passRelief && test.musicId == musicJustPlayed && GetPlayerInfo().blasterPassEnable) {
-        test.minClear = ClearType::None;
-        test.minGrade = ScoreGrade::D;
+    if (row.passRelief && test.musicId == musicJustPlayed && gamedata::GetPlayerInfo().blasterPassEnable) {
+        test.minClear = gamedata::ClearType::None;
+        test.minGrade = gamedata::ScoreGrade::D;
     }
-    return (test.musicId == kNoMusic || Passes(test)) && std::ranges::all_of(row.terms, TermHolds);
+    return (test.musicId == gamedata::kNoMusic || Passes(test)) && std::ranges::all_of(row.terms, TermHolds);
 }
 
 /// Tests only the rows that would change something.
@@ -140,9 +142,9 @@ template <class Row, class Test>
 void RaiseEntries(const std::vector<Row>& rows, bool keepSeen, Test holds) {
     for (const Row& row : rows) {
         const UnlockTarget& target = row.target;
-        CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntry(target.catalogType, target.entryId);
-        if (!entry || entry->state == CatalogState::Inactive || entry->state >= target.state ||
-            target.state > CatalogState::Complete || !holds(row))
+        CatalogEntry* entry = gamedata::GameData<CCatalogInfoGameData>().FindEntry(target.catalogType, target.entryId);
+        if (!entry || entry->state == gamedata::CatalogState::Inactive || entry->state >= target.state ||
+            target.state > gamedata::CatalogState::Complete || !holds(row))
             continue;
         entry->previousState = keepSeen ? target.state : entry->state;
         entry->state = target.state;
@@ -159,13 +161,17 @@ void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed) {
                  [](const auto& row) { return GetPlayCount(row.musicId, row.chart) >= row.minCount; });
 }
 
+namespace gamedata {
+
 std::span<const UnlockFolderEntry> GetUnlockFolderTable() {
     return g_tables->folders;
 }
 
+}  // namespace gamedata
+
 bool IsMusicInUnlockFolder(int folderId, int musicId, int chart) {
-    return std::ranges::any_of(GetUnlockFolderTable(), [&](const UnlockFolderEntry& row) {
-        return (folderId == kAnyUnlockFolder || folderId == row.folderId) && musicId == row.musicId &&
-               (chart == kNoChart || row.chart == kNoChart || chart == row.chart);
+    return std::ranges::any_of(gamedata::GetUnlockFolderTable(), [&](const UnlockFolderEntry& row) {
+        return (folderId == gamedata::kAnyUnlockFolder || folderId == row.folderId) && musicId == row.musicId &&
+               (chart == gamedata::kNoChart || row.chart == gamedata::kNoChart || chart == row.chart);
     });
 }

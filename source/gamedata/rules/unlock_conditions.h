@@ -9,17 +9,22 @@
 
 /// Raises every entry whose condition holds. With `keepSeen` the change is no news. A holder of the blaster pass need
 /// not have cleared the music just played.
-void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = kNoMusic);
+void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = gamedata::kNoMusic);
 
 /// A music that an unlock folder of music select lists.
 struct UnlockFolderEntry {
     int folderId = 0;
-    int musicId = kNoMusic;
-    int chart = kNoChart;  ///< The chart that the folder is about; kNoChart for all.
+    int musicId = gamedata::kNoMusic;
+    int chart = gamedata::kNoChart;  ///< The chart that the folder is about; kNoChart for all.
 };
+
+namespace gamedata {
 
 inline constexpr int kAnyUnlockFolder = -1;
 
 std::span<const UnlockFolderEntry> GetUnlockFolderTable();
+
+}  // namespace gamedata
+
 /// kNoChart asks for any chart of the music.
 bool IsMusicInUnlockFolder(int folderId, int musicId, int chart);

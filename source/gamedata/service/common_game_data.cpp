@@ -12,7 +12,7 @@ constexpr std::size_t kMaxEventTextBytes = 511;
 constexpr std::size_t kMaxIdBytes = 16;
 constexpr int kStockCampaignId = 7;
 
-CatalogDiscount ReadDiscount(platform::PropertyNode node) {
+gamedata::CatalogDiscount ReadDiscount(platform::PropertyNode node) {
     return {
         .catalog_type = node.Get<std::uint8_t>("catalog_type"),
         .catalog_id = node.Get<std::uint32_t>("catalog_id"),
@@ -20,50 +20,50 @@ CatalogDiscount ReadDiscount(platform::PropertyNode node) {
     };
 }
 
-FactoryGoods ReadGoods(platform::PropertyNode node) {
+gamedata::FactoryGoods ReadGoods(platform::PropertyNode node) {
     return {
         .factory_id = node.Get<std::uint8_t>("factory_id"),
         .goods_id = node.Get("goods_id"),
         .goods_type = node.Get<std::uint8_t>("goods_type"),
-        .name = ReadServiceText(node, "name"),
-        .tex_name = ReadServiceText(node, "tex_name"),
+        .name = gamedata::ReadServiceText(node, "name"),
+        .tex_name = gamedata::ReadServiceText(node, "tex_name"),
         .stock_num = node.Get("stock_num"),
     };
 }
 
-FactoryStock ReadStock(platform::PropertyNode node) {
-    FactoryStock stock{
+gamedata::FactoryStock ReadStock(platform::PropertyNode node) {
+    gamedata::FactoryStock stock{
         .factory_id = node.Get<std::uint8_t>("factory_id"),
         .goods_id = node.Get("goods_id"),
-        .get_refid = ReadStoredText(node, "get_refid", kMaxIdBytes),
-        .get_cardnumber = ReadStoredText(node, "get_cardnumber", kMaxIdBytes),
+        .get_refid = gamedata::ReadStoredText(node, "get_refid", kMaxIdBytes),
+        .get_cardnumber = gamedata::ReadStoredText(node, "get_cardnumber", kMaxIdBytes),
     };
     const int status = node.Get("status");
-    if (status > FactoryStock::kInStock && status <= FactoryStock::kLastStatus) {
+    if (status > gamedata::FactoryStock::kInStock && status <= gamedata::FactoryStock::kLastStatus) {
         stock.status = status;
-        stock.get_date = ReadServiceTime(node, "get_date");
+        stock.get_date = gamedata::ReadServiceTime(node, "get_date");
     }
     return stock;
 }
 
-RankingEvent ReadRanking(platform::PropertyNode node) {
+gamedata::RankingEvent ReadRanking(platform::PropertyNode node) {
     return {
         .ranking_id = node.Get("ranking_id"),
         .ranking_type = node.Get("ranking_type"),
-        .ranking_title = ReadServiceText(node, "ranking_title"),
-        .unit_str = ReadServiceText(node, "unit_str"),
+        .ranking_title = gamedata::ReadServiceText(node, "ranking_title"),
+        .unit_str = gamedata::ReadServiceText(node, "unit_str"),
         .border_rank = node.Get("border_rank"),
-        .start = ReadServiceTime(node, "time_start"),
-        .end = ReadServiceTime(node, "time_end"),
+        .start = gamedata::ReadServiceTime(node, "time_start"),
+        .end = gamedata::ReadServiceTime(node, "time_end"),
     };
 }
 
-WeeklyMusic ReadWeeklyMusic(platform::PropertyNode node) {
+gamedata::WeeklyMusic ReadWeeklyMusic(platform::PropertyNode node) {
     return {
         .week_id = node.Get("week_id"),
         .music_id = node.Get("music_id"),
-        .start = ReadServiceTime(node, "time_start"),
-        .end = ReadServiceTime(node, "time_end"),
+        .start = gamedata::ReadServiceTime(node, "time_start"),
+        .end = gamedata::ReadServiceTime(node, "time_end"),
     };
 }
 
@@ -86,7 +86,7 @@ bool CCommonGameData::ReadCommon(platform::PropertyNode reply) {
     for (platform::PropertyNode node : reply.All("catalog/info"))
         discounts.push_back(ReadDiscount(node));
     for (platform::PropertyNode node : reply.All("event/info"))
-        eventTexts.push_back(ReadStoredText(node, "event_id", kMaxEventTextBytes));
+        eventTexts.push_back(gamedata::ReadStoredText(node, "event_id", kMaxEventTextBytes));
     for (platform::PropertyNode node : reply.All("quill_factory/goods/info"))
         factoryGoods.push_back(ReadGoods(node));
     for (platform::PropertyNode node : reply.All("quill_factory/stock/info"))
@@ -109,7 +109,7 @@ void CCommonGameData::ReadMusicLimited(platform::PropertyNode reply) {
 }
 
 bool CCommonGameData::UpdateRequest() {
-    IServiceLink* service = GetServiceLink();
+    gamedata::IServiceLink* service = gamedata::GetServiceLink();
     switch (m_requestState) {
         case RequestState::Idle:
             if (service)
@@ -117,9 +117,9 @@ bool CCommonGameData::UpdateRequest() {
             m_requestState = RequestState::Waiting;
             return false;
         case RequestState::Waiting: {
-            const auto status = service ? service->GetCommonRequestStatus() : ServiceRequestStatus::Failed;
-            if (status == ServiceRequestStatus::Succeeded || status == ServiceRequestStatus::Failed)
-                FinishRequest(status == ServiceRequestStatus::Succeeded);
+            const auto status = service ? service->GetCommonRequestStatus() : gamedata::ServiceRequestStatus::Failed;
+            if (status == gamedata::ServiceRequestStatus::Succeeded || status == gamedata::ServiceRequestStatus::Failed)
+                FinishRequest(status == gamedata::ServiceRequestStatus::Succeeded);
             return false;
         }
         case RequestState::Finished: break;
@@ -144,6 +144,6 @@ std::uint32_t CCommonGameData::GetLimitedCode(int musicId, int chart) const {
 }
 
 int CCommonGameData::GetCampaignStock() const {
-    const auto found = std::ranges::find(campaignStock, kStockCampaignId, &CampaignStock::campaign_id);
+    const auto found = std::ranges::find(campaignStock, kStockCampaignId, &gamedata::CampaignStock::campaign_id);
     return found == campaignStock.end() ? 0 : found->stock_num;
 }

@@ -13,6 +13,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 // Times are seconds since 1970.
 
 struct CatalogDiscount {
@@ -66,11 +68,13 @@ struct WeeklyMusic {
     std::uint32_t end = 0;
 };
 
+}  // namespace gamedata
+
 /// What the service tells every cabinet in its common answer, and the request that asks for it. Each answer replaces
 /// the lists, which keep its order. Main thread only, but for GetLimitedCode.
 class CCommonGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::Common;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::Common;
 
     /// Empties the content; the request goes on.
     void Reset() override;
@@ -92,13 +96,13 @@ public:
     std::uint32_t GetLimitedCode(int musicId, int chart) const;
     int GetCampaignStock() const;
 
-    std::vector<CatalogDiscount> discounts;
+    std::vector<gamedata::CatalogDiscount> discounts;
     std::vector<std::string> eventTexts;
-    std::vector<FactoryGoods> factoryGoods;
-    std::vector<FactoryStock> factoryStock;
-    std::vector<CampaignStock> campaignStock;
-    std::vector<RankingEvent> rankings;
-    std::vector<WeeklyMusic> weeklyMusics;
+    std::vector<gamedata::FactoryGoods> factoryGoods;
+    std::vector<gamedata::FactoryStock> factoryStock;
+    std::vector<gamedata::CampaignStock> campaignStock;
+    std::vector<gamedata::RankingEvent> rankings;
+    std::vector<gamedata::WeeklyMusic> weeklyMusics;
     /// Has the warning scene remove the leftover folders beside the game's own when it ends.
     bool cleanUpRequested = false;
 

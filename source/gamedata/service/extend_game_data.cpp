@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxParamTextBytes = 1023;
 
 bool IsExtendType(int type) {
-    return type >= 0 && type < kExtendTypeCount;
+    return type >= 0 && type < gamedata::kExtendTypeCount;
 }
 
 ExtendEntry ReadEntry(platform::PropertyNode node) {
@@ -25,11 +25,11 @@ ExtendEntry ReadEntry(platform::PropertyNode node) {
     node.Read("param_num_3", entry.param_num_3);
     node.Read("param_num_4", entry.param_num_4);
     node.Read("param_num_5", entry.param_num_5);
-    entry.param_str_1 = ReadServiceText(node, "param_str_1", kMaxParamTextBytes);
-    entry.param_str_2 = ReadServiceText(node, "param_str_2", kMaxParamTextBytes);
-    entry.param_str_3 = ReadServiceText(node, "param_str_3", kMaxParamTextBytes);
-    entry.param_str_4 = ReadServiceText(node, "param_str_4", kMaxParamTextBytes);
-    entry.param_str_5 = ReadServiceText(node, "param_str_5", kMaxParamTextBytes);
+    entry.param_str_1 = gamedata::ReadServiceText(node, "param_str_1", kMaxParamTextBytes);
+    entry.param_str_2 = gamedata::ReadServiceText(node, "param_str_2", kMaxParamTextBytes);
+    entry.param_str_3 = gamedata::ReadServiceText(node, "param_str_3", kMaxParamTextBytes);
+    entry.param_str_4 = gamedata::ReadServiceText(node, "param_str_4", kMaxParamTextBytes);
+    entry.param_str_5 = gamedata::ReadServiceText(node, "param_str_5", kMaxParamTextBytes);
     return entry;
 }
 
@@ -64,7 +64,7 @@ std::vector<ExtendEntry> CExtendGameData::CopyEntries(int type) const {
 
 const ExtendEntry* GetExtendEntry(int kind, int n) {
     std::vector<const ExtendEntry*> entries;
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeNotice)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeNotice)) {
         if (entry.param_num_1 == kind)
             entries.push_back(&entry);
     }

@@ -28,15 +28,19 @@ struct ExtendEntry {
     std::string param_str_5;
 };
 
+namespace gamedata {
+
 inline constexpr int kExtendTypeCount = 22;
 inline constexpr int kExtendTypeNotice = 1;
 inline constexpr int kExtendTypeEvent = 3;
 inline constexpr int kExtendTypeGoods = 16;
 
+}  // namespace gamedata
+
 /// The extend entries of the last common answer, by type and in its order.
 class CExtendGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::Extend;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::Extend;
     /// Of one answer, and of one type.
     static constexpr std::size_t kMaxEntries = 256;
 
@@ -50,7 +54,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::array<std::vector<ExtendEntry>, kExtendTypeCount> m_entries;
+    std::array<std::vector<ExtendEntry>, gamedata::kExtendTypeCount> m_entries;
 };
 
 /// The n-th notice (extend type 1) whose first number is `kind`: by third number, second number and id, the greatest

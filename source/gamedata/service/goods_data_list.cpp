@@ -34,7 +34,7 @@ CZelProperty ParseFragment(const ExtendEntry& change) {
 }
 
 void OverrideUnlessEmpty(platform::PropertyNode node, std::string_view path, std::string& text) {
-    if (std::string given = ReadStoredText(node, path); !given.empty())
+    if (std::string given = gamedata::ReadStoredText(node, path); !given.empty())
         text = std::move(given);
 }
 
@@ -58,7 +58,7 @@ bool CGoodsDataList::Build() {
     ResetDisplaySettings();
     if (GetEventParamList(EventSwitchId::FACTORY).empty())
         return false;
-    for (const FactoryGoods& goods : GameData<CCommonGameData>().factoryGoods) {
+    for (const gamedata::FactoryGoods& goods : gamedata::GameData<CCommonGameData>().factoryGoods) {
         GoodsEntry entry;
         entry.goods_id = goods.goods_id;
         entry.factory_id = goods.factory_id;
@@ -66,7 +66,7 @@ bool CGoodsDataList::Build() {
         SetImagePath(entry, goods.tex_name);
         AddOrUpdate(entry);
     }
-    for (const ExtendEntry& change : GameData<CExtendGameData>().GetEntries(kExtendTypeGoods))
+    for (const ExtendEntry& change : gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeGoods))
         ApplyChange(change);
     return true;
 }

@@ -14,8 +14,8 @@ bool CHalGeneInfoGameData::UpdateFromService(platform::PropertyNode reply) {
     for (platform::PropertyNode node : reply.All("halgene/info")) {
         HalGeneName& name = names.emplace_back();
         node.Read("halgene_id", name.generatorId);
-        OverrideWithServiceText(node, "halgene_name", name.name);
-        OverrideWithServiceText(node, "halgene_name_english", name.nameEnglish);
+        gamedata::OverrideWithServiceText(node, "halgene_name", name.name);
+        gamedata::OverrideWithServiceText(node, "halgene_name_english", name.nameEnglish);
     }
     for (platform::PropertyNode node : reply.All("halgene/catalog")) {
         catalogue.push_back({node.Get("halgene_id"), node.Get("rarity"), node.Get("item_type"), node.Get("item_id")});

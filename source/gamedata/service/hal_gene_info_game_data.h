@@ -26,7 +26,7 @@ struct HalGeneCatalogRow {
 /// The item generators of the newer cabinet, as the last common answer listed them.
 class CHalGeneInfoGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::HalGeneInfo;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::HalGeneInfo;
 
     void Reset() override;
     void Clear() override { Reset(); }

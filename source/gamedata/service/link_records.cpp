@@ -6,13 +6,15 @@ bool CCreatorItemGameData::ReadCreatorItems(platform::PropertyNode reply) {
     for (platform::PropertyNode node : reply.All("creator_item/info")) {
         if (items.size() >= kMaxItems)
             return false;
-        const CreatorItem item{node.Get<std::uint32_t>("creator_type"), node.Get<std::uint32_t>("item_id"),
-                               node.Get<std::uint32_t>("param")};
-        if (item.creator_type <= CreatorItem::kLastType)
+        const gamedata::CreatorItem item{node.Get<std::uint32_t>("creator_type"), node.Get<std::uint32_t>("item_id"),
+                                         node.Get<std::uint32_t>("param")};
+        if (item.creator_type <= gamedata::CreatorItem::kLastType)
             items.push_back(item);
     }
     return true;
 }
+
+namespace gamedata {
 
 ForumInfluxEntry ReadEventTarget(platform::PropertyNode info) {
     ForumInfluxEntry entry;
@@ -26,9 +28,11 @@ ForumInfluxEntry ReadEventTarget(platform::PropertyNode info) {
     return entry;
 }
 
+}  // namespace gamedata
+
 bool CForumInfluxGameData::ReadForumInflux(platform::PropertyNode reply) {
     for (platform::PropertyNode info : reply.All("foruminflux/info"))
-        entries.push_back(ReadEventTarget(info));
+        entries.push_back(gamedata::ReadEventTarget(info));
     return true;
 }
 
@@ -36,6 +40,6 @@ bool CPemrudLinkGameData::ReadLink(platform::PropertyNode reply) {
     for (platform::PropertyNode node : reply.All("pemrud_link/quillmarrow"))
         links.push_back({node.Get("music_id"), node.Get("music_type")});
     for (platform::PropertyNode node : reply.All("pemrud_link/pemrud"))
-        links.push_back({node.Get("music_id"), PemrudLink::kSiblingMusic});
+        links.push_back({node.Get("music_id"), gamedata::PemrudLink::kSiblingMusic});
     return true;
 }

@@ -9,6 +9,8 @@ namespace platform {
 class PropertyNode;
 }
 
+namespace gamedata {
+
 // The small records of what ties a player to things outside the game. Each reader appends, in the answer's order.
 
 struct CreatorItem {
@@ -18,10 +20,12 @@ struct CreatorItem {
     std::uint32_t param = 0;
 };
 
+}  // namespace gamedata
+
 /// The player's creator items.
 class CCreatorItemGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::CreatorItem;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::CreatorItem;
     static constexpr std::size_t kMaxItems = 256;
 
     void Reset() override { items.clear(); }
@@ -29,7 +33,7 @@ public:
     /// False when more items were sent than fit.
     bool ReadCreatorItems(platform::PropertyNode reply);
 
-    std::vector<CreatorItem> items;
+    std::vector<gamedata::CreatorItem> items;
 };
 
 struct ForumInfluxEntry {
@@ -47,18 +51,24 @@ struct ForumInfluxEntry {
     int exp = 0;
 };
 
+namespace gamedata {
+
 ForumInfluxEntry ReadEventTarget(platform::PropertyNode info);
+
+}  // namespace gamedata
 
 /// The targets of the forum-influx event.
 class CForumInfluxGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::ForumInflux;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::ForumInflux;
 
     void Reset() override { entries.clear(); }
     bool ReadForumInflux(platform::PropertyNode reply);
 
     std::vector<ForumInfluxEntry> entries;
 };
+
+namespace gamedata {
 
 struct PemrudLink {
     /// The type of a music of the sibling title; ours carry their chart.
@@ -67,21 +77,23 @@ struct PemrudLink {
     int music_type = 0;
 };
 
+}  // namespace gamedata
+
 /// The musics that are linked with the sibling title.
 class CPemrudLinkGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::PemrudLink;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::PemrudLink;
 
     void Reset() override { links.clear(); }
     bool ReadLink(platform::PropertyNode reply);
 
-    std::vector<PemrudLink> links;
+    std::vector<gamedata::PemrudLink> links;
 };
 
 /// The slot of serial-code redemption, of which the cabinet keeps nothing.
 class CSerialCodeGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::SerialCode;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::SerialCode;
 
     void Reset() override {}
 };

@@ -8,6 +8,8 @@
 
 #include "platform/text/characters.h"
 
+namespace gamedata {
+
 // The two directions of a stored block. A block's layout is written once, as calls on either of them; numbers are
 // little-endian in the width of their type.
 
@@ -82,3 +84,5 @@ private:
 
     std::span<const std::uint8_t> m_rest;
 };
+
+}  // namespace gamedata

@@ -23,16 +23,17 @@ template <class Block>
 struct Layout;
 
 template <>
-struct Layout<MonitorSettings> {
+struct Layout<gamedata::MonitorSettings> {
     static constexpr std::string_view kName = "monitor";
     static void Fields(auto& io, auto& block) { io(block.brightness, block.contrast); }
-    static bool Check(const MonitorSettings& block) {
-        return Within(block.brightness, MonitorSettings::kMaxStep) && Within(block.contrast, MonitorSettings::kMaxStep);
+    static bool Check(const gamedata::MonitorSettings& block) {
+        return Within(block.brightness, gamedata::MonitorSettings::kMaxStep) &&
+               Within(block.contrast, gamedata::MonitorSettings::kMaxStep);
     }
 };
 
 template <>
-struct Layout<CameraSettings> {
+struct Layout<gamedata::CameraSettings> {
     static constexpr std::string_view kName = "camera";
     static void Fields(auto& io, auto& block) {
         for (auto& property : block.properties) {
@@ -44,24 +45,28 @@ struct Layout<CameraSettings> {
 };
 
 template <>
-struct Layout<ShopCloseSettings> {
+struct Layout<gamedata::ShopCloseSettings> {
     static constexpr std::string_view kName = "game";
     static void Fields(auto& io, auto& block) {
         io.Switch(block.enabled);
         io(block.minute);
     }
-    static bool Check(const ShopCloseSettings& block) { return Within(block.minute, ShopCloseSettings::kLatestMinute); }
+    static bool Check(const gamedata::ShopCloseSettings& block) {
+        return Within(block.minute, gamedata::ShopCloseSettings::kLatestMinute);
+    }
 };
 
 template <>
-struct Layout<ContinueSettings> {
+struct Layout<gamedata::ContinueSettings> {
     static constexpr std::string_view kName = "game2";
     static void Fields(auto& io, auto& block) { io(block.limit); }
-    static bool Check(const ContinueSettings& block) { return block.limit >= ContinueSettings::kUnlimited; }
+    static bool Check(const gamedata::ContinueSettings& block) {
+        return block.limit >= gamedata::ContinueSettings::kUnlimited;
+    }
 };
 
 template <>
-struct Layout<ClockSettings> {
+struct Layout<gamedata::ClockSettings> {
     static constexpr std::string_view kName = "clock";
     static void Fields(auto& io, auto& block) {
         io(block.isSet);
@@ -75,7 +80,7 @@ struct Layout<CTaxRateSettings> {
     static constexpr std::string_view kName = "tax";
     static void Fields(auto& io, auto& block) { io(block.phase, block.mode); }
     static bool Check(const CTaxRateSettings& block) {
-        return Within(block.mode, TaxMode::Ratio108To105) && Within(block.phase, CTaxRateSettings::kMaxPhase);
+        return Within(block.mode, gamedata::TaxMode::Ratio108To105) && Within(block.phase, CTaxRateSettings::kMaxPhase);
     }
 };
 
@@ -99,7 +104,7 @@ struct Layout<NetworkSettings> {
 };
 
 template <>
-struct Layout<EcoSettings> {
+struct Layout<gamedata::EcoSettings> {
     static constexpr std::string_view kName = "eco";
     static void Fields(auto& io, auto& block) {
         for (auto& pattern : block.patterns) {
@@ -108,31 +113,32 @@ struct Layout<EcoSettings> {
         }
         io(block.days);
     }
-    static bool Check(const EcoSettings& block) {
+    static bool Check(const gamedata::EcoSettings& block) {
         for (const auto& pattern : block.patterns) {
-            for (const EcoSettings::Period& period : pattern) {
-                if (!Within<std::uint32_t>(period.start, kMinutesPerDay) ||
-                    !Within<std::uint32_t>(period.end, kMinutesPerDay))
+            for (const gamedata::EcoSettings::Period& period : pattern) {
+                if (!Within<std::uint32_t>(period.start, gamedata::kMinutesPerDay) ||
+                    !Within<std::uint32_t>(period.end, gamedata::kMinutesPerDay))
                     return false;
             }
         }
-        return std::ranges::all_of(block.days, [](auto choice) { return Within(choice, EcoSettings::DayChoice::Off); });
+        return std::ranges::all_of(block.days,
+                                   [](auto choice) { return Within(choice, gamedata::EcoSettings::DayChoice::Off); });
     }
 };
 
 template <>
-struct Layout<PrinterSettings> {
+struct Layout<gamedata::PrinterSettings> {
     static constexpr std::string_view kName = "printer";
     static void Fields(auto& io, auto& block) {
         io.Switch(block.usePrinter);
         io.Switch(block.remainDisplay);
         io(block.mode, block.reserved);
     }
-    static void Repair(PrinterSettings& block) { block.mode = PrinterSettings::kMode; }
+    static void Repair(gamedata::PrinterSettings& block) { block.mode = gamedata::PrinterSettings::kMode; }
 };
 
 template <>
-struct Layout<IoCalibration> {
+struct Layout<gamedata::IoCalibration> {
     static constexpr std::string_view kName = "io";
     static void Fields(auto& io, auto& block) { io(block.maximum, block.minimum); }
 };
@@ -169,7 +175,8 @@ struct Layout<BookkeepingBlock> {
     }
     static bool Check(const BookkeepingBlock& block) {
         return std::ranges::all_of(block.days, [](const DayHistoryEntry& day) {
-            return day.weekday == DayHistoryEntry::kNoWeekday || (day.weekday >= 0 && day.weekday < kDaysPerWeek);
+            return day.weekday == DayHistoryEntry::kNoWeekday ||
+                   (day.weekday >= 0 && day.weekday < gamedata::kDaysPerWeek);
         });
     }
 };
@@ -199,12 +206,14 @@ struct Layout<VirtualCoinSettings> {
 
 template <class Block>
 std::vector<std::uint8_t> Encode(const Block& block) {
-    BlockWriter writer;
+    gamedata::BlockWriter writer;
     Layout<Block>::Fields(writer, block);
     return writer.Bytes();
 }
 
 }  // namespace
+
+namespace gamedata {
 
 template <class Block>
 bool SaveCabinetBlock(const Block& block) {
@@ -240,6 +249,8 @@ bool LoadCabinetBlock(Block& block) {
     return TakeChecked(block, read);
 }
 
+}  // namespace gamedata
+
 bool LoadVirtualCoinSettings(VirtualCoinSettings& block) {
     using Stored = Layout<VirtualCoinSettings>;
     std::array<std::uint8_t, Stored::kSize> bytes{};
@@ -248,35 +259,35 @@ bool LoadVirtualCoinSettings(VirtualCoinSettings& block) {
         return false;
     VirtualCoinSettings read;
     ResetVirtualCoinSettings(read);
-    BlockReader reader(bytes);
+    gamedata::BlockReader reader(bytes);
     Stored::Fields(reader, read, size == Stored::kEarlierSize);
-    return TakeChecked(block, read);
+    return gamedata::TakeChecked(block, read);
 }
 
-template bool SaveCabinetBlock(const MonitorSettings&);
-template bool LoadCabinetBlock(MonitorSettings&);
-template bool SaveCabinetBlock(const CameraSettings&);
-template bool LoadCabinetBlock(CameraSettings&);
-template bool SaveCabinetBlock(const ShopCloseSettings&);
-template bool LoadCabinetBlock(ShopCloseSettings&);
-template bool SaveCabinetBlock(const ContinueSettings&);
-template bool LoadCabinetBlock(ContinueSettings&);
-template bool SaveCabinetBlock(const ClockSettings&);
-template bool LoadCabinetBlock(ClockSettings&);
-template bool SaveCabinetBlock(const CTaxRateSettings&);
-template bool LoadCabinetBlock(CTaxRateSettings&);
-template bool SaveCabinetBlock(const SoundSettings&);
-template bool LoadCabinetBlock(SoundSettings&);
-template bool SaveCabinetBlock(const NetworkSettings&);
-template bool LoadCabinetBlock(NetworkSettings&);
-template bool SaveCabinetBlock(const EcoSettings&);
-template bool LoadCabinetBlock(EcoSettings&);
-template bool SaveCabinetBlock(const PrinterSettings&);
-template bool LoadCabinetBlock(PrinterSettings&);
-template bool SaveCabinetBlock(const IoCalibration&);
-template bool LoadCabinetBlock(IoCalibration&);
-template bool SaveCabinetBlock(const SwitchCounters&);
-template bool LoadCabinetBlock(SwitchCounters&);
-template bool SaveCabinetBlock(const BookkeepingBlock&);
-template bool LoadCabinetBlock(BookkeepingBlock&);
-template bool SaveCabinetBlock(const VirtualCoinSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::MonitorSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::MonitorSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::CameraSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::CameraSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::ShopCloseSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::ShopCloseSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::ContinueSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::ContinueSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::ClockSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::ClockSettings&);
+template bool gamedata::SaveCabinetBlock(const CTaxRateSettings&);
+template bool gamedata::LoadCabinetBlock(CTaxRateSettings&);
+template bool gamedata::SaveCabinetBlock(const SoundSettings&);
+template bool gamedata::LoadCabinetBlock(SoundSettings&);
+template bool gamedata::SaveCabinetBlock(const NetworkSettings&);
+template bool gamedata::LoadCabinetBlock(NetworkSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::EcoSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::EcoSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::PrinterSettings&);
+template bool gamedata::LoadCabinetBlock(gamedata::PrinterSettings&);
+template bool gamedata::SaveCabinetBlock(const gamedata::IoCalibration&);
+template bool gamedata::LoadCabinetBlock(gamedata::IoCalibration&);
+template bool gamedata::SaveCabinetBlock(const SwitchCounters&);
+template bool gamedata::LoadCabinetBlock(SwitchCounters&);
+template bool gamedata::SaveCabinetBlock(const BookkeepingBlock&);
+template bool gamedata::LoadCabinetBlock(BookkeepingBlock&);
+template bool gamedata::SaveCabinetBlock(const VirtualCoinSettings&);

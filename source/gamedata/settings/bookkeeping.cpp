@@ -7,7 +7,7 @@
 namespace {
 
 std::int32_t Today() {
-    return static_cast<std::int32_t>(GetCabinetTime() / kSecondsPerDay);
+    return static_cast<std::int32_t>(gamedata::GetCabinetTime() / gamedata::kSecondsPerDay);
 }
 
 void ShiftDays(BookkeepingDayHistory& history, std::int32_t elapsedDays) {
@@ -43,12 +43,15 @@ void UpdateDayHistory(BookkeepingBlock& book) {
 
 void FillDayHistory(BookkeepingDayHistory& history) {
     const std::int32_t today = Today();
-    history.days[0] = {.hasDate = true, .operated = true, .dayNumber = today, .weekday = WeekdayOfDay(today)};
+    history.days[0] = {.hasDate = true, .operated = true, .dayNumber = today, .weekday = gamedata::WeekdayOfDay(today)};
     for (int age = 1; age < BookkeepingDayHistory::kDayCount; ++age) {
         if (!history.days[age].hasDate)
-            history.days[age] = {.hasDate = true, .dayNumber = today - age, .weekday = WeekdayOfDay(today - age)};
+            history.days[age] = {
+                .hasDate = true, .dayNumber = today - age, .weekday = gamedata::WeekdayOfDay(today - age)};
     }
 }
+
+namespace gamedata {
 
 void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
     if (!book.enabled)
@@ -58,3 +61,5 @@ void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
     book.weekdays[GetCabinetDayOfWeek()].coins += coins;
     book.hours[GetCabinetHour()].coins += coins;
 }
+
+}  // namespace gamedata

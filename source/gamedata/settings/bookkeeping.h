@@ -18,6 +18,8 @@ struct TimeSlotEntry {
     std::int32_t coins = 0;
 };
 
+namespace gamedata {
+
 /// Times are seconds.
 struct BookkeepingTotals {
     std::uint32_t activeTime = 0;
@@ -31,12 +33,14 @@ struct BookkeepingTotals {
     std::uint32_t freeFirstPlays = 0;
 };
 
+}  // namespace gamedata
+
 struct BookkeepingDayHistory {
     static constexpr int kDayCount = 371;
     std::array<DayHistoryEntry, kDayCount> days{};  ///< Entry k is k days before today.
     std::array<TimeSlotEntry, 7> weekdays{};        ///< From Sunday.
     std::array<TimeSlotEntry, 24> hours{};
-    BookkeepingTotals totals;
+    gamedata::BookkeepingTotals totals;
 };
 
 /// The operator's bookkeeping. Nothing is counted while it is off; setting the clock turns it on.
@@ -53,5 +57,10 @@ void ClearBookkeeping(BookkeepingDayHistory& history);
 void UpdateDayHistory(BookkeepingBlock& book);
 /// Dates today's entry, and every older one that has no date.
 void FillDayHistory(BookkeepingDayHistory& history);
+
+namespace gamedata {
+
 /// Counts newly inserted coins for today, this weekday and this hour.
 void CountBookkeepingCoins(BookkeepingBlock& book, int coins);
+
+}  // namespace gamedata

@@ -3,12 +3,17 @@
 #include "gamedata/settings/cabinet_clock.h"
 #include "platform/region.h"
 
+namespace gamedata {
+
 void ResetClockSettings(ClockSettings& clock) {
     constexpr int kJapanOffset = 9 * kSecondsPerHour;
     clock = {.offsetSeconds = platform::IsJapanRegion() ? kJapanOffset : 0};
 }
 
-void ResetEcoSettings(EcoSettings& eco) {
+}  // namespace gamedata
+
+void ResetEcoSettings(gamedata::EcoSettings& eco) {
     eco = {};
-    eco.days.fill(platform::IsJapanRegion() ? EcoSettings::DayChoice::Pattern1 : EcoSettings::DayChoice::Off);
+    eco.days.fill(platform::IsJapanRegion() ? gamedata::EcoSettings::DayChoice::Pattern1
+                                            : gamedata::EcoSettings::DayChoice::Off);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace gamedata {
+
 // The operator's small settings blocks. A default-constructed block holds the factory settings,
 // except where a function is named for that. cabinet_record.h saves and loads them.
 
@@ -13,10 +15,14 @@ struct MonitorSettings {
     std::uint32_t contrast = 1;
 };
 
+}  // namespace gamedata
+
 struct CameraProperty {
     std::int32_t value = 0;
     bool automatic = false;
 };
+
+namespace gamedata {
 
 /// Factory settings: ResetCameraSettings.
 struct CameraSettings {
@@ -56,6 +62,8 @@ struct ClockSettings {
     std::int32_t offsetSeconds = 0;  ///< Added to the platform clock to give local time.
 };
 
+}  // namespace gamedata
+
 struct SoundSettings {
     static constexpr std::uint32_t kMaxAttractVolume = 10;
     static constexpr std::uint32_t kMaxVolume = 30;
@@ -70,6 +78,8 @@ struct NetworkSettings {
     std::uint32_t cabinetGroupId = 0;  ///< Shown as one more.
     bool operator==(const NetworkSettings&) const = default;
 };
+
+namespace gamedata {
 
 /// Factory settings: ResetEcoSettings.
 struct EcoSettings {
@@ -103,9 +113,16 @@ struct IoCalibration {
     std::array<std::uint16_t, kInputCount> minimum{};
 };
 
+}  // namespace gamedata
+
 struct SwitchCounters {
     std::array<std::uint32_t, 7> presses{};  ///< START, A, B, C, D, FX L, FX R.
 };
 
+namespace gamedata {
+
 void ResetClockSettings(ClockSettings& clock);
-void ResetEcoSettings(EcoSettings& eco);
+
+}  // namespace gamedata
+
+void ResetEcoSettings(gamedata::EcoSettings& eco);

@@ -13,25 +13,33 @@ std::uint32_t ReadSeconds(ZelClock clock) {
 
 }  // namespace
 
+namespace gamedata {
+
 std::uint32_t GetCabinetTime() {
     const CCabinetSettingGameData* settings = FindGameData<CCabinetSettingGameData>();
     return ReadSeconds(ZelClock::Own) + (settings ? settings->clock.offsetSeconds : 0);
 }
 
+}  // namespace gamedata
+
 int GetCabinetDayOfWeek() {
-    return WeekdayOfDay(static_cast<std::int32_t>(GetCabinetTime() / kSecondsPerDay));
+    return gamedata::WeekdayOfDay(static_cast<std::int32_t>(gamedata::GetCabinetTime() / gamedata::kSecondsPerDay));
 }
 
 int GetCabinetHour() {
-    return zel_time_to_date(GetCabinetTime()).hour;
+    return zel_time_to_date(gamedata::GetCabinetTime()).hour;
 }
+
+namespace gamedata {
 
 std::uint32_t GetWallClockTime() {
     return ReadSeconds(ZelClock::Utc);
 }
 
+}  // namespace gamedata
+
 std::uint32_t GetTodayDateNumber() {
     constexpr int kFirstYear = 1900;
-    const ZelDate date = zel_time_to_date_utc(std::int64_t{GetWallClockTime()} - kSecondsPerHour);
+    const ZelDate date = zel_time_to_date_utc(std::int64_t{gamedata::GetWallClockTime()} - gamedata::kSecondsPerHour);
     return (date.year + kFirstYear) * 10000 + (date.month + 1) * 100 + date.day;
 }

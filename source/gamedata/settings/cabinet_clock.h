@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gamedata {
+
 inline constexpr int kSecondsPerMinute = 60;
 inline constexpr int kSecondsPerHour = 3600;
 inline constexpr int kSecondsPerDay = 86400;
@@ -17,11 +19,19 @@ constexpr int WeekdayOfDay(std::int32_t day) {
 
 /// The cabinet's local time in seconds since 1970: the platform clock plus the operator's offset.
 std::uint32_t GetCabinetTime();
+
+}  // namespace gamedata
+
 /// 0 is Sunday.
 int GetCabinetDayOfWeek();
 int GetCabinetHour();
 
+namespace gamedata {
+
 /// The clock that the network sets, in seconds and without the offset, which the e-money schedule goes by.
 std::uint32_t GetWallClockTime();
+
+}  // namespace gamedata
+
 /// Its date as yyyymmdd; the day begins at 01:00.
 std::uint32_t GetTodayDateNumber();

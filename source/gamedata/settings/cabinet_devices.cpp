@@ -2,7 +2,7 @@
 
 namespace {
 
-ICabinetDevices* g_devices = nullptr;
+gamedata::ICabinetDevices* g_devices = nullptr;
 
 struct CameraFraming {
     std::uint32_t cameraId, scalePercent, offsetX, offsetY;
@@ -21,6 +21,8 @@ const CameraFraming& FindFraming(std::uint32_t cameraId) {
 
 }  // namespace
 
+namespace gamedata {
+
 void SetCabinetDevices(ICabinetDevices* devices) {
     g_devices = devices;
 }
@@ -29,17 +31,19 @@ ICabinetDevices* GetCabinetDevices() {
     return g_devices;
 }
 
+}  // namespace gamedata
+
 void EnsureDeviceHub() {
     if (g_devices)
         g_devices->EnsureDeviceHub();
 }
 
-void ResetCameraSettings(CameraSettings& camera) {
+void ResetCameraSettings(gamedata::CameraSettings& camera) {
     std::uint32_t cameraId = 0;
     if (g_devices) {
         g_devices->EnsureDeviceHub();
         for (const auto& [index, setting] : g_devices->GetCameraProperties()) {
-            if (index >= 0 && index < CameraSettings::kPropertyCount)
+            if (index >= 0 && index < gamedata::CameraSettings::kPropertyCount)
                 camera.properties[index] = setting;
         }
         cameraId = g_devices->GetCameraId();
@@ -50,24 +54,24 @@ void ResetCameraSettings(CameraSettings& camera) {
     camera.offsetY = framing.offsetY;
 }
 
-void ApplyCameraSettings(const CameraSettings& camera) {
+void ApplyCameraSettings(const gamedata::CameraSettings& camera) {
     if (!g_devices)
         return;
     // A camera takes a value only while the property is manual, so that comes first.
-    for (int index = 0; index < CameraSettings::kPropertyCount; ++index) {
+    for (int index = 0; index < gamedata::CameraSettings::kPropertyCount; ++index) {
         g_devices->SetCameraProperty(index, {camera.properties[index].value, false});
         g_devices->SetCameraProperty(index, camera.properties[index]);
     }
 }
 
-void ApplyPrinterSettings(const PrinterSettings& printer) {
+void ApplyPrinterSettings(const gamedata::PrinterSettings& printer) {
     if (g_devices)
         g_devices->SetPrinterEnabled(printer.usePrinter);
 }
 
-void ApplyIoCalibration(const IoCalibration& io) {
+void ApplyIoCalibration(const gamedata::IoCalibration& io) {
     if (!g_devices)
         return;
-    for (int knob = 0; knob < IoCalibration::kKnobCount; ++knob)
+    for (int knob = 0; knob < gamedata::IoCalibration::kKnobCount; ++knob)
         g_devices->SetKnobCalibration(knob, io.minimum[knob], io.maximum[knob]);
 }

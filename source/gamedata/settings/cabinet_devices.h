@@ -5,6 +5,8 @@
 
 #include "gamedata/settings/cabinet_blocks.h"
 
+namespace gamedata {
+
 /// The devices that take cabinet settings. Main thread only.
 class ICabinetDevices {
 public:
@@ -41,9 +43,11 @@ void SetCabinetDevices(ICabinetDevices* devices);
 /// Null while none are connected.
 ICabinetDevices* GetCabinetDevices();
 
+}  // namespace gamedata
+
 void EnsureDeviceHub();
 /// Takes the camera's own settings, and the framing that suits its model.
-void ResetCameraSettings(CameraSettings& camera);
-void ApplyCameraSettings(const CameraSettings& camera);
-void ApplyPrinterSettings(const PrinterSettings& printer);
-void ApplyIoCalibration(const IoCalibration& io);
+void ResetCameraSettings(gamedata::CameraSettings& camera);
+void ApplyCameraSettings(const gamedata::CameraSettings& camera);
+void ApplyPrinterSettings(const gamedata::PrinterSettings& printer);
+void ApplyIoCalibration(const gamedata::IoCalibration& io);

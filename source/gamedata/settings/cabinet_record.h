@@ -17,6 +17,8 @@ bool LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data);
 std::size_t LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data,
                               std::initializer_list<std::size_t> sizes);
 
+namespace gamedata {
+
 /// Saves a block of cabinet_blocks.h, the bookkeeping, the tax or the e-money settings under its name.
 template <class Block>
 bool SaveCabinetBlock(const Block& block);
@@ -24,3 +26,5 @@ bool SaveCabinetBlock(const Block& block);
 /// unchanged.
 template <class Block>
 bool LoadCabinetBlock(Block& block);
+
+}  // namespace gamedata

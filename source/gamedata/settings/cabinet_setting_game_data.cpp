@@ -35,7 +35,7 @@ bool KnewPremiumTime(std::string_view softIdCode) {
 
 /// 0 when the clock was set back meanwhile.
 std::uint32_t SecondsSince(std::uint32_t start) {
-    return std::max(static_cast<std::int32_t>(GetCabinetTime() - start), 0);
+    return std::max(static_cast<std::int32_t>(gamedata::GetCabinetTime() - start), 0);
 }
 
 }  // namespace
@@ -44,40 +44,40 @@ void CCabinetSettingGameData::Initialize() {
     const LastBootRecord& lastBoot = GetLastBootRecord();
     // A block that cannot be loaded keeps these defaults.
     Reset();
-    ResetClockSettings(clock);
+    gamedata::ResetClockSettings(clock);
     book = {};
 
-    LoadCabinetBlock(monitor);
-    LoadCabinetBlock(camera);
-    LoadCabinetBlock(game.shopClose);
-    LoadCabinetBlock(game.continuation);
-    LoadCabinetBlock(clock);
+    gamedata::LoadCabinetBlock(monitor);
+    gamedata::LoadCabinetBlock(camera);
+    gamedata::LoadCabinetBlock(game.shopClose);
+    gamedata::LoadCabinetBlock(game.continuation);
+    gamedata::LoadCabinetBlock(clock);
     LoadCoinSettings(coin);
     if (!KnewPremiumTime(lastBoot.soft_id_code))
-        SetStartCredits(coin, &CoinSettings::premiumTimeStart, CoinSettings().premiumTimeStart);
+        gamedata::SetStartCredits(coin, &CoinSettings::premiumTimeStart, CoinSettings().premiumTimeStart);
     LoadVirtualCoinSettings(virtualCoin);
-    LoadCabinetBlock(tax);
-    LoadCabinetBlock(sound);
+    gamedata::LoadCabinetBlock(tax);
+    gamedata::LoadCabinetBlock(sound);
     if (IsOlderVersion(lastBoot, kLastVersionWithAttractSwitch) && sound.attractVolume == 1)
         sound.attractVolume = SoundSettings::kMaxAttractVolume;
-    LoadCabinetBlock(network);
-    LoadCabinetBlock(eco);
-    LoadCabinetBlock(printer);
+    gamedata::LoadCabinetBlock(network);
+    gamedata::LoadCabinetBlock(eco);
+    gamedata::LoadCabinetBlock(printer);
     ApplyPrinterSettings(printer);
     if (!IsOlderVersion(lastBoot))
-        LoadCabinetBlock(io);
+        gamedata::LoadCabinetBlock(io);
     ApplyIoCalibration(io);
-    LoadCabinetBlock(book);
+    gamedata::LoadCabinetBlock(book);
     StartActiveTime();
-    LoadCabinetBlock(switchCounters);
+    gamedata::LoadCabinetBlock(switchCounters);
 
-    const std::uint32_t now = GetWallClockTime();
-    ResetPremiumStartRemaining(virtualCoin, now);
+    const std::uint32_t now = gamedata::GetWallClockTime();
+    gamedata::ResetPremiumStartRemaining(virtualCoin, now);
     // The save below applies the prices too, but only when it succeeds.
     ApplyVirtualCoinSettings(virtualCoin, coin, now);
     if (IsOlderVersion(lastBoot)) {
         updateRequest = {SettingsUpdateRequest::kCoinOptions | SettingsUpdateRequest::kVirtualCoin, true};
-        SaveCabinetBlock(io);
+        gamedata::SaveCabinetBlock(io);
     }
     SaveCoinSettings(coin);
     SaveVirtualCoinSettings(virtualCoin, coin, now);
@@ -109,7 +109,7 @@ void CCabinetSettingGameData::Reset() {
 void CCabinetSettingGameData::StartActiveTime() {
     if (!book.enabled)
         return;
-    book.activeTimeStart = GetCabinetTime();
+    book.activeTimeStart = gamedata::GetCabinetTime();
     UpdateDayHistory(book);
 }
 
@@ -117,12 +117,12 @@ bool CCabinetSettingGameData::SaveBookkeeping() {
     if (book.enabled && book.activeTimeStart != 0)
         book.totals.activeTime += SecondsSince(book.activeTimeStart);
     StartActiveTime();
-    return SaveCabinetBlock(book);
+    return gamedata::SaveCabinetBlock(book);
 }
 
 void CCabinetSettingGameData::StartPlayTime() {
     if (book.enabled)
-        book.playStart = GetCabinetTime();
+        book.playStart = gamedata::GetCabinetTime();
 }
 
 void CCabinetSettingGameData::EndPlayTime() {
@@ -130,13 +130,15 @@ void CCabinetSettingGameData::EndPlayTime() {
         return;
     const std::uint32_t seconds = SecondsSince(book.playStart);
     book.playStart = 0;
-    BookkeepingTotals& totals = book.totals;
+    gamedata::BookkeepingTotals& totals = book.totals;
     totals.playTime += seconds;
     totals.longestPlayTime = std::max(totals.longestPlayTime, seconds);
     // A shortest time of 0 means none, so a play without a measurable length must not replace it.
     if (seconds != 0 && (totals.shortestPlayTime == 0 || seconds < totals.shortestPlayTime))
         totals.shortestPlayTime = seconds;
 }
+
+namespace gamedata {
 
 OperationMode GetOperationMode() {
     const CCabinetSettingGameData* settings = FindGameData<CCabinetSettingGameData>();
@@ -147,15 +149,17 @@ bool IsNormalOperation() {
     return GetOperationMode() == OperationMode::Normal;
 }
 
-bool SaveGameOptions(const GameOptions& options) {
-    const bool savedContinuation = SaveCabinetBlock(options.continuation);
-    return SaveCabinetBlock(options.shopClose) && savedContinuation;
+}  // namespace gamedata
+
+bool SaveGameOptions(const gamedata::GameOptions& options) {
+    const bool savedContinuation = gamedata::SaveCabinetBlock(options.continuation);
+    return gamedata::SaveCabinetBlock(options.shopClose) && savedContinuation;
 }
 
-bool SavePrinterSettings(PrinterSettings& printer) {
-    printer.mode = PrinterSettings::kMode;
+bool SavePrinterSettings(gamedata::PrinterSettings& printer) {
+    printer.mode = gamedata::PrinterSettings::kMode;
     ApplyPrinterSettings(printer);
-    return SaveCabinetBlock(printer);
+    return gamedata::SaveCabinetBlock(printer);
 }
 
 bool IsPrinterEnabled() {
@@ -164,34 +168,36 @@ bool IsPrinterEnabled() {
     return !disabled || config.IsSet("debug_env/ENABLE_PRINTER");
 }
 
-bool GetEffectivePrinterUse(const PrinterSettings& printer) {
-    const OperationMode mode = GetOperationMode();
-    return printer.usePrinter && IsPrinterEnabled() && mode != OperationMode::Tournament &&
-           mode != OperationMode::SpecialEvent;
+bool GetEffectivePrinterUse(const gamedata::PrinterSettings& printer) {
+    const gamedata::OperationMode mode = gamedata::GetOperationMode();
+    return printer.usePrinter && IsPrinterEnabled() && mode != gamedata::OperationMode::Tournament &&
+           mode != gamedata::OperationMode::SpecialEvent;
 }
 
 void InitializeBackupData() {
     CCabinetSettingGameData factory;
     factory.Reset();
-    ResetClockSettings(factory.clock);
+    gamedata::ResetClockSettings(factory.clock);
 
-    SaveCabinetBlock(factory.monitor);
-    SaveCabinetBlock(factory.camera);
+    gamedata::SaveCabinetBlock(factory.monitor);
+    gamedata::SaveCabinetBlock(factory.camera);
     SaveGameOptions(factory.game);
-    SaveCabinetBlock(factory.clock);
+    gamedata::SaveCabinetBlock(factory.clock);
     g_backupDataInitialized = true;
-    SaveCabinetBlock(factory.tax);
-    SaveCabinetBlock(factory.sound);
+    gamedata::SaveCabinetBlock(factory.tax);
+    gamedata::SaveCabinetBlock(factory.sound);
     factory.SaveBookkeeping();
-    SaveCabinetBlock(factory.network);
-    SaveCabinetBlock(factory.eco);
+    gamedata::SaveCabinetBlock(factory.network);
+    gamedata::SaveCabinetBlock(factory.eco);
     SavePrinterSettings(factory.printer);
-    SaveCabinetBlock(factory.io);
+    gamedata::SaveCabinetBlock(factory.io);
 }
 
 bool BackupDataInitialized() {
     return g_backupDataInitialized;
 }
+
+namespace gamedata {
 
 void FinishBackupDataInitialization() {
     if (!g_backupDataInitialized)
@@ -203,3 +209,5 @@ void FinishBackupDataInitialization() {
     SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, GetWallClockTime());
     g_backupDataInitialized = false;
 }
+
+}  // namespace gamedata

@@ -20,7 +20,7 @@ struct SettingsUpdateRequest {
 /// SaveCabinetBlock or the block's own function. Main thread only.
 class CCabinetSettingGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::CabinetSetting;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::CabinetSetting;
 
     /// Loads every block, converts those of older versions and hands settings to the devices.
     void Initialize() override;
@@ -37,42 +37,51 @@ public:
     /// Adds the running play to the play times.
     void EndPlayTime();
 
-    MonitorSettings monitor;
-    CameraSettings camera;
-    GameOptions game;
-    ClockSettings clock;
+    gamedata::MonitorSettings monitor;
+    gamedata::CameraSettings camera;
+    gamedata::GameOptions game;
+    gamedata::ClockSettings clock;
     CoinSettings coin;
     VirtualCoinSettings virtualCoin;
     CTaxRateSettings tax;
     SoundSettings sound;
     BookkeepingBlock book;
     NetworkSettings network;
-    EcoSettings eco;
-    PrinterSettings printer;
-    IoCalibration io;
+    gamedata::EcoSettings eco;
+    gamedata::PrinterSettings printer;
+    gamedata::IoCalibration io;
     SwitchCounters switchCounters;
     SettingsUpdateRequest updateRequest;
 };
+
+namespace gamedata {
 
 /// The live record's mode; normal while there is no record.
 OperationMode GetOperationMode();
 /// Whether the cabinet runs in its normal mode, where credits are timed and paid, rather than for an event.
 bool IsNormalOperation();
 
+}  // namespace gamedata
+
 /// Saves both stored blocks of the options, even when the first fails.
-bool SaveGameOptions(const GameOptions& options);
+bool SaveGameOptions(const gamedata::GameOptions& options);
 /// Hands the block to the printer and saves it.
-bool SavePrinterSettings(PrinterSettings& printer);
+bool SavePrinterSettings(gamedata::PrinterSettings& printer);
 /// Whether the configuration allows printing at all.
 bool IsPrinterEnabled();
 /// The operator's switch, unless the configuration or the operation mode forbids printing.
-bool GetEffectivePrinterUse(const PrinterSettings& printer);
+bool GetEffectivePrinterUse(const gamedata::PrinterSettings& printer);
 
 /// Writes the factory settings over the stored blocks, but for the switch counters. The live record
 /// is not touched, and need not exist.
 void InitializeBackupData();
 /// True from InitializeBackupData until FinishBackupDataInitialization.
 bool BackupDataInitialized();
+
+namespace gamedata {
+
 /// Once the registry exists: after InitializeBackupData, resets and saves the coin and e-money
 /// settings too, which need the services running.
 void FinishBackupDataInitialization();
+
+}  // namespace gamedata

@@ -53,11 +53,11 @@ int MinimumFor(const std::array<int, 5>& minimums, int coinRate) {
 }
 
 int ClampCoinRate(int index) {
-    return std::clamp<int>(index, 0, kCoinRates.size() - 1);
+    return std::clamp<int>(index, 0, gamedata::kCoinRates.size() - 1);
 }
 
 int ClampCredits(int value, int lowest) {
-    return std::min(std::max(value, lowest), GetHighestCreditValue());
+    return std::min(std::max(value, lowest), gamedata::GetHighestCreditValue());
 }
 
 int CreditCount(int value) {
@@ -100,7 +100,7 @@ bool IsStoredByte(const CreditOptionRecord& record, int byte) {
                value == static_cast<std::uint8_t>(prints + record[kPremiumOptionByte]);
     }
     if (byte == kCoinRateByte)
-        return std::ranges::find(kCoinRates, value, &CoinRate::code) != kCoinRates.end();
+        return std::ranges::find(gamedata::kCoinRates, value, &gamedata::CoinRate::code) != gamedata::kCoinRates.end();
     return byte == kServiceByte || value == 1;
 }
 
@@ -120,9 +120,9 @@ bool IsSoundRecord(const CreditOptionRecord& record) {
 void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
     if (record[kFreePlayByte] <= 1)
         coin.freePlay = record[kFreePlayByte] == 1;
-    const auto rate = std::ranges::find(kCoinRates, record[kCoinRateByte], &CoinRate::code);
-    if (rate != kCoinRates.end())
-        SetCoinRate(coin, static_cast<int>(rate - kCoinRates.begin()));
+    const auto rate = std::ranges::find(gamedata::kCoinRates, record[kCoinRateByte], &gamedata::CoinRate::code);
+    if (rate != gamedata::kCoinRates.end())
+        SetCoinRate(coin, static_cast<int>(rate - gamedata::kCoinRates.begin()));
 
     for (int value = 0; value <= kHighestCodedValue; ++value) {
         const int code = CreditCount(value);
@@ -130,10 +130,10 @@ void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
             SetLightStartCredits(coin, value);
         for (const auto& other : kOtherStarts) {
             if (record[other.byte] == code)
-                SetStartCredits(coin, other.start, value);
+                gamedata::SetStartCredits(coin, other.start, value);
         }
         if (record[kPremiumOptionByte] == code)
-            SetPremiumOptionCredits(coin, value);
+            gamedata::SetPremiumOptionCredits(coin, value);
         if (record[kGeneratorByte] == code)
             SetGeneratorCredits(coin, value);
     }
@@ -181,12 +181,16 @@ bool LoadCoinSettings(CoinSettings& coin) {
     return true;
 }
 
+namespace gamedata {
+
 std::optional<CreditOptionRecord> ReadCreditOptionRecord() {
     CreditOptionRecord record = MakeBlankRecord();
     if (ulm_credit_get_option_blocking(record) != 0 || !IsSoundRecord(record))
         return std::nullopt;
     return record;
 }
+
+}  // namespace gamedata
 
 bool SaveCoinSettings(const CoinSettings& coin) {
     const auto tree = CZelProperty::Create();
@@ -213,7 +217,7 @@ bool ApplyCoinSettings(const CoinSettings& coin) {
     }
     record[kPremiumOptionByte] = CreditCount(coin.premiumOption);
     record[kGeneratorByte] = CreditCount(coin.generator);
-    record[kCoinRateByte] = kCoinRates[ClampCoinRate(coin.coinRate)].code;
+    record[kCoinRateByte] = gamedata::kCoinRates[ClampCoinRate(coin.coinRate)].code;
     return ulm_credit_update_option_blocking(record) == 0;
 }
 
@@ -226,12 +230,16 @@ void SetCoinRate(CoinSettings& coin, int index) {
 void SetLightStartCredits(CoinSettings& coin, int value) {
     coin.lightStart = ClampCredits(value, 0);
     for (const auto& other : kOtherStarts)
-        SetStartCredits(coin, other.start, coin.*other.start);
+        gamedata::SetStartCredits(coin, other.start, coin.*other.start);
 }
+
+namespace gamedata {
 
 void SetStartCredits(CoinSettings& coin, int CoinSettings::*start, int value) {
     coin.*start = ClampCredits(value, coin.lightStart);
 }
+
+}  // namespace gamedata
 
 void SetCardPrintCredits(CoinSettings& coin, int value) {
     coin.cardPrint = ClampCredits(value, GetCardPrintMinimum(coin));
@@ -241,6 +249,8 @@ void SetGeneratorCredits(CoinSettings& coin, int value) {
     coin.generator = ClampCredits(value, GetGeneratorMinimum(coin));
 }
 
+namespace gamedata {
+
 void SetPremiumOptionCredits(CoinSettings& coin, int value) {
     coin.premiumOption = std::clamp(value, 0, kHighestCodedValue);
 }
@@ -248,6 +258,8 @@ void SetPremiumOptionCredits(CoinSettings& coin, int value) {
 int GetHighestCreditValue() {
     return GetRegionCode() == platform::RegionCode::A ? kHighestCodedValue : kHighestUsualValue;
 }
+
+}  // namespace gamedata
 
 int GetCardPrintMinimum(const CoinSettings& coin) {
     switch (GetRegionCode()) {

@@ -7,6 +7,8 @@
 
 #include "host/ulm/options.h"
 
+namespace gamedata {
+
 struct CoinRate {
     std::string_view text;
     int coins;
@@ -29,6 +31,8 @@ inline constexpr std::array<CoinRate, 13> kCoinRates = {{
     {"9 COINS 1 CREDIT", 9, 1, 25},
     {"10 COINS 1 CREDIT", 10, 1, 26},
 }};
+
+}  // namespace gamedata
 
 /// What a credit costs in coins, and what things cost in credits. Every cost is stored as its
 /// credits minus one. The credit service keeps the options, except for free first play and the card
@@ -56,9 +60,15 @@ void ResetCoinSettings(CoinSettings& coin);
 /// False, with nothing changed, when the credit service does not give its options. A damaged option record or file
 /// is logged by name, leaves its fields as they were, and the record is written again from them.
 bool LoadCoinSettings(CoinSettings& coin);
+
+namespace gamedata {
+
 /// The credit service's option record when every byte holds what `ApplyCoinSettings` writes there; nothing when the
 /// service gives none, or when it is damaged, which is logged. Prices are read from this, never from the raw record.
 std::optional<CreditOptionRecord> ReadCreditOptionRecord();
+
+}  // namespace gamedata
+
 /// Writes the file and hands the options to the credit service; warns and fails when either does.
 bool SaveCoinSettings(const CoinSettings& coin);
 bool ApplyCoinSettings(const CoinSettings& coin);
@@ -66,14 +76,26 @@ bool ApplyCoinSettings(const CoinSettings& coin);
 // The setters keep a value within its limits, and move the values that depend on it.
 void SetCoinRate(CoinSettings& coin, int index);
 void SetLightStartCredits(CoinSettings& coin, int value);
+
+namespace gamedata {
+
 /// For the other start costs, none of which may be below the light start.
 void SetStartCredits(CoinSettings& coin, int CoinSettings::*start, int value);
+
+}  // namespace gamedata
+
 void SetCardPrintCredits(CoinSettings& coin, int value);
 void SetGeneratorCredits(CoinSettings& coin, int value);
+
+namespace gamedata {
+
 void SetPremiumOptionCredits(CoinSettings& coin, int value);
 
 /// The highest stored cost in the cabinet's region.
 int GetHighestCreditValue();
+
+}  // namespace gamedata
+
 int GetCardPrintMinimum(const CoinSettings& coin);
 int GetGeneratorMinimum(const CoinSettings& coin);
 /// "1 CREDIT" to "20 CREDITS" for a stored cost.

@@ -45,6 +45,10 @@ void SaveLastBootRecord() {
     tree.Save(kLastBootPath);
 }
 
+namespace gamedata {
+
 void ForgetLastBootRecord() {
     g_lastBoot.reset();
 }
+
+}  // namespace gamedata

@@ -16,5 +16,10 @@ struct LastBootRecord {
 const LastBootRecord& GetLastBootRecord();
 /// Records this boot. Writes nothing while the platform has no software identification.
 void SaveLastBootRecord();
+
+namespace gamedata {
+
 /// Ends this boot: the next use reads the file again.
 void ForgetLastBootRecord();
+
+}  // namespace gamedata

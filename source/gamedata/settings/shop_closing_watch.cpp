@@ -8,17 +8,18 @@ namespace ShopClosingUtilitySpace {
 
 namespace {
 
-constexpr int kNoticeSeconds = 30 * kSecondsPerMinute;
-constexpr int kLastStartSeconds = 10 * kSecondsPerMinute;
+constexpr int kNoticeSeconds = 30 * gamedata::kSecondsPerMinute;
+constexpr int kLastStartSeconds = 10 * gamedata::kSecondsPerMinute;
 
 }  // namespace
 
 void CShopClosingWatch::Reset() {
-    const ShopCloseSettings& settings = GameData<CCabinetSettingGameData>().game.shopClose;
-    const std::uint32_t now = GetCabinetTime();
-    int wait = static_cast<int>(settings.minute) * kSecondsPerMinute - static_cast<int>(now % kSecondsPerDay);
+    const gamedata::ShopCloseSettings& settings = gamedata::GameData<CCabinetSettingGameData>().game.shopClose;
+    const std::uint32_t now = gamedata::GetCabinetTime();
+    int wait = static_cast<int>(settings.minute) * gamedata::kSecondsPerMinute -
+               static_cast<int>(now % gamedata::kSecondsPerDay);
     if (wait < 0)
-        wait += kSecondsPerDay;
+        wait += gamedata::kSecondsPerDay;
     m_closingTime = now + wait;
     m_enabled = settings.enabled;
     Update();
@@ -37,7 +38,7 @@ void CShopClosingWatch::Update() {
 }
 
 std::int32_t CShopClosingWatch::GetSecondsLeft() const {
-    return static_cast<std::int32_t>(m_closingTime - GetCabinetTime());
+    return static_cast<std::int32_t>(m_closingTime - gamedata::GetCabinetTime());
 }
 
 CShopClosingWatch& GetShopClosingWatch() {

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kLowestPrice = 10;
-constexpr int kHighestPrice = kHighestVirtualCoinPrice;
+constexpr int kHighestPrice = gamedata::kHighestVirtualCoinPrice;
 constexpr int kWarningPrice = 500;
 constexpr int kPricePerCredit = 100;
 constexpr int kPercent = 100;
@@ -47,7 +47,7 @@ constexpr KindRow kKinds[] = {
     {"HALVORIN GENERATOR"},
 };
 
-const KindRow& RowOf(PlayKind kind) {
+const KindRow& RowOf(gamedata::PlayKind kind) {
     return kKinds[static_cast<int>(kind)];
 }
 
@@ -57,20 +57,21 @@ int ClampPrice(std::int64_t price) {
 
 /// What a price in credits comes to in coins.
 int ApplyCoinRate(int price, const CoinSettings& coin) {
-    if (coin.coinRate < 0 || coin.coinRate >= std::ssize(kCoinRates))
+    if (coin.coinRate < 0 || coin.coinRate >= std::ssize(gamedata::kCoinRates))
         return 0;
-    return price * kCoinRates[coin.coinRate].coins / kCoinRates[coin.coinRate].credits;
+    return price * gamedata::kCoinRates[coin.coinRate].coins / gamedata::kCoinRates[coin.coinRate].credits;
 }
 
 int PriceOfCost(int storedCost, const CoinSettings& coin) {
     return ApplyCoinRate((storedCost + 1) * kPricePerCredit, coin);
 }
 
-int AddExtrasAndTax(int price, PlayKind kind, const VirtualCoinPattern& pattern) {
-    const std::int64_t extra = kind == PlayKind::Generator ? std::int64_t{pattern.generatorPrice}
-                                                           : std::int64_t{pattern.cardPrintPrice} * RowOf(kind).prints;
+int AddExtrasAndTax(int price, gamedata::PlayKind kind, const VirtualCoinPattern& pattern) {
+    const std::int64_t extra = kind == gamedata::PlayKind::Generator
+                                   ? std::int64_t{pattern.generatorPrice}
+                                   : std::int64_t{pattern.cardPrintPrice} * RowOf(kind).prints;
     const int total = static_cast<int>(std::min<std::int64_t>(price + extra, kHighestPrice));
-    return GameData<CCabinetSettingGameData>().tax.CalculateTaxInPriceFromNormalPrice(total);
+    return gamedata::GameData<CCabinetSettingGameData>().tax.CalculateTaxInPriceFromNormalPrice(total);
 }
 
 }  // namespace
@@ -80,50 +81,55 @@ int CTaxRateSettings::CalculateTaxInPriceFromNormalPrice(int price) const {
     constexpr int kOldRate = 105;
     constexpr int kNewRate = 108;
     switch (mode) {
-        case TaxMode::NotUsed: return ClampPrice(price);
-        case TaxMode::Ratio108To105:
+        case gamedata::TaxMode::NotUsed: return ClampPrice(price);
+        case gamedata::TaxMode::Ratio108To105:
             return ClampPrice((std::int64_t{price} * kPercent + kOldRate - 1) / kOldRate * kNewRate / kPercent);
     }
     zel_log_fatal("CTaxRateSettings::CalculateTaxInPriceFromNormalPrice", "%s", "不明なTAXMODE"_sjis);
 }
 
+namespace gamedata {
+
 std::string_view GetPlayKindText(PlayKind kind) {
     return RowOf(kind).text;
 }
 
-int GetCreditReferencePrice(PlayKind kind, const CoinSettings& coin) {
+}  // namespace gamedata
+
+int GetCreditReferencePrice(gamedata::PlayKind kind, const CoinSettings& coin) {
     const KindRow& row = RowOf(kind);
     return row.cost ? PriceOfCost(coin.*row.cost, coin) : ApplyCoinRate(row.standardPrice, coin);
 }
 
-VirtualCoinPrice GetVirtualCoinBasePrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                         int pattern) {
+gamedata::VirtualCoinPrice GetVirtualCoinBasePrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                                   const CoinSettings& coin, int pattern) {
     const int creditPrice = GetCreditReferencePrice(kind, coin);
     if (creditPrice == 0)
         return {};
     const VirtualCoinPattern& settings = block.GetPattern(pattern);
     const KindRow& row = RowOf(kind);
-    const VirtualCoinPrice rated{ClampPrice(std::int64_t{row.standardPrice} * settings.basicRate / kPercent), false};
-    const VirtualCoinPrice followed{ClampPrice(creditPrice), true};
+    const gamedata::VirtualCoinPrice rated{ClampPrice(std::int64_t{row.standardPrice} * settings.basicRate / kPercent),
+                                           false};
+    const gamedata::VirtualCoinPrice followed{ClampPrice(creditPrice), true};
     switch (settings.referenceToCredit) {
-        case ReferenceToCredit::Limited: return rated;
-        case ReferenceToCredit::Standard: return row.cost && creditPrice < rated.price ? followed : rated;
-        case ReferenceToCredit::Always: return row.cost ? followed : rated;
-        case ReferenceToCredit::Expanded: return followed;
+        case gamedata::ReferenceToCredit::Limited: return rated;
+        case gamedata::ReferenceToCredit::Standard: return row.cost && creditPrice < rated.price ? followed : rated;
+        case gamedata::ReferenceToCredit::Always: return row.cost ? followed : rated;
+        case gamedata::ReferenceToCredit::Expanded: return followed;
     }
     return {};
 }
 
-VirtualCoinPrice GetVirtualCoinPrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                     int pattern) {
-    const VirtualCoinPrice base = GetVirtualCoinBasePrice(block, kind, coin, pattern);
+gamedata::VirtualCoinPrice GetVirtualCoinPrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                               const CoinSettings& coin, int pattern) {
+    const gamedata::VirtualCoinPrice base = GetVirtualCoinBasePrice(block, kind, coin, pattern);
     return {AddExtrasAndTax(base.price, kind, block.GetPattern(pattern)), base.adjusted};
 }
 
-VirtualCoinPrice GetVirtualCoinPremiumPrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                            int pattern) {
+gamedata::VirtualCoinPrice GetVirtualCoinPremiumPrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                                      const CoinSettings& coin, int pattern) {
     const VirtualCoinPattern& settings = block.GetPattern(pattern);
-    const VirtualCoinPrice base = GetVirtualCoinBasePrice(block, kind, coin, pattern);
+    const gamedata::VirtualCoinPrice base = GetVirtualCoinBasePrice(block, kind, coin, pattern);
     const int lowest = std::max(base.price / 2, kLowestPrice);
     const int price =
         static_cast<int>(std::max<std::int64_t>(std::int64_t{base.price} - settings.serviceValue, lowest));
@@ -138,9 +144,9 @@ bool HasCreditPriceOver500(const CoinSettings& coin) {
 }
 
 bool HasPatternPriceOver500(const VirtualCoinSettings& block, const CoinSettings& coin, int pattern) {
-    using enum PlayKind;
-    const auto anyOver = [&](std::initializer_list<PlayKind> kinds) {
-        return std::ranges::any_of(kinds, [&](PlayKind kind) {
+    using enum gamedata::PlayKind;
+    const auto anyOver = [&](std::initializer_list<gamedata::PlayKind> kinds) {
+        return std::ranges::any_of(kinds, [&](gamedata::PlayKind kind) {
             return GetVirtualCoinPrice(block, kind, coin, pattern).price > kWarningPrice;
         });
     };

@@ -6,6 +6,8 @@
 struct CoinSettings;
 struct VirtualCoinSettings;
 
+namespace gamedata {
+
 /// What e-money can buy.
 enum class PlayKind {
     LightStart = 0,
@@ -37,17 +39,19 @@ struct VirtualCoinPrice {
 /// The operator's name of a kind; empty for the prints.
 std::string_view GetPlayKindText(PlayKind kind);
 
+}  // namespace gamedata
+
 /// What the kind costs in coins, at 100 a coin; 0 for what has only a price of its own.
-int GetCreditReferencePrice(PlayKind kind, const CoinSettings& coin);
+int GetCreditReferencePrice(gamedata::PlayKind kind, const CoinSettings& coin);
 /// Before prints, the generator and tax.
-VirtualCoinPrice GetVirtualCoinBasePrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                         int pattern);
+gamedata::VirtualCoinPrice GetVirtualCoinBasePrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                                   const CoinSettings& coin, int pattern);
 /// With the tax of the cabinet's settings.
-VirtualCoinPrice GetVirtualCoinPrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                     int pattern);
+gamedata::VirtualCoinPrice GetVirtualCoinPrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                               const CoinSettings& coin, int pattern);
 /// The same during a premium start, which takes off at most half.
-VirtualCoinPrice GetVirtualCoinPremiumPrice(const VirtualCoinSettings& block, PlayKind kind, const CoinSettings& coin,
-                                            int pattern);
+gamedata::VirtualCoinPrice GetVirtualCoinPremiumPrice(const VirtualCoinSettings& block, gamedata::PlayKind kind,
+                                                      const CoinSettings& coin, int pattern);
 
 // The operator's pages warn of any start that costs more than 500.
 bool HasCreditPriceOver500(const CoinSettings& coin);

@@ -43,7 +43,7 @@ int Wrap(std::int64_t value, int period) {
 }
 
 int MinuteOfGameDay(std::int64_t minuteOfDay) {
-    return Wrap(minuteOfDay - kGameDayStartHour * kMinutesPerHour, kMinutesPerDay);
+    return Wrap(minuteOfDay - kGameDayStartHour * gamedata::kMinutesPerHour, gamedata::kMinutesPerDay);
 }
 
 bool IsBeforeGameDay(std::uint32_t time) {
@@ -52,31 +52,32 @@ bool IsBeforeGameDay(std::uint32_t time) {
 
 bool IsHoliday(std::int64_t time) {
     std::array<std::uint8_t, 128> calendar{};
-    const IServiceLink* service = GetServiceLink();
+    const gamedata::IServiceLink* service = gamedata::GetServiceLink();
     if (!service || !service->ReadCalendar(calendar))
         return false;
     std::uint16_t year = 0;
     std::int16_t count = 0;
     std::array<std::int16_t, kMaxHolidays> days{};
-    BlockReader reader(calendar);
+    gamedata::BlockReader reader(calendar);
     reader(year, count, days);
 
     const std::int64_t newYear = zel_time_from_date({.year = year - 1900});
     if (year == 0 || time < newYear)
         return false;
-    const std::int64_t today = (time - newYear) / kSecondsPerDay;
+    const std::int64_t today = (time - newYear) / gamedata::kSecondsPerDay;
     const auto end = days.begin() + std::clamp<int>(count, 0, kMaxHolidays);
     const auto next = std::find_if(days.begin(), end, [today](int day) { return day >= today; });
     return next != end && *next == today;
 }
 
-bool IsStart(PlayKind kind) {
-    return kind <= PlayKind::ParadiseStart || (kind >= PlayKind::PremiumTimeStart && kind != PlayKind::Generator);
+bool IsStart(gamedata::PlayKind kind) {
+    return kind <= gamedata::PlayKind::ParadiseStart ||
+           (kind >= gamedata::PlayKind::PremiumTimeStart && kind != gamedata::PlayKind::Generator);
 }
 
-int GetPriceByte(PlayKind kind) {
-    return kind == PlayKind::LightStart ? kLightStartPriceByte
-                                        : kStandardStartPriceByte + 2 * (static_cast<int>(kind) - 1);
+int GetPriceByte(gamedata::PlayKind kind) {
+    return kind == gamedata::PlayKind::LightStart ? kLightStartPriceByte
+                                                  : kStandardStartPriceByte + 2 * (static_cast<int>(kind) - 1);
 }
 
 int PriceAt(const VirtualCoinOptionRecord& record, int byte) {
@@ -91,11 +92,11 @@ bool IsStoredByte(const VirtualCoinOptionRecord& record, int byte) {
     if (byte == kBasicRateByte)
         return true;
     if (byte == kReferenceByte)
-        return record[byte] <= static_cast<std::uint8_t>(ReferenceToCredit::Expanded);
-    for (int index = 0; index <= static_cast<int>(PlayKind::Generator); ++index) {
-        const int first = GetPriceByte(static_cast<PlayKind>(index));
+        return record[byte] <= static_cast<std::uint8_t>(gamedata::ReferenceToCredit::Expanded);
+    for (int index = 0; index <= static_cast<int>(gamedata::PlayKind::Generator); ++index) {
+        const int first = GetPriceByte(static_cast<gamedata::PlayKind>(index));
         if (byte == first || byte == first + 1)
-            return PriceAt(record, first) <= kHighestVirtualCoinPrice;
+            return PriceAt(record, first) <= gamedata::kHighestVirtualCoinPrice;
     }
     return record[byte] == 0;
 }
@@ -141,7 +142,7 @@ VirtualCoinPattern* ResetVirtualCoinPattern(VirtualCoinSettings& block, int inde
 }
 
 bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now) {
-    return SaveCabinetBlock(block) && ApplyVirtualCoinSettings(block, coin, now);
+    return gamedata::SaveCabinetBlock(block) && ApplyVirtualCoinSettings(block, coin, now);
 }
 
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now) {
@@ -152,8 +153,8 @@ bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettin
     record[kEnabledByte] = 1;
     record[kBasicRateByte] = static_cast<std::uint8_t>(block.patterns[pattern].basicRate);
     record[kReferenceByte] = static_cast<std::uint8_t>(block.patterns[pattern].referenceToCredit);
-    for (int index = 0; index <= static_cast<int>(PlayKind::Generator); ++index) {
-        const auto kind = static_cast<PlayKind>(index);
+    for (int index = 0; index <= static_cast<int>(gamedata::PlayKind::Generator); ++index) {
+        const auto kind = static_cast<gamedata::PlayKind>(index);
         const auto getPrice = g_premiumStartActive && IsStart(kind) ? GetVirtualCoinPremiumPrice : GetVirtualCoinPrice;
         const int price = getPrice(block, kind, coin, pattern).price;
         record[GetPriceByte(kind)] = static_cast<std::uint8_t>(price);
@@ -162,12 +163,16 @@ bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettin
     return ulm_orbcoin_set_option(record) == 0;
 }
 
+namespace gamedata {
+
 bool IsServiceHoliday(std::int64_t time) {
     return IsHoliday(time);
 }
 
+}  // namespace gamedata
+
 int GetVirtualCoinDayValue(const VirtualCoinSettings& block, std::uint32_t now) {
-    const std::int64_t time = std::int64_t{now} - (IsBeforeGameDay(now) ? kSecondsPerDay : 0);
+    const std::int64_t time = std::int64_t{now} - (IsBeforeGameDay(now) ? gamedata::kSecondsPerDay : 0);
     const int day = IsHoliday(time) ? VirtualCoinSettings::kHoliday : zel_time_to_date_utc(time).weekday;
     return static_cast<int>(std::min<std::uint32_t>(block.choices[day], VirtualCoinSettings::kPatternCount - 1));
 }
@@ -176,7 +181,7 @@ bool IsPremiumStartTime(const VirtualCoinSettings& block, std::uint32_t now) {
     const VirtualCoinPattern& pattern = block.GetPattern(GetVirtualCoinDayValue(block, now));
     if (g_premiumStartRemaining <= 0 || pattern.premiumStart != 1)
         return false;
-    const int minute = MinuteOfGameDay(now / kSecondsPerMinute);
+    const int minute = MinuteOfGameDay(now / gamedata::kSecondsPerMinute);
     const int start = MinuteOfGameDay(pattern.serviceTimeStart);
     const int end = MinuteOfGameDay(pattern.serviceTimeEnd);
     // A window that does not end after its start lasts for the rest of the game day.
@@ -187,13 +192,19 @@ int PremiumStartRemaining() {
     return g_premiumStartRemaining;
 }
 
+namespace gamedata {
+
 void SetPremiumStartRemaining(int remaining) {
     g_premiumStartRemaining = std::clamp(remaining, 0, static_cast<int>(kMaxPremiumStarts));
 }
 
+}  // namespace gamedata
+
 bool PremiumStartActive() {
     return g_premiumStartActive;
 }
+
+namespace gamedata {
 
 void ResetPremiumStartRemaining(const VirtualCoinSettings& block, std::uint32_t now) {
     const std::uint32_t limit = block.GetPattern(GetVirtualCoinDayValue(block, now)).serviceLimit;
@@ -211,6 +222,8 @@ void UpdateVirtualCoinDay(const VirtualCoinSettings& block, std::uint32_t now) {
         ResetPremiumStartRemaining(block, now);
     g_lastDayCheck = now;
 }
+
+}  // namespace gamedata
 
 std::string FormatBasicRate(const VirtualCoinSettings& block, int pattern) {
     return FormatString("%d%%", static_cast<int>(block.GetPattern(pattern).basicRate));
@@ -237,11 +250,12 @@ std::string FormatServiceLimit(const VirtualCoinSettings& block, int pattern) {
 }
 
 int StepServiceHour(int minuteOfDay, bool up) {
-    return Wrap(std::int64_t{std::max(minuteOfDay, 0)} + (up ? kMinutesPerHour : -kMinutesPerHour), kMinutesPerDay);
+    return Wrap(std::int64_t{std::max(minuteOfDay, 0)} + (up ? gamedata::kMinutesPerHour : -gamedata::kMinutesPerHour),
+                gamedata::kMinutesPerDay);
 }
 
 int StepServiceQuarter(int minuteOfDay, bool up) {
     const int time = std::max(minuteOfDay, 0);
-    const int minute = time % kMinutesPerHour;
-    return time - minute + Wrap(minute + (up ? kMinutesPerQuarter : -kMinutesPerQuarter), kMinutesPerHour);
+    const int minute = time % gamedata::kMinutesPerHour;
+    return time - minute + Wrap(minute + (up ? kMinutesPerQuarter : -kMinutesPerQuarter), gamedata::kMinutesPerHour);
 }

@@ -6,15 +6,19 @@
 
 struct CoinSettings;
 
+namespace gamedata {
+
 // The e-money settings: three price patterns, one of which holds on each weekday and on holidays.
 // A game day begins at 05:00. Times are seconds of GetWallClockTime.
 
 /// How far the e-money prices follow the prices in coins.
 enum class ReferenceToCredit : std::uint32_t { Limited = 0, Standard = 1, Always = 2, Expanded = 3 };
 
+}  // namespace gamedata
+
 struct VirtualCoinPattern {
     std::uint32_t basicRate = 100;  ///< Percent of the standard prices.
-    ReferenceToCredit referenceToCredit = ReferenceToCredit::Standard;
+    gamedata::ReferenceToCredit referenceToCredit = gamedata::ReferenceToCredit::Standard;
     /// 1 offers cheaper starts during the service time, for a number of plays a day.
     std::uint32_t premiumStart = 0;
     std::uint32_t serviceValue = 10;  ///< Taken off a premium start.
@@ -40,17 +44,23 @@ struct VirtualCoinSettings {
     bool operator==(const VirtualCoinSettings&) const = default;
 };
 
+namespace gamedata {
+
 enum class TaxMode : std::uint32_t { NotUsed = 0, Ratio108To105 = 1 };
+
+}  // namespace gamedata
 
 struct CTaxRateSettings {
     static constexpr std::uint32_t kMaxPhase = 3;
     std::uint32_t phase = 0;  ///< Prices do not depend on it.
-    TaxMode mode = TaxMode::Ratio108To105;
+    gamedata::TaxMode mode = gamedata::TaxMode::Ratio108To105;
 
     /// Within 10 to 1000.
     int CalculateTaxInPriceFromNormalPrice(int price) const;
     /// The mode that a phase begins with: none in the first two.
-    static TaxMode DefaultModeOf(std::uint32_t phase) { return phase >= 2 ? TaxMode::Ratio108To105 : TaxMode::NotUsed; }
+    static gamedata::TaxMode DefaultModeOf(std::uint32_t phase) {
+        return phase >= 2 ? gamedata::TaxMode::Ratio108To105 : gamedata::TaxMode::NotUsed;
+    }
     bool operator==(const CTaxRateSettings&) const = default;
 };
 
@@ -64,18 +74,32 @@ bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSetting
 /// Sends the prices that hold now to the e-money service. They stay until the next call.
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
 
+namespace gamedata {
+
 /// Whether the time falls on a day of the service's holiday list.
 bool IsServiceHoliday(std::int64_t time);
+
+}  // namespace gamedata
+
 /// The index of the pattern that holds on the game day of `now`.
 int GetVirtualCoinDayValue(const VirtualCoinSettings& block, std::uint32_t now);
 bool IsPremiumStartTime(const VirtualCoinSettings& block, std::uint32_t now);
 
 /// The premium starts left today, 0 to 100.
 int PremiumStartRemaining();
+
+namespace gamedata {
+
 /// As the operator sets it; kept within 0 to 100.
 void SetPremiumStartRemaining(int remaining);
+
+}  // namespace gamedata
+
 /// Whether the prices last sent are those of a premium start.
 bool PremiumStartActive();
+
+namespace gamedata {
+
 /// Gives the day its full number of premium starts.
 void ResetPremiumStartRemaining(const VirtualCoinSettings& block, std::uint32_t now);
 /// For each play paid with e-money: uses up a premium start while those prices are in force.
@@ -83,6 +107,8 @@ void CountPremiumStart();
 /// Once per frame: refills the premium starts when the clock has passed 05:00 since the last call
 /// or reset.
 void UpdateVirtualCoinDay(const VirtualCoinSettings& block, std::uint32_t now);
+
+}  // namespace gamedata
 
 // The operator's texts of a pattern.
 std::string FormatBasicRate(const VirtualCoinSettings& block, int pattern);

@@ -22,46 +22,48 @@ std::uint32_t CodeUpTo(Enum value, Enum last) {
 
 }  // namespace
 
-ScoreGrade GetTotalScoreGrade(int score, int maximum) {
-    const int trackCount = maximum / kPerfectScore;
+gamedata::ScoreGrade GetTotalScoreGrade(int score, int maximum) {
+    const int trackCount = maximum / gamedata::kPerfectScore;
     const auto reached = std::ranges::count_if(kGradeThresholds, [&](int low) { return score >= low * trackCount; });
-    return static_cast<ScoreGrade>(static_cast<int>(ScoreGrade::D) + reached);
+    return static_cast<gamedata::ScoreGrade>(static_cast<int>(gamedata::ScoreGrade::D) + reached);
 }
 
-int GetGradeScoreLine(ScoreGrade grade) {
-    if (grade < ScoreGrade::C || grade > ScoreGrade::S)
+int GetGradeScoreLine(gamedata::ScoreGrade grade) {
+    if (grade < gamedata::ScoreGrade::C || grade > gamedata::ScoreGrade::S)
         return 0;
-    return kGradeThresholds[static_cast<int>(grade) - static_cast<int>(ScoreGrade::C)];
+    return kGradeThresholds[static_cast<int>(grade) - static_cast<int>(gamedata::ScoreGrade::C)];
 }
 
-ClearType DecideClearType(const TrackOutcome& outcome) {
-    if (outcome.score >= kPerfectScore)
-        return ClearType::Perfect;
-    const GaugeType type = outcome.ignoreGaugeType ? GaugeType::Normal : outcome.gaugeType;
-    const int neededGauge = type == GaugeType::Normal ? kNormalClearGauge : 1;
-    if (outcome.failed || !outcome.completed || type > GaugeType::HexadicRateLast || outcome.gauge < neededGauge)
-        return ClearType::Crash;
+gamedata::ClearType DecideClearType(const gamedata::TrackOutcome& outcome) {
+    if (outcome.score >= gamedata::kPerfectScore)
+        return gamedata::ClearType::Perfect;
+    const gamedata::GaugeType type = outcome.ignoreGaugeType ? gamedata::GaugeType::Normal : outcome.gaugeType;
+    const int neededGauge = type == gamedata::GaugeType::Normal ? kNormalClearGauge : 1;
+    if (outcome.failed || !outcome.completed || type > gamedata::GaugeType::HexadicRateLast ||
+        outcome.gauge < neededGauge)
+        return gamedata::ClearType::Crash;
     if (outcome.errors <= 0)
-        return ClearType::UltimateChain;
-    return type == GaugeType::Excessive ? ClearType::ExcessiveComplete : ClearType::Complete;
+        return gamedata::ClearType::UltimateChain;
+    return type == gamedata::GaugeType::Excessive ? gamedata::ClearType::ExcessiveComplete
+                                                  : gamedata::ClearType::Complete;
 }
 
 int NormalizeChartSlot(int chart) {
-    return IsChartSlot(chart) ? chart : kNoChart;
+    return gamedata::IsChartSlot(chart) ? chart : gamedata::kNoChart;
 }
 
-std::uint32_t GradeToServiceCode(ScoreGrade grade) {
-    return CodeUpTo(grade, ScoreGrade::S);
+std::uint32_t GradeToServiceCode(gamedata::ScoreGrade grade) {
+    return CodeUpTo(grade, gamedata::ScoreGrade::S);
 }
 
-std::uint32_t ClearTypeToServiceCode(ClearType clear) {
-    return CodeUpTo(clear, ClearType::Perfect);
+std::uint32_t ClearTypeToServiceCode(gamedata::ClearType clear) {
+    return CodeUpTo(clear, gamedata::ClearType::Perfect);
 }
 
-std::uint32_t GameModeToServiceCode(GameMode mode) {
-    return kGameModeServiceCodes[CodeUpTo(mode, GameMode::SingleBattle)];
+std::uint32_t GameModeToServiceCode(gamedata::GameMode mode) {
+    return kGameModeServiceCodes[CodeUpTo(mode, gamedata::GameMode::SingleBattle)];
 }
 
-std::uint32_t StartTypeToServiceCode(StartType start) {
-    return CodeUpTo(start, StartType::SingleStandard);
+std::uint32_t StartTypeToServiceCode(gamedata::StartType start) {
+    return CodeUpTo(start, gamedata::StartType::SingleStandard);
 }

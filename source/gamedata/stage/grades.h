@@ -6,14 +6,20 @@
 #include "gamedata/gauge_type.h"
 #include "gamedata/music/score_marks.h"
 
+namespace gamedata {
+
 // Grades and clear types, and the codes by which the online service knows the game's values.
 
 inline constexpr int kPerfectScore = 10'000'000;
 
+}  // namespace gamedata
+
 /// The grade of a sum of scores. `maximum` is a multiple of kPerfectScore.
-ScoreGrade GetTotalScoreGrade(int score, int maximum);
+gamedata::ScoreGrade GetTotalScoreGrade(int score, int maximum);
 /// The lowest score of a grade for one track; 0 for a value that is no grade.
-int GetGradeScoreLine(ScoreGrade grade);
+int GetGradeScoreLine(gamedata::ScoreGrade grade);
+
+namespace gamedata {
 
 /// How a track ended.
 struct TrackOutcome {
@@ -26,21 +32,23 @@ struct TrackOutcome {
     bool ignoreGaugeType = false;  ///< Judged as on the normal gauge.
 };
 
+}  // namespace gamedata
+
 /// A perfect score is a perfect clear, however the track ended.
-ClearType DecideClearType(const TrackOutcome& outcome);
+gamedata::ClearType DecideClearType(const gamedata::TrackOutcome& outcome);
 
 /// kNoChart for a number that is no chart slot.
 int NormalizeChartSlot(int chart);
 
-constexpr ScoreGrade GradeFromServiceCode(std::uint32_t code) {
+constexpr gamedata::ScoreGrade GradeFromServiceCode(std::uint32_t code) {
     return ConvertScoreGrade(code);
 }
-constexpr ClearType ClearTypeFromServiceCode(std::uint32_t code) {
+constexpr gamedata::ClearType ClearTypeFromServiceCode(std::uint32_t code) {
     return ConvertClearType(code);
 }
 
 // Each gives 0 for a value that the service has no code for.
-std::uint32_t GradeToServiceCode(ScoreGrade grade);
-std::uint32_t ClearTypeToServiceCode(ClearType clear);
-std::uint32_t GameModeToServiceCode(GameMode mode);
-std::uint32_t StartTypeToServiceCode(StartType start);
+std::uint32_t GradeToServiceCode(gamedata::ScoreGrade grade);
+std::uint32_t ClearTypeToServiceCode(gamedata::ClearType clear);
+std::uint32_t GameModeToServiceCode(gamedata::GameMode mode);
+std::uint32_t StartTypeToServiceCode(gamedata::StartType start);

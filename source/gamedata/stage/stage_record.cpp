@@ -3,17 +3,18 @@
 #include <algorithm>
 
 std::span<const PartnerEntry> StageRecord::GetPartners() const {
-    return std::span(partners).first(std::clamp(partnerCount, 0, kMaxPartners));
+    return std::span(partners).first(std::clamp(partnerCount, 0, gamedata::kMaxPartners));
 }
 
 bool IsStageSaved(const StageRecord& stage) {
-    if (stage.clearType >= ClearType::Complete || stage.display.gaugeType != GaugeType::Normal)
+    if (stage.clearType >= gamedata::ClearType::Complete || stage.display.gaugeType != gamedata::GaugeType::Normal)
         return false;
     const int bonus = stage.display.saveBonus;
-    if (bonus != 0 && bonus + static_cast<int>(stage.gauge * 100.0f) >= kClearGaugePercent)
+    if (bonus != 0 && bonus + static_cast<int>(stage.gauge * 100.0f) >= gamedata::kClearGaugePercent)
         return true;
-    return std::ranges::any_of(stage.GetPartners(),
-                               [](const PartnerEntry& partner) { return partner.clearType >= ClearType::Complete; });
+    return std::ranges::any_of(stage.GetPartners(), [](const PartnerEntry& partner) {
+        return partner.clearType >= gamedata::ClearType::Complete;
+    });
 }
 
 std::uint32_t CountOnlineMembers(const StageRecord& stage) {

@@ -10,21 +10,25 @@
 #include "gamedata/music/score_marks.h"
 #include "gamedata/player/player_display_data.h"
 
+namespace gamedata {
+
 /// The member id outside a match, and of an empty partner entry.
 inline constexpr std::uint32_t kNoMemberId = 5;
 inline constexpr int kMaxPartners = 3;
 /// What clears a stage on the normal gauge.
 inline constexpr int kClearGaugePercent = 70;
 
+}  // namespace gamedata
+
 /// Another player of a matched stage.
 struct PartnerEntry {
-    std::uint32_t memberId = kNoMemberId;
-    PlayerDisplayData display;
+    std::uint32_t memberId = gamedata::kNoMemberId;
+    gamedata::PlayerDisplayData display;
     std::uint32_t creatorItemMask = 0;
     int difficulty = 0;
-    ClearType clearType = ClearType::None;
-    ClearType clearTypeAtLocalEnd = ClearType::None;  ///< A crash when the local play ended early.
-    ScoreGrade grade = ScoreGrade::None;
+    gamedata::ClearType clearType = gamedata::ClearType::None;
+    gamedata::ClearType clearTypeAtLocalEnd = gamedata::ClearType::None;  ///< A crash when the local play ended early.
+    gamedata::ScoreGrade grade = gamedata::ScoreGrade::None;
     std::uint32_t score = 0;
     std::uint32_t exScore = 0;
     bool local = false;     ///< At a cabinet of the same shop.
@@ -33,6 +37,8 @@ struct PartnerEntry {
     std::uint8_t effectiveGaugePercent = 0;
     float progress = 0.0f;
 };
+
+namespace gamedata {
 
 /// Judgements by kind of point and by lane.
 struct JudgeTable {
@@ -58,6 +64,8 @@ struct SourceChart {
     int difficulty = 0;
 };
 
+}  // namespace gamedata
+
 /// How one stage went. The play world fills it; the results and the save request read it.
 struct StageRecord {
     /// Early NEAR, two steps of early CRITICAL, dead centre, two steps of late CRITICAL, late NEAR.
@@ -66,8 +74,8 @@ struct StageRecord {
     /// The first `partnerCount` entries.
     std::span<const PartnerEntry> GetPartners() const;
 
-    std::uint32_t memberId = kNoMemberId;
-    PlayerDisplayData display;  ///< Holds the stage's game mode, gauge type and options.
+    std::uint32_t memberId = gamedata::kNoMemberId;
+    gamedata::PlayerDisplayData display;  ///< Holds the stage's game mode, gauge type and options.
     std::uint32_t creatorItemMask = 0;
     int trackNumber = 0;
     int stageType = 0;
@@ -75,8 +83,8 @@ struct StageRecord {
     int difficulty = 0;
     int level = 0;
 
-    ClearType clearType = ClearType::None;
-    ScoreGrade grade = ScoreGrade::None;
+    gamedata::ClearType clearType = gamedata::ClearType::None;
+    gamedata::ScoreGrade grade = gamedata::ScoreGrade::None;
     std::uint32_t score = 0;
     std::uint32_t exScore = 0;
     std::uint32_t exScoreRate = 0;  ///< The EX score on the scale of the score.
@@ -87,12 +95,12 @@ struct StageRecord {
     std::uint32_t criticalCount = 0;  ///< With the S-CRITICALs.
     std::uint32_t nearCount = 0;
     std::uint32_t errorCount = 0;
-    JudgeTable criticalTable;
-    JudgeTable nearTable;
-    JudgeTable errorTable;
+    gamedata::JudgeTable criticalTable;
+    gamedata::JudgeTable nearTable;
+    gamedata::JudgeTable errorTable;
     std::array<std::uint16_t, kTimingCount> timingCounts{};
     /// By kind of point, then by judge type.
-    std::map<JudgedPointKind, std::map<int, std::uint32_t>> judgeCounts;
+    std::map<gamedata::JudgedPointKind, std::map<int, std::uint32_t>> judgeCounts;
     float buttonRate = 0.0f;  ///< 0 to 10.
     float longRate = 0.0f;
     float knobRate = 0.0f;
@@ -120,13 +128,13 @@ struct StageRecord {
     double largestMusicDistanceMs = 0.0;
 
     // A generated track.
-    std::vector<SourceChart> sourceCharts;
+    std::vector<gamedata::SourceChart> sourceCharts;
     std::uint32_t lowestTempo = 0;  ///< In hundredths.
     std::uint32_t highestTempo = 0;
     int mixId = 0;
     bool mixLike = false;
 
-    std::array<PartnerEntry, kMaxPartners> partners;
+    std::array<PartnerEntry, gamedata::kMaxPartners> partners;
     int partnerCount = 0;
     bool saved = false;  ///< The service has it.
     /// It is in the player's statistics, however often it is sent.

@@ -16,19 +16,21 @@ namespace {
 
 /// Players of one shop go on together: it is enough that one of them may.
 bool DoesLocalPartnerGoOn(const StageRecord& stage) {
-    const auto cleared = [](const PartnerEntry& partner) { return partner.clearType >= ClearType::Complete; };
+    const auto cleared = [](const PartnerEntry& partner) { return partner.clearType >= gamedata::ClearType::Complete; };
     const bool anyCleared = std::ranges::any_of(stage.GetPartners(), cleared);
     return std::ranges::any_of(stage.GetPartners(), [&](const PartnerEntry& partner) {
-        if (partner.memberId > kMaxPartners || !partner.local)
+        if (partner.memberId > gamedata::kMaxPartners || !partner.local)
             return false;
-        const bool saved = anyCleared || partner.gaugePercent + partner.display.saveBonus >= kClearGaugePercent;
+        const bool saved =
+            anyCleared || partner.gaugePercent + partner.display.saveBonus >= gamedata::kClearGaugePercent;
         return partner.display.stageGuaranteed || cleared(partner) ||
-               (partner.display.gaugeType == GaugeType::Normal && saved);
+               (partner.display.gaugeType == gamedata::GaugeType::Normal && saved);
     });
 }
 
-bool OffersExtraTrack(GameMode mode) {
-    return mode != GameMode::SkillAnalyzer && (mode < GameMode::PremiumTime || mode > GameMode::SingleBattle);
+bool OffersExtraTrack(gamedata::GameMode mode) {
+    return mode != gamedata::GameMode::SkillAnalyzer &&
+           (mode < gamedata::GameMode::PremiumTime || mode > gamedata::GameMode::SingleBattle);
 }
 
 }  // namespace
@@ -39,19 +41,19 @@ bool CStageResultGameData::WriteSaveRequest(platform::PropertyNode request) cons
         if (CurrentPlayId() != 0 ? !stage.saved : &stage == &m_stages.back())
             tracks.push_back(BuildTrackSaveRecord(stage));
     }
-    if (IServiceLink* service = GetServiceLink(); service && tracks.size() > 1) {
+    if (gamedata::IServiceLink* service = gamedata::GetServiceLink(); service && tracks.size() > 1) {
         service->EnqueueLogRequest(
             "debug", FormatString("try to save multi data. play_id=%d, data_num=%d", static_cast<int>(CurrentPlayId()),
                                   static_cast<int>(tracks.size())));
     }
     for (const TrackSaveRecord& track : tracks)
-        WriteTrackNode(request, track);
+        gamedata::WriteTrackNode(request, track);
     return true;
 }
 
 void CStageResultGameData::AddStage(const StageRecord& stage) {
     StageRecord& added = m_stages.emplace_back(stage);
-    added.partnerCount = std::clamp(added.partnerCount, 0, kMaxPartners);
+    added.partnerCount = std::clamp(added.partnerCount, 0, gamedata::kMaxPartners);
 }
 
 void CStageResultGameData::MarkAllSaved() {
@@ -64,8 +66,8 @@ const StageRecord* CStageResultGameData::GetStage(int index) const {
 }
 
 bool CStageResultGameData::HasNextStage() const {
-    const CreditState& credit = GetCreditState();
-    if (credit.gameMode == GameMode::PremiumTime)
+    const CreditState& credit = gamedata::GetCreditState();
+    if (credit.gameMode == gamedata::GameMode::PremiumTime)
         return GetSharedCountdown().HasTimeLeft();
     if (m_stages.empty())
         return true;
@@ -73,43 +75,47 @@ bool CStageResultGameData::HasNextStage() const {
     const StageRecord& last = m_stages.back();
     const int count = GetStageCount();
     const int modeCount = GetModeStageCount(credit.gameMode);
-    const int limit = IsCourseGauge(m_stages.front().display.gaugeType) ? kCourseStageCount : modeCount;
+    const int limit = gamedata::IsCourseGauge(m_stages.front().display.gaugeType) ? kCourseStageCount : modeCount;
     if (last.endsCredit || count >= limit)
         return false;
 
-    const StageTerms terms{.gameMode = credit.gameMode,
-                           .startType = credit.startType,
-                           .gaugeType = last.display.gaugeType,
-                           .lastStage = count == modeCount,
-                           .stageIndex = count,
-                           // The last stage's own crash is counted already.
-                           .failedTrackCount = static_cast<int>(credit.failedTrackCount) - 1,
-                           .musicId = last.musicId,
-                           .chart = last.difficulty};
+    const gamedata::StageTerms terms{.gameMode = credit.gameMode,
+                                     .startType = credit.startType,
+                                     .gaugeType = last.display.gaugeType,
+                                     .lastStage = count == modeCount,
+                                     .stageIndex = count,
+                                     // The last stage's own crash is counted already.
+                                     .failedTrackCount = static_cast<int>(credit.failedTrackCount) - 1,
+                                     .musicId = last.musicId,
+                                     .chart = last.difficulty};
     if (IsStageGuaranteed(terms))
         return true;
-    if (last.clearType >= ClearType::Complete || IsStageSaved(last))
+    if (last.clearType >= gamedata::ClearType::Complete || IsStageSaved(last))
         return true;
-    return !IsCourseGauge(last.display.gaugeType) && DoesLocalPartnerGoOn(last);
+    return !gamedata::IsCourseGauge(last.display.gaugeType) && DoesLocalPartnerGoOn(last);
 }
 
 bool CStageResultGameData::CanGrantExtraTrack() const {
-    if (!IsNormalOperation() || CurrentStartType() == StartType::Light || !OffersExtraTrack(CurrentGameMode()) ||
-        HasNextStage())
+    if (!gamedata::IsNormalOperation() || CurrentStartType() == gamedata::StartType::Light ||
+        !OffersExtraTrack(CurrentGameMode()) || HasNextStage())
         return false;
-    return !m_stages.back().endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy;
+    return !m_stages.back().endsCredit && gamedata::GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy;
 }
 
 bool CStageResultGameData::IsCourseContinuing() const {
     const StageRecord* last = GetLastStage();
-    return last && IsCourseGauge(last->display.gaugeType) && GetStageCount() < kCourseStageCount &&
-           last->clearType >= ClearType::Complete;
+    return last && gamedata::IsCourseGauge(last->display.gaugeType) && GetStageCount() < kCourseStageCount &&
+           last->clearType >= gamedata::ClearType::Complete;
 }
 
 bool CStageResultGameData::AnyStageMarked() const {
     return std::ranges::any_of(m_stages, &StageRecord::generatedTrack);
 }
 
+namespace gamedata {
+
 CStageResultGameData& GetStageResults() {
     return GameData<CStageResultGameData>();
 }
+
+}  // namespace gamedata

@@ -13,7 +13,7 @@ class PropertyNode;
 /// The stages of this credit, in play order, and whether another may follow. Main thread only.
 class CStageResultGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::StageResult;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::StageResult;
     static constexpr int kCourseStageCount = 3;
 
     void Reset() override { m_stages.clear(); }
@@ -44,4 +44,8 @@ private:
     std::vector<StageRecord> m_stages;
 };
 
+namespace gamedata {
+
 CStageResultGameData& GetStageResults();
+
+}  // namespace gamedata

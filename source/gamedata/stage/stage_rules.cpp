@@ -16,96 +16,103 @@ constexpr int kForgivenCrashes = 2;
 constexpr int kFirstRiskyLevel = 7;
 constexpr int kExScoreSkillType = 1;
 
-bool IsLightStart(StartType start) {
-    return start == StartType::Light || start == StartType::ArenaLight || start == StartType::SingleLight;
+bool IsLightStart(gamedata::StartType start) {
+    return start == gamedata::StartType::Light || start == gamedata::StartType::ArenaLight ||
+           start == gamedata::StartType::SingleLight;
 }
 
-bool IsNormalStageGuaranteed(const StageTerms& stage, const MusicInfoEntry& music) {
-    const bool forgiven = stage.startType == StartType::Standard ? stage.failedTrackCount < kForgivenCrashes
-                                                                 : GetCreditState().generatorBonus;
+bool IsNormalStageGuaranteed(const gamedata::StageTerms& stage, const MusicInfoEntry& music) {
+    const bool forgiven = stage.startType == gamedata::StartType::Standard ? stage.failedTrackCount < kForgivenCrashes
+                                                                           : gamedata::GetCreditState().generatorBonus;
     if (forgiven || stage.stageIndex < 0)
         return true;
-    if (stage.gaugeType == GaugeType::Normal && GetChartLevel(music, stage.chart) < kFirstRiskyLevel)
+    if (stage.gaugeType == gamedata::GaugeType::Normal &&
+        gamedata::GetChartLevel(music, stage.chart) < kFirstRiskyLevel)
         return true;
-    return IsLevelCapExempt(stage.musicId) && stage.musicId != kParadiseMusicId;
+    return gamedata::IsLevelCapExempt(stage.musicId) && stage.musicId != gamedata::kParadiseMusicId;
 }
 
 }  // namespace
+
+namespace gamedata {
 
 int GetRecordedStageCount() {
     return GetStageResults().GetStageCount();
 }
 
-StageType GetStageType(int stageIndex) {
-    if (CurrentGameMode() == GameMode::PremiumTime)
-        return StageType::Timed;
-    const CStageResultGameData& results = GetStageResults();
+}  // namespace gamedata
+
+gamedata::StageType GetStageType(int stageIndex) {
+    if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
+        return gamedata::StageType::Timed;
+    const CStageResultGameData& results = gamedata::GetStageResults();
     if (const StageRecord* stage = results.GetStage(stageIndex); stage && stage->endsCredit)
-        return StageType::Extra;
+        return gamedata::StageType::Extra;
     if (stageIndex > 0 && stageIndex == results.GetStageCount() && !results.HasNextStage())
-        return StageType::Extra;
-    const bool numbered = stageIndex >= 0 && stageIndex <= static_cast<int>(StageType::Third);
+        return gamedata::StageType::Extra;
+    const bool numbered = stageIndex >= 0 && stageIndex <= static_cast<int>(gamedata::StageType::Third);
     if (!numbered || stageIndex == GetModeStageCount(CurrentGameMode()) - 1)
-        return StageType::Final;
-    return static_cast<StageType>(stageIndex);
+        return gamedata::StageType::Final;
+    return static_cast<gamedata::StageType>(stageIndex);
 }
 
-StageType GetCurrentStageType(bool recorded) {
-    return GetStageType(GetRecordedStageCount() - (recorded ? 1 : 0));
+gamedata::StageType GetCurrentStageType(bool recorded) {
+    return GetStageType(gamedata::GetRecordedStageCount() - (recorded ? 1 : 0));
 }
 
-int GetModeStageCount(GameMode mode) {
-    if (GetOperationMode() == OperationMode::Tournament)
+int GetModeStageCount(gamedata::GameMode mode) {
+    if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament)
         return 1;
     switch (mode) {
-        case GameMode::Normal:
-        case GameMode::Friend:
-        case GameMode::Reserved:
-        case GameMode::SkillAnalyzer:
-        case GameMode::Blaster:
-        case GameMode::PremiumTime: return 3;
-        case GameMode::ZudorizidiRuzurazo: return 2;
-        case GameMode::MegamixBattle: return 1;
-        case GameMode::ArenaBattle:
-        case GameMode::SingleBattle: return gamedata::GetPlayContext().GetBattleStageCount();
+        case gamedata::GameMode::Normal:
+        case gamedata::GameMode::Friend:
+        case gamedata::GameMode::Reserved:
+        case gamedata::GameMode::SkillAnalyzer:
+        case gamedata::GameMode::Blaster:
+        case gamedata::GameMode::PremiumTime: return 3;
+        case gamedata::GameMode::ZudorizidiRuzurazo: return 2;
+        case gamedata::GameMode::MegamixBattle: return 1;
+        case gamedata::GameMode::ArenaBattle:
+        case gamedata::GameMode::SingleBattle: return gamedata::GetPlayContext().GetBattleStageCount();
         default: return 0;
     }
 }
 
-bool IsStageGuaranteed(const StageTerms& stage) {
+bool IsStageGuaranteed(const gamedata::StageTerms& stage) {
     const MusicInfoEntry* music = FindMusic(stage.musicId);
-    if (stage.lastStage || stage.musicId == kTutorialMusicId || !IsChartEntryAvailable(music, stage.chart))
+    if (stage.lastStage || stage.musicId == gamedata::kTutorialMusicId || !IsChartEntryAvailable(music, stage.chart))
         return false;
-    if (stage.gameMode == GameMode::Normal || stage.gameMode == GameMode::Friend)
+    if (stage.gameMode == gamedata::GameMode::Normal || stage.gameMode == gamedata::GameMode::Friend)
         return IsNormalStageGuaranteed(stage, *music);
-    return stage.gameMode >= GameMode::Blaster && stage.gameMode <= GameMode::SingleBattle;
+    return stage.gameMode >= gamedata::GameMode::Blaster && stage.gameMode <= gamedata::GameMode::SingleBattle;
 }
 
-bool IsCurrentStageGuaranteed(GaugeType gaugeType, int musicId, int chart) {
-    const StageType type = GetCurrentStageType(false);
+bool IsCurrentStageGuaranteed(gamedata::GaugeType gaugeType, int musicId, int chart) {
+    const gamedata::StageType type = GetCurrentStageType(false);
     return IsStageGuaranteed({
         .gameMode = CurrentGameMode(),
         .startType = CurrentStartType(),
         .gaugeType = gaugeType,
-        .lastStage = type == StageType::Final || type == StageType::Extra,
-        .stageIndex = GetRecordedStageCount(),
-        .failedTrackCount = static_cast<int>(GetCreditState().failedTrackCount),
+        .lastStage = type == gamedata::StageType::Final || type == gamedata::StageType::Extra,
+        .stageIndex = gamedata::GetRecordedStageCount(),
+        .failedTrackCount = static_cast<int>(gamedata::GetCreditState().failedTrackCount),
         .musicId = musicId,
         .chart = chart,
     });
 }
 
-bool IsListedStartType(StartType start) {
-    return GetCreditState().generatorBonus || (start <= StartType::SingleStandard && !IsLightStart(start));
+bool IsListedStartType(gamedata::StartType start) {
+    return gamedata::GetCreditState().generatorBonus ||
+           (start <= gamedata::StartType::SingleStandard && !IsLightStart(start));
 }
 
 bool IsSpecialGaugeRule() {
     return gamedata::GetPlayContext().IsExScoreBattle() ||
-           (CurrentGameMode() == GameMode::SkillAnalyzer &&
-            GetPlayerInfo().selectedCourseSkillType == kExScoreSkillType);
+           (CurrentGameMode() == gamedata::GameMode::SkillAnalyzer &&
+            gamedata::GetPlayerInfo().selectedCourseSkillType == kExScoreSkillType);
 }
 
 bool IsExScoreRuleActive() {
-    return IsSpecialGaugeRule() ||
-           (IsAppModeWLK() && CurrentGameMode() != GameMode::MegamixBattle && !IsLightStart(CurrentStartType()));
+    return IsSpecialGaugeRule() || (IsAppModeWLK() && CurrentGameMode() != gamedata::GameMode::MegamixBattle &&
+                                    !IsLightStart(CurrentStartType()));
 }

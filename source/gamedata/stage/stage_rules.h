@@ -5,6 +5,8 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/gauge_type.h"
 
+namespace gamedata {
+
 // The stages of the running credit, and what its way of starting allows. Main thread only.
 
 enum class StageType : std::uint32_t {
@@ -18,10 +20,15 @@ enum class StageType : std::uint32_t {
 
 /// The stages that have been played in this credit.
 int GetRecordedStageCount();
-StageType GetStageType(int stageIndex);
+
+}  // namespace gamedata
+
+gamedata::StageType GetStageType(int stageIndex);
 /// Of the stage that was recorded last or, without `recorded`, of the one to come.
-StageType GetCurrentStageType(bool recorded);
-int GetModeStageCount(GameMode mode);
+gamedata::StageType GetCurrentStageType(bool recorded);
+int GetModeStageCount(gamedata::GameMode mode);
+
+namespace gamedata {
 
 /// A stage, as far as it decides whether the credit goes on after a crash.
 struct StageTerms {
@@ -35,13 +42,15 @@ struct StageTerms {
     int chart = 0;
 };
 
+}  // namespace gamedata
+
 /// Whether another stage follows whatever the result.
-bool IsStageGuaranteed(const StageTerms& stage);
+bool IsStageGuaranteed(const gamedata::StageTerms& stage);
 /// The same for a chart as the next stage of this credit.
-bool IsCurrentStageGuaranteed(GaugeType gaugeType, int musicId, int chart);
+bool IsCurrentStageGuaranteed(gamedata::GaugeType gaugeType, int musicId, int chart);
 
 /// Whether a start has the standard start's privileges: all but the light ones, and those too after a generator bonus.
-bool IsListedStartType(StartType start);
+bool IsListedStartType(gamedata::StartType start);
 /// Whether the running battle or course is decided by EX score.
 bool IsSpecialGaugeRule();
 /// Whether this play may count an EX score.

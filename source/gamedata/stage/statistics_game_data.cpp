@@ -5,14 +5,14 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 
-void CStatisticsGameData::RecordCurrentStage(std::optional<SelectTimerReading> timer) {
+void CStatisticsGameData::RecordCurrentStage(std::optional<gamedata::SelectTimerReading> timer) {
     MusicSelectStatsEntry entry;
-    if (timer && IsNormalOperation() && CurrentGameMode() != GameMode::PremiumTime) {
+    if (timer && gamedata::IsNormalOperation() && CurrentGameMode() != gamedata::GameMode::PremiumTime) {
         entry.timeLimit = timer->setSeconds;
         entry.secondsSpent = std::max(timer->cutSeconds - timer->secondsLeft + timer->setSeconds, 0);
         entry.secondsLeft = timer->secondsLeft;
     }
-    m_stages[GetStageResults().GetStageCount()] = entry;
+    m_stages[gamedata::GetStageResults().GetStageCount()] = entry;
 }
 
 const MusicSelectStatsEntry& CStatisticsGameData::GetLastStageStats() {

@@ -17,6 +17,8 @@ struct MusicSelectStatsEntry {
     std::uint32_t secondsLeft = 0;
 };
 
+namespace gamedata {
+
 /// The selection timer at the moment of the choice.
 struct SelectTimerReading {
     int setSeconds = 0;
@@ -24,17 +26,19 @@ struct SelectTimerReading {
     int cutSeconds = 0;  ///< What cutting it short has changed: 0 or less.
 };
 
+}  // namespace gamedata
+
 /// The time that each selection of this credit took, for the play log. Main thread only.
 class CStatisticsGameData final : public CBaseGameData {
 public:
-    static constexpr GameDataSlot kSlot = GameDataSlot::Statistics;
+    static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::Statistics;
 
     void Reset() override { m_stages.clear(); }
     void Clear() override { Reset(); }
     void PreReset() override { Reset(); }
 
     /// Pass no reading when there is no timer, or when it shows the premium time.
-    void RecordCurrentStage(std::optional<SelectTimerReading> timer);
+    void RecordCurrentStage(std::optional<gamedata::SelectTimerReading> timer);
     /// A missing entry is made.
     const MusicSelectStatsEntry& GetStageStats(int stageIndex) { return m_stages[stageIndex]; }
     const MusicSelectStatsEntry& GetLastStageStats();

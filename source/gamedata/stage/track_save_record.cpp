@@ -17,31 +17,33 @@ namespace {
 
 constexpr float kFullEffectiveRate = 10000.0f;
 
-GameMode GetStageGameMode(const StageRecord& stage) {
-    return stage.display.gameMode == GameMode::None ? CurrentGameMode() : stage.display.gameMode;
+gamedata::GameMode GetStageGameMode(const StageRecord& stage) {
+    return stage.display.gameMode == gamedata::GameMode::None ? CurrentGameMode() : stage.display.gameMode;
 }
 
 /// Surviving on a gauge of a course or an event earns the chart no clear mark.
-ClearType GetReportedClearType(const StageRecord& stage) {
-    const GaugeType gauge = stage.display.gaugeType;
-    const bool special = IsCourseGauge(gauge) || IsSurgingRateGauge(gauge) || IsHexadicRateGauge(gauge);
-    const bool plainClear = stage.clearType == ClearType::Complete || stage.clearType == ClearType::ExcessiveComplete;
-    return special && plainClear ? ClearType::Crash : stage.clearType;
+gamedata::ClearType GetReportedClearType(const StageRecord& stage) {
+    const gamedata::GaugeType gauge = stage.display.gaugeType;
+    const bool special =
+        gamedata::IsCourseGauge(gauge) || gamedata::IsSurgingRateGauge(gauge) || gamedata::IsHexadicRateGauge(gauge);
+    const bool plainClear =
+        stage.clearType == gamedata::ClearType::Complete || stage.clearType == gamedata::ClearType::ExcessiveComplete;
+    return special && plainClear ? gamedata::ClearType::Crash : stage.clearType;
 }
 
 /// Null for a stage that no selection of the player's came before.
-const MusicSelectStatsEntry* GetMusicSelectStatsForStage(GameMode mode, int stageIndex) {
-    auto& statistics = GameData<CStatisticsGameData>();
+const MusicSelectStatsEntry* GetMusicSelectStatsForStage(gamedata::GameMode mode, int stageIndex) {
+    auto& statistics = gamedata::GameData<CStatisticsGameData>();
     switch (mode) {
-        case GameMode::Normal:
-        case GameMode::Friend:
-        case GameMode::Blaster:
-        case GameMode::PremiumTime:
-        case GameMode::MegamixBattle: return &statistics.GetStageStats(stageIndex);
-        case GameMode::SkillAnalyzer: return stageIndex == 0 ? &statistics.GetLastStageStats() : nullptr;
-        case GameMode::ArenaBattle:
-        case GameMode::SingleBattle: {
-            const IBattleReportSource* battle = GetReportSources().battle;
+        case gamedata::GameMode::Normal:
+        case gamedata::GameMode::Friend:
+        case gamedata::GameMode::Blaster:
+        case gamedata::GameMode::PremiumTime:
+        case gamedata::GameMode::MegamixBattle: return &statistics.GetStageStats(stageIndex);
+        case gamedata::GameMode::SkillAnalyzer: return stageIndex == 0 ? &statistics.GetLastStageStats() : nullptr;
+        case gamedata::GameMode::ArenaBattle:
+        case gamedata::GameMode::SingleBattle: {
+            const gamedata::IBattleReportSource* battle = gamedata::GetReportSources().battle;
             return battle && battle->IsSelectedArenaStage(stageIndex) ? &statistics.GetLastStageStats() : nullptr;
         }
         default: return nullptr;
@@ -49,7 +51,7 @@ const MusicSelectStatsEntry* GetMusicSelectStatsForStage(GameMode mode, int stag
 }
 
 /// The service expects no separator between a source's music and its difficulty.
-std::string DescribeMix(int mixId, const IGeneratedMusicSource& music) {
+std::string DescribeMix(int mixId, const gamedata::IGeneratedMusicSource& music) {
     constexpr std::size_t kMaxBytes = 63;
     std::string text = FormatString("mixid:%d,seed:%ld", mixId, music.GetSeed());
     for (const auto& [musicId, difficulty] : music.GetSourceMusics())
@@ -59,9 +61,9 @@ std::string DescribeMix(int mixId, const IGeneratedMusicSource& music) {
 
 std::string BuildTrackLog(const StageRecord& stage) {
     std::string log = FormatString("dfmt:%d, scr:%d", stage.longestDriftTime, stage.sCriticalMode ? 1 : 0);
-    const ReportSources& sources = GetReportSources();
-    const GameMode mode = GetStageGameMode(stage);
-    if (sources.battle && mode >= GameMode::MegamixBattle && mode <= GameMode::SingleBattle)
+    const gamedata::ReportSources& sources = gamedata::GetReportSources();
+    const gamedata::GameMode mode = GetStageGameMode(stage);
+    if (sources.battle && mode >= gamedata::GameMode::MegamixBattle && mode <= gamedata::GameMode::SingleBattle)
         log += FormatString(", arena:%d", sources.battle->GetMatchType());
     if (stage.musicResyncCount != 0)
         log += FormatString(", drop_sound:%d", stage.musicResyncCount);
@@ -75,28 +77,28 @@ std::string BuildTrackLog(const StageRecord& stage) {
 }
 
 void CountInPlayStatistics(const StageRecord& stage, const TrackSaveRecord& track) {
-    AddPlayerParam(Param::OnlineMatchings, track.onlineCount);
-    if (GetStageResults().GetStageCount() == 1)
-        AddPlayerParam(Param::LocalMatchings, track.localCount);
+    gamedata::AddPlayerParam(Param::OnlineMatchings, track.onlineCount);
+    if (gamedata::GetStageResults().GetStageCount() == 1)
+        gamedata::AddPlayerParam(Param::LocalMatchings, track.localCount);
     if (stage.endsCredit)
-        AddPlayerParam(Param::ExtraStages);
+        gamedata::AddPlayerParam(Param::ExtraStages);
     if (stage.countsDouble)
-        AddPlayerParam(Param::FlaggedStages);
+        gamedata::AddPlayerParam(Param::FlaggedStages);
     if (stage.generatedTrack)
-        AddPlayerParam(Param::GeneratedTrackPlays);
+        gamedata::AddPlayerParam(Param::GeneratedTrackPlays);
 }
 
 }  // namespace
 
 TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
-    const PlayerDisplayData& options = stage.display;
-    const float gauge = options.gaugeType == GaugeType::Normal ? stage.gauge : stage.effectiveGauge;
+    const gamedata::PlayerDisplayData& options = stage.display;
+    const float gauge = options.gaugeType == gamedata::GaugeType::Normal ? stage.gauge : stage.effectiveGauge;
 
     TrackSaveRecord track;
     track.playId = CurrentPlayId();
     track.trackNumber = static_cast<std::uint16_t>(stage.trackNumber);
     track.musicId = stage.musicId;
-    track.musicType = IsChartSlot(stage.difficulty) ? stage.difficulty : 0;
+    track.musicType = gamedata::IsChartSlot(stage.difficulty) ? stage.difficulty : 0;
     track.score = stage.score;
     track.exScore = stage.sCriticalMode ? stage.exScore : 0;
     track.clearType = ClearTypeToServiceCode(GetReportedClearType(stage));
@@ -112,7 +114,7 @@ TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
     track.knobRate = static_cast<std::uint32_t>(stage.knobRate);
     track.mode = static_cast<std::uint8_t>(GameModeToServiceCode(GetStageGameMode(stage)));
     track.startOption = static_cast<std::uint8_t>(StartTypeToServiceCode(CurrentStartType()));
-    if (options.gaugeType <= GaugeType::ExSkillAnalyzer)
+    if (options.gaugeType <= gamedata::GaugeType::ExSkillAnalyzer)
         track.gaugeType = static_cast<std::uint8_t>(options.gaugeType);
     track.notesOption = static_cast<std::uint8_t>(2 * options.mirror + options.random);
     track.onlineCount = static_cast<std::uint16_t>(CountOnlineMembers(stage));
@@ -135,6 +137,8 @@ TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage) {
         CountInPlayStatistics(stage, track);
     return track;
 }
+
+namespace gamedata {
 
 void WriteTrackNode(platform::PropertyNode request, const TrackSaveRecord& track) {
     const platform::PropertyNode node = request.Append("track");
@@ -173,3 +177,5 @@ void WriteTrackNode(platform::PropertyNode request, const TrackSaveRecord& track
     for (const TrackSaveRecord::Matching& partner : track.matching)
         node.Append("matching").Put("code", partner.code).Put("score", partner.score);
 }
+
+}  // namespace gamedata

@@ -40,7 +40,7 @@ struct TrackSaveRecord {
     std::uint8_t notesOption = 0;
     std::uint16_t onlineCount = 0;
     std::uint16_t localCount = 0;
-    std::array<Matching, kMaxPartners> matching;
+    std::array<Matching, gamedata::kMaxPartners> matching;
     std::array<std::int32_t, StageRecord::kTimingCount> judge{};
     std::uint16_t dropFrame = 0;
     std::uint16_t dropFrameMax = 0;
@@ -54,5 +54,10 @@ struct TrackSaveRecord {
 
 /// The first time, also adds the stage to the player's play statistics.
 TrackSaveRecord BuildTrackSaveRecord(const StageRecord& stage);
+
+namespace gamedata {
+
 /// Appends a "track" node.
 void WriteTrackNode(platform::PropertyNode request, const TrackSaveRecord& track);
+
+}  // namespace gamedata

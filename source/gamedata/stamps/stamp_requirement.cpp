@@ -43,7 +43,7 @@ private:
 
 template <class Predicate>
 int CountStages(Predicate counts) {
-    return static_cast<int>(std::ranges::count_if(GetStageResults().GetStages(), counts));
+    return static_cast<int>(std::ranges::count_if(gamedata::GetStageResults().GetStages(), counts));
 }
 
 bool HasLinkedItem(ClauseReader& reader) {
@@ -52,7 +52,7 @@ bool HasLinkedItem(ClauseReader& reader) {
     const std::optional<int> minimum = reader.Skip(',') ? reader.Number() : std::nullopt;
     if (!type || !id || !minimum)
         return false;
-    const PlayerItem* item = GetPlayerItems().FindItem(static_cast<ItemType>(*type), *id);
+    const PlayerItem* item = gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(*type), *id);
     return item && item->IsOwned() && std::int64_t{item->param} + 1 >= *minimum;
 }
 
@@ -74,7 +74,7 @@ int CountListedMusics(ClauseReader& reader) {
 int CountMusicsOfGenre(std::uint32_t mask) {
     return CountStages([&](const StageRecord& stage) {
         const MusicInfoEntry* music = FindMusic(stage.musicId);
-        return music && MatchesGenre(music->genre, mask);
+        return music && gamedata::MatchesGenre(music->genre, mask);
     });
 }
 
@@ -89,7 +89,7 @@ std::optional<int> EvaluateCount(ClauseReader& reader) {
     if (reader.Seek("req:fix:"))
         return reader.Number();
     if (reader.Seek("req:track"))
-        return GetStageResults().GetStageCount() + CountStages(&StageRecord::countsDouble);
+        return gamedata::GetStageResults().GetStageCount() + CountStages(&StageRecord::countsDouble);
     return 0;
 }
 
@@ -103,6 +103,6 @@ int StampSheet::EvaluateRequirement(std::string_view text) const {
     const std::optional<int> firstBonus = reader.Seek("req:first:") ? reader.Number() : 0;
     if (!count || !firstBonus)
         return 0;
-    const bool isFirst = !PlayerParamListContains(ParamRecord::StampSheetLaps, id);
+    const bool isFirst = !gamedata::PlayerParamListContains(ParamRecord::StampSheetLaps, id);
     return static_cast<int>(std::int64_t{*count} + (isFirst ? *firstBonus : 0));
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-using enum StampSheetKind;
+using enum gamedata::StampSheetKind;
 
 constexpr std::size_t kMaxDefinitionBytes = 1024;
 constexpr std::size_t kMaxImageNameBytes = 31;
@@ -33,7 +33,7 @@ constexpr int kMostRecordedLaps = 10;
 constexpr int kUnlimitedStamps = 12;
 
 std::span<const ExtendEntry> EventEntries() {
-    return GameData<CExtendGameData>().GetEntries(kExtendTypeEvent);
+    return gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent);
 }
 
 bool IsValidCellCount(int count) {
@@ -43,7 +43,7 @@ bool IsValidCellCount(int count) {
 
 /// A sheet with only what the entry's numbers say; a cleared one when they define none.
 StampSheet ReadShape(const ExtendEntry& entry) {
-    const StampSheetKind kind{entry.param_num_1};
+    const gamedata::StampSheetKind kind{entry.param_num_1};
     if (entry.extend_id == ExtendEntry{}.extend_id || !IsValidCellCount(entry.param_num_2) ||
         (kind != Plain && kind != Daily && kind != Weekly && kind != Grouped))
         return {};
@@ -76,7 +76,7 @@ void ReadImages(std::string_view clause, StampSheet& sheet) {
 }
 
 PlayerItem* FindSheetItem(int sheetId) {
-    return GetPlayerItems().FindItem(ItemType::StampSheet, sheetId);
+    return gamedata::GetPlayerItems().FindItem(gamedata::ItemType::StampSheet, sheetId);
 }
 
 bool IsFull(const StampSheet& sheet, std::uint32_t stamps) {
@@ -85,13 +85,14 @@ bool IsFull(const StampSheet& sheet, std::uint32_t stamps) {
 
 int GetDueWeekBit(const StampSheet& sheet) {
     constexpr int kWeekBits = 32;
-    const std::int64_t now = GetWallClockTime();
+    const std::int64_t now = gamedata::GetWallClockTime();
     const auto isThisWeek = [&](std::int64_t start) {
-        return start <= now && now < start + kDaysPerWeek * kSecondsPerDay;
+        return start <= now && now < start + gamedata::kDaysPerWeek * gamedata::kSecondsPerDay;
     };
     for (int cell = 0; cell < std::min(sheet.cellCount, kWeekBits); ++cell) {
         if (std::ranges::any_of(sheet.cells[cell].dates, isThisWeek))
-            return static_cast<int>(1u << cell & ~GetPlayerItems().GetOwnedParam(ItemType::StampSheet, sheet.id));
+            return static_cast<int>(
+                1u << cell & ~gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::StampSheet, sheet.id));
     }
     return 0;
 }
@@ -105,19 +106,20 @@ ZelDate FromCalendarStamp(int stamp) {
 }
 
 int UpdateDailyCounter(const StampSheet& sheet) {
-    const std::uint32_t now = GetWallClockTime();
+    const std::uint32_t now = gamedata::GetWallClockTime();
     if (const PlayerItem* item = FindSheetItem(sheet.id)) {
-        const std::int64_t grown = std::int64_t{GetPlayerParam(Param::DailyStampCount)} + GetDaysSinceStamp(now);
+        const std::int64_t grown =
+            std::int64_t{gamedata::GetPlayerParam(Param::DailyStampCount)} + GetDaysSinceStamp(now);
         const auto count = static_cast<int>(std::clamp<std::int64_t>(grown, 0, sheet.dailyMaximum));
-        SetPlayerParam(Param::DailyStampCount, item->IsOwned() ? count : sheet.dailyMaximum);
+        gamedata::SetPlayerParam(Param::DailyStampCount, item->IsOwned() ? count : sheet.dailyMaximum);
     }
-    SetPlayerParam(Param::DailyStampDate, ToCalendarStamp(zel_time_to_date(now)));
-    return GetPlayerParam(Param::DailyStampCount);
+    gamedata::SetPlayerParam(Param::DailyStampDate, ToCalendarStamp(zel_time_to_date(now)));
+    return gamedata::GetPlayerParam(Param::DailyStampCount);
 }
 
 // Only the named sheet's numbers are read: sheets may name each other, and building one moves the daily counter.
 bool IsNamedSheetComplete(int sheetId) {
-    const ExtendEntry* definition = FindStampDefinition(sheetId);
+    const ExtendEntry* definition = gamedata::FindStampDefinition(sheetId);
     if (!definition)
         return true;
     const StampSheet named = ReadShape(*definition);
@@ -126,14 +128,14 @@ bool IsNamedSheetComplete(int sheetId) {
 }
 
 bool HoldsPrerequisite(char letter, int number) {
-    const CPlayerItemGameData& items = GetPlayerItems();
+    const CPlayerItemGameData& items = gamedata::GetPlayerItems();
     switch (letter) {
         case 'M':
-        case 'm': return items.GetItemParam(ItemType::Music, number, letter == 'M') == 0;
+        case 'm': return items.GetItemParam(gamedata::ItemType::Music, number, letter == 'M') == 0;
         case 'X':
         case 'x': return IsNamedSheetComplete(number);
         // The last digit names a chart, but only the first chart has ever been looked at.
-        case 'E': return items.GetItemParam(ItemType::Music, number / 10, true) % 2 == 0;
+        case 'E': return items.GetItemParam(gamedata::ItemType::Music, number / 10, true) % 2 == 0;
         default: return true;
     }
 }
@@ -143,21 +145,21 @@ int LapId(int sheetId, int lap) {
 }
 
 bool IsLapRecorded(int lapId) {
-    return PlayerParamListContains(ParamRecord::StampSheetLaps, lapId);
+    return gamedata::PlayerParamListContains(ParamRecord::StampSheetLaps, lapId);
 }
 
 void RecordLap(int lapId) {
-    constexpr ParamRun kLaps{ParamRecord::StampSheetLaps};
+    constexpr gamedata::ParamRun kLaps{ParamRecord::StampSheetLaps};
     for (int slot = 0; slot < kLaps.count && !IsLapRecorded(lapId); ++slot) {
-        if (GetPlayerParam(kLaps[slot]) == 0)
-            SetPlayerParam(kLaps[slot], lapId);
+        if (gamedata::GetPlayerParam(kLaps[slot]) == 0)
+            gamedata::SetPlayerParam(kLaps[slot], lapId);
     }
 }
 
-std::vector<const ExtendEntry*> ListDefinitions(StampSheetKind kind) {
+std::vector<const ExtendEntry*> ListDefinitions(gamedata::StampSheetKind kind) {
     std::vector<const ExtendEntry*> definitions;
     for (const ExtendEntry& entry : EventEntries()) {
-        if (StampSheetKind{entry.param_num_1} == kind)
+        if (gamedata::StampSheetKind{entry.param_num_1} == kind)
             definitions.push_back(&entry);
     }
     std::ranges::stable_sort(definitions, {},
@@ -220,7 +222,7 @@ std::optional<std::uint32_t> StampSheet::ApplyProgress(bool forced) const {
     while (stampsPerPeriod < kUnlimitedStamps && lap < kUnlimitedStamps - 1 && IsLapRecorded(LapId(id, lap)))
         ++lap;
     PlayerItem* item = FindSheetItem(id);
-    if (!GetPlayerInfo().hasCard || !item)
+    if (!gamedata::GetPlayerInfo().hasCard || !item)
         return std::nullopt;
     const std::uint32_t current = item->IsOwned() ? item->param : 0;
     if (!forced && (lap >= stampsPerPeriod || IsFull(*this, current)))
@@ -236,15 +238,15 @@ std::optional<std::uint32_t> StampSheet::ApplyProgress(bool forced) const {
     return forced ? current : current % cellCount;
 }
 
-int CountStampSheets(StampSheetKind kind) {
-    if (GetOperationMode() == OperationMode::Tournament || !GetPlayerInfo().hasCard)
+int CountStampSheets(gamedata::StampSheetKind kind) {
+    if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament || !gamedata::GetPlayerInfo().hasCard)
         return 0;
     return static_cast<int>(ListDefinitions(kind).size());
 }
 
-bool GetStampSheet(int index, StampSheet* sheet, StampSheetKind kind) {
+bool GetStampSheet(int index, StampSheet* sheet, gamedata::StampSheetKind kind) {
     const std::vector<const ExtendEntry*> definitions = ListDefinitions(kind);
-    if (!GetPlayerInfo().hasCard || index < 0 || index >= std::ssize(definitions))
+    if (!gamedata::GetPlayerInfo().hasCard || index < 0 || index >= std::ssize(definitions))
         return false;
     if (!sheet)
         return true;
@@ -254,11 +256,13 @@ bool GetStampSheet(int index, StampSheet* sheet, StampSheetKind kind) {
         sheet->id == kChampionshipSheetId || (kind == Grouped && definitions[index]->param_num_5 == 1);
     const bool usable = sheet->kind != None && sheet->prerequisitesMet &&
                         (sheet->state != 0 || kind == Daily || kind == Weekly) &&
-                        (!restricted || !GetPlayerInfo().ztcId.empty());
+                        (!restricted || !gamedata::GetPlayerInfo().ztcId.empty());
     if (!usable)
         sheet->Clear();
     return usable;
 }
+
+namespace gamedata {
 
 const ExtendEntry* FindStampDefinition(std::uint32_t id) {
     const std::span<const ExtendEntry> entries = EventEntries();
@@ -266,9 +270,11 @@ const ExtendEntry* FindStampDefinition(std::uint32_t id) {
     return entry == entries.end() ? nullptr : &*entry;
 }
 
+}  // namespace gamedata
+
 int GetDaysSinceStamp(std::uint32_t now) {
-    constexpr std::int64_t kDayStart = kDayStartHour * kSecondsPerHour;
-    const std::int64_t stored = zel_time_from_date(FromCalendarStamp(GetPlayerParam(Param::DailyStampDate)));
-    const std::int64_t today = (now - kDayStart) / kSecondsPerDay * kSecondsPerDay + kDayStart;
-    return stored >= today ? 0 : static_cast<int>((today - stored - 1) / kSecondsPerDay + 1);
+    constexpr std::int64_t kDayStart = kDayStartHour * gamedata::kSecondsPerHour;
+    const std::int64_t stored = zel_time_from_date(FromCalendarStamp(gamedata::GetPlayerParam(Param::DailyStampDate)));
+    const std::int64_t today = (now - kDayStart) / gamedata::kSecondsPerDay * gamedata::kSecondsPerDay + kDayStart;
+    return stored >= today ? 0 : static_cast<int>((today - stored - 1) / gamedata::kSecondsPerDay + 1);
 }

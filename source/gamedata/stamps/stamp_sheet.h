@@ -8,6 +8,8 @@
 
 struct ExtendEntry;
 
+namespace gamedata {
+
 // The reward cards that the service defines as extend entries and the player fills, a stamp a credit. docs/modes.md
 // describes their definition text. Main thread only.
 
@@ -18,6 +20,8 @@ enum class StampSheetKind : int {
     Weekly = 8,  ///< Each cell belongs to a week, and the player's item holds one bit for each.
     Grouped = 10,
 };
+
+}  // namespace gamedata
 
 struct StampSheetCell {
     /// Applies the entries of a definition text that name the cell.
@@ -52,7 +56,7 @@ struct StampSheet {
     std::string name;
     std::string secondText;
     std::vector<StampSheetCell> cells;
-    StampSheetKind kind = StampSheetKind::None;
+    gamedata::StampSheetKind kind = gamedata::StampSheetKind::None;
     int id = 0;
     int cellCount = 0;
     int dailyMaximum = 1;
@@ -68,11 +72,17 @@ struct StampSheet {
 };
 
 /// 0 for a guest, and in a tournament.
-int CountStampSheets(StampSheetKind kind);
+int CountStampSheets(gamedata::StampSheetKind kind);
 /// Builds a kind's sheet by its place in their order; false, with the sheet cleared, when the player has no use for
 /// it. Without a sheet it only tells whether there is such a place.
-bool GetStampSheet(int index, StampSheet* sheet, StampSheetKind kind);
+bool GetStampSheet(int index, StampSheet* sheet, gamedata::StampSheetKind kind);
+
+namespace gamedata {
+
 /// The first event entry with that id, or null.
 const ExtendEntry* FindStampDefinition(std::uint32_t id);
+
+}  // namespace gamedata
+
 /// The days, beginning at 05:00, since a daily sheet was last built.
 int GetDaysSinceStamp(std::uint32_t now);

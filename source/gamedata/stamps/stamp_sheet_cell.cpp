@@ -43,10 +43,10 @@ std::vector<CellEntry> ReadEntries(const std::string& text) {
 bool HasChartToUnlock(int value) {
     const int musicId = value / 100;
     const int mask = value % 100;
-    if (mask < 1 || mask >= 1 << kChartCount)
+    if (mask < 1 || mask >= 1 << gamedata::kChartCount)
         return false;
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if ((mask >> chart & 1) && GetChartUnlockState(musicId, chart) != UnlockState::Unlocked)
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if ((mask >> chart & 1) && GetChartUnlockState(musicId, chart) != gamedata::UnlockState::Unlocked)
             return true;
     }
     return false;

@@ -49,11 +49,11 @@ StampSheetSlot MakeSlot(const StampPiece& piece) {
     if (piece.kind == "c")
         slot.title = piece.content;
     const MusicInfoEntry* music =
-        piece.kind == "e" ? FindMusic(platform::ParseInt(piece.content).value_or(kNoMusic)) : nullptr;
+        piece.kind == "e" ? FindMusic(platform::ParseInt(piece.content).value_or(gamedata::kNoMusic)) : nullptr;
     if (music) {
-        slot.title = GetChartTitle(*music, kChartNovice, true);
-        slot.subTitle = GetChartArtist(*music, kChartNovice);
-        if (IsAnyJacketMasked(*music))
+        slot.title = GetChartTitle(*music, gamedata::kChartNovice, true);
+        slot.subTitle = GetChartArtist(*music, gamedata::kChartNovice);
+        if (gamedata::IsAnyJacketMasked(*music))
             slot.image = "sheet_track_dummy";
     }
     return slot;
@@ -62,8 +62,9 @@ StampSheetSlot MakeSlot(const StampPiece& piece) {
 /// Gives the slot's sheet; nothing when it has no definition.
 std::optional<StampSheet> Refresh(StampSheetSlot& slot) {
     slot.refreshed = true;
-    slot.ownedCount = static_cast<int>(GetPlayerItems().GetItemParam(ItemType::StampSheet, slot.id));
-    const ExtendEntry* definition = FindStampDefinition(slot.id);
+    slot.ownedCount =
+        static_cast<int>(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::StampSheet, slot.id));
+    const ExtendEntry* definition = gamedata::FindStampDefinition(slot.id);
     if (!definition)
         return std::nullopt;
     StampSheet sheet;
@@ -81,20 +82,21 @@ std::string FillText(std::string_view text) {
 }
 
 std::optional<int> GetStampLimit(int code) {
-    const GameMode mode = CurrentGameMode();
-    const auto paidItems = std::ranges::count(GetPlayerInfo().generatedItems, false, &GeneratedItem::fromTicket);
+    const gamedata::GameMode mode = CurrentGameMode();
+    const auto paidItems =
+        std::ranges::count(gamedata::GetPlayerInfo().generatedItems, false, &gamedata::GeneratedItem::fromTicket);
     const int base = kStampsPerGeneratedItem * static_cast<int>(paidItems) + 1;
     if (code == kLimitByModeAndCabinet)
-        return base + (mode > GameMode::Friend ? 1 : 0) + (IsAppModeWLK() ? 1 : 0);
+        return base + (mode > gamedata::GameMode::Friend ? 1 : 0) + (IsAppModeWLK() ? 1 : 0);
     if (code == kLimitByBlasterMode)
-        return base + (mode == GameMode::Reserved || mode == GameMode::Blaster ? 1 : 0);
+        return base + (mode == gamedata::GameMode::Reserved || mode == gamedata::GameMode::Blaster ? 1 : 0);
     return code > 0 ? std::optional(code) : std::nullopt;
 }
 
 }  // namespace
 
 bool UpdateStampSheet(std::uint32_t stampId, StampSheetData& data) {
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         return false;
     const ExtendEntry* entry = FindStampSheetEntry(stampId);
     if (!entry) {
@@ -105,10 +107,10 @@ bool UpdateStampSheet(std::uint32_t stampId, StampSheetData& data) {
 }
 
 const ExtendEntry* FindStampSheetEntry(std::uint32_t stampId) {
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeEvent)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent)) {
         if (entry.param_num_1 != kGroupEntryKind)
             continue;
-        if (const bool entrantsOnly = entry.param_num_3 == 1; entrantsOnly && GetPlayerInfo().ztcId.empty())
+        if (const bool entrantsOnly = entry.param_num_3 == 1; entrantsOnly && gamedata::GetPlayerInfo().ztcId.empty())
             return nullptr;
         if (std::ranges::count(ReadPieces(entry), stampId, &StampPiece::id) > 0)
             return &entry;
@@ -151,7 +153,7 @@ void UpdateStampSheetProgress(StampSheetData& data) {
     else if (data.hasLimit && data.stampsLeft > 0)
         data.shownFlag = false;
     else if (data.sheetId)
-        GetPlayerItems().SetItem(ItemType::StampSheet, *data.sheetId, data.lastSlotId);
+        gamedata::GetPlayerItems().SetItem(gamedata::ItemType::StampSheet, *data.sheetId, data.lastSlotId);
 }
 
 void ResetStampSheet(StampSheetData& data) {

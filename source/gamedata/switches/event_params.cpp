@@ -19,7 +19,7 @@ constexpr std::string_view kStampsOffByDefault = "273~312,773~820,993~1032,1245~
 
 std::mutex g_mutex;
 EventParamMap g_params;
-EventParamDefaults g_defaults;  ///< Main thread only.
+gamedata::EventParamDefaults g_defaults;  ///< Main thread only.
 
 std::string_view SkipTo(std::string_view text, std::size_t position) {
     return text.substr(std::min(position, text.size()));
@@ -90,25 +90,33 @@ void AddEventParam(EventSwitchId id, std::string_view valueText) {
     Add(g_params, id, valueText);
 }
 
+namespace gamedata {
+
 void ResetEventParams(EventParamDefaults defaults) {
     g_defaults = std::move(defaults);
     Publish(MakeDefaults());
 }
+
+}  // namespace gamedata
 
 void RefreshEventParams(std::span<const std::string> eventTexts) {
     EventParamMap params = MakeDefaults();
     for (std::string_view text : eventTexts) {
         text = SkipTo(text, text.find_first_not_of(kWhiteSpace));
         const std::size_t nameEnd = text.find_first_of(kWhiteSpace);
-        if (const std::optional<EventSwitchId> id = FindEventSwitch(text.substr(0, nameEnd)))
+        if (const std::optional<EventSwitchId> id = gamedata::FindEventSwitch(text.substr(0, nameEnd)))
             Add(params, *id, SkipTo(text, nameEnd));
     }
     Publish(std::move(params));
 }
 
+namespace gamedata {
+
 void ClearEventParams() {
     Publish({});
 }
+
+}  // namespace gamedata
 
 bool IsEventEnabled(EventSwitchId id) {
     const std::scoped_lock lock(g_mutex);
@@ -132,7 +140,11 @@ std::vector<int> GetEventParamList(EventSwitchId id) {
     return values ? *values : std::vector<int>();
 }
 
+namespace gamedata {
+
 bool IsDisabledByEvent(EventSwitchId disableList, EventSwitchId ignoreList, int value) {
     const std::scoped_lock lock(g_mutex);
     return Contains(FindValues(disableList), value) && !Contains(FindValues(ignoreList), value);
 }
+
+}  // namespace gamedata

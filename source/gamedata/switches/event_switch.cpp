@@ -103,6 +103,8 @@ constexpr struct {
 
 }  // namespace
 
+namespace gamedata {
+
 std::optional<EventSwitchId> FindEventSwitch(std::string_view name) {
     for (const auto& row : kEventSwitchNameTable) {
         if (row.name == name)
@@ -110,3 +112,5 @@ std::optional<EventSwitchId> FindEventSwitch(std::string_view name) {
     }
     return std::nullopt;
 }
+
+}  // namespace gamedata

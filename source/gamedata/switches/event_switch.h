@@ -99,5 +99,9 @@ enum class EventSwitchId : std::int32_t {
     FAVORITE_CREW_MAX = 94,
 };
 
+namespace gamedata {
+
 /// The switch of a name, compared exactly.
 std::optional<EventSwitchId> FindEventSwitch(std::string_view name);
+
+}  // namespace gamedata

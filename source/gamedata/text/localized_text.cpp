@@ -27,7 +27,7 @@ constexpr struct {
     {TextLanguage::TraditionalChinese, "zt", platform::CodePage::TraditionalChinese, "[f:8]"},
 };
 
-using LocalizedTextTable = std::map<TextId, std::map<TextLanguage, std::string>>;
+using LocalizedTextTable = std::map<gamedata::TextId, std::map<TextLanguage, std::string>>;
 
 /// Where the next "%d" or "%s" is. Any other percent sign is plain text, and none is the second byte of a character.
 std::size_t FindDirective(std::string_view text) {
@@ -46,7 +46,7 @@ LocalizedTextTable BuildLocalizedTextTable() {
     LocalizedTextTable table;
     const auto tree = CZelProperty::Load(kTablePath);
     for (platform::PropertyNode node : tree.All("texts/text")) {
-        const auto id = node.Get<TextId>("id@");
+        const auto id = node.Get<gamedata::TextId>("id@");
         const std::string directives = ListDirectives(node.GetText("ja"));
         for (const auto& language : kLanguages) {
             std::string text;
@@ -65,7 +65,7 @@ LocalizedTextTable BuildLocalizedTextTable() {
     return table;
 }
 
-DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
+gamedata::DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
 
 }  // namespace
 
@@ -77,7 +77,7 @@ TextLanguage CurrentTextLanguage() {
     }
 }
 
-const char* GetLocalizedText(TextId id, TextLanguage language) {
+const char* GetLocalizedText(gamedata::TextId id, TextLanguage language) {
     const auto entry = g_table->find(id);
     if (entry == g_table->end())
         return "";
@@ -85,6 +85,8 @@ const char* GetLocalizedText(TextId id, TextLanguage language) {
     const auto text = texts.find(language);
     return (text == texts.end() ? texts.begin() : text)->second.c_str();
 }
+
+namespace gamedata {
 
 std::string FormatLocalizedText(TextId id, std::initializer_list<TextArgument> arguments) {
     std::string_view format = GetLocalizedText(id);
@@ -107,3 +109,5 @@ std::string FormatLocalizedText(TextId id, std::initializer_list<TextArgument> a
     }
     return text.append(format);
 }
+
+}  // namespace gamedata

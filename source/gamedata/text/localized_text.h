@@ -23,10 +23,14 @@ TextLanguage CurrentTextLanguage();
 
 /// Decorated text, ready to draw: the language's font tag, then the text in its code page. It is the Japanese text
 /// where the language has none, and empty for an unknown id. Never null, and valid until the program ends.
-const char* GetLocalizedText(TextId id, TextLanguage language = CurrentTextLanguage());
+const char* GetLocalizedText(gamedata::TextId id, TextLanguage language = CurrentTextLanguage());
+
+namespace gamedata {
 
 /// What a text's "%d" or "%s" takes.
 using TextArgument = std::variant<int, std::string_view>;
 
 /// The text in the current language with its directives filled in. Arguments that do not suit them cost a warning.
 std::string FormatLocalizedText(TextId id, std::initializer_list<TextArgument> arguments);
+
+}  // namespace gamedata

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gamedata {
+
 /// The ids of the localized texts. One that takes arguments is shown with FormatLocalizedText.
 enum class TextId : std::int32_t {
     // Card entry.
@@ -236,3 +238,5 @@ enum class TextId : std::int32_t {
 };
 
 inline constexpr int kTextIdCount = 192;
+
+}  // namespace gamedata

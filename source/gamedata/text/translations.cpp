@@ -27,9 +27,11 @@ Translations LoadTranslations() {
     return table;
 }
 
-DataTable<Translations> g_table(LoadTranslations);
+gamedata::DataTable<Translations> g_table(LoadTranslations);
 
 }  // namespace
+
+namespace gamedata {
 
 std::string_view TranslateText(std::string_view japanese) {
     if (CurrentTextLanguage() == TextLanguage::Japanese)
@@ -37,3 +39,5 @@ std::string_view TranslateText(std::string_view japanese) {
     const auto found = g_table->find(japanese);
     return found == g_table->end() ? japanese : std::string_view(found->second);
 }
+
+}  // namespace gamedata

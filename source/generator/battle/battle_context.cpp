@@ -107,7 +107,7 @@ public:
     std::size_t GetReservedCount() const override { return m_reserved.size(); }
     std::string GetSourceName(const PhraseChain& chain) const override;
 
-    std::uint32_t GetMusicId() const override { return kGeneratedMusicId; }
+    std::uint32_t GetMusicId() const override { return gamedata::kGeneratedMusicId; }
     const GenerateParam& GetGenerateParam() const override { return m_param; }
     const std::vector<GenerateParam::Music>& GetSourceMusics() const override { return m_param.musics; }
     std::int32_t GetLevel() const override;
@@ -164,7 +164,7 @@ std::string ContextImpl::GetSourceName(const PhraseChain& chain) const {
 }
 
 std::int32_t ContextImpl::GetLevel() const {
-    return GetGeneratedMusicLevel(m_param, GameData<CMusicInfoGameData>());
+    return gamedata::GetGeneratedMusicLevel(m_param, gamedata::GameData<CMusicInfoGameData>());
 }
 
 void ContextImpl::LoadResources() {

@@ -512,7 +512,7 @@ std::string ChartAssembly::WriteText(const ChartSections& sections) const {
 }
 
 std::shared_ptr<INylDj> CreateNylDj(uint32_t version) {
-    const DateClock cabinetClock = [] { return static_cast<int64_t>(GetCabinetTime()); };
+    const DateClock cabinetClock = [] { return static_cast<int64_t>(gamedata::GetCabinetTime()); };
     switch (static_cast<NylDjVersion>(version)) {
         case NylDjVersion::Ver1: return std::make_shared<NylDjVer1>(cabinetClock);
         case NylDjVersion::Ver1_1: return std::make_shared<NylDjVer1_1>(cabinetClock);

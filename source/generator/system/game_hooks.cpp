@@ -15,7 +15,7 @@ CZudorizidiRuzurazoSystem::CGeneratedMusic* GeneratedMusic() {
     return CZudorizidiRuzurazoSystem::GetInstance()->GetGeneratedMusic();
 }
 
-class TrackSourceCatalogue final : public ITrackSourceCatalogue {
+class TrackSourceCatalogue final : public gamedata::ITrackSourceCatalogue {
 public:
     bool IsUsableMusic(int musicId, int databaseVersion) const override {
         const auto& usable = CMusicAvailabilityCache::GetInstance().GetUsableMusicIds(databaseVersion);
@@ -28,7 +28,7 @@ public:
     }
 };
 
-class GeneratedMusicSource final : public IGeneratedMusicSource {
+class GeneratedMusicSource final : public gamedata::IGeneratedMusicSource {
 public:
     std::int64_t GetSeed() const override {
         const auto* music = GeneratedMusic();
@@ -66,8 +66,8 @@ void InstallTrackGenerator() {
     static GeneratedMusicSource generatedMusic;
     static TrackGeneratorState state;
     CZudorizidiRuzurazoSystem::GetInstance();
-    SetTrackSourceCatalogue(&catalogue);
-    GetReportSources().generatedMusic = &generatedMusic;
+    gamedata::SetTrackSourceCatalogue(&catalogue);
+    gamedata::GetReportSources().generatedMusic = &generatedMusic;
     gamedata::SetTrackGeneratorState(&state);
     state.Rebuild();
 }

@@ -33,7 +33,7 @@ CMusicAvailabilityCache& CMusicAvailabilityCache::GetInstance() {
 
 std::vector<std::int32_t> ReadAllowedMusicIds() {
     std::vector<std::int32_t> ids;
-    if (const CExtendGameData* extend = FindGameData<CExtendGameData>()) {
+    if (const CExtendGameData* extend = gamedata::FindGameData<CExtendGameData>()) {
         for (const ExtendEntry& entry : extend->GetEntries(kExtendTypeTrackSources)) {
             AppendNumbers(ids, entry.param_str_1);
             AppendNumbers(ids, entry.param_str_2);
@@ -58,7 +58,7 @@ const std::vector<std::uint32_t>& CMusicAvailabilityCache::GetUsableMusicIds(std
         return found->second;
     const WaveInfoTable& table = GetWaveInfoTable(version);
     std::vector<std::uint32_t>& usable = m_usable[version];
-    const CMusicInfoGameData* musics = FindGameData<CMusicInfoGameData>();
+    const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
     for (const auto& [id, info] : table) {
         if (musics && IsMusicAvailable(musics->FindMusic(id)) && m_allowedIds.contains(id))
             usable.push_back(static_cast<std::uint32_t>(id));

@@ -25,7 +25,7 @@ class CPartialGameMusicDataImpl final : public CZudorizidiRuzurazoSystem::CGener
 public:
     const CZudorizidiRuzurazoSystemImpl* owner = nullptr;
 
-    std::uint32_t GetMusicId() const override { return static_cast<std::uint32_t>(::kGeneratedMusicId); }
+    std::uint32_t GetMusicId() const override { return static_cast<std::uint32_t>(gamedata::kGeneratedMusicId); }
     const char* GetWavePath() const override;
     const char* GetEffectWavePath() const override;
     const char* GetChartPath() const override;
@@ -204,10 +204,10 @@ std::uint32_t CPartialGameMusicDataImpl::GetSeed() const {
 }
 
 std::uint32_t CPartialGameMusicDataImpl::GetLevel() const {
-    const CMusicInfoGameData* musics = FindGameData<CMusicInfoGameData>();
+    const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
     if (!owner || !musics)
         return 0;
-    return static_cast<std::uint32_t>(GetGeneratedMusicLevel(owner->m_generatedParam, *musics));
+    return static_cast<std::uint32_t>(gamedata::GetGeneratedMusicLevel(owner->m_generatedParam, *musics));
 }
 
 const GenerateParam& CPartialGameMusicDataImpl::GetGenerateParam() const {

@@ -24,10 +24,11 @@ int HalfScaled(int length, float scale) {
 }  // namespace
 
 bool CCrewComponent::SetCrew(std::uint32_t crewId, std::uint32_t sceneId) {
-    const int crew = crewId >= kFirstDrawnCrew && crewId < kCrewIdCount ? static_cast<int>(crewId) : kDefaultCrew;
-    m_packageFile = LoadPackage(GetCrewData(crew, kChosenCostume), sceneId);
+    const int crew = crewId >= kFirstDrawnCrew && crewId < gamedata::kCrewIdCount ? static_cast<int>(crewId)
+                                                                                  : gamedata::kDefaultCrew;
+    m_packageFile = LoadPackage(GetCrewData(crew, gamedata::kChosenCostume), sceneId);
     if (!m_packageFile)
-        m_packageFile = LoadPackage(GetCrewData(kDefaultCrew, 0), GraphicUtility::kCurrentScene);
+        m_packageFile = LoadPackage(GetCrewData(gamedata::kDefaultCrew, 0), GraphicUtility::kCurrentScene);
     return m_packageFile != nullptr;
 }
 

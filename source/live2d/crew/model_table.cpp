@@ -70,7 +70,7 @@ Live2dModelTable InitLive2dModelTable() {
     return table;
 }
 
-DataTable<Live2dModelTable> g_table(InitLive2dModelTable);
+gamedata::DataTable<Live2dModelTable> g_table(InitLive2dModelTable);
 
 }  // namespace
 

@@ -9,12 +9,12 @@ CBaseMatchingInfo& GetMatchingInfo(bool local) {
     return local ? network::GetNetworkSystem().GetLocalInfo() : network::GetNetworkSystem().GetOnlineInfo();
 }
 
-class BattleMatchingSource final : public IBattleMatchingSource {
+class BattleMatchingSource final : public gamedata::IBattleMatchingSource {
 public:
-    BattleMatching GetMatching(bool local) const override {
+    gamedata::BattleMatching GetMatching(bool local) const override {
         const CBaseMatchingInfo& info = GetMatchingInfo(local);
-        BattleMatching matching;
-        for (int slot = 0; slot < kBattleSlotCount; ++slot)
+        gamedata::BattleMatching matching;
+        for (int slot = 0; slot < gamedata::kBattleSlotCount; ++slot)
             matching.members[slot] = {info.GetMemberRecord(slot), info.IsMemberJoined(slot)};
         return matching;
     }
@@ -28,7 +28,7 @@ CBaseMatchingInfo& GetBattleMatchingInfo() {
     return GetMatchingInfo(IsLocalMatchMode(GetBattleProgressData()->GetKind()));
 }
 
-const IBattleMatchingSource& GetBattleMatchingSource() {
+const gamedata::IBattleMatchingSource& GetBattleMatchingSource() {
     static const BattleMatchingSource source;
     return source;
 }

@@ -22,7 +22,7 @@ ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
     return network::IsInOwnSubnet(member.local.address) ? member.local : member.global;
 }
 
-std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, network::PeerId slot, bool first,
+std::string MemberPayload(const gamedata::PlayerDisplayData& record, std::uint32_t id, network::PeerId slot, bool first,
                           bool second) {
     return platform::ToWire(MemberRecordMessage{record,
                                                 static_cast<std::uint8_t>(id),
@@ -34,7 +34,7 @@ std::string MemberPayload(const PlayerDisplayData& record, std::uint32_t id, net
 
 }  // namespace
 
-void CNetworkSystem::StartLocalMatching(const PlayerDisplayData& ownRecord, std::uint32_t group,
+void CNetworkSystem::StartLocalMatching(const gamedata::PlayerDisplayData& ownRecord, std::uint32_t group,
                                         std::uint32_t timeoutUnits, int memberLimit, bool memberFlag,
                                         std::uint32_t kind) {
     Reset();
@@ -231,7 +231,7 @@ void CNetworkSystem::AwaitMembers(CBaseMatchingInfo& matching) {
 }
 
 bool CNetworkSystem::HasGuestWaitedTooLong() const {
-    return m_runner.GetFramesInStep() >= kRecruitmentFrames && IsNormalOperation();
+    return m_runner.GetFramesInStep() >= kRecruitmentFrames && gamedata::IsNormalOperation();
 }
 
 bool CNetworkSystem::SendAnnouncement() {

@@ -9,11 +9,11 @@ constexpr std::uint8_t kLastDifficulty = 4;
 /// The one other value that peers may send.
 constexpr std::uint8_t kSpecialDifficulty = 6;
 
-PlayerDisplayData Checked(PlayerDisplayData record) {
+gamedata::PlayerDisplayData Checked(gamedata::PlayerDisplayData record) {
     if (record.difficulty > kLastDifficulty && record.difficulty != kSpecialDifficulty)
         record.difficulty = kLastDifficulty;
-    if (!GameData<CAppealCardInfoGameData>().FindCard(record.appealCardId))
-        record.appealCardId = kDefaultAppealCardId;
+    if (!gamedata::GameData<CAppealCardInfoGameData>().FindCard(record.appealCardId))
+        record.appealCardId = gamedata::kDefaultAppealCardId;
     return record;
 }
 
@@ -23,7 +23,7 @@ void CBaseMatchingInfo::Clear() {
     *this = {.matchingTime = matchingTime};
 }
 
-void CBaseMatchingInfo::SetOwnRecord(const PlayerDisplayData& record) {
+void CBaseMatchingInfo::SetOwnRecord(const gamedata::PlayerDisplayData& record) {
     ownRecord = Checked(record);
 }
 
@@ -32,17 +32,17 @@ std::uint32_t CBaseMatchingInfo::SetOwnMember(std::uint32_t slot) {
     return memberId;
 }
 
-void CBaseMatchingInfo::SetMember(std::uint32_t slot, const PlayerDisplayData& record, std::uint32_t id) {
+void CBaseMatchingInfo::SetMember(std::uint32_t slot, const gamedata::PlayerDisplayData& record, std::uint32_t id) {
     if (slot < network::kMaxMembers)
         members[slot] = {Checked(record), true, id, members[slot].flag};
 }
 
-void CBaseMatchingInfo::SetMemberRecord(std::uint32_t slot, const PlayerDisplayData& record) {
+void CBaseMatchingInfo::SetMemberRecord(std::uint32_t slot, const gamedata::PlayerDisplayData& record) {
     if (slot < network::kMaxMembers)
         members[slot].record = Checked(record);
 }
 
-const PlayerDisplayData& CBaseMatchingInfo::GetMemberRecord(std::uint32_t slot) const {
+const gamedata::PlayerDisplayData& CBaseMatchingInfo::GetMemberRecord(std::uint32_t slot) const {
     return members[slot < network::kMaxMembers ? slot : 0].record;
 }
 

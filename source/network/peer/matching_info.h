@@ -22,7 +22,7 @@ enum class MatchingState {
 class CBaseMatchingInfo {
 public:
     struct Member {
-        PlayerDisplayData record;
+        gamedata::PlayerDisplayData record;
         bool joined = false;
         std::uint32_t id = 0;  ///< As it reported itself; its peer id once it has one.
         bool flag = false;     ///< What its scene gave when it started the matching.
@@ -31,16 +31,16 @@ public:
     void Clear();
 
     /// Records are checked whenever they are stored; slots above 3 are ignored.
-    void SetOwnRecord(const PlayerDisplayData& record);
+    void SetOwnRecord(const gamedata::PlayerDisplayData& record);
     std::uint32_t SetOwnMember(std::uint32_t slot);
-    void SetMember(std::uint32_t slot, const PlayerDisplayData& record, std::uint32_t id);
-    void SetMemberRecord(std::uint32_t slot, const PlayerDisplayData& record);
+    void SetMember(std::uint32_t slot, const gamedata::PlayerDisplayData& record, std::uint32_t id);
+    void SetMemberRecord(std::uint32_t slot, const gamedata::PlayerDisplayData& record);
 
     /// Slot 0's for a slot above 3.
-    const PlayerDisplayData& GetMemberRecord(std::uint32_t slot) const;
+    const gamedata::PlayerDisplayData& GetMemberRecord(std::uint32_t slot) const;
     bool IsMemberJoined(std::uint32_t slot) const;
 
-    PlayerDisplayData ownRecord;
+    gamedata::PlayerDisplayData ownRecord;
     std::uint64_t sessionKey = 0;
     ZelEndpoint host;
     network::PeerId peerId = 0;

@@ -118,7 +118,8 @@ network::MatchingState CNetworkSystem::GetOnlineMatchingState() const {
     return m_session.current == &m_onlineInfo ? m_onlineInfo.state : network::MatchingState::Failed;
 }
 
-void CNetworkSystem::BeginMatching(network::SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit) {
+void CNetworkSystem::BeginMatching(network::SessionMode mode, const gamedata::PlayerDisplayData& ownRecord,
+                                   int memberLimit) {
     CBaseMatchingInfo& matching = mode == network::SessionMode::Online ? m_onlineInfo : m_localInfo;
     m_session = {.mode = mode, .current = &matching};
     m_sync = {};

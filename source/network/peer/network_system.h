@@ -31,11 +31,11 @@ public:
     void Update();
 
     /// `timeoutUnits` of 120 frames is how long a host waits for its first guest. Kind 1 takes two members at most.
-    void StartLocalMatching(const PlayerDisplayData& ownRecord, std::uint32_t group, std::uint32_t timeoutUnits,
-                            int memberLimit, bool memberFlag, std::uint32_t kind);
+    void StartLocalMatching(const gamedata::PlayerDisplayData& ownRecord, std::uint32_t group,
+                            std::uint32_t timeoutUnits, int memberLimit, bool memberFlag, std::uint32_t kind);
     /// A local session that is in place goes online as a group.
-    void StartOnlineMatching(const PlayerDisplayData& ownRecord, std::uint32_t condition, std::uint32_t parameter,
-                             int memberLimit, bool joinOnly, std::uint32_t kind);
+    void StartOnlineMatching(const gamedata::PlayerDisplayData& ownRecord, std::uint32_t condition,
+                             std::uint32_t parameter, int memberLimit, bool joinOnly, std::uint32_t kind);
     /// Lets a recruiting host change the terms of its entry.
     void UpdateOnlineEntry(std::uint32_t kind, std::uint32_t condition, std::uint32_t parameter);
     /// False unless the matching is searching or recruiting.
@@ -104,7 +104,7 @@ private:
     void StateIdle() {}
     bool Send(network::P2PMessage type, std::string_view payload, network::PeerId destination);
     void ApplyMemberNews();
-    void BeginMatching(network::SessionMode mode, const PlayerDisplayData& ownRecord, int memberLimit);
+    void BeginMatching(network::SessionMode mode, const gamedata::PlayerDisplayData& ownRecord, int memberLimit);
     void EndMatching(CBaseMatchingInfo& matching);
     void CloseLinks();
     void SetLinkMode(network::SessionMode mode);

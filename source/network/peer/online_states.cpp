@@ -16,7 +16,7 @@ constexpr std::size_t kMostHosts = 16;
 
 }  // namespace
 
-void CNetworkSystem::StartOnlineMatching(const PlayerDisplayData& ownRecord, std::uint32_t condition,
+void CNetworkSystem::StartOnlineMatching(const gamedata::PlayerDisplayData& ownRecord, std::uint32_t condition,
                                          std::uint32_t parameter, int memberLimit, bool joinOnly, std::uint32_t kind) {
     if (m_onlineActive)
         FinishOnlineMatching();

@@ -26,7 +26,7 @@ struct PeerIdMessage {
 
 /// A guest's announcement, or an entry of the host's member list.
 struct MemberRecordMessage {
-    PlayerDisplayData record;
+    gamedata::PlayerDisplayData record;
     std::uint8_t memberId = 0;
     network::PeerId slot = 0;
     /// Announcement: the member flag. List entry: the slot is joined, then the member flag.
@@ -66,7 +66,7 @@ struct MemberRecordUpdateMessage {
     static constexpr std::uint8_t kOnline = 0;
     static constexpr std::uint8_t kLocal = 1;
 
-    PlayerDisplayData record;
+    gamedata::PlayerDisplayData record;
     PeerId slot = 0;
     std::uint8_t matching = kOnline;
     void Fields(auto& wire) {

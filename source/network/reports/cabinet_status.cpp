@@ -26,7 +26,7 @@ struct ReportTimer {
 } g_timer;
 
 CabinetStatusRecord BuildRecord() {
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const network::CabinetCounters& counters = network::GetCabinetCounters();
     const ulm::CoinRatio ratio = ulm::GetCoinRatio().value_or(ulm::CoinRatio{0, 0});
     const UlmUpdateStatus update = ulm_orb3_get_status().update;
@@ -70,8 +70,8 @@ void ReportCabinetStatus() {
     if (g_timer.awaitingOutcome && !request.IsPending()) {
         g_timer.awaitingOutcome = false;
         g_timer.firstReportPending &= !request.HasSucceeded();
-        g_timer.nextReportAt = request.HasSucceeded() ? request.reply : GetWallClockTime() + kRetrySeconds;
-    } else if (!g_timer.awaitingOutcome && GetWallClockTime() >= g_timer.nextReportAt) {
+        g_timer.nextReportAt = request.HasSucceeded() ? request.reply : gamedata::GetWallClockTime() + kRetrySeconds;
+    } else if (!g_timer.awaitingOutcome && gamedata::GetWallClockTime() >= g_timer.nextReportAt) {
         OrbinetSetRequestGameShop(BuildRecord());
         g_timer.awaitingOutcome = true;
     }

@@ -43,13 +43,13 @@ std::string GetMonitorText() {
 
 std::string GetPriceText(const CCabinetSettingGameData& settings) {
     const VirtualCoinPattern& pattern =
-        settings.virtualCoin.GetPattern(GetVirtualCoinDayValue(settings.virtualCoin, GetWallClockTime()));
+        settings.virtualCoin.GetPattern(GetVirtualCoinDayValue(settings.virtualCoin, gamedata::GetWallClockTime()));
     return FormatString(",TaxMode:%d,BasicRate:%d/%d,", static_cast<int>(settings.tax.mode),
                         static_cast<int>(pattern.basicRate), static_cast<int>(pattern.referenceToCredit)) +
            FormatString("FirstFree:%d", settings.coin.freeFirstPlay);
 }
 
-std::string GetPrinterText(const PrinterSettings& settings) {
+std::string GetPrinterText(const gamedata::PrinterSettings& settings) {
     const auto* printer = IO::GetDeviceHub().GetPrinter();
     if (!printer || !GetEffectivePrinterUse(settings))
         return "";
@@ -121,7 +121,7 @@ std::string GetGpuTag(network::GpuKind kind) {
 }
 
 std::string GetClockSkewText(std::int64_t networkClock, std::int64_t ownClock) {
-    const bool agree = std::abs(networkClock - ownClock) <= kSecondsPerMinute;
+    const bool agree = std::abs(networkClock - ownClock) <= gamedata::kSecondsPerMinute;
     return agree ? "" : FormatString(",Time:%u", static_cast<unsigned>(ownClock));
 }
 
@@ -129,7 +129,7 @@ namespace network {
 
 std::string BuildHardwareLine() {
     static const GpuKind gpu = GetGpuKind(zel::ListDisplayAdapterIds());
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     std::string line = GetMonitorText() + GetGpuTag(gpu) + GetPriceText(settings) + GetPrinterText(settings.printer) +
                        GetRomCheckText();
     if (IsEventEnabled(EventSwitchId::PCBSTATE_CABINETGROUPID))
@@ -139,7 +139,7 @@ std::string BuildHardwareLine() {
     line += ",drivespace:" + GetDriveSpaceText();
     if (const int volume = GetSystemOutputVolumePercent(); volume != kFullVolumePercent)
         line += FormatString(",Volume:%d", volume);
-    line += GetClockSkewText(GetWallClockTime(), zel_time_now_msec(ZelClock::Own) / 1000);
+    line += GetClockSkewText(gamedata::GetWallClockTime(), zel_time_now_msec(ZelClock::Own) / 1000);
     return (line + GetCom2Text() + GetMotherboardText()).substr(0, kMaxLineBytes);
 }
 

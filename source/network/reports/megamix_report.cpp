@@ -9,11 +9,11 @@
 
 namespace {
 
-using Column = MegamixSummary::Turn::Column;
+using Column = gamedata::MegamixSummary::Turn::Column;
 
 constexpr int kNobody = -1;
 
-Column GetColumn(const MegamixSummary::Turn& turn, int column) {
+Column GetColumn(const gamedata::MegamixSummary::Turn& turn, int column) {
     return column >= 0 && column < std::ssize(turn.columns) ? turn.columns[column] : Column{};
 }
 
@@ -25,7 +25,7 @@ int CountStars(const Column& side, const Column& other) {
     return kStarsByGear[side.gearLevel < std::size(kStarsByGear) ? side.gearLevel : 0];
 }
 
-int FindPlayOrder(const MegamixSummary& battle) {
+int FindPlayOrder(const gamedata::MegamixSummary& battle) {
     for (const auto& [order, member] : battle.memberByPlayOrder) {
         if (member == battle.ownMember)
             return order;
@@ -45,13 +45,14 @@ int FindOpponent(const CBaseMatchingInfo& matching) {
 
 namespace network {
 
-MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, int ownColumn, int opponentColumn) {
+MegamixRecord BuildMegamixRecord(const gamedata::MegamixSummary& battle, int matchType, int ownColumn,
+                                 int opponentColumn) {
     MegamixRecord record;
     record.megamix_id = battle.megamixId;
     record.play_id = CurrentPlayId();
     int lead = 0;
     for (std::size_t index = 0; index < std::min(battle.turns.size(), MegamixRecord::kTurnCount); ++index) {
-        const MegamixSummary::Turn& turn = battle.turns[index];
+        const gamedata::MegamixSummary::Turn& turn = battle.turns[index];
         const Column own = GetColumn(turn, ownColumn);
         const Column opponent = GetColumn(turn, opponentColumn);
         record.music_id[index] = turn.musicId;
@@ -70,8 +71,8 @@ MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, in
 }  // namespace network
 
 bool SaveMegamixResult() {
-    const IBattleReportSource* source = GetReportSources().battle;
-    const MegamixSummary battle = source ? source->GetMegamixSummary() : MegamixSummary{};
+    const gamedata::IBattleReportSource* source = gamedata::GetReportSources().battle;
+    const gamedata::MegamixSummary battle = source ? source->GetMegamixSummary() : gamedata::MegamixSummary{};
     if (battle.turns.empty())
         return false;
     const int matchType = source->GetMatchType();

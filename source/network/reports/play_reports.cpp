@@ -24,14 +24,14 @@ constexpr int kMoneyPerCoin = 100;
 constexpr std::size_t kMaxLogBytes = 1023;
 
 constexpr struct {
-    GameMode mode;
-    ParamIndex counter;
+    gamedata::GameMode mode;
+    gamedata::ParamIndex counter;
 } kModeCounters[] = {
-    {GameMode::Friend, Param::FriendStarts},
-    {GameMode::SkillAnalyzer, Param::SkillAnalyzerStarts},
-    {GameMode::MegamixBattle, Param::MegamixBattleStarts},
-    {GameMode::ArenaBattle, Param::ArenaBattleStarts},
-    {GameMode::SingleBattle, Param::SingleBattleStarts},
+    {gamedata::GameMode::Friend, Param::FriendStarts},
+    {gamedata::GameMode::SkillAnalyzer, Param::SkillAnalyzerStarts},
+    {gamedata::GameMode::MegamixBattle, Param::MegamixBattleStarts},
+    {gamedata::GameMode::ArenaBattle, Param::ArenaBattleStarts},
+    {gamedata::GameMode::SingleBattle, Param::SingleBattleStarts},
 };
 
 /// Something for sale, as the credit service and as the e-money service know it.
@@ -75,7 +75,7 @@ std::string DescribeAdventure() {
     int food = 0;
     for (const PawletAdventure::FoodBonusEntry& entry : PawletAdventure::GetFoodBonus().GetTotalEntries())
         food += entry.value;
-    return food > 0 ? FormatString(",paw:%d@%d", food, GetPlayerParam(Param::AdventureCurrentMap)) : "";
+    return food > 0 ? FormatString(",paw:%d@%d", food, gamedata::GetPlayerParam(Param::AdventureCurrentMap)) : "";
 }
 
 std::string DescribeMemory() {
@@ -88,29 +88,30 @@ std::string DescribeMemory() {
 std::string BuildPlayLog(const PlayerInfo& player) {
     const std::uint64_t end = player.playEnd != 0 ? player.playEnd : zel_time_now_msec();
     std::string log = FormatString("play_t:%d", static_cast<int>((end - player.playStart) / 1000));
-    if (const std::uint32_t plays = GetCreditState().finishedPlayCount)
+    if (const std::uint32_t plays = gamedata::GetCreditState().finishedPlayCount)
         log += FormatString(",play_c:%d", static_cast<int>(plays));
-    for (const GeneratedItem& item : player.generatedItems)
+    for (const gamedata::GeneratedItem& item : player.generatedItems)
         log += FormatString(",hal_item:%d %d%s", item.type, item.id, item.fromTicket ? " t" : "");
-    const IBattleReportSource* battle = GetReportSources().battle;
-    if (battle && (CurrentGameMode() == GameMode::ArenaBattle || CurrentGameMode() == GameMode::SingleBattle))
+    const gamedata::IBattleReportSource* battle = gamedata::GetReportSources().battle;
+    if (battle &&
+        (CurrentGameMode() == gamedata::GameMode::ArenaBattle || CurrentGameMode() == gamedata::GameMode::SingleBattle))
         log += FormatString(",arena:%d", battle->GetMatchType());
     if (IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard)
         log += DescribeAdventure();
-    if (GetTestLocationKind() != TestLocationKind::None)
+    if (GetTestLocationKind() != gamedata::TestLocationKind::None)
         log += DescribeMemory();
     return log.substr(0, kMaxLogBytes);
 }
 
 }  // namespace
 
-void CountPlayStart(StartType startType, GameMode mode) {
+void CountPlayStart(gamedata::StartType startType, gamedata::GameMode mode) {
     if (const auto* row = std::ranges::find_if(kModeCounters, [mode](auto& known) { return known.mode == mode; });
         row != std::end(kModeCounters))
-        AddPlayerParam(row->counter);
+        gamedata::AddPlayerParam(row->counter);
     if (const auto start = static_cast<std::size_t>(startType); start < std::size(kStarts))
-        AddPlayerParam(Param::StartCount[static_cast<int>(start)]);
-    AddPlayerParam(Param::PrintedCards, static_cast<int>(GetUnprintedCardIds().size()));
+        gamedata::AddPlayerParam(Param::StartCount[static_cast<int>(start)]);
+    gamedata::AddPlayerParam(Param::PrintedCards, static_cast<int>(gamedata::GetUnprintedCardIds().size()));
 }
 
 std::int32_t GetCoinAmountForCredits(int credits) {
@@ -122,10 +123,12 @@ std::int32_t GetCoinAmountForCredits(int credits) {
 namespace network {
 
 PlayEndRecord BuildPlayEndRecord() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const FrameTimeStats& frames = framework::GetFrameTimeStats();
-    const auto stages = GetStageResults().GetStages();
-    const auto isSurging = [](const StageRecord& stage) { return IsSurgingRateGauge(stage.display.gaugeType); };
+    const auto stages = gamedata::GetStageResults().GetStages();
+    const auto isSurging = [](const StageRecord& stage) {
+        return gamedata::IsSurgingRateGauge(stage.display.gaugeType);
+    };
     const std::int32_t paid = GetAmountPaid(player);
     return {.mode = static_cast<std::int8_t>(GameModeToServiceCode(CurrentGameMode())),
             .startType = static_cast<std::int8_t>(StartTypeToServiceCode(CurrentStartType())),

@@ -5,11 +5,13 @@
 #include "gamedata/credit_state.h"
 
 struct MegamixRecord;
+namespace gamedata {
 struct MegamixSummary;
+}  // namespace gamedata
 struct PlayEndRecord;
 
 /// Counts the play that begins in the player's statistics.
-void CountPlayStart(StartType startType, GameMode mode);
+void CountPlayStart(gamedata::StartType startType, gamedata::GameMode mode);
 
 /// What so many credits cost in money; 0 when the coin rate is not known.
 std::int32_t GetCoinAmountForCredits(int credits);
@@ -27,7 +29,8 @@ bool SendPlayEndReport();
 namespace network {
 
 /// A column that the turns do not have stands for nobody.
-MegamixRecord BuildMegamixRecord(const MegamixSummary& battle, int matchType, int ownColumn, int opponentColumn);
+MegamixRecord BuildMegamixRecord(const gamedata::MegamixSummary& battle, int matchType, int ownColumn,
+                                 int opponentColumn);
 
 }  // namespace network
 

@@ -118,15 +118,15 @@ void BattleMatchWaitChecker::Update() {
         return;
     }
     if (!OrbinetSetRequestGameLounge(static_cast<std::uint8_t>(task->kind)))
-        GetServiceRequest<COrbServGameLounge>().SetStatus(ServiceRequestStatus::Failed);
+        GetServiceRequest<COrbServGameLounge>().SetStatus(gamedata::ServiceRequestStatus::Failed);
     m_current = std::move(task);
 }
 
 bool IsBattleEventOpen(std::int32_t kind) {
-    const auto* arena = FindGameData<CArenaInfoGameData>();
+    const auto* arena = gamedata::FindGameData<CArenaInfoGameData>();
     if (!arena || !arena->rankMatchTargets.contains(kind))
         return false;
-    return framework::GetTestModeState().active || (arena->isOpen && GetPlayerInfo().hasCard);
+    return framework::GetTestModeState().active || (arena->isOpen && gamedata::GetPlayerInfo().hasCard);
 }
 
 std::shared_ptr<IBattleMatchWaitChecker> CreateBattleMatchWaitChecker() {

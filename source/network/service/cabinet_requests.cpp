@@ -86,14 +86,14 @@ void WriteSettings(platform::PropertyNode request, const CCabinetSettingGameData
     };
     const auto window = [](const Pattern& pattern) {
         const auto time = [](int minute) {
-            return FormatString("%02d:%02d", minute / kMinutesPerHour, minute % kMinutesPerHour);
+            return FormatString("%02d:%02d", minute / gamedata::kMinutesPerHour, minute % gamedata::kMinutesPerHour);
         };
         return time(pattern.serviceTimeStart) + '-' + time(pattern.serviceTimeEnd);
     };
     request.Child("setting")
         .Put("coin_slot", settings.coin.coinRate)
         .Put("game_start", settings.coin.lightStart)
-        .Put("schedule", JoinSettings(std::span(settings.virtualCoin.choices).first(kDaysPerWeek), decimal))
+        .Put("schedule", JoinSettings(std::span(settings.virtualCoin.choices).first(gamedata::kDaysPerWeek), decimal))
         .Put("reference", ofPatterns(&Pattern::referenceToCredit))
         .Put("basic_rate", ofPatterns(&Pattern::basicRate))
         .Put("tax_rate", static_cast<std::int32_t>(settings.tax.mode))
@@ -129,10 +129,10 @@ bool COrbServGameCommon::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameCommon::ReadNodes(platform::PropertyNode answer) {
-    auto& musics = GameData<CMusicInfoGameData>();
+    auto& musics = gamedata::GameData<CMusicInfoGameData>();
     network::FreshGameData<CCommonGameData>().ReadCommon(answer);
     musics.ReadOverrides(answer);
-    GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
+    gamedata::GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
     network::FreshGameData<CExtendGameData>().ReadExtend(answer);
     // Before the mixes are read: whether each can be generated depends on the allowed sources.
     gamedata::RebuildTrackGeneratorState();
@@ -142,10 +142,10 @@ bool COrbServGameCommon::ReadNodes(platform::PropertyNode answer) {
     network::FreshGameData<CHalGeneInfoGameData>().UpdateFromService(answer);
     network::FreshGameData<CArenaInfoGameData>().ReadArenaNode(answer);
     musics.UpdateNewestFixedDate();
-    ReapplyExtendCommands();
-    if (const auto version = GetExtendValues().matchingVersion)
+    gamedata::ReapplyExtendCommands();
+    if (const auto version = gamedata::GetExtendValues().matchingVersion)
         network::SetMatchingVersion(*version);
-    GameData<CBlasterInfoGameData>().Reset();
+    gamedata::GameData<CBlasterInfoGameData>().Reset();
     return true;
 }
 
@@ -172,12 +172,12 @@ bool COrbServGameShop::WriteNodes(platform::PropertyNode request) const {
         .Put("monitor", record.monitor)
         .Put("romnumber", record.romnumber)
         .Put("etc", record.etc);
-    WriteSettings(request, GameData<CCabinetSettingGameData>());
+    WriteSettings(request, gamedata::GameData<CCabinetSettingGameData>());
     return true;
 }
 
 bool COrbServGameShop::ReadNodes(platform::PropertyNode answer) {
-    m_received = GetWallClockTime() + answer.Get("nxt_time", kDefaultReportInterval);
+    m_received = gamedata::GetWallClockTime() + answer.Get("nxt_time", kDefaultReportInterval);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool COrbServGameHiscore::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameHiscore::ReadNodes(platform::PropertyNode answer) {
-    return GameData<CMusicHiscoreGameData>().ReadHiscore(answer);
+    return gamedata::GameData<CMusicHiscoreGameData>().ReadHiscore(answer);
 }
 
 bool COrbServGameSample::WriteNodes(platform::PropertyNode request) const {
@@ -200,7 +200,7 @@ bool COrbServGameSample::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameSample::ReadNodes(platform::PropertyNode answer) {
-    m_received = ReadStoredText(answer, "release@", kMaxReleaseBytes);
+    m_received = gamedata::ReadStoredText(answer, "release@", kMaxReleaseBytes);
     return true;
 }
 

@@ -15,7 +15,7 @@ constexpr std::size_t kMixCodeBytes = 12;
 constexpr std::size_t kMaxLinkIdBytes = 31;
 
 void WritePlayedMusics(platform::PropertyNode request) {
-    for (const StageRecord& stage : GetStageResults().GetStages()) {
+    for (const StageRecord& stage : gamedata::GetStageResults().GetStages()) {
         request.Append("played_music/music")
             .Put("id@", std::to_string(stage.musicId))
             .Put("type@", std::to_string(stage.difficulty));
@@ -23,7 +23,7 @@ void WritePlayedMusics(platform::PropertyNode request) {
 }
 
 void WriteWeeklyMusics(platform::PropertyNode request) {
-    for (const WeeklyMusicResult& week : GetPlayerInfo().weeklyMusics) {
+    for (const gamedata::WeeklyMusicResult& week : gamedata::GetPlayerInfo().weeklyMusics) {
         if (week.playCount <= 0)
             continue;
         request.Append("weekly_music")
@@ -53,7 +53,7 @@ bool COrbServGameSaveEvent::WriteNodes(platform::PropertyNode request) const {
         .Put("halgene_num", record.generatorCount);
     if (record.campaignCount > 0)
         request.Child("campaign").Put("id", record.campaignId).Put("cnt", record.campaignCount);
-    for (const auto& [rankingId, value] : GetPlayerInfo().rankingValues)
+    for (const auto& [rankingId, value] : gamedata::GetPlayerInfo().rankingValues)
         request.Append("something").Put("ranking_id", rankingId).Put("value", value);
     WritePlayedMusics(request);
     GetXrgCampaignData().MarkRequested();
@@ -94,11 +94,12 @@ template class COrbServEnergyRequest<network::ServiceMethod::SaveForumInflux>;
 
 bool COrbServGameSaveCourse::WriteNodes(platform::PropertyNode request) const {
     const CourseRecord& record = m_sent.fields;
-    WriteCourseTotals(network::PutIfSet(request, "refid", m_sent.card.cardRefId).Put("play_id", record.playId), record);
+    gamedata::WriteCourseTotals(
+        network::PutIfSet(request, "refid", m_sent.card.cardRefId).Put("play_id", record.playId), record);
     if (!network::PutLocationId(request))
         return false;
-    WriteCourseTracks(request, record);
-    WriteChampionshipId(request);
+    gamedata::WriteCourseTracks(request, record);
+    gamedata::WriteChampionshipId(request);
     return true;
 }
 
@@ -138,7 +139,7 @@ bool COrbServGameSaveAutomation::WriteNodes(platform::PropertyNode request) cons
 bool COrbServGameSaveAutomation::ReadNodes(platform::PropertyNode answer) {
     m_received.result = answer.Get("result");
     if (m_received.result == 0) {
-        GameData<CAutomationTrackGameData>().ReadTracks(answer);
+        gamedata::GameData<CAutomationTrackGameData>().ReadTracks(answer);
         m_received.mixId = answer.Get("automation/mix_id");
     }
     return true;
@@ -157,9 +158,9 @@ bool COrbServGameLoadAutomation::ReadNodes(platform::PropertyNode answer) {
     m_received.result = answer.Get("result");
     if (m_received.result != 0)
         return true;
-    if (GameData<CAutomationTrackGameData>().ReadTracks(answer)) {
+    if (gamedata::GameData<CAutomationTrackGameData>().ReadTracks(answer)) {
         m_received.mixId = answer.Get("automation/mix_id");
-        GameData<CAutomationRecordGameData>().ReadRecords(answer);
+        gamedata::GameData<CAutomationRecordGameData>().ReadRecords(answer);
     } else {
         m_received.result = network::MixReply::kUnreadable;
     }
@@ -177,7 +178,7 @@ bool COrbServGameSaveRuvoLink::WriteNodes(platform::PropertyNode request) const 
 }
 
 bool COrbServGameSaveRuvoLink::ReadNodes(platform::PropertyNode answer) {
-    m_received = ReadStoredText(answer, "ruvo_link/link_id", kMaxLinkIdBytes);
+    m_received = gamedata::ReadStoredText(answer, "ruvo_link/link_id", kMaxLinkIdBytes);
     return true;
 }
 

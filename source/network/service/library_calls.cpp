@@ -57,7 +57,7 @@ UlmCardKind GetInsertedCardKind() {
 }
 
 bool IsPlayFreeOfCharge() {
-    return IsNonStandardOperation() || GetCreditState().freeFirstPlayActive;
+    return IsNonStandardOperation() || gamedata::GetCreditState().freeFirstPlayActive;
 }
 
 int ToChargedPlayType(int playType) {
@@ -77,7 +77,7 @@ std::uint32_t GetCreditPlayTypePrice(int playType) {
         return 0;
     const bool isSold =
         playType == kLightStart || (playType >= kStandardStart && playType <= kGenerator && playType != kPremiumOption);
-    const std::optional<CreditOptionRecord> options = isSold ? ReadCreditOptionRecord() : std::nullopt;
+    const std::optional<CreditOptionRecord> options = isSold ? gamedata::ReadCreditOptionRecord() : std::nullopt;
     return options ? (*options)[playType] : network::kNoCreditOption;
 }
 
@@ -100,7 +100,7 @@ namespace network {
 void ReadCreditOptionBlock() {
     constexpr std::uint8_t kNotSold = 0xFF;
     CreditOptionRecord& record = CreditOptionCopy();
-    if (const std::optional<CreditOptionRecord> options = ReadCreditOptionRecord())
+    if (const std::optional<CreditOptionRecord> options = gamedata::ReadCreditOptionRecord())
         record = *options;
     else
         record.fill(kNotSold);

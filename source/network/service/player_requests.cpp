@@ -42,11 +42,11 @@ void ReadProfileRecords(platform::PropertyNode reply) {
     skills.CommitAll();
     skills.ReadLoadReply(reply);
     network::FreshGameData<CStoryGameData>().ReadLoadReply(reply);
-    GameData<CPlayerParamGameData>().ReadLoadReply(reply);
-    GameData<CAutomationTrackGameData>().ReadTracks(reply);
+    gamedata::GameData<CPlayerParamGameData>().ReadLoadReply(reply);
+    gamedata::GameData<CAutomationTrackGameData>().ReadTracks(reply);
 
     auto& forum = network::FreshGameData<CForumInfluxGameData>();
-    if (GetOperationMode() != OperationMode::Tournament)
+    if (gamedata::GetOperationMode() != gamedata::OperationMode::Tournament)
         forum.ReadForumInflux(reply);
     network::FreshGameData<CPrismBreakGameData>().ReadLoadReply(reply);
     network::FreshGameData<CBattleMemberGameData>().BuildMembers();
@@ -78,9 +78,9 @@ bool COrbServGameLoad::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameLoad::ReadNodes(platform::PropertyNode reply) {
-    GetCreditState().playId = reply.Get<std::uint32_t>("play_id");
+    gamedata::GetCreditState().playId = reply.Get<std::uint32_t>("play_id");
     network::FreshGameData<CPlayerInfoGameData>().ReadLoadReply(reply);
-    if (GetPlayerInfo().result == ProfileResult::Existing)
+    if (gamedata::GetPlayerInfo().result == gamedata::ProfileResult::Existing)
         ReadProfileRecords(reply);
     return true;
 }
@@ -103,7 +103,7 @@ bool COrbServGameLoadMusic::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameLoadMusic::ReadNodes(platform::PropertyNode reply) {
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     records.ResetWithoutWaiting();
     records.ReadLoadMusicReply(reply);
     network::FreshGameData<CAutomationRecordGameData>().ReadRecords(reply);
@@ -129,22 +129,22 @@ bool OrbinetSetRequestGameRivalDataLoad() {
 }
 
 bool COrbServGameSave::WriteNodes(platform::PropertyNode request) const {
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         return false;
     if (!network::PutLocationId(request.Put("play_id", CurrentPlayId()).Put("refid", m_sent.card.cardRefId)))
         return false;
-    GameData<CPlayerInfoGameData>().WriteSaveRequest(request);
-    GameData<CPlayerSettingGameData>().WriteSaveRequest(request);
-    GetPlayerItems().WriteSaveRequest(request);
+    gamedata::GameData<CPlayerInfoGameData>().WriteSaveRequest(request);
+    gamedata::GameData<CPlayerSettingGameData>().WriteSaveRequest(request);
+    gamedata::GetPlayerItems().WriteSaveRequest(request);
 
     // A track that no music save has carried still has to reach the statistics, which are among the parameters.
     const auto tracks = CZelProperty::Create();
-    GetStageResults().WriteSaveRequest(tracks);
-    GameData<CPlayerParamGameData>().WriteSaveRequest(request);
+    gamedata::GetStageResults().WriteSaveRequest(tracks);
+    gamedata::GameData<CPlayerParamGameData>().WriteSaveRequest(request);
     request.AppendCopy(tracks);
-    GameData<SkillAnalyzerGameData>().WriteSaveRequest(request);
+    gamedata::GameData<SkillAnalyzerGameData>().WriteSaveRequest(request);
 
-    const std::vector<int> cards = GetUnprintedCardIds();
+    const std::vector<int> cards = gamedata::GetUnprintedCardIds();
     const platform::PropertyNode print = request.Child("print").Put("count", static_cast<std::int32_t>(cards.size()));
     for (const int card : cards)
         print.Append("info").Put("id", card);
@@ -159,7 +159,7 @@ bool OrbinetSetRequestGameSave() {
 bool COrbServGameSaveMusic::WriteNodes(platform::PropertyNode request) const {
     network::PutIfSet(request, "refid", m_sent.card.cardRefId);
     network::PutIfSet(request, "dataid", m_sent.card.cardDataId);
-    return network::PutLocationId(request) && GetStageResults().WriteSaveRequest(request);
+    return network::PutLocationId(request) && gamedata::GetStageResults().WriteSaveRequest(request);
 }
 
 bool OrbinetSetRequestGameSaveMusic() {
@@ -180,7 +180,7 @@ bool OrbinetSetRequestGameFrozen(std::uint32_t seconds) {
     auto& frozen = network::GetServiceRequest<COrbServGameFrozen>();
     if (!network::GetCardIdentity().cardRefId.empty())
         return frozen.Enqueue(seconds);
-    frozen.SetStatus(ServiceRequestStatus::Failed);
+    frozen.SetStatus(gamedata::ServiceRequestStatus::Failed);
     return false;
 }
 
@@ -189,7 +189,7 @@ bool COrbServGamePlayStart::WriteNodes(platform::PropertyNode) const {
 }
 
 bool COrbServGamePlayStart::ReadNodes(platform::PropertyNode reply) {
-    return reply.Read("play_id", GetCreditState().playId);
+    return reply.Read("play_id", gamedata::GetCreditState().playId);
 }
 
 bool COrbServGamePlayEnd::WriteNodes(platform::PropertyNode request) const {

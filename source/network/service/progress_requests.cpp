@@ -18,19 +18,19 @@ constexpr int kRefused = 1;
 }  // namespace
 
 bool UpdateSkillCourseRecords() {
-    if (CurrentGameMode() != GameMode::SkillAnalyzer)
+    if (CurrentGameMode() != gamedata::GameMode::SkillAnalyzer)
         return false;
     const CourseRecord result = BuildCourseRecord();
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         OrbinetSetRequestGameSaveCourse(result);
-    RaiseSkillCourseRecords(result);
+    gamedata::RaiseSkillCourseRecords(result);
     return true;
 }
 
 network::PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> cardIds, int required) {
     if (cardIds.empty() || std::ssize(cardIds) < required || cardIds.size() > PurchaseRecord::kMaxItems)
         return network::PurchaseState::None;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     const std::uint32_t price = GetStationDrawPrice(kind);
     if (!player.hasCard) {
         player.earnedGamecoinPacket -= static_cast<int>(price * cardIds.size());
@@ -39,12 +39,12 @@ network::PurchaseState RequestAppealCardPurchase(int kind, std::span<const int> 
     }
 
     PurchaseRecord purchase{
-        .catalogType = kStationCatalogType,
+        .catalogType = gamedata::kStationCatalogType,
         .catalogId = static_cast<std::uint32_t>(std::max(GetStationDrawCatalogId(kind), GetStationDrawCatalogId(0))),
         .earnedPackets = player.earnedGamecoinPacket};
     for (const int cardId : cardIds) {
-        purchase.items.push_back({static_cast<std::uint32_t>(ItemType::AppealCard),
-                                  static_cast<std::uint32_t>(NormalizeAppealCardId(cardId)), 1, price});
+        purchase.items.push_back({static_cast<std::uint32_t>(gamedata::ItemType::AppealCard),
+                                  static_cast<std::uint32_t>(gamedata::NormalizeAppealCardId(cardId)), 1, price});
     }
     return OrbinetSetRequestGameBuy(purchase) ? network::PurchaseState::Sent : network::PurchaseState::Failed;
 }
@@ -55,7 +55,7 @@ network::PurchaseState PollAppealCardPurchase() {
         return network::PurchaseState::Sent;
     if (!buy.HasSucceeded() || (buy.reply.result != kBought && buy.reply.result != kRefused))
         return network::PurchaseState::Failed;
-    GetPlayerInfo().gamecoinPacket = buy.reply.packets;
-    GetPlayerInfo().earnedGamecoinPacket = 0;
+    gamedata::GetPlayerInfo().gamecoinPacket = buy.reply.packets;
+    gamedata::GetPlayerInfo().earnedGamecoinPacket = 0;
     return buy.reply.result == kBought ? network::PurchaseState::Done : network::PurchaseState::Refused;
 }

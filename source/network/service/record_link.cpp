@@ -6,9 +6,9 @@
 
 namespace {
 
-class RecordLink final : public IServiceLink {
+class RecordLink final : public gamedata::IServiceLink {
     void EnqueueCommonRequest() override { network::GetServiceRequest<COrbServGameCommon>().Enqueue(); }
-    ServiceRequestStatus GetCommonRequestStatus() const override {
+    gamedata::ServiceRequestStatus GetCommonRequestStatus() const override {
         return network::GetServiceRequest<COrbServGameCommon>().status;
     }
     void EnqueueLogRequest(std::string_view category, std::string_view message) override {
@@ -37,7 +37,7 @@ class RecordLink final : public IServiceLink {
 
 namespace network {
 
-IServiceLink& GetRecordLink() {
+gamedata::IServiceLink& GetRecordLink() {
     static RecordLink link;
     return link;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+namespace gamedata {
 class IServiceLink;
+}  // namespace gamedata
 
 namespace network {
 
 /// The service client as the records see it.
-IServiceLink& GetRecordLink();
+gamedata::IServiceLink& GetRecordLink();
 
 }  // namespace network

@@ -264,16 +264,16 @@ COrbServBase& GetServiceRequest(ServiceMethod method) {
 }  // namespace network
 
 void InitServiceRequests() {
-    if (GetServiceLink() == &network::GetRecordLink())
+    if (gamedata::GetServiceLink() == &network::GetRecordLink())
         return;
     GetContext().Open();
-    SetServiceLink(&network::GetRecordLink());
+    gamedata::SetServiceLink(&network::GetRecordLink());
 }
 
 namespace network {
 
 void TermServiceRequests() {
-    SetServiceLink(nullptr);
+    gamedata::SetServiceLink(nullptr);
     GetContext() = {};
 }
 

@@ -63,14 +63,14 @@ class COrbServBase {
 public:
     virtual ~COrbServBase() = default;
 
-    bool IsPending() const { return status == ServiceRequestStatus::Pending; }
-    bool HasSucceeded() const { return status == ServiceRequestStatus::Succeeded; }
+    bool IsPending() const { return status == gamedata::ServiceRequestStatus::Pending; }
+    bool HasSucceeded() const { return status == gamedata::ServiceRequestStatus::Succeeded; }
     /// Also true before the first call.
-    bool HasFailed() const { return status == ServiceRequestStatus::Failed; }
+    bool HasFailed() const { return status == gamedata::ServiceRequestStatus::Failed; }
 
-    virtual void Clear() { status = ServiceRequestStatus::Failed; }
-    void SetPending() { status = ServiceRequestStatus::Pending; }
-    void SetStatus(ServiceRequestStatus value) { status = value; }
+    virtual void Clear() { status = gamedata::ServiceRequestStatus::Failed; }
+    void SetPending() { status = gamedata::ServiceRequestStatus::Pending; }
+    void SetStatus(gamedata::ServiceRequestStatus value) { status = value; }
 
     /// The call begins: its fields are put aside, so that a later setter does not change a resend.
     virtual void SetRequest() = 0;
@@ -81,7 +81,7 @@ public:
     /// The call has ended.
     virtual void GetResponse(bool succeeded) = 0;
 
-    ServiceRequestStatus status = ServiceRequestStatus::Failed;
+    gamedata::ServiceRequestStatus status = gamedata::ServiceRequestStatus::Failed;
 };
 
 /// False when the method waits already, or 31 requests do.
@@ -108,7 +108,7 @@ public:
     /// What every setter does. A refusal marks the request as failed.
     bool Enqueue(const RequestFields& fields = {}) {
         if (!EnqueueServiceRequest(Method)) {
-            SetStatus(ServiceRequestStatus::Failed);
+            SetStatus(gamedata::ServiceRequestStatus::Failed);
             return false;
         }
         m_queued = {network::GetCardIdentity(), fields};
@@ -127,7 +127,7 @@ public:
     }
     void GetResponse(bool succeeded) final {
         reply = succeeded ? m_received : ReplyFields{};
-        SetStatus(succeeded ? ServiceRequestStatus::Succeeded : ServiceRequestStatus::Failed);
+        SetStatus(succeeded ? gamedata::ServiceRequestStatus::Succeeded : gamedata::ServiceRequestStatus::Failed);
     }
 
     ReplyFields reply{};  ///< Valid while the request has succeeded.

@@ -23,8 +23,8 @@ platform::PropertyNode PutIfSet(platform::PropertyNode request, std::string_view
 /// The record, reset for a new answer.
 template <class Record>
 Record& FreshGameData() {
-    GameData<Record>().Reset();
-    return GameData<Record>();
+    gamedata::GameData<Record>().Reset();
+    return gamedata::GameData<Record>();
 }
 
 }  // namespace network

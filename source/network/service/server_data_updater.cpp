@@ -59,12 +59,12 @@ public:
 
 private:
     void Begin() override {
-        if (auto& common = GameData<CCommonGameData>(); common.UpdateRequest())
+        if (auto& common = gamedata::GameData<CCommonGameData>(); common.UpdateRequest())
             common.RestartRequest();
     }
 
     std::optional<bool> Poll() override {
-        auto& common = GameData<CCommonGameData>();
+        auto& common = gamedata::GameData<CCommonGameData>();
         return common.UpdateRequest() ? std::optional(common.HasRequestSucceeded()) : std::nullopt;
     }
 };
@@ -90,7 +90,7 @@ private:
         const auto isLeft = [this](const MusicInfoEntry* music) {
             return std::cmp_greater_equal(music->id, m_page.offset);
         };
-        if (std::ranges::none_of(GameData<CMusicInfoGameData>().GetMusics(), isLeft))
+        if (std::ranges::none_of(gamedata::GameData<CMusicInfoGameData>().GetMusics(), isLeft))
             return true;
         request.Enqueue(m_page);
         return std::nullopt;

@@ -122,7 +122,7 @@ bool OrbinetSetRequestGameBuy(const PurchaseRecord& record) {
     auto& buy = network::GetServiceRequest<COrbServGameBuy>();
     if (record.items.size() <= PurchaseRecord::kMaxItems)
         return buy.Enqueue(record);
-    buy.SetStatus(ServiceRequestStatus::Failed);
+    buy.SetStatus(gamedata::ServiceRequestStatus::Failed);
     return false;
 }
 
@@ -142,7 +142,7 @@ bool COrbServGameSaveHalgene::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameSaveHalgene::ReadNodes(platform::PropertyNode answer) {
-    m_received = {answer.Get("result"), answer.Get("ticket_num"), ReadServiceTime(answer, "limit_date")};
+    m_received = {answer.Get("result"), answer.Get("ticket_num"), gamedata::ReadServiceTime(answer, "limit_date")};
     return true;
 }
 
@@ -154,13 +154,13 @@ bool COrbServGamePrint::WriteNodes(platform::PropertyNode request) const {
     if (!network::PutLocationId(
             network::PutIfSet(request.Put("play_id", CurrentPlayId()), "refid", m_sent.card.cardRefId)))
         return false;
-    if (const IPrintReportSource* prints = GetReportSources().prints)
+    if (const gamedata::IPrintReportSource* prints = gamedata::GetReportSources().prints)
         prints->WritePrintRequest(request);
     return true;
 }
 
 bool COrbServGamePrint::ReadNodes(platform::PropertyNode answer) {
-    if (IPrintReportSource* prints = GetReportSources().prints)
+    if (gamedata::IPrintReportSource* prints = gamedata::GetReportSources().prints)
         prints->ReadPrintReply(answer);
     return true;
 }
@@ -174,7 +174,7 @@ bool COrbServGamePrintHistory::WriteNodes(platform::PropertyNode request) const 
 }
 
 bool COrbServGamePrintHistory::ReadNodes(platform::PropertyNode answer) {
-    if (IPrintReportSource* prints = GetReportSources().prints)
+    if (gamedata::IPrintReportSource* prints = gamedata::GetReportSources().prints)
         prints->ReadPrintHistory(answer);
     return true;
 }

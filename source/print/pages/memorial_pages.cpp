@@ -20,7 +20,7 @@ constexpr int kMemorialPackage = 174;
 constexpr QZ2D::ColorF kCertificateInk{1.0f / 255, 37.0f / 255, 1, 1};
 
 bool IsInRange(const print::MemorialTrack& track) {
-    return track.musicId == print::MemorialTrack::kNone || IsChartSlot(track.chart);
+    return track.musicId == print::MemorialTrack::kNone || gamedata::IsChartSlot(track.chart);
 }
 
 bool IsInRange(const print::MemorialCardData& data) {
@@ -38,7 +38,7 @@ bool OpenMemorial(print::CardPage& page, const char* rootSymbol, const ZedizozCa
     DrawPlayerNameGlyphs(page, heading.playerName, nameColor);
     DrawDateText(page, heading.date);
     print::SetLogos(page, print::GetOwnerLogos(card));
-    SetNumberPlate(page, kFirstYear + zel_time_to_date(GetCabinetTime()).year);
+    SetNumberPlate(page, kFirstYear + zel_time_to_date(gamedata::GetCabinetTime()).year);
     return true;
 }
 
@@ -78,9 +78,9 @@ void DrawCourseRow(print::CardPage& page, const print::MemorialTrack& track, int
 }
 
 std::string GetCourseName(const print::MemorialCardData& data) {
-    for (int skillType = 0; skillType < kSkillTypeCount; ++skillType) {
+    for (int skillType = 0; skillType < gamedata::kSkillTypeCount; ++skillType) {
         if (const SkillCourse* course =
-                GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, data.courseSeason, data.courseId))
+                gamedata::GameData<CSkillAnalyzerCourseData>().FindCourse(skillType, data.courseSeason, data.courseId))
             return course->courseName;
     }
     return {};
@@ -89,7 +89,8 @@ std::string GetCourseName(const print::MemorialCardData& data) {
 }  // namespace
 
 bool ComposeTrackMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::TrackMemorialData& data) {
-    if (!IsChartSlot(data.track.chart) || !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite))
+    if (!gamedata::IsChartSlot(data.track.chart) ||
+        !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite))
         return false;
     DrawTrack(page, data.track, data.previousGrade, "");
     print::DrawSongArtist(page, data.track, "artist_usr");

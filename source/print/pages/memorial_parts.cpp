@@ -57,7 +57,7 @@ void SetLevelDigits(print::CardPage& page, const print::MemorialTrack& track, co
                     const std::string& units) {
     constexpr int kHighestStoredLevel = 20;
     const MusicInfoEntry* music = FindMusicOf(track);
-    const int level = music ? std::clamp(GetChartLevel(*music, track.chart), 0, kHighestStoredLevel) + 1 : 0;
+    const int level = music ? std::clamp(gamedata::GetChartLevel(*music, track.chart), 0, kHighestStoredLevel) + 1 : 0;
     const auto texture = [music](int digit) { return music ? FormatString("ms_diff_num_s%d", digit) : std::string(); };
     page.SetTexture(tens, texture(level / 10));
     page.SetTexture(units, texture(level % 10));
@@ -121,7 +121,7 @@ void DrawPlayerNameGlyphs(print::CardPage& page, const std::string& name, const 
 }
 
 void DrawAppealCard(print::CardPage& page, int appealCardId) {
-    const int shown = IsAppealCardPrintRestricted(appealCardId) ? kDefaultAppealCardId : appealCardId;
+    const int shown = IsAppealCardPrintRestricted(appealCardId) ? gamedata::kDefaultAppealCardId : appealCardId;
     page.ShowPictureAt("card_usr", GetAppealCardTexture(shown));
 }
 

@@ -68,15 +68,17 @@ void PlaySound(int index, bool loop = false) {
 
 /// The play mode goes back to a normal play.
 void ClearPlayMode() {
-    CreditState& credit = GetCreditState();
-    const bool standard = credit.startType == StartType::ArenaStandard || credit.startType == StartType::SingleStandard;
-    credit.gameMode = GameMode::Normal;
-    credit.startType = standard ? StartType::Standard : StartType::Light;
+    CreditState& credit = gamedata::GetCreditState();
+    const bool standard = credit.startType == gamedata::StartType::ArenaStandard ||
+                          credit.startType == gamedata::StartType::SingleStandard;
+    credit.gameMode = gamedata::GameMode::Normal;
+    credit.startType = standard ? gamedata::StartType::Standard : gamedata::StartType::Light;
 }
 
 bool IsBattlePlayMode() {
-    const GameMode mode = CurrentGameMode();
-    return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    const gamedata::GameMode mode = CurrentGameMode();
+    return mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
+           mode == gamedata::GameMode::SingleBattle;
 }
 
 }  // namespace
@@ -161,9 +163,9 @@ void CArenaMatchMakeScene::PlaceUnrankedPlayer() const {
     CArenaPlayerData& arena = GetArenaPlayerData();
     if (arena.GetRankId() != 0 || !IsRankedMode(m_mode))
         return;
-    const int season = GameData<CArenaInfoGameData>().season;
+    const int season = gamedata::GameData<CArenaInfoGameData>().season;
     arena.SetLastPlaySeason(season);
-    arena.SetRankPoint(GetRankStartPoint(season, GetRankIdByKelvance(season, GetPlayerInfo().kelvanceTotal)));
+    arena.SetRankPoint(GetRankStartPoint(season, GetRankIdByKelvance(season, gamedata::GetPlayerInfo().kelvanceTotal)));
     arena.SetUltimateRate(0);
     arena.SetMegamixRate(0);
 }
@@ -189,7 +191,7 @@ void CArenaMatchMakeScene::StateInitialize() {
     if (!ranked && !IsSingleMode(m_mode) && !IsMegamixMode(m_mode))
         m_ruleVote = IsEventEnabled(EventSwitchId::ARENA_VOTE_MODE_ENABLE);
     else if (ranked && m_mode != ArenaMatchingMode::MegamixRank)
-        m_ruleVote = GameData<CArenaInfoGameData>().rule == 2;
+        m_ruleVote = gamedata::GameData<CArenaInfoGameData>().rule == 2;
     const bool roomId = !ranked && !m_local && IsEventEnabled(EventSwitchId::ARENA_PASS_MATCH_WINDOW_ENABLE);
     m_runner.ChangeState(roomId ? &CArenaMatchMakeScene::StateRoomIdInput : &CArenaMatchMakeScene::StateMatching);
 }
@@ -288,11 +290,11 @@ void CArenaMatchMakeScene::StateNoOpponentConfirm() {
     if (m_runner.IsFirstFrameOfState()) {
         m_overlay->SetTimeLeft(kNoOpponentSeconds);
         m_overlay->ResumeTimer();
-        TextId question = TextId::NoArenaOpponent;
+        gamedata::TextId question = gamedata::TextId::NoArenaOpponent;
         if (IsSingleMode(m_mode))
-            question = TextId::NoSingleOpponent;
+            question = gamedata::TextId::NoSingleOpponent;
         else if (IsMegamixMode(m_mode))
-            question = TextId::NoMegamixOpponent;
+            question = gamedata::TextId::NoMegamixOpponent;
         m_question.Open(GetLocalizedText(question), CYesNoWindow::Choice::No);
         return;
     }
@@ -315,7 +317,7 @@ void CArenaMatchMakeScene::StateSetupBattle() {
     const CBaseMatchingInfo& matching = GetMatchingInfo();
     const int own = GetOwnSeat(matching);
     std::vector<int> participants;
-    for (int seat = 0; seat < kBattleSlotCount; ++seat) {
+    for (int seat = 0; seat < gamedata::kBattleSlotCount; ++seat) {
         if (matching.IsMemberJoined(static_cast<std::uint32_t>(seat)) || seat == own)
             participants.push_back(seat);
     }
@@ -326,14 +328,15 @@ void CArenaMatchMakeScene::StateSetupBattle() {
     std::ranges::sort(participants);
 
     const bool ranked = IsRankedMode(m_mode);
-    const int season = GameData<CArenaInfoGameData>().season;
+    const int season = gamedata::GameData<CArenaInfoGameData>().season;
     std::uint32_t level = 0;
-    for (int seat = 0; seat < kBattleSlotCount; ++seat) {
+    for (int seat = 0; seat < gamedata::kBattleSlotCount; ++seat) {
         if (!matching.IsMemberJoined(static_cast<std::uint32_t>(seat)) && seat != own)
             continue;
-        const PlayerDisplayData& record = seat == own && !matching.IsMemberJoined(static_cast<std::uint32_t>(seat))
-                                              ? matching.ownRecord
-                                              : matching.GetMemberRecord(static_cast<std::uint32_t>(seat));
+        const gamedata::PlayerDisplayData& record =
+            seat == own && !matching.IsMemberJoined(static_cast<std::uint32_t>(seat))
+                ? matching.ownRecord
+                : matching.GetMemberRecord(static_cast<std::uint32_t>(seat));
         std::uint32_t rank = record.arenaRank;
         if (!ranked)
             rank = std::max(rank, GetRankIdByKelvance(season, record.kelvance));
@@ -344,7 +347,7 @@ void CArenaMatchMakeScene::StateSetupBattle() {
         level = 0;
 
     using enum ArenaMatchingMode;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     if (*m_mode == ArenaRank || IsUltimateMode(m_mode) || *m_mode == SingleRank || *m_mode == MegamixRank)
         player.rankPlay = true;
     if (IsUltimateMode(m_mode))
@@ -399,7 +402,7 @@ void CArenaMatchMakeScene::StateRankChance() {
     if (m_runner.IsFirstFrameOfState()) {
         const CBaseMatchingInfo& matching = m_network.GetOnlineInfo();
         const int own = GetOwnSeat(matching);
-        const BattleMatching members = GetBattleProgressData()->GetMatchingInfo();
+        const gamedata::BattleMatching members = GetBattleProgressData()->GetMatchingInfo();
         bool shown = false;
         int card = 1;
         for (int seat = 0; seat < m_seatCount; ++seat) {
@@ -443,14 +446,15 @@ void CArenaMatchMakeScene::StateExit() {
         m_overlay->SetTimerVisible(false);
         if (m_mode && !IsMegamixMode(m_mode)) {
             if (m_ruleVote)
-                SetPlayerParam(Param::ArenaRuleChoice, static_cast<std::int32_t>(m_component->GetOwnRule()));
+                gamedata::SetPlayerParam(Param::ArenaRuleChoice, static_cast<std::int32_t>(m_component->GetOwnRule()));
             std::optional<std::uint32_t> rule = m_component->GetVoteResult();
             if (!rule && IsSingleMode(m_mode))
                 rule = static_cast<std::uint32_t>(MatchRule::Point);
             else if (!rule && IsRankedMode(m_mode))
-                rule = GameData<CArenaInfoGameData>().rule == 1 ? 1u : 0u;
+                rule = gamedata::GameData<CArenaInfoGameData>().rule == 1 ? 1u : 0u;
             if (rule)
-                GetBattleProgressData()->GetArenaProgress()->SetRankingMode(static_cast<ArenaRankingMode>(*rule));
+                GetBattleProgressData()->GetArenaProgress()->SetRankingMode(
+                    static_cast<gamedata::ArenaRankingMode>(*rule));
         }
         CtrlSound::Stop(Sound::Bank::MenuMusic, 12);
     }

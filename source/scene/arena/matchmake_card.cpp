@@ -169,7 +169,7 @@ void ArenaMatchMakePlayerDataView::EnsureAppealCard() {
 
 void ArenaMatchMakePlayerDataView::SetAppealCard(std::uint16_t cardId) {
     EnsureAppealCard();
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (cards && cards->FindCard(cardId)) {
         m_appealCard->appealCardId = cardId;
         m_root.Show("appeal_card_usr", true);
@@ -206,7 +206,7 @@ void ArenaMatchMakePlayerDataView::SetWinStreak(std::int32_t wins) {
         Game::Hud::BindPanelText(*m_winStreakText, m_root, "win_status_usr/text_usr", m_textPriority, kWinStreakOffset,
                                  kWinStreakAlign);
     }
-    m_winStreakText->SetText(FormatLocalizedText(TextId::WinStreak, {wins}));
+    m_winStreakText->SetText(gamedata::FormatLocalizedText(gamedata::TextId::WinStreak, {wins}));
 }
 
 void ArenaMatchMakePlayerDataView::SetCrew(std::uint32_t crewId, std::uint32_t variant) {
@@ -266,7 +266,7 @@ void ArenaMatchMakePlayerDataView::SetSkipVisible(bool visible) {
     m_layer->SetVisibleOfClipsNamed(m_clips.skip, visible);
 }
 
-void ArenaMatchMakePlayerDataView::SetRadar(const RadarMap& values) {
+void ArenaMatchMakePlayerDataView::SetRadar(const gamedata::RadarMap& values) {
     if (!IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
         return;
     m_root.Show("player_rader_usr", true);

@@ -49,7 +49,7 @@ public:
     virtual void ShowStamp(Game::Hud::ChatStampKey key) = 0;
     virtual void SetSkipVisible(bool visible) = 0;
     virtual void SetLocationHidden(bool hidden) = 0;
-    virtual void SetRadar(const RadarMap& values) = 0;
+    virtual void SetRadar(const gamedata::RadarMap& values) = 0;
     virtual void StartNameRoulette() = 0;
 };
 
@@ -84,7 +84,7 @@ public:
     void ShowStamp(Game::Hud::ChatStampKey key) override;
     void SetSkipVisible(bool visible) override;
     void SetLocationHidden(bool hidden) override { m_locationHidden = hidden; }
-    void SetRadar(const RadarMap& values) override;
+    void SetRadar(const gamedata::RadarMap& values) override;
     void StartNameRoulette() override;
     void Update() override;
     void Draw() override;

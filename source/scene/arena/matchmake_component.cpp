@@ -84,7 +84,7 @@ void ArenaMatchMakeComponent::ShowSearch(const CBaseMatchingInfo* matching, bool
     m_runner.ChangeState(&ArenaMatchMakeComponent::StateSearch);
 }
 
-void ArenaMatchMakeComponent::SetPlayerCard(int number, const PlayerDisplayData& record, bool computer) {
+void ArenaMatchMakeComponent::SetPlayerCard(int number, const gamedata::PlayerDisplayData& record, bool computer) {
     if (number < 0 || number >= kPlayerCards)
         return;
     ArenaMatchMakePlayerDataView& card = m_view->GetCard(number);
@@ -108,8 +108,8 @@ void ArenaMatchMakeComponent::SetPlayerCard(int number, const PlayerDisplayData&
     card.SetArenaRank(record.arenaRank);
     card.SetTitles(record.creatorItemMask);
     if (!computer) {
-        RadarMap radar;
-        for (int axis = 0; axis < kRadarAxisCount; ++axis)
+        gamedata::RadarMap radar;
+        for (int axis = 0; axis < gamedata::kRadarAxisCount; ++axis)
             radar[static_cast<RadarAxis>(axis)] = record.radar[axis];
         card.SetRadar(radar);
     }

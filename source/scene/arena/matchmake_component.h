@@ -37,7 +37,7 @@ public:
     void ShowSearch(const CBaseMatchingInfo* matching, bool voteEnabled, bool unranked,
                     std::optional<std::uint32_t> ownRule, SearchKind kind);
     /// Shows a member; a record that is not present empties the card.
-    void SetPlayerCard(int number, const PlayerDisplayData& record, bool computer);
+    void SetPlayerCard(int number, const gamedata::PlayerDisplayData& record, bool computer);
     bool IsPlayerCardFilled(int number) const;
     void ShowRankChance(RankChange change);
     void SetRankChangeIcon(int number, RankChange change) const;

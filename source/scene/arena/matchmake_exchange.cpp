@@ -34,7 +34,7 @@ std::optional<int> PickStamp(int button) {
     else
         return std::nullopt;
     const std::optional<int> stamp = GetSelectedChatStamp(slot);
-    const auto* stamps = FindGameData<ChatStampGameData>();
+    const auto* stamps = gamedata::FindGameData<ChatStampGameData>();
     if (!stamp || !stamps || !stamps->GetStamp(stamp))
         return std::nullopt;
     return stamp;

@@ -79,9 +79,10 @@ void CArenaMatchMakeScene::StartOnlineMatching() {
 }
 
 void CArenaMatchMakeScene::StartLocalMatching() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const bool entryFlag = HasNamedFlag(player, "arena_entry") && !HasNamedFlag(player, "arena_entry_second");
-    m_network.StartLocalMatching(GetMyPlayerDisplayData(), GameData<CCabinetSettingGameData>().network.cabinetGroupId,
+    m_network.StartLocalMatching(GetMyPlayerDisplayData(),
+                                 gamedata::GameData<CCabinetSettingGameData>().network.cabinetGroupId,
                                  kLocalTimeoutUnits, m_seatCount, entryFlag, GetLocalMatchingType(m_mode));
     m_lastMatchingStartMs = m_runner.GetMsInState();
 }
@@ -102,7 +103,7 @@ void CArenaMatchMakeScene::FinishMatching() {
 
 void CArenaMatchMakeScene::BeginMatching() {
     m_overlay->ResumeTimer();
-    const auto ownRule = GetPlayerParam(Param::ArenaRuleChoice) == 1 ? MatchRule::Point : MatchRule::Score;
+    const auto ownRule = gamedata::GetPlayerParam(Param::ArenaRuleChoice) == 1 ? MatchRule::Point : MatchRule::Score;
     m_component->ShowSearch(&GetMatchingInfo(), m_ruleVote, !IsRankedMode(m_mode), static_cast<std::uint32_t>(ownRule),
                             static_cast<SearchKind>(GetSearchKind(m_mode)));
     StartMatching();
@@ -202,7 +203,7 @@ void CArenaMatchMakeScene::WatchMatching() {
 
 void CArenaMatchMakeScene::FillEmptySeats() {
     CBaseMatchingInfo& matching = GetMatchingInfo();
-    const PlayerDisplayData own = GetMyPlayerDisplayData();
+    const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
     if (!m_network.IsSessionActive()) {
         matching.SetOwnRecord(own);
         matching.SetMemberRecord(0, own);
@@ -213,20 +214,21 @@ void CArenaMatchMakeScene::FillEmptySeats() {
         const auto index = static_cast<std::uint32_t>(seat);
         if (!matching.IsMemberJoined(index))
             continue;
-        const PlayerDisplayData& member = matching.GetMemberRecord(index);
+        const gamedata::PlayerDisplayData& member = matching.GetMemberRecord(index);
         if (member.arenaRank != 0)
             rank = std::min<std::uint32_t>(rank == 0 ? member.arenaRank : rank, member.arenaRank);
         kelvance = std::min(kelvance, member.kelvance);
     }
     if (rank != 0)
-        kelvance =
-            static_cast<std::uint32_t>(GetRankRow(GameData<CArenaInfoGameData>().season, rank).referenceKelvance);
+        kelvance = static_cast<std::uint32_t>(
+            GetRankRow(gamedata::GameData<CArenaInfoGameData>().season, rank).referenceKelvance);
     const int ownSeat = GetOwnSeat(matching);
     for (int seat = 0; seat < m_seatCount; ++seat) {
         const auto index = static_cast<std::uint32_t>(seat);
         if (matching.IsMemberJoined(index) || seat == ownSeat)
             continue;
-        const PlayerDisplayData computer = MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
+        const gamedata::PlayerDisplayData computer =
+            MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
         zel_log_info(kLogCategory, "seat %d goes to the computer opponent %s", seat, computer.name.c_str());
         if (m_network.IsSessionActive()) {
             network::MemberRecordUpdateMessage message{.record = computer,

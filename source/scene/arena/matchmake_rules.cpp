@@ -62,7 +62,7 @@ int GetSeatCount(std::optional<ArenaMatchingMode> mode) {
 }
 
 bool IsRankedMode(std::optional<ArenaMatchingMode> mode) {
-    return mode && IsRatedMatchMode(*mode);
+    return mode && gamedata::IsRatedMatchMode(*mode);
 }
 
 bool IsSingleMode(std::optional<ArenaMatchingMode> mode) {
@@ -70,7 +70,7 @@ bool IsSingleMode(std::optional<ArenaMatchingMode> mode) {
 }
 
 bool IsMegamixMode(std::optional<ArenaMatchingMode> mode) {
-    return mode && IsMegamixMatchMode(*mode);
+    return mode && gamedata::IsMegamixMatchMode(*mode);
 }
 
 bool IsUltimateMode(std::optional<ArenaMatchingMode> mode) {
@@ -89,8 +89,8 @@ int GetSearchKind(std::optional<ArenaMatchingMode> mode) {
     return IsSingleMode(mode) ? 2 : 0;
 }
 
-PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance) {
-    PlayerDisplayData record;
+gamedata::PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance) {
+    gamedata::PlayerDisplayData record;
     record.present = true;
     record.name = FormatString("PLAYER%d", seat + 1).substr(0, kComputerNameBytes);
     record.location = kComputerLocation;

@@ -39,7 +39,7 @@ inline constexpr std::uint16_t kComputerAppealCard = 5001;
 inline constexpr const char* kComputerLocation = "QORVAN AI TYPE";
 
 /// The member record of a computer opponent in a seat (0 to 3).
-PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance);
+gamedata::PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance);
 
 /// The six digits of a room ID as they are typed; leading zeros count as digits.
 class RoomIdEntry {

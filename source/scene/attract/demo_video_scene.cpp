@@ -52,7 +52,7 @@ void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
 }  // namespace
 
 bool CAttractDemoVideoScene::OnSceneAttach(const framework::SceneValue&) {
-    m_movieList = ListAttractMovies(GameData<CExtendGameData>().GetEntries(kExtendTypeMovie));
+    m_movieList = ListAttractMovies(gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeMovie));
     if (const QZ2D::CFileData* package = FindIfsFileData(WidgetPackage::kNews); package && package->IsLoaded()) {
         m_frameTop.CreateFromFileData(package, "win_stamp_frame_top", kFramePriority);
         m_frameBottom.CreateFromFileData(package, "win_stamp_frame_bottom", kFramePriority);

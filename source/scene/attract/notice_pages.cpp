@@ -24,7 +24,7 @@ constexpr QZ2D::Point kLogoOffset = {-108, 26};
 std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs) {
     std::string titles;
     for (const platform::PropertyNode song : songs) {
-        const MusicInfoEntry* music = GameData<CMusicInfoGameData>().FindMusic(song.Get("id@"));
+        const MusicInfoEntry* music = gamedata::GameData<CMusicInfoGameData>().FindMusic(song.Get("id@"));
         if (music && IsMusicAvailable(music))
             titles.append(titles.empty() ? "" : " / ").append(song.GetSjis("title@", music->title_name));
     }

@@ -68,7 +68,7 @@ void StartMusic() {
 
 std::string GetPrinterSuffix() {
     const IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter();
-    if (!printer || !GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer))
+    if (!printer || !GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer))
         return {};
     if (const int error = printer->GetErrorCode())
         return FormatString("  P%04d", error);

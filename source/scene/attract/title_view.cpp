@@ -29,7 +29,8 @@ constexpr std::string_view kPromptClip = "press_usr";
 
 bool HasGoodsCampaign() {
     constexpr int kCampaignGoodsType = 7;
-    return std::ranges::count(GameData<CCommonGameData>().factoryGoods, kCampaignGoodsType, &FactoryGoods::goods_type);
+    return std::ranges::count(gamedata::GameData<CCommonGameData>().factoryGoods, kCampaignGoodsType,
+                              &gamedata::FactoryGoods::goods_type);
 }
 
 std::vector<const char*> ListEventIcons() {
@@ -120,11 +121,12 @@ void TitleView::UpdateOnlineServiceMarks() {
     const bool hasMarks = GetRegionCode() != platform::RegionCode::K;
     const UlmOrbcoinStatus eMoney = ulm_orbcoin_get_status();
     const bool online = ulm_orb3_get_status().result == UlmServiceResult::Ready;
-    const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    const CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
 
     m_marks->SetClipTexture("orbinet_usr", online ? "orbinet_ok" : "orbinet_ng");
     m_marks->SetClipTexture("vorlix_usr", eMoney == UlmOrbcoinStatus::Usable ? "vorlix_ok" : "vorlix_ng");
     m_marks->SetClipVisible("vorlix_usr", hasMarks && eMoney != UlmOrbcoinStatus::NotOffered);
     m_marks->SetClipVisible("mobile_usr", platform::IsJapanRegion());
-    m_marks->SetClipVisible("icon_freep_usr", hasMarks && coin.freeFirstPlay && !coin.freePlay && IsNormalOperation());
+    m_marks->SetClipVisible("icon_freep_usr",
+                            hasMarks && coin.freeFirstPlay && !coin.freePlay && gamedata::IsNormalOperation());
 }

@@ -59,7 +59,7 @@ void PrepareDevices() {
     IO::CDeviceHub& hub = IO::GetDeviceHub();
     if (hub.GetCamera() && IsAppModeQXR() && !GetApplicationConfig().IsSet("debug_env/DISABLE_CAMERA"))
         hub.GetCamera()->Open();
-    const SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
+    const SoundSettings& sound = gamedata::GameData<CCabinetSettingGameData>().sound;
     IOUtility::ApplyOutputVolumes(sound.volume, sound.wooferVolume);
     IOUtility::UpdateHeadphoneVolume();
 
@@ -71,9 +71,9 @@ void PrepareDevices() {
 /// The event's value is a list of file names, which the switches' map of numbers does not keep.
 std::vector<std::string> ListEventPictures() {
     std::vector<std::string> names;
-    for (const std::string& text : GameData<CCommonGameData>().eventTexts) {
+    for (const std::string& text : gamedata::GameData<CCommonGameData>().eventTexts) {
         const std::vector<std::string_view> words = platform::SplitTokens(text, " \t,");
-        if (words.empty() || FindEventSwitch(words[0]) != EventSwitchId::DEMOLOOP_INFORMATION)
+        if (words.empty() || gamedata::FindEventSwitch(words[0]) != EventSwitchId::DEMOLOOP_INFORMATION)
             continue;
         for (const std::string_view name : std::span(words).subspan(1)) {
             if (platform::IsSafeRelativePath(name))
@@ -120,7 +120,7 @@ void CWarningScene::OnDetach() {
     if (!std::exchange(framework::GetBootMarks().warningSceneLeft, true))
         ApplyWlkEventDisplayFlag();
     CtrlSound::FadeOutAll();
-    if (GameData<CCommonGameData>().cleanUpRequested)
+    if (gamedata::GameData<CCommonGameData>().cleanUpRequested)
         RemoveLeftoverFolders();
     m_notices.reset();
     m_picture.reset();

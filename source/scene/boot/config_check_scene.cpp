@@ -44,7 +44,7 @@ bool ApplyPendingTaxUpdate(CTaxRateSettings& tax) {
         tax.phase == kUpdatedPhase)
         return false;
     tax.phase = kUpdatedPhase;
-    SaveCabinetBlock(tax);
+    gamedata::SaveCabinetBlock(tax);
     return true;
 }
 
@@ -80,7 +80,7 @@ std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool ve
 }
 
 bool CConfigFileVersionCheckScene::OnAttach(const framework::SceneValue&) {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const bool taxUpdated = !m_versionUp && ApplyPendingTaxUpdate(settings.tax);
     m_message = BuildSettingsNotice(settings, m_versionUp, taxUpdated);
     framework::GetTestModeState().switchEnabled = !m_message.empty();

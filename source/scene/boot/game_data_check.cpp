@@ -15,22 +15,22 @@ namespace {
 constexpr const char* kCategory = "DataCheck";
 
 struct ChartSurvey {
-    std::set<MusicChartKey> unplayable;
+    std::set<gamedata::MusicChartKey> unplayable;
     int playableMusics = 0;
     std::string firstFault;  ///< for the check list
 };
 
 /// The charts whose music has no files of its own are made when they are played.
 bool HasChartFiles(const MusicInfoEntry& music) {
-    return music.id != kGeneratedMusicId;
+    return music.id != gamedata::kGeneratedMusicId;
 }
 
 ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
     ChartSurvey survey;
     for (const MusicInfoEntry& music : musics) {
         bool playable = !HasChartFiles(music);
-        for (int chart = 0; chart < kChartCount && HasChartFiles(music); ++chart) {
-            if (!IsChartLevel(GetChartLevel(music, chart)))
+        for (int chart = 0; chart < gamedata::kChartCount && HasChartFiles(music); ++chart) {
+            if (!gamedata::IsChartLevel(gamedata::GetChartLevel(music, chart)))
                 continue;
             const std::string path = GetMusicChartPath(music, chart);
             const std::optional<NYLTYPES::ChartFault> fault = CNylFile::Check(path);
@@ -57,13 +57,13 @@ BootItemStatus CheckGameData() {
         const std::string path(CMusicInfoGameData::kMusicDbPath);
         zel_log_warning(kCategory, "music database \"%s\" %s; no music can be played, so no coin is taken",
                         path.c_str(), error.c_str());
-        SetUnplayableCharts({});
+        gamedata::SetUnplayableCharts({});
         return {.state = BootItemState::Failed,
                 .message = FormatString("%s %s", path.substr(path.rfind('/') + 1).c_str(), error.c_str())};
     }
     ChartSurvey survey = SurveyCharts(*musics);
     const std::size_t faults = survey.unplayable.size();
-    SetUnplayableCharts(std::move(survey.unplayable));
+    gamedata::SetUnplayableCharts(std::move(survey.unplayable));
 
     if (survey.playableMusics == 0) {
         zel_log_warning(kCategory, "no music can be played, so no coin is taken");

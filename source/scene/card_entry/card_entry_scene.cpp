@@ -53,10 +53,10 @@ std::unique_ptr<cPadVol> MakeKnobPad(IO::Knob knob) {
 
 CardEntryConditions ReadConditions(const CCardEntryWork& work) {
     constexpr std::uint32_t kVorlixLinked = 1;
-    return {.continuePlay = GetCreditState().continuePlay,
+    return {.continuePlay = gamedata::GetCreditState().continuePlay,
             .checkinPossible = ulm_orbcoin_get_status() == UlmOrbcoinStatus::Usable &&
                                work.inquiryResult[2] == kVorlixLinked &&
-                               GetOperationMode() != OperationMode::Tournament};
+                               gamedata::GetOperationMode() != gamedata::OperationMode::Tournament};
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void CCardEntryScene::OnLoaded() {
     // Without its data card entry cannot be played: the cabinet goes back to the title instead of waiting for good.
     if (!m_work.fontSet || !m_work.InitComponents()) {
         zel_log_warning(kLogCategory, "card entry could not load its data: %s", framework::GetDataErrorText().c_str());
-        m_modeOut = GameMode::None;
+        m_modeOut = gamedata::GameMode::None;
         FinishChain();
         return;
     }
@@ -100,9 +100,9 @@ void CCardEntryScene::OnLoaded() {
     m_work.payFlow->Init(kPayFlowPriority);
     ResetPlayerRequests();
 
-    CreditState& credit = GetCreditState();
-    credit.gameMode = GameMode::None;
-    credit.startType = StartType::None;
+    CreditState& credit = gamedata::GetCreditState();
+    credit.gameMode = gamedata::GameMode::None;
+    credit.startType = gamedata::StartType::None;
     credit.playId = 0;
     credit.generatorBonus = false;
 
@@ -156,8 +156,8 @@ void CCardEntryScene::AfterChild(framework::SceneId returned, std::int64_t resul
             CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded();
             break;
         case framework::SceneId::CardEntryErrorEnd:
-            m_modeOut = GameMode::None;
-            m_subModeOut = StartType::None;
+            m_modeOut = gamedata::GameMode::None;
+            m_subModeOut = gamedata::StartType::None;
             break;
         default: break;
     }
@@ -177,15 +177,15 @@ void CCardEntryScene::WipePinOnceUnused() {
 }
 
 void CCardEntryScene::FinishChain() {
-    GameMode mode = m_modeOut;
-    if (mode == GameMode::Friend && !network::GetNetworkSystem().IsSessionActive())
-        m_modeOut = mode = GameMode::Normal;
-    SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
-    CreditState& credit = GetCreditState();
-    const bool unknown = mode > GameMode::SingleBattle && mode != GameMode::None;
-    credit.gameMode = unknown ? GameMode::Normal : mode;
+    gamedata::GameMode mode = m_modeOut;
+    if (mode == gamedata::GameMode::Friend && !network::GetNetworkSystem().IsSessionActive())
+        m_modeOut = mode = gamedata::GameMode::Normal;
+    gamedata::SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
+    CreditState& credit = gamedata::GetCreditState();
+    const bool unknown = mode > gamedata::GameMode::SingleBattle && mode != gamedata::GameMode::None;
+    credit.gameMode = unknown ? gamedata::GameMode::Normal : mode;
     credit.startType = m_subModeOut;
-    if (credit.gameMode == GameMode::PremiumTime) {
+    if (credit.gameMode == gamedata::GameMode::PremiumTime) {
         Countdown& countdown = GetSharedCountdown();
         countdown.Arm(kPremiumTime);
         countdown.Resume();

@@ -30,6 +30,6 @@ private:
 
     CCardEntryWork m_work;
     framework::SceneId m_currentChild = framework::SceneId::CardEntryJoin;
-    GameMode m_modeOut = GameMode::None;
-    StartType m_subModeOut = StartType::None;
+    gamedata::GameMode m_modeOut = gamedata::GameMode::None;
+    gamedata::StartType m_subModeOut = gamedata::StartType::None;
 };

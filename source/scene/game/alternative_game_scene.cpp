@@ -47,9 +47,9 @@ void ResetLedBaseColors() {
 
 void InstallStageJobStarter() {
     GetStageLoading().SetJobStarter([](const IStageJob::Request& request) {
-        const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+        const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
         std::function<void()> prepare;
-        if (request.musicId == kGeneratedMusicId && !megamix)
+        if (request.musicId == gamedata::kGeneratedMusicId && !megamix)
             prepare = ZudorizidiRuzurazo::BuildRequestedTrack;
         return std::make_shared<GraphicsJob>(
             true, megamix, megamix ? framework::SceneId::MegamixBattle : framework::SceneId::Game,
@@ -68,7 +68,7 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::WhileHeld);
     ResetLedBaseColors();
     if (!IsDemo())
-        GameData<CRealGeneratorGameData>().SetPauseCountdown(CRealGeneratorGameData::kPlayPauseFrames);
+        gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(CRealGeneratorGameData::kPlayPauseFrames);
     return true;
 }
 
@@ -195,7 +195,7 @@ void AlternativeGameScene::OnSceneDetach(bool) {
     m_running = false;
     m_world.reset();
     ResetLedBaseColors();
-    GameData<CRealGeneratorGameData>().SetPauseCountdown(0);
+    gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(0);
 }
 
 }  // namespace Game

@@ -184,7 +184,7 @@ std::uint8_t GetPlayableCharts(int musicId) {
         return 0;
     std::uint8_t bits = 0;
     for (int chart = 0; chart <= kLastChart; ++chart) {
-        if (musicId >= kMusicIdCount || IsChartEntryUnlocked(entry, chart))
+        if (musicId >= gamedata::kMusicIdCount || IsChartEntryUnlocked(entry, chart))
             bits = static_cast<std::uint8_t>(bits | (1 << chart));
     }
     return bits;
@@ -204,9 +204,9 @@ LevelRange GetDeckLevelRange(const std::vector<MusicPick>& picks) {
 std::optional<MusicPick> PickRandomMusicInLevelRange(const std::vector<MusicPick>& avoid, LevelRange range,
                                                      platform::RandomEngine& engine) {
     std::vector<MusicPick> candidates;
-    for (int musicId = 1; musicId < kMusicIdCount; ++musicId) {
+    for (int musicId = 1; musicId < gamedata::kMusicIdCount; ++musicId) {
         const MusicInfoEntry* entry = FindMusic(musicId);
-        if (!entry || IsSpecialTrackMusic(musicId) ||
+        if (!entry || gamedata::IsSpecialTrackMusic(musicId) ||
             std::ranges::any_of(avoid, [musicId](const MusicPick& pick) { return pick.musicId == musicId; }))
             continue;
         for (int chart = 0; chart <= kLastChart; ++chart) {

@@ -26,7 +26,7 @@ constexpr int kFillLevelBand = 2;
 constexpr int kLastLevel = 19;
 
 bool IsMegamixKind(ArenaMatchingMode kind) {
-    return IsMegamixMatchMode(kind);
+    return gamedata::IsMegamixMatchMode(kind);
 }
 
 /// The battle's own draws of filled decks, seeded once for the process.
@@ -37,7 +37,7 @@ std::mt19937& FillEngine() {
 
 bool IsChartPlayable(int musicId, int chart) {
     const MusicInfoEntry* entry = FindMusic(musicId);
-    return entry && (musicId >= kMusicIdCount || IsChartEntryUnlocked(entry, chart));
+    return entry && (musicId >= gamedata::kMusicIdCount || IsChartEntryUnlocked(entry, chart));
 }
 
 /// A chart's level as the fill compares it: the level and one, up to 19; above that 0.
@@ -79,8 +79,8 @@ bool MusicSelectBattleDeckConductor::SetDeckEntries(int slot, std::vector<MusicP
     return true;
 }
 
-PicksBySlot MusicSelectBattleDeckConductor::GetDecks() const {
-    PicksBySlot decks;
+gamedata::PicksBySlot MusicSelectBattleDeckConductor::GetDecks() const {
+    gamedata::PicksBySlot decks;
     for (const auto& [slot, deck] : m_decks)
         decks[slot] = deck.GetPicks();
     return decks;
@@ -162,8 +162,8 @@ bool MusicSelectBattleDeckConductor::ApplyDeckMessage(const DeckMessage& message
         for (std::size_t n = 0; n < message.picks.size() && n < message.playable.size(); ++n) {
             const MusicPick& pick = message.picks[n];
             for (int chart = 0; chart <= kLastChart; ++chart) {
-                if ((message.playable[n] >> chart & 1) && IsTableMusicId(pick.musicId))
-                    RaiseChartUnlockState(pick.musicId, chart, UnlockState::Opened);
+                if ((message.playable[n] >> chart & 1) && gamedata::IsTableMusicId(pick.musicId))
+                    RaiseChartUnlockState(pick.musicId, chart, gamedata::UnlockState::Opened);
             }
         }
     }

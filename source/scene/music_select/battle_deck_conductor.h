@@ -41,7 +41,7 @@ public:
     int GetOwnSlot() const { return m_ownSlot; }
     /// False for an unknown slot.
     bool SetDeckEntries(int slot, std::vector<MusicPick> picks);
-    PicksBySlot GetDecks() const;
+    gamedata::PicksBySlot GetDecks() const;
     /// A suggestion for the own deck.
     MusicPick PickRandomMusic() const;
     bool AreAllDecksDecided() const;

@@ -20,7 +20,7 @@ ChartChoice MakeChartChoice(std::uint16_t slot, int musicId, int difficulty) {
     ChartChoice choice{slot, static_cast<std::uint16_t>(musicId),
                        static_cast<std::uint8_t>(difficulty & ChartChoice::kDifficultyMask)};
     if (const MusicInfoEntry* music = FindMusic(musicId)) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (IsChartOpen(music, chart))
                 choice.chart |= static_cast<std::uint8_t>(1 << (ChartChoice::kDifficultyBits + chart));
         }
@@ -33,7 +33,8 @@ std::optional<ChartChoice> ReadChartChoice(std::string_view payload) {
         return std::nullopt;
     const auto choice = platform::FromWire<ChartChoice>(payload);
     // A peer's bytes select chart records: an id outside the tables or a difficulty of 5 to 7 is not taken.
-    if (!IsTableMusicId(choice.musicId) || !FindMusic(choice.musicId) || !IsChartSlot(choice.GetDifficulty()))
+    if (!gamedata::IsTableMusicId(choice.musicId) || !FindMusic(choice.musicId) ||
+        !gamedata::IsChartSlot(choice.GetDifficulty()))
         return std::nullopt;
     return choice;
 }
@@ -43,9 +44,9 @@ std::string WriteChartChoice(const ChartChoice& choice) {
 }
 
 std::optional<int> ApplyChartChoiceUnlocks(const ChartChoice& choice) {
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (choice.IsPlayable(chart))
-            RaiseChartUnlockState(choice.musicId, chart, UnlockState::Opened);
+            RaiseChartUnlockState(choice.musicId, chart, gamedata::UnlockState::Opened);
     }
     const MusicInfoEntry* music = FindMusic(choice.musicId);
     if (!HasUnlockedChart(music))
@@ -53,7 +54,7 @@ std::optional<int> ApplyChartChoiceUnlocks(const ChartChoice& choice) {
     if (IsChartEntryUnlocked(music, choice.GetDifficulty()))
         return choice.GetDifficulty();
     int highest = choice.GetDifficulty();
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsChartEntryUnlocked(music, chart))
             highest = chart;
     }

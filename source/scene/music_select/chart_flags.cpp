@@ -10,7 +10,7 @@ namespace MusicSelect {
 
 ChartFlags GetChartFlags(const ChartSelection& chart) {
     ChartFlags flags;
-    if (IsSpecialTrackMusic(chart.musicId)) {
+    if (gamedata::IsSpecialTrackMusic(chart.musicId)) {
         flags.unlocked = true;
         return flags;
     }
@@ -18,9 +18,10 @@ ChartFlags GetChartFlags(const ChartSelection& chart) {
     const std::uint32_t lockFlags = GetChartEntryLockFlags(music, chart.chart);
     flags.unlocked = lockFlags == 0;
     flags.limited = (lockFlags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
-    if (IsChartEntryForSale(music, chart.chart)) {
-        flags.price = GameData<CCatalogInfoGameData>().SumItemPrices(chart.musicId, chart.chart);
-        flags.purchasable = flags.price > 0 && static_cast<std::uint32_t>(flags.price) <= GetPlayerInfo().gamecoinBlock;
+    if (gamedata::IsChartEntryForSale(music, chart.chart)) {
+        flags.price = gamedata::GameData<CCatalogInfoGameData>().SumItemPrices(chart.musicId, chart.chart);
+        flags.purchasable =
+            flags.price > 0 && static_cast<std::uint32_t>(flags.price) <= gamedata::GetPlayerInfo().gamecoinBlock;
     }
     return flags;
 }

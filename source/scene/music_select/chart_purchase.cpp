@@ -13,14 +13,14 @@ namespace MusicSelect {
 namespace {
 
 bool IsBought(const CatalogItem& item) {
-    return item.flag == UnlockState::Unlocked;
+    return item.flag == gamedata::UnlockState::Unlocked;
 }
 
 }  // namespace
 
 PurchaseOffer MakePurchaseOffer(int musicId, int chart) {
     PurchaseOffer offer;
-    const CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
+    const CatalogEntry* entry = gamedata::GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
     if (!entry)
         return offer;
     const MusicInfoEntry* music = FindMusic(musicId);
@@ -36,26 +36,26 @@ PurchaseOffer MakePurchaseOffer(int musicId, int chart) {
 }
 
 bool BuyChart(int musicId, int chart) {
-    CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
-    PlayerInfo& player = GetPlayerInfo();
+    CatalogEntry* entry = gamedata::GameData<CCatalogInfoGameData>().FindEntryByItem(musicId, chart);
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     const int total = MakePurchaseOffer(musicId, chart).total;
     if (!entry || static_cast<std::uint32_t>(total) > player.gamecoinBlock)
         return false;
     player.gamecoinBlock -= static_cast<std::uint32_t>(total);
     player.earnedGamecoinBlock -= total;
     player.spentBlocks += total;
-    SetPlayerParam(Param::ChartPurchases, GetPlayerParam(Param::ChartPurchases) + 1);
+    gamedata::SetPlayerParam(Param::ChartPurchases, gamedata::GetPlayerParam(Param::ChartPurchases) + 1);
     bool allBought = true;
     for (CatalogItem& item : entry->items) {
         if (item.musicId == musicId && item.chart <= chart) {
             UnlockChart(item.musicId, item.chart);
-            item.flag = UnlockState::Unlocked;
+            item.flag = gamedata::UnlockState::Unlocked;
         }
         allBought = allBought && IsBought(item);
     }
     if (allBought) {
         entry->previousState = entry->state;
-        entry->state = CatalogState::Complete;
+        entry->state = gamedata::CatalogState::Complete;
     }
     entry->UpdatePrice();
     HasCatalogConditionMet(false);

@@ -24,20 +24,21 @@ constexpr int kWeeklyFolder = 205;
 }  // namespace
 
 int ChooseEntryFolder() {
-    const int stored = std::max(ConvertSaveIdToFolder(GetPlayerSettings().narrowDown), kTopFolder);
-    if (GetOperationMode() == OperationMode::Tournament)
+    const int stored = std::max(ConvertSaveIdToFolder(gamedata::GetPlayerSettings().narrowDown), kTopFolder);
+    if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament)
         return kTopFolder;
-    if (GetCurrentStageType(false) == StageType::First && CurrentGameMode() == GameMode::ZudorizidiRuzurazo)
+    if (GetCurrentStageType(false) == gamedata::StageType::First &&
+        CurrentGameMode() == gamedata::GameMode::ZudorizidiRuzurazo)
         return kGeneratorFirstFolder;
-    if (GetPlayerInfo().playCount == 0)
+    if (gamedata::GetPlayerInfo().playCount == 0)
         return kBeginnerFolder;
-    const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
-    if (CurrentGameMode() == GameMode::MegamixBattle || weekly.empty())
+    const auto& weekly = gamedata::GameData<CCommonGameData>().weeklyMusics;
+    if (CurrentGameMode() == gamedata::GameMode::MegamixBattle || weekly.empty())
         return stored;
-    const int newest = std::ranges::max(weekly, {}, &WeeklyMusic::week_id).week_id;
-    if (newest <= GetPlayerParam(Param::NewestSeenWeeklyChallenge))
+    const int newest = std::ranges::max(weekly, {}, &gamedata::WeeklyMusic::week_id).week_id;
+    if (newest <= gamedata::GetPlayerParam(Param::NewestSeenWeeklyChallenge))
         return stored;
-    SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
+    gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
     return kWeeklyFolder;
 }
 

@@ -213,7 +213,7 @@ void FolderPanelView::Refresh() {
     ShowSelectFrames();
     layer.SetClipTexture("erabenai_usr", "s_frame_folder_gray");
     layer.SetClipVisible("mask_usr", !m_folder.selectable);
-    layer.SetClipVisible("bpass_f_usr", GetPlayerInfo().blasterPassEnable);
+    layer.SetClipVisible("bpass_f_usr", gamedata::GetPlayerInfo().blasterPassEnable);
     ShowMarks();
     layer.Play(true);
 }

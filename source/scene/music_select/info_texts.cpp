@@ -36,16 +36,16 @@ constexpr int kFirstMonth = 1;
 
 std::string FormatWeeklyText(std::uint32_t endTime, std::int64_t now) {
     const std::int64_t left = std::max<std::int64_t>(static_cast<std::int64_t>(endTime) - now, 0);
-    std::string text(TranslateText("[sz:12]ウィークリースコアアタック開催中! "_sjis));
+    std::string text(gamedata::TranslateText("[sz:12]ウィークリースコアアタック開催中! "_sjis));
     if (left <= kHourSeconds) {
-        text += TranslateText("[sz:13](残りわずか! )[/sz]"_sjis);
+        text += gamedata::TranslateText("[sz:13](残りわずか! )[/sz]"_sjis);
     } else if (left > kDaySeconds) {
         const ZelDate date = zel_time_to_date_utc(endTime);
-        text += FormatString(TranslateText("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis).data(), date.year + kFirstYear,
-                             date.month + kFirstMonth, date.day);
+        text += FormatString(gamedata::TranslateText("[sz:13](～%04d/%02d/%02d)[/sz]"_sjis).data(),
+                             date.year + kFirstYear, date.month + kFirstMonth, date.day);
     } else {
-        text +=
-            FormatString(TranslateText("[sz:13](あと%d時間)[/sz]"_sjis).data(), static_cast<int>(left / kHourSeconds));
+        text += FormatString(gamedata::TranslateText("[sz:13](あと%d時間)[/sz]"_sjis).data(),
+                             static_cast<int>(left / kHourSeconds));
     }
     return text;
 }
@@ -75,13 +75,13 @@ std::string FormatExScoreRate(const MusicInfoEntry& music, int chart, int exScor
 std::array<ChartSlot, kSlotCount> BuildChartSlots(const MusicInfoEntry* music, bool specialFolder) {
     std::array<ChartSlot, kSlotCount> slots{};
     std::size_t next = 0;
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        const int musicId = music ? music->id : kNoMusic;
-        const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
-        const int level = music ? music->level[static_cast<std::size_t>(chart)] : kNoLevel;
-        const bool present = music && IsChartLevel(level) &&
-                             (GetChartLimitedType(*music, chart) != LimitedType::Unavailable ||
-                              (record && record->free && IsChartPlayable(musicId, chart)));
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        const int musicId = music ? music->id : gamedata::kNoMusic;
+        const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        const int level = music ? music->level[static_cast<std::size_t>(chart)] : gamedata::kNoLevel;
+        const bool present = music && gamedata::IsChartLevel(level) &&
+                             (GetChartLimitedType(*music, chart) != gamedata::LimitedType::Unavailable ||
+                              (record && record->free && gamedata::IsChartPlayable(musicId, chart)));
         if (chart >= kAlwaysListedCharts && !present)
             continue;
         const std::uint32_t flags = GetChartEntryLockFlags(music, chart);
@@ -89,13 +89,13 @@ std::array<ChartSlot, kSlotCount> BuildChartSlots(const MusicInfoEntry* music, b
         slot.chart = chart;
         slot.present = present;
         if (specialFolder) {
-            slot.playable = present && GetChartUnlockState(musicId, chart) == UnlockState::Locked;
+            slot.playable = present && GetChartUnlockState(musicId, chart) == gamedata::UnlockState::Locked;
         } else {
             slot.playable = present && (flags & (LockFlag::kLocked | LockFlag::kNeedsCard)) == 0;
             slot.lockOverlay = slot.playable && (flags & LockFlag::kConditionPending) != 0;
             slot.inputOverlay = slot.playable && (flags & LockFlag::kForSale) != 0;
-            slot.limitOverlay =
-                slot.playable && !slot.lockOverlay && (flags & kLevelFlags) != 0 && !IsSpecialTrackMusic(musicId);
+            slot.limitOverlay = slot.playable && !slot.lockOverlay && (flags & kLevelFlags) != 0 &&
+                                !gamedata::IsSpecialTrackMusic(musicId);
         }
         slot.level = slot.playable ? level + 1 : 0;
     }

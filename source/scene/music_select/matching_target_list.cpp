@@ -49,7 +49,7 @@ void CMusicMatchingTargetList::DestroyInstance() {
 
 void CMusicMatchingTargetList::Release() {
     m_targets.clear();
-    GetMatchingTargetMusics().clear();
+    gamedata::GetMatchingTargetMusics().clear();
 }
 
 void CMusicMatchingTargetList::Update() {
@@ -83,7 +83,7 @@ void CMusicMatchingTargetList::StateFuncPoll() {
                 m_targets.clear();
                 std::ranges::copy_if(lounge.reply.musicIds, std::back_inserter(m_targets),
                                      [](std::uint32_t id) { return id != 0; });
-                GetMatchingTargetMusics().assign(m_targets.begin(), m_targets.end());
+                gamedata::GetMatchingTargetMusics().assign(m_targets.begin(), m_targets.end());
                 m_wait = WaitOf(lounge.reply.interval);
                 m_runner.ChangeStep(Step::Wait);
                 return;

@@ -63,7 +63,7 @@ bool CMusicInfo2::Create(QZ2D::CLayerBase* parent) {
         font.SetOffset(0, place.offsetY);
     }
     if (QZ2D::CLayerBase* ranking = GetLayer(kRanking)) {
-        const int rivals = GameData<CRivalGameData>().GetRivalCount();
+        const int rivals = gamedata::GameData<CRivalGameData>().GetRivalCount();
         for (int row = 0; row < kRivalRows; ++row)
             ranking->SetClipVisible(RivalClip(row, ""), rivals >= std::max(row, 1));
         ranking->SetClipVisible("ranking_rival_usr", rivals >= 1);
@@ -75,7 +75,7 @@ bool CMusicInfo2::Create(QZ2D::CLayerBase* parent) {
     if (parent && parent->GetMovieClip("info_usr/link_usr"))
         GraphicUtility::SetClipSymbol(
             parent, "info_usr/link_usr", kMusicSelectPackage,
-            GetPlayerInfo().cloudRelation == kLinkedServiceRuvo ? "link_ruvo" : "link_wendle");
+            gamedata::GetPlayerInfo().cloudRelation == kLinkedServiceRuvo ? "link_ruvo" : "link_wendle");
     if (parent)
         m_radar = std::make_shared<EffectVisualizer>(EffectVisualizer::Type::Effect, parent,
                                                      "info_usr/effect_visualizer_usr");
@@ -119,7 +119,7 @@ void CMusicInfo2::MovePanelHeight() {
 void CMusicInfo2::Update() {
     MovePanelHeight();
     m_runner.Update();
-    if (IsSpecialTrackMusic(m_entry.musicId)) {
+    if (gamedata::IsSpecialTrackMusic(m_entry.musicId)) {
         for (CULNumberTexture& level : m_levels) {
             level.SetDigitFormat("ms_diff_num_que_i_orb");
             level.SetNumber(0);
@@ -127,7 +127,7 @@ void CMusicInfo2::Update() {
         }
     }
     if (m_parent) {
-        const bool ex = IsExScoreDisplayEnabled() || CurrentGameMode() == GameMode::MegamixBattle;
+        const bool ex = IsExScoreDisplayEnabled() || CurrentGameMode() == gamedata::GameMode::MegamixBattle;
         m_parent->SetClipVisible("info_usr/ex_score_usr", ex);
         m_parent->SetClipVisible("info_usr/max_score_usr", ex);
     }
@@ -166,7 +166,7 @@ void CMusicInfo2::SetChart(const MusicSelect::ChartSelection& chart, bool notify
 
 void CMusicInfo2::SetMusic(const MusicSelect::ChartSelection& entry, bool force) {
     const auto isFree = [](const MusicSelect::ChartSelection& chart) {
-        return IsSpecialTrackMusic(chart.musicId) || ::IsChartFree(chart.musicId, chart.chart);
+        return gamedata::IsSpecialTrackMusic(chart.musicId) || ::IsChartFree(chart.musicId, chart.chart);
     };
     MusicSelect::ChartSelection next = entry;
     next.Normalize();

@@ -129,11 +129,11 @@ void CMusicInfo2::RefreshRankings(const MusicInfoEntry* music) {
 
 void CMusicInfo2::RefreshRecord() {
     m_crossLink = IsCrossLinkOptionOn();
-    const RecordKind kind = m_crossLink ? RecordKind::BestOfAll : RecordKind::BestOfTwo;
+    const gamedata::RecordKind kind = m_crossLink ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::BestOfTwo;
     const int musicId = m_entry.musicId;
     const int chart = m_entry.chart;
     const MusicInfoEntry* music = FindMusic(musicId);
-    const ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+    const ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
 
     const int mark = record ? static_cast<int>(GetRecordBestClear(*record, kind)) : 0;
     const int grade = record ? static_cast<int>(GetRecordBestValue(*record, kind)) : 0;
@@ -148,7 +148,7 @@ void CMusicInfo2::RefreshRecord() {
 
     const auto score = static_cast<int>(record ? GetRecordBestScore(*record, kind) : 0);
     ShowDigits(*m_parent, "info_usr/", kScoreDigits, score, m_largeDigits, vem::kWhite, kLeadingScore);
-    const RecordKind exKind = m_crossLink ? RecordKind::BestOfAll : RecordKind::Set1;
+    const gamedata::RecordKind exKind = m_crossLink ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::Set1;
     const auto exScore = static_cast<int>(record ? GetRecordBestExScore(*record, exKind) : 0);
     ShowDigits(*m_parent, "info_usr/ex_score_usr/num_usr/num_", kExScoreDigits, exScore, m_smallDigits, kExColor,
                kExLeading);

@@ -39,9 +39,9 @@ constexpr int kDimmedPercent = 50;
 constexpr EventSwitchId kBestRatingEvent = EventSwitchId::KELVANCE_ENABLE;
 
 bool IsSelectedChartSafe(int musicId, int chart, bool specialFolder) {
-    const SafeRule rule = specialFolder                          ? SafeRule::SpecialFolder
-                          : GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard
-                                                                 : SafeRule::Normal;
+    const gamedata::SafeRule rule = specialFolder                                    ? gamedata::SafeRule::SpecialFolder
+                                    : gamedata::GetPlayerSettings().gaugeOption == 1 ? gamedata::SafeRule::Hard
+                                                                                     : gamedata::SafeRule::Normal;
     return IsChartSafe(rule, musicId, chart);
 }
 
@@ -52,11 +52,11 @@ void CMusicInfo2::Refresh() {
     const int chart = m_entry.chart;
     const MusicInfoEntry* music = FindMusic(musicId);
     const std::uint32_t lockFlags = GetChartEntryLockFlags(music, chart);
-    const bool generated = IsSpecialTrackMusic(musicId);
+    const bool generated = gamedata::IsSpecialTrackMusic(musicId);
     const int price = MusicSelect::GetChartFlags(m_entry).price;
 
-    const MusicSelect::InfoLocks locks = MusicSelect::DecideInfoLocks(lockFlags, m_specialFolder, generated, price,
-                                                                      static_cast<int>(GetPlayerInfo().gamecoinBlock));
+    const MusicSelect::InfoLocks locks = MusicSelect::DecideInfoLocks(
+        lockFlags, m_specialFolder, generated, price, static_cast<int>(gamedata::GetPlayerInfo().gamecoinBlock));
     m_limited = locks.limited;
     m_chartFree = locks.chartFree;
     m_canInput = locks.canInput;
@@ -107,7 +107,7 @@ void CMusicInfo2::Refresh() {
     RefreshTexts(music);
     RefreshUnlockPanel(locks, price);
     if (m_radar)
-        m_radar->SetValues(music ? GetChartRadar(*music, chart) : RadarMap{});
+        m_radar->SetValues(music ? GetChartRadar(*music, chart) : gamedata::RadarMap{});
     RefreshRecord();
     if (m_parent)
         GraphicUtility::SetClipFrameLabel(m_parent, "bg_jacket_usr", "in", true, true);
@@ -139,15 +139,17 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
     const int chart = m_entry.chart;
     m_texts[kTitle].SetTextF("%s%s", kTitleStyle, GetMusicTitle(music->id, chart).c_str());
     m_texts[kArtist].SetTextF("%s%s", kTitleStyle, GetMusicArtist(music->id, chart).c_str());
-    m_texts[kEffector].SetTextF("%s%s", kCreditStyle,
-                                IsChartSlot(chart) ? music->effected_by[static_cast<std::size_t>(chart)].c_str() : "");
+    m_texts[kEffector].SetTextF(
+        "%s%s", kCreditStyle,
+        gamedata::IsChartSlot(chart) ? music->effected_by[static_cast<std::size_t>(chart)].c_str() : "");
     m_texts[kIllustrator].SetTextF("%s%s", kCreditStyle, GetChartIllustrator(*music, chart).c_str());
     for (const Text text : {kTitle, kArtist, kEffector, kIllustrator})
         m_texts[text].RestartMarquee();
     m_texts[kBpm].SetText(MusicInfoTexts::FormatBpm(music->bpm_min, music->bpm_max));
     m_texts[kUnlockText].SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
-    const HiscoreEntry* hiscore =
-        IsSpecialTrackMusic(music->id) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart);
+    const HiscoreEntry* hiscore = gamedata::IsSpecialTrackMusic(music->id)
+                                      ? nullptr
+                                      : gamedata::GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart);
     m_texts[kRate].SetTextF("%s%s", kRateStyle,
                             MusicInfoTexts::FormatClearRate(hiscore ? hiscore->clearRate : 0).c_str());
 }
@@ -160,7 +162,7 @@ void CMusicInfo2::RefreshUnlockPanel(const MusicSelect::InfoLocks& locks, int pr
         case MusicSelect::InfoUnlockPanel::Condition: {
             chosen = kInfoLockText;
             const CatalogEntry* entry =
-                GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
+                gamedata::GameData<CCatalogInfoGameData>().FindEntryByItem(m_entry.musicId, m_entry.chart);
             const std::string empty;
             const std::string& condition = !entry                      ? empty
                                            : platform::IsJapanRegion() ? entry->conditionText
@@ -172,13 +174,14 @@ void CMusicInfo2::RefreshUnlockPanel(const MusicSelect::InfoLocks& locks, int pr
         case MusicSelect::InfoUnlockPanel::Input:
             chosen = kInputText;
             m_texts[kPrice].SetTextF(kPriceFormat, price);
-            m_texts[kUnlockText].SetText(GetLocalizedText(locks.canInput ? TextId::CanBeInput : TextId::NotEnoughPcb));
+            m_texts[kUnlockText].SetText(
+                GetLocalizedText(locks.canInput ? gamedata::TextId::CanBeInput : gamedata::TextId::NotEnoughPcb));
             symbol = "input";
             break;
         case MusicSelect::InfoUnlockPanel::Limit:
             chosen = kLockText;
-            m_texts[kUnlockText].SetText(
-                GetLocalizedText(locks.finalTrack ? TextId::PlayableOnFinalTrack : TextId::PlayableFromSecondTrack));
+            m_texts[kUnlockText].SetText(GetLocalizedText(
+                locks.finalTrack ? gamedata::TextId::PlayableOnFinalTrack : gamedata::TextId::PlayableFromSecondTrack));
             symbol = "lock";
             break;
     }

@@ -184,7 +184,7 @@ void CMusicList::CreateDisplay() {
         bar->AlignToAnchor(QZ2D::Anchor::End, QZ2D::Anchor::Start);
         bar->SetPosition(kBarPosition);
     }
-    const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+    const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
     QZ2D::CLayerBase* cursor = m_layers.GetLayer(kCursorLayerIndex);
     if (cursor)
         cursor->SetClipVisible("mix_slot_usr", megamix);
@@ -308,7 +308,7 @@ void CMusicList::SetInfoRestricted(bool restricted) {
 
 void CMusicList::RequestPreview(const ChartSelection& chart) {
     // The generated track has no sound until a stage makes it.
-    if (m_preview && chart.musicId != kGeneratedMusicId)
+    if (m_preview && chart.musicId != gamedata::kGeneratedMusicId)
         m_preview->Request(static_cast<std::uint32_t>(chart.musicId), static_cast<std::uint32_t>(chart.chart));
 }
 
@@ -395,7 +395,8 @@ void CMusicList::UpdateCursorSymbol() {
     if (!cursor || !cursor->IsShown())
         return;
     if (QZ2D::CMovieClip* clip = cursor->GetMovieClip("cursor_usr"))
-        clip->SetSymbol(GetPlayerSettings().gaugeOption == kExcessiveGauge ? "cursor_excessive" : "cursor_effective");
+        clip->SetSymbol(gamedata::GetPlayerSettings().gaugeOption == kExcessiveGauge ? "cursor_excessive"
+                                                                                     : "cursor_effective");
 }
 
 void CMusicList::ShowFolderOnView(FolderPanelView& view, const ViewEntry& entry, bool keepCount, bool force) {
@@ -431,8 +432,8 @@ void CMusicList::LayOutSlots(bool fromIn) {
         FolderPanelView* view = m_views[i].get();
         const bool marked = IsMarked(static_cast<std::uint32_t>(entry.chart.musicId));
         if (panel) {
-            panel->SetPlaceholder(GetFolderIndex() == kPlaceholderFolder && entry.chart.musicId == kGeneratedMusicId &&
-                                  !entry.chart.HasMix());
+            panel->SetPlaceholder(GetFolderIndex() == kPlaceholderFolder &&
+                                  entry.chart.musicId == gamedata::kGeneratedMusicId && !entry.chart.HasMix());
             panel->SetRestricted(IsRestrictedDifficulty());
             panel->SetMarked(marked);
             panel->SetChart(entry.chart, fromIn || marked != m_marked[i]);

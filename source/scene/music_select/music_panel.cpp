@@ -125,7 +125,7 @@ void CMusicPanel::SetChart(const MusicSelect::ChartSelection& chart, bool redraw
 
 void CMusicPanel::Update() {
     m_runner.Update();
-    if (!m_entry.IsEmpty() && m_entry.chart != kNoChart)
+    if (!m_entry.IsEmpty() && m_entry.chart != gamedata::kNoChart)
         UpdateLiveBadges();
     m_shop.Update();
     m_weeklyBonus.Update();
@@ -206,8 +206,8 @@ void CMusicPanel::ShowLocks(const MusicSelect::PanelLocks& locks) {
     }
     const char* limitText = locks.limit == MusicSelect::PanelLimitLine::None ? ""
                             : locks.limit == MusicSelect::PanelLimitLine::FromSecondTrack
-                                ? GetLocalizedText(TextId::PlayableFromSecondTrack)
-                                : GetLocalizedText(TextId::PlayableOnFinalTrack);
+                                ? GetLocalizedText(gamedata::TextId::PlayableFromSecondTrack)
+                                : GetLocalizedText(gamedata::TextId::PlayableOnFinalTrack);
     m_texts[kLimit].SetTextF("%s%s", kLimitStyle, limitText);
     m_texts[kLimit].SetFitWidth(true);
     m_shop.SetLabel(locks.shop == PanelShopSign::Lock    ? "lock_loop"
@@ -292,14 +292,16 @@ void CMusicPanel::Refresh() {
 
 void CMusicPanel::RefreshClearMarkAndGrade() {
     const int chart = m_entry.chart;
-    const bool counts = IsTableMusicId(m_entry.musicId) && IsChartSlot(chart) && !IsSpecialTrackMusic(m_entry.musicId);
+    const bool counts = gamedata::IsTableMusicId(m_entry.musicId) && gamedata::IsChartSlot(chart) &&
+                        !gamedata::IsSpecialTrackMusic(m_entry.musicId);
     const ChartRecord* record =
-        counts ? GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart) : nullptr;
+        counts ? gamedata::GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart) : nullptr;
     m_crossLink = IsCrossLinkOptionOn();
     int mark = 0;
     int grade = 0;
     if (record && !m_entry.HasMix()) {
-        const RecordKind kind = m_crossLink ? RecordKind::BestOfAll : RecordKind::BestOfTwo;
+        const gamedata::RecordKind kind =
+            m_crossLink ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::BestOfTwo;
         mark = static_cast<int>(GetRecordBestClear(*record, kind));
         grade = static_cast<int>(GetRecordBestValue(*record, kind));
     }

@@ -30,7 +30,7 @@ namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 
 constexpr const char* kLogCategory = "CMusicSelectScene";
 constexpr QZ2D::Priority kArenaInfoPriority = 58;
-constexpr TextId kConnectText = TextId::WaitingForOpponents;
+constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr QZ2D::Priority kConnectTextPriority = 56;
 constexpr int kConnectInSound = 5;
 constexpr int kConnectOutSound = 4;
@@ -45,8 +45,8 @@ enum class ArenaDeckStep { Opening, Unused, WaitDecks, Closing, LevelSelect, Fol
 enum class ArenaReadyStep { StopSounds, Loading, Waiting, Unused, Leaving };
 
 bool IsArenaGameMode() {
-    const GameMode mode = CurrentGameMode();
-    return mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    const gamedata::GameMode mode = CurrentGameMode();
+    return mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle;
 }
 
 /// The first playable difficulty from the chosen one down, each tried once; the chosen one when none is.
@@ -62,13 +62,13 @@ int FindPlayableChart(int musicId, int chart) {
 }  // namespace
 
 void CMusicSelectScene::SetupBattleDeck() {
-    const GameMode mode = CurrentGameMode();
-    if (mode != GameMode::MegamixBattle && !IsArenaGameMode())
+    const gamedata::GameMode mode = CurrentGameMode();
+    if (mode != gamedata::GameMode::MegamixBattle && !IsArenaGameMode())
         return;
     const auto progress = GetBattleProgressData();
     m_deckConductor = std::make_shared<MusicSelectBattleDeckConductor>(
         IsSingleMatchMode(progress->GetKind()), *m_network, progress, IsArenaGameMode(), CurrentPlayId());
-    if (mode == GameMode::MegamixBattle)
+    if (mode == gamedata::GameMode::MegamixBattle)
         SetupMegamixDeck();
     if (!IsArenaGameMode())
         return;
@@ -99,7 +99,7 @@ void CMusicSelectScene::UpdateBattleDeck() {
 }
 
 bool CMusicSelectScene::TakeArenaPick() {
-    const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+    const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
     if (!m_deckConductor || (!IsArenaGameMode() && !megamix) || m_deckConductor->GetOwnDeck().IsDecided())
         return false;
     MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
@@ -181,7 +181,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
                 window->SetVisible(false);
             m_connectText.SetVisible(false);
             {
-                PicksBySlot decks = m_deckConductor->GetDecks();
+                gamedata::PicksBySlot decks = m_deckConductor->GetDecks();
                 std::optional<MusicPick> fixed;
                 if (const auto shared = decks.find(MusicSelectBattleDeckConductor::kSharedSlot);
                     shared != decks.end()) {

@@ -41,7 +41,7 @@ enum class PremiumEndStep { Ask, WaitAnswer, EndPlay, BackToSelect };
 
 constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kCountdownIdleFrame = 15;
-constexpr TextId kPremiumEndQuestion = TextId::ConfirmExit;
+constexpr gamedata::TextId kPremiumEndQuestion = gamedata::TextId::ConfirmExit;
 constexpr int kPremiumEndSound = 95;
 /// The save id of a folder outside the tree.
 constexpr std::uint32_t kFolderCount = 206;
@@ -50,16 +50,16 @@ constexpr std::uint32_t kSortCount = 8;
 }  // namespace
 
 bool CMusicSelectScene::IsBlasterChart() const {
-    if (GetMusicFolderKind(GetFolder()) != MusicFolderKind::ZevuzovIzod)
+    if (GetMusicFolderKind(GetFolder()) != gamedata::MusicFolderKind::ZevuzovIzod)
         return false;
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     const int musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
-    const std::vector<BlasterEntry> entries = GameData<CBlasterInfoGameData>().GetEntries();
+    const std::vector<BlasterEntry> entries = gamedata::GameData<CBlasterInfoGameData>().GetEntries();
     return std::ranges::any_of(entries,
                                [&](const BlasterEntry& entry) {
                                    return entry.musicId == musicId && entry.difficulty == cursor.chart;
                                }) &&
-           GetChartUnlockState(musicId, cursor.chart) != UnlockState::Unlocked;
+           GetChartUnlockState(musicId, cursor.chart) != gamedata::UnlockState::Unlocked;
 }
 
 void CMusicSelectScene::StopMenuSounds() {
@@ -71,12 +71,13 @@ void CMusicSelectScene::StopMenuSounds() {
     if (overlay)
         overlay->HoldTimer();
     // Without a countdown the stage's figures are those of no limit, not those that an earlier stage left.
-    GameData<CStatisticsGameData>().RecordCurrentStage(
+    gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(
         !overlay || overlay->IsPremiumClock()
             ? std::nullopt
-            : std::optional(SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
-                                               static_cast<int>(overlay->GetTimeLeft()), overlay->GetTimeGiven()}));
-    if (CurrentGameMode() == GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
+            : std::optional(gamedata::SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
+                                                         static_cast<int>(overlay->GetTimeLeft()),
+                                                         overlay->GetTimeGiven()}));
+    if (CurrentGameMode() == gamedata::GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
     GetStageLoading().Reset();
     CtrlSound::GetInstance().GetBgmPlayer().PlayJingle();
@@ -113,7 +114,8 @@ void CMusicSelectScene::StateFuncDecide() {
 
 bool CMusicSelectScene::IsStageMade() const {
     // The generated track is made by the stage's job, and only then is there anything to hand over.
-    return m_list->GetRememberedChartHere().musicId != kGeneratedMusicId || GetStageLoading().IsStageJobFinished();
+    return m_list->GetRememberedChartHere().musicId != gamedata::kGeneratedMusicId ||
+           GetStageLoading().IsStageJobFinished();
 }
 
 bool CMusicSelectScene::FillStageLoading() {
@@ -122,19 +124,19 @@ bool CMusicSelectScene::FillStageLoading() {
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     stage.musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
     stage.chart = cursor.chart;
-    if (stage.musicId == kGeneratedMusicId)
+    if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
     return GetStageLoading().SetStage(stage);
 }
 
 void CMusicSelectScene::StateFuncHandOver() {
-    PlayerSettings& settings = GetPlayerSettings();
+    PlayerSettings& settings = gamedata::GetPlayerSettings();
     const std::uint32_t sort = m_list->GetSortIndex();
     settings.sortType = MusicSelect::ConvertSortToSaveId(sort < kSortCount ? sort : 0);
     const std::uint32_t folder = m_list->GetFolderIndex();
     settings.narrowDown = folder < kFolderCount ? MusicSelect::ConvertFolderToSaveId(folder) : 0;
-    if (GetCurrentStageType(false) == StageType::Extra)
-        SetPlayerParam(Param::ExtraTrackFolder, static_cast<std::int32_t>(settings.narrowDown));
+    if (GetCurrentStageType(false) == gamedata::StageType::Extra)
+        gamedata::SetPlayerParam(Param::ExtraTrackFolder, static_cast<std::int32_t>(settings.narrowDown));
 
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();
@@ -145,7 +147,7 @@ void CMusicSelectScene::StateFuncHandOver() {
     std::optional<GameMusicData> record = GetArenaStage();
     if (!record)
         record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
-    if (record && record->musicId == kGeneratedMusicId)
+    if (record && record->musicId == gamedata::kGeneratedMusicId)
         MusicSelect::UseGeneratedTrack(*record, cursor.mix);
     if (record) {
         // The gauge goes only with a record to play, so that a failed hand-over loses nothing.
@@ -159,9 +161,10 @@ void CMusicSelectScene::StateFuncHandOver() {
 }
 
 void CMusicSelectScene::ConsumeBlasterGauge() {
-    if (CurrentStartType() == StartType::Blaster || GetOperationMode() == OperationMode::Tournament)
+    if (CurrentStartType() == gamedata::StartType::Blaster ||
+        gamedata::GetOperationMode() == gamedata::OperationMode::Tournament)
         return;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto spent = static_cast<int>(player.blasterEnergy);
     player.blasterEnergy = 0;
     player.earnedBlasterEnergy -= spent;

@@ -27,24 +27,25 @@ constexpr std::uint32_t kFollowLimitFrames = 120;
 
 /// The difficulty one step down, from NOVICE round to MAXIMUM.
 int StepDown(int difficulty) {
-    return difficulty == 0 ? kChartCount - 1 : difficulty - 1;
+    return difficulty == 0 ? gamedata::kChartCount - 1 : difficulty - 1;
 }
 
 /// One step of the list's difficulty in the display order, towards the wanted chart.
 int StepTowards(int from, int to) {
     const auto place = [](int chart) {
-        return static_cast<int>(std::ranges::find(kChartDisplayOrder, chart) - std::begin(kChartDisplayOrder));
+        return static_cast<int>(std::ranges::find(gamedata::kChartDisplayOrder, chart) -
+                                std::begin(gamedata::kChartDisplayOrder));
     };
     return place(to) > place(from) ? 1 : -1;
 }
 
 /// The first playable difficulty from this one down, round from NOVICE to MAXIMUM, each tried once.
 int FindPlayableAtOrBelow(int musicId, int difficulty) {
-    for (int tries = 0, chart = difficulty; tries < kChartCount; ++tries, chart = StepDown(chart)) {
+    for (int tries = 0, chart = difficulty; tries < gamedata::kChartCount; ++tries, chart = StepDown(chart)) {
         if (IsChartFree(musicId, chart))
             return chart;
     }
-    return kNoChart;
+    return gamedata::kNoChart;
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void CMusicSelectScene::StateFuncLevelSelect() {
                 break;
             const auto [result, slot] = m_levelSelect->GetResult();
             // A window that could not open (a chart without its level clip) is a cancel, or a decision at time-up.
-            if (result == CLevelSelect::Result::None || slot == static_cast<std::uint32_t>(kNoChart)) {
+            if (result == CLevelSelect::Result::None || slot == static_cast<std::uint32_t>(gamedata::kNoChart)) {
                 m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? LevelStep::Decided : LevelStep::AfterCancel);
                 break;
             }
@@ -104,11 +105,11 @@ void CMusicSelectScene::DecideLevel() {
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     if (!IsChartFree(cursor.musicId, cursor.chart)) {
         const int playable = FindPlayableAtOrBelow(cursor.musicId, cursor.chart);
-        if (playable != kNoChart) {
+        if (playable != gamedata::kNoChart) {
             m_list->SetSelection(MusicSelect::ChartSelection(cursor.musicId, playable), true);
         } else {
-            const int fallback = MusicSelect::ReplaceUnknownMusic(kMusicIdCount);
-            m_list->SetSelection(MusicSelect::ChartSelection(fallback, kChartNovice), true);
+            const int fallback = MusicSelect::ReplaceUnknownMusic(gamedata::kMusicIdCount);
+            m_list->SetSelection(MusicSelect::ChartSelection(fallback, gamedata::kChartNovice), true);
         }
     }
     if (!IsMatchingOpen() || m_ownChoiceSent || IsBattleMode()) {

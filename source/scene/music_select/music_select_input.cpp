@@ -98,8 +98,8 @@ bool CMusicSelectInput::Create(const std::shared_ptr<IMusicSelectLanePreview>& l
     for (int row = 0; row < kRows; ++row)
         m_texts[kFirstLevel + row].SetupOnClip(GetLayer(kQuestion), FormatRowClip(row, "/num_usr"),
                                                kQuestionTextPriority, {}, vem::kWhite, true);
-    m_musicId = kNoMusic;
-    m_chart = kNoChart;
+    m_musicId = gamedata::kNoMusic;
+    m_chart = gamedata::kNoChart;
     m_runner.Start(this, &CMusicSelectInput::StateFuncIdle);
     return true;
 }
@@ -109,8 +109,8 @@ void CMusicSelectInput::Release() {
     m_textures = {};
     m_texts = {};
     m_layers.Release();
-    m_musicId = kNoMusic;
-    m_chart = kNoChart;
+    m_musicId = gamedata::kNoMusic;
+    m_chart = gamedata::kNoChart;
     m_choice = Choice::Yes;
 }
 
@@ -131,7 +131,8 @@ void CMusicSelectInput::Draw() {
 
 void CMusicSelectInput::OpenUnlock(int musicId, int chart) {
     m_musicId = musicId;
-    m_chart = chart == kNoChart ? kChartMaximum : (IsChartSlot(chart) ? chart : kChartNovice);
+    m_chart = chart == gamedata::kNoChart ? gamedata::kChartMaximum
+                                          : (gamedata::IsChartSlot(chart) ? chart : gamedata::kChartNovice);
     m_decided = false;
     m_bought = false;
     m_choice = Choice::Yes;
@@ -191,13 +192,15 @@ void CMusicSelectInput::FillQuestion() {
         m_texts[kFirstLevel + row].SetTextF("%d", item.level);
     }
     const Warning warning = GetWarning(m_musicId, m_chart);
-    const char* warningText = warning == Warning::UntilSecondTrack  ? GetLocalizedText(TextId::NotUntilSecondTrack)
-                              : warning == Warning::UntilFinalTrack ? GetLocalizedText(TextId::NotUntilFinalTrack)
-                                                                    : "";
-    m_texts[kQuestionText].SetText(FormatLocalizedText(TextId::ConfirmInput, {offer.total, warningText}));
-    const TextId result = warning == Warning::UntilSecondTrack  ? TextId::PlayableFromSecondTrack
-                          : warning == Warning::UntilFinalTrack ? TextId::PlayableOnFinalTrack
-                                                                : TextId::PlayableNow;
+    const char* warningText =
+        warning == Warning::UntilSecondTrack  ? GetLocalizedText(gamedata::TextId::NotUntilSecondTrack)
+        : warning == Warning::UntilFinalTrack ? GetLocalizedText(gamedata::TextId::NotUntilFinalTrack)
+                                              : "";
+    m_texts[kQuestionText].SetText(
+        gamedata::FormatLocalizedText(gamedata::TextId::ConfirmInput, {offer.total, warningText}));
+    const gamedata::TextId result = warning == Warning::UntilSecondTrack  ? gamedata::TextId::PlayableFromSecondTrack
+                                    : warning == Warning::UntilFinalTrack ? gamedata::TextId::PlayableOnFinalTrack
+                                                                          : gamedata::TextId::PlayableNow;
     m_texts[kResultText].SetTextF("[c:FFFFFFFF][sz:22]%s", GetLocalizedText(result));
     const std::string title = GetMusicTitle(m_musicId, m_chart);
     m_texts[kTitle].SetTextF("%s%s", kTitleStyle, title.c_str());

@@ -33,10 +33,10 @@ constexpr int kWindowInSound = 10;
 /// The stage voices of stage types 0 to 5.
 constexpr int kFirstStageVoice = 9;
 
-std::string_view GetFrameLabel(StageType stage) {
+std::string_view GetFrameLabel(gamedata::StageType stage) {
     switch (stage) {
-        case StageType::First: return "s_frame_01";
-        case StageType::Second: return "s_frame_02";
+        case gamedata::StageType::First: return "s_frame_01";
+        case gamedata::StageType::Second: return "s_frame_02";
         default: return "s_frame_final";
     }
 }
@@ -75,7 +75,7 @@ void CMusicSelectScene::StateFuncIntro() {
                     layer->Play(true);
             }
             if (QZ2D::CLayerBase* drawType = GetRow(kRowDrawType)) {
-                const bool megamix = CurrentGameMode() == GameMode::MegamixBattle;
+                const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
                 drawType->SetVisible(megamix);
                 if (megamix) {
                     GraphicUtility::SetClipSymbol(drawType, "text_usr", kMusicSelectPackage, "text_top_senkou");
@@ -109,7 +109,7 @@ void CMusicSelectScene::StateFuncIntro() {
 
 void CMusicSelectScene::StartMatchingTargets() const {
     const bool enabled =
-        GetOperationMode() != OperationMode::Tournament &&
+        gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
         (IsEventEnabled(EventSwitchId::MATCHING_MODE) || IsEventEnabled(EventSwitchId::MATCHING_MODE_FREE_IP));
     if (auto* targets = MusicSelectComponent::CMusicMatchingTargetList::Find())
         targets->StartPolling(enabled);
@@ -128,7 +128,7 @@ void CMusicSelectScene::PlayStageVoice() const {
 
 void CMusicSelectScene::EnterSelect() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (CurrentGameMode() == GameMode::PremiumTime) {
+    if (CurrentGameMode() == gamedata::GameMode::PremiumTime) {
         if (Countdown& countdown = GetSharedCountdown(); countdown.GetState() == Countdown::State::Paused)
             countdown.Resume();
     } else if (overlay) {
@@ -142,7 +142,7 @@ void CMusicSelectScene::EnterSelect() {
     const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
     if (!IsAutomationMusic() && !m_folderLoopOn)
         RequestPreview(cursor);
-    if (GetPlayerInfo().hasCard && GetPlayerParam(Param::InfoPanelOpen) == 1)
+    if (gamedata::GetPlayerInfo().hasCard && gamedata::GetPlayerParam(Param::InfoPanelOpen) == 1)
         SetInfoPanelOpen(true, true);
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         const bool searching = !subMonitor->GetMusicSearchPage().GetSearchText().empty();
@@ -164,10 +164,10 @@ void CMusicSelectScene::SetupGauges() {
     QZ2D::CLayerBase* main = GetRow(kRowMain);
     if (!main)
         return;
-    const GameMode mode = CurrentGameMode();
-    const StartType start = CurrentStartType();
-    const bool battleOrPremium = mode >= GameMode::PremiumTime && mode <= GameMode::SingleBattle;
-    const PlayerInfo& player = GetPlayerInfo();
+    const gamedata::GameMode mode = CurrentGameMode();
+    const gamedata::StartType start = CurrentStartType();
+    const bool battleOrPremium = mode >= gamedata::GameMode::PremiumTime && mode <= gamedata::GameMode::SingleBattle;
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto setGauge = [main](std::string_view clip, float share) {
         QZ2D::CMovieClip* gauge = main->GetMovieClip(clip);
         if (!gauge)
@@ -177,13 +177,14 @@ void CMusicSelectScene::SetupGauges() {
         gauge->SetFrame(static_cast<std::uint32_t>(GetPercentFrame(zero, full, share)), false, false);
     };
 
-    if (start == StartType::Light || battleOrPremium) {
+    if (start == gamedata::StartType::Light || battleOrPremium) {
         main->SetClipVisible("gauge_extrack_usr", false);
     } else {
         GraphicUtility::SetClipSymbol(main, "gauge_extrack_usr", kGaugePackage, "gauge_extrack");
         setGauge("gauge_extrack_usr/gauge_usr", static_cast<float>(player.extrackEnergy) / 100.0f);
     }
-    m_blasterGaugeShown = !(start == StartType::Light || start == StartType::Blaster || battleOrPremium);
+    m_blasterGaugeShown =
+        !(start == gamedata::StartType::Light || start == gamedata::StartType::Blaster || battleOrPremium);
     if (!m_blasterGaugeShown) {
         main->SetClipVisible("gauge_blaster_usr", false);
         return;
@@ -191,6 +192,6 @@ void CMusicSelectScene::SetupGauges() {
     GraphicUtility::SetClipSymbol(main, "gauge_blaster_usr", kGaugePackage, "gauge_blaster");
     main->SetClipVisible("gauge_blaster_usr/bpass_ef_usr", player.blasterPassEnable);
     main->SetClipVisible("gauge_blaster_usr/bpass_base_usr", player.blasterPassEnable);
-    const bool tournament = GetOperationMode() == OperationMode::Tournament;
+    const bool tournament = gamedata::GetOperationMode() == gamedata::OperationMode::Tournament;
     setGauge("gauge_blaster_usr/gauge_usr", tournament ? 0.0f : static_cast<float>(player.blasterEnergy) * 0.0001f);
 }

@@ -43,38 +43,39 @@ constexpr int kRecommendationSlots = 8;
 constexpr int kRecommendationMaxLevel = 19;
 
 void OpenStandardStartCharts() {
-    if (!IsEventEnabled(EventSwitchId::STANDARD_UNLOCK_ENABLE) || CurrentStartType() != StartType::Standard)
+    if (!IsEventEnabled(EventSwitchId::STANDARD_UNLOCK_ENABLE) || CurrentStartType() != gamedata::StartType::Standard)
         return;
-    auto& catalogue = GameData<CCatalogInfoGameData>();
+    auto& catalogue = gamedata::GameData<CCatalogInfoGameData>();
     for (int type = 0; type < kCatalogTypeCount; ++type) {
         if (type == kNotOpenedCatalogType)
             continue;
         for (const CatalogEntry& entry : catalogue.GetEntries(type)) {
-            if (entry.id == kNoMusic || entry.state != CatalogState::ForSale)
+            if (entry.id == gamedata::kNoMusic || entry.state != gamedata::CatalogState::ForSale)
                 continue;
             for (const CatalogItem& item : entry.items)
-                RaiseChartUnlockState(item.musicId, item.chart, UnlockState::Opened);
+                RaiseChartUnlockState(item.musicId, item.chart, gamedata::UnlockState::Opened);
         }
     }
 }
 
 void OpenTournamentMusic() {
-    if (GetOperationMode() != OperationMode::Tournament)
+    if (gamedata::GetOperationMode() != gamedata::OperationMode::Tournament)
         return;
     const MusicInfoEntry* music = FindMusic(kTournamentMusicId);
     if (!music)
         return;
-    if (music->limited[kChartMaximum] == LimitedType{} && !IsChartEntryUnlocked(music, kChartMaximum))
+    if (music->limited[gamedata::kChartMaximum] == gamedata::LimitedType{} &&
+        !IsChartEntryUnlocked(music, gamedata::kChartMaximum))
         return;
-    GetPlayerSettings().lastMusicId = kTournamentMusicId;
-    GetPlayerSettings().lastMusicType = kChartMaximum;
+    gamedata::GetPlayerSettings().lastMusicId = kTournamentMusicId;
+    gamedata::GetPlayerSettings().lastMusicType = gamedata::kChartMaximum;
 }
 
 /// Whether the player has played a chart of the music that is not above the highest level.
 bool HasPlayedLowerChart(int musicId) {
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     const MusicInfoEntry* music = FindMusic(musicId);
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         const ChartRecord* record = records.GetChartRecord(musicId, chart);
         if (record && music && music->level[chart] <= kRecommendationMaxLevel &&
             std::max(record->playCount1, record->playCount2) != 0)
@@ -90,23 +91,24 @@ bool CountRecommendation(int entryId, int limit, int slotCode) {
         return true;
     const int id = slotCode / 10 != 0 ? slotCode / 10 : entryId;
     int count = 1;
-    if (GetPlayerParam(Param::RecommendationId[slot]) == id)
-        count = GetPlayerParam(Param::RecommendationShowCount[slot]) + 1;
-    SetPlayerParam(Param::RecommendationId[slot], id);
-    SetPlayerParam(Param::RecommendationShowCount[slot], count);
+    if (gamedata::GetPlayerParam(Param::RecommendationId[slot]) == id)
+        count = gamedata::GetPlayerParam(Param::RecommendationShowCount[slot]) + 1;
+    gamedata::SetPlayerParam(Param::RecommendationId[slot], id);
+    gamedata::SetPlayerParam(Param::RecommendationShowCount[slot], count);
     return count <= limit;
 }
 
 /// On the first track only: the music that the service recommends, as often as it says.
 void ChooseRecommendedMusic() {
-    if (GetStageResults().GetStageCount() != 0)
+    if (gamedata::GetStageResults().GetStageCount() != 0)
         return;
-    const std::span<const ExtendEntry> entries = GameData<CExtendGameData>().GetEntries(kExtendTypeRecommendation);
+    const std::span<const ExtendEntry> entries =
+        gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeRecommendation);
     if (entries.empty())
         return;
     const ExtendEntry& newest = entries.back();
     const int musicId = newest.param_num_2;
-    if ((newest.param_num_1 == 0 && !GetPlayerInfo().hasCard) || !FindMusic(musicId))
+    if ((newest.param_num_1 == 0 && !gamedata::GetPlayerInfo().hasCard) || !FindMusic(musicId))
         return;
     if (const int limit = newest.param_num_3; limit != 0) {
         if (!CountRecommendation(static_cast<int>(newest.extend_id), limit, newest.param_num_4))
@@ -114,27 +116,28 @@ void ChooseRecommendedMusic() {
     } else if (HasPlayedLowerChart(musicId)) {
         return;
     }
-    GetPlayerSettings().lastMusicId = musicId;
+    gamedata::GetPlayerSettings().lastMusicId = musicId;
 }
 
 }  // namespace
 
 void PrepareMusicSelectRecords() {
-    auto& catalogue = GameData<CCatalogInfoGameData>();
+    auto& catalogue = gamedata::GameData<CCatalogInfoGameData>();
     catalogue.Reset();
     catalogue.UpdateUnlocks();
     HasCatalogConditionMet(true);
-    ApplyCatalogUnlockConditions(true, kNoMusic);
+    ApplyCatalogUnlockConditions(true, gamedata::kNoMusic);
     OpenStandardStartCharts();
     OpenTournamentMusic();
     ChooseRecommendedMusic();
-    GameData<CBlasterInfoGameData>().SettleEntries();
-    GameData<CRivalGameData>().BuildComparison();
+    gamedata::GameData<CBlasterInfoGameData>().SettleEntries();
+    gamedata::GameData<CRivalGameData>().BuildComparison();
 
-    auto& records = GameData<CMusicRecordGameData>();
-    if (CurrentStartType() == StartType::Light)
-        records.SetRulesSkillLevel(CurrentGameMode() == GameMode::PremiumTime ? CMusicRecordGameData::kNoSkillLevel
-                                                                              : GetPlayerSkillLevel(GetPlayerInfo()));
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    if (CurrentStartType() == gamedata::StartType::Light)
+        records.SetRulesSkillLevel(CurrentGameMode() == gamedata::GameMode::PremiumTime
+                                       ? CMusicRecordGameData::kNoSkillLevel
+                                       : GetPlayerSkillLevel(gamedata::GetPlayerInfo()));
     records.UpdateAllLockFlags();
 }
 
@@ -153,7 +156,7 @@ void CMusicSelectScene::LoadMain() {
 }
 
 void CMusicSelectScene::ResetStageLockValues() {
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     records.SetRulesSkillLevel(CMusicRecordGameData::kNoSkillLevel);
     records.SetLevelRange(std::nullopt);
 }

@@ -83,13 +83,14 @@ int CMusicSelectScene::GetFolder() const {
 }
 
 bool CMusicSelectScene::IsZudaRozudFolder() const {
-    return GetMusicFolderKind(GetFolder()) == MusicFolderKind::ZudaRozud && GetZudaRozudFolderIndex(GetFolder()) >= 0;
+    return GetMusicFolderKind(GetFolder()) == gamedata::MusicFolderKind::ZudaRozud &&
+           GetZudaRozudFolderIndex(GetFolder()) >= 0;
 }
 
 bool CMusicSelectScene::IsAutomationMusic() const {
     const int music = m_list->GetRememberedChartHere().musicId;
-    return GetMusicFolderKind(GetFolder()) == MusicFolderKind::GeneratedTrack || music == kGeneratedMusicId ||
-           music == kParadiseMusicId;
+    return GetMusicFolderKind(GetFolder()) == gamedata::MusicFolderKind::GeneratedTrack ||
+           music == gamedata::kGeneratedMusicId || music == gamedata::kParadiseMusicId;
 }
 
 bool CMusicSelectScene::IsAutomationFolder() const {
@@ -97,7 +98,7 @@ bool CMusicSelectScene::IsAutomationFolder() const {
     constexpr int kLastMixFolder = 143;
     const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
     return (GetFolder() >= kFirstMixFolder && GetFolder() <= kLastMixFolder) ||
-           (cursor.musicId == kGeneratedMusicId && cursor.HasMix());
+           (cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix());
 }
 
 void CMusicSelectScene::ExtendCountdownOnce() {
@@ -202,7 +203,7 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         if (listIdle && m_info) {
             const bool open = !m_info->IsPanelOpen();
             SetInfoPanelOpen(open, false);
-            SetPlayerParam(Param::InfoPanelOpen, open ? 1 : 0);
+            gamedata::SetPlayerParam(Param::InfoPanelOpen, open ? 1 : 0);
         }
         return true;
     }
@@ -219,7 +220,7 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
     }
     const bool allButtons = IOUtility::IsHeld(Switch::BtA) && IOUtility::IsHeld(Switch::BtB) &&
                             IOUtility::IsHeld(Switch::BtC) && IOUtility::IsHeld(Switch::BtD);
-    if (CurrentGameMode() == GameMode::PremiumTime && allButtons) {
+    if (CurrentGameMode() == gamedata::GameMode::PremiumTime && allButtons) {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncPremiumEnd);
         return true;
     }
@@ -252,7 +253,7 @@ void CMusicSelectScene::HandleDecide() {
     }
     if (!timeUp && IsAutomationFolder() && !cursor.HasMix())
         return;
-    if (IsAutomationMusic() && !(cursor.musicId == kGeneratedMusicId && cursor.HasMix())) {
+    if (IsAutomationMusic() && !(cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix())) {
         if (timeUp)
             m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
@@ -324,7 +325,7 @@ void CMusicSelectScene::MoveToPlayableChart() {
             return;
         }
     }
-    const ChartPick pick = PickRandomChart(GetLevelOfLastChart());
+    const gamedata::ChartPick pick = PickRandomChart(GetLevelOfLastChart());
     if (pick.music)
         m_list->SetSelection(MusicSelect::ChartSelection(pick.music->id, pick.chart), true);
 }

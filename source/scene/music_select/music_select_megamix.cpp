@@ -32,12 +32,12 @@ void CMusicSelectScene::SetupMegamixDeck() {
 
 GameMusicData CMusicSelectScene::MakeMegamixStage() const {
     const auto megamix = GetBattleProgressData()->GetMegamixProgress();
-    PicksBySlot decks = m_deckConductor->GetDecks();
+    gamedata::PicksBySlot decks = m_deckConductor->GetDecks();
     decks.erase(MusicSelectBattleDeckConductor::kSharedSlot);
     megamix->SetCandidates(m_deckConductor->GetPlayId(), decks, std::nullopt);
     GameMusicData stage = megamix->GetGameMusicData().value_or(GameMusicData{});
-    stage.musicId = kGeneratedMusicId;
-    stage.gameMode = GameMode::MegamixBattle;
+    stage.musicId = gamedata::kGeneratedMusicId;
+    stage.gameMode = gamedata::GameMode::MegamixBattle;
     stage.candidates = decks;
     stage.megamixStartCards = std::pair{m_megamixDeck->GetIntroPick(), m_megamixDeck->GetOutroPick()};
     return stage;

@@ -20,7 +20,7 @@ enum class ConnectStep { Opening, Waiting, Closing };
 constexpr int kConnectInSound = 5;
 constexpr int kConnectOutSound = 4;
 constexpr int kWaitingLoop = 0;
-constexpr TextId kConnectText = TextId::WaitingForOpponents;
+constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr QZ2D::Priority kConnectTextPriority = 56;
 
 }  // namespace

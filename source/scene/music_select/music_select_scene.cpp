@@ -84,7 +84,7 @@ void CMusicSelectScene::OnLoaded() {
     const bool premium = GetSharedCountdown().HasTimeLeft();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(
         0, premium ? CmnSysOverlay::TimerMode::PremiumTime : CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
-    overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), IsNormalOperation());
+    overlay.SetupTimer(GetSelectionSeconds(CurrentGameMode()), gamedata::IsNormalOperation());
 
     MusicSelectComponent::CMusicMatchingTargetList::GetInstance();
     CreateComponents();
@@ -96,7 +96,7 @@ void CMusicSelectScene::OnLoaded() {
     if (QZ2D::CLayerBase* main = GetRow(kRowMain))
         main->SetClipVisible("bar_usr", false);
     overlay.SetOperation("operation_ms_sel");
-    overlay.SetOperationLabel(CurrentGameMode() == GameMode::MegamixBattle ? "operation_02" : "operation_01");
+    overlay.SetOperationLabel(CurrentGameMode() == gamedata::GameMode::MegamixBattle ? "operation_02" : "operation_01");
     overlay.SetTitleVisible(false);
     SetupTexts();
 
@@ -104,20 +104,20 @@ void CMusicSelectScene::OnLoaded() {
     m_timerExtended = false;
 
     GetShutter().SetPriority(kShutterPriority);
-    GameData<CRealGeneratorGameData>().ResumePrintJobs();
+    gamedata::GameData<CRealGeneratorGameData>().ResumePrintJobs();
 }
 
 void CMusicSelectScene::CreateComponents() {
     const int folder = MusicSelect::ChooseEntryFolder();
-    const auto sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(GetPlayerSettings().sortType));
+    const auto sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(gamedata::GetPlayerSettings().sortType));
     m_drama = std::make_unique<CDramaWindowComponent>();
     m_drama->Initialize(0);
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);
 
-    const PlayerInfo& player = GetPlayerInfo();
-    const bool quiet = player.playChain != 0 || GetCurrentStageType(false) != StageType::First || !player.hasCard ||
-                       player.playCount == 0;
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const bool quiet = player.playChain != 0 || GetCurrentStageType(false) != gamedata::StageType::First ||
+                       !player.hasCard || player.playCount == 0;
     m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
     m_list->AdoptFolderStatistics(std::exchange(m_preparedStatistics, {}));
     m_list->Create(static_cast<std::uint32_t>(folder), static_cast<std::uint32_t>(sort), quiet);
@@ -218,7 +218,7 @@ void CMusicSelectScene::UpdateCategoryTexts() {
 void CMusicSelectScene::SwitchPremiumClock() {
     constexpr std::uint32_t kAfterPremiumSeconds = 15;
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (CurrentGameMode() != GameMode::PremiumTime || !overlay || !overlay->IsPremiumClock() ||
+    if (CurrentGameMode() != gamedata::GameMode::PremiumTime || !overlay || !overlay->IsPremiumClock() ||
         GetSharedCountdown().HasTimeLeft())
         return;
     overlay->LeavePremiumClock(kAfterPremiumSeconds);

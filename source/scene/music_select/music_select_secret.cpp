@@ -33,7 +33,7 @@ void CMusicSelectScene::CheckSearchWord() {
     framework::ISubMonitorMusicSearchPage& search = subMonitor->GetMusicSearchPage();
     if (search.GetSearchText() != kAccessWord)
         return;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.namedFlags[std::string(kCommandFlag)] = !HasNamedFlag(player, kCommandFlag);
     CtrlSound::Play(Sound::Bank::System, kToggleSound);
     search.Clear();
@@ -44,7 +44,7 @@ void CMusicSelectScene::DrawSecretCommands() const {
     if (!m_secretCommandsShown)
         return;
     std::string names;
-    for (const auto& [name, on] : GetPlayerInfo().namedFlags) {
+    for (const auto& [name, on] : gamedata::GetPlayerInfo().namedFlags) {
         if (on)
             names += name + '\n';
     }

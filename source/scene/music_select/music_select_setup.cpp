@@ -36,8 +36,9 @@ constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::Me
 }  // namespace
 
 bool CMusicSelectScene::IsBattleMode() const {
-    const GameMode mode = CurrentGameMode();
-    return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    const gamedata::GameMode mode = CurrentGameMode();
+    return mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
+           mode == gamedata::GameMode::SingleBattle;
 }
 
 MusicSelectComponent::MusicListParts CMusicSelectScene::MakeMusicListParts() {
@@ -98,7 +99,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
 
 void CMusicSelectScene::SetupTexts() {
     const qz2d::Marquee scrolling{};
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort)) {
         m_texts[kCategory1].SetupOnClip(row, "category_01_usr/text_usr", kCategoryFont, {}, vem::kWhite, false,
                                         scrolling);
@@ -123,9 +124,11 @@ void CMusicSelectScene::SetupTexts() {
             m_texts[kBlasterPercent].SetupOnClip(main, "gauge_blaster_usr/gauge_usr/percent_usr/num_usr",
                                                  kCategoryFont);
         m_texts[kBlasterPercent].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
-        main->SetClipVisible("pt_gameend_usr", CurrentGameMode() == GameMode::PremiumTime);
+        main->SetClipVisible("pt_gameend_usr", CurrentGameMode() == gamedata::GameMode::PremiumTime);
     }
-    const int gauge = GetOperationMode() == OperationMode::Tournament ? 0 : static_cast<int>(player.blasterEnergy);
+    const int gauge = gamedata::GetOperationMode() == gamedata::OperationMode::Tournament
+                          ? 0
+                          : static_cast<int>(player.blasterEnergy);
     m_texts[kBlasterPercent].SetTextF(kBlasterPercentFormat, gauge / 100, gauge % 100 / 10);
 }
 
@@ -135,12 +138,12 @@ void CMusicSelectScene::SetSortNameText(int sort) {
 }
 
 void CMusicSelectScene::SetPacketsText() {
-    m_texts[kPackets].SetTextF(kCurrencyFormat, static_cast<int>(GetPlayerInfo().gamecoinBlock));
+    m_texts[kPackets].SetTextF(kCurrencyFormat, static_cast<int>(gamedata::GetPlayerInfo().gamecoinBlock));
 }
 
 void CMusicSelectScene::RequestPreview(const MusicSelect::ChartSelection& chart) const {
     // The generated track has no sound until its stage makes it.
-    if (chart.musicId == kGeneratedMusicId)
+    if (chart.musicId == gamedata::kGeneratedMusicId)
         return;
     if (MusicPreviewPlayer* preview = m_list ? m_list->GetPreview() : nullptr)
         preview->Request(static_cast<std::uint32_t>(chart.musicId), static_cast<std::uint32_t>(chart.chart));
@@ -157,8 +160,9 @@ void CMusicSelectScene::TellSelectionActive(bool active) const {
 }
 
 int CMusicSelectScene::GetLevelOfLastChart() const {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     const MusicInfoEntry* music = FindMusic(settings.lastMusicId);
-    return music && IsChartSlot(settings.lastMusicType) ? music->level[static_cast<std::size_t>(settings.lastMusicType)]
-                                                        : kNoLevel;
+    return music && gamedata::IsChartSlot(settings.lastMusicType)
+               ? music->level[static_cast<std::size_t>(settings.lastMusicType)]
+               : gamedata::kNoLevel;
 }

@@ -11,7 +11,7 @@ constexpr std::string_view kTrackInSymbols[] = {"in_1st", "in_2nd", "in_final", 
 constexpr std::string_view kTrackNumberSymbols[] = {"track_1st",   "track_2nd", "track_3rd",
                                                     "track_final", "track_ex",  "track_premium"};
 
-std::size_t StageIndex(StageType stage) {
+std::size_t StageIndex(gamedata::StageType stage) {
     const auto index = static_cast<std::size_t>(stage);
     return index < std::size(kTrackInSymbols) ? index : 0;
 }
@@ -35,7 +35,7 @@ void ShowNamed(CULTexture& texture, const std::string_view (&names)[N], int valu
 
 }  // namespace
 
-std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage) {
+std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage) {
     return {
         {kMusicSelectPackage, "ms_sel", 67},
         {kWindowPackage, "win_connect", 57},
@@ -50,17 +50,17 @@ std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage) {
     };
 }
 
-std::string_view GetTrackNumberSymbol(StageType stage) {
+std::string_view GetTrackNumberSymbol(gamedata::StageType stage) {
     return kTrackNumberSymbols[StageIndex(stage)];
 }
 
-std::uint32_t GetSelectionSeconds(GameMode mode) {
+std::uint32_t GetSelectionSeconds(gamedata::GameMode mode) {
     constexpr std::uint32_t kDefaultSeconds = 60;
     constexpr std::uint32_t kGeneratorSeconds = 80;
     constexpr std::uint32_t kMegamixSeconds = 120;
-    if (mode == GameMode::ZudorizidiRuzurazo)
+    if (mode == gamedata::GameMode::ZudorizidiRuzurazo)
         return kGeneratorSeconds;
-    return mode == GameMode::MegamixBattle ? kMegamixSeconds : kDefaultSeconds;
+    return mode == gamedata::GameMode::MegamixBattle ? kMegamixSeconds : kDefaultSeconds;
 }
 
 void ShowClearMark(CULTexture& texture, int mark) {

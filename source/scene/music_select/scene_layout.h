@@ -45,11 +45,11 @@ void ShowClearMark(CULTexture& texture, int mark);
 void ShowGrade(CULTexture& texture, int grade);
 
 /// The ten layers, with the introduction rows empty.
-std::vector<CLayerSet::Row> MakeSceneLayerRows(StageType stage);
+std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage);
 /// "track_1st" to "track_premium" of the system package.
-std::string_view GetTrackNumberSymbol(StageType stage);
+std::string_view GetTrackNumberSymbol(gamedata::StageType stage);
 /// 80 seconds in the generator mode, 120 in a megamix battle, else 60.
-std::uint32_t GetSelectionSeconds(GameMode mode);
+std::uint32_t GetSelectionSeconds(gamedata::GameMode mode);
 /// The frame of a "0_per" to "100_per" clip for a share of `part` in `whole`, rounded.
 int GetPercentFrame(int zeroFrame, int fullFrame, float share);
 

@@ -18,37 +18,37 @@ constexpr int kReservedMusicId = -2;
 }  // namespace
 
 int ReplaceUnknownMusic(int musicId) {
-    if (musicId == kNoMusic || musicId == kReservedMusicId || IsTableMusicId(musicId))
+    if (musicId == gamedata::kNoMusic || musicId == kReservedMusicId || gamedata::IsTableMusicId(musicId))
         return musicId;
     return GetDefaultMusicId();
 }
 
 std::optional<GameMusicData> PrepareStageRecord(int musicId, int difficulty, bool markUnlocked) {
     musicId = ReplaceUnknownMusic(musicId);
-    if (difficulty != kNoChart && !IsChartSlot(difficulty))
-        difficulty = kChartNovice;
+    if (difficulty != gamedata::kNoChart && !gamedata::IsChartSlot(difficulty))
+        difficulty = gamedata::kChartNovice;
     if (markUnlocked && !IsChartUnlocked(musicId, difficulty))
-        RaiseChartUnlockState(musicId, difficulty, UnlockState::Opened);
+        RaiseChartUnlockState(musicId, difficulty, gamedata::UnlockState::Opened);
     if (!IsChartUnlocked(musicId, difficulty)) {
         const MusicInfoEntry* music = FindMusic(musicId);
-        int lowest = kNoChart;
-        for (int chart = kChartCount - 1; chart >= 0; --chart) {
+        int lowest = gamedata::kNoChart;
+        for (int chart = gamedata::kChartCount - 1; chart >= 0; --chart) {
             if (IsChartEntryUnlocked(music, chart))
                 lowest = chart;
         }
-        if (lowest != kNoChart) {
+        if (lowest != gamedata::kNoChart) {
             difficulty = lowest;
         } else {
             musicId = GetDefaultMusicId();
-            difficulty = kChartNovice;
+            difficulty = gamedata::kChartNovice;
         }
     }
     const MusicInfoEntry* music = FindMusic(musicId);
     if (!music)
         return std::nullopt;
-    const CreditState& credit = GetCreditState();
-    GameMusicData record = SetupStagePlayData(*music, GetStageResults().GetStageCount(), difficulty, credit.gameMode,
-                                              credit.startType, false, GameMusicData::kNormalGauge);
+    const CreditState& credit = gamedata::GetCreditState();
+    GameMusicData record = SetupStagePlayData(*music, gamedata::GetStageResults().GetStageCount(), difficulty,
+                                              credit.gameMode, credit.startType, false, GameMusicData::kNormalGauge);
     record.ApplyLaneOption();
     return record;
 }
@@ -61,7 +61,7 @@ void UseGeneratedTrack(GameMusicData& record, MixKey mix) {
 }
 
 void RequestGeneratedTrack(MixKey mix) {
-    if (const auto track = GameData<CAutomationTrackGameData>().GetTrack(mix))
+    if (const auto track = gamedata::GameData<CAutomationTrackGameData>().GetTrack(mix))
         ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->SetGenerateParam(track->generate_param);
 }
 

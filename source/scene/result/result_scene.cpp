@@ -131,7 +131,7 @@ void CResultScene::OnSceneDetach(bool) {
 }
 
 void CResultScene::RunAdventureStep() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage || !PawletAdventure::IsAvailable())
         return;
     ResultBlock block;
@@ -142,7 +142,7 @@ void CResultScene::RunAdventureStep() {
 }
 
 void CResultScene::StateFuncShowPanels() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     ChartRecord before = stage ? GetStageChartRecord(*stage) : GetEmptyChartRecord();
     m_mainPanel->Create();
     m_mainPanel->Start();
@@ -151,7 +151,7 @@ void CResultScene::StateFuncShowPanels() {
     CMenuBG2::GetInstance().ShowOnly();
     RunAdventureStep();
     if (stage)
-        RecordWeeklyMusicPlay(*stage, GetPlayerInfo());
+        RecordWeeklyMusicPlay(*stage, gamedata::GetPlayerInfo());
     m_runner.ChangeState(&CResultScene::StateFuncWaitPanel);
 }
 
@@ -186,16 +186,17 @@ void CResultScene::StateFuncSave() {
             if (track.IsPending())
                 return;
             if (track.HasSucceeded()) {
-                GetStageResults().MarkAllSaved();
+                gamedata::GetStageResults().MarkAllSaved();
             } else if (m_retryCount < kSaveRetryLimit) {
                 ++m_retryCount;
                 m_runner.ChangeStep(SaveStep::QueueTrack);
                 return;
             } else {
-                const StageRecord* last = GetStageResults().GetLastStage();
+                const StageRecord* last = gamedata::GetStageResults().GetLastStage();
                 OrbinetSetRequestGameDebugLog(
-                    "error", FormatString("score data save failure in result scene. play_id=%d, track_num=%d",
-                                          static_cast<int>(GetCreditState().playId), last ? last->trackNumber : 0));
+                    "error",
+                    FormatString("score data save failure in result scene. play_id=%d, track_num=%d",
+                                 static_cast<int>(gamedata::GetCreditState().playId), last ? last->trackNumber : 0));
             }
             m_retryCount = 0;
             m_runner.ChangeStep(SaveStep::QueueBattle);

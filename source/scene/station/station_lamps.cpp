@@ -12,7 +12,7 @@ void SetStationLamps(bool start, bool start2, std::uint8_t, std::uint8_t) {
 }
 
 void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds) {
-    if (!countdown || !IsNormalOperation())
+    if (!countdown || !gamedata::IsNormalOperation())
         return;
     countdown->SetTime(seconds, false);
     countdown->SetTimeLeft(seconds);
@@ -21,14 +21,14 @@ void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds) {
 namespace station {
 
 void StationCountdown::Hold() {
-    if (countdown && IsNormalOperation() && armed && !countdown->IsTimeUp()) {
+    if (countdown && gamedata::IsNormalOperation() && armed && !countdown->IsTimeUp()) {
         countdown->HoldTimer();
         armed = false;
     }
 }
 
 bool StationCountdown::IsTimeUp() const {
-    return countdown && IsNormalOperation() && countdown->IsTimeUp();
+    return countdown && gamedata::IsNormalOperation() && countdown->IsTimeUp();
 }
 
 std::uint32_t StationCountdown::GetTimeLeft() const {
@@ -38,7 +38,7 @@ std::uint32_t StationCountdown::GetTimeLeft() const {
 }  // namespace station
 
 void ArmStationCountdown(station::StationCountdown& countdown, std::uint32_t seconds) {
-    if (!countdown.countdown || !IsNormalOperation())
+    if (!countdown.countdown || !gamedata::IsNormalOperation())
         return;
     if (seconds != station::StationCountdown::kKeepTime)
         SetStationCountdown(countdown.countdown, seconds);

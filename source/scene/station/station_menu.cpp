@@ -139,7 +139,7 @@ CStationMenu::~CStationMenu() {
 
 bool CStationMenu::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
-    GetAppealCardDraw().RefreshAppealCardDrawCounts();
+    gamedata::GetAppealCardDraw().RefreshAppealCardDrawCounts();
     const CLayerSet::Row rows[] = {
         {station::kStationPackage, m_prismBreakEnabled ? "shop_menu_pb" : "shop_menu", kMenuOffset,
          GraphicUtility::kCreateDefault, false},
@@ -199,13 +199,13 @@ void CStationMenu::SetVisible(bool visible) {
 
 void CStationMenu::RefreshBalance() {
     if (m_balance) {
-        const PlayerInfo& player = GetPlayerInfo();
+        const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_balance->SetNumbers(static_cast<int>(player.gamecoinPacket), static_cast<int>(player.gamecoinBlock));
     }
 }
 
 void CStationMenu::Update() {
-    if (IsNormalOperation() && countdown.countdown && !countdown.armed)
+    if (gamedata::IsNormalOperation() && countdown.countdown && !countdown.armed)
         ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     if (m_layers.GetCount() == 0)
         return;
@@ -239,7 +239,7 @@ void CStationMenu::Reset() {
     if (m_layers.GetCount() == 0)
         return;
     m_cursor->Reset();
-    GetAppealCardDraw().RefreshAppealCardDrawCounts();
+    gamedata::GetAppealCardDraw().RefreshAppealCardDrawCounts();
     for (CULComposition& item : m_items) {
         if (item.visible && item.GetLayer())
             item.GetLayer()->Play(true);

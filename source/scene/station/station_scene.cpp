@@ -48,12 +48,12 @@ bool CStationScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     if (!GraphicUtility::LoadIfsList(kPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
-    CCatalogInfoGameData& catalogue = GameData<CCatalogInfoGameData>();
+    CCatalogInfoGameData& catalogue = gamedata::GameData<CCatalogInfoGameData>();
     catalogue.UpdateUnlocks();
     station::CollectStationInfoTexts();
     m_runner.Start(this, &CStationScene::StateFuncMenu);
 
-    const bool prismBreak = GetPlayerInfo().hasCard && CountPrismBreakEntries() > 0;
+    const bool prismBreak = gamedata::GetPlayerInfo().hasCard && CountPrismBreakEntries() > 0;
     m_menu = std::make_unique<CStationMenu>(prismBreak);
     m_gacha = std::make_unique<CStationGacha>();
     m_gachaSelect = std::make_unique<CStationGachaSelect>();
@@ -62,7 +62,7 @@ bool CStationScene::OnAttach(const framework::SceneValue&) {
 
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     m_overlay = &overlay;
-    if (IsNormalOperation()) {
+    if (gamedata::IsNormalOperation()) {
         overlay.SetupTimer(kStationSeconds);
         overlay.SetTimeLeft(kStationSeconds);
     } else {
@@ -123,7 +123,7 @@ void CStationScene::GiveDeveloperCredit() {
     if ((io::GetDeveloperConfig().debugFlags & io::DeveloperConfig::kKeypadCommands) == 0 ||
         !IOUtility::IsTenKeyTriggered(qzio::kTenKeyVoid))
         return;
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     for (std::uint32_t* value :
          {&player.gamecoinPacket, &player.gamecoinBlock, &player.blasterEnergy, &player.blasterCount})
         *value += kDeveloperCredit;
@@ -159,7 +159,7 @@ void CStationScene::OnDraw() {
 bool CStationScene::ContinueCheck() {
     ++m_returnCount;
     if (m_returnCount < kMostReturns && !m_overlay->IsTimeUp() &&
-        (m_overlay->GetTimeLeft() > 0 || !IsNormalOperation()))
+        (m_overlay->GetTimeLeft() > 0 || !gamedata::IsNormalOperation()))
         return true;
     m_overlay->HoldTimer();
     m_overlay->SetTimeLeft(0);

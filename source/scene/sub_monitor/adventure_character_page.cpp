@@ -64,7 +64,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::ShowChoice(int ch
             chosen->SetFrameLabel(silent ? "select" : "select_in", false, true);
     }
     const std::string_view name = m_characterId == kGoldenCharacter ? kGoldenName : kNormalName;
-    m_comment->SetTextF("%s%s%s", "[f:12]", kCommentStyle, std::string(TranslateText(name)).c_str());
+    m_comment->SetTextF("%s%s%s", "[f:12]", kCommentStyle, std::string(gamedata::TranslateText(name)).c_str());
     if (!silent)
         PlaySubMonitorSound(Sound::Bank::System, kChoiceSound);
 }

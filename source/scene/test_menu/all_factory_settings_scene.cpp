@@ -42,14 +42,14 @@ bool ApplyAllFactorySettings(CCabinetSettingGameData& settings) {
     settings.network = {};
 
     bool saved = SaveCoinSettings(settings.coin);
-    saved &= SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, GetCabinetTime());
-    saved &= SaveCabinetBlock(settings.sound);
+    saved &= SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, gamedata::GetCabinetTime());
+    saved &= gamedata::SaveCabinetBlock(settings.sound);
     saved &= SaveGameOptions(settings.game);
-    saved &= SaveCabinetBlock(settings.monitor);
-    saved &= SaveCabinetBlock(settings.camera);
-    saved &= SaveCabinetBlock(settings.eco);
+    saved &= gamedata::SaveCabinetBlock(settings.monitor);
+    saved &= gamedata::SaveCabinetBlock(settings.camera);
+    saved &= gamedata::SaveCabinetBlock(settings.eco);
     saved &= SavePrinterSettings(settings.printer);
-    saved &= SaveCabinetBlock(settings.network);
+    saved &= gamedata::SaveCabinetBlock(settings.network);
     if (!saved)
         zel_log_warning("TestMenu", "the factory settings were not all saved");
     return saved;
@@ -90,7 +90,7 @@ void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const framew
             break;
         case Step::Reset:
             if (frame == 0)
-                m_saved = ApplyAllFactorySettings(GameData<CCabinetSettingGameData>());
+                m_saved = ApplyAllFactorySettings(gamedata::GameData<CCabinetSettingGameData>());
             if (frame > kMessageFrames) {
                 ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
                 SetHelpLines(kExitHelp);

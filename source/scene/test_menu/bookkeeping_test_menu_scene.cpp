@@ -58,14 +58,16 @@ void PrintRight(int x, int y, const char* text) {
 
 std::string FormatHours(std::uint32_t seconds) {
     char text[32];
-    std::snprintf(text, sizeof text, "%4uH%02uM%02uS", seconds / kSecondsPerHour,
-                  seconds / kSecondsPerMinute % kMinutesPerHour, seconds % kSecondsPerMinute);
+    std::snprintf(text, sizeof text, "%4uH%02uM%02uS", seconds / gamedata::kSecondsPerHour,
+                  seconds / gamedata::kSecondsPerMinute % gamedata::kMinutesPerHour,
+                  seconds % gamedata::kSecondsPerMinute);
     return text;
 }
 
 std::string FormatMinutes(std::uint32_t seconds) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02uM%02uS", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+    std::snprintf(text, sizeof text, "%02uM%02uS", seconds / gamedata::kSecondsPerMinute,
+                  seconds % gamedata::kSecondsPerMinute);
     return text;
 }
 
@@ -75,7 +77,7 @@ bool CBookkeepingTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("BOOKKEEPING");
     SetHelpLines(nullptr);
-    m_copy = GameData<CCabinetSettingGameData>().book;
+    m_copy = gamedata::GameData<CCabinetSettingGameData>().book;
     m_enabled = m_copy.enabled;
     if (m_enabled) {
         m_runner.Start(this, &CBookkeepingTestMenuScene::StateFuncDataView);
@@ -124,7 +126,7 @@ void CBookkeepingTestMenuScene::StateFuncDataView() {
 }
 
 void CBookkeepingTestMenuScene::ClearData() {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     ClearBookkeeping(settings.book);
     settings.book.activeTimeStart = 0;
     settings.book.playStart = 0;
@@ -136,7 +138,7 @@ void CBookkeepingTestMenuScene::StateFuncSubmenu() {
     using namespace TestMenuKey;
     const SubmenuStep step = m_runner.GetStep<SubmenuStep>();
     const std::uint32_t frames = m_runner.GetFramesInStep();
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     switch (step) {
         case SubmenuStep::Choose:
             if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
@@ -297,7 +299,8 @@ void CBookkeepingTestMenuScene::DrawLastWeeks() const {
     for (int week = 0; week < kShownWeeks; ++week) {
         std::int64_t coins = 0;
         bool ran = false;
-        for (int k = start + week * kDaysPerWeek; k < start + (week + 1) * kDaysPerWeek && k < dayCount; ++k) {
+        for (int k = start + week * gamedata::kDaysPerWeek;
+             k < start + (week + 1) * gamedata::kDaysPerWeek && k < dayCount; ++k) {
             if (m_copy.days[k].operated) {
                 coins += m_copy.days[k].coins;
                 ran = true;
@@ -316,9 +319,9 @@ void CBookkeepingTestMenuScene::DrawSlots(bool hours) const {
     constexpr int kLabelX = 440;
     constexpr int kCountX = 640;
     PrintRight(kCountX, kListY, "TOTAL");
-    const int count = hours ? static_cast<int>(m_copy.hours.size()) : kDaysPerWeek;
+    const int count = hours ? static_cast<int>(m_copy.hours.size()) : gamedata::kDaysPerWeek;
     for (int i = 0; i < count; ++i) {
-        const TimeSlotEntry& slot = hours ? m_copy.hours[i] : m_copy.weekdays[(i + 1) % kDaysPerWeek];
+        const TimeSlotEntry& slot = hours ? m_copy.hours[i] : m_copy.weekdays[(i + 1) % gamedata::kDaysPerWeek];
         const int y = kListY + kLineHeight * (i + 1);
         char label[16];
         if (hours)
@@ -333,10 +336,10 @@ void CBookkeepingTestMenuScene::DrawSlots(bool hours) const {
 void CBookkeepingTestMenuScene::DrawSummary() const {
     constexpr int kLabelX = 340;
     constexpr int kCountX = 740;
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const BookkeepingBlock& book = settings.book;
-    const BookkeepingTotals& totals = book.totals;
-    const std::uint32_t now = GetCabinetTime();
+    const gamedata::BookkeepingTotals& totals = book.totals;
+    const std::uint32_t now = gamedata::GetCabinetTime();
     const std::uint32_t running =
         book.activeTimeStart != 0 && now > book.activeTimeStart ? now - book.activeTimeStart : 0;
     const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
@@ -360,7 +363,7 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     text("SHORTEST PLAY TIME", FormatMinutes(totals.shortestPlayTime));
     ++line;
     count("TOTAL PLAY COUNT", plays);
-    if (GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer)) {
+    if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer)) {
         ++line;
         if (platform::IsJapanRegion())
             count("TOTAL PRINT COUNT (VORLIX)", totals.virtualCoinPrints);

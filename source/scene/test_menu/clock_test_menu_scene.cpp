@@ -21,14 +21,15 @@ constexpr int kFirstYear = 1900;
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::int32_t PlatformSeconds() {
-    return static_cast<std::int32_t>(GetCabinetTime() - GameData<CCabinetSettingGameData>().clock.offsetSeconds);
+    return static_cast<std::int32_t>(gamedata::GetCabinetTime() -
+                                     gamedata::GameData<CCabinetSettingGameData>().clock.offsetSeconds);
 }
 
 /// Keeps the offset within half a day either way, as the record stores it.
 std::int32_t WrapOffset(std::int32_t offset) {
     if (offset < -kHalfDay)
-        return offset + kSecondsPerDay;
-    return offset > kHalfDay ? offset - kSecondsPerDay : offset;
+        return offset + gamedata::kSecondsPerDay;
+    return offset > kHalfDay ? offset - gamedata::kSecondsPerDay : offset;
 }
 
 /// Moves one unit of a field, taking back the carry into the next larger field.
@@ -66,22 +67,22 @@ bool CClockTestMenuScene::OnAttach(const framework::SceneValue& param) {
 }
 
 ClockValues CClockTestMenuScene::ReadValues() const {
-    const ClockSettings& clock = GameData<CCabinetSettingGameData>().clock;
+    const gamedata::ClockSettings& clock = gamedata::GameData<CCabinetSettingGameData>().clock;
     return {clock.isSet, clock.offsetSeconds};
 }
 
 ClockValues CClockTestMenuScene::FactoryValues() const {
-    ClockSettings clock;
-    ResetClockSettings(clock);
+    gamedata::ClockSettings clock;
+    gamedata::ResetClockSettings(clock);
     return {clock.isSet, clock.offsetSeconds};
 }
 
 bool CClockTestMenuScene::SaveValues(const ClockValues& values) {
-    ClockSettings& clock = GameData<CCabinetSettingGameData>().clock;
+    gamedata::ClockSettings& clock = gamedata::GameData<CCabinetSettingGameData>().clock;
     clock.isSet = true;
     clock.offsetSeconds = values.offsetSeconds;
     m_working.isSet = true;
-    const bool saved = SaveCabinetBlock(clock);
+    const bool saved = gamedata::SaveCabinetBlock(clock);
     ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
     return saved;
 }
@@ -115,9 +116,11 @@ void CClockTestMenuScene::StateFuncSetTime() {
 void CClockTestMenuScene::StepField(int direction) {
     std::int32_t& offset = m_working.offsetSeconds;
     switch (m_field) {
-        case Field::Hour: offset = WrapOffset(offset + direction * kSecondsPerHour); break;
-        case Field::Minute: offset = StepUnit(offset, kSecondsPerMinute, kSecondsPerHour, direction); break;
-        case Field::Second: offset = StepUnit(offset, 1, kSecondsPerMinute, direction); break;
+        case Field::Hour: offset = WrapOffset(offset + direction * gamedata::kSecondsPerHour); break;
+        case Field::Minute:
+            offset = StepUnit(offset, gamedata::kSecondsPerMinute, gamedata::kSecondsPerHour, direction);
+            break;
+        case Field::Second: offset = StepUnit(offset, 1, gamedata::kSecondsPerMinute, direction); break;
         case Field::None: break;
     }
 }

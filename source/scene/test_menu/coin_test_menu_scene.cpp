@@ -88,13 +88,13 @@ CCoinTestMenuScene::CCoinTestMenuScene()
 
 bool CCoinTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
-    m_printing = GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer);
+    m_printing = GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer);
     StartPage("COIN OPTIONS", m_itemTable);
     return true;
 }
 
 CoinSettings CCoinTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().coin;
+    return gamedata::GameData<CCabinetSettingGameData>().coin;
 }
 
 CoinSettings CCoinTestMenuScene::FactoryValues() const {
@@ -104,10 +104,10 @@ CoinSettings CCoinTestMenuScene::FactoryValues() const {
 }
 
 bool CCoinTestMenuScene::SaveValues(const CoinSettings& values) {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     settings.coin = values;
     const bool saved = SaveCoinSettings(settings.coin);
-    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, GetCabinetTime()) && saved;
+    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, gamedata::GetCabinetTime()) && saved;
 }
 
 void CCoinTestMenuScene::UpdateItemFlags() {
@@ -151,14 +151,15 @@ void CCoinTestMenuScene::StateFuncFreeFirstPlay() {
 
 void CCoinTestMenuScene::StateFuncCoinSlot() {
     if (const int direction = ValueKeyDirection())
-        SetCoinRate(m_working, StepWrapped(m_working.coinRate, direction, 0, static_cast<int>(kCoinRates.size()) - 1));
+        SetCoinRate(m_working,
+                    StepWrapped(m_working.coinRate, direction, 0, static_cast<int>(gamedata::kCoinRates.size()) - 1));
 }
 
 void CCoinTestMenuScene::StateFuncPrice() {
     const int direction = ValueKeyDirection();
     if (direction == 0)
         return;
-    const int highest = GetHighestCreditValue();
+    const int highest = gamedata::GetHighestCreditValue();
     int CoinSettings::*field = PriceOf(m_cursor);
     const int value = m_working.*field;
     switch (m_cursor) {
@@ -169,8 +170,12 @@ void CCoinTestMenuScene::StateFuncPrice() {
         case kGeneratorRow:
             SetGeneratorCredits(m_working, StepWrapped(value, direction, GetGeneratorMinimum(m_working), highest));
             break;
-        case kPremiumOptionRow: SetPremiumOptionCredits(m_working, StepWrapped(value, direction, 0, highest)); break;
-        default: SetStartCredits(m_working, field, StepWrapped(value, direction, m_working.lightStart, highest)); break;
+        case kPremiumOptionRow:
+            gamedata::SetPremiumOptionCredits(m_working, StepWrapped(value, direction, 0, highest));
+            break;
+        default:
+            gamedata::SetStartCredits(m_working, field, StepWrapped(value, direction, m_working.lightStart, highest));
+            break;
     }
 }
 
@@ -185,7 +190,7 @@ void CCoinTestMenuScene::DrawValue(int row, int y) {
         const bool factoryOn = row == kFreePlayRow ? factory.freePlay : factory.freeFirstPlay;
         PrintValue(y, colorOf(on == factoryOn), on ? "ON" : "OFF");
     } else if (row == kCoinSlotRow) {
-        PrintValue(y, colorOf(m_working.coinRate == factory.coinRate), kCoinRates[m_working.coinRate].text);
+        PrintValue(y, colorOf(m_working.coinRate == factory.coinRate), gamedata::kCoinRates[m_working.coinRate].text);
     } else if (int CoinSettings::*field = PriceOf(row)) {
         PrintValue(y, colorOf(m_working.*field == factory.*field), GetCreditText(m_working.*field));
     }

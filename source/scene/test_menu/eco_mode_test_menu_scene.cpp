@@ -8,7 +8,7 @@
 namespace {
 
 using namespace TestMenuLayout;
-using DayChoice = EcoSettings::DayChoice;
+using DayChoice = gamedata::EcoSettings::DayChoice;
 
 enum Row : int { kPattern1Row, kPattern2Row, kScheduleRow, kFactoryRow };
 enum class EditStep { Menu, Editing };
@@ -52,14 +52,14 @@ void Print(int x, int y, const QZ2D::ColorF& color, const char* format, auto... 
     FontManager::PrintEx(x, y, color, FontManager::kDefaultFont, TextAlign::kLeft, format, values...);
 }
 
-bool IsWholeDay(const EcoSettings::Period& period) {
-    return period.start <= static_cast<std::uint32_t>(kMinutesPerDay) &&
-           period.end <= static_cast<std::uint32_t>(kMinutesPerDay);
+bool IsWholeDay(const gamedata::EcoSettings::Period& period) {
+    return period.start <= static_cast<std::uint32_t>(gamedata::kMinutesPerDay) &&
+           period.end <= static_cast<std::uint32_t>(gamedata::kMinutesPerDay);
 }
 
 /// The minute field that a field of the pattern editor changes.
-std::uint32_t& FieldMinute(EcoSettings& eco, int pattern, int field) {
-    EcoSettings::Period& period = eco.patterns[pattern][field / kFieldsPerPart];
+std::uint32_t& FieldMinute(gamedata::EcoSettings& eco, int pattern, int field) {
+    gamedata::EcoSettings::Period& period = eco.patterns[pattern][field / kFieldsPerPart];
     return (field / 2) % 2 == 0 ? period.start : period.end;
 }
 
@@ -87,20 +87,20 @@ void CEcoModeTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-EcoSettings CEcoModeTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().eco;
+gamedata::EcoSettings CEcoModeTestMenuScene::ReadValues() const {
+    return gamedata::GameData<CCabinetSettingGameData>().eco;
 }
 
-EcoSettings CEcoModeTestMenuScene::FactoryValues() const {
-    EcoSettings eco;
+gamedata::EcoSettings CEcoModeTestMenuScene::FactoryValues() const {
+    gamedata::EcoSettings eco;
     ResetEcoSettings(eco);
     return eco;
 }
 
-bool CEcoModeTestMenuScene::SaveValues(const EcoSettings& values) {
-    EcoSettings& eco = GameData<CCabinetSettingGameData>().eco;
+bool CEcoModeTestMenuScene::SaveValues(const gamedata::EcoSettings& values) {
+    gamedata::EcoSettings& eco = gamedata::GameData<CCabinetSettingGameData>().eco;
     eco = values;
-    return SaveCabinetBlock(eco);
+    return gamedata::SaveCabinetBlock(eco);
 }
 
 const char* const* CEcoModeTestMenuScene::HelpOf(const Item&) const {
@@ -149,7 +149,9 @@ void CEcoModeTestMenuScene::StateFuncPattern() {
         return;
     std::uint32_t& minute = FieldMinute(m_working, m_cursor, m_field);
     const int next = static_cast<int>(minute) + direction * (m_field % 2 == 0 ? kHourStep : kQuarterStep);
-    minute = static_cast<std::uint32_t>(next < 0 ? kMinutesPerDay : next > kMinutesPerDay ? 0 : next);
+    minute = static_cast<std::uint32_t>(next < 0                          ? gamedata::kMinutesPerDay
+                                        : next > gamedata::kMinutesPerDay ? 0
+                                                                          : next);
 }
 
 void CEcoModeTestMenuScene::StateFuncSchedule() {
@@ -191,7 +193,7 @@ void CEcoModeTestMenuScene::DrawPattern(int pattern, int y) const {
         return editing && m_field == field ? TestMenuColor::kCursor : TestMenuColor::kNormal;
     };
     for (int part = 0; part < 2; ++part) {
-        const EcoSettings::Period& period = m_working.patterns[pattern][part];
+        const gamedata::EcoSettings::Period& period = m_working.patterns[pattern][part];
         const int partY = y + kLineHeight * (1 + 2 * part);
         Print(kPartX, partY, IsWholeDay(period) ? TestMenuColor::kDefault : TestMenuColor::kCursor, "PART %d",
               part + 1);

@@ -7,7 +7,7 @@
 #include "scene/test_menu/settings_page.h"
 
 /// "ECOMODE OPTIONS": two day patterns of two time ranges each, and which pattern each weekday follows.
-class CEcoModeTestMenuScene final : public CSettingsTestMenuScene<CEcoModeTestMenuScene, EcoSettings> {
+class CEcoModeTestMenuScene final : public CSettingsTestMenuScene<CEcoModeTestMenuScene, gamedata::EcoSettings> {
 public:
     CEcoModeTestMenuScene();
 
@@ -16,9 +16,9 @@ private:
     void OnDetach() override;
     void OnDraw() override;
 
-    EcoSettings ReadValues() const override;
-    EcoSettings FactoryValues() const override;
-    bool SaveValues(const EcoSettings& values) override;
+    gamedata::EcoSettings ReadValues() const override;
+    gamedata::EcoSettings FactoryValues() const override;
+    bool SaveValues(const gamedata::EcoSettings& values) override;
     void DrawValue(int row, int y) override;
     int RowY(int row, int line) const override;
     const char* const* HelpOf(const Item& item) const override;

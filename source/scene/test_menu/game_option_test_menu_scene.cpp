@@ -43,7 +43,7 @@ bool CGameOptionTestMenuScene::OnAttach(const framework::SceneValue& param) {
 }
 
 GameOptionValues CGameOptionTestMenuScene::ReadValues() const {
-    const GameOptions& game = GameData<CCabinetSettingGameData>().game;
+    const gamedata::GameOptions& game = gamedata::GameData<CCabinetSettingGameData>().game;
     return {game.operationMode, game.shopClose, game.continuation};
 }
 
@@ -52,7 +52,7 @@ GameOptionValues CGameOptionTestMenuScene::FactoryValues() const {
 }
 
 bool CGameOptionTestMenuScene::SaveValues(const GameOptionValues& values) {
-    GameOptions& game = GameData<CCabinetSettingGameData>().game;
+    gamedata::GameOptions& game = gamedata::GameData<CCabinetSettingGameData>().game;
     const bool closingChanged =
         game.shopClose.enabled != values.shopClose.enabled || game.shopClose.minute != values.shopClose.minute;
     game.operationMode = values.mode;
@@ -80,7 +80,7 @@ void CGameOptionTestMenuScene::StateFuncShopClose() {
     }
     if (ValueKeyDirection() == 0)
         return;
-    if (!m_working.shopClose.enabled && !GameData<CCabinetSettingGameData>().clock.isSet) {
+    if (!m_working.shopClose.enabled && !gamedata::GameData<CCabinetSettingGameData>().clock.isSet) {
         SetMessage("FIRST, SET THE CLOCK.  CLOCK ITEM IS IN MAIN MENU.", TestMenuColor::kCursor);
         m_runner.ChangeStep(ShopCloseStep::ClockNotSet);
         return;
@@ -90,7 +90,7 @@ void CGameOptionTestMenuScene::StateFuncShopClose() {
 }
 
 void CGameOptionTestMenuScene::StateFuncCloseTime() {
-    constexpr int kLastMinute = static_cast<int>(ShopCloseSettings::kLatestMinute);
+    constexpr int kLastMinute = static_cast<int>(gamedata::ShopCloseSettings::kLatestMinute);
     if (const int direction = ValueKeyDirection()) {
         const int minute = static_cast<int>(m_working.shopClose.minute);
         m_working.shopClose.minute =
@@ -101,7 +101,8 @@ void CGameOptionTestMenuScene::StateFuncCloseTime() {
 void CGameOptionTestMenuScene::StateFuncContinuation() {
     if (ValueKeyDirection() != 0) {
         std::int32_t& limit = m_working.continuation.limit;
-        limit = limit == ContinueSettings::kUnlimited ? ContinueSettings::kOff : ContinueSettings::kUnlimited;
+        limit = limit == gamedata::ContinueSettings::kUnlimited ? gamedata::ContinueSettings::kOff
+                                                                : gamedata::ContinueSettings::kUnlimited;
     }
 }
 
@@ -120,9 +121,9 @@ void CGameOptionTestMenuScene::DrawValue(int row, int y) {
         }
         case kContinuationRow: {
             const std::int32_t limit = m_working.continuation.limit;
-            const QZ2D::ColorF& color = ColorOf(limit == ContinueSettings::kUnlimited);
-            if (limit == ContinueSettings::kUnlimited || limit == ContinueSettings::kOff)
-                PrintValue(y, color, limit == ContinueSettings::kOff ? "OFF" : "ON");
+            const QZ2D::ColorF& color = ColorOf(limit == gamedata::ContinueSettings::kUnlimited);
+            if (limit == gamedata::ContinueSettings::kUnlimited || limit == gamedata::ContinueSettings::kOff)
+                PrintValue(y, color, limit == gamedata::ContinueSettings::kOff ? "OFF" : "ON");
             else
                 FontManager::PrintEx(kValueX, y, color, FontManager::kDefaultFont, TextAlign::kLeft, "%d", limit);
             break;

@@ -6,9 +6,9 @@
 #include "scene/test_menu/settings_page.h"
 
 struct GameOptionValues {
-    OperationMode mode = OperationMode::Normal;
-    ShopCloseSettings shopClose;
-    ContinueSettings continuation;
+    gamedata::OperationMode mode = gamedata::OperationMode::Normal;
+    gamedata::ShopCloseSettings shopClose;
+    gamedata::ContinueSettings continuation;
 
     bool operator==(const GameOptionValues& other) const {
         return mode == other.mode && shopClose.enabled == other.shopClose.enabled &&

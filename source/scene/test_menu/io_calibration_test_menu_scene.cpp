@@ -78,7 +78,7 @@ const char* TextOf(const Instruction& instruction) {
     return platform::IsJapanRegion() ? instruction.japanese : instruction.english;
 }
 
-void SaveCalibration(const IoCalibration& io) {
+void SaveCalibration(const gamedata::IoCalibration& io) {
     ApplyIoCalibration(io);
     SetCalibrationRequired(io.maximum[0] == 0);
 }
@@ -107,21 +107,21 @@ bool CIOCalibrationTestMenuScene::OnAttach(const framework::SceneValue& param) {
 
 void CIOCalibrationTestMenuScene::OnDetach() {
     // A run that was not saved must not stay in force.
-    ApplyIoCalibration(GameData<CCabinetSettingGameData>().io);
+    ApplyIoCalibration(gamedata::GameData<CCabinetSettingGameData>().io);
     m_frames.Destroy();
     m_markers.Destroy();
     CBaseTestMenuScene::OnDetach();
 }
 
 KnobCalibrationValues CIOCalibrationTestMenuScene::ReadValues() const {
-    return {GameData<CCabinetSettingGameData>().io};
+    return {gamedata::GameData<CCabinetSettingGameData>().io};
 }
 
 bool CIOCalibrationTestMenuScene::SaveValues(const KnobCalibrationValues& values) {
-    IoCalibration& io = GameData<CCabinetSettingGameData>().io;
+    gamedata::IoCalibration& io = gamedata::GameData<CCabinetSettingGameData>().io;
     io = values.io;
     SaveCalibration(io);
-    return SaveCabinetBlock(io);
+    return gamedata::SaveCabinetBlock(io);
 }
 
 const char* const* CIOCalibrationTestMenuScene::HelpOf(const Item&) const {
@@ -148,7 +148,7 @@ void CIOCalibrationTestMenuScene::StateFuncCalibration() {
             m_runner.ChangeStep(RunStep::LeftCounterclockwise);
             return;
         case RunStep::Finish:
-            for (int k = 0; k < IoCalibration::kInputCount; ++k) {
+            for (int k = 0; k < gamedata::IoCalibration::kInputCount; ++k) {
                 m_working.io.maximum[k] = m_trackers[k].Highest();
                 m_working.io.minimum[k] = m_trackers[k].Lowest();
             }
@@ -177,7 +177,7 @@ void CIOCalibrationTestMenuScene::OnDraw() {
     CSettingsTestMenuScene::OnDraw();
     m_frames.Clear();
     m_markers.Clear();
-    for (int knob = 0; knob < IoCalibration::kKnobCount; ++knob)
+    for (int knob = 0; knob < gamedata::IoCalibration::kKnobCount; ++knob)
         DrawKnob(knob);
     m_frames.Commit();
     m_markers.Commit();

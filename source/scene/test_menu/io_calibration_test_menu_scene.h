@@ -8,7 +8,7 @@
 #include "scene/test_menu/settings_page.h"
 
 struct KnobCalibrationValues {
-    IoCalibration io;
+    gamedata::IoCalibration io;
 
     bool operator==(const KnobCalibrationValues& other) const {
         return io.maximum == other.io.maximum && io.minimum == other.io.minimum;
@@ -40,7 +40,7 @@ private:
     bool IsRunning() const;
 
     std::array<Item, 5> m_itemTable;
-    std::array<KnobRangeTracker, IoCalibration::kInputCount> m_trackers{};
+    std::array<KnobRangeTracker, gamedata::IoCalibration::kInputCount> m_trackers{};
     QZ2D::CBoxPrim m_frames;
     QZ2D::CBoxFillPrim m_markers;
     bool m_startAtOnce = false;

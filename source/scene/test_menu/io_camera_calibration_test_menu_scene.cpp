@@ -70,8 +70,8 @@ void DrawDecorated(int x, int y, const std::string& text) {
 
 }  // namespace
 
-bool CameraSettingsDiffer(const CameraSettings& shown, const CameraSettings& stored) {
-    for (int slot = 0; slot < CameraSettings::kPropertyCount; ++slot) {
+bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored) {
+    for (int slot = 0; slot < gamedata::CameraSettings::kPropertyCount; ++slot) {
         const CameraProperty& now = shown.properties[slot];
         const CameraProperty& kept = stored.properties[slot];
         if (now.automatic ? !kept.automatic : (kept.automatic || now.value != kept.value))
@@ -245,7 +245,7 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
                         "Resets the camera crop settings items to the factory defaults.",
                         {},
                         [this] {
-                            CameraSettings factory;
+                            gamedata::CameraSettings factory;
                             ResetCameraSettings(factory);
                             m_preview->SetTrim(static_cast<float>(factory.scalePercent) / kPercent,
                                                static_cast<int>(factory.offsetX), static_cast<int>(factory.offsetY));
@@ -267,7 +267,7 @@ void CIOCameraCalibrationTestMenuScene::StateFuncWait() {
     BuildParams();
     m_cursor = 0;
     MoveCursor(0);
-    ApplyCameraSettings(GameData<CCabinetSettingGameData>().camera);
+    ApplyCameraSettings(gamedata::GameData<CCabinetSettingGameData>().camera);
     m_runner.ChangeState(&Page::StateFuncEdit);
 }
 
@@ -311,8 +311,8 @@ void CIOCameraCalibrationTestMenuScene::StateFuncEdit() {
     param.change({delta, IOUtility::IsHeld(IOUtility::Switch::FxL)});
 }
 
-CameraSettings CIOCameraCalibrationTestMenuScene::TakeSnapshot() const {
-    CameraSettings snapshot;
+gamedata::CameraSettings CIOCameraCalibrationTestMenuScene::TakeSnapshot() const {
+    gamedata::CameraSettings snapshot;
     // Rounded, so that a zoom read back from its percentage comes back as the same percentage.
     snapshot.scalePercent = static_cast<std::uint32_t>(std::lround(m_preview->GetZoom() * kPercent));
     snapshot.offsetX = static_cast<std::uint32_t>(m_preview->GetOffsetX());
@@ -328,7 +328,7 @@ CameraSettings CIOCameraCalibrationTestMenuScene::TakeSnapshot() const {
 }
 
 void CIOCameraCalibrationTestMenuScene::StateFuncExit() {
-    CameraSettings& stored = GameData<CCabinetSettingGameData>().camera;
+    gamedata::CameraSettings& stored = gamedata::GameData<CCabinetSettingGameData>().camera;
     switch (m_runner.GetStep<ExitStep>()) {
         case ExitStep::Snapshot:
             m_snapshot = TakeSnapshot();
@@ -349,7 +349,7 @@ void CIOCameraCalibrationTestMenuScene::StateFuncExit() {
         case ExitStep::Save:
             if (m_snapshot) {
                 stored = *m_snapshot;
-                if (!SaveCabinetBlock(stored))
+                if (!gamedata::SaveCabinetBlock(stored))
                     zel_log_warning("TestMenu", "the camera settings were not saved");
             }
             m_runner.ChangeStep(ExitStep::Saving);

@@ -50,14 +50,14 @@ private:
     void BuildParams();
     void MoveCursor(int direction);
     /// The settings as they stand on the camera and in the preview.
-    CameraSettings TakeSnapshot() const;
+    gamedata::CameraSettings TakeSnapshot() const;
     void UpdateHolds();
 
     StateFuncRunner<CIOCameraCalibrationTestMenuScene> m_runner;
     std::vector<Param> m_params;
     int m_cursor = 0;
     bool m_end = false;
-    std::optional<CameraSettings> m_snapshot;
+    std::optional<gamedata::CameraSettings> m_snapshot;
     std::shared_ptr<PlayVideoApp::TrimmedCameraPreviewTexture> m_preview;
     QZ2D::LayerPtr m_sprite;
     QZ2D::CBoxFillPrim m_highlight;
@@ -67,4 +67,4 @@ private:
 };
 
 /// Whether a stored camera block differs from what the camera and the crop show now.
-bool CameraSettingsDiffer(const CameraSettings& shown, const CameraSettings& stored);
+bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored);

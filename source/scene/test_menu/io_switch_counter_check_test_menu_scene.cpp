@@ -66,13 +66,13 @@ void CIOSwitchCounterCheckTestMenuScene::StateFuncConfirmClear() {
         return;
     // The scenes' ends write the counters to their record.
     if (IsYesChosen())
-        GameData<CCabinetSettingGameData>().switchCounters.presses[m_cursor] = 0;
+        gamedata::GameData<CCabinetSettingGameData>().switchCounters.presses[m_cursor] = 0;
     m_runner.ChangeState(&CIOSwitchCounterCheckTestMenuScene::StateFuncSelect);
 }
 
 void CIOSwitchCounterCheckTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
-    const auto& presses = GameData<CCabinetSettingGameData>().switchCounters.presses;
+    const auto& presses = gamedata::GameData<CCabinetSettingGameData>().switchCounters.presses;
     for (int row = 0; row < kRowCount; ++row) {
         if (row == kBlankRow)
             continue;

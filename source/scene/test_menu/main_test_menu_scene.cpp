@@ -122,7 +122,7 @@ bool IsStandAlonePermitted() {
 }
 
 void FixUpStartedPlay() {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     if (settings.book.playStart != 0 && settings.book.totals.newPlays > 0)
         --settings.book.totals.newPlays;
     settings.book.playStart = 0;
@@ -130,7 +130,7 @@ void FixUpStartedPlay() {
 }
 
 bool HasPriceOver500() {
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     return HasCreditPriceOver500(settings.coin) || HasScheduledPriceOver500(settings.virtualCoin, settings.coin);
 }
 
@@ -152,7 +152,7 @@ bool CMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
     SetHelpLines(kActionHelp);
     framework::GetTestModeState().switchEnabled = false;
     FixUpStartedPlay();
-    GameData<CCabinetSettingGameData>().game.operationMode = OperationMode::Normal;
+    gamedata::GameData<CCabinetSettingGameData>().game.operationMode = gamedata::OperationMode::Normal;
     const CApplicationConfig& config = GetApplicationConfig();
     m_showQcRow = config.GetInt("qc_mode") >= 1 || config.IsSet("env/QMRW_QC_MODE");
     m_gestureStep = 0;
@@ -202,10 +202,10 @@ void CMainTestMenuScene::StateFuncSelect() {
     UpdateItemFlags(false);
     if (TestMenuKeyTrigger & (KEY_START | KEY_SERVICE)) {
         const std::int32_t target = g_rows[m_cursor].target;
-        auto& game = GameData<CCabinetSettingGameData>().game;
+        auto& game = gamedata::GameData<CCabinetSettingGameData>().game;
         if (target == kTournamentTarget || target == kEventTarget || target == kGameTarget) {
-            game.operationMode = target == kTournamentTarget ? OperationMode::Tournament
-                                 : target == kEventTarget    ? OperationMode::Event
+            game.operationMode = target == kTournamentTarget ? gamedata::OperationMode::Tournament
+                                 : target == kEventTarget    ? gamedata::OperationMode::Event
                                                              : game.operationMode;
             Return();
             return;
@@ -242,7 +242,7 @@ void CMainTestMenuScene::UpdateItemFlags(bool rebuild) {
         const std::uint32_t japanOnly = platform::IsJapanRegion() ? 0 : kHidden;
         SetFlags(kEcoRow, japanOnly);
         SetFlags(kVirtualCoinRow, japanOnly);
-        SetFlags(kEventRow, GameData<CCabinetSettingGameData>().coin.freePlay ? 0 : kDisabled);
+        SetFlags(kEventRow, gamedata::GameData<CCabinetSettingGameData>().coin.freePlay ? 0 : kDisabled);
         SetFlags(kTournamentRow, IsEventEnabled(EventSwitchId::CROSSCUP_MODE) ? 0 : kHidden);
         const bool campaign = IsEventEnabled(EventSwitchId::FACTORY);
         SetFlags(kCampaignRow, campaign ? 0 : kHidden);

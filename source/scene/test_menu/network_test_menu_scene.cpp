@@ -56,7 +56,7 @@ void CNetworkTestMenuScene::OnUpdate(bool childReturned, const framework::SceneV
 }
 
 NetworkSettings CNetworkTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().network;
+    return gamedata::GameData<CCabinetSettingGameData>().network;
 }
 
 NetworkSettings CNetworkTestMenuScene::FactoryValues() const {
@@ -64,9 +64,9 @@ NetworkSettings CNetworkTestMenuScene::FactoryValues() const {
 }
 
 bool CNetworkTestMenuScene::SaveValues(const NetworkSettings& values) {
-    NetworkSettings& network = GameData<CCabinetSettingGameData>().network;
+    NetworkSettings& network = gamedata::GameData<CCabinetSettingGameData>().network;
     network = values;
-    return SaveCabinetBlock(network);
+    return gamedata::SaveCabinetBlock(network);
 }
 
 const char* const* CNetworkTestMenuScene::HelpOf(const Item& item) const {

@@ -175,7 +175,7 @@ CPrinterOptionTestMenuScene::CPrinterOptionTestMenuScene() {
 
 bool CPrinterOptionTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
-    auto& queue = GameData<CRealGeneratorGameData>();
+    auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     queue.localHistory.Load();
     queue.ClearServiceHistory();
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter()) {
@@ -198,7 +198,7 @@ bool CPrinterOptionTestMenuScene::OnAttach(const framework::SceneValue& param) {
 }
 
 void CPrinterOptionTestMenuScene::OnDetach() {
-    GameData<CRealGeneratorGameData>().localHistory.Save();
+    gamedata::GameData<CRealGeneratorGameData>().localHistory.Save();
     m_preview.reset();
     if (!m_previewPackage.empty())
         GraphicUtility::ReleaseIfs(m_previewPackage);
@@ -210,16 +210,16 @@ void CPrinterOptionTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-PrinterSettings CPrinterOptionTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().printer;
+gamedata::PrinterSettings CPrinterOptionTestMenuScene::ReadValues() const {
+    return gamedata::GameData<CCabinetSettingGameData>().printer;
 }
 
-PrinterSettings CPrinterOptionTestMenuScene::FactoryValues() const {
+gamedata::PrinterSettings CPrinterOptionTestMenuScene::FactoryValues() const {
     return {};
 }
 
-bool CPrinterOptionTestMenuScene::SaveValues(const PrinterSettings& values) {
-    PrinterSettings& printer = GameData<CCabinetSettingGameData>().printer;
+bool CPrinterOptionTestMenuScene::SaveValues(const gamedata::PrinterSettings& values) {
+    gamedata::PrinterSettings& printer = gamedata::GameData<CCabinetSettingGameData>().printer;
     printer = values;
     return SavePrinterSettings(printer);
 }
@@ -288,13 +288,13 @@ void CPrinterOptionTestMenuScene::StateFuncPaperInk() {
 }
 
 int CPrinterOptionTestMenuScene::ChoiceCount() const {
-    const auto& queue = GameData<CRealGeneratorGameData>();
+    const auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     return 1 + static_cast<int>(queue.localHistory.entries.size()) +
            static_cast<int>(queue.serviceHistory.entries.size());
 }
 
 PrintHistoryEntry* CPrinterOptionTestMenuScene::ChosenEntry(bool* member) {
-    auto& queue = GameData<CRealGeneratorGameData>();
+    auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     const int local = static_cast<int>(queue.localHistory.entries.size());
     const int service = static_cast<int>(queue.serviceHistory.entries.size());
     if (member)
@@ -315,7 +315,7 @@ void CPrinterOptionTestMenuScene::ApplyChoice() {
 }
 
 void CPrinterOptionTestMenuScene::LoadPreview() {
-    m_card = FindZedizozCard(m_cardId);
+    m_card = gamedata::FindZedizozCard(m_cardId);
     m_preview.reset();
     if (!m_previewPackage.empty())
         GraphicUtility::ReleaseIfs(m_previewPackage);
@@ -329,7 +329,7 @@ void CPrinterOptionTestMenuScene::LoadPreview() {
 }
 
 bool CPrinterOptionTestMenuScene::Print() {
-    auto& queue = GameData<CRealGeneratorGameData>();
+    auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     PrintHistoryEntry* entry = ChosenEntry();
     print::PrintOrder order{.cardId = m_cardId, .kind = print::PrintKind::Test};
     if (entry) {
@@ -389,8 +389,8 @@ void CPrinterOptionTestMenuScene::StateFuncTestPrint() {
                 m_runner.ChangeStep(Print() ? PrintStep::Printing : PrintStep::Error);
             break;
         case PrintStep::Printing:
-            if (!GameData<CRealGeneratorGameData>().HasJobInProgress(print::PrintKind::Test) || HasPrinterError() ||
-                m_runner.GetFramesInStep() > kPrintWaitFrames)
+            if (!gamedata::GameData<CRealGeneratorGameData>().HasJobInProgress(print::PrintKind::Test) ||
+                HasPrinterError() || m_runner.GetFramesInStep() > kPrintWaitFrames)
                 m_runner.ChangeStep(PrintStep::Choose);
             break;
     }
@@ -478,7 +478,7 @@ void CPrinterOptionTestMenuScene::UpdateCardReading() {
                 m_message = kFetched;
                 m_readStep = ReadStep::Done;
                 m_readFrames = 0;
-                const auto& queue = GameData<CRealGeneratorGameData>();
+                const auto& queue = gamedata::GameData<CRealGeneratorGameData>();
                 if (!queue.serviceHistory.entries.empty()) {
                     m_choice = 1 + static_cast<int>(queue.localHistory.entries.size());
                     ApplyChoice();
@@ -505,7 +505,7 @@ void CPrinterOptionTestMenuScene::UpdateCardReading() {
 }
 
 void CPrinterOptionTestMenuScene::DrawValue(int row, int y) {
-    const auto& queue = GameData<CRealGeneratorGameData>();
+    const auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     const auto print = [y](const QZ2D::ColorF& color, const char* format, auto... values) {
         FontManager::PrintEx(kValueX, y, color, FontManager::kDefaultFont, TextAlign::kLeft, format, values...);
     };
@@ -555,7 +555,7 @@ void CPrinterOptionTestMenuScene::DrawTestPrint() {
         FontManager::PrintEx(kTextX, kChoiceY, TestMenuColor::kDefault, FontManager::kGrowingFont, TextAlign::kLeft,
                              "%s", Localized("TEST CARD", "テストカード"_sjis));
     } else if (entry) {
-        const int local = static_cast<int>(GameData<CRealGeneratorGameData>().localHistory.entries.size());
+        const int local = static_cast<int>(gamedata::GameData<CRealGeneratorGameData>().localHistory.entries.size());
         const char* format =
             member
                 ? Localized(

@@ -14,7 +14,8 @@ struct ZedizozCardEntry;
 
 /// "PRINTER OPTIONS": whether the printer is used and the remaining cards shown, the printer's state, test prints
 /// and reprints from the cabinet's history or from a member's, fetched with the card and its PIN.
-class CPrinterOptionTestMenuScene final : public CSettingsTestMenuScene<CPrinterOptionTestMenuScene, PrinterSettings> {
+class CPrinterOptionTestMenuScene final
+    : public CSettingsTestMenuScene<CPrinterOptionTestMenuScene, gamedata::PrinterSettings> {
 public:
     static constexpr int kRowCount = 41;
 
@@ -29,9 +30,9 @@ private:
     void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
-    PrinterSettings ReadValues() const override;
-    PrinterSettings FactoryValues() const override;
-    bool SaveValues(const PrinterSettings& values) override;
+    gamedata::PrinterSettings ReadValues() const override;
+    gamedata::PrinterSettings FactoryValues() const override;
+    bool SaveValues(const gamedata::PrinterSettings& values) override;
     void UpdateItemFlags() override;
     void DrawValue(int row, int y) override;
     const char* const* HelpOf(const Item& item) const override;

@@ -17,7 +17,7 @@ std::optional<std::uint32_t> g_updateParts;
 
 bool IsCalibrationRequired() {
     if (!g_calibrationRequired)
-        g_calibrationRequired = GameData<CCabinetSettingGameData>().io.maximum[0] == 0;
+        g_calibrationRequired = gamedata::GameData<CCabinetSettingGameData>().io.maximum[0] == 0;
     return *g_calibrationRequired;
 }
 
@@ -41,7 +41,7 @@ bool IsVirtualCoinSettingRequired() {
 
 std::uint32_t GetSettingsUpdateParts() {
     if (!g_updateParts) {
-        const SettingsUpdateRequest& request = GameData<CCabinetSettingGameData>().updateRequest;
+        const SettingsUpdateRequest& request = gamedata::GameData<CCabinetSettingGameData>().updateRequest;
         g_updateParts = request.pending ? request.mask : 0;
     }
     return *g_updateParts;

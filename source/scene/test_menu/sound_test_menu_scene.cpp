@@ -116,7 +116,7 @@ bool CSoundTestMenuScene::OnAttach(const framework::SceneValue& param) {
 }
 
 void CSoundTestMenuScene::OnDetach() {
-    const SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
+    const SoundSettings& sound = gamedata::GameData<CCabinetSettingGameData>().sound;
     CtrlSound::StopAll();
     IOUtility::ApplyOutputVolumes(static_cast<int>(sound.volume), static_cast<int>(sound.wooferVolume));
     IOUtility::HeadphoneVolumeRamp& ramp = IOUtility::GetHeadphoneVolumeRamp();
@@ -129,7 +129,7 @@ void CSoundTestMenuScene::OnDetach() {
 }
 
 SoundValues CSoundTestMenuScene::ReadValues() const {
-    const SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
+    const SoundSettings& sound = gamedata::GameData<CCabinetSettingGameData>().sound;
     return {sound.attractVolume, sound.volume, sound.wooferVolume};
 }
 
@@ -139,11 +139,11 @@ SoundValues CSoundTestMenuScene::FactoryValues() const {
 }
 
 bool CSoundTestMenuScene::SaveValues(const SoundValues& values) {
-    SoundSettings& sound = GameData<CCabinetSettingGameData>().sound;
+    SoundSettings& sound = gamedata::GameData<CCabinetSettingGameData>().sound;
     sound.attractVolume = values.attractVolume;
     sound.volume = values.volume;
     sound.wooferVolume = values.wooferVolume;
-    return SaveCabinetBlock(sound);
+    return gamedata::SaveCabinetBlock(sound);
 }
 
 void CSoundTestMenuScene::UpdateItemFlags() {

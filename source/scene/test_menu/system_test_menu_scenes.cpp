@@ -138,7 +138,7 @@ bool CUpdateSettingsTestMenuScene::OnAttach(const framework::SceneValue& param) 
 }
 
 bool CUpdateSettingsTestMenuScene::ResetSettings() {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const std::uint32_t parts = GetSettingsUpdateParts();
     bool written = true;
     if (parts & kCoinPart) {

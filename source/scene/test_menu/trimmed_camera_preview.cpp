@@ -25,7 +25,7 @@ TrimmedCameraPreviewTexture::TrimmedCameraPreviewTexture(std::shared_ptr<const M
       m_height(m_preview.GetTexture()->GetBitmapInfo().height),
       m_work(rotate ? MakeRenderTargetVemTextureEx(m_width, m_height, gfx::Format::X8R8G8B8) : nullptr),
       m_output(MakeRenderTargetVemTextureEx(m_width, m_height, gfx::Format::X8R8G8B8)) {
-    const CameraSettings& stored = GameData<CCabinetSettingGameData>().camera;
+    const gamedata::CameraSettings& stored = gamedata::GameData<CCabinetSettingGameData>().camera;
     SetTrim(static_cast<float>(stored.scalePercent) * kPercent, static_cast<int>(stored.offsetX),
             static_cast<int>(stored.offsetY));
 }

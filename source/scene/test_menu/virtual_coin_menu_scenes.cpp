@@ -58,7 +58,7 @@ bool IsServiceAvailable() {
 }
 
 bool IsAnyPriceOver500() {
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     return platform::IsJapanRegion() && HasScheduledPriceOver500(settings.virtualCoin, settings.coin);
 }
 
@@ -126,8 +126,8 @@ void CVirtualCoinMainTestMenuScene::OnDraw() {
                          "STATUS");
     FontManager::PrintEx(kStatusX, kStatusY, available ? TestMenuColor::kDefault : TestMenuColor::kCursor,
                          FontManager::kDefaultFont, TextAlign::kLeft, "%s", available ? "AVAILABLE" : "NOTAVAILABLE");
-    const auto& settings = GameData<CCabinetSettingGameData>();
-    if (!available && (settings.game.operationMode != OperationMode::Normal || settings.coin.freePlay))
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
+    if (!available && (settings.game.operationMode != gamedata::OperationMode::Normal || settings.coin.freePlay))
         FontManager::PrintEx(kListX, kFreePlayY, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft,
                              "%s", "FREE PLAYがONです"_sjis);
     for (int row = 0; row < kMainRowCount; ++row) {

@@ -49,11 +49,11 @@ void DrawParticipationNotice(int y) {
                          TextAlign::kCenter, "%s", notice);
 }
 
-const char* TaxModeText(TaxMode mode) {
-    return mode == TaxMode::NotUsed ? "NOT USE" : "108/105";
+const char* TaxModeText(gamedata::TaxMode mode) {
+    return mode == gamedata::TaxMode::NotUsed ? "NOT USE" : "108/105";
 }
 
-void DrawModePrice(int x, int y, const VirtualCoinPrice& price) {
+void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price) {
     if (price.price < 0)
         FontManager::PrintEx(x, y, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kLeft, "OFF");
     else if (price.price == 0)

@@ -16,11 +16,11 @@ void DrawPriceOver500Warning(int y);
 void DrawParticipationNotice(int y);
 
 /// "NOT USE" or "108/105".
-const char* TaxModeText(TaxMode mode);
+const char* TaxModeText(gamedata::TaxMode mode);
 
 /// A price of a mode: OFF in grey when negative, FREE in red when 0, else the price, yellow where the coin setting
 /// decided it.
-void DrawModePrice(int x, int y, const VirtualCoinPrice& price);
+void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price);
 
 /// How each of the four fields of a service time window is coloured.
 struct ServiceTimeColors {

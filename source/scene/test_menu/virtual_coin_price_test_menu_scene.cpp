@@ -127,7 +127,7 @@ int Wrapped(std::uint32_t value, int direction, int first, int last, int step = 
 }
 
 std::uint32_t TodayPattern(const VirtualCoinSettings& block) {
-    return static_cast<std::uint32_t>(GetVirtualCoinDayValue(block, GetWallClockTime()));
+    return static_cast<std::uint32_t>(GetVirtualCoinDayValue(block, gamedata::GetWallClockTime()));
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ bool CVirtualCoinPriceTestMenuScene::OnAttach(const framework::SceneValue& param
     m_pattern = std::clamp(static_cast<int>(param.AsNumber()), 0, VirtualCoinSettings::kPatternCount - 1);
     m_copySource = m_pattern == 0 ? 1 : 0;
     m_serviceRemain = PremiumStartRemaining();
-    m_printing = GetEffectivePrinterUse(GameData<CCabinetSettingGameData>().printer);
+    m_printing = GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer);
     StartPage(kVirtualCoinTitle, m_itemTable);
     SetCaption(kOperationSettings);
     SetThirdLine(kPatternNames[m_pattern]);
@@ -169,12 +169,12 @@ bool CVirtualCoinPriceTestMenuScene::OnAttach(const framework::SceneValue& param
 }
 
 void CVirtualCoinPriceTestMenuScene::OnDetach() {
-    SetPremiumStartRemaining(m_serviceRemain);
+    gamedata::SetPremiumStartRemaining(m_serviceRemain);
     CBaseTestMenuScene::OnDetach();
 }
 
 VirtualCoinSettings CVirtualCoinPriceTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().virtualCoin;
+    return gamedata::GameData<CCabinetSettingGameData>().virtualCoin;
 }
 
 VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
@@ -184,8 +184,8 @@ VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
 }
 
 bool CVirtualCoinPriceTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
-    auto& settings = GameData<CCabinetSettingGameData>();
-    const std::uint32_t now = GetWallClockTime();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
+    const std::uint32_t now = gamedata::GetWallClockTime();
     const std::uint32_t today = TodayPattern(m_original);
     if (values.GetPattern(static_cast<int>(today)).serviceLimit !=
         m_original.GetPattern(static_cast<int>(today)).serviceLimit)
@@ -209,7 +209,8 @@ void CVirtualCoinPriceTestMenuScene::UpdateItemFlags() {
 
 bool CVirtualCoinPriceTestMenuScene::IsRemoved(int row) const {
     const Row& entry = kRows[row];
-    if (!m_printing && (entry.kind == Kind::CardPrint || entry.mode == static_cast<int>(PlayKind::PremiumOption)))
+    if (!m_printing &&
+        (entry.kind == Kind::CardPrint || entry.mode == static_cast<int>(gamedata::PlayKind::PremiumOption)))
         return true;
     return !IsAppModeWLK() && (entry.kind == Kind::Generator || IsBattleMode(entry.mode));
 }
@@ -241,7 +242,7 @@ void CVirtualCoinPriceTestMenuScene::StateFuncValue() {
                 static_cast<std::uint32_t>(Wrapped(pattern.basicRate, direction, kFirstRate, kLastRate));
             break;
         case Kind::Reference:
-            pattern.referenceToCredit = static_cast<ReferenceToCredit>(
+            pattern.referenceToCredit = static_cast<gamedata::ReferenceToCredit>(
                 Wrapped(static_cast<std::uint32_t>(pattern.referenceToCredit), direction, 0, kLastReference));
             break;
         case Kind::CardPrint:
@@ -324,7 +325,7 @@ void CVirtualCoinPriceTestMenuScene::OnDraw() {
     CSettingsTestMenuScene::OnDraw();
     const int bottom = FirstRowY() + kLineHeight * GetListLines();
     DrawParticipationNotice(bottom + kNoticeGap);
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     if (platform::IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, m_pattern))
         DrawPriceOver500Warning(bottom + kWarningGap);
 }
@@ -347,7 +348,7 @@ void CVirtualCoinPriceTestMenuScene::DrawValue(int row, int y) {
     const Row& entry = kRows[row];
     const VirtualCoinPattern& pattern = Edited();
     const VirtualCoinPattern factory;
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const bool grey = IsServiceKind(entry.kind) && !IsPremiumOn();
     const int x = IsServiceKind(entry.kind) ? kServiceValueX : IsPriceKind(entry.kind) ? kPriceValueX : kValueX;
     const auto print = [&](const QZ2D::ColorF& color, const std::string& text) {
@@ -391,17 +392,18 @@ void CVirtualCoinPriceTestMenuScene::DrawValue(int row, int y) {
         case Kind::TaxRate: print(TestMenuColor::kNormal, TaxModeText(settings.tax.mode)); break;
         case Kind::CopyFrom: print(TestMenuColor::kNormal, std::to_string(m_copySource + 1)); break;
         case Kind::BasicPrice:
-            DrawModePrice(x, y,
-                          GetVirtualCoinPrice(m_working, static_cast<PlayKind>(entry.mode), settings.coin, m_pattern));
+            DrawModePrice(
+                x, y,
+                GetVirtualCoinPrice(m_working, static_cast<gamedata::PlayKind>(entry.mode), settings.coin, m_pattern));
             break;
         case Kind::PremiumPrice:
             if (!IsPremiumOn())
                 FontManager::PrintEx(x, y, TestMenuColor::kDisabled, FontManager::kOutlinedFont, TextAlign::kLeft,
                                      "OFF");
             else
-                DrawModePrice(
-                    x, y,
-                    GetVirtualCoinPremiumPrice(m_working, static_cast<PlayKind>(entry.mode), settings.coin, m_pattern));
+                DrawModePrice(x, y,
+                              GetVirtualCoinPremiumPrice(m_working, static_cast<gamedata::PlayKind>(entry.mode),
+                                                         settings.coin, m_pattern));
             break;
         default: break;
     }

@@ -146,7 +146,7 @@ bool CVirtualCoinSettingScheduleTestMenuScene::OnAttach(const framework::SceneVa
     m_lines.Create(kLinePriority, kPrimitiveCapacity);
     m_boxes.Create(kLinePriority, kPrimitiveCapacity);
     m_highlight.Create(kFillPriority, kPrimitiveCapacity);
-    m_now = GetWallClockTime();
+    m_now = gamedata::GetWallClockTime();
     m_column = 0;
     m_lastCursor = kCalendarRow;
     StartPage(kVirtualCoinTitle, m_itemTable);
@@ -163,12 +163,12 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnDetach() {
 }
 
 void CVirtualCoinSettingScheduleTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
-    m_now = GetWallClockTime();
+    m_now = gamedata::GetWallClockTime();
     CSettingsTestMenuScene::OnUpdate(childReturned, result);
 }
 
 VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().virtualCoin;
+    return gamedata::GameData<CCabinetSettingGameData>().virtualCoin;
 }
 
 VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::FactoryValues() const {
@@ -178,12 +178,12 @@ VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::FactoryValues() co
 }
 
 bool CVirtualCoinSettingScheduleTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const auto todayLimit = [this](const VirtualCoinSettings& block) {
         return block.GetPattern(GetVirtualCoinDayValue(block, m_now)).serviceLimit;
     };
     if (todayLimit(values) != todayLimit(settings.virtualCoin))
-        SetPremiumStartRemaining(static_cast<int>(todayLimit(values)));
+        gamedata::SetPremiumStartRemaining(static_cast<int>(todayLimit(values)));
     settings.virtualCoin = values;
     return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, m_now);
 }
@@ -246,7 +246,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnDraw() {
     m_lines.Commit();
     m_boxes.Commit();
     m_highlight.Commit();
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     if (platform::IsJapanRegion() && HasPatternPriceOver500(m_working, settings.coin, ShownPattern()))
         DrawPriceOver500Warning(FirstRowY() + kLineHeight * GetListLines() + kWarningGap);
 }
@@ -295,7 +295,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::DrawValue(int row, int y) {
             }
             break;
         case Kind::HolidayMark:
-            if (!onCalendar && IsServiceHoliday(m_now))
+            if (!onCalendar && gamedata::IsServiceHoliday(m_now))
                 PrintText(kListX, y, TestMenuColor::kNormal, FontManager::kGrowingFont, "(祝日)"_sjis);
             break;
         case Kind::Pattern:
@@ -310,7 +310,7 @@ void CVirtualCoinSettingScheduleTestMenuScene::DrawPatternValue(int row, int y) 
     const Row& entry = kRows[row];
     const int pattern = ShownPattern();
     const VirtualCoinPattern& shown = m_working.GetPattern(pattern);
-    const auto& settings = GameData<CCabinetSettingGameData>();
+    const auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const int x = IsIndented(entry.kind) ? kIndentedValueX : kValueX;
     const auto print = [&](const std::string& text) {
         PrintText(x, y, TestMenuColor::kNormal, FontManager::kOutlinedFont, text);
@@ -332,8 +332,8 @@ void CVirtualCoinSettingScheduleTestMenuScene::DrawPatternValue(int row, int y) 
         }
         case Kind::TaxRate: print(TaxModeText(settings.tax.mode)); break;
         case Kind::ModePrice: {
-            VirtualCoinPrice price =
-                GetVirtualCoinPrice(settings.virtualCoin, static_cast<PlayKind>(entry.mode), settings.coin, pattern);
+            gamedata::VirtualCoinPrice price = GetVirtualCoinPrice(
+                settings.virtualCoin, static_cast<gamedata::PlayKind>(entry.mode), settings.coin, pattern);
             price.adjusted = false;
             DrawModePrice(x, y, price);
             break;

@@ -81,14 +81,14 @@ void CVirtualCoinTaxRateTestMenuScene::CountTestHold() {
         return;
     m_original.phase = (m_original.phase + 1) % (CTaxRateSettings::kMaxPhase + 1);
     m_working.phase = m_original.phase;
-    CTaxRateSettings& tax = GameData<CCabinetSettingGameData>().tax;
+    CTaxRateSettings& tax = gamedata::GameData<CCabinetSettingGameData>().tax;
     tax = m_original;
-    if (!SaveCabinetBlock(tax))
+    if (!gamedata::SaveCabinetBlock(tax))
         zel_log_warning("TestMenu", "the tax phase was not saved");
 }
 
 CTaxRateSettings CVirtualCoinTaxRateTestMenuScene::ReadValues() const {
-    return GameData<CCabinetSettingGameData>().tax;
+    return gamedata::GameData<CCabinetSettingGameData>().tax;
 }
 
 CTaxRateSettings CVirtualCoinTaxRateTestMenuScene::FactoryValues() const {
@@ -96,14 +96,14 @@ CTaxRateSettings CVirtualCoinTaxRateTestMenuScene::FactoryValues() const {
 }
 
 bool CVirtualCoinTaxRateTestMenuScene::SaveValues(const CTaxRateSettings& values) {
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     if (values.mode != m_original.mode) {
         for (int pattern = 1; pattern <= VirtualCoinSettings::kPatternCount; ++pattern)
             VirtualCoinAttentionFlags()[pattern] = true;
     }
     settings.tax = values;
-    const bool saved = SaveCabinetBlock(settings.tax);
-    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, GetWallClockTime()) && saved;
+    const bool saved = gamedata::SaveCabinetBlock(settings.tax);
+    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, gamedata::GetWallClockTime()) && saved;
 }
 
 const char* CVirtualCoinTaxRateTestMenuScene::UnsavedQuestion() const {
@@ -120,7 +120,8 @@ const QZ2D::ColorF& CVirtualCoinTaxRateTestMenuScene::LabelColor(int row) const 
 
 void CVirtualCoinTaxRateTestMenuScene::StateFuncTaxRate() {
     if (ValueKeyDirection() != 0)
-        m_working.mode = m_working.mode == TaxMode::NotUsed ? TaxMode::Ratio108To105 : TaxMode::NotUsed;
+        m_working.mode = m_working.mode == gamedata::TaxMode::NotUsed ? gamedata::TaxMode::Ratio108To105
+                                                                      : gamedata::TaxMode::NotUsed;
 }
 
 void CVirtualCoinTaxRateTestMenuScene::DrawValue(int row, int y) {

@@ -58,7 +58,7 @@ void SwapSymbol(const QZ2D::CLayerBase* layer, const std::string& clipPath, std:
 }
 
 std::string FormatOne(std::string_view format, int value) {
-    return FormatString(std::string(TranslateText(format)).c_str(), value);
+    return FormatString(std::string(gamedata::TranslateText(format)).c_str(), value);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void CMyRoomProgressView::ShowReward() {
     const std::string image = clip + "/image_usr";
     const RewardItem& item = next.reward.item;
     switch (item.kind) {
-        case ItemType::Music:
+        case gamedata::ItemType::Music:
             SwapSymbol(m_layer, clip, "reward_track");
             if (item.id == kRandomTrackId) {
                 m_layer->SetClipTexture(image, "jk_hatena_s");
@@ -135,14 +135,14 @@ void CMyRoomProgressView::ShowReward() {
                 m_layer->SetTextureOfClips(image, jacket->GetBitmapInfo());
             }
             break;
-        case ItemType::AppealCard: {
+        case gamedata::ItemType::AppealCard: {
             SwapSymbol(m_layer, clip, "reward_appeal");
             const TextureAndBitmapInfo card = GetAppealCardTexture(static_cast<std::uint16_t>(item.id));
             m_rewardTexture = card.texture;
             m_layer->SetTextureOfClips(image, card.bitmapInfo);
             break;
         }
-        case ItemType::Achievement: SwapSymbol(m_layer, clip, "reward_achievement"); break;
+        case gamedata::ItemType::Achievement: SwapSymbol(m_layer, clip, "reward_achievement"); break;
         default: m_layer->SetClipVisible(clip, false); return;
     }
     m_layer->SetClipVisible(clip, true);

@@ -11,13 +11,15 @@ namespace MusicSelectComponent {
 namespace {
 
 /// MAXIMUM before the fourth tier: a music with all five charts leaves the fourth tier out.
-constexpr int kSlotOrder[] = {kChartNovice, kChartAdvanced, kChartExhaust, kChartMaximum, kChartFourthTier};
+constexpr int kSlotOrder[] = {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust,
+                              gamedata::kChartMaximum, gamedata::kChartFourthTier};
 
 bool IsLevelShown(const MusicInfoEntry& music, int slot) {
-    const bool offered =
-        GetChartLimitedType(music, slot) != LimitedType::Unavailable ||
-        (IsTableMusicId(music.id) && IsChartEntryFree(&music, slot) && IsChartPlayable(music.id, slot));
-    return IsChartLevel(GetChartLevel(music, slot)) && offered && IsChartEntryUnlocked(&music, slot);
+    const bool offered = GetChartLimitedType(music, slot) != gamedata::LimitedType::Unavailable ||
+                         (gamedata::IsTableMusicId(music.id) && IsChartEntryFree(&music, slot) &&
+                          gamedata::IsChartPlayable(music.id, slot));
+    return gamedata::IsChartLevel(gamedata::GetChartLevel(music, slot)) && offered &&
+           IsChartEntryUnlocked(&music, slot);
 }
 
 }  // namespace
@@ -34,10 +36,10 @@ LevelList ListLevels(int musicId, int wantedSlot) {
         if (!IsLevelShown(*music, slot))
             continue;
         // Player records exist for table musics only; any other has no marks.
-        const std::uint32_t flags = IsTableMusicId(musicId) ? GetChartEntryLockFlags(music, slot) : 0;
+        const std::uint32_t flags = gamedata::IsTableMusicId(musicId) ? GetChartEntryLockFlags(music, slot) : 0;
         LevelEntry& entry = list.levels[static_cast<std::size_t>(filled)];
         entry.type = static_cast<std::uint32_t>(GetDifficultyType(*music, slot));
-        entry.level = static_cast<std::uint32_t>(GetChartLevel(*music, slot) + 1);
+        entry.level = static_cast<std::uint32_t>(gamedata::GetChartLevel(*music, slot) + 1);
         entry.limit = (flags & (LockFlag::kOpensAtStage1 | LockFlag::kOpensAtStage2)) != 0;
         entry.input = (flags & LockFlag::kForSale) != 0;
         entry.lock = (flags & LockFlag::kConditionPending) != 0;
@@ -75,9 +77,9 @@ std::uint32_t SlotOfType(std::uint32_t type) {
         case 4:
         case 5:
         case 7:
-        case 8: return kChartFourthTier;
-        case 6: return kChartMaximum;
-        default: return kNoChart;
+        case 8: return gamedata::kChartFourthTier;
+        case 6: return gamedata::kChartMaximum;
+        default: return gamedata::kNoChart;
     }
 }
 

@@ -136,7 +136,7 @@ public:
     }
 
     std::uint32_t GetSelectedSlot() const {
-        return m_list.cursor < kNoLevelCursor ? SlotOfType(m_list.levels[m_list.cursor].type) : kNoChart;
+        return m_list.cursor < kNoLevelCursor ? SlotOfType(m_list.levels[m_list.cursor].type) : gamedata::kNoChart;
     }
     bool IsMoving() const { return GetMovieClip().IsPlaying(); }
 
@@ -229,7 +229,7 @@ class CMCJacket final : public CMCManager {
 public:
     explicit CMCJacket(QZ2D::CLayerBase* layer) : CMCManager(layer, "jacket_usr") {
         m_texture.Init(layer, "jacket_usr");
-        Refresh(kNoMusic, kNoChart);
+        Refresh(gamedata::kNoMusic, gamedata::kNoChart);
     }
     void Refresh(int musicId, int chart) { m_texture.SetJacket(musicId, chart, assets::JacketSize::Normal); }
     void Update() { m_texture.Update(); }
@@ -243,7 +243,7 @@ int GaugeKind() {
 }
 
 int NotesOption() {
-    return static_cast<int>(GetPlayerSettings().laneOption);
+    return static_cast<int>(gamedata::GetPlayerSettings().laneOption);
 }
 
 class CLevelSelectImpl final : public CLevelSelect {
@@ -290,7 +290,7 @@ public:
         m_title.SetMusic(m_musicId, m_slot);
         m_artist.SetMusic(m_musicId, m_slot);
         m_noBack = noBack;
-        if (m_levels.GetSelectedSlot() == kNoChart) {
+        if (m_levels.GetSelectedSlot() == gamedata::kNoChart) {
             m_runner.ChangeState(&CLevelSelectImpl::StateFuncIdle);
             return;
         }
@@ -400,8 +400,8 @@ private:
     Result m_result = Result::None;
     bool m_timeUpLocked = false;
     bool m_noBack = false;
-    int m_musicId = kNoMusic;
-    int m_slot = kNoChart;
+    int m_musicId = gamedata::kNoMusic;
+    int m_slot = gamedata::kNoChart;
 };
 
 }  // namespace

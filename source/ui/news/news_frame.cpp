@@ -32,7 +32,8 @@ constexpr int kBottomMargin = 24;
 
 std::string DateText(std::uint32_t seconds) {
     const ZelDate date = zel_time_to_date_utc(seconds);
-    return FormatString(TranslateText("%04d年%2d月%2d日"_sjis).data(), date.year + 1900, date.month + 1, date.day);
+    return FormatString(gamedata::TranslateText("%04d年%2d月%2d日"_sjis).data(), date.year + 1900, date.month + 1,
+                        date.day);
 }
 
 }  // namespace

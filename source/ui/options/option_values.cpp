@@ -93,15 +93,15 @@ int TableValue(std::span<const int> table, int position) {
 }
 
 bool IsSCriticalOffered() {
-    const StartType start = CurrentStartType();
-    return !IsSpecialGaugeRule() && IsAppModeWLK() && CurrentGameMode() != GameMode::MegamixBattle &&
-           start != StartType::Light && start != StartType::ArenaLight && start != StartType::SingleLight &&
-           GetPlayerInfo().selectedCourseId == 0;
+    const gamedata::StartType start = CurrentStartType();
+    return !IsSpecialGaugeRule() && IsAppModeWLK() && CurrentGameMode() != gamedata::GameMode::MegamixBattle &&
+           start != gamedata::StartType::Light && start != gamedata::StartType::ArenaLight &&
+           start != gamedata::StartType::SingleLight && gamedata::GetPlayerInfo().selectedCourseId == 0;
 }
 
 bool IsOffered(OptionKind kind, bool withLanePreview) {
-    const GameMode mode = CurrentGameMode();
-    const bool courseOrMegamix = mode == GameMode::SkillAnalyzer || mode == GameMode::MegamixBattle;
+    const gamedata::GameMode mode = CurrentGameMode();
+    const bool courseOrMegamix = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::MegamixBattle;
     switch (kind) {
         case SCritical: return IsSCriticalOffered();
         case LanePreview: return withLanePreview;
@@ -109,15 +109,15 @@ bool IsOffered(OptionKind kind, bool withLanePreview) {
         case HalvorinEffect: return IsAppModeWLK();
         case ScoreStyle: return IsSCriticalOptionAvailable();
         case RateStyle: return !courseOrMegamix;
-        case OptionKind::PremiumChallenge: return CurrentStartType() == StartType::PremiumTime;
-        case Target: return mode != GameMode::MegamixBattle;
+        case OptionKind::PremiumChallenge: return CurrentStartType() == gamedata::StartType::PremiumTime;
+        case Target: return mode != gamedata::GameMode::MegamixBattle;
         default: return true;
     }
 }
 
 int GetSubMonitorLaneSpeed() {
     framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
-    return subMonitor ? subMonitor->GetSettingPage().GetLaneSpeed() : GetPlayerSettings().hiSpeed;
+    return subMonitor ? subMonitor->GetSettingPage().GetLaneSpeed() : gamedata::GetPlayerSettings().hiSpeed;
 }
 
 void SetSubMonitorLaneSpeed(int speed) {
@@ -137,22 +137,22 @@ std::vector<OptionKind> GetOfferedOptionKinds(bool withLanePreview) {
 }
 
 OptionNames GetOptionNames(OptionKind kind) {
-    if (kind == CrossLink && GetPlayerInfo().cloudRelation != kLinkedServiceRuvo)
+    if (kind == CrossLink && gamedata::GetPlayerInfo().cloudRelation != kLinkedServiceRuvo)
         return kSecondLinkNames;
     const auto row = std::ranges::find(kOptionRows, kind, &OptionRow::kind);
     return row != std::end(kOptionRows) ? row->names : OptionNames{};
 }
 
 int GetOptionValue(OptionKind kind) {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     switch (kind) {
         case RateStyle: return static_cast<int>(GetPlayerSettingSwitchState());
         case HeadphoneVolume: return IOUtility::GetHeadphoneVolumeRamp().targetStep;
         case LaneSpeed: return GetSubMonitorLaneSpeed();
         case TimingSound: return IsPlayOptionSwitch2On() ? GetPlayOffsetBStep() : GetPlayOffsetB();
         case TimingGraphics: return IsPlayOptionSwitch1On() ? GetPlayOffsetAStep() : GetPlayOffsetA() / kOffsetAUnit;
-        case EarlyLateStyle: return PositionOf(kEarlyLateStyles, GetPlayerParam(Param::EarlyLateStyle));
-        case MillisecondStyle: return PositionOf(kMillisecondStyles, GetPlayerParam(Param::MillisecondStyle));
+        case EarlyLateStyle: return PositionOf(kEarlyLateStyles, gamedata::GetPlayerParam(Param::EarlyLateStyle));
+        case MillisecondStyle: return PositionOf(kMillisecondStyles, gamedata::GetPlayerParam(Param::MillisecondStyle));
         case EarlyLatePosition: return PositionOf(kEarlyLatePositions, static_cast<int>(settings.earlyLateDisplay));
         case LanePreview: return 0;
         case SystemVoice: return IsSystemVoiceOn() ? 1 : 0;
@@ -165,10 +165,10 @@ int GetOptionValue(OptionKind kind) {
             return PositionOf(kPremiumChallenges, static_cast<int>(GetPremiumChallengeOption()));
         case SCritical: return IsExScoreDisplayEnabled() ? 1 : 0;
         case EarlyLateColor: return GetEarlyLateColor(0) != kEarlyColorOff ? 1 : 0;
-        case Background: return GetPlayerParam(Param::BackgroundMask);
+        case Background: return gamedata::GetPlayerParam(Param::BackgroundMask);
         case Rank: return IsRankOptionOn() ? 1 : 0;
         case ScoreStyle: return GetExScoreDisplayOption();
-        case Target: return std::clamp(GetPlayerParam(Param::TargetScore), 0, kTargetCount - 1);
+        case Target: return std::clamp(gamedata::GetPlayerParam(Param::TargetScore), 0, kTargetCount - 1);
     }
     return 0;
 }
@@ -199,9 +199,9 @@ OptionBounds GetOptionBounds(OptionKind kind) {
 }
 
 bool ApplyOptionValue(OptionKind kind, int value) {
-    PlayerSettings& settings = GetPlayerSettings();
+    PlayerSettings& settings = gamedata::GetPlayerSettings();
     switch (kind) {
-        case RateStyle: SetPlayerSettingSwitchState(static_cast<GaugeSwitch>(value)); break;
+        case RateStyle: SetPlayerSettingSwitchState(static_cast<gamedata::GaugeSwitch>(value)); break;
         case HeadphoneVolume: {
             const IOUtility::HeadphoneVolumeRamp& ramp = IOUtility::GetHeadphoneVolumeRamp();
             if (ramp.currentStep != ramp.targetStep)
@@ -215,8 +215,12 @@ bool ApplyOptionValue(OptionKind kind, int value) {
         case TimingGraphics:
             IsPlayOptionSwitch1On() ? SetPlayOffsetAStep(value) : SetPlayOffsetA(value * kOffsetAUnit);
             break;
-        case EarlyLateStyle: SetPlayerParam(Param::EarlyLateStyle, TableValue(kEarlyLateStyles, value)); break;
-        case MillisecondStyle: SetPlayerParam(Param::MillisecondStyle, TableValue(kMillisecondStyles, value)); break;
+        case EarlyLateStyle:
+            gamedata::SetPlayerParam(Param::EarlyLateStyle, TableValue(kEarlyLateStyles, value));
+            break;
+        case MillisecondStyle:
+            gamedata::SetPlayerParam(Param::MillisecondStyle, TableValue(kMillisecondStyles, value));
+            break;
         case EarlyLatePosition:
             settings.earlyLateDisplay = static_cast<std::uint32_t>(TableValue(kEarlyLatePositions, value));
             break;
@@ -228,22 +232,22 @@ bool ApplyOptionValue(OptionKind kind, int value) {
             break;
         }
         case CrossLink: SetCrossLinkOption(value != 0); break;
-        case HalvorinEffect: SetHalvorinEffectOption(value != 0); break;
+        case HalvorinEffect: gamedata::SetHalvorinEffectOption(value != 0); break;
         case LineColorLeft: settings.effectColourLeft = static_cast<std::uint32_t>(value); break;
         case LineColorRight: settings.effectColourRight = static_cast<std::uint32_t>(value); break;
         case RandomMirror: settings.laneOption = static_cast<LaneOption>(value); break;
         case OptionKind::PremiumChallenge:
-            SetPremiumChallengeOption(static_cast<::PremiumChallenge>(TableValue(kPremiumChallenges, value)));
+            SetPremiumChallengeOption(static_cast<gamedata::PremiumChallenge>(TableValue(kPremiumChallenges, value)));
             break;
         case SCritical: SetSCriticalOption(value != 0); break;
         case EarlyLateColor:
-            SetPlayerParam(Param::EarlyColor, value != 0 ? kEarlyColorOn : kEarlyColorOff);
-            SetPlayerParam(Param::LateColor, value != 0 ? kLateColorOn : kLateColorOff);
+            gamedata::SetPlayerParam(Param::EarlyColor, value != 0 ? kEarlyColorOn : kEarlyColorOff);
+            gamedata::SetPlayerParam(Param::LateColor, value != 0 ? kLateColorOn : kLateColorOff);
             break;
-        case Background: SetPlayerParam(Param::BackgroundMask, value); break;
-        case Rank: SetRankOption(value != 0); break;
+        case Background: gamedata::SetPlayerParam(Param::BackgroundMask, value); break;
+        case Rank: gamedata::SetRankOption(value != 0); break;
         case ScoreStyle: SetExScoreDisplayOption(value); break;
-        case Target: SetPlayerParam(Param::TargetScore, value); break;
+        case Target: gamedata::SetPlayerParam(Param::TargetScore, value); break;
     }
     return true;
 }

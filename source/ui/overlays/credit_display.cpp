@@ -41,14 +41,14 @@ std::optional<ulm::CoinRatio> GetCachedCoinRatio() {
 
 std::string GetCreditLine() {
     constexpr int kMaxShownCredits = 99;
-    const OperationMode operation = GetOperationMode();
-    if (operation == OperationMode::Tournament)
+    const gamedata::OperationMode operation = gamedata::GetOperationMode();
+    if (operation == gamedata::OperationMode::Tournament)
         return "TOURNAMENT MODE";
     if (g_mode == CreditDisplayMode::Hidden)
         return {};
-    if (operation == OperationMode::Event)
+    if (operation == gamedata::OperationMode::Event)
         return "EVENT MODE";
-    if (GameData<CCabinetSettingGameData>().coin.freePlay)
+    if (gamedata::GameData<CCabinetSettingGameData>().coin.freePlay)
         return "FREE PLAY";
     const UlmCreditStatus status = ulm_credit_get_status();
     std::string line = FormatString("CREDIT: %d", std::clamp(status.credits, 0, kMaxShownCredits));
@@ -89,7 +89,7 @@ void CCreditInfoDisplayProcess::Update() {
         DebugDumpPrintf("%s", line.c_str());
         const int coins = static_cast<int>(coinCount - m_lastCoinCount);
         ulm_credit_coin_throw(coins);
-        CountBookkeepingCoins(GameData<CCabinetSettingGameData>().book, coins);
+        gamedata::CountBookkeepingCoins(gamedata::GameData<CCabinetSettingGameData>().book, coins);
         CtrlSound::Play(Sound::Bank::Credit, kCoinSound);
     }
     m_lastCoinCount = coinCount;
@@ -118,14 +118,14 @@ std::string CCreditInfoDisplayProcess::GetEMoneyLine() const {
     constexpr std::uint32_t kBlinkFrames = 15;
     const UlmOrbcoinStatus status = ulm_orbcoin_get_status();
     if (g_mode == CreditDisplayMode::Hidden || status == UlmOrbcoinStatus::NotOffered ||
-        GetOperationMode() == OperationMode::Tournament)
+        gamedata::GetOperationMode() == gamedata::OperationMode::Tournament)
         return {};
     if (status == UlmOrbcoinStatus::Unavailable)
         return "VORLIX: NOT AVAILABLE";
 
     const int extra = ulm_orbcoin_query_extra();
     const UlmOrbcoinSession session = ulm_orbcoin_query_session_state();
-    const CreditState& credit = GetCreditState();
+    const CreditState& credit = gamedata::GetCreditState();
     if (!credit.playerEntered || (credit.vorlixCardLinked && session == UlmOrbcoinSession::CheckingIn))
         return "EXTRA VORLIX: " + FormatAmount(extra, kExtraDigits);
     if (session != UlmOrbcoinSession::CheckedIn)

@@ -50,20 +50,21 @@ constexpr struct {
                  {WidgetPackage::kWindow, "win_headphone_error", "in", Playing, IsRecorderInJack}};
 
 bool IsEcoTime() {
-    const ApplicationPhase phase = GetApplicationPhase();
+    const ApplicationPhase phase = gamedata::GetApplicationPhase();
     if ((phase != Warning && phase != Attract) || !platform::IsJapanRegion())
         return false;
-    const ZelDate now = zel_time_to_date(GetCabinetTime());
-    return IsInEcoPeriod(GameData<CCabinetSettingGameData>().eco, now.weekday,
-                         now.hour * kMinutesPerHour + now.minute) &&
+    const ZelDate now = zel_time_to_date(gamedata::GetCabinetTime());
+    return IsInEcoPeriod(gamedata::GameData<CCabinetSettingGameData>().eco, now.weekday,
+                         now.hour * gamedata::kMinutesPerHour + now.minute) &&
            ulm_credit_confirm(UlmPlayType::kLightStart).value_or(0) != 0;
 }
 
 }  // namespace
 
-bool IsInEcoPeriod(const EcoSettings& eco, int weekday, std::uint32_t minuteOfDay) {
+bool IsInEcoPeriod(const gamedata::EcoSettings& eco, int weekday, std::uint32_t minuteOfDay) {
     const auto pattern = static_cast<std::size_t>(eco.days.at(weekday));
-    return pattern < eco.patterns.size() && std::ranges::any_of(eco.patterns[pattern], [=](EcoSettings::Period period) {
+    return pattern < eco.patterns.size() &&
+           std::ranges::any_of(eco.patterns[pattern], [=](gamedata::EcoSettings::Period period) {
                const bool begun = minuteOfDay >= period.start, notOver = minuteOfDay <= period.end;
                return period.start < period.end ? begun && notOver : begun || notOver;
            });
@@ -99,12 +100,13 @@ void CNetworkInformation::Update() {
 }
 
 void CNetworkInformation::Draw() {
-    GetNoticeTicker().Draw(GetApplicationPhase() == Attract);
+    GetNoticeTicker().Draw(gamedata::GetApplicationPhase() == Attract);
 }
 
 void CNetworkInformation::UpdateClosingNotice() {
     const int notice = static_cast<int>(ShopClosingUtilitySpace::GetShopClosingWatch().GetState());
-    const bool shown = notice != 0 && (GetApplicationPhase() == Title || GetApplicationPhase() == Attract);
+    const bool shown =
+        notice != 0 && (gamedata::GetApplicationPhase() == Title || gamedata::GetApplicationPhase() == Attract);
     QZ2D::CLayerBase& layer = *m_notices.GetLayer(kClosing);
     if (shown)
         layer.SetClipTexture("close_usr", FormatString("notice_%02d", notice));
@@ -123,8 +125,8 @@ void CNetworkInformation::UpdateGeneratorDisplay() {
     constexpr const char* kDigitClips[] = {"suji_100_usr", "suji_010_usr", "suji_001_usr"};
     constexpr const char* kDigits[] = {"gene_msuji_0", "gene_msuji_1", "gene_msuji_2", "gene_msuji_3", "gene_msuji_4",
                                        "gene_msuji_5", "gene_msuji_6", "gene_msuji_7", "gene_msuji_8", "gene_msuji_9"};
-    const PrinterSettings& settings = GameData<CCabinetSettingGameData>().printer;
-    const bool shown = GetApplicationPhase() == Attract && GetEffectivePrinterUse(settings);
+    const gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
+    const bool shown = gamedata::GetApplicationPhase() == Attract && GetEffectivePrinterUse(settings);
     QZ2D::CLayerBase& layer = *m_notices.GetLayer(kGenerator);
     layer.SetVisible(shown);
     if (!shown)
@@ -146,7 +148,7 @@ void CNetworkInformation::UpdateDeviceWarnings() {
     for (int i = 0; i < kWarningCount; ++i) {
         const auto& warning = kWarnings[i];
         QZ2D::CLayerBase* layer = m_warnings[i].get();
-        const bool wanted = GetApplicationPhase() == warning.phase && warning.isErrorCondition();
+        const bool wanted = gamedata::GetApplicationPhase() == warning.phase && warning.isErrorCondition();
         if (!layer || wanted == layer->IsShown())
             continue;
         layer->SetVisible(wanted);

@@ -5,7 +5,9 @@
 #include "framework/process.h"
 #include "qz2d/layers/layer_set.h"
 
+namespace gamedata {
 struct EcoSettings;
+}  // namespace gamedata
 
 /// Lays notices over whatever scene runs: the shop's closing, the eco mode, the card generator, the service's ticker
 /// and the warnings about camera and headphones.
@@ -33,4 +35,4 @@ private:
 };
 
 /// `weekday` is 0 for Sunday.
-bool IsInEcoPeriod(const EcoSettings& eco, int weekday, std::uint32_t minuteOfDay);
+bool IsInEcoPeriod(const gamedata::EcoSettings& eco, int weekday, std::uint32_t minuteOfDay);

@@ -110,7 +110,7 @@ NoticeTicker& GetNoticeTicker() {
 }
 
 void EnterPhase(ApplicationPhase phase) {
-    SetApplicationPhase(phase);
+    gamedata::SetApplicationPhase(phase);
     GetNoticeTicker().Setup(phase == ApplicationPhase::Attract);
 }
 

@@ -149,7 +149,7 @@ void CoinConsume::Draw() {
         m_paymentSelect->Draw();
 }
 
-void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, PayKind presetKind) {
+void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, gamedata::GameMode mode, PayKind presetKind) {
     m_selectedKind = PayKinds::kNone;
     m_resultCompanion = 0;
     m_presetKind = presetKind;
@@ -167,7 +167,7 @@ void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, Pay
     for (const PayKind kind : options) {
         const bool needsCard = kind == PayKinds::kBlasterCredit || kind == PayKinds::kBlasterVorlix ||
                                kind == PayKinds::kPremiumTimeCredit || kind == PayKinds::kPremiumTimeVorlix;
-        if (kind != PayKinds::kNone && !(needsCard && !GetPlayerInfo().hasCard))
+        if (kind != PayKinds::kNone && !(needsCard && !gamedata::GetPlayerInfo().hasCard))
             shown[count++] = kind;
     }
     m_paymentSelect->SetOptions(shown);
@@ -483,7 +483,7 @@ void CoinConsume::ShowReauthResult(bool first, ReauthStep next) {
     if (first || !IsMessageOver(m_runner.GetMsInStep(), kResultMs, kResultSkipMs))
         return;
     if (m_runner.GetStep<ReauthStep>() == ReauthStep::Cancelled) {
-        GetCreditState().vorlixStoppedForPlay = true;
+        gamedata::GetCreditState().vorlixStoppedForPlay = true;
         OrbcoinCheckoutIfCheckedIn();
     }
     m_runner.ChangeStep(next);
@@ -506,8 +506,8 @@ void CoinConsume::StateFuncConsume() {
     const PayKindPrice price = GetPayKindPrice(m_kindToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     if (m_runner.IsFirstFrameOfState()) {
-        const bool refused =
-            m_kindToPay == PayKinds::kNone || GetCreditState().vorlixStoppedForPlay || price.payClass == PayClass::None;
+        const bool refused = m_kindToPay == PayKinds::kNone || gamedata::GetCreditState().vorlixStoppedForPlay ||
+                             price.payClass == PayClass::None;
         if (refused || (price.payClass == PayClass::Vorlix && (!IsCheckedIn() || !window))) {
             m_result = PayResult::Failed;
             m_runner.ChangeState(&CoinConsume::StateFuncIdle);
@@ -587,7 +587,7 @@ void CoinConsume::ConsumeVorlixStep() {
             const bool failed = m_result != PayResult::Done && m_result != PayResult::Short;
             if (failed || (IsCheckedIn() && ulm_orbcoin_query_consume_excess())) {
                 OrbcoinCheckoutIfCheckedIn();
-                GetCreditState().vorlixStoppedForPlay = true;
+                gamedata::GetCreditState().vorlixStoppedForPlay = true;
             }
             m_runner.ChangeState(&CoinConsume::StateFuncIdle);
             break;

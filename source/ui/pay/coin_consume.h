@@ -37,7 +37,7 @@ public:
 
     /// Lays the payment cards of the mode on the panel. A preset of 1 to 8 or 11 to 14 is taken as chosen at once,
     /// and the flow stays idle.
-    void StartPaymentSelect(QZ2D::CLayerBase* panel, GameMode mode, PayKind presetKind);
+    void StartPaymentSelect(QZ2D::CLayerBase* panel, gamedata::GameMode mode, PayKind presetKind);
     /// With the card's 16 hexadecimal digits, never its printed number. Ends with Done, Maintenance or Failed.
     void StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin);
     /// Asks for the PIN again when the service wants it, then consumes. Ends with Done, Short, Maintenance or Failed.

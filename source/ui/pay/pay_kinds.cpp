@@ -26,29 +26,29 @@ struct PayPair {
 
 constexpr PayPair kPairs[] = {
     {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart,
-     PlayPurchase{network::CoinStatistic::LightStart, StartType::Light}},
+     PlayPurchase{network::CoinStatistic::LightStart, gamedata::StartType::Light}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, StartType::Standard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
     {UlmPlayType::kBlasterStart, UlmOrbcoinItem::kBlasterStart,
-     PlayPurchase{network::CoinStatistic::BlasterStart, StartType::Blaster}},
+     PlayPurchase{network::CoinStatistic::BlasterStart, gamedata::StartType::Blaster}},
     {UlmPlayType::kParadiseStart, UlmOrbcoinItem::kParadiseStart,
-     PlayPurchase{network::CoinStatistic::ParadiseStart, StartType::Paradise}},
+     PlayPurchase{network::CoinStatistic::ParadiseStart, gamedata::StartType::Paradise}},
     {UlmPlayType::kPrint, UlmOrbcoinItem::kPrint, std::nullopt},
     {UlmPlayType::kPremiumTimeStart, UlmOrbcoinItem::kPremiumTimeStart,
-     PlayPurchase{network::CoinStatistic::PremiumTimeStart, StartType::PremiumTime}},
+     PlayPurchase{network::CoinStatistic::PremiumTimeStart, gamedata::StartType::PremiumTime}},
     {UlmPlayType::kMegamixBattleStart, UlmOrbcoinItem::kMegamixBattleStart,
-     PlayPurchase{network::CoinStatistic::MegamixBattleStart, StartType::MegamixBattle}},
+     PlayPurchase{network::CoinStatistic::MegamixBattleStart, gamedata::StartType::MegamixBattle}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{network::CoinStatistic::ArenaStart, StartType::ArenaLight}},
+     PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::ArenaLight}},
     {UlmPlayType::kGenerator, UlmOrbcoinItem::kGenerator, std::nullopt},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, StartType::ArenaStandard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::ArenaStandard}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{network::CoinStatistic::ArenaStart, StartType::SingleLight}},
+     PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::SingleLight}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, StartType::SingleStandard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::SingleStandard}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, StartType::Standard}},
+     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
 };
 
 constexpr int kMaxPieces = 4;
@@ -112,44 +112,47 @@ std::optional<PayKind> If(bool condition, PayKind kind) {
     return condition ? std::optional(kind) : std::nullopt;
 }
 
-PaymentKinds GetVorlixPaymentKinds(GameMode mode, platform::RegionCode region) {
+PaymentKinds GetVorlixPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
     // The narrower range of the first modes is kept as it is sold.
     const bool toY = IsRegionWithin(region, platform::RegionCode::Y);
     const bool toU = IsRegionWithin(region, platform::RegionCode::U);
-    const bool hasCard = GetPlayerInfo().hasCard;
+    const bool hasCard = gamedata::GetPlayerInfo().hasCard;
     switch (mode) {
-        case GameMode::Normal:
-        case GameMode::Friend: return ToSlots({kLightVorlix, kStandardVorlix, kLightCredit, If(toY, kStandardCredit)});
-        case GameMode::SkillAnalyzer:
+        case gamedata::GameMode::Normal:
+        case gamedata::GameMode::Friend:
+            return ToSlots({kLightVorlix, kStandardVorlix, kLightCredit, If(toY, kStandardCredit)});
+        case gamedata::GameMode::SkillAnalyzer:
             if (IsAppModeWLK())
                 return ToSlots({kLightVorlix, kWlkStandardVorlix, kLightCredit, If(toY, kWlkStandardCredit)});
             return ToSlots({kLightVorlix, kLightCredit});
-        case GameMode::Blaster: return hasCard ? ToSlots({kBlasterVorlix, If(toY, kBlasterCredit)}) : PaymentKinds{};
-        case GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseVorlix, kParadiseCredit});
-        case GameMode::PremiumTime: return ToSlots({kPremiumTimeVorlix, If(toU, kPremiumTimeCredit)});
-        case GameMode::MegamixBattle: return ToSlots({kMegamixVorlix, kMegamixCredit});
-        case GameMode::ArenaBattle:
+        case gamedata::GameMode::Blaster:
+            return hasCard ? ToSlots({kBlasterVorlix, If(toY, kBlasterCredit)}) : PaymentKinds{};
+        case gamedata::GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseVorlix, kParadiseCredit});
+        case gamedata::GameMode::PremiumTime: return ToSlots({kPremiumTimeVorlix, If(toU, kPremiumTimeCredit)});
+        case gamedata::GameMode::MegamixBattle: return ToSlots({kMegamixVorlix, kMegamixCredit});
+        case gamedata::GameMode::ArenaBattle:
             return ToSlots({kArenaLightVorlix, kArenaStandardVorlix, kArenaLightCredit, If(toU, kArenaStandardCredit)});
-        case GameMode::SingleBattle:
+        case gamedata::GameMode::SingleBattle:
             return ToSlots(
                 {kSingleLightVorlix, kSingleStandardVorlix, kSingleLightCredit, If(toU, kSingleStandardCredit)});
         default: return {};
     }
 }
 
-PaymentKinds GetCreditPaymentKinds(GameMode mode, platform::RegionCode region) {
+PaymentKinds GetCreditPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
     const bool toU = IsRegionWithin(region, platform::RegionCode::U);
-    const bool hasCard = GetPlayerInfo().hasCard;
+    const bool hasCard = gamedata::GetPlayerInfo().hasCard;
     switch (mode) {
-        case GameMode::Normal:
-        case GameMode::Friend: return ToSlots({kLightCredit, If(toU, kStandardCredit)});
-        case GameMode::SkillAnalyzer: return ToSlots({kLightCredit, If(IsAppModeWLK() && toU, kWlkStandardCredit)});
-        case GameMode::Blaster: return ToSlots({If(hasCard && toU, kBlasterCredit)});
-        case GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseCredit});
-        case GameMode::PremiumTime: return ToSlots({If(hasCard && toU, kPremiumTimeCredit)});
-        case GameMode::MegamixBattle: return ToSlots({kMegamixCredit});
-        case GameMode::ArenaBattle: return ToSlots({kArenaLightCredit, If(toU, kArenaStandardCredit)});
-        case GameMode::SingleBattle: return ToSlots({kSingleLightCredit, If(toU, kSingleStandardCredit)});
+        case gamedata::GameMode::Normal:
+        case gamedata::GameMode::Friend: return ToSlots({kLightCredit, If(toU, kStandardCredit)});
+        case gamedata::GameMode::SkillAnalyzer:
+            return ToSlots({kLightCredit, If(IsAppModeWLK() && toU, kWlkStandardCredit)});
+        case gamedata::GameMode::Blaster: return ToSlots({If(hasCard && toU, kBlasterCredit)});
+        case gamedata::GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseCredit});
+        case gamedata::GameMode::PremiumTime: return ToSlots({If(hasCard && toU, kPremiumTimeCredit)});
+        case gamedata::GameMode::MegamixBattle: return ToSlots({kMegamixCredit});
+        case gamedata::GameMode::ArenaBattle: return ToSlots({kArenaLightCredit, If(toU, kArenaStandardCredit)});
+        case gamedata::GameMode::SingleBattle: return ToSlots({kSingleLightCredit, If(toU, kSingleStandardCredit)});
         default: return {};
     }
 }
@@ -186,10 +189,10 @@ PayResult ToPayResult(UlmOrbcoinResult code) {
 
 }  // namespace
 
-PaymentKinds GetPaymentKinds(GameMode mode, platform::RegionCode region, bool vorlixCheckedIn) {
+PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn) {
     if (network::IsPlayFreeOfCharge()) {
-        const bool offersLight =
-            mode == GameMode::Normal || mode == GameMode::Friend || mode == GameMode::SkillAnalyzer;
+        const bool offersLight = mode == gamedata::GameMode::Normal || mode == gamedata::GameMode::Friend ||
+                                 mode == gamedata::GameMode::SkillAnalyzer;
         return offersLight ? ToSlots({kLightCredit}) : PaymentKinds{};
     }
     return vorlixCheckedIn ? GetVorlixPaymentKinds(mode, region) : GetCreditPaymentKinds(mode, region);
@@ -213,7 +216,7 @@ PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
     } else if (const std::optional<int> playType = GetPlayType(kind, count, premium)) {
         record.price = GetCreditPlayTypePrice(*playType);
     } else {
-        const std::optional<CreditOptionRecord> options = ReadCreditOptionRecord();
+        const std::optional<CreditOptionRecord> options = gamedata::ReadCreditOptionRecord();
         record.price = options ? (*options)[kOtherCountPriceByte] : network::kNoCreditOption;
     }
     return record;
@@ -279,7 +282,7 @@ std::optional<PlayPurchase> GetPlayPurchase(PayKind kind) {
 
 void CountPaidPlay(PayKind kind) {
     if (GetPayKindClass(kind) == PayClass::Vorlix && GetPlayPurchase(kind))
-        CountPremiumStart();
+        gamedata::CountPremiumStart();
 }
 
 bool IsPayKindSoldIn(PayKind kind, platform::RegionCode region) {

@@ -60,14 +60,14 @@ struct PayKindPrice {
 /// What a play bought with a kind counts and starts; nothing for the purchases of items.
 struct PlayPurchase {
     network::CoinStatistic statistic;
-    StartType startType;
+    gamedata::StartType startType;
 };
 
 inline constexpr std::size_t kPaymentSlots = 4;
 using PaymentKinds = std::array<PayKind, kPaymentSlots>;
 
 /// The kinds that a play mode offers, in their order; empty slots hold 0.
-PaymentKinds GetPaymentKinds(GameMode mode, platform::RegionCode region, bool vorlixCheckedIn);
+PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn);
 PayClass GetPayKindClass(PayKind kind);
 /// For the print kinds `count` is the number of pieces and `premium` the purchase flag; the others ignore both.
 PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);

@@ -39,25 +39,28 @@ constexpr int kRefusalVoice = 1;
 struct CardLook {
     const char* title;
     std::array<const char*, 3> icons;  ///< Null hides the icon.
-    TextId description;
+    gamedata::TextId description;
     bool wlkThirdIcon = false;
     bool wlkSecondIcon = false;
 };
 
 constexpr CardLook kLooks[] = {
-    {"6_pay_text_01a", {"6_pay_text_08b", "6_pay_text_08d", "6_pay_text_08f"}, TextId::LightStartOffer, true},
-    {"6_pay_text_01b", {"6_pay_text_08a", "6_pay_text_08c", "6_pay_text_08e"}, TextId::StandardStartOffer, true},
-    {"6_pay_text_01d", {}, TextId::BlasterStartOffer},
-    {"6_pay_text_01c", {}, TextId::ParadiseStartOffer},
-    {nullptr, {}, TextId::LightStartOffer},
-    {"6_pay_text_01e", {}, TextId::PremiumTimeOffer},
-    {"6_pay_text_01f", {}, TextId::MegamixBattleOffer},
-    {"6_pay_text_01h", {"6_pay_text_08d", "6_pay_text_08f"}, TextId::ArenaBattleOffer},
-    {nullptr, {}, TextId::LightStartOffer},
-    {"6_pay_text_01b", {"6_pay_text_08c", "6_pay_text_08e"}, TextId::ArenaBattleOffer},
-    {"6_pay_text_01a", {"6_pay_text_08d", "6_pay_text_08f"}, TextId::SingleBattleOffer},
-    {"6_pay_text_01b", {"6_pay_text_08c", "6_pay_text_08e"}, TextId::SingleBattleOffer},
-    {"6_pay_text_01b", {"6_pay_text_08d", "6_pay_text_08e"}, TextId::LightStartOffer, false, true},
+    {"6_pay_text_01a", {"6_pay_text_08b", "6_pay_text_08d", "6_pay_text_08f"}, gamedata::TextId::LightStartOffer, true},
+    {"6_pay_text_01b",
+     {"6_pay_text_08a", "6_pay_text_08c", "6_pay_text_08e"},
+     gamedata::TextId::StandardStartOffer,
+     true},
+    {"6_pay_text_01d", {}, gamedata::TextId::BlasterStartOffer},
+    {"6_pay_text_01c", {}, gamedata::TextId::ParadiseStartOffer},
+    {nullptr, {}, gamedata::TextId::LightStartOffer},
+    {"6_pay_text_01e", {}, gamedata::TextId::PremiumTimeOffer},
+    {"6_pay_text_01f", {}, gamedata::TextId::MegamixBattleOffer},
+    {"6_pay_text_01h", {"6_pay_text_08d", "6_pay_text_08f"}, gamedata::TextId::ArenaBattleOffer},
+    {nullptr, {}, gamedata::TextId::LightStartOffer},
+    {"6_pay_text_01b", {"6_pay_text_08c", "6_pay_text_08e"}, gamedata::TextId::ArenaBattleOffer},
+    {"6_pay_text_01a", {"6_pay_text_08d", "6_pay_text_08f"}, gamedata::TextId::SingleBattleOffer},
+    {"6_pay_text_01b", {"6_pay_text_08c", "6_pay_text_08e"}, gamedata::TextId::SingleBattleOffer},
+    {"6_pay_text_01b", {"6_pay_text_08d", "6_pay_text_08e"}, gamedata::TextId::LightStartOffer, false, true},
 };
 
 const CardLook& GetLook(PayKind kind) {
@@ -86,7 +89,7 @@ void PreloadPriceDigits() {
 }
 
 bool IsArenaOpen() {
-    return GameData<CArenaInfoGameData>().isOpen;
+    return gamedata::GameData<CArenaInfoGameData>().isOpen;
 }
 
 }  // namespace
@@ -187,9 +190,10 @@ void CPaymentSelectComponent::FillCard(int card) {
             m_panel->SetClipTexture(path.c_str(), look.icons[icon]);
         m_panel->SetClipVisible(path.c_str(), shown);
     }
-    const bool skillAnalyzer =
-        m_mode == GameMode::SkillAnalyzer && (kind == PayKinds::kLightCredit || kind == PayKinds::kLightVorlix);
-    m_descriptions[card].SetText(GetLocalizedText(skillAnalyzer ? TextId::SkillAnalyzerOffer : look.description));
+    const bool skillAnalyzer = m_mode == gamedata::GameMode::SkillAnalyzer &&
+                               (kind == PayKinds::kLightCredit || kind == PayKinds::kLightVorlix);
+    m_descriptions[card].SetText(
+        GetLocalizedText(skillAnalyzer ? gamedata::TextId::SkillAnalyzerOffer : look.description));
 }
 
 void CPaymentSelectComponent::Open() {
@@ -329,8 +333,8 @@ void CPaymentSelectComponent::StateFuncDeciding() {
 
 void CPaymentSelectComponent::StateFuncClosing() {
     if (m_runner.IsFirstFrameOfState()) {
-        const bool pages = m_mode == GameMode::MegamixBattle || m_mode == GameMode::ArenaBattle ||
-                           (m_mode == GameMode::SingleBattle && IsArenaOpen());
+        const bool pages = m_mode == gamedata::GameMode::MegamixBattle || m_mode == gamedata::GameMode::ArenaBattle ||
+                           (m_mode == gamedata::GameMode::SingleBattle && IsArenaOpen());
         PlayLayerFrom(m_panel, pages && m_chosenKind != PayKinds::kNone ? "page_change" : "out");
         kCloseSound.Play();
         for (int card = 0; card < GetOptionCount() && m_panel; ++card)

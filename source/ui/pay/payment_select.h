@@ -27,7 +27,7 @@ public:
 
     /// Before Setup: what is offered, and for which mode.
     void SetOptions(const PaymentKinds& kinds) { m_options = kinds; }
-    void SetMode(GameMode mode) { m_mode = mode; }
+    void SetMode(gamedata::GameMode mode) { m_mode = mode; }
     void SetBackOnly(bool backOnly) { m_backOnly = backOnly; }
     /// Builds the cards on the panel, which must outlive the selection.
     void Setup(QZ2D::CLayerBase* panel);
@@ -76,7 +76,7 @@ private:
     int m_cursor = kNoCursor;
     std::array<CULKazariFontMcOff, kPaymentSlots> m_descriptions;
     std::array<CULKazariFontMcOff, kPaymentSlots> m_prices;
-    GameMode m_mode = GameMode::None;
+    gamedata::GameMode m_mode = gamedata::GameMode::None;
     PaymentKinds m_options{};
     PayKind m_chosenKind = PayKinds::kNone;
     std::array<PayKindPrice, kPaymentSlots + 1> m_priceRecords{};

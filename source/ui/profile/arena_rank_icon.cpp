@@ -33,7 +33,7 @@ void CArenaRankIconComponent::Update() {
 }
 
 void CArenaRankIconComponent::SetRank(int rank) {
-    const auto name = FindArenaRankIcon(rank);
+    const auto name = gamedata::FindArenaRankIcon(rank);
     if (!name)
         return;
     SetLayerClipTexture(m_composition.GetLayer(), "icon_usr", *name);

@@ -94,7 +94,7 @@ bool PlayerDataPanel::Create(QZ2D::Priority priority) {
         m_texts[i] = std::move(text);
     }
     m_texts[kSubName]->SetFont(AkaNameFontUtility::GetFont());
-    const PlayerInfo& info = GetPlayerInfo();
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     m_kelvance = std::make_shared<CKelvanceComponent>();
     m_kelvance->Create(layer, "force_usr", priority + 1, CKelvanceComponent::Style::Medium,
                        static_cast<int>(info.kelvanceTotal));
@@ -170,9 +170,10 @@ void PlayerDataPanel::SetSkillPlate(const CSkillPanelComponent::Params& params) 
 void PlayerDataPanel::SetData(std::int64_t blockCount, std::int64_t arenaPoints) {
     if (!GetLayer())
         return;
-    const PlayerInfo& info = GetPlayerInfo();
-    const auto* catalogue = FindGameData<CAppealCardInfoGameData>();
-    m_appealCard->appealCardId = catalogue && catalogue->FindCard(info.appealId) ? info.appealId : kDefaultAppealCardId;
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
+    const auto* catalogue = gamedata::FindGameData<CAppealCardInfoGameData>();
+    m_appealCard->appealCardId =
+        catalogue && catalogue->FindCard(info.appealId) ? info.appealId : gamedata::kDefaultAppealCardId;
     m_appealCard->UpdateTitle(GetCreatorItemMask());
     SetTitle();
     const std::string name = info.name.empty() ? std::string("GUEST") : platform::EscapeMarkup(info.name);
@@ -203,10 +204,10 @@ void PlayerDataPanel::SetLocation() {
     std::string region = zel_orb3_get_status(Orb3Text::Item, "location/regionjname").value_or("");
     if (region.size() > kLocationLimit)
         region.resize(kLocationLimit);
-    const auto* settings = FindGameData<CCabinetSettingGameData>();
+    const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>();
     std::string location =
         region + " " + (settings ? platform::EscapeMarkup(settings->network.shopName) : std::string());
-    const PlayerInfo& info = GetPlayerInfo();
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     constexpr int kLastMarkedRank = 9;
     if (const int rank = GetCabinetHiscoreRank(info.name); info.hasCard && rank >= 1 && rank <= kLastMarkedRank)
         location += std::string(" : ") + GetCabinetHiscoreRankMark(rank);
@@ -214,7 +215,7 @@ void PlayerDataPanel::SetLocation() {
 }
 
 void PlayerDataPanel::SetSkill() {
-    const PlayerInfo& info = GetPlayerInfo();
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     auto level = static_cast<std::uint32_t>(info.skillLevel);
     if (info.skillType == kSkillByName)
         level = FindSkillLevelText(GetSkillLevelPanelStyles(), static_cast<std::uint32_t>(info.skillNameId)).baseId;
@@ -230,16 +231,16 @@ void PlayerDataPanel::SetCrew() {
 }
 
 void PlayerDataPanel::SetArenaPoints(std::int64_t arenaPoints) {
-    const auto* arena = FindGameData<CArenaInfoGameData>();
-    const bool shown =
-        arena && (arena->isOpen || arena->isShop) && (GetPlayerInfo().hasCard || framework::GetTestModeState().active);
+    const auto* arena = gamedata::FindGameData<CArenaInfoGameData>();
+    const bool shown = arena && (arena->isOpen || arena->isShop) &&
+                       (gamedata::GetPlayerInfo().hasCard || framework::GetTestModeState().active);
     SetClipVisible(GetLayer(), "ap_usr", shown);
     if (shown)
         m_texts[kArenaPoints]->SetTextF("%s[sz:18]%lld AP", "[f:12]", static_cast<long long>(arenaPoints));
 }
 
 void PlayerDataPanel::SetPass() {
-    const PlayerInfo& info = GetPlayerInfo();
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     QZ2D::CLayerBase* layer = GetLayer();
     for (const char* clip : {"blpass_usr", "blpass_bg_usr", "blpass_time_usr", "blpass_huta_usr"})
         SetClipVisible(layer, clip, false);
@@ -248,7 +249,7 @@ void PlayerDataPanel::SetPass() {
     if (!info.blasterPassEnable)
         return;
     const ZelDate limit = zel_time_to_date_utc(info.blasterPassLimit);
-    const std::string date = FormatString(TranslateText("%sまで有効"_sjis).data(),
+    const std::string date = FormatString(gamedata::TranslateText("%sまで有効"_sjis).data(),
                                           FormatString("%4d/%02d/%02d %02d : %02d", limit.year + 1900, limit.month + 1,
                                                        limit.day, limit.hour, limit.minute)
                                               .c_str());
@@ -256,7 +257,7 @@ void PlayerDataPanel::SetPass() {
 }
 
 void PlayerDataPanel::SetProLeague() {
-    const PlayerDisplayData player = GetMyPlayerDisplayData();
+    const gamedata::PlayerDisplayData player = GetMyPlayerDisplayData();
     QZ2D::CLayerBase* layer = GetLayer();
     const bool shown = player.proTeamId != 0 || player.supportTeamId != 0;
     SetClipVisible(layer, "title_usr", shown);

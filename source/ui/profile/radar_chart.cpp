@@ -7,8 +7,8 @@
 namespace {
 
 /// By corner.
-constexpr const char* kAxisClips[kRadarAxisCount] = {"notes_usr",  "peak_usr",      "tsumami_usr",
-                                                     "tricky_usr", "hand_trip_usr", "one_hand_usr"};
+constexpr const char* kAxisClips[gamedata::kRadarAxisCount] = {"notes_usr",  "peak_usr",      "tsumami_usr",
+                                                               "tricky_usr", "hand_trip_usr", "one_hand_usr"};
 constexpr float kTextLift = -3;
 
 }  // namespace
@@ -21,7 +21,7 @@ EffectVisualizer::EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std
         return;
     chart.SetSymbol(type == Type::Effect ? "radar_effect" : "radar_player");
     CreateHexagon(chart, type != Type::Effect, sizeMode);
-    for (int corner = 0; corner < kRadarAxisCount; ++corner) {
+    for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
         ShowRiseMarker(corner, false);
         if (chart.HasChild(FixedFormatString("syousai_usr/%s", kAxisClips[corner])))
             CreateTexts(corner);
@@ -63,10 +63,10 @@ void EffectVisualizer::ShowRiseMarker(int corner, bool show) {
         chart.GetChild(path)->SetVisible(show);
 }
 
-void EffectVisualizer::SetValues(const RadarMap& values) {
+void EffectVisualizer::SetValues(const gamedata::RadarMap& values) {
     if (m_renderer)
         m_renderer->targetValues = values;
-    for (int corner = 0; corner < kRadarAxisCount; ++corner) {
+    for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
         const std::uint32_t value = GetRadarValue(values, kRadarCorners[corner]);
         const std::uint32_t old = GetRadarValue(m_previousValues ? *m_previousValues : values, kRadarCorners[corner]);
         ShowRiseMarker(corner, old < value);

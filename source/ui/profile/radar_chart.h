@@ -20,7 +20,7 @@ public:
                      SizeMode sizeMode = SizeMode::Height);
 
     /// From the second call on it also shows what has risen.
-    void SetValues(const RadarMap& values);
+    void SetValues(const gamedata::RadarMap& values);
     void Update();
     void Draw();
     void SetVisible(bool visible);
@@ -44,6 +44,6 @@ private:
     void ShowRiseMarker(int corner, bool show);
 
     std::optional<EffectVisualizerTextureRenderer> m_renderer;
-    std::array<std::optional<AxisTexts>, kRadarAxisCount> m_texts;
-    std::optional<RadarMap> m_previousValues;
+    std::array<std::optional<AxisTexts>, gamedata::kRadarAxisCount> m_texts;
+    std::optional<gamedata::RadarMap> m_previousValues;
 };

@@ -48,14 +48,14 @@ float RadiusFactor(float ratio) {
 
 }  // namespace
 
-RadarMap MakeRadarAxisSet() {
-    RadarMap values;
+gamedata::RadarMap MakeRadarAxisSet() {
+    gamedata::RadarMap values;
     for (const RadarAxis axis : kRadarCorners)
         values[axis] = 0;
     return values;
 }
 
-std::uint32_t GetRadarValue(const RadarMap& values, RadarAxis axis) {
+std::uint32_t GetRadarValue(const gamedata::RadarMap& values, RadarAxis axis) {
     const auto found = values.find(axis);
     return found == values.end() ? 0 : found->second;
 }
@@ -68,7 +68,7 @@ EffectVisualizerTextureRenderer::EffectVisualizerTextureRenderer(int size, bool 
 
 void EffectVisualizerTextureRenderer::Update() {
     Render();
-    for (int corner = 0; corner < kRadarAxisCount; ++corner) {
+    for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
         const auto target = static_cast<float>(GetRadarValue(targetValues, kRadarCorners[corner]));
         m_shownValues[corner] = StepTowards(m_shownValues[corner], target * kRatioPerUnit);
     }
@@ -85,9 +85,9 @@ void EffectVisualizerTextureRenderer::Render() const {
     if (m_texture->IsPlaceholder())
         return;
     const auto center = static_cast<float>(m_size);
-    std::array<gfx::ScreenColorVertex, kRadarAxisCount + 2> fan{{{center, center, 0, 1, m_centerColor}}};
-    for (int i = 0; i <= kRadarAxisCount; ++i) {
-        const float ratio = m_shownValues[i % kRadarAxisCount];
+    std::array<gfx::ScreenColorVertex, gamedata::kRadarAxisCount + 2> fan{{{center, center, 0, 1, m_centerColor}}};
+    for (int i = 0; i <= gamedata::kRadarAxisCount; ++i) {
+        const float ratio = m_shownValues[i % gamedata::kRadarAxisCount];
         const float radius = center * 0.5f * RadiusFactor(ratio);
         const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 3;
         fan[i + 1] = {center + radius * std::sin(angle), center - radius * std::cos(angle), 0, 1,

@@ -7,13 +7,13 @@
 #include "qz2d/textures/vem_texture.h"
 
 /// Clockwise from the top.
-inline constexpr std::array<RadarAxis, kRadarAxisCount> kRadarCorners = {
+inline constexpr std::array<RadarAxis, gamedata::kRadarAxisCount> kRadarCorners = {
     RadarAxis::Notes, RadarAxis::Peak, RadarAxis::Tsumami, RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
 
 /// All six axes, at 0.
-RadarMap MakeRadarAxisSet();
+gamedata::RadarMap MakeRadarAxisSet();
 /// 0 for an axis that the set lacks.
-std::uint32_t GetRadarValue(const RadarMap& values, RadarAxis axis);
+std::uint32_t GetRadarValue(const gamedata::RadarMap& values, RadarAxis axis);
 
 /// Draws a radar's hexagon into a texture of its own and lets it glide towards the target values.
 class EffectVisualizerTextureRenderer {
@@ -25,7 +25,7 @@ public:
     void Update();
     const VemTextureEx& GetTexture() const { return *m_texture; }
 
-    RadarMap targetValues = MakeRadarAxisSet();
+    gamedata::RadarMap targetValues = MakeRadarAxisSet();
 
 private:
     void Render() const;
@@ -34,6 +34,6 @@ private:
     int m_size;
     qz2d::VemTexturePtr m_texture;
     gfx::Color m_centerColor;
-    std::array<Interpolations::Curve<>, 4> m_curves;     ///< Alpha, red, green, blue.
-    std::array<float, kRadarAxisCount> m_shownValues{};  ///< By corner; 1 is the full radius.
+    std::array<Interpolations::Curve<>, 4> m_curves;               ///< Alpha, red, green, blue.
+    std::array<float, gamedata::kRadarAxisCount> m_shownValues{};  ///< By corner; 1 is the full radius.
 };

@@ -77,7 +77,7 @@ void CSkillPanelComponent::Redraw() {
         textClip->SetBitmapInfo(m_texture->GetBitmapInfo());
     }
     const bool hasLevel = m_skillNameId != 0;
-    const SkillPanelStyle& style = FindSkillPanelStyle(GetSkillLevelPanelStyles(), m_skillBaseId);
+    const SkillPanelStyle& style = gamedata::FindSkillPanelStyle(GetSkillLevelPanelStyles(), m_skillBaseId);
     m_layer->SetClipTexture(m_clipPath + "/back_panel_usr", style.backPanel[hasLevel ? 0 : 1]);
     const std::string frame = m_clipPath + "/frame_usr";
     m_layer->SetClipVisible(frame, hasLevel);

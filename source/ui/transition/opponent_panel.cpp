@@ -10,7 +10,7 @@
 #include "ui/component/widget_assets.h"
 
 CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Priority priority,
-                                            const PlayerDisplayData& member, bool isComputer) {
+                                            const gamedata::PlayerDisplayData& member, bool isComputer) {
     const auto path = [](const char* child) { return std::string(kClip) + "/" + child; };
     GraphicUtility::SetClipSymbol(&layer, kClip, WidgetPackage::kPlayData, "loading_mine");
     layer.SetClipVisible(kClip, true);
@@ -25,8 +25,9 @@ CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Prior
     const bool hasStreak = member.winStreak > 1;
     GraphicUtility::SetClipSymbol(&layer, path("win_status_usr"), WidgetPackage::kArenaRank, "win_status");
     layer.SetClipVisible(path("win_status_usr"), hasStreak);
-    m_winText.SetupOnClip(&layer, path("win_status_usr/text_usr"), priority,
-                          hasStreak ? FormatLocalizedText(TextId::WinStreak, {member.winStreak}) : "");
+    m_winText.SetupOnClip(
+        &layer, path("win_status_usr/text_usr"), priority,
+        hasStreak ? gamedata::FormatLocalizedText(gamedata::TextId::WinStreak, {member.winStreak}) : "");
     m_winText.SetAlign(TextAlign::kCenter | TextAlign::kMiddle);
     m_winText.SetOffset(0, -2);
 
@@ -34,12 +35,12 @@ CStageLoading::OpponentPanel::OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Prior
     m_rankIcon.SetRank(member.arenaRank);
 
     m_appealCard.emplace(&layer, path("appeal_card_usr"), true, false);
-    if (GameData<CAppealCardInfoGameData>().FindCard(member.appealCardId))
+    if (gamedata::GameData<CAppealCardInfoGameData>().FindCard(member.appealCardId))
         m_appealCard->appealCardId = member.appealCardId;
     m_appealCard->UpdateTitle(member.creatorItemMask);
 
     m_crewIcon = isComputer ? LoadCrewIconTextureByName("psd_crew_cpu")
-                            : LoadCrewIconTexture(NormalizeCrewId(member.crewId), member.crewCostume);
+                            : LoadCrewIconTexture(gamedata::NormalizeCrewId(member.crewId), member.crewCostume);
     layer.SetTextureOfClips(path("crew_usr"), m_crewIcon->GetBitmapInfo());
     layer.SetClipVisible(path("crew_usr"), true);
 }

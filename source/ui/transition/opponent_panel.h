@@ -4,14 +4,17 @@
 #include "ui/profile/arena_rank_icon.h"
 #include "ui/transition/stage_loading.h"
 
+namespace gamedata {
 struct PlayerDisplayData;
+}  // namespace gamedata
 
 /// The player who chose the coming stage of a battle.
 class CStageLoading::OpponentPanel {
 public:
     static constexpr char kClip[] = "serected_usr";
 
-    OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Priority priority, const PlayerDisplayData& member, bool isComputer);
+    OpponentPanel(QZ2D::CLayerBase& layer, QZ2D::Priority priority, const gamedata::PlayerDisplayData& member,
+                  bool isComputer);
 
     void Update();
     void Draw();

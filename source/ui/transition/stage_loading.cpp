@@ -66,11 +66,12 @@ constexpr const char* kTrackPictures[] = {"track_1st",   "track_2nd", "track_3rd
                                           "track_final", "track_ex",  "track_premium"};
 
 bool IsBattle() {
-    return CurrentGameMode() == GameMode::ArenaBattle || CurrentGameMode() == GameMode::SingleBattle;
+    return CurrentGameMode() == gamedata::GameMode::ArenaBattle ||
+           CurrentGameMode() == gamedata::GameMode::SingleBattle;
 }
 
 int ClampChart(int chart) {
-    return std::clamp(chart, 0, kChartCount - 1);
+    return std::clamp(chart, 0, gamedata::kChartCount - 1);
 }
 
 std::string BpmText(const MusicInfoEntry& music) {
@@ -95,7 +96,7 @@ std::optional<int> GetEventLoadingPackage(int eventEntry) {
     constexpr int kLastFirstCourse = 6;
     constexpr int kWhiteCourse = 9;
     const ZudaRozudEntry* entry = eventEntry != 0 ? GetZudaRozudEntry(eventEntry) : nullptr;
-    if (!entry || entry->course < 0 || entry->course >= kZudaRozudCourseCount)
+    if (!entry || entry->course < 0 || entry->course >= gamedata::kZudaRozudCourseCount)
         return std::nullopt;
     if (entry->course <= kLastFirstCourse)
         return kFirstEventPackage;
@@ -171,7 +172,7 @@ void CStageLoading::ShowBattle(const MusicInfoEntry& music) {
 
     const auto battle = GetBattleProgressData();
     if (const std::optional<int> slot = battle->GetArenaProgress()->GetCurrentStageKey()) {
-        const BattleMatching::Member member = battle->GetMatchingInfo()[*slot];
+        const gamedata::BattleMatching::Member member = battle->GetMatchingInfo()[*slot];
         m_opponent = std::make_unique<OpponentPanel>(*GetLayer(), m_priority + kTextOffset, member.record,
                                                      !member.joined && *slot != battle->GetOwnSlot());
     }
@@ -181,11 +182,11 @@ void CStageLoading::ShowTrackAndLevel(const MusicInfoEntry& music) {
     const int chart = ClampChart(m_stage.chart);
     if (!m_eventLayout)
         m_trackLabel.SetTextureName(
-            kTrackPictures[static_cast<int>(std::min(GetCurrentStageType(false), StageType::Timed))],
+            kTrackPictures[static_cast<int>(std::min(GetCurrentStageType(false), gamedata::StageType::Timed))],
             WidgetPackage::kLoading);
     SetLevelDigits(GetLayer(), m_eventLayout ? "diff_usr" : "difficulty_usr",
                    m_eventLayout ? LevelDisplayStyle::ZudaRozud : LevelDisplayStyle::Select,
-                   GetDifficultyType(music, chart), GetChartLevel(music, chart) + 1);
+                   GetDifficultyType(music, chart), gamedata::GetChartLevel(music, chart) + 1);
     if (m_stage.megamix)
         for (const char* digit : {"difficulty_usr/num_10_usr", "difficulty_usr/num_01_usr"})
             GetLayer()->SetClipTexture(digit, "num_level_que");
@@ -193,11 +194,11 @@ void CStageLoading::ShowTrackAndLevel(const MusicInfoEntry& music) {
 
 void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
     const int chart = m_stage.chart;
-    const std::string secret(TranslateText("？？？？？"_sjis));
+    const std::string secret(gamedata::TranslateText("？？？？？"_sjis));
     std::array<std::string, kTextCount> contents{"MEGAMIX BATTLE", secret, secret, secret, "???"};
     if (!m_stage.megamix)
         contents = {GetChartTitle(music, chart, true), platform::EscapeMarkup(GetChartArtist(music, chart)),
-                    IsChartSlot(chart) ? music.effected_by[chart] : "", GetChartIllustrator(music, chart),
+                    gamedata::IsChartSlot(chart) ? music.effected_by[chart] : "", GetChartIllustrator(music, chart),
                     BpmText(music)};
     for (int i = 0; i < kTextCount; ++i)
         m_texts[i].SetText((m_eventLayout ? kEventTexts : kNormalTexts)[i].tags + contents[i]);
@@ -241,7 +242,7 @@ void CStageLoading::Hide() {
     if (m_state == State::Empty)
         return;
     m_layers.Stop();
-    m_stage.musicId = kNoMusic;
+    m_stage.musicId = gamedata::kNoMusic;
     m_specialLayer.reset();
     m_specialSounds.clear();
     m_state = State::LaidOut;

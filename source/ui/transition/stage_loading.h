@@ -41,7 +41,7 @@ public:
     using JobStarter = std::function<std::shared_ptr<IStageJob>(const IStageJob::Request&)>;
 
     struct Stage {
-        int musicId = kNoMusic;
+        int musicId = gamedata::kNoMusic;
         int chart = 0;
         int eventEntry = 0;    ///< Of the Zuda Rozud; 0 for none.
         int barrierCount = 0;  ///< 1 to 5 on an event stage.

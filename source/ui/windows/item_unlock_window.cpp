@@ -25,17 +25,17 @@ constexpr std::uint32_t kStayMs = 5000;
 constexpr int kCardIdMask = 0xFFFF;
 constexpr int kExtraCostume = 2;
 /// To this window the type that the items give to printed cards means a title.
-constexpr ItemType kTitleItem{4};
+constexpr gamedata::ItemType kTitleItem{4};
 
 int CostumeOf(std::uint32_t flags) {
     return !(flags & 1) && (flags & 1 << kExtraCostume) ? kExtraCostume : 0;
 }
 
-TextId CrewMessage(int crewId, int costume) {
-    const CrewData* crew = crewId < kCrewIdCount ? GetCrewData(crewId, 0) : nullptr;
-    if (!crew || crew->kind != CrewKind::Navigator)
-        return TextId::GotCrew;
-    return costume == kExtraCostume ? TextId::GotNavigatorCostume : TextId::GotNavigator;
+gamedata::TextId CrewMessage(int crewId, int costume) {
+    const CrewData* crew = crewId < gamedata::kCrewIdCount ? GetCrewData(crewId, 0) : nullptr;
+    if (!crew || crew->kind != gamedata::CrewKind::Navigator)
+        return gamedata::TextId::GotCrew;
+    return costume == kExtraCostume ? gamedata::TextId::GotNavigatorCostume : gamedata::TextId::GotNavigator;
 }
 
 }  // namespace
@@ -75,17 +75,17 @@ bool CItemUnlockWindow::Open(const Item& item, std::string_view message) {
 
 bool CItemUnlockWindow::SetItem(const Item& item, std::string_view message) {
     switch (item.type) {
-        case ItemType::AppealCard: return SetCard(item.id & kCardIdMask, message);
-        case ItemType::Crew: return SetCrew(item.id, item.flags, message);
+        case gamedata::ItemType::AppealCard: return SetCard(item.id & kCardIdMask, message);
+        case gamedata::ItemType::Crew: return SetCrew(item.id, item.flags, message);
         case kTitleItem: SetTitle(item.id); return true;
         default: return false;
     }
 }
 
 bool CItemUnlockWindow::SetCard(int cardId, std::string_view message) {
-    if (!GameData<CAppealCardInfoGameData>().FindCard(cardId))
+    if (!gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId))
         return false;
-    UseLayer(kCardLayer, message.empty() ? GetLocalizedText(TextId::GotAppealCard) : message);
+    UseLayer(kCardLayer, message.empty() ? GetLocalizedText(gamedata::TextId::GotAppealCard) : message);
     ShowPicture("card_usr", GetAppealCardTexture(cardId).texture);
     return true;
 }
@@ -102,7 +102,7 @@ bool CItemUnlockWindow::SetCrew(int crewId, std::uint32_t flags, std::string_vie
 }
 
 void CItemUnlockWindow::SetTitle(int partId) {
-    UseLayer(kTitleLayer, std::string("[f:12][sz:32]") + GetLocalizedText(TextId::GotAppealTitle));
+    UseLayer(kTitleLayer, std::string("[f:12][sz:32]") + GetLocalizedText(gamedata::TextId::GotAppealTitle));
     m_secondText.SetupOnClip(GetLayer(kTitleLayer), "yes_no_usr", kTextPriority,
                              "[f:12][sz:28]" + BuildTitle({partId, 0, 0}));
 }

@@ -13,7 +13,7 @@
 class CItemUnlockWindow : public CLayeredComponent {
 public:
     struct Item {
-        ItemType type{};
+        gamedata::ItemType type{};
         int id = 0;
         std::uint32_t flags = 0;  ///< Of a crew: one bit for each costume.
     };

@@ -30,9 +30,10 @@ std::string PanelPath(int panel, const char* child = "") {
 
 const char* MessageOf(CMusicUnlockWindow::Kind kind) {
     switch (kind) {
-        case CMusicUnlockWindow::Kind::ConditionRevealed: return GetLocalizedText(TextId::MusicConditionRevealed);
-        case CMusicUnlockWindow::Kind::CanBeInput: return GetLocalizedText(TextId::MusicCanBeInput);
-        case CMusicUnlockWindow::Kind::Unlocked: return GetLocalizedText(TextId::MusicUnlocked);
+        case CMusicUnlockWindow::Kind::ConditionRevealed:
+            return GetLocalizedText(gamedata::TextId::MusicConditionRevealed);
+        case CMusicUnlockWindow::Kind::CanBeInput: return GetLocalizedText(gamedata::TextId::MusicCanBeInput);
+        case CMusicUnlockWindow::Kind::Unlocked: return GetLocalizedText(gamedata::TextId::MusicUnlocked);
     }
     return "";
 }
@@ -116,11 +117,11 @@ void CMusicUnlockWindow::SetMusic(const Entry& entry) {
     m_texts[kMessageText].SetText(m_message.empty() ? MessageOf(entry.kind) : m_message);
 }
 
-int CMusicUnlockWindow::FillPanels(const MusicInfoEntry& music, const PerChart<bool>& charts) {
+int CMusicUnlockWindow::FillPanels(const MusicInfoEntry& music, const gamedata::PerChart<bool>& charts) {
     int firstChart = 0;
-    for (int chart = 0, panel = 0; chart < kChartCount && panel < kPanelCount; ++chart) {
-        const int level = GetChartLevel(music, chart);
-        if (!charts[chart] || level == kNoLevel)
+    for (int chart = 0, panel = 0; chart < gamedata::kChartCount && panel < kPanelCount; ++chart) {
+        const int level = gamedata::GetChartLevel(music, chart);
+        if (!charts[chart] || level == gamedata::kNoLevel)
             continue;
         if (panel == 0)
             firstChart = chart;

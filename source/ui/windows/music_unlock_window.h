@@ -18,7 +18,7 @@ public:
 
     struct Entry {
         int musicId = 0;
-        PerChart<bool> charts{};
+        gamedata::PerChart<bool> charts{};
         Kind kind = Kind::Unlocked;
     };
 
@@ -40,7 +40,7 @@ private:
 
     void SetMusic(const Entry& entry);
     /// Gives the first chart that it listed, or 0.
-    int FillPanels(const MusicInfoEntry& music, const PerChart<bool>& charts);
+    int FillPanels(const MusicInfoEntry& music, const gamedata::PerChart<bool>& charts);
     void SetRate(float rate);
 
     void StateIdle() {}

@@ -151,16 +151,16 @@ TEST_F(App, AFollowersPackagesAreChargedToIt) {
 
 TEST_F(App, PullingTheHeadphonesSilencesThem) {
     Run([](CApp& app) {
-        while (!FindGameData<CPlayerSettingGameData>())
+        while (!gamedata::FindGameData<CPlayerSettingGameData>())
             RunFrames(app, 1);
         cabinet::SetJack(cabinet::Jack::Headphones);
         RunFrames(app, 10);
-        GetPlayerSettings().SetHeadphoneVolume(5);
+        gamedata::GetPlayerSettings().SetHeadphoneVolume(5);
         RunFrames(app, 10);
-        EXPECT_EQ(GetPlayerSettings().headphone, 5);
+        EXPECT_EQ(gamedata::GetPlayerSettings().headphone, 5);
         cabinet::SetJack(cabinet::Jack::Empty);
         RunFrames(app, 10);
-        EXPECT_EQ(GetPlayerSettings().headphone, 0);
+        EXPECT_EQ(gamedata::GetPlayerSettings().headphone, 0);
     });
 }
 

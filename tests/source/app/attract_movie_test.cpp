@@ -71,9 +71,9 @@ void ListMovies(const std::vector<std::string>& files) {
         reply += R"(<param_str_1 __type="str">)" + file + "</param_str_1></info>";
     }
     const CZelProperty tree = CZelProperty::Parse(reply + "</extend></game>");
-    GameData<CExtendGameData>().Reset();
-    GameData<CExtendGameData>().ReadExtend(tree.Find("game"));
-    ASSERT_EQ(GameData<CExtendGameData>().GetEntries(kExtendTypeMovie).size(), files.size());
+    gamedata::GameData<CExtendGameData>().Reset();
+    gamedata::GameData<CExtendGameData>().ReadExtend(tree.Find("game"));
+    ASSERT_EQ(gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeMovie).size(), files.size());
 }
 
 using AttractMovieScene = testing::TestWithParam<Visit>;

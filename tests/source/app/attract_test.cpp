@@ -137,7 +137,7 @@ TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
         RunFrames(app, 80);
         EXPECT_TRUE(framework::FindProcess(framework::SceneId::ConfigVersionCheck));
         CTaxRateSettings stored;
-        EXPECT_TRUE(LoadCabinetBlock(stored));
+        EXPECT_TRUE(gamedata::LoadCabinetBlock(stored));
         EXPECT_EQ(stored.phase, 2u);
         IsTaxUpdatePending() = true;
         Tap(app, Button::Test);
@@ -152,7 +152,7 @@ TEST_F(Attract, TheWarningSceneCleansUpOnlyWhenAsked) {
         m_game.Run([&](CApp& app) {
             ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
             CreateFolderRecursive("../ac2/");
-            GameData<CCommonGameData>().cleanUpRequested = asked;
+            gamedata::GameData<CCommonGameData>().cleanUpRequested = asked;
             ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
             EXPECT_EQ(zel_fs_rmdir("../ac2") != 0, asked);
         });
@@ -177,7 +177,7 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
         EXPECT_EQ(showSharedCrew(), kCrewWithModel);
         Tap(app, Button::Test);
         RunFrames(app, 10);
-        EXPECT_EQ(showSharedCrew(), static_cast<std::uint32_t>(kDefaultCrew));
+        EXPECT_EQ(showSharedCrew(), static_cast<std::uint32_t>(gamedata::kDefaultCrew));
     });
 }
 
@@ -251,8 +251,8 @@ TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
         cabinet::SetButton(Button::Start, false);
         EXPECT_EQ(RunUntil(app, [&] { return !ids.IsShown(); }), 1200);
 
-        ShopCloseSettings& closing = GameData<CCabinetSettingGameData>().game.shopClose;
-        closing = {true, GetCabinetTime() % kSecondsPerDay / kSecondsPerMinute + 1};
+        gamedata::ShopCloseSettings& closing = gamedata::GameData<CCabinetSettingGameData>().game.shopClose;
+        closing = {true, gamedata::GetCabinetTime() % gamedata::kSecondsPerDay / gamedata::kSecondsPerMinute + 1};
         ShopClosingUtilitySpace::GetShopClosingWatch().Reset();
         cabinet::SetCard(cabinet::Card::FromText("E004010203040506"));
         zel::ClearMissingReports();
@@ -332,7 +332,7 @@ TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
     m_game.options.region = 'j';
     m_game.Run([](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
-        GameData<CCabinetSettingGameData>().eco = {};
+        gamedata::GameData<CCabinetSettingGameData>().eco = {};
         auto& notices = *framework::FindProcess<CNetworkInformation>(framework::SceneId::NetworkInformation);
         int frames = 0;
         for (; !notices.IsEcoShown() && frames < 20000; ++frames)
@@ -347,29 +347,29 @@ TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
 TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
     using enum framework::SceneId;
     const struct {
-        GameMode mode;
+        gamedata::GameMode mode;
         framework::SceneId finished;
         framework::SceneValue result;
         framework::SceneId expected;
     } cases[] = {
-        {GameMode::Normal, CardEntry, 0, MusicSelect},
-        {GameMode::Normal, CardEntry, 1, Tutorial},
-        {GameMode::Normal, CardEntry, 0x100, MusicSelect},
-        {GameMode::Reserved, CardEntry, 1, TitleDemoFlow},
-        {GameMode::SkillAnalyzer, Tutorial, 0, SkillLevelSelect},
-        {GameMode::SingleBattle, CardEntry, 0, ArenaMatchMake},
-        {GameMode::MegamixBattle, MusicSelect, framework::SceneValue::Of(1), MegamixBattle},
-        {GameMode::Normal, MusicSelect, framework::SceneValue::Of(1), Game},
-        {GameMode::Normal, MusicSelect, 0, TotalResult},
-        {GameMode::Normal, Game, MusicSelect, MusicSelect},
-        {GameMode::Normal, Game, 0, Result},
-        {GameMode::Normal, TotalResult, 0, GameOver},
-        {GameMode::Normal, MyRoom, 0, TestModeFlow},
+        {gamedata::GameMode::Normal, CardEntry, 0, MusicSelect},
+        {gamedata::GameMode::Normal, CardEntry, 1, Tutorial},
+        {gamedata::GameMode::Normal, CardEntry, 0x100, MusicSelect},
+        {gamedata::GameMode::Reserved, CardEntry, 1, TitleDemoFlow},
+        {gamedata::GameMode::SkillAnalyzer, Tutorial, 0, SkillLevelSelect},
+        {gamedata::GameMode::SingleBattle, CardEntry, 0, ArenaMatchMake},
+        {gamedata::GameMode::MegamixBattle, MusicSelect, framework::SceneValue::Of(1), MegamixBattle},
+        {gamedata::GameMode::Normal, MusicSelect, framework::SceneValue::Of(1), Game},
+        {gamedata::GameMode::Normal, MusicSelect, 0, TotalResult},
+        {gamedata::GameMode::Normal, Game, MusicSelect, MusicSelect},
+        {gamedata::GameMode::Normal, Game, 0, Result},
+        {gamedata::GameMode::Normal, TotalResult, 0, GameOver},
+        {gamedata::GameMode::Normal, MyRoom, 0, TestModeFlow},
     };
     m_game.Run([&](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, OnlineUpdate));
         for (const auto& c : cases) {
-            GetCreditState().gameMode = c.mode;
+            gamedata::GetCreditState().gameMode = c.mode;
             EXPECT_EQ(app::GetNextMainScene(c.finished, c.result).id, c.expected) << &c - cases;
         }
     });
@@ -420,9 +420,10 @@ TEST(NoticeTicker, TheServicesTextIsNoFormat) {
 }
 
 TEST(EcoPeriod, MayRunOverMidnightOrCoverTheDay) {
-    EcoSettings eco;
+    gamedata::EcoSettings eco;
     eco.patterns = {{{{{1380, 360}, {600, 660}}}, {{{0, 0}, {1, 2}}}}};
-    eco.days = {EcoSettings::DayChoice::Pattern1, EcoSettings::DayChoice::Pattern2, EcoSettings::DayChoice::Off};
+    eco.days = {gamedata::EcoSettings::DayChoice::Pattern1, gamedata::EcoSettings::DayChoice::Pattern2,
+                gamedata::EcoSettings::DayChoice::Off};
     for (const auto& [minute, inside] : {std::pair(0, true), {360, true}, {361, false}, {660, true}, {1379, false}})
         EXPECT_EQ(IsInEcoPeriod(eco, 0, minute), inside) << minute;
     EXPECT_TRUE(IsInEcoPeriod(eco, 1, 777));

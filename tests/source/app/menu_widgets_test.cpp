@@ -58,7 +58,7 @@ protected:
     void Run(const std::function<void()>& body) {
         m_game.Run([&](CApp& app) {
             m_app = &app;
-            Until([] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); });
+            Until([] { return gamedata::FindGameData<CMusicInfoGameData>() && FindMusic(87); });
             // The attract scenes stay out of the way.
             CProcessDispatcher::Current()->GetMail().Send(framework::SceneId::MainFlow, ProcessMailKind::UpdateOff);
             Frames(60);
@@ -207,9 +207,10 @@ TEST_F(MenuWidgets, WindowsStayForTheirTimes) {
         CItemUnlockWindow item;
         ASSERT_TRUE(item.Initialize(kFront));
         Own(item);
-        EXPECT_FALSE(item.Open({ItemType::Ticket, 1}));
-        for (const auto& [type, id] :
-             {std::pair(ItemType::AppealCard, 5001), {ItemType::Crew, 4}, {ItemType{4}, 10001}}) {
+        EXPECT_FALSE(item.Open({gamedata::ItemType::Ticket, 1}));
+        for (const auto& [type, id] : {std::pair(gamedata::ItemType::AppealCard, 5001),
+                                       {gamedata::ItemType::Crew, 4},
+                                       {gamedata::ItemType{4}, 10001}}) {
             ASSERT_TRUE(item.Open({type, id}));
             Frames(24);
             Shot("item_" + std::to_string(id));
@@ -296,7 +297,7 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         ASSERT_TRUE(screen.SetStage({1580, 2}));
         EXPECT_THAT(screen.GetText(CStageLoading::kBpm), EndsWith("95 - 210"));
 
-        GetCreditState().gameMode = GameMode::ArenaBattle;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
         GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
         GetBattleProgressData()->Start(0, 2, {0, 1}, 1);
         GetBattleProgressData()->GetArenaProgress()->SetStageCandidates({{0, {{90, 2}}}, {1, {{90, 2}}}}, {});
@@ -304,7 +305,7 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         Until([&] { return screen.IsReady(); });
         Shot("loading_battle");
 
-        GetCreditState().gameMode = GameMode::Normal;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
         ASSERT_TRUE(screen.SetStage({.musicId = 87, .megamix = true}));
         EXPECT_THAT(screen.GetText(CStageLoading::kTitle), EndsWith("MEGAMIX BATTLE"));
         ASSERT_TRUE(screen.SetStage({87, 1, 1, 3}));
@@ -461,13 +462,13 @@ TEST_F(MenuWidgets, AChangedBackgroundFadesOutBeforeTheNewOneFadesIn) {
         };
         Own(CMenuBG2::GetInstance());
         EXPECT_GT(corner(), 40u);
-        SetPlayerParam(Param::SystemBackground, 1);
+        gamedata::SetPlayerParam(Param::SystemBackground, 1);
         Frames(15);
         EXPECT_LT(corner(), 5u);
         Frames(16);
         EXPECT_GT(corner(), 40u);
         Shot("background");
-        for (int id = 0; id < kSysBgCount - 1; ++id)
+        for (int id = 0; id < gamedata::kSysBgCount - 1; ++id)
             EXPECT_TRUE(CreateSysBg(id, kFront, true)) << id;
     });
 }

@@ -49,7 +49,7 @@ bool StartPlay(CApp& app, std::function<framework::SceneValue()> prepare) {
 }
 
 bool RunUntilStageIsAdded(CApp& app) {
-    return test::RunUntil(app, [] { return GetStageResults().GetStageCount() == 1; }) >= 0;
+    return test::RunUntil(app, [] { return gamedata::GetStageResults().GetStageCount() == 1; }) >= 0;
 }
 
 double MillisecondsSince(zel::Duration start) {
@@ -72,8 +72,8 @@ TEST(Play, AStageWithoutAChartEndsAsACrash) {
         ASSERT_GE(test::RunUntil(app, [] { return FindWorld() == nullptr || FindWorld()->IsFinished(); }), 0);
         EXPECT_NEAR(MillisecondsSince(announced), 5050, 50);
         ASSERT_TRUE(RunUntilStageIsAdded(app));
-        EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
-        EXPECT_EQ(GetStageResults().GetLastStage()->musicResyncCount, 0);
+        EXPECT_EQ(gamedata::GetStageResults().GetLastStage()->clearType, gamedata::ClearType::Crash);
+        EXPECT_EQ(gamedata::GetStageResults().GetLastStage()->musicResyncCount, 0);
     });
 }
 
@@ -111,39 +111,39 @@ TEST(Play, TheShutterLogTellsHowFarThePlayCame) {
                        " Created Main HUD", "<AGS World MainLoad Fin>"});
         ASSERT_GE(test::RunUntil(app, [] { return ReadOpenShutterLogs().find("<AGS Fin>") != std::string::npos; }), 0);
         ExpectInOrder(ReadOpenShutterLogs(), {"<AGS World Fin>", "<AGS Fin>"});
-        EXPECT_EQ(GetStageResults().GetStageCount(), 1);
+        EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 1);
     });
 }
 
 TEST(Play, ALostPremiumChallengeRestartsTheTrackWhileThereIsTime) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(StartPlay(app, [] {
-            GetCreditState().gameMode = GameMode::PremiumTime;
+            gamedata::GetCreditState().gameMode = gamedata::GameMode::PremiumTime;
             GetSharedCountdown().Arm(std::chrono::minutes(10));
-            SetStoredQuickRetry(true);
-            SetPremiumChallengeOption(PremiumChallenge::UltimateChain);
-            return framework::SceneValue::Of(*MakeNextStageData({87, 2}));
+            gamedata::SetStoredQuickRetry(true);
+            SetPremiumChallengeOption(gamedata::PremiumChallenge::UltimateChain);
+            return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
         }));
         const auto premium = FindWorld()->GetParts().context->GetPremiumTimeValues();
         ASSERT_GE(test::RunUntil(app, [&] { return premium->restartCount == 1; }), 0);
         GetSharedCountdown() = {};
         ASSERT_TRUE(RunUntilStageIsAdded(app));
 
-        const StageRecord& stage = *GetStageResults().GetLastStage();
+        const StageRecord& stage = *gamedata::GetStageResults().GetLastStage();
         EXPECT_EQ(stage.premiumRetryCount, 1u);
         EXPECT_EQ(stage.errorCount, 1u);
         EXPECT_NEAR(stage.premiumProgress, 2 * stage.progress, 0.01f);
-        GetCreditState() = {};
+        gamedata::GetCreditState() = {};
     });
 }
 
 TEST(Play, StartWithBothFxGivesUpAPremiumTrackWithoutARestart) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(StartPlay(app, [] {
-            GetCreditState().gameMode = GameMode::PremiumTime;
+            gamedata::GetCreditState().gameMode = gamedata::GameMode::PremiumTime;
             GetSharedCountdown().Arm(std::chrono::minutes(10));
-            SetStoredQuickRetry(true);
-            return framework::SceneValue::Of(*MakeNextStageData({87, 2}));
+            gamedata::SetStoredQuickRetry(true);
+            return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
         }));
         const auto clock = FindWorld()->GetParts().gameClock;
         ASSERT_GE(test::RunUntil(app, [&] { return clock->GetTime() > 2; }), 0);
@@ -155,16 +155,16 @@ TEST(Play, StartWithBothFxGivesUpAPremiumTrackWithoutARestart) {
             cabinet::SetButton(button, false);
         GetSharedCountdown() = {};
         ASSERT_TRUE(RunUntilStageIsAdded(app));
-        EXPECT_EQ(GetStageResults().GetLastStage()->premiumRetryCount, 0u);
-        EXPECT_EQ(GetStageResults().GetLastStage()->clearType, ClearType::Crash);
-        GetCreditState() = {};
+        EXPECT_EQ(gamedata::GetStageResults().GetLastStage()->premiumRetryCount, 0u);
+        EXPECT_EQ(gamedata::GetStageResults().GetLastStage()->clearType, gamedata::ClearType::Crash);
+        gamedata::GetCreditState() = {};
     });
 }
 
 TEST(Play, AHexadicGaugeWaitsForRivalsToItsOwnLoop) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(StartPlay(app, [] {
-            GameMusicData stage = *MakeNextStageData({87, 2});
+            GameMusicData stage = *gamedata::MakeNextStageData({87, 2});
             stage.zudaRozudEntry = 1;
             stage.zudaRozudRank = 1;
             return framework::SceneValue::Of(stage);
@@ -187,7 +187,7 @@ std::vector<int> AudibleLayers() {
 
 TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecondsLate) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2})); }));
         ASSERT_GE(test::RunUntil(app, [] { return FindWorld()->IsTrackLoaded(); }), 0);
         app.RunFrame();
         const auto sounds = FindWorld()->GetParts().soundEvents;
@@ -223,7 +223,7 @@ TEST(Play, TheTrackFollowsTheFxLanesAndItsFilterFollowsTheLaserEightyMillisecond
 
 TEST(Play, APerfectPlayIsStampedAllCriticalAndThenCleared) {
     test::GameRun().Run([](CApp& app) {
-        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2})); }));
         const WorldParts& parts = FindWorld()->GetParts();
         const auto events = test::Listen(*parts.fumenEvents);
         parts.fumenEvents->PushEvent(Event::AutoPlay{true});
@@ -333,7 +333,7 @@ void ExpectTheTrackOnTheChartsBeats(int idleFrames) {
     test::GameRun().Run([&](CApp& app) {
         for (int frame = 0; frame < idleFrames; ++frame)
             app.RunFrame();
-        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*MakeNextStageData({87, 2})); }));
+        ASSERT_TRUE(StartPlay(app, [] { return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2})); }));
         cabinet::SetButton(cabinet::Button::FxL, true);
         cabinet::SetButton(cabinet::Button::FxR, true);
         const auto clock = FindWorld()->GetParts().gameClock;
@@ -447,7 +447,7 @@ TEST(Play, TheDemosPlayThemselvesFadeOutAndEndOnTimeWithoutAStage) {
                       0);
             EXPECT_NEAR(lastTime, demo.endAt, 0.02f);
             test::RunUntil(app, [&] { return framework::FindProcess(demo.scene) == nullptr; });
-            EXPECT_EQ(GetStageResults().GetStageCount(), 0);
+            EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 0);
         });
     }
 }

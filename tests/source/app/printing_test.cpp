@@ -44,7 +44,7 @@ print::TrackMemorialData MakeTrackData() {
 print::MemorialCardData MakeMemorialData(int card, int navigator, int comment) {
     return {MakeHeading(card, comment),
             navigator,
-            GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(0)->FindSeasonOfCourse(1),
+            gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(0)->FindSeasonOfCourse(1),
             1,
             {MakeTrack(272, 1, 5, 10, 0), MakeTrack(1025, 4, 3, 7, 2), MakeTrack(1099, 2, 1, 3, 0)}};
 }
@@ -62,7 +62,7 @@ void RunBooted(const std::function<void(CApp&)>& check) {
 TEST(Printing, PrintsACardOfEveryLayout) {
     RunBooted([](CApp& app) {
         ASSERT_TRUE(IO::GetCardPrinter().Initialize());
-        auto& queue = GameData<CRealGeneratorGameData>();
+        auto& queue = gamedata::GameData<CRealGeneratorGameData>();
         const print::PrintOrder orders[] = {{.cardId = 0},
                                             {.cardId = 1},
                                             {.cardId = 10, .mode = 9},
@@ -96,7 +96,7 @@ TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
         }
         EXPECT_EQ(zel::MissingReports(), std::vector<std::string>());
 
-        ZedizozCardEntry card = *FindZedizozCard(kTrackCard);
+        ZedizozCardEntry card = *gamedata::FindZedizozCard(kTrackCard);
         const auto compose = [&](auto change) {
             print::TrackMemorialData data = MakeTrackData();
             change(data);

@@ -51,7 +51,8 @@ protected:
         m_game.options.cabinet = m_cabinet;
         m_game.Run([&](CApp& app) {
             m_app = &app;
-            ASSERT_GE(test::RunUntil(app, [] { return FindGameData<CMusicInfoGameData>() && FindMusic(87); }), 0);
+            ASSERT_GE(test::RunUntil(app, [] { return gamedata::FindGameData<CMusicInfoGameData>() && FindMusic(87); }),
+                      0);
             CProcessDispatcher::Current()->GetMail().Send(framework::SceneId::MainFlow, ProcessMailKind::UpdateOff);
             Frames(30);
             m_process = framework::FindProcess<CSubMonitorProcess>(framework::SceneId::SubMonitor);
@@ -325,16 +326,16 @@ TEST_F(SubMonitor, AContextOrAModeTakesOptionsAway) {
         Shot("settings_in_play");
 
         m_process->RequestPage(Page::Reset);
-        for (const GameMode mode : {GameMode::SkillAnalyzer, GameMode::MegamixBattle}) {
-            GetCreditState().gameMode = mode;
+        for (const gamedata::GameMode mode : {gamedata::GameMode::SkillAnalyzer, gamedata::GameMode::MegamixBattle}) {
+            gamedata::GetCreditState().gameMode = mode;
             ShowSettings(Page::Settings);
             EXPECT_EQ(Settings().GetPullDown(Setting::GaugeStyle).GetState(), Availability::Hidden);
             EXPECT_EQ(Settings().GetPullDown(Setting::TargetScore).GetState(),
-                      mode == GameMode::MegamixBattle ? Availability::Hidden : Availability::Enabled);
+                      mode == gamedata::GameMode::MegamixBattle ? Availability::Hidden : Availability::Enabled);
             EXPECT_EQ(Settings().GetPullDown(Setting::Challenge).GetState(), Availability::Hidden);
             m_process->RequestPage(Page::Reset);
         }
-        GetCreditState().gameMode = GameMode::Normal;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
     });
 }
 
@@ -431,15 +432,15 @@ TEST_F(SubMonitor, AListChoosesOneSideOfTheLasersAndATouchOutsideClosesIt) {
         Shot("laser_list");
         TapClip(Settings(), lasers + "/7_usr");
         Until([&] { return list.IsClosed(); });
-        EXPECT_EQ(GetPlayerSettings().effectColourRight, 2u);
-        EXPECT_EQ(GetPlayerSettings().effectColourLeft, 0u);
+        EXPECT_EQ(gamedata::GetPlayerSettings().effectColourRight, 2u);
+        EXPECT_EQ(gamedata::GetPlayerSettings().effectColourLeft, 0u);
 
         TapClip(Settings(), lasers + "/1_usr");
         Until([&] { return list.IsOpened(); });
         Tap(960, 1040);
         Until([&] { return list.IsClosed(); });
-        EXPECT_EQ(GetPlayerSettings().effectColourRight, 2u);
-        EXPECT_EQ(GetPlayerSettings().effectColourLeft, 0u);
+        EXPECT_EQ(gamedata::GetPlayerSettings().effectColourRight, 2u);
+        EXPECT_EQ(gamedata::GetPlayerSettings().effectColourLeft, 0u);
     });
 }
 
@@ -451,13 +452,13 @@ TEST_F(SubMonitor, TheSystemVoiceSwitchStoresItsUnevenCode) {
         const QZSoundLib2017::VoicePtr voice = CtrlSound::FindSound(Sound::Bank::VoiceSystem, 2);
         ASSERT_NE(voice, nullptr);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
-        EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 1);
+        EXPECT_EQ(gamedata::GetPlayerParam(Param::SystemVoice), 1);
         EXPECT_FLOAT_EQ(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
-        EXPECT_EQ(GetPlayerParam(Param::SystemVoice), 2);
+        EXPECT_EQ(gamedata::GetPlayerParam(Param::SystemVoice), 2);
         EXPECT_GT(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_rank_base_usr/option_rank_usr/on_rank_usr");
-        EXPECT_EQ(GetPlayerParam(Param::RankDisplay), 2);
+        EXPECT_EQ(gamedata::GetPlayerParam(Param::RankDisplay), 2);
     });
 }
 
@@ -465,7 +466,7 @@ TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
     using Lighting = CSubMonitorProcess::CSubMonitorLightingPage;
     Run([&] {
         auto& led = IOUtility::GetWLKLedControl().parameters;
-        SetPlayerParam(Param::LedBrightness[0], 26);
+        gamedata::SetPlayerParam(Param::LedBrightness[0], 26);
         Frames(1);
         EXPECT_EQ(m_process->GetLightingPage()->GetSlider(0).GetValue(), 25) << "also while the page is hidden";
         EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.25f);
@@ -481,7 +482,7 @@ TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
         const int right = static_cast<int>(box.right - 24 + 0.5f);
         Tap((left + right) / 2, static_cast<int>((box.top + box.bottom) / 2));
         EXPECT_EQ(page.GetSlider(0).GetValue(), 50);
-        EXPECT_EQ(GetPlayerParam(Param::LedBrightness[0]), 51);
+        EXPECT_EQ(gamedata::GetPlayerParam(Param::LedBrightness[0]), 51);
         EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.5f);
         EXPECT_FLOAT_EQ(led.GetChannelGain(2), 0.5f);
         Frames(10);
@@ -508,7 +509,7 @@ TEST_F(SubMonitor, TheSearchFindsReadingsTitlesAndBothOfTwoWords) {
 
         Search().Clear();
         Type({"kirikae"});
-        EXPECT_EQ(GetPlayerParam(Param::KeyboardPage), kEnglishPage);
+        EXPECT_EQ(gamedata::GetPlayerParam(Param::KeyboardPage), kEnglishPage);
         Type({"m", "a", "r", "g", "i", "n", "a", "l", "i", "a"});
         ASSERT_FALSE(Search().GetResults().empty());
         EXPECT_EQ(Search().GetResults().front().musicId, 90u);
@@ -607,7 +608,7 @@ TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
 TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
     Run([&] {
         CSubMonitorProcess::CSubMonitorBG& background = *m_process->GetBackground();
-        SetPlayerParam(Param::SubMonitorBackground, 220);
+        gamedata::SetPlayerParam(Param::SubMonitorBackground, 220);
         m_process->RequestPage(Page::Background);
         Until([&] { return background.IsShown(); });
         ASSERT_EQ(background.GetTextures().size(), 3u);
@@ -623,7 +624,7 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
         Frames(2 * rate);
         Shot("background_second");
 
-        SetPlayerParam(Param::SubMonitorBackground, 200);
+        gamedata::SetPlayerParam(Param::SubMonitorBackground, 200);
         Until([&] { return background.GetCurrentId() == 200 && background.IsShown(); });
         EXPECT_TRUE(background.HasVideo());
         Frames(30);
@@ -633,7 +634,7 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
 
 TEST_F(SubMonitor, ThePlaceOfTheKeyboardsPageIsReadAsOneOfItsTwo) {
     Run([&] {
-        SetPlayerParam(Param::KeyboardPage, 7);
+        gamedata::SetPlayerParam(Param::KeyboardPage, 7);
         ShowSearch();
         EXPECT_EQ(Search().GetKeyboard().GetPage(), kJapanesePage);
         EXPECT_FALSE(Search().GetKeyboard().IsFolded());
@@ -653,7 +654,7 @@ TEST_F(SubMonitor, TheOlderCabinetShowsNoMovieButRunsThePagesAllTheSame) {
     m_cabinet = display::Cabinet::Qxr;
     Run([&] {
         EXPECT_EQ(GetPageFadeFrames(), 10);
-        SetPlayerParam(Param::SubMonitorBackground, 200);
+        gamedata::SetPlayerParam(Param::SubMonitorBackground, 200);
         m_process->RequestPage(Page::Background);
         Until([&] { return m_process->GetBackground()->IsShown(); });
         EXPECT_FALSE(m_process->GetBackground()->HasVideo());

@@ -27,19 +27,19 @@ private:
 TEST_F(Registry, ResetsThePlayersRecordsAndTearsDownInSlotOrder) {
     Boot();
     std::string calls, preResets, teardown;
-    for (int slot = 0; slot < kGameDataSlotCount; ++slot) {
+    for (int slot = 0; slot < gamedata::kGameDataSlotCount; ++slot) {
         preResets += 'p' + std::to_string(slot) + ' ';
         teardown += 'c' + std::to_string(slot) + " d" + std::to_string(slot) + ' ';
-        GameDataRegistry::Install(static_cast<GameDataSlot>(slot), std::make_unique<SpyRecord>(slot, calls));
+        GameDataRegistry::Install(static_cast<gamedata::GameDataSlot>(slot), std::make_unique<SpyRecord>(slot, calls));
     }
 
     ResetAllGameData();
     EXPECT_EQ(calls, preResets + "r4 r5 r6 r11 r12 r13 r14 r15 r16 r17 r18 r19 r20 r21 r22 r24 r25 r30 ");
 
     calls.clear();
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
     EXPECT_EQ(calls, teardown);
-    EXPECT_EQ(GameDataRegistry::Find(GameDataSlot::Statistics), nullptr);
+    EXPECT_EQ(GameDataRegistry::Find(gamedata::GameDataSlot::Statistics), nullptr);
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ TEST(Buttons, MeanBackWhenTheSecondFxGoesDown) {
 
 TEST(Buttons, AreCountedForTheOperatorUpToTheLimit) {
     IoRig rig;
-    GameDataRegistry::Install(GameDataSlot::CabinetSetting, std::make_unique<CCabinetSettingGameData>());
-    auto& presses = GameData<CCabinetSettingGameData>().switchCounters.presses;
+    GameDataRegistry::Install(gamedata::GameDataSlot::CabinetSetting, std::make_unique<CCabinetSettingGameData>());
+    auto& presses = gamedata::GameData<CCabinetSettingGameData>().switchCounters.presses;
     presses[0] = 0xFFFFFFFF;
     cabinet::SetButton(cabinet::Button::Start, true);
     cabinet::SetButton(cabinet::Button::FxR, true);
     rig.RunFrames(5);
     EXPECT_THAT(presses, ElementsAre(0xFFFFFFFF, 0, 0, 0, 0, 0, 1));
-    GameDataRegistry::Install(GameDataSlot::CabinetSetting, nullptr);
+    GameDataRegistry::Install(gamedata::GameDataSlot::CabinetSetting, nullptr);
 }
 
 std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {

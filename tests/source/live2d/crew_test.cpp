@@ -35,7 +35,7 @@ protected:
         CLive2DManager::GetInstance().Release();
         platform::ReleaseBackgroundWorkerPool();
         EXPECT_EQ(TextureCount(), 0u);
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         LayerStage::TearDown();
     }
     static std::size_t TextureCount() { return LAppRuntime::GetInstance().GetTextureManager().GetTextureCount(); }

@@ -37,7 +37,7 @@ TEST(CardLogos, ShowTheMakerOnACollectionCardOnlyWhenItIsAlone) {
 
 TEST(NavigatorComments, AreFoundBySlotOrCrewAndShrinkToFit) {
     const test::Sandbox sandbox(test::Sandbox::Data::Built);
-    ForgetDataTables();
+    gamedata::ForgetDataTables();
     const std::string line = GetNavigatorComment(print::FindNavigatorSlot(14), 4);
     EXPECT_EQ(line, "[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:32][c:992748A6:2748A6]That is fair copy.");
     EXPECT_EQ(GetNavigatorComment(28, 1), GetNavigatorComment(33, 1));

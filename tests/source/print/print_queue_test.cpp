@@ -47,11 +47,11 @@ protected:
         sandbox.Put("/data/others/zedizoz_card.xml",
                     "<zedizoz_card_data><card id='1'><info/></card>"
                     "<card id='3'><info><volume_type>3</volume_type></info></card></zedizoz_card_data>");
-        ForgetDataTables();
+        gamedata::ForgetDataTables();
         Start();
     }
     ~PrintQueue() override {
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         IO::ReleaseDeviceHub();
         printer::SetError(printer::kOk);
     }
@@ -59,7 +59,7 @@ protected:
     bool Start() {
         print::InstallPrintQueue(std::make_unique<Composer>(composes));
         Queue().Initialize();
-        GameData<CCabinetSettingGameData>().printer.usePrinter = true;
+        gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter = true;
         Device().ApplyPrintingEnabled(true);
         return Device().Initialize();
     }
@@ -75,7 +75,7 @@ protected:
         Run(0.01);
     }
 
-    static CRealGeneratorGameData& Queue() { return GameData<CRealGeneratorGameData>(); }
+    static CRealGeneratorGameData& Queue() { return gamedata::GameData<CRealGeneratorGameData>(); }
     static CCardPrinterDevice& Device() { return IO::GetCardPrinter(); }
     static const PrintJob& Job(int index = 0) { return Queue().GetJobs()[index]; }
     static int CardsPrinted() { return printer::GetMedia().printed; }
@@ -138,7 +138,7 @@ TEST_F(PrintQueue, FailsAJobAfterAMinuteWithoutAReportEvenAcrossAClockWrap) {
     EXPECT_EQ(Job().state, Printing);
     Run(1);
     EXPECT_EQ(Job().state, Failed);
-    EXPECT_THAT(GetUnprintedCardIds(), ElementsAre(kCard));
+    EXPECT_THAT(gamedata::GetUnprintedCardIds(), ElementsAre(kCard));
 }
 
 TEST_F(PrintQueue, PrintsAFailedJobWhenItIsResumed) {
@@ -307,7 +307,7 @@ TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSaysSo) {
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     EXPECT_EQ(GetPrintableCardCount(), 4);
     printer::SetMedia({.remaining = 3});
-    GetPlayerInfo().printedCardCount = 1;
+    gamedata::GetPlayerInfo().printedCardCount = 1;
     Run(2);
     EXPECT_EQ(GetPrintableCardCount(), 2);
 

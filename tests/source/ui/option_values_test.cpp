@@ -45,7 +45,7 @@ TEST(OptionValueCalculator, SomeOptionsTurnTheOtherWay) {
 }
 
 TEST_F(OptionValues, TabledOptionsStoreTheirItemsValue) {
-    PlayerSettings& settings = GetPlayerSettings();
+    PlayerSettings& settings = gamedata::GetPlayerSettings();
     settings.earlyLateDisplay = 4;
     EXPECT_EQ(GetOptionValue(OptionKind::EarlyLatePosition), 3);
     ASSERT_TRUE(ApplyOptionValue(OptionKind::EarlyLatePosition, 0));
@@ -70,12 +70,12 @@ TEST_F(OptionValues, TheLanePreviewPanelIsOfferedOnlyWithAPreview) {
 
 TEST_F(OptionValues, TheScoreStyleIsOfferedWhereverSCriticalsCanBeJudged) {
     const auto offered = [] { return std::ranges::count(GetOfferedOptionKinds(false), OptionKind::ScoreStyle) > 0; };
-    GetCreditState().startType = StartType::Standard;
+    gamedata::GetCreditState().startType = gamedata::StartType::Standard;
     EXPECT_FALSE(offered()) << "not on the older cabinet";
     GetApplicationConfig().SetString("AppMode", "WLK");
     SetSCriticalOption(false);
     EXPECT_TRUE(offered()) << "even while the player has S-criticals off";
-    GetCreditState().startType = StartType::ArenaLight;
+    gamedata::GetCreditState().startType = gamedata::StartType::ArenaLight;
     EXPECT_FALSE(offered());
     GetApplicationConfig().SetString("AppMode", "QXR");
 }

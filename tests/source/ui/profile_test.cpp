@@ -26,10 +26,10 @@ TEST(Profile, ARatingsChangeIsItsLargestStep) {
 
 TEST(Profile, TheServiceExtendsTheSkillLevelsWithinBounds) {
     SkillLevelPanelStyles table{.styles = {{0, {}, {"[a]", "[b]"}}}, .levels = {{}}};
-    ApplySkillLevelRows(table, "2000000000,1,x,,\r\nten,1,x,,\r\n25,3,\"A,B\",[pos:1,2],[sz:9]\r\n", 1 << 30);
+    gamedata::ApplySkillLevelRows(table, "2000000000,1,x,,\r\nten,1,x,,\r\n25,3,\"A,B\",[pos:1,2],[sz:9]\r\n", 1 << 30);
     ASSERT_EQ(table.levels.size(), 26u);
     EXPECT_EQ(BuildSkillLevelText(table, 25, false, 3), "[a][pos:1,2]A,B");
-    ApplySkillLevelRows(table, "-1,,,[p],[q]", 1);
+    gamedata::ApplySkillLevelRows(table, "-1,,,[p],[q]", 1);
     EXPECT_EQ(BuildSkillLevelText(table, 25, true), "[b][q]A,B");
     EXPECT_EQ(GetSkillFrameSymbol(1, 2), "frame_god_gold");
     EXPECT_EQ(GetSkillFrameSymbol(2, 5), "frame_normal_none");

@@ -36,7 +36,7 @@ std::vector<int> ListMusics() {
 class Hands : public testing::TestWithParam<std::tuple<test::Board, int>> {
 protected:
     Hands() { CreateGameDataRegistry(); }
-    ~Hands() override { DestroyGameDataRegistry(); }
+    ~Hands() override { gamedata::DestroyGameDataRegistry(); }
 
     /// The score of a play that follows the plan, moving each hand a little ahead of its time as the step does.
     static std::int32_t PlayAlong(test::Board board, const Game::IFumenData& chart) {
@@ -64,11 +64,11 @@ private:
 TEST_P(Hands, ScoreThePerfectMarkOnEveryChart) {
     const auto [board, musicId] = GetParam();
     std::vector<std::string> paths;
-    if (musicId == kTutorialMusicId)
+    if (musicId == gamedata::kTutorialMusicId)
         paths.push_back(Game::kTutorialChartPath);
-    else if (const MusicInfoEntry* music = GameData<CMusicInfoGameData>().FindMusic(musicId)) {
-        for (int slot = 0; slot < kChartCount; ++slot) {
-            if (IsChartLevel(music->level[slot]))
+    else if (const MusicInfoEntry* music = gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId)) {
+        for (int slot = 0; slot < gamedata::kChartCount; ++slot) {
+            if (gamedata::IsChartLevel(music->level[slot]))
                 paths.push_back(GetMusicChartPath(*music, slot));
         }
     }

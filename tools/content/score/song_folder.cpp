@@ -11,7 +11,7 @@ constexpr size_t kIdDigits = 4;
 }  // namespace
 
 bool SongFolder::IsTutorial() const {
-    return id == kTutorialMusicId;
+    return id == gamedata::kTutorialMusicId;
 }
 
 std::string SongFolder::Digits() const {
@@ -33,7 +33,7 @@ std::vector<SongFolder> SongFolders(const Sources& sources) {
         if (name.find_first_not_of("0123456789") != kIdDigits || name[kIdDigits] != '_')
             throw SourceError({folder}, "a song's folder is named like 0087_inkwell_sunrise");
         const SongFolder song{name, std::stoi(name)};
-        if (!(IsTableMusicId(song.id) || song.IsTutorial()) || (!songs.empty() && songs.back().id == song.id))
+        if (!(gamedata::IsTableMusicId(song.id) || song.IsTutorial()) || (!songs.empty() && songs.back().id == song.id))
             throw SourceError({folder}, "its id is out of range, or another song's too");
         songs.push_back(song);
     }

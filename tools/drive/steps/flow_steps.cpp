@@ -57,13 +57,13 @@ void StartSceneWith(Session& session, const Arguments& arguments) {
 /// A member who has played before, with blocks to spend, and the music that the list opens on.
 void StartSceneAsMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
-        PlayerInfo& player = GetPlayerInfo();
+        PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
         player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
-        GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
+        gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
         // Seen already, so that the list opens on the stored folder.
-        SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
         return framework::SceneValue();
     });
 }
@@ -85,7 +85,7 @@ void StoreMix(Session&, const Arguments& arguments) {
     zel::Write(mix, "mix_name", std::string_view("DRIVE MIX"));
     zel::Write(mix, "tag_bit", kReceivedTag);
     zel::Write(mix, "generate_param", std::string_view(WriteGenerateParam(param)));
-    if (!GameData<CAutomationTrackGameData>().ReadTracks(platform::PropertyNode(reply.get())))
+    if (!gamedata::GameData<CAutomationTrackGameData>().ReadTracks(platform::PropertyNode(reply.get())))
         throw StepFailure("the track generator cannot make that mix");
 }
 

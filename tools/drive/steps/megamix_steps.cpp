@@ -36,10 +36,10 @@ std::vector<MusicPick> ReadDeck(const std::string& text) {
 
 /// A guest's megamix battle against the computer, with the two decks.
 void StartMegamix(Session& session, const Arguments& arguments) {
-    const PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
+    const gamedata::PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
     bool ready = false;
     session.StartScene(framework::SceneId::MegamixBattle, [&] {
-        GetCreditState().gameMode = GameMode::MegamixBattle;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
         battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
@@ -55,7 +55,7 @@ void StartMegamix(Session& session, const Arguments& arguments) {
 /// A member's megamix battle against the computer from music select, where both decks are made.
 void StartMegamixSelect(Session& session, const Arguments&) {
     session.StartScene(framework::SceneId::MusicSelect, [] {
-        GetCreditState().gameMode = GameMode::MegamixBattle;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
         battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
@@ -70,8 +70,9 @@ void StartMegamixPair(Session& session, const Arguments& arguments) {
     constexpr std::uint32_t kLocalKind = 0;
     const int members = static_cast<int>(arguments.size());
     CNetworkSystem& network = network::GetNetworkSystem();
-    network.StartLocalMatching(GetMyPlayerDisplayData(), GameData<CCabinetSettingGameData>().network.cabinetGroupId,
-                               kTimeoutUnits, members, false, kLocalKind);
+    network.StartLocalMatching(GetMyPlayerDisplayData(),
+                               gamedata::GameData<CCabinetSettingGameData>().network.cabinetGroupId, kTimeoutUnits,
+                               members, false, kLocalKind);
     session.RunUntil([&] {
         const network::MatchingState state = network.GetLocalInfo().state;
         return state == network::MatchingState::Complete || state == network::MatchingState::Failed;
@@ -79,14 +80,14 @@ void StartMegamixPair(Session& session, const Arguments& arguments) {
     if (network.GetLocalInfo().state != network::MatchingState::Complete)
         throw StepFailure("the cabinets did not find each other");
     const int own = network.GetLocalInfo().peerId;
-    PicksBySlot decks;
+    gamedata::PicksBySlot decks;
     std::vector<int> slots;
     for (int slot = 0; slot < members; ++slot) {
         decks[slot] = ReadDeck(arguments[static_cast<std::size_t>(slot)]);
         slots.push_back(slot);
     }
     session.StartScene(framework::SceneId::MegamixBattle, [&] {
-        GetCreditState().gameMode = GameMode::MegamixBattle;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
         battle.Start(own, kBattleLevel, slots, kSeed);

@@ -111,7 +111,7 @@ void StartChart(Session& session, const Arguments& arguments) {
             SetPlayOptionHiSpeed(speed);
         if (crew != 0)
             SetSelectedCrewId(crew);
-        const std::optional<GameMusicData> stage = MakeNextStageData(pick);
+        const std::optional<GameMusicData> stage = gamedata::MakeNextStageData(pick);
         known = stage.has_value();
         return known ? framework::SceneValue::Of(*stage) : framework::SceneValue();
     });

@@ -15,13 +15,13 @@ void Expect(std::int64_t value, const std::string& expected) {
 }
 
 void ExpectPlayerName(Session&, const Arguments& arguments) {
-    const std::string& name = GetPlayerInfo().name;
+    const std::string& name = gamedata::GetPlayerInfo().name;
     if (name != arguments[0])
         throw StepFailure(name.empty() ? "the player has no name" : "the name is " + name);
 }
 
 void ExpectPlayerField(Session&, const Arguments& arguments) {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const std::map<std::string, std::int64_t> fields = {
         {"play_count", player.playCount},
         {"blocks", player.gamecoinBlock},
@@ -34,7 +34,7 @@ void ExpectPlayerField(Session&, const Arguments& arguments) {
 }
 
 void ExpectBest(Session&, const Arguments& arguments) {
-    auto* records = FindGameData<CMusicRecordGameData>();
+    auto* records = gamedata::FindGameData<CMusicRecordGameData>();
     const ChartRecord* record = records ? records->GetChartRecord(ToInt(arguments[0]), ToInt(arguments[1])) : nullptr;
     if (!record)
         throw StepFailure("there is no record of that chart");

@@ -9,8 +9,9 @@ namespace {
 
 /// A test print, as the operator would ask for it once the boot has found the printer.
 void PrintCard(Session& session, const Arguments& arguments) {
-    session.RunUntil([] { return FindGameData<CRealGeneratorGameData>() && IO::GetCardPrinter().IsActive(); });
-    auto& queue = GameData<CRealGeneratorGameData>();
+    session.RunUntil(
+        [] { return gamedata::FindGameData<CRealGeneratorGameData>() && IO::GetCardPrinter().IsActive(); });
+    auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = print::PrintKind::Test}))
         throw StepFailure("the print queue refuses that card");
     queue.AllowPrinting(print::PrintKind::Test);

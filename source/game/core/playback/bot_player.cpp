@@ -41,7 +41,7 @@ GameFumenBotPlayer::GameFumenBotPlayer(platform::RandomEngine& random, const IFu
         m_pending.push_front({*note});
     m_endTime = chart->GetEndTime();
 
-    PlanBudgets(random, notes, std::clamp(targetScore, 0, kPerfectScore),
+    PlanBudgets(random, notes, std::clamp(targetScore, 0, gamedata::kPerfectScore),
                 sCriticalShare > 0.0f ? std::min(sCriticalShare, 100.0f) : 0.0f);
     m_gauge = std::make_shared<GrooveGauge>(GaugeKindLevel{}, std::nullopt, notes, true);
     m_scorer = std::make_shared<NoteScorer>(notes, true);
@@ -58,7 +58,7 @@ void GameFumenBotPlayer::PlanBudgets(platform::RandomEngine& random, const NoteL
 
     // Chips and holds earn their shares of the target; an odd half goes to the chips, since a hold has no NEAR.
     const std::int64_t allHalves = kHalvesPerPoint * (chips + holds);
-    const std::int64_t halves = (std::int64_t{targetScore} + 1) * allHalves / kPerfectScore;
+    const std::int64_t halves = (std::int64_t{targetScore} + 1) * allHalves / gamedata::kPerfectScore;
     std::int64_t chipHalves = 0;
     if (chips != 0) {
         chipHalves = halves * kHalvesPerPoint * chips / allHalves;

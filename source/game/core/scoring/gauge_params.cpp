@@ -95,37 +95,37 @@ const GaugeRow& FindRow(GaugeKindLevel gauge) {
     }
 }
 
-std::int32_t LevelOf(GaugeType type, GaugeType first) {
+std::int32_t LevelOf(gamedata::GaugeType type, gamedata::GaugeType first) {
     return static_cast<std::int32_t>(type) - static_cast<std::int32_t>(first) + 1;
 }
 
-GaugeType TypeOf(GaugeType first, std::span<const GaugeRow> rows, std::int32_t level) {
-    return static_cast<GaugeType>(static_cast<std::size_t>(first) + FindLevel(rows, level, 1));
+gamedata::GaugeType TypeOf(gamedata::GaugeType first, std::span<const GaugeRow> rows, std::int32_t level) {
+    return static_cast<gamedata::GaugeType>(static_cast<std::size_t>(first) + FindLevel(rows, level, 1));
 }
 
 }  // namespace
 
-GaugeKindLevel GaugeTypeToKindLevel(GaugeType type) {
-    if (IsSurgingRateGauge(type))
-        return {GaugeKind::SurgingRate, LevelOf(type, GaugeType::SurgingRateFirst)};
-    if (IsHexadicRateGauge(type))
-        return {GaugeKind::HexadicRate, LevelOf(type, GaugeType::HexadicRateFirst)};
+GaugeKindLevel GaugeTypeToKindLevel(gamedata::GaugeType type) {
+    if (gamedata::IsSurgingRateGauge(type))
+        return {GaugeKind::SurgingRate, LevelOf(type, gamedata::GaugeType::SurgingRateFirst)};
+    if (gamedata::IsHexadicRateGauge(type))
+        return {GaugeKind::HexadicRate, LevelOf(type, gamedata::GaugeType::HexadicRateFirst)};
     switch (type) {
-        case GaugeType::SkillAnalyzer: return {GaugeKind::SkillAnalyzer};
-        case GaugeType::Excessive: return {GaugeKind::Excessive};
-        case GaugeType::ExSkillAnalyzer: return {GaugeKind::ExSkillAnalyzer};
+        case gamedata::GaugeType::SkillAnalyzer: return {GaugeKind::SkillAnalyzer};
+        case gamedata::GaugeType::Excessive: return {GaugeKind::Excessive};
+        case gamedata::GaugeType::ExSkillAnalyzer: return {GaugeKind::ExSkillAnalyzer};
         default: return {};
     }
 }
 
-GaugeType KindLevelToGaugeType(GaugeKindLevel gauge) {
+gamedata::GaugeType KindLevelToGaugeType(GaugeKindLevel gauge) {
     switch (gauge.kind) {
-        case GaugeKind::SkillAnalyzer: return GaugeType::SkillAnalyzer;
-        case GaugeKind::Excessive: return GaugeType::Excessive;
-        case GaugeKind::SurgingRate: return TypeOf(GaugeType::SurgingRateFirst, kSurgingRate, gauge.level);
-        case GaugeKind::HexadicRate: return TypeOf(GaugeType::HexadicRateFirst, kHexadicRate, gauge.level);
-        case GaugeKind::ExSkillAnalyzer: return GaugeType::ExSkillAnalyzer;
-        default: return GaugeType::Normal;
+        case GaugeKind::SkillAnalyzer: return gamedata::GaugeType::SkillAnalyzer;
+        case GaugeKind::Excessive: return gamedata::GaugeType::Excessive;
+        case GaugeKind::SurgingRate: return TypeOf(gamedata::GaugeType::SurgingRateFirst, kSurgingRate, gauge.level);
+        case GaugeKind::HexadicRate: return TypeOf(gamedata::GaugeType::HexadicRateFirst, kHexadicRate, gauge.level);
+        case GaugeKind::ExSkillAnalyzer: return gamedata::GaugeType::ExSkillAnalyzer;
+        default: return gamedata::GaugeType::Normal;
     }
 }
 

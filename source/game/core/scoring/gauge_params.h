@@ -5,7 +5,9 @@
 
 #include "game/core/judge/judge_type.h"
 
+namespace gamedata {
 enum class GaugeType : std::uint8_t;
+}  // namespace gamedata
 
 namespace Game {
 
@@ -28,9 +30,9 @@ struct GaugeKindLevel {
 };
 
 /// From the gauge type that records and requests hold; Normal for one that does not exist.
-GaugeKindLevel GaugeTypeToKindLevel(GaugeType type);
+GaugeKindLevel GaugeTypeToKindLevel(gamedata::GaugeType type);
 /// The reverse. The type does not hold the level of an ExSkillAnalyzer gauge.
-GaugeType KindLevelToGaugeType(GaugeKindLevel gauge);
+gamedata::GaugeType KindLevelToGaugeType(GaugeKindLevel gauge);
 
 /// What one judge point of each kind counts for.
 struct GaugeWeights {

@@ -12,7 +12,7 @@ constexpr JudgePointTable kExPoints = {0, 0, 2, 4, 5, 2, 5, 4, 2, 0, 0};
 constexpr std::int32_t kUnitsPerPoint = kScoreUnits[IndexOf(JudgeType::SCriticalLate)];
 
 std::int32_t ToScore(std::int32_t part, std::int32_t whole) {
-    return static_cast<std::int32_t>(std::int64_t{part} * kPerfectScore / whole);
+    return static_cast<std::int32_t>(std::int64_t{part} * gamedata::kPerfectScore / whole);
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ std::int32_t GetBestValue(const JudgePointTable& table, const JudgePoint& point)
     return 0;
 }
 
-ScoreGrade ScoreGradeOf(std::int32_t score) {
-    return score < 0 ? ScoreGrade::None : GetTotalScoreGrade(score, kPerfectScore);
+gamedata::ScoreGrade ScoreGradeOf(std::int32_t score) {
+    return score < 0 ? gamedata::ScoreGrade::None : GetTotalScoreGrade(score, gamedata::kPerfectScore);
 }
 
 NoteScorer::NoteScorer(const NoteList& notes, bool latestOnly)
@@ -99,7 +99,7 @@ std::int32_t NoteScorer::GetUpdateCount() const {
 }
 
 std::int32_t NoteScorer::GetMaxPossibleScore() const {
-    return GetUpdateCount() > 1 ? GetLatest().maxPossibleScore : kPerfectScore;
+    return GetUpdateCount() > 1 ? GetLatest().maxPossibleScore : gamedata::kPerfectScore;
 }
 
 const ScoreRecord& NoteScorer::At(std::int32_t index) const {

@@ -19,7 +19,7 @@ const JudgePointTable& GetExScoreTable();
 std::int32_t GetBestValue(const JudgePointTable& table, const JudgePoint& point);
 
 /// None for a negative score.
-ScoreGrade ScoreGradeOf(std::int32_t score);
+gamedata::ScoreGrade ScoreGradeOf(std::int32_t score);
 
 struct ScoreRecord {
     float time = 0.0f;
@@ -36,7 +36,7 @@ struct ScoreRecord {
     bool noMiss = true;
     bool allCritical = true;
     bool allSCritical = true;
-    ScoreGrade grade = ScoreGrade::S;  ///< of `maxPossibleScore`
+    gamedata::ScoreGrade grade = gamedata::ScoreGrade::S;  ///< of `maxPossibleScore`
 };
 
 /// Keeps score, EX score and chain of one play.

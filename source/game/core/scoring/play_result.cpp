@@ -19,12 +19,12 @@ std::int32_t ReadAt(const NoteScorer* scorer, ScoreSelector moment, std::int32_t
 
 }  // namespace
 
-ScoreGrade ScoredPlayResult::GetReachableGrade() const {
-    return m_scorer ? m_scorer->GetLatest().grade : ScoreGrade::None;
+gamedata::ScoreGrade ScoredPlayResult::GetReachableGrade() const {
+    return m_scorer ? m_scorer->GetLatest().grade : gamedata::ScoreGrade::None;
 }
 
-ScoreGrade ScoredPlayResult::GetGrade() const {
-    return m_scorer ? m_scorer->GetLatest().grade : ScoreGrade::D;
+gamedata::ScoreGrade ScoredPlayResult::GetGrade() const {
+    return m_scorer ? m_scorer->GetLatest().grade : gamedata::ScoreGrade::D;
 }
 
 std::int32_t ScoredPlayResult::GetScoreUpdateCount() const {

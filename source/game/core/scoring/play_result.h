@@ -21,9 +21,9 @@ public:
     /// 0 to 1.
     virtual float GetProgress() const = 0;
 
-    virtual ScoreGrade GetReachableGrade() const = 0;
+    virtual gamedata::ScoreGrade GetReachableGrade() const = 0;
     /// The same, but never below D.
-    virtual ScoreGrade GetGrade() const = 0;
+    virtual gamedata::ScoreGrade GetGrade() const = 0;
     virtual std::int32_t GetScore() const = 0;
     virtual std::int32_t GetExScore() const = 0;
     virtual std::int32_t GetExScoreRate() const = 0;
@@ -51,8 +51,8 @@ public:
 /// The answers that follow from a scorer and its gauges, any of which may be missing.
 class ScoredPlayResult : public IGameFumenPlayResult {
 public:
-    ScoreGrade GetReachableGrade() const override;
-    ScoreGrade GetGrade() const override;
+    gamedata::ScoreGrade GetReachableGrade() const override;
+    gamedata::ScoreGrade GetGrade() const override;
     std::int32_t GetScore() const override { return GetScoreAt({}); }
     std::int32_t GetExScore() const override { return GetExScoreAt({}); }
     std::int32_t GetExScoreRate() const override { return GetExScoreRateAt({}); }

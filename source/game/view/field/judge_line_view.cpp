@@ -30,7 +30,7 @@ public:
         m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
         m_layer->SetPivot(kFramePivot.x, kFramePivot.y);
 
-        const auto& catalogue = GameData<CustomQorvanInfoGameData>();
+        const auto& catalogue = gamedata::GameData<CustomQorvanInfoGameData>();
         if (const auto own = catalogue.GetInfo(frames.item); own && !frames.specialStyle) {
             m_ownSuffix = own->io_type_suffix;
             ShowDesign(m_ownSuffix);

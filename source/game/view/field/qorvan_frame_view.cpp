@@ -44,7 +44,7 @@ StampKey ToItem(std::optional<std::uint32_t> item) {
 
 /// The player's own frame when the catalogue knows it, else the standard one; under that key they are read.
 StampKey OwnPictureItem(const FrameChoice& frames) {
-    return GameData<CustomQorvanInfoGameData>().GetInfo(frames.item) ? frames.item : StampKey(kStandardItem);
+    return gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(frames.item) ? frames.item : StampKey(kStandardItem);
 }
 
 /// What was read ahead of the item's picture, else the picture as read now.
@@ -126,7 +126,7 @@ private:
 
     /// All that may show during the play is read now.
     void LoadDesigns(const FrameChoice& frames) {
-        const auto& catalogue = GameData<CustomQorvanInfoGameData>();
+        const auto& catalogue = gamedata::GameData<CustomQorvanInfoGameData>();
         if (frames.specialStyle) {
             m_own.texture = frames.pictures && frames.pictures->special ? frames.pictures->special
                                                                         : LoadQorvanFrameTexture(*frames.specialStyle);
@@ -208,7 +208,7 @@ std::shared_ptr<const FramePictures> ReadFramePictures(const FrameChoice& frames
         pictures->special = LoadQorvanFrameTexture(*frames.specialStyle);
     else
         pictures->byItem[OwnPictureItem(frames)] = LoadQorvanFrameTextureByItem(OwnPictureItem(frames));
-    const auto& catalogue = GameData<CustomQorvanInfoGameData>();
+    const auto& catalogue = gamedata::GameData<CustomQorvanInfoGameData>();
     for (const auto& item : frames.chartItems) {
         if (catalogue.GetInfo(item) && !pictures->byItem.contains(ToItem(item)))
             pictures->byItem[ToItem(item)] = LoadQorvanFrameTextureByItem(ToItem(item));

@@ -25,7 +25,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 std::string GetAppealMessageText(std::uint16_t cardId, std::uint32_t messageSet, std::uint32_t index) {
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     const AppealCardInfo* card = cards ? cards->FindCard(cardId) : nullptr;
     if (!card || messageSet >= kMessageSets || index >= kMessagesPerSet)
         return {};
@@ -116,9 +116,9 @@ void HudChatStampWindow::Update() {
     m_balloon->SetVisibleOfClipsNamed("message_stamp_usr", IsContentShown());
     if (!m_armed)
         return;
-    const auto* stamps = FindGameData<ChatStampGameData>();
+    const auto* stamps = gamedata::FindGameData<ChatStampGameData>();
     const bool known = stamps && stamps->GetStamp(m_stampKey);
-    const int stampId = known ? m_stampKey.value_or(0) : kDefaultChatStampId;
+    const int stampId = known ? m_stampKey.value_or(0) : gamedata::kDefaultChatStampId;
     VEM_BITMAP_INFO picture = ThreadedTextureLoader::GetChatStampTextureManager().GetStampBitmapInfo(stampId);
     if (FitPictureSpan(picture, kStampSpan))
         m_balloon->SetTextureOfClipsNamed("message_stamp_usr", picture);
@@ -126,7 +126,7 @@ void HudChatStampWindow::Update() {
 }
 
 void HudChatStampWindow::Show(ChatStampKey key) {
-    const auto* stamps = FindGameData<ChatStampGameData>();
+    const auto* stamps = gamedata::FindGameData<ChatStampGameData>();
     if (!stamps || !stamps->GetStamp(key))
         return;
     Arm();

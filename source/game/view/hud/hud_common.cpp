@@ -19,10 +19,10 @@ namespace Game {
 void FillHudChart(HudSetup::Chart& chart, const MusicInfoEntry& music) {
     constexpr int kLevelCount = 20;
     for (int slot = 0; slot < HudSetup::kChartSlots; ++slot) {
-        const int stored = GetChartLevel(music, slot);
+        const int stored = gamedata::GetChartLevel(music, slot);
         chart.levels[static_cast<std::size_t>(slot)] = stored >= 0 && stored < kLevelCount ? stored + 1 : 0;
     }
-    chart.fourthSlotType = static_cast<std::int32_t>(GetDifficultyType(music, kChartFourthTier));
+    chart.fourthSlotType = static_cast<std::int32_t>(GetDifficultyType(music, gamedata::kChartFourthTier));
     const auto slot = static_cast<std::size_t>(std::clamp(chart.difficulty, 0, HudSetup::kChartSlots - 1));
     chart.effector = music.effected_by[slot];
     chart.illustrator = music.illustrator[slot];

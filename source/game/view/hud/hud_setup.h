@@ -46,7 +46,7 @@ struct HudSetup {
     };
 
     Chart chart{};
-    PlayerDisplayData player{};
+    gamedata::PlayerDisplayData player{};
     std::optional<std::int32_t> playerId{};  ///< the cabinet's host id in a match
     std::array<HudTeam, 2> teams{};
     GaugeKindLevel gauge{};

@@ -126,7 +126,7 @@ public:
         for (const char* monitor : kAllMonitors)
             m_layer->SetClipVisible(monitor, false);
         BindText(m_waitText, *m_wait, "text_usr", priorities.panelFront, {});
-        m_waitText.SetText(GetLocalizedText(TextId::WaitingForOpponents));
+        m_waitText.SetText(GetLocalizedText(gamedata::TextId::WaitingForOpponents));
         for (const char* clip : {"pt_sousa_usr", "pt_timer_usr", "pt_option_usr"})
             m_layer->SetClipVisible(clip, m_setup.premiumTime);
         if (m_setup.premiumTime)
@@ -225,7 +225,7 @@ private:
     }
 
     void ShowOwnPlayer(IHudPlayerData& panel) const {
-        const PlayerDisplayData& player = m_setup.player;
+        const gamedata::PlayerDisplayData& player = m_setup.player;
         panel.SetName(player.name);
         panel.SetKelvance(player.kelvance);
         panel.SetAppealCard(player.appealCardId);

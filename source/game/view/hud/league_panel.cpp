@@ -75,7 +75,7 @@ void HudPlayerDataInXRG::SetName(std::string_view name) {
 }
 
 void HudPlayerDataInXRG::SetAppealCard(std::uint16_t cardId) {
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (cards && cards->FindCard(cardId)) {
         m_card.appealCardId = cardId;
         m_root.Show("apica_usr", true);

@@ -77,7 +77,7 @@ MatchingPanelParts::MatchingPanelParts(SharedLayer owner, std::string path, cons
 }
 
 void MatchingPanelParts::SetAppealCard(std::uint16_t cardId) {
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (cards && cards->FindCard(cardId)) {
         card.appealCardId = cardId;
         root.Show(m_cardClip, true);

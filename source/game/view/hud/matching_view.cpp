@@ -50,7 +50,7 @@ public:
         m_layer = Field::MakeIdleLayer(kMatchingPackage, "maching_ue", priorities.layer);
         BuildCards();
         ShowChart(tempos);
-        const PlayerDisplayData& player = m_setup->player;
+        const gamedata::PlayerDisplayData& player = m_setup->player;
         if (!IsLive2DCrew(player.crewId))
             m_crew = MakeHudMatchingCrewVem(priorities.crew, player.crewId, player.crewCostume, m_setup->chart.musicId);
         else
@@ -142,7 +142,7 @@ private:
                 own->SetVisible(false);
             m_skips[slot] = std::move(skip);
         }
-        const PlayerDisplayData& player = m_setup->player;
+        const gamedata::PlayerDisplayData& player = m_setup->player;
         m_ownCard->SetName(player.name);
         m_ownCard->SetKelvance(player.kelvance);
         m_ownCard->SetAppealCard(player.appealCardId);

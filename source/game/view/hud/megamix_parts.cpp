@@ -23,7 +23,7 @@ std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key) {
     if (!music)
         return std::nullopt;
     const auto chart = static_cast<std::size_t>(key.difficulty);
-    const int stored = chart < kChartCount ? music->level[chart] : kLevelsShown;
+    const int stored = chart < gamedata::kChartCount ? music->level[chart] : kLevelsShown;
     return ChartLevel{static_cast<std::int32_t>(GetDifficultyType(*music, static_cast<int>(key.difficulty))),
                       stored >= 0 && stored < kLevelsShown ? stored + 1 : 0};
 }

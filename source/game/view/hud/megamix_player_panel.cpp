@@ -76,7 +76,7 @@ void HudMegamixPlayerData::SetName(std::string_view name) {
 }
 
 void HudMegamixPlayerData::SetAppealCard(std::uint16_t cardId) {
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (!cards || !cards->FindCard(cardId))
         return;
     m_card.appealCardId = cardId;

@@ -70,7 +70,7 @@ void StageMainPanelParts::SetName(std::string_view name) {
 }
 
 void StageMainPanelParts::SetAppealCard(std::uint16_t cardId) {
-    const auto* cards = FindGameData<CAppealCardInfoGameData>();
+    const auto* cards = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (cards && cards->FindCard(cardId)) {
         m_card.appealCardId = cardId;
         root.Show("apica_usr", true);

@@ -91,7 +91,7 @@ HudAntagonismScoreGauge::HudAntagonismScoreGauge(SharedLayer layer, QZ2D::Priori
     const std::uint32_t own = m_teams[m_mine].colour;
     const std::uint32_t theirs = m_teams[m_other].colour;
     const std::string bar(kBar);
-    if (CurrentGameMode() != GameMode::MegamixBattle) {
+    if (CurrentGameMode() != gamedata::GameMode::MegamixBattle) {
         for (const char* half : {"/vsgauge_l_usr", "/vsgauge_r_usr"})
             GraphicUtility::SetClipSymbol(m_layer.get(), bar + half, kHudPackage, "vsgauge_coler");
         Tint(*m_layer, bar + "/vsgauge_l_usr/coler_usr", own);

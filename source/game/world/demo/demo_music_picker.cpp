@@ -24,13 +24,13 @@ bool Has(const std::vector<MusicPick>& picks, MusicPick pick) {
 }
 
 bool IsOffered(const MusicInfoEntry& music, int chart) {
-    return GetChartLimitedType(music, chart) != LimitedType::Unavailable;
+    return GetChartLimitedType(music, chart) != gamedata::LimitedType::Unavailable;
 }
 
 /// Adds the easiest of a music's first `chartCount` charts that can be played.
-void AddEasiest(std::vector<MusicPick>& group, const MusicInfoEntry* music, int chartCount = kChartCount) {
+void AddEasiest(std::vector<MusicPick>& group, const MusicInfoEntry* music, int chartCount = gamedata::kChartCount) {
     for (int chart = 0; music && chart < chartCount; ++chart) {
-        if (GetChartLevel(*music, chart) != kNoLevel && IsOffered(*music, chart) &&
+        if (gamedata::GetChartLevel(*music, chart) != gamedata::kNoLevel && IsOffered(*music, chart) &&
             FileExists(GetMusicChartPath(*music, chart)) && FileExists(GetMusicSoundPath(*music, chart)))
             return group.push_back({music->id, chart});
     }
@@ -39,7 +39,7 @@ void AddEasiest(std::vector<MusicPick>& group, const MusicInfoEntry* music, int 
 }  // namespace
 
 std::optional<MusicPick> DemoMusicPicker::Pick() {
-    if (const std::uint64_t update = GameData<CCommonGameData>().GetUpdateCounter();
+    if (const std::uint64_t update = gamedata::GameData<CCommonGameData>().GetUpdateCounter();
         std::exchange(m_builtFrom, update) != update)
         RebuildCandidates();
     const std::optional<MusicPick> pick = DrawCandidate();
@@ -84,11 +84,12 @@ void DemoMusicPicker::RebuildCandidates() {
 }
 
 void DemoMusicPicker::AddFromDatabase() {
-    const auto& database = GameData<CMusicInfoGameData>();
+    const auto& database = gamedata::GameData<CMusicInfoGameData>();
     for (const MusicInfoEntry* music : database.GetMusics()) {
-        if (GetChartLevel(*music, 0) == kNoLevel || (!database.GetOperatorFlag() && !IsOffered(*music, 0)))
+        if (gamedata::GetChartLevel(*music, 0) == gamedata::kNoLevel ||
+            (!database.GetOperatorFlag() && !IsOffered(*music, 0)))
             continue;
-        const bool byDate = music->demo_pri == kDemoPriorityUnset;
+        const bool byDate = music->demo_pri == gamedata::kDemoPriorityUnset;
         if (byDate ? music->distribution_date >= database.GetNewestFixedDate() : music->demo_pri == kFeaturedPriority)
             AddEasiest(m_featured, music);
         else if (byDate ? IsMusicInPeriod(*music) : music->demo_pri == kOtherPriority)

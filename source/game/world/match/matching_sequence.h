@@ -46,7 +46,7 @@ public:
     virtual int GetOwnHostId() const = 0;
     /// Each member's last record, by host id.
     virtual const HostProgressTable& GetProgressTable() const = 0;
-    virtual const std::map<int, PlayerDisplayData>& GetMembers() const = 0;
+    virtual const std::map<int, gamedata::PlayerDisplayData>& GetMembers() const = 0;
     virtual int GetMemberCount() const = 0;
     /// Whether the member plays at a cabinet of the same shop.
     virtual bool IsLocalMember(int hostId) const = 0;

@@ -20,8 +20,8 @@ struct MatchingSetup {
     int musicId = 0;
     int difficulty = 0;
     int level = 0;  ///< of the chart being played
-    std::array<int, kChartCount> levels{};
-    std::array<std::string, kChartCount> chartPaths{};
+    std::array<int, gamedata::kChartCount> levels{};
+    std::array<std::string, gamedata::kChartCount> chartPaths{};
     GaugeKindLevel gauge{};
     bool backupGauge = false;  ///< The own record reports the backup gauge as gauge A.
     bool random = false;
@@ -35,7 +35,7 @@ struct MatchingSetup {
     int matchingKind = 0;  ///< an ArenaMatchingMode
     std::vector<int> aiHostIds;
     /// The own record as this stage shows it; asked again whenever it is sent.
-    std::function<PlayerDisplayData()> ownRecord;
+    std::function<gamedata::PlayerDisplayData()> ownRecord;
 };
 
 MatchingSetup MakeMatchingSetup(const GameWorldDesc& desc);

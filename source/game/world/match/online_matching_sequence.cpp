@@ -66,7 +66,7 @@ bool IsShopMatching(int kind) {
     return IsLocalMatchMode(static_cast<ArenaMatchingMode>(kind));
 }
 
-Event::RivalJoined MakeJoinEvent(int hostId, const PlayerDisplayData& record, bool computer) {
+Event::RivalJoined MakeJoinEvent(int hostId, const gamedata::PlayerDisplayData& record, bool computer) {
     const bool supporter = record.proTeamId == 0 && record.supportTeamId != 0;
     return {.playerId = hostId,
             .appealCardId = record.appealCardId,
@@ -246,7 +246,7 @@ void GameOnlineMatchingSequence::PostEntry(std::uint32_t waitSeconds) {
 
 void GameOnlineMatchingSequence::CollectOnlineMembers() {
     if (m_matching.IsFirstFrameOfStep()) {
-        const PlayerDisplayData own = BuildOwnRecord();
+        const gamedata::PlayerDisplayData own = BuildOwnRecord();
         std::string payload = platform::ToWire(own);
         payload += platform::ToWire(static_cast<std::uint16_t>(m_setup.ownOnlineHostId));
         m_network->SendToAll(network::P2PMessage::PlayMemberRecord, payload);
@@ -260,7 +260,7 @@ void GameOnlineMatchingSequence::CollectOnlineMembers() {
 
     constexpr std::size_t kRecordSize = 160;
     while (const auto message = m_network->GetInbox().Pop(network::P2PMessage::PlayMemberRecord)) {
-        const auto record = platform::FromWire<PlayerDisplayData>(message->payload);
+        const auto record = platform::FromWire<gamedata::PlayerDisplayData>(message->payload);
         const auto host = platform::FromWire<std::uint16_t>(std::string_view(message->payload).substr(kRecordSize));
         if (!m_session->IsMemberJoined(host))
             continue;
@@ -338,7 +338,7 @@ void GameOnlineMatchingSequence::AddBotHosts() {
     for (const int host : m_setup.aiHostIds) {
         if (!isNew(host) || host < 0 || host >= kMatchHostCount)
             continue;
-        PlayerDisplayData record = m_session->GetMemberRecord(static_cast<std::uint32_t>(host));
+        gamedata::PlayerDisplayData record = m_session->GetMemberRecord(static_cast<std::uint32_t>(host));
         if (!m_session->IsMemberJoined(static_cast<std::uint32_t>(host))) {
             const int difficulty = HasSession() ? m_session->GetMemberRecord(0).difficulty : m_setup.difficulty;
             record.difficulty = static_cast<std::uint8_t>(difficulty);
@@ -348,7 +348,7 @@ void GameOnlineMatchingSequence::AddBotHosts() {
     for (const int host : m_setup.aiHostIds) {
         if (!isNew(host) || host < 0 || host >= kMatchHostCount)
             continue;
-        PlayerDisplayData record = m_session->GetMemberRecord(static_cast<std::uint32_t>(host));
+        gamedata::PlayerDisplayData record = m_session->GetMemberRecord(static_cast<std::uint32_t>(host));
         m_bots[host] = nullptr;
         if (IsShopMatching(m_setup.matchingKind))
             record.difficulty = static_cast<std::uint8_t>(m_setup.difficulty);
@@ -459,7 +459,7 @@ void GameOnlineMatchingSequence::TakeReactions() {
             if (!pressed(lane))
                 continue;
             if (const auto stamp = stamps->second.find(lane); stamp != stamps->second.end()) {
-                if (stamp->second && GameData<ChatStampGameData>().GetStamp(stamp->second))
+                if (stamp->second && gamedata::GameData<ChatStampGameData>().GetStamp(stamp->second))
                     m_selectedStamp = stamp->second;
             }
             break;
@@ -497,7 +497,7 @@ void GameOnlineMatchingSequence::SendStamp(StampKey key) {
 
 // Members.
 
-void GameOnlineMatchingSequence::AddMember(int hostId, const PlayerDisplayData& record, bool computer) {
+void GameOnlineMatchingSequence::AddMember(int hostId, const gamedata::PlayerDisplayData& record, bool computer) {
     m_members[hostId] = record;
     if (hostId == m_ownHost)
         return;
@@ -511,8 +511,8 @@ void GameOnlineMatchingSequence::ResetTable() {
         m_table[host].hostId = static_cast<std::int8_t>(host);
 }
 
-PlayerDisplayData GameOnlineMatchingSequence::BuildOwnRecord() const {
-    PlayerDisplayData record = m_setup.ownRecord ? m_setup.ownRecord() : PlayerDisplayData{};
+gamedata::PlayerDisplayData GameOnlineMatchingSequence::BuildOwnRecord() const {
+    gamedata::PlayerDisplayData record = m_setup.ownRecord ? m_setup.ownRecord() : gamedata::PlayerDisplayData{};
     record.difficulty = static_cast<std::uint8_t>(m_setup.difficulty);
     record.gaugeType = KindLevelToGaugeType(m_setup.gauge);
     record.matchState = kSentMatchState;

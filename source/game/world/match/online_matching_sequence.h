@@ -52,7 +52,7 @@ public:
     bool IsAnyOpponentAboveBorder() const override;
     int GetOwnHostId() const override { return m_ownHost; }
     const HostProgressTable& GetProgressTable() const override { return m_table; }
-    const std::map<int, PlayerDisplayData>& GetMembers() const override { return m_members; }
+    const std::map<int, gamedata::PlayerDisplayData>& GetMembers() const override { return m_members; }
     int GetMemberCount() const override { return static_cast<int>(m_members.size()); }
     bool IsLocalMember(int hostId) const override;
 
@@ -85,9 +85,9 @@ private:
     void TakeReactions();
     void SendEmotion(int index);
     void SendStamp(StampKey key);
-    void AddMember(int hostId, const PlayerDisplayData& record, bool computer);
+    void AddMember(int hostId, const gamedata::PlayerDisplayData& record, bool computer);
     void ResetTable();
-    PlayerDisplayData BuildOwnRecord() const;
+    gamedata::PlayerDisplayData BuildOwnRecord() const;
     bool HasSession() const;
     CBaseMatchingInfo& Session() const { return *m_session; }
     bool IsJoined(int hostId) const;
@@ -119,7 +119,7 @@ private:
     StateFuncRunner<GameOnlineMatchingSequence> m_matching;
     StateFuncRunner<GameOnlineMatchingSequence> m_exchange;
     HostProgressTable m_table{};
-    std::map<int, PlayerDisplayData> m_members;
+    std::map<int, gamedata::PlayerDisplayData> m_members;
     std::map<int, std::shared_ptr<IGameFumenPlayResult>> m_bots;
     std::map<int, std::shared_ptr<ChatStampVoicePlayer>> m_voices;
     int m_ownHost = 0;

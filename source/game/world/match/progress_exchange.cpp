@@ -154,7 +154,7 @@ void GameOnlineMatchingSequence::Receive(const HostProgressRecord& record) {
     }
     if (m_reactionsEnabled && record.stampId != stored.stampId && record.stampId >= 0) {
         const StampKey key = record.stampId;
-        if (GameData<ChatStampGameData>().GetStamp(key)) {
+        if (gamedata::GameData<ChatStampGameData>().GetStamp(key)) {
             m_voices[host]->Play(key);
             CtrlSound::Play(kReactionBank, kReactionSound);
             Push(Event::ChatStamp{.isOwn = false, .playerId = host, .key = key});
@@ -226,8 +226,8 @@ void GameOnlineMatchingSequence::DeliverRecords() {
             continue;
         }
         const auto member = m_members.find(record.hostId);
-        const bool plainGauge =
-            member == m_members.end() || m_session->GetMemberRecord(record.hostId).gaugeType == GaugeType::Normal;
+        const bool plainGauge = member == m_members.end() ||
+                                m_session->GetMemberRecord(record.hostId).gaugeType == gamedata::GaugeType::Normal;
         const bool showsA = record.Has(HostProgressRecord::kShowsGaugeA);
         const auto score = m_setup.rankByExScore ? record.exScore : record.score;
         Push(Event::RivalScore{.playerId = record.hostId, .score = static_cast<std::int32_t>(score)});

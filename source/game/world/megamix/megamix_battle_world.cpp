@@ -109,7 +109,7 @@ void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resourc
     parts.Make<HispUpdater>(parts.context->GetHiSpeedParams(), speed);
     parts.Make<GameOffsetUpdater>(parts.context->GetOffsetParams());
     parts.Make<OptionChangeReporter>(parts.fumenEvents, GetPlayerDisplayOptions);
-    parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
+    parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
     AddViews(scene, resources.get());
     ShutterLog::Printf("<MBW World MainLoad Fin>");

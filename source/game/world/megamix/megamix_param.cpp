@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t kSelectByButtonsOn = 2;
 
-MegamixHudPlayer ToHudPlayer(const PlayerDisplayData& record) {
+MegamixHudPlayer ToHudPlayer(const gamedata::PlayerDisplayData& record) {
     const bool pro = record.proTeamId != 0;
     return {.name = record.name,
             .appealCardId = record.appealCardId,
@@ -42,11 +42,11 @@ MegamixHudPlayer FindRival(const std::map<std::uint32_t, std::vector<CardKey>>& 
 MegamixBattleParam MakeMegamixBattleParam(const GameMusicData& stage) {
     MegamixBattleParam param;
     param.desc = MakeMainWorldDesc(nullptr);
-    param.desc.musicId = kGeneratedMusicId;
+    param.desc.musicId = gamedata::kGeneratedMusicId;
     param.desc.generatedTrack = true;
     param.random = stage.random;
     param.mirror = stage.mirror;
-    param.selectByButtons = GetPlayerParam(Param::MegamixSelectByButtons) == kSelectByButtonsOn;
+    param.selectByButtons = gamedata::GetPlayerParam(Param::MegamixSelectByButtons) == kSelectByButtonsOn;
     param.seed = stage.seed;
     for (const auto& [slot, picks] : stage.candidates) {
         std::vector<CardKey>& deck = param.decks[static_cast<std::uint32_t>(slot)];

@@ -19,9 +19,9 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
     StageRecord stage;
     stage.display = BuildStageDisplayBlock(m_param.desc);
     stage.creatorItemMask = GetCreatorItemMask();
-    stage.trackNumber = GetStageResults().GetStageCount();
+    stage.trackNumber = gamedata::GetStageResults().GetStageCount();
     stage.stageType = static_cast<int>(GetStageType(stage.trackNumber));
-    stage.musicId = kGeneratedMusicId;
+    stage.musicId = gamedata::kGeneratedMusicId;
     stage.generatedTrack = true;
     CountJudgements(m_chart->GetJudgeHistory(), stage);
     stage.knobPoints = (m_parts->context->GetSlamCounter() + kPointsPerLevel - 1) / kPointsPerLevel;
@@ -30,7 +30,8 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
     stage.largestMusicDistanceMs = m_musicSync.largestDistanceMs;
     if (const CBaseMatchingInfo* matching = m_link->matching; matching && m_session) {
         stage.memberId = matching->peerId;
-        for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < kMaxPartners; ++peer) {
+        for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < gamedata::kMaxPartners;
+             ++peer) {
             if (peer == matching->peerId || !matching->IsMemberJoined(peer))
                 continue;
             stage.partners[static_cast<std::size_t>(stage.partnerCount++)] =
@@ -48,7 +49,7 @@ void MegamixBattleWorld::StoreTurnRecords() const {
         TurnRecord& turn = turns.emplace_back();
         turn.card = {static_cast<int>(segment.card.musicId), static_cast<int>(segment.card.key)};
         const auto segmentLevels = levels.find(segment.index);
-        for (int slot = 0; slot < kBattleSlotCount; ++slot) {
+        for (int slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
             const auto& records = collector.GetRecords(slot);
             if (segment.index >= records.size())
                 continue;
@@ -70,7 +71,7 @@ bool MegamixBattleWorld::CommitResult() {
     if (!m_finished || m_unplayable)
         return false;
     StoreTurnRecords();
-    GetStageResults().AddStage(MakeStageRecord());
+    gamedata::GetStageResults().AddStage(MakeStageRecord());
     return true;
 }
 

@@ -188,7 +188,7 @@ void MegamixBattleCompositeSequence::UpdatePageButtons() {
         return;
     if (page->IsSelectClicked()) {
         m_selectByButtons = !m_selectByButtons;
-        SetPlayerParam(Param::MegamixSelectByButtons, m_selectByButtons ? 2 : 1);
+        gamedata::SetPlayerParam(Param::MegamixSelectByButtons, m_selectByButtons ? 2 : 1);
         page->SetSelectText(m_selectByButtons, true);
     }
     const bool charged = m_links.gauge->IsCharged();
@@ -283,7 +283,7 @@ void MegamixBattleCompositeSequence::RunChat() {
         for (int k = 0; k < kStampsPerPalette && palette != m_stamps.end(); ++k) {
             const auto slot = palette->second.find(k + 1);
             const int id = slot == palette->second.end() ? 0 : slot->second.value_or(0);
-            if (IOUtility::IsTriggered(kButtons[k]) && id > 0 && GameData<ChatStampGameData>().GetStamp(id))
+            if (IOUtility::IsTriggered(kButtons[k]) && id > 0 && gamedata::GameData<ChatStampGameData>().GetStamp(id))
                 stamp = static_cast<std::int16_t>(id);
         }
     }

@@ -29,7 +29,7 @@ constexpr StepKeys kJudgeKeys{8, 2};
 
 /// A step that another screen has changed is taken as it is.
 int NextStep(int stored, int applied, bool fine, StepKeys keys) {
-    const int increment = fine ? 1 : kPlayOffsetStepsPerNotch;
+    const int increment = fine ? 1 : gamedata::kPlayOffsetStepsPerNotch;
     if (stored == applied && IsPlayKeyTriggered(keys.raise))
         stored += increment;
     else if (stored == applied && IsPlayKeyTriggered(keys.lower))

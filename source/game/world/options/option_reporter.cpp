@@ -12,10 +12,10 @@ namespace Game {
 using namespace GAMETYPES;
 
 DisplayOptions GetPlayerDisplayOptions() {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     return {.heldNoteEffect = IsAppModeWLK() && IsHalvorinEffectOn(),
             .knobColors = {EFFECTCOLORTYPE{settings.effectColourLeft}, EFFECTCOLORTYPE{settings.effectColourRight}},
-            .backgroundMask = static_cast<BGMASKTYPE>(GetPlayerParam(Param::BackgroundMask)),
+            .backgroundMask = static_cast<BGMASKTYPE>(gamedata::GetPlayerParam(Param::BackgroundMask)),
             .comparisonHidden = IsRankOptionOn(),
             .scoreView = static_cast<GAMESCOREVIEWTYPE>(GetExScoreDisplayOption())};
 }

@@ -10,22 +10,22 @@ namespace Game {
 PremiumOption GetPremiumOptionValue() {
     using enum PremiumOption;
     constexpr PremiumOption kByTarget[] = {None, PersonalBest, GradeS, GradeAAAPlus, GradeAAA};
-    if (CurrentGameMode() != GameMode::PremiumTime)
+    if (CurrentGameMode() != gamedata::GameMode::PremiumTime)
         return None;
     switch (GetPremiumChallengeOption()) {
-        case PremiumChallenge::UltimateChain: return UltimateChain;
-        case PremiumChallenge::Perfect: return Perfect;
-        case PremiumChallenge::Target: return kByTarget[static_cast<int>(GetTargetScoreSetting())];
+        case gamedata::PremiumChallenge::UltimateChain: return UltimateChain;
+        case gamedata::PremiumChallenge::Perfect: return Perfect;
+        case gamedata::PremiumChallenge::Target: return kByTarget[static_cast<int>(GetTargetScoreSetting())];
         default: return None;
     }
 }
 
 void StorePremiumOption(PremiumOption option) {
     switch (option) {
-        case PremiumOption::None: return SetPremiumChallengeOption(PremiumChallenge::Off);
-        case PremiumOption::UltimateChain: return SetPremiumChallengeOption(PremiumChallenge::UltimateChain);
-        case PremiumOption::Perfect: return SetPremiumChallengeOption(PremiumChallenge::Perfect);
-        default: return SetPremiumChallengeOption(PremiumChallenge::Target);
+        case PremiumOption::None: return SetPremiumChallengeOption(gamedata::PremiumChallenge::Off);
+        case PremiumOption::UltimateChain: return SetPremiumChallengeOption(gamedata::PremiumChallenge::UltimateChain);
+        case PremiumOption::Perfect: return SetPremiumChallengeOption(gamedata::PremiumChallenge::Perfect);
+        default: return SetPremiumChallengeOption(gamedata::PremiumChallenge::Target);
     }
 }
 
@@ -34,7 +34,7 @@ void PremiumTimeOptionUpdater::Update() {
         return;
     if (IsPlayKeyTriggered(qzio::kTenKeyDoubleZero)) {
         m_toggle = !m_toggle;
-        SetStoredQuickRetry(m_toggle);
+        gamedata::SetStoredQuickRetry(m_toggle);
     }
     m_pending = GetPremiumOptionValue();
 }

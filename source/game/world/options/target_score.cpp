@@ -7,7 +7,7 @@
 namespace Game {
 
 TargetScoreSetting GetTargetScoreSetting() {
-    const auto setting = TargetScoreSetting{GetPlayerParam(Param::TargetScore)};
+    const auto setting = TargetScoreSetting{gamedata::GetPlayerParam(Param::TargetScore)};
     const bool known = setting >= TargetScoreSetting::None && setting <= TargetScoreSetting::GradeAAA;
     return known ? setting : TargetScoreSetting::None;
 }
@@ -15,9 +15,9 @@ TargetScoreSetting GetTargetScoreSetting() {
 std::optional<std::int32_t> TargetScoreUpdater::GetTargetScore() const {
     switch (GetTargetScoreSetting()) {
         case TargetScoreSetting::Personal: return m_personalTarget;
-        case TargetScoreSetting::GradeS: return GetGradeScoreLine(ScoreGrade::S);
-        case TargetScoreSetting::GradeAAAPlus: return GetGradeScoreLine(ScoreGrade::AAAPlus);
-        case TargetScoreSetting::GradeAAA: return GetGradeScoreLine(ScoreGrade::AAA);
+        case TargetScoreSetting::GradeS: return GetGradeScoreLine(gamedata::ScoreGrade::S);
+        case TargetScoreSetting::GradeAAAPlus: return GetGradeScoreLine(gamedata::ScoreGrade::AAAPlus);
+        case TargetScoreSetting::GradeAAA: return GetGradeScoreLine(gamedata::ScoreGrade::AAA);
         default: return std::nullopt;
     }
 }
@@ -32,7 +32,7 @@ void TargetScoreUpdater::Process(const std::vector<FumenEvent>& events) {
             m_rank = ranking->rank;
             m_gap = ranking->gap;
         } else if (event.As<Event::ChartReset>()) {
-            m_reachable = kPerfectScore;
+            m_reachable = gamedata::kPerfectScore;
             m_rank = m_gap = std::nullopt;
         } else if (const auto* comparison = event.As<Event::ComparisonHidden>()) {
             m_hidden = comparison->hidden;

@@ -28,7 +28,7 @@ private:
     TargetScoreSetting m_setting = TargetScoreSetting::None;
     bool m_active = false;
     bool m_hidden = false;
-    std::int32_t m_reachable = kPerfectScore;
+    std::int32_t m_reachable = gamedata::kPerfectScore;
     std::optional<std::int32_t> m_rank;
     std::optional<std::int32_t> m_gap;
 };

@@ -14,20 +14,21 @@ constexpr float kTimingStep = 1.0f / 60;
 
 int RowOf(JudgePointKind kind) {
     if (IsLongPoint(kind))
-        return JudgeTable::kLong;
+        return gamedata::JudgeTable::kLong;
     if (IsSlam(kind))
-        return JudgeTable::kKnobSlam;
-    return kind == JudgePointKind::KnobTick ? JudgeTable::kKnobTick : JudgeTable::kChip;
+        return gamedata::JudgeTable::kKnobSlam;
+    return kind == JudgePointKind::KnobTick ? gamedata::JudgeTable::kKnobTick : gamedata::JudgeTable::kChip;
 }
 
 int ColumnOf(JudgeLane lane) {
     if (lane.device == JudgeLane::Device::Knob)
-        return lane.number == kSideRight ? JudgeTable::kRightKnobColumn : JudgeTable::kLeftKnobColumn;
+        return lane.number == kSideRight ? gamedata::JudgeTable::kRightKnobColumn
+                                         : gamedata::JudgeTable::kLeftKnobColumn;
     const bool known = lane.number >= kLaneBtA && lane.number <= kLaneFxR;
-    return JudgeTable::kFirstButtonColumn + (known ? lane.number - kLaneBtA : 0);
+    return gamedata::JudgeTable::kFirstButtonColumn + (known ? lane.number - kLaneBtA : 0);
 }
 
-JudgedPointKind ToRecordedKind(JudgePointKind kind) {
+gamedata::JudgedPointKind ToRecordedKind(JudgePointKind kind) {
     constexpr int kButtonTag = 1;
     constexpr int kKnobTag = 2;
     const int number = static_cast<int>(kind);
@@ -47,7 +48,7 @@ std::optional<int> TimingOf(const JudgeResult& hit) {
 
 void Count(const JudgeResult& result, StageRecord& stage) {
     ++stage.judgeCounts[ToRecordedKind(result.kind)][static_cast<int>(result.type)];
-    const auto tally = [&](std::uint32_t& count, JudgeTable& table) {
+    const auto tally = [&](std::uint32_t& count, gamedata::JudgeTable& table) {
         ++count;
         ++table.counts[RowOf(result.kind)][ColumnOf(result.lane)];
     };
@@ -63,7 +64,7 @@ void Count(const JudgeResult& result, StageRecord& stage) {
 }
 
 float RateOf(const StageRecord& stage, int row) {
-    const auto sum = [row](const JudgeTable& table) {
+    const auto sum = [row](const gamedata::JudgeTable& table) {
         return std::accumulate(table.counts[row].begin(), table.counts[row].end(), 0);
     };
     const int criticals = sum(stage.criticalTable);
@@ -80,10 +81,11 @@ void CountJudgements(const JudgeResultMap& results, StageRecord& stage) {
                 Count(result, stage);
         }
     }
-    stage.buttonRate = RateOf(stage, JudgeTable::kChip);
-    stage.longRate = RateOf(stage, JudgeTable::kLong);
+    stage.buttonRate = RateOf(stage, gamedata::JudgeTable::kChip);
+    stage.longRate = RateOf(stage, gamedata::JudgeTable::kLong);
     // The service expects the mean, even of a chart without slams.
-    stage.knobRate = (RateOf(stage, JudgeTable::kKnobTick) + RateOf(stage, JudgeTable::kKnobSlam)) * 0.5f;
+    stage.knobRate =
+        (RateOf(stage, gamedata::JudgeTable::kKnobTick) + RateOf(stage, gamedata::JudgeTable::kKnobSlam)) * 0.5f;
 }
 
 }  // namespace Game

@@ -51,7 +51,7 @@ HudSetup MakeHudSetup(const GameWorldDesc& desc) {
                              .difficulty = desc.difficulty,
                              .difficultyType = desc.difficultyType,
                              .level = desc.level,
-                             .trackIndex = GetRecordedStageCount(),
+                             .trackIndex = gamedata::GetRecordedStageCount(),
                              .title = desc.title,
                              .artist = desc.artist},
                    .player = desc.player,
@@ -134,7 +134,7 @@ void GameWorldQXR::RefuseChart(const NYLTYPES::ChartFault& fault) {
                     m_desc.chartPath.c_str(), fault.line, fault.reason.c_str(),
                     listed ? "; the chart is offered no more" : "");
     if (listed)
-        MarkChartUnplayable(m_desc.musicId, m_desc.difficulty);
+        gamedata::MarkChartUnplayable(m_desc.musicId, m_desc.difficulty);
 }
 
 bool GameWorldQXR::HasNotes() const {
@@ -176,7 +176,7 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     scene->PlaceForPlay();
     ShutterLog::Printf("Initialized Halvorin Engine");
     AddUpdaters(scene);
-    parts.AddNoteRenderers(scene, HasNamedFlag(GetPlayerInfo(), kCyclingLasersFlag));
+    parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
     AddViews(scene, resources.get());
     if (!m_desc.noMatching) {

@@ -24,24 +24,24 @@ constexpr int kHundredthsPerPercent = 100;
 constexpr float kSecondsPerMs = 0.001f;
 constexpr std::uint8_t kLastChartSlot = 4;
 
-ClearType ComputeClearMark(const IGameFumenPlayResult& result, GaugeKind gauge) {
+gamedata::ClearType ComputeClearMark(const IGameFumenPlayResult& result, GaugeKind gauge) {
     if (!result.IsCleared())
-        return ClearType::Crash;
+        return gamedata::ClearType::Crash;
     if (result.IsCompletedAllCritical())
-        return ClearType::Perfect;
+        return gamedata::ClearType::Perfect;
     if (result.IsCompletedWithoutMiss())
-        return ClearType::UltimateChain;
-    return gauge == GaugeKind::Excessive && !result.IsOnBackupGauge() ? ClearType::ExcessiveComplete
-                                                                      : ClearType::Complete;
+        return gamedata::ClearType::UltimateChain;
+    return gauge == GaugeKind::Excessive && !result.IsOnBackupGauge() ? gamedata::ClearType::ExcessiveComplete
+                                                                      : gamedata::ClearType::Complete;
 }
 
 /// A play without a backup gauge has only its own gauge to give.
 void WriteResult(const IGameFumenPlayResult& result, GaugeKind gauge, bool backupGauge, StageRecord& stage) {
     if (result.IsOnBackupGauge())
-        stage.display.gaugeType = GaugeType::Normal;
+        stage.display.gaugeType = gamedata::GaugeType::Normal;
     stage.clearType = ComputeClearMark(result, gauge);
-    const ScoreGrade grade = ScoreGradeOf(result.GetScore());
-    stage.grade = grade == ScoreGrade::None ? ScoreGrade::Invalid : grade;
+    const gamedata::ScoreGrade grade = ScoreGradeOf(result.GetScore());
+    stage.grade = grade == gamedata::ScoreGrade::None ? gamedata::ScoreGrade::Invalid : grade;
     stage.score = result.GetScore();
     stage.exScore = result.GetExScore();
     stage.exScoreRate = result.GetExScoreRate();
@@ -74,35 +74,35 @@ void WriteTempoRange(const std::vector<BpmInfo>& tempos, StageRecord& stage) {
 void RememberMusic(const GameWorldDesc& desc) {
     const auto battle = GetBattleProgressData();
     if (!desc.battle || battle->GetArenaProgress()->GetCurrentStageKey() == battle->GetOwnSlot())
-        SetLastMusic(desc.musicId, desc.difficulty);
-    GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
+        gamedata::SetLastMusic(desc.musicId, desc.difficulty);
+    gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
 }
 
-PartnerEntry MakePartner(const IGameMatchingSequence& matching, int host, const PlayerDisplayData& record,
+PartnerEntry MakePartner(const IGameMatchingSequence& matching, int host, const gamedata::PlayerDisplayData& record,
                          float localProgress) {
     const HostProgressRecord& progress = matching.GetProgressTable()[host];
     PartnerEntry partner{.memberId = static_cast<std::uint32_t>(host), .display = record};
     // Later screens index tables with both, so a peer's values are brought into range.
     partner.display.difficulty = std::min<std::uint8_t>(record.difficulty, kLastChartSlot);
-    if (static_cast<int>(record.gaugeType) > static_cast<int>(GaugeType::ExSkillAnalyzer))
-        partner.display.gaugeType = GaugeType::Normal;
+    if (static_cast<int>(record.gaugeType) > static_cast<int>(gamedata::GaugeType::ExSkillAnalyzer))
+        partner.display.gaugeType = gamedata::GaugeType::Normal;
     if (progress.Has(HostProgressRecord::kShowsGaugeA))
-        partner.display.gaugeType = GaugeType::Normal;
+        partner.display.gaugeType = gamedata::GaugeType::Normal;
     partner.creatorItemMask = record.creatorItemMask;
     partner.difficulty = partner.display.difficulty;
 
-    TrackOutcome outcome{.score = static_cast<int>(progress.score),
-                         .gauge = progress.gaugeA * kHundredthsPerPercent,
-                         .errors = progress.Has(HostProgressRecord::kNoError) ? 0 : 1,
-                         .gaugeType = partner.display.gaugeType,
-                         .completed = progress.Has(HostProgressRecord::kPlayOver),
-                         .failed = progress.Has(HostProgressRecord::kFailed),
-                         .ignoreGaugeType = progress.Has(HostProgressRecord::kShowsGaugeA)};
+    gamedata::TrackOutcome outcome{.score = static_cast<int>(progress.score),
+                                   .gauge = progress.gaugeA * kHundredthsPerPercent,
+                                   .errors = progress.Has(HostProgressRecord::kNoError) ? 0 : 1,
+                                   .gaugeType = partner.display.gaugeType,
+                                   .completed = progress.Has(HostProgressRecord::kPlayOver),
+                                   .failed = progress.Has(HostProgressRecord::kFailed),
+                                   .ignoreGaugeType = progress.Has(HostProgressRecord::kShowsGaugeA)};
     partner.clearType = DecideClearType(outcome);
     outcome.failed = outcome.failed || localProgress < 1.0f;
     partner.clearTypeAtLocalEnd = DecideClearType(outcome);
-    const ScoreGrade grade = ScoreGradeOf(static_cast<std::int32_t>(progress.score));
-    partner.grade = grade == ScoreGrade::None ? ScoreGrade::Invalid : grade;
+    const gamedata::ScoreGrade grade = ScoreGradeOf(static_cast<std::int32_t>(progress.score));
+    partner.grade = grade == gamedata::ScoreGrade::None ? gamedata::ScoreGrade::Invalid : grade;
     partner.score = progress.score;
     partner.exScore = progress.exScore;
     partner.local = matching.IsLocalMember(host);
@@ -117,7 +117,7 @@ void WritePartners(const IGameMatchingSequence& matching, float localProgress, S
     stage.memberId = static_cast<std::uint32_t>(matching.GetOwnHostId());
     int count = 0;
     for (const auto& [host, record] : matching.GetMembers()) {
-        if (host == matching.GetOwnHostId() || !record.present || count == kMaxPartners)
+        if (host == matching.GetOwnHostId() || !record.present || count == gamedata::kMaxPartners)
             continue;
         stage.partners[count++] = MakePartner(matching, host, record, localProgress);
     }
@@ -127,11 +127,11 @@ void WritePartners(const IGameMatchingSequence& matching, float localProgress, S
 void StoreBattleScores(const StageRecord& stage) {
     const auto battle = GetBattleProgressData();
     const auto scoresOf = [](const auto& player) {
-        return StageScores{static_cast<int>(player.score), static_cast<int>(player.exScore)};
+        return gamedata::StageScores{static_cast<int>(player.score), static_cast<int>(player.exScore)};
     };
-    std::map<int, StageScores> scores{{battle->GetOwnSlot(), scoresOf(stage)}};
+    std::map<int, gamedata::StageScores> scores{{battle->GetOwnSlot(), scoresOf(stage)}};
     for (const PartnerEntry& partner : stage.GetPartners()) {
-        if (partner.memberId != kNoMemberId)
+        if (partner.memberId != gamedata::kNoMemberId)
             scores[static_cast<int>(partner.memberId)] = scoresOf(partner);
     }
     battle->GetArenaProgress()->AddStageResult(scores);
@@ -143,7 +143,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     StageRecord stage;
     stage.display = BuildStageDisplayBlock(m_desc);
     stage.creatorItemMask = GetCreatorItemMask();
-    stage.trackNumber = GetStageResults().GetStageCount();
+    stage.trackNumber = gamedata::GetStageResults().GetStageCount();
     stage.stageType = static_cast<int>(GetStageType(stage.trackNumber));
     stage.musicId = m_desc.musicId;
     stage.difficulty = m_desc.difficulty;
@@ -154,7 +154,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
 
     if (m_desc.gauge.kind == GaugeKind::HexadicRate)
         stage.zudaRozudEntry = FindZudaRozudEntryByMusic(m_desc.musicId);
-    stage.endsCredit = m_desc.stageType == StageType::Extra;
+    stage.endsCredit = m_desc.stageType == gamedata::StageType::Extra;
     stage.generatedTrack = m_desc.generatedTrack;
     stage.mixId = m_desc.mixId;
     stage.sCriticalMode = m_desc.exScoreDisplay;
@@ -178,9 +178,9 @@ bool GameWorldQXR::CommitResult() {
     if (m_desc.demo || m_desc.tutorial || !m_finished || m_unplayable)
         return false;
     const StageRecord stage = MakeStageRecord();
-    if (stage.clearType == ClearType::Crash)
-        ++GetCreditState().failedTrackCount;
-    GetStageResults().AddStage(stage);
+    if (stage.clearType == gamedata::ClearType::Crash)
+        ++gamedata::GetCreditState().failedTrackCount;
+    gamedata::GetStageResults().AddStage(stage);
 
     if (!m_desc.generatedTrack)
         RememberMusic(m_desc);
@@ -189,7 +189,7 @@ bool GameWorldQXR::CommitResult() {
     if (m_desc.premiumTime)
         StorePremiumOption(m_premium->GetCommittedOption());
     if (stage.zudaRozudEntry != 0)
-        AddPlayerParam(Param::ZudaRozudPlayCount[stage.zudaRozudEntry]);
+        gamedata::AddPlayerParam(Param::ZudaRozudPlayCount[stage.zudaRozudEntry]);
     return true;
 }
 

@@ -88,7 +88,7 @@ CCardEntryAuthScene::~CCardEntryAuthScene() = default;
 bool CCardEntryAuthScene::OnAttach(const framework::SceneValue& param) {
     static int attachCount = 0;
     zel_log_info(kLogCategory, "CCardEntryAuthScene::OnAttach %d", ++attachCount);
-    const bool entered = GetCreditState().playerEntered;
+    const bool entered = gamedata::GetCreditState().playerEntered;
     if (!AttachWork(param, entered ? &CCardEntryAuthScene::StateFuncGetPD : &CCardEntryAuthScene::StateFuncPin))
         return false;
     m_pinView = std::make_unique<CardEntryPinView<CCardEntryAuthPassword>>(
@@ -129,7 +129,7 @@ bool CCardEntryAuthScene::IsLinkHintShown() const {
 }
 
 void CCardEntryAuthScene::FailWithBusy(bool withSound) {
-    FollowWithError(GetLocalizedText(TextId::ServersBusy));
+    FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
     if (withSound)
         EntrySound::kFailure.Play();
 }
@@ -148,7 +148,7 @@ void CCardEntryAuthScene::StateFuncPin() {
         case PinStep::Bind: PollBind(); break;
         case PinStep::LoggedIn:
             if (first) {
-                GetCreditState().playerEntered = true;
+                gamedata::GetCreditState().playerEntered = true;
                 // The player may take the card away now; a continued play goes on with this one.
                 IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryAuthPassword::kCorrect);
@@ -253,7 +253,7 @@ void CCardEntryAuthScene::StateFuncWrongPin() {
             }
             break;
         case WrongPinStep::Failed:
-            SetErrorText(GetLocalizedText(TextId::PinFailed));
+            SetErrorText(GetLocalizedText(gamedata::TextId::PinFailed));
             m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
             m_runner.ChangeState(&CCardEntryAuthScene::StateFuncError);
             break;
@@ -266,7 +266,7 @@ void CCardEntryAuthScene::StateFuncGetPD() {
     switch (m_runner.GetStep<ProfileStep>()) {
         case ProfileStep::Notice:
             if (first) {
-                notice.Open(GetLocalizedText(TextId::PleaseWait));
+                notice.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
                 QueueEntryVoice(EntryVoice::PleaseWait);
             } else if (notice.IsShown()) {
@@ -315,7 +315,7 @@ void CCardEntryAuthScene::PollProfile() {
         case RequestPoll::Done: break;
     }
     SettleLoadedProfile();
-    const bool existing = GetPlayerInfo().result == ProfileResult::Existing;
+    const bool existing = gamedata::GetPlayerInfo().result == gamedata::ProfileResult::Existing;
     const bool bound = m_work->inquiryResult[0] == 1 && m_work->inquiryResult[1] == 0;
     m_runner.ChangeStep((existing && bound) || m_work->termsAgreed ? ProfileStep::Music : ProfileStep::Lock);
 }
@@ -346,7 +346,7 @@ void CCardEntryAuthScene::PollRequest(ProfileStep nextStep, const char* busyText
 }
 
 void CCardEntryAuthScene::PollFrozen() {
-    CreditState& credit = GetCreditState();
+    CreditState& credit = gamedata::GetCreditState();
     if (m_runner.IsFirstFrameOfStep()) {
         credit.frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
         if (!credit.frozenRequestSent) {
@@ -372,7 +372,7 @@ void CCardEntryAuthScene::PollFrozen() {
     }
     if (IsNewProfile(*m_work) && !m_work->termsAgreed) {
         m_work->needsNameEntry = true;
-        m_work->inheritanceOffered = GetPlayerInfo().result == ProfileResult::Inheritable;
+        m_work->inheritanceOffered = gamedata::GetPlayerInfo().result == gamedata::ProfileResult::Inheritable;
         m_runner.SetFollowUpState(m_work->inheritanceOffered ? &CCardEntryAuthScene::StateFuncDataInheritance
                                                              : &CCardEntryAuthScene::StateFuncAgreement);
     } else {
@@ -396,7 +396,7 @@ void CCardEntryAuthScene::StateFuncAgreement() {
         return;
     if (*choice == YesNoChoice::Yes) {
         m_work->termsAgreed = true;
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
         m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnOk);
     } else {
         m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnError);
@@ -405,8 +405,8 @@ void CCardEntryAuthScene::StateFuncAgreement() {
 
 void CCardEntryAuthScene::StateFuncPlayerData() {
     CardEntryComponent::CCardEntryPlayerData& window = m_work->playerData;
-    const auto* items = FindGameData<CPlayerItemGameData>();
-    if (GetCreditState().continuePlay && (!items || items->presents.empty())) {
+    const auto* items = gamedata::FindGameData<CPlayerItemGameData>();
+    if (gamedata::GetCreditState().continuePlay && (!items || items->presents.empty())) {
         m_runner.ChangeState(&CCardEntryAuthScene::StateFuncReturnOk);
         return;
     }
@@ -416,8 +416,8 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
         case PlayerDataStep::Show:
             if (first) {
                 window.Open();
-                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
-                const int headphone = GetPlayerSettings().headphone;
+                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(gamedata::TextId::LinkIdHint) : "");
+                const int headphone = gamedata::GetPlayerSettings().headphone;
                 IOUtility::SetHeadphoneVolume(std::clamp(headphone, kLowestHeadphoneStep, kHighestHeadphoneStep));
                 IOUtility::SetHeadphoneVolume(headphone);
                 AgingInput::SetButtonDelay(GetAgingButtonDelay(), false);
@@ -450,7 +450,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
             break;
         case PlayerDataStep::LinkDialog:
             if (!m_runner.IsFirstFrameOfStep() && m_linkDialog->IsIdle()) {
-                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(TextId::LinkIdHint) : "");
+                window.SetLinkPrompt(IsLinkHintShown() ? GetLocalizedText(gamedata::TextId::LinkIdHint) : "");
                 m_runner.ChangeStep(PlayerDataStep::Look);
             }
             break;

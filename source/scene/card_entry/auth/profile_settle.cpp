@@ -54,48 +54,49 @@ void GiveNewPlayerBlocks(PlayerInfo& info) {
 
 /// A player who has not played yet starts from the game's own choices.
 void ApplyFirstPlayDefaults() {
-    PlayerInfo& info = GetPlayerInfo();
+    PlayerInfo& info = gamedata::GetPlayerInfo();
     GiveNewPlayerBlocks(info);
-    if (auto* record = FindGameData<CPlayerInfoGameData>())
+    if (auto* record = gamedata::FindGameData<CPlayerInfoGameData>())
         GiveNewPlayerBlocks(record->loaded);
-    PlayerSettings& settings = GetPlayerSettings();
+    PlayerSettings& settings = gamedata::GetPlayerSettings();
     settings.lastMusicId = GetDefaultMusicId();
-    info.appealId = kDefaultAppealCardId;
+    info.appealId = gamedata::kDefaultAppealCardId;
     settings.arsOption = 1;
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         SetPlayOptionHiSpeed(std::clamp(speed, kLowestLaneSpeed, kHighestLaneSpeed));
     SetPlayOffsetA(0);
     SetPlayOffsetB(0);
-    SetPlayerParam(Param::InfoPanelOpen, 0);
-    SetPlayerParam(Param::RetiredOption47, 0);
-    SetSelectedCrewId(kDefaultCrew);
+    gamedata::SetPlayerParam(Param::InfoPanelOpen, 0);
+    gamedata::SetPlayerParam(Param::RetiredOption47, 0);
+    SetSelectedCrewId(gamedata::kDefaultCrew);
     for (int i = 0; i < Param::SupportCrew.count; ++i)
-        SetPlayerParam(Param::SupportCrew[i], 0);
+        gamedata::SetPlayerParam(Param::SupportCrew[i], 0);
 }
 
 /// A member who comes back in a new arena season starts it from the rank that the rating gives.
 void StartArenaSeason() {
-    const auto* arena = FindGameData<CArenaInfoGameData>();
+    const auto* arena = gamedata::FindGameData<CArenaInfoGameData>();
     Arena::CArenaPlayerData& player = Arena::GetArenaPlayerData();
-    if (!arena || !arena->isOpen || !GetPlayerInfo().hasCard || player.GetLastPlaySeason() == arena->season)
+    if (!arena || !arena->isOpen || !gamedata::GetPlayerInfo().hasCard || player.GetLastPlaySeason() == arena->season)
         return;
-    const std::uint32_t rank = Arena::GetRankIdByKelvance(arena->season, GetPlayerInfo().kelvanceTotal);
+    const std::uint32_t rank = Arena::GetRankIdByKelvance(arena->season, gamedata::GetPlayerInfo().kelvanceTotal);
     player.SetLastPlaySeason(arena->season);
     player.SetRankPoint(Arena::GetRankStartPoint(arena->season, rank));
     player.SetUltimateRate(0);
     player.SetMegamixRate(0);
-    SetPlayerParam(Param::WinStreak, 0);
+    gamedata::SetPlayerParam(Param::WinStreak, 0);
 }
 
 /// A player who lets the starred crews take turns gets one of them for this play, in a costume that is theirs.
 void ShuffleCrew() {
-    const CrewKey pick = PickRandomFavouriteCrew();
-    const int crew = pick.crewId < kCrewIdCount && IsCrewSelectable(pick.crewId) ? pick.crewId : kDefaultCrew;
+    const gamedata::CrewKey pick = PickRandomFavouriteCrew();
+    const int crew =
+        pick.crewId < gamedata::kCrewIdCount && IsCrewSelectable(pick.crewId) ? pick.crewId : gamedata::kDefaultCrew;
     const CrewData* costume = GetCrewData(crew, pick.costume);
     const bool owned = costume && GetCrewOwnedState(*costume) > 0;
     SetSelectedCrewId(crew);
-    if (auto* items = FindGameData<CPlayerItemGameData>())
-        items->SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
+    if (auto* items = gamedata::FindGameData<CPlayerItemGameData>())
+        items->SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
                        static_cast<std::uint32_t>(owned ? pick.costume : 0));
 }
 
@@ -109,7 +110,7 @@ void RefreshLoginRecords() {
 }  // namespace
 
 void SettleLoadedProfile() {
-    if (auto* params = FindGameData<CPlayerParamGameData>())
+    if (auto* params = gamedata::FindGameData<CPlayerParamGameData>())
         params->TakeOverLoadedParams();
     if (!IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
         SetPlayerOptionParam(Param::CrewShuffle, 1);
@@ -125,29 +126,30 @@ void SettleLoadedProfile() {
 }
 
 bool IsNewProfile(const CCardEntryWork& work) {
-    const ProfileResult result = GetPlayerInfo().result;
-    return result == ProfileResult::New || result == ProfileResult::Inheritable || !IsBoundAndCurrent(work);
+    const gamedata::ProfileResult result = gamedata::GetPlayerInfo().result;
+    return result == gamedata::ProfileResult::New || result == gamedata::ProfileResult::Inheritable ||
+           !IsBoundAndCurrent(work);
 }
 
 void ApplyProfileDefaults(const CCardEntryWork& work) {
     InitPlayOptions();
-    PlayerInfo& info = GetPlayerInfo();
+    PlayerInfo& info = gamedata::GetPlayerInfo();
     info.cardNumber = IOUtility::GetCardNumber();
     info.hasCard = work.cardConfirmed;
     info.isNewCard = work.unregisteredCard;
     info.isRegisteredCard = work.cardConfirmed;
     UpdatePlayerStatistics();
-    if (const int challenge = GetPlayerParam(Param::PremiumChallenge);
+    if (const int challenge = gamedata::GetPlayerParam(Param::PremiumChallenge);
         challenge >= kFirstPremiumChallenge && challenge <= kLastPremiumChallenge) {
-        SetPlayerParam(Param::PremiumChallenge, 0);
-        SetPlayerParam(Param::TargetScore, 0);
+        gamedata::SetPlayerParam(Param::PremiumChallenge, 0);
+        gamedata::SetPlayerParam(Param::TargetScore, 0);
     }
     if (info.playCount == 0)
         ApplyFirstPlayDefaults();
-    if (GetPlayerParam(Param::FavouriteTrackLimit) == 0)
-        SetPlayerParam(Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);
-    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE) && GetPlayerParam(Param::CrewBeforeAprilEvent) == 0) {
-        SetPlayerParam(Param::CrewBeforeAprilEvent, GetSelectedCrewId());
+    if (gamedata::GetPlayerParam(Param::FavouriteTrackLimit) == 0)
+        gamedata::SetPlayerParam(Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);
+    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE) && gamedata::GetPlayerParam(Param::CrewBeforeAprilEvent) == 0) {
+        gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, GetSelectedCrewId());
         SetSelectedCrewId(kAprilEventCrew);
     }
     RefreshLoginRecords();

@@ -21,7 +21,7 @@ bool CCardOutSave::Initialize(QZ2D::Priority priority) {
     static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kWindow, "win_connect", 1, 1, false}};
     const bool created = CreateWindow(kRows, priority);
     m_text.SetupOnClip(GetLayer(), "text_usr", 0);
-    m_text.SetText(GetLocalizedText(TextId::Communicating));
+    m_text.SetText(GetLocalizedText(gamedata::TextId::Communicating));
     return created;
 }
 
@@ -55,8 +55,8 @@ void CCardOutSave::StateFuncResult() {
     switch (m_runner.GetStep<ResultStep>()) {
         case ResultStep::ShowText:
             if (first)
-                m_text.SetTextF(kResultFormat,
-                                GetLocalizedText(m_result == kEnding ? TextId::EndingGame : TextId::PlayDataSaved));
+                m_text.SetTextF(kResultFormat, GetLocalizedText(m_result == kEnding ? gamedata::TextId::EndingGame
+                                                                                    : gamedata::TextId::PlayDataSaved));
             else if (m_runner.GetMsInStep() > kResultMs)
                 m_runner.ChangeStep(ResultStep::Leave);
             break;

@@ -66,22 +66,23 @@ void PlayTotalResultVoice(int line, bool stopFirst) {
 
 /// The April event lends the player its crew for the play: it goes back at card-out.
 void SettleAprilCrew() {
-    const int crew = GetPlayerParam(Param::SelectedCrew);
+    const int crew = gamedata::GetPlayerParam(Param::SelectedCrew);
     if (crew == kAprilEventCrew) {
-        SetPlayerParam(Param::SelectedCrew, GetPlayerParam(Param::CrewBeforeAprilEvent));
-        SetPlayerParam(Param::CrewBeforeAprilEvent, 0);
+        gamedata::SetPlayerParam(Param::SelectedCrew, gamedata::GetPlayerParam(Param::CrewBeforeAprilEvent));
+        gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, 0);
         return;
     }
     const bool allowed = crew >= 1 && crew <= kLastCrew &&
                          (EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew) ||
                           !EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew));
-    SetPlayerParam(Param::CrewBeforeAprilEvent, allowed ? crew : kDefaultCrew);
+    gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, allowed ? crew : gamedata::kDefaultCrew);
 }
 
 }  // namespace
 
 bool IsContinueOffered(std::int32_t limit, std::uint32_t continues) {
-    return limit == ContinueSettings::kUnlimited || (limit > 0 && static_cast<std::uint32_t>(limit) > continues);
+    return limit == gamedata::ContinueSettings::kUnlimited ||
+           (limit > 0 && static_cast<std::uint32_t>(limit) > continues);
 }
 
 bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
@@ -92,7 +93,7 @@ bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
         framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
-    GetPlayerSettings().headphone = static_cast<std::uint8_t>(GetHeadphoneVolumeStep());
+    gamedata::GetPlayerSettings().headphone = static_cast<std::uint8_t>(GetHeadphoneVolumeStep());
     m_overlay = &CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     m_overlay->SetTitleVisible(false);
     m_overlay->SetOperationVisible(false);
@@ -100,7 +101,7 @@ bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
     m_saveWindow.Initialize(kWindowPriority);
     m_continueQuestion.Initialize(kWindowPriority);
     m_runner.Start(this, &CCardOutScene::StateFuncCardOutStart);
-    GetPlayerInfo().playEnd = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
+    gamedata::GetPlayerInfo().playEnd = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
     if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
         SettleAprilCrew();
     GetShutter().PlayOut(true, true);
@@ -112,8 +113,8 @@ void CCardOutScene::OnDetach() {
     WaitCardManagerIdle();
     m_saveWindow.Release();
     m_continueQuestion.Release();
-    GetPlayerInfo().cardOutSaved = m_saveOk;
-    const bool continuing = GetCreditState().continuePlay;
+    gamedata::GetPlayerInfo().cardOutSaved = m_saveOk;
+    const bool continuing = gamedata::GetCreditState().continuePlay;
     if (!continuing)
         CtrlSound::FadeOutAll();
     CBaseScene::OnDetach(!continuing);
@@ -144,16 +145,17 @@ void CCardOutScene::StateFuncCardOutStart() {
 
 void CCardOutScene::StateFuncContinueQuestion() {
     enum class Step { Delay, Opening, Asking, Answered };
-    CreditState& credit = GetCreditState();
+    CreditState& credit = gamedata::GetCreditState();
     switch (m_runner.GetStep<Step>()) {
         case Step::Delay: {
             if (m_runner.GetFramesInStep() < kQuestionDelayFrames)
                 return;
-            const auto* settings = FindGameData<CCabinetSettingGameData>();
-            const std::int32_t limit = settings ? settings->game.continuation.limit : ContinueSettings::kUnlimited;
+            const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>();
+            const std::int32_t limit =
+                settings ? settings->game.continuation.limit : gamedata::ContinueSettings::kUnlimited;
             const bool offered = IsContinueOffered(limit, credit.continueCount) && !credit.vorlixStoppedForPlay &&
                                  ShopClosingUtilitySpace::IsGameStartAllowed() &&
-                                 GetOperationMode() != OperationMode::Tournament;
+                                 gamedata::GetOperationMode() != gamedata::OperationMode::Tournament;
             if (offered) {
                 m_runner.ChangeStep(Step::Opening);
             } else {
@@ -164,7 +166,7 @@ void CCardOutScene::StateFuncContinueQuestion() {
         }
         case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
-                m_continueQuestion.Open(GetLocalizedText(TextId::ConfirmContinue), CYesNoWindow::Choice::No);
+                m_continueQuestion.Open(GetLocalizedText(gamedata::TextId::ConfirmContinue), CYesNoWindow::Choice::No);
                 m_overlay->SetupTimer(kQuestionSeconds);
                 m_overlay->SetTime(kQuestionSeconds, true);
                 PlayTotalResultVoice(GetRandomEngine().Unit() > 0.5f ? kAnotherPlayToo : kAnotherPlay, false);
@@ -254,10 +256,10 @@ void CCardOutScene::ReadSaveOutcome() {
 }
 
 void CCardOutScene::GoOnWithCard() {
-    CreditState& credit = GetCreditState();
+    CreditState& credit = gamedata::GetCreditState();
     credit.continuePlay = true;
     SendPlayEndReport();
-    if (auto* settings = FindGameData<CCabinetSettingGameData>()) {
+    if (auto* settings = gamedata::FindGameData<CCabinetSettingGameData>()) {
         settings->EndPlayTime();
         ++settings->book.totals.continuedPlays;
         settings->SaveBookkeeping();
@@ -273,7 +275,7 @@ void CCardOutScene::StateFuncCardOutLogout() {
     const bool first = m_runner.IsFirstFrameOfState();
     if (first) {
         OrbcoinCheckoutIfCheckedIn();
-        GetCreditState().continuePlay = false;
+        gamedata::GetCreditState().continuePlay = false;
     }
     if (StepCardManagerCall(network::CardMngOperation::PlayerLogout, first, m_runner.GetFramesInState(),
                             ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))

@@ -49,8 +49,8 @@ bool CCautionScene::OnAttach(const framework::SceneValue& param) {
     CBaseScene::OnAttach();
     GraphicUtility::LoadIfsList(kPackages);
     m_runner = std::make_unique<StateFuncRunner<CCautionScene>>();
-    m_runner->Start(this,
-                    GetCreditState().continuePlay ? &CCautionScene::StateFuncEnd : &CCautionScene::StateFuncCaution);
+    m_runner->Start(this, gamedata::GetCreditState().continuePlay ? &CCautionScene::StateFuncEnd
+                                                                  : &CCautionScene::StateFuncCaution);
     m_layers.Create(kLayers, 0);
     m_layers.Stop();
     CtrlSound::GetInstance().GetBgmPlayer().FadeOut();
@@ -69,8 +69,8 @@ void CCautionScene::OnDetach() {
     if (!m_work) {
         GraphicUtility::ReleaseIfsList(kPackages);
         framework::GetTestModeState().switchEnabled = true;
-        if (const auto* settings = FindGameData<CCabinetSettingGameData>())
-            SaveCabinetBlock(settings->switchCounters);
+        if (const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
+            gamedata::SaveCabinetBlock(settings->switchCounters);
     }
     CBaseScene::OnDetach(false);
 }

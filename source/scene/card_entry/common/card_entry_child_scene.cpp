@@ -12,7 +12,7 @@ bool WaitStartOrTimeout(std::uint32_t framesInStep) {
 }
 
 bool IsCountdownMode() {
-    return IsNormalOperation();
+    return gamedata::IsNormalOperation();
 }
 
 void LightStartLampOnly() {

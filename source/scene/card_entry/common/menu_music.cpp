@@ -13,8 +13,8 @@ constexpr int kNewYearMusicBit = 1 << 0;
 }  // namespace
 
 void RestartMenuMusic() {
-    const bool newYear =
-        (GetEventParam(EventSwitchId::NEW_YEAR_2022, 0) & kNewYearMusicBit) != 0 && GetCreditState().continueCount == 0;
+    const bool newYear = (GetEventParam(EventSwitchId::NEW_YEAR_2022, 0) & kNewYearMusicBit) != 0 &&
+                         gamedata::GetCreditState().continueCount == 0;
     const int piece = newYear ? kNewYearMusic : GetSelectedCustomBgm();
     CtrlSound::BgmPlayer& player = CtrlSound::GetInstance().GetBgmPlayer();
     if (player.GetCustomMusicNumber() != piece)

@@ -44,7 +44,7 @@ void GiveGuestCurrency(PlayerInfo& info) {
 }
 
 void GrantDefaultTitleParts() {
-    const auto* titles = FindGameData<CAkaNameGameData>();
+    const auto* titles = gamedata::FindGameData<CAkaNameGameData>();
     if (!titles)
         return;
     for (const auto& [id, word] : titles->GetWords())
@@ -53,16 +53,16 @@ void GrantDefaultTitleParts() {
 }
 
 void RecordRevisionAndDay() {
-    const std::int32_t lastPlay = GetPlayerParam(Param::LastPlayTime);
-    GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
+    const std::int32_t lastPlay = gamedata::GetPlayerParam(Param::LastPlayTime);
+    gamedata::GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
     const auto now = static_cast<std::int32_t>(platform::GetLocalTimeMs() / kMsPerSecond);
-    SetPlayerParam(Param::LastPlayTime, now);
+    gamedata::SetPlayerParam(Param::LastPlayTime, now);
     const std::int32_t revision = ParseSoftwareRevision(platform::GetSoftIdCode()).value_or(0);
-    SetPlayerParam(Param::LastPlayRevision, revision);
-    if (revision > GetPlayerParam(Param::NewestPlayedRevision))
-        SetPlayerParam(Param::NewestPlayedRevision, revision);
+    gamedata::SetPlayerParam(Param::LastPlayRevision, revision);
+    if (revision > gamedata::GetPlayerParam(Param::NewestPlayedRevision))
+        gamedata::SetPlayerParam(Param::NewestPlayedRevision, revision);
     if (IsNewPlayDay(lastPlay, kDayStartHour))
-        SetPlayerParam(Param::DailyMark, 0);
+        gamedata::SetPlayerParam(Param::DailyMark, 0);
 }
 
 }  // namespace
@@ -92,20 +92,20 @@ std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
 
 void RecordPlayStart() {
     ulm_eventlog_request_game_start();
-    PlayerInfo& info = GetPlayerInfo();
+    PlayerInfo& info = gamedata::GetPlayerInfo();
     info.playStart = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
-    if (auto* settings = FindGameData<CCabinetSettingGameData>())
+    if (auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
         settings->StartPlayTime();
     PlayCounts& counts = GetPlayCounts();
     if (info.hasCard) {
         ++counts.cardPlays;
     } else {
         GiveGuestCurrency(info);
-        if (auto* record = FindGameData<CPlayerInfoGameData>())
+        if (auto* record = gamedata::FindGameData<CPlayerInfoGameData>())
             GiveGuestCurrency(record->loaded);
         ++counts.guestPlays;
     }
-    if (auto* items = FindGameData<CPlayerItemGameData>())
+    if (auto* items = gamedata::FindGameData<CPlayerItemGameData>())
         items->GrantDistributedAppealCards();
     GrantDefaultTitleParts();
     RecordRevisionAndDay();

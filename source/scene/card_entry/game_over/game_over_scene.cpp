@@ -55,24 +55,24 @@ std::uint32_t GetFramesPerSecond() {
 
 /// A campaign whose prize is still in stock and that the player has not won yet.
 bool IsConditionMet() {
-    const CCommonGameData* common = FindGameData<CCommonGameData>();
+    const CCommonGameData* common = gamedata::FindGameData<CCommonGameData>();
     if (!common)
         return false;
-    const bool inStock = std::ranges::any_of(common->campaignStock, [](const CampaignStock& stock) {
+    const bool inStock = std::ranges::any_of(common->campaignStock, [](const gamedata::CampaignStock& stock) {
         return stock.campaign_id == kConditionId && stock.stock_num >= 1;
     });
-    return inStock &&
-           std::ranges::find(GetPlayerInfo().jackpotCampaigns, kConditionId) == GetPlayerInfo().jackpotCampaigns.end();
+    return inStock && std::ranges::find(gamedata::GetPlayerInfo().jackpotCampaigns, kConditionId) ==
+                          gamedata::GetPlayerInfo().jackpotCampaigns.end();
 }
 
 }  // namespace
 
 CGameoverScene::CGameoverScene() {
-    const PlayerInfo& info = GetPlayerInfo();
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     m_cardPlayer = info.hasCard;
     m_newCardOfKind2 = info.isNewCard && !info.isRegisteredCard;
     m_saveSucceeded = info.cardOutSaved;
-    const CExtendGameData* extend = FindGameData<CExtendGameData>();
+    const CExtendGameData* extend = gamedata::FindGameData<CExtendGameData>();
     const std::span<const ExtendEntry> entries =
         extend ? extend->GetEntries(kExtendTypeGameOver) : std::span<const ExtendEntry>{};
     m_presentation = ChooseGameOverPresentation(entries, {m_cardPlayer, IsConditionMet()}, GetRandomEngine());
@@ -91,7 +91,7 @@ bool CGameoverScene::OnAttach(const framework::SceneValue&) {
     if (m_cardPlayer)
         UpdatePlayerStatistics();
     SendPlayEndReport();
-    CCabinetSettingGameData& settings = GameData<CCabinetSettingGameData>();
+    CCabinetSettingGameData& settings = gamedata::GameData<CCabinetSettingGameData>();
     settings.EndPlayTime();
     settings.SaveBookkeeping();
     m_runner.Start(this, &CGameoverScene::StateFuncStart);

@@ -33,7 +33,7 @@ constexpr int kPoolPollMs = 16;
 constexpr std::uint32_t kVorlixLinked = 1;
 
 bool HasCommonDataArrived() {
-    const auto* common = FindGameData<CCommonGameData>();
+    const auto* common = gamedata::FindGameData<CCommonGameData>();
     return common && common->HasRequestFinished();
 }
 
@@ -43,9 +43,9 @@ bool IsShutterOpen() {
 
 /// What depends on the service's common data; the scene waits for it.
 void RebuildPlayerRecords() {
-    if (auto* records = FindGameData<CMusicRecordGameData>())
+    if (auto* records = gamedata::FindGameData<CMusicRecordGameData>())
         records->Reset();
-    if (auto* skill = FindGameData<SkillAnalyzerGameData>())
+    if (auto* skill = gamedata::FindGameData<SkillAnalyzerGameData>())
         skill->Reset();
     UpdatePlayerStatistics();
 }
@@ -83,7 +83,7 @@ void CCardEntryJoinScene::OnUpdate(bool childReturned, const framework::SceneVal
 
 void CCardEntryJoinScene::StateFuncJoinStart() {
     m_work->background.Open();
-    if (!IOUtility::IsCardInserted() && !GetCreditState().continuePlay) {
+    if (!IOUtility::IsCardInserted() && !gamedata::GetCreditState().continuePlay) {
         m_runner.ChangeState(&CCardEntryJoinScene::StateFuncWaitCard);
         return;
     }
@@ -117,7 +117,7 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncInquire);
                 m_runner.ChangeStep(Step::Closing);
             } else if (IsStartPressed()) {
-                GetCreditState().playerEntered = true;
+                gamedata::GetCreditState().playerEntered = true;
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
                 m_runner.ChangeStep(Step::Closing);
             }
@@ -136,7 +136,7 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
             break;
         case Step::CommonData:
             if (first) {
-                m_work->warning.Open(GetLocalizedText(TextId::PleaseWait));
+                m_work->warning.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 QueueEntryVoice(EntryVoice::PleaseWait);
             } else if (HasCommonDataArrived()) {
                 m_runner.ChangeStep(Step::NoticeClose);
@@ -165,7 +165,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
             break;
         case InquireStep::Opening:
             if (first) {
-                window.SetDecoratedText(GetLocalizedText(TextId::CheckingPass));
+                window.SetDecoratedText(GetLocalizedText(gamedata::TextId::CheckingPass));
                 window.Open();
                 m_work->background.StopCountdown();
                 SetOperationGuide(m_work->background, OperationGuide::SignedIn);
@@ -181,7 +181,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
         case InquireStep::Confirmed:
             if (first) {
                 m_work->cardConfirmed = true;
-                window.SetDecoratedText(GetLocalizedText(TextId::PassVerified));
+                window.SetDecoratedText(GetLocalizedText(gamedata::TextId::PassVerified));
                 EntrySound::StopWaitingLoop();
                 EntrySound::kDecide.Play();
                 PlayEntryVoice(EntryVoice::Confirmed);
@@ -202,7 +202,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
 }
 
 void CCardEntryJoinScene::FailInquiry(bool withSound) {
-    FollowWithError(GetLocalizedText(TextId::ServersBusy));
+    FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
     m_runner.ChangeStep(InquireStep::Closing);
     if (withSound)
         EntrySound::kFailure.Play();
@@ -213,7 +213,7 @@ void CCardEntryJoinScene::PollInquiry() {
     if (m_runner.IsFirstFrameOfStep()) {
         pending = network::CardMngOperation::Inquire;
         // A continued play keeps the card's login: its PIN is not asked again.
-        const bool keepLogin = GetCreditState().continuePlay;
+        const bool keepLogin = gamedata::GetCreditState().continuePlay;
         if (ulm_cardmng_inquire(IOUtility::GetCardId(), network::GetInsertedCardKind(), keepLogin) ==
             UlmRequest::Refused) {
             pending = network::CardMngOperation::None;
@@ -239,7 +239,7 @@ void CCardEntryJoinScene::PollInquiry() {
         return;
     }
     if (m_work->inquiryResult[2] == kVorlixLinked)
-        GetCreditState().vorlixCardLinked = true;
+        gamedata::GetCreditState().vorlixCardLinked = true;
     switch (status) {
         case UlmCardStatus::Ok:
             m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncLoadServerData);
@@ -253,7 +253,7 @@ void CCardEntryJoinScene::PollInquiry() {
             break;
         case UlmCardStatus::Invalid:
         case UlmCardStatus::Locked:
-            FollowWithError(TranslateText(kUnusableCardText));
+            FollowWithError(gamedata::TranslateText(kUnusableCardText));
             m_runner.ChangeStep(InquireStep::Closing);
             EntrySound::kFailure.Play();
             PlayEntryVoice(EntryVoice::CardRefused);
@@ -271,13 +271,13 @@ void CCardEntryJoinScene::StateFuncLoadServerData() {
             if (m_work->serverDataReady) {
                 m_runner.ChangeStep(Step::NoticeClose);
             } else if (frames == kNoticeAtFrame) {
-                notice.Open(GetLocalizedText(TextId::PleaseWait));
+                notice.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
             } else if (frames == kNoticeCloseFrame) {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
             } else if (frames == kGiveUpFrame) {
-                SetErrorText(GetLocalizedText(TextId::ServersBusy));
+                SetErrorText(GetLocalizedText(gamedata::TextId::ServersBusy));
                 m_runner.ChangeState(&CCardEntryJoinScene::StateFuncError);
             }
             break;

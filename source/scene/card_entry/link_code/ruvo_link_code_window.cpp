@@ -106,8 +106,8 @@ void RuvoLinkCodeWindow::StateInput() {
         }
     }
     const auto mark = [this](std::size_t position) { return m_code.GetDigitCount() > position ? "*" : "_"; };
-    m_text.SetTextF(kInputFormat, GetLocalizedText(TextId::LinkEnterPin), mark(0), mark(1), mark(2), mark(3), mark(4),
-                    mark(5), mark(6), mark(7), GetLocalizedText(TextId::LinkBack));
+    m_text.SetTextF(kInputFormat, GetLocalizedText(gamedata::TextId::LinkEnterPin), mark(0), mark(1), mark(2), mark(3),
+                    mark(4), mark(5), mark(6), mark(7), GetLocalizedText(gamedata::TextId::LinkBack));
 }
 
 void RuvoLinkCodeWindow::StateRequest() {
@@ -123,7 +123,7 @@ void RuvoLinkCodeWindow::StateRequest() {
             passcode = 0;
             // Nothing reads the digits once the request holds them.
             m_code.Wipe();
-            m_text.SetText(GetLocalizedText(TextId::Communicating));
+            m_text.SetText(GetLocalizedText(gamedata::TextId::Communicating));
             kRequestSound.Play();
             if (CmnSysOverlay* overlay = Overlay())
                 overlay->HoldTimer();
@@ -145,9 +145,10 @@ void RuvoLinkCodeWindow::StateRequest() {
                 kLinkedSound.Play();
                 m_linked = true;
             }
-            m_text.SetTextF(kLinkedFormat, GetLocalizedText(TextId::LinkIdIssued),
-                            GetLocalizedText(TextId::LinkIdCaption), platform::EscapeMarkup(request.reply).c_str(),
-                            GetLocalizedText(TextId::LinkIdExpiry));
+            m_text.SetTextF(kLinkedFormat, GetLocalizedText(gamedata::TextId::LinkIdIssued),
+                            GetLocalizedText(gamedata::TextId::LinkIdCaption),
+                            platform::EscapeMarkup(request.reply).c_str(),
+                            GetLocalizedText(gamedata::TextId::LinkIdExpiry));
             if (!first && IsLeaveRequested())
                 m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
             break;
@@ -156,7 +157,7 @@ void RuvoLinkCodeWindow::StateRequest() {
                 if (CmnSysOverlay* overlay = Overlay())
                     overlay->ResumeTimer();
                 kErrorSound.Play();
-                m_text.SetText(GetLocalizedText(TextId::ServersBusy));
+                m_text.SetText(GetLocalizedText(gamedata::TextId::ServersBusy));
             } else if (IsLeaveRequested()) {
                 m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
             }

@@ -56,9 +56,9 @@ QZ2D::PointF RoundedPosition(const QZ2D::CMovieClip& clip) {
 }
 
 std::string FormatSeasonPeriod() {
-    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
+    const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
     const ZelDate first = zel_time_to_date(arena.timeStart);
-    const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.timeEnd) - kSecondsPerDay);
+    const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.timeEnd) - gamedata::kSecondsPerDay);
     return FormatString("%s%04d.%02d.%02d`%04d.%02d.%02d", kPeriodStyle, kFirstYear + first.year, first.month + 1,
                         first.day, kFirstYear + last.year, last.month + 1, last.day);
 }
@@ -135,7 +135,7 @@ void CMatchingSelectPanel::OpenWith(QZ2D::CLayerBase* page, std::vector<Matching
 void CMatchingSelectPanel::RefreshCardTexts() {
     if (!m_page)
         return;
-    const int rule = GameData<CArenaInfoGameData>().rule;
+    const int rule = gamedata::GameData<CArenaInfoGameData>().rule;
     for (int card = 0; card < m_cardCount; ++card) {
         const MatchingCardLook look = GetMatchingCardLook(m_cards[card].mode, m_hiddenUltimate);
         m_descriptions[card].SetupOnClip(m_page, CardPath(card, "text_usr").c_str(), m_priority + 1);

@@ -97,19 +97,27 @@ MatchingCardLook GetMatchingCardLook(ArenaMatchingMode mode, bool hiddenUltimate
                     kVoteRule,
                     true,
                     hiddenUltimate,
-                    TextId::LocalArenaHelp,
+                    gamedata::TextId::LocalArenaHelp,
                     false};
-        case ArenaFree: return {"text_match_online", true, kVoteRule, true, false, TextId::OnlineArenaHelp, false};
-        case SingleFree: return {"text_match_online", false, kVoteRule, false, false, TextId::OnlineSingleHelp, false};
-        case ArenaRank: return {"text_match_rank", true, nullptr, false, true, TextId::RankedArenaHelp, true};
-        case SingleRank: return {"text_match_rank", false, nullptr, false, true, TextId::RankedSingleHelp, true};
-        case ArenaUltimate: return {"text_match_ult", true, nullptr, false, true, TextId::UltimateArenaHelp, true};
-        case SingleUltimate: return {"text_match_ult", false, nullptr, false, true, TextId::UltimateSingleHelp, true};
-        case MegamixLocal: return {"text_match_local", false, nullptr, false, false, TextId::LocalMegamixHelp, false};
-        case MegamixEnjoy: return {"text_match_online", false, nullptr, false, false, TextId::OnlineMegamixHelp, false};
-        case MegamixRank: return {"text_match_rank", false, nullptr, false, false, TextId::RankedMegamixHelp, true};
+        case ArenaFree:
+            return {"text_match_online", true, kVoteRule, true, false, gamedata::TextId::OnlineArenaHelp, false};
+        case SingleFree:
+            return {"text_match_online", false, kVoteRule, false, false, gamedata::TextId::OnlineSingleHelp, false};
+        case ArenaRank: return {"text_match_rank", true, nullptr, false, true, gamedata::TextId::RankedArenaHelp, true};
+        case SingleRank:
+            return {"text_match_rank", false, nullptr, false, true, gamedata::TextId::RankedSingleHelp, true};
+        case ArenaUltimate:
+            return {"text_match_ult", true, nullptr, false, true, gamedata::TextId::UltimateArenaHelp, true};
+        case SingleUltimate:
+            return {"text_match_ult", false, nullptr, false, true, gamedata::TextId::UltimateSingleHelp, true};
+        case MegamixLocal:
+            return {"text_match_local", false, nullptr, false, false, gamedata::TextId::LocalMegamixHelp, false};
+        case MegamixEnjoy:
+            return {"text_match_online", false, nullptr, false, false, gamedata::TextId::OnlineMegamixHelp, false};
+        case MegamixRank:
+            return {"text_match_rank", false, nullptr, false, false, gamedata::TextId::RankedMegamixHelp, true};
     }
-    return {"", false, nullptr, false, false, TextId::LocalArenaHelp, false};
+    return {"", false, nullptr, false, false, gamedata::TextId::LocalArenaHelp, false};
 }
 
 const char* GetSeasonRulePicture(int rule) {

@@ -58,7 +58,7 @@ struct MatchingCardLook {
     const char* rule;  ///< Null: by the season's rule.
     bool ruleByEvent;  ///< Shown only while the vote event is on.
     bool flash;
-    TextId description;
+    gamedata::TextId description;
     bool period;
 };
 MatchingCardLook GetMatchingCardLook(ArenaMatchingMode mode, bool hiddenUltimate);

@@ -17,61 +17,61 @@
 namespace {
 
 struct ModeLook {
-    GameMode mode;
+    gamedata::GameMode mode;
     const char* letter;
     bool hasLargeText;
 };
 
 constexpr ModeLook kLooks[] = {
-    {GameMode::Normal, "a", true},
-    {GameMode::Friend, "b", true},
-    {GameMode::SkillAnalyzer, "f", true},
-    {GameMode::Blaster, "e", true},
-    {GameMode::ZudorizidiRuzurazo, "c", true},
-    {GameMode::PremiumTime, "g", true},
-    {GameMode::MegamixBattle, "d", false},
-    {GameMode::ArenaBattle, "h", true},
-    {GameMode::SingleBattle, "i", true},
+    {gamedata::GameMode::Normal, "a", true},
+    {gamedata::GameMode::Friend, "b", true},
+    {gamedata::GameMode::SkillAnalyzer, "f", true},
+    {gamedata::GameMode::Blaster, "e", true},
+    {gamedata::GameMode::ZudorizidiRuzurazo, "c", true},
+    {gamedata::GameMode::PremiumTime, "g", true},
+    {gamedata::GameMode::MegamixBattle, "d", false},
+    {gamedata::GameMode::ArenaBattle, "h", true},
+    {gamedata::GameMode::SingleBattle, "i", true},
 };
 
 bool Ask(const auto& question, auto argument) {
     return question && question(argument);
 }
 
-bool IsAvailable(GameMode mode, const ModeAvailability& availability) {
+bool IsAvailable(gamedata::GameMode mode, const ModeAvailability& availability) {
     switch (mode) {
-        case GameMode::SkillAnalyzer: return IsEventEnabled(EventSwitchId::SKILL_ANALYZER_ABLE);
-        case GameMode::Blaster: return IsEventEnabled(EventSwitchId::BLASTER_ABLE);
-        case GameMode::ZudorizidiRuzurazo: return Ask(availability.isGeneratorReady, kGeneratedPlaysReady);
-        case GameMode::PremiumTime: return IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE);
-        case GameMode::MegamixBattle:
+        case gamedata::GameMode::SkillAnalyzer: return IsEventEnabled(EventSwitchId::SKILL_ANALYZER_ABLE);
+        case gamedata::GameMode::Blaster: return IsEventEnabled(EventSwitchId::BLASTER_ABLE);
+        case gamedata::GameMode::ZudorizidiRuzurazo: return Ask(availability.isGeneratorReady, kGeneratedPlaysReady);
+        case gamedata::GameMode::PremiumTime: return IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE);
+        case gamedata::GameMode::MegamixBattle:
             return IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE) && Ask(availability.isGeneratorReady, kMegamixReady);
-        case GameMode::ArenaBattle: return IsEventEnabled(EventSwitchId::ARENA_ENABLE);
-        case GameMode::SingleBattle: return IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE);
+        case gamedata::GameMode::ArenaBattle: return IsEventEnabled(EventSwitchId::ARENA_ENABLE);
+        case gamedata::GameMode::SingleBattle: return IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE);
         default: return true;
     }
 }
 
 }  // namespace
 
-std::vector<GameMode> BuildModeList() {
-    std::vector<GameMode> modes{GameMode::Normal, GameMode::Friend};
+std::vector<gamedata::GameMode> BuildModeList() {
+    std::vector<gamedata::GameMode> modes{gamedata::GameMode::Normal, gamedata::GameMode::Friend};
     if (IsAppModeWLK()) {
         if (IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE))
-            modes.push_back(GameMode::MegamixBattle);
+            modes.push_back(gamedata::GameMode::MegamixBattle);
         if (IsEventEnabled(EventSwitchId::ARENA_ENABLE))
-            modes.push_back(GameMode::ArenaBattle);
+            modes.push_back(gamedata::GameMode::ArenaBattle);
         if (IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE))
-            modes.push_back(GameMode::SingleBattle);
+            modes.push_back(gamedata::GameMode::SingleBattle);
     }
-    modes.push_back(GameMode::Blaster);
-    modes.push_back(GameMode::SkillAnalyzer);
+    modes.push_back(gamedata::GameMode::Blaster);
+    modes.push_back(gamedata::GameMode::SkillAnalyzer);
     if (IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE))
-        modes.push_back(GameMode::PremiumTime);
+        modes.push_back(gamedata::GameMode::PremiumTime);
     return modes;
 }
 
-ModePanel BuildModePanel(GameMode mode, const ModeAvailability& availability) {
+ModePanel BuildModePanel(gamedata::GameMode mode, const ModeAvailability& availability) {
     ModePanel panel;
     panel.mode = mode;
     const auto look = std::ranges::find(kLooks, mode, &ModeLook::mode);
@@ -104,9 +104,9 @@ ModePanel BuildModePanel(GameMode mode, const ModeAvailability& availability) {
         panel.state = ModePanelState::Selectable;
     else if (IsNonStandardOperation())
         panel.state = ModePanelState::FreePlay;
-    else if (GetCreditState().freeFirstPlayActive)
+    else if (gamedata::GetCreditState().freeFirstPlayActive)
         panel.state = ModePanelState::FreeFirstPlay;
-    else if (!GetPlayerInfo().hasCard)
+    else if (!gamedata::GetPlayerInfo().hasCard)
         panel.state = ModePanelState::Unavailable;
     else
         panel.state = hasVorlix ? ModePanelState::Selectable : ModePanelState::NoOption;
@@ -132,5 +132,5 @@ std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, c
     const char* unit = vorlix ? " 円"_sjis : " CREDIT(S)";
     if (low == high)
         return FormatString("%s%d%s", style, low, unit);
-    return FormatString(TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit);
+    return FormatString(gamedata::TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit);
 }

@@ -22,7 +22,7 @@ struct ModePanel {
     static constexpr std::int32_t kNoCreditPrice = 9999;
     static constexpr std::int32_t kNoVorlixPrice = -1;
 
-    GameMode mode = GameMode::None;
+    gamedata::GameMode mode = gamedata::GameMode::None;
     /// Of its pictures' names, as in "6_panel_s_title01a"; empty for a mode without pictures.
     const char* letter = "";
     bool hasLargeText = false;
@@ -42,12 +42,12 @@ inline constexpr int kMegamixReady = 2;
 struct ModeAvailability {
     /// Asked with one of the track generator's ready flags.
     std::function<bool(int flag)> isGeneratorReady;
-    std::function<bool(GameMode mode)> areOpponentsWaiting;
+    std::function<bool(gamedata::GameMode mode)> areOpponentsWaiting;
 };
 
 /// In their carousel order: 0 and 1; 7 and 8 (events 44 and 45) and 9 (event 72) on WLK; 4 and 3; 6 with event 42.
-std::vector<GameMode> BuildModeList();
-ModePanel BuildModePanel(GameMode mode, const ModeAvailability& availability);
+std::vector<gamedata::GameMode> BuildModeList();
+ModePanel BuildModePanel(gamedata::GameMode mode, const ModeAvailability& availability);
 enum class PanelSize { Small, Large };
 /// The picture of the mode's title or its text on a panel; empty when it has none.
 std::string GetModeTitlePicture(const ModePanel& panel, PanelSize size);

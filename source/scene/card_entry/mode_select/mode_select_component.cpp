@@ -76,8 +76,9 @@ const char* PickLabel(const SlotLabels& labels, int turn) {
     return turn < 0 ? labels.left : turn > 0 ? labels.right : labels.still;
 }
 
-bool IsBattle(GameMode mode) {
-    return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+bool IsBattle(gamedata::GameMode mode) {
+    return mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
+           mode == gamedata::GameMode::SingleBattle;
 }
 
 std::string SlotClipName(int slot) {
@@ -106,7 +107,7 @@ void CModeSelectComponent::Release() {
 
 void CModeSelectComponent::BuildPanels() {
     m_panels.clear();
-    for (const GameMode mode : m_modes)
+    for (const gamedata::GameMode mode : m_modes)
         m_panels.push_back(BuildModePanel(mode, m_availability));
 }
 
@@ -213,10 +214,10 @@ void CModeSelectComponent::UpdateArenaNotice() {
     QZ2D::CLayerBase* layer = m_layers.GetLayer(kCurrentLayer);
     if (!layer)
         return;
-    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
-    const bool shown = arena.isOpen && GetPlayerInfo().hasCard;
+    const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
+    const bool shown = arena.isOpen && gamedata::GetPlayerInfo().hasCard;
     layer->SetClipVisible("open_arena_usr", shown);
-    layer->SetClipVisible("open_ztc_usr", !GetPlayerInfo().ztcId.empty());
+    layer->SetClipVisible("open_ztc_usr", !gamedata::GetPlayerInfo().ztcId.empty());
     if (!shown) {
         m_arenaText.SetText({});
         return;
@@ -224,8 +225,8 @@ void CModeSelectComponent::UpdateArenaNotice() {
     const ZelDate start = zel_time_to_date(arena.timeStart);
     const ZelDate end = zel_time_to_date(static_cast<std::int64_t>(arena.timeEnd) - kDaySeconds);
     m_arenaText.SetupOnClip(layer, "open_arena_usr/text_usr", m_priority + 4);
-    m_arenaText.SetTextF(TranslateText("%s%04d.%02d.%02d～%04d.%02d.%02d"_sjis).data(), kArenaStyle, start.year + 1900,
-                         start.month + 1, start.day, end.year + 1900, end.month + 1, end.day);
+    m_arenaText.SetTextF(gamedata::TranslateText("%s%04d.%02d.%02d～%04d.%02d.%02d"_sjis).data(), kArenaStyle,
+                         start.year + 1900, start.month + 1, start.day, end.year + 1900, end.month + 1, end.day);
     for (int kind = 0; kind <= CArenaInfoGameData::kLastMatchKind; ++kind)
         layer->SetClipVisible(FormatString("open_arena_usr/format_usr/mode_%d", kind),
                               arena.rankMatchTargets.contains(kind));
@@ -248,13 +249,13 @@ void CModeSelectComponent::MoveCursor(int direction) {
 
 void CModeSelectComponent::StateFuncOpening() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_chosenMode = GameMode::None;
+        m_chosenMode = gamedata::GameMode::None;
         PlayBoth("in");
         if (m_firstOpen) {
             auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
             voice.PlayNow(assets::VoiceCategory::vo001_03_modeselect, kGreetingVoice);
             voice.Play(assets::VoiceCategory::vo001_03_modeselect, kSecondVoice, {kSecondVoiceDelayMs});
-            const auto last = static_cast<GameMode>(GetPlayerParam(Param::LastGameMode));
+            const auto last = static_cast<gamedata::GameMode>(gamedata::GetPlayerParam(Param::LastGameMode));
             const auto found = std::ranges::find(m_panels, last, &ModePanel::mode);
             m_cursor = found != m_panels.end() && found->state == ModePanelState::Selectable
                            ? static_cast<int>(found - m_panels.begin())
@@ -270,11 +271,11 @@ void CModeSelectComponent::StateFuncOpening() {
 
 void CModeSelectComponent::StateFuncSelecting() {
     if (m_timeUp) {
-        m_chosenMode = GameMode::None;
+        m_chosenMode = gamedata::GameMode::None;
         m_runner.ChangeState(&CModeSelectComponent::StateFuncClosing);
     } else if (m_start && !m_locked && !m_panels.empty()) {
         m_chosenMode = m_panels[m_cursor].mode;
-        if (m_chosenMode != GameMode::None) {
+        if (m_chosenMode != gamedata::GameMode::None) {
             kDecideSound.Play();
             m_runner.ChangeState(&CModeSelectComponent::StateFuncDecided);
         }

@@ -36,7 +36,7 @@ public:
     }
     void SetLocked(bool locked) { m_locked = locked; }
 
-    GameMode GetChosenMode() const { return m_chosenMode; }
+    gamedata::GameMode GetChosenMode() const { return m_chosenMode; }
     /// The layer on which the payment cards lie.
     QZ2D::CLayerBase* GetPaymentPanel() const { return m_layers.GetLayer(kPaymentLayer); }
     /// Both clips have left.
@@ -76,8 +76,8 @@ private:
     StateFuncRunner<CModeSelectComponent> m_runner;
     ModeAvailability m_availability;
     CLayerSet m_layers;
-    GameMode m_chosenMode = GameMode::None;
-    std::vector<GameMode> m_modes;
+    gamedata::GameMode m_chosenMode = gamedata::GameMode::None;
+    std::vector<gamedata::GameMode> m_modes;
     std::vector<ModePanel> m_panels;
     int m_cursor = 0;
     bool m_locked = false;

@@ -71,7 +71,7 @@ constexpr int kDecisionVoice = 3;
 
 /// Whether the player has played any chart before, as the service's records tell.
 bool HasPlayedAnyChart() {
-    const auto records = GameData<CMusicRecordGameData>().GetChartRecords();
+    const auto records = gamedata::GameData<CMusicRecordGameData>().GetChartRecords();
     return std::ranges::any_of(records, [](const ChartRecord& record) { return record.playCount1 != 0; });
 }
 
@@ -111,7 +111,7 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
     m_work = param.As<CCardEntryWork>();
     if (!m_work)
         return false;
-    m_chosenMode = GameMode::None;
+    m_chosenMode = gamedata::GameMode::None;
     m_cardConfirmed = false;
     m_selectedKind = PayKinds::kNone;
     m_runner.Start(this, &CCardEntryModeSelectScene::StateFuncModeSelect);
@@ -119,10 +119,10 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
     m_waitChecker = network::CreateBattleMatchWaitChecker();
     m_waitChecker->SetActive(true);
     const auto checker = m_waitChecker;
-    m_modeSelect = std::make_unique<CModeSelectComponent>(
-        ModeAvailability{.isGeneratorReady = IsGeneratorReady, .areOpponentsWaiting = [checker](GameMode mode) {
-                             return checker->IsWaitingForMode(static_cast<std::int32_t>(mode));
-                         }});
+    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{
+        .isGeneratorReady = IsGeneratorReady, .areOpponentsWaiting = [checker](gamedata::GameMode mode) {
+            return checker->IsWaitingForMode(static_cast<std::int32_t>(mode));
+        }});
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
@@ -142,7 +142,7 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
     }
     PlaySpecialCrewSound(0);
     DecideFreeFirstPlay();
-    if (IsNormalOperation()) {
+    if (gamedata::IsNormalOperation()) {
         SetCountdown(kSelectSeconds);
         HoldCountdown(true);
     }
@@ -151,16 +151,16 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
 }
 
 void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
-    CreditState& credit = GetCreditState();
+    CreditState& credit = gamedata::GetCreditState();
     credit.freeFirstPlayActive = false;
     const platform::RegionCode region = GetRegionCode();
-    const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
-    const PlayerInfo& info = GetPlayerInfo();
+    const CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
+    const PlayerInfo& info = gamedata::GetPlayerInfo();
     // The profile holds no first-play permission, so only the region that needs none offers it.
     const bool permitted = region == platform::RegionCode::J;
-    credit.freeFirstPlayActive = region != platform::RegionCode::K && coin.freeFirstPlay && IsNormalOperation() &&
-                                 !coin.freePlay && info.playCount == 0 && info.hasCard && permitted &&
-                                 !HasPlayedAnyChart();
+    credit.freeFirstPlayActive = region != platform::RegionCode::K && coin.freeFirstPlay &&
+                                 gamedata::IsNormalOperation() && !coin.freePlay && info.playCount == 0 &&
+                                 info.hasCard && permitted && !HasPlayedAnyChart();
 }
 
 void CCardEntryModeSelectScene::OnLoaded() {
@@ -231,7 +231,7 @@ void CCardEntryModeSelectScene::SetCountdown(std::uint32_t seconds) {
 
 void CCardEntryModeSelectScene::HoldCountdown(bool hold) {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (!overlay || !IsNormalOperation())
+    if (!overlay || !gamedata::IsNormalOperation())
         return;
     if (hold)
         overlay->HoldTimer();
@@ -269,7 +269,7 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
         case Step::Chosen:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_chosenMode = m_modeSelect->GetChosenMode();
-                if (m_chosenMode != GameMode::None)
+                if (m_chosenMode != gamedata::GameMode::None)
                     m_work->payFlow->StartPaymentSelect(m_modeSelect->GetPaymentPanel(), m_chosenMode, PayKinds::kNone);
                 if (!CmnSysOverlay::IsCountdownOver())
                     HoldCountdown(true);
@@ -288,14 +288,14 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<Step>()) {
         case Step::Begin:
-            if (GetCreditState().vorlixStoppedForPlay) {
+            if (gamedata::GetCreditState().vorlixStoppedForPlay) {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncCardCheck);
                 break;
             }
             if (!CmnSysOverlay::IsCountdownOver())
                 HoldCountdown(false);
             m_selectedKind = PayKinds::kNone;
-            m_runner.ChangeStep(m_chosenMode == GameMode::None ? Step::Result : Step::Selecting);
+            m_runner.ChangeStep(m_chosenMode == gamedata::GameMode::None ? Step::Result : Step::Selecting);
             break;
         case Step::Selecting:
             KeepAgingPresses(true);
@@ -391,7 +391,7 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             auto& error = m_work->error;
             if (first) {
                 kErrorSound.Play();
-                error.SetDecoratedText(GetLocalizedText(TextId::ServersBusy));
+                error.SetDecoratedText(GetLocalizedText(gamedata::TextId::ServersBusy));
                 error.Open();
                 kErrorOpenSound.Play();
                 break;
@@ -411,8 +411,8 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
 }
 
 void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
-    CCabinetSettingGameData& settings = GameData<CCabinetSettingGameData>();
-    CreditState& credit = GetCreditState();
+    CCabinetSettingGameData& settings = gamedata::GameData<CCabinetSettingGameData>();
+    CreditState& credit = gamedata::GetCreditState();
     BookkeepingBlock& book = settings.book;
     if (book.enabled) {
         ++(credit.continuePlay ? book.totals.continuedPlays : book.totals.newPlays);
@@ -420,10 +420,10 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
         if (credit.freeFirstPlayActive)
             ++book.totals.freeFirstPlays;
     }
-    GetPlayerInfo().paidWithVorlix = GetPayKindClass(kind) == PayClass::Vorlix;
+    gamedata::GetPlayerInfo().paidWithVorlix = GetPayKindClass(kind) == PayClass::Vorlix;
     if (const auto purchase = GetPlayPurchase(kind)) {
         CountUpCoinStatistic(purchase->statistic);
-        if (purchase->startType == StartType::Light && credit.freeFirstPlayActive)
+        if (purchase->startType == gamedata::StartType::Light && credit.freeFirstPlayActive)
             CountUpCoinStatistic(network::CoinStatistic::FreeFirstPlay);
         m_playModeIndex = purchase->startType;
     }
@@ -508,12 +508,14 @@ void CCardEntryModeSelectScene::StateFuncPlayId() {
 }
 
 void CCardEntryModeSelectScene::GoToMatchingState() {
-    const bool singleMatching = GameData<CArenaInfoGameData>().rankMatchTargets.contains(kSingleBattleMatchKind);
-    if (m_chosenMode == GameMode::SingleBattle && !singleMatching)
+    const bool singleMatching =
+        gamedata::GameData<CArenaInfoGameData>().rankMatchTargets.contains(kSingleBattleMatchKind);
+    if (m_chosenMode == gamedata::GameMode::SingleBattle && !singleMatching)
         GetBattleProgressData()->requestedKind = ArenaMatchingMode::SingleFree;
-    if (m_chosenMode == GameMode::ArenaBattle || (m_chosenMode == GameMode::SingleBattle && singleMatching))
+    if (m_chosenMode == gamedata::GameMode::ArenaBattle ||
+        (m_chosenMode == gamedata::GameMode::SingleBattle && singleMatching))
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncArenaMatchingSelect);
-    else if (m_chosenMode == GameMode::MegamixBattle)
+    else if (m_chosenMode == gamedata::GameMode::MegamixBattle)
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMegamixMatchingSelect);
     else
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
@@ -532,7 +534,7 @@ void CCardEntryModeSelectScene::RunMatchingSelect(CMatchingSelectPanel& panel,
         case Step::Opening:
             if (first) {
                 open(*this);
-                if (IsNormalOperation()) {
+                if (gamedata::IsNormalOperation()) {
                     SetCountdown(kMatchingSelectSeconds);
                     HoldCountdown(true);
                 }
@@ -581,7 +583,7 @@ void CCardEntryModeSelectScene::UpdateMatchingSlots() {
     for (int position = 1; position < kMatchingMembers; ++position) {
         const auto slot = static_cast<std::uint32_t>(position);
         if (info.IsMemberJoined(slot) && !m_matching->IsSlotFilled(position)) {
-            const PlayerDisplayData& member = info.GetMemberRecord(slot);
+            const gamedata::PlayerDisplayData& member = info.GetMemberRecord(slot);
             m_matching->SetPlayerSlot(position, member.name, member.skillLevel, member.skillNameId, member.skillType,
                                       member.skillMedal);
         }
@@ -597,7 +599,7 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
         Finish(1);
         return;
     }
-    if (m_chosenMode != GameMode::Friend) {
+    if (m_chosenMode != gamedata::GameMode::Friend) {
         Finish(0);
         return;
     }
@@ -605,16 +607,16 @@ void CCardEntryModeSelectScene::StateFuncMatching() {
     const network::MatchingState state = network.GetLocalInfo().state;
     switch (m_runner.GetStep<Step>()) {
         case Step::Recruit: {
-            const PlayerDisplayData own = GetMyPlayerDisplayData();
+            const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
             if (m_runner.IsFirstFrameOfState()) {
                 m_matching->StartShow(false);
                 m_matching->SetPlayerSlot(0, own.name, own.skillLevel, own.skillNameId, own.skillType, own.skillMedal);
-                if (IsNormalOperation()) {
+                if (gamedata::IsNormalOperation()) {
                     SetCountdown(kMatchingSeconds);
                     HoldCountdown(false);
                 }
             }
-            const std::uint32_t group = GameData<CCabinetSettingGameData>().network.cabinetGroupId;
+            const std::uint32_t group = gamedata::GameData<CCabinetSettingGameData>().network.cabinetGroupId;
             network.StartLocalMatching(own, group, kMatchingTimeoutUnits, kMatchingMembers, false, kFriendMatchKind);
             m_runner.ChangeStep(Step::Gathering);
             break;

@@ -68,8 +68,8 @@ private:
     std::unique_ptr<CArenaMatchingSelectComponent> m_arenaSelect;
     std::unique_ptr<CMegamixMatchingSelectComponent> m_megamixSelect;
     std::unique_ptr<PleaseWaitFrame::CPleaseWaitFrame> m_pleaseWait;
-    GameMode m_chosenMode = GameMode::None;
-    StartType m_playModeIndex = StartType::Light;
+    gamedata::GameMode m_chosenMode = gamedata::GameMode::None;
+    gamedata::StartType m_playModeIndex = gamedata::StartType::Light;
     bool m_cardConfirmed = false;
     PayKind m_selectedKind = PayKinds::kNone;
     PayKind m_paidKind = PayKinds::kNone;

@@ -19,17 +19,17 @@ AdventureStart PrepareAdventureStart() {
     RefreshUnlocks();
     BuildActiveMaps();
     CompleteMapsWithOwnedRewards();
-    if (GetPlayerParam(Param::AdventurePlayCount) < 1) {
-        SetPlayerParam(Param::AdventureMissionsOpen, 1);
-        SetPlayerParam(Param::AdventureCurrentMap, kFirstAdventureMap);
+    if (gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1) {
+        gamedata::SetPlayerParam(Param::AdventureMissionsOpen, 1);
+        gamedata::SetPlayerParam(Param::AdventureCurrentMap, kFirstAdventureMap);
     }
     AdventureStart start{UnlockMaps(), GetNewCharacterUnlocks(), false};
     const int map = GetCurrentMapId();
     const bool settled = start.newMaps.empty() && start.newCharacters.empty() && HasRewardsLeft(map) &&
-                         GetPlayerParam(Param::AdventurePlayCount) > 0;
-    const bool loopDue = IsLoopMap(map) && GetPlayerInfo().todayCount == 0;
-    const bool distributed =
-        static_cast<std::uint32_t>(GetPlayerParam(Param::AdventureLastCheckTime)) < GetLatestDistributionTime();
+                         gamedata::GetPlayerParam(Param::AdventurePlayCount) > 0;
+    const bool loopDue = IsLoopMap(map) && gamedata::GetPlayerInfo().todayCount == 0;
+    const bool distributed = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::AdventureLastCheckTime)) <
+                             GetLatestDistributionTime();
     start.opensFirst = !settled || loopDue || distributed;
     return start;
 }

@@ -36,10 +36,10 @@ bool IsFolder(int folder) {
 std::string GetAppealCardFolderName(int folder) {
     switch (folder) {
         case kAll: return "ALL";
-        case 1: return GetLocalizedText(TextId::CardFolderCollaboration);
+        case 1: return GetLocalizedText(gamedata::TextId::CardFolderCollaboration);
         case 2: return kSecondPartnerName;
-        case kFavourites: return GetLocalizedText(TextId::CardFolderFavourites);
-        case kRecent: return GetLocalizedText(TextId::CardFolderRecent);
+        case kFavourites: return GetLocalizedText(gamedata::TextId::CardFolderFavourites);
+        case kRecent: return GetLocalizedText(gamedata::TextId::CardFolderRecent);
         default:
             return folder >= kFirstEditionFolder && folder < kFirstEditionFolder + kEditionFolders
                        ? kEditionNames[folder - kFirstEditionFolder]
@@ -54,10 +54,10 @@ int GetAppealCardFolderGroup(int folder) {
 std::string GetGroupName(int group) {
     switch (group) {
         case 0: return "ALL";
-        case 1: return GetLocalizedText(TextId::CardGroupCategory);
-        case 2: return GetLocalizedText(TextId::CardGroupSeries);
-        case 3: return GetLocalizedText(TextId::CardFolderFavourites);
-        case 4: return GetLocalizedText(TextId::CardFolderRecent);
+        case 1: return GetLocalizedText(gamedata::TextId::CardGroupCategory);
+        case 2: return GetLocalizedText(gamedata::TextId::CardGroupSeries);
+        case 3: return GetLocalizedText(gamedata::TextId::CardFolderFavourites);
+        case 4: return GetLocalizedText(gamedata::TextId::CardFolderRecent);
         default: return {};
     }
 }

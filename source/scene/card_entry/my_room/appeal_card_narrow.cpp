@@ -308,7 +308,7 @@ void CAppealCardNarrowDownSelect::CountCards() {
         group.cardCount = 0;
         std::ranges::fill(group.counts, 0U);
     }
-    const CAppealCardInfoGameData* catalogue = FindGameData<CAppealCardInfoGameData>();
+    const CAppealCardInfoGameData* catalogue = gamedata::FindGameData<CAppealCardInfoGameData>();
     if (!catalogue)
         return;
     for (const AppealCardInfo& listed : catalogue->GetDefaultList()) {

@@ -76,7 +76,7 @@ void SetAllLamps(IOUtility::LampMode mode) {
 }
 
 const CAppealCardInfoGameData* GetCatalogue() {
-    return FindGameData<CAppealCardInfoGameData>();
+    return gamedata::FindGameData<CAppealCardInfoGameData>();
 }
 
 }  // namespace
@@ -141,13 +141,13 @@ void CAppealCardSelect::BuildCardList() {
                 m_cards.push_back(card);
         }
         if (m_folder == AppealCardFolders::kAll && m_cards.empty()) {
-            if (const AppealCardInfo* fallback = catalogue->FindCard(kDefaultAppealCardId))
+            if (const AppealCardInfo* fallback = catalogue->FindCard(gamedata::kDefaultAppealCardId))
                 m_cards.push_back(fallback);
         }
     }
     const AppealCardInfo* current = catalogue ? catalogue->FindCard(m_currentCardId) : nullptr;
     if (!current || !IsAppealCardShown(*current))
-        m_currentCardId = kDefaultAppealCardId;
+        m_currentCardId = gamedata::kDefaultAppealCardId;
     std::ranges::sort(m_cards, [](const AppealCardInfo* a, const AppealCardInfo* b) {
         return a->sortNo != b->sortNo ? a->sortNo < b->sortNo : a->id < b->id;
     });
@@ -372,7 +372,7 @@ void CAppealCardSelect::StateFuncIn() {
         m_cursor = -1;
         m_smoothCursor = -1;
         m_barSettled = false;
-        m_currentCardId = GetPlayerInfo().appealId;
+        m_currentCardId = gamedata::GetPlayerInfo().appealId;
         BuildCardList();
         m_openingCardId = m_currentCardId;
         m_slots.clear();
@@ -570,7 +570,7 @@ void CAppealCardSelect::StateFuncDecide() {
         case Step::GridOut:
             if (HasLayerReached(grid, "out_end")) {
                 const int cardId = GetCursorCardId();
-                GetPlayerInfo().appealId = static_cast<std::uint16_t>(cardId);
+                gamedata::GetPlayerInfo().appealId = static_cast<std::uint16_t>(cardId);
                 PushRecentAppealCard(cardId);
                 Release();
                 Create();

@@ -59,11 +59,11 @@ bool IsShuffleEventOn() {
 }
 
 bool CanBeStarred(int crew) {
-    return crew != kShuffleCrew && (crew == kDefaultCrew || IsCrewSelectable(crew));
+    return crew != kShuffleCrew && (crew == gamedata::kDefaultCrew || IsCrewSelectable(crew));
 }
 
 std::span<std::int32_t> GetStarList() {
-    return GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values;
+    return gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values;
 }
 
 float SlotX(int slot) {
@@ -100,7 +100,7 @@ void PlayCustomizeVoice(int index) {
 bool IsCrewStarred(int crew, int costume) {
     if (!CanBeStarred(crew))
         return false;
-    const int key = EncodeFavouriteCrew({crew, costume});
+    const int key = gamedata::EncodeFavouriteCrew({crew, costume});
     return std::ranges::find(GetStarList(), key) != GetStarList().end();
 }
 
@@ -112,7 +112,7 @@ bool ToggleCrewStar(int crew) {
     if (!CanBeStarred(crew))
         return false;
     const std::span<std::int32_t> list = GetStarList();
-    const int key = EncodeFavouriteCrew({crew, GetCrewCharacterNumber(crew)});
+    const int key = gamedata::EncodeFavouriteCrew({crew, GetCrewCharacterNumber(crew)});
     if (const auto found = std::ranges::find(list, key); found != list.end()) {
         std::shift_left(found, list.end(), 1);
         list.back() = 0;
@@ -121,7 +121,7 @@ bool ToggleCrewStar(int crew) {
     const int limit = std::min(GetEventParam(EventSwitchId::FAVORITE_CREW_MAX, kStarLimitDefault), kStarListSize);
     int count = 0;
     while (count < static_cast<int>(list.size()) && list[count] != 0 &&
-           CanBeStarred(DecodeFavouriteCrew(list[count]).crewId))
+           CanBeStarred(gamedata::DecodeFavouriteCrew(list[count]).crewId))
         ++count;
     if (count >= limit || count >= static_cast<int>(list.size()))
         return false;
@@ -130,7 +130,7 @@ bool ToggleCrewStar(int crew) {
 }
 
 bool IsCrewShuffleActive() {
-    const int choice = GetPlayerParam(Param::CrewShuffle);
+    const int choice = gamedata::GetPlayerParam(Param::CrewShuffle);
     return IsShuffleEventOn() && choice != 0 && choice != kFixedCrewOption;
 }
 
@@ -175,8 +175,8 @@ void CCharacterSelect::Create() {
     std::vector<std::pair<int, int>> sorted;
     sorted.reserve(kLastCrew + 1);
     for (int crew = 1; crew <= kLastCrew; ++crew) {
-        if ((crew == kDefaultCrew || IsCrewSelectable(crew)) && FindCrewRow(crew, 0))
-            sorted.emplace_back(FindCrewRow(crew, 0)->sortGroup, crew);
+        if ((crew == gamedata::kDefaultCrew || IsCrewSelectable(crew)) && gamedata::FindCrewRow(crew, 0))
+            sorted.emplace_back(gamedata::FindCrewRow(crew, 0)->sortGroup, crew);
     }
     if (IsShuffleEventOn())
         sorted.emplace_back(-1, kShuffleCrew);
@@ -184,7 +184,7 @@ void CCharacterSelect::Create() {
     for (const auto& [key, crew] : sorted)
         m_crews.push_back(crew);
     if (m_crews.empty())
-        m_crews.push_back(kDefaultCrew);
+        m_crews.push_back(gamedata::kDefaultCrew);
 
     int start = GetSelectedCrewId();
     if (IsCrewShuffleActive())
@@ -195,7 +195,7 @@ void CCharacterSelect::Create() {
     for (const int crew : m_crews) {
         Costumes costumes;
         for (int costume = 0; costume < kCostumes; ++costume) {
-            const CrewData* row = FindCrewRow(crew, costume);
+            const CrewData* row = gamedata::FindCrewRow(crew, costume);
             if (row && GetCrewOwnedState(*row) > 0)
                 costumes.owned.push_back(costume);
         }
@@ -205,7 +205,7 @@ void CCharacterSelect::Create() {
         m_costumes[crew] = std::move(costumes);
     }
     if (IsCrewShuffleActive()) {
-        const CrewKey pick = PickRandomFavouriteCrew();
+        const gamedata::CrewKey pick = PickRandomFavouriteCrew();
         m_shuffle = {pick.crewId, pick.costume};
     }
     m_lastCrew = GetCursorCrew() == kShuffleCrew ? GetSelectedCrewId() : GetCursorCrew();
@@ -271,7 +271,7 @@ void CCharacterSelect::SetDialTargets(int direction) {
         entry.targetScale = shift && to >= 0 && to < kSlots ? SlotScale(to) : entry.homeScale;
         if (direction == 0) {
             const int crew = GetCrewAtSlot(slot);
-            const CrewData* row = crew > 0 ? FindCrewRow(crew, CostumeOf(crew)) : nullptr;
+            const CrewData* row = crew > 0 ? gamedata::FindCrewRow(crew, CostumeOf(crew)) : nullptr;
             if (auto* icon = static_cast<QZ2D::CSprite*>(entry.icon.get()))
                 icon->SetImage(row && !row->iconImage.empty() ? row->iconImage : std::string("icon_nocrew_i_orb"));
         }
@@ -317,7 +317,7 @@ void CCharacterSelect::UpdateNamePlate() {
     if (!base)
         return;
     const int crew = GetCursorCrew();
-    const CrewData* row = crew > 0 ? FindCrewRow(crew, GetCursorCostume()) : nullptr;
+    const CrewData* row = crew > 0 ? gamedata::FindCrewRow(crew, GetCursorCostume()) : nullptr;
     const bool shown = row && !row->nameImage.empty();
     base->SetClipVisible("name_usr/name_usr", shown);
     if (shown)
@@ -328,7 +328,7 @@ void CCharacterSelect::UpdateCreditText() {
     const bool shuffle = IsCrewShuffleActive();
     const int crew = shuffle ? m_shuffle.first : GetCursorCrew();
     const int costume = shuffle ? m_shuffle.second : GetCursorCostume();
-    const CrewData* row = crew > 0 ? FindCrewRow(crew, costume) : nullptr;
+    const CrewData* row = crew > 0 ? gamedata::FindCrewRow(crew, costume) : nullptr;
     m_creditText.SetText(kCreditStyle + (row ? row->rightsNotice : std::string()));
 }
 
@@ -361,11 +361,11 @@ void CCharacterSelect::ApplyCrew() {
         costume = starred ? m_shuffle.second : m_lastCostume;
     }
     if (crew == 0) {
-        crew = kDefaultCrew;
+        crew = gamedata::kDefaultCrew;
         costume = 0;
     }
-    GetPlayerItems().SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
-                             static_cast<std::uint32_t>(costume));
+    gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
+                                       static_cast<std::uint32_t>(costume));
     if (m_work) {
         m_work->ChangeCrew(static_cast<std::uint32_t>(crew));
         if (m_work->crew)
@@ -375,7 +375,7 @@ void CCharacterSelect::ApplyCrew() {
     for (int other = 0; other <= kLastCrew; ++other) {
         if (other == crew)
             continue;
-        if (const CrewData* row = FindCrewRow(other, CostumeOf(other)); row && !row->package.empty())
+        if (const CrewData* row = gamedata::FindCrewRow(other, CostumeOf(other)); row && !row->package.empty())
             GraphicUtility::ReleaseIfs(row->package);
     }
 }
@@ -414,10 +414,11 @@ bool CCharacterSelect::Move(int delta, int mode) {
             m_lastCostume = GetCursorCostume();
         }
         if (mode == 1)
-            SetPlayerParam(Param::CrewShuffle,
-                           GetCursorCrew() == kShuffleCrew && HasStarredCrew() ? kShuffleMoveOption : kFixedCrewOption);
+            gamedata::SetPlayerParam(Param::CrewShuffle, GetCursorCrew() == kShuffleCrew && HasStarredCrew()
+                                                             ? kShuffleMoveOption
+                                                             : kFixedCrewOption);
         if (IsCrewShuffleActive()) {
-            const CrewKey pick = PickRandomFavouriteCrew();
+            const gamedata::CrewKey pick = PickRandomFavouriteCrew();
             m_shuffle = {pick.crewId, pick.costume};
         }
     }
@@ -427,19 +428,19 @@ bool CCharacterSelect::Move(int delta, int mode) {
 void CCharacterSelect::SaveCostumes() const {
     for (const auto& [crew, costumes] : m_costumes) {
         if (crew > 0 && !costumes.owned.empty())
-            GetPlayerItems().SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
-                                     static_cast<std::uint32_t>(costumes.owned[costumes.current]));
+            gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(crew),
+                                               static_cast<std::uint32_t>(costumes.owned[costumes.current]));
     }
 }
 
 void CCharacterSelect::Decide() {
     m_phase = Phase::Deciding;
     if (IsCrewShuffleActive())
-        GetPlayerItems().SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(m_shuffle.first),
-                                 static_cast<std::uint32_t>(m_shuffle.second));
+        gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(m_shuffle.first),
+                                           static_cast<std::uint32_t>(m_shuffle.second));
     else if (GetCursorCrew() == kShuffleCrew)
-        GetPlayerItems().SetItem(ItemType::CrewCostume, static_cast<std::uint32_t>(m_lastCrew),
-                                 static_cast<std::uint32_t>(m_lastCostume));
+        gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(m_lastCrew),
+                                           static_cast<std::uint32_t>(m_lastCostume));
     else
         SaveCostumes();
     PlayDialLabel("out");
@@ -532,10 +533,10 @@ void CCharacterSelectComponent::StateFuncOpen() {
         m_picker = std::make_unique<CCharacterSelect>(m_work);
         m_picker->Create();
         m_picker->Open();
-        if (CBattleMemberGameData* members = FindGameData<CBattleMemberGameData>()) {
-            members->SetBattleMember(BattleSide::Party, 0, kFirstMemberCrew, 0);
+        if (CBattleMemberGameData* members = gamedata::FindGameData<CBattleMemberGameData>()) {
+            members->SetBattleMember(gamedata::BattleSide::Party, 0, kFirstMemberCrew, 0);
             for (int slot = 1; slot < 5; ++slot)
-                members->SetBattleMember(BattleSide::Party, slot, 0, 0);
+                members->SetBattleMember(gamedata::BattleSide::Party, slot, 0, 0);
         }
         m_heldVoice = GetCustomizeVoice(kHeldVoice);
         if (m_heldVoice && m_heldVoice->IsPlaying())
@@ -581,8 +582,9 @@ void CCharacterSelectComponent::DecideNow() {
     constexpr int kSituationDecide = 7;
     const CCharacterSelect& picker = *m_picker;
     int crew = picker.GetCursorCrew();
-    if (crew == kDefaultCrew && EventParamContains(EventSwitchId::CHARACTER_DISABLE, kDefaultCrew) &&
-        !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, kDefaultCrew))
+    if (crew == gamedata::kDefaultCrew &&
+        EventParamContains(EventSwitchId::CHARACTER_DISABLE, gamedata::kDefaultCrew) &&
+        !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, gamedata::kDefaultCrew))
         crew = 0;
     else if (IsCrewShuffleActive())
         crew = picker.GetShuffleCrew();
@@ -640,9 +642,9 @@ void CCharacterSelectComponent::StateFuncClose() {
     if (crew == kShuffleCrew)
         crew = m_picker->GetLastCrew();
     if (m_picker->GetCrews().size() > 1)
-        SetPlayerParam(Param::SelectedCrew, crew);
-    if (CBattleMemberGameData* members = FindGameData<CBattleMemberGameData>())
-        members->SetBattleMember(BattleSide::Party, 0, crew == 0 ? kDefaultCrew : crew, 0);
+        gamedata::SetPlayerParam(Param::SelectedCrew, crew);
+    if (CBattleMemberGameData* members = gamedata::FindGameData<CBattleMemberGameData>())
+        members->SetBattleMember(gamedata::BattleSide::Party, 0, crew == 0 ? gamedata::kDefaultCrew : crew, 0);
     m_picker.reset();
     m_runner.ChangeState(&CCharacterSelectComponent::StateFuncRest);
 }

@@ -20,23 +20,23 @@ namespace {
 constexpr struct {
     MyRoomPanelKind kind;
     std::string_view symbol;
-    TextId description;
+    gamedata::TextId description;
 } kSlots[kMyRoomPanels] = {
-    {MyRoomPanelKind::ArenaStation, "panel_05", TextId::RoomArenaStation},
-    {MyRoomPanelKind::Adventure, "panel_07", TextId::RoomAdventure},
-    {MyRoomPanelKind::Navigator, "panel_02", TextId::RoomNavigator},
-    {MyRoomPanelKind::StartGame, "panel_01", TextId::RoomStartGame},
-    {MyRoomPanelKind::AppealCard, "panel_03", TextId::RoomAppealCard},
-    {MyRoomPanelKind::HalvorinGenerator, "panel_04", TextId::RoomItemGenerator},
-    {MyRoomPanelKind::ZedizozCard, "panel_06", TextId::RoomZedizozCard},
+    {MyRoomPanelKind::ArenaStation, "panel_05", gamedata::TextId::RoomArenaStation},
+    {MyRoomPanelKind::Adventure, "panel_07", gamedata::TextId::RoomAdventure},
+    {MyRoomPanelKind::Navigator, "panel_02", gamedata::TextId::RoomNavigator},
+    {MyRoomPanelKind::StartGame, "panel_01", gamedata::TextId::RoomStartGame},
+    {MyRoomPanelKind::AppealCard, "panel_03", gamedata::TextId::RoomAppealCard},
+    {MyRoomPanelKind::HalvorinGenerator, "panel_04", gamedata::TextId::RoomItemGenerator},
+    {MyRoomPanelKind::ZedizozCard, "panel_06", gamedata::TextId::RoomZedizozCard},
 };
 
 bool IsLoggedIn() {
-    return GetPlayerInfo().hasCard;
+    return gamedata::GetPlayerInfo().hasCard;
 }
 
 bool IsArenaShopOpen() {
-    const CArenaInfoGameData* arena = FindGameData<CArenaInfoGameData>();
+    const CArenaInfoGameData* arena = gamedata::FindGameData<CArenaInfoGameData>();
     return arena && arena->isShop && (framework::GetTestModeState().active || IsLoggedIn());
 }
 
@@ -53,7 +53,7 @@ MyRoomPanels BuildMyRoomPanels() {
                 entry.enabled = IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && IsLoggedIn();
                 break;
             case MyRoomPanelKind::HalvorinGenerator: {
-                const CHalGeneInfoGameData* generators = FindGameData<CHalGeneInfoGameData>();
+                const CHalGeneInfoGameData* generators = gamedata::FindGameData<CHalGeneInfoGameData>();
                 const bool offered = framework::GetTestModeState().active ||
                                      (IsLoggedIn() && IsEventEnabled(EventSwitchId::HALGENE_ENABLE));
                 entry.enabled = IsAppModeWLK() && generators && !generators->catalogue.empty() && offered;
@@ -121,22 +121,22 @@ std::string_view GetMyRoomPanelSymbol(const MyRoomPanelEntry& entry) {
     return "panel_00";
 }
 
-TextId GetMyRoomPanelDescription(MyRoomPanelKind kind) {
+gamedata::TextId GetMyRoomPanelDescription(MyRoomPanelKind kind) {
     for (const auto& slot : kSlots) {
         if (slot.kind == kind)
             return slot.description;
     }
-    return TextId::RoomStartGame;
+    return gamedata::TextId::RoomStartGame;
 }
 
 std::string GetMyRoomNotice(MyRoomPanelState state) {
     switch (state) {
         case MyRoomPanelState::Selectable: return {};
         case MyRoomPanelState::ComingSoon: return "[f:12][sz:18][c:ffffff]COMING SOON";
-        case MyRoomPanelState::NotInFreePlay: return GetLocalizedText(TextId::RoomNotInFreePlay);
+        case MyRoomPanelState::NotInFreePlay: return GetLocalizedText(gamedata::TextId::RoomNotInFreePlay);
         case MyRoomPanelState::SoldOut: return "[f:12][sz:18][c:ffffff]SOLD OUT";
         case MyRoomPanelState::Unavailable:
-        case MyRoomPanelState::Closed: return GetLocalizedText(TextId::RoomUnavailable);
+        case MyRoomPanelState::Closed: return GetLocalizedText(gamedata::TextId::RoomUnavailable);
     }
     return {};
 }

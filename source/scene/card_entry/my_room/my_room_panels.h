@@ -48,7 +48,7 @@ using MyRoomOffers = std::function<std::optional<bool>(MyRoomPanelKind kind)>;
 /// The state of each panel as selection starts. A function that the room lacks is unavailable.
 void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers);
 std::string_view GetMyRoomPanelSymbol(const MyRoomPanelEntry& entry);
-TextId GetMyRoomPanelDescription(MyRoomPanelKind kind);
+gamedata::TextId GetMyRoomPanelDescription(MyRoomPanelKind kind);
 /// The notice on a panel that cannot be chosen; empty for a selectable one.
 std::string GetMyRoomNotice(MyRoomPanelState state);
 /// The next selectable slot in the direction; the start panel always is one. One pass at most.

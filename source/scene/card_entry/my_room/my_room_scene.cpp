@@ -141,7 +141,7 @@ void CMyRoomScene::OnLoaded() {
         m_navigator->SetVisible(true);
         m_navigator->SetPositionForMyRoom();
     }
-    if (IsNormalOperation()) {
+    if (gamedata::IsNormalOperation()) {
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
             overlay->SetTime(kRoomSeconds, true);
             overlay->SetTimeLeft(kRoomSeconds);
@@ -155,19 +155,19 @@ void CMyRoomScene::OnLoaded() {
     m_yesNo->Initialize(kYesNoPriority);
 
     const std::int64_t now = zel_time_now_msec(ZelClock::Own) / 1000;
-    m_firstVisitToday = DayOf(GetCreditState().previousPlayTime) != DayOf(now);
+    m_firstVisitToday = DayOf(gamedata::GetCreditState().previousPlayTime) != DayOf(now);
     m_runner.Start(this, &CMyRoomScene::StateFuncInit);
     if (!m_adventureFirst)
         CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, kGreetingVoice);
 }
 
 void CMyRoomScene::WriteEventDays(int slot) {
-    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
+    const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
     m_eventDays.SetupOnClip(GetRoom(), SlotClip(slot) + "/panel_usr/event_day_usr", kTextPriority);
     const ZelDate first = zel_time_to_date(arena.shopStart);
-    const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.shopEnd) - kSecondsPerDay);
-    m_eventDays.SetText(
-        FormatString(TranslateText(kEventDaysFormat).data(), first.month + 1, first.day, last.month + 1, last.day));
+    const ZelDate last = zel_time_to_date(static_cast<std::int64_t>(arena.shopEnd) - gamedata::kSecondsPerDay);
+    m_eventDays.SetText(FormatString(gamedata::TranslateText(kEventDaysFormat).data(), first.month + 1, first.day,
+                                     last.month + 1, last.day));
 }
 
 void CMyRoomScene::MakeFunctions() {
@@ -269,7 +269,7 @@ void CMyRoomScene::OnSceneDetach(bool) {
 }
 
 void CMyRoomScene::WriteDescription() {
-    const TextId text = GetMyRoomPanelDescription(m_panels[m_cursorIndex].kind);
+    const gamedata::TextId text = GetMyRoomPanelDescription(m_panels[m_cursorIndex].kind);
     m_description.SetText(kDescriptionStyle + std::string(GetLocalizedText(text)));
 }
 
@@ -393,7 +393,7 @@ void CMyRoomScene::StateFuncInit() {
         }
     }
     RefreshPanels();
-    if (IsNormalOperation()) {
+    if (gamedata::IsNormalOperation()) {
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
             overlay->ResumeTimer();
     }
@@ -459,7 +459,7 @@ void CMyRoomScene::StateFuncDecide() {
             PlayLayerFrom(GetCursor(), "decide");
             EntrySound::kDecide.Play();
             if (kind == MyRoomPanelKind::StartGame) {
-                if (IsNormalOperation()) {
+                if (gamedata::IsNormalOperation()) {
                     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                         overlay->HoldTimer();
                 }
@@ -497,8 +497,8 @@ void CMyRoomScene::StateFuncDecide() {
             const bool navigatorDone =
                 !m_navigator || m_navigator->IsAtRest() || m_runner.GetMsInStep() >= kNavigatorWaitMs;
             if (m_runner.GetFramesInStep() >= 1 && HasLayerReached(GetRoom(), "out_end") && navigatorDone) {
-                const bool ask = GetOperationMode() != OperationMode::Tournament &&
-                                 GameData<CPlayerInfoGameData>().loaded.playCount == 0;
+                const bool ask = gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
+                                 gamedata::GameData<CPlayerInfoGameData>().loaded.playCount == 0;
                 m_runner.ChangeState(ask ? &CMyRoomScene::StateFuncTutorialConfirm : &CMyRoomScene::StateFuncExit);
             }
             break;
@@ -539,11 +539,11 @@ void CMyRoomScene::StateFuncTutorialConfirm() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     switch (m_runner.GetStep<Step>()) {
         case Step::Ask:
-            if (IsNormalOperation() && overlay) {
+            if (gamedata::IsNormalOperation() && overlay) {
                 overlay->SetTime(kTutorialSeconds, true);
                 overlay->SetTimeLeft(kTutorialSeconds);
             }
-            m_yesNo->Open(GetLocalizedText(TextId::PlayTutorial), CYesNoWindow::Choice::Yes);
+            m_yesNo->Open(GetLocalizedText(gamedata::TextId::PlayTutorial), CYesNoWindow::Choice::Yes);
             m_runner.ChangeStep(Step::Answer);
             break;
         case Step::Answer:
@@ -551,7 +551,7 @@ void CMyRoomScene::StateFuncTutorialConfirm() {
                 m_yesNo->Select(false);
             if (m_yesNo->IsIdle() && m_runner.GetFramesInStep() > 1) {
                 m_work->playTutorial = m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes;
-                if (IsNormalOperation() && overlay)
+                if (gamedata::IsNormalOperation() && overlay)
                     overlay->HoldTimer();
                 m_runner.ChangeState(&CMyRoomScene::StateFuncExit);
             }

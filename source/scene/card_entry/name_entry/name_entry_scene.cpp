@@ -76,9 +76,9 @@ void CNameEntryScene::OnDraw() {
 void CNameEntryScene::StateFuncMain() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_runner.IsFirstFrameOfStep()) {
-        m_panel->SetName(GetPlayerInfo().name.c_str());
+        m_panel->SetName(gamedata::GetPlayerInfo().name.c_str());
         m_panel->Open();
-        if (IsNormalOperation() && overlay) {
+        if (gamedata::IsNormalOperation() && overlay) {
             overlay->SetTime(kNameSeconds, true);
             overlay->SetTimeLeft(kNameSeconds);
         }
@@ -101,7 +101,7 @@ void CNameEntryScene::StateFuncMain() {
     m_panel->UpdateDisplay();
 
     if (m_panel->IsIdle() && !m_runner.IsFirstFrameOfStep()) {
-        if (IsNormalOperation() && overlay) {
+        if (gamedata::IsNormalOperation() && overlay) {
             overlay->SetTime(0, false);
             overlay->SetTimeLeft(0);
             overlay->HoldTimer();
@@ -116,8 +116,8 @@ void CNameEntryScene::StateFuncSaveName() {
     switch (m_runner.GetStep<Step>()) {
         case Step::Send: {
             const std::string_view name = m_panel->record.GetName();
-            GetPlayerInfo().name.assign(name.substr(0, std::min(name.size(), PlayerInfo::kMaxNameBytes)));
-            OrbinetSetRequestGameNew(GetPlayerInfo().name);
+            gamedata::GetPlayerInfo().name.assign(name.substr(0, std::min(name.size(), PlayerInfo::kMaxNameBytes)));
+            OrbinetSetRequestGameNew(gamedata::GetPlayerInfo().name);
             m_runner.ChangeStep(Step::Waiting);
             break;
         }
@@ -130,7 +130,7 @@ void CNameEntryScene::StateFuncSaveName() {
                 m_followUp = &CNameEntryScene::StateFuncError;
             } else {
                 if (frames == kWaitWindowFrame)
-                    warning.SetDecoratedText(GetLocalizedText(TextId::PleaseWait)), warning.Open();
+                    warning.SetDecoratedText(GetLocalizedText(gamedata::TextId::PleaseWait)), warning.Open();
                 break;
             }
             m_runner.ChangeStep(Step::Closing);
@@ -155,7 +155,7 @@ void CNameEntryScene::StateFuncError() {
     auto& error = m_work->error;
     if (m_runner.IsFirstFrameOfStep() && m_runner.GetStep<Step>() == Step::Opening) {
         kErrorSound.Play();
-        error.SetDecoratedText(GetLocalizedText(TextId::ServersBusy));
+        error.SetDecoratedText(GetLocalizedText(gamedata::TextId::ServersBusy));
         error.Open();
         kErrorOpenSound.Play();
         m_runner.ChangeStep(Step::Shown);

@@ -31,8 +31,8 @@ constexpr int kSeenLongNoticesType = 9;
 constexpr int kFirstLongNoticePage = 1;
 constexpr int kLastLongNoticePage = 255;
 
-bool HasSeen(ParamKey list, std::uint32_t id) {
-    return PlayerParamListContains(list, static_cast<std::int32_t>(id));
+bool HasSeen(gamedata::ParamKey list, std::uint32_t id) {
+    return gamedata::PlayerParamListContains(list, static_cast<std::int32_t>(id));
 }
 
 bool HasSeenLong(std::uint32_t id) {
@@ -52,7 +52,7 @@ bool TakeNotice(const ExtendEntry& entry) {
                                static_cast<std::int32_t>(entry.extend_id));
             return true;
         case NoticeKind::JackpotCampaign:
-            return GameData<CCommonGameData>().GetCampaignStock() >= 1 && IsJackpotCampaign7Unflagged();
+            return gamedata::GameData<CCommonGameData>().GetCampaignStock() >= 1 && IsJackpotCampaign7Unflagged();
         case NoticeKind::FactoryPiece: return HasUnownedFactoryStock();
         case NoticeKind::Factory: return IsEventEnabled(EventSwitchId::FACTORY) && HasUnownedFactoryGoods();
         case NoticeKind::OncePerPlayerLong:
@@ -69,10 +69,10 @@ bool TakeNotice(const ExtendEntry& entry) {
 
 bool RecordInParamLists(int type, int firstId, int lastId, std::int32_t value) {
     for (int id = firstId; id <= lastId; ++id)
-        for (int index = 0; index < kParamValueCount; ++index) {
-            const ParamIndex slot{{type, id}, index};
-            if (GetPlayerParam(slot) == 0) {
-                SetPlayerParam(slot, value);
+        for (int index = 0; index < gamedata::kParamValueCount; ++index) {
+            const gamedata::ParamIndex slot{{type, id}, index};
+            if (gamedata::GetPlayerParam(slot) == 0) {
+                gamedata::SetPlayerParam(slot, value);
                 return true;
             }
         }
@@ -80,7 +80,7 @@ bool RecordInParamLists(int type, int firstId, int lastId, std::int32_t value) {
 }
 
 void BuildCardEntryNotices(RecentInformationList& list) {
-    if (GetOperationMode() == OperationMode::Tournament)
+    if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament)
         return;
     for (int n = 0; n < kMaxNotices; ++n) {
         const ExtendEntry* entry = GetExtendEntry(kCardEntryNotice, n);

@@ -175,7 +175,7 @@ void CCardEntryRegistScene::StateFuncRegistAgreement() {
         return;
     if (*choice == YesNoChoice::Yes) {
         m_work->termsAgreed = true;
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
         m_pinDialog.Start(*m_work->pin, *m_pinView, {.attempts = kPinAttempts});
         m_runner.ChangeState(&CCardEntryRegistScene::StateFuncRegistPin);
     } else {
@@ -196,7 +196,7 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
         case PinStep::Login: PollLogin(); break;
         case PinStep::Registered:
             if (first) {
-                GetCreditState().playerEntered = true;
+                gamedata::GetCreditState().playerEntered = true;
                 IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryRegistPassword::kComplete);
                 SetOperationGuide(m_work->background, OperationGuide::GoOn);
@@ -296,7 +296,8 @@ void CCardEntryRegistScene::PollActivation() {
     if (!first)
         EntrySound::kFailure.Play();
     const bool pinRefused = !answer->failed && answer->status == UlmCardStatus::WrongPin;
-    FailWith(pinRefused ? TranslateText(kPinRefusedText).data() : GetLocalizedText(TextId::ServersBusy));
+    FailWith(pinRefused ? gamedata::TranslateText(kPinRefusedText).data()
+                        : GetLocalizedText(gamedata::TextId::ServersBusy));
 }
 
 void CCardEntryRegistScene::PollLogin() {
@@ -309,7 +310,7 @@ void CCardEntryRegistScene::PollLogin() {
     if (answer->IsOk())
         m_runner.ChangeStep(PinStep::Registered);
     else
-        FailWith(GetLocalizedText(TextId::ServersBusy));
+        FailWith(GetLocalizedText(gamedata::TextId::ServersBusy));
 }
 
 void CCardEntryRegistScene::StateFuncRegistPinRefused() {
@@ -325,7 +326,7 @@ void CCardEntryRegistScene::StateFuncRegistPinRefused() {
         case RefusedStep::Closing:
             if (!m_work->registPassword.IsClosed())
                 break;
-            SetErrorText(TranslateText(kRegistrationFailedText));
+            SetErrorText(gamedata::TranslateText(kRegistrationFailedText));
             m_runner.ChangeState(&CCardEntryRegistScene::StateFuncError);
             break;
     }
@@ -366,7 +367,7 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
     switch (m_runner.GetStep<LoadStep>()) {
         case LoadStep::Notice:
             if (first) {
-                notice.Open(GetLocalizedText(TextId::PleaseWait));
+                notice.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
             } else if (notice.IsShown()) {
                 m_runner.ChangeStep(LoadStep::Load);
@@ -386,8 +387,8 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
             break;
         case LoadStep::Lock:
             if (first) {
-                GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
-                if (!GetCreditState().frozenRequestSent)
+                gamedata::GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
+                if (!gamedata::GetCreditState().frozenRequestSent)
                     m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
@@ -415,7 +416,7 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
             }
             break;
         case LoadStep::Busy:
-            FollowWithError(GetLocalizedText(TextId::ServersBusy));
+            FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
             m_runner.ChangeStep(LoadStep::NoticeClose);
             break;
     }

@@ -62,7 +62,7 @@ void CCardEntryBG::Open() {
     if (!m_overlay)
         return;
     m_overlay->ShowTimer();
-    if (!IsNormalOperation()) {
+    if (!gamedata::IsNormalOperation()) {
         m_overlay->SetupTimer(kFixedCountdown, false);
         m_overlay->HoldTimer();
     }
@@ -76,7 +76,7 @@ void CCardEntryBG::Close() {
 }
 
 void CCardEntryBG::SetCountdown(std::uint32_t seconds) {
-    if (!m_overlay || !IsNormalOperation())
+    if (!m_overlay || !gamedata::IsNormalOperation())
         return;
     m_overlay->SetupTimer(seconds);
     m_overlay->SetTime(seconds, seconds != 0);
@@ -86,7 +86,7 @@ void CCardEntryBG::SetCountdown(std::uint32_t seconds) {
 }
 
 void CCardEntryBG::TickCountdown() {
-    if (!m_overlay || !IsNormalOperation() || m_overlay->IsTimerHeld() || m_overlay->GetTimeLeft() == 0)
+    if (!m_overlay || !gamedata::IsNormalOperation() || m_overlay->IsTimerHeld() || m_overlay->GetTimeLeft() == 0)
         return;
     m_overlay->SetTimeLeft(m_overlay->GetTimeLeft() - 1);
     if (m_overlay->GetTimeLeft() <= kBeepFrom)

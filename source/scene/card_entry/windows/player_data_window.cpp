@@ -126,26 +126,26 @@ void CCardEntryPlayerData::Open() {
 void CCardEntryPlayerData::QueuePresents() {
     m_items.clear();
     m_musics.clear();
-    const auto* items = FindGameData<CPlayerItemGameData>();
+    const auto* items = gamedata::FindGameData<CPlayerItemGameData>();
     if (!items)
         return;
-    for (const PlayerPresent& present : items->presents) {
-        if (present.type == ItemType::Music) {
+    for (const gamedata::PlayerPresent& present : items->presents) {
+        if (present.type == gamedata::ItemType::Music) {
             const MusicInfoEntry* music = FindMusic(static_cast<int>(present.id));
             if (!IsMusicAvailable(music))
                 continue;
             CMusicUnlockWindow::Entry entry{.musicId = static_cast<int>(present.id)};
             bool anyChart = false;
-            for (int chart = 0; chart < kChartCount; ++chart)
+            for (int chart = 0; chart < gamedata::kChartCount; ++chart)
                 anyChart |= entry.charts[chart] = (present.param >> chart & 1) != 0;
             if (present.id >= 1 && present.id <= kLastUnlockableMusic && anyChart)
                 m_musics.push_back(entry);
-            GetPlayerSettings().lastMusicId = static_cast<int>(present.id);
-        } else if (present.type == ItemType::Crew) {
-            const CrewData* crew = present.id < static_cast<std::uint32_t>(kCrewIdCount)
+            gamedata::GetPlayerSettings().lastMusicId = static_cast<int>(present.id);
+        } else if (present.type == gamedata::ItemType::Crew) {
+            const CrewData* crew = present.id < static_cast<std::uint32_t>(gamedata::kCrewIdCount)
                                        ? GetCrewData(static_cast<int>(present.id), 0)
                                        : nullptr;
-            if (crew && crew->kind == CrewKind::IconOnly)
+            if (crew && crew->kind == gamedata::CrewKind::IconOnly)
                 continue;
             for (std::uint32_t bit = 0; bit < kCrewCostumeBits; ++bit)
                 if (present.param >> bit & 1)
@@ -160,7 +160,7 @@ void CCardEntryPlayerData::SetFestivalBanner() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (!layer || !layer->GetMovieClip("fes_usr") || !layer->GetMovieClip("fes_usr/fes_sub_title_usr"))
         return;
-    const auto* festival = FindGameData<CKelfestInfoGameData>();
+    const auto* festival = gamedata::FindGameData<CKelfestInfoGameData>();
     const bool open = festival && festival->isOpen;
     GraphicUtility::SetClipSymbol(layer, "shima_usr", CardEntryPackage::kCardEntry, open ? "shima_bl" : "shima_pk");
     m_festivalText.SetVisible(open);
@@ -169,7 +169,7 @@ void CCardEntryPlayerData::SetFestivalBanner() {
         return;
     layer->SetClipTexture("fes_usr/fes_sub_title_usr", "fes_title_01");
     const ZelDate start = zel_time_to_date_utc(festival->timeStart);
-    const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(festival->timeEnd) - kSecondsPerDay);
+    const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(festival->timeEnd) - gamedata::kSecondsPerDay);
     m_festivalText.SetTextF(kFestivalFormat, festival->name.c_str(), start.month + 1, start.day, end.month + 1,
                             end.day);
     layer->SetClipTexture("fes_usr/minichara_L_usr", "minichara_05");
@@ -184,7 +184,7 @@ void CCardEntryPlayerData::StateFuncShow() {
             if (m_runner.IsFirstFrameOfStep()) {
                 if (layer)
                     layer->Play(true);
-                const PlayerInfo& info = GetPlayerInfo();
+                const PlayerInfo& info = gamedata::GetPlayerInfo();
                 m_panel.SetData(info.gamecoinBlock, info.shopPoint);
                 ShowClip(m_panel.GetLayer(), "blpass_time_usr", false);
                 if (CULKazariFont* passTime = m_panel.GetPassTimeText())
@@ -221,7 +221,7 @@ void CCardEntryPlayerData::StateFuncShow() {
             }
             const QueuedItem item = m_items.front();
             m_items.erase(m_items.begin());
-            m_itemUnlock->Open({static_cast<ItemType>(item.type), static_cast<int>(item.id), item.parameter});
+            m_itemUnlock->Open({static_cast<gamedata::ItemType>(item.type), static_cast<int>(item.id), item.parameter});
             break;
     }
 }

@@ -41,9 +41,10 @@ constexpr int kWaitingLoopSounds[] = {96, 97};
 /// The shared model draws the default crew while the service switches that crew off; any other crew, and the
 /// default one otherwise, has a 2D display unless it has a model.
 std::shared_ptr<CCrewComponentBase> ChooseCrewDisplay(int crewId) {
-    const bool defaultSwitchedOff = EventParamContains(EventSwitchId::CHARACTER_DISABLE, kDefaultCrew) &&
-                                    !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, kDefaultCrew);
-    if ((crewId == kDefaultCrew && defaultSwitchedOff) || !GetCrewModelInfo(crewId).empty())
+    const bool defaultSwitchedOff =
+        EventParamContains(EventSwitchId::CHARACTER_DISABLE, gamedata::kDefaultCrew) &&
+        !EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, gamedata::kDefaultCrew);
+    if ((crewId == gamedata::kDefaultCrew && defaultSwitchedOff) || !GetCrewModelInfo(crewId).empty())
         return GetSharedCrewComponent();
     return std::make_shared<CCrewComponent>();
 }

@@ -85,7 +85,7 @@ public:
     /// From the card manager's inquiry: the first two decide whether the login binds the card, the third is 1 for a
     /// card that pays with e-money.
     std::array<std::uint32_t, 3> inquiryResult{};
-    GameMode playModeChoice = GameMode::None;
-    StartType playSubModeChoice = StartType::Light;
+    gamedata::GameMode playModeChoice = gamedata::GameMode::None;
+    gamedata::StartType playSubModeChoice = gamedata::StartType::Light;
     std::shared_ptr<CCrewComponentBase> crew;
 };

@@ -52,7 +52,7 @@ bool PawAdvBonusTest::Update() {
             bonus.Clear();
         } else {
             bonus.AddTrack(m_rows[kMissions].value, kFullRate);
-            bonus.Finalize(static_cast<StartType>(m_rows[kStartOption].value), m_rows[kBlasterPass].value > 0,
+            bonus.Finalize(static_cast<gamedata::StartType>(m_rows[kStartOption].value), m_rows[kBlasterPass].value > 0,
                            m_rows[kDailyDays].value, m_rows[kWeekly].value > 0 ? 1 : 0);
         }
         Refresh();

@@ -71,7 +71,7 @@ std::vector<SearchResult> SearchMusic(std::string_view input) {
     const std::vector<std::string> words = SplitSearchWords(input);
     if (words.empty())
         return results;
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
         float score = 0;
         for (const std::string& word : words) {
             const float s = HasLetterOrDigit(word) ? MatchAlphanumericWord(*music, word) : MatchKanaWord(*music, word);

@@ -75,7 +75,7 @@ std::string Status(const char* what) {
 }
 
 std::string SavedMixLine(std::int32_t mixId) {
-    const auto track = GameData<CAutomationTrackGameData>().GetTrack(MixKey{mixId});
+    const auto track = gamedata::GameData<CAutomationTrackGameData>().GetTrack(MixKey{mixId});
     return FormatString("  [[KEY-1] MIX ID:%d / MIX CODE:%s\n", mixId,
                         track ? GetFormattedMixCode(*track).c_str() : "-");
 }
@@ -161,12 +161,13 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
             }
             System().BuildGameFiles(false);
             m_stage = GameMusicData(ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedChartPath,
-                                    kGeneratedMusicId, GetStageResults().GetStageCount(), kGameDifficulty);
+                                    gamedata::kGeneratedMusicId, gamedata::GetStageResults().GetStageCount(),
+                                    kGameDifficulty);
             m_stage.lastStage = true;
             m_stage.generatedTrack = true;
             m_stage.mixId = m_savedMix.value_or(0);
-            GetCreditState().gameMode = GameMode::Normal;
-            GetCreditState().startType = StartType::Light;
+            gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
+            gamedata::GetCreditState().startType = gamedata::StartType::Light;
             if (!m_host || !m_host->CallScene(framework::SceneId::Game, framework::SceneValue::Of(m_stage), true)) {
                 m_runner.ChangeStep(GameStep::Finish);
                 break;
@@ -177,7 +178,7 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
         case GameStep::Result:
             if (!first)
                 m_runner.ChangeStep(GameStep::Finish);
-            else if (GetStageResults().GetStageCount() > 0 && m_host)
+            else if (gamedata::GetStageResults().GetStageCount() > 0 && m_host)
                 m_host->CallScene(framework::SceneId::Result, {}, false);
             break;
         case GameStep::Finish:
@@ -276,7 +277,7 @@ void AutomaRuzurazoTest::StateFuncMixCodeInput() {
                 break;
             }
             const std::int32_t mixId = request.reply.mixId;
-            const auto track = GameData<CAutomationTrackGameData>().GetTrack(MixKey{mixId});
+            const auto track = gamedata::GameData<CAutomationTrackGameData>().GetTrack(MixKey{mixId});
             if (!track || !ZudorizidiRuzurazo::IsGenerateParamUsable(track->generate_param)) {
                 m_mixMessage = "  [sz:20][c:FF0000]NOT USABLE";
             } else if (GenerateFrom(track->generate_param)) {

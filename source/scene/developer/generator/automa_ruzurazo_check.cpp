@@ -35,7 +35,7 @@ void AutomaRuzurazoTest::EnumerateCombinations(std::size_t start, std::vector<Ch
     for (std::size_t i = start; i < m_listedMusicIds.size(); ++i) {
         const int id = m_listedMusicIds[i];
         const MusicInfoEntry* music = FindMusic(id);
-        if (!music || GetChartLimitedType(*music, kFirstGrade) == LimitedType::Unavailable)
+        if (!music || GetChartLimitedType(*music, kFirstGrade) == gamedata::LimitedType::Unavailable)
             continue;
         {
             const std::scoped_lock lock(m_combinationLock);

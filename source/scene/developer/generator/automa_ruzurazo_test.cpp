@@ -119,7 +119,8 @@ bool AutomaRuzurazoTest::IsGenerated() const {
 
 bool AutomaRuzurazoTest::IsChartAvailable(int musicId, int grade) const {
     const MusicInfoEntry* music = FindMusic(musicId);
-    return music && grade >= 0 && grade < kGrades && GetChartLimitedType(*music, grade) != LimitedType::Unavailable;
+    return music && grade >= 0 && grade < kGrades &&
+           GetChartLimitedType(*music, grade) != gamedata::LimitedType::Unavailable;
 }
 
 bool AutomaRuzurazoTest::IsSelected(int musicId) const {

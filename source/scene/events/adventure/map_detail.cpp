@@ -27,8 +27,8 @@ std::string EntryTitle(const MapSelectEntry& entry, bool masked) {
             const auto group = MapGroupTable().find(entry.id);
             return group == MapGroupTable().end() ? std::string() : group->second.name;
         }
-        case MapSelectEntryKind::Exit: return std::string(TranslateText(kBackToRoomLabel));
-        case MapSelectEntryKind::Back: return std::string(TranslateText(kBackLabel));
+        case MapSelectEntryKind::Exit: return std::string(gamedata::TranslateText(kBackToRoomLabel));
+        case MapSelectEntryKind::Back: return std::string(gamedata::TranslateText(kBackLabel));
     }
     return {};
 }

@@ -85,7 +85,8 @@ framework::ISubMonitorAdventureCharacterPage* GetCharacterPage() {
 
 int CountOwnedCharacters() {
     constexpr int kSecondCharacter = 2;
-    return GetPlayerItems().GetItemParam(ItemType::AdventureCharacter, kSecondCharacter) != 0 ? 2 : 1;
+    return gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::AdventureCharacter, kSecondCharacter) != 0 ? 2
+                                                                                                                  : 1;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void CMapSelectComponent::Init(const std::vector<int>& newMapIds, const std::vec
     m_runner.Start(this, &CMapSelectComponent::StateFuncIdle);
     m_newMapIds = newMapIds;
     m_newCharacterIds = newCharacterIds;
-    m_tutorialPending = GetPlayerParam(Param::AdventurePlayCount) < 1;
+    m_tutorialPending = gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1;
 
     CLayerSet::Row rows[std::size(kLayerRows)];
     std::ranges::copy(kLayerRows, rows);
@@ -151,15 +152,15 @@ void CMapSelectComponent::Init(const std::vector<int>& newMapIds, const std::vec
 }
 
 void CMapSelectComponent::ResetDailyMissions() {
-    if (GetPlayerInfo().todayCount != 0)
+    if (gamedata::GetPlayerInfo().todayCount != 0)
         return;
     for (int slot = 0; slot < kMissionSlotCount; ++slot) {
         if (IsMissionCleared(kLongLoopMap, slot))
-            AddPlayerParam(Param::AdventureLoopMissionsCleared);
+            gamedata::AddPlayerParam(Param::AdventureLoopMissionsCleared);
     }
     for (int slot = 0; slot < Param::AdventureLoopMission.count; ++slot)
-        SetPlayerParam(Param::AdventureLoopMission[slot], 0);
-    SetPlayerParam(Param::AdventureDailySeed, NowSeconds());
+        gamedata::SetPlayerParam(Param::AdventureLoopMission[slot], 0);
+    gamedata::SetPlayerParam(Param::AdventureDailySeed, NowSeconds());
 }
 
 void CMapSelectComponent::Open() {
@@ -184,7 +185,7 @@ void CMapSelectComponent::Open() {
         m_mainLayer->SetClipVisible(kBalloonClip, false);
     m_messageText.SetVisible(false);
 
-    const auto lastCheck = static_cast<std::uint32_t>(GetPlayerParam(Param::AdventureLastCheckTime));
+    const auto lastCheck = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::AdventureLastCheckTime));
     const std::uint32_t newest = GetLatestDistributionTime();
     std::vector<int> newestMaps;
     for (const int id : m_lists.selectableMapIds) {
@@ -198,14 +199,14 @@ void CMapSelectComponent::Open() {
     else if (newest > lastCheck)
         focusGroup = GetMapGroupId(newestMaps.empty() ? m_selectedMapId : newestMaps.back());
     Rebuild(focusGroup);
-    SetPlayerParam(Param::AdventureLastCheckTime, NowSeconds());
+    gamedata::SetPlayerParam(Param::AdventureLastCheckTime, NowSeconds());
     m_runner.ChangeState(&CMapSelectComponent::StateFuncIn);
 }
 
 void CMapSelectComponent::Update() {
     if (framework::ISubMonitorAdventureCharacterPage* page = GetCharacterPage(); page && page->IsCharacterChanged()) {
         const auto character = static_cast<int>(page->GetCharacter());
-        SetPlayerParam(Param::AdventureCharacter, character);
+        gamedata::SetPlayerParam(Param::AdventureCharacter, character);
         if (m_character)
             m_character->SetCharacter(character, false);
     }

@@ -214,7 +214,7 @@ CMapMissionPanel::CMapMissionPanel(QZ2D::CLayerBase* parentLayer, std::string pa
     m_footer.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
     m_footer.SetOffset(0, -2.0f);
     m_footer.SetVisible(false);
-    m_footer.SetText("[f:12][sz:14][c:0d574a]" + std::string(TranslateText(kDailyFooter)));
+    m_footer.SetText("[f:12][sz:14][c:0d574a]" + std::string(gamedata::TranslateText(kDailyFooter)));
 }
 
 void CMapMissionPanel::SetMissions(const std::vector<MissionLine>& lines, bool loopMap) {

@@ -111,10 +111,10 @@ void PawletAdventureUnlockWindow::PushRequest(PawAdvUnlockRequest request) {
 
 void PawletAdventureUnlockWindow::AddReward(const RewardItem& reward) {
     switch (reward.kind) {
-        case ItemType::Music: {
+        case gamedata::ItemType::Music: {
             std::vector<int> ordinary;
             std::vector<int> ownNamed;
-            for (int chart = 0; chart < kChartCount; ++chart) {
+            for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
                 if ((reward.param & kChartBits) >> chart & 1u)
                     (FindOwnNamedChart(reward.id, chart) ? ownNamed : ordinary).push_back(chart);
             }
@@ -129,8 +129,8 @@ void PawletAdventureUnlockWindow::AddReward(const RewardItem& reward) {
             }
             break;
         }
-        case ItemType::AppealCard: PushRequest(AppealCardPage{static_cast<std::uint16_t>(reward.id)}); break;
-        case ItemType::Achievement: PushRequest(AchievementPage{reward.id}); break;
+        case gamedata::ItemType::AppealCard: PushRequest(AppealCardPage{static_cast<std::uint16_t>(reward.id)}); break;
+        case gamedata::ItemType::Achievement: PushRequest(AchievementPage{reward.id}); break;
         default: break;
     }
 }
@@ -244,7 +244,7 @@ void PawletAdventureUnlockWindow::SetTitle(int textId) {
     CULKazariFontMcOff& title = AddText(kTitleClip);
     title.SetOffset(0, -2.0f);
     title.SetFitWidth(false);
-    title.SetText(GetLocalizedText(static_cast<TextId>(textId)));
+    title.SetText(GetLocalizedText(static_cast<gamedata::TextId>(textId)));
 }
 
 void PawletAdventureUnlockWindow::FinishPage(std::string_view cueClip) {
@@ -279,7 +279,7 @@ bool PawletAdventureUnlockWindow::ShowMaps(const MapsPage& page) {
     for (std::size_t k = 0; k < std::min<std::size_t>(page.mapIds.size(), kPageItems); ++k)
         files.push_back(std::string(kMapPictureFolder) + GetStageTextureName(page.mapIds[k]) + ".png");
     ShowPictures("info_map", "map", files);
-    SetTitle(static_cast<int>(TextId::AdventureNewMap));
+    SetTitle(static_cast<int>(gamedata::TextId::AdventureNewMap));
     FinishPage(kContentClip);
     return true;
 }
@@ -289,7 +289,7 @@ bool PawletAdventureUnlockWindow::ShowCharacters(const CharactersPage& page) {
     for (std::size_t k = 0; k < std::min<std::size_t>(page.characterIds.size(), kPageItems); ++k)
         files.push_back(FormatString(kCharacterIconFile, page.characterIds[k]));
     ShowPictures("info_chara", "chara", files);
-    SetTitle(static_cast<int>(TextId::AdventureCharacter));
+    SetTitle(static_cast<int>(gamedata::TextId::AdventureCharacter));
     FinishPage(kContentClip);
     return true;
 }
@@ -300,7 +300,7 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
         return false;
     std::vector<int> rows;
     for (const int chart : page.charts) {
-        if (chart < kChartCount && music->level[chart] >= 0 && music->level[chart] < kLevelLimit)
+        if (chart < gamedata::kChartCount && music->level[chart] >= 0 && music->level[chart] < kLevelLimit)
             rows.push_back(chart);
     }
     if (rows.empty())
@@ -334,21 +334,21 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
         m_textures.push_back(jacket);
         m_layer->SetTextureOfClips("info_usr/jacket_usr", jacket->GetBitmapInfo());
     }
-    SetTitle(static_cast<int>(TextId::AdventureNewEffect));
+    SetTitle(static_cast<int>(gamedata::TextId::AdventureNewEffect));
     FinishPage(kInfoClip);
     return true;
 }
 
 bool PawletAdventureUnlockWindow::ShowAppealCard(const AppealCardPage& page) {
     int cardId = page.cardId;
-    if (!GameData<CAppealCardInfoGameData>().FindCard(cardId))
+    if (!gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId))
         cardId = kAppealCardFallback;
     GraphicUtility::SetClipSymbol(m_layer.get(), kInfoClip, kWindowPackage, "info_apica");
     const TextureAndBitmapInfo card = GetAppealCardTexture(cardId);
     if (card.texture)
         m_textures.push_back(card.texture);
     m_layer->SetTextureOfClips("info_usr/apica_usr", card.bitmapInfo);
-    SetTitle(static_cast<int>(TextId::AdventureAppealCard));
+    SetTitle(static_cast<int>(gamedata::TextId::AdventureAppealCard));
     FinishPage(kInfoClip);
     return true;
 }
@@ -359,12 +359,13 @@ bool PawletAdventureUnlockWindow::ShowAchievement(const AchievementPage& page) {
         return false;
     const bool title = achievement->rewardKind == AchievementInfo::Reward::TitlePart;
     GraphicUtility::SetClipSymbol(m_layer.get(), kInfoClip, kWindowPackage, "info_achievement");
-    SetTitle(static_cast<int>(title ? TextId::AdventureAppealTitle : TextId::AdventureAchievement));
+    SetTitle(static_cast<int>(title ? gamedata::TextId::AdventureAppealTitle : gamedata::TextId::AdventureAchievement));
     CULKazariFontMcOff& name = AddText("info_usr/text_achievement_usr");
     name.SetFitWidth(true);
     name.SetOffset(0, -4.0f);
-    name.SetText("[sz:26][olc:FFFFFF]" +
-                 (title ? GameData<CAkaNameGameData>().GetWord(achievement->rewardValue) : achievement->text));
+    name.SetText("[sz:26][olc:FFFFFF]" + (title
+                                              ? gamedata::GameData<CAkaNameGameData>().GetWord(achievement->rewardValue)
+                                              : achievement->text));
     m_layer->SetClipTexture("info_usr/trophy_usr", achievement->grade == kGoldTrophy ? "trophy_gold" : "trophy_bronze");
     FinishPage(kInfoClip);
     return true;

@@ -69,7 +69,7 @@ void PawAdvProgressFacilitator::Start(int mapId, const std::vector<PawAdvPowerEn
         m_earnedMoves = total;
     m_map = PawAdvMapProgress(mapId);
     if (!HasRewardsLeft(m_map.GetId())) {
-        SetPlayerParam(Param::AdventureCarriedSquares, m_chain ? m_segment.movesLeft : *m_earnedMoves);
+        gamedata::SetPlayerParam(Param::AdventureCarriedSquares, m_chain ? m_segment.movesLeft : *m_earnedMoves);
         m_chain = false;
         return;
     }
@@ -306,7 +306,7 @@ void PawAdvProgressFacilitator::StateFuncReward() {
                     numbers.PlayNextReward(Label::Out);
                 const PawAdvGrantedReward& reward = m_segment.reward;
                 m_unlockWindow.AddReward(
-                    {static_cast<ItemType>(reward.kind), static_cast<int>(reward.id), reward.param});
+                    {static_cast<gamedata::ItemType>(reward.kind), static_cast<int>(reward.id), reward.param});
                 m_unlockWindow.Open();
                 m_grantedRewards.push_back(reward);
                 m_rewardQueued = true;
@@ -351,7 +351,8 @@ void PawAdvProgressFacilitator::StateFuncFinish() {
     if (close && !m_window.IsWindowPast(PawAdvProgressWindow::Label::Out))
         m_window.PlayWindow(PawAdvProgressWindow::Label::Out);
     if (close && m_window.IsWindowPast(PawAdvProgressWindow::Label::OutEnd)) {
-        SetPlayerParam(Param::AdventureCarriedSquares, std::min(m_segment.movesLeft, m_earnedMoves.value_or(0)));
+        gamedata::SetPlayerParam(Param::AdventureCarriedSquares,
+                                 std::min(m_segment.movesLeft, m_earnedMoves.value_or(0)));
         m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncIdle);
     }
 }

@@ -44,7 +44,7 @@ constexpr ChestTextures kNormalChest{"chest_normal_close", "chest_normal_open"};
 /// The highest chart of the mask, 0 for none.
 int HighestChart(std::uint32_t mask) {
     int chart = 0;
-    for (int bit = 0; bit < kChartCount; ++bit) {
+    for (int bit = 0; bit < gamedata::kChartCount; ++bit) {
         if (mask >> bit & 1u)
             chart = bit;
     }
@@ -86,9 +86,9 @@ void PawAdvMasuRewardView::SetReward(const std::vector<MasuReward>& rewards) {
     m_rewardKind = static_cast<int>(chosen.item.kind);
     m_hasReward = true;
     switch (chosen.item.kind) {
-        case ItemType::Music: ShowTrack(chosen.item.id, HighestChart(chosen.item.param)); break;
-        case ItemType::AppealCard: ShowAppealCard(chosen.item.id); break;
-        case ItemType::Achievement: ShowSymbol(Shown::Achievement, "reward_achievement"); break;
+        case gamedata::ItemType::Music: ShowTrack(chosen.item.id, HighestChart(chosen.item.param)); break;
+        case gamedata::ItemType::AppealCard: ShowAppealCard(chosen.item.id); break;
+        case gamedata::ItemType::Achievement: ShowSymbol(Shown::Achievement, "reward_achievement"); break;
         default: ShowTrack(kNoMap, 0); break;
     }
 }
@@ -121,7 +121,7 @@ void PawAdvMasuRewardView::ShowAppealCard(int cardId) {
     QZ2D::CMovieClip* image = m_layer ? m_layer->GetMovieClip(m_clipPath + "/image_usr") : nullptr;
     if (!image)
         return;
-    if (!GameData<CAppealCardInfoGameData>().FindCard(cardId))
+    if (!gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId))
         cardId = kAppealCardFallback;
     const TextureAndBitmapInfo card = GetAppealCardTexture(cardId);
     m_texture = card.texture;
@@ -152,7 +152,8 @@ void PawAdvMasu::Reset() {
 
 void PawAdvMasu::SetReward(const std::vector<MasuReward>& rewards) {
     m_rewardView.SetReward(rewards);
-    const bool track = m_rewardView.HasReward() && m_rewardView.GetRewardKind() == static_cast<int>(ItemType::Music);
+    const bool track =
+        m_rewardView.HasReward() && m_rewardView.GetRewardKind() == static_cast<int>(gamedata::ItemType::Music);
     const int music = track && m_rewardView.ShowsTrack() ? m_rewardView.GetShownMusic() : 0;
     if (track && music != kRandomTrackId)
         ShowTrackChest(m_rewardView.GetShownChart());

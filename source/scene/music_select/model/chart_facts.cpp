@@ -29,8 +29,8 @@ ChartFacts GetChartFacts(const ChartSelection& chart) {
     facts.chart = chart.chart;
     facts.music = FindMusic(chart.musicId);
     facts.kind = GetBestRecordKind();
-    if (IsTableMusicId(chart.musicId) && IsChartSlot(chart.chart))
-        facts.record = GameData<CMusicRecordGameData>().GetChartRecord(chart.musicId, chart.chart);
+    if (gamedata::IsTableMusicId(chart.musicId) && gamedata::IsChartSlot(chart.chart))
+        facts.record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(chart.musicId, chart.chart);
     if (const ChartRecord* record = facts.record) {
         facts.m_bestClear = static_cast<std::uint32_t>(
             std::clamp(static_cast<int>(GetRecordBestClear(*record, facts.kind)), 0, kHighestClear));
@@ -40,7 +40,7 @@ ChartFacts GetChartFacts(const ChartSelection& chart) {
         facts.m_bestExScore = GetRecordBestExScore(*record, facts.kind);
     }
     if (const MusicInfoEntry* music = facts.music) {
-        facts.m_level = GetChartLevel(*music, chart.chart);
+        facts.m_level = gamedata::GetChartLevel(*music, chart.chart);
         facts.m_difficultyType = static_cast<int>(GetDifficultyType(*music, chart.chart));
         facts.m_releaseDate = music->distribution_date;
         facts.titleReading = music->title_yomigana;
@@ -48,19 +48,19 @@ ChartFacts GetChartFacts(const ChartSelection& chart) {
         const auto ex = static_cast<int>(facts.m_bestExScore);
         facts.m_exScoreRate = GetChartExScoreRate(*music, chart.chart, ex);
         facts.m_exScoreShortfall = GetChartRemainingExScore(*music, chart.chart, ex);
-        if (const HiscoreEntry* entry = GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart.chart))
+        if (const HiscoreEntry* entry = gamedata::GameData<CMusicHiscoreGameData>().GetEntry(music->id, chart.chart))
             facts.m_clearRate = entry->clearRate;
     }
-    facts.isMix = chart.musicId == kGeneratedMusicId && chart.HasMix();
+    facts.isMix = chart.musicId == gamedata::kGeneratedMusicId && chart.HasMix();
     if (facts.isMix) {
-        facts.track = GameData<CAutomationTrackGameData>().GetTrack(chart.mix);
-        facts.trackRecord = GameData<CAutomationRecordGameData>().GetRecord(chart.mix);
+        facts.track = gamedata::GameData<CAutomationTrackGameData>().GetTrack(chart.mix);
+        facts.trackRecord = gamedata::GameData<CAutomationRecordGameData>().GetRecord(chart.mix);
         const AutomaRecordData* record = facts.trackRecord.get();
         facts.m_mixClear = std::min<std::uint32_t>(MixValue(record, AutomaRecordData::kClearMark), kHighestClear);
         facts.m_mixGrade = std::min<std::uint32_t>(MixValue(record, AutomaRecordData::kGrade), kHighestGrade);
         facts.m_mixScore = MixValue(record, AutomaRecordData::kScore);
         if (facts.track) {
-            facts.m_mixLevel = GetMaxSourceChartLevel(*facts.track, GameData<CMusicInfoGameData>());
+            facts.m_mixLevel = GetMaxSourceChartLevel(*facts.track, gamedata::GameData<CMusicInfoGameData>());
             facts.m_mixHighestSlot = GetMaxSourceDifficulty(*facts.track);
             facts.m_mixDate = facts.track->distribution_date;
         }

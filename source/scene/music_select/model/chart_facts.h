@@ -16,7 +16,7 @@ namespace MusicSelect {
 struct ChartFacts {
     const MusicInfoEntry* music = nullptr;
     const ChartRecord* record = nullptr;  ///< Only for table musics and chart slots.
-    RecordKind kind = RecordKind::BestOfTwo;
+    gamedata::RecordKind kind = gamedata::RecordKind::BestOfTwo;
     /// For a generated track: its track and its results, either may be null.
     std::shared_ptr<const AutomaMusicData> track;
     std::shared_ptr<const AutomaRecordData> trackRecord;
@@ -54,7 +54,7 @@ private:
     std::uint32_t m_bestGrade = 0;
     std::uint32_t m_bestScore = 0;
     std::uint32_t m_bestExScore = 0;
-    int m_level = kNoLevel;
+    int m_level = gamedata::kNoLevel;
     int m_difficultyType = 0;
     std::uint32_t m_releaseDate = 0;
     std::uint32_t m_clearRate = 0;

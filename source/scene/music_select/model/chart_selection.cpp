@@ -7,37 +7,37 @@ namespace MusicSelect {
 namespace {
 
 int NormalMusic(int musicId) {
-    return musicId == kNoMusic || IsTableMusicId(musicId) ? musicId : GetDefaultMusicId();
+    return musicId == gamedata::kNoMusic || gamedata::IsTableMusicId(musicId) ? musicId : GetDefaultMusicId();
 }
 
 }  // namespace
 
 ChartSelection::ChartSelection(int music, int difficulty, MixKey key) {
     Set(music, difficulty);
-    if (musicId == kGeneratedMusicId)
+    if (musicId == gamedata::kGeneratedMusicId)
         mix = key;
 }
 
 void ChartSelection::Set(int music, int difficulty) {
     musicId = NormalMusic(music);
-    chart = difficulty == kNoChart || IsChartSlot(difficulty) ? difficulty : kChartNovice;
-    if (musicId != kGeneratedMusicId)
+    chart = difficulty == gamedata::kNoChart || gamedata::IsChartSlot(difficulty) ? difficulty : gamedata::kChartNovice;
+    if (musicId != gamedata::kGeneratedMusicId)
         mix.reset();
 }
 
 void ChartSelection::Assign(const ChartSelection& other) {
     Set(other.musicId, other.chart);
-    if (musicId == kGeneratedMusicId)
+    if (musicId == gamedata::kGeneratedMusicId)
         mix = other.mix;
 }
 
 void ChartSelection::Normalize() {
-    if (!IsTableMusicId(musicId))
+    if (!gamedata::IsTableMusicId(musicId))
         musicId = GetDefaultMusicId();
     // Slot 5 does not exist; it is mapped like any other number that is no slot.
-    if (!IsChartSlot(chart))
-        chart = kChartNovice;
-    if (musicId != kGeneratedMusicId)
+    if (!gamedata::IsChartSlot(chart))
+        chart = gamedata::kChartNovice;
+    if (musicId != gamedata::kGeneratedMusicId)
         mix.reset();
 }
 

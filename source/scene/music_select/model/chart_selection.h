@@ -8,8 +8,8 @@ namespace MusicSelect {
 /// A chart that music select names: a music, one of its chart slots, and for the generated-track music the mix that
 /// it stands for.
 struct ChartSelection {
-    int musicId = kNoMusic;
-    int chart = kNoChart;
+    int musicId = gamedata::kNoMusic;
+    int chart = gamedata::kNoChart;
     MixKey mix;
 
     ChartSelection() = default;
@@ -31,7 +31,7 @@ struct ChartSelection {
     bool IsSame(const ChartSelection& other) const;
     bool operator==(const ChartSelection& other) const { return IsSame(other); }
 
-    bool IsEmpty() const { return musicId == kNoMusic; }
+    bool IsEmpty() const { return musicId == gamedata::kNoMusic; }
 };
 
 /// The same chart, normalised, and without its mix.

@@ -40,10 +40,10 @@ struct FinalTrackCondition {
 const std::vector<FinalTrackCondition>& GetConditions() {
     static const std::vector<FinalTrackCondition> conditions = {
         {2034,
-         kChartMaximum,
+         gamedata::kChartMaximum,
          {{}, std::nullopt, "Iron Gall", 0, -1, 1},
          {{}, std::nullopt, "Vellum", 0, -1, 1},
-         kNoChart},
+         gamedata::kNoChart},
     };
     return conditions;
 }
@@ -68,7 +68,8 @@ bool IsChartHeldLocked(const MusicInfoEntry* music, int chart) {
 
 int CountMatches(const TrackSet& set, const StageRecord& stage, const MusicInfoEntry& music) {
     int count = 0;
-    const int level = IsChartSlot(stage.difficulty) ? GetChartLevel(music, stage.difficulty) : kNoLevel;
+    const int level =
+        gamedata::IsChartSlot(stage.difficulty) ? gamedata::GetChartLevel(music, stage.difficulty) : gamedata::kNoLevel;
     if (set.lowestLevel == -1 || level >= set.lowestLevel) {
         for (const std::uint32_t id : set.musics)
             count += static_cast<int>(id) == stage.musicId;
@@ -103,23 +104,23 @@ bool MatchText(std::string_view text, std::string_view needle, int mode) {
 }
 
 ChartSelection CheckFinalTrackUnlock() {
-    const CStageResultGameData& stages = GetStageResults();
-    const StageType type = GetStageType(stages.GetStageCount());
+    const CStageResultGameData& stages = gamedata::GetStageResults();
+    const gamedata::StageType type = GetStageType(stages.GetStageCount());
     ChartSelection result;
-    if (type != StageType::Final && type != StageType::Extra)
+    if (type != gamedata::StageType::Final && type != gamedata::StageType::Extra)
         return result;
     for (const FinalTrackCondition& condition : GetConditions()) {
         const MusicInfoEntry* target = FindMusic(condition.musicId);
-        if (!IsTableMusicId(condition.musicId))
+        if (!gamedata::IsTableMusicId(condition.musicId))
             continue;
-        if (IsChartSlot(condition.chart) && target && !IsChartHeldLocked(target, condition.chart))
+        if (gamedata::IsChartSlot(condition.chart) && target && !IsChartHeldLocked(target, condition.chart))
             continue;
         int firstCount = condition.first.IsEmpty() ? condition.first.requiredCount : 0;
         int secondCount = condition.second.IsEmpty() ? condition.second.requiredCount : 0;
         for (const StageRecord& stage : stages.GetStages()) {
             if (stage.musicId == condition.musicId && stage.difficulty == condition.chart)
                 continue;
-            if (condition.lowestPlayedChart != kNoChart && stage.difficulty < condition.lowestPlayedChart)
+            if (condition.lowestPlayedChart != gamedata::kNoChart && stage.difficulty < condition.lowestPlayedChart)
                 continue;
             const MusicInfoEntry* music = FindMusic(stage.musicId);
             if (!music)
@@ -129,11 +130,12 @@ ChartSelection CheckFinalTrackUnlock() {
         }
         if (firstCount < condition.first.requiredCount || secondCount < condition.second.requiredCount)
             continue;
-        for (int chart = 0; chart <= condition.chart && chart < kChartCount; ++chart)
-            RaiseChartUnlockState(condition.musicId, chart, UnlockState::Opened);
-        const bool firstProfile = GetPlayerInfo().result == ProfileResult::New;
-        if (firstProfile && (GetChartEntryLockFlags(target, kChartNovice) & LockFlag::kLockedOrNeedsCard) == 0)
-            result = ChartSelection(condition.musicId, kChartNovice);
+        for (int chart = 0; chart <= condition.chart && chart < gamedata::kChartCount; ++chart)
+            RaiseChartUnlockState(condition.musicId, chart, gamedata::UnlockState::Opened);
+        const bool firstProfile = gamedata::GetPlayerInfo().result == gamedata::ProfileResult::New;
+        if (firstProfile &&
+            (GetChartEntryLockFlags(target, gamedata::kChartNovice) & LockFlag::kLockedOrNeedsCard) == 0)
+            result = ChartSelection(condition.musicId, gamedata::kChartNovice);
         else if ((GetChartEntryLockFlags(target, condition.chart) & LockFlag::kLockedOrNeedsCard) == 0)
             result = ChartSelection(condition.musicId, condition.chart);
     }

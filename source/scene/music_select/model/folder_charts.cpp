@@ -61,7 +61,7 @@ void Append(std::vector<ChartSelection>& out, int musicId, int chart, MixKey mix
 }
 
 void CollectBlasterList(std::vector<ChartSelection>& out) {
-    for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries()) {
+    for (const BlasterEntry& entry : gamedata::GameData<CBlasterInfoGameData>().GetEntries()) {
         if (IsBlasterEntryUnlockable(static_cast<int>(entry.id)))
             Append(out, entry.musicId, entry.difficulty);
     }
@@ -69,11 +69,11 @@ void CollectBlasterList(std::vector<ChartSelection>& out) {
 
 void CollectUnlockPanel(std::vector<ChartSelection>& out, int folderId, int difficulty) {
     const int group = folderId - FolderId::kEventPhases;
-    for (int index = 0; index < kMusicPanelCount; ++index) {
+    for (int index = 0; index < gamedata::kMusicPanelCount; ++index) {
         const MusicPanelEntry* entry = GetPanelMusicEntry(index);
         if (!entry || (group != 0 && entry->group != group))
             continue;
-        for (int chart = difficulty; chart < kChartCount; ++chart) {
+        for (int chart = difficulty; chart < gamedata::kChartCount; ++chart) {
             if (IsPanelChartOpen(index, chart)) {
                 Append(out, entry->musicId, chart);
                 break;
@@ -85,10 +85,10 @@ void CollectUnlockPanel(std::vector<ChartSelection>& out, int folderId, int diff
 void CollectZudaRozud(std::vector<ChartSelection>& out, int folderId) {
     const bool allCourses = folderId == FolderId::kZudaRozud || folderId == FolderId::kZudaRozudLast;
     const int course = folderId - FolderId::kZudaRozud - 1;
-    for (int index = 0; index < kZudaRozudEntryCount; ++index) {
+    for (int index = 0; index < gamedata::kZudaRozudEntryCount; ++index) {
         const ZudaRozudEntry* entry = GetZudaRozudEntry(index);
-        if (entry && (allCourses || entry->course == course) && IsZudaRozudEntryOpen(index, kChartNovice))
-            Append(out, entry->musicId, kChartNovice);
+        if (entry && (allCourses || entry->course == course) && IsZudaRozudEntryOpen(index, gamedata::kChartNovice))
+            Append(out, entry->musicId, gamedata::kChartNovice);
     }
 }
 
@@ -99,20 +99,20 @@ void CollectGeneratedTracks(std::vector<ChartSelection>& out, const FolderChartC
         case 140: keys = ListPlayableAutomationTracks(); break;
         case 141: keys = ListPlayableAutomationTracks8(); break;
         case 142:
-            Append(out, kGeneratedMusicId, difficulty);
+            Append(out, gamedata::kGeneratedMusicId, difficulty);
             keys.assign(context.ownMixKeys.begin(), context.ownMixKeys.end());
             break;
-        default: keys = GameData<CAutomationTrackGameData>().GetTaggedMixIds(); break;
+        default: keys = gamedata::GameData<CAutomationTrackGameData>().GetTaggedMixIds(); break;
     }
     for (const MixKey& key : keys) {
-        if (const auto track = GameData<CAutomationTrackGameData>().GetTrack(key))
-            Append(out, kGeneratedMusicId, GetMaxSourceDifficulty(*track), key);
+        if (const auto track = gamedata::GameData<CAutomationTrackGameData>().GetTrack(key))
+            Append(out, gamedata::kGeneratedMusicId, GetMaxSourceDifficulty(*track), key);
     }
 }
 
 bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId) {
     if (folderId == FolderId::kZudorizidiRuzurazoSelection || !music) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (IsChartEntryAvailable(music, chart))
                 return true;
         }
@@ -122,20 +122,20 @@ bool PassesGeneralFilter(const MusicInfoEntry* music, int musicId, int folderId)
         return false;
     if (folderId == FolderId::kAutomationCharts)
         return true;
-    const bool generatedAllowed =
-        folderId == FolderId::kFirstGeneratedTrack || folderId == FolderId::kEvent || !IsSpecialTrackMusic(musicId);
-    return generatedAllowed &&
-           (CurrentGameMode() != GameMode::MegamixBattle || IsAutomationUsableChart(musicId, kChartNovice));
+    const bool generatedAllowed = folderId == FolderId::kFirstGeneratedTrack || folderId == FolderId::kEvent ||
+                                  !gamedata::IsSpecialTrackMusic(musicId);
+    return generatedAllowed && (CurrentGameMode() != gamedata::GameMode::MegamixBattle ||
+                                IsAutomationUsableChart(musicId, gamedata::kChartNovice));
 }
 
 /// The requested chart, or the nearest unlocked one below it; 3 tries 4 first. Nothing when all are locked.
 std::optional<int> FallBack(const MusicInfoEntry* music, int requested) {
     if (!IsLocked(music, requested))
         return requested;
-    if (requested == kChartFourthTier && !IsLocked(music, kChartMaximum))
-        return kChartMaximum;
-    for (int chart = (requested + kChartCount - 1) % kChartCount; chart != requested;
-         chart = (chart + kChartCount - 1) % kChartCount) {
+    if (requested == gamedata::kChartFourthTier && !IsLocked(music, gamedata::kChartMaximum))
+        return gamedata::kChartMaximum;
+    for (int chart = (requested + gamedata::kChartCount - 1) % gamedata::kChartCount; chart != requested;
+         chart = (chart + gamedata::kChartCount - 1) % gamedata::kChartCount) {
         if (!IsLocked(music, chart))
             return chart;
     }
@@ -160,7 +160,7 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
     if (folderId >= 1 && folderId <= 8)
         return (genre >> kGenreBits[folderId - 1] & 1) != 0;
     if (folderId == 9)
-        return (genre & kAllGenreBits) == 0;
+        return (genre & gamedata::kAllGenreBits) == 0;
     if (folderId >= FolderId::kFirstTitleRow && folderId < FolderId::kFirstLevel)
         return music && IsYomiganaInKanaRow(*music, folderId - FolderId::kFirstTitleRow);
     if (folderId >= FolderId::kFirstClearMark && folderId < FolderId::kFirstGrade)
@@ -183,11 +183,11 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
     }
     const std::uint32_t best = facts.BestScore();
     switch (folderId) {
-        case 101: return PlayerParamListContains(ParamRecord::RecentMusics, musicId);
+        case 101: return gamedata::PlayerParamListContains(ParamRecord::RecentMusics, musicId);
         case 102: return IsNewArrivalMusic(musicId);
         case FolderId::kFavourite: return IsFavoriteMusic(musicId);
         case FolderId::kEvent: return IsEventMusic(musicId);
-        case FolderId::kFirstGeneratedTrack: return IsSpecialTrackMusic(musicId);
+        case FolderId::kFirstGeneratedTrack: return gamedata::IsSpecialTrackMusic(musicId);
         case FolderId::kZudorizidiRuzurazoSelection: return IsAutomationPartMusic(musicId);
         case FolderId::kAutomationCharts: return IsAutomationUsableChart(musicId, chart);
         case FolderId::kExtraTrack: return IsExtraStageListMusic(musicId);
@@ -197,9 +197,9 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
         case FolderId::kBeginner: return EventParamContains(EventSwitchId::BEGINNER_MUSIC_FOLDER, musicId);
         case 194: return IsAlmostHighGrade(best) || IsAlmostPerfect(musicId, chart);
         case 195: return IsAlmostPerfect(musicId, chart);
-        case 197: return IsAlmostGrade(ScoreGrade::S, best);
-        case 198: return IsAlmostGrade(ScoreGrade::AAAPlus, best);
-        case 199: return IsAlmostGrade(ScoreGrade::AAA, best);
+        case 197: return IsAlmostGrade(gamedata::ScoreGrade::S, best);
+        case 198: return IsAlmostGrade(gamedata::ScoreGrade::AAAPlus, best);
+        case 199: return IsAlmostGrade(gamedata::ScoreGrade::AAA, best);
         case FolderId::kWeekly: return IsWeeklyMusic(musicId);
         default: return std::nullopt;
     }
@@ -212,21 +212,23 @@ bool NeedsChartRecord(int folderId) {
 
 bool IsChartMember(int folderId, const MusicInfoEntry& music, int musicId, int chart) {
     const std::uint32_t flags = GetChartEntryLockFlags(&music, chart);
-    const MusicFolderKind kind = GetMusicFolderKind(folderId);
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(folderId);
     switch (kind) {
-        case MusicFolderKind::Level: return GetChartLevel(music, chart) == folderId - FolderId::kFirstLevel;
-        case MusicFolderKind::Special114: return (flags & kOnSaleMask) != 0;
-        case MusicFolderKind::KelvanceTarget: return IsChartInBestKelvance(musicId, chart);
-        case MusicFolderKind::Rival: return IsRivalScoreAtLeastMine(musicId, chart, folderId - FolderId::kRivals - 1);
-        case MusicFolderKind::RivalEx:
+        case gamedata::MusicFolderKind::Level:
+            return gamedata::GetChartLevel(music, chart) == folderId - FolderId::kFirstLevel;
+        case gamedata::MusicFolderKind::Special114: return (flags & kOnSaleMask) != 0;
+        case gamedata::MusicFolderKind::KelvanceTarget: return IsChartInBestKelvance(musicId, chart);
+        case gamedata::MusicFolderKind::Rival:
+            return IsRivalScoreAtLeastMine(musicId, chart, folderId - FolderId::kRivals - 1);
+        case gamedata::MusicFolderKind::RivalEx:
             return IsRivalExScoreAtLeastMine(musicId, chart, folderId - FolderId::kRivalsEx - 1);
-        case MusicFolderKind::SkillAverage: return IsSkillAverageScoreAtLeastMine(musicId, chart);
-        case MusicFolderKind::SkillAverageEx: return IsSkillAverageExScoreAtLeastMine(musicId, chart);
-        case MusicFolderKind::CloudLink:
+        case gamedata::MusicFolderKind::SkillAverage: return IsSkillAverageScoreAtLeastMine(musicId, chart);
+        case gamedata::MusicFolderKind::SkillAverageEx: return IsSkillAverageExScoreAtLeastMine(musicId, chart);
+        case gamedata::MusicFolderKind::CloudLink:
             return folderId == FolderId::kCloudLink ? IsLinkedRecordBetter(musicId, chart)
                                                     : IsLinkedRecordBetterFor(musicId, chart, folderId);
-        case MusicFolderKind::SkillLevel: {
-            const auto& courses = GameData<CSkillAnalyzerCourseData>();
+        case gamedata::MusicFolderKind::SkillLevel: {
+            const auto& courses = gamedata::GameData<CSkillAnalyzerCourseData>();
             return folderId == FolderId::kSkillLevels
                        ? courses.IsCourseChart(musicId, chart)
                        : courses.IsCourseChartOfLevel(folderId - FolderId::kSkillLevels, musicId, chart);
@@ -237,7 +239,7 @@ bool IsChartMember(int folderId, const MusicInfoEntry& music, int musicId, int c
 
 /// The radar folders append a chart once for each of their axes that it meets.
 int CountRadarHits(int folderId, const MusicInfoEntry& music, int musicId, int chart) {
-    const bool effect = GetMusicFolderKind(folderId) == MusicFolderKind::EffectRadar;
+    const bool effect = GetMusicFolderKind(folderId) == gamedata::MusicFolderKind::EffectRadar;
     const int first = effect ? kFirstEffectRadar : kFirstPlayerRadar;
     int hits = 0;
     for (int i = 0; i < static_cast<int>(std::size(kRadarAxes)); ++i) {
@@ -251,9 +253,9 @@ int CountRadarHits(int folderId, const MusicInfoEntry& music, int musicId, int c
 }
 
 void CollectChartFolder(std::vector<ChartSelection>& out, int folderId, const MusicInfoEntry& music, int musicId) {
-    const MusicFolderKind kind = GetMusicFolderKind(folderId);
-    const bool radar = kind == MusicFolderKind::EffectRadar || kind == MusicFolderKind::PlayerRadar;
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(folderId);
+    const bool radar = kind == gamedata::MusicFolderKind::EffectRadar || kind == gamedata::MusicFolderKind::PlayerRadar;
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsLocked(&music, chart))
             continue;
         const int hits =
@@ -265,7 +267,7 @@ void CollectChartFolder(std::vector<ChartSelection>& out, int folderId, const Mu
 
 void CollectMusicDatabase(std::vector<ChartSelection>& out, const FolderChartContext& context, int folderId,
                           int difficulty) {
-    const CMusicInfoGameData& database = GameData<CMusicInfoGameData>();
+    const CMusicInfoGameData& database = gamedata::GameData<CMusicInfoGameData>();
     const bool chartFolder = IsChartFolder(folderId);
     const int count = database.GetMusicCount();
     for (int position = 0; position < count; ++position) {
@@ -274,7 +276,7 @@ void CollectMusicDatabase(std::vector<ChartSelection>& out, const FolderChartCon
         const int musicId = music ? music->id : GetDefaultMusicId();
         if (!PassesGeneralFilter(music, musicId, folderId))
             continue;
-        if (musicId == kLeftOutWhileLocked && GetChartEntryLockFlags(music, kChartNovice) != 0)
+        if (musicId == kLeftOutWhileLocked && GetChartEntryLockFlags(music, gamedata::kChartNovice) != 0)
             continue;
         if (chartFolder) {
             if (music)
@@ -306,7 +308,7 @@ std::vector<ChartSelection> CollectFolderCharts(const FolderChartContext& contex
     const int folderId = folder < static_cast<std::uint32_t>(kFolderIdCount) ? static_cast<int>(folder) : 0;
     if (sort && *sort >= kSortCount)
         sort = 0;
-    const int chart = difficulty < static_cast<std::uint32_t>(kChartCount) ? static_cast<int>(difficulty) : 0;
+    const int chart = difficulty < static_cast<std::uint32_t>(gamedata::kChartCount) ? static_cast<int>(difficulty) : 0;
 
     std::vector<ChartSelection> out;
     if (folderId == FolderId::kZevuzovIzod)

@@ -21,7 +21,7 @@ constexpr int kLastLockedFolder = 192;
 constexpr std::uint32_t kFullBlasterEnergy = 10000;
 constexpr int kSecondZudaRozudCourse = 10;
 
-FolderLock Locked(TextId text) {
+FolderLock Locked(gamedata::TextId text) {
     return {false, GetLocalizedText(text)};
 }
 
@@ -30,23 +30,24 @@ bool IsFriendMatching() {
 }
 
 bool IsEnergyFull() {
-    return GetOperationMode() != OperationMode::Tournament && GetPlayerInfo().blasterEnergy >= kFullBlasterEnergy;
+    return gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
+           gamedata::GetPlayerInfo().blasterEnergy >= kFullBlasterEnergy;
 }
 
 /// The locks that every event folder shares, before its own.
 std::optional<FolderLock> LockOfMode() {
     switch (CurrentGameMode()) {
-        case GameMode::MegamixBattle: return Locked(TextId::NotInMegamixBattle);
-        case GameMode::ArenaBattle: return Locked(TextId::NotInArenaBattle);
-        case GameMode::SingleBattle: return Locked(TextId::NotInSingleBattle);
+        case gamedata::GameMode::MegamixBattle: return Locked(gamedata::TextId::NotInMegamixBattle);
+        case gamedata::GameMode::ArenaBattle: return Locked(gamedata::TextId::NotInArenaBattle);
+        case gamedata::GameMode::SingleBattle: return Locked(gamedata::TextId::NotInSingleBattle);
         default: break;
     }
     if (IsFriendMatching())
-        return Locked(TextId::NotInFriendMatching);
-    if (CurrentStartType() == StartType::Light)
-        return Locked(TextId::NotInLightStart);
-    if (CurrentGameMode() == GameMode::PremiumTime)
-        return Locked(TextId::NotInPremiumTime);
+        return Locked(gamedata::TextId::NotInFriendMatching);
+    if (CurrentStartType() == gamedata::StartType::Light)
+        return Locked(gamedata::TextId::NotInLightStart);
+    if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
+        return Locked(gamedata::TextId::NotInPremiumTime);
     return std::nullopt;
 }
 
@@ -59,16 +60,16 @@ int CourseOfZudaRozudFolder(int folderId) {
 }
 
 std::string CourseLockText(int course) {
-    for (const int entry : GetZudaRozudCourseEntries(course)) {
+    for (const int entry : gamedata::GetZudaRozudCourseEntries(course)) {
         if (const ZudaRozudEntry* row = GetZudaRozudEntry(entry); row && !row->lockedText.empty())
             return row->lockedText;
     }
-    return GetLocalizedText(TextId::LockedForThisCredit);
+    return GetLocalizedText(gamedata::TextId::LockedForThisCredit);
 }
 
 bool PlayedZudaRozudStage(auto&& test) {
-    return std::ranges::any_of(GetStageResults().GetStages(), [&](const StageRecord& stage) {
-        return stage.zudaRozudEntry >= 1 && stage.zudaRozudEntry < kZudaRozudEntryCount && test(stage);
+    return std::ranges::any_of(gamedata::GetStageResults().GetStages(), [&](const StageRecord& stage) {
+        return stage.zudaRozudEntry >= 1 && stage.zudaRozudEntry < gamedata::kZudaRozudEntryCount && test(stage);
     });
 }
 
@@ -78,24 +79,24 @@ FolderLock ZudaRozudLock(int folderId) {
     const int course = CourseOfZudaRozudFolder(folderId);
     if (folderId != FolderId::kZudaRozud && folderId != FolderId::kZudaRozudLast && !IsZudaRozudCourseOpen(course))
         return {false, CourseLockText(course)};
-    const bool blasterStart = CurrentStartType() == StartType::Blaster;
+    const bool blasterStart = CurrentStartType() == gamedata::StartType::Blaster;
     if (!blasterStart && !IsEnergyFull())
-        return Locked(TextId::ZudaRozudNeedsBlaster);
+        return Locked(gamedata::TextId::ZudaRozudNeedsBlaster);
     const bool playedUnreleased = PlayedZudaRozudStage([](const StageRecord& stage) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(stage.zudaRozudEntry);
         return row && !IsZudaRozudCourseListed(row->course);
     });
     if (playedUnreleased && !IsZudaRozudCourseListed(course))
-        return Locked(TextId::LockedForThisCredit);
+        return Locked(gamedata::TextId::LockedForThisCredit);
     if (blasterStart)
         return {};
-    if (PlayedZudaRozudStage([](const StageRecord& stage) { return stage.clearType >= ClearType::Complete; }))
-        return Locked(TextId::LockedForThisCredit);
+    if (PlayedZudaRozudStage([](const StageRecord& stage) { return stage.clearType >= gamedata::ClearType::Complete; }))
+        return Locked(gamedata::TextId::LockedForThisCredit);
     return {};
 }
 
 bool PlayedFlaggedStage() {
-    return GetStageResults().AnyStageMarked() && CurrentStartType() != StartType::Paradise;
+    return gamedata::GetStageResults().AnyStageMarked() && CurrentStartType() != gamedata::StartType::Paradise;
 }
 
 }  // namespace
@@ -103,37 +104,37 @@ bool PlayedFlaggedStage() {
 FolderLock GetFolderAvailability(int folderId) {
     if (folderId < kFirstLockedFolder || folderId > kLastLockedFolder)
         return {};
-    const MusicFolderKind kind = GetMusicFolderKind(folderId);
-    if (kind == MusicFolderKind::ZevuzovIzod || kind == MusicFolderKind::EventPhase) {
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(folderId);
+    if (kind == gamedata::MusicFolderKind::ZevuzovIzod || kind == gamedata::MusicFolderKind::EventPhase) {
         if (auto lock = LockOfMode())
             return *lock;
-        if (CurrentStartType() == StartType::Blaster || IsEnergyFull())
+        if (CurrentStartType() == gamedata::StartType::Blaster || IsEnergyFull())
             return {};
-        return Locked(TextId::UnlockFolderNeedsBlaster);
+        return Locked(gamedata::TextId::UnlockFolderNeedsBlaster);
     }
-    if (kind == MusicFolderKind::ZudaRozud)
+    if (kind == gamedata::MusicFolderKind::ZudaRozud)
         return ZudaRozudLock(folderId);
     switch (folderId) {
         case 138:
         case 143:
-            if (CurrentGameMode() == GameMode::PremiumTime)
-                return Locked(TextId::NotInPremiumTime);
+            if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
+                return Locked(gamedata::TextId::NotInPremiumTime);
             if (IsFriendMatching() || PlayedFlaggedStage())
-                return Locked(TextId::LockedUntilNextPlay);
+                return Locked(gamedata::TextId::LockedUntilNextPlay);
             return {};
         case FolderId::kZudorizidiRuzurazoSelection:
-            if (CurrentStartType() == StartType::Paradise && !IsFriendMatching())
+            if (CurrentStartType() == gamedata::StartType::Paradise && !IsFriendMatching())
                 return {};
-            return Locked(TextId::OnlyInParadiseStart);
+            return Locked(gamedata::TextId::OnlyInParadiseStart);
         case 140:
         case 141:
         case 142:
-            if (CurrentGameMode() == GameMode::PremiumTime)
-                return Locked(TextId::NotInPremiumTime);
-            if (CurrentStartType() == StartType::Light)
-                return Locked(TextId::NotInLightStart);
+            if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
+                return Locked(gamedata::TextId::NotInPremiumTime);
+            if (CurrentStartType() == gamedata::StartType::Light)
+                return Locked(gamedata::TextId::NotInLightStart);
             if (IsFriendMatching() || PlayedFlaggedStage())
-                return Locked(TextId::LockedForThisCredit);
+                return Locked(gamedata::TextId::LockedForThisCredit);
             return {};
         default: return {};
     }

@@ -35,7 +35,7 @@ std::shared_ptr<const FolderStatisticsResult> Compute(const FolderChartContext& 
                                                       std::uint32_t difficulty, bool course) {
     auto result = std::make_shared<FolderStatisticsResult>();
     result->difficulty = difficulty;
-    auto& records = GameData<CMusicRecordGameData>();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
     for (const ChartSelection& chart : CollectFolderCharts(context, folderId, std::nullopt, difficulty)) {
         result->musics.insert(static_cast<std::uint32_t>(chart.musicId));
         if (course || IsAllZero(*result))

@@ -41,7 +41,7 @@ FolderDescriptor Folder(FolderType type, std::uint32_t id, std::string name, std
     FolderDescriptor folder;
     folder.type = type;
     folder.folderId = id;
-    folder.name = TranslateText(name);
+    folder.name = gamedata::TranslateText(name);
     folder.caption = std::move(caption);
     folder.sortType = sort;
     folder.listed = listed;
@@ -54,7 +54,7 @@ FolderDescriptor Sub(std::uint32_t id, std::string name, std::uint32_t sort, boo
     return Folder(type, id, std::move(name), sort, listed);
 }
 
-std::string Text(TextId id) {
+std::string Text(gamedata::TextId id) {
     return GetLocalizedText(id);
 }
 
@@ -82,15 +82,15 @@ std::vector<FolderDescriptor> ClearMarkGroup() {
 }
 
 std::vector<FolderDescriptor> GenreGroup() {
-    return {Sub(1, Text(TextId::GenrePopAndAnime), kTitle),
-            Sub(2, Text(TextId::GenreFolkTales), kTitle),
-            Sub(7, Text(TextId::GenreSyntheticVoices), kTitle),
+    return {Sub(1, Text(gamedata::TextId::GenrePopAndAnime), kTitle),
+            Sub(2, Text(gamedata::TextId::GenreFolkTales), kTitle),
+            Sub(7, Text(gamedata::TextId::GenreSyntheticVoices), kTitle),
             Sub(3, std::string(kBrandGenreNames[0]), kTitle),
             Sub(4, std::string(kBrandGenreNames[1]), kTitle),
             Sub(5, "FLOOR", kTitle),
             Sub(6, "Torvin", kTitle),
-            Sub(8, Text(TextId::GenreOriginal), kTitle),
-            Sub(9, Text(TextId::GenreOther), kTitle)};
+            Sub(8, Text(gamedata::TextId::GenreOriginal), kTitle),
+            Sub(9, Text(gamedata::TextId::GenreOther), kTitle)};
 }
 
 std::vector<FolderDescriptor> ContestGroup() {
@@ -117,7 +117,7 @@ std::vector<FolderDescriptor> VersionGroup() {
 std::vector<FolderDescriptor> ReleaseYearGroup() {
     std::vector<FolderDescriptor> folders;
     const auto add = [&](std::uint32_t id, int year) {
-        folders.push_back(Sub(id, std::string(TranslateText(std::to_string(year) + "年"_sjis)), kDate));
+        folders.push_back(Sub(id, std::string(gamedata::TranslateText(std::to_string(year) + "年"_sjis)), kDate));
     };
     for (std::uint32_t id = 146; id <= 156; ++id)
         add(id, 2012 + static_cast<int>(id - 146));
@@ -176,7 +176,7 @@ std::vector<FolderDescriptor> HexaGroup() {
 
 std::vector<FolderDescriptor> BuildTree() {
     std::vector<FolderDescriptor> tree;
-    tree.push_back(Folder(TopLevel, 0, "ALL", kTitle, false, Text(TextId::AllSongsHelp)));
+    tree.push_back(Folder(TopLevel, 0, "ALL", kTitle, false, Text(gamedata::TextId::AllSongsHelp)));
     tree.push_back(Folder(Weekly, 205, "ウィークリー課題曲"_sjis, kTitle, true));
     constexpr const char* kRows[] = {"あ行"_sjis, "か行"_sjis, "さ行"_sjis, "た行"_sjis, "な行"_sjis,
                                      "は行"_sjis, "ま行"_sjis, "や行"_sjis, "ら行"_sjis, "わ行"_sjis};
@@ -184,31 +184,33 @@ std::vector<FolderDescriptor> BuildTree() {
         tree.push_back(Folder(TopLevel, 10 + row, kRows[row], kTitle, true));
     for (std::uint32_t level = 1; level <= 20; ++level)
         tree.push_back(Folder(TopLevel, 19 + level, "LEVEL " + std::to_string(level), kLevel, true));
-    tree.push_back(Folder(TopLevel, 104, GetEventMusicFolderText(), kTitle, true, Text(TextId::EventHelp)));
-    tree.push_back(Folder(TopLevel, 0, Text(TextId::ScoreGradeFolder), kGrade, true, {}, GradeGroup()));
-    tree.push_back(Folder(TopLevel, 194, Text(TextId::AlmostFolder), kGrade, false, {},
+    tree.push_back(Folder(TopLevel, 104, GetEventMusicFolderText(), kTitle, true, Text(gamedata::TextId::EventHelp)));
+    tree.push_back(Folder(TopLevel, 0, Text(gamedata::TextId::ScoreGradeFolder), kGrade, true, {}, GradeGroup()));
+    tree.push_back(Folder(TopLevel, 194, Text(gamedata::TextId::AlmostFolder), kGrade, false, {},
                           {Sub(195, "ALMOST PUC", kGrade), Sub(197, "ALMOST S", kGrade),
                            Sub(198, "ALMOST AAA+", kGrade), Sub(199, "ALMOST AAA", kGrade)}));
-    tree.push_back(Folder(TopLevel, 0, Text(TextId::ClearMarkFolder), kClear, true, {}, ClearMarkGroup()));
-    tree.push_back(Folder(TopLevel, 0, Text(TextId::GenreFolder), kTitle, true, Text(TextId::GenreHelp), GenreGroup()));
+    tree.push_back(Folder(TopLevel, 0, Text(gamedata::TextId::ClearMarkFolder), kClear, true, {}, ClearMarkGroup()));
+    tree.push_back(Folder(TopLevel, 0, Text(gamedata::TextId::GenreFolder), kTitle, true,
+                          Text(gamedata::TextId::GenreHelp), GenreGroup()));
     // The contest folder carries the id of a genre folder: save ids and cursor matching rely on it.
-    tree.push_back(
-        Folder(TopLevel, 5, Text(TextId::ContestFolder), kTitle, true, Text(TextId::ContestHelp), ContestGroup()));
-    tree.push_back(
-        Folder(TopLevel, 0, Text(TextId::VersionFolder), kDate, true, Text(TextId::VersionHelp), VersionGroup()));
-    tree.push_back(Folder(TopLevel, 0, Text(TextId::ReleaseYearFolder), kDate, true, {}, ReleaseYearGroup()));
+    tree.push_back(Folder(TopLevel, 5, Text(gamedata::TextId::ContestFolder), kTitle, true,
+                          Text(gamedata::TextId::ContestHelp), ContestGroup()));
+    tree.push_back(Folder(TopLevel, 0, Text(gamedata::TextId::VersionFolder), kDate, true,
+                          Text(gamedata::TextId::VersionHelp), VersionGroup()));
+    tree.push_back(Folder(TopLevel, 0, Text(gamedata::TextId::ReleaseYearFolder), kDate, true, {}, ReleaseYearGroup()));
     tree.push_back(Folder(TopLevel, 169, "SKILL LEVEL", kTitle, true, {}, SkillLevelGroup()));
-    tree.push_back(Folder(TopLevel, 103, Text(TextId::FavouritesFolder), kTitle, false, Text(TextId::FavouritesHelp)));
-    tree.push_back(Folder(TopLevel, 110, Text(TextId::RivalsFolder), kGrade, false, Text(TextId::RivalsHelp),
-                          RivalGroup(110, kGrade)));
-    tree.push_back(Folder(TopLevel, 200, Text(TextId::RivalsExScoreFolder), kExScore, false, Text(TextId::RivalsHelp),
-                          RivalGroup(200, kExScore)));
+    tree.push_back(Folder(TopLevel, 103, Text(gamedata::TextId::FavouritesFolder), kTitle, false,
+                          Text(gamedata::TextId::FavouritesHelp)));
+    tree.push_back(Folder(TopLevel, 110, Text(gamedata::TextId::RivalsFolder), kGrade, false,
+                          Text(gamedata::TextId::RivalsHelp), RivalGroup(110, kGrade)));
+    tree.push_back(Folder(TopLevel, 200, Text(gamedata::TextId::RivalsExScoreFolder), kExScore, false,
+                          Text(gamedata::TextId::RivalsHelp), RivalGroup(200, kExScore)));
     tree.push_back(Folder(TopLevel, 193, "同スキルレベル平均"_sjis, kGrade, true));
     tree.push_back(Folder(TopLevel, 204, "同スキルレベル平均(EX-SCORE)"_sjis, kGrade, true));
-    tree.push_back(Folder(TopLevel, 100, "KELVANCE", kTitle, false, Text(TextId::KelvanceHelp)));
+    tree.push_back(Folder(TopLevel, 100, "KELVANCE", kTitle, false, Text(gamedata::TextId::KelvanceHelp)));
     tree.push_back(Folder(TopLevel, 185, "EFFECT RADAR", kTitle, false, {}, RadarGroup(186)));
     tree.push_back(
-        Folder(TopLevel, 161, "PLAYER RADAR", kTitle, false, Text(TextId::PlayerRadarHelp), RadarGroup(162)));
+        Folder(TopLevel, 161, "PLAYER RADAR", kTitle, false, Text(gamedata::TextId::PlayerRadarHelp), RadarGroup(162)));
     tree.push_back(Folder(TopLevel, 105, std::string(kLinkedServiceName), kTitle, false, {}, LinkedServiceGroup()));
     tree.push_back(Folder(TopLevel, 157, "MIX SLOT", kTitle, false));
     tree.push_back(Folder(ZevuzovIzod, 115, "ZEVUZOV IZOD", kDate, false));
@@ -223,8 +225,8 @@ std::vector<FolderDescriptor> BuildTree() {
 }
 
 bool IsRivalFolder(std::uint32_t id) {
-    const MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(id));
-    return kind == MusicFolderKind::Rival || kind == MusicFolderKind::RivalEx;
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(id));
+    return kind == gamedata::MusicFolderKind::Rival || kind == gamedata::MusicFolderKind::RivalEx;
 }
 
 int RivalIndexOf(std::uint32_t id) {
@@ -240,20 +242,20 @@ int RivalIndexOf(std::uint32_t id) {
 }
 
 bool IsChartUnlockedForGood(int musicId, int chart) {
-    return IsChartUnlocked(musicId, chart) && GetChartUnlockState(musicId, chart) == UnlockState::Unlocked;
+    return IsChartUnlocked(musicId, chart) && GetChartUnlockState(musicId, chart) == gamedata::UnlockState::Unlocked;
 }
 
 FolderCourseProgress ComputeCourseProgress(int course) {
     constexpr int kSlots[] = {0, 1, 2, 4};
     FolderCourseProgress progress;
     std::vector<int> musics;
-    for (int entry = 1; entry < kZudaRozudEntryCount; ++entry) {
+    for (int entry = 1; entry < gamedata::kZudaRozudEntryCount; ++entry) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
         if (!row || row->course != course)
             continue;
         ++progress.entryCount;
         musics.push_back(row->musicId);
-        if (FindMusic(row->musicId) && IsChartUnlockedForGood(row->musicId, kChartNovice))
+        if (FindMusic(row->musicId) && IsChartUnlockedForGood(row->musicId, gamedata::kChartNovice))
             ++progress.entriesWon;
     }
     for (const int slot : kSlots) {
@@ -277,9 +279,9 @@ const std::vector<FolderDescriptor>& GetFolderTree() {
 
 void ResolveFolderTree(FolderDescriptor& folder, const FolderDescriptor* parent) {
     // The score-grade and clear-mark folders are taken for the rivals' folder while a guest is served.
-    const bool hasCard = GetPlayerInfo().hasCard;
-    const bool isRecordFolder = folder.name == GetLocalizedText(TextId::ScoreGradeFolder) ||
-                                folder.name == GetLocalizedText(TextId::ClearMarkFolder);
+    const bool hasCard = gamedata::GetPlayerInfo().hasCard;
+    const bool isRecordFolder = folder.name == GetLocalizedText(gamedata::TextId::ScoreGradeFolder) ||
+                                folder.name == GetLocalizedText(gamedata::TextId::ClearMarkFolder);
     if (isRecordFolder && parent == nullptr && (folder.folderId == 0 || folder.folderId == 110))
         folder.folderId = hasCard ? 0 : 110;
     if (!IsFolderShown(static_cast<int>(folder.folderId))) {
@@ -302,16 +304,16 @@ void ResolveFolder(FolderDescriptor& folder, const FolderDescriptor* parent) {
 
     if (IsRivalFolder(folder.folderId)) {
         const int rival = RivalIndexOf(folder.folderId);
-        const auto rivals = GameData<CRivalGameData>().GetRivals();
+        const auto rivals = gamedata::GameData<CRivalGameData>().GetRivals();
         if (rival >= 0 && static_cast<int>(rivals.size()) > rival)
             folder.name = std::string(
                 platform::CutToCharacters(rivals[static_cast<std::size_t>(rival)].name, kRivalNameCharacters));
     }
-    if (GetMusicFolderKind(id) == MusicFolderKind::CloudLink && folder.type == TopLevel)
-        folder.name =
-            std::string(GetPlayerInfo().cloudRelation == kRuvoLinkKind ? kLinkedServiceAltName : kLinkedServiceName);
+    if (GetMusicFolderKind(id) == gamedata::MusicFolderKind::CloudLink && folder.type == TopLevel)
+        folder.name = std::string(gamedata::GetPlayerInfo().cloudRelation == kRuvoLinkKind ? kLinkedServiceAltName
+                                                                                           : kLinkedServiceName);
     const int course = GetZudaRozudFolderIndex(id);
-    if (course != kNoZudaRozudCourse)
+    if (course != gamedata::kNoZudaRozudCourse)
         folder.courseProgress = ComputeCourseProgress(course);
 }
 
@@ -321,25 +323,25 @@ bool IsFolderShown(int folderId) {
 
 bool IsChartFolder(int folderId) {
     switch (GetMusicFolderKind(folderId)) {
-        case MusicFolderKind::Level:
-        case MusicFolderKind::KelvanceTarget:
-        case MusicFolderKind::CloudLink:
-        case MusicFolderKind::Rival:
-        case MusicFolderKind::RivalEx:
-        case MusicFolderKind::Special114:
-        case MusicFolderKind::ZevuzovIzod:
-        case MusicFolderKind::PlayerRadar:
-        case MusicFolderKind::SkillLevel:
-        case MusicFolderKind::EffectRadar:
-        case MusicFolderKind::SkillAverage:
-        case MusicFolderKind::SkillAverageEx: return true;
+        case gamedata::MusicFolderKind::Level:
+        case gamedata::MusicFolderKind::KelvanceTarget:
+        case gamedata::MusicFolderKind::CloudLink:
+        case gamedata::MusicFolderKind::Rival:
+        case gamedata::MusicFolderKind::RivalEx:
+        case gamedata::MusicFolderKind::Special114:
+        case gamedata::MusicFolderKind::ZevuzovIzod:
+        case gamedata::MusicFolderKind::PlayerRadar:
+        case gamedata::MusicFolderKind::SkillLevel:
+        case gamedata::MusicFolderKind::EffectRadar:
+        case gamedata::MusicFolderKind::SkillAverage:
+        case gamedata::MusicFolderKind::SkillAverageEx: return true;
         default: return false;
     }
 }
 
 bool IsCourseFolder(int folderId) {
-    const MusicFolderKind kind = GetMusicFolderKind(folderId);
-    return kind == MusicFolderKind::ZudaRozud || kind == MusicFolderKind::ZevuzovIzod ||
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(folderId);
+    return kind == gamedata::MusicFolderKind::ZudaRozud || kind == gamedata::MusicFolderKind::ZevuzovIzod ||
            folderId == FolderId::kEventPhases;
 }
 

@@ -57,9 +57,9 @@ std::vector<HiddenCommandDefinition>& UnlockedHiddenCharts() {
 }
 
 bool IsChartOffered(const MusicInfoEntry* music, int musicId, int chart) {
-    if (GetChartLimitedType(*music, chart) != LimitedType::Unavailable)
+    if (GetChartLimitedType(*music, chart) != gamedata::LimitedType::Unavailable)
         return true;
-    return IsTableMusicId(musicId) && IsChartEntryFree(music, chart);
+    return gamedata::IsTableMusicId(musicId) && IsChartEntryFree(music, chart);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void HiddenCommandMatcherList::AddIfLocked(const HiddenCommandDefinition& comman
     const auto musicId = static_cast<int>(command.musicId);
     const auto chart = static_cast<int>(command.chart);
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!IsChartSlot(chart) || !music || command.steps.empty() || !IsChartOffered(music, musicId, chart))
+    if (!gamedata::IsChartSlot(chart) || !music || command.steps.empty() || !IsChartOffered(music, musicId, chart))
         return;
     const std::uint32_t flags = GetChartEntryLockFlags(music, chart);
     if ((flags & (LockFlag::kLocked | LockFlag::kNeedsCard)) != 0)

@@ -37,9 +37,10 @@ std::string AverageName(int skill) {
 
 InfoRankings DecideInfoRankings(const ChartSelection& chart, bool ex) {
     const int musicId = chart.musicId;
-    const HiscoreEntry* hiscore =
-        IsSpecialTrackMusic(musicId) ? nullptr : GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart.chart);
-    const int skill = GetPlayerSkillLevel(GetPlayerInfo());
+    const HiscoreEntry* hiscore = gamedata::IsSpecialTrackMusic(musicId)
+                                      ? nullptr
+                                      : gamedata::GameData<CMusicHiscoreGameData>().GetEntry(musicId, chart.chart);
+    const int skill = GetPlayerSkillLevel(gamedata::GetPlayerInfo());
     InfoRankings rankings;
     rankings.ex = ex;
     // The averages are kept for the thirteen skill levels only; any other level has no row.
@@ -47,8 +48,8 @@ InfoRankings DecideInfoRankings(const ChartSelection& chart, bool ex) {
                             skill >= 0 && skill < kAverageLevels;
     rankings.area = TopRow(hiscore, ex, &HiscoreEntry::area, &HiscoreEntry::areaEx);
     rankings.store = TopRow(hiscore, ex, &HiscoreEntry::local, &HiscoreEntry::localEx);
-    rankings.areaTopIsOwn = hiscore && IsOwnTopScore(*hiscore, HiscoreScope::Area);
-    rankings.storeTopIsOwn = hiscore && IsOwnTopScore(*hiscore, HiscoreScope::Local);
+    rankings.areaTopIsOwn = hiscore && IsOwnTopScore(*hiscore, gamedata::HiscoreScope::Area);
+    rankings.storeTopIsOwn = hiscore && IsOwnTopScore(*hiscore, gamedata::HiscoreScope::Local);
     if (hiscore)
         rankings.averageName = AverageName(skill);
     if (rankings.averageShown) {
@@ -57,9 +58,10 @@ InfoRankings DecideInfoRankings(const ChartSelection& chart, bool ex) {
         rankings.averageScore = ex ? rankings.averageExScore : static_cast<int>(hiscore->averageScoreByLevel[level]);
     }
 
-    const CRivalGameData& rivals = GameData<CRivalGameData>();
+    const CRivalGameData& rivals = gamedata::GameData<CRivalGameData>();
     const int rivalCount = rivals.GetRivalCount();
-    const bool hasRivals = IsTableMusicId(musicId) && IsChartSlot(chart.chart) && !IsSpecialTrackMusic(musicId);
+    const bool hasRivals = gamedata::IsTableMusicId(musicId) && gamedata::IsChartSlot(chart.chart) &&
+                           !gamedata::IsSpecialTrackMusic(musicId);
     RivalChartRanking ranking = hasRivals ? rivals.GetComparison(musicId, chart.chart) : RivalChartRanking{};
     if (hasRivals) {
         if (ex)

@@ -18,13 +18,13 @@ namespace {
 
 /// The fourth level column shows either of the two top charts.
 std::uint32_t DisplayDifficultyOf(int chart) {
-    return static_cast<std::uint32_t>(chart == kChartMaximum ? kChartFourthTier : chart);
+    return static_cast<std::uint32_t>(chart == gamedata::kChartMaximum ? gamedata::kChartFourthTier : chart);
 }
 
 bool OpensAtStart(std::uint32_t folderId, bool startOpen) {
-    const MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(folderId));
-    return (startOpen && kind != MusicFolderKind::GeneratedTrack) || kind == MusicFolderKind::ZudaRozud ||
-           folderId == FolderId::kWeekly;
+    const gamedata::MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(folderId));
+    return (startOpen && kind != gamedata::MusicFolderKind::GeneratedTrack) ||
+           kind == gamedata::MusicFolderKind::ZudaRozud || folderId == FolderId::kWeekly;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void MusicListModel::CreateModel(std::uint32_t folderId, std::uint32_t sort, boo
     if (!GetFolderAvailability(static_cast<int>(m_folderId)).selectable || GetFolderMusicCount(m_folderId) == 0)
         m_folderId = 0;
     ChooseStartFolder(startOpen);
-    if (GetMusicFolderKind(static_cast<int>(m_folderId)) == MusicFolderKind::GeneratedTrack)
+    if (GetMusicFolderKind(static_cast<int>(m_folderId)) == gamedata::MusicFolderKind::GeneratedTrack)
         m_folderId = 0;
 
     m_showContentsRequest = true;
@@ -53,10 +53,10 @@ void MusicListModel::CreateModel(std::uint32_t folderId, std::uint32_t sort, boo
 }
 
 void MusicListModel::ReleaseModel() {
-    m_difficultyMemory = kNoChart;
+    m_difficultyMemory = gamedata::kNoChart;
     m_cursor = -1;
     m_panels.clear();
-    m_displayDifficulty = kNoChart;
+    m_displayDifficulty = gamedata::kNoChart;
     m_current = PanelParameter();
     m_mixSlots.clear();
     m_allowedSorts.clear();
@@ -231,8 +231,8 @@ void MusicListModel::AddMusicPanels(const FolderDescriptor& folder) {
             PanelParameter& panel = m_panels.emplace_back();
             panel.kind = PanelKind::Music;
             panel.chart = *chart;
-            if (panel.chart.chart != kNoChart && !IsChartSlot(panel.chart.chart))
-                panel.chart.chart = kChartNovice;
+            if (panel.chart.chart != gamedata::kNoChart && !gamedata::IsChartSlot(panel.chart.chart))
+                panel.chart.chart = gamedata::kChartNovice;
             panel.position = static_cast<std::int32_t>(m_panels.size() - 1);
             panel.group = fineKey;
         }

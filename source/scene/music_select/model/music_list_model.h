@@ -154,10 +154,10 @@ private:
 
     IMusicListEvents& m_events;
     ListState m_state = ListState::Idle;
-    std::uint32_t m_displayDifficulty = kNoChart;
+    std::uint32_t m_displayDifficulty = gamedata::kNoChart;
     PanelParameter m_current;
     ChartSelection m_remembered;
-    ChartSelection m_rememberedTrack{kGeneratedMusicId, kNoChart};
+    ChartSelection m_rememberedTrack{gamedata::kGeneratedMusicId, gamedata::kNoChart};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_marked;
     std::vector<PanelParameter> m_panels;
     std::int32_t m_cursor = -1;
@@ -165,7 +165,7 @@ private:
     std::uint32_t m_sort = 0xFFFFFFFF;
     std::uint32_t m_requestedSort = 0xFFFFFFFF;
     std::uint32_t m_folderSort = 1;
-    std::uint32_t m_difficultyMemory = kNoChart;
+    std::uint32_t m_difficultyMemory = gamedata::kNoChart;
     std::deque<FolderDescriptor> m_openFolders;
     bool m_showContentsRequest = false;
     bool m_contentsShown = false;

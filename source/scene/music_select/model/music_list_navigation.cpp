@@ -31,24 +31,25 @@ int Wrap(std::int64_t value, std::int64_t count) {
 }
 
 std::uint32_t DisplayDifficultyOf(int chart) {
-    return static_cast<std::uint32_t>(chart == kChartMaximum ? kChartFourthTier : chart);
+    return static_cast<std::uint32_t>(chart == gamedata::kChartMaximum ? gamedata::kChartFourthTier : chart);
 }
 
 /// The panel's chart as the list hands it on: a real chart, and a mix only on the generated-track music.
 ChartSelection ReadPanelChart(const PanelParameter& panel) {
     ChartSelection chart;
     chart.Assign(panel.chart);
-    if (chart.musicId == kNoMusic)
+    if (chart.musicId == gamedata::kNoMusic)
         chart.Normalize();
     return chart;
 }
 
 int NearestAvailable(int chart, int musicId, bool restricted) {
-    return FindOpenDifficulty(chart, musicId, restricted ? ChartSearch::StillToUnlock : ChartSearch::Unlocked);
+    return FindOpenDifficulty(chart, musicId,
+                              restricted ? gamedata::ChartSearch::StillToUnlock : gamedata::ChartSearch::Unlocked);
 }
 
 bool IsMusicWithUnlockedChart(int chart) {
-    return std::ranges::any_of(GameData<CMusicInfoGameData>().GetMusics(), [&](const MusicInfoEntry* music) {
+    return std::ranges::any_of(gamedata::GameData<CMusicInfoGameData>().GetMusics(), [&](const MusicInfoEntry* music) {
         return (GetChartEntryLockFlags(music, chart) & LockFlag::kLockedOrNeedsCard) == 0;
     });
 }
@@ -93,7 +94,7 @@ bool MusicListModel::MoveCursor(std::int32_t step, bool groupJump) {
 }
 
 void MusicListModel::RestoreOldPanelDifficulty(std::int32_t oldCursor) {
-    if (!IsChartFolder(static_cast<int>(m_folderId)) || m_difficultyMemory > kChartMaximum || oldCursor < 0 ||
+    if (!IsChartFolder(static_cast<int>(m_folderId)) || m_difficultyMemory > gamedata::kChartMaximum || oldCursor < 0 ||
         oldCursor >= static_cast<std::int32_t>(m_panels.size()))
         return;
     const PanelParameter& old = m_panels[static_cast<std::size_t>(oldCursor)];
@@ -106,7 +107,7 @@ void MusicListModel::RestoreOldPanelDifficulty(std::int32_t oldCursor) {
 
 ChartSelection MusicListModel::SettleFocusedChart(ChartSelection chart, std::int32_t oldCursor) {
     if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)) && !IsChartUnlocked(chart.musicId, chart.chart))
-        chart = ChartSelection(GetDefaultMusicId(), kChartNovice);
+        chart = ChartSelection(GetDefaultMusicId(), gamedata::kChartNovice);
     RestoreOldPanelDifficulty(oldCursor);
     if (IsChartFolder(static_cast<int>(m_folderId)))
         m_difficultyMemory = static_cast<std::uint32_t>(chart.chart);
@@ -148,8 +149,8 @@ bool MusicListModel::SearchMusic(std::uint32_t musicId, std::int32_t oldCursor) 
     m_current = *found;
 
     ChartSelection chart = ReadPanelChart(m_current);
-    const int open = FindOpenDifficulty(chart.chart, chart.musicId, ChartSearch::Unlocked);
-    if (open != kNoChart)
+    const int open = FindOpenDifficulty(chart.chart, chart.musicId, gamedata::ChartSearch::Unlocked);
+    if (open != gamedata::kNoChart)
         chart.chart = open;
     chart = SettleFocusedChart(chart, oldCursor);
     if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)))
@@ -190,7 +191,7 @@ std::optional<bool> MusicListModel::IsRestrictedChartAllowed(std::uint32_t music
     bool listed = false;
     bool allowed = false;
     if (m_folderId == FolderId::kZevuzovIzod) {
-        for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries()) {
+        for (const BlasterEntry& entry : gamedata::GameData<CBlasterInfoGameData>().GetEntries()) {
             if (entry.musicId != music)
                 continue;
             listed = true;
@@ -198,7 +199,7 @@ std::optional<bool> MusicListModel::IsRestrictedChartAllowed(std::uint32_t music
         }
     } else {
         const int group = GetPanelGroupOfFolder(static_cast<int>(m_folderId));
-        for (int index = 0; index < kMusicPanelCount; ++index) {
+        for (int index = 0; index < gamedata::kMusicPanelCount; ++index) {
             const MusicPanelEntry* entry = GetPanelMusicEntry(index);
             if (entry && entry->musicId == music && (group == 0 || entry->group == group))
                 listed = allowed = true;
@@ -206,7 +207,7 @@ std::optional<bool> MusicListModel::IsRestrictedChartAllowed(std::uint32_t music
     }
     if (!listed)
         return std::nullopt;
-    return allowed && GetChartUnlockState(music, static_cast<int>(chart)) == UnlockState::Locked;
+    return allowed && GetChartUnlockState(music, static_cast<int>(chart)) == gamedata::UnlockState::Locked;
 }
 
 void MusicListModel::SetPanelDifficulty(std::int32_t index, std::uint32_t difficulty) {
@@ -216,9 +217,9 @@ void MusicListModel::SetPanelDifficulty(std::int32_t index, std::uint32_t diffic
     if (!panel.IsMusic())
         return;
     const int nearest = NearestAvailable(static_cast<int>(difficulty), panel.chart.musicId, m_restricted);
-    if (nearest == kNoChart)
+    if (nearest == gamedata::kNoChart)
         return;
-    panel.chart.chart = IsChartSlot(nearest) ? nearest : kChartNovice;
+    panel.chart.chart = gamedata::IsChartSlot(nearest) ? nearest : gamedata::kChartNovice;
 }
 
 void MusicListModel::ApplyDifficultyToPanels() {
@@ -257,18 +258,18 @@ bool MusicListModel::ChangeDifficulty(std::int32_t step) {
         }
     } else {
         if (!changed) {
-            const int stepped = StepDifficulty(static_cast<int>(m_displayDifficulty), step, kNoMusic);
+            const int stepped = StepDifficulty(static_cast<int>(m_displayDifficulty), step, gamedata::kNoMusic);
             if (static_cast<std::uint32_t>(stepped) != m_displayDifficulty && IsMusicWithUnlockedChart(stepped)) {
                 m_displayDifficulty = DisplayDifficultyOf(stepped);
                 displayChanged = true;
             }
         }
         if (displayChanged) {
-            const MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(m_folderId));
-            const bool rebuildsInPlace = !IsDifficultySort(m_sort) && kind != MusicFolderKind::CloudLink &&
-                                         kind != MusicFolderKind::SkillAverage &&
-                                         kind != MusicFolderKind::SkillAverageEx && kind != MusicFolderKind::Rival &&
-                                         kind != MusicFolderKind::RivalEx;
+            const gamedata::MusicFolderKind kind = GetMusicFolderKind(static_cast<int>(m_folderId));
+            const bool rebuildsInPlace =
+                !IsDifficultySort(m_sort) && kind != gamedata::MusicFolderKind::CloudLink &&
+                kind != gamedata::MusicFolderKind::SkillAverage && kind != gamedata::MusicFolderKind::SkillAverageEx &&
+                kind != gamedata::MusicFolderKind::Rival && kind != gamedata::MusicFolderKind::RivalEx;
             if (m_state == ListState::Idle) {
                 ApplyDifficultyToPanels();
             } else if (rebuildsInPlace) {
@@ -324,16 +325,16 @@ bool MusicListModel::ToggleFavorite() {
     if ((m_state == ListState::In && !IsDifficultySort(m_sort)) || !m_current.IsMusic())
         return false;
     const ChartSelection& chart = m_current.chart;
-    if (chart.musicId != kGeneratedMusicId || !chart.HasMix())
+    if (chart.musicId != gamedata::kGeneratedMusicId || !chart.HasMix())
         return ToggleFavoriteMusic(chart.musicId);
-    if (!GameData<CAutomationTrackGameData>().HasTrack(chart.mix))
+    if (!gamedata::GameData<CAutomationTrackGameData>().HasTrack(chart.mix))
         return false;
     const std::int32_t mixId = *chart.mix;
     bool removed = false;
     for (int slot = 0; slot < kFavouriteTrackSlots; ++slot) {
-        const ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
-        if (GetPlayerParam(place) == mixId) {
-            SetPlayerParam(place, 0);
+        const gamedata::ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
+        if (gamedata::GetPlayerParam(place) == mixId) {
+            gamedata::SetPlayerParam(place, 0);
             removed = true;
         }
     }
@@ -343,12 +344,12 @@ bool MusicListModel::ToggleFavorite() {
     if (limit < 1)
         return false;
     for (int slot = 0; slot < kFavouriteTrackSlots; ++slot) {
-        const ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
-        if (GetPlayerParam(place) != 0)
+        const gamedata::ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
+        if (gamedata::GetPlayerParam(place) != 0)
             continue;
         if (slot >= limit)
             return false;
-        SetPlayerParam(place, mixId);
+        gamedata::SetPlayerParam(place, mixId);
         return true;
     }
     return false;
@@ -397,7 +398,8 @@ void MusicListModel::UpdateHiddenCommands(std::uint32_t triggeredSwitches) {
     if (done.empty())
         return;
     for (const HiddenCommandDefinition& command : done)
-        RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart), UnlockState::Opened);
+        RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart),
+                              gamedata::UnlockState::Opened);
     RequeueFolderStatistics();
     SetSelection(ChartSelection(static_cast<int>(done.back().musicId), static_cast<int>(done.back().chart)), true);
     done.clear();

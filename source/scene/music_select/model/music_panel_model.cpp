@@ -27,11 +27,11 @@ namespace {
 constexpr int kMaxLevelShown = 99;
 constexpr int kBestRatingEvent = 20;
 
-const WeeklyMusic* FindWeeklyMusic(int musicId) {
-    if (CurrentGameMode() == GameMode::MegamixBattle)
+const gamedata::WeeklyMusic* FindWeeklyMusic(int musicId) {
+    if (CurrentGameMode() == gamedata::GameMode::MegamixBattle)
         return nullptr;
-    const auto& weekly = GameData<CCommonGameData>().weeklyMusics;
-    const auto found = std::ranges::find(weekly, musicId, &WeeklyMusic::music_id);
+    const auto& weekly = gamedata::GameData<CCommonGameData>().weeklyMusics;
+    const auto found = std::ranges::find(weekly, musicId, &gamedata::WeeklyMusic::music_id);
     return found != weekly.end() ? &*found : nullptr;
 }
 
@@ -56,20 +56,21 @@ PanelLocks DecidePanelLocks(std::uint32_t lockFlags, bool restricted) {
 
 PanelBadges DecidePanelBadges(const ChartSelection& chart) {
     const MusicInfoEntry* music = FindMusic(chart.musicId);
-    const SafeRule rule = GetPlayerSettings().gaugeOption == 1 ? SafeRule::Hard : SafeRule::Normal;
+    const gamedata::SafeRule rule =
+        gamedata::GetPlayerSettings().gaugeOption == 1 ? gamedata::SafeRule::Hard : gamedata::SafeRule::Normal;
     return {.isNew = music && IsMusicInPeriod(*music), .safe = IsChartSafe(rule, chart.musicId, chart.chart)};
 }
 
 bool IsPanelFavourite(const ChartSelection& chart) {
     if (chart.HasMix())
-        return PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *chart.mix);
-    return PlayerParamListContains(ParamRecord::FavouriteMusics, chart.musicId) &&
+        return gamedata::PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *chart.mix);
+    return gamedata::PlayerParamListContains(ParamRecord::FavouriteMusics, chart.musicId) &&
            IsMusicAvailable(FindMusic(chart.musicId));
 }
 
 std::optional<std::string> GetClassIconName() {
     constexpr std::uint32_t kClassIconCount = 10;
-    const std::uint32_t index = GetPlayerInfo().kelvanceClass;
+    const std::uint32_t index = gamedata::GetPlayerInfo().kelvanceClass;
     if (index >= kClassIconCount)
         return std::nullopt;
     return FormatString("em6_s%02d_i_orb", static_cast<int>(index) + 1);
@@ -80,19 +81,20 @@ std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, boo
     if (!music)
         return std::nullopt;
     const int chart = entry.chart;
-    const ChartRecord* record = IsTableMusicId(entry.musicId) && IsChartSlot(chart)
-                                    ? GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, chart)
+    const ChartRecord* record = gamedata::IsTableMusicId(entry.musicId) && gamedata::IsChartSlot(chart)
+                                    ? gamedata::GameData<CMusicRecordGameData>().GetChartRecord(entry.musicId, chart)
                                     : nullptr;
     MusicPanelModel model;
-    model.track = entry.HasMix() ? GameData<CAutomationTrackGameData>().GetTrack(entry.mix) : nullptr;
+    model.track = entry.HasMix() ? gamedata::GameData<CAutomationTrackGameData>().GetTrack(entry.mix) : nullptr;
     model.badges = DecidePanelBadges(entry);
     model.locks = DecidePanelLocks(record && !record->free ? record->lockFlags : 0, restricted);
-    const int level = model.track ? GetMaxSourceChartLevel(*model.track, GameData<CMusicInfoGameData>())
-                                  : GetChartLevel(*music, chart);
+    const int level = model.track ? GetMaxSourceChartLevel(*model.track, gamedata::GameData<CMusicInfoGameData>())
+                                  : gamedata::GetChartLevel(*music, chart);
     model.level = std::clamp(level + 1, 0, kMaxLevelShown);
-    model.levelUnknown = (entry.musicId == kGeneratedMusicId && !entry.HasMix()) || entry.musicId == kParadiseMusicId;
+    model.levelUnknown = (entry.musicId == gamedata::kGeneratedMusicId && !entry.HasMix()) ||
+                         entry.musicId == gamedata::kParadiseMusicId;
     model.favourite = IsPanelFavourite(entry);
-    if (const WeeklyMusic* weekly = FindWeeklyMusic(entry.musicId))
+    if (const gamedata::WeeklyMusic* weekly = FindWeeklyMusic(entry.musicId))
         model.weeklyEnd = weekly->end;
     model.best =
         IsEventEnabled(static_cast<EventSwitchId>(kBestRatingEvent)) && IsChartInBestKelvance(entry.musicId, chart);

@@ -35,11 +35,11 @@ constexpr struct {
 constexpr std::uint32_t kSortSaveIds[kSortCount] = {6, 0, 1, 2, 3, 4, 5, 7};
 
 bool IsExScoreRateSortAllowed() {
-    if (IsSpecialGaugeRule() || CurrentGameMode() == GameMode::MegamixBattle)
+    if (IsSpecialGaugeRule() || CurrentGameMode() == gamedata::GameMode::MegamixBattle)
         return true;
-    const StartType start = CurrentStartType();
-    return IsAppModeWLK(GetApplicationConfig()) && start != StartType::Light && start != StartType::ArenaLight &&
-           start != StartType::SingleLight;
+    const gamedata::StartType start = CurrentStartType();
+    return IsAppModeWLK(GetApplicationConfig()) && start != gamedata::StartType::Light &&
+           start != gamedata::StartType::ArenaLight && start != gamedata::StartType::SingleLight;
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::int32_t ExScoreKey(const ChartFacts& facts) {
 }
 
 bool IsLevelFolder(std::uint32_t folderId) {
-    return GetMusicFolderKind(static_cast<int>(folderId)) == MusicFolderKind::Level;
+    return GetMusicFolderKind(static_cast<int>(folderId)) == gamedata::MusicFolderKind::Level;
 }
 
 template <class... Args>
@@ -108,7 +108,8 @@ std::string MixLabel(const ChartFacts& facts, std::uint32_t sort, bool grouped) 
         case SortType::FolderOwn:
         case SortType::Title: return GetLeadCharacter(facts.track->mix_name);
         case SortType::Artist: return GetLeadCharacter(facts.track->player_name);
-        case SortType::Level: return Label("Lv.%d", GetMixLevel(*facts.track, GameData<CMusicInfoGameData>()));
+        case SortType::Level:
+            return Label("Lv.%d", GetMixLevel(*facts.track, gamedata::GameData<CMusicInfoGameData>()));
         case SortType::ReleaseDate: return DateLabel(facts.MixDate(), grouped);
         case SortType::ClearMark: return GetClearMarkLabel(facts.MixClear());
         case SortType::ScoreGrade: return GetGradeLabel(facts.MixGrade());
@@ -125,7 +126,7 @@ std::string ExScoreLabel(const ChartFacts& facts) {
         return "[c:FFF000]S-PUC";
     if (shortfall > 9)
         return Label("[c:FFF000]MAX -%d", shortfall / 10 * 10);
-    return Label("%s", TranslateText("[c:FFF000]MAX -1～9"_sjis).data());
+    return Label("%s", gamedata::TranslateText("[c:FFF000]MAX -1～9"_sjis).data());
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ std::int32_t GetSortGroupKey(const ChartFacts& facts, std::uint32_t sort, std::u
                 return facts.MixLevel();
             if (IsLevelFolder(folderId))
                 return 100 - static_cast<std::int32_t>((facts.ClearRate() + 5) / 100);
-            return IsChartLevel(facts.Level()) ? facts.Level() : kNoLevel;
+            return gamedata::IsChartLevel(facts.Level()) ? facts.Level() : gamedata::kNoLevel;
         case SortType::ReleaseDate: {
             const auto date = static_cast<std::int32_t>(facts.ReleaseDate());
             return grouped ? date / 100 * 100 : date;
@@ -161,7 +162,8 @@ std::int32_t GetSortGroupKey(const ChartFacts& facts, std::uint32_t sort, std::u
 }
 
 std::string GetSortGroupLabel(const ChartSelection& chart, std::uint32_t sort, std::uint32_t folderId, bool grouped) {
-    if (chart.musicId == kParadiseMusicId || (chart.musicId == kGeneratedMusicId && !chart.HasMix()))
+    if (chart.musicId == gamedata::kParadiseMusicId ||
+        (chart.musicId == gamedata::kGeneratedMusicId && !chart.HasMix()))
         return {};
     const ChartFacts facts = GetChartFacts(chart);
     if (facts.isMix)
@@ -181,11 +183,12 @@ std::string GetSortGroupLabel(const ChartSelection& chart, std::uint32_t sort, s
         case SortType::Level: {
             if (IsLevelFolder(folderId)) {
                 const std::uint32_t rate = facts.ClearRate();
-                return rate == kFullClearRate ? Label("CLEAR RATE 100%%")
-                                              : Label(TranslateText("CLEAR RATE %d%%～"_sjis).data(), (rate + 5) / 100);
+                return rate == kFullClearRate
+                           ? Label("CLEAR RATE 100%%")
+                           : Label(gamedata::TranslateText("CLEAR RATE %d%%～"_sjis).data(), (rate + 5) / 100);
             }
             const int level = facts.Level();
-            return Label("Lv.%d", IsChartLevel(level) ? level + 1 : 0);
+            return Label("Lv.%d", gamedata::IsChartLevel(level) ? level + 1 : 0);
         }
         case SortType::ReleaseDate: return DateLabel(facts.ReleaseDate(), grouped);
         case SortType::ClearMark: return GetClearMarkLabel(facts.BestClear());
@@ -199,12 +202,12 @@ std::string GetKanaLabel(unsigned char firstByte) {
     const std::int32_t position = KanaPosition(firstByte);
     if (position == 0)
         return "etc.";
-    return std::string(TranslateText(kFullWidthKana.substr(static_cast<std::size_t>(position - 1) * 2, 2)));
+    return std::string(gamedata::TranslateText(kFullWidthKana.substr(static_cast<std::size_t>(position - 1) * 2, 2)));
 }
 
 std::string GetKanaRowLabel(unsigned char firstByte) {
     const KanaRow* row = FindKanaRow(firstByte);
-    return row ? std::string(TranslateText(row->label)) : "etc.";
+    return row ? std::string(gamedata::TranslateText(row->label)) : "etc.";
 }
 
 std::string GetLeadCharacter(std::string_view text) {

@@ -27,20 +27,20 @@ constexpr int kMegamixStartMusic = 272;
 constexpr const char* kAutoTestPlayKey = "debug_env/AUTO_TEST_PLAY";
 
 bool IsLocked(int musicId, int chart) {
-    if (!IsTableMusicId(musicId))
+    if (!gamedata::IsTableMusicId(musicId))
         return false;
     const MusicInfoEntry* music = FindMusic(musicId);
     return !music || (GetChartEntryLockFlags(music, chart) & LockFlag::kLockedOrNeedsCard) != 0;
 }
 
 int StepDown(int chart) {
-    return (chart + kChartCount - 1) % kChartCount;
+    return (chart + gamedata::kChartCount - 1) % gamedata::kChartCount;
 }
 
 /// Walks the charts down from `start`, 0 wrapping to 4, each once; the first that passes, else nothing.
 template <class Test>
 std::optional<int> FindDownwards(int start, Test&& test) {
-    for (int step = 0, chart = start; step < kChartCount; ++step, chart = StepDown(chart)) {
+    for (int step = 0, chart = start; step < gamedata::kChartCount; ++step, chart = StepDown(chart)) {
         if (test(chart))
             return chart;
     }
@@ -50,16 +50,16 @@ std::optional<int> FindDownwards(int start, Test&& test) {
 /// Where the automatic test play goes next; it lives as long as the process.
 struct TestPlayCounter {
     int music = 0;
-    int chart = kChartMaximum;
+    int chart = gamedata::kChartMaximum;
 };
 
 std::optional<ChartSelection> NextTestPlayChart() {
     static TestPlayCounter counter;
     // One full lap at most: with no unlocked chart anywhere the working chart stays.
-    for (int tries = 0; tries < kMusicIdCount * kChartCount; ++tries) {
-        if (++counter.chart == kChartCount) {
+    for (int tries = 0; tries < gamedata::kMusicIdCount * gamedata::kChartCount; ++tries) {
+        if (++counter.chart == gamedata::kChartCount) {
             counter.chart = 0;
-            counter.music = (counter.music + 1) % kMusicIdCount;
+            counter.music = (counter.music + 1) % gamedata::kMusicIdCount;
         }
         if (FindMusic(counter.music) && !IsLocked(counter.music, counter.chart))
             return ChartSelection(counter.music, counter.chart);
@@ -68,13 +68,13 @@ std::optional<ChartSelection> NextTestPlayChart() {
 }
 
 void RaiseWeeklyUnlocks() {
-    for (const WeeklyMusic& weekly : GameData<CCommonGameData>().weeklyMusics) {
+    for (const gamedata::WeeklyMusic& weekly : gamedata::GameData<CCommonGameData>().weeklyMusics) {
         const MusicInfoEntry* music = FindMusic(weekly.music_id);
         if (!IsMusicAvailable(music))
             continue;
-        for (int chart = 0; chart < kChartCount; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (IsChartEntryAvailable(music, chart))
-                RaiseChartUnlockState(weekly.music_id, chart, UnlockState::Opened);
+                RaiseChartUnlockState(weekly.music_id, chart, gamedata::UnlockState::Opened);
         }
     }
 }
@@ -83,10 +83,10 @@ bool MeetsInCreditUnlock(const InCreditUnlock& unlock) {
     const MusicInfoEntry* source = FindMusic(unlock.sourceMusicId);
     if (!source || !IsMusicAvailable(source))
         return false;
-    auto& records = GameData<CMusicRecordGameData>();
-    const RecordKind kind = GetBestRecordKind();
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if (unlock.lowestSourceChart != kNoChart && chart < unlock.lowestSourceChart)
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    const gamedata::RecordKind kind = GetBestRecordKind();
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if (unlock.lowestSourceChart != gamedata::kNoChart && chart < unlock.lowestSourceChart)
             continue;
         const ChartRecord* record = records.GetChartRecord(unlock.sourceMusicId, chart);
         if (!IsChartEntryAvailable(source, chart) || !record)
@@ -100,17 +100,17 @@ bool MeetsInCreditUnlock(const InCreditUnlock& unlock) {
 
 /// In a megamix battle every chart that the track generator can use is open for now.
 void UnlockMegamixCharts() {
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        for (int chart = 0; chart < kChartCount; ++chart) {
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (IsAutomationUsableChart(music->id, chart) && IsLocked(music->id, chart))
-                RaiseChartUnlockState(music->id, chart, UnlockState::Opened);
+                RaiseChartUnlockState(music->id, chart, gamedata::UnlockState::Opened);
         }
     }
 }
 
 /// Always ends on a chart: when nothing is unlocked, NOVICE of the last music found is made free.
 ChartSelection MakeSelectable(ChartSelection working) {
-    const int start = IsChartSlot(working.chart) ? working.chart : kChartNovice;
+    const int start = gamedata::IsChartSlot(working.chart) ? working.chart : gamedata::kChartNovice;
     int chart = start;
     if (IsLocked(working.musicId, chart))
         chart = FindDownwards(StepDown(start), [&](int c) { return !IsLocked(working.musicId, c); }).value_or(start);
@@ -120,7 +120,7 @@ ChartSelection MakeSelectable(ChartSelection working) {
             FindDownwards(StepDown(start), [&](int c) { return IsChartUnlocked(working.musicId, c); }).value_or(start);
     }
     if (!IsChartUnlocked(working.musicId, chart)) {
-        const auto musics = GameData<CMusicInfoGameData>().GetMusics();
+        const auto musics = gamedata::GameData<CMusicInfoGameData>().GetMusics();
         const auto found = FindDownwards(chart, [&](int c) {
             for (const MusicInfoEntry* music : musics) {
                 if (!IsLocked(music->id, c)) {
@@ -133,10 +133,11 @@ ChartSelection MakeSelectable(ChartSelection working) {
         chart = found.value_or(chart);
     }
     if (!IsChartUnlocked(working.musicId, chart)) {
-        if (ChartRecord* record = GameData<CMusicRecordGameData>().GetChartRecord(working.musicId, kChartNovice))
+        if (ChartRecord* record =
+                gamedata::GameData<CMusicRecordGameData>().GetChartRecord(working.musicId, gamedata::kChartNovice))
             record->free = true;
-        RaiseChartUnlockState(working.musicId, kChartNovice, UnlockState::Opened);
-        chart = kChartNovice;
+        RaiseChartUnlockState(working.musicId, gamedata::kChartNovice, gamedata::UnlockState::Opened);
+        chart = gamedata::kChartNovice;
     }
     return ChartSelection(working.musicId, chart);
 }
@@ -149,17 +150,17 @@ std::vector<InCreditUnlock>& InCreditUnlocks() {
 }
 
 ChartSelection ChooseStartChart(int folderId) {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const PlayerSettings& settings = gamedata::GetPlayerSettings();
     ChartSelection working;
     working.musicId = settings.lastMusicId;
-    working.chart = IsChartSlot(settings.lastMusicType) ? settings.lastMusicType : kNoChart;
-    if (CurrentGameMode() == GameMode::MegamixBattle)
-        working = ChartSelection(kMegamixStartMusic, kChartNovice);
+    working.chart = gamedata::IsChartSlot(settings.lastMusicType) ? settings.lastMusicType : gamedata::kNoChart;
+    if (CurrentGameMode() == gamedata::GameMode::MegamixBattle)
+        working = ChartSelection(kMegamixStartMusic, gamedata::kChartNovice);
 
     if (folderId == FolderId::kWeekly) {
-        for (const WeeklyMusic& weekly : GameData<CCommonGameData>().weeklyMusics) {
+        for (const gamedata::WeeklyMusic& weekly : gamedata::GameData<CCommonGameData>().weeklyMusics) {
             if (FindMusic(weekly.music_id) &&
-                !IsLocked(weekly.music_id, IsChartSlot(working.chart) ? working.chart : 0)) {
+                !IsLocked(weekly.music_id, gamedata::IsChartSlot(working.chart) ? working.chart : 0)) {
                 working.musicId = weekly.music_id;
                 break;
             }
@@ -173,24 +174,25 @@ ChartSelection ChooseStartChart(int folderId) {
         RevertTemporaryUnlocks();
     RaiseWeeklyUnlocks();
     if (const ChartSelection finalTrack = CheckFinalTrackUnlock();
-        !finalTrack.IsEmpty() && finalTrack.chart != kNoChart)
+        !finalTrack.IsEmpty() && finalTrack.chart != gamedata::kNoChart)
         working = finalTrack;
-    if (GetStageType(GetStageResults().GetStageCount()) == StageType::Extra) {
+    if (GetStageType(gamedata::GetStageResults().GetStageCount()) == gamedata::StageType::Extra) {
         for (const InCreditUnlock& unlock : InCreditUnlocks()) {
             if (MeetsInCreditUnlock(unlock))
-                RaiseChartUnlockState(unlock.musicId, unlock.chart, UnlockState::Opened);
+                RaiseChartUnlockState(unlock.musicId, unlock.chart, gamedata::UnlockState::Opened);
         }
     }
-    if (CurrentGameMode() == GameMode::MegamixBattle)
+    if (CurrentGameMode() == gamedata::GameMode::MegamixBattle)
         UnlockMegamixCharts();
     return MakeSelectable(working);
 }
 
 void ReraiseHiddenCommandUnlocks() {
-    if (GetStageResults().GetStageCount() == 0)
+    if (gamedata::GetStageResults().GetStageCount() == 0)
         ClearUnlockedHiddenCharts();
     for (const HiddenCommandDefinition& command : GetUnlockedHiddenCharts())
-        RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart), UnlockState::Opened);
+        RaiseChartUnlockState(static_cast<int>(command.musicId), static_cast<int>(command.chart),
+                              gamedata::UnlockState::Opened);
 }
 
 }  // namespace MusicSelect

@@ -21,10 +21,10 @@ namespace MusicSelect {
 
 /// A chart that an extra track opens for the rest of the credit when another chart was played well enough.
 struct InCreditUnlock {
-    int musicId = kNoMusic;
-    int chart = kNoChart;
-    int sourceMusicId = kNoMusic;
-    int lowestSourceChart = kNoChart;  ///< kNoChart: any.
+    int musicId = gamedata::kNoMusic;
+    int chart = gamedata::kNoChart;
+    int sourceMusicId = gamedata::kNoMusic;
+    int lowestSourceChart = gamedata::kNoChart;  ///< kNoChart: any.
     std::uint32_t minimumClear = 0;
     std::uint32_t minimumGrade = 0;
 };

@@ -12,8 +12,8 @@ const std::string& GetSortName(std::uint32_t sort) {
     static const std::array<std::string, kSortCount> SortNames = [] {
         std::array<std::string, kSortCount> texts;
         for (std::uint32_t i = 0; i < kSortCount; ++i)
-            texts[i] =
-                GetLocalizedText(static_cast<TextId>(static_cast<int>(TextId::SortDefault) + static_cast<int>(i)));
+            texts[i] = GetLocalizedText(
+                static_cast<gamedata::TextId>(static_cast<int>(gamedata::TextId::SortDefault) + static_cast<int>(i)));
         return texts;
     }();
     static const std::string none;

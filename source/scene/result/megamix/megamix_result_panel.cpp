@@ -110,11 +110,11 @@ void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
         m_ownIndex = 0;
     const auto turns = megamix->GetTurnRecords();
     m_turns.assign(turns.begin(), turns.begin() + std::min<std::ptrdiff_t>(std::ssize(turns), kMaxTurns));
-    for (const MegamixResult& result : megamix->GetFinalResults()) {
+    for (const gamedata::MegamixResult& result : megamix->GetFinalResults()) {
         if (static_cast<std::uint32_t>(result.slot) != m_ownIndex && m_rivalIndex == kNoSlot)
             m_rivalIndex = static_cast<std::uint32_t>(result.slot);
     }
-    for (const MegamixResult& result : megamix->GetFinalResults()) {
+    for (const gamedata::MegamixResult& result : megamix->GetFinalResults()) {
         if (static_cast<std::uint32_t>(result.slot) == m_ownIndex)
             m_ownTotal = result.totalPoints;
         if (static_cast<std::uint32_t>(result.slot) == m_rivalIndex)
@@ -125,7 +125,7 @@ void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
 
 bool CResultAllComponentMegamix::Create() {
     ShutterLog::Printf("CResultAllComponentMegamix::Create");
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage)
         return true;
     LoadPlayResult(*stage);
@@ -141,11 +141,11 @@ void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
         rows.push_back({kMegamixResultPackage, "fuda_turn", kTurnOffset, GraphicUtility::kCreateDefault, false});
     m_layers.Create(rows, 0);
     CreateTurnRows();
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     SetupPlayer(true, player.name.empty() ? "GUEST" : player.name, static_cast<std::uint32_t>(GetSelectedCrewId()),
                 stage.display.crewCostume);
-    const BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
-    const BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const gamedata::BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
     if (m_rivalIndex != kNoSlot && rival.joined)
         SetupPlayer(false, rival.record.name, rival.record.crewId, rival.record.crewCostume);
     else
@@ -157,7 +157,7 @@ void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
     overlay.SetOperation("operation_result");
     overlay.SetOperationLabel("operation_03");
     overlay.SetOperationVisible(false);
-    overlay.SetupTimer(kCountdownSeconds, IsNormalOperation(), true);
+    overlay.SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation(), true);
     m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
 }
@@ -235,7 +235,7 @@ void CResultAllComponentMegamix::StateFuncStart() {
     CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, 1.0f);
     CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
     CtrlSound::Play(Bank::TransitionOut, kEntrySound);
-    AddPlayerParam(Param::MegamixBattlesFinished);
+    gamedata::AddPlayerParam(Param::MegamixBattlesFinished);
     m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncMain);
 }
 
@@ -348,10 +348,10 @@ void CResultAllComponentMegamix::StateFuncOut() {
 }
 
 void CResultAllComponentMegamix::StateFuncEnd() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
-    if (stage && GetPlayerInfo().hasCard)
-        GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
-                                                          m_block.exScore);
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (stage && gamedata::GetPlayerInfo().hasCard)
+        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
+                                                                    m_block.exScore);
     LampsOff();
     IOUtility::ResetLedColors();
     CtrlSound::FadeOutAll();

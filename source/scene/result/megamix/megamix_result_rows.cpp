@@ -131,8 +131,9 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         if (music) {
             row.texts[kTitle]->SetTextF("[f:12][sz:22]%s / %s", music->display_title.c_str(),
                                         platform::EscapeMarkup(music->artist_name).c_str());
-            const int stored =
-                chart >= 0 && chart < kChartCount ? music->level[static_cast<std::size_t>(chart)] : kLevelsShown;
+            const int stored = chart >= 0 && chart < gamedata::kChartCount
+                                   ? music->level[static_cast<std::size_t>(chart)]
+                                   : kLevelsShown;
             GraphicUtility::SetClipSymbol(layer, "track_level_usr", kLevelPlatePackage, "level_small");
             row.texts[kLevel]->SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
             layer->SetClipTexture("track_level_usr/level_usr",

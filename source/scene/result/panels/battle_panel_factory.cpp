@@ -35,6 +35,7 @@ ResultMode ChooseResultMode() {
         case MegamixRank: return ResultMode::Megamix;
         default: break;
     }
-    const GameMode mode = CurrentGameMode();
-    return mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle ? ResultMode::Arena : ResultMode::Standard;
+    const gamedata::GameMode mode = CurrentGameMode();
+    return mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle ? ResultMode::Arena
+                                                                                               : ResultMode::Standard;
 }

@@ -26,7 +26,7 @@ MissionOutcome Once(bool satisfied) {
 }
 
 bool IsCleared(const ResultBlock& block) {
-    return block.clearType >= static_cast<int>(ClearType::Complete);
+    return block.clearType >= static_cast<int>(gamedata::ClearType::Complete);
 }
 
 int CountOnlinePartners(const StageRecord& stage) {
@@ -35,8 +35,8 @@ int CountOnlinePartners(const StageRecord& stage) {
 }
 
 bool IsCourseMusic(int musicId) {
-    const auto& courses = GameData<CSkillAnalyzerCourseData>();
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    const auto& courses = gamedata::GameData<CSkillAnalyzerCourseData>();
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (courses.IsCourseChart(musicId, chart))
             return true;
     }
@@ -49,7 +49,7 @@ MissionOutcome JudgeMusicMission(MissionKind kind, int value, std::string_view t
     if (!music)
         return {};
     const int chart = stage.difficulty;
-    const bool chartSlot = chart >= 0 && chart < kChartCount;
+    const bool chartSlot = chart >= 0 && chart < gamedata::kChartCount;
     switch (kind) {
         case MissionKind::Genre: return Once((music->genre >> (static_cast<unsigned>(value) % kBitsPerWord)) & 1u);
         case MissionKind::StrongestRadarAxis:
@@ -104,7 +104,7 @@ void UpdateAdventureMissions(const StageRecord& stage, const ResultBlock& block)
 }
 
 bool ApplyAdventureProgress(const StageRecord& stage, const ResultBlock& block) {
-    const bool premium = stage.display.gameMode == GameMode::PremiumTime;
+    const bool premium = stage.display.gameMode == gamedata::GameMode::PremiumTime;
     if (!premium || stage.premiumProgress >= 1.0f)
         UpdateAdventureMissions(stage, block);
     const float factor = premium ? stage.premiumProgress : 1.0f;

@@ -41,10 +41,10 @@ int SumKinds(const StageRecord& stage, int group, std::span<const int> kinds, in
 
 int ReadLevel(const StageRecord& stage) {
     const MusicInfoEntry* music = FindMusic(stage.musicId);
-    if (!music || stage.difficulty < 0 || stage.difficulty >= kChartCount)
+    if (!music || stage.difficulty < 0 || stage.difficulty >= gamedata::kChartCount)
         return 0;
     const int stored = music->level[stage.difficulty];
-    return stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0;
+    return stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0;
 }
 
 }  // namespace
@@ -59,9 +59,9 @@ const ChartRecord& GetEmptyChartRecord() {
 }
 
 ChartRecord* FindStageChartRecord(const StageRecord& stage) {
-    if (stage.musicId < 0 || stage.difficulty < 0 || stage.difficulty >= kChartCount)
+    if (stage.musicId < 0 || stage.difficulty < 0 || stage.difficulty >= gamedata::kChartCount)
         return nullptr;
-    return GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.difficulty);
+    return gamedata::GameData<CMusicRecordGameData>().GetChartRecord(stage.musicId, stage.difficulty);
 }
 
 const ChartRecord& GetStageChartRecord(const StageRecord& stage) {
@@ -90,7 +90,7 @@ ResultBlock ReadResultBlock(const StageRecord& stage, const ChartRecord& before)
     block.clearType = std::max(0, static_cast<int>(stage.clearType));
     block.difficulty = stage.difficulty;
     block.level = ReadLevel(stage);
-    const bool god = stage.display.gaugeType == GaugeType::ExSkillAnalyzer;
+    const bool god = stage.display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer;
     block.gaugeRate =
         static_cast<std::int32_t>(std::clamp(god ? stage.effectiveGauge : stage.gauge, 0.0f, 1.0f) * kGaugeScale);
     const bool random = stage.display.random;
@@ -116,9 +116,9 @@ ResultBlock ReadResultBlock(const StageRecord& stage, const ChartRecord& before)
     block.lateErrors = block.knobErrors + block.longErrors + block.chipErrors - block.earlyErrors;
     block.errorTotal = block.lateErrors + block.earlyErrors;
 
-    block.prevBestScore = static_cast<std::int32_t>(GetRecordBestScore(before, RecordKind::BestOfTwo));
+    block.prevBestScore = static_cast<std::int32_t>(GetRecordBestScore(before, gamedata::RecordKind::BestOfTwo));
     block.bestExScore = static_cast<std::int32_t>(before.exScore1);
-    block.prevBestGrade = std::max(0, static_cast<int>(GetRecordBestValue(before, RecordKind::BestOfTwo)));
+    block.prevBestGrade = std::max(0, static_cast<int>(GetRecordBestValue(before, gamedata::RecordKind::BestOfTwo)));
     block.bestGrade = std::max(0, static_cast<int>(before.grade1));
     block.bestClearType = std::max(0, static_cast<int>(before.clear1));
     return block;

@@ -27,14 +27,14 @@ constexpr int kNoBlasterOperation = 2;
 constexpr int kMsPerSecond = 1000;
 
 bool IsCleared(const StageRecord& stage) {
-    return stage.clearType >= ClearType::Complete;
+    return stage.clearType >= gamedata::ClearType::Complete;
 }
 
 /// A gauge whose clear is not a full clear on the record.
 bool RecordsClearAsCrash(const StageRecord& stage) {
-    const GaugeType gauge = stage.display.gaugeType;
-    return gauge == GaugeType::SkillAnalyzer || gauge == GaugeType::ExSkillAnalyzer || IsSurgingRateGauge(gauge) ||
-           IsHexadicRateGauge(gauge);
+    const gamedata::GaugeType gauge = stage.display.gaugeType;
+    return gauge == gamedata::GaugeType::SkillAnalyzer || gauge == gamedata::GaugeType::ExSkillAnalyzer ||
+           gamedata::IsSurgingRateGauge(gauge) || gamedata::IsHexadicRateGauge(gauge);
 }
 
 template <class T>
@@ -43,16 +43,18 @@ void Raise(T& best, T value) {
 }
 
 bool EarnsBlasterBase(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
-    constexpr StartType kEarning[] = {StartType::Standard, StartType::Paradise, StartType::PremiumTime,
-                                      StartType::ArenaStandard, StartType::SingleStandard};
-    const GaugeType gauge = stage.display.gaugeType;
-    return player.hasCard && (gauge == GaugeType::Normal || gauge == GaugeType::Excessive) &&
+    constexpr gamedata::StartType kEarning[] = {gamedata::StartType::Standard, gamedata::StartType::Paradise,
+                                                gamedata::StartType::PremiumTime, gamedata::StartType::ArenaStandard,
+                                                gamedata::StartType::SingleStandard};
+    const gamedata::GaugeType gauge = stage.display.gaugeType;
+    return player.hasCard && (gauge == gamedata::GaugeType::Normal || gauge == gamedata::GaugeType::Excessive) &&
            std::ranges::find(kEarning, rules.startType) != std::end(kEarning);
 }
 
 bool EarnsExTrack(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
-    constexpr StartType kNotEarning[] = {StartType::Light, StartType::PremiumTime, StartType::MegamixBattle,
-                                         StartType::ArenaLight, StartType::SingleLight};
+    constexpr gamedata::StartType kNotEarning[] = {gamedata::StartType::Light, gamedata::StartType::PremiumTime,
+                                                   gamedata::StartType::MegamixBattle, gamedata::StartType::ArenaLight,
+                                                   gamedata::StartType::SingleLight};
     return player.extrackEnergy < PlayerInfo::kFullExtraTrackEnergy && player.hasCard && IsCleared(stage) &&
            !stage.endsCredit && std::ranges::find(kNotEarning, rules.startType) == std::end(kNotEarning);
 }
@@ -61,19 +63,20 @@ bool EarnsExTrack(const StageRecord& stage, const TrackRewardRules& rules, const
 
 TrackRewardRules ReadTrackRewardRules(const StageRecord& stage) {
     TrackRewardRules rules;
-    rules.operationMode = static_cast<int>(GetOperationMode());
+    rules.operationMode = static_cast<int>(gamedata::GetOperationMode());
     rules.gameMode = CurrentGameMode();
     rules.startType = CurrentStartType();
-    rules.blasterFactor = GetExtendValues().blasterEnergyRate;
+    rules.blasterFactor = gamedata::GetExtendValues().blasterEnergyRate;
     rules.zudaRozudStageOpen =
         GetZudaRozudEntry(stage.zudaRozudEntry) && IsZudaRozudEntryOpen(stage.zudaRozudEntry, stage.difficulty);
     return rules;
 }
 
 void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds) {
-    ClearType clear = stage.clearType;
-    if (RecordsClearAsCrash(stage) && (clear == ClearType::Complete || clear == ClearType::ExcessiveComplete))
-        clear = ClearType::Crash;
+    gamedata::ClearType clear = stage.clearType;
+    if (RecordsClearAsCrash(stage) &&
+        (clear == gamedata::ClearType::Complete || clear == gamedata::ClearType::ExcessiveComplete))
+        clear = gamedata::ClearType::Crash;
     if (record.score1 < stage.score) {
         record.score1 = stage.score;
         record.value1b = static_cast<std::uint32_t>(std::max(0.0f, stage.buttonRate));
@@ -95,9 +98,10 @@ void UpdateMusicRecord(const StageRecord& stage) {
         return;
     RecordPlayOnChart(*record, stage, static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Utc) / kMsPerSecond));
     if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE)) {
-        const std::uint32_t rating = CalcTrackKelvance(
-            stage.musicId, stage.difficulty, GetRecordBestScore(*record, RecordKind::BestOfTwo),
-            GetRecordBestValue(*record, RecordKind::BestOfTwo), GetRecordBestClear(*record, RecordKind::BestOfTwo));
+        const std::uint32_t rating = CalcTrackKelvance(stage.musicId, stage.difficulty,
+                                                       GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo),
+                                                       GetRecordBestValue(*record, gamedata::RecordKind::BestOfTwo),
+                                                       GetRecordBestClear(*record, gamedata::RecordKind::BestOfTwo));
         Raise(record->rating, rating);
         UpdateBestKelvance();
     }
@@ -107,7 +111,7 @@ void UpdateMusicRecord(const StageRecord& stage) {
 
 int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
     if (rules.zudaRozudStageOpen && (stage.zudaRozudEntry == 0 || !IsCleared(stage)) &&
-        rules.startType != StartType::Blaster) {
+        rules.startType != gamedata::StartType::Blaster) {
         player.blasterEnergy = kFullBlasterEnergy;
         player.earnedBlasterEnergy += kFullBlasterEnergy;
     }
@@ -118,7 +122,7 @@ int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, 
     gain = gain * rules.blasterFactor / 10;
     if (player.blasterPassEnable)
         gain *= 2;
-    if (rules.gameMode == GameMode::PremiumTime)
+    if (rules.gameMode == gamedata::GameMode::PremiumTime)
         gain = static_cast<int>(std::ceil(static_cast<float>(gain) * stage.premiumProgress));
     const int energy = static_cast<int>(player.blasterEnergy);
     gain = std::clamp(gain, 0, kFullBlasterEnergy - energy);
@@ -150,9 +154,9 @@ void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player) {
 void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player) {
     if (!stage.sCriticalMode || !IsWeeklyMusic(stage.musicId))
         return;
-    const auto& weeks = GameData<CCommonGameData>().weeklyMusics;
-    const auto week = std::ranges::find(weeks, stage.musicId, &WeeklyMusic::music_id);
-    const auto same = [&](const WeeklyMusicResult& result) {
+    const auto& weeks = gamedata::GameData<CCommonGameData>().weeklyMusics;
+    const auto week = std::ranges::find(weeks, stage.musicId, &gamedata::WeeklyMusic::music_id);
+    const auto same = [&](const gamedata::WeeklyMusicResult& result) {
         return result.weekId == week->week_id && result.musicId == stage.musicId &&
                result.musicType == stage.difficulty;
     };
@@ -170,9 +174,9 @@ void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player) {
 
 std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
     std::vector<CMusicUnlockWindow::Entry> entries;
-    for (ChartRecord& record : GameData<CMusicRecordGameData>().GetChartRecords()) {
-        if (record.unlockState <= record.previousUnlockState || record.unlockState != UnlockState::Unlocked ||
-            record.chart < 0 || record.chart >= kChartCount)
+    for (ChartRecord& record : gamedata::GameData<CMusicRecordGameData>().GetChartRecords()) {
+        if (record.unlockState <= record.previousUnlockState || record.unlockState != gamedata::UnlockState::Unlocked ||
+            record.chart < 0 || record.chart >= gamedata::kChartCount)
             continue;
         record.previousUnlockState = record.unlockState;
         const auto same = [&](const CMusicUnlockWindow::Entry& entry) { return entry.musicId == record.musicId; };
@@ -185,11 +189,11 @@ std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
 }
 
 TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before) {
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     const TrackRewardRules rules = ReadTrackRewardRules(stage);
     TrackRewards rewards;
-    const ClearType previousClear = before.clear1;
-    const ScoreGrade previousGrade = before.grade1;
+    const gamedata::ClearType previousClear = before.clear1;
+    const gamedata::ScoreGrade previousGrade = before.grade1;
     rewards.kelvanceBefore = player.kelvanceTotal;
     UpdateMusicRecord(stage);
     rewards.blasterGain = ComputeBlasterGain(stage, rules, player);

@@ -22,8 +22,8 @@ inline constexpr int kExTrackGain = 20;
 /// What decides the gains besides the stage and the player.
 struct TrackRewardRules {
     int operationMode = 0;  ///< The cabinet's play-mode setting.
-    GameMode gameMode = GameMode::Normal;
-    StartType startType = StartType::Light;
+    gamedata::GameMode gameMode = gamedata::GameMode::Normal;
+    gamedata::StartType startType = gamedata::StartType::Light;
     int blasterFactor = 10;  ///< Tenths.
     bool zudaRozudStageOpen = false;
 };

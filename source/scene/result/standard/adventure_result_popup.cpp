@@ -91,9 +91,10 @@ void PawletAdventureResultPopUp::Create(QZ2D::Priority priority, int startTotal,
             layer->SetVisible(false);
     }
     const float interval = nextMode ? kNextIntervalMs : kIntervalMs;
-    m_earned.Create(result, "num_get_usr", priority + 2, std::string(TranslateText(kEarnedFormat)), 0, interval);
+    m_earned.Create(result, "num_get_usr", priority + 2, std::string(gamedata::TranslateText(kEarnedFormat)), 0,
+                    interval);
     m_total.Create(result, "num_total_usr", priority + 2,
-                   std::string(nextMode ? kNextFormat : TranslateText(kTotalFormat)), startTotal, interval);
+                   std::string(nextMode ? kNextFormat : gamedata::TranslateText(kTotalFormat)), startTotal, interval);
     for (CountUpNumberText* number : {&m_earned, &m_total}) {
         number->GetText().SetAlign(TextAlign::kLeft | TextAlign::kTop);
         number->GetText().SetOffset(0, 3.0f);

@@ -26,10 +26,10 @@ std::unique_ptr<CArenaRankIconComponent> MakeRankIcon(QZ2D::CLayerBase& layer, c
 }  // namespace
 
 std::optional<int> GetMemberCrewId(const PartnerEntry& partner) {
-    const GameMode mode = CurrentGameMode();
-    if (mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle) {
+    const gamedata::GameMode mode = CurrentGameMode();
+    if (mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle) {
         // The battle's own matching: the local one for the kinds that are played in the shop.
-        const BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+        const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
         if (partner.memberId > kLastPeerSlot || !matching[static_cast<int>(partner.memberId)].joined)
             return std::nullopt;
     }
@@ -49,14 +49,14 @@ void ResultMemberWidgets::SetupPlayerRank(QZ2D::CLayerBase& layer, const std::st
 void ResultMemberWidgets::SetupProfile(QZ2D::CLayerBase& layer, const std::string& base, int member,
                                        const PartnerEntry& partner) {
     Member& widgets = m_members[static_cast<std::size_t>(member)];
-    const PlayerDisplayData& display = partner.display;
+    const gamedata::PlayerDisplayData& display = partner.display;
     widgets.kelvance = std::make_unique<CKelvanceComponent>();
     widgets.kelvance->Create(&layer, base + "/kelvance_usr", kResultTextPriority, CKelvanceComponent::Style::Small,
                              static_cast<int>(display.kelvance));
     widgets.skill.Create(&layer, base + "/skill_usr", false);
     widgets.skill.SetParams({display.skillLevel, display.skillNameId, display.skillType & 1u, display.skillMedal});
     widgets.card.emplace(&layer, base + "/appeal_card_usr", true, false);
-    if (GameData<CAppealCardInfoGameData>().FindCard(display.appealCardId))
+    if (gamedata::GameData<CAppealCardInfoGameData>().FindCard(display.appealCardId))
         widgets.card->appealCardId = display.appealCardId;
     widgets.card->UpdateTitle(partner.creatorItemMask);
 }

@@ -46,7 +46,7 @@ private:
         std::unique_ptr<CArenaRankIconComponent> rank;
     };
 
-    std::array<Member, kMaxPartners> m_members;
+    std::array<Member, gamedata::kMaxPartners> m_members;
     std::unique_ptr<CArenaRankIconComponent> m_playerRank;
     std::vector<std::pair<std::string, qz2d::VemTexturePtr>> m_crewIcons;
 };

@@ -120,7 +120,7 @@ void PlayResultView::SetupMusicInfo() const {
             layer.SetTextureOfClips("music_info_usr/jacket_usr", jacket->GetBitmapInfo());
     }
     constexpr const char* kMusicStyle = "[f:12][ds:1][dsc:33333333:CC333333][sz:22][c:ffffff]";
-    const int chart = std::clamp(stage.difficulty, 0, kChartCount - 1);
+    const int chart = std::clamp(stage.difficulty, 0, gamedata::kChartCount - 1);
     Bind(ResultText::kMusicTitle, "music_info_usr/title_usr", TextAlign::kMiddle, -1)
         .SetText(std::string(kMusicStyle) + (music ? GetChartTitle(*music, chart, true) : ""));
     texts[ResultText::kMusicTitle].SetFont(MusicFontUtility::GetFont());
@@ -152,7 +152,7 @@ void PlayResultView::SetupPlayResult() const {
 void PlayResultView::SetupScoreList() const {
     const std::string list = kScoreList;
     // A guest's scores are not kept, so a guest has no best to beat.
-    const bool hasBest = GetPlayerInfo().hasCard;
+    const bool hasBest = gamedata::GetPlayerInfo().hasCard;
     if (exScoreView) {
         GraphicUtility::SetClipSymbol(&layer, list, kResultPackage, "ex_score_list");
         layer.SetClipVisible(Join(list, "update_icon_usr"), hasBest && block.exScore >= block.bestExScore);
@@ -345,10 +345,11 @@ void PlayResultView::SetupTimingGraph() const {
 }
 
 void PlayResultView::SetupRecordUpdate() const {
-    const PlayerInfo& player = GetPlayerInfo();
-    const HiscoreEntry* entry = stage.difficulty >= 0 && stage.difficulty < kChartCount
-                                    ? GameData<CMusicHiscoreGameData>().GetEntry(stage.musicId, stage.difficulty)
-                                    : nullptr;
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const HiscoreEntry* entry =
+        stage.difficulty >= 0 && stage.difficulty < gamedata::kChartCount
+            ? gamedata::GameData<CMusicHiscoreGameData>().GetEntry(stage.musicId, stage.difficulty)
+            : nullptr;
     struct Box {
         const char* path;
         const char* title;
@@ -384,7 +385,7 @@ void PlayResultView::SetupRecordUpdate() const {
 
 void PlayResultView::SetupPremiumTimeIcons() const {
     layer.SetClipVisible("pt_retry_usr", GetSharedCountdown().HasTimeLeft());
-    const bool premium = CurrentGameMode() == GameMode::PremiumTime;
+    const bool premium = CurrentGameMode() == gamedata::GameMode::PremiumTime;
     layer.SetClipVisible("pt_option_usr", premium);
     if (!premium)
         return;

@@ -49,24 +49,24 @@ void SetRanking(QZ2D::CLayerBase& layer, const std::string& path, int rank) {
     layer.SetClipTexture(path, kRankLabels[rank - 1]);
 }
 
-const char* GetRivalGaugeSymbol(GaugeType type) {
-    if (type == GaugeType::Normal)
+const char* GetRivalGaugeSymbol(gamedata::GaugeType type) {
+    if (type == gamedata::GaugeType::Normal)
         return "gauge_effective_rival";
-    if (type == GaugeType::SkillAnalyzer)
+    if (type == gamedata::GaugeType::SkillAnalyzer)
         return "gauge_permissive_rival";
-    if (type == GaugeType::Excessive || IsHexadicRateGauge(type))
+    if (type == gamedata::GaugeType::Excessive || gamedata::IsHexadicRateGauge(type))
         return "gauge_excessive_rival";
-    return type == GaugeType::ExSkillAnalyzer ? "gauge_god_rival" : nullptr;
+    return type == gamedata::GaugeType::ExSkillAnalyzer ? "gauge_god_rival" : nullptr;
 }
 
 const char* GetMemberClearMark(const PartnerEntry& member, const StageRecord& stage) {
     switch (member.clearType) {
-        case ClearType::None: return "mark_no";
-        case ClearType::Crash: return IsStageSaved(stage) ? "mark_saved" : "mark_crash";
-        case ClearType::Complete: return "mark_comp";
-        case ClearType::ExcessiveComplete: return "mark_comp_ex";
-        case ClearType::UltimateChain: return "mark_uc";
-        case ClearType::Perfect: return "mark_puc";
+        case gamedata::ClearType::None: return "mark_no";
+        case gamedata::ClearType::Crash: return IsStageSaved(stage) ? "mark_saved" : "mark_crash";
+        case gamedata::ClearType::Complete: return "mark_comp";
+        case gamedata::ClearType::ExcessiveComplete: return "mark_comp_ex";
+        case gamedata::ClearType::UltimateChain: return "mark_uc";
+        case gamedata::ClearType::Perfect: return "mark_puc";
         default: return nullptr;
     }
 }
@@ -93,7 +93,7 @@ void PlayerPanelsView::SetupPlayerData() const {
     if (!layer.GetMovieClip(base))
         return;
     GraphicUtility::SetClipSymbol(&layer, base, kPlayDataPackage, "result_mine");
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto bind = [&](int slot, const char* child, float offsetY) -> CULKazariFontMcOff& {
         texts[slot].SetupOnClip(&layer, base + "/" + child, kResultTextPriority);
         texts[slot].SetOffset(0, offsetY);
@@ -102,7 +102,7 @@ void PlayerPanelsView::SetupPlayerData() const {
     bind(kPlayerName, "player_name_usr", -4).SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : player.name));
     bind(kPlayerLocation, "location_name_usr", 2)
         .SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
-    TitleParts parts = GetPlayerTitleParts();
+    gamedata::TitleParts parts = GetPlayerTitleParts();
     parts[0] = parts[0] < 1 ? kDefaultTitlePart : parts[0];
     bind(kPlayerTitle, "appeal_syougou_usr", -4).SetText(kTitleStyle + BuildTitle(parts));
 
@@ -114,7 +114,7 @@ void PlayerPanelsView::SetupPlayerData() const {
 }
 
 void PlayerPanelsView::SetupMatchingMembers() const {
-    for (int member = 0; member < kMaxPartners; ++member) {
+    for (int member = 0; member < gamedata::kMaxPartners; ++member) {
         if (member >= stage.partnerCount) {
             layer.SetClipVisible(kMemberPaths[member], false);
             continue;
@@ -138,7 +138,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
         return font;
     };
     bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText("[f:11][sz:28]" + partner.display.name);
-    if (partner.memberId != kNoMemberId)
+    if (partner.memberId != gamedata::kNoMemberId)
         bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0)
             .SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
     bind(kMemberTitle, "appeal_syougou_usr", TextAlign::kLeft, -4)
@@ -152,11 +152,11 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
 
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     const int chart = partner.difficulty;
-    const bool slot = chart >= 0 && chart < kChartCount;
+    const bool slot = chart >= 0 && chart < gamedata::kChartCount;
     const int stored = music && slot ? music->level[chart] : -1;
     GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", assets::kLevelPlatePackage, "level_small");
     bind(kMemberLevel, "level_usr/num_usr", TextAlign::kLeft, -2)
-        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0);
+        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0);
     if (music && slot)
         layer.SetClipTexture(base + "/level_usr/level_usr",
                              GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
@@ -168,8 +168,8 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     if (QZ2D::CMovieClip* clip = layer.GetMovieClip(base + "/gauge_rival_usr")) {
         const int span =
             static_cast<int>(clip->GetLabelFrame("100_per")) - static_cast<int>(clip->GetLabelFrame("0_per"));
-        const int percent =
-            partner.display.gaugeType == GaugeType::Normal ? partner.gaugePercent : partner.effectiveGaugePercent;
+        const int percent = partner.display.gaugeType == gamedata::GaugeType::Normal ? partner.gaugePercent
+                                                                                     : partner.effectiveGaugePercent;
         clip->SetFrame(static_cast<std::uint32_t>(std::max(0, static_cast<int>(span * percent * 0.01f))), false, false);
     }
     widgets.SetupCrewAndRank(layer, base, member, partner);

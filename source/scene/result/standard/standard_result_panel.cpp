@@ -58,7 +58,7 @@ constexpr QZ2D::Priority kAdventurePopupPriority = kResultLayerPriority - 3;
 constexpr std::uint32_t kCountdownSeconds = 15;
 
 bool IsCardPlayer() {
-    return GetPlayerInfo().hasCard;
+    return gamedata::GetPlayerInfo().hasCard;
 }
 
 constexpr int kCrewPriority = 44;
@@ -112,12 +112,12 @@ void CResultAllComponentCommon::LoadPlayResult(const StageRecord& stage, const C
     m_musicId = stage.musicId;
     m_block = ReadResultBlock(stage, before);
     m_sCritical = stage.sCriticalMode;
-    m_exScoreView =
-        stage.display.gaugeType == GaugeType::ExSkillAnalyzer || (m_sCritical && GetExScoreDisplayOption() == 1);
+    m_exScoreView = stage.display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer ||
+                    (m_sCritical && GetExScoreDisplayOption() == 1);
 }
 
 bool CResultAllComponentCommon::Create() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage)
         return true;
     const ChartRecord before = GetStageChartRecord(*stage);
@@ -131,10 +131,11 @@ bool CResultAllComponentCommon::Create() {
     SetupOverlay();
     m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
-    const GameMode mode = CurrentGameMode();
-    const int stageIndex = GetStageResults().GetStageCount() - 1;
-    if (IsAppModeQXR() && (mode == GameMode::PremiumTime ||
-                           (mode == GameMode::SkillAnalyzer && GetStageType(stageIndex) != StageType::Final))) {
+    const gamedata::GameMode mode = CurrentGameMode();
+    const int stageIndex = gamedata::GetStageResults().GetStageCount() - 1;
+    if (IsAppModeQXR() &&
+        (mode == gamedata::GameMode::PremiumTime ||
+         (mode == gamedata::GameMode::SkillAnalyzer && GetStageType(stageIndex) != gamedata::StageType::Final))) {
         m_optionSelect = std::make_unique<COptionSelect>(nullptr, kBetweenTracksOptions);
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
             overlay->SetOperationLabel("operation_03");
@@ -149,7 +150,7 @@ void CResultAllComponentCommon::SetupCrew() {
         // A crew with an illustration shows it in place of its moving figure.
         QZ2D::CLayerBase* layer = GetIllustrationLayer();
         QZ2D::CFileData* package =
-            GraphicUtility::LoadIfsByPath(GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
+            GraphicUtility::LoadIfsByPath(gamedata::GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
         QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip("result_chara_usr") : nullptr;
         if (package && clip)
             clip->SetTextureFromFileData(*package, "chara_illust");
@@ -169,11 +170,11 @@ void CResultAllComponentCommon::SetupCrew() {
 }
 
 void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage)
         return;
     LoadPlayResult(*stage, before);
-    m_rewards.kelvanceBefore = GetPlayerInfo().kelvanceTotal;
+    m_rewards.kelvanceBefore = gamedata::GetPlayerInfo().kelvanceTotal;
     SetupLayers(*stage);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", true);
@@ -190,10 +191,10 @@ void CResultAllComponentCommon::ShowAdventurePopup() {
     std::vector<AdventureBonusLine> lines;
     int track = 0;
     for (const PawletAdventure::FoodBonusEntry& entry : food.GetTrackLabels()) {
-        lines.push_back({std::string(TranslateText(entry.GetLabel())), entry.value});
+        lines.push_back({std::string(gamedata::TranslateText(entry.GetLabel())), entry.value});
         track += entry.value;
     }
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     m_adventurePopup = std::make_unique<PawletAdventureResultPopUp>();
     m_adventurePopup->Create(kAdventurePopupPriority, food.GetTracksTotal() - track, std::move(lines),
                              stage && CountOnlineMembers(*stage) + CountLocalMembers(*stage) > 0, false);
@@ -219,9 +220,9 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
                                       m_block.clearType > 1 ? "shining_track_complete" : "shining_track_crash");
     }
 
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const bool testMode = framework::GetTestModeState().active;
-    const int operation = static_cast<int>(GetOperationMode());
+    const int operation = static_cast<int>(gamedata::GetOperationMode());
     const PlayResultView view{*main, m_texts, stage, m_block, m_sCritical, m_exScoreView, InvertedTimingColours()};
     view.SetupPremiumTimeIcons();
 
@@ -229,8 +230,8 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
     m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", player.gamecoinBlock);
 
-    const GameMode mode = CurrentGameMode();
-    const bool limitedMode = mode == GameMode::SkillAnalyzer || mode == GameMode::Blaster;
+    const gamedata::GameMode mode = CurrentGameMode();
+    const bool limitedMode = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::Blaster;
     m_blasterShown = (IsCardPlayer() && !limitedMode) || testMode;
     main->SetClipVisible("player_usr/blaster_gauge_usr", m_blasterShown);
     main->SetClipVisible("player_usr/bpass_ef_usr", m_blasterShown && player.blasterPassEnable);
@@ -265,9 +266,9 @@ void CResultAllComponentCommon::SetupPlayerWidgets(const StageRecord& stage) {
     const std::string base = "player_usr/player_data_usr";
     if (!main->GetMovieClip(base))
         return;
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     m_appealCard.emplace(main, base + "/appeal_card_usr", true, false);
-    const bool known = GameData<CAppealCardInfoGameData>().FindCard(player.appealId) != nullptr;
+    const bool known = gamedata::GameData<CAppealCardInfoGameData>().FindCard(player.appealId) != nullptr;
     m_appealCard->appealCardId = known ? player.appealId : AppealCardView::kDefaultCard;
     m_appealCard->UpdateTitle(stage.display.creatorItemMask);
     m_skillPanel.Create(main, base + "/skill_usr", false);
@@ -302,7 +303,7 @@ void CResultAllComponentCommon::SetupOverlay() {
     overlay.SetOperation("operation_result");
     overlay.SetOperationLabel("operation_01");
     overlay.SetOperationVisible(false);
-    overlay.SetupTimer(kCountdownSeconds, IsNormalOperation());
+    overlay.SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation());
 }
 
 void CResultAllComponentCommon::RestartMainLayer() {
@@ -376,14 +377,19 @@ void CResultAllComponentCommon::Update() {
         SetTextsShown(m_texts[ResultText::kPlayerName].IsVisible());
     }
     const bool exView =
-        m_block.exScore >= 0 && (GetStageResults().GetLastStage() &&
-                                 (GetStageResults().GetLastStage()->display.gaugeType == GaugeType::ExSkillAnalyzer ||
-                                  (m_sCritical && GetExScoreDisplayOption() == 1)));
+        m_block.exScore >= 0 &&
+        (gamedata::GetStageResults().GetLastStage() &&
+         (gamedata::GetStageResults().GetLastStage()->display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer ||
+          (m_sCritical && GetExScoreDisplayOption() == 1)));
     if (exView != m_exScoreView && GetMainLayer()) {
         m_exScoreView = exView;
-        const PlayResultView view{
-            *GetMainLayer(),        m_texts, *GetStageResults().GetLastStage(), m_block, m_sCritical, m_exScoreView,
-            InvertedTimingColours()};
+        const PlayResultView view{*GetMainLayer(),
+                                  m_texts,
+                                  *gamedata::GetStageResults().GetLastStage(),
+                                  m_block,
+                                  m_sCritical,
+                                  m_exScoreView,
+                                  InvertedTimingColours()};
         view.SetupScoreList();
     }
 }

@@ -108,7 +108,7 @@ StartDecision& GetStartDecision() {
 
 void CResultAllComponentCommon::StateFuncStart() {
     CtrlSound::StopAll();
-    const StageRecord* stage = GetStageResults().GetLastStage();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (stage && stage->zudaRozudEntry != 0)
         CtrlSound::PlayBgm(Bank::ZudaRozud, 19, true);
     else
@@ -129,11 +129,11 @@ void CResultAllComponentCommon::PlayClearVoice() {
     const int clear = m_block.clearType;
     const int best = m_block.bestClearType;
     int voice = PickOf(16, 17);
-    if (clear == static_cast<int>(ClearType::Perfect) && best < clear)
+    if (clear == static_cast<int>(gamedata::ClearType::Perfect) && best < clear)
         voice = 14;
-    else if (clear == static_cast<int>(ClearType::UltimateChain))
+    else if (clear == static_cast<int>(gamedata::ClearType::UltimateChain))
         voice = best != clear ? 15 : PickOf(16, 17);
-    else if (clear < static_cast<int>(ClearType::Complete))
+    else if (clear < static_cast<int>(gamedata::ClearType::Complete))
         voice = PickOf(18, 19);
     Voices().Play(assets::VoiceCategory::vo001_09_comp, voice);
 }
@@ -185,7 +185,7 @@ void CResultAllComponentCommon::StateFuncMain() {
 }
 
 void CResultAllComponentCommon::StateFuncKelvance() {
-    const auto total = static_cast<int>(GetPlayerInfo().kelvanceTotal);
+    const auto total = static_cast<int>(gamedata::GetPlayerInfo().kelvanceTotal);
     if (m_kelvance && static_cast<int>(m_rewards.kelvanceBefore) < total) {
         if (!m_kelvance->IsStarted())
             m_kelvance->SetValue(total, kKelvanceEffectPriority);
@@ -256,7 +256,7 @@ void CResultAllComponentCommon::StateFuncOperation() {
                     overlay->AllowHeadphoneKeys(true);
                     overlay->ResumeTimer();
                 }
-                if (CurrentGameMode() == GameMode::PremiumTime)
+                if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
                     GetSharedCountdown().Resume();
             }
             if (GetStartDecision().Decide(m_runner.GetDeltaMs()) || !overlay || overlay->IsTimeUp()) {
@@ -307,7 +307,7 @@ void CResultAllComponentCommon::StateFuncOut() {
     switch (m_runner.GetStep<OutStep>()) {
         case OutStep::Start:
             LampsOff();
-            if (CurrentGameMode() == GameMode::PremiumTime)
+            if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
                 GetSharedCountdown().Pause();
             m_runner.ChangeStep(OutStep::NextStage);
             break;
@@ -316,7 +316,7 @@ void CResultAllComponentCommon::StateFuncOut() {
                 CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                     overlay->HideTimer();
-                const CStageResultGameData& stages = GetStageResults();
+                const CStageResultGameData& stages = gamedata::GetStageResults();
                 const std::optional<GameMusicData> next =
                     stages.IsCourseContinuing() ? PrepareStagePlayData(stages.GetStageCount()) : std::nullopt;
                 if (!next || !loading.SetStage({next->musicId, next->chart})) {
@@ -343,18 +343,19 @@ void CResultAllComponentCommon::StateFuncOut() {
 }
 
 void CResultAllComponentCommon::StateFuncEnd() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
-    if (stage && GetPlayerInfo().hasCard)
-        GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, stage->score,
-                                                          stage->exScore);
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (stage && gamedata::GetPlayerInfo().hasCard)
+        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, stage->score,
+                                                                    stage->exScore);
     LampsOff();
     IOUtility::ResetLedColors();
     CtrlSound::FadeOutAll();
-    const StartType start = CurrentStartType();
-    const GameMode mode = CurrentGameMode();
-    const bool battleMode = mode == GameMode::SkillAnalyzer || mode >= GameMode::PremiumTime;
-    if (IsNormalOperation() && start != StartType::Light && !battleMode && stage && !GetStageResults().HasNextStage() &&
-        !stage->endsCredit && GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
+    const gamedata::StartType start = CurrentStartType();
+    const gamedata::GameMode mode = CurrentGameMode();
+    const bool battleMode = mode == gamedata::GameMode::SkillAnalyzer || mode >= gamedata::GameMode::PremiumTime;
+    if (gamedata::IsNormalOperation() && start != gamedata::StartType::Light && !battleMode && stage &&
+        !gamedata::GetStageResults().HasNextStage() && !stage->endsCredit &&
+        gamedata::GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
         network::GetNetworkSystem().FinishOnlineMatching();
     m_finished = true;
 }

@@ -259,14 +259,16 @@ void CAchievementComponent::BuildCollectedWindow() {
     if (m_bulkLines > 0 && blocks > 0)
         AddFont(
             "tx0", kTextPriority, header,
-            FormatString(TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号と%sも獲得しました"_sjis).data(),
-                         "PCB"));
+            FormatString(
+                gamedata::TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号と%sも獲得しました"_sjis).data(),
+                "PCB"));
     else if (m_bulkLines > 0)
         AddFont("tx0", kTextPriority, header,
-                TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号も獲得しました"_sjis).data());
+                gamedata::TranslateText("[f:12][c:ffd170][sz:20]その他下記アピール称号も獲得しました"_sjis).data());
     else if (blocks > 0)
         AddFont("tx0", kTextPriority, header,
-                FormatString(TranslateText("[f:12][c:ffd170][sz:20]その他下記%sも獲得しました"_sjis).data(), "PCB"));
+                FormatString(gamedata::TranslateText("[f:12][c:ffd170][sz:20]その他下記%sも獲得しました"_sjis).data(),
+                             "PCB"));
     else {
         WaitFrames(1);
         m_step = kEnd;

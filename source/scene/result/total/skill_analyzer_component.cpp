@@ -52,7 +52,7 @@ CSkillPanelComponent::Params PlateOf(const SkillName& name) {
             static_cast<std::uint32_t>(name.type), std::nullopt};
 }
 
-std::uint32_t CourseValue(const SkillName& name, SkillRecordKind kind) {
+std::uint32_t CourseValue(const SkillName& name, gamedata::SkillRecordKind kind) {
     return static_cast<std::uint32_t>(GetSkillAnalyzerCourseValue(name.level, name.type, kind));
 }
 
@@ -122,7 +122,8 @@ void CTotalResultSkillAnalyzerComponent::StateFuncResult() {
     }
     const SkillName& old = m_outcome.current;
     const bool same = old.level == m_newSkill.level && old.type == m_newSkill.type &&
-                      CourseValue(m_newSkill, SkillRecordKind::Current) == CourseValue(old, SkillRecordKind::Stored);
+                      CourseValue(m_newSkill, gamedata::SkillRecordKind::Current) ==
+                          CourseValue(old, gamedata::SkillRecordKind::Stored);
     if (same) {
         m_runner.ChangeState(&CTotalResultSkillAnalyzerComponent::StateFuncGauge);
     } else if (info->IsPastLabel("skill_change_in")) {
@@ -202,10 +203,10 @@ void CTotalResultSkillAnalyzerComponent::Refresh() {
                                              100);
     m_coursePlate.SetParams(PlateOf(m_outcome.grant));
     CSkillPanelComponent::Params next = PlateOf(m_newSkill);
-    next.medal = CourseValue(m_newSkill, SkillRecordKind::Current);
+    next.medal = CourseValue(m_newSkill, gamedata::SkillRecordKind::Current);
     m_newPlate.SetParams(next);
     CSkillPanelComponent::Params old = PlateOf(m_outcome.current);
-    old.medal = CourseValue(m_outcome.current, SkillRecordKind::Stored);
+    old.medal = CourseValue(m_outcome.current, gamedata::SkillRecordKind::Stored);
     m_oldPlate.SetParams(old);
 }
 

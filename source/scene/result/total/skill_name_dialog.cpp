@@ -15,7 +15,7 @@ constexpr SoundCue kDecideSound{Sound::Bank::System, 62};
 
 enum class DecideStep { Sound, WaitCursor };
 
-CSkillPanelComponent::Params PlateOf(const SkillName& name, SkillRecordKind kind) {
+CSkillPanelComponent::Params PlateOf(const SkillName& name, gamedata::SkillRecordKind kind) {
     return {static_cast<std::uint32_t>(name.level), static_cast<std::uint32_t>(name.nameId),
             static_cast<std::uint32_t>(name.type),
             static_cast<std::uint32_t>(GetSkillAnalyzerCourseValue(name.level, name.type, kind))};
@@ -31,7 +31,7 @@ bool CTotalResultSkillNameDialog::Initialize(QZ2D::Priority priority) {
     if (!CreateHiddenLayer({WidgetPackage::kWindow, "win_skill_change"}, priority))
         return false;
     m_choice = Choice::Yes;
-    m_question.SetupOnClip(GetLayer(), "text_usr", 0, GetLocalizedText(TextId::ChangeSkillName));
+    m_question.SetupOnClip(GetLayer(), "text_usr", 0, GetLocalizedText(gamedata::TextId::ChangeSkillName));
     m_before.Create(GetLayer(), "skill_before_usr", true);
     m_after.Create(GetLayer(), "skill_after_usr", true);
     m_runner.Start(this, &CTotalResultSkillNameDialog::StateFuncIdle);
@@ -51,10 +51,11 @@ void CTotalResultSkillNameDialog::Update() {
 }
 
 void CTotalResultSkillNameDialog::SetParams(const SkillName& before, const SkillName& after) {
-    m_before.SetParams(PlateOf(before, SkillRecordKind::Stored));
-    m_after.SetParams(PlateOf(after, SkillRecordKind::Current));
+    m_before.SetParams(PlateOf(before, gamedata::SkillRecordKind::Stored));
+    m_after.SetParams(PlateOf(after, gamedata::SkillRecordKind::Current));
     const bool plate = before.type != 0 || after.type != 0;
-    m_question.SetText(GetLocalizedText(plate ? TextId::ChangeSkillPlate : TextId::ChangeSkillName));
+    m_question.SetText(
+        GetLocalizedText(plate ? gamedata::TextId::ChangeSkillPlate : gamedata::TextId::ChangeSkillName));
 }
 
 void CTotalResultSkillNameDialog::Open() {

@@ -22,7 +22,7 @@ constexpr QZ2D::Priority kCompleteSheetPriority = 61;
 enum class CompleteStep { Next, Playing };
 
 int CountObtainedStamps(const CompStamp::SheetDef& sheet) {
-    const auto bits = static_cast<std::uint32_t>(GetPlayerParam(Param::CompleteStampBits[sheet.id]));
+    const auto bits = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::CompleteStampBits[sheet.id]));
     const int tracks = std::min(static_cast<int>(sheet.requirements.size()), CompStamp::kMostTracks);
     const std::uint32_t counted = tracks >= CompStamp::kMostTracks ? 0xFFFFFFFFu : (1u << tracks) - 1;
     return std::popcount(bits & counted);
@@ -32,9 +32,9 @@ int CountObtainedStamps(const CompStamp::SheetDef& sheet) {
 
 void CTotalResultScene::QueueCompleteSheets() {
     m_completeSheets.clear();
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         return;
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kExtendTypeCompleteSheet)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeCompleteSheet)) {
         if (entry.extend_id == kNoExtendId)
             continue;
         const std::string text =
@@ -49,9 +49,10 @@ void CTotalResultScene::QueueCompleteSheets() {
 
 bool CTotalResultScene::StartCompleteSheet(const CompleteSheetEntry& entry) {
     CompStamp::Progress progress(entry.sheet);
-    const CompStamp::Result result = CompStamp::ComputeResult(progress, GetStageResults());
+    const CompStamp::Result result = CompStamp::ComputeResult(progress, gamedata::GetStageResults());
     bool isNew = !result.newClears.empty();
-    if (PlayerItem* seen = GetPlayerItems().FindItem(ItemType::StampSheet, entry.extendId); seen && seen->param == 0) {
+    if (PlayerItem* seen = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::StampSheet, entry.extendId);
+        seen && seen->param == 0) {
         CPlayerItemGameData::SetItemParam(*seen, 1);
         isNew = true;
     }

@@ -40,15 +40,15 @@ constexpr std::array<const char*, 10> kGainDigits = {"num_bonus_0", "num_bonus_1
                                                      "num_bonus_8", "num_bonus_9"};
 
 bool StartsInExScoreMode(const StageRecord& stage) {
-    return stage.display.gaugeType == GaugeType::ExSkillAnalyzer ||
+    return stage.display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer ||
            (stage.sCriticalMode && GetExScoreDisplayOption() == 1);
 }
 
 }  // namespace
 
 int GetCreditStartBlocks() {
-    const PlayerInfo& player = GetPlayerInfo();
-    return static_cast<int>(GameData<CPlayerInfoGameData>().loaded.gamecoinBlock) - player.spentBlocks;
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    return static_cast<int>(gamedata::GameData<CPlayerInfoGameData>().loaded.gamecoinBlock) - player.spentBlocks;
 }
 
 CTotalResultComponent::CTotalResultComponent() = default;
@@ -75,9 +75,9 @@ bool CTotalResultComponent::Create() {
     }
 
     QZ2D::CLayerBase* panel = GetPanelLayer();
-    const CStageResultGameData& stages = GetStageResults();
-    const GameMode mode = CurrentGameMode();
-    const bool tagged = mode != GameMode::PremiumTime && mode != GameMode::MegamixBattle;
+    const CStageResultGameData& stages = gamedata::GetStageResults();
+    const gamedata::GameMode mode = CurrentGameMode();
+    const bool tagged = mode != gamedata::GameMode::PremiumTime && mode != gamedata::GameMode::MegamixBattle;
     for (int i = 0; i < kTagCount; ++i) {
         const std::string path = FormatString("fuda%02d_usr/track_usr", i + 1);
         const StageRecord* stage = stages.GetStage(i);
@@ -90,14 +90,15 @@ bool CTotalResultComponent::Create() {
         tag->Setup();
     }
 
-    const auto& arena = GameData<CArenaInfoGameData>();
-    m_pointsShown = (arena.isOpen || arena.isShop) && (framework::GetTestModeState().active || GetPlayerInfo().hasCard);
+    const auto& arena = gamedata::GameData<CArenaInfoGameData>();
+    m_pointsShown =
+        (arena.isOpen || arena.isShop) && (framework::GetTestModeState().active || gamedata::GetPlayerInfo().hasCard);
     panel->SetClipVisible("mask_usr", !m_pointsShown);
     panel->SetClipVisible("mask2_usr", false);
     PlacePlayerData();
     if (QZ2D::CLayerBase* card = m_playerData.GetLayer())
         card->SetVisible(panel->IsShown());
-    m_creditPoints = GetPlayerInfo().creditShopPoint;
+    m_creditPoints = gamedata::GetPlayerInfo().creditShopPoint;
     m_ticket.Create(panel, "ticket_xrg_usr", kPriority);
     m_ticket.SetStartFrame(false).SetVisible(false);
     m_lastBlockGain = m_lastPointGain = -1;
@@ -140,7 +141,7 @@ void CTotalResultComponent::StateFuncIn() {
     if (m_runner.IsFirstFrameOfState()) {
         m_blockTotal.Set(GetCreditStartBlocks());
         m_blockGain.Set(0);
-        m_pointTotal.Set(GetPlayerInfo().shopPoint);
+        m_pointTotal.Set(gamedata::GetPlayerInfo().shopPoint);
         m_pointGain.Set(0);
         m_layers.Play(true);
         m_layers.GetLayer(kPointNumbers)->SetVisible(m_pointsShown);
@@ -154,10 +155,10 @@ void CTotalResultComponent::StateFuncIn() {
 
 void CTotalResultComponent::StateFuncCount() {
     if (m_runner.IsFirstFrameOfState()) {
-        const int blocks = static_cast<int>(GetPlayerInfo().gamecoinBlock);
+        const int blocks = static_cast<int>(gamedata::GetPlayerInfo().gamecoinBlock);
         m_blockTotal.RollTo(blocks);
         m_blockGain.RollTo(blocks - GetCreditStartBlocks());
-        m_pointTotal.RollTo(GetPlayerInfo().shopPoint);
+        m_pointTotal.RollTo(gamedata::GetPlayerInfo().shopPoint);
         m_pointGain.RollTo(m_creditPoints);
         CtrlSound::Play(Sound::Bank::System, kCountSound, true);
     }
@@ -186,7 +187,7 @@ void CTotalResultComponent::SetSkillPanel(int level, int nameId, int type) {
 }
 
 void CTotalResultComponent::SetSkillPanelCourse(int level, int type) {
-    const auto medal = GetSkillAnalyzerCourseValue(level, type, SkillRecordKind::Current);
+    const auto medal = GetSkillAnalyzerCourseValue(level, type, gamedata::SkillRecordKind::Current);
     m_playerData.SetSkillPlate({.medal = static_cast<std::uint32_t>(medal)});
 }
 

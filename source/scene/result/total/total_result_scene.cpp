@@ -105,11 +105,11 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
 }
 
 void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     m_eventSaveQueued = false;
     if (!player.hasCard)
         return;
-    const CStageResultGameData& stages = GetStageResults();
+    const CStageResultGameData& stages = gamedata::GetStageResults();
     network::EventSaveRecord record;
     record.cardNumber = player.cardNumber;
     record.playId = static_cast<std::int32_t>(CurrentPlayId());
@@ -121,8 +121,8 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
     record.startOption = static_cast<std::int32_t>(CurrentStartType());
     record.printCount = static_cast<std::int32_t>(player.printedCardCount);
     record.startTime = player.playStart;
-    record.generatorCount = static_cast<std::int32_t>(
-        std::ranges::count_if(player.generatedItems, [](const GeneratedItem& item) { return !item.fromTicket; }));
+    record.generatorCount = static_cast<std::int32_t>(std::ranges::count_if(
+        player.generatedItems, [](const gamedata::GeneratedItem& item) { return !item.fromTicket; }));
     m_eventSaveQueued = OrbinetSetRequestGameSaveEvent(record);
 }
 
@@ -130,21 +130,22 @@ void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
-    for (const AchievementInfo* achievement : FindNewAchievements(ConditionSource::ChartRecords))
+    for (const AchievementInfo* achievement : gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords))
         m_achievements.push_back(achievement->id);
 }
 
 void CTotalResultScene::OnLoaded() {
     if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         for (const int id : m_achievements)
-            GetPlayerItems().GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(id), 2);
+            gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);
     }
-    const CStageResultGameData& stages = GetStageResults();
+    const CStageResultGameData& stages = gamedata::GetStageResults();
     const StageRecord* first = stages.GetStage(0);
-    m_courseCredit = first && IsCourseGauge(first->display.gaugeType);
+    m_courseCredit = first && gamedata::IsCourseGauge(first->display.gaugeType);
 
     if (m_courseCredit) {
-        m_skillAnalyzer = std::make_unique<CTotalResultSkillAnalyzerComponent>(GetPlayerInfo().selectedCourseSkillType);
+        m_skillAnalyzer =
+            std::make_unique<CTotalResultSkillAnalyzerComponent>(gamedata::GetPlayerInfo().selectedCourseSkillType);
         if (!m_skillAnalyzer->Initialize(kSkillAnalyzerPriority))
             m_skillAnalyzer.reset();
         m_nameDialog = std::make_unique<CTotalResultSkillNameDialog>();
@@ -173,7 +174,7 @@ void CTotalResultScene::OnLoaded() {
             m_ranking.reset();
     }
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
-        overlay->SetupTimer(kCountdownSeconds, IsNormalOperation());
+        overlay->SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation());
     StartSounds();
     m_runner.Start(this, &CTotalResultScene::StateFuncInitialCommunication);
 }
@@ -181,7 +182,7 @@ void CTotalResultScene::OnLoaded() {
 void CTotalResultScene::StartSounds() {
     CtrlSound::StopAll();
     CtrlSound::SetVolume(Sound::Bank::MenuMusic, TotalResultSound::kMusic, TotalResultSound::kFullVolume);
-    const bool adventure = PawletAdventure::IsAvailable() && CurrentGameMode() != GameMode::SkillAnalyzer;
+    const bool adventure = PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer;
     CtrlSound::PlayBgm(Sound::Bank::MenuMusic, adventure ? TotalResultSound::kAdventureMusic : TotalResultSound::kMusic,
                        true);
     CtrlSound::Play(Sound::Bank::System, TotalResultSound::kEnter);

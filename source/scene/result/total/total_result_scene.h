@@ -90,8 +90,8 @@ private:
     /// Follows a sheet on show through its steps; true once it has been reset.
     template <class Component, StateStep Step>
     bool FollowStampShow(Component& component, ShowSteps<Step> steps);
-    void AppendStampSheets(StampSheetKind kind);
-    void HandleStampSheet(StampSheetKind kind);
+    void AppendStampSheets(gamedata::StampSheetKind kind);
+    void HandleStampSheet(gamedata::StampSheetKind kind);
     /// True when the sheet's group still waits for the player's choice.
     bool IsGroupToChoose(int sheetId);
     /// Of a group whose choice fell on another sheet.

@@ -78,13 +78,13 @@ void SetLamps(IOUtility::LampMode start) {
 
 /// 0 without a suspended print; 2 when the printer can go on, 1 when it cannot.
 int GetPrintErrorStatus() {
-    if (!GameData<CRealGeneratorGameData>().HasJob(print::PrintState::Failed))
+    if (!gamedata::GameData<CRealGeneratorGameData>().HasJob(print::PrintState::Failed))
         return 0;
     return IsCardPrinterAvailable() ? 2 : 1;
 }
 
 bool HasPlayerPrintInProgress() {
-    const auto& queue = GameData<CRealGeneratorGameData>();
+    const auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     for (int kind = 0; kind < print::kPrintKindCount; ++kind) {
         if (print::IsPlayerPrint(static_cast<print::PrintKind>(kind)) &&
             queue.HasJobInProgress(static_cast<print::PrintKind>(kind)))
@@ -159,7 +159,7 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     const auto store = [&](const SkillName& chosen) {
         StoreSkillName(outcome, chosen);
-        const PlayerInfo& player = GetPlayerInfo();
+        const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_panel->SetSkillPanel(GetPlayerSkillLevel(player), player.skillNameId, player.skillType);
     };
     switch (m_runner.GetStep<NameStep>()) {
@@ -206,8 +206,8 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
 }
 
 std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
-    const PlayerInfo& player = GetPlayerInfo();
-    const auto entries = GameData<CExtendGameData>().GetEntries(kExtendTypeEvent);
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const auto entries = gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent);
     const std::vector<TotalBonus> events =
         player.hasCard ? ListEventBonuses(entries, platform::IsJapanRegion()) : std::vector<TotalBonus>{};
     const int count = static_cast<int>(events.size());
@@ -218,11 +218,11 @@ std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
     }
     if (m_eventBonusIndex < count) {
         const TotalBonus& bonus = events[static_cast<std::size_t>(m_eventBonusIndex)];
-        CPlayerItemGameData& items = GetPlayerItems();
+        CPlayerItemGameData& items = gamedata::GetPlayerItems();
         mode = static_cast<int>(Mode::Event);
-        if (items.IsItemOwned(ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id)))
+        if (items.IsItemOwned(gamedata::ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id)))
             return std::nullopt;
-        items.GrantItem(ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id), 2);
+        items.GrantItem(gamedata::ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id), 2);
         return bonus;
     }
     mode = static_cast<int>(Mode::FirstPlay);
@@ -247,10 +247,11 @@ void CTotalResultScene::StateFuncEventBonus() {
                 break;
             }
             const int events =
-                GetPlayerInfo().hasCard
-                    ? static_cast<int>(ListEventBonuses(GameData<CExtendGameData>().GetEntries(kExtendTypeEvent),
-                                                        platform::IsJapanRegion())
-                                           .size())
+                gamedata::GetPlayerInfo().hasCard
+                    ? static_cast<int>(
+                          ListEventBonuses(gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
+                                           platform::IsJapanRegion())
+                              .size())
                     : 0;
             if (m_eventBonusIndex > events) {
                 Pass(&CTotalResultScene::StateFuncAdventureProgress);
@@ -273,7 +274,7 @@ void CTotalResultScene::StateFuncEventBonus() {
             break;
         case BonusStep::Credit:
             if (m_runner.IsFirstFrameOfStep()) {
-                CreditTotalBonus(GetPlayerInfo(), m_bonus->GetPackets(), m_bonus->GetBlocks());
+                CreditTotalBonus(gamedata::GetPlayerInfo(), m_bonus->GetPackets(), m_bonus->GetBlocks());
                 m_panel->Recount();
                 m_bonus->SetCounting(true);
             }
@@ -301,7 +302,7 @@ void CTotalResultScene::StateFuncEventBonus() {
 
 void CTotalResultScene::StateFuncAdventureProgress() {
     if (m_runner.IsFirstFrameOfState()) {
-        if (PawletAdventure::IsAvailable() && CurrentGameMode() != GameMode::SkillAnalyzer)
+        if (PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer)
             m_adventure = MakeTotalResultAdventure();
         if (!m_adventure) {
             Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
@@ -311,13 +312,14 @@ void CTotalResultScene::StateFuncAdventureProgress() {
     if (m_runner.GetStep<AdventureStep>() == AdventureStep::Wait) {
         if (m_runner.GetMsInState() < kAdventureStartMs)
             return;
-        const PlayerInfo& info = GetPlayerInfo();
+        const PlayerInfo& info = gamedata::GetPlayerInfo();
         PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
         food.Finalize(CurrentStartType(), info.blasterPassEnable, static_cast<int>(info.todayCount),
                       static_cast<int>(info.weekCount));
         std::vector<AdventurePower> powers;
         for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries())
-            powers.push_back({static_cast<int>(entry.kind), entry.value, std::string(TranslateText(entry.GetLabel()))});
+            powers.push_back(
+                {static_cast<int>(entry.kind), entry.value, std::string(gamedata::TranslateText(entry.GetLabel()))});
         m_adventure->Start(powers);
         m_runner.ChangeStep(AdventureStep::Walk);
         return;
@@ -334,9 +336,10 @@ void CTotalResultScene::StateFuncAchievement() {
         return;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        CPlayerItemGameData& items = GetPlayerItems();
-        for (const AchievementInfo* late : FindNewAchievements(ConditionSource::ChartRecords, kFirstLateAchievement)) {
-            items.GrantItem(ItemType::Achievement, static_cast<std::uint32_t>(late->id), kGrantedAchievement);
+        CPlayerItemGameData& items = gamedata::GetPlayerItems();
+        for (const AchievementInfo* late :
+             gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords, gamedata::kFirstLateAchievement)) {
+            items.GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(late->id), kGrantedAchievement);
             m_achievements.push_back(late->id);
         }
         std::vector<AchievementPrize> list;
@@ -348,7 +351,7 @@ void CTotalResultScene::StateFuncAchievement() {
         AchievementPrizes prizes;
         prizes.SetPrizes(std::move(list));
         if (prizes.HasPrizes())
-            CreditTotalBonus(GetPlayerInfo(), 0, prizes.GrantAll());
+            CreditTotalBonus(gamedata::GetPlayerInfo(), 0, prizes.GrantAll());
         m_achievementWindow->SetPrizes(prizes);
         m_achievementWindow->Begin();
     }
@@ -399,12 +402,13 @@ void CTotalResultScene::StateFuncPrintAvailabilitySetup() {
 }
 
 void CTotalResultScene::StateFuncFinalConfirm() {
-    const GameMode mode = CurrentGameMode();
-    const StartType start = CurrentStartType();
-    const bool lightStart =
-        start == StartType::Light || start == StartType::ArenaLight || start == StartType::SingleLight;
-    const bool detail = (IsSpecialGaugeRule() || (IsAppModeWLK() && mode != GameMode::MegamixBattle && !lightStart)) &&
-                        mode != GameMode::PremiumTime;
+    const gamedata::GameMode mode = CurrentGameMode();
+    const gamedata::StartType start = CurrentStartType();
+    const bool lightStart = start == gamedata::StartType::Light || start == gamedata::StartType::ArenaLight ||
+                            start == gamedata::StartType::SingleLight;
+    const bool detail =
+        (IsSpecialGaugeRule() || (IsAppModeWLK() && mode != gamedata::GameMode::MegamixBattle && !lightStart)) &&
+        mode != gamedata::GameMode::PremiumTime;
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_runner.IsFirstFrameOfState()) {
         SetLamps(IOUtility::LampMode::Off);
@@ -430,7 +434,7 @@ void CTotalResultScene::StateFuncFinalConfirm() {
 }
 
 void CTotalResultScene::StateFuncCardPrintCheck() {
-    auto& queue = GameData<CRealGeneratorGameData>();
+    auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     switch (m_runner.GetStep<PrintStep>()) {
         case PrintStep::Setup:
             m_printWindow = std::make_unique<CGeneratorError_OLD>();

@@ -44,14 +44,14 @@ bool CTotalResultScene::CollectPendingStampBonus(bool all) {
     }
     if (packets == 0 && blocks == 0)
         return false;
-    CreditTotalBonus(GetPlayerInfo(), packets, blocks);
+    CreditTotalBonus(gamedata::GetPlayerInfo(), packets, blocks);
     m_panel->Recount();
     return packets > 0 || blocks > 0;
 }
 
 bool CTotalResultScene::SetupWeeklySheet(int index) {
     StampSheet sheet;
-    if (!GetStampSheet(index, &sheet, StampSheetKind::Weekly))
+    if (!GetStampSheet(index, &sheet, gamedata::StampSheetKind::Weekly))
         return false;
     const std::optional<std::uint32_t> previous = sheet.ApplyProgress(true);
     if (!previous || IsWeeklySheetFull(sheet.cellCount, *previous))
@@ -83,7 +83,7 @@ void CTotalResultScene::StateFuncWeeklyStampBonus() {
         m_weeklyIndex = 0;
     switch (m_runner.GetStep<WeeklyStep>()) {
         case WeeklyStep::Next:
-            if (m_weeklyIndex >= CountStampSheets(StampSheetKind::Weekly)) {
+            if (m_weeklyIndex >= CountStampSheets(gamedata::StampSheetKind::Weekly)) {
                 Pass(&CTotalResultScene::StateFuncStampBonus);
                 break;
             }
@@ -187,7 +187,7 @@ void CTotalResultScene::DeferStampSheet(int index) {
     m_deferredSheets.push_back(index);
 }
 
-void CTotalResultScene::HandleStampSheet(StampSheetKind kind) {
+void CTotalResultScene::HandleStampSheet(gamedata::StampSheetKind kind) {
     const int index = m_pendingSheets.front();
     if (!GetStampSheet(index, &m_stampSheet, kind)) {
         m_pendingSheets.pop_front();
@@ -205,7 +205,7 @@ void CTotalResultScene::HandleStampSheet(StampSheetKind kind) {
     m_pendingSheets.pop_front();
 }
 
-void CTotalResultScene::AppendStampSheets(StampSheetKind kind) {
+void CTotalResultScene::AppendStampSheets(gamedata::StampSheetKind kind) {
     for (int index = 0; index < CountStampSheets(kind); ++index)
         m_pendingSheets.push_back(index);
 }
@@ -215,7 +215,7 @@ void CTotalResultScene::StateFuncStampBonus() {
     if (m_runner.IsFirstFrameOfState()) {
         m_pendingSheets.clear();
         m_deferredSheets.clear();
-        AppendStampSheets(StampSheetKind::Plain);
+        AppendStampSheets(gamedata::StampSheetKind::Plain);
     }
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     switch (const StampStep step = m_runner.GetStep<StampStep>()) {
@@ -223,9 +223,10 @@ void CTotalResultScene::StateFuncStampBonus() {
         case StampStep::Grouped:
             // Every return to the grouped sheets looks at all of them again.
             if (step == StampStep::Grouped && m_runner.IsFirstFrameOfStep())
-                AppendStampSheets(StampSheetKind::Grouped);
+                AppendStampSheets(gamedata::StampSheetKind::Grouped);
             if (!m_pendingSheets.empty())
-                HandleStampSheet(step == StampStep::Plain ? StampSheetKind::Plain : StampSheetKind::Grouped);
+                HandleStampSheet(step == StampStep::Plain ? gamedata::StampSheetKind::Plain
+                                                          : gamedata::StampSheetKind::Grouped);
             else if (step == StampStep::Plain)
                 m_runner.ChangeStep(StampStep::Grouped);
             else

@@ -81,7 +81,7 @@ void TrackResultTag::SetMaxMinus() const {
     if (QZ2D::CMovieClip* box = track->GetChild("exscore_maxminus_usr"))
         box->SetSymbol(perMille ? "num_score_max_per" : "num_score_max");
     int maximum = 0;
-    if (music && chart >= 0 && chart < kChartCount)
+    if (music && chart >= 0 && chart < gamedata::kChartCount)
         maximum = std::max(0, music->max_exscore[chart]);
     const int value = std::clamp(perMille ? rate : std::clamp(maximum - exScore, 0, maximum), 0, 999);
     for (std::size_t i = 0; i < std::size(kMaxMinusClips); ++i) {
@@ -110,16 +110,16 @@ void TrackResultTag::Setup() {
     m_title.SetFont(MusicFontUtility::GetFont());
     m_title.SetAlign(TextAlign::kMiddle);
     m_title.SetText(std::string("[f:12][c:FFFFFFFF][sz:22]") +
-                    (music && slot < kChartCount ? GetChartTitle(*music, slot, true) : ""));
+                    (music && slot < gamedata::kChartCount ? GetChartTitle(*music, slot, true) : ""));
 
     GraphicUtility::SetClipSymbol(m_layer, Path("/track_usr/level_usr"), assets::kLevelPlatePackage, "level_small");
     m_layer->SetClipTexture(Path("/track_usr/level_usr/level_usr"),
                             GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetTagDifficultyKind(music, slot)));
-    const int stored = music && slot < kChartCount ? music->level[slot] : -1;
+    const int stored = music && slot < gamedata::kChartCount ? music->level[slot] : -1;
     m_level = {};
     m_level.SetupOnClip(m_layer, Path("/track_usr/level_usr/num_usr"), m_textPriority);
     m_level.SetOffset(0, -3);
-    m_level.SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= kMaxChartLevel ? stored + 1 : 0);
+    m_level.SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0);
 
     const bool showEx = m_stage->sCriticalMode && !m_exScoreMode;
     m_layer->SetClipVisible(Path("/track_usr/ex_score_usr"), showEx);

@@ -25,7 +25,7 @@ constexpr int kLeaveSound = 1;  // TransitionOut.
 const char* GetChartLabel(const MusicInfoEntry& music, int chart) {
     constexpr const char* kLabels[] = {"NOV", "ADV", "EXH", "", "MXM"};
     if (chart != 3)
-        return chart >= 0 && chart < kChartCount ? kLabels[chart] : "";
+        return chart >= 0 && chart < gamedata::kChartCount ? kLabels[chart] : "";
     switch (GetDifficultyType(music, chart)) {
         case DifficultyKind::Orvelle: return "ORV";
         case DifficultyKind::Brandel: return "BRD";
@@ -53,12 +53,12 @@ const char* GetRankColours(int rank) {
 }  // namespace
 
 std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking::Entry& record) {
-    const auto& weeks = GameData<CCommonGameData>().weeklyMusics;
-    const auto week = std::ranges::find(weeks, record.music_id, &WeeklyMusic::music_id);
+    const auto& weeks = gamedata::GameData<CCommonGameData>().weeklyMusics;
+    const auto week = std::ranges::find(weeks, record.music_id, &gamedata::WeeklyMusic::music_id);
     if (week == weeks.end() || !FindMusic(record.music_id))
         return std::nullopt;
-    const auto& own = GetPlayerInfo().weeklyMusics;
-    const auto mine = std::ranges::find_if(own, [&](const WeeklyMusicResult& result) {
+    const auto& own = gamedata::GetPlayerInfo().weeklyMusics;
+    const auto mine = std::ranges::find_if(own, [&](const gamedata::WeeklyMusicResult& result) {
         return result.weekId == record.week_id && result.musicId == record.music_id &&
                result.musicType == record.music_type;
     });
@@ -91,7 +91,7 @@ void WeeklyRankingWindow::Show() {
 
 void WeeklyRankingWindow::LoadRecords() {
     WeeklyMusicRanking& ranking = network::GetEventReplies().weeklyMusic;
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         ranking = {};
     m_records.clear();
     if (ranking.state == WeeklyMusicRanking::State::Filled)
@@ -107,7 +107,7 @@ bool WeeklyRankingWindow::ShowNextRecord() {
         if (!line)
             continue;
         const MusicInfoEntry* music = FindMusic(line->musicId);
-        const int chart = std::clamp(line->chart, 0, kChartCount - 1);
+        const int chart = std::clamp(line->chart, 0, gamedata::kChartCount - 1);
         m_text.SetupOnClip(m_layer.get(), "text_usr", kPriority);
         m_text.SetText(
             FormatString("[sz:40][c:ff9167]NEW SCORE ATTACK BEST[/c][br:20][f:12][sz:26]%s [[%s][br:16]"

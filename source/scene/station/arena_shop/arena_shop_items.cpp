@@ -27,11 +27,12 @@ bool IsChartOnSale(int param, int chart) {
 }
 
 PlayerItem* FindPlayerItem(const ArenaCatalogEntry& entry) {
-    return GetPlayerItems().FindItem(static_cast<ItemType>(entry.item_type), static_cast<std::uint32_t>(entry.item_id));
+    return gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(entry.item_type),
+                                               static_cast<std::uint32_t>(entry.item_id));
 }
 
 bool IsLockedChart(int musicId, int chart) {
-    return IsChartAvailable(musicId, chart) && GetChartUnlockState(musicId, chart) == UnlockState::Locked;
+    return IsChartAvailable(musicId, chart) && GetChartUnlockState(musicId, chart) == gamedata::UnlockState::Locked;
 }
 
 ArenaShopItemKind KindOfItem(const ArenaCatalogEntry& entry, std::span<const int> mixDiscMusicIds, bool& listed) {
@@ -47,7 +48,7 @@ ArenaShopItemKind KindOfItem(const ArenaCatalogEntry& entry, std::span<const int
         case kMixDiscType:
             if (entry.param != kMixDiscNormal && entry.param != kMixDiscEx)
                 return ArenaShopItemKind::None;
-            listed = GameData<CMusicInfoGameData>().FindMusic(entry.item_id) &&
+            listed = gamedata::GameData<CMusicInfoGameData>().FindMusic(entry.item_id) &&
                      std::ranges::find(mixDiscMusicIds, entry.item_id) != mixDiscMusicIds.end();
             return entry.param == kMixDiscNormal ? ArenaShopItemKind::MixDisc : ArenaShopItemKind::MixDiscEx;
         default: return ArenaShopItemKind::None;
@@ -76,7 +77,8 @@ std::vector<ArenaShopItem> BuildArenaShopCatalogue(std::span<const ArenaCatalogE
             continue;
         ArenaShopItemKind kind = ArenaShopItemKind::None;
         if (entry.catalog_type == kCatalogItem) {
-            if (entry.item_type < 0 || entry.item_type >= static_cast<int>(kItemTypeCount) || !FindPlayerItem(entry))
+            if (entry.item_type < 0 || entry.item_type >= static_cast<int>(gamedata::kItemTypeCount) ||
+                !FindPlayerItem(entry))
                 continue;
             bool listed = true;
             kind = KindOfItem(entry, mixDiscMusicIds, listed);
@@ -99,7 +101,8 @@ void UpdateArenaShopItemFlags(ArenaShopItem& item) {
         return;
     if (entry.item_type != kMusicType) {
         if (const PlayerItem* owned = FindPlayerItem(entry)) {
-            item.available = !(owned->state == ItemState::Received || owned->state == ItemState::Opened);
+            item.available =
+                !(owned->state == gamedata::ItemState::Received || owned->state == gamedata::ItemState::Opened);
         } else {
             item.available = item.unlocked = false;
             item.entry.price = 0;
@@ -152,15 +155,15 @@ std::uint64_t PurchaseArenaShopRows(std::span<const ArenaShopItem> rows, int cur
                     UnlockChart(entry.item_id, chart);
             }
         } else if (PlayerItem* item = FindPlayerItem(entry)) {
-            if (item->state < ItemState::Opened) {
-                item->state = ItemState::Opened;
+            if (item->state < gamedata::ItemState::Opened) {
+                item->state = gamedata::ItemState::Opened;
                 item->changed = true;
             }
             CPlayerItemGameData::SetItemParam(*item, static_cast<std::uint32_t>(entry.param));
         }
         charged += static_cast<std::uint64_t>(std::max(entry.price, 0));
     }
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     if (charged > 0 && static_cast<std::uint64_t>(std::max(player.shopPoint, 0)) >= charged) {
         player.shopPoint =
             static_cast<int>(std::max<std::int64_t>(player.shopPoint - static_cast<std::int64_t>(charged), 0));

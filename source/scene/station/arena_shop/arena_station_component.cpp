@@ -131,7 +131,7 @@ void SetupText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, std::str
 
 /// The music entry of a row; null when the database lacks it.
 const MusicInfoEntry* FindShopMusic(int musicId) {
-    return GameData<CMusicInfoGameData>().FindMusic(musicId);
+    return gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ bool CArenaStationComponent::Initialize() {
             frame->SetClipVisible(hidden, false);
     }
     m_mixDiscMusicIds.clear();
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kMixDiscType)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kMixDiscType)) {
         for (const std::string& piece : SplitString(entry.param_str_1, ","))
             m_mixDiscMusicIds.push_back(std::atoi(piece.c_str()));
     }
@@ -199,7 +199,7 @@ bool CArenaStationComponent::Initialize() {
         }
         frame->SetVisibleOfClipsNamed("clip_usr", false);
     }
-    const CArenaInfoGameData& arena = GameData<CArenaInfoGameData>();
+    const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
     SetupText(m_periodText, frame, "date_usr", kApTextPriority, TextAlign::kRight | TextAlign::kBottom, -7);
     m_periodText.SetText(station::FormatArenaShopPeriod(arena.shopStart, arena.shopEnd));
     SetupText(m_nowApText, frame, "le_total_usr/now_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle, -4);
@@ -223,7 +223,8 @@ bool CArenaStationComponent::Initialize() {
 }
 
 void CArenaStationComponent::BuildCatalogue() {
-    m_catalogue = station::BuildArenaShopCatalogue(GameData<CArenaInfoGameData>().catalogue, m_mixDiscMusicIds);
+    m_catalogue =
+        station::BuildArenaShopCatalogue(gamedata::GameData<CArenaInfoGameData>().catalogue, m_mixDiscMusicIds);
 }
 
 bool CArenaStationComponent::HasAvailableItem() {
@@ -390,7 +391,7 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
         case ArenaShopItemKind::AppealCard: {
             SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
             const int cardId = row.entry.item_id & kAppealCardIdBits;
-            const AppealCardInfo* card = GameData<CAppealCardInfoGameData>().FindCard(cardId);
+            const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
             if (card)
                 row.mainText.SetText("[f:12][sz:20]" + colour + card->title);
             TextureAndBitmapInfo& texture = m_appealCardTextures[row.entry.item_id];
@@ -567,7 +568,7 @@ void CArenaStationComponent::RequestPreview() {
 }
 
 void CArenaStationComponent::RefreshApTexts() {
-    const int points = GetPlayerInfo().shopPoint;
+    const int points = gamedata::GetPlayerInfo().shopPoint;
     const auto total = static_cast<std::int64_t>(station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect));
     const std::int64_t remaining = points - total;
     m_nowApText.SetTextF("[f:11][sz:28][c:ffffff]%d", std::min(points, kMostAp));
@@ -639,7 +640,7 @@ void CArenaStationComponent::StateFuncSelect() {
         // A choice that grants nothing costs nothing and is refused.
         if (total == 0 && !m_multiSelect && !station::GrantsSomething(row)) {
             kShortSound.Play();
-        } else if (static_cast<std::uint64_t>(std::max(GetPlayerInfo().shopPoint, 0)) < total) {
+        } else if (static_cast<std::uint64_t>(std::max(gamedata::GetPlayerInfo().shopPoint, 0)) < total) {
             kShortSound.Play();
             m_runner.ChangeState(&CArenaStationComponent::StateFuncShortOfAp);
         } else {
@@ -675,7 +676,7 @@ void CArenaStationComponent::ShowWindowStep(Layer window, std::uint32_t limitMs)
 void CArenaStationComponent::StateFuncShortOfAp() {
     if (m_runner.IsFirstFrameOfState()) {
         ShowLayerFrom(m_layers.GetLayer(Message), "in");
-        m_messageText.SetText(GetLocalizedText(TextId::NotEnoughAp));
+        m_messageText.SetText(GetLocalizedText(gamedata::TextId::NotEnoughAp));
         m_messageText.SetVisible(true);
     }
     ShowWindowStep(Message, kShortOfApMs);
@@ -711,7 +712,7 @@ void CArenaStationComponent::StateFuncConfirm() {
         case WindowStep::Open: {
             PlayVoice(kConfirmVoice);
             const auto total = station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect);
-            m_yesNo->Open(FormatString(GetLocalizedText(TextId::SpendAp), static_cast<int>(total)),
+            m_yesNo->Open(FormatString(GetLocalizedText(gamedata::TextId::SpendAp), static_cast<int>(total)),
                           CYesNoWindow::Choice::No);
             m_runner.ChangeStep(WindowStep::Wait);
             break;
@@ -744,9 +745,12 @@ bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
     if (kind == ArenaShopItemKind::Crew || kind == ArenaShopItemKind::AppealCard) {
         const bool crew = kind == ArenaShopItemKind::Crew;
         const std::string text =
-            count == 1 ? std::string()
-                       : FormatString(GetLocalizedText(crew ? TextId::GotCrews : TextId::GotAppealCards), count);
-        return m_itemUnlock->Open({static_cast<ItemType>(first->entry.item_type), first->entry.item_id, 0}, text);
+            count == 1
+                ? std::string()
+                : FormatString(GetLocalizedText(crew ? gamedata::TextId::GotCrews : gamedata::TextId::GotAppealCards),
+                               count);
+        return m_itemUnlock->Open({static_cast<gamedata::ItemType>(first->entry.item_type), first->entry.item_id, 0},
+                                  text);
     }
     CMusicUnlockWindow::Entry entry{.musicId = first->entry.item_id};
     bool any = false;
@@ -756,7 +760,8 @@ bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
     }
     if (entry.musicId < 1 || entry.musicId > kMostMusicId || !any)
         return false;
-    m_musicUnlock->Open({entry}, count == 1 ? std::string() : FormatString(GetLocalizedText(TextId::GotMusics), count));
+    m_musicUnlock->Open(
+        {entry}, count == 1 ? std::string() : FormatString(GetLocalizedText(gamedata::TextId::GotMusics), count));
     return true;
 }
 
@@ -774,7 +779,7 @@ void CArenaStationComponent::StateFuncPurchase() {
     };
     const PurchaseStep step = m_runner.GetStep<PurchaseStep>();
     if (step == PurchaseStep::Grant) {
-        if (IsNormalOperation())
+        if (gamedata::IsNormalOperation())
             CmnSysOverlay::SetCountdownHold(true);
         station::PurchaseArenaShopRows(m_rows, m_cursorIndex, m_multiSelect);
         m_runner.ChangeStep(PurchaseStep::Musics);
@@ -796,7 +801,7 @@ void CArenaStationComponent::StateFuncPurchase() {
     RebuildRows();
     SetCursor(m_cursorIndex);
     ScrollRows(kJump);
-    if (IsNormalOperation()) {
+    if (gamedata::IsNormalOperation()) {
         CmnSysOverlay::SetCountdownHold(false);
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
             overlay->ResumeTimer();

@@ -128,7 +128,7 @@ void CStationGacha::Start(CmnSysOverlay* countdown) {
         {packages.first, "gacha_apcard_top", kTopLayerOffset},
     };
     m_layers.Release();
-    AddPlayerParam(Param::AppealCardDraws[group], drawCount);
+    gamedata::AddPlayerParam(Param::AppealCardDraws[group], drawCount);
     if (!m_layers.Create(rows, 0)) {
         GraphicUtility::ReleaseIfs(GetIfsResourceName(packages.first));
         OpenDrawnCards();
@@ -141,7 +141,7 @@ void CStationGacha::Start(CmnSysOverlay* countdown) {
 }
 
 void CStationGacha::AddDrawnCards() {
-    const AppealCardDraw& draw = GetAppealCardDraw();
+    const gamedata::AppealCardDraw& draw = gamedata::GetAppealCardDraw();
     for (int i = 0; i < drawCount; ++i) {
         const int card = draw.GetDrawnAppealCard(i);
         m_unlockItem->AddCard(card, IsAppealCardUnowned(card));
@@ -152,9 +152,9 @@ void CStationGacha::OpenDrawnCards() {
     if (m_opened)
         return;
     m_opened = true;
-    const AppealCardDraw& draw = GetAppealCardDraw();
+    const gamedata::AppealCardDraw& draw = gamedata::GetAppealCardDraw();
     for (int i = 0; i < drawCount; ++i)
-        GetPlayerItems().AddAppealCard(static_cast<std::uint32_t>(draw.GetDrawnAppealCard(i)));
+        gamedata::GetPlayerItems().AddAppealCard(static_cast<std::uint32_t>(draw.GetDrawnAppealCard(i)));
 }
 
 void CStationGacha::Update() {
@@ -274,7 +274,7 @@ void CStationGacha::StateBrowse() {
         const int left = static_cast<int>(m_countdown.GetTimeLeft());
         if (several && m_countdown.countdown && left < kBrowseSeconds) {
             m_extraSeconds = kWarnSeconds - left;
-            if (IsNormalOperation() && m_countdown.armed) {
+            if (gamedata::IsNormalOperation() && m_countdown.armed) {
                 m_countdown.countdown->HoldTimer();
                 m_countdown.armed = false;
             }

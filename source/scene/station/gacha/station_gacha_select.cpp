@@ -57,7 +57,7 @@ bool CStationGachaSelect::Create(QZ2D::CLayerBase* topFrame, QZ2D::Priority prio
     m_priority = priority;
     m_topFrame = topFrame;
     m_maxDraws = station::GetGachaMaxDraws();
-    const AppealCardCollectionCounts& counts = GetAppealCardCollectionCounts();
+    const AppealCardCollectionCounts& counts = gamedata::GetAppealCardCollectionCounts();
     m_entries.clear();
     for (int group = 0; group < kGroups; ++group) {
         if (counts.released[GetStationDrawCatalogId(group)] > 0)
@@ -352,7 +352,7 @@ void CStationGachaSelect::Choose() {
 void CStationGachaSelect::StartPurchase() {
     const int group = m_decidedGroup;
     const int kind = GetStationDrawCatalogId(group);
-    AppealCardDraw& draw = GetAppealCardDraw();
+    gamedata::AppealCardDraw& draw = gamedata::GetAppealCardDraw();
     if (m_purchase == network::PurchaseState::Sent)
         m_purchase = PollAppealCardPurchase();
     // A retry after a failed buy offers the same cards, unless the number of draws changed: then the price, the cards
@@ -374,7 +374,7 @@ void CStationGachaSelect::WaitForPurchase() {
     if (m_purchase == network::PurchaseState::Sent)
         m_purchase = PollAppealCardPurchase();
     if (m_purchase == network::PurchaseState::Sent) {
-        if (m_runner.GetFramesInStep() == kSlowReplyFrames && IsNormalOperation()) {
+        if (m_runner.GetFramesInStep() == kSlowReplyFrames && gamedata::IsNormalOperation()) {
             if (!countdown.IsTimeUp())
                 countdown.Hold();
             m_pleaseWait->Open("text_wait");
@@ -385,7 +385,7 @@ void CStationGachaSelect::WaitForPurchase() {
         m_pleaseWait->Close();
     if (!m_pleaseWait->IsIdle())
         return;
-    if (IsNormalOperation() && !countdown.IsTimeUp() && !countdown.armed) {
+    if (gamedata::IsNormalOperation() && !countdown.IsTimeUp() && !countdown.armed) {
         ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     }
     if (m_purchase == network::PurchaseState::Done)

@@ -40,7 +40,7 @@ constexpr int kNoticeType = 1;
 
 /// The name of the first notice that marks the special generator's pick-up.
 std::string FindSpecialName() {
-    for (const ExtendEntry& entry : GameData<CExtendGameData>().GetEntries(kNoticeType)) {
+    for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kNoticeType)) {
         for (const std::string* text :
              {&entry.param_str_2, &entry.param_str_3, &entry.param_str_4, &entry.param_str_5}) {
             if (HasPickupMarker(*text))
@@ -55,7 +55,7 @@ std::string FindSpecialName() {
 namespace station {
 
 int GetStationEnergy() {
-    return static_cast<int>(GetPlayerInfo().gamecoinPacket);
+    return static_cast<int>(gamedata::GetPlayerInfo().gamecoinPacket);
 }
 
 int GetAffordableDraws(int most, int price) {
@@ -80,7 +80,7 @@ bool CStationGachaSelectPanel::Create(int group) {
     if (m_hasNumbers) {
         m_price = static_cast<int>(GetStationDrawPrice(group));
         const int catalogId = GetStationDrawCatalogId(group);
-        const AppealCardCollectionCounts& counts = GetAppealCardCollectionCounts();
+        const AppealCardCollectionCounts& counts = gamedata::GetAppealCardCollectionCounts();
         const bool countable = catalogId >= 0 && catalogId < static_cast<int>(counts.released.size());
         struct Setup {
             int digits;

@@ -43,7 +43,7 @@ int FindLoadedCardPackage() {
 }
 
 std::string GetAppealCardMessage(int cardId) {
-    const AppealCardInfo* card = GameData<CAppealCardInfoGameData>().FindCard(cardId);
+    const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
     return card ? card->messages[0] : std::string();
 }
 
@@ -81,7 +81,7 @@ void CStationGachaUnlockItem::Bind(QZ2D::CLayerBase* hostLayer) {
     m_messageArea.Init(hostLayer, "apcard_text_usr");
     m_message.SetupOnClip(hostLayer, "message_naka_usr", kMessagePriority);
     m_message.SetFont(FontEx::GetStaticFontSet());
-    if (!GetPlayerInfo().hasCard)
+    if (!gamedata::GetPlayerInfo().hasCard)
         m_messageArea.SetTextureName("text_nocard");
     ShowFocusedCard(false);
 }

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr std::uint32_t kCrewType = static_cast<std::uint32_t>(ItemType::Crew);
+constexpr std::uint32_t kCrewType = static_cast<std::uint32_t>(gamedata::ItemType::Crew);
 
 bool IsOwned(const HalGeneItem& item) {
-    const PlayerItem* owned = GetPlayerItems().FindItem(static_cast<ItemType>(item.type), item.id);
-    return owned && (owned->state == ItemState::Received || owned->state == ItemState::Opened);
+    const PlayerItem* owned = gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(item.type), item.id);
+    return owned && (owned->state == gamedata::ItemState::Received || owned->state == gamedata::ItemState::Opened);
 }
 
 }  // namespace
 
 void CHalvorinGeneratorItemTable::Load() {
     m_generators.clear();
-    const CHalGeneInfoGameData* info = FindGameData<CHalGeneInfoGameData>();
+    const CHalGeneInfoGameData* info = gamedata::FindGameData<CHalGeneInfoGameData>();
     if (!info)
         return;
     for (const HalGeneCatalogRow& row : info->catalogue) {

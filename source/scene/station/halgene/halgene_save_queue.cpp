@@ -47,7 +47,7 @@ void HalGeneSaveQueue::Step() {
         const auto& request = network::GetServiceRequest<COrbServGameSaveHalgene>();
         const network::GeneratorRecord& record = m_current->record;
         if (request.HasSucceeded()) {
-            SetHalGeneTicket(GetPlayerInfo(), request.reply.ticketCount, request.reply.limitDate);
+            SetHalGeneTicket(gamedata::GetPlayerInfo(), request.reply.ticketCount, request.reply.limitDate);
             m_lastResult = request.reply.result;
             m_lastOutcome = Outcome::Saved;
             m_inFlight = false;

@@ -71,16 +71,16 @@ constexpr SoundCue kFailSound{Sound::Bank::TransitionIn, 2};
 constexpr SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
 
 /// Type 21 has no place among the player's items, but the service may name it.
-constexpr auto kSystemBackgroundPicture = static_cast<ItemType>(21);
+constexpr auto kSystemBackgroundPicture = static_cast<gamedata::ItemType>(21);
 
 struct ItemImage {
-    ItemType type;
+    gamedata::ItemType type;
     const char* format;
 };
 constexpr ItemImage kItemImages[] = {
-    {ItemType::Crew, "item_crew_%d.png"},           {ItemType::ChatStamp, "item_stamp_%d.png"},
-    {ItemType::SystemBackground, "item_bg_%d.png"}, {ItemType::CustomBgm, "item_bgm_%d.png"},
-    {ItemType::CustomQorvan, "item_qorvan_%d.png"}, {kSystemBackgroundPicture, "item_sysbg_%d.png"},
+    {gamedata::ItemType::Crew, "item_crew_%d.png"},           {gamedata::ItemType::ChatStamp, "item_stamp_%d.png"},
+    {gamedata::ItemType::SystemBackground, "item_bg_%d.png"}, {gamedata::ItemType::CustomBgm, "item_bgm_%d.png"},
+    {gamedata::ItemType::CustomQorvan, "item_qorvan_%d.png"}, {kSystemBackgroundPicture, "item_sysbg_%d.png"},
 };
 
 qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
@@ -101,7 +101,7 @@ void PlayVoice(int index) {
 namespace station {
 
 std::string GetHalGeneItemImagePath(const HalGeneItem& item) {
-    const auto* image = std::ranges::find(kItemImages, static_cast<ItemType>(item.type), &ItemImage::type);
+    const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
     const std::string name = image == std::end(kItemImages) ? std::string(kCommonItemImage)
                                                             : FormatString(image->format, static_cast<int>(item.id));
     return kItemFolder + name;
@@ -122,7 +122,7 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
         return false;
     m_payFlow = payFlow;
     m_priority = kPriority;
-    m_payWithVorlix = GetPlayerInfo().paidWithVorlix;
+    m_payWithVorlix = gamedata::GetPlayerInfo().paidWithVorlix;
     m_payKind = m_payWithVorlix ? PayKinds::kGeneratorVorlix : PayKinds::kGeneratorCredit;
     const CLayerSet::Row rows[] = {
         {kPackage, "generator_sel", 41, GraphicUtility::kCreateDefault, false},
@@ -166,7 +166,7 @@ void CHalvorinGeneratorComponent::SelectStartingGenerator() {
     m_selectedValid = !ids.empty();
     if (ids.empty())
         return;
-    int id = GetPlayerParam(Param::LastItemGenerator);
+    int id = gamedata::GetPlayerParam(Param::LastItemGenerator);
     if (!m_itemTable.HasRemainingItems(id)) {
         const auto newest =
             std::find_if(ids.rbegin(), ids.rend(), [this](int each) { return m_itemTable.HasRemainingItems(each); });
@@ -193,7 +193,7 @@ void CHalvorinGeneratorComponent::StepSelection(int delta) {
 }
 
 bool CHalvorinGeneratorComponent::IsLocked() const {
-    return GetCreditState().vorlixStoppedForPlay || m_unavailable;
+    return gamedata::GetCreditState().vorlixStoppedForPlay || m_unavailable;
 }
 
 bool CHalvorinGeneratorComponent::CanAfford() const {
@@ -211,7 +211,7 @@ void CHalvorinGeneratorComponent::UpdateDisplay() {
     if (!card)
         return;
     const int id = GetSelectedId();
-    const CHalGeneInfoGameData* info = FindGameData<CHalGeneInfoGameData>();
+    const CHalGeneInfoGameData* info = gamedata::FindGameData<CHalGeneInfoGameData>();
     const HalGeneName* name = info ? info->FindName(id) : nullptr;
     const bool english = GetRegionCode() != platform::RegionCode::J;
     const std::string shown = name ? (english ? name->nameEnglish : name->name) : std::string();
@@ -290,12 +290,12 @@ void CHalvorinGeneratorComponent::StateFuncOpen() {
         kOpenSound.Play();
         ShowLayerFrom(GetLayer(Background), "in");
         ShowLayerFrom(selection, "in");
-        const PlayerInfo& player = GetPlayerInfo();
+        const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_ticketCount = player.halgeneTicketCount;
         ShowTickets();
         m_texts[TicketLimit].SetText("[f:12][sz:20][c:FF0]" + player.halgeneTicketLimitText);
         RefreshDisplay();
-        SetPlayerParam(Param::NewestSeenItemGenerator, m_itemTable.GetMaxGeneratorId());
+        gamedata::SetPlayerParam(Param::NewestSeenItemGenerator, m_itemTable.GetMaxGeneratorId());
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
             overlay->CloseTitle();
             overlay->SetOperation("operation_generator_halvorin");
@@ -314,7 +314,7 @@ void CHalvorinGeneratorComponent::LeaveSelection() {
 
 void CHalvorinGeneratorComponent::StateFuncSelect() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (IsNormalOperation() && overlay && overlay->IsTimerHeld())
+    if (gamedata::IsNormalOperation() && overlay && overlay->IsTimerHeld())
         overlay->ResumeTimer();
     if ((overlay && overlay->IsTimeUp()) || IOUtility::IsBothFxTriggered() ||
         (m_runner.IsFirstFrameOfState() && IsLocked())) {
@@ -349,7 +349,7 @@ void CHalvorinGeneratorComponent::StateFuncSelect() {
 void CHalvorinGeneratorComponent::StateFuncUnavailable() {
     if (m_runner.IsFirstFrameOfState()) {
         m_message = std::make_shared<CMessageWindow>();
-        m_message->Open(kMessagePriority, GetLocalizedText(TextId::GeneratorUnavailable),
+        m_message->Open(kMessagePriority, GetLocalizedText(gamedata::TextId::GeneratorUnavailable),
                         CMessageWindow::Mode::Skippable);
         return;
     }
@@ -376,11 +376,12 @@ void CHalvorinGeneratorComponent::StateFuncClose() {
 void CHalvorinGeneratorComponent::StateFuncConfirm() {
     if (m_runner.IsFirstFrameOfState()) {
         const bool ticket = m_ticketCount >= 1;
-        const TextId withTicket = IsEventEnabled(EventSwitchId::HalgeneTicketCaution)
-                                      ? TextId::GenerateWithTicketsCaution
-                                      : TextId::GenerateWithTickets;
-        const TextId text =
-            ticket ? withTicket : (m_payWithVorlix ? TextId::GenerateWithVorlix : TextId::GenerateWithCredits);
+        const gamedata::TextId withTicket = IsEventEnabled(EventSwitchId::HalgeneTicketCaution)
+                                                ? gamedata::TextId::GenerateWithTicketsCaution
+                                                : gamedata::TextId::GenerateWithTickets;
+        const gamedata::TextId text =
+            ticket ? withTicket
+                   : (m_payWithVorlix ? gamedata::TextId::GenerateWithVorlix : gamedata::TextId::GenerateWithCredits);
         const int argument = ticket ? 1 : static_cast<int>(m_price);
         m_yesNo->Open(FormatString(GetLocalizedText(text), argument), CYesNoWindow::Choice::No);
         return;
@@ -441,11 +442,11 @@ void CHalvorinGeneratorComponent::StateFuncUseTicket() {
         case TicketStep::Message:
             if (first) {
                 m_message = std::make_shared<CMessageWindow>();
-                m_message->Open(kMessagePriority, GetLocalizedText(TextId::TicketFailed),
+                m_message->Open(kMessagePriority, GetLocalizedText(gamedata::TextId::TicketFailed),
                                 CMessageWindow::Mode::Skippable);
                 kFailSound.Play();
                 if (!m_unavailable)
-                    m_ticketCount = GetPlayerInfo().halgeneTicketCount;
+                    m_ticketCount = gamedata::GetPlayerInfo().halgeneTicketCount;
             } else if (!m_message || m_message->IsClosed()) {
                 kMessageCloseSound.Play();
                 m_message.reset();
@@ -478,14 +479,15 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
         m_itemTexture = LoadLooseTexture(std::string(kItemFolder) + kCommonItemImage);
     if (m_itemTexture)
         m_itemPicture.SetBitmapInfo(m_itemTexture->GetBitmapInfo());
-    if (PlayerItem* item = GetPlayerItems().FindItem(static_cast<ItemType>(m_drawnItem.type), m_drawnItem.id)) {
-        if (item->state < ItemState::Opened) {
-            item->state = ItemState::Opened;
+    if (PlayerItem* item =
+            gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(m_drawnItem.type), m_drawnItem.id)) {
+        if (item->state < gamedata::ItemState::Opened) {
+            item->state = gamedata::ItemState::Opened;
             item->changed = true;
         }
         CPlayerItemGameData::SetItemParam(*item, m_drawnItem.param);
     }
-    GetPlayerInfo().generatedItems.push_back(
+    gamedata::GetPlayerInfo().generatedItems.push_back(
         {static_cast<int>(m_drawnItem.type), static_cast<int>(m_drawnItem.id), 0, m_drawFromTicket});
     RefreshDisplay();
 }
@@ -493,7 +495,7 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
 void CHalvorinGeneratorComponent::PlayItemVoice() {
     constexpr int kCrewVoices[] = {2, 3};
     constexpr int kItemVoices[] = {4, 5, 6};
-    const bool crew = m_drawnItem.type == static_cast<std::uint32_t>(ItemType::Crew);
+    const bool crew = m_drawnItem.type == static_cast<std::uint32_t>(gamedata::ItemType::Crew);
     PlayVoice(crew ? GetRandomEngine().Pick(kCrewVoices) : GetRandomEngine().Pick(kItemVoices));
 }
 
@@ -505,22 +507,23 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
     switch (m_runner.GetStep<DrawStep>()) {
         case DrawStep::Animation:
             if (first) {
-                if (IsNormalOperation() && overlay)
+                if (gamedata::IsNormalOperation() && overlay)
                     overlay->HoldTimer();
                 CountUpCoinStatistic(network::CoinStatistic::HalvorinGenerator);
                 if (!m_drawFromTicket) {
-                    const CArenaInfoGameData* arena = FindGameData<CArenaInfoGameData>();
-                    if (arena && arena->isOpen && (framework::GetTestModeState().active || GetPlayerInfo().hasCard))
+                    const CArenaInfoGameData* arena = gamedata::FindGameData<CArenaInfoGameData>();
+                    if (arena && arena->isOpen &&
+                        (framework::GetTestModeState().active || gamedata::GetPlayerInfo().hasCard))
                         AddShopPoints(kArenaPointSource);
                     m_drawnItem = m_itemTable.DrawRandomItem(m_selectedId);
                     AddSaveRequest();
                 }
-                SetPlayerParam(Param::LastItemGenerator, m_selectedId);
+                gamedata::SetPlayerParam(Param::LastItemGenerator, m_selectedId);
                 ShowLayerFrom(animation, "in");
                 PlayLayerFrom(GetLayer(Selection), "out");
                 kDrawSound.Play();
             } else if (HasLayerReached(animation, "end") || IsStartTriggered()) {
-                if (IsNormalOperation() && overlay)
+                if (gamedata::IsNormalOperation() && overlay)
                     overlay->ResumeTimer();
                 if (animation)
                     animation->Stop(false);
@@ -532,7 +535,7 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                 m_voicePlayed = false;
                 ShowLayerFrom(itemGet, "in");
                 PlayLayerFrom(GetLayer(Selection), "in");
-                m_ticketCount = GetPlayerInfo().halgeneTicketCount;
+                m_ticketCount = gamedata::GetPlayerInfo().halgeneTicketCount;
                 ShowTickets();
                 StopSound(kDrawSound);
                 kGetSound.Play();

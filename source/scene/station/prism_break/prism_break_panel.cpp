@@ -88,7 +88,7 @@ bool PrismBreakPanel::SetUpCancel() {
 }
 
 bool PrismBreakPanel::SetUpEvent(int eventEntry) {
-    const std::optional<PrismBreakSummary> summary = GetPrismBreakEntry(eventEntry);
+    const std::optional<gamedata::PrismBreakSummary> summary = GetPrismBreakEntry(eventEntry);
     layer.reset(summary ? MakePanelLayer("pb_menu_frame", kPanelPriority) : nullptr);
     if (!layer)
         return false;
@@ -109,7 +109,7 @@ bool PrismBreakPanel::SetUpEvent(int eventEntry) {
     layer->SetClipVisible("no_break_usr", false);
     layer->SetClipVisible("break_zumi_usr", false);
     logoTexture.Init(layer.get(), "pb_logo_usr", station::GetPrismBreakLogo(summary->targetId));
-    const int music = summary->nextMusicId.value_or(kNoMusic);
+    const int music = summary->nextMusicId.value_or(gamedata::kNoMusic);
     jacket = CIndividualJacketLoader::GetInstance().GetJacket(music, 0, assets::JacketSize::Normal);
     jacketTexture.Init(layer.get(), "jacket_usr");
     if (jacket)

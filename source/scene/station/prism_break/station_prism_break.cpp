@@ -200,7 +200,7 @@ CStationPrismBreak::~CStationPrismBreak() {
     Release();
 }
 
-void CStationPrismBreak::Prepare(const std::optional<PrismBreakSummary>& event, std::uint32_t before,
+void CStationPrismBreak::Prepare(const std::optional<gamedata::PrismBreakSummary>& event, std::uint32_t before,
                                  std::uint32_t after) {
     m_event = event;
     if (!event) {
@@ -485,7 +485,7 @@ void CStationPrismBreak::FinishCompletion() {
             if (static_cast<std::uint32_t>(music->level[chart]) <= kHighestLevel)
                 UnlockChart(m_stageMusic, chart);
         }
-        GetPlayerSettings().lastMusicId = m_stageMusic;
+        gamedata::GetPlayerSettings().lastMusicId = m_stageMusic;
     }
     m_runner.ChangeState(&CStationPrismBreak::StateFinish);
 }

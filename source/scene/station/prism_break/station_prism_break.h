@@ -23,7 +23,7 @@ public:
     ~CStationPrismBreak() override;
 
     /// The event as the break left it, and its gauge before and after; an event that cannot be read fills one unit.
-    void Prepare(const std::optional<PrismBreakSummary>& event, std::uint32_t before, std::uint32_t after);
+    void Prepare(const std::optional<gamedata::PrismBreakSummary>& event, std::uint32_t before, std::uint32_t after);
     bool Initialize(QZ2D::Priority priority) override;
     void Release() override;
     void Update() override;
@@ -59,7 +59,7 @@ private:
     StateFuncRunner<CStationPrismBreak> m_runner;
     std::array<CULComposition, kLayers> m_parts;
     MusicPreviewPlayer m_preview{true, true, 0};
-    std::optional<PrismBreakSummary> m_event;
+    std::optional<gamedata::PrismBreakSummary> m_event;
     int m_stageMusic = kNoMusic;
     std::uint32_t m_current = 0;
     std::uint32_t m_target = 1;

@@ -111,7 +111,7 @@ bool CStationPrismBreakSelect::Initialize(QZ2D::Priority priority) {
     m_logo.Init(total, "pb_logo_usr");
     // The window holds the common pair of answers, whose labels the confirmation plays.
     GraphicUtility::SetClipSymbol(GetLayer(YesNo), "yes_no_usr/confirmation_yn_usr", WidgetPackage::kYesNo, "yes_no");
-    m_question.SetupOnClip(GetLayer(YesNo), "text1_usr", kQuestionPriority, TranslateText(kQuestion));
+    m_question.SetupOnClip(GetLayer(YesNo), "text1_usr", kQuestionPriority, gamedata::TranslateText(kQuestion));
     m_question.SetFont(FontEx::GetStaticFontSet());
     m_layers.Stop();
     m_runner.Start(this, &CStationPrismBreakSelect::StateIdle);
@@ -225,8 +225,8 @@ void CStationPrismBreakSelect::UpdateSelectedEvent() {
     if (m_panels.empty())
         return;
     const station::PrismBreakPanel& panel = GetSelectedPanel();
-    const std::optional<PrismBreakSummary> summary =
-        panel.IsEvent() ? GetPrismBreakEntry(panel.entry) : std::optional<PrismBreakSummary>{};
+    const std::optional<gamedata::PrismBreakSummary> summary =
+        panel.IsEvent() ? GetPrismBreakEntry(panel.entry) : std::optional<gamedata::PrismBreakSummary>{};
     if (!summary) {
         m_logo.SetVisible(false);
         m_targetEnergy = m_targetAdd = m_targetRest = 0;
@@ -430,10 +430,10 @@ void CStationPrismBreakSelect::StateSave() {
 
 void CStationPrismBreakSelect::SendSave() {
     resultEntry = GetSelectedPanel().entry;
-    const std::optional<PrismBreakSummary> summary = GetPrismBreakEntry(resultEntry);
+    const std::optional<gamedata::PrismBreakSummary> summary = GetPrismBreakEntry(resultEntry);
     oldExp = summary ? static_cast<std::uint32_t>(std::max(summary->experience, 0)) : 0;
     m_saveSent = false;
-    if (GetPlayerInfo().hasCard && summary) {
+    if (gamedata::GetPlayerInfo().hasCard && summary) {
         m_saveSent = network::GetServiceRequest<COrbServGameSavePrismBreak>().Enqueue({summary->id, summary->energy});
     }
     IOUtility::ClearButtonLamps();
@@ -463,13 +463,13 @@ void CStationPrismBreakSelect::WaitForSave() {
     if (!countdown.IsTimeUp())
         ArmStationCountdown(countdown, station::StationCountdown::kKeepTime);
     if (succeeded && oldExp < newExp) {
-        const std::optional<PrismBreakSummary> summary = GetPrismBreakEntry(resultEntry);
-        CPrismBreakGameData& data = GameData<CPrismBreakGameData>();
+        const std::optional<gamedata::PrismBreakSummary> summary = GetPrismBreakEntry(resultEntry);
+        CPrismBreakGameData& data = gamedata::GameData<CPrismBreakGameData>();
         for (PrismBreakTarget& target : data.targets) {
             if (summary && target.id == summary->id)
                 target.exp = static_cast<int>(newExp);
         }
-        if (PrismBreakEnergy* energy = summary ? data.FindTarget(summary->targetId) : nullptr)
+        if (gamedata::PrismBreakEnergy* energy = summary ? data.FindTarget(summary->targetId) : nullptr)
             energy->energy = std::max<std::int64_t>(std::int64_t{energy->energy} - (newExp - oldExp), 0);
         m_runner.ChangeState(&CStationPrismBreakSelect::StateOut);
     } else {

@@ -96,7 +96,7 @@ void CSubMonitorProcess::CSubMonitorLightingPage::DisableTouch() {
 void CSubMonitorProcess::CSubMonitorLightingPage::FollowStoredOptions() {
     for (const int index : kSyncOrder) {
         CMCTouchSlider& slider = *m_sliders[index];
-        const int value = ToValue(GetPlayerParam(Param::LedBrightness[kSliderRows[index].option]));
+        const int value = ToValue(gamedata::GetPlayerParam(Param::LedBrightness[kSliderRows[index].option]));
         if (value == slider.GetValue())
             continue;
         slider.SetValue(value);

@@ -20,7 +20,7 @@ namespace {
 constexpr int kFreeFirstMusicId = 2034;
 
 bool InGeneratorMode() {
-    return CurrentGameMode() == GameMode::MegamixBattle;
+    return CurrentGameMode() == gamedata::GameMode::MegamixBattle;
 }
 
 /// Titles and artists are compared in hiragana and capitals; readings are half-width katakana.
@@ -91,24 +91,24 @@ float ScoreMusic(const SearchedTexts& texts, const SearchToken& token) {
 
 bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope) {
     if (InGeneratorMode())
-        return IsAutomationUsableChart(music.id, kChartNovice) && HasUnlockedChart(&music);
+        return IsAutomationUsableChart(music.id, gamedata::kChartNovice) && HasUnlockedChart(&music);
     if (scope.includeLocked)
-        return std::ranges::any_of(music.level, IsChartLevel);
-    if (music.id == kGeneratedMusicId)
+        return std::ranges::any_of(music.level, gamedata::IsChartLevel);
+    if (music.id == gamedata::kGeneratedMusicId)
         return false;
-    if (music.id == kFreeFirstMusicId && !IsChartFree(kFreeFirstMusicId, kChartNovice))
+    if (music.id == kFreeFirstMusicId && !IsChartFree(kFreeFirstMusicId, gamedata::kChartNovice))
         return false;
     return HasUnlockedChart(&music);
 }
 
 bool IsChartShown(const MusicInfoEntry& music, int chart, const MusicSearchScope& scope) {
-    if (!IsChartSlot(chart))
+    if (!gamedata::IsChartSlot(chart))
         return false;
     if (InGeneratorMode())
         return IsAutomationUsableChart(music.id, chart) && IsChartUnlocked(music.id, chart);
     if (scope.includeLocked)
-        return IsChartLevel(GetChartLevel(music, chart));
-    return (music.id != kFreeFirstMusicId || IsChartFree(kFreeFirstMusicId, kChartNovice)) &&
+        return gamedata::IsChartLevel(gamedata::GetChartLevel(music, chart));
+    return (music.id != kFreeFirstMusicId || IsChartFree(kFreeFirstMusicId, gamedata::kChartNovice)) &&
            IsChartUnlocked(music.id, chart);
 }
 
@@ -117,7 +117,7 @@ int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const MusicS
         if (IsChartShown(music, chart, scope))
             return chart;
     }
-    for (int chart = preferred + 1; chart < kChartCount; ++chart) {
+    for (int chart = preferred + 1; chart < gamedata::kChartCount; ++chart) {
         if (IsChartShown(music, chart, scope))
             return chart;
     }
@@ -131,8 +131,9 @@ std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSea
         tokens.push_back(MakeSearchToken(token));
     if (tokens.empty())
         return results;
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
-        const SearchedTexts texts = GetSearchedTexts(*music, FindShownDifficulty(*music, kChartNovice, scope));
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        const SearchedTexts texts =
+            GetSearchedTexts(*music, FindShownDifficulty(*music, gamedata::kChartNovice, scope));
         float best = 0;
         for (const SearchToken& token : tokens) {
             const float score = ScoreMusic(texts, token);

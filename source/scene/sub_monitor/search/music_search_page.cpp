@@ -187,7 +187,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::FillLevels(
     std::array<std::unique_ptr<CULKazariFontMcOff>, kLevelRows>& texts) {
     QZ2D::CLayerBase* layer = GetLayer();
     std::vector<int> charts;
-    for (int chart = 0; chart < kChartCount; ++chart) {
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         if (IsChartShown(music, chart, m_scope))
             charts.push_back(chart);
     }
@@ -201,8 +201,8 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::FillLevels(
             continue;
         }
         const int chart = charts[row];
-        const int level = GetChartLevel(music, chart);
-        texts[row]->SetTextF("[f:11][sz:22]%02d", IsChartLevel(level) ? level + 1 : 0);
+        const int level = gamedata::GetChartLevel(music, chart);
+        texts[row]->SetTextF("[f:11][sz:22]%02d", gamedata::IsChartLevel(level) ? level + 1 : 0);
         texts[row]->SetOffset(0, kLevelOffsetY);
         if (clip) {
             clip->SetVisible(true);
@@ -230,7 +230,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::RefreshList() {
         }
         if (layer)
             layer->SetClipVisible(path, true);
-        const int chart = FindShownDifficulty(*music, kChartNovice, m_scope);
+        const int chart = FindShownDifficulty(*music, gamedata::kChartNovice, m_scope);
         m_cardMusicIds[card] = static_cast<std::uint32_t>(music->id);
         texts.title->SetText("[f:12][sz:36]" + GetChartTitle(*music, chart, true));
         texts.artist->SetText("[f:12][sz:22]" + GetChartArtist(*music, chart));
@@ -244,10 +244,11 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::RefreshMusicInfo() {
     const MusicInfoEntry* music = Find(m_pickedMusicId);
     if (!music || !IsMusicListed(*music, m_scope))
         return;
-    const int chart = FindShownDifficulty(*music, kChartNovice, m_scope);
+    const int chart = FindShownDifficulty(*music, gamedata::kChartNovice, m_scope);
     m_infoTitle->SetText("[f:12][sz:36]" + GetChartTitle(*music, chart, true));
     m_infoArtist->SetText("[f:12][sz:22]" + GetChartArtist(*music, chart));
-    m_infoEffector->SetText("[f:12][sz:22]" + (IsChartSlot(chart) ? music->effected_by[chart] : std::string()));
+    m_infoEffector->SetText("[f:12][sz:22]" +
+                            (gamedata::IsChartSlot(chart) ? music->effected_by[chart] : std::string()));
     m_infoIllustrator->SetText("[f:12][sz:22]" + GetChartIllustrator(*music, chart));
     SetJacket(GetLayer(), std::string(kInfo) + "/jacket_usr", music->id, chart, assets::JacketSize::Normal);
     FillLevels(*music, kInfo, m_infoLevels);

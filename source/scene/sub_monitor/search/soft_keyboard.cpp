@@ -145,7 +145,7 @@ void CSubMonitorKeyboard::RefreshPage() const {
 
 void CSubMonitorKeyboard::LoadPage() {
     // The service hands the stored page back as it was saved; only the two pages exist.
-    const int stored = GetPlayerParam(Param::KeyboardPage);
+    const int stored = gamedata::GetPlayerParam(Param::KeyboardPage);
     m_page = stored == kEnglishPage ? kEnglishPage : kJapanesePage;
 }
 
@@ -199,7 +199,7 @@ void CSubMonitorKeyboard::TapKey(const KeyEntry& key) {
             break;
         case KeyKind::PageSwitch:
             m_page = m_page == kJapanesePage ? kEnglishPage : kJapanesePage;
-            SetPlayerParam(Param::KeyboardPage, m_page);
+            gamedata::SetPlayerParam(Param::KeyboardPage, m_page);
             RefreshPage();
             PlaySubMonitorSound(Sound::Bank::Short, kKeySound);
             break;

@@ -85,17 +85,18 @@ CMCPullDownSetting::Selection One(int value) {
     return {value, CMCPullDownSetting::kNoEntry};
 }
 
-int ToChallengeEntry(PremiumChallenge challenge) {
+int ToChallengeEntry(gamedata::PremiumChallenge challenge) {
     switch (challenge) {
-        case PremiumChallenge::Target: return 1;
-        case PremiumChallenge::Perfect: return 2;
-        case PremiumChallenge::UltimateChain: return 3;
+        case gamedata::PremiumChallenge::Target: return 1;
+        case gamedata::PremiumChallenge::Perfect: return 2;
+        case gamedata::PremiumChallenge::UltimateChain: return 3;
         default: return 0;
     }
 }
 
-constexpr std::array<PremiumChallenge, 4> kChallengeByEntry = {
-    PremiumChallenge::Off, PremiumChallenge::Target, PremiumChallenge::Perfect, PremiumChallenge::UltimateChain};
+constexpr std::array<gamedata::PremiumChallenge, 4> kChallengeByEntry = {
+    gamedata::PremiumChallenge::Off, gamedata::PremiumChallenge::Target, gamedata::PremiumChallenge::Perfect,
+    gamedata::PremiumChallenge::UltimateChain};
 
 int LaserSide(std::uint32_t stored) {
     return stored < kLaserColourCount ? static_cast<int>(stored) : 0;
@@ -108,34 +109,34 @@ struct PullDownBinding {
 
 std::array<PullDownBinding, Page::kPullDownCount> MakePullDownBindings() {
     return {{
-        {[] { return One(static_cast<int>(GetPlayerSettings().earlyLateDisplay)); },
-         [](int entry) { GetPlayerSettings().earlyLateDisplay = static_cast<std::uint32_t>(entry); }},
-        {[] { return One(GetPlayerParam(Param::MillisecondStyle)); },
-         [](int entry) { SetPlayerParam(Param::MillisecondStyle, entry); }},
-        {[] { return One(GetPlayerParam(Param::EarlyLateStyle)); },
-         [](int entry) { SetPlayerParam(Param::EarlyLateStyle, entry); }},
+        {[] { return One(static_cast<int>(gamedata::GetPlayerSettings().earlyLateDisplay)); },
+         [](int entry) { gamedata::GetPlayerSettings().earlyLateDisplay = static_cast<std::uint32_t>(entry); }},
+        {[] { return One(gamedata::GetPlayerParam(Param::MillisecondStyle)); },
+         [](int entry) { gamedata::SetPlayerParam(Param::MillisecondStyle, entry); }},
+        {[] { return One(gamedata::GetPlayerParam(Param::EarlyLateStyle)); },
+         [](int entry) { gamedata::SetPlayerParam(Param::EarlyLateStyle, entry); }},
         {[] {
-             const PlayerSettings& settings = GetPlayerSettings();
+             const PlayerSettings& settings = gamedata::GetPlayerSettings();
              return CMCPullDownSetting::Selection{LaserSide(settings.effectColourLeft),
                                                   kLaserColourCount + LaserSide(settings.effectColourRight)};
          },
          [](int entry) {
-             PlayerSettings& settings = GetPlayerSettings();
+             PlayerSettings& settings = gamedata::GetPlayerSettings();
              if (entry < kLaserColourCount)
                  settings.effectColourLeft = static_cast<std::uint32_t>(entry);
              else
                  settings.effectColourRight = static_cast<std::uint32_t>(entry - kLaserColourCount);
          }},
-        {[] { return One(static_cast<int>(GetPlayerSettings().laneOption)); },
-         [](int entry) { GetPlayerSettings().laneOption = static_cast<LaneOption>(entry); }},
+        {[] { return One(static_cast<int>(gamedata::GetPlayerSettings().laneOption)); },
+         [](int entry) { gamedata::GetPlayerSettings().laneOption = static_cast<LaneOption>(entry); }},
         {[] { return One(static_cast<int>(GetPlayerSettingSwitchState())); },
-         [](int entry) { SetPlayerSettingSwitchState(static_cast<GaugeSwitch>(entry)); }},
+         [](int entry) { SetPlayerSettingSwitchState(static_cast<gamedata::GaugeSwitch>(entry)); }},
         {[] { return One(ToChallengeEntry(GetPremiumChallengeOption())); },
          [](int entry) { SetPremiumChallengeOption(kChallengeByEntry[static_cast<std::size_t>(entry)]); }},
         {[] { return One(static_cast<int>(Game::GetTargetScoreSetting())); },
-         [](int entry) { SetPlayerParam(Param::TargetScore, entry); }},
-        {[] { return One(GetPlayerParam(Param::BackgroundMask)); },
-         [](int entry) { SetPlayerParam(Param::BackgroundMask, entry); }},
+         [](int entry) { gamedata::SetPlayerParam(Param::TargetScore, entry); }},
+        {[] { return One(gamedata::GetPlayerParam(Param::BackgroundMask)); },
+         [](int entry) { gamedata::SetPlayerParam(Param::BackgroundMask, entry); }},
     }};
 }
 
@@ -167,7 +168,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
              SetSystemVoiceOption(on);
          }},
         {"option_halvorin_base_usr/option_halvorin_usr", "on_halvorineffect_usr",
-         [](bool on) { SetHalvorinEffectOption(on); }},
+         [](bool on) { gamedata::SetHalvorinEffectOption(on); }},
         {"option_s_critical_base_usr/option_s_critical_usr", "deluxe_on_off_usr",
          [this](bool on) {
              SetSCriticalOption(on);
@@ -176,14 +177,14 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
         {"option_ostavel_base_usr/option_ostavel_usr", "on_ostavel_usr", [](bool on) { SetCrossLinkOption(on); }},
         {"option_early_late_color_base_usr/option_early_late_color_usr", "deluxe_on_off_usr",
          [](bool on) {
-             SetPlayerParam(Param::EarlyColor, on ? 1 : 2);
-             SetPlayerParam(Param::LateColor, on ? 2 : 1);
+             gamedata::SetPlayerParam(Param::EarlyColor, on ? 1 : 2);
+             gamedata::SetPlayerParam(Param::LateColor, on ? 2 : 1);
          }},
         // The stored option hides the rank, so the switch that shows it is its opposite.
-        {"option_rank_base_usr/option_rank_usr", "on_rank_usr", [](bool on) { SetRankOption(!on); }},
+        {"option_rank_base_usr/option_rank_usr", "on_rank_usr", [](bool on) { gamedata::SetRankOption(!on); }},
         {"judge_draw_all_usr", "judge_draw_usr",
          [this](bool on) {
-             SetPlayOptionSwitch1(on);
+             gamedata::SetPlayOptionSwitch1(on);
              if (!on)
                  SetPlayOffsetA(GetPlayOffsetA());
              ApplyOffsetRange(DrawOffset);
@@ -191,7 +192,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
          "", ""},
         {"judge_sound_all_usr", "judge_sound_usr",
          [this](bool on) {
-             SetPlayOptionSwitch2(on);
+             gamedata::SetPlayOptionSwitch2(on);
              if (!on)
                  SetPlayOffsetB(GetPlayOffsetB());
              ApplyOffsetRange(SoundOffset);
@@ -215,7 +216,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
         },
         [tick](CMCTouchSlider& slider) {
             IsPlayOptionSwitch1On() ? SetPlayOffsetAStep(slider.GetValue())
-                                    : SetPlayOffsetA(slider.GetValue() * kPlayOffsetANotch);
+                                    : SetPlayOffsetA(slider.GetValue() * gamedata::kPlayOffsetANotch);
             tick(slider);
         },
         tick,
@@ -282,10 +283,10 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::ApplyEntryTextures() {
 
 void CSubMonitorProcess::CSubMonitorSettingPageImpl::ApplyContext(int context) {
     m_context = context;
-    const GameMode mode = CurrentGameMode();
+    const gamedata::GameMode mode = CurrentGameMode();
     const bool inPlay = context != 0;
     const auto enabledUnless = [](bool disabled) { return disabled ? Availability::Disabled : Availability::Enabled; };
-    const bool fixedGauge = mode == GameMode::SkillAnalyzer || mode == GameMode::MegamixBattle;
+    const bool fixedGauge = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::MegamixBattle;
 
     m_tabs->SetEnabled(true);
     const Availability pullDowns[kPullDownCount] = {
@@ -295,19 +296,19 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::ApplyContext(int context) {
         Availability::Enabled,
         enabledUnless(context == 2),
         fixedGauge ? Availability::Hidden : enabledUnless(inPlay),
-        mode == GameMode::PremiumTime ? Availability::Enabled : Availability::Hidden,
-        mode == GameMode::MegamixBattle ? Availability::Hidden : Availability::Enabled,
+        mode == gamedata::GameMode::PremiumTime ? Availability::Enabled : Availability::Hidden,
+        mode == gamedata::GameMode::MegamixBattle ? Availability::Hidden : Availability::Enabled,
         Availability::Enabled,
     };
     for (int i = 0; i < kPullDownCount; ++i) {
         CMCPullDownSetting::EntryAvailability entries;
         if (i == GaugeStyle && !IsListedStartType(CurrentStartType()))
-            entries[static_cast<int>(GaugeSwitch::ExcessiveWithBackup)] = Availability::Hidden;
+            entries[static_cast<int>(gamedata::GaugeSwitch::ExcessiveWithBackup)] = Availability::Hidden;
         m_pullDowns[i]->SetState(pullDowns[i], entries);
     }
 
-    const bool sCriticalChangeable =
-        IsExScoreRuleActive() && context != 2 && !IsSpecialGaugeRule() && GetPlayerInfo().selectedCourseId == 0;
+    const bool sCriticalChangeable = IsExScoreRuleActive() && context != 2 && !IsSpecialGaugeRule() &&
+                                     gamedata::GetPlayerInfo().selectedCourseId == 0;
     m_switches[SystemVoice]->SetState(Availability::Enabled, IsSystemVoiceOn());
     m_switches[HalvorinEffect]->SetState(Availability::Enabled, IsHalvorinEffectOn());
     m_switches[SCritical]->SetState(enabledUnless(!sCriticalChangeable), IsExScoreDisplayEnabled());
@@ -358,7 +359,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::ApplyOffsetRange(Slider sli
     const int range = fine ? kMillisecondRange : kNotchRange;
     int value = 0;
     if (slider == DrawOffset)
-        value = fine ? GetPlayOffsetAStep() : GetPlayOffsetA() / kPlayOffsetANotch;
+        value = fine ? GetPlayOffsetAStep() : GetPlayOffsetA() / gamedata::kPlayOffsetANotch;
     else
         value = fine ? GetPlayOffsetBStep() : GetPlayOffsetB();
     CMCTouchSlider& bar = *m_sliders[slider];

@@ -115,7 +115,8 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::PlayInForContext(int contex
     PlayInLabels("in", "in_end", [this, context] { OnShowStart(context); });
     if (QZ2D::CLayerBase* layer = GetLayer()) {
         if (QZ2D::CMovieClip* link = layer->GetMovieClip("option_ostavel_base_usr/option_ostavel_usr/link_usr"))
-            link->SetTextureByName(GetPlayerInfo().cloudRelation == kLinkKindRuvo ? "ruvorendo" : "ostavelrendo");
+            link->SetTextureByName(gamedata::GetPlayerInfo().cloudRelation == kLinkKindRuvo ? "ruvorendo"
+                                                                                            : "ostavelrendo");
     }
 }
 

@@ -47,7 +47,7 @@ protected:
         ReleaseTextureManagers();
         CIndividualJacketLoader::GetInstance().ReleaseAll();
         GraphicUtility::StopPackageLoader();
-        DestroyGameDataRegistry();
+        gamedata::DestroyGameDataRegistry();
         LayerStage::TearDown();
         EXPECT_EQ(GetGameTextureTable().Count(), 0);
     }
@@ -154,7 +154,7 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
                   Xml({{"chat_stamp_data", Xml("info", {{"id", 1}, {"filename", "set/hello"}})}}));
     PutPicture("/data/graphics/ap_card/plain.png", kRed);
     PutPicture("/data/graphics/chat_stamp/set/hello.png", kGreen);
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
     CreateGameDataRegistry();
 
     const auto askCard = [] { return GetAppealCardTextureManager().GetCardBitmapInfo(1234); };

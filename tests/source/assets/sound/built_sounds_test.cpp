@@ -31,8 +31,8 @@ protected:
 
     /// The songs of the data set. The generated track's sound and charts are made only when it is played.
     static std::vector<const MusicInfoEntry*> Musics() {
-        auto musics = GameData<CMusicInfoGameData>().GetMusics();
-        std::erase_if(musics, [](const MusicInfoEntry* music) { return music->id == kGeneratedMusicId; });
+        auto musics = gamedata::GameData<CMusicInfoGameData>().GetMusics();
+        std::erase_if(musics, [](const MusicInfoEntry* music) { return music->id == gamedata::kGeneratedMusicId; });
         return musics;
     }
 
@@ -90,15 +90,15 @@ TEST_F(BuiltSounds, ThePreloadFillsEveryBankAsFarAsTheGameCounts) {
 
 TEST_F(BuiltSounds, EveryCustomPieceHasItsLoopAndJingleAndEveryMusicOneOwnPiece) {
     rig.Boot();
-    LoadCustomBgmTable();
+    gamedata::LoadCustomBgmTable();
     std::set<int> musics;
-    for (int number = 1; number < kCustomBgmCount; ++number) {
+    for (int number = 1; number < gamedata::kCustomBgmCount; ++number) {
         const CustomBgmEntry& entry = GetCustomBgmEntry(number);
         ASSERT_EQ(entry.id, number);
         EXPECT_GE(Sound::LoadSoundFile("/data/sound/custom/" + entry.fileName).voices.size(), 2u) << entry.fileName;
         // The game's own menu music has no song of its own, and neither has the seasonal piece.
-        const bool own = (number >= 9 && number <= 14) || number == kCustomBgmCount - 1;
-        EXPECT_EQ(entry.musicId == kNoMusic, own) << number;
+        const bool own = (number >= 9 && number <= 14) || number == gamedata::kCustomBgmCount - 1;
+        EXPECT_EQ(entry.musicId == gamedata::kNoMusic, own) << number;
         if (!own) {
             EXPECT_NE(FindMusic(entry.musicId), nullptr) << number;
             EXPECT_TRUE(musics.insert(entry.musicId).second) << number;
@@ -108,13 +108,13 @@ TEST_F(BuiltSounds, EveryCustomPieceHasItsLoopAndJingleAndEveryMusicOneOwnPiece)
 
 TEST_F(BuiltSounds, ASongsOwnSamplesLieBesideItsTrack) {
     rig.Boot();
-    const MusicInfoEntry& music = *GameData<CMusicInfoGameData>().FindMusic(1610);
-    const std::string folder = GetMusicFolderPath(music);
+    const MusicInfoEntry& music = *gamedata::GameData<CMusicInfoGameData>().FindMusic(1610);
+    const std::string folder = gamedata::GetMusicFolderPath(music);
     EXPECT_EQ(Sound::LoadSoundFile(folder + "/extend_sampler.s3p").voices.size(), 2u);
-    const std::string sampler = GetMusicSamplerPath(music, kChartExhaust);
+    const std::string sampler = GetMusicSamplerPath(music, gamedata::kChartExhaust);
     EXPECT_EQ(sampler, folder + "/general_sampler_3e.s3p");
     EXPECT_EQ(Sound::LoadSoundFile(sampler).voices.size(), 16u);
-    EXPECT_EQ(GetMusicSamplerPath(music, kChartNovice), "");
+    EXPECT_EQ(GetMusicSamplerPath(music, gamedata::kChartNovice), "");
 }
 
 TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
@@ -122,8 +122,8 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
     ASSERT_GE(Musics().size(), 12u);
     for (const MusicInfoEntry* music : Musics()) {
         SCOPED_TRACE(music->ascii);
-        const auto track = audio::DecodeAsf(Sound::ReadWholeFile(GetMusicSoundPath(*music, kChartNovice)));
-        const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, kChartNovice));
+        const auto track = audio::DecodeAsf(Sound::ReadWholeFile(GetMusicSoundPath(*music, gamedata::kChartNovice)));
+        const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, gamedata::kChartNovice));
         ASSERT_TRUE(track && chart);
         EXPECT_GT(static_cast<float>(track->samples.size()) / 2 / 44100, chart->GetEndTime());
         // From the short songs that show a background theme to the full-length ones.
@@ -134,7 +134,7 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
             peak = std::max(peak, std::abs(sample));
         // Under the cabinet's clip level of 0.708 also in the effect versions, which are 1.2 times as loud.
         EXPECT_NEAR(peak, 18500, 1500);
-        EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, kChartNovice, true));
+        EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, gamedata::kChartNovice, true));
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(BuiltSounds, ChartsArePlayableWithTwoHandsAndGrowWithTheirLevel) {
     constexpr float kReachBySlot[] = {0.3f, 0.25f, 0.2f, 0.15f, 0.15f};
     std::multimap<int, float> notesPerSecond;
     for (const MusicInfoEntry* music : Musics()) {
-        for (int slot = 0; slot < kChartCount; ++slot) {
-            if (music->level[slot] == kNoLevel)
+        for (int slot = 0; slot < gamedata::kChartCount; ++slot) {
+            if (music->level[slot] == gamedata::kNoLevel)
                 continue;
             SCOPED_TRACE(GetMusicChartPath(*music, slot));
             const auto chart = Game::LoadFumenData(GetMusicChartPath(*music, slot));
@@ -153,7 +153,7 @@ TEST_F(BuiltSounds, ChartsArePlayableWithTwoHandsAndGrowWithTheirLevel) {
                                    static_cast<float>(chart->GetObjectCount()) / chart->GetEndTime());
         }
     }
-    for (int level = 0; level <= kMaxChartLevel; ++level)
+    for (int level = 0; level <= gamedata::kMaxChartLevel; ++level)
         EXPECT_TRUE(notesPerSecond.contains(level)) << level;
     for (const auto& [level, rate] : notesPerSecond) {
         for (auto harder = notesPerSecond.lower_bound(level + 3); harder != notesPerSecond.end(); ++harder)

@@ -18,7 +18,7 @@ namespace {
 class DataSet : public testing::Test {
 protected:
     DataSet() { CreateGameDataRegistry(); }
-    ~DataSet() override { DestroyGameDataRegistry(); }
+    ~DataSet() override { gamedata::DestroyGameDataRegistry(); }
 
 private:
     test::Sandbox m_sandbox{test::Sandbox::Data::Built};
@@ -27,12 +27,12 @@ private:
 }  // namespace
 
 TEST_F(DataSet, EveryChartHasTheExScoreThatTheDatabaseStates) {
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
         // The generated track's charts are made only when it is played.
-        if (music->id == kGeneratedMusicId)
+        if (music->id == gamedata::kGeneratedMusicId)
             continue;
-        for (int chart = 0; chart < kChartCount; ++chart) {
-            if (!IsChartLevel(music->level[chart]))
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+            if (!gamedata::IsChartLevel(music->level[chart]))
                 continue;
             const std::string path = GetMusicChartPath(*music, chart);
             const auto fumen = Game::LoadFumenData(path);
@@ -47,8 +47,8 @@ TEST_F(DataSet, EveryChartHasTheExScoreThatTheDatabaseStates) {
 TEST_F(DataSet, ATrackLoadsWithItsChartsEffects) {
     test::SoundRig rig;
     rig.Boot();
-    const MusicInfoEntry& music = *GameData<CMusicInfoGameData>().FindMusic(87);
+    const MusicInfoEntry& music = *gamedata::GameData<CMusicInfoGameData>().FindMusic(87);
     const auto chart = std::make_shared<CNylFile>();
-    ASSERT_TRUE(chart->Load(GetMusicChartPath(music, kChartExhaust)));
-    EXPECT_TRUE((MusicLoadJob{GetMusicSoundPath(music, kChartExhaust), chart})());
+    ASSERT_TRUE(chart->Load(GetMusicChartPath(music, gamedata::kChartExhaust)));
+    EXPECT_TRUE((MusicLoadJob{GetMusicSoundPath(music, gamedata::kChartExhaust), chart})());
 }

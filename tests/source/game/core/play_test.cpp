@@ -54,7 +54,7 @@ TEST_P(PlayTest, ScoresAPerfectPlayAndSoundsIt) {
     RunUntil(3.0f);
     EXPECT_TRUE(player->IsFinished());
 
-    EXPECT_EQ(scorer->GetLatest().score, kPerfectScore);
+    EXPECT_EQ(scorer->GetLatest().score, gamedata::kPerfectScore);
     EXPECT_EQ(scorer->GetLatest().exScore, 5 + 2 * 17);
     EXPECT_EQ(context->GetSlamCounter(), 30U);
     EXPECT_EQ(sounds->All<Event::ChipSound>().at(0).sample, 4);
@@ -184,7 +184,7 @@ TEST_P(PlayTest, PlaysAgainAfterARestartWithOtherLanes) {
         Turn(kSideRight, kRight, 2.48f, 2.6f);
         EXPECT_FALSE(player->IsFinished());
         RunUntil(3.0f);
-        EXPECT_EQ(scorer->GetLatest().score, kPerfectScore);
+        EXPECT_EQ(scorer->GetLatest().score, gamedata::kPerfectScore);
         EXPECT_TRUE(player->IsAllJudged());
     }
 

@@ -33,7 +33,7 @@ TEST(NoteScorer, ScoresAThousandChips) {
                  {Miss, 9'990'000, 4995, 999, false, false, false}};
     for (const auto& c : cases) {
         NoteScorer scorer(Chips(1000));
-        EXPECT_EQ(scorer.GetMaxPossibleScore(), kPerfectScore);
+        EXPECT_EQ(scorer.GetMaxPossibleScore(), gamedata::kPerfectScore);
         scorer.AddJudgement(kChip, c.first, 1.0f);
         EXPECT_EQ(scorer.GetMaxPossibleScore(), c.score);
         for (int i = 1; i < 1000; ++i)
@@ -70,12 +70,12 @@ TEST(NoteScorer, ReadsAndRewindsItsHistory) {
 }
 
 TEST(ScoreGrade, ChangesAtItsLines) {
-    EXPECT_EQ(ScoreGradeOf(9'899'999), ScoreGrade::AAAPlus);
-    EXPECT_EQ(ScoreGradeOf(6'500'000), ScoreGrade::C);
-    EXPECT_EQ(ScoreGradeOf(0), ScoreGrade::D);
-    EXPECT_EQ(ScoreGradeOf(-1), ScoreGrade::None);
-    EXPECT_EQ(GetGradeScoreLine(ScoreGrade::S), 9'900'000);
-    EXPECT_EQ(GetGradeScoreLine(ScoreGrade{11}), 0);
+    EXPECT_EQ(ScoreGradeOf(9'899'999), gamedata::ScoreGrade::AAAPlus);
+    EXPECT_EQ(ScoreGradeOf(6'500'000), gamedata::ScoreGrade::C);
+    EXPECT_EQ(ScoreGradeOf(0), gamedata::ScoreGrade::D);
+    EXPECT_EQ(ScoreGradeOf(-1), gamedata::ScoreGrade::None);
+    EXPECT_EQ(GetGradeScoreLine(gamedata::ScoreGrade::S), 9'900'000);
+    EXPECT_EQ(GetGradeScoreLine(gamedata::ScoreGrade{11}), 0);
 }
 
 TEST(GrooveGauge, MovesByKindValueAndJudgement) {
@@ -136,11 +136,11 @@ TEST(GrooveGauge, StaysDeadUntilItIsRewound) {
 }
 
 TEST(GaugeType, NamesEachKindAndLevel) {
-    EXPECT_EQ(GaugeTypeToKindLevel(GaugeType{12}), (GaugeKindLevel{GaugeKind::SurgingRate, 10}));
-    EXPECT_EQ(GaugeTypeToKindLevel(GaugeType{13}), (GaugeKindLevel{GaugeKind::HexadicRate, 1}));
-    EXPECT_EQ(GaugeTypeToKindLevel(GaugeType{19}), GaugeKindLevel{});
+    EXPECT_EQ(GaugeTypeToKindLevel(gamedata::GaugeType{12}), (GaugeKindLevel{GaugeKind::SurgingRate, 10}));
+    EXPECT_EQ(GaugeTypeToKindLevel(gamedata::GaugeType{13}), (GaugeKindLevel{GaugeKind::HexadicRate, 1}));
+    EXPECT_EQ(GaugeTypeToKindLevel(gamedata::GaugeType{19}), GaugeKindLevel{});
     for (std::uint8_t type = 0; type <= 18; ++type)
-        EXPECT_EQ(KindLevelToGaugeType(GaugeTypeToKindLevel(GaugeType{type})), GaugeType{type});
+        EXPECT_EQ(KindLevelToGaugeType(GaugeTypeToKindLevel(gamedata::GaugeType{type})), gamedata::GaugeType{type});
 }
 
 TEST(BotPlayer, EndsOnItsTargetAndItsGrade) {
@@ -155,7 +155,7 @@ TEST(BotPlayer, EndsOnItsTargetAndItsGrade) {
         bot.Update(6.0f);
         EXPECT_TRUE(bot.IsFinished());
         EXPECT_EQ(bot.GetScore(), 9'000'000);
-        EXPECT_EQ(bot.GetGrade(), ScoreGrade::APlus);
+        EXPECT_EQ(bot.GetGrade(), gamedata::ScoreGrade::APlus);
     }
 }
 
@@ -168,8 +168,8 @@ TEST(BotPlayer, ComesWithinHalfAPointOfAnyTargetOnAMixedChart) {
     for (const std::int32_t target : {-5, 0, 1'234'567, 8'550'000, 9'999'998, 10'000'000, 20'000'000}) {
         GameFumenBotPlayer bot(random, &chart, target, 150.0f, 0.0f);
         bot.Update(5.0f);
-        EXPECT_EQ(bot.GetScore(), std::clamp(target, 0, kPerfectScore) / 50'000 * 50'000) << target;
-        EXPECT_EQ(bot.IsCompletedAllSCritical(), target >= kPerfectScore);
+        EXPECT_EQ(bot.GetScore(), std::clamp(target, 0, gamedata::kPerfectScore) / 50'000 * 50'000) << target;
+        EXPECT_EQ(bot.IsCompletedAllSCritical(), target >= gamedata::kPerfectScore);
     }
 }
 
@@ -179,7 +179,7 @@ TEST(BotUpdater, AdvancesThePlayersThatAreKeptUntilItIsCleared) {
     const auto clock = MakeGameTimer();
     const auto updater = MakeGameFumenBotUpdater(7, clock, chart);
     updater->CreatePlayer(nullptr, 0, 0.0f, 0.0f);
-    const auto bot = updater->CreatePlayer(nullptr, kPerfectScore, 0.0f, 0.0f);
+    const auto bot = updater->CreatePlayer(nullptr, gamedata::kPerfectScore, 0.0f, 0.0f);
     for (int round = 0; round < 2; ++round) {
         clock->Shift(2.0f);
         updater->Update();
@@ -192,7 +192,7 @@ TEST(BotUpdater, AdvancesThePlayersThatAreKeptUntilItIsCleared) {
     const auto idle = MakeGameFumenBotUpdater(7, nullptr, nullptr)->CreatePlayer(nullptr, 1, 0.0f, 0.0f);
     EXPECT_TRUE(idle->IsFinished());
     EXPECT_EQ(idle->GetProgress(), 1.0f);
-    EXPECT_EQ(idle->GetGrade(), ScoreGrade::D);
+    EXPECT_EQ(idle->GetGrade(), gamedata::ScoreGrade::D);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(HudStage, ABalloonLeavesByItselfASecondAfterItCameIn) {
                                    {kMatchingPackage, "message_frame", "message_frame_r"});
     balloon.messageSet = 1;
     NextFrame();
-    balloon.Show(kDefaultAppealCardId, 2);
+    balloon.Show(gamedata::kDefaultAppealCardId, 2);
     EXPECT_TRUE(balloon.IsArmed());
     int frames = 0;
     while (balloon.IsArmed() && frames < 200) {
@@ -108,8 +108,8 @@ TEST_F(HudStage, ABalloonLeavesByItselfASecondAfterItCameIn) {
 }
 
 TEST(HudBalloons, MessagesComeFromTheirSetAndBreakLinesWider) {
-    EXPECT_EQ(GetAppealMessageText(kDefaultAppealCardId, 1, 4), "");
-    EXPECT_EQ(GetAppealMessageText(kDefaultAppealCardId, 2, 0), "");
+    EXPECT_EQ(GetAppealMessageText(gamedata::kDefaultAppealCardId, 1, 4), "");
+    EXPECT_EQ(GetAppealMessageText(gamedata::kDefaultAppealCardId, 2, 0), "");
     EXPECT_EQ(GetAppealMessageText(60000, 0, 0), "");
 }
 

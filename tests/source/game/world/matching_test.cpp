@@ -45,8 +45,8 @@ class StandingPlay final : public IGameFumenPlayResult {
 public:
     bool IsFinished() const override { return finished; }
     float GetProgress() const override { return finished ? 1.0f : 0.5f; }
-    ScoreGrade GetReachableGrade() const override { return ScoreGrade::None; }
-    ScoreGrade GetGrade() const override { return ScoreGrade::None; }
+    gamedata::ScoreGrade GetReachableGrade() const override { return gamedata::ScoreGrade::None; }
+    gamedata::ScoreGrade GetGrade() const override { return gamedata::ScoreGrade::None; }
     std::int32_t GetScore() const override { return score; }
     std::int32_t GetExScore() const override { return score / 1000; }
     std::int32_t GetExScoreRate() const override { return 0; }
@@ -97,14 +97,15 @@ public:
 struct Cabinet {
     Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {})
         : network(std::move(service)),
-          sequence(MatchingSetup{.musicId = 87,
-                                 .difficulty = 2,
-                                 .level = 11,
-                                 .levels = {3, 7, 11, 0, 0},
-                                 .online = !computers.empty(),
-                                 .aiHostIds = std::move(computers),
-                                 .ownRecord = [name] { return PlayerDisplayData{.present = true, .name = name}; }},
-                   {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
+          sequence(
+              MatchingSetup{.musicId = 87,
+                            .difficulty = 2,
+                            .level = 11,
+                            .levels = {3, 7, 11, 0, 0},
+                            .online = !computers.empty(),
+                            .aiHostIds = std::move(computers),
+                            .ownRecord = [name] { return gamedata::PlayerDisplayData{.present = true, .name = name}; }},
+              {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
         pool->AddHandler(log);
     }
 

@@ -59,8 +59,8 @@ TEST(StageStatistics, SortsJudgementsByKindLaneAndTiming) {
                     stage);
     EXPECT_EQ(stage.criticalCount, 3u);
     EXPECT_EQ(stage.sCriticalCount, 1u);
-    EXPECT_EQ(stage.errorTable.counts[JudgeTable::kChip][4], 1);
-    EXPECT_EQ(stage.criticalTable.counts[JudgeTable::kKnobTick][1], 1);
+    EXPECT_EQ(stage.errorTable.counts[gamedata::JudgeTable::kChip][4], 1);
+    EXPECT_EQ(stage.criticalTable.counts[gamedata::JudgeTable::kKnobTick][1], 1);
     EXPECT_EQ(stage.timingCounts, (std::array<std::uint16_t, 7>{0, 1, 0, 1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(stage.buttonRate, 6.25f);
     EXPECT_FLOAT_EQ(stage.knobRate, 5.0f);
@@ -89,7 +89,7 @@ TEST(TutorialEventPlayer, CatchesUpWithTheClockAndThenSendsTheRest) {
 class PlayOptions : public testing::Test {
 protected:
     PlayOptions() { CreateGameDataRegistry(); }
-    ~PlayOptions() override { DestroyGameDataRegistry(); }
+    ~PlayOptions() override { gamedata::DestroyGameDataRegistry(); }
 
     test::PlayRig rig;
 };

@@ -18,11 +18,11 @@ class Adventure : public test::GameDataTest {
 protected:
     Adventure() : GameDataTest(test::Sandbox::Data::Built) {
         Boot();
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
     }
 
     void Distribute(const std::string& maps, int time) {
-        GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
+        gamedata::GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
             {{"extend", test::Xml("info", {{"extend_type", 20}, {"param_num_2", time}, {"param_str_1", maps}})}})));
         BuildActiveMaps();
     }
@@ -34,7 +34,7 @@ TEST_F(Adventure, DailyMissionsFollowFromTheSeed) {
         {{8, 0, 6}, {18, 201, 5}, {19, 180, 5}, {11, 5, 5}, {14, 0, 40}},
     };
     for (int seed = 0; seed < 300; ++seed) {
-        SetPlayerParam(Param::AdventureDailySeed, seed);
+        gamedata::SetPlayerParam(Param::AdventureDailySeed, seed);
         std::vector<Ints> missions;
         for (const Mission& mission : BuildDailyMissionList()) {
             missions.push_back({static_cast<int>(mission.kind), mission.param, mission.targetCount});

@@ -25,11 +25,11 @@ protected:
         Boot();
     }
 
-    static CBattleMemberGameData& Members() { return GameData<CBattleMemberGameData>(); }
+    static CBattleMemberGameData& Members() { return gamedata::GameData<CBattleMemberGameData>(); }
 };
 
 TEST_F(BattleMembers, ACrewGrowsWithItsExperienceUpToItsCap) {
-    ASSERT_TRUE(Members().SetBattleMember(BattleSide::Party, 0, 113, 0));
+    ASSERT_TRUE(Members().SetBattleMember(gamedata::BattleSide::Party, 0, 113, 0));
     BattleMember& crew = *Members().GetParty()[0];
     for (const auto& [exp, level] : {std::pair{-5, 1}, {33, 1}, {34, 2}, {1099, 9}, {1100, 10}, {5000, 10}, {278, 5}}) {
         crew.SetExp(exp);
@@ -37,19 +37,19 @@ TEST_F(BattleMembers, ACrewGrowsWithItsExperienceUpToItsCap) {
     }
     EXPECT_EQ(crew.status.hp, 1183);
 
-    GetPlayerItems().SetItem(ItemType::CrewExp, 4, 500);
+    gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewExp, 4, 500);
     Members().BuildMembers();
     BattleMember& unowned = *Members().FindCrewMember(4);
     EXPECT_EQ(unowned.exp, 0);
     EXPECT_EQ(unowned.status.hp, 0);
-    GameData<CStoryGameData>().GetEntry(20).clearCount = 1;
+    gamedata::GameData<CStoryGameData>().GetEntry(20).clearCount = 1;
     unowned.SetExp(5000);
     EXPECT_EQ(unowned.status.hp, 1732);
 }
 
 TEST_F(BattleMembers, AnOpponentScalesAllItsPhases) {
-    EXPECT_FALSE(Members().SetBattleMember(BattleSide::Opponent, 5, 7, 10));
-    ASSERT_TRUE(Members().SetBattleMember(BattleSide::Opponent, 0, 7, 10));
+    EXPECT_FALSE(Members().SetBattleMember(gamedata::BattleSide::Opponent, 5, 7, 10));
+    ASSERT_TRUE(Members().SetBattleMember(gamedata::BattleSide::Opponent, 0, 7, 10));
     const BattleMember& opponent = Members().GetOpponent();
     EXPECT_EQ(opponent.hpMax, 2000);
     EXPECT_THAT(opponent.hpPhases, ElementsAre(2000, 4000, 2000, 0));
@@ -57,11 +57,11 @@ TEST_F(BattleMembers, AnOpponentScalesAllItsPhases) {
 }
 
 TEST_F(BattleMembers, ACardRanksByItsCopiesUnlessItIsACharacters) {
-    GetPlayerItems().SetItem(ItemType::ZedizozCard, 1, 25);
+    gamedata::GetPlayerItems().SetItem(gamedata::ItemType::ZedizozCard, 1, 25);
     Members().BuildMembers();
     EXPECT_EQ(Members().GetCardMembers()[1].status.hp, 190);
-    EXPECT_EQ(Members().GetCardMembers()[2].type, BattleMemberType::Empty);
-    EXPECT_EQ(Members().FindParam(BattleMemberType::ZedizozCard, 999)->status, BattleStatus());
+    EXPECT_EQ(Members().GetCardMembers()[2].type, gamedata::BattleMemberType::Empty);
+    EXPECT_EQ(Members().FindParam(gamedata::BattleMemberType::ZedizozCard, 999)->status, gamedata::BattleStatus());
 }
 
 TEST(BonusRate, RisesWithTheScoreOnlyOnceTheFirstValueIsFull) {

@@ -24,7 +24,7 @@ protected:
         using test::ChartXml, test::MusicXml;
         BootWithMusics(MusicXml(1, "", ChartXml("novice", 2) + ChartXml("exhaust", 18)) +
                        MusicXml(2, "", ChartXml("novice", 17) + ChartXml("exhaust", 18, 2, 100)) +
-                       MusicXml(kTutorialMusicId, "", ChartXml("novice", 17)));
+                       MusicXml(gamedata::kTutorialMusicId, "", ChartXml("novice", 17)));
         GetArenaPlayerData().SetLastPlaySeason(11);
     }
     ~Battle() override { GetBattleProgressData()->Reset(); }
@@ -32,7 +32,7 @@ protected:
     /// Each player brings musics 10 * slot + 1 and + 2.
     static ArenaProgress MakeSet(ArenaMatchingMode mode, const Ints& slots, std::optional<MusicPick> fixedPick = {}) {
         ArenaProgress arena(mode, slots, 0);
-        PicksBySlot picks;
+        gamedata::PicksBySlot picks;
         for (const int slot : slots)
             picks[slot] = {{10 * slot + 1, 0}, {10 * slot + 2, 0}};
         arena.SetStageCandidates(picks, fixedPick);
@@ -46,8 +46,8 @@ protected:
         return values;
     }
 
-    static BattleMatching Ranked(const Ints& ranks) {
-        BattleMatching matching;
+    static gamedata::BattleMatching Ranked(const Ints& ranks) {
+        gamedata::BattleMatching matching;
         for (std::size_t slot = 0; slot < ranks.size(); ++slot)
             matching.members[slot] = {{.arenaRank = static_cast<std::uint8_t>(ranks[slot])}, true};
         return matching;
@@ -73,26 +73,26 @@ TEST_F(Battle, RankPointsPromoteAndDemoteOneStep) {
         EXPECT_EQ(player.GetRankId(), c.rank);
         EXPECT_EQ(player.GetRankPoint(), c.newPoint);
         EXPECT_EQ(player.GetRankPointInRank(), c.inRank);
-        EXPECT_EQ(GetPlayerInfo().earnedRankPoint, c.newPoint);
+        EXPECT_EQ(gamedata::GetPlayerInfo().earnedRankPoint, c.newPoint);
     }
 }
 
 TEST_F(Battle, StandingKeepsItsLimits) {
     CArenaPlayerData& player = GetArenaPlayerData();
-    GetPlayerInfo().ultimateRate = 30;
+    gamedata::GetPlayerInfo().ultimateRate = 30;
     EXPECT_EQ(player.AddUltimateRate(-70), 0);
-    EXPECT_EQ(GetPlayerInfo().earnedUltimateRate, -30);
+    EXPECT_EQ(gamedata::GetPlayerInfo().earnedUltimateRate, -30);
 
-    SetPlayerParam(Param::WinStreak, 9999);
+    gamedata::SetPlayerParam(Param::WinStreak, 9999);
     EXPECT_EQ(player.UpdateWinStreak(true), 9999u);
     EXPECT_EQ(player.UpdateWinStreak(false), 0u);
 
-    GetPlayerInfo().kelvanceTotal = 16300;
+    gamedata::GetPlayerInfo().kelvanceTotal = 16300;
     EXPECT_EQ(GetArenaMatchingLevel(20), 6);
     EXPECT_EQ(GetArenaMatchingLevel(22), 0);
     EXPECT_EQ(GetRankIdByKelvance(2, 22000), 20u);
-    EXPECT_EQ(GetArenaRankIcon(21), "arenaicon_21_ult");
-    EXPECT_FALSE(FindArenaRankIcon(26));
+    EXPECT_EQ(gamedata::GetArenaRankIcon(21), "arenaicon_21_ult");
+    EXPECT_FALSE(gamedata::FindArenaRankIcon(26));
 }
 
 TEST_F(Battle, AWinIsWorthLessTheFurtherTheWinnerWasAhead) {
@@ -108,7 +108,7 @@ TEST_F(Battle, AWinIsWorthLessTheFurtherTheWinnerWasAhead) {
     EXPECT_EQ(Ultimate(15000, 12000, true).CalcWinFluctuation(0, kAny), 14);
     EXPECT_EQ(Ultimate(10000, 25000, false).CalcLoseFluctuation(kAny), 10);
 
-    BattleMatching matching = Ranked({10, 10, 10, 10});
+    gamedata::BattleMatching matching = Ranked({10, 10, 10, 10});
     matching.members[0].record.arenaPointInRank = 400;
     EXPECT_TRUE(IsRankUpPossible(matching, 0, ArenaRank));
     EXPECT_FALSE(IsRankUpPossible(matching, 0, SingleRank));
@@ -139,7 +139,7 @@ TEST_F(Battle, StagesGivePointsAndSharedPlaces) {
 }
 
 TEST_F(Battle, TwoPlayersPlayAThirdStage) {
-    const std::map<int, StageScores> scores = {{0, {90}}, {1, {80}}};
+    const std::map<int, gamedata::StageScores> scores = {{0, {90}}, {1, {80}}};
     ArenaProgress single = MakeSet(SingleRank, {0, 1}, MusicPick{77, 2});
     for (int stage = 0; stage < 4; ++stage)
         single.AddStageResult(scores);
@@ -189,27 +189,27 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     megamix->SetTurnResults({{{1, 2}, {{{900, 2, 1}, {950, 5, 2}}}}, {{2, 0}, {{{0, 1, 0}, {0, 8, 0}}}}});
     EXPECT_EQ(megamix->GetFinalResults().front().slot, 1);
     EXPECT_EQ(megamix->CalcMegamixRateFluctuation(Ranked({10, 10})), 100 * 13 / 10);
-    const MegamixSummary summary = GetBattleReportSource().GetMegamixSummary();
+    const gamedata::MegamixSummary summary = gamedata::GetBattleReportSource().GetMegamixSummary();
     EXPECT_EQ(summary.megamixId, 42u);
     EXPECT_EQ(summary.turns.at(0).columns[1].gearLevel, 2u);
 
     battle->Reset();
     EXPECT_EQ(megamix->GetTurnRecords().size(), 2u);
-    EXPECT_TRUE(GetBattleReportSource().GetMegamixSummary().turns.empty());
+    EXPECT_TRUE(gamedata::GetBattleReportSource().GetMegamixSummary().turns.empty());
 }
 
 TEST_F(Battle, StagesAreBuiltAndDrawnOnlyFromKnownCharts) {
-    GetPlayerSettings().laneOption = LaneOption::Mirror;
-    GetPlayerSettings().gaugeOption = 1;
+    gamedata::GetPlayerSettings().laneOption = LaneOption::Mirror;
+    gamedata::GetPlayerSettings().gaugeOption = 1;
     const GameMusicData stage = MakeSet(ArenaFree, {0}).GetCurrentStageMusicData().value();
     EXPECT_TRUE(stage.filled && stage.mirror && !stage.random && !stage.sRandom);
     EXPECT_EQ(stage.gaugeKind, GameMusicData::kHardGauge);
     EXPECT_FALSE(MakeSet(ArenaFree, {3}).GetCurrentStageMusicData());
 
-    GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+    gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
     const std::vector<MusicPick> picks = {{1, 2}, {1, 9}, {999, 0}};
-    const ArenaLevelRange levels = GetArenaPickLevelRange(picks);
-    EXPECT_EQ(levels, (ArenaLevelRange{15, 17}));
+    const gamedata::ArenaLevelRange levels = GetArenaPickLevelRange(picks);
+    EXPECT_EQ(levels, (gamedata::ArenaLevelRange{15, 17}));
     for (int draw = 0; draw < 20; ++draw)
         EXPECT_EQ(PickRandomArenaChart(picks, levels), (MusicPick{2, 0}));
     EXPECT_FALSE(PickRandomArenaChart(picks, {3, 5}));

@@ -20,27 +20,27 @@ using testing::ElementsAre;
 class Catalogs : public test::GameDataTest {
 protected:
     using GameDataTest::GameDataTest;
-    static CCatalogInfoGameData& Catalog() { return GameData<CCatalogInfoGameData>(); }
+    static CCatalogInfoGameData& Catalog() { return gamedata::GameData<CCatalogInfoGameData>(); }
 };
 
 TEST_F(Catalogs, PricedChartsAreSoldWithTheServicesDiscount) {
     BootWithMusics(MusicXml(1, Xml({{"version", 3}, {"orv_ver", 2}, {"distribution_date", 20200304}}),
                             ChartXml("novice", 1, 2, 380) + ChartXml("advanced", 13, 2, -2) + ChartXml("exhaust", 14) +
                                 ChartXml("orvelle", 17, 2, 500) + ChartXml("maximum", 18, 1, 900)));
-    std::vector<CatalogDiscount>& discounts = GameData<CCommonGameData>().discounts;
+    std::vector<gamedata::CatalogDiscount>& discounts = gamedata::GameData<CCommonGameData>().discounts;
     discounts = {{2, 1, 50}, {0, 1, 99}};
     ASSERT_TRUE(Catalog().UpdateUnlocks() && Catalog().UpdateUnlocks());
     ASSERT_EQ(Catalog().GetEntries(0).size(), 1u);
     CatalogEntry& entry = *Catalog().FindEntry(0, 1);
     EXPECT_EQ(std::tuple(entry.price, entry.discountedPrice, entry.dateKey), std::tuple(1000u, 10u, 2020030400));
-    EXPECT_EQ(entry.state, CatalogState::ForSale);
+    EXPECT_EQ(entry.state, gamedata::CatalogState::ForSale);
     EXPECT_EQ(entry.conditionTextEnglish, "PCB ONLY");
     EXPECT_EQ(Catalog().FindEntryForTopChart(1, 2), &entry);
     EXPECT_EQ(Catalog().FindEntryForTopChart(1, 4), nullptr);
     EXPECT_EQ(Catalog().SumItemPrices(1, 1), 500);
 
-    entry.items[0].flag = UnlockState::Unlocked;
-    for (const int price : {300, 400, kNoPrice})
+    entry.items[0].flag = gamedata::UnlockState::Unlocked;
+    for (const int price : {300, 400, gamedata::kNoPrice})
         EXPECT_FALSE(entry.AddItem(1, 3, price));
     discounts = {{0, 1, 100}};
     entry.UpdatePrice();
@@ -59,9 +59,9 @@ TEST_F(Catalogs, AConditionWithoutAnAvailableChartIsRetired) {
     Catalog().UpdateUnlocks();
     const CatalogEntry& entry = *Catalog().FindEntryByItem(1, 0);
     EXPECT_EQ(std::tuple(entry.state, entry.price, entry.conditionTextEnglish),
-              std::tuple(CatalogState::Hidden, 2000u, "Clear it"));
-    EXPECT_EQ(Catalog().FindEntry(3, 1)->state, CatalogState::Inactive);
-    EXPECT_EQ(Catalog().FindEntry(2, 99)->previousState, CatalogState::Inactive);
+              std::tuple(gamedata::CatalogState::Hidden, 2000u, "Clear it"));
+    EXPECT_EQ(Catalog().FindEntry(3, 1)->state, gamedata::CatalogState::Inactive);
+    EXPECT_EQ(Catalog().FindEntry(2, 99)->previousState, gamedata::CatalogState::Inactive);
     EXPECT_EQ(Catalog().FindEntryForTopChart(99, 0), nullptr);
     EXPECT_EQ(Catalog().FindEntry(7, 1), nullptr);
     EXPECT_EQ(Catalog().IndexOfEntry(-1, 1), -1);
@@ -83,7 +83,7 @@ TEST_F(Catalogs, TheServiceCorrectsAppealCardsButAddsNone) {
         <card id="5"><info><title>A[br:0]B[br[br:0]:0]C</title><texture>t</texture><genre>12</genre>
           <message_h>x[br:0]y</message_h><is_default>2</is_default></info></card></appeal_card_data>)");
     Boot();
-    CAppealCardInfoGameData& cards = GameData<CAppealCardInfoGameData>();
+    CAppealCardInfoGameData& cards = gamedata::GameData<CAppealCardInfoGameData>();
     ASSERT_EQ(cards.GetDefaultList().size(), 2u);
     AppealCardInfo expected = cards.GetDefaultList()[0];
     EXPECT_EQ(expected.title, "ABC");
@@ -107,7 +107,7 @@ TEST_F(Catalogs, TitlePartsKeepTheLaterWordOfAnId) {
     EXPECT_TRUE(log.Contains("cannot open 'data/others/akaname_parts.xml'"));
     sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="5"><word>A</word></part>
         <part><word>None</word></part><part id="5"><word>B </word><default>2</default></part></akaname_parts>)");
-    CAkaNameGameData& parts = GameData<CAkaNameGameData>();
+    CAkaNameGameData& parts = gamedata::GameData<CAkaNameGameData>();
     parts.Reset();
     EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(5, "B ")));
     EXPECT_TRUE(parts.IsDefaultPart(5));
@@ -121,14 +121,14 @@ TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
     sandbox.Put("/data/others/custom_qorvan.xml",
                 Xml("custom_qorvan_data", {{"info", Xml("related_music", {{"id", 1}, {"id", "x"}, {"id", 3}})}}));
     Boot();
-    const ChatStampGameData& stamps = GameData<ChatStampGameData>();
+    const ChatStampGameData& stamps = gamedata::GameData<ChatStampGameData>();
     EXPECT_THAT(stamps.GetStamp(3), testing::Optional(testing::FieldsAre(3, "b", "", 2, "", "")));
     EXPECT_FALSE(stamps.GetStamp(std::nullopt));
     AddEventParam(EventSwitchId::STAMP_DISABLE, "3");
     EXPECT_FALSE(stamps.GetStamp(3));
     AddEventParam(EventSwitchId::STAMP_IGNORE_DISABLE, "3");
     EXPECT_TRUE(stamps.GetStamp(3));
-    EXPECT_THAT(GameData<CustomQorvanInfoGameData>().GetInfo(0).value().relatedMusicIds, ElementsAre(1, 3));
+    EXPECT_THAT(gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(0).value().relatedMusicIds, ElementsAre(1, 3));
 }
 
 TEST_F(Catalogs, APrintedCardIsReadWithinItsLimits) {
@@ -149,20 +149,20 @@ protected:
 };
 
 TEST_F(BuiltCatalogs, HoldTheDefaultsAndNameOnlyPicturesThatExist) {
-    const CAppealCardInfoGameData& cards = GameData<CAppealCardInfoGameData>();
-    ASSERT_NE(cards.FindCard(kDefaultAppealCardId), nullptr);
+    const CAppealCardInfoGameData& cards = gamedata::GameData<CAppealCardInfoGameData>();
+    ASSERT_NE(cards.FindCard(gamedata::kDefaultAppealCardId), nullptr);
     for (const AppealCardInfo& card : cards.GetDefaultList())
         EXPECT_TRUE(FileExists("/data/graphics/ap_card/" + card.texture + ".png")) << card.id;
 
-    const ChatStampGameData& stamps = GameData<ChatStampGameData>();
-    EXPECT_TRUE(stamps.GetStamp(kDefaultChatStampId));
+    const ChatStampGameData& stamps = gamedata::GameData<ChatStampGameData>();
+    EXPECT_TRUE(stamps.GetStamp(gamedata::kDefaultChatStampId));
     for (const auto& [key, stamp] : stamps.GetStamps())
         EXPECT_TRUE(FileExists("/data/graphics/chat_stamp/" + stamp.filename + ".png")) << stamp.filename;
 
-    EXPECT_NE(GameData<CAkaNameGameData>().GetWord(kDefaultAkaNamePartId), "");
-    EXPECT_TRUE(GameData<CustomQorvanInfoGameData>().GetInfo(0));
+    EXPECT_NE(gamedata::GameData<CAkaNameGameData>().GetWord(gamedata::kDefaultAkaNamePartId), "");
+    EXPECT_TRUE(gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(0));
     Catalog().UpdateUnlocks();
-    for (int type = 2; type < kCatalogTypeCount; ++type)
+    for (int type = 2; type < gamedata::kCatalogTypeCount; ++type)
         EXPECT_FALSE(Catalog().GetEntries(type).empty()) << type;
 }
 

@@ -41,28 +41,29 @@ protected:
     }
 
     bool Offer(const std::string& courses) {
-        return GameData<CSkillAnalyzerCourseData>().ReadCommonReply(Reply(Xml({{"skill_course", courses}})));
+        return gamedata::GameData<CSkillAnalyzerCourseData>().ReadCommonReply(Reply(Xml({{"skill_course", courses}})));
     }
 
     SkillAnalyzer::CRecordDatabase& Load(const std::string& results) {
-        auto& records = GameData<SkillAnalyzerGameData>();
+        auto& records = gamedata::GameData<SkillAnalyzerGameData>();
         records.Reset();
         records.CommitAll();
         EXPECT_TRUE(records.ReadLoadReply(Reply(Xml({{"skill", results}}))));
         return *records.GetRecordDatabase(0);
     }
 
-    static void Play(ClearType clear, std::uint32_t score, float progress = 1.0f) {
-        StageRecord stage{.display = {.gaugeType = GaugeType::SkillAnalyzer}, .clearType = clear, .score = score};
+    static void Play(gamedata::ClearType clear, std::uint32_t score, float progress = 1.0f) {
+        StageRecord stage{
+            .display = {.gaugeType = gamedata::GaugeType::SkillAnalyzer}, .clearType = clear, .score = score};
         stage.progress = progress;
-        GetStageResults().AddStage(stage);
+        gamedata::GetStageResults().AddStage(stage);
     }
 };
 
 TEST_F(SkillAnalyzerTest, RefusesCoursesThatCannotBePlayed) {
     EXPECT_FALSE(Offer(Course(3, 1, 1, 999) + Course(3, 2, 1, 87, -1) + Course(3, 3, 1, 87, 1) + Course(-1, 4, 1) +
                        Course(64, 4, 1) + Course(3, 0, 1) + Course(3, 5, 2) + "<info/>" + Course(7, 5, 2)));
-    const auto& data = GameData<CSkillAnalyzerCourseData>();
+    const auto& data = gamedata::GameData<CSkillAnalyzerCourseData>();
     const auto& seasons = data.GetCourseDatabase(0)->GetSeasons();
     ASSERT_EQ(seasons.size(), 1u);
     ASSERT_EQ(seasons.at(3).size(), 1u);
@@ -75,41 +76,42 @@ TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
     Offer(Course(3, 5, 10) + Course(7, 5, 10));
     const struct {
         std::string results;
-        SkillLevelState state;
+        gamedata::SkillLevelState state;
     } cases[] = {
-        {Result(3, 5, 2, 20000), SkillLevelState::None},
-        {Result(7, 5, 2, 20000, 2) + Result(7, 5, 2, 20000), SkillLevelState::Cleared},
-        {Result(3, 5, 2, 14999) + Result(7, 5, 2, 15000), SkillLevelState::AllCleared},
-        {Result(3, 5, 2, 15000) + Result(7, 5, 2, 15000), SkillLevelState::AllMastered},
+        {Result(3, 5, 2, 20000), gamedata::SkillLevelState::None},
+        {Result(7, 5, 2, 20000, 2) + Result(7, 5, 2, 20000), gamedata::SkillLevelState::Cleared},
+        {Result(3, 5, 2, 14999) + Result(7, 5, 2, 15000), gamedata::SkillLevelState::AllCleared},
+        {Result(3, 5, 2, 15000) + Result(7, 5, 2, 15000), gamedata::SkillLevelState::AllMastered},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Load(c.results).GetLevelState(10, SkillRecordKind::Current), c.state) << c.results;
+        EXPECT_EQ(Load(c.results).GetLevelState(10, gamedata::SkillRecordKind::Current), c.state) << c.results;
 
     auto& records = Load(Result(3, 5, 3, 12000) + Result(7, 5, 1, 20001));
-    EXPECT_EQ(records.GetHighestClearedLevel(true, SkillRecordKind::Stored, 70), 10);
-    EXPECT_EQ(records.GetHighestClearedLevel(false, SkillRecordKind::Stored, 70), 0);
-    const SkillCourseBlock& best = records.GetRecordOfCourse(CourseLookup::Summary, 5)->GetCurrent();
+    EXPECT_EQ(records.GetHighestClearedLevel(true, gamedata::SkillRecordKind::Stored, 70), 10);
+    EXPECT_EQ(records.GetHighestClearedLevel(false, gamedata::SkillRecordKind::Stored, 70), 0);
+    const SkillCourseBlock& best = records.GetRecordOfCourse(gamedata::CourseLookup::Summary, 5)->GetCurrent();
     EXPECT_EQ(best.clearType, 3);
     EXPECT_EQ(best.achievementRate, 12000);
 }
 
 TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
-    const auto& records = GameData<SkillAnalyzerGameData>();
+    const auto& records = gamedata::GameData<SkillAnalyzerGameData>();
     const platform::PropertyNode request = Reply("");
     EXPECT_FALSE(records.WriteSaveRequest(request));
 
-    GetCreditState().gameMode = GameMode::SkillAnalyzer;
-    PlayerInfo& player = GetPlayerInfo();
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.ztcId = "ENTRY";
     player.selectedCourseSeason = 7;
     player.selectedCourseId = 5;
     ASSERT_TRUE(ApplyChampionshipSetting("7,4,5"));
-    Play(ClearType::Complete, 9400000);
-    Play(ClearType::Crash, 0, 0.5f);
+    Play(gamedata::ClearType::Complete, 9400000);
+    Play(gamedata::ClearType::Crash, 0, 0.5f);
     EXPECT_EQ(GetCourseRate(), 5000);
 
-    GetStageResults().Reset();
-    for (const ClearType clear : {ClearType::Complete, ClearType::UltimateChain, ClearType::Perfect})
+    gamedata::GetStageResults().Reset();
+    for (const gamedata::ClearType clear :
+         {gamedata::ClearType::Complete, gamedata::ClearType::UltimateChain, gamedata::ClearType::Perfect})
         Play(clear, 9500000);
     ASSERT_TRUE(records.WriteSaveRequest(request));
     EXPECT_EQ(request.Get("course/sc"), 28500000);
@@ -117,7 +119,7 @@ TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
     EXPECT_EQ(request.Get("course/ar"), 15000);
     EXPECT_EQ(request.All("course/tr").at(2).Get("ct"), 5);
     EXPECT_EQ(request.GetText("course/ztc_id"), "ENTRY");
-    GetChampionshipCourseList() = {};
+    gamedata::GetChampionshipCourseList() = {};
 }
 
 }  // namespace

@@ -54,14 +54,14 @@ TEST_F(EventRecords, FoodAddsUpOverTheCredit) {
     EXPECT_TRUE(food.AddTrack(4, 1.0f));
     EXPECT_TRUE(food.AddTrack(0, 1.0f));
     EXPECT_FALSE(food.AddTrack(5, 0.2f));
-    SetPlayerParam(Param::AdventureCarriedSquares, 6);
-    food.Finalize(StartType::Standard, true, 7, 2);
+    gamedata::SetPlayerParam(Param::AdventureCarriedSquares, 6);
+    food.Finalize(gamedata::StartType::Standard, true, 7, 2);
 
     std::string total;
     for (const auto& [kind, value] : food.GetTotalEntries())
         total += std::to_string(static_cast<int>(kind)) + ':' + std::to_string(value) + ' ';
     EXPECT_EQ(total, "0:3 1:4 0:3 2:5 3:3 7:5 8:10 9:6 ");
-    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 0);
     ResetAllGameData();
     EXPECT_TRUE(food.GetTotalEntries().empty());
 }
@@ -71,17 +71,17 @@ TEST_F(EventRecords, EnergyUnlocksAChartOnlyWhenItIsExactlyFull) {
                 "<zevuzov_izod><entry id='1' music='90' chart='4' energy='2700'>"
                 "<condition music='999' chart='0'/><condition music='90' chart='0'/></entry></zevuzov_izod>");
     BootWithMusics(test::MusicXml(90, "", test::ChartXml("novice", 1) + test::ChartXml("maximum", 18, 2)));
-    const auto& record = GameData<CBlasterInfoGameData>();
+    const auto& record = gamedata::GameData<CBlasterInfoGameData>();
     const BlasterEntry entry = record.GetEntry(0).value();
     EXPECT_EQ(entry.conditions.size(), 1u);
     for (const int energy : {2699, 3000, 2700, 100}) {
-        GetPlayerItems().SetItem(ItemType::BlasterEnergy, 1, energy);
+        gamedata::GetPlayerItems().SetItem(gamedata::ItemType::BlasterEnergy, 1, energy);
         record.SettleEntries();
         EXPECT_EQ(IsBlasterChartUnlocked(entry), energy == 2700 || energy == 100) << energy;
     }
     EXPECT_EQ(GetBlasterEnergy(entry), 2700);
-    EXPECT_EQ(GetPlayerSettings().lastMusicId, 90);
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::Music, 90), 16u);
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, 90);
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::Music, 90), 16u);
 }
 
 class BuiltEventTables : public test::GameDataTest {
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
-    auto& stories = GameData<CStoryGameData>();
+    auto& stories = gamedata::GameData<CStoryGameData>();
     stories.ReadLoadReply(Reply(""));
     EXPECT_EQ(stories.GetEntry(24).progress, 248);
     EXPECT_EQ(stories.GetEntry(24).progressParam, 18270);
@@ -102,7 +102,7 @@ TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
                                  Xml("info", {{"story_id", 19}, {"progress_id", 202}, {"clear_cnt", 5}}) +
                                  Xml("info", {{"story_id", -7}, {"progress_id", 9999}})}}));
     for (const int exp : {1099, 1100}) {
-        GetPlayerItems().SetItem(ItemType::CrewExp, 4, exp);
+        gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewExp, 4, exp);
         stories.ReadLoadReply(reply);
         EXPECT_EQ(stories.GetEntry(20).open, exp == 1100);
     }
@@ -114,9 +114,9 @@ TEST_F(BuiltEventTables, StoriesStartAndOpenByThePlayersProgress) {
 }
 
 TEST_F(BuiltEventTables, ProgressInItemsBecomesStoryProgress) {
-    GetPlayerItems().GrantItem(ItemType::Story, 0, 21);
-    GetPlayerItems().GrantItem(ItemType::Story, 1, 9);
-    auto& stories = GameData<CStoryGameData>();
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Story, 0, 21);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Story, 1, 9);
+    auto& stories = gamedata::GameData<CStoryGameData>();
     EXPECT_TRUE(stories.ReadLoadReply(Reply("")));
     EXPECT_EQ(stories.GetCurrentStory(), 2);
     EXPECT_EQ(stories.GetEntry(1).clearCount, 1);
@@ -125,7 +125,7 @@ TEST_F(BuiltEventTables, ProgressInItemsBecomesStoryProgress) {
 }
 
 TEST_F(BuiltEventTables, EveryCardComesFromAGenerator) {
-    auto& catalogue = GameData<CGeneratorTypeInfoData>();
+    auto& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
     catalogue.Rebuild();
     std::set<int> cardIds;
     for (const GeneratorTypeInfo& generator : catalogue.GetGenerators()) {
@@ -135,7 +135,7 @@ TEST_F(BuiltEventTables, EveryCardComesFromAGenerator) {
     // The test card and the memorial cards have no rarity, and are never drawn.
     EXPECT_EQ(std::ssize(cardIds),
               std::ranges::count_if(ZedizozCardTable(), [](const auto& card) { return card.rarity > 0; }));
-    EXPECT_EQ(FindZedizozCard(1)->volume_size, 12);
+    EXPECT_EQ(gamedata::FindZedizozCard(1)->volume_size, 12);
 
     SkillLevelPanelStyles styles;
     BuildSkillLevelPanelStyles(styles);
@@ -148,31 +148,31 @@ TEST_F(BuiltEventTables, EveryCourseAndEnergyChartCanBePlayed) {
     for (platform::PropertyNode info : courses.All("skill_course/info"))
         EXPECT_TRUE(SkillAnalyzer::CCourseDatabase().AddCourse(ReadSkillCourse(info).value()))
             << info.GetText("course_name");
-    for (const BlasterEntry& entry : GameData<CBlasterInfoGameData>().GetEntries())
-        EXPECT_TRUE(IsBlasterEntryChargeable(entry)) << entry.id;
+    for (const BlasterEntry& entry : gamedata::GameData<CBlasterInfoGameData>().GetEntries())
+        EXPECT_TRUE(gamedata::IsBlasterEntryChargeable(entry)) << entry.id;
 }
 
 TEST_F(BuiltEventTables, TheZudaRozudCanBeFinishedEntryByEntry) {
     EXPECT_FALSE(IsZudaRozudCourseOpen(9));
-    EXPECT_FALSE(IsZudaRozudEntryOpen(3, kChartNovice));
-    for (int course = 0; course < kZudaRozudCourseCount; ++course) {
+    EXPECT_FALSE(IsZudaRozudEntryOpen(3, gamedata::kChartNovice));
+    for (int course = 0; course < gamedata::kZudaRozudCourseCount; ++course) {
         EXPECT_TRUE(IsZudaRozudCourseOpen(course)) << course;
-        for (const int number : GetZudaRozudCourseEntries(course)) {
+        for (const int number : gamedata::GetZudaRozudCourseEntries(course)) {
             const ZudaRozudEntry* entry = GetZudaRozudEntry(number);
             ASSERT_NE(entry, nullptr) << number;
             EXPECT_EQ(FindZudaRozudEntryByMusic(entry->musicId), number);
-            EXPECT_FALSE(entry->GetDialogue(kChartMaximum).empty());
-            EXPECT_EQ(entry->GetHitPoints(kChartFourthTier), std::nullopt);
-            for (const int chart : {kChartNovice, kChartAdvanced, kChartExhaust}) {
+            EXPECT_FALSE(entry->GetDialogue(gamedata::kChartMaximum).empty());
+            EXPECT_EQ(entry->GetHitPoints(gamedata::kChartFourthTier), std::nullopt);
+            for (const int chart : {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust}) {
                 EXPECT_TRUE(IsZudaRozudEntryOpen(number, chart)) << number;
                 UnlockChart(entry->musicId, chart);
             }
         }
-        EXPECT_TRUE(IsZudaRozudCourseComplete(course, kChartExhaust)) << course;
+        EXPECT_TRUE(IsZudaRozudCourseComplete(course, gamedata::kChartExhaust)) << course;
     }
-    EXPECT_TRUE(ZudaRozudEntry().GetDialogue(kChartNovice).empty());
+    EXPECT_TRUE(ZudaRozudEntry().GetDialogue(gamedata::kChartNovice).empty());
     EXPECT_TRUE(IsZudaRozudMatchingEffectDue(71));
-    AddPlayerParam(Param::ZudaRozudPlayCount[71]);
+    gamedata::AddPlayerParam(Param::ZudaRozudPlayCount[71]);
     EXPECT_FALSE(IsZudaRozudMatchingEffectDue(71));
 }
 

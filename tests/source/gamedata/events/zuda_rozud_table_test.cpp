@@ -32,8 +32,8 @@ TEST_F(BuiltZudaRozud, EveryCourseIsFullAndEndsInAnEntryThatNeedsAllOfIt) {
     std::vector<int> sizes;
     std::set<int> musics;
     int shadowless = 0;
-    for (int course = 0; course < kZudaRozudCourseCount; ++course) {
-        const std::vector<int> entries = GetZudaRozudCourseEntries(course);
+    for (int course = 0; course < gamedata::kZudaRozudCourseCount; ++course) {
+        const std::vector<int> entries = gamedata::GetZudaRozudCourseEntries(course);
         sizes.push_back(static_cast<int>(entries.size()));
         ASSERT_FALSE(entries.empty()) << course;
         int starting = 0;
@@ -73,12 +73,12 @@ TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
         <course number="9" title="Last" after="0"/>
     </zuda_rozud>)");
     Boot();
-    EXPECT_TRUE(GetZudaRozudCourseEntries(0).empty());
-    for (const int chart : {kChartNovice, kChartExhaust, kChartMaximum})
+    EXPECT_TRUE(gamedata::GetZudaRozudCourseEntries(0).empty());
+    for (const int chart : {gamedata::kChartNovice, gamedata::kChartExhaust, gamedata::kChartMaximum})
         EXPECT_FALSE(IsZudaRozudCourseComplete(0, chart)) << chart;
     EXPECT_FALSE(IsZudaRozudCourseOpen(9));
     MarkCompletedZudaRozudCourses();
-    EXPECT_EQ(GetPlayerParam(Param::ZudaRozudCourseDone[0]), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::ZudaRozudCourseDone[0]), 0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void MountStorage() {
 template <class Block>
 void LoadBlock() {
     Block block{};
-    LoadCabinetBlock(block);
+    gamedata::LoadCabinetBlock(block);
 }
 
 template <class... Blocks>
@@ -56,13 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zel::WriteFile("/dev/nvram/rb_" + std::string(name) + ".xml", text);
     zel::WriteFile("/dev/nvram/qm_coin.xml", text);
 
-    LoadBlocks<MonitorSettings, CameraSettings, ShopCloseSettings, ContinueSettings, ClockSettings, CTaxRateSettings,
-               SoundSettings, NetworkSettings, EcoSettings, PrinterSettings, IoCalibration, SwitchCounters,
+    LoadBlocks<gamedata::MonitorSettings, gamedata::CameraSettings, gamedata::ShopCloseSettings,
+               gamedata::ContinueSettings, gamedata::ClockSettings, CTaxRateSettings, SoundSettings, NetworkSettings,
+               gamedata::EcoSettings, gamedata::PrinterSettings, gamedata::IoCalibration, SwitchCounters,
                BookkeepingBlock>();
     VirtualCoinSettings virtualCoin;
     LoadVirtualCoinSettings(virtualCoin);
     CoinSettings coin;
     LoadCoinSettings(coin);
-    ReadCreditOptionRecord();
+    gamedata::ReadCreditOptionRecord();
     return 0;
 }

@@ -73,8 +73,8 @@ TEST_F(CardGenerators, AMalformedDefinitionGivesNoGenerator) {
 }
 
 TEST_F(CardGenerators, ReadsItsOptionsAndCutsLongTexts) {
-    GetPlayerInfo().hasCard = true;
-    GetPlayerItems().GrantItem(ItemType::Ticket, 12, 0b101);
+    gamedata::GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Ticket, 12, 0b101);
     const GeneratorTypeInfo generator({.id = 1,
                                        .name = "A[img:x]B[img:y]C[img:",
                                        .frame = std::string(300, 'f'),
@@ -97,8 +97,8 @@ TEST_F(CardGenerators, RedrawsReachCardsThatTheRatesNeverGive) {
     EXPECT_THAT(ids, testing::UnorderedElementsAre(1, 2, 3, 1));
     EXPECT_FALSE(generator.MakeDrawsDistinct(ids, std::array{2}));
 
-    GetPlayerItems().GrantItem(ItemType::ZedizozCard, 1, 1);
-    GetPlayerItems().GrantItem(ItemType::ZedizozCard, 2, 1);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 1, 1);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 2, 1);
     ids = {1, 1, 1, 1};
     EXPECT_TRUE(generator.ReplaceOwnedDraws(ids));
     EXPECT_THAT(ids, ElementsAre(3, 1, 1, 1));
@@ -116,10 +116,10 @@ TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
                             {"param_str_4", kRates},
                             {"param_str_5", "p:99"}});
     };
-    GameData<CExtendGameData>().ReadExtend(
+    gamedata::GameData<CExtendGameData>().ReadExtend(
         Reply(Xml({{"extend", entry(1, "pink", 0) + entry(2, "", 0) + entry(4, "pink", 1)}})));
     const auto listedIds = [] {
-        auto& catalogue = GameData<CGeneratorTypeInfoData>();
+        auto& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
         catalogue.Rebuild();
         std::vector<int> ids;
         for (const GeneratorTypeInfo& generator : catalogue.GetGenerators())
@@ -127,9 +127,9 @@ TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
         return ids;
     };
     EXPECT_THAT(listedIds(), ElementsAre(3, 1));
-    GetPlayerItems().GrantItem(ItemType::Ticket, 5, 2);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Ticket, 5, 2);
     EXPECT_THAT(listedIds(), ElementsAre(3, 1, 4));
-    EXPECT_EQ(GameData<CGeneratorTypeInfoData>().Find(4)->GetAvailableDraws(10), 2);
+    EXPECT_EQ(gamedata::GameData<CGeneratorTypeInfoData>().Find(4)->GetAvailableDraws(10), 2);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(StoredMix, TakesItsLevelFromItsKnownSources) {
     const std::string param = WriteGenerateParam({.musics = {{1, 0}, {1, 2}, {1, 5}, {9, 4}}});
     const AutomaMusicData mix = ReadAutomaMusicData(Reply(test::Xml(
         {{"generate_param", param}, {"mix_code", "ABCDEFGHI"}, {"mix_name", std::string(1022, 'a') + "あ"}})));
-    const auto& musics = GameData<CMusicInfoGameData>();
+    const auto& musics = gamedata::GameData<CMusicInfoGameData>();
     EXPECT_EQ(GetMixLevel(mix, musics), 18);
     EXPECT_EQ(GetMixLevel({}, musics), 1);
     EXPECT_EQ(GetMaxSourceDifficulty(mix), 5);

@@ -16,7 +16,7 @@ TEST(CabinetHiscoreRank, RanksAHolderWithinTheHardestCategoryOfThreeRecords) {
         {"ADV", 1, 4, 6},   {"ADV", 2, 2, 6},   {"ADV2", 1, 3, 5},    {"NOVICE", 0, 3, 9},
         {"TWO", 2, 2, 0},   {"TWO", 0, 2, 0},   {"NOCARD", 2, 50, 0}, {"", 2, 50, 0},
     };
-    std::vector<CabinetHiscore> hiscores;
+    std::vector<gamedata::CabinetHiscore> hiscores;
     for (const auto& holder : holders)
         hiscores.insert(hiscores.end(), holder.records, {holder.name, holder.chart});
 

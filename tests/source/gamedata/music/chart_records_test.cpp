@@ -28,10 +28,11 @@ struct Player final : gamedata::RecordsPlayContext {
     bool IsExScoreDisplayEnabled() const override { return showsExScore; }
     std::vector<int> GetStageMusicIds() const override { return stages; }
     int GetLevelCap(int, int stageIndex) const override { return 10 + 2 * stageIndex; }
-    std::uint32_t CalcTrackKelvance(int, int, std::uint32_t score, ScoreGrade, ClearType) const override {
+    std::uint32_t CalcTrackKelvance(int, int, std::uint32_t score, gamedata::ScoreGrade,
+                                    gamedata::ClearType) const override {
         return score;
     }
-    RadarMap CalcChartRadarPoints(int, int, std::uint32_t score, std::uint32_t) const override {
+    gamedata::RadarMap CalcChartRadarPoints(int, int, std::uint32_t score, std::uint32_t) const override {
         return {{RadarAxis::Peak, score}};
     }
     void StoreChartUnlock(int musicId, int chart) override { unlocks.emplace_back(musicId, chart); }
@@ -46,13 +47,13 @@ class ChartRecords : public test::GameDataTest {
 protected:
     ChartRecords() { gamedata::SetPlayContext(&player); }
 
-    static CMusicRecordGameData& Records() { return GameData<CMusicRecordGameData>(); }
+    static CMusicRecordGameData& Records() { return gamedata::GameData<CMusicRecordGameData>(); }
 
     /// Of all five charts, after a recomputation.
     static std::vector<std::uint32_t> Flags(int musicId) {
         Records().UpdateAllLockFlags();
         std::vector<std::uint32_t> flags;
-        for (int chart = 0; chart < kChartCount; ++chart)
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart)
             flags.push_back(Records().GetChartRecord(musicId, chart)->lockFlags);
         return flags;
     }
@@ -69,20 +70,20 @@ TEST_F(ChartRecords, TakeTheServicesResults) {
                                                           info("1 9 700 0 5 5 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0")}})));
 
     const ChartRecord& novice = *Records().GetChartRecord(1, 0);
-    EXPECT_EQ(novice.clear1, ClearType::Invalid);
-    EXPECT_EQ(GetRecordBestClear(novice, RecordKind::BestOfTwo), ClearType::ExcessiveComplete);
-    EXPECT_EQ(GetRecordBestValue(novice, RecordKind::BestOfAll), ScoreGrade::S);
-    EXPECT_EQ(GetRecordBestScore(novice, RecordKind::BestOfAll), 990u);
-    EXPECT_EQ(GetRecordPlayCount(novice, RecordKind::BestOfAll), 7u);
+    EXPECT_EQ(novice.clear1, gamedata::ClearType::Invalid);
+    EXPECT_EQ(GetRecordBestClear(novice, gamedata::RecordKind::BestOfTwo), gamedata::ClearType::ExcessiveComplete);
+    EXPECT_EQ(GetRecordBestValue(novice, gamedata::RecordKind::BestOfAll), gamedata::ScoreGrade::S);
+    EXPECT_EQ(GetRecordBestScore(novice, gamedata::RecordKind::BestOfAll), 990u);
+    EXPECT_EQ(GetRecordPlayCount(novice, gamedata::RecordKind::BestOfAll), 7u);
     EXPECT_EQ(std::tuple(novice.rating, novice.radarPoints[1], novice.exScore3), std::tuple(950u, 950u, 0u));
-    EXPECT_EQ(GetRecordBestExScore(*Records().GetChartRecord(1, 1), RecordKind::BestOfAll), 60u);
+    EXPECT_EQ(GetRecordBestExScore(*Records().GetChartRecord(1, 1), gamedata::RecordKind::BestOfAll), 60u);
     EXPECT_EQ(Records().GetChartRecord(1, 2)->score1, 0u);
     EXPECT_EQ(Records().GetHighestClearedLevel(), 4);
     EXPECT_EQ(Records().GetChartRecord(9001, 0), nullptr);
 
     ResetAllGameData();
     EXPECT_EQ(novice.score1, 0u);
-    EXPECT_EQ(novice.unlockState, UnlockState::Opened);
+    EXPECT_EQ(novice.unlockState, gamedata::UnlockState::Opened);
     EXPECT_EQ(novice.lockFlags, 0u);
 }
 
@@ -110,15 +111,15 @@ TEST_F(ChartRecords, ALockedChartFollowsItsCatalogueEntry) {
     sandbox.Put("/data/others/music_panel.xml", R"(<music_panel><panel index="1" group="2" music="1"/></music_panel>)");
     BootWithMusics(
         MusicXml(1, "", ChartXml("novice", 1, 2) + ChartXml("advanced", 2, 2, 300) + ChartXml("exhaust", 3, 2)));
-    CCatalogInfoGameData& catalog = GameData<CCatalogInfoGameData>();
+    CCatalogInfoGameData& catalog = gamedata::GameData<CCatalogInfoGameData>();
     catalog.UpdateUnlocks();
     EXPECT_THAT(Flags(1), ElementsAre(kLocked, kForSale, kConditionPending, kLocked, kLocked));
     EXPECT_TRUE(IsPanelChartOpen(1, 2));
 
-    catalog.FindEntry(4, 1)->state = CatalogState::ConditionMet;
-    RaiseChartUnlockState(1, 0, UnlockState::Opened);
+    catalog.FindEntry(4, 1)->state = gamedata::CatalogState::ConditionMet;
+    RaiseChartUnlockState(1, 0, gamedata::UnlockState::Opened);
     EXPECT_THAT(Flags(1), ElementsAre(0, kForSale, 0, kLocked, kLocked));
-    EXPECT_EQ(GetChartUnlockState(1, 2), UnlockState::Unlocked);
+    EXPECT_EQ(GetChartUnlockState(1, 2), gamedata::UnlockState::Unlocked);
     EXPECT_THAT(player.unlocks, ElementsAre(std::pair(1, 2)));
     EXPECT_FALSE(IsPanelChartOpen(1, 2));
 
@@ -131,15 +132,15 @@ TEST_F(ChartRecords, ALockedChartFollowsItsCatalogueEntry) {
 TEST_F(ChartRecords, AResetWaitsForTheCommonAnswerButNotForEver) {
     BootWithMusics(MusicXml(1, "", ChartXml("novice", 1, 1)));
     test::FakeServiceLink service;
-    SetServiceLink(&service);
-    CCommonGameData& common = GameData<CCommonGameData>();
+    gamedata::SetServiceLink(&service);
+    CCommonGameData& common = gamedata::GameData<CCommonGameData>();
     common.UpdateRequest();
     Records().Reset();
     EXPECT_NEAR(zel_time_tick_msec(), 30000, 16);
 
     service.onUpdate = [&] {
         common.ReadCommon(Reply(Xml({{"music_limited", Xml("info", {{"music_id", 1}, {"limited", 3}})}})));
-        service.status = ServiceRequestStatus::Succeeded;
+        service.status = gamedata::ServiceRequestStatus::Succeeded;
     };
     Records().Reset();
     EXPECT_TRUE(IsChartUnlocked(1, 0));
@@ -156,7 +157,7 @@ TEST_F(ChartRecords, TheEventOpensThePanelsGroups) {
 
 TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
     Boot();
-    CMusicHiscoreGameData& hiscores = GameData<CMusicHiscoreGameData>();
+    CMusicHiscoreGameData& hiscores = gamedata::GameData<CMusicHiscoreGameData>();
     hiscores.ReadHiscore(
         Reply(Xml({{"sc", Xml("d", {{"id", 7},
                                     {"ty", 4},
@@ -175,12 +176,12 @@ TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
     hiscores.MergeOwnHiscore(7, 4, 800, 50);
     EXPECT_EQ(entry.local.name, "WREN");
     EXPECT_EQ(entry.areaEx.score, 10u);
-    EXPECT_FALSE(IsOwnTopScore(entry, HiscoreScope::Local));
+    EXPECT_FALSE(IsOwnTopScore(entry, gamedata::HiscoreScope::Local));
     player.hasCard = player.showsExScore = true;
     hiscores.MergeOwnHiscore(7, 4, 0, 50);
     EXPECT_EQ(entry.areaEx.score, 50u);
-    EXPECT_TRUE(IsOwnTopScore(entry, HiscoreScope::Local));
-    EXPECT_FALSE(IsOwnTopScore(entry, HiscoreScope::Area));
+    EXPECT_TRUE(IsOwnTopScore(entry, gamedata::HiscoreScope::Local));
+    EXPECT_FALSE(IsOwnTopScore(entry, gamedata::HiscoreScope::Area));
 }
 
 TEST_F(ChartRecords, TheHitChartRanksWithinEachGenre) {
@@ -188,7 +189,7 @@ TEST_F(ChartRecords, TheHitChartRanksWithinEachGenre) {
     std::string items = Xml("d", {{"id", 99}}) + Xml("d", {{"id", 1}, {"cnt", 8}});
     for (int count = 0; count < 60; ++count)
         items += Xml("d", {{"id", 3}});
-    CHitChartGameData& hits = GameData<CHitChartGameData>();
+    CHitChartGameData& hits = gamedata::GameData<CHitChartGameData>();
     hits.ReadHitChart(Reply(Xml({{"hit", items}, {"hit", Xml("d", {{"id", 2}})}})));
     std::vector<std::size_t> lengths;
     for (int list = 0; list < CHitChartGameData::kListCount; ++list)

@@ -17,11 +17,11 @@ using test::ChartXml;
 using test::MusicXml;
 using test::Xml;
 using testing::ElementsAre;
-using enum LimitedType;
+using enum gamedata::LimitedType;
 
 class MusicDatabase : public test::GameDataTest {
 protected:
-    static CMusicInfoGameData& Musics() { return GameData<CMusicInfoGameData>(); }
+    static CMusicInfoGameData& Musics() { return gamedata::GameData<CMusicInfoGameData>(); }
     void Override(const std::string& nodes) { Musics().ReadOverrides(Reply(Xml({{"music", nodes}}))); }
 };
 
@@ -98,7 +98,7 @@ TEST_F(MusicDatabase, TheServiceAndTheCreditDecideHowAChartIsOffered) {
     const auto limit = [](int chart, int code) {
         return Xml("info", {{"music_id", 1}, {"music_type", chart}, {"limited", code}});
     };
-    GameData<CCommonGameData>().ReadCommon(
+    gamedata::GameData<CCommonGameData>().ReadCommon(
         Reply(Xml({{"music_limited", limit(0, 3) + limit(0, 1) + limit(1, 3) + limit(2, 0) + limit(4, 3)}})));
     const auto type = [](int musicId, int chart) { return GetChartLimitedType(*FindMusic(musicId), chart); };
     EXPECT_THAT((std::array{type(1, 0), type(1, 1), type(1, 2), type(1, 4), type(1, -1), type(1438, 0), type(1259, 0)}),
@@ -107,7 +107,8 @@ TEST_F(MusicDatabase, TheServiceAndTheCreditDecideHowAChartIsOffered) {
     gamedata::SetPlayContext(&battle);
     AddEventParam(EventSwitchId::DISABLED_MUSIC_IN_ARENA_ONLINE, "1");
     EXPECT_EQ(type(1, 2), Open);
-    GetCreditState() = {.gameMode = GameMode::SingleBattle, .startType = StartType::Paradise};
+    gamedata::GetCreditState() = {.gameMode = gamedata::GameMode::SingleBattle,
+                                  .startType = gamedata::StartType::Paradise};
     EXPECT_THAT((std::array{type(1, 2), type(1438, 0), type(1259, 0)}), ElementsAre(Unavailable, Open, Open));
 }
 
@@ -171,12 +172,13 @@ TEST_F(MusicDatabase, AMusicIsNewUntilSevenOnItsThirtiethDay) {
 TEST_F(MusicDatabase, AnEventChoosesTheBackgroundsFamily) {
     Boot();
     const auto announce = [this](int id, int bg, const char* musics, const char* mark = "") {
-        GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", Xml("info", {{"extend_type", 3},
-                                                                                  {"extend_id", id},
-                                                                                  {"param_num_1", 4},
-                                                                                  {"param_num_5", bg + 1},
-                                                                                  {"param_str_1", mark},
-                                                                                  {"param_str_4", musics}})}})));
+        gamedata::GameData<CExtendGameData>().ReadExtend(
+            Reply(Xml({{"extend", Xml("info", {{"extend_type", 3},
+                                               {"extend_id", id},
+                                               {"param_num_1", 4},
+                                               {"param_num_5", bg + 1},
+                                               {"param_str_1", mark},
+                                               {"param_str_4", musics}})}})));
     };
     const auto shown = [](int id, int bg) { return GetMusicBgNo({.id = id, .bg_no = bg}); };
     announce(9, 9, "1200,1201 1202");

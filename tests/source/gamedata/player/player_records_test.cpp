@@ -40,13 +40,13 @@ protected:
     template <class Record>
     platform::PropertyNode Save() {
         const platform::PropertyNode request = Reply("");
-        EXPECT_TRUE(GameData<Record>().WriteSaveRequest(request));
+        EXPECT_TRUE(gamedata::GameData<Record>().WriteSaveRequest(request));
         return request;
     }
 };
 
 TEST_F(PlayerRecords, ProfileIsReadAsFarAsItsResultAllows) {
-    auto& record = GameData<CPlayerInfoGameData>();
+    auto& record = gamedata::GameData<CPlayerInfoGameData>();
     const std::string profile = Xml({{"name", "TOOLONGNAME"},
                                      {"code", "1234-5678"},
                                      {"support_team_id", 3},
@@ -74,12 +74,12 @@ TEST_F(PlayerRecords, ProfileIsReadAsFarAsItsResultAllows) {
 }
 
 TEST_F(PlayerRecords, FestivalAndArenaAreSavedOnlyWhenSomethingWasEarned) {
-    GetPlayerInfo().energyHistory = {{1, 20}};
+    gamedata::GetPlayerInfo().energyHistory = {{1, 20}};
     platform::PropertyNode request = Save<CPlayerInfoGameData>();
     EXPECT_FALSE(request.Has("festival") || request.Has("history") || request.Has("arena"));
 
-    GetPlayerInfo().earnedLiveEnergy = 20;
-    GetPlayerInfo().rankPlay = true;
+    gamedata::GetPlayerInfo().earnedLiveEnergy = 20;
+    gamedata::GetPlayerInfo().rankPlay = true;
     request = Save<CPlayerInfoGameData>();
     EXPECT_EQ(request.Get("festival/earned_live_energy"), 20);
     EXPECT_EQ(request.Get("history/live_energy"), 20);
@@ -87,17 +87,17 @@ TEST_F(PlayerRecords, FestivalAndArenaAreSavedOnlyWhenSomethingWasEarned) {
 }
 
 TEST_F(PlayerRecords, OnlyChangedItemsAreSavedAndCountersWithTheirDifference) {
-    CPlayerItemGameData& items = GetPlayerItems();
+    CPlayerItemGameData& items = gamedata::GetPlayerItems();
     items.ReadLoadReply(
         Reply(Xml({{"item", Item(6, 3, 10) + Item(0, 87, 1) + Item(2, 1, 5) + Item(23, 1, 1) + Item(5, 17, 1)},
                    {"item_cloud", Item(0, 88, 2) + Item(2, 2, 1)}})));
-    EXPECT_TRUE(items.IsItemOwned(ItemType::Music, 88, true));
-    EXPECT_FALSE(items.IsItemOwned(ItemType::Music, 88));
-    EXPECT_FALSE(items.IsItemOwned(ItemType::StampSheet, 2, true));
+    EXPECT_TRUE(items.IsItemOwned(gamedata::ItemType::Music, 88, true));
+    EXPECT_FALSE(items.IsItemOwned(gamedata::ItemType::Music, 88));
+    EXPECT_FALSE(items.IsItemOwned(gamedata::ItemType::StampSheet, 2, true));
 
-    items.SetItem(ItemType::Ticket, 3, 13);
-    items.SetItem(ItemType::Music, 87, 4);
-    items.SetItem(ItemType::StampSheet, 1, 5);
+    items.SetItem(gamedata::ItemType::Ticket, 3, 13);
+    items.SetItem(gamedata::ItemType::Music, 87, 4);
+    items.SetItem(gamedata::ItemType::StampSheet, 1, 5);
     const auto saved = Save<CPlayerItemGameData>().All("item/info");
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].Get("param"), 5);
@@ -107,14 +107,14 @@ TEST_F(PlayerRecords, OnlyChangedItemsAreSavedAndCountersWithTheirDifference) {
 }
 
 TEST_F(PlayerRecords, DistributedCardsAreGrantedOnceAndNotEarly) {
-    GetPlayerItems().GrantDistributedAppealCards();
-    GetPlayerItems().GrantDistributedAppealCards();
-    EXPECT_EQ(GetPlayerItems().GetOwnedParam(ItemType::AppealCard, 5001), 1u);
-    EXPECT_FALSE(GetPlayerItems().IsItemOwned(ItemType::AppealCard, 5002));
+    gamedata::GetPlayerItems().GrantDistributedAppealCards();
+    gamedata::GetPlayerItems().GrantDistributedAppealCards();
+    EXPECT_EQ(gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::AppealCard, 5001), 1u);
+    EXPECT_FALSE(gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::AppealCard, 5002));
 }
 
 TEST_F(PlayerRecords, ParametersWaitForTheTakeOverAndAreSavedOnceChanged) {
-    auto& params = GameData<CPlayerParamGameData>();
+    auto& params = gamedata::GameData<CPlayerParamGameData>();
     params.ReadLoadReply(Reply(Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", "5 0 7"}})}})));
     EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
     ASSERT_TRUE(params.TakeOverLoadedParams());
@@ -133,14 +133,14 @@ TEST_F(PlayerRecords, ParametersWaitForTheTakeOverAndAreSavedOnceChanged) {
 }
 
 TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
-    GetPlayerSettings().hiSpeed = 42;
-    GetPlayerSettings().ReadLoadReply(Reply(Xml({{"gauge_option", 2},
-                                                 {"notes_option", 5},
-                                                 {"eff_c_left", 3},
-                                                 {"eff_c_right", 4},
-                                                 {"last_music_type", 5},
-                                                 {"sort_type", 8},
-                                                 {"headphone", 11}})));
+    gamedata::GetPlayerSettings().hiSpeed = 42;
+    gamedata::GetPlayerSettings().ReadLoadReply(Reply(Xml({{"gauge_option", 2},
+                                                           {"notes_option", 5},
+                                                           {"eff_c_left", 3},
+                                                           {"eff_c_right", 4},
+                                                           {"last_music_type", 5},
+                                                           {"sort_type", 8},
+                                                           {"headphone", 11}})));
     const platform::PropertyNode saved = Save<CPlayerSettingGameData>();
     for (const auto& [name, value] : {std::pair{"hispeed", 42},
                                       {"gauge_option", 0},
@@ -156,28 +156,28 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
 
 TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
     test::FakeDevices devices;
-    SetCabinetDevices(&devices);
+    gamedata::SetCabinetDevices(&devices);
     devices.headphonesPluggedIn = true;
-    GetPlayerSettings().SetHeadphoneVolume(10);
+    gamedata::GetPlayerSettings().SetHeadphoneVolume(10);
     EXPECT_EQ(devices.headphoneStep, 10);
 
     devices.headphonesPluggedIn = false;
-    GetPlayerSettings().SetHeadphoneVolume(0);
+    gamedata::GetPlayerSettings().SetHeadphoneVolume(0);
     EXPECT_EQ(devices.headphoneStep, 1);
     EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 10);
-    SetCabinetDevices(nullptr);
+    gamedata::SetCabinetDevices(nullptr);
 }
 
 TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
-    GameData<CMusicRecordGameData>().GetChartRecord(87, 0)->score2 = 950;
-    auto& rivals = GameData<CRivalGameData>();
+    gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, 0)->score2 = 950;
+    auto& rivals = gamedata::GameData<CRivalGameData>();
     ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(Rival(1, "87 0 900 30 2 3") + Rival(2, "87 0 950 20 7 3"))));
     rivals.BuildComparison();
 
     RivalChartRanking lines = rivals.GetComparison(87, 0);
     EXPECT_TRUE(lines[0].own);
     EXPECT_EQ(lines[1].rivalNo, 2);
-    EXPECT_EQ(lines[1].result.clear, ClearType::Invalid);
+    EXPECT_EQ(lines[1].result.clear, gamedata::ClearType::Invalid);
     EXPECT_THAT((std::array{lines[0].rank, lines[1].rank, lines[2].rank, lines[3].rank}), ElementsAre(0, 0, 2, 255));
     EXPECT_FALSE(rivals.GetComparison(88, 0)[0].own);
 
@@ -186,7 +186,7 @@ TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
 }
 
 TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {
-    auto& rivals = GameData<CRivalGameData>();
+    auto& rivals = gamedata::GameData<CRivalGameData>();
     EXPECT_FALSE(rivals.ReadLoadRivalReply(Reply(Rival(1, "-1 0 9 0 0 0") + Rival(2, "87 -1 9 0 0 0") +
                                                  Rival(3, "87 5 9 0 0 0") + Rival(4, "87 0 9 0 0 0"))));
     ASSERT_EQ(rivals.GetRivalCount(), 3);
@@ -204,8 +204,8 @@ TEST_F(PlayerRecords, MixesOutlastThePlayerAndTheirResultsDoNot) {
         Reply(Xml({{"automation",
                     Xml({{"mix_id", 7}, {"tag_bit", 6}}) + result("7 1 2 3 4 5 6") + result("9 4") + "<record/>"}}) +
               Xml("automation", {{"mix_id", 8}, {"tag_bit", 2}}) + Xml("automation", {{"mix_id", 9}, {"tag_bit", 1}}));
-    auto& tracks = GameData<CAutomationTrackGameData>();
-    auto& records = GameData<CAutomationRecordGameData>();
+    auto& tracks = gamedata::GameData<CAutomationTrackGameData>();
+    auto& records = gamedata::GameData<CAutomationRecordGameData>();
     EXPECT_FALSE(tracks.ReadTracks(reply));
     EXPECT_THAT(tracks.GetTaggedMixIds(), ElementsAre(7));
     records.ReadRecords(reply);
@@ -222,24 +222,24 @@ TEST_F(PlayerRecords, AGuestInheritsNothingFromAMember) {
         Xml({{"result", 0}, {"name", "MEMBER"}, {"item", Item(6, 3, 10)}, {"present", Item(1, 5001, 1)}}) +
         Xml("halgene_ticket", {{"ticket_num", 2}, {"limit_date", 1767225600000}}) + Xml("festival", {{"fes_id", 4}}) +
         Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", 5}})}}) + Rival(1, "87 0 900 0 0 0"));
-    auto& params = GameData<CPlayerParamGameData>();
-    GameData<CPlayerInfoGameData>().ReadLoadReply(reply);
-    GetPlayerItems().ReadLoadReply(reply);
+    auto& params = gamedata::GameData<CPlayerParamGameData>();
+    gamedata::GameData<CPlayerInfoGameData>().ReadLoadReply(reply);
+    gamedata::GetPlayerItems().ReadLoadReply(reply);
     params.ReadLoadReply(reply);
     params.TakeOverLoadedParams();
     params.ReadLoadReply(reply);
-    GameData<CRivalGameData>().ReadLoadRivalReply(reply);
+    gamedata::GameData<CRivalGameData>().ReadLoadRivalReply(reply);
 
     ResetAllGameData();
-    EXPECT_EQ(GetPlayerInfo().name, "");
-    EXPECT_EQ(GetPlayerInfo().festivalId, 0);
-    EXPECT_EQ(GetPlayerInfo().halgeneTicketCount, 0);
-    EXPECT_EQ(GetPlayerInfo().halgeneTicketLimitText, "－－－－/－－/－－"_sjis);
-    EXPECT_FALSE(GetPlayerItems().IsItemOwned(ItemType::Ticket, 3));
-    EXPECT_TRUE(GetPlayerItems().presents.empty());
+    EXPECT_EQ(gamedata::GetPlayerInfo().name, "");
+    EXPECT_EQ(gamedata::GetPlayerInfo().festivalId, 0);
+    EXPECT_EQ(gamedata::GetPlayerInfo().halgeneTicketCount, 0);
+    EXPECT_EQ(gamedata::GetPlayerInfo().halgeneTicketLimitText, "－－－－/－－/－－"_sjis);
+    EXPECT_FALSE(gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::Ticket, 3));
+    EXPECT_TRUE(gamedata::GetPlayerItems().presents.empty());
     EXPECT_FALSE(params.TakeOverLoadedParams());
     EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
-    EXPECT_EQ(GameData<CRivalGameData>().GetRivalCount(), 0);
+    EXPECT_EQ(gamedata::GameData<CRivalGameData>().GetRivalCount(), 0);
 }
 
 }  // namespace

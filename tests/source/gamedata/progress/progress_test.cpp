@@ -52,11 +52,12 @@ protected:
     }
 
     static ChartRecord& Record(int musicId, int chart) {
-        return *GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        return *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     }
 
-    std::vector<std::pair<std::string, int>> Bonuses(ClearType previousClear = ClearType::Perfect,
-                                                     ScoreGrade previousGrade = ScoreGrade::S) const {
+    std::vector<std::pair<std::string, int>> Bonuses(
+        gamedata::ClearType previousClear = gamedata::ClearType::Perfect,
+        gamedata::ScoreGrade previousGrade = gamedata::ScoreGrade::S) const {
         std::vector<std::pair<std::string, int>> lines;
         for (const ResultBonusEntry& line : BuildResultBonusBreakdown(stage, previousClear, previousGrade).lines)
             lines.emplace_back(line.name, line.value);
@@ -64,61 +65,68 @@ protected:
     }
 
     StageRecord stage{.musicId = 1,
-                      .difficulty = kChartExhaust,
-                      .clearType = ClearType::Complete,
-                      .grade = ScoreGrade::S,
+                      .difficulty = gamedata::kChartExhaust,
+                      .clearType = gamedata::ClearType::Complete,
+                      .grade = gamedata::ScoreGrade::S,
                       .gauge = 1};
 };
 
 }  // namespace
 
 TEST_F(Progress, TheRatingIsTheSumOfTheBestFifty) {
-    EXPECT_EQ(CalcTrackKelvance(1, kChartExhaust, 9'900'000, ScoreGrade::AAAPlus, ClearType::ExcessiveComplete), 411u);
-    EXPECT_EQ(CalcTrackKelvance(1, kChartMaximum, 9'900'000, ScoreGrade::S, ClearType::Perfect), 0u);
+    EXPECT_EQ(CalcTrackKelvance(1, gamedata::kChartExhaust, 9'900'000, gamedata::ScoreGrade::AAAPlus,
+                                gamedata::ClearType::ExcessiveComplete),
+              411u);
+    EXPECT_EQ(
+        CalcTrackKelvance(1, gamedata::kChartMaximum, 9'900'000, gamedata::ScoreGrade::S, gamedata::ClearType::Perfect),
+        0u);
     for (int id = 1; id <= kMusicCount; ++id)
-        Record(id, kChartExhaust).rating = id <= 10 ? 100 : 460;
+        Record(id, gamedata::kChartExhaust).rating = id <= 10 ? 100 : 460;
     UpdateBestKelvance();
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     EXPECT_EQ(std::tuple(player.kelvanceTotal, player.kelvanceLevel, player.kelvanceClass),
               std::tuple(23000u, 39u, 9u));
-    EXPECT_EQ(GetPlayerParam(Param::BestRatingChart[0]), 112);
-    EXPECT_FALSE(IsChartInBestKelvance(10, kChartExhaust));
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::BestRatingChart[0]), 112);
+    EXPECT_FALSE(IsChartInBestKelvance(10, gamedata::kChartExhaust));
     EXPECT_EQ(GetKelvanceLevel(2499), 0u);
     EXPECT_EQ(GetKelvanceLevel(2500), 1u);
 }
 
 TEST_F(Progress, TheRadarWeighsScoreAndExScore) {
     using namespace PlayerRadarUtility;
-    EXPECT_EQ(CalcChartRadar(1, kChartExhaust, 10'000'000, 4000)[RadarAxis::Notes], 1'000'000u);
-    EXPECT_EQ(CalcChartRadar(1, kChartExhaust, 10'000'000, 3500)[RadarAxis::Notes], 750'000u);
-    EXPECT_EQ(CalcChartRadar(1, kChartNovice, 10'000'000, 3999)[RadarAxis::Notes], 465'000u);
+    EXPECT_EQ(CalcChartRadar(1, gamedata::kChartExhaust, 10'000'000, 4000)[RadarAxis::Notes], 1'000'000u);
+    EXPECT_EQ(CalcChartRadar(1, gamedata::kChartExhaust, 10'000'000, 3500)[RadarAxis::Notes], 750'000u);
+    EXPECT_EQ(CalcChartRadar(1, gamedata::kChartNovice, 10'000'000, 3999)[RadarAxis::Notes], 465'000u);
     for (int id = 1; id <= 51; ++id)
-        Record(id, id % 2 ? kChartNovice : kChartExhaust).radarPoints[0] = id;
+        Record(id, id % 2 ? gamedata::kChartNovice : gamedata::kChartExhaust).radarPoints[0] = id;
     UpdatePlayerRadar();
-    EXPECT_EQ(GetPlayerInfo().radarSums[0], 1325u);
-    EXPECT_TRUE(IsChartInPlayerRadarTop(RadarAxis::Notes, 2, kChartExhaust));
-    EXPECT_FALSE(IsChartInPlayerRadarTop(RadarAxis::Notes, 1, kChartNovice));
+    EXPECT_EQ(gamedata::GetPlayerInfo().radarSums[0], 1325u);
+    EXPECT_TRUE(IsChartInPlayerRadarTop(RadarAxis::Notes, 2, gamedata::kChartExhaust));
+    EXPECT_FALSE(IsChartInPlayerRadarTop(RadarAxis::Notes, 1, gamedata::kChartNovice));
 }
 
 TEST_F(Progress, AStageEarnsItsBonuses) {
     EXPECT_THAT(Bonuses(), ElementsAre(Pair("STAGE BONUS", 84)));
-    stage.clearType = ClearType::Perfect;
-    EXPECT_THAT(Bonuses(ClearType::Crash, ScoreGrade::B),
+    stage.clearType = gamedata::ClearType::Perfect;
+    EXPECT_THAT(Bonuses(gamedata::ClearType::Crash, gamedata::ScoreGrade::B),
                 ElementsAre(Pair("STAGE BONUS", 84), Pair("SHINING COMPLETE", 60), Pair("SHINING GRADE", 50),
                             Pair("PERFECT UC", 50)));
     stage.gauge = 0.704f;
     EXPECT_THAT(Bonuses(), Contains(Pair("DRAMATIC GAUGE", 10)));
-    stage.display.gaugeType = GaugeType::SurgingRateFirst;
+    stage.display.gaugeType = gamedata::GaugeType::SurgingRateFirst;
     stage.effectiveGauge = 0.02f;
     EXPECT_THAT(Bonuses(), Contains(Pair("DRAMATIC GAUGE", 40)));
-    EXPECT_EQ(GetPlayerParam(Param::DramaticClears), 2);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::DramaticClears), 2);
 }
 
 TEST_F(Progress, PartnersAndEventsAddTheirLines) {
     stage.partnerCount = 3;
     for (PartnerEntry& partner : stage.partners)
-        partner = {
-            .memberId = 1, .creatorItemMask = 0x20, .difficulty = 99, .clearType = ClearType::Crash, .local = true};
+        partner = {.memberId = 1,
+                   .creatorItemMask = 0x20,
+                   .difficulty = 99,
+                   .clearType = gamedata::ClearType::Crash,
+                   .local = true};
     const auto event = [](int kind, int amount, const char* list) {
         return Xml("info", {{"extend_id", amount},
                             {"extend_type", 3},
@@ -133,21 +141,22 @@ TEST_F(Progress, PartnersAndEventsAddTheirLines) {
                             {"param_str_4", list},
                             {"param_str_5", ""}});
     };
-    GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", event(1, 7, "1-,2") + event(2, 5000, "11,1-")}})));
+    gamedata::GameData<CExtendGameData>().ReadExtend(
+        Reply(Xml({{"extend", event(1, 7, "1-,2") + event(2, 5000, "11,1-")}})));
     EXPECT_THAT(Bonuses(),
                 ElementsAre(Pair("STAGE BONUS", 84), Pair("STAFF MATCHING x 3", 171), Pair("STAFF MATCHING x 3", 90),
                             Pair("FAIR", 7 + 42), Pair("LOCAL MATCHING", 20), Pair("SAVED x 3", 45)));
-    EXPECT_EQ(GetPlayerParam(Param::SavedPlayers), 3);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::SavedPlayers), 3);
     EXPECT_FALSE(IsEventMusic(1));
     EXPECT_TRUE(IsEventMusic(2) && IsMusicFolderOpen(FolderId::kEvent));
 }
 
 TEST_F(Progress, FoldersOpenByCardAndEvent) {
-    ClearEventParams();
+    gamedata::ClearEventParams();
     AddEventParam(EventSwitchId::SIGMA_ENABLE, "6");
     for (int id = 0; id <= 56; ++id)
         EXPECT_EQ(IsMusicFolderOpen(id), id < 40) << id;
-    GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerInfo().hasCard = true;
     for (int id = 116; id <= 126; ++id)
         EXPECT_EQ(IsMusicFolderOpen(id), id <= 123) << id;
     const std::pair<int, int> kinds[] = {{99, 7}, {144, -1}, {159, 22}, {192, 20}, {203, 15}, {205, 31}, {206, -1}};
@@ -163,45 +172,47 @@ TEST_F(Progress, FavouritesStopAtTheirLimit) {
     EXPECT_FALSE(ToggleFavoriteMusic(32));
     EXPECT_TRUE(ToggleFavoriteMusic(5) && ToggleFavoriteMusic(32));
     EXPECT_TRUE(IsFavoriteMusic(32) && !IsFavoriteMusic(5));
-    EXPECT_TRUE(IsAlmostGrade(ScoreGrade::S, 9'890'001) && !IsAlmostGrade(ScoreGrade::S, 9'890'000));
+    EXPECT_TRUE(IsAlmostGrade(gamedata::ScoreGrade::S, 9'890'001) &&
+                !IsAlmostGrade(gamedata::ScoreGrade::S, 9'890'000));
 }
 
 TEST_F(Progress, AMetConditionUnlocksItsChartAndIsNewsOnce) {
-    GetPlayerInfo().hasCard = true;
-    GameData<CCatalogInfoGameData>().UpdateUnlocks();
-    CatalogEntry* entry = GameData<CCatalogInfoGameData>().FindEntryByItem(kPricedMusic, kChartNovice);
+    gamedata::GetPlayerInfo().hasCard = true;
+    gamedata::GameData<CCatalogInfoGameData>().UpdateUnlocks();
+    CatalogEntry* entry =
+        gamedata::GameData<CCatalogInfoGameData>().FindEntryByItem(kPricedMusic, gamedata::kChartNovice);
     ASSERT_TRUE(entry);
-    entry->state = CatalogState::ConditionMet;
+    entry->state = gamedata::CatalogState::ConditionMet;
     const auto news = CollectCatalogNews();
     ASSERT_EQ(news.size(), 1u);
-    EXPECT_TRUE(news[0].shown && news[0].charts[kChartNovice] && news[0].musicId == kPricedMusic);
-    EXPECT_EQ(GetChartUnlockState(kPricedMusic, kChartNovice), UnlockState::Unlocked);
+    EXPECT_TRUE(news[0].shown && news[0].charts[gamedata::kChartNovice] && news[0].musicId == kPricedMusic);
+    EXPECT_EQ(GetChartUnlockState(kPricedMusic, gamedata::kChartNovice), gamedata::UnlockState::Unlocked);
     EXPECT_TRUE(CollectCatalogNews().empty());
     HasCatalogConditionMet(true);
-    EXPECT_EQ(entry->state, CatalogState::Complete);
+    EXPECT_EQ(entry->state, gamedata::CatalogState::Complete);
 }
 
 TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
-    const auto newIds = [](ConditionSource source) {
+    const auto newIds = [](gamedata::ConditionSource source) {
         std::vector<int> ids;
-        for (const AchievementInfo* entry : FindNewAchievements(source))
+        for (const AchievementInfo* entry : gamedata::FindNewAchievements(source))
             ids.push_back(entry->id);
         return ids;
     };
     constexpr int kFirstPlay = 320;
-    EXPECT_THAT(newIds(ConditionSource::ChartRecords), ElementsAre(kFirstPlay));
+    EXPECT_THAT(newIds(gamedata::ConditionSource::ChartRecords), ElementsAre(kFirstPlay));
     for (int id = 1; id <= 5; ++id)
-        Record(id, kChartNovice).clear1 = ClearType::Complete;
-    EXPECT_THAT(newIds(ConditionSource::ChartRecords), ElementsAre(1, 117, kFirstPlay));
-    EXPECT_THAT(newIds(ConditionSource::Tallies), Not(Contains(1)));
+        Record(id, gamedata::kChartNovice).clear1 = gamedata::ClearType::Complete;
+    EXPECT_THAT(newIds(gamedata::ConditionSource::ChartRecords), ElementsAre(1, 117, kFirstPlay));
+    EXPECT_THAT(newIds(gamedata::ConditionSource::Tallies), Not(Contains(1)));
     UpdatePlayerStatistics();
     GrantAchievements(std::array{117});
-    EXPECT_THAT(newIds(ConditionSource::Tallies), ElementsAre(1, kFirstPlay));
+    EXPECT_THAT(newIds(gamedata::ConditionSource::Tallies), ElementsAre(1, kFirstPlay));
 
     EXPECT_EQ(FindAchievementInfo(2)->text, "Earn 10 clear medals");
     EXPECT_EQ(std::pair(FindAchievementInfo(789)->rewardValue, FindAchievementInfo(789)->previousId),
               std::pair(10351, 789));
-    EXPECT_FALSE(FindAchievementInfo(kAchievementCount));
+    EXPECT_FALSE(FindAchievementInfo(gamedata::kAchievementCount));
     for (const AchievementInfo& entry : AchievementInfoTable()) {
         if (entry.rewardKind == AchievementInfo::Reward::TitlePart) {
             EXPECT_NE(BuildTitle({entry.rewardValue}), "") << entry.id;
@@ -211,39 +222,40 @@ TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
 
 TEST_F(Progress, APlayDayBeginsAtItsHour) {
     constexpr int kHour = 3600;
-    SetPlayerParam(Param::LastPlayTime, 24 * kHour + 5 * kHour + 600);
+    gamedata::SetPlayerParam(Param::LastPlayTime, 24 * kHour + 5 * kHour + 600);
     EXPECT_TRUE(IsNewPlayDay(24 * kHour + 4 * kHour + 1800, 5));
     EXPECT_FALSE(IsNewPlayDay(24 * kHour + 23 * kHour, 5));
 }
 
 TEST_F(Progress, AGuestHasADisplayRecord) {
-    GetPlayerInfo().appealId = 9;
-    GetPlayerInfo().radarSums[0] = 8'000'000;
-    const PlayerDisplayData data = GetMyPlayerDisplayData();
+    gamedata::GetPlayerInfo().appealId = 9;
+    gamedata::GetPlayerInfo().radarSums[0] = 8'000'000;
+    const gamedata::PlayerDisplayData data = GetMyPlayerDisplayData();
     EXPECT_EQ(std::tuple(data.name, data.code, data.location, data.appealCardId, data.crewId, data.titleParts[0],
                          data.radar[0]),
               std::tuple("GUEST", "NOCARD", " ", 5001, 113, 10001u, 2000));
 }
 
 TEST_F(Progress, CardsAreDrawnByTheServicesSettings) {
-    const auto& cards = GameData<CAppealCardInfoGameData>().GetDefaultList();
+    const auto& cards = gamedata::GameData<CAppealCardInfoGameData>().GetDefaultList();
     const auto id = [&](int index) { return std::to_string(cards[index].id); };
     const auto announce = [&](const std::string& text) {
-        GameData<CExtendGameData>().Reset();
-        GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", Xml("info", {{"extend_id", 1},
-                                                                                  {"extend_type", 2},
-                                                                                  {"param_num_1", 1},
-                                                                                  {"param_num_2", 0},
-                                                                                  {"param_num_3", 0},
-                                                                                  {"param_num_4", 0},
-                                                                                  {"param_num_5", 0},
-                                                                                  {"param_str_1", ""},
-                                                                                  {"param_str_2", text},
-                                                                                  {"param_str_3", "0@1-65535"},
-                                                                                  {"param_str_4", ""},
-                                                                                  {"param_str_5", ""}})}})));
+        gamedata::GameData<CExtendGameData>().Reset();
+        gamedata::GameData<CExtendGameData>().ReadExtend(
+            Reply(Xml({{"extend", Xml("info", {{"extend_id", 1},
+                                               {"extend_type", 2},
+                                               {"param_num_1", 1},
+                                               {"param_num_2", 0},
+                                               {"param_num_3", 0},
+                                               {"param_num_4", 0},
+                                               {"param_num_5", 0},
+                                               {"param_str_1", ""},
+                                               {"param_str_2", text},
+                                               {"param_str_3", "0@1-65535"},
+                                               {"param_str_4", ""},
+                                               {"param_str_5", ""}})}})));
     };
-    AppealCardDraw draw;
+    gamedata::AppealCardDraw draw;
     announce("5:3/8@" + id(1) + ",99999999999:" + id(2) + "-" + id(2));
     EXPECT_EQ(GetAppealCardDrawWeight(cards[1].id), 5u);
     EXPECT_EQ(GetAppealCardDrawWeight(cards[2].id), 10000u);
@@ -257,7 +269,7 @@ TEST_F(Progress, CardsAreDrawnByTheServicesSettings) {
 
     // A card of the highest rarity is not drawn again, so nothing qualifies.
     announce("6/8@" + id(1));
-    GetPlayerItems().AddAppealCard(cards[1].id);
+    gamedata::GetPlayerItems().AddAppealCard(cards[1].id);
     draw.RefreshAppealCardDrawCounts();
     draw.DrawAppealCards(4, 1, true);
     EXPECT_THAT(draw.GetDrawnCards(), ElementsAre(0));

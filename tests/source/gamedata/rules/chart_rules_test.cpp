@@ -26,7 +26,7 @@ TEST(Grades, GradesATotalToThePoint) {
         {-5, 1}, {19'499'999, 1}, {19'500'000, 2}, {29'699'999, 9}, {29'700'000, 10}, {40'000'000, 10},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTotalScoreGrade(c.score, 30'000'000), static_cast<ScoreGrade>(c.grade)) << c.score;
+        EXPECT_EQ(GetTotalScoreGrade(c.score, 30'000'000), static_cast<gamedata::ScoreGrade>(c.grade)) << c.score;
 }
 
 TEST(Grades, DecidesTheClearType) {
@@ -37,51 +37,56 @@ TEST(Grades, DecidesTheClearType) {
         {0, 0, 2, 1},    {1, 3, 1, 2},    {1, 3, 17, 2},   {10000, 0, 18, 1},
     };
     for (const auto& c : cases) {
-        const TrackOutcome outcome{9'000'000, c.gauge, c.errors, static_cast<GaugeType>(c.gaugeType), true};
-        EXPECT_EQ(DecideClearType(outcome), static_cast<ClearType>(c.clear)) << c.gauge << " on " << c.gaugeType;
+        const gamedata::TrackOutcome outcome{9'000'000, c.gauge, c.errors,
+                                             static_cast<gamedata::GaugeType>(c.gaugeType), true};
+        EXPECT_EQ(DecideClearType(outcome), static_cast<gamedata::ClearType>(c.clear))
+            << c.gauge << " on " << c.gaugeType;
     }
-    EXPECT_EQ(DecideClearType({.score = 10'000'000, .failed = true}), ClearType::Perfect);
-    EXPECT_EQ(DecideClearType({.gauge = 10000, .completed = false}), ClearType::Crash);
-    EXPECT_EQ(DecideClearType({0, 7000, 1, GaugeType::ExSkillAnalyzer, true, false, true}), ClearType::Complete);
+    EXPECT_EQ(DecideClearType({.score = 10'000'000, .failed = true}), gamedata::ClearType::Perfect);
+    EXPECT_EQ(DecideClearType({.gauge = 10000, .completed = false}), gamedata::ClearType::Crash);
+    EXPECT_EQ(DecideClearType({0, 7000, 1, gamedata::GaugeType::ExSkillAnalyzer, true, false, true}),
+              gamedata::ClearType::Complete);
 }
 
 TEST(Grades, MapsToTheServicesCodes) {
     const std::uint32_t modeCodes[] = {0, 1, 0, 2, 3, 4, 5, 6, 7, 8, 0, 0};
     for (std::uint32_t mode = 0; mode < std::size(modeCodes); ++mode)
-        EXPECT_EQ(GameModeToServiceCode(static_cast<GameMode>(mode)), modeCodes[mode]) << mode;
-    EXPECT_EQ(GradeToServiceCode(ScoreGrade::Invalid), 0u);
-    EXPECT_EQ(StartTypeToServiceCode(StartType::None), 0u);
+        EXPECT_EQ(GameModeToServiceCode(static_cast<gamedata::GameMode>(mode)), modeCodes[mode]) << mode;
+    EXPECT_EQ(GradeToServiceCode(gamedata::ScoreGrade::Invalid), 0u);
+    EXPECT_EQ(StartTypeToServiceCode(gamedata::StartType::None), 0u);
 }
 
 TEST_F(ChartRules, NamesTheStagesOfACredit) {
     Start();
     AddClearedStage();
     AddClearedStage();
-    EXPECT_EQ(GetCurrentStageType(true), StageType::Second);
-    EXPECT_EQ(GetCurrentStageType(false), StageType::Final);
+    EXPECT_EQ(GetCurrentStageType(true), gamedata::StageType::Second);
+    EXPECT_EQ(GetCurrentStageType(false), gamedata::StageType::Final);
     AddClearedStage();
-    EXPECT_EQ(GetCurrentStageType(false), StageType::Extra);
+    EXPECT_EQ(GetCurrentStageType(false), gamedata::StageType::Extra);
     AddClearedStage(true);
-    EXPECT_EQ(GetCurrentStageType(true), StageType::Extra);
-    GetCreditState().gameMode = GameMode::PremiumTime;
-    EXPECT_EQ(GetCurrentStageType(true), StageType::Timed);
+    EXPECT_EQ(GetCurrentStageType(true), gamedata::StageType::Extra);
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::PremiumTime;
+    EXPECT_EQ(GetCurrentStageType(true), gamedata::StageType::Timed);
 }
 
 TEST_F(ChartRules, GuaranteesAStageByStartLevelAndMode) {
     Start(FiveChartMusic(840) + FiveChartMusic(841));
-    EXPECT_TRUE(IsStageGuaranteed({.musicId = 841, .chart = kChartAdvanced}));
-    EXPECT_FALSE(IsStageGuaranteed({.gaugeType = GaugeType::Excessive, .musicId = 841, .chart = kChartAdvanced}));
-    EXPECT_FALSE(IsStageGuaranteed({.musicId = 841, .chart = kChartExhaust}));
-    EXPECT_TRUE(IsStageGuaranteed({.musicId = 840, .chart = kChartExhaust}));
+    EXPECT_TRUE(IsStageGuaranteed({.musicId = 841, .chart = gamedata::kChartAdvanced}));
+    EXPECT_FALSE(IsStageGuaranteed(
+        {.gaugeType = gamedata::GaugeType::Excessive, .musicId = 841, .chart = gamedata::kChartAdvanced}));
+    EXPECT_FALSE(IsStageGuaranteed({.musicId = 841, .chart = gamedata::kChartExhaust}));
+    EXPECT_TRUE(IsStageGuaranteed({.musicId = 840, .chart = gamedata::kChartExhaust}));
     EXPECT_FALSE(IsStageGuaranteed({.lastStage = true, .musicId = 840}));
-    EXPECT_FALSE(IsStageGuaranteed({.gameMode = GameMode::SkillAnalyzer, .musicId = 840}));
-    EXPECT_TRUE(IsStageGuaranteed({.gameMode = GameMode::Blaster, .musicId = 841, .chart = kChartExhaust}));
+    EXPECT_FALSE(IsStageGuaranteed({.gameMode = gamedata::GameMode::SkillAnalyzer, .musicId = 840}));
+    EXPECT_TRUE(
+        IsStageGuaranteed({.gameMode = gamedata::GameMode::Blaster, .musicId = 841, .chart = gamedata::kChartExhaust}));
 
-    GetCreditState().startType = StartType::Standard;
-    GetCreditState().failedTrackCount = 1;
-    EXPECT_TRUE(IsCurrentStageGuaranteed(GaugeType::Excessive, 841, kChartExhaust));
-    GetCreditState().failedTrackCount = 2;
-    EXPECT_FALSE(IsCurrentStageGuaranteed(GaugeType::Excessive, 841, kChartExhaust));
+    gamedata::GetCreditState().startType = gamedata::StartType::Standard;
+    gamedata::GetCreditState().failedTrackCount = 1;
+    EXPECT_TRUE(IsCurrentStageGuaranteed(gamedata::GaugeType::Excessive, 841, gamedata::kChartExhaust));
+    gamedata::GetCreditState().failedTrackCount = 2;
+    EXPECT_FALSE(IsCurrentStageGuaranteed(gamedata::GaugeType::Excessive, 841, gamedata::kChartExhaust));
 }
 
 TEST_F(ChartRules, CapsTheLevelByStageCardAndSkill) {
@@ -91,21 +96,21 @@ TEST_F(ChartRules, CapsTheLevelByStageCardAndSkill) {
     EXPECT_EQ(GetLevelCap(10, 0), 16);
     EXPECT_EQ(GetLevelCap(99, 0), 19);
 
-    GameData<CMusicRecordGameData>().SetRulesSkillLevel(0);
-    GameData<CMusicRecordGameData>().UpdateAllLockFlags();
-    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), kChartExhaust), 0);
-    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), kChartMaximum), 1);
-    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), kChartFourthTier), 2);
+    gamedata::GameData<CMusicRecordGameData>().SetRulesSkillLevel(0);
+    gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), gamedata::kChartExhaust), 0);
+    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), gamedata::kChartMaximum), 1);
+    EXPECT_EQ(GetChartEntryOpenStage(FindMusic(1), gamedata::kChartFourthTier), 2);
 
-    GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerInfo().hasCard = true;
     EXPECT_EQ(GetLevelCap(0, 0), 15);
-    GetCreditState().beginner = true;
+    gamedata::GetCreditState().beginner = true;
     EXPECT_EQ(GetLevelCap(0, 0), 11);
 }
 
 TEST_F(ChartRules, StepsPastLockedCharts) {
     Start(FiveChartMusic(1));
-    std::vector<int> order = {kChartNovice};
+    std::vector<int> order = {gamedata::kChartNovice};
     for (int step = 0; step < 5; ++step)
         order.push_back(StepDifficulty(order.back(), 1, 1));
     EXPECT_EQ(order, (std::vector{0, 1, 2, 4, 3, 3}));
@@ -114,40 +119,40 @@ TEST_F(ChartRules, StepsPastLockedCharts) {
     EXPECT_EQ(StepDifficulty(2, 1, 1), 3);
     EXPECT_EQ(StepDifficulty(3, -1, 1), 2);
     EXPECT_EQ(StepDifficulty(4, 0, 1), 2);
-    EXPECT_EQ(StepDifficulty(2, 1, kNoMusic), 4);
+    EXPECT_EQ(StepDifficulty(2, 1, gamedata::kNoMusic), 4);
     Record(1, 3).lockFlags = Record(1, 0).lockFlags = LockFlag::kNeedsCard;
     EXPECT_EQ(StepDifficulty(1, 9, 1), 2);
     EXPECT_EQ(StepDifficulty(1, -1, 1), 1);
-    EXPECT_EQ(FindOpenDifficulty(3, 1, ChartSearch::Unlocked), 2);
-    EXPECT_EQ(FindOpenDifficulty(0, 1, ChartSearch::Unlocked), 1);
+    EXPECT_EQ(FindOpenDifficulty(3, 1, gamedata::ChartSearch::Unlocked), 2);
+    EXPECT_EQ(FindOpenDifficulty(0, 1, gamedata::ChartSearch::Unlocked), 1);
     UnlockChart(1, 2);
-    EXPECT_EQ(FindOpenDifficulty(2, 1, ChartSearch::StillToUnlock), 1);
-    EXPECT_EQ(FindOpenDifficulty(2, 7, ChartSearch::Unlocked), kNoChart);
+    EXPECT_EQ(FindOpenDifficulty(2, 1, gamedata::ChartSearch::StillToUnlock), 1);
+    EXPECT_EQ(FindOpenDifficulty(2, 7, gamedata::ChartSearch::Unlocked), gamedata::kNoChart);
 }
 
 TEST_F(ChartRules, PicksRandomChartsWithinTheCap) {
     Start(FiveChartMusic(1) + FiveChartMusic(2, 2));
-    EXPECT_EQ(PickRandomChart(6).chart, kChartAdvanced);
+    EXPECT_EQ(PickRandomChart(6).chart, gamedata::kChartAdvanced);
     std::set<std::pair<int, int>> drawn;
     for (int round = 0; round < 100; ++round) {
-        const ChartPick pick = PickRandomChart(round == 0 ? 17 : kNoLevel);
+        const gamedata::ChartPick pick = PickRandomChart(round == 0 ? 17 : gamedata::kNoLevel);
         drawn.emplace(pick.music->id, pick.chart);
     }
     EXPECT_EQ(drawn, (std::set<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}}));
 
     Start(FiveChartMusic(87, 2));
-    EXPECT_EQ(PickRandomChart(kNoLevel).music, FindMusic(87));
+    EXPECT_EQ(PickRandomChart(gamedata::kNoLevel).music, FindMusic(87));
 }
 
 TEST_F(ChartRules, UnlocksByItemsAndOpensChartsForNow) {
     Start(MusicXml(1, "", ChartXml("novice", 1, 2) + ChartXml("advanced", 2, 2)) +
           MusicXml(2, Xml({{"genre", 0x100}}), ChartXml("novice", 1, 2)));
-    GetPlayerInfo().hasCard = true;
-    GetPlayerItems().FindItem(ItemType::Music, 1)->cloudParam = 0b110;
+    gamedata::GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerItems().FindItem(gamedata::ItemType::Music, 1)->cloudParam = 0b110;
     ApplyMusicUnlockItems();
     EXPECT_FALSE(IsChartUnlocked(1, 0));
-    EXPECT_EQ(GetChartUnlockState(1, 1), UnlockState::Unlocked);
-    EXPECT_EQ(Record(1, 2).unlockState, UnlockState::Locked) << "there is no such chart";
+    EXPECT_EQ(GetChartUnlockState(1, 1), gamedata::UnlockState::Unlocked);
+    EXPECT_EQ(Record(1, 2).unlockState, gamedata::UnlockState::Locked) << "there is no such chart";
 
     OpenFlaggedGenreCharts();
     EXPECT_TRUE(IsChartUnlocked(2, 0));
@@ -161,11 +166,11 @@ TEST_F(ChartRules, CountsRecordsIntoTheStatistics) {
     std::string tagged = FiveChartMusic(2, 3, Xml({{"genre", 4}}));
     tagged.insert(tagged.find("<info>"), R"(<tag id="27"/>)");
     Start(MusicXml(1, "", ChartXml("novice", 3) + ChartXml("advanced", 7, 1)) + tagged + MusicXml(1438, ""));
-    GetCreditState().startType = StartType::Paradise;
-    Record(1, 0).clear1 = ClearType::Complete;
-    Record(1, 1).clear1 = Record(1438, 0).clear1 = ClearType::Perfect;
-    Record(2, 0).clear2 = Record(2, 2).clear1 = ClearType::UltimateChain;
-    Record(2, 0).grade2 = ScoreGrade::AAPlus;
+    gamedata::GetCreditState().startType = gamedata::StartType::Paradise;
+    Record(1, 0).clear1 = gamedata::ClearType::Complete;
+    Record(1, 1).clear1 = Record(1438, 0).clear1 = gamedata::ClearType::Perfect;
+    Record(2, 0).clear2 = Record(2, 2).clear1 = gamedata::ClearType::UltimateChain;
+    Record(2, 0).grade2 = gamedata::ScoreGrade::AAPlus;
     Values(5, 0)[77] = 9;
 
     UpdatePlayerStatistics();
@@ -175,8 +180,8 @@ TEST_F(ChartRules, CountsRecordsIntoTheStatistics) {
         expected[index] = value;
     EXPECT_EQ(Values(5, 0), expected);
 
-    EXPECT_EQ(CountCharts({.minClear = ClearType::Complete, .genreMask = kNoGenreMask}), 1);
-    EXPECT_EQ(CountCharts({.minClear = ClearType::Complete, .kind = RecordKind::Set1}), 2);
+    EXPECT_EQ(CountCharts({.minClear = gamedata::ClearType::Complete, .genreMask = gamedata::kNoGenreMask}), 1);
+    EXPECT_EQ(CountCharts({.minClear = gamedata::ClearType::Complete, .kind = gamedata::RecordKind::Set1}), 2);
     EXPECT_EQ(CountCharts({.musicIds = {1438}}), 1);
     EXPECT_EQ(CountCharts({.charts = {2, 3}}), 2);
 }
@@ -185,40 +190,43 @@ class UnlockConditions : public test::RulesTest {
 protected:
     void StartWithLockedMusics() {
         Start(FiveChartMusic(90, 2) + FiveChartMusic(1099, 2));
-        GameData<CCatalogInfoGameData>().UpdateUnlocks();
+        gamedata::GameData<CCatalogInfoGameData>().UpdateUnlocks();
     }
 
-    static CatalogEntry& Entry(int type, int id) { return *GameData<CCatalogInfoGameData>().FindEntry(type, id); }
-    static bool IsMet(int type, int id) { return Entry(type, id).state == CatalogState::ConditionMet; }
+    static CatalogEntry& Entry(int type, int id) {
+        return *gamedata::GameData<CCatalogInfoGameData>().FindEntry(type, id);
+    }
+    static bool IsMet(int type, int id) { return Entry(type, id).state == gamedata::CatalogState::ConditionMet; }
 };
 
 TEST_F(UnlockConditions, RaiseEntriesByClearsAndPlays) {
     StartWithLockedMusics();
-    Record(1099, 2).clear1 = ClearType::Complete;
+    Record(1099, 2).clear1 = gamedata::ClearType::Complete;
     Record(1099, 2).playCount1 = 12;
     Record(1099, 0).playCount1 = 7;
-    Entry(2, 1099).state = CatalogState::Inactive;
+    Entry(2, 1099).state = gamedata::CatalogState::Inactive;
     ApplyCatalogUnlockConditions(false);
     EXPECT_TRUE(IsMet(3, 1099) && IsMet(4, 1099));
-    EXPECT_EQ(Entry(4, 1099).previousState, CatalogState::ConditionPending);
+    EXPECT_EQ(Entry(4, 1099).previousState, gamedata::CatalogState::ConditionPending);
     EXPECT_FALSE(IsMet(2, 1099) || IsMet(6, 1099));
 
-    Entry(2, 1099).state = CatalogState::Hidden;
+    Entry(2, 1099).state = gamedata::CatalogState::Hidden;
     ++Record(1099, 0).playCount1;
     ApplyCatalogUnlockConditions(true);
     EXPECT_TRUE(IsMet(2, 1099) && IsMet(6, 1099));
-    EXPECT_EQ(Entry(6, 1099).previousState, CatalogState::ConditionMet);
+    EXPECT_EQ(Entry(6, 1099).previousState, gamedata::CatalogState::ConditionMet);
 
-    EXPECT_TRUE(IsMusicInUnlockFolder(kAnyUnlockFolder, 1099, 1) && IsMusicInUnlockFolder(115, 90, kNoChart));
+    EXPECT_TRUE(IsMusicInUnlockFolder(gamedata::kAnyUnlockFolder, 1099, 1) &&
+                IsMusicInUnlockFolder(115, 90, gamedata::kNoChart));
     EXPECT_FALSE(IsMusicInUnlockFolder(115, 90, 2) || IsMusicInUnlockFolder(115, 1099, 1));
 }
 
 TEST_F(UnlockConditions, SpareAPassHolderTheClearOfTheMusicJustPlayed) {
     StartWithLockedMusics();
-    Record(90, 3).clear1 = ClearType::Crash;
-    Record(90, 3).grade1 = ScoreGrade::D;
+    Record(90, 3).clear1 = gamedata::ClearType::Crash;
+    Record(90, 3).grade1 = gamedata::ScoreGrade::D;
     ApplyCatalogUnlockConditions(false, 90);
-    GetPlayerInfo().blasterPassEnable = true;
+    gamedata::GetPlayerInfo().blasterPassEnable = true;
     ApplyCatalogUnlockConditions(false);
     EXPECT_FALSE(IsMet(5, 90));
     ApplyCatalogUnlockConditions(false, 90);
@@ -231,10 +239,10 @@ TEST_F(UnlockConditions, CountChartsAndNeedEveryTerm) {
         <clear type="3" id="1099" music="-1"><term music="90" first="1" clear="5" plays="3"/></clear>
         </unlock_conditions>)");
     StartWithLockedMusics();
-    Record(90, 0).clear1 = Record(90, 1).clear1 = Record(1099, 2).clear1 = ClearType::Complete;
+    Record(90, 0).clear1 = Record(90, 1).clear1 = Record(1099, 2).clear1 = gamedata::ClearType::Complete;
     ApplyCatalogUnlockConditions(false);
     EXPECT_FALSE(IsMet(2, 1099) || IsMet(3, 1099));
-    Record(90, 2).clear1 = ClearType::Complete;
+    Record(90, 2).clear1 = gamedata::ClearType::Complete;
     Record(90, 2).playCount1 = 3;
     ApplyCatalogUnlockConditions(false);
     EXPECT_TRUE(IsMet(2, 1099) && IsMet(3, 1099));

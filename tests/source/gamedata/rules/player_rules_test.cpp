@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(PlayerRules, StoresAnOptionAsOneMoreSoThatZeroMeansNeverSet) {
-    constexpr ParamIndex kOption{ParamRecord::Options, 10};
+    constexpr gamedata::ParamIndex kOption{ParamRecord::Options, 10};
     EXPECT_EQ(GetPlayerOptionParam(kOption, 5), 5);
     const struct { int value, stored, read; } cases[] = {{0, 1, 0}, {-3, -3, -3}, {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFE}};
     for (const auto& c : cases) {
@@ -43,8 +43,8 @@ TEST_F(PlayerRules, StoresAnOptionAsOneMoreSoThatZeroMeansNeverSet) {
 TEST_F(PlayerRules, SpreadsFlagsAndCountersOverRecords) {
     SetPlayerParamBit(100045);
     EXPECT_EQ(Values(7, 100)[1], 1 << 13);
-    EXPECT_TRUE(IsPlayerParamBitSet(100045));
-    EXPECT_FALSE(IsPlayerParamBitSet(100044));
+    EXPECT_TRUE(gamedata::IsPlayerParamBitSet(100045));
+    EXPECT_FALSE(gamedata::IsPlayerParamBitSet(100044));
 
     SetPlayerCounter(511, 0x7FFFFFFF);
     AddPlayerCounter(511, 1);
@@ -54,17 +54,17 @@ TEST_F(PlayerRules, SpreadsFlagsAndCountersOverRecords) {
 }
 
 TEST_F(PlayerRules, BuildsTitlesFromTheFilesAndTheServicesWords) {
-    EXPECT_EQ(GetPlayerTitleParts(), (TitleParts{10001, 0, 0}));
+    EXPECT_EQ(GetPlayerTitleParts(), (gamedata::TitleParts{10001, 0, 0}));
     Values(6, 0) = {90001, -4, 90002};
-    GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", Xml("info", {{"extend_type", 15},
-                                                                              {"param_num_1", 90001},
-                                                                              {"param_str_1", "Ink"},
-                                                                              {"param_num_5", 90002},
-                                                                              {"param_str_5", "well"}})}})));
+    gamedata::GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", Xml("info", {{"extend_type", 15},
+                                                                                        {"param_num_1", 90001},
+                                                                                        {"param_str_1", "Ink"},
+                                                                                        {"param_num_5", 90002},
+                                                                                        {"param_str_5", "well"}})}})));
     ApplyExtendTitleParts();
     EXPECT_EQ(BuildTitle(GetPlayerTitleParts()), "Inkwell");
 
-    const auto always = [](const TitleDefinition&) { return true; };
+    const auto always = [](const gamedata::TitleDefinition&) { return true; };
     EXPECT_EQ(BuildUnearnedTitleList(always), "二つ名: \n"_sjis);
     SetPlayerParamBit(100001);
     EXPECT_EQ(BuildUnearnedTitleList(always), "");
@@ -73,7 +73,7 @@ TEST_F(PlayerRules, BuildsTitlesFromTheFilesAndTheServicesWords) {
 TEST_F(PlayerRules, GivesAGuestNeutralAnswers) {
     EXPECT_EQ(GetPlayerNameText(), "GUEST");
     EXPECT_EQ(GetPlayerCodeText(), "NOCARD");
-    GetPlayerInfo().appealId = 60000;
+    gamedata::GetPlayerInfo().appealId = 60000;
     EXPECT_EQ(GetPlayerAppealCardId(), 5001);
     EXPECT_TRUE(IsSystemVoiceOn() && IsHalvorinEffectOn());
     EXPECT_FALSE(IsRankOptionOn() || IsStoredQuickRetryOn() || IsCrossLinkOptionOn());
@@ -83,7 +83,7 @@ TEST_F(PlayerRules, GivesAGuestNeutralAnswers) {
 }
 
 TEST_F(PlayerRules, CountsTheExScoreOnlyWhereThePlayAllowsIt) {
-    GetCreditState().startType = StartType::Standard;
+    gamedata::GetCreditState().startType = gamedata::StartType::Standard;
     SetSCriticalOption(true);
     EXPECT_EQ(Values(2, 1)[64], 0) << "not on the older cabinet";
 
@@ -92,14 +92,14 @@ TEST_F(PlayerRules, CountsTheExScoreOnlyWhereThePlayAllowsIt) {
     SetExScoreDisplayOption(1);
     EXPECT_EQ(GetExScoreDisplayOption(), 1);
 
-    GetCreditState().startType = StartType::ArenaLight;
+    gamedata::GetCreditState().startType = gamedata::StartType::ArenaLight;
     SetExScoreDisplayOption(0);
     EXPECT_EQ(GetExScoreDisplayOption(), 0);
     EXPECT_EQ(Values(2, 1)[86], 2);
 
     SetCabinetType("QXR");
-    GetCreditState().gameMode = GameMode::SkillAnalyzer;
-    GetPlayerInfo().selectedCourseSkillType = 1;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
+    gamedata::GetPlayerInfo().selectedCourseSkillType = 1;
     EXPECT_TRUE(IsExScoreDisplayEnabled());
 }
 
@@ -118,9 +118,9 @@ TEST_F(PlayerRules, KeepsOffsetsAndTheirStepsAlike) {
 
 TEST_F(PlayerRules, StartsPlayOptionsFromTheSettingsOrTheOtherCabinetType) {
     using Stored = PlayerParamGameData::CParamData::Values;
-    GetPlayerSettings().hiSpeed = 300'000'000;
-    GetPlayerSettings().laneSpeed = 450;
-    GetPlayerSettings().drawAdjust = 5000;
+    gamedata::GetPlayerSettings().hiSpeed = 300'000'000;
+    gamedata::GetPlayerSettings().laneSpeed = 450;
+    gamedata::GetPlayerSettings().drawAdjust = 5000;
     Values(2, 1)[50] = -2;
     InitPlayOptions();
     EXPECT_EQ(Values(2, 4), (Stored{1, 300'000'000, 450, 5000, -2, 1, 8, -8}));
@@ -137,25 +137,25 @@ TEST_F(PlayerRules, StartsPlayOptionsFromTheSettingsOrTheOtherCabinetType) {
 }
 
 TEST_F(PlayerRules, OffersTheBackupGaugeOnlyToListedStarts) {
-    GetPlayerSettings().arsOption = 0;
-    SetPlayerSettingSwitchState(GaugeSwitch::ExcessiveWithBackup);
-    EXPECT_EQ(GetPlayerSettingSwitchState(), GaugeSwitch::Excessive);
-    EXPECT_EQ(GetPlayerSettings().arsOption, 0u);
+    gamedata::GetPlayerSettings().arsOption = 0;
+    SetPlayerSettingSwitchState(gamedata::GaugeSwitch::ExcessiveWithBackup);
+    EXPECT_EQ(GetPlayerSettingSwitchState(), gamedata::GaugeSwitch::Excessive);
+    EXPECT_EQ(gamedata::GetPlayerSettings().arsOption, 0u);
 
-    GetCreditState().generatorBonus = true;
-    SetPlayerSettingSwitchState(GaugeSwitch::ExcessiveWithBackup);
-    EXPECT_EQ(GetPlayerSettingSwitchState(), GaugeSwitch::ExcessiveWithBackup);
+    gamedata::GetCreditState().generatorBonus = true;
+    SetPlayerSettingSwitchState(gamedata::GaugeSwitch::ExcessiveWithBackup);
+    EXPECT_EQ(GetPlayerSettingSwitchState(), gamedata::GaugeSwitch::ExcessiveWithBackup);
 
-    GetCreditState().gameMode = GameMode::SkillAnalyzer;
-    SetPlayerSettingSwitchState(GaugeSwitch::Normal);
-    EXPECT_EQ(GetPlayerSettingSwitchState(), GaugeSwitch::Normal);
-    EXPECT_EQ(GetPlayerSettings().gaugeOption, 1u);
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
+    SetPlayerSettingSwitchState(gamedata::GaugeSwitch::Normal);
+    EXPECT_EQ(GetPlayerSettingSwitchState(), gamedata::GaugeSwitch::Normal);
+    EXPECT_EQ(gamedata::GetPlayerSettings().gaugeOption, 1u);
 }
 
 TEST_F(PlayerRules, CollectsOnlyThePrefectureThatAJapaneseCabinetStandsIn) {
     test::FakeServiceLink link;
     link.statusTexts["location/region"] = "JP-33";
-    SetServiceLink(&link);
+    gamedata::SetServiceLink(&link);
     EXPECT_FALSE(CheckPrefecturePlayed(33));
     SetRegion('J');
     EXPECT_FALSE(CheckPrefecturePlayed(34));
@@ -197,7 +197,7 @@ TEST_F(PlayerRules, FallsBackToTheDefaultCrew) {
 TEST_F(PlayerRules, DrawsAmongTheFavouriteCrewsThatThePlayerOwns) {
     EXPECT_FALSE(IsCrewSelectable(39));
     Values(0, 4) = {390, 0, 142, 0, 9999};
-    EXPECT_EQ(PickRandomFavouriteCrew(), (CrewKey{113, 0}));
+    EXPECT_EQ(PickRandomFavouriteCrew(), (gamedata::CrewKey{113, 0}));
 
     EXPECT_TRUE(UnlockCrew(39));
     EXPECT_FALSE(UnlockCrew(39));
@@ -205,12 +205,12 @@ TEST_F(PlayerRules, DrawsAmongTheFavouriteCrewsThatThePlayerOwns) {
     Values(0, 4)[255] = 1150;
     std::set<int> drawn;
     for (int round = 0; round < 200; ++round)
-        drawn.insert(EncodeFavouriteCrew(PickRandomFavouriteCrew()));
+        drawn.insert(gamedata::EncodeFavouriteCrew(PickRandomFavouriteCrew()));
     EXPECT_EQ(drawn, (std::set{390, 1150})) << "also those behind a gap";
 
-    GetPlayerItems().SetItem(ItemType::CrewCostume, 14, 2);
+    gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, 14, 2);
     EXPECT_EQ(GetCrewModelInfo(14), GetCrewData(14, 2)->live2dModels);
-    GetPlayerItems().SetItem(ItemType::CrewCostume, 14, 1);
+    gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, 14, 1);
     EXPECT_EQ(GetCrewModelInfo(14), GetCrewData(14, 0)->live2dModels);
 }
 
@@ -272,8 +272,8 @@ TEST_F(AppealCardRules, KeepsFavouritesWithinTheLimit) {
 }
 
 TEST_F(AppealCardRules, AppliesTheServicesOverridesInOrder) {
-    auto& cards = GameData<CAppealCardInfoGameData>();
-    GetPlayerItems().AddAppealCard(1);
+    auto& cards = gamedata::GameData<CAppealCardInfoGameData>();
+    gamedata::GetPlayerItems().AddAppealCard(1);
     EXPECT_TRUE(IsAppealCardUsable(1, false, false));
 
     AddEventParam(EventSwitchId::APPEAL_CARD_UNLOCK, "8,7 3,7 12,7 1,7");

@@ -32,17 +32,19 @@ protected:
     }
 
     static ChartRecord& Record(int musicId, int chart) {
-        return *GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        return *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     }
 
     /// As the service sees a parameter record.
-    static auto& Values(int type, int id) { return GameData<CPlayerParamGameData>().GetParam({type, id}).values; }
+    static auto& Values(int type, int id) {
+        return gamedata::GameData<CPlayerParamGameData>().GetParam({type, id}).values;
+    }
 
     static void AddClearedStage(bool endsCredit = false) {
         StageRecord stage;
-        stage.clearType = ClearType::Complete;
+        stage.clearType = gamedata::ClearType::Complete;
         stage.endsCredit = endsCredit;
-        GetStageResults().AddStage(stage);
+        gamedata::GetStageResults().AddStage(stage);
     }
 };
 

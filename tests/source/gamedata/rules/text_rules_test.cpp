@@ -31,23 +31,25 @@ TEST_F(LocalizedTexts, FollowTheRegion) {
     };
     for (const auto& [letter, text] : expected) {
         SetRegion(letter);
-        EXPECT_EQ(GetLocalizedText(TextId::PleaseWait), text) << letter;
+        EXPECT_EQ(GetLocalizedText(gamedata::TextId::PleaseWait), text) << letter;
     }
-    EXPECT_STREQ(GetLocalizedText(TextId::AdventureAchievement, TextLanguage::Korean),
+    EXPECT_STREQ(GetLocalizedText(gamedata::TextId::AdventureAchievement, TextLanguage::Korean),
                  "[f:12][f:0][sz:24][c:1d6a6e]アチーブメントを達成したよ！"_sjis);
-    EXPECT_STREQ(GetLocalizedText(TextId{kTextIdCount}), "");
+    EXPECT_STREQ(GetLocalizedText(gamedata::TextId{gamedata::kTextIdCount}), "");
 }
 
 TEST_F(LocalizedTexts, AreCompleteAndTakeTheArgumentsOfTheirCallers) {
     const std::map<int, std::string> arguments = {{42, "d"}, {43, "d"}, {44, "d"},  {45, "d"},  {53, "d"},  {54, "d"},
                                                   {55, "d"}, {56, "d"}, {64, "ds"}, {143, "d"}, {157, "ss"}};
-    for (int id = 0; id < kTextIdCount; ++id) {
+    for (int id = 0; id < gamedata::kTextIdCount; ++id) {
         const std::string letters = arguments.contains(id) ? arguments.at(id) : "";
-        EXPECT_NE(GetLocalizedText(TextId{id}), GetLocalizedText(TextId{id}, TextLanguage::Japanese)) << id;
-        const std::string text = letters == "d"    ? FormatLocalizedText(TextId{id}, {1})
-                                 : letters == "ds" ? FormatLocalizedText(TextId{id}, {1, "a"})
-                                 : letters == "ss" ? FormatLocalizedText(TextId{id}, {"a", "b"})
-                                                   : FormatLocalizedText(TextId{id}, {});
+        EXPECT_NE(GetLocalizedText(gamedata::TextId{id}),
+                  GetLocalizedText(gamedata::TextId{id}, TextLanguage::Japanese))
+            << id;
+        const std::string text = letters == "d"    ? gamedata::FormatLocalizedText(gamedata::TextId{id}, {1})
+                                 : letters == "ds" ? gamedata::FormatLocalizedText(gamedata::TextId{id}, {1, "a"})
+                                 : letters == "ss" ? gamedata::FormatLocalizedText(gamedata::TextId{id}, {"a", "b"})
+                                                   : gamedata::FormatLocalizedText(gamedata::TextId{id}, {});
         EXPECT_TRUE(text.starts_with("[f:12]")) << id;
     }
     EXPECT_FALSE(log.Contains("arguments"));
@@ -65,14 +67,15 @@ TEST_F(LocalizedTexts, AreCompleteAndTakeTheArgumentsOfTheirCallers) {
                       text);
         }
     }
-    EXPECT_TRUE(std::string_view(GetLocalizedText(TextId::NotUntilSecondTrack)).starts_with("[f:12]\n*Cannot"));
+    EXPECT_TRUE(
+        std::string_view(GetLocalizedText(gamedata::TextId::NotUntilSecondTrack)).starts_with("[f:12]\n*Cannot"));
 }
 
 TEST_F(LocalizedTexts, RefuseDirectivesThatDoNotSuitTheArguments) {
     sandbox.Put("/data/others/localized_text.xml",
                 R"(<texts><text id="64"><ja>%d at 100% %s</ja><en>%s for %d</en></text></texts>)");
-    EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {7, "%d"}), "[f:12]7 at 100% %d");
-    EXPECT_EQ(FormatLocalizedText(TextId::ConfirmInput, {"x"}), "[f:12]%d at 100% %s");
+    EXPECT_EQ(gamedata::FormatLocalizedText(gamedata::TextId::ConfirmInput, {7, "%d"}), "[f:12]7 at 100% %d");
+    EXPECT_EQ(gamedata::FormatLocalizedText(gamedata::TextId::ConfirmInput, {"x"}), "[f:12]%d at 100% %s");
     EXPECT_EQ(log.Count("arguments"), 2);
 }
 
@@ -82,8 +85,8 @@ TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
     const std::map<char, std::string> expected = {{'J', weekly}, {'K', "Weekly Songs"}, {'A', "Weekly Songs"}};
     for (const auto& [letter, text] : expected) {
         SetRegion(letter);
-        EXPECT_EQ(TranslateText(weekly), text) << letter;
-        EXPECT_EQ(TranslateText(unknown), unknown) << letter;
+        EXPECT_EQ(gamedata::TranslateText(weekly), text) << letter;
+        EXPECT_EQ(gamedata::TranslateText(unknown), unknown) << letter;
     }
 
     // Each translation is printed with the arguments of its Japanese text.
@@ -117,18 +120,18 @@ TEST(LevelDisplay, GivesTheEmptyTextForWhatAStyleLacks) {
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Maximum), "h_base_diff_mxm");
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Orvelle), "");
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle{4}, DifficultyKind::Novice), "");
-    EXPECT_STREQ(GetLevelDigitLabel(LevelDisplayStyle::Small, 0), "");
+    EXPECT_STREQ(gamedata::GetLevelDigitLabel(LevelDisplayStyle::Small, 0), "");
 }
 
 TEST(CourseMask, HidesAtMost32Courses) {
     EXPECT_FALSE(ParseCourseMaskLine("64,1"));
     EXPECT_TRUE(ParseCourseMaskLine("3,10,\"10\",11,x,12"));
-    EXPECT_TRUE(IsCourseMasked(10, 3) && IsCourseMasked(11, 3));
-    EXPECT_FALSE(IsCourseMasked(12, 3) || IsCourseMasked(10, 4));
+    EXPECT_TRUE(gamedata::IsCourseMasked(10, 3) && gamedata::IsCourseMasked(11, 3));
+    EXPECT_FALSE(gamedata::IsCourseMasked(12, 3) || gamedata::IsCourseMasked(10, 4));
     for (int course = 0; course <= 30; ++course)
         EXPECT_EQ(ParseCourseMaskLine("4," + std::to_string(course)), course < 30) << course;
     EXPECT_TRUE(ParseCourseMaskLine("-1"));
-    EXPECT_FALSE(IsCourseMasked(10, 3));
+    EXPECT_FALSE(gamedata::IsCourseMasked(10, 3));
 }
 
 TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
@@ -140,7 +143,7 @@ TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
                                 {"param_num_1", kind},
                                 {"param_num_2", second},
                                 {"param_num_3", third}});
-    GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", entries}})));
+    gamedata::GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", entries}})));
     std::vector<std::uint32_t> ids;
     while (const ExtendEntry* entry = GetExtendEntry(5, static_cast<int>(ids.size())))
         ids.push_back(entry->extend_id);
@@ -150,12 +153,12 @@ TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
 
 TEST_F(CabinetRules, MatchesNoLocationWithAnUnsetTestLocation) {
     test::FakeServiceLink link;
-    SetServiceLink(&link);
-    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::None);
+    gamedata::SetServiceLink(&link);
+    EXPECT_EQ(GetTestLocationKind(), gamedata::TestLocationKind::None);
     link.statusTexts["location/id"] = "LOC00002";
-    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::None);
+    EXPECT_EQ(GetTestLocationKind(), gamedata::TestLocationKind::None);
     GetApplicationConfig().SetString("TEST_LOCATION_2", "LOC00002");
-    EXPECT_EQ(GetTestLocationKind(), TestLocationKind::Second);
+    EXPECT_EQ(GetTestLocationKind(), gamedata::TestLocationKind::Second);
     GetApplicationConfig().SetString("TEST_LOCATION_2", "");
 }
 

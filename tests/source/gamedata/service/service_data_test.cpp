@@ -26,8 +26,8 @@ std::string Repeat(const std::string& text, int count) {
 class ServiceData : public test::GameDataTest {
 protected:
     ServiceData() { Boot(); }
-    static CCommonGameData& Common() { return GameData<CCommonGameData>(); }
-    static CExtendGameData& Extend() { return GameData<CExtendGameData>(); }
+    static CCommonGameData& Common() { return gamedata::GameData<CCommonGameData>(); }
+    static CExtendGameData& Extend() { return gamedata::GameData<CExtendGameData>(); }
 };
 
 TEST_F(ServiceData, TheCommonAnswerFillsItsLists) {
@@ -53,7 +53,7 @@ TEST_F(ServiceData, TheCommonAnswerFillsItsLists) {
 
 TEST_F(ServiceData, AnAnsweredRequestRebuildsTheEventSwitches) {
     test::FakeServiceLink service;
-    SetServiceLink(&service);
+    gamedata::SetServiceLink(&service);
     EXPECT_FALSE(Common().UpdateRequest());
     EXPECT_FALSE(Common().UpdateRequest());
     std::string events;
@@ -61,14 +61,14 @@ TEST_F(ServiceData, AnAnsweredRequestRebuildsTheEventSwitches) {
                              "arena_enable", "HEXA_ENABLE x1", "SIGMA_ENABLE 1~2000000000,6", ""})
         events += Xml("info", {{"event_id", text}});
     Common().ReadCommon(Reply(Xml({{"event", events}})));
-    service.status = ServiceRequestStatus::Succeeded;
+    service.status = gamedata::ServiceRequestStatus::Succeeded;
     EXPECT_FALSE(Common().UpdateRequest());
     EXPECT_TRUE(Common().UpdateRequest() && Common().UpdateRequest() && Common().HasRequestSucceeded());
     EXPECT_EQ(service.requestCount, 1);
 
     Common().RestartRequest();
     Common().UpdateRequest();
-    service.status = ServiceRequestStatus::Failed;
+    service.status = gamedata::ServiceRequestStatus::Failed;
     Common().UpdateRequest();
     EXPECT_FALSE(Common().HasRequestSucceeded());
     EXPECT_EQ(Common().GetUpdateCounter(), 1u);
@@ -128,20 +128,20 @@ TEST_F(ServiceData, ExtendEntriesChangeAndRemoveGoodsButAddNone) {
 }
 
 TEST_F(ServiceData, ThePlayersLinksGoWithThePlayerAndTheCabinetsStay) {
-    CCreatorItemGameData& creator = GameData<CCreatorItemGameData>();
+    CCreatorItemGameData& creator = gamedata::GameData<CCreatorItemGameData>();
     const std::string item = Xml("info", {{"creator_type", 12}, {"item_id", 4}});
     EXPECT_TRUE(creator.ReadCreatorItems(
         Reply(Xml({{"creator_item", Xml("info", {{"creator_type", 13}}) + Repeat(item, 256)}}))));
     EXPECT_FALSE(creator.ReadCreatorItems(Reply(Xml({{"creator_item", item}}))));
     EXPECT_EQ(creator.items.size(), 256u);
 
-    CForumInfluxGameData& forum = GameData<CForumInfluxGameData>();
+    CForumInfluxGameData& forum = gamedata::GameData<CForumInfluxGameData>();
     forum.ReadForumInflux(Reply(
         Xml("foruminflux",
             {{"info", Xml({{"id", 1}, {"start_date", 86400999}, {"music", Xml({{"no", 2}, {"music_id", 87}})}})}})));
     EXPECT_THAT(forum.entries, ElementsAre(FieldsAre(1, 0, 86400, 0, ElementsAre(FieldsAre(2, 0, 87)), 0)));
 
-    CPemrudLinkGameData& link = GameData<CPemrudLinkGameData>();
+    CPemrudLinkGameData& link = gamedata::GameData<CPemrudLinkGameData>();
     link.ReadLink(
         Reply(Xml("pemrud_link", {{"pemrud", Xml({{"music_id", 5}})}, {"quillmarrow", Xml({{"music_id", 8}})}})));
 
@@ -151,7 +151,7 @@ TEST_F(ServiceData, ThePlayersLinksGoWithThePlayerAndTheCabinetsStay) {
 }
 
 TEST_F(ServiceData, AGeneratorIsOfferedOnlyWithANameAndAnItem) {
-    CHalGeneInfoGameData& generators = GameData<CHalGeneInfoGameData>();
+    CHalGeneInfoGameData& generators = gamedata::GameData<CHalGeneInfoGameData>();
     const std::string name =
         Xml({{"halgene_id", 1}, {"halgene_name", "羽"}, {"halgene_name_english", std::string(256, 'x')}});
     for (const int itemOf : {1, 2}) {

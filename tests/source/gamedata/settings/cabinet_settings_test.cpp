@@ -24,7 +24,7 @@ constexpr std::int64_t kNoon = zel::kSteppedCalendarStart;
 
 class CabinetSettings : public test::GameDataTest {
 protected:
-    static CCabinetSettingGameData& Settings() { return GameData<CCabinetSettingGameData>(); }
+    static CCabinetSettingGameData& Settings() { return gamedata::GameData<CCabinetSettingGameData>(); }
 
     static void Store(std::string_view name, const Words& words) {
         std::vector<std::uint8_t> bytes(words.size() * 4);
@@ -65,7 +65,7 @@ TEST_F(CabinetSettings, FirstBootTakesTheDefaultsAndWritesItsFiles) {
     EXPECT_EQ(GetCabinetHour(), 21);
     EXPECT_FALSE(log.Contains("damaged"));
 
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
     EXPECT_EQ(Stored("book").size() * 4, 6224u);
 }
 
@@ -75,8 +75,8 @@ TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
     SetLightStartCredits(Settings().coin, 5);
     SaveCoinSettings(Settings().coin);
     Settings().virtualCoin.choices[2] = 1;
-    SaveCabinetBlock(Settings().virtualCoin);
-    DestroyGameDataRegistry();
+    gamedata::SaveCabinetBlock(Settings().virtualCoin);
+    gamedata::DestroyGameDataRegistry();
 
     InitializeBackupData();
     Words camera(23);
@@ -100,7 +100,7 @@ TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
 
     Boot();
     EXPECT_EQ(Settings().coin.lightStart, 5);
-    FinishBackupDataInitialization();
+    gamedata::FinishBackupDataInitialization();
     EXPECT_FALSE(BackupDataInitialized());
     Boot();
     EXPECT_EQ(Settings().coin.lightStart, 1);
@@ -109,18 +109,18 @@ TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
 
 TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
     FakeDevices devices;
-    SetCabinetDevices(&devices);
+    gamedata::SetCabinetDevices(&devices);
     Boot();
     CCabinetSettingGameData& before = Settings();
     EXPECT_EQ(before.camera.offsetY, 220u);
-    before.game = {OperationMode::Event, {true, 1290}, {ContinueSettings::kOff}};
+    before.game = {gamedata::OperationMode::Event, {true, 1290}, {gamedata::ContinueSettings::kOff}};
     before.network = {"ARCADE", 3};
     before.printer.usePrinter = true;
     before.io = {{60000, 61000}, {100, 200}};
     before.switchCounters.presses[6] = 77;
-    ASSERT_TRUE(SaveGameOptions(before.game) && SaveCabinetBlock(before.network) && SaveCabinetBlock(before.camera) &&
-                SavePrinterSettings(before.printer) && SaveCabinetBlock(before.io) &&
-                SaveCabinetBlock(before.switchCounters));
+    ASSERT_TRUE(SaveGameOptions(before.game) && gamedata::SaveCabinetBlock(before.network) &&
+                gamedata::SaveCabinetBlock(before.camera) && SavePrinterSettings(before.printer) &&
+                gamedata::SaveCabinetBlock(before.io) && gamedata::SaveCabinetBlock(before.switchCounters));
     EXPECT_THAT(Stored("io"), ElementsAre(61000u << 16 | 60000, 0, 200u << 16 | 100, 0));
     EXPECT_THAT(Stored("switch_cnt"), ElementsAre(0, 0, 0, 0, 0, 0, 77));
 
@@ -128,7 +128,7 @@ TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
     devices.cameraId = 1;
     Boot();
     const CCabinetSettingGameData& after = Settings();
-    EXPECT_EQ(GetOperationMode(), OperationMode::Normal);
+    EXPECT_EQ(gamedata::GetOperationMode(), gamedata::OperationMode::Normal);
     EXPECT_EQ(after.game.shopClose.minute, 1290u);
     EXPECT_EQ(after.game.continuation.limit, 0);
     EXPECT_EQ(after.network.shopName, "ARCADE");
@@ -190,7 +190,7 @@ TEST_F(CabinetSettings, ADamagedBlockTakesItsDefaultsAndTheOthersStay) {
     EXPECT_EQ(Settings().sound.volume, 20u);
     EXPECT_EQ(Settings().game.shopClose.minute, 1380u);
     EXPECT_EQ(Settings().game.continuation.limit, -1);
-    EXPECT_EQ(Settings().eco.days[0], EcoSettings::DayChoice::Off);
+    EXPECT_EQ(Settings().eco.days[0], gamedata::EcoSettings::DayChoice::Off);
     EXPECT_EQ(Settings().tax.phase, 0u);
     EXPECT_EQ(log.Count("is damaged"), 4);
     EXPECT_TRUE(log.Contains("rb_tax.xml holds a value out of its range"));
@@ -210,39 +210,39 @@ TEST_F(CabinetSettings, AValueOutOfItsRangeGivesItsBlockTheDefaults) {
     EXPECT_EQ(Settings().sound.wooferVolume, 20u);
     EXPECT_EQ(Settings().game.shopClose.minute, 1380u);
     EXPECT_EQ(Settings().game.continuation.limit, -1);
-    EXPECT_EQ(Settings().eco.days[6], EcoSettings::DayChoice::Off);
+    EXPECT_EQ(Settings().eco.days[6], gamedata::EcoSettings::DayChoice::Off);
     for (const char* name : {"rb_sound", "rb_game", "rb_game2", "rb_vcoin", "rb_eco"})
         EXPECT_TRUE(log.Contains(std::string(name) + ".xml holds a value out of its range")) << name;
     EXPECT_EQ(Settings().network.shopName.size(), 26u);
-    SaveCabinetBlock(Settings().printer);
+    gamedata::SaveCabinetBlock(Settings().printer);
     EXPECT_THAT(Stored("printer"), ElementsAre(1, 0, 3, 0, 8, 9));
 }
 
 TEST_F(CabinetSettings, PrintingNeedsTheConfigurationAndTheOperationMode) {
     Boot();
-    const PrinterSettings on{.usePrinter = true};
+    const gamedata::PrinterSettings on{.usePrinter = true};
     EXPECT_TRUE(GetEffectivePrinterUse(on));
     GetApplicationConfig().SetInt("DisablePrinter", 1);
     EXPECT_FALSE(GetEffectivePrinterUse(on));
     GetApplicationConfig().SetInt("debug_env/ENABLE_PRINTER", 1);
     EXPECT_TRUE(GetEffectivePrinterUse(on));
-    Settings().game.operationMode = OperationMode::Tournament;
+    Settings().game.operationMode = gamedata::OperationMode::Tournament;
     EXPECT_FALSE(GetEffectivePrinterUse(on));
     GetApplicationConfig() = {};
 }
 
 TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
     BootWithBookkeeping();
-    CountBookkeepingCoins(Settings().book, 5);
+    gamedata::CountBookkeepingCoins(Settings().book, 5);
     zel::SleepFor(std::chrono::seconds(90));
-    DestroyGameDataRegistry();
+    gamedata::DestroyGameDataRegistry();
 
-    SetTime(kNoon + 3 * kSecondsPerDay);
+    SetTime(kNoon + 3 * gamedata::kSecondsPerDay);
     Boot();
     Settings().SaveBookkeeping();
     const Words book = Stored("book");
     const auto day = [&](int age) { return Words(&book[1 + 4 * age], &book[5 + 4 * age]); };
-    const std::uint32_t thursday = kNoon / kSecondsPerDay;
+    const std::uint32_t thursday = kNoon / gamedata::kSecondsPerDay;
     EXPECT_THAT(day(0), ElementsAre(0x101, thursday + 3, 0, 0));
     EXPECT_THAT(day(1), ElementsAre(0x001, thursday + 2, 6, 0));
     EXPECT_THAT(day(3), ElementsAre(0x101, thursday, 4, 5));
@@ -251,7 +251,7 @@ TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
     EXPECT_EQ(book[(5996 + 8 * 12) / 4 + 1], 5u);
     EXPECT_EQ(book[6188 / 4], 90u);
 
-    SetTime(kNoon + 400 * kSecondsPerDay);
+    SetTime(kNoon + 400 * gamedata::kSecondsPerDay);
     UpdateDayHistory(Settings().book);
     EXPECT_EQ(Settings().book.days[370].dayNumber, static_cast<int>(thursday) + 30);
     EXPECT_EQ(Settings().book.weekdays[4].coins, 5);
@@ -264,7 +264,7 @@ TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
 
 TEST_F(CabinetSettings, BookkeepingCountsNothingWhileItIsOff) {
     Boot();
-    CountBookkeepingCoins(Settings().book, 5);
+    gamedata::CountBookkeepingCoins(Settings().book, 5);
     zel::SleepFor(std::chrono::seconds(90));
     Settings().SaveBookkeeping();
     EXPECT_FALSE(Settings().book.days[0].hasDate);
@@ -281,7 +281,7 @@ TEST_F(CabinetSettings, AClockSetBackAddsNoTime) {
         Settings().EndPlayTime();
     }
     Settings().SaveBookkeeping();
-    const BookkeepingTotals& totals = Settings().book.totals;
+    const gamedata::BookkeepingTotals& totals = Settings().book.totals;
     EXPECT_EQ(totals.playTime, 500u);
     EXPECT_EQ(totals.longestPlayTime, 300u);
     EXPECT_EQ(totals.shortestPlayTime, 200u);
@@ -290,7 +290,7 @@ TEST_F(CabinetSettings, AClockSetBackAddsNoTime) {
 
 TEST_F(CabinetSettings, TheClosingWatchCountsDownToTheClosingTime) {
     using namespace ShopClosingUtilitySpace;
-    const std::int64_t closing = kNoon + 11 * kSecondsPerHour;
+    const std::int64_t closing = kNoon + 11 * gamedata::kSecondsPerHour;
     Boot();
     Settings().game.shopClose.enabled = true;
     CShopClosingWatch& watch = GetShopClosingWatch();

@@ -25,7 +25,7 @@ class Prices : public test::GameDataTest {
 protected:
     Prices() {
         Boot();
-        GameData<CCabinetSettingGameData>().tax.mode = TaxMode::NotUsed;
+        gamedata::GameData<CCabinetSettingGameData>().tax.mode = gamedata::TaxMode::NotUsed;
     }
 
     CoinSettings coin;
@@ -49,7 +49,7 @@ TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
     SetLightStartCredits(coin, 19);
     EXPECT_EQ(coin.lightStart, 9);
     SetCoinRate(coin, 99);
-    SetPremiumOptionCredits(coin, 99);
+    gamedata::SetPremiumOptionCredits(coin, 99);
     EXPECT_EQ(coin.coinRate, 12);
     EXPECT_EQ(coin.premiumOption, 19);
 
@@ -81,7 +81,7 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
     ASSERT_TRUE(SaveCoinSettings(coin));
     CreditOptionRecord sound{};
     ulm_credit_get_option_blocking(sound);
-    ASSERT_EQ(ReadCreditOptionRecord(), sound);
+    ASSERT_EQ(gamedata::ReadCreditOptionRecord(), sound);
 
     struct Case {
         const char* name;
@@ -112,7 +112,7 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
         if (c.byte >= 0) {
             record[c.byte] = c.value;
             ulm_credit_update_option_blocking(record);
-            EXPECT_FALSE(ReadCreditOptionRecord()) << c.name;
+            EXPECT_FALSE(gamedata::ReadCreditOptionRecord()) << c.name;
         }
         if (c.file)
             sandbox.Put("/dev/nvram/qm_coin.xml", c.file);
@@ -122,7 +122,7 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
         EXPECT_EQ(loaded.standardStart, c.byte >= 0 ? CoinSettings().standardStart : coin.standardStart) << c.name;
         EXPECT_EQ(loaded.freeFirstPlay, c.byte >= 0) << c.name;
         // The credit service charges by the record, which holds sound values again.
-        EXPECT_TRUE(ReadCreditOptionRecord()) << c.name;
+        EXPECT_TRUE(gamedata::ReadCreditOptionRecord()) << c.name;
     }
 }
 
@@ -193,19 +193,24 @@ TEST_F(Prices, TaxRaisesAPriceWithinItsLimits) {
 }
 
 TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
-    using enum ReferenceToCredit;
+    using enum gamedata::ReferenceToCredit;
     const struct {
-        ReferenceToCredit reference;
+        gamedata::ReferenceToCredit reference;
         int coinRate;
-        PlayKind kind;
-        VirtualCoinPrice expected;
+        gamedata::PlayKind kind;
+        gamedata::VirtualCoinPrice expected;
     } cases[] = {
-        {Limited, 1, PlayKind::LightStart, {200, false}},    {Standard, 0, PlayKind::LightStart, {200, false}},
-        {Standard, 1, PlayKind::LightStart, {100, true}},    {Standard, 3, PlayKind::LightStart, {200, false}},
-        {Always, 3, PlayKind::LightStart, {400, true}},      {Always, 3, PlayKind::StandardStart, {240, false}},
-        {Expanded, 4, PlayKind::StandardStart, {160, true}}, {Expanded, 12, PlayKind::BlasterStart, {1000, true}},
-        {Standard, 0, PlayKind::Print5, {500, false}},       {Standard, 0, PlayKind::PremiumPrint1, {180, false}},
-        {Expanded, 0, PlayKind::Generator, {300, false}},
+        {Limited, 1, gamedata::PlayKind::LightStart, {200, false}},
+        {Standard, 0, gamedata::PlayKind::LightStart, {200, false}},
+        {Standard, 1, gamedata::PlayKind::LightStart, {100, true}},
+        {Standard, 3, gamedata::PlayKind::LightStart, {200, false}},
+        {Always, 3, gamedata::PlayKind::LightStart, {400, true}},
+        {Always, 3, gamedata::PlayKind::StandardStart, {240, false}},
+        {Expanded, 4, gamedata::PlayKind::StandardStart, {160, true}},
+        {Expanded, 12, gamedata::PlayKind::BlasterStart, {1000, true}},
+        {Standard, 0, gamedata::PlayKind::Print5, {500, false}},
+        {Standard, 0, gamedata::PlayKind::PremiumPrint1, {180, false}},
+        {Expanded, 0, gamedata::PlayKind::Generator, {300, false}},
     };
     for (const auto& c : cases) {
         block.patterns[1].referenceToCredit = c.reference;
@@ -217,12 +222,12 @@ TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
 TEST_F(Prices, APremiumStartTakesOffAtMostHalf) {
     const struct {
         std::uint32_t rate, value;
-        VirtualCoinPrice expected;
+        gamedata::VirtualCoinPrice expected;
     } cases[] = {{100, 10, {190, false}}, {15, 10, {20, false}}, {15, 20, {15, true}}, {6, 10, {10, true}}};
     for (const auto& c : cases) {
         block.patterns[0].basicRate = c.rate;
         block.patterns[0].serviceValue = c.value;
-        EXPECT_EQ(GetVirtualCoinPremiumPrice(block, PlayKind::LightStart, coin, 0), c.expected) << &c - cases;
+        EXPECT_EQ(GetVirtualCoinPremiumPrice(block, gamedata::PlayKind::LightStart, coin, 0), c.expected) << &c - cases;
     }
 }
 
@@ -232,7 +237,7 @@ TEST_F(Prices, TheGameDayBeginsAtFiveAndKnowsTheServicesHolidays) {
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(17, 5)), 0);
 
     test::FakeServiceLink service;
-    SetServiceLink(&service);
+    gamedata::SetServiceLink(&service);
     service.calendar = {2026, 2, 10, 40};
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 2);
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(42, 4)), 2);
@@ -269,19 +274,19 @@ TEST_F(Prices, TheServiceGetsPremiumPricesUntilTheDaysStartsAreUsedUp) {
     };
     block.patterns[0].premiumStart = 1;
     block.patterns[0].serviceLimit = 1;
-    ResetPremiumStartRemaining(block, January(15, 8));
+    gamedata::ResetPremiumStartRemaining(block, January(15, 8));
     ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
     EXPECT_THAT(sent(), ElementsAre(190, 0, 0, 230, 390, 390, 100, 200, 300, 400, 500, 180, 280, 380, 480, 580, 80, 390,
                                     190, 190, 300));
 
-    CountPremiumStart();
+    gamedata::CountPremiumStart();
     ApplyVirtualCoinSettings(block, coin, January(15, 9));
     EXPECT_FALSE(PremiumStartActive());
     EXPECT_EQ(sent()[0], 200);
 
-    UpdateVirtualCoinDay(block, January(16, 4, 59));
+    gamedata::UpdateVirtualCoinDay(block, January(16, 4, 59));
     EXPECT_EQ(PremiumStartRemaining(), 0);
-    UpdateVirtualCoinDay(block, January(16, 5));
+    gamedata::UpdateVirtualCoinDay(block, January(16, 5));
     EXPECT_EQ(PremiumStartRemaining(), 1);
 }
 

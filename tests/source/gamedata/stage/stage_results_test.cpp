@@ -16,52 +16,52 @@ class StageResults : public test::GameDataTest {
 protected:
     StageResults() { BootWithMusics(test::MusicXml(87, "", test::ChartXml("novice", 15))); }
 
-    static StageRecord Stage(ClearType clear, GaugeType gauge = GaugeType::Normal) {
+    static StageRecord Stage(gamedata::ClearType clear, gamedata::GaugeType gauge = gamedata::GaugeType::Normal) {
         StageRecord stage;
         stage.musicId = 87;
-        stage.trackNumber = GetStageResults().GetStageCount();
+        stage.trackNumber = gamedata::GetStageResults().GetStageCount();
         stage.clearType = clear;
         stage.display.gaugeType = gauge;
         return stage;
     }
 
     static bool GoesOnAfter(const StageRecord& stage) {
-        GetStageResults().Reset();
-        GetStageResults().AddStage(stage);
-        return GetStageResults().HasNextStage();
+        gamedata::GetStageResults().Reset();
+        gamedata::GetStageResults().AddStage(stage);
+        return gamedata::GetStageResults().HasNextStage();
     }
 
     std::vector<platform::PropertyNode> SaveTracks() {
         const platform::PropertyNode request = Reply("");
-        GetStageResults().WriteSaveRequest(request);
+        gamedata::GetStageResults().WriteSaveRequest(request);
         return request.All("track");
     }
 };
 
 TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
     test::FakeServiceLink service;
-    SetServiceLink(&service);
-    GetStageResults().AddStage(Stage(ClearType::Complete));
-    GetStageResults().MarkAllSaved();
-    GetStageResults().AddStage(Stage(ClearType::Complete));
-    GetStageResults().AddStage(Stage(ClearType::Complete));
+    gamedata::SetServiceLink(&service);
+    gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
+    gamedata::GetStageResults().MarkAllSaved();
+    gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
+    gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
 
     std::vector<platform::PropertyNode> tracks = SaveTracks();
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_EQ(tracks[0].Get("track_no"), 2);
 
-    GetCreditState().playId = 77;
+    gamedata::GetCreditState().playId = 77;
     tracks = SaveTracks();
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].Get("track_no"), 1);
     for (platform::PropertyNode track : tracks)
         EXPECT_EQ(track.All("matching").size(), 3u);
     EXPECT_THAT(service.logLines, ElementsAre("debug: try to save multi data. play_id=77, data_num=2"));
-    SetServiceLink(nullptr);
+    gamedata::SetServiceLink(nullptr);
 }
 
 TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
-    StageRecord stage = Stage(ClearType::ExcessiveComplete, GaugeType::SkillAnalyzer);
+    StageRecord stage = Stage(gamedata::ClearType::ExcessiveComplete, gamedata::GaugeType::SkillAnalyzer);
     stage.exScore = 900;
     stage.effectiveGauge = 0.73f;
     stage.display.mirror = true;
@@ -69,8 +69,8 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     stage.partners[0].excluded = true;
     stage.partners[1].local = true;
     stage.partners[2].display = {.present = true, .code = "1111-2222"};
-    GameData<CStatisticsGameData>().RecordCurrentStage(SelectTimerReading{60, 15, -30});
-    GetStageResults().AddStage(stage);
+    gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(gamedata::SelectTimerReading{60, 15, -30});
+    gamedata::GetStageResults().AddStage(stage);
 
     const platform::PropertyNode track = SaveTracks().at(0);
     for (const auto& [name, value] : {std::pair{"clear_type", 1},
@@ -86,7 +86,7 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
 }
 
 TEST_F(StageResults, ACrashEndsTheCreditUnlessABonusOrAPartnerSavesIt) {
-    StageRecord stage = Stage(ClearType::Crash);
+    StageRecord stage = Stage(gamedata::ClearType::Crash);
     stage.gauge = 0.62f;
     stage.display.saveBonus = 8;
     EXPECT_TRUE(GoesOnAfter(stage));
@@ -94,39 +94,39 @@ TEST_F(StageResults, ACrashEndsTheCreditUnlessABonusOrAPartnerSavesIt) {
     EXPECT_FALSE(GoesOnAfter(stage));
 
     stage.partnerCount = 1;
-    stage.partners[0] = {.memberId = 1, .clearType = ClearType::Complete};
+    stage.partners[0] = {.memberId = 1, .clearType = gamedata::ClearType::Complete};
     EXPECT_TRUE(GoesOnAfter(stage));
-    stage.display.gaugeType = GaugeType::Excessive;
+    stage.display.gaugeType = gamedata::GaugeType::Excessive;
     EXPECT_FALSE(GoesOnAfter(stage));
     stage.partners[0].local = true;
     EXPECT_TRUE(GoesOnAfter(stage));
-    stage.display.gaugeType = GaugeType::SkillAnalyzer;
+    stage.display.gaugeType = gamedata::GaugeType::SkillAnalyzer;
     EXPECT_FALSE(GoesOnAfter(stage));
 }
 
 TEST_F(StageResults, AFullGaugeBuysOneExtraTrack) {
-    GetCreditState().startType = StartType::Standard;
-    GetPlayerInfo().extrackEnergy = 100;
+    gamedata::GetCreditState().startType = gamedata::StartType::Standard;
+    gamedata::GetPlayerInfo().extrackEnergy = 100;
     for (int stage = 0; stage < 3; ++stage) {
-        EXPECT_FALSE(GetStageResults().CanGrantExtraTrack());
-        GetStageResults().AddStage(Stage(ClearType::Complete));
+        EXPECT_FALSE(gamedata::GetStageResults().CanGrantExtraTrack());
+        gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
     }
-    EXPECT_FALSE(GetStageResults().HasNextStage());
-    EXPECT_TRUE(GetStageResults().CanGrantExtraTrack());
-    GetStageResults().GetLastStage()->endsCredit = true;
-    EXPECT_FALSE(GetStageResults().CanGrantExtraTrack());
+    EXPECT_FALSE(gamedata::GetStageResults().HasNextStage());
+    EXPECT_TRUE(gamedata::GetStageResults().CanGrantExtraTrack());
+    gamedata::GetStageResults().GetLastStage()->endsCredit = true;
+    EXPECT_FALSE(gamedata::GetStageResults().CanGrantExtraTrack());
 }
 
 TEST_F(StageResults, PremiumTimeGoesOnWhileItsClockHasTimeLeft) {
-    GetCreditState().gameMode = GameMode::PremiumTime;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::PremiumTime;
     Countdown& clock = GetSharedCountdown();
     clock.Arm(600s);
     zel::SleepFor(1000s);
     clock.Resume();
     zel::SleepFor(600s);
-    EXPECT_TRUE(GoesOnAfter(Stage(ClearType::Crash)));
+    EXPECT_TRUE(GoesOnAfter(Stage(gamedata::ClearType::Crash)));
     zel::SleepFor(1ms);
-    EXPECT_FALSE(GoesOnAfter(Stage(ClearType::Perfect)));
+    EXPECT_FALSE(GoesOnAfter(Stage(gamedata::ClearType::Perfect)));
     clock = {};
 }
 

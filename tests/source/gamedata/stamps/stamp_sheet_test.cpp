@@ -11,7 +11,7 @@
 
 namespace {
 
-using enum StampSheetKind;
+using enum gamedata::StampSheetKind;
 using test::Xml;
 
 class StampSheets : public test::GameDataTest {
@@ -19,7 +19,7 @@ protected:
     StampSheets() {
         SetRegion('A');
         BootWithMusics(test::MusicXml(10, Xml({{"title_name", "Ten"}, {"genre", 2}})));
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
     }
 
     void Define(int id, int kind, int cells, const std::string& text, int perPeriod = 12,
@@ -33,10 +33,10 @@ protected:
                                               {"param_str_1", first},
                                               {"param_str_4", "{TextStamp}"},
                                               {"param_str_5", text}});
-        GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", info}})));
+        gamedata::GameData<CExtendGameData>().ReadExtend(Reply(Xml({{"extend", info}})));
     }
 
-    static StampSheet Build(const std::string& text, int cells = 5, StampSheetKind kind = Plain) {
+    static StampSheet Build(const std::string& text, int cells = 5, gamedata::StampSheetKind kind = Plain) {
         const ExtendEntry entry{7, static_cast<int>(kind), cells, 3, 1, 1, "", "", "", "", text};
         StampSheet sheet;
         sheet.Build(&entry);
@@ -76,8 +76,8 @@ TEST_F(StampSheets, CellEntriesAndImagesAreReadWithinBounds) {
 
 TEST_F(StampSheets, RequirementsCountTheCreditsStages) {
     for (const int music : {10, 22, 26})
-        GetStageResults().AddStage({.musicId = music, .countsDouble = music == 26});
-    GetPlayerItems().GrantItem(ItemType::Ticket, 12, 2);
+        gamedata::GetStageResults().AddStage({.musicId = music, .countsDouble = music == 26});
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Ticket, 12, 2);
     const std::pair<const char*, int> cases[] = {
         {"req:musicid:10,20-25", 2},
         {"req:genre:2", 1},
@@ -97,7 +97,7 @@ TEST_F(StampSheets, SheetsMayNameEachOtherAsPrerequisites) {
     Define(2, 5, 3, "10:r:x1");
     StampSheet sheet;
     EXPECT_FALSE(GetStampSheet(0, &sheet, Plain));
-    GetPlayerItems().GrantItem(ItemType::StampSheet, 2, 3);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::StampSheet, 2, 3);
     EXPECT_TRUE(GetStampSheet(0, &sheet, Plain));
     EXPECT_FALSE(GetStampSheet(1, &sheet, Plain));
 }
@@ -110,12 +110,12 @@ TEST_F(StampSheets, WeeklyAndDailySheetsGoByTheClock) {
     EXPECT_EQ(Build(weeks, 4, Weekly).state, 0);
 
     EXPECT_EQ(Build("", 5, Daily).state, 1);
-    SetPlayerParam(Param::DailyStampCount, 0);
+    gamedata::SetPlayerParam(Param::DailyStampCount, 0);
     SetTime(zel::kSteppedCalendarStart + 16 * 3600);
     EXPECT_EQ(Build("", 5, Daily).state, 0);
     SetTime(zel::kSteppedCalendarStart + 17 * 3600);
     EXPECT_EQ(Build("", 5, Daily).state, 1);
-    EXPECT_EQ(GetPlayerParam(Param::DailyStampCount), 1);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::DailyStampCount), 1);
 }
 
 TEST_F(StampSheets, AGroupCountsItsStampsDownAndIsRebuiltAfterAReset) {
@@ -127,11 +127,11 @@ TEST_F(StampSheets, AGroupCountsItsStampsDownAndIsRebuiltAfterAReset) {
     EXPECT_EQ(data.slots.at(0).title, "Ten");
     EXPECT_EQ(data.text, "{StampNum} stamp(s) left.");
     for (const auto& [count, left] : {std::pair{2, 3}, {9, 0}}) {
-        GetPlayerItems().GrantItem(ItemType::StampSheet, 2, count);
+        gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::StampSheet, 2, count);
         UpdateStampSheetProgress(data);
         EXPECT_EQ(data.stampsLeft, left);
     }
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::StampSheet, 50), 2u);
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::StampSheet, 50), 2u);
 
     EXPECT_FALSE(UpdateStampSheet(3, data));
     EXPECT_EQ(data.backgroundImage, "bg_stamp_default");

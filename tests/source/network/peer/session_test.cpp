@@ -35,7 +35,7 @@ protected:
 
     static ZelAddress AddressOf(int index) { return zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)); }
 
-    static PlayerDisplayData Player(int index) {
+    static gamedata::PlayerDisplayData Player(int index) {
         return {.present = true, .name = "P" + std::to_string(index), .appealCardId = 5001};
     }
 
@@ -83,26 +83,26 @@ private:
 }  // namespace
 
 TEST(MemberRecord, HasItsFieldsAtTheirPlacesAndEndsItsTexts) {
-    PlayerDisplayData data{.present = true,
-                           .name = "ABC",
-                           .code = "NOCARD",
-                           .skillType = 1,
-                           .skillMedal = 3,
-                           .appealCardId = 0x1389,
-                           .kelvance = 77,
-                           .ultimateRate = 9,
-                           .radar = {0, 0, 0, 0, 0, 0x4E20},
-                           .difficulty = 2,
-                           .saveBonus = 6,
-                           .mirror = true};
+    gamedata::PlayerDisplayData data{.present = true,
+                                     .name = "ABC",
+                                     .code = "NOCARD",
+                                     .skillType = 1,
+                                     .skillMedal = 3,
+                                     .appealCardId = 0x1389,
+                                     .kelvance = 77,
+                                     .ultimateRate = 9,
+                                     .radar = {0, 0, 0, 0, 0, 0x4E20},
+                                     .difficulty = 2,
+                                     .saveBonus = 6,
+                                     .mirror = true};
     const std::string bytes = platform::ToWire(data);
     ASSERT_EQ(bytes.size(), 160u);
     const std::pair<int, int> places[] = {{1, 'A'}, {57, 2}, {62, 0x89}, {64, 'N'}, {88, 7},    {89, 4},
                                           {91, 8},  {94, 6}, {100, 77},  {144, 9},  {159, 0x4E}};
     for (const auto& [offset, value] : places)
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[offset]), value) << offset;
-    EXPECT_EQ(platform::FromWire<PlayerDisplayData>(bytes), data);
-    EXPECT_EQ(platform::FromWire<PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
+    EXPECT_EQ(platform::FromWire<gamedata::PlayerDisplayData>(bytes), data);
+    EXPECT_EQ(platform::FromWire<gamedata::PlayerDisplayData>(std::string(160, 'x')).name, "xxxxxxxx");
     EXPECT_EQ(platform::ToWire(MemberRecordMessage{}).size(),
               GetP2PMessageSpec(network::P2PMessage::MemberListEntry).size);
     EXPECT_EQ(platform::ToWire(network::MemberRecordUpdateMessage{}).size(),

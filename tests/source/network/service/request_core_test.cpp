@@ -133,11 +133,11 @@ TEST_F(RequestCore, EndsPagingWithABadPageSizeAndNoMusic) {
 }
 
 TEST_F(RequestCore, CompletesTheCommonRequestForAResetAndBehindAMusicLoad) {
-    auto& common = GameData<CCommonGameData>();
+    auto& common = gamedata::GameData<CCommonGameData>();
     const zel::Duration start = zel::Now();
     OrbinetSetRequestGameMusicDataLoad();
     common.UpdateRequest();
-    GameData<CMusicRecordGameData>().Reset();
+    gamedata::GameData<CMusicRecordGameData>().Reset();
     EXPECT_TRUE(common.HasRequestSucceeded());
     EXPECT_LT(zel::Now() - start, 1s);
 }

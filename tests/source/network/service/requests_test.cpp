@@ -30,25 +30,25 @@ namespace {
 using namespace std::chrono_literals;
 using test::ServiceRig;
 
-class Requests : public test::ServiceClientTest, protected IBattleReportSource {
+class Requests : public test::ServiceClientTest, protected gamedata::IBattleReportSource {
 protected:
-    ~Requests() override { GetReportSources() = {}; }
+    ~Requests() override { gamedata::GetReportSources() = {}; }
 
     int GetMatchType() const override { return 3; }
     bool IsSelectedArenaStage(int) const override { return false; }
-    MegamixSummary GetMegamixSummary() const override { return {}; }
+    gamedata::MegamixSummary GetMegamixSummary() const override { return {}; }
 
     static void Play(std::uint32_t score, const std::string& partnerCode = "") {
         StageRecord stage;
-        stage.trackNumber = GetStageResults().GetStageCount();
+        stage.trackNumber = gamedata::GetStageResults().GetStageCount();
         stage.musicId = 87;
         stage.difficulty = 0;
         stage.score = score;
-        stage.clearType = ClearType::Complete;
+        stage.clearType = gamedata::ClearType::Complete;
         stage.endsCredit = true;
         stage.partners[0].display.present = !partnerCode.empty();
         stage.partners[0].display.code = partnerCode;
-        GetStageResults().AddStage(stage);
+        gamedata::GetStageResults().AddStage(stage);
     }
 
     bool SaveMusic() { return Succeeds<COrbServGameSaveMusic>(OrbinetSetRequestGameSaveMusic()); }
@@ -71,12 +71,12 @@ protected:
 
 TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     Enter();
-    const std::uint32_t startingPackets = GetPlayerInfo().gamecoinPacket;
+    const std::uint32_t startingPackets = gamedata::GetPlayerInfo().gamecoinPacket;
     EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
-    EXPECT_EQ(GetPlayerSettings().sortType, PlayerSettings().sortType);
-    GetPlayerSettings().hiSpeed = 35;
-    GetPlayerSettings().drawAdjust = -4;
-    GetPlayerInfo().earnedGamecoinPacket = 120;
+    EXPECT_EQ(gamedata::GetPlayerSettings().sortType, PlayerSettings().sortType);
+    gamedata::GetPlayerSettings().hiSpeed = 35;
+    gamedata::GetPlayerSettings().drawAdjust = -4;
+    gamedata::GetPlayerInfo().earnedGamecoinPacket = 120;
     Play(9500000);
     ASSERT_TRUE(SaveMusic());
     Play(9000000);
@@ -91,15 +91,15 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
 
     Restart();
     Enter();
-    const ChartRecord& record = *GameData<CMusicRecordGameData>().GetChartRecord(87, 0);
-    EXPECT_EQ(GetPlayerInfo().name, "QUILL");
+    const ChartRecord& record = *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, 0);
+    EXPECT_EQ(gamedata::GetPlayerInfo().name, "QUILL");
     EXPECT_EQ(record.score1, 9500000u);
     EXPECT_EQ(record.playCount1, 2u);
-    EXPECT_EQ(GetPlayerSettings().hiSpeed, 35);
-    EXPECT_EQ(GetPlayerSettings().drawAdjust, -4);
-    EXPECT_EQ(GetPlayerInfo().gamecoinPacket, startingPackets + 120u);
-    EXPECT_EQ(GetPlayerInfo().playCount, 1u);
-    EXPECT_EQ(GetPlayerParam(Param::ExtraStages), 2);
+    EXPECT_EQ(gamedata::GetPlayerSettings().hiSpeed, 35);
+    EXPECT_EQ(gamedata::GetPlayerSettings().drawAdjust, -4);
+    EXPECT_EQ(gamedata::GetPlayerInfo().gamecoinPacket, startingPackets + 120u);
+    EXPECT_EQ(gamedata::GetPlayerInfo().playCount, 1u);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::ExtraStages), 2);
 }
 
 TEST_F(Requests, CountDaysAndBreakTheirChain) {
@@ -110,18 +110,18 @@ TEST_F(Requests, CountDaysAndBreakTheirChain) {
     for (const auto& visit : visits) {
         zel::SleepFor(visit.daysLater * 24h);
         Enter();
-        EXPECT_EQ(GetPlayerInfo().todayCount, visit.today);
-        EXPECT_EQ(GetPlayerInfo().playChain, visit.chain);
+        EXPECT_EQ(gamedata::GetPlayerInfo().todayCount, visit.today);
+        EXPECT_EQ(gamedata::GetPlayerInfo().playChain, visit.chain);
         ASSERT_TRUE(Save());
     }
-    EXPECT_EQ(GetPlayerInfo().maxPlayChain, 3u);
+    EXPECT_EQ(gamedata::GetPlayerInfo().maxPlayChain, 3u);
 }
 
 TEST_F(Requests, GiveANewPlayerTheFirstChatStampsAndKeepTheirChoice) {
     Enter();
-    for (int slot = 0; slot < kChatStampSlotCount; ++slot)
+    for (int slot = 0; slot < gamedata::kChatStampSlotCount; ++slot)
         EXPECT_EQ(GetSelectedChatStamp(slot), slot + 1) << slot;
-    SetPlayerParam(Param::ChatStampSlot[0], 9);
+    gamedata::SetPlayerParam(Param::ChatStampSlot[0], 9);
     ASSERT_TRUE(Save());
     Restart();
     Enter();
@@ -146,15 +146,15 @@ TEST_F(Requests, KeepCardsApart) {
 
 TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
     Enter(ServiceRig::kOtherCard, "OTHER");
-    const std::string code = GetPlayerInfo().code;
+    const std::string code = gamedata::GetPlayerInfo().code;
     Play(9900000);
     ASSERT_TRUE(SaveMusic());
     Enter();
     Play(9100000, code);
     ASSERT_TRUE(SaveMusic());
     Enter();
-    ASSERT_EQ(GameData<CRivalGameData>().GetRivalCount(), 1);
-    EXPECT_EQ(GameData<CRivalGameData>().GetRivals()[0].GetRecord(87, 0).score, 9900000u);
+    ASSERT_EQ(gamedata::GameData<CRivalGameData>().GetRivalCount(), 1);
+    EXPECT_EQ(gamedata::GameData<CRivalGameData>().GetRivals()[0].GetRecord(87, 0).score, 9900000u);
 
     service::Call page(
         "game.qm6_hiscore",
@@ -169,7 +169,7 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
 TEST_F(Requests, ChargeAResentPurchaseOnce) {
     Enter();
     // The first purchase spends what a new member starts with, so that the third finds too little left.
-    const std::uint32_t startingPackets = GetPlayerInfo().gamecoinPacket;
+    const std::uint32_t startingPackets = gamedata::GetPlayerInfo().gamecoinPacket;
     const auto& reply = network::GetServiceRequest<COrbServGameBuy>().reply;
     PurchaseRecord purchase{.earnedPackets = 250, .items = {{1, 5001, 1, startingPackets + 100}}};
     ASSERT_TRUE(SucceedsOnResend<COrbServGameBuy>(OrbinetSetRequestGameBuy(purchase)));
@@ -192,10 +192,10 @@ TEST_F(Requests, ChargeAResentPurchaseOnce) {
 TEST_F(Requests, CapUnlockEnergyAtItsRequirement) {
     sandbox.Put("/data/others/zevuzov_izod.xml", R"(<zevuzov_izod><entry id="1" energy="2700"/></zevuzov_izod>)");
     Enter();
-    ASSERT_TRUE(GetPlayerItems().GrantItem(ItemType::BlasterEnergy, 1, 2750));
+    ASSERT_TRUE(gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::BlasterEnergy, 1, 2750));
     ASSERT_TRUE(Save());
     Enter();
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::BlasterEnergy, 1), 2700u);
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::BlasterEnergy, 1), 2700u);
 }
 
 TEST_F(Requests, MatchCabinetsThatWaitOnOneMusic) {
@@ -228,8 +228,8 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
                 "<end_date>9000000000000</end_date><music><point>50</point></music></info></pb></service>");
     Restart();
     Enter();
-    GetPlayerInfo().rankingValues[7] = 1LL << 40;
-    GetPlayerInfo().weeklyMusics = {{.weekId = 2924, .musicId = 87, .exScore = 900, .playCount = 1}};
+    gamedata::GetPlayerInfo().rankingValues[7] = 1LL << 40;
+    gamedata::GetPlayerInfo().weeklyMusics = {{.weekId = 2924, .musicId = 87, .exScore = 900, .playCount = 1}};
     network::GetEventReplies() = {};
     ASSERT_TRUE(Succeeds<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
     EXPECT_EQ(network::GetEventReplies().rankings.at(0).value, 1LL << 40);
@@ -263,7 +263,7 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
     EXPECT_GT(CurrentPlayId(), course.playId);
 
     Enter();
-    EXPECT_EQ(GameData<CPrismBreakGameData>().FindTarget(2)->energy, 20);
+    EXPECT_EQ(gamedata::GameData<CPrismBreakGameData>().FindTarget(2)->energy, 20);
 }
 
 TEST_F(Requests, KeepTheResultsOfAMixApartFromItsSongs) {
@@ -271,30 +271,30 @@ TEST_F(Requests, KeepTheResultsOfAMixApartFromItsSongs) {
     ASSERT_TRUE(Succeeds<COrbServGameSaveAutomation>(OrbinetSetRequestGameSaveAutomation({"mix", "{}"})));
     const std::int32_t mixId = network::GetServiceRequest<COrbServGameSaveAutomation>().reply.mixId;
     StageRecord stage;
-    stage.trackNumber = GetStageResults().GetStageCount();
-    stage.musicId = kGeneratedMusicId;
+    stage.trackNumber = gamedata::GetStageResults().GetStageCount();
+    stage.musicId = gamedata::kGeneratedMusicId;
     stage.difficulty = 2;
     stage.mixId = mixId;
     stage.score = 9850000;
-    stage.grade = ScoreGrade::AAA;
-    stage.clearType = ClearType::ExcessiveComplete;
+    stage.grade = gamedata::ScoreGrade::AAA;
+    stage.clearType = gamedata::ClearType::ExcessiveComplete;
     stage.endsCredit = true;
-    GetStageResults().AddStage(stage);
+    gamedata::GetStageResults().AddStage(stage);
     ASSERT_TRUE(SaveMusic());
     EXPECT_EQ(rig.Ask("SELECT count(*) FROM charts WHERE music = 1259"), "0");
 
     Enter();
     using Value = AutomaRecordData::Value;
-    const std::array<std::int32_t, 6> values = GameData<CAutomationRecordGameData>().GetRecord(mixId)->values;
+    const std::array<std::int32_t, 6> values = gamedata::GameData<CAutomationRecordGameData>().GetRecord(mixId)->values;
     EXPECT_EQ(values[Value::kPlayCount], 1);
     EXPECT_EQ(values[Value::kScore], 9850000);
     EXPECT_EQ(values[Value::kClearMark],
-              static_cast<std::int32_t>(ClearTypeToServiceCode(ClearType::ExcessiveComplete)));
-    EXPECT_EQ(values[Value::kGrade], static_cast<std::int32_t>(GradeToServiceCode(ScoreGrade::AAA)));
+              static_cast<std::int32_t>(ClearTypeToServiceCode(gamedata::ClearType::ExcessiveComplete)));
+    EXPECT_EQ(values[Value::kGrade], static_cast<std::int32_t>(GradeToServiceCode(gamedata::ScoreGrade::AAA)));
 }
 
 TEST_F(Requests, GiveEachPrintOneIdAndListIt) {
-    struct Queue : IPrintReportSource {
+    struct Queue : gamedata::IPrintReportSource {
         std::vector<int> GetUnprintedCardIds() const override { return {}; }
         void WritePrintRequest(platform::PropertyNode request) const override {
             request.Append("zedizoz_card").Put("index", 3).Put("card_id", 12).Put("status", status);
@@ -309,7 +309,7 @@ TEST_F(Requests, GiveEachPrintOneIdAndListIt) {
         int card = 0;
         std::vector<int> ids;
     } queue;
-    GetReportSources().prints = &queue;
+    gamedata::GetReportSources().prints = &queue;
     Enter();
     for (const int status : {1, 3, 1}) {
         queue.status = status;
@@ -335,39 +335,39 @@ TEST_F(Requests, ApplyTheCommandsOfEachCommonAnswer) {
                            {"param_str_4", "blasterstr:2," + std::string(600, 'a')},
                            {"param_str_5", "ztcbonus:1, 2,3,4"}}) +
         test::Xml("info", {{"extend_type", 6}, {"param_str_1", "ztc:7,101,102"}, {"param_str_2", "matchingver:300"}}));
-    EXPECT_EQ(GetExtendValues().creatorValue, 5);
-    EXPECT_EQ(GetExtendValues().staffValueA, 57);
-    EXPECT_EQ(GetExtendValues().blasterEnergyRate, 10);
-    EXPECT_EQ(GetExtendValues().finalistValue, 4);
-    EXPECT_EQ(GetEventTextSlot(2).size(), 510u);
+    EXPECT_EQ(gamedata::GetExtendValues().creatorValue, 5);
+    EXPECT_EQ(gamedata::GetExtendValues().staffValueA, 57);
+    EXPECT_EQ(gamedata::GetExtendValues().blasterEnergyRate, 10);
+    EXPECT_EQ(gamedata::GetExtendValues().finalistValue, 4);
+    EXPECT_EQ(gamedata::GetEventTextSlot(2).size(), 510u);
     EXPECT_EQ(GetMaxChampionshipCourseId(), 102);
     announce("");
-    EXPECT_EQ(GetExtendValues().creatorValue, 20);
+    EXPECT_EQ(gamedata::GetExtendValues().creatorValue, 20);
     EXPECT_EQ(GetMaxChampionshipCourseId(), 0);
     EXPECT_EQ(network::GetMatchingVersion(), 44);
     network::SetMatchingVersion(version);
 }
 
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
-    CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
     coin.coinRate = 2;
     coin.lightStart = 2;
     ApplyCoinSettings(coin);
-    GetReportSources().battle = this;
-    GetCreditState().gameMode = GameMode::ArenaBattle;
-    GetCreditState().finishedPlayCount = 4;
-    GetPlayerInfo().playStart = zel_time_now_msec() - 312500;
+    gamedata::GetReportSources().battle = this;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
+    gamedata::GetCreditState().finishedPlayCount = 4;
+    gamedata::GetPlayerInfo().playStart = zel_time_now_msec() - 312500;
     EXPECT_EQ(network::BuildPlayEndRecord().etc, "play_t:312,play_c:4,arena:3");
     EXPECT_EQ(network::BuildPlayEndRecord().coinAmount, 99);
     EXPECT_FALSE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
     EXPECT_EQ(GetCreditPlayTypePrice(UlmPlayType::kPremiumOption), network::kNoCreditOption);
 
-    GetCreditState().freeFirstPlayActive = true;
+    gamedata::GetCreditState().freeFirstPlayActive = true;
     EXPECT_EQ(network::BuildPlayEndRecord().coinAmount, 0);
     EXPECT_TRUE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
 
-    CountPlayStart(StartType::SingleLight, GameMode::SingleBattle);
-    EXPECT_EQ(GetPlayerParam(Param::Counter(106)), 2);
+    CountPlayStart(gamedata::StartType::SingleLight, gamedata::GameMode::SingleBattle);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::Counter(106)), 2);
 }
 
 TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
@@ -410,7 +410,7 @@ TEST_F(Requests, NameNoRomCheckFromADamagedRecord) {
 }
 
 TEST(MegamixReport, GivesStarsByScoreAndGear) {
-    MegamixSummary battle;
+    gamedata::MegamixSummary battle;
     battle.turns = {{87, 1, {{{500, 3}, {500, 3}}}}, {90, 2, {{{600, 1}, {500, 3}}}}, {90, 2, {{{0, 2}, {1, 0}}}}};
     const MegamixRecord record = network::BuildMegamixRecord(battle, 4, 0, 1);
     EXPECT_EQ(std::vector(record.star.begin(), record.star.begin() + 3), (std::vector<std::uint8_t>{8, 2, 0}));

@@ -21,15 +21,16 @@ TEST_F(ShippedEvents, ArriveWithTheCommonAnswerAndNameWhatTheDataHas) {
     PawletAdventure::BuildActiveMaps();
     EXPECT_EQ(PawletAdventure::ActiveMapTable().size(), PawletAdventure::MapTable().size());
 
-    ASSERT_EQ(CountStampSheets(StampSheetKind::Plain), 3);
+    ASSERT_EQ(CountStampSheets(gamedata::StampSheetKind::Plain), 3);
     for (const std::uint32_t id : {1, 2, 3}) {
         StampSheet sheet;
-        sheet.Build(FindStampDefinition(id));
+        sheet.Build(gamedata::FindStampDefinition(id));
         ASSERT_FALSE(sheet.cells.empty());
         EXPECT_EQ(sheet.prerequisitesMet, id != 2);
         EXPECT_EQ(sheet.cells.back().kindLetter, 'e') << id;
         for (const StampSheetCell& cell : sheet.cells) {
-            EXPECT_TRUE(cell.kindLetter != 'a' || GetPlayerItems().FindItem(ItemType::AppealCard, cell.value));
+            EXPECT_TRUE(cell.kindLetter != 'a' ||
+                        gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AppealCard, cell.value));
             EXPECT_TRUE(cell.kindLetter != 'e' || FindMusic(cell.value / 100));
         }
     }
@@ -41,7 +42,7 @@ TEST_F(ShippedEvents, OpenEveryGroupOfTheUnlockPanelWithItsMusics) {
         Frame();
     EXPECT_EQ(GetPanelEventStage(), 9);
     std::map<int, int> musics;
-    for (int index = 0; index < kMusicPanelCount; ++index) {
+    for (int index = 0; index < gamedata::kMusicPanelCount; ++index) {
         if (const MusicPanelEntry* entry = GetPanelMusicEntry(index))
             ++musics[entry->group];
     }

@@ -46,7 +46,7 @@ TEST(MatchMakeRules, OnlyTheLocalArenaModesLeaveSeatsEmpty) {
 }
 
 TEST(MatchMakeRules, ComputerOpponentsAreNamedBySeat) {
-    const PlayerDisplayData computer = Arena::MakeComputerOpponent(2, 5, 1234);
+    const gamedata::PlayerDisplayData computer = Arena::MakeComputerOpponent(2, 5, 1234);
     EXPECT_TRUE(computer.present);
     EXPECT_EQ(computer.name, "PLAYER3");
     EXPECT_EQ(computer.location, "QORVAN AI TYPE");

@@ -27,7 +27,7 @@ std::string BuiltText(std::string_view path) {
 class GameDataCheckTest : public test::GameDataTest {
 protected:
     GameDataCheckTest() : GameDataTest(Sandbox::Data::Built) {}
-    ~GameDataCheckTest() override { SetUnplayableCharts({}); }
+    ~GameDataCheckTest() override { gamedata::SetUnplayableCharts({}); }
 };
 
 TEST_F(GameDataCheckTest, EveryShippedChartPlays) {
@@ -46,8 +46,8 @@ TEST_F(GameDataCheckTest, ABrokenChartIsLoggedShownAndNotOffered) {
     EXPECT_EQ(status.state, BootItemState::Passed);
     EXPECT_EQ(status.message, "NOT PLAYABLE: 0118_paper_lanterns_3e.nyl:10");
     EXPECT_TRUE(log.Contains(std::string(kLanternsChart) + "\" line 10 has tempo -96"));
-    EXPECT_FALSE(IsChartPlayable(kLanterns, kLanternsExhaust));
-    EXPECT_TRUE(IsChartPlayable(kLanterns, kLanternsExhaust - 1));
+    EXPECT_FALSE(gamedata::IsChartPlayable(kLanterns, kLanternsExhaust));
+    EXPECT_TRUE(gamedata::IsChartPlayable(kLanterns, kLanternsExhaust - 1));
 
     Boot();
     EXPECT_FALSE(IsChartAvailable(kLanterns, kLanternsExhaust));

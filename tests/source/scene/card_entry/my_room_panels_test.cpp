@@ -17,8 +17,8 @@ class MyRoomPanels : public test::GameDataTest {
 protected:
     MyRoomPanels() {
         Boot();
-        GetPlayerInfo().hasCard = true;
-        GameData<CArenaInfoGameData>().isShop = true;
+        gamedata::GetPlayerInfo().hasCard = true;
+        gamedata::GameData<CArenaInfoGameData>().isShop = true;
     }
 
     /// The state of each kind when the room's functions answer as given; a kind left out has no function.
@@ -53,7 +53,7 @@ TEST_F(MyRoomPanels, AFunctionThatTheRoomLacksIsUnavailableAndOneWithNothingToOf
     EXPECT_EQ(states[ArenaStation], Selectable);
     EXPECT_EQ(states[HalvorinGenerator], Selectable);
 
-    GameData<CArenaInfoGameData>().isShop = false;
+    gamedata::GameData<CArenaInfoGameData>().isShop = false;
     EXPECT_EQ(StatesWith({{ArenaStation, true}})[ArenaStation], Closed);
     AddEventParam(EventSwitchId::GENERATOR_ABLE, "");
     EXPECT_EQ(StatesWith({{ZedizozCard, true}})[ZedizozCard], Unavailable) << "no printer on this cabinet";

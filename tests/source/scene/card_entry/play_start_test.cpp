@@ -16,7 +16,7 @@ TEST_F(PlayStart, OpensThePlayTimeThatTheEndOfThePlayCloses) {
     constexpr std::int64_t kNoon = zel::kSteppedCalendarStart;
     constexpr std::uint32_t kPlaySeconds = 420;
     Boot();
-    auto& settings = GameData<CCabinetSettingGameData>();
+    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     settings.book.enabled = true;
     SetTime(kNoon);
     RecordPlayStart();

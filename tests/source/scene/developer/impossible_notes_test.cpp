@@ -111,7 +111,7 @@ TEST_F(ImpossibleNotesOnData, ChecksEveryChartOfTheDataSet) {
     EXPECT_EQ(zel::ReadFile("ImpossibleNotes.csv"), std::string(kImpossibleNotesHeader) + "\r\n");
 
     std::string list;
-    const auto& musics = GameData<CMusicInfoGameData>();
+    const auto& musics = gamedata::GameData<CMusicInfoGameData>();
     for (int i = 0; i < musics.GetMusicCount(); ++i)
         list += std::to_string(musics.GetMusicByIndex(i)->id) + "\r\n";
     ASSERT_TRUE(zel::WriteFile("CheckTargetMusic.txt", list + "987654\r\n"));

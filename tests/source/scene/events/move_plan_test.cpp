@@ -23,14 +23,14 @@ class MovePlan : public test::GameDataTest {
 protected:
     MovePlan() : GameDataTest(test::Sandbox::Data::Built) {
         Boot();
-        GetPlayerInfo().hasCard = true;
-        GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
+        gamedata::GetPlayerInfo().hasCard = true;
+        gamedata::GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
             {{"extend", test::Xml("info", {{"extend_type", 20}, {"param_num_2", 1}, {"param_str_1", "1,2,3"}})}})));
         BuildActiveMaps();
     }
 
     static PawAdvGrantedReward Track(int music, std::uint32_t charts) {
-        return {static_cast<std::uint32_t>(ItemType::Music), static_cast<std::uint32_t>(music), charts};
+        return {static_cast<std::uint32_t>(gamedata::ItemType::Music), static_cast<std::uint32_t>(music), charts};
     }
     static Segments ToVector(const PawAdvMovePlan& plan) { return {plan.begin(), plan.end()}; }
 };
@@ -45,13 +45,14 @@ TEST_F(MovePlan, StopsOnEachRewardAndCommitsTheWalkAsItIsPlanned) {
                             {20, 5, 0, 5, {}, false}};
     EXPECT_EQ(plan, expected);
     EXPECT_EQ(GetMapPosition(2), 25);
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::Music, kWaltz) & 0x3u, 0x3u) << "charts 0 and 1 are given";
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::Music, kWaltz) & 0x3u, 0x3u)
+        << "charts 0 and 1 are given";
     EXPECT_EQ(ToVector(BuildMovePlan(map, 25, 0)), (Segments{{25, 0, 0, 0, {}, false}})) << "no moves, no change";
     EXPECT_EQ(GetMapPosition(2), 25);
 }
 
 TEST_F(MovePlan, AnOwnedRewardStopsTheWalkButAnnouncesNothing) {
-    GetPlayerItems().GrantItem(ItemType::Music, kWaltz, 1);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Music, kWaltz, 1);
     PawAdvMapProgress map(2);
     const Segments plan = ToVector(BuildMovePlan(map, 0, 12));
     EXPECT_EQ(plan, (Segments{{0, 12, 0, 10, {}, false}, {10, 2, 0, 2, {}, false}}));
@@ -60,7 +61,7 @@ TEST_F(MovePlan, AnOwnedRewardStopsTheWalkButAnnouncesNothing) {
 
 TEST_F(MovePlan, TheGoalOfAMapThatCannotLapKeepsTheMovesLeft) {
     PawAdvMapProgress map(2);
-    SetPlayerParam(Param::AdventureMapSquare(2), 45);
+    gamedata::SetPlayerParam(Param::AdventureMapSquare(2), 45);
     const Segments plan = ToVector(BuildMovePlan(map, 45, 10));
     ASSERT_FALSE(plan.empty());
     EXPECT_EQ(plan.back(), (PawAdvMoveSegment{50, 5, 0, 0, {}, false}));
@@ -72,7 +73,7 @@ TEST_F(MovePlan, TheGoalOfAMapThatCannotLapKeepsTheMovesLeft) {
 TEST_F(MovePlan, TheLongLoopWalksOnFromTheStartAfterItsGoal) {
     PawAdvMapProgress map(kLongLoopMap);
     const int goal = map.GetGoalMasu();
-    SetPlayerParam(Param::AdventureMapSquare(kLongLoopMap), goal - 2);
+    gamedata::SetPlayerParam(Param::AdventureMapSquare(kLongLoopMap), goal - 2);
     const Segments plan = ToVector(BuildMovePlan(map, goal - 2, 5));
     // The achievement of the first lap is no item of this player's, so it gives nothing.
     EXPECT_EQ(plan, (Segments{{goal - 2, 5, 0, 2, {}, false}, {0, 3, 1, 3, {}, false}}));

@@ -74,11 +74,11 @@ TEST_F(UnlockWindow, ARewardWithoutAPageIsDroppedAndTheNextOneShows) {
 }
 
 TEST_F(UnlockWindow, ChartsAreCutIntoPagesOfFour) {
-    window->AddReward({ItemType::Music, 1025, 0x1f});
+    window->AddReward({gamedata::ItemType::Music, 1025, 0x1f});
     EXPECT_EQ(window->GetQueuedCount(), 2u) << "five charts: four on a page, then one";
-    window->AddReward({ItemType::AppealCard, 4001, 0});
-    window->AddReward({ItemType::Achievement, 774, 0});
-    window->AddReward({ItemType::Crew, 3, 0});
+    window->AddReward({gamedata::ItemType::AppealCard, 4001, 0});
+    window->AddReward({gamedata::ItemType::Achievement, 774, 0});
+    window->AddReward({gamedata::ItemType::Crew, 3, 0});
     EXPECT_EQ(window->GetQueuedCount(), 4u) << "a crew gives no page";
 }
 

@@ -29,11 +29,11 @@ protected:
         LoadPackages({391, 392, 390, 179, 394, 397, 398});
         if (HasFatalFailure())
             return;
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
         reply = CZelProperty::Parse(
             "<game><extend><info><extend_type>20</extend_type><param_num_2>1</param_num_2>"
             "<param_str_1>1,2,3,12</param_str_1></info></extend></game>");
-        GameData<CExtendGameData>().ReadExtend(reply.RequireNode("game"));
+        gamedata::GameData<CExtendGameData>().ReadExtend(reply.RequireNode("game"));
         BuildActiveMaps();
     }
 
@@ -77,11 +77,11 @@ TEST_F(Walk, AShortWalkStopsOnItsRewardsAndCommitsBeforeItIsShown) {
     const std::vector<PawAdvGrantedReward> expected{{0, 1025, 1}, {0, 1025, 2}};
     EXPECT_EQ(walk->GetFacilitator().GetGrantedRewards(), expected);
     EXPECT_FALSE(walk->GetFacilitator().IsFastMode());
-    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 0);
 }
 
 TEST_F(Walk, FiftyMovesTowardsARewardFiftyAwayWalkFast) {
-    SetPlayerParam(Param::AdventureMapUnlocked(12), 1);
+    gamedata::SetPlayerParam(Param::AdventureMapUnlocked(12), 1);
     EXPECT_LT(RunWalk(12, 60), kMostFrames);
     EXPECT_TRUE(sawFastMode) << "the first reward of map 12 lies on square 50";
     EXPECT_EQ(GetMapPosition(12), 60);
@@ -92,7 +92,7 @@ TEST_F(Walk, AMapWithNothingLeftShowsNothingAndCarriesTheMovesOver) {
     walk = std::make_unique<PawAdvWalk>();
     walk->Start({{0, 7, "Songs played"}});
     EXPECT_FALSE(walk->IsRunning());
-    EXPECT_EQ(GetPlayerParam(Param::AdventureCarriedSquares), 7);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 7);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(BattleDeckConductor, AloneFillsTheOtherDecksOnceTheOwnIsDecidedAndFinishe
         conductor.Update();
     EXPECT_TRUE(conductor.IsFinished());
     EXPECT_EQ(conductor.GetPlayId(), 41u);
-    const PicksBySlot decks = conductor.GetDecks();
+    const gamedata::PicksBySlot decks = conductor.GetDecks();
     ASSERT_EQ(decks.size(), 3u);
     for (const auto& [slot, picks] : decks)
         EXPECT_EQ(picks.size(), 1u) << slot;

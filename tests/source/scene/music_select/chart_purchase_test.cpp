@@ -21,12 +21,12 @@ protected:
                              ChartXml("novice", 1, kForSale, 100) + ChartXml("advanced", 5, kForSale, 200) +
                                  ChartXml("exhaust", 9, kForSale, 300) + ChartXml("orvelle", 12, kForSale, 400) +
                                  ChartXml("maximum", 15, kForSale, 500)));
-        GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().hasCard = true;
         Catalog().UpdateUnlocks();
-        GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+        gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
     }
 
-    static CCatalogInfoGameData& Catalog() { return GameData<CCatalogInfoGameData>(); }
+    static CCatalogInfoGameData& Catalog() { return gamedata::GameData<CCatalogInfoGameData>(); }
 };
 
 TEST_F(ChartPurchase, TheWindowShowsFourRowsButChargesEveryChart) {
@@ -39,29 +39,29 @@ TEST_F(ChartPurchase, TheWindowShowsFourRowsButChargesEveryChart) {
     EXPECT_EQ(lower.total, 300) << "only the charts at or below the one chosen";
     EXPECT_EQ(lower.rows.size(), 2u);
 
-    Catalog().FindEntryByItem(1, 0)->items[0].flag = UnlockState::Unlocked;
+    Catalog().FindEntryByItem(1, 0)->items[0].flag = gamedata::UnlockState::Unlocked;
     EXPECT_EQ(MakePurchaseOffer(1, 4).total, 1400) << "a bought chart is not charged again";
 }
 
 TEST_F(ChartPurchase, BuyingPaysAndUnlocksEveryChartOfTheEntry) {
-    GetPlayerInfo().gamecoinBlock = 1499;
+    gamedata::GetPlayerInfo().gamecoinBlock = 1499;
     EXPECT_FALSE(BuyChart(1, 4));
-    GetPlayerInfo().gamecoinBlock = 1500;
+    gamedata::GetPlayerInfo().gamecoinBlock = 1500;
     ASSERT_TRUE(BuyChart(1, 4));
-    EXPECT_EQ(GetPlayerInfo().gamecoinBlock, 0u);
-    EXPECT_EQ(GetPlayerInfo().spentBlocks, 1500);
+    EXPECT_EQ(gamedata::GetPlayerInfo().gamecoinBlock, 0u);
+    EXPECT_EQ(gamedata::GetPlayerInfo().spentBlocks, 1500);
     const CatalogEntry& entry = *Catalog().FindEntryByItem(1, 4);
-    EXPECT_EQ(entry.state, CatalogState::Complete);
+    EXPECT_EQ(entry.state, gamedata::CatalogState::Complete);
     for (const CatalogItem& item : entry.items)
-        EXPECT_EQ(item.flag, UnlockState::Unlocked) << item.chart;
+        EXPECT_EQ(item.flag, gamedata::UnlockState::Unlocked) << item.chart;
 }
 
 TEST_F(ChartPurchase, AChartCanBeInputOnlyWithEnoughBlocks) {
     const ChartSelection chart(1, 2);
     ASSERT_EQ(GetChartFlags(chart).price, 600);
-    GetPlayerInfo().gamecoinBlock = 600;
+    gamedata::GetPlayerInfo().gamecoinBlock = 600;
     EXPECT_TRUE(GetChartFlags(chart).purchasable);
-    GetPlayerInfo().gamecoinBlock = 599;
+    gamedata::GetPlayerInfo().gamecoinBlock = 599;
     EXPECT_FALSE(GetChartFlags(chart).purchasable);
     EXPECT_FALSE(GetChartFlags(chart).unlocked);
 }

@@ -15,19 +15,19 @@ TEST_F(ChartSelectionTest, SetKeepsNoneAndNormalisesTheRest) {
     selection.Set(5000, 3);
     EXPECT_EQ(selection.musicId, 87);
     EXPECT_EQ(selection.chart, 3);
-    selection.Set(kNoMusic, 7);
-    EXPECT_EQ(selection.musicId, kNoMusic);
+    selection.Set(gamedata::kNoMusic, 7);
+    EXPECT_EQ(selection.musicId, gamedata::kNoMusic);
     EXPECT_EQ(selection.chart, 0);
-    selection.Set(100, kNoChart);
-    EXPECT_EQ(selection.chart, kNoChart);
+    selection.Set(100, gamedata::kNoChart);
+    EXPECT_EQ(selection.chart, gamedata::kNoChart);
 }
 
 TEST_F(ChartSelectionTest, OnlyTheGeneratedTrackMusicCarriesAMix) {
     Boot();
-    EXPECT_TRUE(ChartSelection(kGeneratedMusicId, 2, 55).IsMix(55));
+    EXPECT_TRUE(ChartSelection(gamedata::kGeneratedMusicId, 2, 55).IsMix(55));
     EXPECT_FALSE(ChartSelection(100, 2, 55).HasMix());
     ChartSelection copy;
-    copy.Assign(ChartSelection(kGeneratedMusicId, 1, 9));
+    copy.Assign(ChartSelection(gamedata::kGeneratedMusicId, 1, 9));
     EXPECT_TRUE(copy.IsMix(9));
 }
 
@@ -50,11 +50,11 @@ TEST_F(ChartSelectionTest, NormalizeAlwaysGivesARealChart) {
 
 TEST_F(ChartSelectionTest, SameNeedsTheSameMix) {
     Boot();
-    const ChartSelection plain(kGeneratedMusicId, 2);
-    const ChartSelection mixed(kGeneratedMusicId, 2, 1);
+    const ChartSelection plain(gamedata::kGeneratedMusicId, 2);
+    const ChartSelection mixed(gamedata::kGeneratedMusicId, 2, 1);
     EXPECT_NE(plain, mixed);
-    EXPECT_NE(mixed, ChartSelection(kGeneratedMusicId, 2, 2));
-    EXPECT_EQ(mixed, ChartSelection(kGeneratedMusicId, 2, 1));
+    EXPECT_NE(mixed, ChartSelection(gamedata::kGeneratedMusicId, 2, 2));
+    EXPECT_EQ(mixed, ChartSelection(gamedata::kGeneratedMusicId, 2, 1));
 }
 
 TEST(HalfOpenRange, ClampsIntoTheRange) {

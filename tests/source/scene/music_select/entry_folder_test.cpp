@@ -19,9 +19,9 @@ class EntryFolder : public test::MusicSelectTest {
 protected:
     EntryFolder() {
         Start(Music(1, "a", {3}));
-        GetPlayerInfo().hasCard = true;
-        GetPlayerInfo().playCount = 5;
-        GetPlayerSettings().narrowDown = ConvertFolderToSaveId(kStoredFolder);
+        gamedata::GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().playCount = 5;
+        gamedata::GetPlayerSettings().narrowDown = ConvertFolderToSaveId(kStoredFolder);
     }
 
     static constexpr int kStoredFolder = 8;
@@ -29,25 +29,25 @@ protected:
 
 TEST_F(EntryFolder, AReturningPlayerFindsTheStoredFolder) {
     EXPECT_EQ(ChooseEntryFolder(), kStoredFolder);
-    GetPlayerSettings().narrowDown = kFolderSaveIdCount;
+    gamedata::GetPlayerSettings().narrowDown = kFolderSaveIdCount;
     EXPECT_EQ(ChooseEntryFolder(), 0) << "an unknown save id is the top";
 }
 
 TEST_F(EntryFolder, ANewWeeklyChallengeIsShownOnce) {
-    GameData<CCommonGameData>().weeklyMusics = {{3, 1, 0, 0}, {7, 1, 0, 0}};
+    gamedata::GameData<CCommonGameData>().weeklyMusics = {{3, 1, 0, 0}, {7, 1, 0, 0}};
     EXPECT_EQ(ChooseEntryFolder(), 205);
-    EXPECT_EQ(GetPlayerParam(Param::NewestSeenWeeklyChallenge), 7);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::NewestSeenWeeklyChallenge), 7);
     EXPECT_EQ(ChooseEntryFolder(), kStoredFolder);
-    GetCreditState().gameMode = GameMode::MegamixBattle;
-    GameData<CCommonGameData>().weeklyMusics.push_back({9, 1, 0, 0});
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
+    gamedata::GameData<CCommonGameData>().weeklyMusics.push_back({9, 1, 0, 0});
     EXPECT_EQ(ChooseEntryFolder(), kStoredFolder) << "not in a megamix battle";
 }
 
 TEST_F(EntryFolder, FirstTimersAndTheGeneratorHaveFoldersOfTheirOwn) {
-    GetCreditState().gameMode = GameMode::ZudorizidiRuzurazo;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::ZudorizidiRuzurazo;
     EXPECT_EQ(ChooseEntryFolder(), 138);
-    GetCreditState().gameMode = GameMode::Normal;
-    GetPlayerInfo().playCount = 0;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
+    gamedata::GetPlayerInfo().playCount = 0;
     EXPECT_EQ(ChooseEntryFolder(), 160);
 }
 

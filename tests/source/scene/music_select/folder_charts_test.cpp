@@ -45,10 +45,10 @@ TEST_F(FolderCharts, LockedChartFallsBackToTheNearestUnlockedOne) {
 
 TEST_F(FolderCharts, CountsMusicsAndTheLowestMarks) {
     Start(Music(87, "ｱ"_sjis, {3, 3}) + Music(90, "ｲ"_sjis, {3}));
-    Record(87, 0).clear1 = ClearType::Perfect;
-    Record(87, 0).grade1 = ScoreGrade::S;
-    Record(90, 0).clear1 = ClearType::Complete;
-    Record(90, 0).grade1 = ScoreGrade::AA;
+    Record(87, 0).clear1 = gamedata::ClearType::Perfect;
+    Record(87, 0).grade1 = gamedata::ScoreGrade::S;
+    Record(90, 0).clear1 = gamedata::ClearType::Complete;
+    Record(90, 0).grade1 = gamedata::ScoreGrade::AA;
     const auto all = ComputeFolderStatistics({}, 0);
     EXPECT_EQ(all->At(0).GetCount(), 2u);
     EXPECT_EQ(all->At(0).lowestClearA, 2u);

@@ -32,7 +32,7 @@ TEST_F(FolderTree, HasItsTopLevelFoldersInOrder) {
     EXPECT_EQ(tree[56].folderId, 143u);
     EXPECT_EQ(tree[57].folderId, 160u);
     // The contest folder shares the id of a genre folder.
-    const FolderDescriptor* contests = FindByName(tree, GetLocalizedText(TextId::ContestFolder));
+    const FolderDescriptor* contests = FindByName(tree, GetLocalizedText(gamedata::TextId::ContestFolder));
     ASSERT_NE(contests, nullptr);
     EXPECT_EQ(contests->folderId, 5u);
     EXPECT_EQ(contests->children.size(), 41u);
@@ -40,8 +40,8 @@ TEST_F(FolderTree, HasItsTopLevelFoldersInOrder) {
 
 TEST_F(FolderTree, HidesTheRecordFoldersFromAGuestWithoutRivals) {
     Start(Music(87, "ｱ"_sjis, {1}));
-    const std::string grade = GetLocalizedText(TextId::ScoreGradeFolder);
-    const std::string clear = GetLocalizedText(TextId::ClearMarkFolder);
+    const std::string grade = GetLocalizedText(gamedata::TextId::ScoreGradeFolder);
+    const std::string clear = GetLocalizedText(gamedata::TextId::ClearMarkFolder);
     for (const char* name : {grade.c_str(), clear.c_str()}) {
         const FolderDescriptor* folder = FindByName(GetFolderTree(), name);
         ASSERT_NE(folder, nullptr) << name;
@@ -49,7 +49,7 @@ TEST_F(FolderTree, HidesTheRecordFoldersFromAGuestWithoutRivals) {
         EXPECT_FALSE(IsFolderShown(static_cast<int>(folder->folderId)));
     }
     // A member served next sees both, with or without rivals.
-    GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerInfo().hasCard = true;
     for (const char* name : {grade.c_str(), clear.c_str()}) {
         const FolderDescriptor* folder = FindByName(GetFolderTree(), name);
         ASSERT_NE(folder, nullptr);
@@ -66,26 +66,26 @@ TEST_F(FolderTree, SameFolderLooksAtNamesAndChildrenNotFlags) {
     copy.lockMessage = "x";
     EXPECT_TRUE(IsSameFolder(copy, tree[0]));
     // The folders with id 0 differ by their names and children.
-    GetPlayerInfo().hasCard = true;
+    gamedata::GetPlayerInfo().hasCard = true;
     const auto& cardTree = GetFolderTree();
-    EXPECT_FALSE(IsSameFolder(cardTree[0], *FindByName(cardTree, GetLocalizedText(TextId::GenreFolder))));
+    EXPECT_FALSE(IsSameFolder(cardTree[0], *FindByName(cardTree, GetLocalizedText(gamedata::TextId::GenreFolder))));
     EXPECT_TRUE(IsEmptyFolder(EmptyFolderDescriptor()));
 }
 
 TEST_F(FolderTree, LocksEventFoldersByModeAndStart) {
     Start(Music(87, "ｱ"_sjis, {1}));
-    GetCreditState().startType = StartType::Light;
+    gamedata::GetCreditState().startType = gamedata::StartType::Light;
     const FolderLock light = GetFolderAvailability(117);
     EXPECT_FALSE(light.selectable);
-    EXPECT_EQ(light.lockMessage, GetLocalizedText(TextId::NotInLightStart));
-    GetCreditState().gameMode = GameMode::MegamixBattle;
-    EXPECT_EQ(GetFolderAvailability(126).lockMessage, GetLocalizedText(TextId::NotInMegamixBattle));
+    EXPECT_EQ(light.lockMessage, GetLocalizedText(gamedata::TextId::NotInLightStart));
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
+    EXPECT_EQ(GetFolderAvailability(126).lockMessage, GetLocalizedText(gamedata::TextId::NotInMegamixBattle));
     EXPECT_TRUE(GetFolderAvailability(114).selectable);
     EXPECT_TRUE(GetFolderAvailability(193).selectable);
-    GetCreditState() = {};
-    GetCreditState().startType = StartType::Blaster;
+    gamedata::GetCreditState() = {};
+    gamedata::GetCreditState().startType = gamedata::StartType::Blaster;
     EXPECT_TRUE(GetFolderAvailability(115).selectable);
-    EXPECT_EQ(GetFolderAvailability(139).lockMessage, GetLocalizedText(TextId::OnlyInParadiseStart));
+    EXPECT_EQ(GetFolderAvailability(139).lockMessage, GetLocalizedText(gamedata::TextId::OnlyInParadiseStart));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ namespace {
 
 TEST_F(HiddenCommandList, OpensItsChartForTheRestOfTheCreditOnly) {
     Start(Music(87, "ｱ"_sjis, {1, 2, 3}) + Music(90, "ｲ"_sjis, {1, 2, 3, 4}, 2));
-    GetStageResults().AddStage({});
+    gamedata::GetStageResults().AddStage({});
     HiddenCommandDefinition command = ThreeSteps();
     command.musicId = 90;
     HiddenCommandMatcherList list({command});
@@ -117,7 +117,7 @@ TEST_F(HiddenCommandList, OpensItsChartForTheRestOfTheCreditOnly) {
     ReraiseHiddenCommandUnlocks();
     EXPECT_TRUE(IsChartUnlocked(90, 3));
     // The first visit of the next credit forgets it.
-    GetStageResults().Reset();
+    gamedata::GetStageResults().Reset();
     RevertTemporaryUnlocks();
     ReraiseHiddenCommandUnlocks();
     EXPECT_FALSE(IsChartUnlocked(90, 3));

@@ -17,7 +17,7 @@ protected:
 
     /// Score, EX score, clear and grade of the chart 87 NOVICE.
     void SetRivals(std::initializer_list<std::string> results) {
-        CRivalGameData& rivals = GameData<CRivalGameData>();
+        CRivalGameData& rivals = gamedata::GameData<CRivalGameData>();
         rivals.Reset();
         std::string xml;
         int no = 1;

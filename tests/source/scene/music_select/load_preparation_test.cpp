@@ -17,7 +17,7 @@ TEST_F(LoadPreparation, RanksThePlayerAmongTheRivalsOnEveryOpenChart) {
     const auto rival = [](int no, const char* result) {
         return test::Xml("rival", {{"no", no}, {"name", "RIVAL"}, {"music", test::Xml({{"param", result}})}});
     };
-    auto& rivals = GameData<CRivalGameData>();
+    auto& rivals = gamedata::GameData<CRivalGameData>();
     ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(rival(1, "87 0 950 20 3 5") + rival(2, "88 0 700 10 2 2"))));
     EXPECT_FALSE(rivals.GetComparison(87, 0)[0].own);
 

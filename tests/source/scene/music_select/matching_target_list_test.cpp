@@ -20,7 +20,7 @@ protected:
         list.Update();
         auto& lounge = network::GetServiceRequest<COrbServGameLounge>();
         lounge.reply = {interval, std::move(musics)};
-        lounge.SetStatus(ServiceRequestStatus::Succeeded);
+        lounge.SetStatus(gamedata::ServiceRequestStatus::Succeeded);
         list.Update();
     }
 };
@@ -49,7 +49,7 @@ TEST_F(MatchingTargets, RetriesAFailedPollAfter1200UpdatesAndKeepsTheList) {
     for (int i = 0; i < 130; ++i)
         list.Update();
     auto& lounge = network::GetServiceRequest<COrbServGameLounge>();
-    lounge.SetStatus(ServiceRequestStatus::Failed);
+    lounge.SetStatus(gamedata::ServiceRequestStatus::Failed);
     list.Update();
     list.Update();
     EXPECT_EQ(list.GetWait(), 1200u);

@@ -41,7 +41,7 @@ TEST(MusicPanelLocks, FollowTheChartsLockFlags) {
 class MusicPanelModelTest : public test::MusicSelectTest {};
 
 TEST_F(MusicPanelModelTest, ReadsTheTileFromTheDataAndTheRecord) {
-    Start(Music(87, "ｱ"_sjis, {1, 5}) + Music(kParadiseMusicId, "ｶ"_sjis, {20}));
+    Start(Music(87, "ｱ"_sjis, {1, 5}) + Music(gamedata::kParadiseMusicId, "ｶ"_sjis, {20}));
     ChartSelection missing;
     missing.musicId = 88;
     missing.chart = 0;
@@ -62,14 +62,14 @@ TEST_F(MusicPanelModelTest, ReadsTheTileFromTheDataAndTheRecord) {
     record.free = true;
     EXPECT_EQ(DecideMusicPanel({87, 1}, false)->locks, PanelLocks{}) << "a free chart is open whatever its flags";
 
-    EXPECT_TRUE(DecideMusicPanel({kParadiseMusicId, 0}, false)->levelUnknown);
+    EXPECT_TRUE(DecideMusicPanel({gamedata::kParadiseMusicId, 0}, false)->levelUnknown);
 }
 
 TEST_F(MusicPanelModelTest, ATileWithoutAChartShowsNoLevel) {
     // A priced chart beside it, so that a read past the levels would show a number.
     Start(test::MusicXml(87, test::Xml({{"title_name", "Song 87"}, {"title_yomigana", "ｱ"_sjis}, {"version", 6}}),
                          test::Xml("advanced", {{"difnum", 5}, {"limited", 3}, {"price", 7}})));
-    const std::optional<MusicPanelModel> none = DecideMusicPanel({87, kNoChart}, false);
+    const std::optional<MusicPanelModel> none = DecideMusicPanel({87, gamedata::kNoChart}, false);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->level, 0);
 }
@@ -81,7 +81,7 @@ TEST_F(MusicPanelModelTest, OnlyTheTenClassesHaveAnIcon) {
         std::optional<std::string> icon;
     } cases[] = {{0, "em6_s01_i_orb"}, {9, "em6_s10_i_orb"}, {10, std::nullopt}, {0xFFFFFFFF, std::nullopt}};
     for (const auto& c : cases) {
-        GetPlayerInfo().kelvanceClass = c.kelvanceClass;
+        gamedata::GetPlayerInfo().kelvanceClass = c.kelvanceClass;
         EXPECT_EQ(DecideMusicPanel({87, 0}, false)->classIcon, c.icon) << c.kelvanceClass;
     }
 }

@@ -47,7 +47,7 @@ protected:
     }
 
     static ChartRecord& Record(int musicId, int chart) {
-        return *GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        return *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
     }
 };
 

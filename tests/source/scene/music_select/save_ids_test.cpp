@@ -44,11 +44,11 @@ TEST(SortSaveIds, FolderOwnSortIsStoredAsSix) {
 
 TEST(AllowedSorts, OfferTheExScoreRateInMegamixBattle) {
     gamedata::AttachRecordsPlayContext();
-    GetCreditState() = {};
+    gamedata::GetCreditState() = {};
     EXPECT_EQ(GetAllowedSorts().size(), 7u);
-    GetCreditState().gameMode = GameMode::MegamixBattle;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
     EXPECT_EQ(GetAllowedSorts().back(), 7u);
-    GetCreditState() = {};
+    gamedata::GetCreditState() = {};
 }
 
 }  // namespace

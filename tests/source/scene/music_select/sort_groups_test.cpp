@@ -74,17 +74,17 @@ TEST_F(SortGroups, LevelOrderIsLowFirstAndClearMarkBreaksTiesByGrade) {
     Start(Music(87, "ｱ"_sjis, {9}) + Music(90, "ｲ"_sjis, {3}) + Music(118, "ｳ"_sjis, {12}));
     EXPECT_TRUE(CompareByLevel(ChartSelection(90, 0), ChartSelection(87, 0)));
     EXPECT_FALSE(CompareByLevel(ChartSelection(87, 0), ChartSelection(90, 0)));
-    Record(87, 0).clear1 = Record(90, 0).clear1 = ClearType::Complete;
-    Record(87, 0).grade1 = ScoreGrade::AA;
-    Record(90, 0).grade1 = ScoreGrade::A;
+    Record(87, 0).clear1 = Record(90, 0).clear1 = gamedata::ClearType::Complete;
+    Record(87, 0).grade1 = gamedata::ScoreGrade::AA;
+    Record(90, 0).grade1 = gamedata::ScoreGrade::A;
     EXPECT_TRUE(CompareByClearMark(ChartSelection(87, 0), ChartSelection(90, 0)));
-    Record(90, 0).grade1 = ScoreGrade::AA;
+    Record(90, 0).grade1 = gamedata::ScoreGrade::AA;
     Record(90, 0).score1 = 10;
     EXPECT_TRUE(CompareByClearMark(ChartSelection(90, 0), ChartSelection(87, 0)));
     // Equal records: the higher level first.
     Record(90, 0).score1 = 0;
-    Record(118, 0).clear1 = ClearType::Complete;
-    Record(118, 0).grade1 = ScoreGrade::AA;
+    Record(118, 0).clear1 = gamedata::ClearType::Complete;
+    Record(118, 0).grade1 = gamedata::ScoreGrade::AA;
     EXPECT_TRUE(CompareByClearMark(ChartSelection(118, 0), ChartSelection(87, 0)));
     EXPECT_EQ(GetSortComparator(0), GetSortComparator(1));
     EXPECT_TRUE(IsDifficultySort(8));

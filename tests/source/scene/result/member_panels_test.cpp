@@ -11,10 +11,10 @@
 namespace {
 
 /// Slot 2 has joined the local matching only.
-class LocalOnly final : public IBattleMatchingSource {
+class LocalOnly final : public gamedata::IBattleMatchingSource {
 public:
-    BattleMatching GetMatching(bool local) const override {
-        BattleMatching matching;
+    gamedata::BattleMatching GetMatching(bool local) const override {
+        gamedata::BattleMatching matching;
         matching.members[2].joined = local;
         return matching;
     }
@@ -22,9 +22,9 @@ public:
 
 class MemberPanels : public test::GameDataTest {
 protected:
-    MemberPanels() { SetBattleMatchingSource(&m_source); }
+    MemberPanels() { gamedata::SetBattleMatchingSource(&m_source); }
     ~MemberPanels() override {
-        SetBattleMatchingSource(nullptr);
+        gamedata::SetBattleMatchingSource(nullptr);
         GetBattleProgressData()->Reset();
     }
 
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(MemberPanels, ABattleShowsAComputersCrewForWhoeverDidNotJoin) {
-    GetCreditState().gameMode = GameMode::ArenaBattle;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
     GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
     ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
     EXPECT_EQ(GetMemberCrewId(Member(2)), 14) << "a local battle asks the local matching";
@@ -50,7 +50,7 @@ TEST_F(MemberPanels, ABattleShowsAComputersCrewForWhoeverDidNotJoin) {
     ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
     EXPECT_EQ(GetMemberCrewId(Member(2)), std::nullopt) << "an online battle asks the online matching";
 
-    GetCreditState().gameMode = GameMode::Friend;
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::Friend;
     EXPECT_EQ(GetMemberCrewId(Member(3)), 14) << "outside a battle every member shows its own crew";
 }
 

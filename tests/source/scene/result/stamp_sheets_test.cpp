@@ -84,7 +84,7 @@ TEST_F(StampData, NextBonusIsTheFirstBonusStillToCome) {
     EXPECT_EQ(component.GetSquare(3)->kind, 0);
 }
 
-StageRecord Stage(int music, ClearType clear) {
+StageRecord Stage(int music, gamedata::ClearType clear) {
     StageRecord stage;
     stage.musicId = music;
     stage.clearType = clear;
@@ -101,22 +101,22 @@ CompStamp::SheetDef MakeDefinition(int id, std::vector<int> musics, std::vector<
 }
 
 TEST_F(StampData, CompletionSheetCountsEachMusicOnceAndStoresItsBits) {
-    SetPlayerParam(Param::CompleteStampBits[7], 0b0011);
+    gamedata::SetPlayerParam(Param::CompleteStampBits[7], 0b0011);
     CompStamp::Progress progress(MakeDefinition(7, {1, 2, 87, 90, 87, 118}, {3, 5}));
     EXPECT_EQ(progress.clearedCount, 2);
 
     CStageResultGameData stages;
-    stages.AddStage(Stage(87, ClearType::Complete));
-    stages.AddStage(Stage(87, ClearType::Perfect));
-    stages.AddStage(Stage(118, ClearType::Crash));
-    stages.AddStage(Stage(90, ClearType::ExcessiveComplete));
-    stages.AddStage(Stage(1, ClearType::Complete));
+    stages.AddStage(Stage(87, gamedata::ClearType::Complete));
+    stages.AddStage(Stage(87, gamedata::ClearType::Perfect));
+    stages.AddStage(Stage(118, gamedata::ClearType::Crash));
+    stages.AddStage(Stage(90, gamedata::ClearType::ExcessiveComplete));
+    stages.AddStage(Stage(1, gamedata::ClearType::Complete));
     const CompStamp::Result result = CompStamp::ComputeResult(progress, stages);
     EXPECT_EQ(result.newClears, (std::deque<std::uint32_t>{2, 4, 3})) << "87 twice counts once, in both its tracks";
     ASSERT_EQ(result.reachedRewards.size(), 2u);
 
     CompStamp::CommitResult(progress, result);
-    EXPECT_EQ(GetPlayerParam(Param::CompleteStampBits[7]), 0b11111);
+    EXPECT_EQ(gamedata::GetPlayerParam(Param::CompleteStampBits[7]), 0b11111);
     EXPECT_TRUE(CompStamp::ComputeResult(progress, CStageResultGameData{}).newClears.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(StampData, TracksFrom32OnHaveNoBitAndNeverClear) {
     CompStamp::Progress progress(MakeDefinition(3, musics, {40}));
     EXPECT_EQ(progress.cleared.size(), 32u);
     CStageResultGameData stages;
-    stages.AddStage(Stage(87, ClearType::Complete));
+    stages.AddStage(Stage(87, gamedata::ClearType::Complete));
     EXPECT_TRUE(CompStamp::ComputeResult(progress, stages).newClears.empty());
 
     CompStamp::Progress unstored(MakeDefinition(300, {87}, {1}));

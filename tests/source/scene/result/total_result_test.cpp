@@ -284,8 +284,8 @@ protected:
 };
 
 TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
-    GameData<CCommonGameData>().weeklyMusics = {{7, 87, 100, 200}};
-    GetPlayerInfo().weeklyMusics = {{7, 87, 2, 900, 3, 1, 0}};
+    gamedata::GameData<CCommonGameData>().weeklyMusics = {{7, 87, 100, 200}};
+    gamedata::GetPlayerInfo().weeklyMusics = {{7, 87, 2, 900, 3, 1, 0}};
     const std::optional<WeeklyRankingLine> line = BuildWeeklyRankingLine({7, 87, 2, 950, 4});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->score, "950 (+50)");
@@ -329,24 +329,24 @@ TEST(TotalResult, ArenaRewardRowsByStartAndBattle) {
     using enum ArenaMatchingMode;
     using Rows = std::vector<int>;
     const struct {
-        StartType start;
-        GameMode mode;
+        gamedata::StartType start;
+        gamedata::GameMode mode;
         ArenaMatchingMode kind;
         Rows expected;
     } cases[] = {
-        {StartType::Light, GameMode::Normal, ArenaLocal, {0}},
-        {StartType::SingleLight, GameMode::Normal, ArenaLocal, {14}},
-        {StartType::SingleStandard, GameMode::Normal, ArenaLocal, {15}},
-        {StartType::None, GameMode::Normal, ArenaLocal, {}},
-        {StartType::ArenaLight, GameMode::ArenaBattle, ArenaFree, {6, 8}},
-        {StartType::ArenaStandard, GameMode::ArenaBattle, ArenaLocalUltimate, {7, 9}},
-        {StartType::SingleLight, GameMode::SingleBattle, SingleRank, {14, 10}},
-        {StartType::ArenaStandard, GameMode::ArenaBattle, ArenaRank, {7, 11}},
-        {StartType::ArenaLight, GameMode::ArenaBattle, ArenaUltimate, {6}},
-        {StartType::SingleStandard, GameMode::SingleBattle, SingleUltimate, {15, 12}},
-        {StartType::MegamixBattle, GameMode::MegamixBattle, MegamixEnjoy, {5, 16}},
-        {StartType::MegamixBattle, GameMode::MegamixBattle, MegamixRank, {5, 17}},
-        {StartType::Standard, GameMode::Normal, MegamixRank, {1}},
+        {gamedata::StartType::Light, gamedata::GameMode::Normal, ArenaLocal, {0}},
+        {gamedata::StartType::SingleLight, gamedata::GameMode::Normal, ArenaLocal, {14}},
+        {gamedata::StartType::SingleStandard, gamedata::GameMode::Normal, ArenaLocal, {15}},
+        {gamedata::StartType::None, gamedata::GameMode::Normal, ArenaLocal, {}},
+        {gamedata::StartType::ArenaLight, gamedata::GameMode::ArenaBattle, ArenaFree, {6, 8}},
+        {gamedata::StartType::ArenaStandard, gamedata::GameMode::ArenaBattle, ArenaLocalUltimate, {7, 9}},
+        {gamedata::StartType::SingleLight, gamedata::GameMode::SingleBattle, SingleRank, {14, 10}},
+        {gamedata::StartType::ArenaStandard, gamedata::GameMode::ArenaBattle, ArenaRank, {7, 11}},
+        {gamedata::StartType::ArenaLight, gamedata::GameMode::ArenaBattle, ArenaUltimate, {6}},
+        {gamedata::StartType::SingleStandard, gamedata::GameMode::SingleBattle, SingleUltimate, {15, 12}},
+        {gamedata::StartType::MegamixBattle, gamedata::GameMode::MegamixBattle, MegamixEnjoy, {5, 16}},
+        {gamedata::StartType::MegamixBattle, gamedata::GameMode::MegamixBattle, MegamixRank, {5, 17}},
+        {gamedata::StartType::Standard, gamedata::GameMode::Normal, MegamixRank, {1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetModeRewardRows(c.start, c.mode, c.kind), c.expected)

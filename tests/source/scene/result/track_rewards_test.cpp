@@ -25,8 +25,8 @@ StageRecord ClearedStage() {
     StageRecord stage;
     stage.musicId = 87;
     stage.difficulty = 2;
-    stage.clearType = ClearType::Complete;
-    stage.grade = ScoreGrade::AA;
+    stage.clearType = gamedata::ClearType::Complete;
+    stage.grade = gamedata::ScoreGrade::AA;
     stage.score = 9'300'000;
     stage.exScore = 1200;
     stage.maxChain = 500;
@@ -41,7 +41,7 @@ PlayerInfo CardPlayer() {
 
 TrackRewardRules StandardStart() {
     TrackRewardRules rules;
-    rules.startType = StartType::Standard;
+    rules.startType = gamedata::StartType::Standard;
     return rules;
 }
 
@@ -63,7 +63,7 @@ TEST(TrackRewards, BlasterEnergyOfACardPlayersClear) {
     EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), nearlyFull), 0) << "a full gauge takes nothing";
 
     TrackRewardRules light = StandardStart();
-    light.startType = StartType::Light;
+    light.startType = gamedata::StartType::Light;
     PlayerInfo other = CardPlayer();
     EXPECT_EQ(ComputeBlasterGain(stage, light, other), 0);
     PlayerInfo guest;
@@ -82,7 +82,7 @@ TEST(TrackRewards, ExtraTrackEnergyFillsToAHundredAndIsUsedUp) {
 
     PlayerInfo fresh = CardPlayer();
     EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), fresh), kExTrackGain);
-    stage.clearType = ClearType::Crash;
+    stage.clearType = gamedata::ClearType::Crash;
     PlayerInfo failed = CardPlayer();
     EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), failed), 0);
 
@@ -96,16 +96,16 @@ TEST(TrackRewards, ExtraTrackEnergyFillsToAHundredAndIsUsedUp) {
 TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
     ChartRecord record;
     record.score1 = 9'500'000;
-    record.grade1 = ScoreGrade::AAPlus;
-    record.clear1 = ClearType::Crash;
+    record.grade1 = gamedata::ScoreGrade::AAPlus;
+    record.clear1 = gamedata::ClearType::Crash;
     record.value1a = 300;
     record.playCount1 = 4;
     StageRecord stage = ClearedStage();
     stage.sCriticalMode = true;
     RecordPlayOnChart(record, stage, 1234);
     EXPECT_EQ(record.score1, 9'500'000u);
-    EXPECT_EQ(record.grade1, ScoreGrade::AAPlus);
-    EXPECT_EQ(record.clear1, ClearType::Complete);
+    EXPECT_EQ(record.grade1, gamedata::ScoreGrade::AAPlus);
+    EXPECT_EQ(record.clear1, gamedata::ClearType::Complete);
     EXPECT_EQ(record.exScore1, 1200u);
     EXPECT_EQ(record.value1a, 500u);
     EXPECT_EQ(record.playCount1, 5u);
@@ -113,9 +113,9 @@ TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
 
     // A clear on a course gauge is recorded as a crash.
     ChartRecord course;
-    stage.display.gaugeType = GaugeType::SkillAnalyzer;
+    stage.display.gaugeType = gamedata::GaugeType::SkillAnalyzer;
     RecordPlayOnChart(course, stage, 0);
-    EXPECT_EQ(course.clear1, ClearType::Crash);
+    EXPECT_EQ(course.clear1, gamedata::ClearType::Crash);
 }
 
 TEST_F(ResultData, ChartsOutsideTheTablesHaveAnEmptyRecord) {

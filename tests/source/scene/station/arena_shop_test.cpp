@@ -12,7 +12,7 @@ protected:
     ArenaShop() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
 
     static ArenaCatalogEntry Crew(int catalogId, int crewId, int price) {
-        return {catalogId, station::kCatalogItem, price, static_cast<int>(ItemType::Crew), crewId, 1};
+        return {catalogId, station::kCatalogItem, price, static_cast<int>(gamedata::ItemType::Crew), crewId, 1};
     }
     static ArenaCatalogEntry System(int catalogId, int price) {
         return {catalogId, station::kCatalogSystem, price, 0, 0, 0};
@@ -32,13 +32,13 @@ TEST_F(ArenaShop, TickedRowsAddUpAndExactlyEnoughPointsBuyThem) {
     for (ArenaShopItem& row : rows)
         row.selected = true;
     EXPECT_EQ(station::GetArenaShopTotal(rows, 0, true), 800u);
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.shopPoint = 800;
     player.earnedShopPoint = 100;
     EXPECT_EQ(station::PurchaseArenaShopRows(rows, 0, true), 800u);
     EXPECT_EQ(player.shopPoint, 0);
     EXPECT_EQ(player.earnedShopPoint, -700);
-    EXPECT_TRUE(GetPlayerItems().IsItemOwned(ItemType::Crew, 14));
+    EXPECT_TRUE(gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::Crew, 14));
 
     // Bought rows are sold out and go below what is still for sale.
     std::vector<ArenaShopItem> catalogue = Rows({Crew(1, 14, 300), Crew(2, 39, 500), Crew(3, 3, 200)});
@@ -59,10 +59,10 @@ TEST_F(ArenaShop, ARowThatGrantsNothingTakesNoPoints) {
     std::vector<ArenaShopItem> rows = Rows({System(1, 100)});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(station::GrantsSomething(rows[0]));
-    GetPlayerInfo().shopPoint = 500;
+    gamedata::GetPlayerInfo().shopPoint = 500;
     EXPECT_EQ(station::GetArenaShopTotal(rows, 0, false), 0u);
     EXPECT_EQ(station::PurchaseArenaShopRows(rows, 0, false), 0u);
-    EXPECT_EQ(GetPlayerInfo().shopPoint, 500);
+    EXPECT_EQ(gamedata::GetPlayerInfo().shopPoint, 500);
 }
 
 TEST_F(ArenaShop, NegativePricesAreLeftOutAndLargeOnesAddUpWithoutWrapping) {

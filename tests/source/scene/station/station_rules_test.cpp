@@ -47,7 +47,7 @@ TEST_F(StationGachaDraws, TheCountStopsAtTheLimitOrAtWhatThePacketsPay) {
         int expected;
     } cases[] = {{25, 10}, {3, 3}, {0, 0}};
     for (const auto& c : cases) {
-        GetPlayerInfo().gamecoinPacket = static_cast<std::uint32_t>(kPrice * c.draws);
+        gamedata::GetPlayerInfo().gamecoinPacket = static_cast<std::uint32_t>(kPrice * c.draws);
         EXPECT_EQ(station::GetAffordableDraws(station::GetGachaMaxDraws(), kPrice), c.expected) << c.draws;
     }
 }
@@ -58,12 +58,12 @@ TEST_F(StationGachaDraws, EventSixRaisesTheLimitWithinOneToThirty) {
         int expected;
     } cases[] = {{"25", 25}, {"30", 30}, {"0", 10}, {"31", 10}};
     for (const auto& c : cases) {
-        ClearEventParams();
+        gamedata::ClearEventParams();
         AddEventParam(EventSwitchId::APICAGACHADRAW, c.value);
         EXPECT_EQ(station::GetGachaMaxDraws(), c.expected) << c.value;
     }
-    GetPlayerInfo().gamecoinPacket = 300 * 25;
-    ClearEventParams();
+    gamedata::GetPlayerInfo().gamecoinPacket = 300 * 25;
+    gamedata::ClearEventParams();
     AddEventParam(EventSwitchId::APICAGACHADRAW, "25");
     EXPECT_EQ(station::GetAffordableDraws(station::GetGachaMaxDraws(), 300), 25);
 }

@@ -5,10 +5,10 @@
 namespace {
 
 TEST(CameraSettingsDiffer, AnAutomaticPropertyIgnoresItsValueAndTheCropCountsWhole) {
-    CameraSettings stored;
+    gamedata::CameraSettings stored;
     stored.properties[0] = {10, true};
     stored.properties[1] = {5, false};
-    CameraSettings shown = stored;
+    gamedata::CameraSettings shown = stored;
     shown.properties[0] = {99, true};
     EXPECT_FALSE(CameraSettingsDiffer(shown, stored));
     shown.properties[1] = {6, false};

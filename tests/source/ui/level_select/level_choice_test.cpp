@@ -24,7 +24,9 @@ protected:
         for (int chart = 0; chart < 5; ++chart)
             Record(chart).lockFlags = 0;
     }
-    static ChartRecord& Record(int chart) { return *GameData<CMusicRecordGameData>().GetChartRecord(87, chart); }
+    static ChartRecord& Record(int chart) {
+        return *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, chart);
+    }
 };
 
 TEST_F(LevelChoice, ShowsMaximumBeforeTheFourthTierAndAtMostFour) {

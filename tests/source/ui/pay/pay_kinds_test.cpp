@@ -18,29 +18,29 @@ protected:
 
 TEST_F(PayKindsTest, OffersTheKindsOfTheModeRegionAndPlayer) {
     const struct {
-        GameMode mode;
+        gamedata::GameMode mode;
         platform::RegionCode region;
         bool vorlix;
         PaymentKinds expected;
     } cases[] = {
-        {GameMode::Normal, platform::RegionCode::J, false, {kLightCredit}},
-        {GameMode::Normal, platform::RegionCode::A, false, {kLightCredit, kStandardCredit}},
-        {GameMode::Normal,
+        {gamedata::GameMode::Normal, platform::RegionCode::J, false, {kLightCredit}},
+        {gamedata::GameMode::Normal, platform::RegionCode::A, false, {kLightCredit, kStandardCredit}},
+        {gamedata::GameMode::Normal,
          platform::RegionCode::A,
          true,
          {kLightVorlix, kStandardVorlix, kLightCredit, kStandardCredit}},
         // The narrower range of regions for the first modes with e-money is kept.
-        {GameMode::Friend, platform::RegionCode::U, true, {kLightVorlix, kStandardVorlix, kLightCredit}},
-        {GameMode::Blaster, platform::RegionCode::A, false, {}},  // a guest has no card
-        {GameMode::MegamixBattle, platform::RegionCode::J, false, {kMegamixCredit}},
-        {GameMode::Reserved, platform::RegionCode::A, true, {}},
+        {gamedata::GameMode::Friend, platform::RegionCode::U, true, {kLightVorlix, kStandardVorlix, kLightCredit}},
+        {gamedata::GameMode::Blaster, platform::RegionCode::A, false, {}},  // a guest has no card
+        {gamedata::GameMode::MegamixBattle, platform::RegionCode::J, false, {kMegamixCredit}},
+        {gamedata::GameMode::Reserved, platform::RegionCode::A, true, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPaymentKinds(c.mode, c.region, c.vorlix), c.expected) << static_cast<int>(c.mode);
 
-    GameData<CCabinetSettingGameData>().coin.freePlay = true;
-    EXPECT_EQ(GetPaymentKinds(GameMode::Normal, platform::RegionCode::A, true), (PaymentKinds{kLightCredit}));
-    EXPECT_EQ(GetPaymentKinds(GameMode::PremiumTime, platform::RegionCode::A, true), PaymentKinds{});
+    gamedata::GameData<CCabinetSettingGameData>().coin.freePlay = true;
+    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::Normal, platform::RegionCode::A, true), (PaymentKinds{kLightCredit}));
+    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::PremiumTime, platform::RegionCode::A, true), PaymentKinds{});
     EXPECT_EQ(GetPayKindPrice(kLightCredit).price, 0U);
 }
 
@@ -57,11 +57,11 @@ TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) 
     VirtualCoinSettings block;
     block.patterns[0].premiumStart = 1;
     block.patterns[0].serviceLimit = 3;
-    const CoinSettings& coin = GameData<CCabinetSettingGameData>().coin;
+    const CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
     // A Thursday morning inside the service window, and its afternoon after it.
     const std::uint32_t morning = zel_time_from_date({.year = 126, .day = 15, .hour = 8});
     const std::uint32_t afternoon = zel_time_from_date({.year = 126, .day = 15, .hour = 14});
-    ResetPremiumStartRemaining(block, morning);
+    gamedata::ResetPremiumStartRemaining(block, morning);
     ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, morning));
     ASSERT_TRUE(PremiumStartActive());
 

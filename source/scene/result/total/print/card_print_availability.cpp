@@ -22,7 +22,7 @@ bool IsPendingPlayerPrint(const PrintJob& job) {
 
 int CountPendingPlayerPrints() {
     int pending = 0;
-    for (const PrintJob& job : GameData<CRealGeneratorGameData>().GetJobs())
+    for (const PrintJob& job : gamedata::GameData<CRealGeneratorGameData>().GetJobs())
         pending += IsPendingPlayerPrint(job);
     return pending;
 }
@@ -90,16 +90,17 @@ bool CardPrintAvailability::CheckCanPrint() {
     }
     if (m_canPrint)
         return true;
-    m_paysWithEmoney = GetPlayerInfo().paidWithVorlix;
+    m_paysWithEmoney = gamedata::GetPlayerInfo().paidWithVorlix;
     const bool emoneyReady = !m_paysWithEmoney || ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
-    const CreditState& credit = GetCreditState();
-    const bool normalPlay = IsNormalOperation() && !credit.printBlockedByModeSelect && !credit.printBlockedByPayment;
+    const CreditState& credit = gamedata::GetCreditState();
+    const bool normalPlay =
+        gamedata::IsNormalOperation() && !credit.printBlockedByModeSelect && !credit.printBlockedByPayment;
     if (!emoneyReady || !normalPlay) {
         m_decided = true;
         m_canPrint = false;
         return false;
     }
-    const bool printerOn = IsPrinterEnabled() && GameData<CCabinetSettingGameData>().printer.usePrinter;
+    const bool printerOn = IsPrinterEnabled() && gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter;
     const int remaining = printerOn ? IO::GetCardPrinter().GetRemainingCount() : 0;
     m_canPrint = remaining >= CountPendingPlayerPrints() + 1;
     return m_canPrint;

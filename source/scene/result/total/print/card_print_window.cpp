@@ -61,7 +61,7 @@ int GetShownErrorCode(const CCardPrinterDevice& printer) {
 CardPrintWindowKind GetCardPrintWindowKind() {
     CardPrintWindowKind kind = CardPrintWindowKind::None;
     // Every suspended job is looked at, wherever its slot lies.
-    for (const PrintJob& job : GameData<CRealGeneratorGameData>().GetJobs()) {
+    for (const PrintJob& job : gamedata::GameData<CRealGeneratorGameData>().GetJobs()) {
         if (job.card && job.state == print::PrintState::Failed)
             kind = std::max(kind, KindOf(job));
     }

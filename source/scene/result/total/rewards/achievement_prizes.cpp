@@ -62,8 +62,8 @@ std::string AchievementPrizes::FormatPrize(const AchievementPrize& prize, int* b
         case AchievementPrize::Kind::TitlePart:
             if (blocks)
                 SetPlayerParamBit(prize.value);
-            return std::string("[sz:15]") + std::string(TranslateText("アピール称号"_sjis)) +
-                   "[f:12][c:FFFFFFFF][sz:18] : " + GameData<CAkaNameGameData>().GetWord(prize.value);
+            return std::string("[sz:15]") + std::string(gamedata::TranslateText("アピール称号"_sjis)) +
+                   "[f:12][c:FFFFFFFF][sz:18] : " + gamedata::GameData<CAkaNameGameData>().GetWord(prize.value);
     }
     return {};
 }

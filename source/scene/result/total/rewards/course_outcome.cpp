@@ -35,17 +35,17 @@ CourseOutcome MakeCourseOutcome(const SkillName& current, int storedLevel, const
 }
 
 CourseOutcome ReadCourseOutcome() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     const SkillName current{GetPlayerSkillLevel(player), player.skillNameId, player.skillType};
     SkillName grant;
     int clearGrade = 0;
     int rate = 0;
     if (const SkillCourse* course = GetSelectedSkillCourse()) {
         grant = {course->skillLevel, course->skillNameId, course->skillType};
-        const auto database = GameData<SkillAnalyzerGameData>().GetRecordDatabase(course->skillType);
+        const auto database = gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(course->skillType);
         if (const SkillCourseRecord* record =
                 database ? database->GetRecord(course->seasonId, course->courseId) : nullptr) {
-            const SkillCourseBlock& block = record->GetBlock(SkillRecordKind::Current);
+            const SkillCourseBlock& block = record->GetBlock(gamedata::SkillRecordKind::Current);
             clearGrade = block.clearType;
             rate = block.achievementRate;
         }
@@ -58,7 +58,7 @@ bool AsksForSkillName(const CourseOutcome& outcome) {
 }
 
 void StoreSkillName(const CourseOutcome& outcome, const SkillName& chosen) {
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     player.skillLevel = std::max(player.skillLevel, outcome.grant.level);
     player.skillNameId = chosen.nameId;
     player.skillType = chosen.type;

@@ -18,9 +18,9 @@ constexpr std::size_t kMostTextBytes = 1023;
 
 /// A stocked jackpot that the player has not won yet.
 bool IsJackpotOpen() {
-    const auto& stocks = GameData<CCommonGameData>().campaignStock;
-    const auto stock = std::ranges::find(stocks, kJackpotCampaign, &CampaignStock::campaign_id);
-    const PlayerInfo& player = GetPlayerInfo();
+    const auto& stocks = gamedata::GameData<CCommonGameData>().campaignStock;
+    const auto stock = std::ranges::find(stocks, kJackpotCampaign, &gamedata::CampaignStock::campaign_id);
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     return stock != stocks.end() && stock->stock_num >= 1 && player.hasCard &&
            std::ranges::find(player.jackpotCampaigns, kJackpotCampaign) == player.jackpotCampaigns.end();
 }
@@ -44,7 +44,7 @@ std::string InsertExtendEventNumber(std::string_view text, int number) {
 
 ExtendEventRecord ReadExtendEventRecord() {
     ExtendEventRecord record;
-    const auto entries = GameData<CExtendGameData>().GetEntries(kExtendTypeCampaign);
+    const auto entries = gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeCampaign);
     if (entries.empty())
         return record;
     const ExtendEntry& entry = entries.front();

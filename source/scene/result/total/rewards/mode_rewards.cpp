@@ -15,16 +15,16 @@ IModeRewards* g_rewards = nullptr;
 /// By start type, below StartType::None.
 constexpr std::array<int, 10> kStartRows = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15};
 
-bool IsLightBattle(StartType start) {
-    return start == StartType::ArenaLight || start == StartType::SingleLight;
+bool IsLightBattle(gamedata::StartType start) {
+    return start == gamedata::StartType::ArenaLight || start == gamedata::StartType::SingleLight;
 }
 
-bool IsStandardBattle(StartType start) {
-    return start == StartType::ArenaStandard || start == StartType::SingleStandard;
+bool IsStandardBattle(gamedata::StartType start) {
+    return start == gamedata::StartType::ArenaStandard || start == gamedata::StartType::SingleStandard;
 }
 
 /// -1 for none.
-int GetBattleRow(StartType start, ArenaMatchingMode kind) {
+int GetBattleRow(gamedata::StartType start, ArenaMatchingMode kind) {
     using enum ArenaMatchingMode;
     switch (kind) {
         case ArenaLocal:
@@ -48,25 +48,25 @@ void SetModeRewards(IModeRewards* rewards) {
     g_rewards = rewards;
 }
 
-std::vector<int> GetModeRewardRows(StartType start, GameMode mode, ArenaMatchingMode kind) {
+std::vector<int> GetModeRewardRows(gamedata::StartType start, gamedata::GameMode mode, ArenaMatchingMode kind) {
     std::vector<int> rows;
     if (const auto index = static_cast<std::size_t>(start); index < kStartRows.size())
         rows.push_back(kStartRows[index]);
-    const bool battle =
-        mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+    const bool battle = mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
+                        mode == gamedata::GameMode::SingleBattle;
     if (const int row = battle ? GetBattleRow(start, kind) : -1; row >= 0)
         rows.push_back(row);
     return rows;
 }
 
 void PayModeRewards() {
-    PlayerInfo& player = GetPlayerInfo();
+    PlayerInfo& player = gamedata::GetPlayerInfo();
     if (g_rewards && g_rewards->IsRewardOpen() && (framework::GetTestModeState().active || player.hasCard)) {
         for (const int row :
              GetModeRewardRows(CurrentStartType(), CurrentGameMode(), GetBattleProgressData()->GetKind()))
             g_rewards->AddModeRewardPoints(row);
     }
-    const int season = GameData<CArenaInfoGameData>().season;
+    const int season = gamedata::GameData<CArenaInfoGameData>().season;
     if (season != player.lastPlaySeason) {
         player.rankPlayCount = 0;
         player.ultimatePlayCount = 0;

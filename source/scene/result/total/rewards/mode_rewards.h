@@ -21,7 +21,7 @@ public:
 void SetModeRewards(IModeRewards* rewards);
 
 /// The rows that a credit earns: one by its start type, and in a battle one more by the battle's kind.
-std::vector<int> GetModeRewardRows(StartType start, GameMode mode, ArenaMatchingMode kind);
+std::vector<int> GetModeRewardRows(gamedata::StartType start, gamedata::GameMode mode, ArenaMatchingMode kind);
 /// Pays the rows of this credit when the arena pays and the player is online or the test mode runs; then starts the
 /// arena's new season on the player's counts.
 void PayModeRewards();

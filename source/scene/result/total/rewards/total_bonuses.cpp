@@ -93,17 +93,17 @@ std::optional<TotalBonus> FindFirstPlayBonus(std::span<const ExtendEntry> entrie
 }
 
 CourseClears CountSkillCourseClears() {
-    const PlayerInfo& player = GetPlayerInfo();
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
     CourseClears clears;
-    const auto database = GameData<SkillAnalyzerGameData>().GetRecordDatabase(player.selectedCourseSkillType);
+    const auto database = gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(player.selectedCourseSkillType);
     if (!database || player.selectedCourseId == 0)
         return clears;
     const auto season = database->GetSeasons().find(player.selectedCourseSeason);
     if (season == database->GetSeasons().end())
         return clears;
     for (const auto& [course, record] : season->second) {
-        const bool before = record.GetBlock(SkillRecordKind::BeforePlay).IsCleared();
-        const bool now = record.GetBlock(SkillRecordKind::Current).IsCleared();
+        const bool before = record.GetBlock(gamedata::SkillRecordKind::BeforePlay).IsCleared();
+        const bool now = record.GetBlock(gamedata::SkillRecordKind::Current).IsCleared();
         clears.repeats += before && now;
         clears.newClear = clears.newClear || (!before && now);
     }
@@ -111,12 +111,14 @@ CourseClears CountSkillCourseClears() {
 }
 
 std::optional<TotalBonus> GetSkillAnalyzerBonus() {
-    const PlayerInfo& player = GetPlayerInfo();
-    const auto courses = GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(player.selectedCourseSkillType);
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const auto courses =
+        gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(player.selectedCourseSkillType);
     const CourseClears clears = CountSkillCourseClears();
     if (!courses || !clears.newClear)
         return std::nullopt;
-    return GetSkillAnalyzerBonusFor(clears.repeats, GameData<CExtendGameData>().GetEntries(kExtendTypeEvent),
+    return GetSkillAnalyzerBonusFor(clears.repeats,
+                                    gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
                                     platform::IsJapanRegion());
 }
 

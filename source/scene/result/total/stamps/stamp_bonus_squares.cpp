@@ -77,12 +77,12 @@ void SetChildBitmap(QZ2D::CMovieClip& parent, std::string_view child, const VEM_
 }
 
 const CrewData* FindCrew(std::int32_t crewId) {
-    return crewId >= 0 && crewId < kCrewIdCount ? GetCrewData(crewId, 0) : nullptr;
+    return crewId >= 0 && crewId < gamedata::kCrewIdCount ? GetCrewData(crewId, 0) : nullptr;
 }
 
 bool IsSubCrew(std::int32_t crewId) {
-    const BattleMember* member = GameData<CBattleMemberGameData>().FindCrewMember(crewId);
-    return member && member->type == BattleMemberType::SubCrew;
+    const BattleMember* member = gamedata::GameData<CBattleMemberGameData>().FindCrewMember(crewId);
+    return member && member->type == gamedata::BattleMemberType::SubCrew;
 }
 
 /// Six digits of which the leading zeros are drawn faded.
@@ -107,7 +107,7 @@ const TextureAndBitmapInfo& CTotalResultStampBonusComponent::GetAppealCardBitmap
     const auto key = static_cast<std::uint16_t>(cardId);
     auto found = m_appealCards.find(key);
     if (found == m_appealCards.end()) {
-        const bool known = GameData<CAppealCardInfoGameData>().FindCard(key) != nullptr;
+        const bool known = gamedata::GameData<CAppealCardInfoGameData>().FindCard(key) != nullptr;
         found = m_appealCards.emplace(key, GetAppealCardTexture(known ? key : kUnknownCard)).first;
     }
     return found->second;
@@ -247,7 +247,7 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
                                               true);
             break;
         case 'c':
-            if (const CrewData* crew = FindCrew(square.itemId); crew && crew->kind == CrewKind::Navigator) {
+            if (const CrewData* crew = FindCrew(square.itemId); crew && crew->kind == gamedata::CrewKind::Navigator) {
                 PlayLabel(*bonus, "b09");
                 SetChildVisible(*bonus, "icon_usr", m_nextBonus.revealed);
                 SetChildVisible(*bonus, "crew_usr", m_nextBonus.revealed);
@@ -257,7 +257,7 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
                     if (m_previewPicture)
                         SetChildBitmap(*bonus, "crew_usr", m_previewPicture->GetBitmapInfo());
                 }
-            } else if (crew && crew->kind == CrewKind::IconOnly) {
+            } else if (crew && crew->kind == gamedata::CrewKind::IconOnly) {
                 PlayLabel(*bonus, "b06");
                 SetChildVisible(*bonus, "subcrew_usr", m_nextBonus.revealed);
                 if (m_nextBonus.revealed)

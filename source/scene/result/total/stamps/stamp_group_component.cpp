@@ -138,7 +138,7 @@ void CTotalResultStampGroupComponent::MoveSelection(int direction) {
 void CTotalResultStampGroupComponent::ChooseInitialSelection() {
     const std::vector<const StampSheetSlot*> shown = GetShownSheets();
     const PlayerItem* collecting =
-        m_data.sheetId ? GetPlayerItems().FindItem(ItemType::StampSheet, *m_data.sheetId) : nullptr;
+        m_data.sheetId ? gamedata::GetPlayerItems().FindItem(gamedata::ItemType::StampSheet, *m_data.sheetId) : nullptr;
     m_selected = 0;
     int best = 0;
     for (int index = 0; index < std::ssize(shown); ++index) {

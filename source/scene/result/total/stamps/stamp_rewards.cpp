@@ -60,7 +60,7 @@ int StampRewardQueue::TakeReleasedBlocks() {
 
 bool GrantItemReward(const RewardUnlock& reward) {
     if (reward.kind == 'a')
-        return GetPlayerItems().AddAppealCard(reward.itemId);
+        return gamedata::GetPlayerItems().AddAppealCard(reward.itemId);
     if (reward.kind == 'c' && reward.itemId != 0)
         return UnlockCrew(static_cast<int>(reward.itemId));
     return false;
@@ -71,26 +71,26 @@ int GetRewardMusic(std::uint32_t itemId) {
 }
 
 int GetRewardJacketChart(std::uint32_t itemId) {
-    constexpr int kJacketOrder[] = {3, kChartMaximum, 2, 1};
+    constexpr int kJacketOrder[] = {3, gamedata::kChartMaximum, 2, 1};
     const std::uint32_t bits = itemId % kItemPerMusic;
     for (const int chart : kJacketOrder) {
         if ((bits >> chart) & 1u)
             return chart;
     }
-    return kChartNovice;
+    return gamedata::kChartNovice;
 }
 
-PerChart<bool> GrantChartReward(std::uint32_t itemId) {
+gamedata::PerChart<bool> GrantChartReward(std::uint32_t itemId) {
     const int musicId = GetRewardMusic(itemId);
     const std::uint32_t bits = itemId % kItemPerMusic;
-    PerChart<bool> shown{};
-    for (int chart = 0; chart < kChartCount; ++chart) {
-        if (!((bits >> chart) & 1u) || GetChartUnlockState(musicId, chart) == UnlockState::Unlocked)
+    gamedata::PerChart<bool> shown{};
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+        if (!((bits >> chart) & 1u) || GetChartUnlockState(musicId, chart) == gamedata::UnlockState::Unlocked)
             continue;
         UnlockChart(musicId, chart);
         shown[chart] = IsChartAvailable(musicId, chart);
         if (shown[chart])
-            GetPlayerSettings().lastMusicId = musicId;
+            gamedata::GetPlayerSettings().lastMusicId = musicId;
     }
     return shown;
 }

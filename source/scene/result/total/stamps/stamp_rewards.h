@@ -44,7 +44,7 @@ private:
 /// Gives an appeal card or a crew to the player; false for any other kind.
 bool GrantItemReward(const RewardUnlock& reward);
 /// Unlocks the charts of an 'e' reward; gives the charts that can be shown.
-PerChart<bool> GrantChartReward(std::uint32_t itemId);
+gamedata::PerChart<bool> GrantChartReward(std::uint32_t itemId);
 /// The music of an 'e' item.
 int GetRewardMusic(std::uint32_t itemId);
 /// The chart whose jacket an 'e' item shows: the fourth, MAXIMUM, EXHAUST or ADVANCED when its bit is set, in that

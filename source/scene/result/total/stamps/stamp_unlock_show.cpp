@@ -12,7 +12,7 @@ bool IsIdle(const auto* window) {
     return !window || window->IsIdle();
 }
 
-void OpenMusicWindow(CMusicUnlockWindow& window, int musicId, const PerChart<bool>& charts) {
+void OpenMusicWindow(CMusicUnlockWindow& window, int musicId, const gamedata::PerChart<bool>& charts) {
     window.Open({{musicId, charts, CMusicUnlockWindow::Kind::Unlocked}});
 }
 
@@ -22,7 +22,7 @@ void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemW
                             CMusicUnlockWindow* musicWindow) {
     if (reward.kind != 'e') {
         GrantItemReward(reward);
-        const ItemType type = reward.kind == 'a' ? ItemType::AppealCard : ItemType::Crew;
+        const gamedata::ItemType type = reward.kind == 'a' ? gamedata::ItemType::AppealCard : gamedata::ItemType::Crew;
         // A crew of id 0 is none.
         if ((reward.kind == 'a' || reward.itemId != 0) && itemWindow &&
             itemWindow->Open({type, static_cast<int>(reward.itemId)}))
@@ -30,12 +30,12 @@ void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemW
         return;
     }
     m_musicId = GetRewardMusic(reward.itemId);
-    PerChart<bool> shown = GrantChartReward(reward.itemId);
+    gamedata::PerChart<bool> shown = GrantChartReward(reward.itemId);
     if (!musicWindow || std::ranges::none_of(shown, [](bool on) { return on; }))
         return;
     const bool all = std::ranges::all_of(shown, [](bool on) { return on; });
     if (all)
-        shown[kChartMaximum] = false;
+        shown[gamedata::kChartMaximum] = false;
     OpenMusicWindow(*musicWindow, m_musicId, shown);
     m_step = all ? Showing::MusicThenMaximum : Showing::Music;
 }
@@ -58,8 +58,8 @@ bool StampUnlockShow::Update(std::deque<RewardUnlock>& rewards, CItemUnlockWindo
             return false;
         case Showing::MusicThenMaximum:
             if (IsIdle(musicWindow)) {
-                PerChart<bool> maximum{};
-                maximum[kChartMaximum] = true;
+                gamedata::PerChart<bool> maximum{};
+                maximum[gamedata::kChartMaximum] = true;
                 if (musicWindow)
                     OpenMusicWindow(*musicWindow, m_musicId, maximum);
                 m_step = Showing::Music;

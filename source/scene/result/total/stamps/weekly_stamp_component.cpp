@@ -183,7 +183,7 @@ void CTotalResultWeeklyStampBonusComponent::AddDateText(const std::string& clipP
     const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(date) + kWeekSeconds);
     auto& text = *m_dates.emplace_back(std::make_unique<CULKazariFont>());
     text.SetupOnClip(GetSheetLayer(), clipPath, m_priority);
-    text.SetText("[sz:22]" + FormatString(TranslateText(kDateRangeFormat).data(), start.month + 1, start.day,
+    text.SetText("[sz:22]" + FormatString(gamedata::TranslateText(kDateRangeFormat).data(), start.month + 1, start.day,
                                           end.month + 1, end.day));
 }
 

@@ -29,11 +29,11 @@ int CountBits(const std::vector<bool>& bits) {
 }
 
 /// The window lists the first four charts that the reward names.
-PerChart<bool> GetShownCharts(const Reward& reward) {
-    PerChart<bool> shown{};
+gamedata::PerChart<bool> GetShownCharts(const Reward& reward) {
+    gamedata::PerChart<bool> shown{};
     int listed = 0;
     for (const int chart : reward.grades) {
-        if (chart < kChartNovice || chart > kChartMaximum || shown[static_cast<std::size_t>(chart)])
+        if (chart < gamedata::kChartNovice || chart > gamedata::kChartMaximum || shown[static_cast<std::size_t>(chart)])
             continue;
         if (listed++ == kMostShownCharts)
             break;
@@ -131,7 +131,7 @@ void CompStampFacilitator::QueueUnlock(const Reward& reward, bool goal) {
         });
     }
     m_commands.push_back([this, reward](const CommandVal&) {
-        const PerChart<bool> charts = GetShownCharts(reward);
+        const gamedata::PerChart<bool> charts = GetShownCharts(reward);
         const bool valid = reward.id >= 1 && reward.id <= kLastMusicId && std::ranges::any_of(charts, std::identity{});
         if (m_musicWindow && valid)
             m_musicWindow->Open({{reward.id, charts, CMusicUnlockWindow::Kind::Unlocked}});

@@ -23,7 +23,7 @@ bool IsClearedTrack(const std::vector<bool>& cleared, std::size_t track) {
 
 bool IsChartLocked(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music || chart < kChartNovice || chart > kChartMaximum)
+    if (!music || chart < gamedata::kChartNovice || chart > gamedata::kChartMaximum)
         return true;
     return (GetChartEntryLockFlags(music, chart) & (LockFlag::kLocked | LockFlag::kNeedsCard)) != 0;
 }
@@ -31,7 +31,7 @@ bool IsChartLocked(int musicId, int chart) {
 }  // namespace
 
 Progress::Progress(SheetDef sheet) : def(std::move(sheet)) {
-    const auto mask = static_cast<std::uint32_t>(GetPlayerParam(Param::CompleteStampBits[def.id]));
+    const auto mask = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::CompleteStampBits[def.id]));
     for (int track = 0; track < CountedTracks(def); ++track) {
         cleared.push_back(((mask >> track) & 1u) != 0);
         clearedCount += cleared.back() ? 1 : 0;
@@ -42,7 +42,7 @@ Result ComputeResult(const Progress& progress, const CStageResultGameData& stage
     Result result{.clearedBefore = progress.cleared};
     std::vector<int> played;
     for (const StageRecord& stage : stages.GetStages()) {
-        if (stage.clearType >= ClearType::Complete && std::ranges::count(played, stage.musicId) == 0)
+        if (stage.clearType >= gamedata::ClearType::Complete && std::ranges::count(played, stage.musicId) == 0)
             played.push_back(stage.musicId);
     }
     for (const int music : played) {
@@ -70,14 +70,15 @@ void CommitResult(Progress& progress, const Result& result) {
     std::uint32_t mask = 0;
     for (std::size_t track = 0; track < progress.cleared.size(); ++track)
         mask |= progress.cleared[track] ? 1u << track : 0u;
-    SetPlayerParam(Param::CompleteStampBits[progress.def.id], static_cast<std::int32_t>(mask));
+    gamedata::SetPlayerParam(Param::CompleteStampBits[progress.def.id], static_cast<std::int32_t>(mask));
     for (const Reward& reward : result.reachedRewards) {
         for (const int chart : reward.grades) {
-            if (!IsChartLocked(reward.id, chart) && GetChartUnlockState(reward.id, chart) == UnlockState::Unlocked)
+            if (!IsChartLocked(reward.id, chart) &&
+                GetChartUnlockState(reward.id, chart) == gamedata::UnlockState::Unlocked)
                 continue;
             UnlockChart(reward.id, chart);
             if (IsChartAvailable(reward.id, chart))
-                GetPlayerSettings().lastMusicId = reward.id;
+                gamedata::GetPlayerSettings().lastMusicId = reward.id;
         }
     }
 }
