@@ -39,7 +39,7 @@ constexpr TestEntry kTestList[] = {
 
 }  // namespace
 
-std::span<const TestEntry> GetTestList() {
+std::span<const TestEntry> TestList() {
     return kTestList;
 }
 

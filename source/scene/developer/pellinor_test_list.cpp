@@ -20,7 +20,7 @@ constexpr TestEntry kTestList[] = {
 
 }  // namespace
 
-std::span<const TestEntry> GetTestList() {
+std::span<const TestEntry> TestList() {
     return kTestList;
 }
 

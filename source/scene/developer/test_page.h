@@ -44,7 +44,7 @@ struct TestEntry {
 };
 
 /// The engine pages: fonts, particles, buffers, the camera, sound, payment, the track generator and the inputs.
-std::span<const TestEntry> GetTestList();
+std::span<const TestEntry> TestList();
 
 template <class Page>
 std::unique_ptr<ITest> MakePage() {
@@ -61,6 +61,6 @@ using TestEntry = DustmereTest::TestEntry;
 using DustmereTest::MakePage;
 
 /// The data pages: music search, the adventure's data and bonus, mission targets and the hand-position estimator.
-std::span<const TestEntry> GetTestList();
+std::span<const TestEntry> TestList();
 
 }  // namespace PellinorTest

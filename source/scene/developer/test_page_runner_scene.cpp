@@ -103,11 +103,11 @@ void CTestPageRunnerScene::OnDraw() {
 }
 
 std::unique_ptr<CProcess> MakePellinorTestRunner() {
-    return std::make_unique<CTestPageRunnerScene>("PELLINOR TEST", PellinorTest::GetTestList());
+    return std::make_unique<CTestPageRunnerScene>("PELLINOR TEST", PellinorTest::TestList());
 }
 
 std::unique_ptr<CProcess> MakeDustmereTestRunner() {
-    return std::make_unique<CTestPageRunnerScene>("DUSTMERE TEST", DustmereTest::GetTestList());
+    return std::make_unique<CTestPageRunnerScene>("DUSTMERE TEST", DustmereTest::TestList());
 }
 
 }  // namespace developer

@@ -11,11 +11,11 @@
 namespace {
 
 TEST(DeveloperPages, TablesOfferTheirTitlesInOrder) {
-    const auto data = PellinorTest::GetTestList();
+    const auto data = PellinorTest::TestList();
     ASSERT_EQ(data.size(), 5u);
     EXPECT_EQ(std::string_view(data.front().name), "Music Search Test");
     EXPECT_EQ(std::string_view(data.back().name), "Unshi Estimator Test");
-    const auto engine = DustmereTest::GetTestList();
+    const auto engine = DustmereTest::TestList();
     ASSERT_EQ(engine.size(), 20u);
     EXPECT_EQ(std::string_view(engine[7].name), "Perticle Emitter Test");
     EXPECT_EQ(std::string_view(engine.back().name), "Result Print SERIF Test");
