@@ -45,7 +45,9 @@ CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::CSubMonitorMegamixStageMain
 CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::~CSubMonitorMegamixStageMainImpl() = default;
 
 bool CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::IsClicked(int button) const {
-    return m_buttons[static_cast<std::size_t>(button)]->GetState() == CTouchManager::State::ReleasedInside;
+    // A button that was not updated this frame still holds the state of an earlier one.
+    return m_buttonsUpdated &&
+           m_buttons[static_cast<std::size_t>(button)]->GetState() == CTouchManager::State::ReleasedInside;
 }
 
 bool CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::IsJacketClicked(int index) const {
@@ -167,7 +169,8 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Clear() {
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Update() {
-    if (!m_frame.GetTenKey().IsTouched()) {
+    m_buttonsUpdated = !m_frame.GetTenKey().IsTouched();
+    if (m_buttonsUpdated) {
         for (const auto& button : m_buttons)
             button->Update();
     }

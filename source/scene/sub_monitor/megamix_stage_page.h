@@ -56,6 +56,7 @@ private:
     std::array<std::unique_ptr<Panel>, kJackets> m_panels;
     std::array<std::unique_ptr<CULKazariFontMcOff>, kJackets> m_titles;
     Gear m_gear = Gear::Locked;
+    bool m_buttonsUpdated = false;
     CULTexture m_selectText;
     CULTexture m_mirrorText;
 };
