@@ -1,14 +1,22 @@
 #include "host/service/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include "host/service/recovery.h"
 #include "host/service/schema.h"
 
 namespace service {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+/// Nothing when there is no file at the path.
+std::optional<std::uintmax_t> FileIdAt(const std::string& hostPath) {
+    struct stat status {};
+    if (::stat(hostPath.c_str(), &status) != 0)
+        return std::nullopt;
+    return static_cast<std::uintmax_t>(status.st_ino) ^ static_cast<std::uintmax_t>(status.st_dev) << 48;
+}
 
 void Check(sqlite3* connection, int status) {
     if (status != SQLITE_OK && status != SQLITE_ROW && status != SQLITE_DONE)
@@ -52,18 +60,22 @@ void Database::Closer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::string& hostPath) {
-    const std::optional<Damage> damage = SetAsideIfDamaged(hostPath);
+Database::Database(const std::string& hostPath) : m_hostPath(hostPath), m_damage(SetAsideIfDamaged(hostPath)) {
     sqlite3* connection = nullptr;
     const int status = sqlite3_open(hostPath.c_str(), &connection);
     m_connection.reset(connection);
     Check(connection, status);
+    m_fileId = FileIdAt(hostPath);
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
     UseWriteAheadLog();
     Run("PRAGMA synchronous = FULL");
     CreateTables();
-    if (damage)
-        RecoverRows(connection, hostPath, *damage);
+    if (m_damage)
+        RecoverRows(connection, hostPath, *m_damage);
+}
+
+bool Database::WasMoved() const {
+    return FileIdAt(m_hostPath) != m_fileId;
 }
 
 Database::~Database() = default;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "host/service/recovery.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,6 +70,11 @@ public:
     /// Gives the new row's id.
     std::int64_t Insert(Sql sql, Values values);
 
+    /// What was found when the file was opened: nothing for a sound one.
+    const std::optional<Damage>& GetDamage() const { return m_damage; }
+    /// The file at the path is no longer the one that is open: another cabinet set it aside as damaged.
+    bool WasMoved() const;
+
 private:
     struct Closer {
         void operator()(sqlite3* connection) const;
@@ -77,6 +84,9 @@ private:
     void UseWriteAheadLog();
     void CreateTables();
 
+    std::string m_hostPath;
+    std::optional<Damage> m_damage;
+    std::optional<std::uintmax_t> m_fileId;
     std::unique_ptr<sqlite3, Closer> m_connection;
     std::map<const char*, std::unique_ptr<sqlite3_stmt, Closer>> m_statements;
 };

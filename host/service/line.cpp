@@ -51,6 +51,8 @@ constexpr struct {
 
 std::atomic<zel::Duration> g_downUntil{};
 std::atomic<Result> g_lastFailure{};
+zel::Mutex g_damageMutex;
+std::optional<Damage> g_damage;  ///< Guarded by g_damageMutex.
 
 class Line {
 public:
@@ -125,6 +127,11 @@ private:
             if (HasFault(injected.fault))
                 return injected.result;
         }
+        // Another cabinet that shares the file may have set it aside: what is written goes to the new one.
+        if (m_service && m_service->GetDatabase().WasMoved()) {
+            zel_log_warning("service", "the service's database was set aside by another cabinet; it is opened again");
+            m_service.reset();
+        }
         if (!m_service && !Open())
             return kUnreachable;
         return m_service->Answer(exchange.envelope, exchange.request->Get(), exchange.reply.Get());
@@ -133,8 +140,10 @@ private:
     bool Open() {
         const std::optional<std::string> path = zel_env_read_string(kDatabasePathItem);
         try {
-            if (path)
-                m_service.emplace(*path);
+            if (path && m_service.emplace(*path).GetDatabase().GetDamage()) {
+                const std::scoped_lock lock(g_damageMutex);
+                g_damage = m_service->GetDatabase().GetDamage();
+            }
         } catch (const DatabaseError& error) {
             zel_log_warning("service", "cannot open %s: %s", path->c_str(), error.what());
             g_downUntil = zel::Now() + kReopenPause;
@@ -170,6 +179,11 @@ LineState GetLineState() {
 
 Result GetLastFailure() {
     return g_lastFailure;
+}
+
+std::optional<Damage> GetFileDamage() {
+    const std::scoped_lock lock(g_damageMutex);
+    return g_damage;
 }
 
 Message::Message() : m_tree(zel_property_create()), m_node(zel::Append(m_tree.get(), "message")) {}
@@ -223,6 +237,8 @@ void Disconnect() {
     ForgetSettings();
     g_downUntil = zel::Duration{};
     g_lastFailure = kSucceeded;
+    const std::scoped_lock lock(g_damageMutex);
+    g_damage.reset();
 }
 
 }  // namespace service

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/service/recovery.h"
 #include "host/service/result.h"
 #include "host/zel/property.h"
 #include "host/zel/time.h"
@@ -19,6 +20,8 @@ enum class LineState { Down, Maintenance, Up };
 LineState GetLineState();
 /// Of the last call that was seen to fail. Any thread.
 Result GetLastFailure();
+/// What the service found when it last opened a damaged file: nothing while its file has been sound. Any thread.
+std::optional<Damage> GetFileDamage();
 
 /// A request or a reply.
 class Message {

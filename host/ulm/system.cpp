@@ -166,6 +166,13 @@ UlmServiceStatus ulm_orb3_get_status() {
     return {UlmServiceResult::Ready, UlmNetworkState::Online, checked};
 }
 
+std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage() {
+    const std::optional<service::Damage> damage = service::GetFileDamage();
+    if (!damage)
+        return std::nullopt;
+    return UlmStorageDamage{.keptAs = damage->asidePath, .reason = damage->reason};
+}
+
 void ulm_orb3_license_agree(bool agree) {
     ulm::StoreNumbers({{kAgreedTerms, agree ? static_cast<int>(service::GetSetting("terms_version")) : 0}});
     g_library.lastError = {AreTermsPending() ? "PCONFIRM" : ""};

@@ -46,6 +46,14 @@ struct UlmServiceStatus {
     UlmUpdateStatus update;
 };
 UlmServiceStatus ulm_orb3_get_status();
+
+/// The service's file as the service found it when it opened it: damaged, and kept aside untouched.
+struct UlmStorageDamage {
+    std::string keptAs;  ///< Where the damaged file now lies.
+    std::string reason;
+};
+/// Nothing while the service's file has been sound.
+std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage();
 /// The operator's answer to the service's terms, which is kept.
 void ulm_orb3_license_agree(bool agree);
 

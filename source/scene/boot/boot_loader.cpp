@@ -1,6 +1,7 @@
 #include "scene/boot/boot_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "framework/software_watchdog.h"
@@ -276,7 +277,15 @@ void Loader::StateFuncNetwork() {
         }
     }
     if (const std::optional<BootItemState> outcome = PollServiceStart()) {
-        SetItemStatus(BootItem::Network, *outcome);
+        const std::optional<UlmStorageDamage> damage = ulm_orb3_get_storage_damage();
+        if (damage) {
+            zel_log_warning(kCategory, "the service's database was damaged (%s); it is kept as %s",
+                            damage->reason.c_str(), damage->keptAs.c_str());
+        }
+        // The service goes on with what it recovered, and the operator is told where the damaged file lies.
+        SetItemStatus(
+            BootItem::Network, damage && *outcome == Ok ? Passed : *outcome,
+            damage ? "SERVICE DATA DAMAGED, KEPT AS " + std::filesystem::path(damage->keptAs).filename().string() : "");
         MoveOn();
     }
 }

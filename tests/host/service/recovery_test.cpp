@@ -87,6 +87,30 @@ TEST(ServiceFile, ADamagedFileIsSetAsideUntouchedAndWhatCanBeReadIsKept) {
     }
 }
 
+TEST(ServiceFile, ACabinetThatSharesTheFileSeesItSetAsideAndOpensTheNewOne) {
+    const test::TemporaryFolder folder;
+    const test::LogCapture log;
+    const std::string path = folder.Path() / "service.db";
+    MakeMembers(path);
+    const service::Database first(path);
+    EXPECT_FALSE(first.WasMoved());
+    EXPECT_FALSE(first.GetDamage());
+
+    std::string damaged = Bytes(path);
+    damaged.replace(damaged.size() / kPageSize / 2 * kPageSize, kPageSize, kPageSize, '\x7f');
+    Write(path, damaged);
+    service::Database second(path);
+    ASSERT_TRUE(second.GetDamage());
+    EXPECT_EQ(second.GetDamage()->asidePath, FindAside(folder.Path()).string());
+    EXPECT_FALSE(second.WasMoved());
+    // The first cabinet's connection still writes to the file aside until it opens the path again.
+    EXPECT_TRUE(first.WasMoved());
+    second.Run("INSERT INTO profiles VALUES (?, 'NEW', 'NEW')", {kMembers + 1});
+    service::Database reopened(path);
+    EXPECT_FALSE(reopened.GetDamage());
+    EXPECT_EQ(reopened.Number("SELECT count(*) FROM profiles WHERE player = ?", {kMembers + 1}), 1);
+}
+
 TEST(ServiceFile, ASoundFileIsLeftAsItIs) {
     const test::TemporaryFolder folder;
     const test::LogCapture log;

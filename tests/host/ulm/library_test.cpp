@@ -161,6 +161,9 @@ TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(zel::ReadFile("/" + aside.front()), std::string(4096, 'x'));
+    const std::optional<UlmStorageDamage> damage = ulm_orb3_get_storage_damage();
+    ASSERT_TRUE(damage);
+    EXPECT_TRUE(damage->keptAs.ends_with(aside.front()));
     EXPECT_NE(zel::ReadFile("/service.db"), std::string(4096, 'x'));
 }
 
