@@ -1,5 +1,6 @@
 #include "scene/developer/absent_page.h"
 #include "scene/developer/engine/glyph_font_pages.h"
+#include "scene/developer/engine/information_scene_test.h"
 #include "scene/developer/engine/kazari_rotation_test.h"
 #include "scene/developer/engine/monitor_ddc_test.h"
 #include "scene/developer/engine/result_print_serif_test.h"
@@ -30,7 +31,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},
     {MakePage<QZ2DFontManagerTest>, "QZ2DFontManager Test"},
     {MakePage<QZ2DFontManagerTrial>, "QZ2DFontManager IROIRO Trial"},
-    {MakePage<CAbsentPage>, "Information Scene Test"},
+    {MakePage<InformationSceneTest>, "Information Scene Test"},
     {MakePage<KazariRotationTest>, "Kazari Rotation Test"},
     {MakePage<CAbsentPage>, "Coin Consume Test"},
     {MakePage<CAbsentPage>, "A.K.A. Name Test"},
