@@ -27,6 +27,8 @@ void UpdateCoinBlocker(bool force) {
     last = now;
 }
 
+namespace ui {
+
 bool CanStartGame() {
     return IsNonStandardOperation() || ulm_credit_confirm(UlmPlayType::kLightStart) == 0;
 }
@@ -67,3 +69,5 @@ void DrawDataError() {
                                  QZ2D::MakeColorF(1, 0, 0, 1), FontManager::kOutlinedFont, TextAlign::kCentered, 0,
                                  "%s", framework::GetDataErrorText().c_str());
 }
+
+}  // namespace ui

@@ -2,12 +2,19 @@
 
 #include <span>
 
+namespace ui {
+
 // What the attract scenes and their flow share. Main thread only.
 
 inline constexpr int kStoreInformationKind = 5;
 
+}  // namespace ui
+
 /// Lets coins in while they can buy a play. Without `force` the blocker is told once a second, or of a change.
 void UpdateCoinBlocker(bool force);
+
+namespace ui {
+
 /// The credits for a start are in, or none are needed.
 bool CanStartGame();
 /// A card lies on the reader, and the shop is not about to close.
@@ -21,3 +28,5 @@ void RestartCardReader();
 /// Waits for the packages. False, with the data error recorded, when one does not load.
 bool LoadScenePackages(std::span<const int> packages);
 void DrawDataError();
+
+}  // namespace ui

@@ -114,7 +114,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     for (const framework::SceneId resident : kResidentProcesses)
         GetMail().Send(resident, ProcessMailKind::Create);
     gamedata::SetApplicationPhase(ApplicationPhase::Service);
-    GetNoticeTicker().Initialize();
+    ui::GetNoticeTicker().Initialize();
 
     ResetAllGameData();
     GetBattleProgressData()->Reset();
@@ -140,7 +140,7 @@ void CAppMainFlow::OnDetach() {
         if (GetProcessInfo().IsAlive(resident))
             GetMail().Send(resident, ProcessMailKind::Kill);
     }
-    GetNoticeTicker().Release();
+    ui::GetNoticeTicker().Release();
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
     // The generated track's files are unmounted while the file system still stands.

@@ -69,8 +69,8 @@ void EmptyFullGlyphCaches() {
 void PrepareForAttract() {
     ForgetCredit();
     RestoreDefaultCrew();
-    SetCreditDisplayMode(CreditDisplayMode::WithService);
-    EnableSerialNumberDisplays(true);
+    ui::SetCreditDisplayMode(CreditDisplayMode::WithService);
+    ui::EnableSerialNumberDisplays(true);
     CreditState& credit = gamedata::GetCreditState();
     credit.playerEntered = credit.vorlixCardLinked = false;
     IOUtility::SetCardHold(false);
@@ -79,7 +79,7 @@ void PrepareForAttract() {
 
 void PrepareForCardEntry() {
     constexpr int kDownloadPauseSeconds = 1800;
-    EnterPhase(ApplicationPhase::Playing);
+    ui::EnterPhase(ApplicationPhase::Playing);
     ForgetCredit();
     if (!gamedata::GetCreditState().continuePlay)
         RestoreDefaultVoices();
@@ -118,7 +118,7 @@ void PrepareForTestMode() {
 namespace app {
 
 void PrepareForScene(framework::SceneId next) {
-    EnableSerialNumberDisplays(false);
+    ui::EnableSerialNumberDisplays(false);
     switch (next) {
         case framework::SceneId::OnlineUpdate: EnterServicePhase(); break;
         case framework::SceneId::TestModeFlow: PrepareForTestMode(); break;
@@ -139,14 +139,14 @@ void PrepareForSceneStart() {
     ResetSceneTransitions();
     CtrlSound::StopAll();
     RestoreDefaultCrew();
-    SetCreditDisplayMode(CreditDisplayMode::WithService);
-    EnterPhase(ApplicationPhase::Playing);
+    ui::SetCreditDisplayMode(CreditDisplayMode::WithService);
+    ui::EnterPhase(ApplicationPhase::Playing);
 }
 
 void EnterServicePhase() {
-    SetCreditDisplayMode(CreditDisplayMode::Hidden);
+    ui::SetCreditDisplayMode(CreditDisplayMode::Hidden);
     ulm_credit_reset();
-    EnterPhase(ApplicationPhase::Service);
+    ui::EnterPhase(ApplicationPhase::Service);
 }
 
 void ReleaseFrozenCard() {

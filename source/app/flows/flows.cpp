@@ -41,17 +41,17 @@ void UseFullLedContrast() {
 }
 
 framework::SceneId InformationOrWarning() {
-    return HasStoreInformation() ? StoreInformation : Warning;
+    return ui::HasStoreInformation() ? StoreInformation : Warning;
 }
 
 }  // namespace
 
 bool CTitleDemoFlow::OnAttach(const framework::SceneValue&) {
     StopCardReader();
-    EnterPhase(ApplicationPhase::Warning);
+    ui::EnterPhase(ApplicationPhase::Warning);
     UseFullLedContrast();
     app::ReloadMenuMusic();
-    CtrlSound::SetGroupVolume(GetAttractVolume());
+    CtrlSound::SetGroupVolume(ui::GetAttractVolume());
     gamedata::GetCreditState().continueCount = 0;
     gamedata::GetCreditState().continuePlay = false;
     return true;
@@ -90,7 +90,7 @@ framework::SceneId CTitleDemoFlow::GetNextSceneId(framework::SceneId finishedId)
     }
     if (next == Warning)
         UpdateCoinBlocker(true);
-    EnterPhase(next == Warning ? ApplicationPhase::Warning : ApplicationPhase::Attract);
+    ui::EnterPhase(next == Warning ? ApplicationPhase::Warning : ApplicationPhase::Attract);
     if (finishedId != NetworkErrorCheck)
         m_lastId = finishedId;
     return next;

@@ -47,7 +47,7 @@ app::NextScene AfterTotalResult() {
 }
 
 app::NextScene BackToAttract() {
-    EnterPhase(ApplicationPhase::Warning);
+    ui::EnterPhase(ApplicationPhase::Warning);
     return {framework::SceneId::TitleDemoFlow};
 }
 

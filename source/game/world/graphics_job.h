@@ -31,7 +31,7 @@ struct StageGraphics {
 
 /// Loads the packages of a play, one after the other, and starts the models of its background's crews. A package that
 /// fails is logged, the job's result is false, and the play goes on without it.
-class GraphicsJob final : public IGameResources, public IStageJob {
+class GraphicsJob final : public IGameResources, public ui::IStageJob {
 public:
     /// Without a stage (or in a megamix battle) the background's packages are the world's to load. `prepare` is
     /// what the stage makes before it can be played; it runs on a worker of its own, as it takes long.

@@ -50,6 +50,12 @@ class IfsResourceNameMap;
 void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
 
 namespace qz2d {
+class IfsResourceNameMap;
+}  // namespace qz2d
+
+void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
+
+namespace qz2d {
 
 /// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
 /// for the catalogue's own rows: one of those lies under /vudo.

@@ -184,8 +184,8 @@ void CArenaMatchMakeScene::StateInitialize() {
     PlaceUnrankedPlayer();
     m_overlay->SetTime(m_local ? kLocalSeconds : kOnlineSeconds, true);
     CtrlSound::PlayBgm(Sound::Bank::MenuMusic, 12, true);
-    if (GetShutter().GetState() == CShutter::State::Closed)
-        GetShutter().PlayOut();
+    if (ui::GetShutter().GetState() == CShutter::State::Closed)
+        ui::GetShutter().PlayOut();
 
     const bool ranked = IsRankedMode(m_mode);
     if (!ranked && !IsSingleMode(m_mode) && !IsMegamixMode(m_mode))
@@ -442,7 +442,7 @@ void CArenaMatchMakeScene::StateExit() {
     if (m_runner.IsFirstFrameOfState()) {
         m_component->Stop();
         m_component->PlayOut();
-        GetShutter().PlayIn();
+        ui::GetShutter().PlayIn();
         m_overlay->SetTimerVisible(false);
         if (m_mode && !IsMegamixMode(m_mode)) {
             if (m_ruleVote)
@@ -458,7 +458,7 @@ void CArenaMatchMakeScene::StateExit() {
         }
         CtrlSound::Stop(Sound::Bank::MenuMusic, 12);
     }
-    const CShutter::State shutter = GetShutter().GetState();
+    const CShutter::State shutter = ui::GetShutter().GetState();
     if (shutter == CShutter::State::Open || shutter == CShutter::State::Closed ||
         m_runner.GetMsInState() > kExitLongestMs) {
         m_runner.ChangeState(&CArenaMatchMakeScene::StateIdle);

@@ -225,7 +225,7 @@ void ArenaMatchMakePlayerDataView::SetArenaRank(std::uint32_t rank) {
 void ArenaMatchMakePlayerDataView::SetTitles(std::uint32_t titleMask) {
     EnsureAppealCard();
     m_appealCard->UpdateTitle(titleMask);
-    const PlayerTitleKind kind = DecodePlayerTitles(titleMask).main;
+    const PlayerTitleKind kind = ui::DecodePlayerTitles(titleMask).main;
     if (kind == PlayerTitleKind::None) {
         m_root.Show("title_usr", false);
         return;
@@ -248,7 +248,7 @@ void ArenaMatchMakePlayerDataView::SetProTeam(std::int32_t team, bool supporter)
         colour->SetColor(ColourByte(argb, 24), ColourByte(argb, 16), ColourByte(argb, 8), ColourByte(argb, 0));
     }
     SetProTitleTexture(m_root.Child("title_usr"), supporter);
-    const auto logo = GetClubLogoTexture(static_cast<std::uint32_t>(team));
+    const auto logo = ui::GetClubLogoTexture(static_cast<std::uint32_t>(team));
     QZ2D::CFileData* data = GraphicUtility::RequirePackage(kTeamLogoPackage);
     if (QZ2D::CMovieClip* clip = m_root.Child("logo_usr"); clip && logo && data)
         clip->SetTextureFromFileData(*data, *logo);

@@ -123,7 +123,7 @@ void CAttractDemoVideoScene::StateFuncStartMovie() {
     if (m_current.player) {
         m_movieTimer.Restart();
         m_current.player->Play(Video::PlayMode::Once);
-        GetShutter().PlayOut();
+        ui::GetShutter().PlayOut();
         ShowMovie();
     }
     if (!m_current.voices.empty())
@@ -140,9 +140,9 @@ void CAttractDemoVideoScene::StateFuncPlayMovie() {
 }
 
 void CAttractDemoVideoScene::StateFuncCloseShutter() {
-    if (GetShutter().IsOpen())
-        GetShutter().PlayIn();
-    if (GetShutter().IsClosed()) {
+    if (ui::GetShutter().IsOpen())
+        ui::GetShutter().PlayIn();
+    if (ui::GetShutter().IsClosed()) {
         StopSound();
         m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncNextMovie);
     }
@@ -171,7 +171,7 @@ void CAttractDemoVideoScene::CheckInterrupt() {
     if (m_returnToTitle || m_startGame || !IsGameStartAllowed())
         return;
     const bool coin = IsTriggered(Switch::Coin) || IsTriggered(Switch::Service);
-    m_startGame = !coin && (IsCreditStartPressed() || (IsCardLoginAvailable() && IsCardStartRequested()));
+    m_startGame = !coin && (IsCreditStartPressed() || (IsCardLoginAvailable() && ui::IsCardStartRequested()));
     m_returnToTitle = !m_startGame && (coin || IsTriggered(Switch::Start));
     if (m_returnToTitle || m_startGame) {
         m_movieList.clear();

@@ -5,8 +5,8 @@
 #include "ui/transition/shutter.h"
 
 bool CShopClosingScene::OnAttach(const framework::SceneValue&) {
-    GetShutter().PlayOut(/*withSound=*/false);
+    ui::GetShutter().PlayOut(/*withSound=*/false);
     CtrlSound::StopAll();
-    EnterPhase(ApplicationPhase::Title);
+    ui::EnterPhase(ApplicationPhase::Title);
     return CBaseScene::OnAttach();
 }

@@ -28,7 +28,7 @@ std::vector<StoreInfoEntry> CollectStoreInfoEntries() {
     constexpr int kFramesPerUnit = 120;
     constexpr int kMaxUnits = 3600;
     std::vector<StoreInfoEntry> entries;
-    while (const ExtendEntry* notice = GetExtendEntry(kStoreInformationKind, static_cast<int>(entries.size()))) {
+    while (const ExtendEntry* notice = GetExtendEntry(ui::kStoreInformationKind, static_cast<int>(entries.size()))) {
         entries.push_back({std::clamp(notice->param_num_3, 0, kMaxUnits) * kFramesPerUnit, notice->param_num_4,
                            notice->param_num_2 == 1, notice->param_str_1, notice->param_str_2, notice->param_str_5});
     }
@@ -98,7 +98,7 @@ void CStoreInfoPanel::DrawTexts() {
 
 CStoreInfoPager::CStoreInfoPager(std::vector<StoreInfoEntry> entries)
     : m_entries(std::move(entries)), m_font(kGlyphCapacity) {
-    LoadScenePackages(kPackages);
+    ui::LoadScenePackages(kPackages);
     m_font.Create(kGlyphCapacity, kGlyphTextureSize, kGlyphTextureSize);
     m_font.SetFont(0, FontFace::kStandard);
     m_font.RegisterPictureGlyphs();

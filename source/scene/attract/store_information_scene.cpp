@@ -6,7 +6,7 @@
 
 bool CStoreInformationScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
-    if (HasStoreInformation())
+    if (ui::HasStoreInformation())
         m_pager.emplace(CollectStoreInfoEntries());
     m_creditAtStart = ulm_credit_get_status();
     m_runner.Start(this, &CStoreInformationScene::StateFuncOpen);
@@ -34,13 +34,13 @@ void CStoreInformationScene::OnDraw() {
 }
 
 bool CStoreInformationScene::HasPlayerCome() const {
-    return ulm_credit_get_status() != m_creditAtStart || IsCardStartRequested();
+    return ulm_credit_get_status() != m_creditAtStart || ui::IsCardStartRequested();
 }
 
 void CStoreInformationScene::StateFuncOpen() {
     if (m_runner.IsFirstFrameOfState())
-        GetShutter().PlayOut();
-    else if (GetShutter().IsOpen())
+        ui::GetShutter().PlayOut();
+    else if (ui::GetShutter().IsOpen())
         m_runner.ChangeState(&CStoreInformationScene::StateFuncShow);
 }
 
@@ -52,7 +52,7 @@ void CStoreInformationScene::StateFuncShow() {
 
 void CStoreInformationScene::StateFuncClose() {
     if (m_runner.IsFirstFrameOfState())
-        GetShutter().PlayIn();
-    else if (GetShutter().IsClosed())
+        ui::GetShutter().PlayIn();
+    else if (ui::GetShutter().IsClosed())
         Return(HasPlayerCome() ? framework::SceneValue(framework::SceneId::None) : framework::SceneValue());
 }

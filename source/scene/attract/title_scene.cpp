@@ -88,7 +88,7 @@ bool CTitleScene::OnAttach(const framework::SceneValue&) {
     ulm_orb3_download_unlimit(true);
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter())
         printer->RequestStatus();
-    if (!LoadScenePackages(TitleView::GetPackages()))
+    if (!ui::LoadScenePackages(TitleView::GetPackages()))
         return false;
     if (m_view.emplace(); !m_view->IsComplete()) {
         m_view.reset();
@@ -97,11 +97,11 @@ bool CTitleScene::OnAttach(const framework::SceneValue&) {
     }
 
     StartMusic();
-    RestartCardReader();
+    ui::RestartCardReader();
     StartMainPhase();
     m_runner.Start(this, &CTitleScene::StateFuncOpening);
-    if (GetShutter().IsClosed())
-        GetShutter().PlayOut();
+    if (ui::GetShutter().IsClosed())
+        ui::GetShutter().PlayOut();
     return true;
 }
 
@@ -124,14 +124,14 @@ void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& resu
     UpdateCoinBlocker(false);
     UpdateMusicFilter();
     AgingInput::ScheduleCoin(kAgingCoinFrames);
-    m_canStart = CanStartGame();
+    m_canStart = ui::CanStartGame();
     if (m_canStart)
         IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::Sweep);
 
     m_runner.Update();
-    if (IsShopClosed())
+    if (ui::IsShopClosed())
         Return(framework::SceneId::ShopClosing);
-    else if (!m_runner.Is(&CTitleScene::StateFuncStart) && IsCardStartRequested())
+    else if (!m_runner.Is(&CTitleScene::StateFuncStart) && ui::IsCardStartRequested())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);
     m_view->UpdatePressStartText(m_canStart);
     m_view->UpdateOnlineServiceMarks();
@@ -141,7 +141,7 @@ void CTitleScene::OnDraw() {
     constexpr QZ2D::Point kVersionAt = {10, 10};
     constexpr QZ2D::Priority kVersionPriority = 30;
     if (!m_view)
-        DrawDataError();
+        ui::DrawDataError();
     FontManager::PrintExPriority(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kOutlinedFont, TextAlign::kLeft,
                                  kVersionPriority, "%s%s", ulm_soft_info_get().c_str(), GetPrinterSuffix().c_str());
 }
@@ -184,7 +184,7 @@ void CTitleScene::StateFuncStart() {
     if (m_runner.IsFirstFrameOfState()) {
         CtrlSound::Play(Sound::Bank::Big, kStartSound);
         // The group comes up to the volume of a play; the music fades from the level that it had.
-        CtrlSound::SetLevel(kMusicBank, 0, static_cast<float>(GetAttractVolume()));
+        CtrlSound::SetLevel(kMusicBank, 0, static_cast<float>(ui::GetAttractVolume()));
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);
         m_view->HidePrompt();
     }
@@ -198,8 +198,8 @@ void CTitleScene::StateFuncTimeOut() {
 void CTitleScene::LeaveBehindShutter(framework::SceneValue result) {
     if (m_runner.IsFirstFrameOfState()) {
         CtrlSound::FadeOutBank(kMusicBank);
-        GetShutter().PlayIn();
-    } else if (GetShutter().IsClosed()) {
+        ui::GetShutter().PlayIn();
+    } else if (ui::GetShutter().IsClosed()) {
         IOUtility::ClearButtonLamps();
         IOUtility::ResetLedColors();
         Return(std::move(result));

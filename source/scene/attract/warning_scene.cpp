@@ -97,7 +97,7 @@ bool CWarningScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     if (framework::GetBootMarks().warningSceneLeft)
         ApplyWlkEventDisplayFlag();
-    if (LoadScenePackages(kPackages))
+    if (ui::LoadScenePackages(kPackages))
         m_picture.reset(QZ2D::CreateSprite("warning", kPicturePriority));
     if (!m_picture) {
         framework::RecordDataError(framework::DataErrorKind::Graphic);
@@ -135,12 +135,12 @@ void CWarningScene::OnUpdate(bool childReturned, const framework::SceneValue& re
         UpdateCoinBlocker(false);
         if (GetFrameCount() > 0 && GetFrameCount() % kCardRestartFrames == 0 && !IO::IsCardDetected() &&
             !IOUtility::IsCardInserted())
-            RestartCardReader();
+            ui::RestartCardReader();
         ReportCabinetStatus();
         if (framework::GetBootMarks().makerLogoShown)
             WatchForPlayer();
         m_coinSeen |= IOUtility::IsCoinInserted();
-        if (IsShopClosed())
+        if (ui::IsShopClosed())
             Return(framework::SceneId::ShopClosing);
     }
     CBaseScene::OnUpdate(childReturned, result);
@@ -148,7 +148,7 @@ void CWarningScene::OnUpdate(bool childReturned, const framework::SceneValue& re
 
 void CWarningScene::OnDraw() {
     if (!m_picture)
-        DrawDataError();
+        ui::DrawDataError();
     if (m_notices)
         m_notices->Draw();
 }
@@ -176,14 +176,14 @@ void CWarningScene::OnPhaseOut() {
 }
 
 void CWarningScene::WatchForPlayer() {
-    CShutter& shutter = GetShutter();
+    CShutter& shutter = ui::GetShutter();
     if (m_leaving) {
         if (shutter.IsOpen() || shutter.IsClosed())
             Return(framework::SceneId::None);
-    } else if (IsCardStartRequested() && shutter.IsOpen()) {
+    } else if (ui::IsCardStartRequested() && shutter.IsOpen()) {
         shutter.PlayIn();
         m_leaving = true;
-    } else if (CanStartGame()) {
+    } else if (ui::CanStartGame()) {
         const bool paid = m_coinSeen || IOUtility::IsHeld(IO::Switch::Service);
         if (shutter.IsOpen() && (paid || IO::IsSwitchTriggered(IO::Switch::Start)))
             m_runner.ChangeState(&CWarningScene::StateFuncEnd);
@@ -222,8 +222,8 @@ void CWarningScene::RunPicture(const char* image, platform::FadeMode in, State n
 
 void CWarningScene::StateFuncPrepare() {
     CServerDataUpdater::GetInstance().QueueUpdateTasks();
-    RestartCardReader();
-    GetShutter().PlayOut();
+    ui::RestartCardReader();
+    ui::GetShutter().PlayOut();
     framework::RequestSubMonitorPage(framework::SubMonitorPage::DemoLoop);
     m_runner.ChangeState(&CWarningScene::StateFuncCaution);
 }
@@ -245,7 +245,7 @@ void CWarningScene::StateFuncMakerLogo() {
     } else if (m_runner.IsFirstFrameOfStep() && step == Step::LogoIn) {
         m_whiteBox.Destroy();
         ShowPicture(IsEventEnabled(EventSwitchId::DRAVON_50TH_LOGO) ? "logo_maker_50th" : "logo_maker");
-        if (GetShutter().IsOpen())
+        if (ui::GetShutter().IsOpen())
             CtrlSound::Play(Sound::Bank::Operator, 0);
     }
 
@@ -291,7 +291,7 @@ void CWarningScene::StateFuncNotices() {
         m_notices.reset();
         m_eventPictures = ListEventPictures();
         m_runner.ChangeState(&CWarningScene::StateFuncEventPictures, SlideStep::Over);
-    } else if (GetShutter().IsOpen()) {
+    } else if (ui::GetShutter().IsOpen()) {
         m_runner.ChangeState(&CWarningScene::StateFuncEnd);
     }
 }
@@ -319,7 +319,7 @@ void CWarningScene::StateFuncEventPictures() {
         RunSlide(kSlide, WhiteIn, kEventPictureMs, m_eventPictures.empty() ? BlackOut : WhiteOut);
     else if (ShowNextEventPicture())
         m_runner.ChangeStep(SlideStep::FadeIn);
-    else if (GetShutter().IsOpen())
+    else if (ui::GetShutter().IsOpen())
         m_runner.ChangeState(&CWarningScene::StateFuncEnd);
 }
 

@@ -76,7 +76,7 @@ void CCardEntryScene::OnDraw() {
 bool CCardEntryScene::OnSceneAttach(const framework::SceneValue& /*param*/) {
     static int attachCount = 0;
     CrashReportPrintf("CCardEntryScene::OnAttach %d", ++attachCount);
-    SetCreditDisplayMode(CreditDisplayMode::WithService);
+    ui::SetCreditDisplayMode(CreditDisplayMode::WithService);
     network::ReadCreditOptionBlock();
     return true;
 }
@@ -113,7 +113,7 @@ void CCardEntryScene::OnLoaded() {
         IOUtility::SetHeadphoneVolume(kFirstHeadphoneStep);
         RestartMenuMusic();
     }
-    GetShutter().PlayOut();
+    ui::GetShutter().PlayOut();
     framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     StartChild();
 }

@@ -46,7 +46,7 @@ void ResetLedBaseColors() {
 }  // namespace
 
 void InstallStageJobStarter() {
-    GetStageLoading().SetJobStarter([](const IStageJob::Request& request) {
+    ui::GetStageLoading().SetJobStarter([](const ui::IStageJob::Request& request) {
         const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
         std::function<void()> prepare;
         if (request.musicId == gamedata::kGeneratedMusicId && !megamix)
@@ -61,9 +61,9 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     ShutterLog::Printf("<AGS Init>");
     BuildWorld(param);
     ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
-    m_resources = std::dynamic_pointer_cast<GraphicsJob>(GetStageLoading().TakeStageJob());
+    m_resources = std::dynamic_pointer_cast<GraphicsJob>(ui::GetStageLoading().TakeStageJob());
 
-    GetShutter().SetPriority(kShutterPriority);
+    ui::GetShutter().SetPriority(kShutterPriority);
     CtrlSound::Stop(Sound::Bank::Loop, 0);
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::WhileHeld);
     ResetLedBaseColors();
@@ -137,7 +137,7 @@ AlternativeGameScene::DemoExit AlternativeGameScene::ReadDemoExit() {
     if (IsTriggered(Switch::Coin) || IsTriggered(Switch::Service))
         return DemoExit::Title;
     const bool start = IsTriggered(Switch::Start);
-    if ((start && CanStartGame()) || IsCardStartRequested())
+    if ((start && ui::CanStartGame()) || ui::IsCardStartRequested())
         return DemoExit::Game;
     return start ? DemoExit::Title : DemoExit::None;
 }
@@ -161,12 +161,12 @@ void AlternativeGameScene::StateWaitWorld() {
 void AlternativeGameScene::StateFinish() {
     if (m_runner.IsFirstFrameOfState() && m_demoExit == DemoExit::None) {
         m_world->CommitResult();
-        GetShutter().PlayIn();
+        ui::GetShutter().PlayIn();
         framework::RequestSubMonitorPage(IsDemo() ? framework::SubMonitorPage::DemoLoop
                                                   : framework::SubMonitorPage::Blank);
         ShutterLog::Printf("<AGS %s Fin>", GetLogName(m_mode));
     }
-    if (!GetShutter().IsOpen() && !GetShutter().IsClosed() && m_runner.GetMsInState() <= kShutterWaitMs)
+    if (!ui::GetShutter().IsOpen() && !ui::GetShutter().IsClosed() && m_runner.GetMsInState() <= kShutterWaitMs)
         return;
     if (m_demoExit == DemoExit::Game)
         CtrlSound::SetGroupVolume(CtrlSound::kFullVolume);

@@ -149,7 +149,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
     switch (m_runner.GetStep<ArenaDeckStep>()) {
         case ArenaDeckStep::Opening:
             if (first) {
-                ShowLayerFrom(window, "in");
+                ui::ShowLayerFrom(window, "in");
                 CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
                 if (window) {
                     m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);
@@ -251,9 +251,9 @@ void CMusicSelectScene::StateFuncArenaReady() {
             if (first) {
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
                 const auto stage = GetArenaStage();
-                if (!stage || !GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
+                if (!stage || !ui::GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
                     m_runner.ChangeStep(ArenaReadyStep::Leaving);
-            } else if (GetStageLoading().IsReady()) {
+            } else if (ui::GetStageLoading().IsReady()) {
                 if (overlay) {
                     overlay->SetTimeLeft(std::max(overlay->GetTimeLeft(), kShortestReadySeconds));
                     overlay->ResumeTimer();

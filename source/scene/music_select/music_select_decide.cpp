@@ -79,7 +79,7 @@ void CMusicSelectScene::StopMenuSounds() {
                                                          overlay->GetTimeGiven()}));
     if (CurrentGameMode() == gamedata::GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
-    GetStageLoading().Reset();
+    ui::GetStageLoading().Reset();
     CtrlSound::GetInstance().GetBgmPlayer().PlayJingle();
 }
 
@@ -105,7 +105,7 @@ void CMusicSelectScene::StateFuncDecide() {
                     m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
                 m_secretCommandsShown = false;
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
-            } else if (GetStageLoading().IsReady() && IsStageMade()) {
+            } else if (ui::GetStageLoading().IsReady() && IsStageMade()) {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
             }
             break;
@@ -115,7 +115,7 @@ void CMusicSelectScene::StateFuncDecide() {
 bool CMusicSelectScene::IsStageMade() const {
     // The generated track is made by the stage's job, and only then is there anything to hand over.
     return m_list->GetRememberedChartHere().musicId != gamedata::kGeneratedMusicId ||
-           GetStageLoading().IsStageJobFinished();
+           ui::GetStageLoading().IsStageJobFinished();
 }
 
 bool CMusicSelectScene::FillStageLoading() {
@@ -126,7 +126,7 @@ bool CMusicSelectScene::FillStageLoading() {
     stage.chart = cursor.chart;
     if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
-    return GetStageLoading().SetStage(stage);
+    return ui::GetStageLoading().SetStage(stage);
 }
 
 void CMusicSelectScene::StateFuncHandOver() {
@@ -192,12 +192,12 @@ void CMusicSelectScene::StateFuncPremiumEnd() {
             if (firstFrame) {
                 CtrlSound::StopAll();
                 CtrlSound::Play(Sound::Bank::System, kPremiumEndSound);
-                GetShutter().SetPriority(kPremiumEndShutterPriority);
-                GetShutter().PlayIn(true);
+                ui::GetShutter().SetPriority(kPremiumEndShutterPriority);
+                ui::GetShutter().PlayIn(true);
                 IOUtility::ClearButtonLamps();
                 m_secretCommandsShown = false;
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::Blank);
-            } else if (GetShutter().IsClosed()) {
+            } else if (ui::GetShutter().IsClosed()) {
                 if (GetSharedCountdown().GetState() == Countdown::State::Running)
                     GetSharedCountdown().Arm({});
                 Return({});

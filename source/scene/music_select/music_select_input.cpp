@@ -161,19 +161,19 @@ void CMusicSelectInput::PlayChoice(std::string_view label) {
 
 void CMusicSelectInput::StateFuncOpen() {
     if (!m_runner.IsFirstFrameOfState()) {
-        if (HasLayerReached(GetLayer(kQuestion), "loop")) {
+        if (ui::HasLayerReached(GetLayer(kQuestion), "loop")) {
             PlayChoice(m_choice == Choice::Yes ? "yes_loop" : "no_loop");
             m_runner.ChangeState(&CMusicSelectInput::StateFuncChoice);
         }
         return;
     }
-    ShowLayerFrom(GetLayer(kQuestion), "in");
+    ui::ShowLayerFrom(GetLayer(kQuestion), "in");
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
     m_requestedNormalJacket = !jackets.HasJacket(m_musicId, m_chart, assets::JacketSize::Normal);
     if (const qz2d::VemTexturePtr jacket = jackets.GetJacket(m_musicId, m_chart, assets::JacketSize::Normal))
         m_textures[0].SetBitmapInfo(jacket->GetBitmapInfo());
     FillQuestion();
-    ShowLayerFrom(GetLayer(kChoice), "in");
+    ui::ShowLayerFrom(GetLayer(kChoice), "in");
     CtrlSound::Play(Sound::Bank::TransitionIn, kQuestionSound);
 }
 
@@ -255,27 +255,27 @@ void CMusicSelectInput::StateFuncDecideYes() {
                 voices.PlayNow(assets::VoiceCategory::vo001_13_system, kBoughtVoice);
             }
             if (const QZ2D::CMovieClip* choice = GetChoiceClip(); !choice || choice->IsPastLabel("end_decide_yes")) {
-                PlayLayerFrom(GetLayer(kQuestion), "out");
+                ui::PlayLayerFrom(GetLayer(kQuestion), "out");
                 m_runner.ChangeStep(Step::Result);
             }
             break;
         case Step::Result:
             if (firstFrame) {
-                ShowLayerFrom(result, "in");
+                ui::ShowLayerFrom(result, "in");
                 CtrlSound::Play(Sound::Bank::Big, kResultSound);
                 if (Countdown& countdown = GetSharedCountdown(); countdown.HasTimeLeft())
                     countdown.Pause();
                 else if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                     overlay->HoldTimer();
             }
-            if (HasLayerReached(result, "loop") &&
+            if (ui::HasLayerReached(result, "loop") &&
                 (IO::IsSwitchTriggered(IO::Switch::Start) || m_runner.GetFramesInStep() >= kResultFrames))
                 m_runner.ChangeStep(Step::ResultOut);
             break;
         case Step::ResultOut:
             if (firstFrame)
-                PlayLayerFrom(result, "out");
-            if (!HasLayerReached(result, "out_end"))
+                ui::PlayLayerFrom(result, "out");
+            if (!ui::HasLayerReached(result, "out_end"))
                 break;
             if (Countdown& countdown = GetSharedCountdown(); countdown.GetState() == Countdown::State::Paused)
                 countdown.Resume();
@@ -296,12 +296,12 @@ void CMusicSelectInput::StateFuncDecideNo() {
     }
     if (m_runner.GetStep<Step>() == Step::Choice) {
         if (const QZ2D::CMovieClip* choice = GetChoiceClip(); !choice || choice->IsPastLabel("end_decide_no")) {
-            PlayLayerFrom(GetLayer(kChoice), "out");
+            ui::PlayLayerFrom(GetLayer(kChoice), "out");
             PlayChoice("choice_in");
-            PlayLayerFrom(GetLayer(kQuestion), "out");
+            ui::PlayLayerFrom(GetLayer(kQuestion), "out");
             m_runner.ChangeStep(Step::ChoiceOut);
         }
-    } else if (HasLayerReached(GetLayer(kChoice), "out_end")) {
+    } else if (ui::HasLayerReached(GetLayer(kChoice), "out_end")) {
         CloseAll();
     }
 }

@@ -48,7 +48,7 @@ void CMusicSelectScene::StateFuncIntro() {
     switch (m_runner.GetStep<IntroStep>()) {
         case IntroStep::Start:
             StartMatchingTargets();
-            GetShutter().PlayOut();
+            ui::GetShutter().PlayOut();
             for (const Row row : {kRowTrackIn, kRowMain, kRowTrackNumber})
                 GraphicUtility::StartLayer(GetRow(row));
             CtrlSound::Play(Sound::Bank::TransitionIn, kWindowInSound);

@@ -126,7 +126,7 @@ void CMusicSelectScene::StateFuncConnect() {
     switch (m_runner.GetStep<ConnectStep>()) {
         case ConnectStep::Opening:
             if (firstFrame) {
-                ShowLayerFrom(window, "in");
+                ui::ShowLayerFrom(window, "in");
                 CtrlSound::Play(Sound::Bank::TransitionIn, kConnectInSound);
                 if (window)
                     m_connectText.SetupOnClip(window, "text_usr", kConnectTextPriority);

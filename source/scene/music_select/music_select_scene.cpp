@@ -70,7 +70,7 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
 }
 
 void CMusicSelectScene::OnLoaded() {
-    GetStageLoading().SetPriority(kStageLoadingPriority);
+    ui::GetStageLoading().SetPriority(kStageLoadingPriority);
     CreateLayers();
     m_network = &network::GetNetworkSystem();
     CtrlSound::StopBank(Sound::Bank::Preview);
@@ -103,7 +103,7 @@ void CMusicSelectScene::OnLoaded() {
     m_runner.Start(this, &CMusicSelectScene::StateFuncIntro);
     m_timerExtended = false;
 
-    GetShutter().SetPriority(kShutterPriority);
+    ui::GetShutter().SetPriority(kShutterPriority);
     gamedata::GameData<CRealGeneratorGameData>().ResumePrintJobs();
 }
 

@@ -135,7 +135,7 @@ void CMusicSortSelect::StateFuncIn() {
         CtrlSound::Play(Sound::Bank::TransitionIn, kOpenSound);
         return;
     }
-    if (HasLayerReached(layer, "in_end")) {
+    if (ui::HasLayerReached(layer, "in_end")) {
         SetPageSwitch(true);
         m_runner.ChangeState(&CMusicSortSelect::StateFuncSelect);
     }
@@ -160,11 +160,11 @@ void CMusicSortSelect::StateFuncOut() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (m_runner.IsFirstFrameOfState()) {
         SetPageSwitch(false);
-        PlayLayerFrom(layer, "out");
+        ui::PlayLayerFrom(layer, "out");
         CtrlSound::Play(Sound::Bank::TransitionOut, kCloseSound);
         return;
     }
-    if (HasLayerReached(layer, "out_end")) {
+    if (ui::HasLayerReached(layer, "out_end")) {
         if (layer)
             layer->SetVisible(false);
         m_runner.ChangeState(&CMusicSortSelect::StateFuncIdle);

@@ -63,7 +63,7 @@ bool CResultScene::Prepare() {
     CrashReportPrintf("CResultScene::OnAttach %d", ++GetAttachCount());
     ShutterLog::Printf("<ResultScene Init>");
     TraceRingPrintf("CResultScene::OnAttach Init in");
-    GetShutter().SetPriority(kShutterPriority);
+    ui::GetShutter().SetPriority(kShutterPriority);
     SetupPanels();
     return true;
 }
@@ -97,7 +97,7 @@ void CResultScene::LoadMain() {
 void CResultScene::OnLoaded() {
     TraceRingPrintf("%s %s%d", GetTimeStampText().c_str(), "CResultScene::OnLoaded", kLoadedTraceMark);
     ShutterLog::Printf("<ResultScene Loaded>");
-    GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
+    ui::GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
     // The touch screen shows the battle's page whether or not a panel of the battle's own came.
     framework::RequestSubMonitorPage(GetResultPage(ChooseResultMode()));
 }

@@ -65,16 +65,16 @@ void CStationBalanceWindow::StateIn() {
     if (m_runner.IsFirstFrameOfState()) {
         m_done = false;
         m_visible = true;
-        ShowLayerFrom(layer, "in");
+        ui::ShowLayerFrom(layer, "in");
     }
-    if (HasLayerReached(layer, "possession_loop"))
+    if (ui::HasLayerReached(layer, "possession_loop"))
         m_runner.ChangeState(&CStationBalanceWindow::StateEmpty);
 }
 
 void CStationBalanceWindow::StateOut() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(layer, "out");
+        ui::PlayLayerFrom(layer, "out");
     if (!layer || layer->RootClip().IsLastFrame()) {
         m_done = true;
         m_layers.SetVisible(false);

@@ -297,7 +297,7 @@ void CStationMenu::UpdateInfoTicker() {
 void CStationMenu::StateIn() {
     if (m_runner.IsFirstFrameOfState()) {
         m_visible = true;
-        ShowLayerFrom(GetLayer(), "in");
+        ui::ShowLayerFrom(GetLayer(), "in");
         m_balance->SetVisible(true);
         m_balance->Open();
         m_cursor->ready = m_cursor->finished = false;
@@ -313,7 +313,7 @@ void CStationMenu::StateIn() {
         for (CULComposition& item : m_items) {
             item.visible = true;
             if (item.GetLayer())
-                ShowLayerFrom(item.GetLayer(), "in");
+                ui::ShowLayerFrom(item.GetLayer(), "in");
         }
         PreparePickupBadge();
         CtrlSound::SetVolume(Sound::Bank::MenuMusic, station::kStationMusic, CtrlSound::kFullVolume);
@@ -328,7 +328,7 @@ void CStationMenu::StateIn() {
         if (QZ2D::CLayerBase* card = GetItemLayer(kCardItem))
             card->SetClipVisible("sel_1_up_usr", pickup);
     }
-    if (HasLayerReached(GetLayer(), "menu_loop") && m_cursor->ready) {
+    if (ui::HasLayerReached(GetLayer(), "menu_loop") && m_cursor->ready) {
         RefreshItemLabels();
         m_runner.ChangeState(&CStationMenu::StateSelect);
     }
@@ -385,10 +385,10 @@ void CStationMenu::StateDecide() {
         return;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(chosen, "decide");
+        ui::PlayLayerFrom(chosen, "decide");
         station::kDecideSound.Play();
     }
-    if (HasLayerReached(chosen, "end_decide"))
+    if (ui::HasLayerReached(chosen, "end_decide"))
         m_runner.ChangeState(&CStationMenu::StateDecided);
 }
 
@@ -399,7 +399,7 @@ void CStationMenu::StateDecided() {
     if (m_runner.IsFirstFrameOfState()) {
         m_cursor->runner.ChangeState(&CStationMenuCursor::StateFinish);
         for (CULComposition& item : m_items)
-            PlayLayerFrom(item.GetLayer(), "out");
+            ui::PlayLayerFrom(item.GetLayer(), "out");
         IOUtility::ClearButtonLamps();
     }
     if (m_cursor->finished)
@@ -410,7 +410,7 @@ void CStationMenu::StateOut() {
     QZ2D::CLayerBase* menu = GetLayer();
     const bool exit = m_cursor->index == CStationMenuCursor::kExit;
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(menu, "menu_out");
+        ui::PlayLayerFrom(menu, "menu_out");
         if (QZ2D::CMovieClip* info = menu ? menu->GetMovieClip("sel_info_usr") : nullptr)
             info->SetFrameLabel("out", true, true);
         m_balance->Close();

@@ -81,7 +81,7 @@ bool CStationScene::OnAttach(const framework::SceneValue&) {
     }
     m_attached = true;
     OnUpdate(false, {});
-    GetShutter().PlayOut();
+    ui::GetShutter().PlayOut();
     StartMainPhase();
     return true;
 }
@@ -217,11 +217,11 @@ void CStationScene::StateFuncGachaSelect() {
 
 void CStationScene::StateFuncShutter() {
     if (m_runner.IsFirstFrameOfState()) {
-        GetShutter().PlayIn();
+        ui::GetShutter().PlayIn();
         return;
     }
-    if (GetShutter().IsClosed()) {
-        GetShutter().PlayOut();
+    if (ui::GetShutter().IsClosed()) {
+        ui::GetShutter().PlayOut();
         m_runner.ChangeState(&CStationScene::StateFuncGacha);
     }
 }
@@ -274,7 +274,7 @@ void CStationScene::StateFuncPrismBreak() {
             m_frameLayer->SetFrameLabel("out", true, true);
         m_prismBreak->Initialize(kPrismBreakPriority);
         m_prismBreak->countdown = {m_overlay, false};
-        GetShutter().PlayOut();
+        ui::GetShutter().PlayOut();
         m_prismBreak->Start();
         CtrlSound::SetLevel(Sound::Bank::MenuMusic, station::kStationMusic, 1.0f);
         CtrlSound::FadeDown(Sound::Bank::MenuMusic, station::kStationMusic);
@@ -295,9 +295,9 @@ void CStationScene::StateFuncPrismBreak() {
 
 void CStationScene::StateFuncExit() {
     if (m_runner.IsFirstFrameOfState()) {
-        GetShutter().PlayIn();
+        ui::GetShutter().PlayIn();
         return;
     }
-    if (GetShutter().IsClosed())
+    if (ui::GetShutter().IsClosed())
         Return(0);
 }

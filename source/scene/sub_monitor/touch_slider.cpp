@@ -67,7 +67,7 @@ int CMCTouchSlider::ValueAt(int position) const {
 
 void CMCTouchSlider::Update() {
     CTouchManager::Update();
-    const TouchPtr& touch = GetHeldTouch();
+    const ui::TouchPtr& touch = GetHeldTouch();
     if (!touch || !GetMovieClip().IsBound())
         return;
     const int value = ValueAt(m_axis == Axis::Vertical ? touch->GetY() : touch->GetX());

@@ -26,6 +26,8 @@ QZ2D::CMovieClip* CLayeredComponent::FindClip(std::string_view path) const {
     return layer ? layer->GetMovieClip(path) : nullptr;
 }
 
+namespace ui {
+
 void PlayLayerFrom(QZ2D::CLayerBase* layer, std::string_view label, bool withChildren) {
     if (layer)
         layer->SetFrameLabel(label, withChildren, true);
@@ -52,3 +54,5 @@ QZ2D::PointF GetClipScreenCentre(const QZ2D::CMovieClip& clip) {
     const QZ2D::Bounds bounds = clip.GetScreenBounds();
     return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
 }
+
+}  // namespace ui

@@ -65,6 +65,8 @@ protected:
     CLayerSet m_layers;
 };
 
+namespace ui {
+
 /// Plays the layer, if there is one, from the label.
 void PlayLayerFrom(QZ2D::CLayerBase* layer, std::string_view label, bool withChildren = true);
 /// The same for a layer that may be stopped and hidden: it is shown and runs at its normal rate.
@@ -75,3 +77,5 @@ bool HasLayerReached(const QZ2D::CLayerBase* layer, std::string_view label);
 QZ2D::PointF GetClipScreenCentre(const QZ2D::CMovieClip& clip);
 /// Puts a picture of any loaded package on a clip of the layer, if there is one.
 void SetLayerClipTexture(QZ2D::CLayerBase* layer, std::string_view clipPath, std::string_view texture);
+
+}  // namespace ui

@@ -2,6 +2,10 @@
 
 #include "assets/sound/sound_control.h"
 
+namespace ui {
+
 void SoundCue::Play() const {
     CtrlSound::Play(bank, index);
 }
+
+}  // namespace ui

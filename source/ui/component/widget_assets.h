@@ -21,6 +21,8 @@ inline constexpr int kLoading = 330;
 inline constexpr int kArenaRank = 352;
 }  // namespace WidgetPackage
 
+namespace ui {
+
 /// A sound of a bank that is played once.
 struct SoundCue {
     void Play() const;
@@ -29,8 +31,10 @@ struct SoundCue {
     int index;
 };
 
+}  // namespace ui
+
 namespace WidgetSound {
-inline constexpr SoundCue kUnlock{Sound::Bank::System, 59};
-inline constexpr SoundCue kWindowOpen{Sound::Bank::System, 89};
-inline constexpr SoundCue kWindowClose{Sound::Bank::System, 93};
+inline constexpr ui::SoundCue kUnlock{Sound::Bank::System, 59};
+inline constexpr ui::SoundCue kWindowOpen{Sound::Bank::System, 89};
+inline constexpr ui::SoundCue kWindowClose{Sound::Bank::System, 93};
 }  // namespace WidgetSound

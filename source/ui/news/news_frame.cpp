@@ -182,7 +182,7 @@ void CRecentInformationFrame::StateIn() {
     }
     if (bar && bar->IsPastLabel("loop"))
         bar->Stop(true);
-    if (HasLayerReached(GetLayer(kPanel), "in_end") && m_runner.GetFramesInState() >= kLeastOpeningFrames)
+    if (ui::HasLayerReached(GetLayer(kPanel), "in_end") && m_runner.GetFramesInState() >= kLeastOpeningFrames)
         m_runner.ChangeState(&CRecentInformationFrame::StateMain);
 }
 
@@ -200,9 +200,9 @@ void CRecentInformationFrame::StateMain() {
 void CRecentInformationFrame::StateOut() {
     if (m_runner.IsFirstFrameOfState()) {
         m_layers.SetVisible(true);
-        PlayLayerFrom(GetLayer(kPanel), "out");
+        ui::PlayLayerFrom(GetLayer(kPanel), "out");
     }
-    if (HasLayerReached(GetLayer(kPanel), "out_end")) {
+    if (ui::HasLayerReached(GetLayer(kPanel), "out_end")) {
         m_layers.Stop();
         m_runner.ChangeState(&CRecentInformationFrame::StateIdle);
     }

@@ -91,20 +91,20 @@ int GetShownValue(OptionKind kind) {
     switch (kind) {
         case TimingSound: return IsPlayOptionSwitch2On() ? GetPlayOffsetBStep() + kStepBase : GetPlayOffsetB();
         case TimingGraphics:
-            return IsPlayOptionSwitch1On() ? GetPlayOffsetAStep() + kStepBase : GetOptionValue(TimingGraphics);
+            return IsPlayOptionSwitch1On() ? GetPlayOffsetAStep() + kStepBase : ui::GetOptionValue(TimingGraphics);
         case SystemVoice:
         case CrossLink:
         case HalvorinEffect:
         case SCritical:
-        case Rank: return 1 - GetOptionValue(kind);
-        default: return GetOptionValue(kind);
+        case Rank: return 1 - ui::GetOptionValue(kind);
+        default: return ui::GetOptionValue(kind);
     }
 }
 
 }  // namespace
 
 COptionPanel::COptionPanel(OptionKind kind, int mode)
-    : m_layer(CreateSharedLayer(GraphicUtility::RequirePackage(kPackage), GetOptionNames(kind).panel,
+    : m_layer(CreateSharedLayer(GraphicUtility::RequirePackage(kPackage), ui::GetOptionNames(kind).panel,
                                 GetPanelPriority(mode))),
       m_kind(kind) {
     if (!m_layer)
@@ -130,21 +130,21 @@ void COptionPanel::ShowInitialValue() {
                 m_layer->SetClipVisible("excessive_ars_usr", false);
                 m_layer->SetClipVisible("text_excessive_ars_usr", false);
             }
-            SelectItem(std::min(GetOptionValue(RateStyle), GetOptionBounds(RateStyle).highest));
+            SelectItem(std::min(ui::GetOptionValue(RateStyle), ui::GetOptionBounds(RateStyle).highest));
             break;
         case HeadphoneVolume:
-            m_layer->SetVisible(GetOptionValue(HeadphoneVolume) != 0);
-            ShowVolume(GetOptionValue(HeadphoneVolume));
+            m_layer->SetVisible(ui::GetOptionValue(HeadphoneVolume) != 0);
+            ShowVolume(ui::GetOptionValue(HeadphoneVolume));
             break;
         case LaneSpeed: m_shownValue = m_shownFixedSpeed = -1; break;
-        case TimingSound: ShowOffset(GetOptionValue(TimingSound), IsPlayOptionSwitch2On()); break;
-        case TimingGraphics: ShowOffset(GetOptionValue(TimingGraphics), IsPlayOptionSwitch1On()); break;
+        case TimingSound: ShowOffset(ui::GetOptionValue(TimingSound), IsPlayOptionSwitch2On()); break;
+        case TimingGraphics: ShowOffset(ui::GetOptionValue(TimingGraphics), IsPlayOptionSwitch1On()); break;
         case LanePreview: SelectItem(-1); break;
         case LineColorLeft:
-        case LineColorRight: SelectColor(GetOptionValue(m_kind)); break;
+        case LineColorRight: SelectColor(ui::GetOptionValue(m_kind)); break;
         case EarlyLateColor:
-            SetEarlyLateColorTitle(GetOptionValue(EarlyLateColor) != 0);
-            SelectItem(GetOptionValue(EarlyLateColor) != 0 ? 0 : 1);
+            SetEarlyLateColorTitle(ui::GetOptionValue(EarlyLateColor) != 0);
+            SelectItem(ui::GetOptionValue(EarlyLateColor) != 0 ? 0 : 1);
             break;
         default: SelectItem(GetShownValue(m_kind)); break;
     }
@@ -225,7 +225,7 @@ void COptionPanel::ShowBar(std::string_view clip, int speed) {
 }
 
 void COptionPanel::ShowOffset(int offset, bool inSteps) {
-    const OptionBounds bounds = inSteps ? OptionBounds{-64, 64} : OptionBounds{-16, 16};
+    const ui::OptionBounds bounds = inSteps ? ui::OptionBounds{-64, 64} : ui::OptionBounds{-16, 16};
     QZ2D::CMovieClip& root = m_layer->RootClip();
     root.SetFrame(FrameBetween(root, "min", "max", offset - bounds.lowest, bounds.highest - bounds.lowest), false,
                   false);

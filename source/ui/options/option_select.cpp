@@ -66,7 +66,7 @@ const char* GetPictureLanguage() {
 }
 
 qz2d::VemTexturePtr LoadDescription(OptionKind kind) {
-    const std::string name(GetOptionNames(kind).texture);
+    const std::string name(ui::GetOptionNames(kind).texture);
     const auto pathIn = [&](const char* language) {
         return FormatString("/data/graphics/ver06/option_%s/%s.png", language, name.c_str());
     };
@@ -112,7 +112,7 @@ COptionSelect::COptionSelect(std::shared_ptr<MusicSelectComponent::IMusicSelectL
         layer->SetVisible(false);
     }
     m_runner.Start(this, &COptionSelect::StateFuncIdle);
-    for (const OptionKind kind : GetOfferedOptionKinds(m_lanePreview != nullptr)) {
+    for (const OptionKind kind : ui::GetOfferedOptionKinds(m_lanePreview != nullptr)) {
         auto panel = std::make_shared<COptionPanel>(kind, mode);
         panel->ShowInitialValue();
         if (const auto& layer = panel->GetLayer()) {
@@ -225,11 +225,11 @@ void COptionSelect::StateFuncSelect() {
         return;
     }
     const OptionKind kind = GetCursorKind();
-    const int current = GetOptionValue(kind);
+    const int current = ui::GetOptionValue(kind);
     const auto resolution =
         kind == OptionKind::LaneSpeed ? IOUtility::KnobResolution::Fine : IOUtility::KnobResolution::Medium;
     const int delta = IOUtility::GetKnobDelta(IO::Knob::Right, resolution);
-    const int value = m_calculator.CalcOptionValue(kind, current, GetOptionBounds(kind), delta);
+    const int value = m_calculator.CalcOptionValue(kind, current, ui::GetOptionBounds(kind), delta);
 
     if (IO::IsSwitchTriggered(IO::Switch::Start)) {
         if (kind == OptionKind::LanePreview) {
@@ -283,7 +283,7 @@ void COptionSelect::SetInfo(OptionKind kind) {
     if (!g_textures)
         CreateTextureCache();
     const qz2d::VemTexturePtr& texture = (*g_textures)[kind];
-    const OptionNames names = GetOptionNames(kind);
+    const ui::OptionNames names = ui::GetOptionNames(kind);
     if (names.information.empty()) {
         PutTexture(*m_main, "info_usr", texture);
         return;

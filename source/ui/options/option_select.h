@@ -53,5 +53,5 @@ private:
     std::vector<std::shared_ptr<COptionPanel>> m_panels;
     bool m_closeRequested = false;
     std::shared_ptr<MusicSelectComponent::IMusicSelectLanePreview> m_lanePreview;
-    OptionValueCalculator m_calculator;
+    ui::OptionValueCalculator m_calculator;
 };

@@ -30,7 +30,7 @@ constexpr int kHeadphoneStepSound = 7;
 
 struct OptionRow {
     OptionKind kind;
-    OptionNames names;
+    ui::OptionNames names;
 };
 
 /// In the order of the panels.
@@ -58,7 +58,7 @@ constexpr OptionRow kOptionRows[] = {
     {OptionKind::PremiumChallenge, {"panel_premium_challenge", "mainop_info_challenge", ""}},
     {Target, {"panel_target", "mainop_info_target", ""}},
 };
-constexpr OptionNames kSecondLinkNames = {"panel_link_wendle", "mainop_info_link_wendle", "info_link_wendle"};
+constexpr ui::OptionNames kSecondLinkNames = {"panel_link_wendle", "mainop_info_link_wendle", "info_link_wendle"};
 constexpr int kLinkedServiceRuvo = 3;
 
 // Stored values in the order of their items.
@@ -126,6 +126,8 @@ void SetSubMonitorLaneSpeed(int speed) {
 }
 
 }  // namespace
+
+namespace ui {
 
 std::vector<OptionKind> GetOfferedOptionKinds(bool withLanePreview) {
     std::vector<OptionKind> kinds;
@@ -198,6 +200,8 @@ OptionBounds GetOptionBounds(OptionKind kind) {
     }
 }
 
+}  // namespace ui
+
 bool ApplyOptionValue(OptionKind kind, int value) {
     PlayerSettings& settings = gamedata::GetPlayerSettings();
     switch (kind) {
@@ -252,6 +256,8 @@ bool ApplyOptionValue(OptionKind kind, int value) {
     return true;
 }
 
+namespace ui {
+
 int OptionValueCalculator::CalcOptionValue(OptionKind kind, int current, OptionBounds bounds, int delta) {
     int value = current + delta;
     switch (kind) {
@@ -276,3 +282,5 @@ int OptionValueCalculator::CalcOptionValue(OptionKind kind, int current, OptionB
     }
     return std::clamp(value, bounds.lowest, bounds.highest);
 }
+
+}  // namespace ui

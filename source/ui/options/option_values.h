@@ -30,6 +30,9 @@ enum class OptionKind : std::int32_t {
     ScoreStyle = 20,
     Target = 21,
 };
+
+namespace ui {
+
 inline constexpr int kOptionKindCount = 22;
 
 struct OptionBounds {
@@ -51,8 +54,13 @@ OptionNames GetOptionNames(OptionKind kind);
 /// The value as the option select counts it: an item index, a step or a speed.
 int GetOptionValue(OptionKind kind);
 OptionBounds GetOptionBounds(OptionKind kind);
+
+}  // namespace ui
+
 /// Stores at once. False when nothing could be stored, as for the headphones while they still ramp.
 bool ApplyOptionValue(OptionKind kind, int value);
+
+namespace ui {
 
 /// The new value for a knob's ticks; the lane speed moves ten times as fast once the recent ticks sum past 2.
 class OptionValueCalculator {
@@ -65,3 +73,5 @@ private:
     std::vector<int> m_laneSpeedTicks;
     std::size_t m_window = 6;
 };
+
+}  // namespace ui

@@ -71,9 +71,13 @@ void PrintAtFoot(int x, std::uint32_t align, const std::string& text) {
 
 }  // namespace
 
+namespace ui {
+
 void SetCreditDisplayMode(CreditDisplayMode mode) {
     g_mode = mode;
 }
+
+}  // namespace ui
 
 bool CCreditInfoDisplayProcess::Attach() {
     g_mode = CreditDisplayMode::Hidden;

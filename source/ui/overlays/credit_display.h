@@ -12,7 +12,11 @@ enum class CreditDisplayMode : std::uint32_t {
     ShownInPlay = 3,
 };
 
+namespace ui {
+
 void SetCreditDisplayMode(CreditDisplayMode mode);
+
+}  // namespace ui
 
 /// Turns coins and SERVICE presses into credits, and prints the credit and e-money lines at the foot of the screen.
 class CCreditInfoDisplayProcess final : public CProcess {

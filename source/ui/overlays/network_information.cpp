@@ -54,12 +54,14 @@ bool IsEcoTime() {
     if ((phase != Warning && phase != Attract) || !platform::IsJapanRegion())
         return false;
     const ZelDate now = zel_time_to_date(gamedata::GetCabinetTime());
-    return IsInEcoPeriod(gamedata::GameData<CCabinetSettingGameData>().eco, now.weekday,
-                         now.hour * gamedata::kMinutesPerHour + now.minute) &&
+    return ui::IsInEcoPeriod(gamedata::GameData<CCabinetSettingGameData>().eco, now.weekday,
+                             now.hour * gamedata::kMinutesPerHour + now.minute) &&
            ulm_credit_confirm(UlmPlayType::kLightStart).value_or(0) != 0;
 }
 
 }  // namespace
+
+namespace ui {
 
 bool IsInEcoPeriod(const gamedata::EcoSettings& eco, int weekday, std::uint32_t minuteOfDay) {
     const auto pattern = static_cast<std::size_t>(eco.days.at(weekday));
@@ -69,6 +71,8 @@ bool IsInEcoPeriod(const gamedata::EcoSettings& eco, int weekday, std::uint32_t 
                return period.start < period.end ? begun && notOver : begun || notOver;
            });
 }
+
+}  // namespace ui
 
 bool CNetworkInformation::Attach() {
     bool complete = m_notices.Create(kNoticeRows, kNoticePriority);
@@ -95,12 +99,12 @@ void CNetworkInformation::Update() {
         UpdateEcoNotice();
         UpdateGeneratorDisplay();
     }
-    GetNoticeTicker().Scroll();
+    ui::GetNoticeTicker().Scroll();
     UpdateDeviceWarnings();
 }
 
 void CNetworkInformation::Draw() {
-    GetNoticeTicker().Draw(gamedata::GetApplicationPhase() == Attract);
+    ui::GetNoticeTicker().Draw(gamedata::GetApplicationPhase() == Attract);
 }
 
 void CNetworkInformation::UpdateClosingNotice() {

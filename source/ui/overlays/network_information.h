@@ -34,5 +34,9 @@ private:
     bool m_ecoShown = false;
 };
 
+namespace ui {
+
 /// `weekday` is 0 for Sunday.
 bool IsInEcoPeriod(const gamedata::EcoSettings& eco, int weekday, std::uint32_t minuteOfDay);
+
+}  // namespace ui

@@ -30,6 +30,8 @@ void EmptyFullGlyphCache(FontSet& font) {
 
 }  // namespace
 
+namespace ui {
+
 void NoticeTicker::Initialize() {
     CRichTextLabel& label = qz2d::GetRichTextLabel();
     label.Setup();
@@ -132,3 +134,5 @@ std::string ExpandTickerText(std::string_view pattern, std::string_view argument
     }
     return std::string(platform::CutToBytes(text, kMaxTextBytes));
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include "gamedata/credit_state.h"
 #include "qz2d/layers/primitives.h"
 
+namespace ui {
+
 /// The line of text from the online service that crosses the attract scenes.
 class NoticeTicker {
 public:
@@ -38,3 +40,5 @@ void EnterPhase(ApplicationPhase phase);
 
 /// The pattern with its first "%s" replaced by the argument and each "%%" by "%"; all else is literal.
 std::string ExpandTickerText(std::string_view pattern, std::string_view argument);
+
+}  // namespace ui

@@ -88,9 +88,11 @@ void CDispSerialNumber::Draw() {
     for (const auto& [label, path, maxLength, y] : kIdentifiers) {
         print(kLabelRight, y, TextAlign::kRight, label);
         print(kValueLeft, y, TextAlign::kLeft,
-              GroupIdentifier(zel_env_read_string(path).value_or("").substr(0, maxLength)));
+              ui::GroupIdentifier(zel_env_read_string(path).value_or("").substr(0, maxLength)));
     }
 }
+
+namespace ui {
 
 void EnableSerialNumberDisplays(bool enabled) {
     if (auto* display = framework::FindProcess<CDispSerialNumber>(framework::SceneId::SerialNumberDisplay))
@@ -104,3 +106,5 @@ std::string GroupIdentifier(std::string_view id) {
         grouped.append(at > 0 ? "-" : "").append(id.substr(at, kGroupSize));
     return grouped;
 }
+
+}  // namespace ui

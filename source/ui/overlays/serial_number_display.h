@@ -39,7 +39,11 @@ public:
     void Draw() override {}
 };
 
+namespace ui {
+
 /// They react only in the attract cycle.
 void EnableSerialNumberDisplays(bool enabled);
 /// "ABCDEFGHIJ" gives "ABCD-EFGH-IJ".
 std::string GroupIdentifier(std::string_view id);
+
+}  // namespace ui

@@ -29,8 +29,8 @@ constexpr double kSecondMs = 1000;
 constexpr std::uint32_t kLargestTime = 99;
 constexpr std::uint32_t kWarningSeconds = 10;
 constexpr std::uint32_t kShortestTimeWithCall = 30;
-constexpr SoundCue kWarningBeep{Sound::Bank::System, 85};
-constexpr SoundCue kTenSecondsCall{Sound::Bank::VoiceSystem, 2};
+constexpr ui::SoundCue kWarningBeep{Sound::Bank::System, 85};
+constexpr ui::SoundCue kTenSecondsCall{Sound::Bank::VoiceSystem, 2};
 constexpr int kEntryLinesWithoutBeep[] = {15, 19};
 
 constexpr int kLouderKey = 7;

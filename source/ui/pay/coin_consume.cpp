@@ -35,16 +35,16 @@ constexpr std::uint32_t kConsumeSkipMs = 1000;
 constexpr std::uint32_t kExcessMs = 5000;
 constexpr std::uint32_t kPinAttempts = 3;
 
-constexpr SoundCue kOpenSound = WidgetSound::kWindowOpen;
-constexpr SoundCue kCloseSound = WidgetSound::kWindowClose;
-constexpr SoundCue kCancelCloseSound{Sound::Bank::System, 94};
-constexpr SoundCue kFailSound{Sound::Bank::Credit, 2};
-constexpr SoundCue kPaidSound{Sound::Bank::Credit, 1};
-constexpr SoundCue kWarningSound{Sound::Bank::System, 85};
-constexpr SoundCue kChoiceSound{Sound::Bank::System, 16};
-constexpr SoundCue kYesSound{Sound::Bank::System, 17};
-constexpr SoundCue kConfirmedSound{Sound::Bank::System, 2};
-constexpr SoundCue kWrongSound{Sound::Bank::System, 3};
+constexpr ui::SoundCue kOpenSound = WidgetSound::kWindowOpen;
+constexpr ui::SoundCue kCloseSound = WidgetSound::kWindowClose;
+constexpr ui::SoundCue kCancelCloseSound{Sound::Bank::System, 94};
+constexpr ui::SoundCue kFailSound{Sound::Bank::Credit, 2};
+constexpr ui::SoundCue kPaidSound{Sound::Bank::Credit, 1};
+constexpr ui::SoundCue kWarningSound{Sound::Bank::System, 85};
+constexpr ui::SoundCue kChoiceSound{Sound::Bank::System, 16};
+constexpr ui::SoundCue kYesSound{Sound::Bank::System, 17};
+constexpr ui::SoundCue kConfirmedSound{Sound::Bank::System, 2};
+constexpr ui::SoundCue kWrongSound{Sound::Bank::System, 3};
 constexpr int kWaitLoopSound = 97;
 
 // Pages of the guide at the foot of the screen.
@@ -153,7 +153,7 @@ void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, gamedata::GameMode
     m_selectedKind = PayKinds::kNone;
     m_resultCompanion = 0;
     m_presetKind = presetKind;
-    const PaymentKinds options = GetPaymentKinds(mode, GetRegionCode(), IsCheckedIn());
+    const ui::PaymentKinds options = GetPaymentKinds(mode, GetRegionCode(), IsCheckedIn());
     const bool presetTaken = (presetKind >= PayKinds::kLightCredit && presetKind <= PayKinds::kParadiseVorlix) ||
                              (presetKind >= PayKinds::kPremiumTimeCredit && presetKind <= PayKinds::kMegamixVorlix);
     if (presetTaken) {
@@ -162,7 +162,7 @@ void CoinConsume::StartPaymentSelect(QZ2D::CLayerBase* panel, gamedata::GameMode
     }
     if (!m_paymentSelect)
         return;
-    PaymentKinds shown{};
+    ui::PaymentKinds shown{};
     std::size_t count = 0;
     for (const PayKind kind : options) {
         const bool needsCard = kind == PayKinds::kBlasterCredit || kind == PayKinds::kBlasterVorlix ||
@@ -316,7 +316,7 @@ void CoinConsume::StateFuncPaymentSelect() {
                 break;
             }
             PayKind kind = select->GetChosenKind();
-            if (!IsPayKindSoldIn(kind, GetRegionCode()))
+            if (!ui::IsPayKindSoldIn(kind, GetRegionCode()))
                 kind = PayKinds::kNone;
             m_proposedKind = kind;
             UpdateSelectGuides(false);
@@ -446,12 +446,12 @@ void CoinConsume::AskForReauth(bool first) {
 
 void CoinConsume::TypeReauthPin() {
     switch (m_pinDialog.Update()) {
-        case PinDialog::Event::None: break;
-        case PinDialog::Event::TimedOut:
+        case ui::PinDialog::Event::None: break;
+        case ui::PinDialog::Event::TimedOut:
             ShowPreviousSubMonitorPage();
             m_runner.ChangeStep(ReauthStep::Failed);
             break;
-        case PinDialog::Event::Typed:
+        case ui::PinDialog::Event::Typed:
             SetCountdown(0);
             ShowPreviousSubMonitorPage();
             m_runner.ChangeStep(ReauthStep::Checking);
@@ -494,7 +494,7 @@ void CoinConsume::ConsumeCreditKind() {
     const bool consumed = ConsumePayment(m_kindToPay);
     CrashReportPrintf("CoinConsume (COIN:%d)", 1);
     const PayResult status = GetConsumeStatus(m_kindToPay);
-    ClearConsumeStatus();
+    ui::ClearConsumeStatus();
     CrashReportPrintf("CoinConsume (COIN:%d)", 2);
     m_result = consumed && status == PayResult::Done ? PayResult::Done : PayResult::Short;
     if (m_result != PayResult::Done)
@@ -503,7 +503,7 @@ void CoinConsume::ConsumeCreditKind() {
 }
 
 void CoinConsume::StateFuncConsume() {
-    const PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     if (m_runner.IsFirstFrameOfState()) {
         const bool refused = m_kindToPay == PayKinds::kNone || gamedata::GetCreditState().vorlixStoppedForPlay ||
@@ -522,7 +522,7 @@ void CoinConsume::StateFuncConsume() {
 }
 
 void CoinConsume::ConsumeVorlixStep() {
-    const PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     const int balance = GetBalance();
     const bool first = m_runner.IsFirstFrameOfStep();
@@ -554,7 +554,7 @@ void CoinConsume::ConsumeVorlixStep() {
                     case PayResult::Done:
                         ShowVorlix(M::kUsed, static_cast<int>(price.price), balance);
                         kPaidSound.Play();
-                        CountPaidPlay(m_kindToPay);
+                        ui::CountPaidPlay(m_kindToPay);
                         break;
                     case PayResult::Short: ShowVorlix(M::kBalanceTooLow, 0, balance); break;
                     case PayResult::Maintenance: ShowVorlix(M::kCheckFailedMaintenance); break;
@@ -563,7 +563,7 @@ void CoinConsume::ConsumeVorlixStep() {
                 if (m_result != PayResult::Done)
                     kFailSound.Play();
             } else if (IsMessageOver(ms, kConsumeResultMs, kConsumeSkipMs, m_result != PayResult::Short)) {
-                ClearConsumeStatus();
+                ui::ClearConsumeStatus();
                 m_runner.ChangeStep(ConsumeStep::Excess);
             }
             break;

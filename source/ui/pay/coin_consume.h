@@ -20,7 +20,7 @@ class CVorlixWindow;
 /// The one place where a play, a play mode or an item is paid for: it offers the kinds that fit a play mode,
 /// checks the player into e-money, asks for the PIN again when the service wants it, consumes credit or e-money, and
 /// shows each step in the e-money window. Its owner starts a run and waits until it is idle again. Main thread only.
-class CoinConsume final : private IPinDialogView {
+class CoinConsume final : private ui::IPinDialogView {
 public:
     CoinConsume();
     ~CoinConsume() override;
@@ -92,7 +92,7 @@ private:
 
     StateFuncRunner<CoinConsume> m_runner;
     PinInput m_pin;
-    PinDialog m_pinDialog;
+    ui::PinDialog m_pinDialog;
     std::unique_ptr<CoinConsumeComponents::CPaymentSelectComponent> m_paymentSelect;
     std::unique_ptr<CoinConsumeComponents::CVorlixWindow> m_vorlixWindow;
     PayKind m_selectedKind = PayKinds::kNone;

@@ -22,6 +22,8 @@ bool IsDeleteTouched() {
 
 }  // namespace
 
+namespace ui {
+
 void DigitEntry::Clear(Buffer& buffer) {
     // Through a volatile pointer, so that a wipe before the end of the buffer's life is not left out.
     volatile char* byte = buffer.data();
@@ -96,3 +98,5 @@ bool DigitEntry::Update() {
         CtrlSound::Play(Sound::Bank::System, kKeySound);
     return taken;
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace ui {
+
 /// Digits typed on the ten-key of the card reader or of the sub-monitor, for a PIN or a passcode. "00" counts as two
 /// digits while there is room for both. The digits are secret: they are wiped as soon as they are not needed, and
 /// nothing logs or dumps them.
@@ -58,12 +60,14 @@ private:
     static constexpr int kFirstAgingWait = 10;
 };
 
+}  // namespace ui
+
 /// The four digits of a card's PIN.
-class PinInput : public DigitEntry {
+class PinInput : public ui::DigitEntry {
 public:
     static constexpr std::size_t kDigits = 4;
 
-    PinInput() : DigitEntry(kDigits) {}
+    PinInput() : ui::DigitEntry(kDigits) {}
 };
 
 /// The step of the PIN entry that the card-entry work runs once a frame.

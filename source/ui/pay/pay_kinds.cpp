@@ -21,34 +21,34 @@ using namespace PayKinds;
 struct PayPair {
     int playType;
     int vorlixItem;
-    std::optional<PlayPurchase> purchase;
+    std::optional<ui::PlayPurchase> purchase;
 };
 
 constexpr PayPair kPairs[] = {
     {UlmPlayType::kLightStart, UlmOrbcoinItem::kLightStart,
-     PlayPurchase{network::CoinStatistic::LightStart, gamedata::StartType::Light}},
+     ui::PlayPurchase{network::CoinStatistic::LightStart, gamedata::StartType::Light}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
+     ui::PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
     {UlmPlayType::kBlasterStart, UlmOrbcoinItem::kBlasterStart,
-     PlayPurchase{network::CoinStatistic::BlasterStart, gamedata::StartType::Blaster}},
+     ui::PlayPurchase{network::CoinStatistic::BlasterStart, gamedata::StartType::Blaster}},
     {UlmPlayType::kParadiseStart, UlmOrbcoinItem::kParadiseStart,
-     PlayPurchase{network::CoinStatistic::ParadiseStart, gamedata::StartType::Paradise}},
+     ui::PlayPurchase{network::CoinStatistic::ParadiseStart, gamedata::StartType::Paradise}},
     {UlmPlayType::kPrint, UlmOrbcoinItem::kPrint, std::nullopt},
     {UlmPlayType::kPremiumTimeStart, UlmOrbcoinItem::kPremiumTimeStart,
-     PlayPurchase{network::CoinStatistic::PremiumTimeStart, gamedata::StartType::PremiumTime}},
+     ui::PlayPurchase{network::CoinStatistic::PremiumTimeStart, gamedata::StartType::PremiumTime}},
     {UlmPlayType::kMegamixBattleStart, UlmOrbcoinItem::kMegamixBattleStart,
-     PlayPurchase{network::CoinStatistic::MegamixBattleStart, gamedata::StartType::MegamixBattle}},
+     ui::PlayPurchase{network::CoinStatistic::MegamixBattleStart, gamedata::StartType::MegamixBattle}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::ArenaLight}},
+     ui::PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::ArenaLight}},
     {UlmPlayType::kGenerator, UlmOrbcoinItem::kGenerator, std::nullopt},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::ArenaStandard}},
+     ui::PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::ArenaStandard}},
     {UlmPlayType::kArenaBattleStart, UlmOrbcoinItem::kArenaBattleStart,
-     PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::SingleLight}},
+     ui::PlayPurchase{network::CoinStatistic::ArenaStart, gamedata::StartType::SingleLight}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::SingleStandard}},
+     ui::PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::SingleStandard}},
     {UlmPlayType::kStandardStart, UlmOrbcoinItem::kStandardStart,
-     PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
+     ui::PlayPurchase{network::CoinStatistic::StandardStart, gamedata::StartType::Standard}},
 };
 
 constexpr int kMaxPieces = 4;
@@ -98,8 +98,8 @@ bool IsRegionWithin(platform::RegionCode region, platform::RegionCode last) {
     return region >= platform::RegionCode::K && region <= last;
 }
 
-PaymentKinds ToSlots(std::initializer_list<std::optional<PayKind>> kinds) {
-    PaymentKinds slots{};
+ui::PaymentKinds ToSlots(std::initializer_list<std::optional<PayKind>> kinds) {
+    ui::PaymentKinds slots{};
     std::size_t used = 0;
     for (const auto& kind : kinds) {
         if (kind && used < slots.size())
@@ -112,7 +112,7 @@ std::optional<PayKind> If(bool condition, PayKind kind) {
     return condition ? std::optional(kind) : std::nullopt;
 }
 
-PaymentKinds GetVorlixPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
+ui::PaymentKinds GetVorlixPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
     // The narrower range of the first modes is kept as it is sold.
     const bool toY = IsRegionWithin(region, platform::RegionCode::Y);
     const bool toU = IsRegionWithin(region, platform::RegionCode::U);
@@ -126,7 +126,7 @@ PaymentKinds GetVorlixPaymentKinds(gamedata::GameMode mode, platform::RegionCode
                 return ToSlots({kLightVorlix, kWlkStandardVorlix, kLightCredit, If(toY, kWlkStandardCredit)});
             return ToSlots({kLightVorlix, kLightCredit});
         case gamedata::GameMode::Blaster:
-            return hasCard ? ToSlots({kBlasterVorlix, If(toY, kBlasterCredit)}) : PaymentKinds{};
+            return hasCard ? ToSlots({kBlasterVorlix, If(toY, kBlasterCredit)}) : ui::PaymentKinds{};
         case gamedata::GameMode::ZudorizidiRuzurazo: return ToSlots({kParadiseVorlix, kParadiseCredit});
         case gamedata::GameMode::PremiumTime: return ToSlots({kPremiumTimeVorlix, If(toU, kPremiumTimeCredit)});
         case gamedata::GameMode::MegamixBattle: return ToSlots({kMegamixVorlix, kMegamixCredit});
@@ -139,7 +139,7 @@ PaymentKinds GetVorlixPaymentKinds(gamedata::GameMode mode, platform::RegionCode
     }
 }
 
-PaymentKinds GetCreditPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
+ui::PaymentKinds GetCreditPaymentKinds(gamedata::GameMode mode, platform::RegionCode region) {
     const bool toU = IsRegionWithin(region, platform::RegionCode::U);
     const bool hasCard = gamedata::GetPlayerInfo().hasCard;
     switch (mode) {
@@ -189,11 +189,11 @@ PayResult ToPayResult(UlmOrbcoinResult code) {
 
 }  // namespace
 
-PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn) {
+ui::PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn) {
     if (network::IsPlayFreeOfCharge()) {
         const bool offersLight = mode == gamedata::GameMode::Normal || mode == gamedata::GameMode::Friend ||
                                  mode == gamedata::GameMode::SkillAnalyzer;
-        return offersLight ? ToSlots({kLightCredit}) : PaymentKinds{};
+        return offersLight ? ToSlots({kLightCredit}) : ui::PaymentKinds{};
     }
     return vorlixCheckedIn ? GetVorlixPaymentKinds(mode, region) : GetCreditPaymentKinds(mode, region);
 }
@@ -204,8 +204,8 @@ PayClass GetPayKindClass(PayKind kind) {
     return kind % 2 == 1 ? PayClass::Credit : PayClass::Vorlix;
 }
 
-PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
-    PayKindPrice record;
+ui::PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
+    ui::PayKindPrice record;
     record.payClass = GetPayKindClass(kind);
     if (record.payClass == PayClass::None)
         return record;
@@ -271,6 +271,8 @@ PayResult GetConsumeStatus(PayKind kind) {
     }
 }
 
+namespace ui {
+
 void ClearConsumeStatus() {
     g_lastConsumedKind = kNone;
     g_consumePending = false;
@@ -292,3 +294,5 @@ bool IsPayKindSoldIn(PayKind kind, platform::RegionCode region) {
         return false;
     return region != platform::RegionCode::J || std::ranges::find(kNotSoldInJapan, kind) == std::end(kNotSoldInJapan);
 }
+
+}  // namespace ui

@@ -49,6 +49,8 @@ enum class PayClass : std::uint32_t { None = 0, Vorlix = 1, Credit = 2 };
 /// How a check-in or a payment ended.
 enum class PayResult : std::uint32_t { None = 0, Busy = 1, Done = 2, Short = 3, Maintenance = 4, Failed = 6 };
 
+namespace ui {
+
 struct PayKindPrice {
     static constexpr std::uint32_t kNoPrice = 999999;
 
@@ -66,11 +68,13 @@ struct PlayPurchase {
 inline constexpr std::size_t kPaymentSlots = 4;
 using PaymentKinds = std::array<PayKind, kPaymentSlots>;
 
+}  // namespace ui
+
 /// The kinds that a play mode offers, in their order; empty slots hold 0.
-PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn);
+ui::PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode region, bool vorlixCheckedIn);
 PayClass GetPayKindClass(PayKind kind);
 /// For the print kinds `count` is the number of pieces and `premium` the purchase flag; the others ignore both.
-PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);
+ui::PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);
 /// True for every e-money kind; for a credit kind, whether the credits are in.
 bool CanPayByCredit(PayKind kind, int count = 0, bool premium = false);
 /// True when the credit was taken or the e-money service has accepted the request. Either way the kind becomes the
@@ -78,6 +82,9 @@ bool CanPayByCredit(PayKind kind, int count = 0, bool premium = false);
 bool ConsumePayment(PayKind kind, int count = 0, bool premium = false);
 /// For the kind of the last ConsumePayment; None for any other.
 PayResult GetConsumeStatus(PayKind kind);
+
+namespace ui {
+
 /// Forgets the last consume, once its status has been read for good.
 void ClearConsumeStatus();
 std::optional<PlayPurchase> GetPlayPurchase(PayKind kind);
@@ -86,3 +93,5 @@ std::optional<PlayPurchase> GetPlayPurchase(PayKind kind);
 void CountPaidPlay(PayKind kind);
 /// Whether a decided kind stands in the region: some are not sold in Japan.
 bool IsPayKindSoldIn(PayKind kind, platform::RegionCode region);
+
+}  // namespace ui

@@ -20,19 +20,19 @@ namespace {
 
 constexpr char kPriceStyle[] = "[f:12][sz:50][c:ffffff][ol:5][olc:000000]";
 constexpr std::uint32_t kPriceAlign = 10;
-constexpr int kCards = static_cast<int>(kPaymentSlots) + 1;
+constexpr int kCards = static_cast<int>(ui::kPaymentSlots) + 1;
 constexpr int kRefusalFrames = 60;
 constexpr int kClosingFrames = 20;
 constexpr float kGlide = 0.4f;
 constexpr float kSnap = 1.0f;
 constexpr float kSnapDistance = 10.0f;
 
-constexpr SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
-constexpr SoundCue kCursorSound{Sound::Bank::Cursor, 0};
-constexpr SoundCue kRefuseSound{Sound::Bank::Short, 3};
-constexpr SoundCue kBackSound{Sound::Bank::Short, 1};
-constexpr SoundCue kDecideSound{Sound::Bank::Decide, 1};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr ui::SoundCue kCursorSound{Sound::Bank::Cursor, 0};
+constexpr ui::SoundCue kRefuseSound{Sound::Bank::Short, 3};
+constexpr ui::SoundCue kBackSound{Sound::Bank::Short, 1};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::Decide, 1};
 constexpr int kRefusalVoice = 1;
 
 /// What a pair of kinds shows on its card.
@@ -117,7 +117,7 @@ void CPaymentSelectComponent::DropPanel() {
 void CPaymentSelectComponent::Update() {
     m_runner.Update();
     SetInputs(0, false, false, false);
-    for (int i = 0; i < static_cast<int>(kPaymentSlots); ++i) {
+    for (int i = 0; i < static_cast<int>(ui::kPaymentSlots); ++i) {
         m_descriptions[i].Update();
         m_prices[i].Update();
     }
@@ -128,7 +128,7 @@ void CPaymentSelectComponent::Draw() {
         return;
     const int credits = ulm_credit_get_status().credits;
     for (int i = 0; i < m_cardCount; ++i) {
-        const PayKindPrice& record = m_priceRecords[i];
+        const ui::PayKindPrice& record = m_priceRecords[i];
         if (record.payClass == PayClass::Credit && record.price != 0)
             m_prices[i].SetTextF("%s%d/%u", kPriceStyle, credits, record.price);
         else
@@ -156,9 +156,9 @@ void CPaymentSelectComponent::Setup(QZ2D::CLayerBase* panel) {
     for (int card = 0; card < kCards; ++card)
         m_panel->SetClipVisible(CursorClipName(card).c_str(), false);
     const int options = GetOptionCount();
-    for (int card = options; card < static_cast<int>(kPaymentSlots); ++card)
+    for (int card = options; card < static_cast<int>(ui::kPaymentSlots); ++card)
         m_panel->SetClipVisible(CardPath(card).c_str(), false);
-    m_cardCount = std::min(options, static_cast<int>(kPaymentSlots));
+    m_cardCount = std::min(options, static_cast<int>(ui::kPaymentSlots));
     for (int card = 0; card < m_cardCount; ++card)
         FillCard(card);
 }
@@ -265,12 +265,12 @@ void CPaymentSelectComponent::StateFuncOpening() {
         if (cursor)
             cursor->Play(false);
         kOpenSound.Play();
-        PlayLayerFrom(m_panel, "in");
+        ui::PlayLayerFrom(m_panel, "in");
         if (m_panel)
             m_panel->Play(true);
         return;
     }
-    if (!HasLayerReached(m_panel, "loop"))
+    if (!ui::HasLayerReached(m_panel, "loop"))
         return;
     m_cursor = kNoCursor;
     if (m_panel && cursor) {
@@ -335,7 +335,7 @@ void CPaymentSelectComponent::StateFuncClosing() {
     if (m_runner.IsFirstFrameOfState()) {
         const bool pages = m_mode == gamedata::GameMode::MegamixBattle || m_mode == gamedata::GameMode::ArenaBattle ||
                            (m_mode == gamedata::GameMode::SingleBattle && IsArenaOpen());
-        PlayLayerFrom(m_panel, pages && m_chosenKind != PayKinds::kNone ? "page_change" : "out");
+        ui::PlayLayerFrom(m_panel, pages && m_chosenKind != PayKinds::kNone ? "page_change" : "out");
         kCloseSound.Play();
         for (int card = 0; card < GetOptionCount() && m_panel; ++card)
             m_panel->SetClipVisible(CardPath(card).c_str(), false);

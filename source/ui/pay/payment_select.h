@@ -26,7 +26,7 @@ public:
     void Draw() override;
 
     /// Before Setup: what is offered, and for which mode.
-    void SetOptions(const PaymentKinds& kinds) { m_options = kinds; }
+    void SetOptions(const ui::PaymentKinds& kinds) { m_options = kinds; }
     void SetMode(gamedata::GameMode mode) { m_mode = mode; }
     void SetBackOnly(bool backOnly) { m_backOnly = backOnly; }
     /// Builds the cards on the panel, which must outlive the selection.
@@ -74,12 +74,12 @@ private:
     QZ2D::CLayerBase* m_panel = nullptr;
     int m_cardCount = 0;
     int m_cursor = kNoCursor;
-    std::array<CULKazariFontMcOff, kPaymentSlots> m_descriptions;
-    std::array<CULKazariFontMcOff, kPaymentSlots> m_prices;
+    std::array<CULKazariFontMcOff, ui::kPaymentSlots> m_descriptions;
+    std::array<CULKazariFontMcOff, ui::kPaymentSlots> m_prices;
     gamedata::GameMode m_mode = gamedata::GameMode::None;
-    PaymentKinds m_options{};
+    ui::PaymentKinds m_options{};
     PayKind m_chosenKind = PayKinds::kNone;
-    std::array<PayKindPrice, kPaymentSlots + 1> m_priceRecords{};
+    std::array<ui::PayKindPrice, ui::kPaymentSlots + 1> m_priceRecords{};
     int m_direction = 0;
     bool m_start = false;
     bool m_back = false;

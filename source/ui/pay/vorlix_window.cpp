@@ -97,17 +97,17 @@ void CVorlixWindow::StateFuncOpening() {
     QZ2D::CLayerBase* layer = GetColourLayer();
     if (m_runner.IsFirstFrameOfState()) {
         SetVisible(true);
-        PlayLayerFrom(layer, "in");
+        ui::PlayLayerFrom(layer, "in");
     }
-    if (HasLayerReached(layer, "in_end"))
+    if (ui::HasLayerReached(layer, "in_end"))
         m_runner.ChangeState(&CVorlixWindow::StateFuncShown);
 }
 
 void CVorlixWindow::StateFuncClosing() {
     QZ2D::CLayerBase* layer = GetColourLayer();
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(layer, "out");
-    if (HasLayerReached(layer, "out_end")) {
+        ui::PlayLayerFrom(layer, "out");
+    if (ui::HasLayerReached(layer, "out_end")) {
         SetVisible(false);
         m_runner.ChangeState(&CVorlixWindow::StateFuncIdle);
     }

@@ -2,6 +2,8 @@
 
 #include "ui/pay/digit_entry.h"
 
+namespace ui {
+
 PinDialog::PinDialog() {
     m_runner.Start(this, &PinDialog::StateFuncIdle);
 }
@@ -65,3 +67,5 @@ void PinDialog::StateFuncTyping() {
         m_runner.ChangeState(&PinDialog::StateFuncWaiting);
     }
 }
+
+}  // namespace ui

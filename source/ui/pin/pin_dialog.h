@@ -6,6 +6,8 @@
 
 class PinInput;
 
+namespace ui {
+
 /// How a PIN dialog shows itself: its owner's window, countdown, guides and sounds.
 class IPinDialogView {
 public:
@@ -74,3 +76,5 @@ private:
     std::uint32_t m_rejected = 0;
     Event m_event = Event::None;
 };
+
+}  // namespace ui

@@ -21,6 +21,8 @@ void ResumeMenuMusic() {
 
 }  // namespace
 
+namespace ui {
+
 std::string GetPreviewIdentity(std::uint32_t musicId, std::uint32_t chart) {
     if (musicId == MusicPreviewPlayer::kNoMusic || chart == MusicPreviewPlayer::kNoChart)
         return {};
@@ -28,11 +30,13 @@ std::string GetPreviewIdentity(std::uint32_t musicId, std::uint32_t chart) {
     return music ? GetMusicPreviewPath(*music, static_cast<int>(chart)) : std::string();
 }
 
+}  // namespace ui
+
 MusicPreviewPlayer::MusicPreviewPlayer(bool soundEnabled, bool loop, std::uint32_t delay)
     : m_soundEnabled(soundEnabled), m_loop(loop), m_delay(delay) {}
 
 void MusicPreviewPlayer::Request(std::uint32_t musicId, std::uint32_t chart) {
-    if (GetPreviewIdentity(m_musicId, m_chart) == GetPreviewIdentity(musicId, chart))
+    if (ui::GetPreviewIdentity(m_musicId, m_chart) == ui::GetPreviewIdentity(musicId, chart))
         return;
     if (m_soundEnabled)
         CtrlSound::StopBank(Sound::Bank::Preview);

@@ -51,5 +51,9 @@ private:
     std::uint32_t m_delay = kDefaultDelay;
 };
 
+namespace ui {
+
 /// The file that a request plays, empty for no music: two requests with one path are the same preview.
 std::string GetPreviewIdentity(std::uint32_t musicId, std::uint32_t chart);
+
+}  // namespace ui

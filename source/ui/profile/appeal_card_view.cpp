@@ -47,17 +47,17 @@ void AppealCardView::Update() {
 }
 
 void AppealCardView::UpdateTitle(std::uint32_t titleBits) {
-    m_titles = DecodePlayerTitles(titleBits);
+    m_titles = ui::DecodePlayerTitles(titleBits);
     const QZ2D::CMovieClip card = GetMovieClip();
     QZ2D::CMovieClip* plate = card.IsBound() ? card.GetChild(kPlateClip) : nullptr;
     if (!plate)
         return;
-    const PlayerTitleLook main = GetPlayerTitleLook(m_titles.main);
+    const ui::PlayerTitleLook main = ui::GetPlayerTitleLook(m_titles.main);
     plate->SetSymbol(main.plateSymbol);
     ShowOnPlate(*plate, kPlateClip, IsPlateShown() ? main.frame : "");
     for (std::size_t slot = 0; slot < kFloorSlotCount; ++slot) {
-        const PlayerTitleLook look =
-            slot < m_titles.floor.size() ? GetPlayerTitleLook(m_titles.floor[slot]) : PlayerTitleLook{};
+        const ui::PlayerTitleLook look =
+            slot < m_titles.floor.size() ? ui::GetPlayerTitleLook(m_titles.floor[slot]) : ui::PlayerTitleLook{};
         ShowOnPlate(*plate, FixedFormatString("floor_saiyou0%zu_usr", slot + 1), look.slot);
         ShowOnPlate(*plate, FixedFormatString("s_floor_saiyou0%zu_usr", slot + 1), look.smallSlot);
     }

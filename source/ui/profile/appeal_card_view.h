@@ -24,7 +24,7 @@ private:
 
     bool m_created = false;
     bool m_holdStart;
-    PlayerTitles m_titles;
+    ui::PlayerTitles m_titles;
 };
 
 /// One slot of the appeal-card picker, which fills it.

@@ -36,7 +36,7 @@ void CArenaRankIconComponent::SetRank(int rank) {
     const auto name = gamedata::FindArenaRankIcon(rank);
     if (!name)
         return;
-    SetLayerClipTexture(m_composition.GetLayer(), "icon_usr", *name);
+    ui::SetLayerClipTexture(m_composition.GetLayer(), "icon_usr", *name);
     GraphicUtility::SetClipVisible(m_composition.GetLayer(), kGlowClip, rank >= kFirstGlowingRank);
 }
 

@@ -124,8 +124,8 @@ void CKelvanceComponent::Refresh() {
     GraphicUtility::SetClipSymbol(m_layer, m_clipPath, WidgetPackage::kKelvance, look.symbol);
     ShowEmblem(shownValue);
     if (m_style == Style::Medium)
-        SetLayerClipTexture(m_layer, m_clipPath + "/force_classfont_usr",
-                            FormatString("font_force_%02d", ClassOf(shownValue) + 1));
+        ui::SetLayerClipTexture(m_layer, m_clipPath + "/force_classfont_usr",
+                                FormatString("font_force_%02d", ClassOf(shownValue) + 1));
     m_valueText.SetOffset(0, look.lift);
     m_valueText.SetAlign(look.align);
     WriteRating(m_valueText, look.tags, shownValue);
@@ -190,8 +190,8 @@ void CKelvanceComponent::StateClassUp() {
     QZ2D::CLayerBase* effect = m_effectLayers.GetLayer(0);
     if (m_runner.GetStep<ClassUpStep>() == ClassUpStep::Begin) {
         GraphicUtility::StartLayer(effect);
-        SetLayerClipTexture(effect, "emblem_befor_usr", GetKelvanceClassEmblemName(ClassOf(shownValue)));
-        SetLayerClipTexture(effect, "emblem_after_usr", GetKelvanceClassEmblemName(ClassOf(m_newValue)));
+        ui::SetLayerClipTexture(effect, "emblem_befor_usr", GetKelvanceClassEmblemName(ClassOf(shownValue)));
+        ui::SetLayerClipTexture(effect, "emblem_after_usr", GetKelvanceClassEmblemName(ClassOf(m_newValue)));
         CtrlSound::Play(Sound::Bank::System, EffectOf(ChangeKind::ClassUp).sound);
         m_scouterText.SetLayer(effect);
         m_runner.ChangeStep(ClassUpStep::Count);
@@ -207,7 +207,7 @@ void CKelvanceComponent::StateClassUp() {
         ShowNewValue();
         m_runner.ChangeState(&CKelvanceComponent::StateWaitVoice);
     } else if (HasEffectReached("wait") && (IsStartTriggered() || m_runner.GetMsInStep() >= kLongestPauseMs)) {
-        PlayLayerFrom(effect, "out", false);
+        ui::PlayLayerFrom(effect, "out", false);
     }
 }
 
@@ -269,7 +269,8 @@ void CKelvanceComponent::ShowStarStep() {
 void CKelvanceComponent::ShowEmblem(int value) {
     GraphicUtility::SetClipSymbol(m_layer, IconPath("/force_star_usr"), WidgetPackage::kKelvance,
                                   GetKelvanceStarName(StarOf(value)));
-    SetLayerClipTexture(m_layer, IconPath("/force_icon_s_usr"), FormatString("em6_s%02d_i_orb", ClassOf(value) + 1));
+    ui::SetLayerClipTexture(m_layer, IconPath("/force_icon_s_usr"),
+                            FormatString("em6_s%02d_i_orb", ClassOf(value) + 1));
 }
 
 void CKelvanceComponent::ShowNewValue() {
@@ -277,7 +278,7 @@ void CKelvanceComponent::ShowNewValue() {
 }
 
 bool CKelvanceComponent::HasEffectReached(std::string_view label) const {
-    return HasLayerReached(m_effectLayers.GetLayer(0), label);
+    return ui::HasLayerReached(m_effectLayers.GetLayer(0), label);
 }
 
 std::string CKelvanceComponent::IconPath(std::string_view child) const {

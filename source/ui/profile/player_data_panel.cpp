@@ -69,11 +69,15 @@ void SetClipVisible(QZ2D::CLayerBase* layer, std::string_view clip, bool visible
 
 }  // namespace
 
+namespace ui {
+
 std::optional<std::string_view> GetClubLogoTexture(std::uint32_t clubId) {
     if (clubId < 1 || clubId > kLastClub)
         return std::nullopt;
     return kClubLogos[clubId];
 }
+
+}  // namespace ui
 
 PlayerDataPanel::PlayerDataPanel() = default;
 PlayerDataPanel::~PlayerDataPanel() {
@@ -266,7 +270,7 @@ void PlayerDataPanel::SetProLeague() {
         return;
     layer->SetClipTexture("title_usr", player.proTeamId != 0 ? "banner_player_pro" : "banner_supporter");
     const std::uint32_t club = player.proTeamId != 0 ? player.proTeamId : player.supportTeamId;
-    if (const std::optional<std::string_view> logo = GetClubLogoTexture(club))
+    if (const std::optional<std::string_view> logo = ui::GetClubLogoTexture(club))
         layer->SetClipTexture("logo_usr", *logo);
     else
         SetClipVisible(layer, "logo_usr", false);

@@ -61,5 +61,9 @@ private:
     std::shared_ptr<VemTextureEx> m_crewIcon;
 };
 
+namespace ui {
+
 /// The texture of a club's logo: none for an id outside 1 to 8.
 std::optional<std::string_view> GetClubLogoTexture(std::uint32_t clubId);
+
+}  // namespace ui

@@ -12,7 +12,7 @@ using enum PlayerTitleKind;
 struct Row {
     PlayerTitleKind kind;
     int bit;
-    PlayerTitleLook look;
+    ui::PlayerTitleLook look;
 };
 
 // Both in the order of precedence.
@@ -36,6 +36,8 @@ constexpr std::string_view kSpecialPlayers[] = {"TARNWELD"};
 
 }  // namespace
 
+namespace ui {
+
 PlayerTitles DecodePlayerTitles(std::uint32_t titleBits) {
     const auto isHeld = [&](const Row& row) { return (titleBits >> row.bit & 1) != 0; };
     PlayerTitles titles;
@@ -56,9 +58,12 @@ PlayerTitleLook GetPlayerTitleLook(PlayerTitleKind kind) {
     return row != std::end(kHonours) ? row->look : PlayerTitleLook{};
 }
 
+}  // namespace ui
+
 void SetPlayerTitleTexture(QZ2D::CMovieClip& clip, PlayerTitleKind kind, std::string_view playerName) {
     const bool special = (kind == Artist || kind == Staff) && std::ranges::count(kSpecialPlayers, playerName) > 0;
-    if (const std::string_view texture = special ? "title_qmrw_sp" : GetPlayerTitleLook(kind).plate; !texture.empty())
+    if (const std::string_view texture = special ? "title_qmrw_sp" : ui::GetPlayerTitleLook(kind).plate;
+        !texture.empty())
         clip.SetTextureByName(texture);
 }
 

@@ -22,6 +22,8 @@ enum class PlayerTitleKind : std::uint32_t {
     Panel = 11,
 };
 
+namespace ui {
+
 struct PlayerTitles {
     PlayerTitleKind main = PlayerTitleKind::None;
     std::vector<PlayerTitleKind> floor;  ///< For the player's works that the floor has adopted.
@@ -38,6 +40,8 @@ struct PlayerTitleLook {
 
 PlayerTitles DecodePlayerTitles(std::uint32_t titleBits);
 PlayerTitleLook GetPlayerTitleLook(PlayerTitleKind kind);
+
+}  // namespace ui
 
 // For owners that draw the plate themselves.
 void SetPlayerTitleTexture(QZ2D::CMovieClip& clip, PlayerTitleKind kind, std::string_view playerName);

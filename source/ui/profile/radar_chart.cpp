@@ -67,8 +67,9 @@ void EffectVisualizer::SetValues(const gamedata::RadarMap& values) {
     if (m_renderer)
         m_renderer->targetValues = values;
     for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
-        const std::uint32_t value = GetRadarValue(values, kRadarCorners[corner]);
-        const std::uint32_t old = GetRadarValue(m_previousValues ? *m_previousValues : values, kRadarCorners[corner]);
+        const std::uint32_t value = ui::GetRadarValue(values, ui::kRadarCorners[corner]);
+        const std::uint32_t old =
+            ui::GetRadarValue(m_previousValues ? *m_previousValues : values, ui::kRadarCorners[corner]);
         ShowRiseMarker(corner, old < value);
         if (auto& texts = m_texts[corner]) {
             texts->value.SetTextF("[f:11][sz:24][ol:4][olc:000]%u.%02u", value / 100, value % 100);

@@ -50,15 +50,19 @@ float RadiusFactor(float ratio) {
 
 gamedata::RadarMap MakeRadarAxisSet() {
     gamedata::RadarMap values;
-    for (const RadarAxis axis : kRadarCorners)
+    for (const RadarAxis axis : ui::kRadarCorners)
         values[axis] = 0;
     return values;
 }
+
+namespace ui {
 
 std::uint32_t GetRadarValue(const gamedata::RadarMap& values, RadarAxis axis) {
     const auto found = values.find(axis);
     return found == values.end() ? 0 : found->second;
 }
+
+}  // namespace ui
 
 EffectVisualizerTextureRenderer::EffectVisualizerTextureRenderer(int size, bool playerStyle)
     : m_size(size),
@@ -69,7 +73,7 @@ EffectVisualizerTextureRenderer::EffectVisualizerTextureRenderer(int size, bool 
 void EffectVisualizerTextureRenderer::Update() {
     Render();
     for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
-        const auto target = static_cast<float>(GetRadarValue(targetValues, kRadarCorners[corner]));
+        const auto target = static_cast<float>(ui::GetRadarValue(targetValues, ui::kRadarCorners[corner]));
         m_shownValues[corner] = StepTowards(m_shownValues[corner], target * kRatioPerUnit);
     }
 }

@@ -6,14 +6,23 @@
 #include "platform/math/interpolation.h"
 #include "qz2d/textures/vem_texture.h"
 
+namespace ui {
+
 /// Clockwise from the top.
 inline constexpr std::array<RadarAxis, gamedata::kRadarAxisCount> kRadarCorners = {
     RadarAxis::Notes, RadarAxis::Peak, RadarAxis::Tsumami, RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
 
+}  // namespace ui
+
 /// All six axes, at 0.
 gamedata::RadarMap MakeRadarAxisSet();
+
+namespace ui {
+
 /// 0 for an axis that the set lacks.
 std::uint32_t GetRadarValue(const gamedata::RadarMap& values, RadarAxis axis);
+
+}  // namespace ui
 
 /// Draws a radar's hexagon into a texture of its own and lets it glide towards the target values.
 class EffectVisualizerTextureRenderer {

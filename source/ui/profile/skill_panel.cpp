@@ -24,11 +24,15 @@ std::shared_ptr<FontSet> GetPanelFont() {
 
 }  // namespace
 
+namespace ui {
+
 std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal) {
     constexpr const char* kMedals[] = {"none", "silver", "gold", "sp"};
     return FormatString("frame_%s_%s", skillType == kGodType ? "god" : "normal",
                         kMedals[medal < std::size(kMedals) ? medal : 0]);
 }
+
+}  // namespace ui
 
 bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart) {
     if (m_layer || !layer)
@@ -81,7 +85,7 @@ void CSkillPanelComponent::Redraw() {
     m_layer->SetClipTexture(m_clipPath + "/back_panel_usr", style.backPanel[hasLevel ? 0 : 1]);
     const std::string frame = m_clipPath + "/frame_usr";
     m_layer->SetClipVisible(frame, hasLevel);
-    GraphicUtility::SetClipSymbol(m_layer, frame, WidgetPackage::kSkill, GetSkillFrameSymbol(m_skillType, m_medal));
+    GraphicUtility::SetClipSymbol(m_layer, frame, WidgetPackage::kSkill, ui::GetSkillFrameSymbol(m_skillType, m_medal));
 }
 
 bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {

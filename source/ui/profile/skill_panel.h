@@ -12,7 +12,11 @@
 
 class FontSet;
 
+namespace ui {
+
 std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal);
+
+}  // namespace ui
 
 /// A player's skill level on a clip of the owner's layer. Its name is drawn into a texture when it changes, so the
 /// panel needs no draw call.

@@ -9,14 +9,14 @@
 
 namespace {
 
-bool Contains(const auto& touches, const TouchPtr& touch) {
+bool Contains(const auto& touches, const ui::TouchPtr& touch) {
     return std::any_of(touches.begin(), touches.end(),
                        [&](const auto& other) { return other->GetId() == touch->GetId(); });
 }
 
 }  // namespace
 
-bool CTouchAreaMC::HitTest(const TouchPtr& touch) const {
+bool CTouchAreaMC::HitTest(const ui::TouchPtr& touch) const {
     const QZ2D::CMovieClip clip = m_clip.GetMovieClip();
     if (!clip.IsBound())
         return false;
@@ -25,7 +25,7 @@ bool CTouchAreaMC::HitTest(const TouchPtr& touch) const {
     return touch->IsInRect(round(box.left), round(box.top), round(box.right - box.left), round(box.bottom - box.top));
 }
 
-bool CTouchAreaCircle::HitTest(const TouchPtr& touch) const {
+bool CTouchAreaCircle::HitTest(const ui::TouchPtr& touch) const {
     const std::int64_t dx = touch->GetX() - m_x;
     const std::int64_t dy = touch->GetY() - m_y;
     return dx * dx + dy * dy < std::int64_t{m_radius} * m_radius;
@@ -59,8 +59,8 @@ void CTouchManager::Reset() {
 
 void CTouchManager::TrackTouches() {
     const auto current = IO::GetDeviceHub().GetTouchManager().LockTouches();
-    std::erase_if(m_touches, [&](const TouchPtr& touch) { return !Contains(current, touch); });
-    for (const TouchPtr& touch : current) {
+    std::erase_if(m_touches, [&](const ui::TouchPtr& touch) { return !Contains(current, touch); });
+    for (const ui::TouchPtr& touch : current) {
         if (m_enabled && touch->IsTriggered() && m_touches.size() < m_maxTouches && m_area->IsValid() &&
             m_area->HitTest(touch) && !Contains(m_touches, touch))
             m_touches.push_back(touch);
@@ -68,7 +68,7 @@ void CTouchManager::TrackTouches() {
 }
 
 void CTouchManager::AwaitPress() {
-    const auto first = std::ranges::find_if(m_touches, [](const TouchPtr& touch) { return touch->IsTriggered(); });
+    const auto first = std::ranges::find_if(m_touches, [](const ui::TouchPtr& touch) { return touch->IsTriggered(); });
     if (first != m_touches.end()) {
         m_state = State::Touched;
         m_heldTouch = *first;
@@ -78,9 +78,9 @@ void CTouchManager::AwaitPress() {
 }
 
 CTouchManager::State CTouchManager::FollowPress() const {
-    const bool held = std::ranges::any_of(m_touches, [](const TouchPtr& touch) { return touch->IsPressed(); });
+    const bool held = std::ranges::any_of(m_touches, [](const ui::TouchPtr& touch) { return touch->IsPressed(); });
     const bool inside = std::ranges::any_of(
-        m_touches, [&](const TouchPtr& touch) { return touch->IsPressed() == held && m_area->HitTest(touch); });
+        m_touches, [&](const ui::TouchPtr& touch) { return touch->IsPressed() == held && m_area->HitTest(touch); });
     if (held)
         return inside ? State::HeldInside : State::HeldOutside;
     return inside ? State::ReleasedInside : State::ReleasedOutside;

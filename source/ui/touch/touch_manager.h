@@ -7,14 +7,18 @@
 #include "qzio/touch/touch.h"
 #include "ui/component/mc_manager.h"
 
+namespace ui {
+
 using TouchPtr = std::shared_ptr<qzio::native::Windows::TouchPanel::Touch>;
+
+}  // namespace ui
 
 /// A part of the touch screen.
 class CTouchArea {
 public:
     virtual ~CTouchArea() = default;
     virtual bool IsValid() const = 0;
-    virtual bool HitTest(const TouchPtr& touch) const = 0;
+    virtual bool HitTest(const ui::TouchPtr& touch) const = 0;
 };
 
 /// The bounds of a clip, wherever it is now.
@@ -22,7 +26,7 @@ class CTouchAreaMC final : public CTouchArea {
 public:
     CTouchAreaMC(const QZ2D::CLayerBase* layer, std::string_view clipPath) : m_clip(layer, clipPath) {}
     bool IsValid() const override { return m_clip.GetMovieClip().IsBound(); }
-    bool HitTest(const TouchPtr& touch) const override;
+    bool HitTest(const ui::TouchPtr& touch) const override;
 
 private:
     CMCManager m_clip;
@@ -33,7 +37,7 @@ class CTouchAreaCircle final : public CTouchArea {
 public:
     CTouchAreaCircle(int x, int y, int radius) : m_x(x), m_y(y), m_radius(radius) {}
     bool IsValid() const override { return m_radius > 0; }
-    bool HitTest(const TouchPtr& touch) const override;
+    bool HitTest(const ui::TouchPtr& touch) const override;
 
 private:
     int m_x;
@@ -60,7 +64,7 @@ public:
     State GetPreviousState() const { return m_previousState; }
     int GetPressFrames() const { return m_pressFrames; }
     /// The touch that began the press; null while idle.
-    const TouchPtr& GetHeldTouch() const { return m_heldTouch; }
+    const ui::TouchPtr& GetHeldTouch() const { return m_heldTouch; }
 
 private:
     void TrackTouches();
@@ -70,9 +74,9 @@ private:
     std::shared_ptr<const CTouchArea> m_area;
     std::size_t m_maxTouches;
     bool m_enabled = true;
-    std::vector<TouchPtr> m_touches;
+    std::vector<ui::TouchPtr> m_touches;
     State m_state = State::Idle;
     State m_previousState = State::Idle;
     int m_pressFrames = 0;
-    TouchPtr m_heldTouch;
+    ui::TouchPtr m_heldTouch;
 };

@@ -5,19 +5,19 @@
 
 bool CSceneCrossProcess::Attach() {
     constexpr QZ2D::Priority kShutterPriority = 23;
-    return GetShutter().Initialize(kShutterPriority);
+    return ui::GetShutter().Initialize(kShutterPriority);
 }
 
 void CSceneCrossProcess::Detach() {
-    GetShutter().Release();
-    GetStageLoading().Reset();
+    ui::GetShutter().Release();
+    ui::GetStageLoading().Reset();
 }
 
 void CSceneCrossProcess::Update() {
-    GetStageLoading().Update();
-    GetShutter().Update();
+    ui::GetStageLoading().Update();
+    ui::GetShutter().Update();
 }
 
 void CSceneCrossProcess::Draw() {
-    GetStageLoading().Draw();
+    ui::GetStageLoading().Draw();
 }

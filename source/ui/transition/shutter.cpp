@@ -57,7 +57,7 @@ void CShutter::PlayIn(bool withSound, bool force) {
         CtrlSound::Play(Sound::Bank::Loop, kClosedLoopSound, /*loop=*/true);
     }
     PlayFrom("in", State::Closing);
-    OpenTransitionLog();
+    ui::OpenTransitionLog();
 }
 
 void CShutter::ShowClosed() {
@@ -65,7 +65,7 @@ void CShutter::ShowClosed() {
         return;
     m_pendingIn = m_withSound = false;
     PlayFrom("loop", State::Closed);
-    OpenTransitionLog();
+    ui::OpenTransitionLog();
 }
 
 void CShutter::PlayOut(bool withSound, bool force) {
@@ -120,12 +120,16 @@ bool CShutter::HasReached(std::string_view label) const {
     return !m_layer || m_layer->IsPastLabel(label);
 }
 
+namespace ui {
+
 CShutter& GetShutter() {
     static CShutter shutter;
     return shutter;
 }
 
+}  // namespace ui
+
 void ResetSceneTransitions() {
-    GetStageLoading().Reset();
-    GetShutter().Abort();
+    ui::GetStageLoading().Reset();
+    ui::GetShutter().Abort();
 }

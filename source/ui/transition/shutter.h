@@ -38,7 +38,12 @@ private:
     bool m_withSound = false;
 };
 
+namespace ui {
+
 /// It is initialised while the scene-cross process runs, and ignores all requests otherwise.
 CShutter& GetShutter();
+
+}  // namespace ui
+
 /// For a flow that takes the game back to its start.
 void ResetSceneTransitions();

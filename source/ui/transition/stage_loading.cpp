@@ -87,10 +87,14 @@ void ReleaseIfLoaded(int package) {
 
 }  // namespace
 
+namespace ui {
+
 CStageLoading& GetStageLoading() {
     static CStageLoading screen;
     return screen;
 }
+
+}  // namespace ui
 
 std::optional<int> GetEventLoadingPackage(int eventEntry) {
     constexpr int kLastFirstCourse = 6;
@@ -110,7 +114,7 @@ bool CStageLoading::SetStage(const Stage& stage) {
     Release();
     m_stage = stage;
     Load();
-    OpenTransitionLog();
+    ui::OpenTransitionLog();
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     if (!music) {
         zel_log_warning("CStageLoading", "music %d is not in the database", stage.musicId);
@@ -232,7 +236,7 @@ void CStageLoading::StartSpecialEffect() {
         ReleaseIfLoaded(packageId);
     });
     layer->SetEffectFilter(QZ2D::kSmoothFilter);
-    PlayLayerFrom(layer, "in");
+    ui::PlayLayerFrom(layer, "in");
     m_specialSounds = Sound::LoadSoundFile(effect.soundPath).voices;
     if (!m_specialSounds.empty())
         m_specialSounds.front()->PlayIfStopped();
@@ -307,7 +311,7 @@ void CStageLoading::UpdateIntro() {
     }
     if (m_radar)
         m_radar->SetVisible(GetLayer()->RootClip().GetCurrentFrame() > kLastFrameWithoutRadar);
-    if (HasLayerReached(GetLayer(), "loading_loop"))
+    if (ui::HasLayerReached(GetLayer(), "loading_loop"))
         m_state = State::Ready;
 }
 

@@ -19,6 +19,8 @@ namespace QZSoundLib2017 {
 class Voice;
 }
 
+namespace ui {
+
 /// Loads what a stage needs, on other threads. Its destructor waits for the work.
 class IStageJob {
 public:
@@ -32,13 +34,15 @@ public:
     virtual bool IsFinished() const = 0;
 };
 
+}  // namespace ui
+
 /// Shows the coming stage while its resources load. A scene fills it and goes on when it IsReady; the game world
 /// releases it. The scene-cross process updates and draws it.
 class CStageLoading final : public CLayeredComponent {
 public:
     enum class State { Empty = 0, LaidOut = 1, Intro = 2, Ready = 3 };
     /// Gives a job that is running.
-    using JobStarter = std::function<std::shared_ptr<IStageJob>(const IStageJob::Request&)>;
+    using JobStarter = std::function<std::shared_ptr<ui::IStageJob>(const ui::IStageJob::Request&)>;
 
     struct Stage {
         int musicId = gamedata::kNoMusic;
@@ -67,7 +71,7 @@ public:
 
     void SetJobStarter(JobStarter starter) { m_startJob = std::move(starter); }
     /// Null when none was started. The next stage starts one only after this.
-    std::shared_ptr<IStageJob> TakeStageJob() { return std::move(m_stageJob); }
+    std::shared_ptr<ui::IStageJob> TakeStageJob() { return std::move(m_stageJob); }
     /// True without a job.
     bool IsStageJobFinished() const { return !m_stageJob || m_stageJob->IsFinished(); }
 
@@ -100,9 +104,14 @@ private:
     StopWatch m_specialClock;
 
     JobStarter m_startJob;
-    std::shared_ptr<IStageJob> m_stageJob;
+    std::shared_ptr<ui::IStageJob> m_stageJob;
 };
 
+namespace ui {
+
 CStageLoading& GetStageLoading();
+
+}  // namespace ui
+
 /// The package of a Zuda Rozud entry's loading screen.
 std::optional<int> GetEventLoadingPackage(int eventEntry);

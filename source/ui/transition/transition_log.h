@@ -1,4 +1,8 @@
 #pragma once
 
+namespace ui {
+
 /// Opens the shutter log for the stage to come, unless one is open.
 void OpenTransitionLog();
+
+}  // namespace ui

@@ -15,10 +15,10 @@ constexpr int kPackages[] = {WidgetPackage::kDrama, kDramaTextPackage, kIconPack
 constexpr char kDramaClip[] = "drama_usr";
 constexpr std::uint32_t kFramesPerPage = 1201;
 
-constexpr SoundCue kStartSound{Sound::Bank::ZudaRozud, 15};
-constexpr SoundCue kPageSound{Sound::Bank::System, 144};
-constexpr SoundCue kOpeningEndSound{Sound::Bank::ZudaRozud, 4};
-constexpr SoundCue kEndingEndSound{Sound::Bank::ZudaRozud, 16};
+constexpr ui::SoundCue kStartSound{Sound::Bank::ZudaRozud, 15};
+constexpr ui::SoundCue kPageSound{Sound::Bank::System, 144};
+constexpr ui::SoundCue kOpeningEndSound{Sound::Bank::ZudaRozud, 4};
+constexpr ui::SoundCue kEndingEndSound{Sound::Bank::ZudaRozud, 16};
 
 bool IsOpening(int dramaId) {
     return dramaId % 2 == 0;

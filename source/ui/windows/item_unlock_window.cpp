@@ -96,7 +96,7 @@ bool CItemUnlockWindow::SetCrew(int crewId, std::uint32_t flags, std::string_vie
     if (!crew)
         return false;
     UseLayer(kCrewLayer, message.empty() ? GetLocalizedText(CrewMessage(crewId, costume)) : message);
-    SetLayerClipTexture(GetLayer(kCrewLayer), "icon_usr", crew->iconImage);
+    ui::SetLayerClipTexture(GetLayer(kCrewLayer), "icon_usr", crew->iconImage);
     ShowPicture("crew_usr", LoadCrewIconTexture(crewId, costume));
     return true;
 }
@@ -124,7 +124,7 @@ void CItemUnlockWindow::StateOpen() {
         GraphicUtility::StartLayer(GetLayer(m_layerIndex));
         WidgetSound::kUnlock.Play();
     }
-    if (HasLayerReached(GetLayer(m_layerIndex), "in_end"))
+    if (ui::HasLayerReached(GetLayer(m_layerIndex), "in_end"))
         m_runner.ChangeState(&CItemUnlockWindow::StateWait);
 }
 
@@ -136,9 +136,9 @@ void CItemUnlockWindow::StateWait() {
 void CItemUnlockWindow::StateClose() {
     QZ2D::CLayerBase* layer = GetLayer(m_layerIndex);
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(layer, "out");
+        ui::PlayLayerFrom(layer, "out");
         WidgetSound::kWindowClose.Play();
     }
-    if (HasLayerReached(layer, "out_end") || layer->RootClip().IsLastFrame())
+    if (ui::HasLayerReached(layer, "out_end") || layer->RootClip().IsLastFrame())
         m_runner.ChangeState(&CItemUnlockWindow::StateIdle);
 }

@@ -152,7 +152,7 @@ void CMusicUnlockWindow::StateShow() {
                                                               kCheers[GetRandomEngine().Unit() > 0.5f]);
         SetRate(WantedRate());
     }
-    if (HasLayerReached(GetLayer(), "in_end")) {
+    if (ui::HasLayerReached(GetLayer(), "in_end")) {
         SetRate(1);
         m_runner.ChangeState(&CMusicUnlockWindow::StateWait);
     }
@@ -165,11 +165,11 @@ void CMusicUnlockWindow::StateWait() {
 
 void CMusicUnlockWindow::StateOut() {
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(GetLayer(), "out", false);
+        ui::PlayLayerFrom(GetLayer(), "out", false);
         WidgetSound::kWindowClose.Play();
         SetRate(WantedRate());
     }
-    if (!HasLayerReached(GetLayer(), "out_end"))
+    if (!ui::HasLayerReached(GetLayer(), "out_end"))
         return;
     m_layers.SetVisible(false);
     const bool more = ++m_index < m_entries.size();

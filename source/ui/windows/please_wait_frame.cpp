@@ -33,16 +33,16 @@ void CPleaseWaitFrame::Close() {
 void CPleaseWaitFrame::StateOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         SetVisible(true);
-        PlayLayerFrom(GetLayer(), "in");
+        ui::PlayLayerFrom(GetLayer(), "in");
     }
-    if (HasLayerReached(GetLayer(), "loop"))
+    if (ui::HasLayerReached(GetLayer(), "loop"))
         m_runner.ChangeState(&CPleaseWaitFrame::StateShown);
 }
 
 void CPleaseWaitFrame::StateClose() {
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(GetLayer(), "out");
-    if (HasLayerReached(GetLayer(), "out_end")) {
+        ui::PlayLayerFrom(GetLayer(), "out");
+    if (ui::HasLayerReached(GetLayer(), "out_end")) {
         SetVisible(false);
         m_runner.ChangeState(&CPleaseWaitFrame::StateIdle);
     }

@@ -8,10 +8,10 @@ namespace {
 
 constexpr char kCursorClip[] = "yes_no_usr";
 
-constexpr SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kCursorSound{Sound::Bank::Cursor, 0};
-constexpr SoundCue kYesSounds[] = {{Sound::Bank::Decide, 1}, {Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
-constexpr SoundCue kNoSound{Sound::Bank::Decide, 0};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kCursorSound{Sound::Bank::Cursor, 0};
+constexpr ui::SoundCue kYesSounds[] = {{Sound::Bank::Decide, 1}, {Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
+constexpr ui::SoundCue kNoSound{Sound::Bank::Decide, 0};
 
 }  // namespace
 
@@ -54,13 +54,13 @@ void CYesNoWindow::Select(bool forceNo) {
 void CYesNoWindow::StateOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         SetVisible(true);
-        PlayLayerFrom(GetLayer(), "in");
+        ui::PlayLayerFrom(GetLayer(), "in");
         kOpenSound.Play();
     }
     if (!GetLayer()) {
         m_choice = Choice::No;
         Finish();
-    } else if (HasLayerReached(GetLayer(), "in_end")) {
+    } else if (ui::HasLayerReached(GetLayer(), "in_end")) {
         PlayCursor(m_choice == Choice::Yes ? "yes_loop" : "no_loop");
         m_runner.ChangeState(&CYesNoWindow::StateWaitAnswer);
     }
@@ -94,17 +94,17 @@ void CYesNoWindow::StateClose() {
     }
     if (m_runner.IsFirstFrameOfState() && m_choice == Choice::Yes) {
         PlayCursor("decide_yes");
-        for (const SoundCue& sound : kYesSounds)
+        for (const ui::SoundCue& sound : kYesSounds)
             sound.Play();
     } else if (m_runner.IsFirstFrameOfState()) {
         PlayCursor("decide_no");
         kNoSound.Play();
     }
     if (cursor->IsAtLabel("end_decide_yes") || cursor->IsAtLabel("end_decide_no")) {
-        PlayLayerFrom(GetLayer(), "out");
+        ui::PlayLayerFrom(GetLayer(), "out");
         PlayCursor("choice_in");
     }
-    if (HasLayerReached(GetLayer(), "out_end") || cursor->IsLastFrame())
+    if (ui::HasLayerReached(GetLayer(), "out_end") || cursor->IsLastFrame())
         Finish();
 }
 

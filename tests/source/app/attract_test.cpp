@@ -317,7 +317,7 @@ TEST_F(Attract, TheServicesPagesAndTickerKeepTheirOrderAndTime) {
             pager.Update();
         EXPECT_EQ(frames, 600);
 
-        NoticeTicker& ticker = GetNoticeTicker();
+        ui::NoticeTicker& ticker = ui::GetNoticeTicker();
         ticker.Setup(true);
         const float start = ticker.GetScrollPosition();
         const int lap = ticker.GetWidth() + 1080;
@@ -416,7 +416,7 @@ TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
 }
 
 TEST(NoticeTicker, TheServicesTextIsNoFormat) {
-    EXPECT_EQ(ExpandTickerText("%s: 5%% %n %s %", "%d"), "%d: 5% %n %s %");
+    EXPECT_EQ(ui::ExpandTickerText("%s: 5%% %n %s %", "%d"), "%d: 5% %n %s %");
 }
 
 TEST(EcoPeriod, MayRunOverMidnightOrCoverTheDay) {
@@ -425,9 +425,9 @@ TEST(EcoPeriod, MayRunOverMidnightOrCoverTheDay) {
     eco.days = {gamedata::EcoSettings::DayChoice::Pattern1, gamedata::EcoSettings::DayChoice::Pattern2,
                 gamedata::EcoSettings::DayChoice::Off};
     for (const auto& [minute, inside] : {std::pair(0, true), {360, true}, {361, false}, {660, true}, {1379, false}})
-        EXPECT_EQ(IsInEcoPeriod(eco, 0, minute), inside) << minute;
-    EXPECT_TRUE(IsInEcoPeriod(eco, 1, 777));
-    EXPECT_FALSE(IsInEcoPeriod(eco, 2, 0));
+        EXPECT_EQ(ui::IsInEcoPeriod(eco, 0, minute), inside) << minute;
+    EXPECT_TRUE(ui::IsInEcoPeriod(eco, 1, 777));
+    EXPECT_FALSE(ui::IsInEcoPeriod(eco, 2, 0));
 }
 
 }  // namespace

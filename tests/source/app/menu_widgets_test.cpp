@@ -287,7 +287,7 @@ TEST_F(MenuWidgets, AnImpatientPlayerShortensTheWindows) {
 TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
     Run([&] {
         CMenuBG2::GetInstance().Close();
-        CStageLoading& screen = GetStageLoading();
+        CStageLoading& screen = ui::GetStageLoading();
         screen.SetPriority(kFront);
         EXPECT_FALSE(screen.SetStage({.musicId = 3000}));
         ASSERT_TRUE(screen.SetStage({87, 2}));
@@ -440,7 +440,7 @@ TEST_F(MenuWidgets, AButtonTellsATapFromASlideOff) {
 
 TEST_F(MenuWidgets, AShutterThatIsOpeningClosesAgainWithoutHiding) {
     Run([&] {
-        CShutter& shutter = GetShutter();
+        CShutter& shutter = ui::GetShutter();
         shutter.PlayIn();
         Until([&] { return shutter.IsClosed(); });
         shutter.PlayOut();

@@ -102,7 +102,7 @@ TEST(Play, TheShutterLogTellsHowFarThePlayCame) {
     test::GameRun().Run([](CApp& app) {
         // As the stage's loading screen does.
         ASSERT_TRUE(StartPlay(app, [] {
-            OpenTransitionLog();
+            ui::OpenTransitionLog();
             return framework::SceneValue();
         }));
         ExpectInOrder(ReadOpenShutterLogs(),

@@ -15,9 +15,9 @@ protected:
 };
 
 TEST(OptionValueCalculator, LaneSpeedTurnsInTensOnceTheRecentTicksSumPastTwo) {
-    OptionValueCalculator calculator;
+    ui::OptionValueCalculator calculator;
     calculator.SetWindow(6);
-    const OptionBounds bounds{100, 1000};
+    const ui::OptionBounds bounds{100, 1000};
     int speed = 500;
     // The knob turned right lowers the value, as on the panel's scale.
     speed = calculator.CalcOptionValue(OptionKind::LaneSpeed, speed, bounds, 1);
@@ -32,7 +32,7 @@ TEST(OptionValueCalculator, LaneSpeedTurnsInTensOnceTheRecentTicksSumPastTwo) {
 }
 
 TEST(OptionValueCalculator, SomeOptionsTurnTheOtherWay) {
-    OptionValueCalculator calculator;
+    ui::OptionValueCalculator calculator;
     const struct {
         OptionKind kind;
         int expected;
@@ -47,29 +47,31 @@ TEST(OptionValueCalculator, SomeOptionsTurnTheOtherWay) {
 TEST_F(OptionValues, TabledOptionsStoreTheirItemsValue) {
     PlayerSettings& settings = gamedata::GetPlayerSettings();
     settings.earlyLateDisplay = 4;
-    EXPECT_EQ(GetOptionValue(OptionKind::EarlyLatePosition), 3);
+    EXPECT_EQ(ui::GetOptionValue(OptionKind::EarlyLatePosition), 3);
     ASSERT_TRUE(ApplyOptionValue(OptionKind::EarlyLatePosition, 0));
     EXPECT_EQ(settings.earlyLateDisplay, 2u);
     settings.earlyLateDisplay = 7;
-    EXPECT_EQ(GetOptionValue(OptionKind::EarlyLatePosition), 0) << "a value outside the table is the first place";
+    EXPECT_EQ(ui::GetOptionValue(OptionKind::EarlyLatePosition), 0) << "a value outside the table is the first place";
 
     ASSERT_TRUE(ApplyOptionValue(OptionKind::PremiumChallenge, 1));
-    EXPECT_EQ(GetOptionValue(OptionKind::PremiumChallenge), 1);
+    EXPECT_EQ(ui::GetOptionValue(OptionKind::PremiumChallenge), 1);
     EXPECT_FALSE(ApplyOptionValue(OptionKind::LanePreview, 0)) << "the preview panel has nothing to store";
 }
 
 TEST_F(OptionValues, TheLanePreviewPanelIsOfferedOnlyWithAPreview) {
     const auto has = [](bool preview) {
-        const std::vector<OptionKind> kinds = GetOfferedOptionKinds(preview);
+        const std::vector<OptionKind> kinds = ui::GetOfferedOptionKinds(preview);
         return std::ranges::count(kinds, OptionKind::LanePreview) > 0;
     };
     EXPECT_TRUE(has(true));
     EXPECT_FALSE(has(false));
-    EXPECT_EQ(GetOfferedOptionKinds(true).front(), OptionKind::LaneSpeed);
+    EXPECT_EQ(ui::GetOfferedOptionKinds(true).front(), OptionKind::LaneSpeed);
 }
 
 TEST_F(OptionValues, TheScoreStyleIsOfferedWhereverSCriticalsCanBeJudged) {
-    const auto offered = [] { return std::ranges::count(GetOfferedOptionKinds(false), OptionKind::ScoreStyle) > 0; };
+    const auto offered = [] {
+        return std::ranges::count(ui::GetOfferedOptionKinds(false), OptionKind::ScoreStyle) > 0;
+    };
     gamedata::GetCreditState().startType = gamedata::StartType::Standard;
     EXPECT_FALSE(offered()) << "not on the older cabinet";
     GetApplicationConfig().SetString("AppMode", "WLK");

@@ -7,11 +7,11 @@
 
 TEST(Profile, TitlesFollowTheirPrecedence) {
     using enum PlayerTitleKind;
-    EXPECT_THAT(DecodePlayerTitles(1 << 2 | 1 << 3 | 1 << 12 | 1 << 8).floor,
+    EXPECT_THAT(ui::DecodePlayerTitles(1 << 2 | 1 << 3 | 1 << 12 | 1 << 8).floor,
                 testing::ElementsAre(Music, Jacket, Panel, ZedizozCard));
-    EXPECT_EQ(DecodePlayerTitles(1 << 7).main, WithMusic);
-    EXPECT_THAT(DecodePlayerTitles(1 << 7 | 1 << 2).floor, testing::ElementsAre(Music));
-    EXPECT_EQ(DecodePlayerTitles(1 << 9 | 1 << 5 | 1 << 2).main, Artist);
+    EXPECT_EQ(ui::DecodePlayerTitles(1 << 7).main, WithMusic);
+    EXPECT_THAT(ui::DecodePlayerTitles(1 << 7 | 1 << 2).floor, testing::ElementsAre(Music));
+    EXPECT_EQ(ui::DecodePlayerTitles(1 << 9 | 1 << 5 | 1 << 2).main, Artist);
 }
 
 TEST(Profile, ARatingsChangeIsItsLargestStep) {
@@ -31,6 +31,6 @@ TEST(Profile, TheServiceExtendsTheSkillLevelsWithinBounds) {
     EXPECT_EQ(BuildSkillLevelText(table, 25, false, 3), "[a][pos:1,2]A,B");
     gamedata::ApplySkillLevelRows(table, "-1,,,[p],[q]", 1);
     EXPECT_EQ(BuildSkillLevelText(table, 25, true), "[b][q]A,B");
-    EXPECT_EQ(GetSkillFrameSymbol(1, 2), "frame_god_gold");
-    EXPECT_EQ(GetSkillFrameSymbol(2, 5), "frame_normal_none");
+    EXPECT_EQ(ui::GetSkillFrameSymbol(1, 2), "frame_god_gold");
+    EXPECT_EQ(ui::GetSkillFrameSymbol(2, 5), "frame_normal_none");
 }

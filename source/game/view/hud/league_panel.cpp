@@ -116,7 +116,7 @@ void HudPlayerDataInXRG::SetLogoVisible(std::int32_t teamNumber, bool supporter)
 
 void ShowPlayerTitle(const PanelRoot& root, AppealCardView& card, std::uint32_t mask, const std::string& name) {
     card.UpdateTitle(mask);
-    const PlayerTitleKind kind = DecodePlayerTitles(mask).main;
+    const PlayerTitleKind kind = ui::DecodePlayerTitles(mask).main;
     QZ2D::CMovieClip* title = root.Child("title_usr");
     if (kind == PlayerTitleKind::None || !title)
         return;

@@ -47,8 +47,8 @@ MegamixBattleWorld::MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr
 }
 
 MegamixBattleWorld::~MegamixBattleWorld() {
-    if (GetStageLoading().GetState() != CStageLoading::State::Empty)
-        GetStageLoading().Release();
+    if (ui::GetStageLoading().GetState() != CStageLoading::State::Empty)
+        ui::GetStageLoading().Release();
 }
 
 void MegamixBattleWorld::ThreadLoad() {

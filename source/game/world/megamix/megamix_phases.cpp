@@ -30,8 +30,8 @@ constexpr int kResultPackages[] = {44, 45, 318, 319, 320, 191, 192, 371, 368, 35
 }  // namespace
 
 void MegamixBattleWorld::StateEnter() {
-    if (GetStageLoading().GetState() != CStageLoading::State::Empty) {
-        GetStageLoading().SetPriority(kLoadingPriority);
+    if (ui::GetStageLoading().GetState() != CStageLoading::State::Empty) {
+        ui::GetStageLoading().SetPriority(kLoadingPriority);
         CtrlSound::Play(Sound::Bank::TransitionIn, kEnterSound);
     }
     m_runner.ChangeState(m_unplayable ? &MegamixBattleWorld::StateFinish : &MegamixBattleWorld::StateIntro);
@@ -39,15 +39,15 @@ void MegamixBattleWorld::StateEnter() {
 
 void MegamixBattleWorld::StateIntro() {
     if (m_runner.IsFirstFrameOfState()) {
-        if (GetShutter().GetState() == CShutter::State::Closed)
-            GetShutter().PlayOut(true, false);
+        if (ui::GetShutter().GetState() == CShutter::State::Closed)
+            ui::GetShutter().PlayOut(true, false);
         std::weak_ptr<FumenEventPool> events = m_parts->fumenEvents;
         m_parts->fumenEvents->PushEvent(
             Event::GameStart{.onMonitorIn =
                                  [] {
                                      CtrlSound::Play(Sound::Bank::Big, kMonitorInSound);
-                                     if (GetStageLoading().GetState() != CStageLoading::State::Empty)
-                                         GetStageLoading().Release();
+                                     if (ui::GetStageLoading().GetState() != CStageLoading::State::Empty)
+                                         ui::GetStageLoading().Release();
                                  },
                              .onHudIn =
                                  [events] {

@@ -94,8 +94,8 @@ GameWorldQXR::GameWorldQXR(GameWorldDesc desc) : m_desc(std::move(desc)) {
 }
 
 GameWorldQXR::~GameWorldQXR() {
-    if (GetStageLoading().GetState() != CStageLoading::State::Empty)
-        GetStageLoading().Release();
+    if (ui::GetStageLoading().GetState() != CStageLoading::State::Empty)
+        ui::GetStageLoading().Release();
 }
 
 void GameWorldQXR::ThreadLoad() {

@@ -55,8 +55,8 @@ void GameWorldQXR::StatePrepare() {
         CtrlSound::Play(Sound::Bank::TransitionIn, kStageInSound);
         return m_runner.ChangeState(&GameWorldQXR::StateStart);
     }
-    if (m_runner.IsFirstFrameOfStep() && GetStageLoading().GetPriority() != 0)
-        GetStageLoading().SetPriority(kLoadingScreenPriority);
+    if (m_runner.IsFirstFrameOfStep() && ui::GetStageLoading().GetPriority() != 0)
+        ui::GetStageLoading().SetPriority(kLoadingScreenPriority);
     if (RunNetworkSync(!m_desc.battle))
         m_runner.ChangeStep(PrepareStep::Sound);
 }
@@ -92,11 +92,11 @@ void GameWorldQXR::StateStart() {
 
 // The calls are held by the world's own views, and so never outlive it.
 void GameWorldQXR::StartCountIn() {
-    if (GetShutter().IsClosed())
-        GetShutter().PlayOut();
+    if (ui::GetShutter().IsClosed())
+        ui::GetShutter().PlayOut();
     const auto prepare = [this] {
-        if (GetStageLoading().GetState() != CStageLoading::State::Empty)
-            GetStageLoading().Release();
+        if (ui::GetStageLoading().GetState() != CStageLoading::State::Empty)
+            ui::GetStageLoading().Release();
         if (m_desc.premiumTime)
             Rewind();
     };

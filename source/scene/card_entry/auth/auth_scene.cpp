@@ -188,13 +188,13 @@ void CCardEntryAuthScene::StateFuncPin() {
 
 void CCardEntryAuthScene::TypePin() {
     switch (m_pinDialog.Update()) {
-        case PinDialog::Event::None: break;
-        case PinDialog::Event::TimedOut:
+        case ui::PinDialog::Event::None: break;
+        case ui::PinDialog::Event::TimedOut:
             IOUtility::ResetLedColors();
             m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncReturnError);
             m_runner.ChangeStep(PinStep::Close);
             break;
-        case PinDialog::Event::Typed:
+        case ui::PinDialog::Event::Typed:
             IOUtility::ResetLedColors();
             m_work->background.StopCountdown();
             EntrySound::StartWaitingLoop();

@@ -44,7 +44,7 @@ private:
     void FailWithBusy(bool withSound);
     void SetPinMessage(std::uint32_t state);
 
-    PinDialog m_pinDialog;
+    ui::PinDialog m_pinDialog;
     std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryAuthPassword>> m_pinView;
     /// FX-R at the player data links the account with the linked service by a passcode.
     std::unique_ptr<RuvoLinkCodeWindow> m_linkDialog;

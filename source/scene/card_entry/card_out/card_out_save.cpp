@@ -43,7 +43,7 @@ void CCardOutSave::ShowResult(std::uint32_t result) {
 void CCardOutSave::StateFuncSaveOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         SetVisible(true);
-        PlayLayerFrom(GetLayer(), "in");
+        ui::PlayLayerFrom(GetLayer(), "in");
     }
     if (CardEntryComponent::HasRootReached(GetLayer(), "in_end", kName))
         m_runner.ChangeState(&CCardOutSave::StateFuncShown);
@@ -62,7 +62,7 @@ void CCardOutSave::StateFuncResult() {
             break;
         case ResultStep::Leave:
             if (first) {
-                PlayLayerFrom(layer, "out");
+                ui::PlayLayerFrom(layer, "out");
                 if (layer)
                     layer->Play(true);
             } else if (CardEntryComponent::HasRootReached(layer, "out_end", kName)) {
@@ -71,8 +71,8 @@ void CCardOutSave::StateFuncResult() {
             break;
         case ResultStep::CloseShutter:
             if (first) {
-                GetShutter().PlayIn(true, false);
-            } else if (GetShutter().IsClosed()) {
+                ui::GetShutter().PlayIn(true, false);
+            } else if (ui::GetShutter().IsClosed()) {
                 SetVisible(false);
                 m_runner.ChangeState(&CCardOutSave::StateFuncIdle);
             }

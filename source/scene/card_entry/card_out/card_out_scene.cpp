@@ -104,7 +104,7 @@ bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
     gamedata::GetPlayerInfo().playEnd = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
     if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
         SettleAprilCrew();
-    GetShutter().PlayOut(true, true);
+    ui::GetShutter().PlayOut(true, true);
     RestartMenuMusic();
     return true;
 }
@@ -183,7 +183,7 @@ void CCardOutScene::StateFuncContinueQuestion() {
         case Step::Answered:
             m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
             EntrySound::kDecide.Play();
-            for (const SoundCue& sound : EntrySound::kPlayStart)
+            for (const ui::SoundCue& sound : EntrySound::kPlayStart)
                 sound.Play();
             m_overlay->SetTime(0, false);
             m_overlay->HoldTimer();

@@ -118,9 +118,9 @@ void CCautionScene::StateFuncEnd() {
     if (m_work && m_runner->IsFirstFrameOfState()) {
         m_work->background.Close();
         m_work->background.SetVisible(false);
-        GetShutter().PlayIn(true);
+        ui::GetShutter().PlayIn(true);
     }
-    if (m_work && !GetShutter().IsClosed())
+    if (m_work && !ui::GetShutter().IsClosed())
         return;
     Return(framework::SceneValue(0));
 }

@@ -11,7 +11,7 @@
 /// A PIN window of card entry as the view of a PIN dialog: the backdrop counts each attempt down, and the first
 /// opens the window with the ten-key on the sub-monitor.
 template <class Window>
-class CardEntryPinView final : public IPinDialogView {
+class CardEntryPinView final : public ui::IPinDialogView {
 public:
     struct Opening {
         std::uint32_t seconds;

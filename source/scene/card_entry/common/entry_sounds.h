@@ -4,16 +4,16 @@
 
 /// The sounds of the card-entry scenes.
 namespace EntrySound {
-inline constexpr SoundCue kWindowOpen{Sound::Bank::TransitionIn, 2};
-inline constexpr SoundCue kWindowClose{Sound::Bank::TransitionOut, 1};
-inline constexpr SoundCue kSuccess{Sound::Bank::Short, 2};
-inline constexpr SoundCue kFailure{Sound::Bank::Short, 3};
-inline constexpr SoundCue kCancel{Sound::Bank::Short, 1};
-inline constexpr SoundCue kDecide{Sound::Bank::Decide, 1};
-inline constexpr SoundCue kDecideStart{Sound::Bank::Decide, 5};
-inline constexpr SoundCue kCursor{Sound::Bank::Cursor, 0};
+inline constexpr ui::SoundCue kWindowOpen{Sound::Bank::TransitionIn, 2};
+inline constexpr ui::SoundCue kWindowClose{Sound::Bank::TransitionOut, 1};
+inline constexpr ui::SoundCue kSuccess{Sound::Bank::Short, 2};
+inline constexpr ui::SoundCue kFailure{Sound::Bank::Short, 3};
+inline constexpr ui::SoundCue kCancel{Sound::Bank::Short, 1};
+inline constexpr ui::SoundCue kDecide{Sound::Bank::Decide, 1};
+inline constexpr ui::SoundCue kDecideStart{Sound::Bank::Decide, 5};
+inline constexpr ui::SoundCue kCursor{Sound::Bank::Cursor, 0};
 /// Together, when a play is about to start.
-inline constexpr SoundCue kPlayStart[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
+inline constexpr ui::SoundCue kPlayStart[] = {{Sound::Bank::Big, 0}, {Sound::Bank::Short, 9}};
 
 /// Plays while the service is asked.
 void StartWaitingLoop();

@@ -44,8 +44,8 @@ constexpr int kEndingVoiceB = 5;
 constexpr int kExtraVoiceKind = 9;
 constexpr double kFadeSeconds = 1.0;
 
-constexpr SoundCue kStartSound{Sound::Bank::Big, 2};
-constexpr SoundCue kCardBeep{Sound::Bank::System, 87};
+constexpr ui::SoundCue kStartSound{Sound::Bank::Big, 2};
+constexpr ui::SoundCue kCardBeep{Sound::Bank::System, 87};
 constexpr const char* kCharacterClips[GameOverPresentation::kCharacters] = {"chara01_usr", "chara02_usr",
                                                                             "chara03_usr"};
 
@@ -96,7 +96,7 @@ bool CGameoverScene::OnAttach(const framework::SceneValue&) {
     settings.SaveBookkeeping();
     m_runner.Start(this, &CGameoverScene::StateFuncStart);
     IO::GetDeviceHub().GetCardUnit().StartRead(true);
-    GetShutter().PlayOut(true, false);
+    ui::GetShutter().PlayOut(true, false);
     StartMainPhase();
     return true;
 }
@@ -226,7 +226,7 @@ bool CGameoverScene::IsCardHeld() const {
 }
 
 void CGameoverScene::StateFuncStart() {
-    if (GetShutter().GetState() != CShutter::State::Open)
+    if (ui::GetShutter().GetState() != CShutter::State::Open)
         return;
     if (QZ2D::CLayerBase* base = GetBaseLayer())
         base->Play(true);

@@ -38,7 +38,7 @@ bool HasCommonDataArrived() {
 }
 
 bool IsShutterOpen() {
-    return GetShutter().IsOpen();
+    return ui::GetShutter().IsOpen();
 }
 
 /// What depends on the service's common data; the scene waits for it.

@@ -23,13 +23,13 @@ constexpr char kLinkedFormat[] =
     "[ds:2][dsc:44333333][sz:22][c:E0E0E0][br:12][center:]%s[br:12][br:12][sz:44]%s : %s[sz:22][br:12][br:12][c:ff6]%s["
     "/c]";
 
-constexpr SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
-constexpr SoundCue kKeySound{Sound::Bank::System, 4};
-constexpr SoundCue kSendSound{Sound::Bank::Short, 2};
-constexpr SoundCue kRequestSound{Sound::Bank::System, 5};
-constexpr SoundCue kLinkedSound{Sound::Bank::System, 2};
-constexpr SoundCue kErrorSound{Sound::Bank::System, 3};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr ui::SoundCue kKeySound{Sound::Bank::System, 4};
+constexpr ui::SoundCue kSendSound{Sound::Bank::Short, 2};
+constexpr ui::SoundCue kRequestSound{Sound::Bank::System, 5};
+constexpr ui::SoundCue kLinkedSound{Sound::Bank::System, 2};
+constexpr ui::SoundCue kErrorSound{Sound::Bank::System, 3};
 
 CmnSysOverlay* Overlay() {
     return CmnSysOverlay::Find();
@@ -78,7 +78,7 @@ void RuvoLinkCodeWindow::StateInput() {
             m_runner.ChangeStep(Step::PlayingIn);
             break;
         case Step::PlayingIn:
-            if (HasLayerReached(m_layer.get(), "in_end")) {
+            if (ui::HasLayerReached(m_layer.get(), "in_end")) {
                 if (CmnSysOverlay* overlay = Overlay())
                     overlay->ResumeTimer();
                 m_runner.ChangeStep(Step::Typing);
@@ -168,10 +168,10 @@ void RuvoLinkCodeWindow::StateRequest() {
 void RuvoLinkCodeWindow::StateClose() {
     if (m_runner.IsFirstFrameOfState()) {
         m_code.Wipe();
-        PlayLayerFrom(m_layer.get(), "out");
+        ui::PlayLayerFrom(m_layer.get(), "out");
         kCloseSound.Play();
     }
-    if (HasLayerReached(m_layer.get(), "out_end")) {
+    if (ui::HasLayerReached(m_layer.get(), "out_end")) {
         if (m_layer)
             m_layer->Stop(false);
         m_text.SetText({});

@@ -23,7 +23,7 @@ public:
     void StartInput() { m_runner.ChangeState(&RuvoLinkCodeWindow::StateInput); }
     bool IsIdle() const { return m_runner.Is(&RuvoLinkCodeWindow::StateIdle); }
     bool IsLinked() const { return m_linked; }
-    const DigitEntry& GetDigits() const { return m_code; }
+    const ui::DigitEntry& GetDigits() const { return m_code; }
 
     void StateIdle() {}
     void StateInput();
@@ -36,6 +36,6 @@ private:
     StateFuncRunner<RuvoLinkCodeWindow> m_runner;
     QZ2D::LayerPtr m_layer;
     CULKazariFontMcOff m_text;
-    DigitEntry m_code{kDigits};
+    ui::DigitEntry m_code{kDigits};
     bool m_linked = false;
 };

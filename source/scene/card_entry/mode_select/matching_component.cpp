@@ -183,7 +183,7 @@ void CMatchingComponent::StateFuncOut() {
         }
     }
     const bool done =
-        panel && panel->IsShown() ? panel->IsPastLabel("friend_out_end") : HasLayerReached(window, "out_end");
+        panel && panel->IsShown() ? panel->IsPastLabel("friend_out_end") : ui::HasLayerReached(window, "out_end");
     if (done) {
         m_layers.Stop();
         m_runner.ChangeState(&CMatchingComponent::StateFuncIdle);

@@ -34,11 +34,11 @@ constexpr int kFirstYear = 1900;
 constexpr int kDrawFlagsB = 2;
 constexpr int kTouchesToToggle = 3;
 
-constexpr SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
-constexpr SoundCue kCursorSound{Sound::Bank::Cursor, 0};
-constexpr SoundCue kDecideSound{Sound::Bank::Decide, 1};
-constexpr SoundCue kHiddenSound{Sound::Bank::System, 82};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr ui::SoundCue kCursorSound{Sound::Bank::Cursor, 0};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::Decide, 1};
+constexpr ui::SoundCue kHiddenSound{Sound::Bank::System, 82};
 constexpr int kHiddenVoice = 0;
 
 FixedFormatString<64> CardPath(int card, const char* child = nullptr) {

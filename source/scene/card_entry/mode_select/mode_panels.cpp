@@ -85,7 +85,7 @@ ModePanel BuildModePanel(gamedata::GameMode mode, const ModeAvailability& availa
     for (const PayKind kind : GetPaymentKinds(mode, GetRegionCode(), true)) {
         if (kind == PayKinds::kNone)
             continue;
-        const PayKindPrice price = GetPayKindPrice(kind);
+        const ui::PayKindPrice price = GetPayKindPrice(kind);
         const auto value = static_cast<std::int32_t>(price.price);
         if (price.payClass == PayClass::Credit) {
             hasCredit = true;

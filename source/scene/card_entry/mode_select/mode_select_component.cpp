@@ -32,8 +32,8 @@ constexpr char kSmallStyle[] = "[f:12][sz:20][c:c9c9c9][ol:5][olc:000000]";
 constexpr char kArenaStyle[] = "[f:12][sz:20][c:ffff00][ol:5][olc:000000]";
 constexpr char kChoiceClip[] = "choice_usr";
 
-constexpr SoundCue kDecideSound{Sound::Bank::Decide, 0};
-constexpr SoundCue kTurnSound{Sound::Bank::Cursor, 0};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::Decide, 0};
+constexpr ui::SoundCue kTurnSound{Sound::Bank::Cursor, 0};
 constexpr int kGreetingVoice = 0;
 constexpr int kSecondVoice = 1;
 constexpr int kSecondVoiceDelayMs = 500;
@@ -155,8 +155,8 @@ void CModeSelectComponent::PlayBoth(std::string_view label) {
 }
 
 bool CModeSelectComponent::HaveBothReached(std::string_view label) const {
-    return HasLayerReached(m_layers.GetLayer(kCarouselLayer), label) &&
-           HasLayerReached(m_layers.GetLayer(kCurrentLayer), label);
+    return ui::HasLayerReached(m_layers.GetLayer(kCarouselLayer), label) &&
+           ui::HasLayerReached(m_layers.GetLayer(kCurrentLayer), label);
 }
 
 bool CModeSelectComponent::HaveClipsLeft() const {

@@ -61,12 +61,12 @@ constexpr std::uint32_t kMatchingTimeoutUnits = 10;
 constexpr int kMatchingMembers = 4;
 constexpr std::uint32_t kFriendMatchKind = 0;
 
-constexpr SoundCue kLoadedSound{Sound::Bank::System, 101};
-constexpr SoundCue kNoKindSound{Sound::Bank::Decide, 3};
-constexpr SoundCue kPaidSound{Sound::Bank::Decide, 6};
-constexpr SoundCue kErrorSound{Sound::Bank::Short, 3};
-constexpr SoundCue kErrorOpenSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kErrorCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr ui::SoundCue kLoadedSound{Sound::Bank::System, 101};
+constexpr ui::SoundCue kNoKindSound{Sound::Bank::Decide, 3};
+constexpr ui::SoundCue kPaidSound{Sound::Bank::Decide, 6};
+constexpr ui::SoundCue kErrorSound{Sound::Bank::Short, 3};
+constexpr ui::SoundCue kErrorOpenSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kErrorCloseSound{Sound::Bank::TransitionOut, 1};
 constexpr int kDecisionVoice = 3;
 
 /// Whether the player has played any chart before, as the service's records tell.
@@ -421,7 +421,7 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
             ++book.totals.freeFirstPlays;
     }
     gamedata::GetPlayerInfo().paidWithVorlix = GetPayKindClass(kind) == PayClass::Vorlix;
-    if (const auto purchase = GetPlayPurchase(kind)) {
+    if (const auto purchase = ui::GetPlayPurchase(kind)) {
         CountUpCoinStatistic(purchase->statistic);
         if (purchase->startType == gamedata::StartType::Light && credit.freeFirstPlayActive)
             CountUpCoinStatistic(network::CoinStatistic::FreeFirstPlay);
@@ -439,7 +439,7 @@ void CCardEntryModeSelectScene::StateFuncPay() {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
                 break;
             }
-            const bool sold = GetPlayPurchase(m_selectedKind).has_value();
+            const bool sold = ui::GetPlayPurchase(m_selectedKind).has_value();
             if (sold) {
                 pay.StartPayment(m_selectedKind);
                 m_runner.ChangeStep(Step::Paying);

@@ -126,19 +126,19 @@ void CAppealCardNarrowDownFolder::SetContent(std::uint32_t count, const std::str
 void CAppealCardNarrowDownFolder::StateFuncIn() {
     QZ2D::CLayerBase* layer = m_layers.GetLayer(0);
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(layer, "in");
+        ui::PlayLayerFrom(layer, "in");
         if (layer)
             layer->Play(true);
     }
-    if (HasLayerReached(layer, "loop"))
+    if (ui::HasLayerReached(layer, "loop"))
         m_runner.ChangeState(&CAppealCardNarrowDownFolder::StateFuncRest);
 }
 
 void CAppealCardNarrowDownFolder::StateFuncOut() {
     QZ2D::CLayerBase* layer = m_layers.GetLayer(0);
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(layer, "out");
-    if (HasLayerReached(layer, "out_end")) {
+        ui::PlayLayerFrom(layer, "out");
+    if (ui::HasLayerReached(layer, "out_end")) {
         if (layer)
             layer->Stop(false);
         m_runner.ChangeState(&CAppealCardNarrowDownFolder::StateFuncRest);
@@ -343,7 +343,7 @@ void CAppealCardNarrowDownSelect::PlayLayerLabels(int kind) {
 bool CAppealCardNarrowDownSelect::IsLayerLabelsDone(int kind) const {
     const LabelPair& labels = GetLabels(kind);
     const auto done = [](const QZ2D::CLayerBase* layer, const char* label) {
-        return !label || HasLayerReached(layer, label);
+        return !label || ui::HasLayerReached(layer, label);
     };
     return done(m_layers.GetLayer(0), labels.folderDone) && done(m_layers.GetLayer(1), labels.subDone);
 }
@@ -354,7 +354,7 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
     if (!anchor)
         return;
     // The anchor is placed by its middle.
-    const QZ2D::PointF middle = GetClipScreenCentre(*anchor);
+    const QZ2D::PointF middle = ui::GetClipScreenCentre(*anchor);
     const QZ2D::Bounds bounds = anchor->GetScreenBounds();
     const QZ2D::Point at{static_cast<int>(bounds.Width() > 0 ? bounds.left : middle.x), static_cast<int>(middle.y)};
     const float centreY = middle.y;

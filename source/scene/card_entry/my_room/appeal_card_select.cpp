@@ -47,18 +47,18 @@ constexpr float kSettled = 0.05f;
 constexpr float kArrived = 0.02f;
 constexpr float kPageStep = 0.49f;
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
-constexpr SoundCue kMoveSound{Sound::Bank::System, 16};
-constexpr SoundCue kPageSound{Sound::Bank::System, 18};
-constexpr SoundCue kFavouriteSound{Sound::Bank::System, 11};
-constexpr SoundCue kRefusedSound{Sound::Bank::System, 70};
-constexpr SoundCue kMessageSound{Sound::Bank::System, 39};
-constexpr SoundCue kNarrowOpenSound{Sound::Bank::System, 37};
-constexpr SoundCue kGroupInSound{Sound::Bank::System, 178};
-constexpr SoundCue kGroupOutSound{Sound::Bank::System, 179};
-constexpr SoundCue kNarrowMoveSound{Sound::Bank::System, 36};
-constexpr SoundCue kNarrowCloseSound{Sound::Bank::System, 38};
-constexpr SoundCue kDecideSound{Sound::Bank::System, 17};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kMoveSound{Sound::Bank::System, 16};
+constexpr ui::SoundCue kPageSound{Sound::Bank::System, 18};
+constexpr ui::SoundCue kFavouriteSound{Sound::Bank::System, 11};
+constexpr ui::SoundCue kRefusedSound{Sound::Bank::System, 70};
+constexpr ui::SoundCue kMessageSound{Sound::Bank::System, 39};
+constexpr ui::SoundCue kNarrowOpenSound{Sound::Bank::System, 37};
+constexpr ui::SoundCue kGroupInSound{Sound::Bank::System, 178};
+constexpr ui::SoundCue kGroupOutSound{Sound::Bank::System, 179};
+constexpr ui::SoundCue kNarrowMoveSound{Sound::Bank::System, 36};
+constexpr ui::SoundCue kNarrowCloseSound{Sound::Bank::System, 38};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 17};
 constexpr int kOpenVoice = 3;
 constexpr int kDecideVoice = 4;
 
@@ -262,8 +262,8 @@ void CAppealCardSelect::DrawCursorFrame() {
             frame->SetVisible(false);
         return;
     }
-    const float step = first && second ? GetClipScreenCentre(*second).x - GetClipScreenCentre(*first).x : 0;
-    const QZ2D::PointF at = GetClipScreenCentre(*slot);
+    const float step = first && second ? ui::GetClipScreenCentre(*second).x - ui::GetClipScreenCentre(*first).x : 0;
+    const QZ2D::PointF at = ui::GetClipScreenCentre(*slot);
     frame->SetPositionF(std::floor(at.x + 0.5f) + (m_smoothCursor - static_cast<float>(index)) * step,
                         std::floor(at.y + 0.5f));
     float p = m_smoothCursor;
@@ -551,7 +551,7 @@ void CAppealCardSelect::StateFuncDecide() {
             kDecideSound.Play();
             PlayCustomizeVoice(kDecideVoice);
             m_smoothCursor = static_cast<float>(m_cursor);
-            PlayLayerFrom(frame, "out");
+            ui::PlayLayerFrom(frame, "out");
             if (decided) {
                 decided->SetFrameLabel("in", true, true);
                 decided->SetTextureOfClips("card_usr", GetAppealCardTextureInfo(m_currentCardId));
@@ -560,15 +560,15 @@ void CAppealCardSelect::StateFuncDecide() {
             m_runner.ChangeStep(Step::CursorOut);
             break;
         case Step::CursorOut:
-            if (HasLayerReached(frame, "out_end") && HasLayerReached(decided, "in_end")) {
-                PlayLayerFrom(grid, "out");
+            if (ui::HasLayerReached(frame, "out_end") && ui::HasLayerReached(decided, "in_end")) {
+                ui::PlayLayerFrom(grid, "out");
                 if (m_narrowing)
                     m_narrowing->PlayLabel("out");
                 m_runner.ChangeStep(Step::GridOut);
             }
             break;
         case Step::GridOut:
-            if (HasLayerReached(grid, "out_end")) {
+            if (ui::HasLayerReached(grid, "out_end")) {
                 const int cardId = GetCursorCardId();
                 gamedata::GetPlayerInfo().appealId = static_cast<std::uint16_t>(cardId);
                 PushRecentAppealCard(cardId);

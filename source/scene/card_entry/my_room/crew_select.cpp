@@ -47,12 +47,12 @@ constexpr float kCentreScale = 1.2f;
 constexpr int kDialSteps = 8;
 constexpr char kCreditStyle[] = "[f:12][sz:16]";
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
-constexpr SoundCue kDialSound{Sound::Bank::System, 19};
-constexpr SoundCue kCostumeSound{Sound::Bank::System, 28};
-constexpr SoundCue kStarSound{Sound::Bank::System, 11};
-constexpr SoundCue kRefuseSound{Sound::Bank::System, 3};
-constexpr SoundCue kDecideSound{Sound::Bank::System, 100};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 101};
+constexpr ui::SoundCue kDialSound{Sound::Bank::System, 19};
+constexpr ui::SoundCue kCostumeSound{Sound::Bank::System, 28};
+constexpr ui::SoundCue kStarSound{Sound::Bank::System, 11};
+constexpr ui::SoundCue kRefuseSound{Sound::Bank::System, 3};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 100};
 
 bool IsShuffleEventOn() {
     return IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE);
@@ -454,7 +454,7 @@ void CCharacterSelect::Decide() {
 }
 
 void CCharacterSelect::Update() {
-    if (m_phase == Phase::Opening && HasLayerReached(GetBase(), "loop"))
+    if (m_phase == Phase::Opening && ui::HasLayerReached(GetBase(), "loop"))
         m_phase = Phase::Ready;
     if (m_phase == Phase::Deciding && --m_waitFrames <= 0) {
         m_phase = Phase::Cleared;

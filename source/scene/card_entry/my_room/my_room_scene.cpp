@@ -58,8 +58,8 @@ constexpr int kSlideOutOffset = -2000;
 constexpr char kDescriptionStyle[] = "[sz:22][c:ffffff][ol:5][olc:000000]";
 constexpr const char* kEventDaysFormat = "[f:12][sz:20][c:000000]%02d.%02d～%02d.%02d"_sjis;
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 101};
-constexpr SoundCue kCursorSound{Sound::Bank::System, 14};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 101};
+constexpr ui::SoundCue kCursorSound{Sound::Bank::System, 14};
 
 std::string SlotClip(int slot) {
     return FormatString("panel_%02d_usr", slot);
@@ -126,7 +126,7 @@ void CMyRoomScene::OnLoaded() {
     MoveCursorLayer();
     if (QZ2D::CLayerBase* cursor = GetCursor(); cursor && room) {
         if (const QZ2D::CMovieClip* selected = room->GetMovieClip(SlotClip(m_cursorIndex))) {
-            const QZ2D::PointF at = GetClipScreenCentre(*selected);
+            const QZ2D::PointF at = ui::GetClipScreenCentre(*selected);
             cursor->SetPosition(static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f));
         }
     }
@@ -297,7 +297,7 @@ void CMyRoomScene::MoveCursorLayer() {
         m_cursorMoving = false;
         return;
     }
-    const QZ2D::PointF goal = GetClipScreenCentre(*target);
+    const QZ2D::PointF goal = ui::GetClipScreenCentre(*target);
     const QZ2D::Point to{static_cast<int>(goal.x + 0.5f), static_cast<int>(goal.y + 0.5f)};
     const QZ2D::Point from = cursor->GetScreenPosition();
     const float dx = static_cast<float>(to.x - from.x);
@@ -439,7 +439,7 @@ void CMyRoomScene::StateFuncSelect() {
             if (moved)
                 kCursorSound.Play();
         }
-        if (!m_cursorMoving && IsStartTriggered() && HasLayerReached(GetRoom(), "loop")) {
+        if (!m_cursorMoving && IsStartTriggered() && ui::HasLayerReached(GetRoom(), "loop")) {
             m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
             return;
         }
@@ -456,14 +456,14 @@ void CMyRoomScene::StateFuncDecide() {
     const MyRoomPanelKind kind = m_panels[m_cursorIndex].kind;
     switch (m_runner.GetStep<Step>()) {
         case Step::Start:
-            PlayLayerFrom(GetCursor(), "decide");
+            ui::PlayLayerFrom(GetCursor(), "decide");
             EntrySound::kDecide.Play();
             if (kind == MyRoomPanelKind::StartGame) {
                 if (gamedata::IsNormalOperation()) {
                     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                         overlay->HoldTimer();
                 }
-                for (const SoundCue& sound : EntrySound::kPlayStart)
+                for (const ui::SoundCue& sound : EntrySound::kPlayStart)
                     sound.Play();
                 if (!PlaySpecialCrewSound(2)) {
                     auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
@@ -474,10 +474,10 @@ void CMyRoomScene::StateFuncDecide() {
             m_runner.ChangeStep(Step::CursorDecided);
             break;
         case Step::CursorDecided:
-            if (!HasLayerReached(GetCursor(), "decide_end"))
+            if (!ui::HasLayerReached(GetCursor(), "decide_end"))
                 break;
             for (QZ2D::CLayerBase* layer : {GetRoom(), GetCursor()})
-                PlayLayerFrom(layer, "out");
+                ui::PlayLayerFrom(layer, "out");
             switch (kind) {
                 case MyRoomPanelKind::StartGame: m_runner.ChangeStep(Step::Leaving); break;
                 case MyRoomPanelKind::Navigator: m_runner.ChangeState(&CMyRoomScene::StateFuncCharacterSelect); break;
@@ -496,7 +496,7 @@ void CMyRoomScene::StateFuncDecide() {
             // A navigator whose idle motion loops is not waited for longer than a second.
             const bool navigatorDone =
                 !m_navigator || m_navigator->IsAtRest() || m_runner.GetMsInStep() >= kNavigatorWaitMs;
-            if (m_runner.GetFramesInStep() >= 1 && HasLayerReached(GetRoom(), "out_end") && navigatorDone) {
+            if (m_runner.GetFramesInStep() >= 1 && ui::HasLayerReached(GetRoom(), "out_end") && navigatorDone) {
                 const bool ask = gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
                                  gamedata::GameData<CPlayerInfoGameData>().loaded.playCount == 0;
                 m_runner.ChangeState(ask ? &CMyRoomScene::StateFuncTutorialConfirm : &CMyRoomScene::StateFuncExit);

@@ -23,10 +23,10 @@ constexpr struct {
     {"moji9_frame_select_usr", 4},  {"moji10_frame_select_usr", 5},
 };
 
-constexpr SoundCue kTakeSound{Sound::Bank::System, 10};
-constexpr SoundCue kTurnSound{Sound::Bank::System, 11};
-constexpr SoundCue kDeleteSound{Sound::Bank::System, 12};
-constexpr SoundCue kConfirmSound{Sound::Bank::System, 13};
+constexpr ui::SoundCue kTakeSound{Sound::Bank::System, 10};
+constexpr ui::SoundCue kTurnSound{Sound::Bank::System, 11};
+constexpr ui::SoundCue kDeleteSound{Sound::Bank::System, 12};
+constexpr ui::SoundCue kConfirmSound{Sound::Bank::System, 13};
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void NameEntryComponent::StateFuncIn() {
             cursor = NameEntryCells::kOk;
         m_scroll.Reset(GetScrollFrame(cursor));
     }
-    if (HasLayerReached(panel, "in_end")) {
+    if (ui::HasLayerReached(panel, "in_end")) {
         if (QZ2D::CLayerBase* mark = GetMark())
             mark->Play(true);
         m_runner.ChangeState(&NameEntryComponent::StateFuncLoop);
@@ -121,9 +121,9 @@ void NameEntryComponent::StateFuncOut() {
     if (m_runner.IsFirstFrameOfState()) {
         if (QZ2D::CLayerBase* mark = GetMark())
             mark->Stop(false);
-        PlayLayerFrom(panel, "out");
+        ui::PlayLayerFrom(panel, "out");
     }
-    if (HasLayerReached(panel, "out_end")) {
+    if (ui::HasLayerReached(panel, "out_end")) {
         if (panel)
             panel->Stop(false);
         m_runner.ChangeState(&NameEntryComponent::StateFuncIdle);

@@ -24,10 +24,10 @@ constexpr std::uint32_t kEndFrames = 6;
 constexpr std::uint32_t kErrorFrames = 240;
 constexpr int kEntryVoice = 7;
 
-constexpr SoundCue kOpenSound = WidgetSound::kWindowOpen;
-constexpr SoundCue kErrorSound{Sound::Bank::System, 3};
-constexpr SoundCue kErrorOpenSound{Sound::Bank::System, 90};
-constexpr SoundCue kErrorCloseSound{Sound::Bank::System, 94};
+constexpr ui::SoundCue kOpenSound = WidgetSound::kWindowOpen;
+constexpr ui::SoundCue kErrorSound{Sound::Bank::System, 3};
+constexpr ui::SoundCue kErrorOpenSound{Sound::Bank::System, 90};
+constexpr ui::SoundCue kErrorCloseSound{Sound::Bank::System, 94};
 
 }  // namespace
 

@@ -236,14 +236,14 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
 void CCardEntryRegistScene::TypePin(bool confirming) {
     if (confirming && m_runner.IsFirstFrameOfStep())
         PlayEntryVoice(EntryVoice::ConfirmPin);
-    const PinDialog::Event event = m_pinDialog.Update();
-    if (event == PinDialog::Event::TimedOut) {
+    const ui::PinDialog::Event event = m_pinDialog.Update();
+    if (event == ui::PinDialog::Event::TimedOut) {
         IOUtility::ResetLedColors();
         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncReturnError);
         m_runner.ChangeStep(PinStep::Close);
         return;
     }
-    if (event != PinDialog::Event::Typed)
+    if (event != ui::PinDialog::Event::Typed)
         return;
     const std::string_view digits = m_work->pin->GetDigits();
     if (!confirming) {

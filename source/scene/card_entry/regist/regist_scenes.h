@@ -48,7 +48,7 @@ private:
     void FailWith(const char* decoratedText);
     void SetPinMessage(std::uint32_t state);
 
-    PinDialog m_pinDialog;
+    ui::PinDialog m_pinDialog;
     std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryRegistPassword>> m_pinView;
     /// The first PIN while the second is typed. Wiped as soon as it is not needed.
     std::array<char, 5> m_firstPin{};

@@ -64,7 +64,7 @@ protected:
     void StateFuncOpen() {
         if (m_runner.IsFirstFrameOfState()) {
             SetVisible(true);
-            PlayLayerFrom(GetLayer(), "in");
+            ui::PlayLayerFrom(GetLayer(), "in");
         }
         if (HasRootReached(GetLayer(), "loop", Window::kName))
             m_runner.ChangeState(&CCardEntryWindow::StateFuncLoop);
@@ -73,7 +73,7 @@ protected:
     void StateFuncClose() {
         if (m_runner.IsFirstFrameOfState()) {
             SetVisible(true);
-            PlayLayerFrom(GetLayer(), "out");
+            ui::PlayLayerFrom(GetLayer(), "out");
         }
         if (HasRootReached(GetLayer(), "out_end", Window::kName)) {
             SetVisible(false);

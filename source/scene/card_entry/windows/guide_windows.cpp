@@ -125,7 +125,7 @@ void CCardEntryNotTiedOrbPassGuide::StateFuncChoiceOpen() {
     if (QZ2D::CLayerBase* choice = GetLayer(kChoicePage)) {
         choice->Play(true);
         choice->SetVisible(true);
-        PlayLayerFrom(choice, "in");
+        ui::PlayLayerFrom(choice, "in");
     }
     if (QZ2D::CLayerBase* guide = GetLayer(kGuidePage))
         guide->SetVisible(false);
@@ -144,7 +144,7 @@ void CCardEntryNotTiedOrbPassGuide::StateFuncGuideOpen() {
         if (guide) {
             guide->Play(true);
             guide->SetVisible(true);
-            PlayLayerFrom(guide, "in");
+            ui::PlayLayerFrom(guide, "in");
         }
     }
     if (HasRootReached(guide, "loop", kName))
@@ -157,7 +157,7 @@ void CCardEntryNotTiedOrbPassGuide::StateFuncDecide() {
         return;
     if (QZ2D::CLayerBase* choice = GetLayer(kChoicePage)) {
         GraphicUtility::SetClipVisible(choice, kCursorClip, false);
-        PlayLayerFrom(choice, "out");
+        ui::PlayLayerFrom(choice, "out");
     }
     m_runner.ChangeState(&CCardEntryNotTiedOrbPassGuide::StateFuncChoiceLoop);
 }
@@ -173,7 +173,7 @@ void CCardEntryNotTiedOrbPassGuide::StateFuncPageClose() {
         return;
     }
     if (m_runner.IsFirstFrameOfState() && !page->IsPastLabel("out"))
-        PlayLayerFrom(page, "out");
+        ui::PlayLayerFrom(page, "out");
     if (page->IsPastLabel("out_end"))
         page->SetVisible(false);
 }

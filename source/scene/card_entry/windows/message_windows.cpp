@@ -22,7 +22,7 @@ bool CCardEntryWaitCard::Initialize(QZ2D::Priority priority) {
 void CCardEntryWaitCard::StateFuncOpenTimed() {
     if (m_runner.IsFirstFrameOfState()) {
         SetVisible(true);
-        PlayLayerFrom(GetLayer(), "in");
+        ui::PlayLayerFrom(GetLayer(), "in");
     }
     if (m_runner.GetFramesInStep() > kWaitCardOpenFrames)
         m_runner.ChangeState(&CCardEntryWaitCard::StateFuncLoop);

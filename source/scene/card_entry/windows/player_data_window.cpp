@@ -235,7 +235,7 @@ void CCardEntryPlayerData::StateFuncShown() {
 
 void CCardEntryPlayerData::StateFuncDataClose() {
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(GetLayer(), "out");
+        ui::PlayLayerFrom(GetLayer(), "out");
     if (HasRootReached(GetLayer(), "out_end", kName)) {
         SetVisible(false);
         m_runner.ChangeState(&CCardEntryPlayerData::StateFuncIdle);

@@ -40,9 +40,9 @@ void CCardEntryYesNoWindow<Window>::SetChoice(YesNoChoice choice) {
         return;
     m_choice = choice;
     if (choice == YesNoChoice::Yes)
-        PlayLayerFrom(GetCursorLayer(), "yes_loop");
+        ui::PlayLayerFrom(GetCursorLayer(), "yes_loop");
     else if (choice == YesNoChoice::No)
-        PlayLayerFrom(GetCursorLayer(), "no_loop");
+        ui::PlayLayerFrom(GetCursorLayer(), "no_loop");
     EntrySound::kCursor.Play();
 }
 
@@ -63,8 +63,8 @@ template <class Window>
 void CCardEntryYesNoWindow<Window>::StateFuncYesNoOpen() {
     if (this->m_runner.IsFirstFrameOfState()) {
         this->SetVisible(true);
-        PlayLayerFrom(GetLayoutLayer(), "in");
-        PlayLayerFrom(GetCursorLayer(), "choice_in");
+        ui::PlayLayerFrom(GetLayoutLayer(), "in");
+        ui::PlayLayerFrom(GetCursorLayer(), "choice_in");
     }
     if (HasRootReached(GetLayoutLayer(), "loop", Window::kName))
         this->m_runner.ChangeState(&CCardEntryYesNoWindow::StateFuncLoop);
@@ -80,7 +80,7 @@ void CCardEntryYesNoWindow<Window>::StateFuncDecide() {
     else
         return;
     if (this->m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(GetCursorLayer(), m_choice == YesNoChoice::Yes ? "decide_yes" : "decide_no");
+        ui::PlayLayerFrom(GetCursorLayer(), m_choice == YesNoChoice::Yes ? "decide_yes" : "decide_no");
     if (HasRootReached(GetCursorLayer(), end, Window::kName)) {
         if (QZ2D::CLayerBase* cursor = GetCursorLayer()) {
             cursor->SetPlayRate(0.0f);
@@ -93,7 +93,7 @@ void CCardEntryYesNoWindow<Window>::StateFuncDecide() {
 template <class Window>
 void CCardEntryYesNoWindow<Window>::StateFuncYesNoClose() {
     if (this->m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(GetLayoutLayer(), "out");
+        ui::PlayLayerFrom(GetLayoutLayer(), "out");
     if (HasRootReached(GetLayoutLayer(), "out_end", Window::kName)) {
         this->SetVisible(false);
         this->m_runner.ChangeState(&CCardEntryYesNoWindow::StateFuncIdle);

@@ -182,7 +182,7 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
                 m_host->CallScene(framework::SceneId::Result, {}, false);
             break;
         case GameStep::Finish:
-            GetShutter().PlayOut();
+            ui::GetShutter().PlayOut();
             if (m_background)
                 m_background->SetVisible(true);
             ChangeToMenu();

@@ -179,7 +179,7 @@ void CResultAllComponentMegamix::Destroy() {
     for (auto& name : m_names)
         name.reset();
     m_layers.Release();
-    if (GetStageLoading().GetState() == CStageLoading::State::Empty)
+    if (ui::GetStageLoading().GetState() == CStageLoading::State::Empty)
         CIndividualJacketLoader::GetInstance().ReleaseAll();
     ShutterLog::Printf("<ResultAllComponentMegamix Destroy Fin>");
 }
@@ -331,7 +331,7 @@ void CResultAllComponentMegamix::StateFuncOut() {
             CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
             if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                 overlay->HideTimer();
-            if (GetStageLoading().GetState() == CStageLoading::State::Ready)
+            if (ui::GetStageLoading().GetState() == CStageLoading::State::Ready)
                 m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncEnd);
             else
                 m_runner.ChangeStep(OutStep::Shutter);
@@ -339,9 +339,9 @@ void CResultAllComponentMegamix::StateFuncOut() {
         case OutStep::Shutter:
             if (m_runner.IsFirstFrameOfStep()) {
                 CtrlSound::Play(Bank::System, kLeaveSound);
-                GetShutter().PlayIn(true);
+                ui::GetShutter().PlayIn(true);
             }
-            if (GetShutter().IsClosed())
+            if (ui::GetShutter().IsClosed())
                 m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncEnd);
             break;
     }

@@ -339,7 +339,7 @@ void CResultAllComponentCommon::Destroy() {
     m_crew.reset();
     m_texts = {};
     m_layers.Release();
-    if (GetStageLoading().GetState() == CStageLoading::State::Empty)
+    if (ui::GetStageLoading().GetState() == CStageLoading::State::Empty)
         CIndividualJacketLoader::GetInstance().ReleaseAll();
     ShutterLog::Printf("<ResultAllComponentCommon Destroy Fin>");
 }

@@ -157,7 +157,7 @@ void CResultAllComponentCommon::StateFuncMain() {
                 m_runner.ChangeStep(MainStep::Panel);
                 break;
             }
-            if (GetShutter().IsOpen() && !shine->IsShown()) {
+            if (ui::GetShutter().IsOpen() && !shine->IsShown()) {
                 shine->SetFrame(0, true, true);
                 shine->Play(true);
                 CtrlSound::Play(Bank::Rank, ShineSound(m_block.grade));
@@ -303,7 +303,7 @@ void CResultAllComponentCommon::UpdatePanelFade() {
 }
 
 void CResultAllComponentCommon::StateFuncOut() {
-    CStageLoading& loading = GetStageLoading();
+    CStageLoading& loading = ui::GetStageLoading();
     switch (m_runner.GetStep<OutStep>()) {
         case OutStep::Start:
             LampsOff();
@@ -334,9 +334,9 @@ void CResultAllComponentCommon::StateFuncOut() {
         case OutStep::Shutter:
             if (m_runner.IsFirstFrameOfStep()) {
                 CtrlSound::Play(Bank::System, kLeaveSound);
-                GetShutter().PlayIn(true);
+                ui::GetShutter().PlayIn(true);
             }
-            if (GetShutter().IsClosed())
+            if (ui::GetShutter().IsClosed())
                 m_runner.ChangeState(&CResultAllComponentCommon::StateFuncEnd);
             break;
     }

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr char kCursor[] = "yes_no_usr";
-constexpr SoundCue kMoveSound{Sound::Bank::System, 71};
-constexpr SoundCue kDecideSound{Sound::Bank::System, 62};
+constexpr ui::SoundCue kMoveSound{Sound::Bank::System, 71};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 62};
 
 enum class DecideStep { Sound, WaitCursor };
 
@@ -75,7 +75,7 @@ void CTotalResultSkillNameDialog::StateFuncOpen() {
         SetVisible(true);
         PlayCursor(m_choice == Choice::Yes ? "yes_loop" : "no_loop");
     }
-    if (HasLayerReached(GetLayer(), "in_end"))
+    if (ui::HasLayerReached(GetLayer(), "in_end"))
         m_runner.ChangeState(&CTotalResultSkillNameDialog::StateFuncSelect);
 }
 
@@ -123,10 +123,10 @@ void CTotalResultSkillNameDialog::StateFuncDecide() {
 
 void CTotalResultSkillNameDialog::StateFuncClose() {
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(GetLayer(), "out", false);
+        ui::PlayLayerFrom(GetLayer(), "out", false);
         return;
     }
-    if (HasLayerReached(GetLayer(), "out_end")) {
+    if (ui::HasLayerReached(GetLayer(), "out_end")) {
         SetVisible(false);
         m_runner.ChangeState(&CTotalResultSkillNameDialog::StateFuncIdle);
     }

@@ -85,7 +85,7 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     GetXrgCampaignData().Clear();
     network::GetEventReplies().weeklyMusic = {};
     QueueCompleteSheets();
-    CStageLoading& loading = GetStageLoading();
+    CStageLoading& loading = ui::GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
         loading.Release();
     CNetworkSystem& network = network::GetNetworkSystem();
@@ -271,7 +271,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
 void CTotalResultScene::StateFuncInitialCommunication() {
     LogState("TR.StateFuncInitialCommunication");
     if (m_runner.IsFirstFrameOfState()) {
-        GetShutter().PlayOut();
+        ui::GetShutter().PlayOut();
         framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     }
     const bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
@@ -291,7 +291,7 @@ void CTotalResultScene::StateFuncExit() {
         case ExitStep::Close:
             if (!m_panel->IsDone() && !m_panel->IsIdle())
                 return;
-            GetShutter().PlayIn(true);
+            ui::GetShutter().PlayIn(true);
             CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
             CtrlSound::SetLevel(Sound::Bank::MenuMusic, TotalResultSound::kMusic, 0.0f);
             m_panel->StartOut();
@@ -300,7 +300,7 @@ void CTotalResultScene::StateFuncExit() {
             m_runner.ChangeStep(ExitStep::WaitClosed);
             break;
         case ExitStep::WaitClosed:
-            if (GetShutter().IsClosed() && m_panel->IsIdle() && (!m_skillAnalyzer || m_skillAnalyzer->IsIdle()))
+            if (ui::GetShutter().IsClosed() && m_panel->IsIdle() && (!m_skillAnalyzer || m_skillAnalyzer->IsIdle()))
                 m_runner.ChangeStep(ExitStep::Return);
             break;
         case ExitStep::Return: Return(0); break;

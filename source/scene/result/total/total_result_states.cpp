@@ -455,7 +455,7 @@ void CTotalResultScene::StateFuncCardPrintCheck() {
                     m_printWindow->NextStep();
                 break;
             }
-            SetCreditDisplayMode(CreditDisplayMode::Shown);
+            ui::SetCreditDisplayMode(CreditDisplayMode::Shown);
             const std::uint32_t frames = m_runner.GetFramesInStep();
             if (frames > 0 && frames % kPrintRetryFrames == 0 && IsCardPrinterAvailable())
                 queue.ResumePrintJobs();
@@ -465,7 +465,7 @@ void CTotalResultScene::StateFuncCardPrintCheck() {
         }
         case PrintStep::Remind:
             if (m_runner.IsFirstFrameOfStep()) {
-                SetCreditDisplayMode(CreditDisplayMode::WithService);
+                ui::SetCreditDisplayMode(CreditDisplayMode::WithService);
                 if (HasPlayerPrintInProgress() &&
                     m_printAvailability->GetReminder().Show(kRemindPackage, "win_card_remind"))
                     m_printAvailability->WaitForReminder();

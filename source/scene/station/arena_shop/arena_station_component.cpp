@@ -65,13 +65,13 @@ constexpr const char* kLevelClips[kLevelPlaces] = {"level_1000_usr", "level_0100
 constexpr const char* kAvailable = "[c:FFFFFF]";
 constexpr const char* kDimmed = "[c:888888]";
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
-constexpr SoundCue kCloseSound{Sound::Bank::System, 93};
-constexpr SoundCue kMoveSound{Sound::Bank::System, 19};
-constexpr SoundCue kJumpSound{Sound::Bank::System, 84};
-constexpr SoundCue kTickSound{Sound::Bank::System, 203};
-constexpr SoundCue kShortSound{Sound::Bank::System, 3};
-constexpr SoundCue kLockInfoSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::System, 93};
+constexpr ui::SoundCue kMoveSound{Sound::Bank::System, 19};
+constexpr ui::SoundCue kJumpSound{Sound::Bank::System, 84};
+constexpr ui::SoundCue kTickSound{Sound::Bank::System, 203};
+constexpr ui::SoundCue kShortSound{Sound::Bank::System, 3};
+constexpr ui::SoundCue kLockInfoSound{Sound::Bank::TransitionIn, 2};
 constexpr int kOpenVoice = 10;
 constexpr int kConfirmVoice = 11;
 constexpr int kCloseVoiceWithItems = 12;
@@ -586,15 +586,15 @@ void CArenaStationComponent::StateFuncOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         kOpenSound.Play();
         RebuildRows();
-        ShowLayerFrom(frame, "in");
-        ShowLayerFrom(m_layers.GetLayer(Background), "in");
+        ui::ShowLayerFrom(frame, "in");
+        ui::ShowLayerFrom(m_layers.GetLayer(Background), "in");
         SetCursor(0);
         ScrollRows(kJump);
         m_multiSelect = false;
         PlayVoice(kOpenVoice);
     }
     // At or past the label: a skipped frame must not keep the shop from opening.
-    if (HasLayerReached(frame, "loop"))
+    if (ui::HasLayerReached(frame, "loop"))
         m_runner.ChangeState(&CArenaStationComponent::StateFuncSelect);
 }
 
@@ -661,9 +661,9 @@ void CArenaStationComponent::ShowWindowStep(Layer window, std::uint32_t limitMs)
             break;
         case WindowStep::Close:
             if (m_runner.IsFirstFrameOfStep()) {
-                PlayLayerFrom(layer, "out");
+                ui::PlayLayerFrom(layer, "out");
                 kCloseSound.Play();
-            } else if (HasLayerReached(layer, "out_end")) {
+            } else if (ui::HasLayerReached(layer, "out_end")) {
                 if (layer)
                     layer->Stop(false);
                 m_runner.ChangeStep(WindowStep::Done);
@@ -675,7 +675,7 @@ void CArenaStationComponent::ShowWindowStep(Layer window, std::uint32_t limitMs)
 
 void CArenaStationComponent::StateFuncShortOfAp() {
     if (m_runner.IsFirstFrameOfState()) {
-        ShowLayerFrom(m_layers.GetLayer(Message), "in");
+        ui::ShowLayerFrom(m_layers.GetLayer(Message), "in");
         m_messageText.SetText(GetLocalizedText(gamedata::TextId::NotEnoughAp));
         m_messageText.SetVisible(true);
     }
@@ -686,7 +686,7 @@ void CArenaStationComponent::StateFuncShortOfAp() {
 
 void CArenaStationComponent::StateFuncLockInfo() {
     if (m_runner.IsFirstFrameOfState()) {
-        ShowLayerFrom(m_layers.GetLayer(LockInfo), "in");
+        ui::ShowLayerFrom(m_layers.GetLayer(LockInfo), "in");
         std::string text = "[f:12][sz:28]以下の楽曲を解禁すると購入できます[br:26][sz:22]"_sjis;
         const auto& prerequisites = station::GetMusicPurchasePrerequisites();
         if (const auto found = prerequisites.find(m_rows[m_cursorIndex].entry.item_id); found != prerequisites.end()) {
@@ -814,8 +814,8 @@ void CArenaStationComponent::StateFuncClose() {
     if (m_runner.IsFirstFrameOfState()) {
         ReleaseRows();
         m_appealCardTextures.clear();
-        PlayLayerFrom(frame, "out");
-        PlayLayerFrom(m_layers.GetLayer(Background), "out");
+        ui::PlayLayerFrom(frame, "out");
+        ui::PlayLayerFrom(m_layers.GetLayer(Background), "out");
         kCloseSound.Play();
         if (m_preview.IsPlaying()) {
             CtrlSound::StopBank(Sound::Bank::Preview);
@@ -824,7 +824,7 @@ void CArenaStationComponent::StateFuncClose() {
         }
     }
     // At or past the label: a skipped frame must not keep the room waiting.
-    if (HasLayerReached(frame, "out_end")) {
+    if (ui::HasLayerReached(frame, "out_end")) {
         m_layers.Stop();
         m_runner.ChangeState(&CArenaStationComponent::StateFuncIdle);
     }

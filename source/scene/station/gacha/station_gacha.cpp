@@ -34,12 +34,12 @@ constexpr QZ2D::Priority kTopLayerOffset = 30;
 constexpr QZ2D::Priority kPleaseWaitPriority = 37;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-constexpr SoundCue kWaitSound{Sound::Bank::System, 64};
-constexpr SoundCue kDrawSound{Sound::Bank::System, 65};
-constexpr SoundCue kSkipSound{Sound::Bank::System, 66};
-constexpr SoundCue kEndSound{Sound::Bank::System, 67};
-constexpr SoundCue kCardOutSound{Sound::Bank::System, 18};
-constexpr SoundCue kFocusSound{Sound::Bank::System, 16};
+constexpr ui::SoundCue kWaitSound{Sound::Bank::System, 64};
+constexpr ui::SoundCue kDrawSound{Sound::Bank::System, 65};
+constexpr ui::SoundCue kSkipSound{Sound::Bank::System, 66};
+constexpr ui::SoundCue kEndSound{Sound::Bank::System, 67};
+constexpr ui::SoundCue kCardOutSound{Sound::Bank::System, 18};
+constexpr ui::SoundCue kFocusSound{Sound::Bank::System, 16};
 
 constexpr int kSkipLead = 60;
 constexpr int kCardOutLead = 30;
@@ -60,7 +60,7 @@ struct LedColour {
 constexpr LedColour kRainbow[] = {{255, 100, 100}, {255, 255, 30}, {50, 255, 100}, {30, 80, 255}, {200, 10, 200}};
 constexpr float kDrawPhases[kLedZones] = {kPi / 4, 5 * kPi / 4, kPi, kPi};
 
-void StopSound(const SoundCue& cue) {
+void StopSound(const ui::SoundCue& cue) {
     CtrlSdNameSpace2::CtrlSound::Stop(cue.bank, cue.index);
 }
 
@@ -216,7 +216,7 @@ void CStationGacha::StateIntro() {
         kWaitSound.Play();
     }
     ShowWaitingLights();
-    if (HasLayerReached(GetCardLayer(), "wait_loop"))
+    if (ui::HasLayerReached(GetCardLayer(), "wait_loop"))
         m_runner.ChangeState(&CStationGacha::StateWait);
 }
 
@@ -231,8 +231,8 @@ void CStationGacha::StateWait() {
 void CStationGacha::StateDraw() {
     QZ2D::CLayerBase* card = GetCardLayer();
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(card, "gacha_decide");
-        PlayLayerFrom(GetTopLayer(), "gacha_top_decide");
+        ui::PlayLayerFrom(card, "gacha_decide");
+        ui::PlayLayerFrom(GetTopLayer(), "gacha_top_decide");
         StopSound(kWaitSound);
         kDrawSound.Play();
     }
@@ -251,7 +251,7 @@ void CStationGacha::StateDraw() {
         kCardOutSound.Play();
         m_unlockItem->Show();
     }
-    if (!root || HasLayerReached(card, "cardout_loop")) {
+    if (!root || ui::HasLayerReached(card, "cardout_loop")) {
         m_unlockItem->Reset();
         m_runner.ChangeState(&CStationGacha::StateBrowse);
     }
@@ -322,7 +322,7 @@ void CStationGacha::StateLampsOff() {
 void CStationGacha::StateEnd() {
     QZ2D::CLayerBase* card = GetCardLayer();
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(card, "end_decide");
+        ui::PlayLayerFrom(card, "end_decide");
         m_unlockItem->Reset();
         if (card)
             card->SetClipVisible("new_card_usr", m_unlockItem->IsFocusedCardNew());

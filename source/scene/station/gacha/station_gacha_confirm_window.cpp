@@ -63,9 +63,9 @@ void CStationMenuGachaConfirmWindow::StateOpen() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (m_runner.IsFirstFrameOfState()) {
         SetChoice(kYes);
-        ShowLayerFrom(layer, "gacha_choice_in");
+        ui::ShowLayerFrom(layer, "gacha_choice_in");
     }
-    if (HasLayerReached(layer, "gacha_choice_loop"))
+    if (ui::HasLayerReached(layer, "gacha_choice_loop"))
         m_runner.ChangeState(&CStationMenuGachaConfirmWindow::StateChoice);
 }
 
@@ -78,7 +78,7 @@ void CStationMenuGachaConfirmWindow::StateChoice() {
 void CStationMenuGachaConfirmWindow::StateDecide() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(layer, "gacha_decide");
+        ui::PlayLayerFrom(layer, "gacha_decide");
     if (!layer || layer->RootClip().IsLastFrame()) {
         m_layers.SetVisible(false);
         m_done = true;

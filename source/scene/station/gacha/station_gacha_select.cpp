@@ -200,9 +200,9 @@ void CStationGachaSelect::Draw() {
 void CStationGachaSelect::StateIn() {
     if (m_runner.IsFirstFrameOfState()) {
         IOUtility::ClearButtonLamps();
-        ShowLayerFrom(GetLayer(), "in");
+        ui::ShowLayerFrom(GetLayer(), "in");
     }
-    if (HasLayerReached(GetLayer(), "loop"))
+    if (ui::HasLayerReached(GetLayer(), "loop"))
         m_runner.ChangeState(&CStationGachaSelect::StateSelect);
 }
 
@@ -262,7 +262,7 @@ void CStationGachaSelect::StateSelect() {
 void CStationGachaSelect::StateRefuse() {
     QZ2D::CLayerBase* refusal = GetLayer(1);
     if (m_runner.IsFirstFrameOfState())
-        ShowLayerFrom(refusal, "in");
+        ui::ShowLayerFrom(refusal, "in");
     if (!refusal || refusal->RootClip().IsLastFrame())
         m_runner.ChangeState(&CStationGachaSelect::StateSelect);
 }
@@ -413,8 +413,8 @@ void CStationGachaSelect::ShowFailedPurchase() {
 
 void CStationGachaSelect::LeaveScreen() {
     IOUtility::ClearButtonLamps();
-    PlayLayerFrom(m_topFrame, "out");
-    PlayLayerFrom(GetLayer(), "out");
+    ui::PlayLayerFrom(m_topFrame, "out");
+    ui::PlayLayerFrom(GetLayer(), "out");
     for (auto& panel : m_panels)
         panel->Leave();
 }

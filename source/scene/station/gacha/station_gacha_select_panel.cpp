@@ -173,13 +173,13 @@ void CStationGachaSelectPanel::Reset() {
 
 void CStationGachaSelectPanel::StateIn() {
     if (m_runner.IsFirstFrameOfState()) {
-        ShowLayerFrom(GetLayer(), "in");
+        ui::ShowLayerFrom(GetLayer(), "in");
         m_composition.visible = true;
-        ShowLayerFrom(GetGroupLayer(), "in");
+        ui::ShowLayerFrom(GetGroupLayer(), "in");
         if (m_group == kSpecialGroup && GetGroupLayer())
             GetGroupLayer()->SetClipVisible("sel_sp_usr", true);
     }
-    if (HasLayerReached(GetGroupLayer(), "loop"))
+    if (ui::HasLayerReached(GetGroupLayer(), "loop"))
         m_runner.ChangeState(&CStationGachaSelectPanel::StateEmpty);
 }
 
@@ -187,7 +187,7 @@ void CStationGachaSelectPanel::StateOut() {
     QZ2D::CLayerBase* layer = GetGroupLayer();
     if (m_runner.IsFirstFrameOfState()) {
         m_done = false;
-        PlayLayerFrom(layer, "out");
+        ui::PlayLayerFrom(layer, "out");
         if (m_group == kSpecialGroup && layer) {
             if (QZ2D::CMovieClip* sp = layer->GetMovieClip("sel_sp_usr"))
                 sp->SetFrameLabel("out_up", true, true);

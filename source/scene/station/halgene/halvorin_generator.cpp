@@ -61,14 +61,14 @@ constexpr TextPlace kTextPlaces[] = {
     {"info_ticket_usr/text_usr", TextAlign::kLeft | TextAlign::kMiddle},
 };
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
-constexpr SoundCue kCloseSound{Sound::Bank::System, 93};
-constexpr SoundCue kBuzzer{Sound::Bank::System, 3};
-constexpr SoundCue kMoveSound{Sound::Bank::System, 14};
-constexpr SoundCue kDrawSound{Sound::Bank::Big, 8};
-constexpr SoundCue kGetSound{Sound::Bank::Big, 9};
-constexpr SoundCue kFailSound{Sound::Bank::TransitionIn, 2};
-constexpr SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::System, 93};
+constexpr ui::SoundCue kBuzzer{Sound::Bank::System, 3};
+constexpr ui::SoundCue kMoveSound{Sound::Bank::System, 14};
+constexpr ui::SoundCue kDrawSound{Sound::Bank::Big, 8};
+constexpr ui::SoundCue kGetSound{Sound::Bank::Big, 9};
+constexpr ui::SoundCue kFailSound{Sound::Bank::TransitionIn, 2};
+constexpr ui::SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
 
 /// Type 21 has no place among the player's items, but the service may name it.
 constexpr auto kSystemBackgroundPicture = static_cast<gamedata::ItemType>(21);
@@ -88,7 +88,7 @@ qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
     return texture ? MakeVemTextureEx(std::move(texture)) : nullptr;
 }
 
-void StopSound(const SoundCue& cue) {
+void StopSound(const ui::SoundCue& cue) {
     CtrlSound::Stop(cue.bank, cue.index);
 }
 
@@ -288,8 +288,8 @@ void CHalvorinGeneratorComponent::StateFuncOpen() {
     QZ2D::CLayerBase* selection = GetLayer(Selection);
     if (m_runner.IsFirstFrameOfState()) {
         kOpenSound.Play();
-        ShowLayerFrom(GetLayer(Background), "in");
-        ShowLayerFrom(selection, "in");
+        ui::ShowLayerFrom(GetLayer(Background), "in");
+        ui::ShowLayerFrom(selection, "in");
         const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_ticketCount = player.halgeneTicketCount;
         ShowTickets();
@@ -303,7 +303,7 @@ void CHalvorinGeneratorComponent::StateFuncOpen() {
         PlayVoice(0);
     }
     // At or past the label: a skipped frame must not keep the generator from opening.
-    if (HasLayerReached(selection, "in_end"))
+    if (ui::HasLayerReached(selection, "in_end"))
         m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncSelect);
 }
 
@@ -362,12 +362,12 @@ void CHalvorinGeneratorComponent::StateFuncUnavailable() {
 void CHalvorinGeneratorComponent::StateFuncClose() {
     QZ2D::CLayerBase* selection = GetLayer(Selection);
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(GetLayer(Background), "out");
-        PlayLayerFrom(selection, "out");
+        ui::PlayLayerFrom(GetLayer(Background), "out");
+        ui::PlayLayerFrom(selection, "out");
         kCloseSound.Play();
     }
     // Every draw is saved before the room takes over again.
-    if (HasLayerReached(selection, "out_end") && m_saveQueue.IsIdle()) {
+    if (ui::HasLayerReached(selection, "out_end") && m_saveQueue.IsIdle()) {
         m_layers.Stop();
         m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncIdle);
     }
@@ -519,10 +519,10 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                     AddSaveRequest();
                 }
                 gamedata::SetPlayerParam(Param::LastItemGenerator, m_selectedId);
-                ShowLayerFrom(animation, "in");
-                PlayLayerFrom(GetLayer(Selection), "out");
+                ui::ShowLayerFrom(animation, "in");
+                ui::PlayLayerFrom(GetLayer(Selection), "out");
                 kDrawSound.Play();
-            } else if (HasLayerReached(animation, "end") || IsStartTriggered()) {
+            } else if (ui::HasLayerReached(animation, "end") || IsStartTriggered()) {
                 if (gamedata::IsNormalOperation() && overlay)
                     overlay->ResumeTimer();
                 if (animation)
@@ -533,8 +533,8 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
         case DrawStep::Item:
             if (first) {
                 m_voicePlayed = false;
-                ShowLayerFrom(itemGet, "in");
-                PlayLayerFrom(GetLayer(Selection), "in");
+                ui::ShowLayerFrom(itemGet, "in");
+                ui::PlayLayerFrom(GetLayer(Selection), "in");
                 m_ticketCount = gamedata::GetPlayerInfo().halgeneTicketCount;
                 ShowTickets();
                 StopSound(kDrawSound);
@@ -546,18 +546,18 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                 m_voicePlayed = true;
                 PlayItemVoice();
             }
-            if (!HasLayerReached(itemGet, "loop")) {
+            if (!ui::HasLayerReached(itemGet, "loop")) {
                 if (IsStartTriggered() && itemGet)
                     itemGet->SetFrameLabel("loop", true, true);
             } else if ((overlay && overlay->IsTimeUp()) || IsStartTriggered()) {
-                PlayLayerFrom(itemGet, "out");
+                ui::PlayLayerFrom(itemGet, "out");
                 m_runner.ChangeStep(DrawStep::Leave);
             }
             RefreshNoCreditMark();
             break;
         case DrawStep::Leave:
             RefreshNoCreditMark();
-            if (HasLayerReached(itemGet, "out_end")) {
+            if (ui::HasLayerReached(itemGet, "out_end")) {
                 if (itemGet)
                     itemGet->Stop(false);
                 m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncSelect);

@@ -83,12 +83,12 @@ constexpr int kMiddleSlowFrames = 120;
 constexpr int kCharts = 5;
 constexpr int kHighestLevel = 19;
 
-constexpr SoundCue kIntroSound{Sound::Bank::System, 64};
-constexpr SoundCue kFillLoop{Sound::Bank::System, 78};
-constexpr SoundCue kFillSound{Sound::Bank::System, 115};
-constexpr SoundCue kCompleteFill{Sound::Bank::System, 114};
-constexpr SoundCue kWhiteOutSound{Sound::Bank::System, 89};
-constexpr SoundCue kFadeSound{Sound::Bank::System, 119};
+constexpr ui::SoundCue kIntroSound{Sound::Bank::System, 64};
+constexpr ui::SoundCue kFillLoop{Sound::Bank::System, 78};
+constexpr ui::SoundCue kFillSound{Sound::Bank::System, 115};
+constexpr ui::SoundCue kCompleteFill{Sound::Bank::System, 114};
+constexpr ui::SoundCue kWhiteOutSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kFadeSound{Sound::Bank::System, 119};
 
 struct Cue {
     std::uint32_t frame;
@@ -100,7 +100,7 @@ constexpr std::uint32_t kCueStart = 1;
 constexpr std::uint32_t kCueStopLoop = 215;
 constexpr std::uint32_t kCuePreview = 310;
 constexpr std::uint32_t kCueMusicBack = 790;
-constexpr SoundCue kCueStartSound{Sound::Bank::System, 122};
+constexpr ui::SoundCue kCueStartSound{Sound::Bank::System, 122};
 
 struct PulseState {
     int beat = -1;
@@ -112,7 +112,7 @@ PulseState& GetPulseState() {
     return state;
 }
 
-void Stop(const SoundCue& cue) {
+void Stop(const ui::SoundCue& cue) {
     CtrlSound::Stop(cue.bank, cue.index);
 }
 
@@ -219,7 +219,7 @@ void CStationPrismBreak::Prepare(const std::optional<gamedata::PrismBreakSummary
 
 bool CStationPrismBreak::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
-    GetShutter().SetPriority(kShutterPriority);
+    ui::GetShutter().SetPriority(kShutterPriority);
     GraphicUtility::LoadIfs(station::kBlasterPackage);
     CLayerSet::Row rows[kLayers];
     for (int i = 0; i < kLayers; ++i)
@@ -303,8 +303,8 @@ void CStationPrismBreak::OnThreshold(int n) {
     const char* pose = n == 1 ? "orlena01_break" : "orlena02_break";
     JumpAndPlay(Layer(m_layers, OrlenaFront), pose);
     JumpAndPlay(Layer(m_layers, Orlena), pose);
-    SoundCue{Sound::Bank::System, 53}.Play();
-    SoundCue{Sound::Bank::System, 69}.Play();
+    ui::SoundCue{Sound::Bank::System, 53}.Play();
+    ui::SoundCue{Sound::Bank::System, 69}.Play();
 }
 
 void CStationPrismBreak::HoldOrlenaPose() {
@@ -331,8 +331,8 @@ void CStationPrismBreak::StateIntro() {
             PlayVisible(Layer(m_layers, layer));
         CtrlSound::GetInstance().GetBgmPlayer().FadeOut();
         kIntroSound.Play();
-    } else if (HasLayerReached(main, "wait_loop") && HasLayerReached(Layer(m_layers, Attention), "wait_top_loop") &&
-               GetShutter().IsOpen()) {
+    } else if (ui::HasLayerReached(main, "wait_loop") &&
+               ui::HasLayerReached(Layer(m_layers, Attention), "wait_top_loop") && ui::GetShutter().IsOpen()) {
         CtrlSound::SetVolume(Sound::Bank::MenuMusic, station::kPrismBreakMusic, CtrlSound::kFullVolume);
         CtrlSound::SetLevel(Sound::Bank::MenuMusic, station::kPrismBreakMusic, 1.0f);
         if (!CtrlSound::IsPlaying(Sound::Bank::MenuMusic, station::kPrismBreakMusic))
@@ -423,7 +423,7 @@ void CStationPrismBreak::PlayCue(std::uint32_t frame) {
             continue;
         for (const int sound : cue.sounds) {
             if (sound != 0)
-                SoundCue{Sound::Bank::System, sound}.Play();
+                ui::SoundCue{Sound::Bank::System, sound}.Play();
         }
     }
     if (frame == kCuePreview && withMusic)
@@ -443,7 +443,7 @@ void CStationPrismBreak::StateComplete() {
     switch (step) {
         case CompleteStep::Begin: m_runner.ChangeStep(CompleteStep::Break); break;
         case CompleteStep::Break:
-            if (HasLayerReached(Layer(m_layers, OrlenaFront), "break")) {
+            if (ui::HasLayerReached(Layer(m_layers, OrlenaFront), "break")) {
                 for (const int part : {OrlenaFront, Orlena, OrlenaHair})
                     m_parts[part].visible = false;
                 m_runner.ChangeStep(CompleteStep::Last);
@@ -452,15 +452,15 @@ void CStationPrismBreak::StateComplete() {
         case CompleteStep::Last:
             station::SetPrismBreakLeds(1.0f);
             if (m_runner.IsFirstFrameOfStep())
-                ShowLayerFrom(last, "in");
-            if (HasLayerReached(last, "loop"))
+                ui::ShowLayerFrom(last, "in");
+            if (ui::HasLayerReached(last, "loop"))
                 m_runner.ChangeStep(CompleteStep::WaitStart);
             break;
         case CompleteStep::WaitStart:
             SetStationLamps(true, false, 0, 0);
             if (IsStartTriggered() || countdown.IsTimeUp()) {
                 IOUtility::ClearButtonLamps();
-                ShowLayerFrom(lastOut, "in");
+                ui::ShowLayerFrom(lastOut, "in");
                 Stop(kFillLoop);
                 FadeOutPrismBreakMusic();
                 m_runner.ChangeStep(CompleteStep::Out);
@@ -502,7 +502,7 @@ void CStationPrismBreak::StateMiddle() {
     QZ2D::CLayerBase* whiteOut = Layer(m_layers, WhiteOut);
     switch (m_runner.GetStep<MiddleStep>()) {
         case MiddleStep::Orlena:
-            if (HasLayerReached(main, "orlena_middle_end")) {
+            if (ui::HasLayerReached(main, "orlena_middle_end")) {
                 if (main)
                     main->Stop(true);
                 m_runner.ChangeStep(MiddleStep::WhiteOut);
@@ -510,17 +510,17 @@ void CStationPrismBreak::StateMiddle() {
             break;
         case MiddleStep::WhiteOut:
             if (m_runner.IsFirstFrameOfStep()) {
-                ShowLayerFrom(whiteOut, "in");
+                ui::ShowLayerFrom(whiteOut, "in");
                 Stop(kFillLoop);
                 kWhiteOutSound.Play();
             }
-            if (HasLayerReached(whiteOut, "loop"))
+            if (ui::HasLayerReached(whiteOut, "loop"))
                 m_runner.ChangeStep(MiddleStep::Fade);
             break;
         case MiddleStep::Fade:
             if (m_runner.IsFirstFrameOfStep()) {
                 FadeOutPrismBreakMusic();
-                PlayLayerFrom(whiteOut, "out");
+                ui::PlayLayerFrom(whiteOut, "out");
             } else if (!whiteOut || whiteOut->RootClip().IsLastFrame()) {
                 m_runner.ChangeState(&CStationPrismBreak::StateFinish);
             }

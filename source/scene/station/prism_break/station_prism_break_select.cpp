@@ -55,7 +55,7 @@ constexpr int kSlowReplyFrames = 60;
 constexpr int kFailureFrames = 180;
 constexpr std::uint32_t kNoChoice = 1;
 constexpr std::uint32_t kYesChoice = 0;
-constexpr SoundCue kConfirmChoiceSound{Sound::Bank::System, 71};
+constexpr ui::SoundCue kConfirmChoiceSound{Sound::Bank::System, 71};
 constexpr const char* kQuestion = "[sz:26][c:ffffff]こちらのイベントでよろしいですか？"_sjis;
 
 void PlayFromStart(QZ2D::CLayerBase* layer) {
@@ -308,7 +308,7 @@ void CStationPrismBreakSelect::StateIn() {
         for (auto& panel : m_panels)
             panel->Start();
     }
-    if (m_panels.empty() || HasLayerReached(m_panels.front()->layer.get(), "loop"))
+    if (m_panels.empty() || ui::HasLayerReached(m_panels.front()->layer.get(), "loop"))
         m_runner.ChangeState(&CStationPrismBreakSelect::StateSelect);
 }
 
@@ -362,7 +362,7 @@ void CStationPrismBreakSelect::StateConfirmIn() {
         PlayFromStart(yesNo);
         IOUtility::ClearButtonLamps();
     }
-    if (HasLayerReached(yesNo, "loop")) {
+    if (ui::HasLayerReached(yesNo, "loop")) {
         m_confirmChoice = kNoChoice;
         if (QZ2D::CMovieClip* choice = GetChoiceClip())
             choice->SetFrameLabel("no_loop", true, true);
@@ -400,7 +400,7 @@ void CStationPrismBreakSelect::StateConfirmOut() {
     const bool yes = m_confirmChoice == kYesChoice;
     if (clip && !clip->IsPastLabel(yes ? "end_decide_yes" : "end_decide_no"))
         return;
-    PlayLayerFrom(GetLayer(YesNo), "out");
+    ui::PlayLayerFrom(GetLayer(YesNo), "out");
     if (yes) {
         station::kYesSound.Play();
         m_runner.ChangeState(&CStationPrismBreakSelect::StateSave);
@@ -484,15 +484,15 @@ void CStationPrismBreakSelect::StateOut() {
             for (auto& panel : m_panels)
                 panel->PlayFrom("out");
             for (const Layer layer : {Bar, TotalPower, Frame, Background})
-                PlayLayerFrom(GetLayer(layer), "out");
+                ui::PlayLayerFrom(GetLayer(layer), "out");
         } else {
-            GetShutter().SetPriority(kShutterPriority);
-            GetShutter().PlayIn();
+            ui::GetShutter().SetPriority(kShutterPriority);
+            ui::GetShutter().PlayIn();
         }
         return;
     }
     const QZ2D::CLayerBase* frame = GetLayer(Frame);
-    const bool over = resultEntry < 0 ? (!frame || frame->RootClip().IsLastFrame()) : GetShutter().IsClosed();
+    const bool over = resultEntry < 0 ? (!frame || frame->RootClip().IsLastFrame()) : ui::GetShutter().IsClosed();
     if (over) {
         m_done = true;
         m_runner.ChangeState(&CStationPrismBreakSelect::StateIdle);

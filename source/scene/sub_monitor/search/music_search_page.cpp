@@ -308,7 +308,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::UpdateScroll() {
             m_speedHistory.clear();
             m_scrollSpeed = 0;
         } else if (held && drag.GetHeldTouch()) {
-            const TouchPtr& touch = drag.GetHeldTouch();
+            const ui::TouchPtr& touch = drag.GetHeldTouch();
             m_scrollSpeed = -touch->GetDeltaY();
             if (std::abs(touch->GetY() - touch->GetStartY()) > kDragBeforeScroll) {
                 for (int card = 0; card < kCardCount; ++card)
@@ -345,7 +345,7 @@ void CSubMonitorProcess::CSubMonitorMusicSearchPageImpl::PickCards() {
     const std::optional<QZ2D::Rect> mask = GetMaskRect();
     for (int card = 0; card < kCardCount; ++card) {
         CMCTouchButton& button = *m_buttons[card];
-        const TouchPtr& touch = button.GetHeldTouch();
+        const ui::TouchPtr& touch = button.GetHeldTouch();
         // Only the frame that saw the tap picks: the states of a frame without touch updates are old.
         const bool tapped = m_buttonsUpdated && IsTouchState(button, CTouchManager::State::ReleasedInside) && touch &&
                             mask && touch->GetX() >= mask->x && touch->GetX() <= mask->x + mask->width &&

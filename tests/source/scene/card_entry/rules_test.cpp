@@ -58,11 +58,11 @@ TEST(CardEntryRules, TheDumpNeverHoldsAWholeCardIdentity) {
 }
 
 TEST(CardEntryRules, OnlyClubsOneToEightHaveALogo) {
-    EXPECT_FALSE(GetClubLogoTexture(0).has_value());
-    EXPECT_TRUE(GetClubLogoTexture(1).has_value());
-    EXPECT_TRUE(GetClubLogoTexture(8).has_value());
-    EXPECT_FALSE(GetClubLogoTexture(9).has_value());
-    EXPECT_FALSE(GetClubLogoTexture(0xFFFFFFFF).has_value());
+    EXPECT_FALSE(ui::GetClubLogoTexture(0).has_value());
+    EXPECT_TRUE(ui::GetClubLogoTexture(1).has_value());
+    EXPECT_TRUE(ui::GetClubLogoTexture(8).has_value());
+    EXPECT_FALSE(ui::GetClubLogoTexture(9).has_value());
+    EXPECT_FALSE(ui::GetClubLogoTexture(0xFFFFFFFF).has_value());
 }
 
 TEST(CardEntryRules, TheContinueIsOfferedWhileTheLimitAllows) {

@@ -21,7 +21,7 @@ TEST_F(PayKindsTest, OffersTheKindsOfTheModeRegionAndPlayer) {
         gamedata::GameMode mode;
         platform::RegionCode region;
         bool vorlix;
-        PaymentKinds expected;
+        ui::PaymentKinds expected;
     } cases[] = {
         {gamedata::GameMode::Normal, platform::RegionCode::J, false, {kLightCredit}},
         {gamedata::GameMode::Normal, platform::RegionCode::A, false, {kLightCredit, kStandardCredit}},
@@ -39,8 +39,9 @@ TEST_F(PayKindsTest, OffersTheKindsOfTheModeRegionAndPlayer) {
         EXPECT_EQ(GetPaymentKinds(c.mode, c.region, c.vorlix), c.expected) << static_cast<int>(c.mode);
 
     gamedata::GameData<CCabinetSettingGameData>().coin.freePlay = true;
-    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::Normal, platform::RegionCode::A, true), (PaymentKinds{kLightCredit}));
-    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::PremiumTime, platform::RegionCode::A, true), PaymentKinds{});
+    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::Normal, platform::RegionCode::A, true),
+              (ui::PaymentKinds{kLightCredit}));
+    EXPECT_EQ(GetPaymentKinds(gamedata::GameMode::PremiumTime, platform::RegionCode::A, true), ui::PaymentKinds{});
     EXPECT_EQ(GetPayKindPrice(kLightCredit).price, 0U);
 }
 
@@ -50,7 +51,7 @@ TEST_F(PayKindsTest, AnEMoneyConsumeThatIsNotAcceptedIsNeverBusyOrPaid) {
     EXPECT_EQ(GetConsumeStatus(kPrintVorlix), PayResult::Failed);
     EXPECT_EQ(GetConsumeStatus(kLightVorlix), PayResult::None);
     EXPECT_EQ(GetPayKindClass(0), PayClass::None);
-    EXPECT_EQ(GetPayKindPrice(27).price, PayKindPrice::kNoPrice);
+    EXPECT_EQ(GetPayKindPrice(27).price, ui::PayKindPrice::kNoPrice);
 }
 
 TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) {
@@ -66,23 +67,23 @@ TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) 
     ASSERT_TRUE(PremiumStartActive());
 
     for (const PayKind kind : {kLightCredit, kPrintVorlix, kGeneratorVorlix, kNone})
-        CountPaidPlay(kind);
+        ui::CountPaidPlay(kind);
     EXPECT_EQ(PremiumStartRemaining(), 3);
-    CountPaidPlay(kLightVorlix);
-    CountPaidPlay(kMegamixVorlix);
+    ui::CountPaidPlay(kLightVorlix);
+    ui::CountPaidPlay(kMegamixVorlix);
     EXPECT_EQ(PremiumStartRemaining(), 1);
 
     ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, afternoon));
     ASSERT_FALSE(PremiumStartActive());
-    CountPaidPlay(kStandardVorlix);
+    ui::CountPaidPlay(kStandardVorlix);
     EXPECT_EQ(PremiumStartRemaining(), 1);
 }
 
 TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
-    EXPECT_FALSE(IsPayKindSoldIn(kStandardCredit, platform::RegionCode::J));
-    EXPECT_TRUE(IsPayKindSoldIn(kStandardCredit, platform::RegionCode::K));
-    EXPECT_TRUE(IsPayKindSoldIn(kLightCredit, platform::RegionCode::J));
-    EXPECT_FALSE(IsPayKindSoldIn(0, platform::RegionCode::A));
+    EXPECT_FALSE(ui::IsPayKindSoldIn(kStandardCredit, platform::RegionCode::J));
+    EXPECT_TRUE(ui::IsPayKindSoldIn(kStandardCredit, platform::RegionCode::K));
+    EXPECT_TRUE(ui::IsPayKindSoldIn(kLightCredit, platform::RegionCode::J));
+    EXPECT_FALSE(ui::IsPayKindSoldIn(0, platform::RegionCode::A));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-class FakeView final : public IPinDialogView {
+class FakeView final : public ui::IPinDialogView {
 public:
     void BeginAttempt(std::uint32_t attempt) override { attempts.push_back(attempt); }
     bool IsReady() const override { return ready; }
@@ -26,7 +26,7 @@ protected:
     void Start(bool atOnce = false) { dialog.Start(pin, view, {.attempts = kAttempts, .takeDigitsAtOnce = atOnce}); }
 
     /// Runs frames until the digits are taken, types them and gives the event of the next frame.
-    PinDialog::Event TypeInto(std::string_view digits) {
+    ui::PinDialog::Event TypeInto(std::string_view digits) {
         dialog.Update();
         for (int frame = 0; frame < 10 && !dialog.IsTyping(); ++frame)
             dialog.Update();
@@ -37,13 +37,13 @@ protected:
 
     PinInput pin;
     FakeView view;
-    PinDialog dialog;
+    ui::PinDialog dialog;
 };
 
 TEST_F(PinDialogTest, ThreeWrongPinsEndTheDialog) {
     Start();
     for (std::uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
-        ASSERT_EQ(TypeInto("1234"), PinDialog::Event::Typed) << attempt;
+        ASSERT_EQ(TypeInto("1234"), ui::PinDialog::Event::Typed) << attempt;
         EXPECT_EQ(pin.GetDigits(), "1234");
         EXPECT_EQ(dialog.Reject(), attempt + 1 < kAttempts) << attempt;
         EXPECT_FALSE(pin.IsActive());
@@ -60,7 +60,7 @@ TEST_F(PinDialogTest, TakesDigitsOnlyOnceTheViewIsReady) {
     view.ready = false;
     Start();
     for (int frame = 0; frame < 5; ++frame)
-        EXPECT_EQ(dialog.Update(), PinDialog::Event::None);
+        EXPECT_EQ(dialog.Update(), ui::PinDialog::Event::None);
     EXPECT_FALSE(pin.IsActive());
     view.ready = true;
     dialog.Update();
@@ -75,18 +75,18 @@ TEST_F(PinDialogTest, TakesDigitsOnlyOnceTheViewIsReady) {
 
 TEST_F(PinDialogTest, TimeUpWinsOverAFullEntry) {
     Start();
-    ASSERT_EQ(TypeInto(""), PinDialog::Event::None);
+    ASSERT_EQ(TypeInto(""), ui::PinDialog::Event::None);
     for (const char digit : std::string_view("9876"))
         pin.Append(digit);
     view.timeUp = true;
-    EXPECT_EQ(dialog.Update(), PinDialog::Event::TimedOut);
-    EXPECT_EQ(dialog.Update(), PinDialog::Event::None);
+    EXPECT_EQ(dialog.Update(), ui::PinDialog::Event::TimedOut);
+    EXPECT_EQ(dialog.Update(), ui::PinDialog::Event::None);
     EXPECT_FALSE(dialog.IsTyping());
 }
 
 TEST_F(PinDialogTest, ACancelWipesTheDigits) {
     Start();
-    ASSERT_EQ(TypeInto("24"), PinDialog::Event::None);
+    ASSERT_EQ(TypeInto("24"), ui::PinDialog::Event::None);
     dialog.Cancel();
     EXPECT_EQ(pin.GetDigitCount(), 0u);
     EXPECT_FALSE(pin.IsActive());
@@ -96,12 +96,12 @@ TEST_F(PinDialogTest, ACancelWipesTheDigits) {
 
 TEST_F(PinDialogTest, TypesAgainInTheSameAttempt) {
     Start();
-    ASSERT_EQ(TypeInto("1357"), PinDialog::Event::Typed);
+    ASSERT_EQ(TypeInto("1357"), ui::PinDialog::Event::Typed);
     dialog.TypeAgain();
     EXPECT_EQ(pin.GetDigitCount(), 0u);
     for (const char digit : std::string_view("1357"))
         pin.Append(digit);
-    EXPECT_EQ(dialog.Update(), PinDialog::Event::Typed);
+    EXPECT_EQ(dialog.Update(), ui::PinDialog::Event::Typed);
     EXPECT_EQ(view.attempts, std::vector<std::uint32_t>{0});
     EXPECT_EQ(dialog.GetRejectedCount(), 0u);
 }
