@@ -238,16 +238,26 @@ void GenerateFromFiles(benchmark::State& state) {
 }
 BENCHMARK(GenerateFromFiles)->Unit(benchmark::kMillisecond);
 
-/// Loading the parts and rendering both waves, as a build of the game files does before it writes the chart.
-void BuildWavesFromFiles(benchmark::State& state) {
+/// The song files, their parts and a generated track of 165 s: what a build of the game files starts from.
+struct GeneratedTrack {
+    GeneratedTrack() {
+        ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
+        for (const auto& record : records)
+            sources[record.name] = record;
+        generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+    }
+
     const SongFiles files;
     const std::vector<ZudorizidiRuzurazo::SourceRecord> records = LoadRecords();
     ZudorizidiRuzurazo::WaveInfoTable table;
-    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
     ZudorizidiRuzurazo::SourceRecords sources;
-    for (const auto& record : records)
-        sources[record.name] = record;
-    const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+    std::shared_ptr<AutoDj::TrackGenerator::TrackGenerator> generator;
+};
+
+/// Loading the parts and rendering both waves, as a build of the game files does before it writes the chart.
+void BuildWavesFromFiles(benchmark::State& state) {
+    const GeneratedTrack track;
+    const auto& [files, records, table, sources, generator] = track;
     state.counters["track_s"] = generator->GetEndSeconds();
     // The peak before the build, so that the build's own memory shows apart from the made files'.
     state.counters["before_MiB"] = PeakMemoryMiB();
@@ -268,14 +278,8 @@ BENCHMARK(BuildWavesFromFiles)->Unit(benchmark::kMillisecond);
 
 /// Loading the chart parts and writing the chart, the last step of a build of the game files.
 void BuildChartFromFiles(benchmark::State& state) {
-    const SongFiles files;
-    const std::vector<ZudorizidiRuzurazo::SourceRecord> records = LoadRecords();
-    ZudorizidiRuzurazo::WaveInfoTable table;
-    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
-    ZudorizidiRuzurazo::SourceRecords sources;
-    for (const auto& record : records)
-        sources[record.name] = record;
-    const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, SongFiles::Param().gene, kTrackSeconds);
+    const GeneratedTrack track;
+    const auto& [files, records, table, sources, generator] = track;
     for (auto _ : state) {
         const auto chart = ZudorizidiRuzurazo::GenerateChart(
             ZudorizidiRuzurazo::ChartResources(table, sources, SongFiles::Param().nyldj, generator->GetSeed()),
