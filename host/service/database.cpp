@@ -99,6 +99,8 @@ void Database::CreateTables() {
         throw DatabaseError("the file is a newer version's", false);
     if (version == 0)
         Check(m_connection.get(), sqlite3_exec(m_connection.get(), kSchema, nullptr, nullptr, nullptr));
+    if (version < 2)
+        Check(m_connection.get(), sqlite3_exec(m_connection.get(), kUpgradeToVersion2, nullptr, nullptr, nullptr));
     transaction.Commit();
 }
 

@@ -2,7 +2,7 @@
 
 namespace service {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 /// A "player" is the id of a card. Times are seconds since 1970.
 inline constexpr const char* kSchema = R"sql(
@@ -101,6 +101,21 @@ CREATE TABLE cabinets (id TEXT PRIMARY KEY, time INTEGER NOT NULL, report TEXT N
 CREATE TABLE counters (cabinet TEXT, name TEXT, count INTEGER NOT NULL, PRIMARY KEY (cabinet, name));
 CREATE TABLE logs (
     id INTEGER PRIMARY KEY, time INTEGER NOT NULL, cabinet TEXT NOT NULL, kind TEXT NOT NULL, text TEXT NOT NULL);
+)sql";
+
+/// From the first version: the goods of the shop one by one, and the prizes of the campaign with their winners.
+inline constexpr const char* kUpgradeToVersion2 = R"sql(
+PRAGMA user_version = 2;
+
+-- Status 0 in stock, 1 exchanged, 2 invalid, 3 waiting for exchange.
+CREATE TABLE stock_items (
+    id INTEGER PRIMARY KEY, factory INTEGER NOT NULL, goods INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0,
+    ref_id TEXT NOT NULL DEFAULT '', number TEXT NOT NULL DEFAULT '', time INTEGER NOT NULL DEFAULT 0);
+
+-- State 0 in the lottery, 1 won, 2 exchanged, 3 past the receipt deadline.
+CREATE TABLE campaign_prizes (
+    id INTEGER PRIMARY KEY, state INTEGER NOT NULL DEFAULT 0, ref_id TEXT NOT NULL DEFAULT '',
+    number TEXT NOT NULL DEFAULT '', time INTEGER NOT NULL DEFAULT 0);
 )sql";
 
 }  // namespace service

@@ -41,6 +41,7 @@
 #include "scene/test_menu/display_check_test_menu_scenes.h"
 #include "scene/test_menu/eco_mode_test_menu_scene.h"
 #include "scene/test_menu/game_option_test_menu_scene.h"
+#include "scene/test_menu/goods_campaign_list_test_menu_scene.h"
 #include "scene/test_menu/ic_card_check_test_menu_scene.h"
 #include "scene/test_menu/io_calibration_test_menu_scene.h"
 #include "scene/test_menu/io_camera_calibration_test_menu_scene.h"
@@ -190,7 +191,8 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU",
      app::MakeAbsentScene},
     {framework::SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU", app::MakeAbsentScene},
-    {framework::SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU",
+     Make<CGoodsCampaignListTestMenuScene>},
     {framework::SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", Make<CAllFactorySettingsTestMenuScene>},
     {framework::SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", app::MakeAbsentScene},
 

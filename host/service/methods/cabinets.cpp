@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "host/service/methods/methods.h"
@@ -10,6 +11,12 @@ namespace {
 
 constexpr int kReportIntervalSeconds = 1800;
 constexpr int kCampaignFactory = 0;
+/// The answer when a prize is no longer in the state that the cabinet names.
+constexpr std::int64_t kPrizeMoved = 1;
+/// A campaign holds at most so many prizes; a change is never larger.
+constexpr std::int64_t kMostPrizes = 100;
+/// The goods of one kind at one shop.
+constexpr std::int64_t kMostGoods = 50;
 
 void CopyAnnouncements(ZelNode* reply) {
     for (const std::string& name : zel_fs_readdir(kContentFolder).value_or(std::vector<std::string>{})) {
@@ -42,6 +49,55 @@ void AddStock(Context& call, ZelNode* node, std::int64_t factory, std::string_vi
         Put(node, {{"stock_num", *count}});
 }
 
+/// The shop's goods one by one, then the campaign's prizes, each with its winner.
+void ListStockItems(Context& call) {
+    for (Rows item = call.db.Query("SELECT factory, goods, status, ref_id, number, time FROM stock_items ORDER BY id");
+         item.Next();) {
+        ZelNode* info =
+            Put(zel::Append(call.reply, "quill_factory/stock/info"), {{"factory_id", item.Number(0)},
+                                                                      {"goods_id", item.Number(1)},
+                                                                      {"status", item.Number(2)},
+                                                                      {"get_date", item.Number(5) * kMsPerSecond}});
+        zel::Write(info, "get_refid", item.Text(3));
+        zel::Write(info, "get_cardnumber", item.Text(4));
+    }
+    for (Rows prize = call.db.Query("SELECT id, state, ref_id FROM campaign_prizes ORDER BY id"); prize.Next();) {
+        ZelNode* info = Put(zel::Append(call.reply, "campaign/winner/info"),
+                            {{"entry_id", prize.Number(0)}, {"state", prize.Number(1)}});
+        zel::Write(info, "refid", prize.Text(2));
+    }
+}
+
+/// A positive count adds goods in stock, a negative one takes away as many of those still in stock, the newest first.
+void ChangeStockItems(Context& call, std::int64_t factory, std::int64_t goods, std::int64_t count) {
+    for (std::int64_t added = 0; added < count; ++added)
+        call.db.Run("INSERT INTO stock_items (factory, goods) VALUES (?, ?)", {factory, goods});
+    if (count < 0) {
+        call.db.Run(
+            "DELETE FROM stock_items WHERE id IN (SELECT id FROM stock_items WHERE factory = ? AND goods = ? "
+            "AND status = 0 ORDER BY id DESC LIMIT ?)",
+            {factory, goods, -count});
+    }
+}
+
+/// The same of the campaign's prizes: those still in the lottery.
+void ChangePrizes(Context& call, std::int64_t count) {
+    for (std::int64_t added = 0; added < count; ++added)
+        call.db.Run("INSERT INTO campaign_prizes DEFAULT VALUES");
+    if (count < 0) {
+        call.db.Run(
+            "DELETE FROM campaign_prizes WHERE id IN "
+            "(SELECT id FROM campaign_prizes WHERE state = 0 ORDER BY id DESC LIMIT ?)",
+            {-count});
+    }
+}
+
+/// A prize changes state only from the one that the cabinet saw; false when it had changed meanwhile.
+bool MovePrize(Context& call, std::int64_t entry, std::int64_t before, std::int64_t after) {
+    return call.db.Run("UPDATE campaign_prizes SET state = ?, time = ? WHERE id = ? AND state = ?",
+                       {after, call.now, entry, before}) > 0;
+}
+
 }  // namespace
 
 void AnswerSample(Context& call) {
@@ -56,6 +112,7 @@ void AnswerCommon(Context& call) {
         AddStock(call, goods, Number(goods, "factory_id"), "goods_id");
     for (ZelNode* campaign : zel::FindAll(call.reply, "campaign/stock"))
         AddStock(call, campaign, kCampaignFactory, "campaign_id");
+    ListStockItems(call);
 }
 
 void AnswerShop(Context& call) {
@@ -68,12 +125,17 @@ void AnswerSaveCampaign(Context& call) {
         call.db.Run(
             "INSERT INTO stock VALUES (?1, ?2, max(?3, 0)) ON CONFLICT DO UPDATE SET count = max(count + ?3, 0)",
             {Number(goods, "factory_id"), Number(goods, "goods_id"), Number(goods, "num")});
+        ChangeStockItems(call, Number(goods, "factory_id"), Number(goods, "goods_id"),
+                         std::clamp<std::int64_t>(Number(goods, "num"), -kMostGoods, kMostGoods));
     }
-    if (const std::int64_t campaign = call.Number("lumenfair2018/id")) {
-        call.db.Run("REPLACE INTO stock VALUES (?, ?, max(?, 0))",
-                    {kCampaignFactory, campaign, call.Number("lumenfair2018/after")});
+    std::int64_t result = 0;
+    if (const std::int64_t entry = call.Number("lumenfair2018/id")) {
+        if (!MovePrize(call, entry, call.Number("lumenfair2018/before"), call.Number("lumenfair2018/after")))
+            result = kPrizeMoved;
+    } else {
+        ChangePrizes(call, std::clamp<std::int64_t>(call.Number("lumenfair2018/num"), -kMostPrizes, kMostPrizes));
     }
-    Put(call.reply, {{"result", 0}});
+    Put(call.reply, {{"result", result}});
 }
 
 void AnswerException(Context& call) {

@@ -75,6 +75,7 @@ void CCommonGameData::Reset() {
     factoryGoods.clear();
     factoryStock.clear();
     campaignStock.clear();
+    campaignWinners.clear();
     rankings.clear();
     weeklyMusics.clear();
     const std::scoped_lock lock(m_limitedMutex);
@@ -93,6 +94,10 @@ bool CCommonGameData::ReadCommon(platform::PropertyNode reply) {
         factoryStock.push_back(ReadStock(node));
     if (platform::PropertyNode node = reply.Find("campaign/stock"))
         campaignStock.push_back({node.Get("campaign_id"), node.Get("stock_num")});
+    for (platform::PropertyNode node : reply.All("campaign/winner/info")) {
+        campaignWinners.push_back({node.Get<std::uint32_t>("entry_id"), node.Get<std::uint32_t>("state"),
+                                   ReadStoredText(node, "refid", kMaxIdBytes)});
+    }
     for (platform::PropertyNode node : reply.All("something/info"))
         rankings.push_back(ReadRanking(node));
     for (platform::PropertyNode node : reply.All("weekly_music"))

@@ -51,6 +51,18 @@ struct CampaignStock {
     int stock_num = 0;
 };
 
+/// A prize of the campaign and who won it.
+struct CampaignWinner {
+    static constexpr std::uint32_t kInLottery = 0;
+    static constexpr std::uint32_t kWon = 1;
+    static constexpr std::uint32_t kExchanged = 2;
+    static constexpr std::uint32_t kInvalid = 3;
+
+    std::uint32_t entry_id = 0;
+    std::uint32_t state = kInLottery;
+    std::string refid;
+};
+
 struct RankingEvent {
     int ranking_id = 0;
     int ranking_type = 0;
@@ -101,6 +113,7 @@ public:
     std::vector<gamedata::FactoryGoods> factoryGoods;
     std::vector<gamedata::FactoryStock> factoryStock;
     std::vector<gamedata::CampaignStock> campaignStock;
+    std::vector<gamedata::CampaignWinner> campaignWinners;
     std::vector<gamedata::RankingEvent> rankings;
     std::vector<gamedata::WeeklyMusic> weeklyMusics;
     /// Has the warning scene remove the leftover folders beside the game's own when it ends.

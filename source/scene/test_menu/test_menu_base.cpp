@@ -78,7 +78,7 @@ int TestMenuFontOf(const char* text) {
 }
 
 void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color) {
-    PrintCentred(kMessageY, color, FontManager::kDefaultFont, text);
+    PrintCentred(kMessageY, color, TestMenuFontOf(text), text);
 }
 
 void DrawProgressText(std::uint32_t frameCount, const char* text) {

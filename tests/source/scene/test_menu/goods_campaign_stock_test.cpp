@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "scene/test_menu/campaign_page_parts.h"
+#include "scene/test_menu/goods_campaign_list_test_menu_scene.h"
+
+namespace {
+
+using Page = CGoodsCampaignListTestMenuScene;
+
+Page::Row RowOf(const std::vector<gamedata::FactoryStock>& stock) {
+    Page::Row row;
+    row.goods.factory_id = 1;
+    row.goods.goods_id = 2;
+    for (const gamedata::FactoryStock& piece : stock) {
+        if (piece.goods_id == 2) {
+            ++row.total;
+            row.inStock += piece.status == gamedata::FactoryStock::kInStock ? 1 : 0;
+        }
+    }
+    return row;
+}
+
+std::vector<gamedata::FactoryStock> TwoInStockAndAnother() {
+    return {{.factory_id = 1, .goods_id = 2}, {.factory_id = 1, .goods_id = 3}, {.factory_id = 1, .goods_id = 2}};
+}
+
+TEST(GoodsCampaignStock, RemovingStopsAtTheStockAndAddingFirstPutsRemovedPiecesBack) {
+    std::vector<gamedata::FactoryStock> stock = TwoInStockAndAnother();
+    Page::Row row = RowOf(stock);
+    EXPECT_TRUE(Page::RemovePiece(row, stock, 100));
+    EXPECT_TRUE(Page::RemovePiece(row, stock, 100));
+    EXPECT_FALSE(Page::RemovePiece(row, stock, 100));
+    EXPECT_EQ(row.change, -2);
+    EXPECT_EQ(stock[0].status, Page::kRemoved);
+    EXPECT_EQ(stock[0].get_date, 100u);
+    EXPECT_EQ(stock[1].status, gamedata::FactoryStock::kInStock);
+
+    EXPECT_TRUE(Page::AddPiece(row, stock, 0));
+    EXPECT_EQ(std::ranges::count(stock, Page::kRemoved, &gamedata::FactoryStock::status), 1);
+    EXPECT_TRUE(Page::AddPiece(row, stock, 0));
+    EXPECT_TRUE(Page::AddPiece(row, stock, 0));
+    EXPECT_EQ(row.change, 1);
+    EXPECT_EQ(std::ranges::count(stock, Page::kRemoved, &gamedata::FactoryStock::status), 0);
+    EXPECT_EQ(stock[0].get_date, 0u);
+    // An addition is undone before any piece is removed.
+    EXPECT_TRUE(Page::RemovePiece(row, stock, 100));
+    EXPECT_EQ(row.change, 0);
+    EXPECT_EQ(std::ranges::count(stock, Page::kRemoved, &gamedata::FactoryStock::status), 0);
+}
+
+TEST(GoodsCampaignStock, AGoodsStopsAtFiftyPiecesAndTheAdditionsOfAVisitAtTheirLimit) {
+    std::vector<gamedata::FactoryStock> stock = TwoInStockAndAnother();
+    Page::Row row = RowOf(stock);
+    while (Page::AddPiece(row, stock, 0)) {
+    }
+    EXPECT_EQ(row.total + row.change, Page::kMostPieces);
+
+    Page::Row other = RowOf(stock);
+    EXPECT_FALSE(Page::AddPiece(other, stock, Page::kMostAdded));
+    // Taking back a removal is still possible then.
+    ASSERT_TRUE(Page::RemovePiece(other, stock, 1));
+    EXPECT_TRUE(Page::AddPiece(other, stock, Page::kMostAdded));
+}
+
+TEST(GoodsCampaignStock, PiecesWithoutAGoodsComeLast) {
+    std::vector<gamedata::FactoryStock> stock = {{.goods_id = 0}, {.goods_id = 5}, {.goods_id = -1}, {.goods_id = 2}};
+    Page::SortStock(stock);
+    EXPECT_EQ(stock[0].goods_id, 2);
+    EXPECT_EQ(stock[1].goods_id, 5);
+    EXPECT_LE(stock[2].goods_id, 0);
+    EXPECT_LE(stock[3].goods_id, 0);
+}
+
+TEST(GoodsCampaignStock, CardNumbersFallIntoFourGroups) {
+    EXPECT_EQ(test_menu::GroupCardNumber("0123456789ABCDEF"), "0123 4567 89AB CDEF");
+    EXPECT_EQ(test_menu::GroupCardNumber(""), "                   ");
+    EXPECT_EQ(test_menu::FormatCampaignTime(0), "1970/01/01 00:00:00");
+}
+
+}  // namespace
