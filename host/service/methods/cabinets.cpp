@@ -61,10 +61,13 @@ void ListStockItems(Context& call) {
         zel::Write(info, "get_refid", item.Text(3));
         zel::Write(info, "get_cardnumber", item.Text(4));
     }
-    for (Rows prize = call.db.Query("SELECT id, state, ref_id FROM campaign_prizes ORDER BY id"); prize.Next();) {
-        ZelNode* info = Put(zel::Append(call.reply, "campaign/winner/info"),
-                            {{"entry_id", prize.Number(0)}, {"state", prize.Number(1)}});
+    for (Rows prize = call.db.Query("SELECT id, state, ref_id, number, time FROM campaign_prizes ORDER BY id");
+         prize.Next();) {
+        ZelNode* info =
+            Put(zel::Append(call.reply, "campaign/winner/info"),
+                {{"entry_id", prize.Number(0)}, {"state", prize.Number(1)}, {"time", prize.Number(4) * kMsPerSecond}});
         zel::Write(info, "refid", prize.Text(2));
+        zel::Write(info, "cardnumber", prize.Text(3));
     }
 }
 

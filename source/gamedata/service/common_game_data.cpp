@@ -46,6 +46,16 @@ gamedata::FactoryStock ReadStock(platform::PropertyNode node) {
     return stock;
 }
 
+gamedata::CampaignWinner ReadWinner(platform::PropertyNode node) {
+    return {
+        .entry_id = node.Get<std::uint32_t>("entry_id"),
+        .state = node.Get<std::uint32_t>("state"),
+        .refid = gamedata::ReadStoredText(node, "refid", kMaxIdBytes),
+        .cardNumber = gamedata::ReadStoredText(node, "cardnumber", kMaxIdBytes),
+        .time = gamedata::ReadServiceTime(node, "time"),
+    };
+}
+
 gamedata::RankingEvent ReadRanking(platform::PropertyNode node) {
     return {
         .ranking_id = node.Get("ranking_id"),
@@ -94,10 +104,8 @@ bool CCommonGameData::ReadCommon(platform::PropertyNode reply) {
         factoryStock.push_back(ReadStock(node));
     if (platform::PropertyNode node = reply.Find("campaign/stock"))
         campaignStock.push_back({node.Get("campaign_id"), node.Get("stock_num")});
-    for (platform::PropertyNode node : reply.All("campaign/winner/info")) {
-        campaignWinners.push_back({node.Get<std::uint32_t>("entry_id"), node.Get<std::uint32_t>("state"),
-                                   ReadStoredText(node, "refid", kMaxIdBytes)});
-    }
+    for (platform::PropertyNode node : reply.All("campaign/winner/info"))
+        campaignWinners.push_back(ReadWinner(node));
     for (platform::PropertyNode node : reply.All("something/info"))
         rankings.push_back(ReadRanking(node));
     for (platform::PropertyNode node : reply.All("weekly_music"))

@@ -61,6 +61,8 @@ struct CampaignWinner {
     std::uint32_t entry_id = 0;
     std::uint32_t state = kInLottery;
     std::string refid;
+    std::string cardNumber;
+    std::uint32_t time = 0;  ///< Of the last change of state; 0 for none.
 };
 
 struct RankingEvent {

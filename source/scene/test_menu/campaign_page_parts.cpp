@@ -25,7 +25,7 @@ void RequestCampaignData() {
 CampaignPoll PollCampaignData() {
     if (!CServerDataUpdater::GetInstance().IsUpdateDone())
         return CampaignPoll::Waiting;
-    return GameData<CCommonGameData>().HasRequestSucceeded() ? CampaignPoll::Done : CampaignPoll::Failed;
+    return gamedata::GameData<CCommonGameData>().HasRequestSucceeded() ? CampaignPoll::Done : CampaignPoll::Failed;
 }
 
 bool SendCampaignSave(const network::CampaignRecord& record) {

@@ -85,7 +85,8 @@ void CGoodsCampaignListTestMenuScene::SortStock(std::vector<gamedata::FactorySto
     });
 }
 
-bool CGoodsCampaignListTestMenuScene::RemovePiece(Row& row, std::vector<gamedata::FactoryStock>& stock, std::uint32_t now) {
+bool CGoodsCampaignListTestMenuScene::RemovePiece(Row& row, std::vector<gamedata::FactoryStock>& stock,
+                                                  std::uint32_t now) {
     if (row.change > 0) {
         --row.change;
         return true;
@@ -176,7 +177,7 @@ bool CGoodsCampaignListTestMenuScene::BuildRows() {
     m_history.clear();
     if (!m_list.Build() || m_list.GetGoods().empty())
         return false;
-    m_stock = GameData<CCommonGameData>().factoryStock;
+    m_stock = gamedata::GameData<CCommonGameData>().factoryStock;
     SortStock(m_stock);
     for (const GoodsEntry& goods : m_list.GetGoods()) {
         Row row{.goods = goods, .includeReserve = m_list.IncludesReserve()};
@@ -265,7 +266,7 @@ void CGoodsCampaignListTestMenuScene::StateFuncList() {
         return;
     Row& row = m_rows[static_cast<std::size_t>(m_cursor)];
     if (TestMenuKeyTrigger & KEY_BT_C) {
-        RemovePiece(row, m_stock, GetCabinetTime());
+        RemovePiece(row, m_stock, gamedata::GetCabinetTime());
     } else if ((TestMenuKeyTrigger & KEY_BT_D) && AddPiece(row, m_stock, m_addedInAll) && row.change > 0) {
         ++m_addedInAll;
     }

@@ -5,6 +5,7 @@
 #include "framework/display_settings.h"
 #include "framework/test_mode.h"
 #include "gamedata/registry.h"
+#include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/virtual_coin_prices.h"
 #include "gamedata/switches/event_params.h"
@@ -47,10 +48,11 @@ enum Row : int {
     kUpdateRow = 15,
     kQcRow = 18,
     kCampaignRow = 20,
-    kCampaignSpacerRow = 21,
-    kTournamentRow = 22,
-    kEventRow = 23,
-    kGameRow = 24,
+    kPrizeStockRow = 21,
+    kCampaignSpacerRow = 22,
+    kTournamentRow = 23,
+    kEventRow = 24,
+    kGameRow = 25,
 };
 
 MainMenuEntry g_rows[] = {
@@ -75,6 +77,7 @@ MainMenuEntry g_rows[] = {
     {85, "QC MODE", 0},
     {kBlankTarget, "", 0},
     {83, "キャンペーン在庫確認"_sjis, 0},
+    {82, "キャンペーン在庫状況"_sjis, 0},
     {kCampaignSpacerTarget, "", 0},
     {kTournamentTarget, "TORNVALE MODE", 0},
     {kEventTarget, "EVENT MODE", 0},
@@ -244,9 +247,12 @@ void CMainTestMenuScene::UpdateItemFlags(bool rebuild) {
         SetFlags(kVirtualCoinRow, japanOnly);
         SetFlags(kEventRow, gamedata::GameData<CCabinetSettingGameData>().coin.freePlay ? 0 : kDisabled);
         SetFlags(kTournamentRow, IsEventEnabled(EventSwitchId::CROSSCUP_MODE) ? 0 : kHidden);
-        const bool campaign = IsEventEnabled(EventSwitchId::FACTORY);
-        SetFlags(kCampaignRow, campaign ? 0 : kHidden);
-        SetFlags(kCampaignSpacerRow, campaign ? kDisabled : kHidden);
+        const bool goods = IsEventEnabled(EventSwitchId::FACTORY);
+        // The prize campaign's pages, while the service announces one.
+        const bool prizes = !gamedata::GameData<CCommonGameData>().campaignStock.empty();
+        SetFlags(kCampaignRow, goods ? 0 : kHidden);
+        SetFlags(kPrizeStockRow, prizes ? 0 : kHidden);
+        SetFlags(kCampaignSpacerRow, goods || prizes ? kDisabled : kHidden);
     }
     SetFlags(kQcRow, m_showQcRow ? 0 : kHidden);
     UpdateModeItems();

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "gamedata/service/common_game_data.h"
+#include "scene/test_menu/velmor_campaign_list_test_menu_scene.h"
+
+namespace {
+
+using Page = CVelmorCampaignListTestMenuScene;
+using Winner = gamedata::CampaignWinner;
+
+TEST(PrizeCampaignStock, TheChangeRemovesNoMoreThanIsInStockAndAddsUpToAHundred) {
+    EXPECT_EQ(Page::StepChange(-2, -1, 2, 5), -2);
+    EXPECT_EQ(Page::StepChange(0, -1, 2, 5), -1);
+    EXPECT_EQ(Page::StepChange(95, 1, 2, 5), 95);
+    EXPECT_EQ(Page::StepChange(94, 1, 2, 5), 95);
+}
+
+TEST(PrizeCampaignStock, AddedPrizesFollowAsPlaceholdersAndAnUnknownStateIsInvalid) {
+    const std::vector<Winner> winners = {{.entry_id = 1, .state = Winner::kWon, .cardNumber = "E004000000000001"},
+                                         {.entry_id = 2, .state = 9}};
+    const std::vector<Page::Record> added = Page::BuildRecords(winners, 2);
+    ASSERT_EQ(added.size(), 4u);
+    EXPECT_EQ(added[0].state, Winner::kWon);
+    EXPECT_FALSE(added[0].invalid);
+    EXPECT_EQ(added[1].state, Winner::kInvalid);
+    EXPECT_TRUE(added[1].invalid);
+    EXPECT_TRUE(added[3].added);
+    EXPECT_EQ(added[3].cardNumber, "0000000000000000");
+    EXPECT_EQ(Page::BuildRecords(winners, -1).size(), 1u);
+    EXPECT_TRUE(Page::BuildRecords(winners, -5).empty());
+}
+
+}  // namespace
