@@ -62,6 +62,7 @@
 #include "scene/test_menu/sound_test_menu_scene.h"
 #include "scene/test_menu/system_sound_volume_check_scene.h"
 #include "scene/test_menu/system_test_menu_scenes.h"
+#include "scene/test_menu/velmor_campaign_confirm_test_menu_scene.h"
 #include "scene/test_menu/velmor_campaign_list_test_menu_scene.h"
 #include "scene/test_menu/virtual_coin_log_scenes.h"
 #include "scene/test_menu/virtual_coin_menu_scenes.h"
@@ -190,7 +191,7 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::SystemInfoTestMenu, kScenes, "SYSTEM_INFO_TEST_MENU", Make<CSystemInfoTestMenuScene>},
     {framework::SceneId::OssInfoTestMenu, kScenes, "OSS_INFO_TEST_MENU", Make<COpenSourceSoftwareLicenseTestMenuScene>},
     {framework::SceneId::VelmorCampaignConfirmTestMenu, kScenes, "VELMOR_CAMPAIGN_CONFIRM_TEST_MENU",
-     app::MakeAbsentScene},
+     Make<CVelmorCampaignConfirmTestMenuScene>},
     {framework::SceneId::VelmorCampaignListTestMenu, kScenes, "VELMOR_CAMPAIGN_LIST_TEST_MENU",
      Make<CVelmorCampaignListTestMenuScene>},
     {framework::SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU",

@@ -48,11 +48,12 @@ enum Row : int {
     kUpdateRow = 15,
     kQcRow = 18,
     kCampaignRow = 20,
-    kPrizeStockRow = 21,
-    kCampaignSpacerRow = 22,
-    kTournamentRow = 23,
-    kEventRow = 24,
-    kGameRow = 25,
+    kPrizeConfirmRow = 21,
+    kPrizeStockRow = 22,
+    kCampaignSpacerRow = 23,
+    kTournamentRow = 24,
+    kEventRow = 25,
+    kGameRow = 26,
 };
 
 MainMenuEntry g_rows[] = {
@@ -77,6 +78,7 @@ MainMenuEntry g_rows[] = {
     {85, "QC MODE", 0},
     {kBlankTarget, "", 0},
     {83, "キャンペーン在庫確認"_sjis, 0},
+    {81, "キャンペーン当選確認"_sjis, 0},
     {82, "キャンペーン在庫状況"_sjis, 0},
     {kCampaignSpacerTarget, "", 0},
     {kTournamentTarget, "TORNVALE MODE", 0},
@@ -251,6 +253,7 @@ void CMainTestMenuScene::UpdateItemFlags(bool rebuild) {
         // The prize campaign's pages, while the service announces one.
         const bool prizes = !gamedata::GameData<CCommonGameData>().campaignStock.empty();
         SetFlags(kCampaignRow, goods ? 0 : kHidden);
+        SetFlags(kPrizeConfirmRow, prizes ? 0 : kHidden);
         SetFlags(kPrizeStockRow, prizes ? 0 : kHidden);
         SetFlags(kCampaignSpacerRow, goods || prizes ? kDisabled : kHidden);
     }

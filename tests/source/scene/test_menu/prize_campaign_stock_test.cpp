@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/service/common_game_data.h"
+#include "scene/test_menu/velmor_campaign_confirm_test_menu_scene.h"
 #include "scene/test_menu/velmor_campaign_list_test_menu_scene.h"
 
 namespace {
@@ -28,6 +29,21 @@ TEST(PrizeCampaignStock, AddedPrizesFollowAsPlaceholdersAndAnUnknownStateIsInval
     EXPECT_EQ(added[3].cardNumber, "0000000000000000");
     EXPECT_EQ(Page::BuildRecords(winners, -1).size(), 1u);
     EXPECT_TRUE(Page::BuildRecords(winners, -5).empty());
+}
+
+TEST(PrizeCampaignConfirm, TheCardsFirstDrawnPrizeDecides) {
+    using Confirm = CVelmorCampaignConfirmTestMenuScene;
+    const std::vector<Winner> winners = {{.entry_id = 1, .state = Winner::kInLottery, .refid = "R1"},
+                                         {.entry_id = 2, .state = Winner::kExchanged, .refid = "R1"},
+                                         {.entry_id = 3, .state = Winner::kWon, .refid = "R1"},
+                                         {.entry_id = 4, .state = Winner::kWon, .refid = "R2"}};
+    EXPECT_EQ(Confirm::FindEntry(winners, "R1")->entry_id, 2u);
+    EXPECT_EQ(Confirm::ResultOf(Confirm::FindEntry(winners, "R1")), Confirm::WinResult::Exchanged);
+    EXPECT_EQ(Confirm::ResultOf(Confirm::FindEntry(winners, "R2")), Confirm::WinResult::Won);
+    EXPECT_EQ(Confirm::ResultOf(Confirm::FindEntry(winners, "R3")), Confirm::WinResult::NotWon);
+    EXPECT_EQ(Confirm::FindEntry(winners, ""), nullptr);
+    const Winner unknown{.state = 7};
+    EXPECT_EQ(Confirm::ResultOf(&unknown), Confirm::WinResult::PastDeadline);
 }
 
 }  // namespace
