@@ -22,6 +22,7 @@
 #include "qzio/card/card_unit.h"
 #include "qzio/hub/device_hub.h"
 #include "qzio/printer/card_printer_device.h"
+#include "scene/test_menu/printer_history_notes.h"
 
 namespace {
 
@@ -567,10 +568,14 @@ void CPrinterOptionTestMenuScene::DrawTestPrint() {
                       "%02d:%02d:%02d \n remaining reprintable count: %d\n%s",
                       "印刷履歴(orbinet pass未使用)\n%d 回前%s\n%04d/%02d/%02d %02d:%02d:%02d\n再印刷可能回数 %d 回\n%s"_sjis);
         const ZelDate date = zel_time_to_date_utc(entry->print_time);
+        // An entry whose card the catalogue does not hold has no kind, and so no notes.
+        const std::string notes = m_card ? test_menu::PrintHistoryNotes(static_cast<int>(m_card->volume_type),
+                                                                        entry->options, platform::IsJapanRegion())
+                                         : "";
         FontManager::PrintEx(kTextX, kChoiceY, member ? kYellow : TestMenuColor::kNormal, FontManager::kGrowingFont,
                              TextAlign::kLeft, format, member ? m_choice - local : m_choice, KindLabel(m_card),
                              date.year + kFirstYear, date.month + 1, date.day, date.hour, date.minute, date.second,
-                             std::max(kMaxReprints - entry->remain, 0), "");
+                             std::max(kMaxReprints - entry->remain, 0), notes.c_str());
     }
     if (m_preview) {
         m_preview->SetPosition(kPreviewX, kPreviewY);
