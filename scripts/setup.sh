@@ -56,7 +56,26 @@ configure() {
     [[ -f $1/build.ninja ]] || cmake -G Ninja -S . -B "$@" --log-level=WARNING
 }
 
-# run_tests FOLDER [CTEST OPTIONS]
+# The tests that start several cabinets at once. Each cabinet holds what one holds alone, and a megamix cabinet
+# its generator's source waves as well: about 2 GiB each without the sanitizers and 3 GiB with them.
+kCabinetGroupTests='^Driver\.(Two|Three|AMegamix|ASilent|AVanished)'
+
+# run_tests FOLDER GIB_PER_TEST [CTEST OPTIONS]: as many tests at once as there are processors, but no more than
+# the memory holds at GIB_PER_TEST each; the tests that start several cabinets run after the others, at four times
+# that each. Options that choose tests (-R, -E) run what they choose in one pass.
 run_tests() {
-    ctest --test-dir "$@" -j "$(nproc)" --output-on-failure --no-tests=error
+    local folder=$1 gib=$2
+    shift 2
+    local memory_gib=$(($(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / 1048576))
+    local jobs=$((memory_gib / gib))
+    ((jobs > $(nproc))) && jobs=$(nproc)
+    ((jobs < 1)) && jobs=1
+    local group_jobs=$((jobs / 4 > 0 ? jobs / 4 : 1))
+    local run=(ctest --test-dir "$folder" --output-on-failure --no-tests=error)
+    if [[ " $* " == *" -R "* || " $* " == *" -E "* ]]; then
+        "${run[@]}" -j "$jobs" "$@"
+        return
+    fi
+    "${run[@]}" -j "$jobs" -E "$kCabinetGroupTests" "$@"
+    "${run[@]}" -j "$group_jobs" -R "$kCabinetGroupTests" "$@"
 }
