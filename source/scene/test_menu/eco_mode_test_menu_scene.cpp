@@ -132,7 +132,7 @@ bool CEcoModeTestMenuScene::MoveField(int& field, int last) {
     return false;
 }
 
-void CEcoModeTestMenuScene::StateFuncPattern() {
+int CEcoModeTestMenuScene::EditDirection(int lastField) {
     using namespace TestMenuKey;
     if (m_runner.GetStep<EditStep>() == EditStep::Menu) {
         if (!MoveCursorByKeys() && IsExecuteTriggered()) {
@@ -140,11 +140,15 @@ void CEcoModeTestMenuScene::StateFuncPattern() {
             m_runner.ChangeStep(EditStep::Editing);
             SetHelpLines(kEditorHelp);
         }
-        return;
+        return 0;
     }
-    if (MoveField(m_field, kLastPatternField))
-        return;
-    const int direction = TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE) ? 1 : TestMenuKeyRepeat & KEY_BT_C ? -1 : 0;
+    if (MoveField(m_field, lastField))
+        return 0;
+    return TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE) ? 1 : TestMenuKeyRepeat & KEY_BT_C ? -1 : 0;
+}
+
+void CEcoModeTestMenuScene::StateFuncPattern() {
+    const int direction = EditDirection(kLastPatternField);
     if (direction == 0)
         return;
     std::uint32_t& minute = FieldMinute(m_working, m_cursor, m_field);
@@ -155,18 +159,7 @@ void CEcoModeTestMenuScene::StateFuncPattern() {
 }
 
 void CEcoModeTestMenuScene::StateFuncSchedule() {
-    using namespace TestMenuKey;
-    if (m_runner.GetStep<EditStep>() == EditStep::Menu) {
-        if (!MoveCursorByKeys() && IsExecuteTriggered()) {
-            m_field = 0;
-            m_runner.ChangeStep(EditStep::Editing);
-            SetHelpLines(kEditorHelp);
-        }
-        return;
-    }
-    if (MoveField(m_field, kLastDay))
-        return;
-    const int direction = TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE) ? 1 : TestMenuKeyRepeat & KEY_BT_C ? -1 : 0;
+    const int direction = EditDirection(kLastDay);
     if (direction == 0)
         return;
     DayChoice& day = m_working.days[m_field];

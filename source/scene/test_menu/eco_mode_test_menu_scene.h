@@ -28,6 +28,9 @@ private:
 
     /// Leaves an editor for the menu; false while the editor goes on.
     bool MoveField(int& field, int last);
+    /// The menu step opens the editor on START or SERVICE; in the editor A, B and TEST move the field, and the
+    /// direction of the value's change is given: 1 on D or SERVICE, -1 on C, else 0.
+    int EditDirection(int lastField);
     void DrawPattern(int pattern, int y) const;
     void DrawSchedule(int y);
 
