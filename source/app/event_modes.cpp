@@ -33,11 +33,11 @@ private:
 };
 
 /// The total result's walk.
-class AdventureWalk final : public ITotalResultAdventure {
+class AdventureWalk final : public scene::ITotalResultAdventure {
 public:
-    void Start(const std::vector<AdventurePower>& powers) override {
+    void Start(const std::vector<scene::AdventurePower>& powers) override {
         std::vector<PawletAdventure::TotalResult::PawAdvPowerEntry> entries;
-        for (const AdventurePower& power : powers)
+        for (const scene::AdventurePower& power : powers)
             entries.push_back({power.kind, power.moves, power.name});
         m_walk.Start(entries);
     }
@@ -54,7 +54,7 @@ private:
 namespace app {
 
 void InstallEventModes() {
-    SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
+    scene::SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
     SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<IMyRoomFunction> {
         if (kind == MyRoomPanelKind::Adventure)
             return std::make_unique<AdventureRoomFunction>();

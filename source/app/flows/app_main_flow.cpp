@@ -92,7 +92,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     InitServiceRequests();
     Game::InstallStageJobStarter();
     Game::InstallMegamixBattle();
-    InstallMegamixResultPanel();
+    scene::InstallMegamixResultPanel();
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();

@@ -69,8 +69,8 @@ bool CResultScene::Prepare() {
 }
 
 void CResultScene::SetupPanels() {
-    m_mode = ChooseResultMode();
-    m_mainPanel = MakeBattlePanel(m_mode);
+    m_mode = scene::ChooseResultMode();
+    m_mainPanel = scene::MakeBattlePanel(m_mode);
     if (m_mainPanel && HasSecondPanel(m_mode))
         m_secondPanel = std::make_unique<CResultAllComponentCommon>();
     if (!m_mainPanel) {
@@ -99,7 +99,7 @@ void CResultScene::OnLoaded() {
     ShutterLog::Printf("<ResultScene Loaded>");
     ui::GetShutter().PlayOut(/*withSound=*/false, /*force=*/true);
     // The touch screen shows the battle's page whether or not a panel of the battle's own came.
-    framework::RequestSubMonitorPage(GetResultPage(ChooseResultMode()));
+    framework::RequestSubMonitorPage(GetResultPage(scene::ChooseResultMode()));
 }
 
 void CResultScene::OnSceneUpdate() {
@@ -137,13 +137,13 @@ void CResultScene::RunAdventureStep() {
     ResultBlock block;
     (GetStandardPanel() ? static_cast<IResultAllComponent*>(GetStandardPanel()) : m_mainPanel.get())
         ->GetResultBlock(block);
-    if (ApplyAdventureProgress(*stage, block) && GetStandardPanel())
+    if (scene::ApplyAdventureProgress(*stage, block) && GetStandardPanel())
         GetStandardPanel()->ShowAdventurePopup();
 }
 
 void CResultScene::StateFuncShowPanels() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    ChartRecord before = stage ? GetStageChartRecord(*stage) : GetEmptyChartRecord();
+    ChartRecord before = stage ? scene::GetStageChartRecord(*stage) : scene::GetEmptyChartRecord();
     m_mainPanel->Create();
     m_mainPanel->Start();
     if (m_secondPanel)
@@ -151,7 +151,7 @@ void CResultScene::StateFuncShowPanels() {
     CMenuBG2::GetInstance().ShowOnly();
     RunAdventureStep();
     if (stage)
-        RecordWeeklyMusicPlay(*stage, gamedata::GetPlayerInfo());
+        scene::RecordWeeklyMusicPlay(*stage, gamedata::GetPlayerInfo());
     m_runner.ChangeState(&CResultScene::StateFuncWaitPanel);
 }
 

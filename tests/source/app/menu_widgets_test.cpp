@@ -535,7 +535,7 @@ TEST_F(MenuWidgets, TheCollectedAchievementsShowTwentyTitles) {
         list.push_back({.id = 200, .trophy = 0, .value = 50, .groupId = 125, .name = "The last step"});
         // The window lies behind the shared background, as the total result's background lies behind it.
         CMenuBG2::GetInstance().Show(kFront + 70);
-        AchievementPrizes prizes;
+        scene::AchievementPrizes prizes;
         prizes.SetPrizes(list);
         CAchievementComponent window;
         window.SetPrizes(prizes);

@@ -98,11 +98,11 @@ const TurnRecord::Player& CResultAllComponentMegamix::Slot(const TurnRecord& tur
 
 void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
     m_musicId = stage.musicId;
-    const ChartRecord before = GetStageChartRecord(stage);
-    m_block = ReadResultBlock(stage, before);
+    const ChartRecord before = scene::GetStageChartRecord(stage);
+    m_block = scene::ReadResultBlock(stage, before);
     // The battle's gauge reads in percent.
     m_block.gaugeRate = static_cast<std::int32_t>(stage.gauge * kScaleToPercent);
-    m_rewards = ApplyTrackRewards(stage, before);
+    m_rewards = scene::ApplyTrackRewards(stage, before);
     const auto battle = GetBattleProgressData();
     const auto megamix = battle->GetMegamixProgress();
     m_ownIndex = static_cast<std::uint32_t>(battle->GetOwnSlot());
@@ -358,7 +358,11 @@ void CResultAllComponentMegamix::StateFuncEnd() {
     m_finished = true;
 }
 
+namespace scene {
+
 void InstallMegamixResultPanel() {
     SetBattlePanelFactory(ResultMode::Megamix,
                           [](ResultMode) { return std::make_unique<CResultAllComponentMegamix>(); });
 }
+
+}  // namespace scene

@@ -80,7 +80,7 @@ private:
     bool m_visible = true;
     int m_musicId = -1;
     ResultBlock m_block;
-    TrackRewards m_rewards;
+    scene::TrackRewards m_rewards;
     std::vector<TurnRecord> m_turns;
     std::uint32_t m_ownIndex = 5;
     std::uint32_t m_rivalIndex = 5;
@@ -96,5 +96,9 @@ private:
     CResultBonusDisplay m_bonusDisplay;
 };
 
+namespace scene {
+
 /// Makes the megamix battle's result the main panel of its tracks.
 void InstallMegamixResultPanel();
+
+}  // namespace scene

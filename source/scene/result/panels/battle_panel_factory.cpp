@@ -8,12 +8,14 @@
 
 namespace {
 
-std::map<ResultMode, BattlePanelFactory>& GetFactories() {
-    static std::map<ResultMode, BattlePanelFactory> factories;
+std::map<ResultMode, scene::BattlePanelFactory>& GetFactories() {
+    static std::map<ResultMode, scene::BattlePanelFactory> factories;
     return factories;
 }
 
 }  // namespace
+
+namespace scene {
 
 void SetBattlePanelFactory(ResultMode mode, BattlePanelFactory factory) {
     GetFactories()[mode] = std::move(factory);
@@ -39,3 +41,5 @@ ResultMode ChooseResultMode() {
     return mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle ? ResultMode::Arena
                                                                                                : ResultMode::Standard;
 }
+
+}  // namespace scene

@@ -5,6 +5,8 @@
 
 #include "scene/result/panels/result_panel.h"
 
+namespace scene {
+
 /// Makes the main panel of a battle's result (megamix, arena, single battle). Until one is set, a battle's track
 /// shows the standard panel alone.
 using BattlePanelFactory = std::function<std::unique_ptr<IResultAllComponent>(ResultMode mode)>;
@@ -16,3 +18,5 @@ std::unique_ptr<IResultAllComponent> MakeBattlePanel(ResultMode mode);
 
 /// The mode of the credit's running battle or game mode.
 ResultMode ChooseResultMode();
+
+}  // namespace scene

@@ -29,6 +29,8 @@ QZ2D::Rect GetClipRect(const QZ2D::CMovieClip* clip) {
 
 }  // namespace
 
+namespace scene {
+
 int GetBonusCardSlide(int index, int frame) {
     return std::clamp((kSlideStartFrame + kSlideFramesApart * index - frame) * kSlideSpeed, kRestingSlide,
                       kFarthestSlide);
@@ -37,6 +39,8 @@ int GetBonusCardSlide(int index, int frame) {
 int GetBonusScrollLimit(int cards, int areaHeight) {
     return std::clamp(cards * CResultBonusDisplay::kCardHeight - areaHeight, 0, kMostScroll);
 }
+
+}  // namespace scene
 
 CResultBonusDisplay::CResultBonusDisplay() = default;
 
@@ -91,7 +95,7 @@ void CResultBonusDisplay::SetDisplayArea(const QZ2D::CMovieClip* area, const QZ2
 void CResultBonusDisplay::UpdateDisplay() {
     m_runner.Update();
     const int ticks = IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left);
-    const int limit = GetBonusScrollLimit(m_cardCount, m_area.height);
+    const int limit = scene::GetBonusScrollLimit(m_cardCount, m_area.height);
     m_scrollTarget =
         std::clamp(m_scrollTarget + static_cast<float>(ticks * kCardHeight), 0.0f, static_cast<float>(limit));
     m_scrollPosition += (m_scrollTarget - m_scrollPosition) * kScrollEase;
@@ -105,7 +109,7 @@ void CResultBonusDisplay::StateFuncSlideIn() {
     const int frame = static_cast<int>(m_runner.GetFramesInState());
     for (int i = 0; i < m_cardCount; ++i) {
         CResultBonusDisplayFuda& card = m_cards[static_cast<std::size_t>(i)];
-        card.layer->SetPosition(m_area.x + GetBonusCardSlide(i, frame),
+        card.layer->SetPosition(m_area.x + scene::GetBonusCardSlide(i, frame),
                                 m_area.y - static_cast<int>(m_scrollPosition) + kCardHeight * i);
         card.layer->SetColorMulPercent(100, 1, 1, 1);
         card.layer->RootClip().SetClipRect(&m_area);

@@ -49,7 +49,11 @@ private:
     std::array<CResultBonusDisplayFuda, ResultBonusList::kMostLines> m_cards;
 };
 
+namespace scene {
+
 /// How far right of the area a card lies on a frame of the slide: it arrives 10 frames after the one before.
 int GetBonusCardSlide(int index, int frame);
 /// The most that `cards` cards scroll in an area of that height.
 int GetBonusScrollLimit(int cards, int areaHeight);
+
+}  // namespace scene

@@ -21,7 +21,7 @@ constexpr int kBitsPerWord = 32;
 constexpr int kBpmScale = 100;
 
 /// One progress when the test holds.
-MissionOutcome Once(bool satisfied) {
+scene::MissionOutcome Once(bool satisfied) {
     return {satisfied, satisfied ? 1 : 0};
 }
 
@@ -44,7 +44,7 @@ bool IsCourseMusic(int musicId) {
 }
 
 /// The kinds that need the stage's music; without one none of them is satisfied.
-MissionOutcome JudgeMusicMission(MissionKind kind, int value, std::string_view text, const StageRecord& stage) {
+scene::MissionOutcome JudgeMusicMission(MissionKind kind, int value, std::string_view text, const StageRecord& stage) {
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     if (!music)
         return {};
@@ -68,6 +68,8 @@ MissionOutcome JudgeMusicMission(MissionKind kind, int value, std::string_view t
 }
 
 }  // namespace
+
+namespace scene {
 
 MissionOutcome JudgeMission(int kindNumber, int value, std::string_view text, const StageRecord& stage,
                             const ResultBlock& block) {
@@ -93,15 +95,19 @@ MissionOutcome JudgeMission(int kindNumber, int value, std::string_view text, co
     }
 }
 
+}  // namespace scene
+
 void UpdateAdventureMissions(const StageRecord& stage, const ResultBlock& block) {
     const int mapId = PawletAdventure::GetCurrentMapId();
     for (const PawletAdventure::Mission& mission : PawletAdventure::GetMissionList(mapId)) {
-        const MissionOutcome outcome =
-            JudgeMission(static_cast<int>(mission.kind), mission.param, mission.paramText, stage, block);
+        const scene::MissionOutcome outcome =
+            scene::JudgeMission(static_cast<int>(mission.kind), mission.param, mission.paramText, stage, block);
         if (outcome.satisfied)
             PawletAdventure::AddMissionProgress(mapId, mission.index, outcome.progress);
     }
 }
+
+namespace scene {
 
 bool ApplyAdventureProgress(const StageRecord& stage, const ResultBlock& block) {
     const bool premium = stage.display.gameMode == gamedata::GameMode::PremiumTime;
@@ -111,3 +117,5 @@ bool ApplyAdventureProgress(const StageRecord& stage, const ResultBlock& block) 
     const int cleared = PawletAdventure::CountClearedMissions(PawletAdventure::GetCurrentMapId());
     return PawletAdventure::GetFoodBonus().AddTrack(cleared, factor);
 }
+
+}  // namespace scene

@@ -49,6 +49,8 @@ int ReadLevel(const StageRecord& stage) {
 
 }  // namespace
 
+namespace scene {
+
 const ChartRecord& GetEmptyChartRecord() {
     static const ChartRecord empty = [] {
         ChartRecord record;
@@ -69,6 +71,8 @@ const ChartRecord& GetStageChartRecord(const StageRecord& stage) {
     return record ? *record : GetEmptyChartRecord();
 }
 
+}  // namespace scene
+
 int GetJudgeCount(const StageRecord& stage, int group, int kind, int judgeClass) {
     const auto classes = stage.judgeCounts.find({group, kind});
     if (classes == stage.judgeCounts.end())
@@ -76,6 +80,8 @@ int GetJudgeCount(const StageRecord& stage, int group, int kind, int judgeClass)
     const auto count = classes->second.find(judgeClass);
     return count == classes->second.end() ? 0 : static_cast<int>(count->second);
 }
+
+namespace scene {
 
 ResultBlock ReadResultBlock(const StageRecord& stage, const ChartRecord& before) {
     const auto chip = [&](int judgeClass) { return GetJudgeCount(stage, kButtonGroup, kChipKind, judgeClass); };
@@ -123,3 +129,5 @@ ResultBlock ReadResultBlock(const StageRecord& stage, const ChartRecord& before)
     block.bestClearType = std::max(0, static_cast<int>(before.clear1));
     return block;
 }
+
+}  // namespace scene

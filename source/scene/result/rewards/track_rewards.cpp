@@ -42,7 +42,7 @@ void Raise(T& best, T value) {
     best = std::max(best, value);
 }
 
-bool EarnsBlasterBase(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
+bool EarnsBlasterBase(const StageRecord& stage, const scene::TrackRewardRules& rules, const PlayerInfo& player) {
     constexpr gamedata::StartType kEarning[] = {gamedata::StartType::Standard, gamedata::StartType::Paradise,
                                                 gamedata::StartType::PremiumTime, gamedata::StartType::ArenaStandard,
                                                 gamedata::StartType::SingleStandard};
@@ -51,7 +51,7 @@ bool EarnsBlasterBase(const StageRecord& stage, const TrackRewardRules& rules, c
            std::ranges::find(kEarning, rules.startType) != std::end(kEarning);
 }
 
-bool EarnsExTrack(const StageRecord& stage, const TrackRewardRules& rules, const PlayerInfo& player) {
+bool EarnsExTrack(const StageRecord& stage, const scene::TrackRewardRules& rules, const PlayerInfo& player) {
     constexpr gamedata::StartType kNotEarning[] = {gamedata::StartType::Light, gamedata::StartType::PremiumTime,
                                                    gamedata::StartType::MegamixBattle, gamedata::StartType::ArenaLight,
                                                    gamedata::StartType::SingleLight};
@@ -60,6 +60,8 @@ bool EarnsExTrack(const StageRecord& stage, const TrackRewardRules& rules, const
 }
 
 }  // namespace
+
+namespace scene {
 
 TrackRewardRules ReadTrackRewardRules(const StageRecord& stage) {
     TrackRewardRules rules;
@@ -92,11 +94,14 @@ void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint3
     record.lastPlayTime = nowSeconds;
 }
 
+}  // namespace scene
+
 void UpdateMusicRecord(const StageRecord& stage) {
-    ChartRecord* record = FindStageChartRecord(stage);
+    ChartRecord* record = scene::FindStageChartRecord(stage);
     if (!record)
         return;
-    RecordPlayOnChart(*record, stage, static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Utc) / kMsPerSecond));
+    scene::RecordPlayOnChart(*record, stage,
+                             static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Utc) / kMsPerSecond));
     if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE)) {
         const std::uint32_t rating = CalcTrackKelvance(stage.musicId, stage.difficulty,
                                                        GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo),
@@ -109,27 +114,29 @@ void UpdateMusicRecord(const StageRecord& stage) {
         UpdateRecordRadarPoints(*record);
 }
 
-int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
+int ComputeBlasterGain(const StageRecord& stage, const scene::TrackRewardRules& rules, PlayerInfo& player) {
     if (rules.zudaRozudStageOpen && (stage.zudaRozudEntry == 0 || !IsCleared(stage)) &&
         rules.startType != gamedata::StartType::Blaster) {
-        player.blasterEnergy = kFullBlasterEnergy;
-        player.earnedBlasterEnergy += kFullBlasterEnergy;
+        player.blasterEnergy = scene::kFullBlasterEnergy;
+        player.earnedBlasterEnergy += scene::kFullBlasterEnergy;
     }
-    if (rules.operationMode == kNoBlasterOperation || player.blasterEnergy >= kFullBlasterEnergy)
+    if (rules.operationMode == kNoBlasterOperation || player.blasterEnergy >= scene::kFullBlasterEnergy)
         return 0;
 
-    int gain = EarnsBlasterBase(stage, rules, player) ? kCardBlasterGain : 0;
+    int gain = EarnsBlasterBase(stage, rules, player) ? scene::kCardBlasterGain : 0;
     gain = gain * rules.blasterFactor / 10;
     if (player.blasterPassEnable)
         gain *= 2;
     if (rules.gameMode == gamedata::GameMode::PremiumTime)
         gain = static_cast<int>(std::ceil(static_cast<float>(gain) * stage.premiumProgress));
     const int energy = static_cast<int>(player.blasterEnergy);
-    gain = std::clamp(gain, 0, kFullBlasterEnergy - energy);
+    gain = std::clamp(gain, 0, scene::kFullBlasterEnergy - energy);
     player.blasterEnergy = static_cast<std::uint32_t>(energy + gain);
     player.earnedBlasterEnergy += gain;
     return gain;
 }
+
+namespace scene {
 
 int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player) {
     if (stage.endsCredit) {
@@ -172,6 +179,8 @@ void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player) {
     }
 }
 
+}  // namespace scene
+
 std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
     std::vector<CMusicUnlockWindow::Entry> entries;
     for (ChartRecord& record : gamedata::GameData<CMusicRecordGameData>().GetChartRecords()) {
@@ -187,6 +196,8 @@ std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
     }
     return entries;
 }
+
+namespace scene {
 
 TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before) {
     PlayerInfo& player = gamedata::GetPlayerInfo();
@@ -204,3 +215,5 @@ TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& befo
     rewards.unlocks = CollectNewlyUnlockedCharts();
     return rewards;
 }
+
+}  // namespace scene

@@ -11,6 +11,8 @@ struct ChartRecord;
 struct PlayerInfo;
 struct StageRecord;
 
+namespace scene {
+
 // What a track earns, decided once when its result is built, so that how the result is shown (or skipped) cannot
 // change it. Main thread only.
 
@@ -31,11 +33,17 @@ TrackRewardRules ReadTrackRewardRules(const StageRecord& stage);
 
 /// Writes the play into the chart's record: bests only rise, the play is counted.
 void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds);
+
+}  // namespace scene
+
 /// Also the chart's rating and radar, when their events are on.
 void UpdateMusicRecord(const StageRecord& stage);
 
 /// Adds the gain to the player's blaster energy and gives what is still to be shown filling the gauge.
-int ComputeBlasterGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
+int ComputeBlasterGain(const StageRecord& stage, const scene::TrackRewardRules& rules, PlayerInfo& player);
+
+namespace scene {
+
 /// The same for the extra-track energy, in percent; an extra track uses the energy up.
 int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
 /// Credits the blocks of the bonus lines.
@@ -43,8 +51,12 @@ void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player);
 /// Counts an S-CRITICAL play of this week's music in the player's weekly list.
 void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player);
 
+}  // namespace scene
+
 /// The charts whose lock state rose with this play; each is reported once.
 std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts();
+
+namespace scene {
 
 /// Everything that the standard result of a track pays, in the order it is paid.
 struct TrackRewards {
@@ -56,3 +68,5 @@ struct TrackRewards {
 };
 /// Once a track. `before` is the chart record as it was before the play.
 TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before);
+
+}  // namespace scene

@@ -63,7 +63,7 @@ void CountUpNumberText::Update() {
 }
 
 void PawletAdventureResultPopUp::Create(QZ2D::Priority priority, int startTotal,
-                                        std::vector<AdventureBonusLine> bonuses, bool lower, bool nextMode) {
+                                        std::vector<scene::AdventureBonusLine> bonuses, bool lower, bool nextMode) {
     m_runner.Start(this, &PawletAdventureResultPopUp::StateFuncIdle);
     m_priority = priority;
     m_bonuses.assign(bonuses.begin(), bonuses.end());
@@ -173,7 +173,7 @@ void PawletAdventureResultPopUp::StateFuncBonus() {
         case BonusStep::Show: {
             QZ2D::CLayerBase* layer = GetBonusLayer(m_currentBonus);
             if (m_runner.IsFirstFrameOfStep()) {
-                const AdventureBonusLine line = m_bonuses.front();
+                const scene::AdventureBonusLine line = m_bonuses.front();
                 m_bonuses.pop_front();
                 if (layer) {
                     layer->SetFrameLabel("in", false, true);

@@ -34,10 +34,14 @@ private:
     int m_remaining = 0;
 };
 
+namespace scene {
+
 struct AdventureBonusLine {
     std::string name;
     int value = 0;
 };
+
+}  // namespace scene
 
 class PawletAdventureResultPopUp {
 public:
@@ -45,7 +49,7 @@ public:
     static constexpr float kNextIntervalMs = 1.0f;
 
     /// `lower` sets it below the members' panels; in NEXT mode it counts the squares still to go down.
-    void Create(QZ2D::Priority priority, int startTotal, std::vector<AdventureBonusLine> bonuses, bool lower,
+    void Create(QZ2D::Priority priority, int startTotal, std::vector<scene::AdventureBonusLine> bonuses, bool lower,
                 bool nextMode);
     void Start();
     bool IsIdle() const { return m_runner.Is(&PawletAdventureResultPopUp::StateFuncIdle); }
@@ -68,7 +72,7 @@ private:
     CLayerSet m_layers;
     QZ2D::Priority m_priority = 0;
     int m_currentBonus = 1;
-    std::deque<AdventureBonusLine> m_bonuses;
+    std::deque<scene::AdventureBonusLine> m_bonuses;
     CULKazariFontMcOff m_bonusTexts[2];
     CountUpNumberText m_earned;
     CountUpNumberText m_total;

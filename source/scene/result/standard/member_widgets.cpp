@@ -25,6 +25,8 @@ std::unique_ptr<CArenaRankIconComponent> MakeRankIcon(QZ2D::CLayerBase& layer, c
 
 }  // namespace
 
+namespace scene {
+
 std::optional<int> GetMemberCrewId(const PartnerEntry& partner) {
     const gamedata::GameMode mode = CurrentGameMode();
     if (mode == gamedata::GameMode::ArenaBattle || mode == gamedata::GameMode::SingleBattle) {
@@ -119,3 +121,5 @@ void ResultMemberWidgets::Release() {
     m_playerRank.reset();
     m_crewIcons.clear();
 }
+
+}  // namespace scene

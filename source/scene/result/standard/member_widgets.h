@@ -14,6 +14,8 @@
 #include "ui/profile/kelvance_component.h"
 #include "ui/profile/skill_panel.h"
 
+namespace scene {
+
 /// What the panels of the cabinets that played the track together show beside their texts: each member's Kelvance,
 /// skill, appeal card, arena rank and crew icon, and the player's own arena rank. Made once, with the panels.
 class ResultMemberWidgets {
@@ -53,3 +55,5 @@ private:
 
 /// The crew that a member's panel shows: a computer's in a battle where that member did not join, else the member's.
 std::optional<int> GetMemberCrewId(const PartnerEntry& partner);
+
+}  // namespace scene

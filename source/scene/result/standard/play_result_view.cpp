@@ -83,6 +83,8 @@ void StopAtPercent(QZ2D::CMovieClip* clip, float share) {
 
 }  // namespace
 
+namespace scene {
+
 std::string_view GetShineSymbol(int grade) {
     switch (grade) {
         case 5: return "shining_a_vudo";
@@ -394,3 +396,5 @@ void PlayResultView::SetupPremiumTimeIcons() const {
     const int kind = std::clamp(static_cast<int>(stage.premiumOption), 0, 6);
     layer.SetClipTexture("pt_option_usr/challenge_usr", kChallengeIcons[kind]);
 }
+
+}  // namespace scene

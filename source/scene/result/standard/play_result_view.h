@@ -8,6 +8,8 @@
 
 struct StageRecord;
 
+namespace scene {
+
 /// What the standard result shows of the track itself, on the panel's main layer. A clip that the layout lacks is
 /// skipped.
 struct PlayResultView {
@@ -41,3 +43,5 @@ private:
 std::string_view GetShineSymbol(int grade);
 /// The frame of a bar of the timing graph; 0 when nothing was judged.
 int GetTimingBarFrame(int minFrame, int maxFrame, int count, int total);
+
+}  // namespace scene

@@ -73,6 +73,8 @@ const char* GetMemberClearMark(const PartnerEntry& member, const StageRecord& st
 
 }  // namespace
 
+namespace scene {
+
 int GetMatchingRank(const StageRecord& stage, std::uint32_t value) {
     std::array<std::uint32_t, kRankSlots> values{};
     values[0] = RankValue(stage.score, stage.exScore);
@@ -176,3 +178,5 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     if (const char* mark = GetMemberClearMark(partner, stage))
         layer.SetClipTexture(base + "/cleartype_usr", mark);
 }
+
+}  // namespace scene

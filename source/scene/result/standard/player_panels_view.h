@@ -3,9 +3,15 @@
 #include "qz2d/layers/layer.h"
 #include "scene/result/standard/result_texts.h"
 
+namespace scene {
+
 class ResultMemberWidgets;
 
+}  // namespace scene
+
 struct StageRecord;
+
+namespace scene {
 
 /// The player's own panel and those of the cabinets that played the track together, on the panel's main layer.
 struct PlayerPanelsView {
@@ -25,3 +31,5 @@ private:
 int GetMatchingRank(const StageRecord& stage, std::uint32_t value);
 /// A member's location with the mark of its cabinet high-score rank.
 std::string FormatMemberLocation(std::string_view location, int hiscoreRank);
+
+}  // namespace scene

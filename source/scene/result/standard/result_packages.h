@@ -3,6 +3,8 @@
 #include "assets/pictures/music_clips.h"
 #include "qz2d/types.h"
 
+namespace scene {
+
 // The packages and priorities of the standard result panel.
 
 inline constexpr int kResultPackage = 44;
@@ -16,3 +18,5 @@ inline constexpr int kAdventureWindowPackage = 390;
 inline constexpr QZ2D::Priority kResultLayerPriority = 42;
 inline constexpr QZ2D::Priority kResultTextPriority = 42;
 inline constexpr QZ2D::Priority kBonusPriority = 41;
+
+}  // namespace scene

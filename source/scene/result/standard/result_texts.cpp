@@ -13,6 +13,8 @@ constexpr int kShineGrades[] = {5, 7, 8, 9, 10};
 
 }  // namespace
 
+namespace scene {
+
 std::string FormatClearGaugeText(int gaugeRate) {
     if (gaugeRate >= kFullGauge)
         return FormatString("[f:11][sz:30]%d", kFullGauge / 100);
@@ -28,3 +30,5 @@ std::string FormatEnergyPercentText(int value) {
 bool IsNewShineGrade(int grade, int previousBestGrade) {
     return std::ranges::find(kShineGrades, grade) != std::end(kShineGrades) && previousBestGrade < grade;
 }
+
+}  // namespace scene

@@ -33,6 +33,8 @@ constexpr int MemberSlot(int member, MemberText text) {
 }
 }  // namespace ResultText
 
+namespace scene {
+
 using ResultTextSet = std::array<CULKazariFontMcOff, ResultText::kCount>;
 
 /// The clear gauge's percentage: "100", two decimals up to 10 % and one above.
@@ -41,3 +43,5 @@ std::string FormatClearGaugeText(int gaugeRate);
 std::string FormatEnergyPercentText(int value);
 /// Whether a grade is one whose first reach shines.
 bool IsNewShineGrade(int grade, int previousBestGrade);
+
+}  // namespace scene

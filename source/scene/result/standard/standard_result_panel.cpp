@@ -47,14 +47,15 @@
 
 namespace {
 
-constexpr int kPackages[] = {kResultPackage,   kResultLanguagePackage,   kGaugePackage,          kPlayDataPackage,
-                             kKelvancePackage, kKelvanceLanguagePackage, kAdventureWindowPackage};
+constexpr int kPackages[] = {
+    scene::kResultPackage,   scene::kResultLanguagePackage,   scene::kGaugePackage,          scene::kPlayDataPackage,
+    scene::kKelvancePackage, scene::kKelvanceLanguagePackage, scene::kAdventureWindowPackage};
 constexpr int kOptionPackages[] = {343, 344};
 constexpr int kBetweenTracksOptions = 2;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 /// Its result layer, two above the base, lies before the panel's main layer.
-constexpr QZ2D::Priority kAdventurePopupPriority = kResultLayerPriority - 3;
+constexpr QZ2D::Priority kAdventurePopupPriority = scene::kResultLayerPriority - 3;
 constexpr std::uint32_t kCountdownSeconds = 15;
 
 bool IsCardPlayer() {
@@ -64,7 +65,7 @@ bool IsCardPlayer() {
 constexpr int kCrewPriority = 44;
 constexpr std::uint32_t kResultSceneNumber = 16;
 /// Where a crew's figure would stand: behind the panels.
-constexpr QZ2D::Priority kIllustrationPriorityOffset = kCrewPriority - kResultLayerPriority;
+constexpr QZ2D::Priority kIllustrationPriorityOffset = kCrewPriority - scene::kResultLayerPriority;
 
 /// The number of the crew's result illustration; 0 for none.
 int GetResultIllustration(int crewId) {
@@ -110,7 +111,7 @@ bool CResultAllComponentCommon::LoadData() {
 
 void CResultAllComponentCommon::LoadPlayResult(const StageRecord& stage, const ChartRecord& before) {
     m_musicId = stage.musicId;
-    m_block = ReadResultBlock(stage, before);
+    m_block = scene::ReadResultBlock(stage, before);
     m_sCritical = stage.sCriticalMode;
     m_exScoreView = stage.display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer ||
                     (m_sCritical && GetExScoreDisplayOption() == 1);
@@ -120,16 +121,16 @@ bool CResultAllComponentCommon::Create() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage)
         return true;
-    const ChartRecord before = GetStageChartRecord(*stage);
+    const ChartRecord before = scene::GetStageChartRecord(*stage);
     LoadPlayResult(*stage, before);
-    m_rewards = ApplyTrackRewards(*stage, before);
+    m_rewards = scene::ApplyTrackRewards(*stage, before);
     m_blasterPending = m_rewards.blasterGain;
     m_exTrackPending = m_rewards.exTrackGain;
     SetupLayers(*stage);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", false);
     SetupOverlay();
-    m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
+    m_bonusDisplay.SetBonusList(scene::kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
     const gamedata::GameMode mode = CurrentGameMode();
     const int stageIndex = gamedata::GetStageResults().GetStageCount() - 1;
@@ -188,7 +189,7 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
 
 void CResultAllComponentCommon::ShowAdventurePopup() {
     const PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
-    std::vector<AdventureBonusLine> lines;
+    std::vector<scene::AdventureBonusLine> lines;
     int track = 0;
     for (const PawletAdventure::FoodBonusEntry& entry : food.GetTrackLabels()) {
         lines.push_back({std::string(gamedata::TranslateText(entry.GetLabel())), entry.value});
@@ -202,13 +203,14 @@ void CResultAllComponentCommon::ShowAdventurePopup() {
 }
 
 void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
-    const std::string_view shine = GetShineSymbol(m_block.grade);
-    const CLayerSet::Row rows[] = {{kResultPackage, "result_all_default"},
-                                   {shine.empty() ? CLayerSet::kNoPackage : kResultPackage, shine},
-                                   {GetResultIllustration(m_crewId) == 0 ? CLayerSet::kNoPackage : kResultPackage,
-                                    "result_crew", kIllustrationPriorityOffset},
-                                   {}};
-    m_layers.Create(rows, kResultLayerPriority);
+    const std::string_view shine = scene::GetShineSymbol(m_block.grade);
+    const CLayerSet::Row rows[] = {
+        {scene::kResultPackage, "result_all_default"},
+        {shine.empty() ? CLayerSet::kNoPackage : scene::kResultPackage, shine},
+        {GetResultIllustration(m_crewId) == 0 ? CLayerSet::kNoPackage : scene::kResultPackage, "result_crew",
+         kIllustrationPriorityOffset},
+        {}};
+    m_layers.Create(rows, scene::kResultLayerPriority);
     QZ2D::CLayerBase* main = GetMainLayer();
     if (!main)
         return;
@@ -216,17 +218,18 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     main->Play(true);
     if (QZ2D::CLayerBase* shineLayer = GetShineLayer()) {
         shineLayer->Stop(false);
-        GraphicUtility::SetClipSymbol(shineLayer, "shining_clear_type_usr", kResultPackage,
+        GraphicUtility::SetClipSymbol(shineLayer, "shining_clear_type_usr", scene::kResultPackage,
                                       m_block.clearType > 1 ? "shining_track_complete" : "shining_track_crash");
     }
 
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const bool testMode = framework::GetTestModeState().active;
     const int operation = static_cast<int>(gamedata::GetOperationMode());
-    const PlayResultView view{*main, m_texts, stage, m_block, m_sCritical, m_exScoreView, InvertedTimingColours()};
+    const scene::PlayResultView view{
+        *main, m_texts, stage, m_block, m_sCritical, m_exScoreView, InvertedTimingColours()};
     view.SetupPremiumTimeIcons();
 
-    m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", kResultTextPriority);
+    m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", scene::kResultTextPriority);
     m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
     m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", player.gamecoinBlock);
 
@@ -239,7 +242,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     if (m_blasterShown) {
         const int energy = operation == 2 ? 0 : static_cast<int>(player.blasterEnergy);
         m_blasterValue = std::max(0, energy - m_blasterPending);
-        GraphicUtility::SetClipSymbol(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr", kGaugePackage,
+        GraphicUtility::SetClipSymbol(main, "player_usr/blaster_gauge_usr/blaster_gauge_usr", scene::kGaugePackage,
                                       "gauge_blaster");
         BindGaugePercent(ResultText::kBlasterPercent, "player_usr/blaster_gauge_usr/blaster_gauge_usr");
     }
@@ -247,13 +250,13 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     main->SetClipVisible("player_usr/ex_gauge_usr", m_exTrackShown);
     if (m_exTrackShown) {
         m_exTrackValue = std::max(0, static_cast<int>(player.extrackEnergy) - m_exTrackPending) * 100;
-        GraphicUtility::SetClipSymbol(main, "player_usr/ex_gauge_usr/ex_gauge", kGaugePackage, "gauge_extrack");
+        GraphicUtility::SetClipSymbol(main, "player_usr/ex_gauge_usr/ex_gauge", scene::kGaugePackage, "gauge_extrack");
         BindGaugePercent(ResultText::kExTrackPercent, "player_usr/ex_gauge_usr/ex_gauge");
     }
 
     view.SetupMusicInfo();
     view.SetupPlayResult();
-    const PlayerPanelsView players{*main, m_texts, stage, m_memberWidgets};
+    const scene::PlayerPanelsView players{*main, m_texts, stage, m_memberWidgets};
     players.SetupPlayerData();
     players.SetupMatchingMembers();
     SetupPlayerWidgets(stage);
@@ -276,7 +279,7 @@ void CResultAllComponentCommon::SetupPlayerWidgets(const StageRecord& stage) {
                             static_cast<std::uint32_t>(player.skillNameId),
                             static_cast<std::uint32_t>(player.skillType & 1), std::nullopt});
     m_kelvance = std::make_unique<CKelvanceComponent>();
-    m_kelvance->Create(main, base + "/kelvance_usr", kResultTextPriority, CKelvanceComponent::Style::Small,
+    m_kelvance->Create(main, base + "/kelvance_usr", scene::kResultTextPriority, CKelvanceComponent::Style::Small,
                        static_cast<int>(m_rewards.kelvanceBefore));
 }
 
@@ -383,13 +386,13 @@ void CResultAllComponentCommon::Update() {
           (m_sCritical && GetExScoreDisplayOption() == 1)));
     if (exView != m_exScoreView && GetMainLayer()) {
         m_exScoreView = exView;
-        const PlayResultView view{*GetMainLayer(),
-                                  m_texts,
-                                  *gamedata::GetStageResults().GetLastStage(),
-                                  m_block,
-                                  m_sCritical,
-                                  m_exScoreView,
-                                  InvertedTimingColours()};
+        const scene::PlayResultView view{*GetMainLayer(),
+                                         m_texts,
+                                         *gamedata::GetStageResults().GetLastStage(),
+                                         m_block,
+                                         m_sCritical,
+                                         m_exScoreView,
+                                         InvertedTimingColours()};
         view.SetupScoreList();
     }
 }
@@ -433,17 +436,17 @@ void CResultAllComponentCommon::DrawGauges() {
     };
     if (m_blasterShown) {
         place(main->GetMovieClip("player_usr/blaster_gauge_usr/blaster_gauge_usr"), m_blasterValue);
-        m_texts[ResultText::kBlasterPercent].SetText(FormatEnergyPercentText(m_blasterValue));
+        m_texts[ResultText::kBlasterPercent].SetText(scene::FormatEnergyPercentText(m_blasterValue));
     }
     if (m_exTrackShown) {
         place(main->GetMovieClip("player_usr/ex_gauge_usr/ex_gauge"), m_exTrackValue);
-        m_texts[ResultText::kExTrackPercent].SetText(FormatEnergyPercentText(m_exTrackValue));
+        m_texts[ResultText::kExTrackPercent].SetText(scene::FormatEnergyPercentText(m_exTrackValue));
     }
 }
 
 void CResultAllComponentCommon::BindGaugePercent(int slot, const std::string& gauge) {
     CULKazariFontMcOff& percent = m_texts[slot];
-    percent.SetupOnClip(GetMainLayer(), gauge + "/percent_usr/num_usr", kResultTextPriority);
+    percent.SetupOnClip(GetMainLayer(), gauge + "/percent_usr/num_usr", scene::kResultTextPriority);
     percent.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
     percent.SetOffset(0, -3);
 }

@@ -85,15 +85,15 @@ private:
     bool m_finished = false;
     int m_musicId = -1;
     ResultBlock m_block;
-    ResultTextSet m_texts;
-    TrackRewards m_rewards;
+    scene::ResultTextSet m_texts;
+    scene::TrackRewards m_rewards;
     CMusicUnlockWindow m_unlockWindow;
     CResultBonusDisplay m_bonusDisplay;
     std::shared_ptr<CCrewComponentBase> m_crew;
     std::optional<AppealCardView> m_appealCard;
     CSkillPanelComponent m_skillPanel;
     std::unique_ptr<CKelvanceComponent> m_kelvance;
-    ResultMemberWidgets m_memberWidgets;
+    scene::ResultMemberWidgets m_memberWidgets;
     std::unique_ptr<COptionSelect> m_optionSelect;
     int m_crewId = 0;
 

@@ -147,7 +147,7 @@ void CResultAllComponentCommon::StateFuncMain() {
                 overlay->ShowTimer();
             }
             PlayGradeVoices();
-            const bool shine = IsNewShineGrade(m_block.grade, m_block.prevBestGrade) && GetShineLayer();
+            const bool shine = scene::IsNewShineGrade(m_block.grade, m_block.prevBestGrade) && GetShineLayer();
             m_runner.ChangeStep(shine ? MainStep::Shine : MainStep::Panel);
             break;
         }

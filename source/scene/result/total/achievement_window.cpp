@@ -20,7 +20,7 @@ constexpr int kPackage = 165;
 constexpr QZ2D::Priority kTextPriority = 30;
 constexpr QZ2D::Priority kWindowPriority = 31;
 constexpr QZ2D::Priority kBackPriority = 32;
-constexpr int kWindowCount = 2 * AchievementPrizes::kPageSize;
+constexpr int kWindowCount = 2 * scene::AchievementPrizes::kPageSize;
 constexpr int kSmallPage = 2;
 constexpr int kWindowHalfHeight = 54;
 constexpr int kPageMiddle = 1016;
@@ -73,7 +73,7 @@ int CAchievementComponent::GetLineScale(int width) {
     return width > kWidestLine ? kWidestLine * 100 / width : 100;
 }
 
-void CAchievementComponent::SetPrizes(const AchievementPrizes& prizes) {
+void CAchievementComponent::SetPrizes(const scene::AchievementPrizes& prizes) {
     m_prizes = prizes.GetPrizes();
     m_bulk = prizes.GetBulk();
     m_index = 0;
@@ -85,7 +85,7 @@ void CAchievementComponent::Begin() {
 }
 
 int CAchievementComponent::GetPageSize() const {
-    return std::min(static_cast<int>(m_prizes.size()), AchievementPrizes::kPageSize);
+    return std::min(static_cast<int>(m_prizes.size()), scene::AchievementPrizes::kPageSize);
 }
 
 void CAchievementComponent::UpdateWindow() {
@@ -152,7 +152,7 @@ void CAchievementComponent::FitGroundToPage() {
     CLayerComponent* back = FindLayer(kBack);
     if (!back || GetPageSize() <= kSmallPage)
         return;
-    const int shift = (AchievementPrizes::kPageSize - GetPageSize()) * kWindowHalfHeight;
+    const int shift = (scene::AchievementPrizes::kPageSize - GetPageSize()) * kWindowHalfHeight;
     if (QZ2D::CMovieClip* ground = back->GetMovieClip(kGroundClip))
         ground->SetScale(1, (kFullGroundHeight - 2.0f * static_cast<float>(shift)) / kFullGroundHeight);
     if (QZ2D::CMovieClip* head = back->GetMovieClip(kHeadClip))
@@ -168,7 +168,8 @@ void CAchievementComponent::ShowPrizeWindow() {
         const AchievementPrize& prize = m_prizes[static_cast<std::size_t>(m_index)];
         const std::string suffix = std::to_string(window);
         FindFont("tx" + suffix)->SetText("[f:12][c:fff][sz:22]" + prize.name);
-        FindFont("prize0" + suffix)->SetText("[f:12][c:fff][sz:20]" + AchievementPrizes::FormatPrize(prize, nullptr));
+        FindFont("prize0" + suffix)
+            ->SetText("[f:12][c:fff][sz:20]" + scene::AchievementPrizes::FormatPrize(prize, nullptr));
         CLayerComponent* part = FindLayer(WindowName(window));
         if (QZ2D::CLayerBase* layer = part->GetLayer()) {
             layer->AlignToAnchor(QZ2D::Anchor::Start, QZ2D::Anchor::Center);
@@ -229,7 +230,7 @@ void CAchievementComponent::BuildCollectedWindow() {
         if (prize.kind != AchievementPrize::Kind::TitlePart)
             continue;
         if (m_bulkLines < kMostLines) {
-            const std::string text = AchievementPrizes::FormatPrize(prize, nullptr);
+            const std::string text = scene::AchievementPrizes::FormatPrize(prize, nullptr);
             CFontComponent& font = AddFont(LineName(m_bulkLines), kTextPriority, line, "[f:12][c:fff][sz:20]" + text);
             const int width = font.MeasureText().Width();
             if (width > kWidestLine)

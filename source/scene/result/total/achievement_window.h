@@ -11,10 +11,10 @@ class CAchievementComponent final : public C2DComponent {
 public:
     static constexpr int kPageFrames = 480;
     static constexpr int kCollectedFrames = 600;
-    static constexpr int kMostLines = AchievementPrizes::kMostBulkLines;
+    static constexpr int kMostLines = scene::AchievementPrizes::kMostBulkLines;
 
     /// Takes both lists over; Begin shows them.
-    void SetPrizes(const AchievementPrizes& prizes);
+    void SetPrizes(const scene::AchievementPrizes& prizes);
     /// From the first step; does nothing without a prize to show one by one.
     void Begin();
     /// Every frame: the skip buttons, the steps, and the marks of the collected window's lines.

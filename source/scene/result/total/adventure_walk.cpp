@@ -4,12 +4,14 @@
 
 namespace {
 
-TotalResultAdventureFactory& GetFactory() {
-    static TotalResultAdventureFactory factory;
+scene::TotalResultAdventureFactory& GetFactory() {
+    static scene::TotalResultAdventureFactory factory;
     return factory;
 }
 
 }  // namespace
+
+namespace scene {
 
 void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory) {
     GetFactory() = std::move(factory);
@@ -19,3 +21,5 @@ std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure() {
     const TotalResultAdventureFactory& factory = GetFactory();
     return factory ? factory() : nullptr;
 }
+
+}  // namespace scene

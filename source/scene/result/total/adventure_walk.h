@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace scene {
+
 // The adventure's walk on the total result, which the event modes provide. Without it the move points are earned
 // and carried over, but nobody walks.
 
@@ -29,3 +31,5 @@ using TotalResultAdventureFactory = std::function<std::unique_ptr<ITotalResultAd
 void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory);
 /// Null without a factory.
 std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure();
+
+}  // namespace scene

@@ -8,7 +8,7 @@ CTotalResultExtendEventComponent::CTotalResultExtendEventComponent() {
 
 bool CTotalResultExtendEventComponent::Initialize(QZ2D::Priority priority) {
     SetPriority(priority);
-    m_record = ReadExtendEventRecord();
+    m_record = scene::ReadExtendEventRecord();
     m_window.Initialize(priority);
     return true;
 }

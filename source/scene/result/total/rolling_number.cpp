@@ -8,6 +8,8 @@ constexpr std::int32_t kRollFrames = 60;
 
 }  // namespace
 
+namespace scene {
+
 void RollingNumber::Set(std::int32_t value) {
     m_current = m_target = value;
     m_step = 1;
@@ -45,3 +47,5 @@ bool RollingNumber::Step() {
         m_current = m_current - m_step < m_target ? m_target : m_current - m_step;
     return m_current == m_target;
 }
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace scene {
+
 /// A shown number that steps towards its target, a step every `interval` frames.
 class RollingNumber {
 public:
@@ -25,3 +27,5 @@ private:
     std::int32_t m_interval = 1;
     std::int32_t m_counter = 0;
 };
+
+}  // namespace scene

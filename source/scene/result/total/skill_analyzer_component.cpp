@@ -47,12 +47,12 @@ const char* GetMedal(int clearGrade) {
     }
 }
 
-CSkillPanelComponent::Params PlateOf(const SkillName& name) {
+CSkillPanelComponent::Params PlateOf(const scene::SkillName& name) {
     return {static_cast<std::uint32_t>(name.level), static_cast<std::uint32_t>(name.nameId),
             static_cast<std::uint32_t>(name.type), std::nullopt};
 }
 
-std::uint32_t CourseValue(const SkillName& name, gamedata::SkillRecordKind kind) {
+std::uint32_t CourseValue(const scene::SkillName& name, gamedata::SkillRecordKind kind) {
     return static_cast<std::uint32_t>(GetSkillAnalyzerCourseValue(name.level, name.type, kind));
 }
 
@@ -62,10 +62,14 @@ CtrlSound::ExclusiveVoicePlayer& Voices() {
 
 }  // namespace
 
+namespace scene {
+
 int StepCourseGauge(int shown, int target) {
     const int steps = target > 99 ? 3 : 2;
     return std::min(target, shown + steps);
 }
+
+}  // namespace scene
 
 bool CTotalResultSkillAnalyzerComponent::Initialize(QZ2D::Priority priority) {
     m_runner.Start(this, &CTotalResultSkillAnalyzerComponent::StateFuncIdle);
@@ -91,7 +95,7 @@ void CTotalResultSkillAnalyzerComponent::Release() {
     m_layers.Release();
 }
 
-void CTotalResultSkillAnalyzerComponent::SetOutcome(const CourseOutcome& outcome) {
+void CTotalResultSkillAnalyzerComponent::SetOutcome(const scene::CourseOutcome& outcome) {
     m_outcome = outcome;
     // A failed course leaves the player's skill as it was.
     m_newSkill = outcome.offered ? outcome.result : outcome.current;
@@ -120,7 +124,7 @@ void CTotalResultSkillAnalyzerComponent::StateFuncResult() {
             return;
         }
     }
-    const SkillName& old = m_outcome.current;
+    const scene::SkillName& old = m_outcome.current;
     const bool same = old.level == m_newSkill.level && old.type == m_newSkill.type &&
                       CourseValue(m_newSkill, gamedata::SkillRecordKind::Current) ==
                           CourseValue(old, gamedata::SkillRecordKind::Stored);
@@ -163,7 +167,7 @@ void CTotalResultSkillAnalyzerComponent::StateFuncGauge() {
                 break;
             }
             if (m_shownPercent < target) {
-                m_shownPercent = StepCourseGauge(m_shownPercent, target);
+                m_shownPercent = scene::StepCourseGauge(m_shownPercent, target);
                 break;
             }
             CtrlSound::Stop(Sound::Bank::System, kFailCountSound);

@@ -17,7 +17,7 @@ public:
     void Release();
     void Update();
 
-    void SetOutcome(const CourseOutcome& outcome);
+    void SetOutcome(const scene::CourseOutcome& outcome);
     void StartResult();
     void StartOut();
     QZ2D::CLayerBase* GetLayer(Layer layer) const { return m_layers.GetLayer(layer); }
@@ -27,7 +27,7 @@ public:
     int GetShownPercent() const { return m_shownPercent; }
 
 private:
-    bool IsFailed() const { return m_outcome.clearGrade < CourseOutcome::kClearedGrade; }
+    bool IsFailed() const { return m_outcome.clearGrade < scene::CourseOutcome::kClearedGrade; }
     void Refresh();
 
     void StateFuncIdle() {}
@@ -40,8 +40,8 @@ private:
     StateFuncRunner<CTotalResultSkillAnalyzerComponent> m_runner;
     CLayerSet m_layers;
     int m_courseSkillType;
-    CourseOutcome m_outcome;
-    SkillName m_newSkill;
+    scene::CourseOutcome m_outcome;
+    scene::SkillName m_newSkill;
     int m_shownPercent = 0;
     bool m_changed = false;
     CSkillPanelComponent m_coursePlate;
@@ -49,5 +49,9 @@ private:
     CSkillPanelComponent m_newPlate;
 };
 
+namespace scene {
+
 /// One frame of the achievement gauge: two percent a frame, three when it counts to more than 99.
 int StepCourseGauge(int shown, int target);
+
+}  // namespace scene

@@ -15,7 +15,7 @@ constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 62};
 
 enum class DecideStep { Sound, WaitCursor };
 
-CSkillPanelComponent::Params PlateOf(const SkillName& name, gamedata::SkillRecordKind kind) {
+CSkillPanelComponent::Params PlateOf(const scene::SkillName& name, gamedata::SkillRecordKind kind) {
     return {static_cast<std::uint32_t>(name.level), static_cast<std::uint32_t>(name.nameId),
             static_cast<std::uint32_t>(name.type),
             static_cast<std::uint32_t>(GetSkillAnalyzerCourseValue(name.level, name.type, kind))};
@@ -50,7 +50,7 @@ void CTotalResultSkillNameDialog::Update() {
     m_after.Update();
 }
 
-void CTotalResultSkillNameDialog::SetParams(const SkillName& before, const SkillName& after) {
+void CTotalResultSkillNameDialog::SetParams(const scene::SkillName& before, const scene::SkillName& after) {
     m_before.SetParams(PlateOf(before, gamedata::SkillRecordKind::Stored));
     m_after.SetParams(PlateOf(after, gamedata::SkillRecordKind::Current));
     const bool plate = before.type != 0 || after.type != 0;

@@ -21,7 +21,7 @@ public:
     void Draw() override { m_question.Draw(); }
 
     /// Both plates, and the question that fits them.
-    void SetParams(const SkillName& before, const SkillName& after);
+    void SetParams(const scene::SkillName& before, const scene::SkillName& after);
     /// Only while idle.
     void Open();
     /// The choice is final; the window closes once its cursor rests.

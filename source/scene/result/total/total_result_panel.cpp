@@ -46,10 +46,14 @@ bool StartsInExScoreMode(const StageRecord& stage) {
 
 }  // namespace
 
+namespace scene {
+
 int GetCreditStartBlocks() {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     return static_cast<int>(gamedata::GameData<CPlayerInfoGameData>().loaded.gamecoinBlock) - player.spentBlocks;
 }
+
+}  // namespace scene
 
 CTotalResultComponent::CTotalResultComponent() = default;
 CTotalResultComponent::~CTotalResultComponent() {
@@ -139,7 +143,7 @@ void CTotalResultComponent::ToggleExScore() {
 
 void CTotalResultComponent::StateFuncIn() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_blockTotal.Set(GetCreditStartBlocks());
+        m_blockTotal.Set(scene::GetCreditStartBlocks());
         m_blockGain.Set(0);
         m_pointTotal.Set(gamedata::GetPlayerInfo().shopPoint);
         m_pointGain.Set(0);
@@ -157,7 +161,7 @@ void CTotalResultComponent::StateFuncCount() {
     if (m_runner.IsFirstFrameOfState()) {
         const int blocks = static_cast<int>(gamedata::GetPlayerInfo().gamecoinBlock);
         m_blockTotal.RollTo(blocks);
-        m_blockGain.RollTo(blocks - GetCreditStartBlocks());
+        m_blockGain.RollTo(blocks - scene::GetCreditStartBlocks());
         m_pointTotal.RollTo(gamedata::GetPlayerInfo().shopPoint);
         m_pointGain.RollTo(m_creditPoints);
         CtrlSound::Play(Sound::Bank::System, kCountSound, true);
@@ -231,7 +235,7 @@ void CTotalResultComponent::DrawNumberLayer(int index, int total, int gain, int&
 
 bool CTotalResultComponent::StepNumbers() {
     bool arrived = true;
-    for (RollingNumber* number : {&m_blockTotal, &m_blockGain, &m_pointTotal, &m_pointGain})
+    for (scene::RollingNumber* number : {&m_blockTotal, &m_blockGain, &m_pointTotal, &m_pointGain})
         arrived = number->Step() && arrived;
     return arrived;
 }

@@ -38,8 +38,8 @@ public:
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultComponent::StateFuncIdle); }
     bool IsDone() const { return m_runner.Is(&CTotalResultComponent::StateFuncDone); }
-    const RollingNumber& GetBlockTotal() const { return m_blockTotal; }
-    const RollingNumber& GetBlockGain() const { return m_blockGain; }
+    const scene::RollingNumber& GetBlockTotal() const { return m_blockTotal; }
+    const scene::RollingNumber& GetBlockGain() const { return m_blockGain; }
     QZ2D::CLayerBase* GetPanelLayer() const { return m_layers.GetLayer(kPanelLayer); }
     CXrgTicketWidget& GetTicketWidget() { return m_ticket; }
 
@@ -62,10 +62,10 @@ private:
 
     StateFuncRunner<CTotalResultComponent> m_runner;
     CLayerSet m_layers;
-    RollingNumber m_blockTotal;
-    RollingNumber m_blockGain;
-    RollingNumber m_pointTotal;
-    RollingNumber m_pointGain;
+    scene::RollingNumber m_blockTotal;
+    scene::RollingNumber m_blockGain;
+    scene::RollingNumber m_pointTotal;
+    scene::RollingNumber m_pointGain;
     int m_lastBlockGain = -1;
     int m_lastPointGain = -1;
     int m_creditPoints = 0;
@@ -75,5 +75,9 @@ private:
     CXrgTicketWidget m_ticket;
 };
 
+namespace scene {
+
 /// The blocks that the credit began with, as the total shows them before the count.
 int GetCreditStartBlocks();
+
+}  // namespace scene

@@ -151,7 +151,7 @@ void CTotalResultScene::OnLoaded() {
         m_nameDialog = std::make_unique<CTotalResultSkillNameDialog>();
         m_nameDialog->Initialize(kWindowPriority);
     }
-    PayModeRewards();
+    scene::PayModeRewards();
     m_panel = std::make_unique<CTotalResultComponent>();
     m_panel->Create();
     m_pleaseWait = std::make_unique<PleaseWaitFrame::CPleaseWaitFrame>();

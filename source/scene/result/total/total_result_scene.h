@@ -12,7 +12,13 @@
 #include "scene/result/total/rewards/total_bonuses.h"
 
 class CAchievementComponent;
+
+namespace scene {
+
 class ITotalResultAdventure;
+
+}  // namespace scene
+
 class CTotalResultComponent;
 class CTotalResultExtendEventComponent;
 class CTotalResultPacketBlockBonusComponent;
@@ -110,7 +116,7 @@ private:
     bool StartCompleteSheet(const CompleteSheetEntry& entry);
 
     /// The next bonus of the event-bonus step, or none once they are all shown.
-    std::optional<TotalBonus> TakeEventBonus(int& kind);
+    std::optional<scene::TotalBonus> TakeEventBonus(int& kind);
 
     StateFuncRunner<CTotalResultScene> m_runner;
     std::unique_ptr<CTotalResultComponent> m_panel;
@@ -130,7 +136,7 @@ private:
     std::unique_ptr<CTotalResultSkillNameDialog> m_nameDialog;
     std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
     std::unique_ptr<CAchievementComponent> m_achievementWindow;
-    std::unique_ptr<ITotalResultAdventure> m_adventure;
+    std::unique_ptr<scene::ITotalResultAdventure> m_adventure;
     int m_weeklyIndex = 0;
     StampSheet m_stampSheet;
     std::deque<int> m_pendingSheets;

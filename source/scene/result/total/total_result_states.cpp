@@ -103,7 +103,7 @@ void CTotalResultScene::StateFuncIntro() {
             voices.Stop();
             voices.Play(assets::VoiceCategory::vo001_11_totalresult, kNavigatorLine);
             if (m_skillAnalyzer) {
-                const CourseOutcome outcome = ReadCourseOutcome();
+                const scene::CourseOutcome outcome = scene::ReadCourseOutcome();
                 m_skillAnalyzer->SetOutcome(outcome);
                 m_panel->SetSkillPanel(outcome.current.level, outcome.current.nameId, outcome.current.type);
             }
@@ -111,7 +111,7 @@ void CTotalResultScene::StateFuncIntro() {
             break;
         }
         case IntroStep::Course: {
-            const bool failed = ReadCourseOutcome().clearGrade < CourseOutcome::kClearedGrade;
+            const bool failed = scene::ReadCourseOutcome().clearGrade < scene::CourseOutcome::kClearedGrade;
             QZ2D::CLayerBase* intro = m_skillAnalyzer->GetLayer(
                 failed ? CTotalResultSkillAnalyzerComponent::kInFail : CTotalResultSkillAnalyzerComponent::kInSuccess);
             if (m_runner.IsFirstFrameOfStep()) {
@@ -148,17 +148,17 @@ void CTotalResultScene::StateFuncSkillAnalyzerResult() {
     }
     if (m_skillAnalyzer && !m_skillAnalyzer->IsDone() && !m_skillAnalyzer->IsIdle())
         return;
-    if (const CourseOutcome outcome = ReadCourseOutcome(); outcome.offered)
+    if (const scene::CourseOutcome outcome = scene::ReadCourseOutcome(); outcome.offered)
         m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
     Pass(&CTotalResultScene::StateFuncSkillNameDialog);
 }
 
 void CTotalResultScene::StateFuncSkillNameDialog() {
     LogState("TR.StateFuncSkillNameDialog");
-    const CourseOutcome outcome = ReadCourseOutcome();
+    const scene::CourseOutcome outcome = scene::ReadCourseOutcome();
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    const auto store = [&](const SkillName& chosen) {
-        StoreSkillName(outcome, chosen);
+    const auto store = [&](const scene::SkillName& chosen) {
+        scene::StoreSkillName(outcome, chosen);
         const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_panel->SetSkillPanel(GetPlayerSkillLevel(player), player.skillNameId, player.skillType);
     };
@@ -171,7 +171,7 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
                 store(outcome.result);
                 m_runner.ChangeStep(NameStep::Done);
             } else {
-                m_runner.ChangeStep(AsksForSkillName(outcome) && m_nameDialog ? NameStep::Ask : NameStep::Done);
+                m_runner.ChangeStep(scene::AsksForSkillName(outcome) && m_nameDialog ? NameStep::Ask : NameStep::Done);
             }
             break;
         case NameStep::Ask:
@@ -205,11 +205,11 @@ void CTotalResultScene::StateFuncSkillNameDialog() {
     }
 }
 
-std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
+std::optional<scene::TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto entries = gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent);
-    const std::vector<TotalBonus> events =
-        player.hasCard ? ListEventBonuses(entries, platform::IsJapanRegion()) : std::vector<TotalBonus>{};
+    const std::vector<scene::TotalBonus> events =
+        player.hasCard ? scene::ListEventBonuses(entries, platform::IsJapanRegion()) : std::vector<scene::TotalBonus>{};
     const int count = static_cast<int>(events.size());
     using Mode = CTotalResultPacketBlockBonusComponent::Mode;
     if (m_eventBonusIndex < 0) {
@@ -217,7 +217,7 @@ std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
         return GetSkillAnalyzerBonus();
     }
     if (m_eventBonusIndex < count) {
-        const TotalBonus& bonus = events[static_cast<std::size_t>(m_eventBonusIndex)];
+        const scene::TotalBonus& bonus = events[static_cast<std::size_t>(m_eventBonusIndex)];
         CPlayerItemGameData& items = gamedata::GetPlayerItems();
         mode = static_cast<int>(Mode::Event);
         if (items.IsItemOwned(gamedata::ItemType::StampSheet, static_cast<std::uint32_t>(bonus.id)))
@@ -227,7 +227,7 @@ std::optional<TotalBonus> CTotalResultScene::TakeEventBonus(int& mode) {
     }
     mode = static_cast<int>(Mode::FirstPlay);
     if (player.hasCard && player.playCount == 0 && !entries.empty())
-        return FindFirstPlayBonus(entries);
+        return scene::FindFirstPlayBonus(entries);
     return std::nullopt;
 }
 
@@ -248,17 +248,17 @@ void CTotalResultScene::StateFuncEventBonus() {
             }
             const int events =
                 gamedata::GetPlayerInfo().hasCard
-                    ? static_cast<int>(
-                          ListEventBonuses(gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
+                    ? static_cast<int>(scene::ListEventBonuses(
+                                           gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
                                            platform::IsJapanRegion())
-                              .size())
+                                           .size())
                     : 0;
             if (m_eventBonusIndex > events) {
                 Pass(&CTotalResultScene::StateFuncAdventureProgress);
                 break;
             }
             int mode = 0;
-            const std::optional<TotalBonus> bonus = TakeEventBonus(mode);
+            const std::optional<scene::TotalBonus> bonus = TakeEventBonus(mode);
             if (!bonus) {
                 ++m_eventBonusIndex;
                 m_runner.ChangeStep(BonusStep::Show);
@@ -274,7 +274,7 @@ void CTotalResultScene::StateFuncEventBonus() {
             break;
         case BonusStep::Credit:
             if (m_runner.IsFirstFrameOfStep()) {
-                CreditTotalBonus(gamedata::GetPlayerInfo(), m_bonus->GetPackets(), m_bonus->GetBlocks());
+                scene::CreditTotalBonus(gamedata::GetPlayerInfo(), m_bonus->GetPackets(), m_bonus->GetBlocks());
                 m_panel->Recount();
                 m_bonus->SetCounting(true);
             }
@@ -303,7 +303,7 @@ void CTotalResultScene::StateFuncEventBonus() {
 void CTotalResultScene::StateFuncAdventureProgress() {
     if (m_runner.IsFirstFrameOfState()) {
         if (PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer)
-            m_adventure = MakeTotalResultAdventure();
+            m_adventure = scene::MakeTotalResultAdventure();
         if (!m_adventure) {
             Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
             return;
@@ -316,7 +316,7 @@ void CTotalResultScene::StateFuncAdventureProgress() {
         PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
         food.Finalize(CurrentStartType(), info.blasterPassEnable, static_cast<int>(info.todayCount),
                       static_cast<int>(info.weekCount));
-        std::vector<AdventurePower> powers;
+        std::vector<scene::AdventurePower> powers;
         for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries())
             powers.push_back(
                 {static_cast<int>(entry.kind), entry.value, std::string(gamedata::TranslateText(entry.GetLabel()))});
@@ -345,13 +345,13 @@ void CTotalResultScene::StateFuncAchievement() {
         std::vector<AchievementPrize> list;
         for (const int id : m_achievements) {
             if (const AchievementInfo* info = FindAchievementInfo(id))
-                list.push_back(MakeAchievementPrize(*info));
+                list.push_back(scene::MakeAchievementPrize(*info));
         }
         // Granted before the window shows them, and also when every prize went to the collected window.
-        AchievementPrizes prizes;
+        scene::AchievementPrizes prizes;
         prizes.SetPrizes(std::move(list));
         if (prizes.HasPrizes())
-            CreditTotalBonus(gamedata::GetPlayerInfo(), 0, prizes.GrantAll());
+            scene::CreditTotalBonus(gamedata::GetPlayerInfo(), 0, prizes.GrantAll());
         m_achievementWindow->SetPrizes(prizes);
         m_achievementWindow->Begin();
     }

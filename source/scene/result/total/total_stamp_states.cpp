@@ -36,7 +36,7 @@ bool CTotalResultScene::CollectPendingStampBonus(bool all) {
         return false;
     int packets = 0;
     int blocks = 0;
-    for (StampRewardQueue* rewards : {&m_weekly->GetRewards(), &m_stampBonus->GetRewards()}) {
+    for (scene::StampRewardQueue* rewards : {&m_weekly->GetRewards(), &m_stampBonus->GetRewards()}) {
         if (all)
             rewards->ReleaseAll();
         packets += rewards->TakeReleasedPackets();
@@ -44,7 +44,7 @@ bool CTotalResultScene::CollectPendingStampBonus(bool all) {
     }
     if (packets == 0 && blocks == 0)
         return false;
-    CreditTotalBonus(gamedata::GetPlayerInfo(), packets, blocks);
+    scene::CreditTotalBonus(gamedata::GetPlayerInfo(), packets, blocks);
     m_panel->Recount();
     return packets > 0 || blocks > 0;
 }
@@ -54,7 +54,7 @@ bool CTotalResultScene::SetupWeeklySheet(int index) {
     if (!GetStampSheet(index, &sheet, gamedata::StampSheetKind::Weekly))
         return false;
     const std::optional<std::uint32_t> previous = sheet.ApplyProgress(true);
-    if (!previous || IsWeeklySheetFull(sheet.cellCount, *previous))
+    if (!previous || scene::IsWeeklySheetFull(sheet.cellCount, *previous))
         return false;
     CTotalResultWeeklyStampBonusComponent::Sheet setup;
     setup.weekCount = sheet.cellCount;
@@ -68,7 +68,7 @@ bool CTotalResultScene::SetupWeeklySheet(int index) {
     setup.goalKind = sheet.weeklyRewardLetter;
     setup.goalItemId = sheet.weeklyRewardCount;
     m_weekly->SetupSheet(setup);
-    for (int week = 0; week < std::min(sheet.cellCount, WeeklySheetState::kMostWeeks); ++week) {
+    for (int week = 0; week < std::min(sheet.cellCount, scene::WeeklySheetState::kMostWeeks); ++week) {
         const StampSheetCell& cell = sheet.GetCell(week);
         m_weekly->SetSquare(week, {cell.packetAmount, cell.blockAmount, cell.value, cell.kindLetter, cell.display},
                             cell.dates);

@@ -52,6 +52,8 @@ const char* GetRankColours(int rank) {
 
 }  // namespace
 
+namespace scene {
+
 std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking::Entry& record) {
     const auto& weeks = gamedata::GameData<CCommonGameData>().weeklyMusics;
     const auto week = std::ranges::find(weeks, record.music_id, &gamedata::WeeklyMusic::music_id);
@@ -73,6 +75,8 @@ std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking
                              week->start,
                              week->end};
 }
+
+}  // namespace scene
 
 bool WeeklyRankingWindow::Initialize() {
     if (m_layer)
@@ -103,7 +107,7 @@ bool WeeklyRankingWindow::ShowNextRecord() {
     while (!m_records.empty()) {
         const WeeklyMusicRanking::Entry record = m_records.front();
         m_records.pop_front();
-        const std::optional<WeeklyRankingLine> line = BuildWeeklyRankingLine(record);
+        const std::optional<scene::WeeklyRankingLine> line = scene::BuildWeeklyRankingLine(record);
         if (!line)
             continue;
         const MusicInfoEntry* music = FindMusic(line->musicId);

@@ -9,6 +9,8 @@
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
 
+namespace scene {
+
 /// What one improved record of the week's score attack shows.
 struct WeeklyRankingLine {
     std::string score;  ///< "950 (+50)"
@@ -20,6 +22,8 @@ struct WeeklyRankingLine {
 };
 /// None for a record that did not improve on the player's, or whose music or week is unknown.
 std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking::Entry& record);
+
+}  // namespace scene
 
 /// Shows the week's score-attack records that this credit improved, one after another, each for three seconds or
 /// until START.

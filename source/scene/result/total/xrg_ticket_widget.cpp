@@ -12,9 +12,13 @@ constexpr std::uint32_t kStartFrameAfterIn = 155;
 
 }  // namespace
 
+namespace scene {
+
 std::string FormatTicketCount(int count) {
     return FormatString("[sz:36][c:ffffff][ol:5][olc:000000]%d", std::min(count, CXrgTicketWidget::kMostShown));
 }
+
+}  // namespace scene
 
 void CXrgTicketWidget::Create(QZ2D::CLayerBase* layer, std::string clipName, QZ2D::Priority priority) {
     m_layer = layer;
@@ -44,7 +48,7 @@ CXrgTicketWidget& CXrgTicketWidget::SetCounts(int collected, int total) {
     if (!GetClip())
         return *this;
     const auto bind = [&](CULKazariFont& text, const char* child, int value) {
-        text.SetupOnClip(m_layer, m_clipName + "/" + child, m_priority, FormatTicketCount(value));
+        text.SetupOnClip(m_layer, m_clipName + "/" + child, m_priority, scene::FormatTicketCount(value));
         text.SetAlign(TextAlign::kRight | TextAlign::kMiddle);
     };
     bind(m_collected, "num_get_usr", collected);

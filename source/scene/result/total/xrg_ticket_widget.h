@@ -28,5 +28,9 @@ private:
     CULKazariFont m_total;
 };
 
+namespace scene {
+
 /// "[sz:36]..." with the count, at most 9999.
 std::string FormatTicketCount(int count);
+
+}  // namespace scene

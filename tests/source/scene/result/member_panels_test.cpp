@@ -42,23 +42,23 @@ TEST_F(MemberPanels, ABattleShowsAComputersCrewForWhoeverDidNotJoin) {
     gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
     GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaLocal;
     ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
-    EXPECT_EQ(GetMemberCrewId(Member(2)), 14) << "a local battle asks the local matching";
-    EXPECT_EQ(GetMemberCrewId(Member(3)), std::nullopt);
-    EXPECT_EQ(GetMemberCrewId(Member(7)), std::nullopt) << "a slot beyond the matching is a computer";
+    EXPECT_EQ(scene::GetMemberCrewId(Member(2)), 14) << "a local battle asks the local matching";
+    EXPECT_EQ(scene::GetMemberCrewId(Member(3)), std::nullopt);
+    EXPECT_EQ(scene::GetMemberCrewId(Member(7)), std::nullopt) << "a slot beyond the matching is a computer";
 
     GetBattleProgressData()->requestedKind = ArenaMatchingMode::ArenaFree;
     ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 2}, 1));
-    EXPECT_EQ(GetMemberCrewId(Member(2)), std::nullopt) << "an online battle asks the online matching";
+    EXPECT_EQ(scene::GetMemberCrewId(Member(2)), std::nullopt) << "an online battle asks the online matching";
 
     gamedata::GetCreditState().gameMode = gamedata::GameMode::Friend;
-    EXPECT_EQ(GetMemberCrewId(Member(3)), 14) << "outside a battle every member shows its own crew";
+    EXPECT_EQ(scene::GetMemberCrewId(Member(3)), 14) << "outside a battle every member shows its own crew";
 }
 
 TEST(MemberPanel, ALocationCarriesTheMarkOfItsHighScoreRank) {
-    EXPECT_EQ(FormatMemberLocation("Old Mill", 2), std::string("Old Mill") + "[c:FF7F27]★★[/c]"_sjis);
-    EXPECT_EQ(FormatMemberLocation("Old Mill", 9), "Old Mill[c:7F00FF]***[/c]");
-    EXPECT_EQ(FormatMemberLocation("Old Mill", 0), "Old Mill");
-    EXPECT_EQ(FormatMemberLocation("Old Mill", 10), "Old Mill") << "no mark beyond the ninth rank";
+    EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 2), std::string("Old Mill") + "[c:FF7F27]★★[/c]"_sjis);
+    EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 9), "Old Mill[c:7F00FF]***[/c]");
+    EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 0), "Old Mill");
+    EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 10), "Old Mill") << "no mark beyond the ninth rank";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 int FramesToArrive(int from, int to) {
-    RollingNumber number;
+    scene::RollingNumber number;
     number.Set(from);
     number.RollTo(to);
     int frames = 0;
@@ -37,23 +37,23 @@ TEST(TotalResult, TotalsRollInAboutASecond) {
     EXPECT_EQ(FramesToArrive(0, 119), 119);
     EXPECT_EQ(FramesToArrive(50, 20), 60) << "down as well as up";
 
-    RollingNumber one;
+    scene::RollingNumber one;
     one.Set(0);
     one.RollTo(1);
     EXPECT_EQ(one.GetInterval(), 59) << "the single-precision quotient lies just below 60";
-    RollingNumber still;
+    scene::RollingNumber still;
     still.Set(5);
     still.RollTo(5);
     EXPECT_TRUE(still.Step());
 }
 
 TEST(TotalResult, SkillAnalyzerBonusByRepeatClears) {
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).packets, 512);
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).blocks, 512);
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(2, {}, false).packets, 128);
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(7, {}, false).blocks, 128) << "more repeat clears stay at the last";
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(-1, {}, false).packets, 512);
-    EXPECT_EQ(GetSkillAnalyzerBonusFor(0, {}, false).name, "Congratulations!!");
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).packets, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).blocks, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(2, {}, false).packets, 128);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(7, {}, false).blocks, 128) << "more repeat clears stay at the last";
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(-1, {}, false).packets, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).name, "Congratulations!!");
 
     ExtendEntry older;
     older.extend_id = 3;
@@ -64,16 +64,16 @@ TEST(TotalResult, SkillAnalyzerBonusByRepeatClears) {
     newer.param_str_3 = "Well analysed";
     newer.param_str_4 = "100,200";
     const ExtendEntry entries[] = {older, newer};
-    const TotalBonus bonus = GetSkillAnalyzerBonusFor(5, entries, false);
+    const scene::TotalBonus bonus = scene::GetSkillAnalyzerBonusFor(5, entries, false);
     EXPECT_EQ(bonus.packets, 200);
     EXPECT_EQ(bonus.blocks, 128) << "a list without digits keeps the defaults";
     EXPECT_EQ(bonus.name, "Well analysed");
 }
 
 TEST(TotalResult, BonusListsAndEventOrder) {
-    EXPECT_EQ(ReadBonusList("a12;;7 x 300"), (std::vector<int>{12, 7, 300}));
-    EXPECT_TRUE(ReadBonusList("none").empty());
-    EXPECT_EQ(ReadBonusList("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18").size(), 16u);
+    EXPECT_EQ(scene::ReadBonusList("a12;;7 x 300"), (std::vector<int>{12, 7, 300}));
+    EXPECT_TRUE(scene::ReadBonusList("none").empty());
+    EXPECT_EQ(scene::ReadBonusList("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18").size(), 16u);
 
     ExtendEntry first;
     first.extend_id = 9;
@@ -87,13 +87,13 @@ TEST(TotalResult, BonusListsAndEventOrder) {
     firstPlay.param_num_1 = 1;
     firstPlay.param_num_3 = 50;
     const ExtendEntry entries[] = {first, second, firstPlay};
-    const std::vector<TotalBonus> events = ListEventBonuses(entries, false);
+    const std::vector<scene::TotalBonus> events = scene::ListEventBonuses(entries, false);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "Early");
-    EXPECT_EQ(FindFirstPlayBonus(entries)->blocks, 50);
+    EXPECT_EQ(scene::FindFirstPlayBonus(entries)->blocks, 50);
 
     PlayerInfo player;
-    CreditTotalBonus(player, 10, 20);
+    scene::CreditTotalBonus(player, 10, 20);
     EXPECT_EQ(player.gamecoinPacket, 10u);
     EXPECT_EQ(player.earnedGamecoinBlock, 20);
     EXPECT_EQ(player.creditBlocks, 20);
@@ -116,25 +116,25 @@ namespace {
 
 TEST(StampSheets, WeeklySheetMasksAndCountsWeeks) {
     // A stray high bit marks nothing: the mask is cut by the weeks, not limited by their number.
-    const WeeklySheetState stray = MakeWeeklySheetState(3, 0x80000001u, 0);
+    const scene::WeeklySheetState stray = scene::MakeWeeklySheetState(3, 0x80000001u, 0);
     EXPECT_EQ(stray.storedMask, 1u);
     EXPECT_FALSE(stray.goalComplete);
 
-    const WeeklySheetState many = MakeWeeklySheetState(9, 0, 0b0110);
-    EXPECT_EQ(many.weekCount, WeeklySheetState::kMostWeeks);
+    const scene::WeeklySheetState many = scene::MakeWeeklySheetState(9, 0, 0b0110);
+    EXPECT_EQ(many.weekCount, scene::WeeklySheetState::kMostWeeks);
     EXPECT_EQ(many.animatedWeek, 1) << "only the lowest new week is animated";
 
-    EXPECT_TRUE(MakeWeeklySheetState(2, 0b01, 0b10).goalComplete);
-    EXPECT_TRUE(MakeWeeklySheetState(0, 0, 0).goalComplete);
+    EXPECT_TRUE(scene::MakeWeeklySheetState(2, 0b01, 0b10).goalComplete);
+    EXPECT_TRUE(scene::MakeWeeklySheetState(0, 0, 0).goalComplete);
 
-    EXPECT_TRUE(IsWeeklySheetFull(3, 0b111));
-    EXPECT_FALSE(IsWeeklySheetFull(3, 0b011));
-    EXPECT_TRUE(IsWeeklySheetFull(40, 0xFFFFFFFFu)) << "32 cells or more use all 32 bits";
-    EXPECT_FALSE(IsWeeklySheetFull(32, 0x7FFFFFFFu));
+    EXPECT_TRUE(scene::IsWeeklySheetFull(3, 0b111));
+    EXPECT_FALSE(scene::IsWeeklySheetFull(3, 0b011));
+    EXPECT_TRUE(scene::IsWeeklySheetFull(40, 0xFFFFFFFFu)) << "32 cells or more use all 32 bits";
+    EXPECT_FALSE(scene::IsWeeklySheetFull(32, 0x7FFFFFFFu));
 }
 
 TEST(StampSheets, RewardsAddUpAndAreTakenOnce) {
-    StampRewardQueue queue;
+    scene::StampRewardQueue queue;
     queue.SetPendingBonus(100, 0, 0, 'p', true);
     queue.SetPendingBonus(50, 20, 7, 'a', true);
     EXPECT_EQ(queue.GetPendingPackets(), 150) << "two stamped weeks both pay";
@@ -171,7 +171,7 @@ int FramesToShow(int count) {
     std::vector<AchievementPrize> list;
     for (int id = 1; id <= count; ++id)
         list.push_back(Prize(id, id, 5));
-    AchievementPrizes prizes;
+    scene::AchievementPrizes prizes;
     prizes.SetPrizes(list);
     CAchievementComponent window;
     window.SetPrizes(prizes);
@@ -199,7 +199,7 @@ TEST(Achievements, SeriesGoToTheCollectedWindowAndEveryPrizePaysOnce) {
     std::vector<AchievementPrize> series;
     for (int id = 1; id <= 26; ++id)
         series.push_back(Prize(id, id - 1, 10));
-    AchievementPrizes prizes;
+    scene::AchievementPrizes prizes;
     prizes.SetPrizes(series);
     EXPECT_EQ(prizes.GetPrizes().size(), 1u);
     EXPECT_EQ(prizes.GetBulk().size(), 25u);
@@ -230,15 +230,15 @@ namespace {
 
 TEST(StampSheets, SizesAndTheWindowOfALargeSheet) {
     for (const int size : {1, 3, 4, 5, 10, 15, 20, 25, 30, 31, 64, 100})
-        EXPECT_EQ(StoreStampSheetSize(size), size) << size;
+        EXPECT_EQ(scene::StoreStampSheetSize(size), size) << size;
     for (const int size : {0, 2, 6, 7, 9, 11, 29, 101, -5})
-        EXPECT_EQ(StoreStampSheetSize(size), 0) << size;
-    EXPECT_STREQ(GetStampSheetSymbol(10), "stamp_every_5");
-    EXPECT_STREQ(GetStampSheetSymbol(64), "stamp_every_1");
-    EXPECT_EQ(GetStampWindowOffset(100, 97), 70);
-    EXPECT_EQ(GetStampWindowOffset(100, 3), 0);
-    EXPECT_EQ(GetStampWindowOffset(100, 42), 30) << "the stamp lies in the third row";
-    EXPECT_EQ(GetStampWindowOffset(30, 29), 0);
+        EXPECT_EQ(scene::StoreStampSheetSize(size), 0) << size;
+    EXPECT_STREQ(scene::GetStampSheetSymbol(10), "stamp_every_5");
+    EXPECT_STREQ(scene::GetStampSheetSymbol(64), "stamp_every_1");
+    EXPECT_EQ(scene::GetStampWindowOffset(100, 97), 70);
+    EXPECT_EQ(scene::GetStampWindowOffset(100, 3), 0);
+    EXPECT_EQ(scene::GetStampWindowOffset(100, 42), 30) << "the stamp lies in the third row";
+    EXPECT_EQ(scene::GetStampWindowOffset(30, 29), 0);
 }
 
 }  // namespace
@@ -246,21 +246,21 @@ TEST(StampSheets, SizesAndTheWindowOfALargeSheet) {
 namespace {
 
 TEST(SkillAnalyzer, AClearOffersTheCourseName) {
-    const SkillName current{5, 20, 0};
-    const CourseOutcome cleared = MakeCourseOutcome(current, 6, {4, 31, 0}, 2, 9876);
+    const scene::SkillName current{5, 20, 0};
+    const scene::CourseOutcome cleared = scene::MakeCourseOutcome(current, 6, {4, 31, 0}, 2, 9876);
     EXPECT_TRUE(cleared.offered);
-    EXPECT_EQ(cleared.result, (SkillName{6, 31, 0})) << "the stored level stays when it is higher";
+    EXPECT_EQ(cleared.result, (scene::SkillName{6, 31, 0})) << "the stored level stays when it is higher";
     EXPECT_EQ(cleared.displayed.level, 6);
     EXPECT_EQ(cleared.achievementPercent, 98);
-    EXPECT_TRUE(AsksForSkillName(cleared));
+    EXPECT_TRUE(scene::AsksForSkillName(cleared));
 
-    const CourseOutcome god = MakeCourseOutcome(current, 6, {4, 31, 1}, 3, 0);
+    const scene::CourseOutcome god = scene::MakeCourseOutcome(current, 6, {4, 31, 1}, 3, 0);
     EXPECT_EQ(god.result.level, 4) << "the god set grants its own level";
 
-    const CourseOutcome failed = MakeCourseOutcome(current, 6, {4, 31, 0}, 1, 0);
+    const scene::CourseOutcome failed = scene::MakeCourseOutcome(current, 6, {4, 31, 0}, 1, 0);
     EXPECT_FALSE(failed.offered);
-    EXPECT_EQ(failed.result, SkillName{});
-    EXPECT_FALSE(AsksForSkillName(failed));
+    EXPECT_EQ(failed.result, scene::SkillName{});
+    EXPECT_FALSE(scene::AsksForSkillName(failed));
 }
 
 }  // namespace
@@ -268,8 +268,8 @@ TEST(SkillAnalyzer, AClearOffersTheCourseName) {
 namespace {
 
 TEST(TotalResult, TicketCountsStopAtFourDigits) {
-    EXPECT_EQ(FormatTicketCount(12345), "[sz:36][c:ffffff][ol:5][olc:000000]9999");
-    EXPECT_EQ(FormatTicketCount(7), "[sz:36][c:ffffff][ol:5][olc:000000]7");
+    EXPECT_EQ(scene::FormatTicketCount(12345), "[sz:36][c:ffffff][ol:5][olc:000000]9999");
+    EXPECT_EQ(scene::FormatTicketCount(7), "[sz:36][c:ffffff][ol:5][olc:000000]7");
 }
 
 }  // namespace
@@ -286,12 +286,12 @@ protected:
 TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
     gamedata::GameData<CCommonGameData>().weeklyMusics = {{7, 87, 100, 200}};
     gamedata::GetPlayerInfo().weeklyMusics = {{7, 87, 2, 900, 3, 1, 0}};
-    const std::optional<WeeklyRankingLine> line = BuildWeeklyRankingLine({7, 87, 2, 950, 4});
+    const std::optional<scene::WeeklyRankingLine> line = scene::BuildWeeklyRankingLine({7, 87, 2, 950, 4});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->score, "950 (+50)");
     EXPECT_EQ(line->rank, 4);
-    EXPECT_FALSE(BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
-    EXPECT_FALSE(BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
+    EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
+    EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
 }
 
 }  // namespace
@@ -299,9 +299,9 @@ TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
 namespace {
 
 TEST(TotalResult, ExtendEventTextTakesItsNumber) {
-    EXPECT_EQ(InsertExtendEventNumber("You gave %d lanterns, 100%s", 12), "You gave 12 lanterns, 100%s");
-    EXPECT_EQ(InsertExtendEventNumber("%d%d", 3), "33");
-    EXPECT_EQ(InsertExtendEventNumber(std::string(1100, 'a'), 1).size(), 1023u);
+    EXPECT_EQ(scene::InsertExtendEventNumber("You gave %d lanterns, 100%s", 12), "You gave 12 lanterns, 100%s");
+    EXPECT_EQ(scene::InsertExtendEventNumber("%d%d", 3), "33");
+    EXPECT_EQ(scene::InsertExtendEventNumber(std::string(1100, 'a'), 1).size(), 1023u);
 }
 
 }  // namespace
@@ -311,14 +311,14 @@ namespace {
 int FramesToFill(int target) {
     int frames = 0;
     for (int shown = 0; shown < target; ++frames)
-        shown = StepCourseGauge(shown, target);
+        shown = scene::StepCourseGauge(shown, target);
     return frames;
 }
 
 TEST(SkillAnalyzer, CourseGaugeCountsUp) {
     EXPECT_EQ(FramesToFill(100), 34);
     EXPECT_EQ(FramesToFill(99), 50);
-    EXPECT_EQ(StepCourseGauge(98, 99), 99) << "it stops at the target";
+    EXPECT_EQ(scene::StepCourseGauge(98, 99), 99) << "it stops at the target";
 }
 
 }  // namespace
@@ -349,7 +349,7 @@ TEST(TotalResult, ArenaRewardRowsByStartAndBattle) {
         {gamedata::StartType::Standard, gamedata::GameMode::Normal, MegamixRank, {1}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetModeRewardRows(c.start, c.mode, c.kind), c.expected)
+        EXPECT_EQ(scene::GetModeRewardRows(c.start, c.mode, c.kind), c.expected)
             << static_cast<int>(c.start) << " " << static_cast<int>(c.mode) << " " << static_cast<int>(c.kind);
     }
 }

@@ -39,8 +39,8 @@ PlayerInfo CardPlayer() {
     return player;
 }
 
-TrackRewardRules StandardStart() {
-    TrackRewardRules rules;
+scene::TrackRewardRules StandardStart() {
+    scene::TrackRewardRules rules;
     rules.startType = gamedata::StartType::Standard;
     return rules;
 }
@@ -48,7 +48,7 @@ TrackRewardRules StandardStart() {
 TEST(TrackRewards, BlasterEnergyOfACardPlayersClear) {
     const StageRecord stage = ClearedStage();
     PlayerInfo player = CardPlayer();
-    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), player), kCardBlasterGain);
+    EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), player), scene::kCardBlasterGain);
     EXPECT_EQ(player.blasterEnergy, 800u);
     EXPECT_EQ(player.earnedBlasterEnergy, 800);
 
@@ -62,13 +62,13 @@ TEST(TrackRewards, BlasterEnergyOfACardPlayersClear) {
     EXPECT_EQ(nearlyFull.blasterEnergy, 10000u);
     EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), nearlyFull), 0) << "a full gauge takes nothing";
 
-    TrackRewardRules light = StandardStart();
+    scene::TrackRewardRules light = StandardStart();
     light.startType = gamedata::StartType::Light;
     PlayerInfo other = CardPlayer();
     EXPECT_EQ(ComputeBlasterGain(stage, light, other), 0);
     PlayerInfo guest;
     EXPECT_EQ(ComputeBlasterGain(stage, StandardStart(), guest), 0);
-    TrackRewardRules event = StandardStart();
+    scene::TrackRewardRules event = StandardStart();
     event.operationMode = 2;
     EXPECT_EQ(ComputeBlasterGain(stage, event, other), 0);
 }
@@ -77,18 +77,18 @@ TEST(TrackRewards, ExtraTrackEnergyFillsToAHundredAndIsUsedUp) {
     StageRecord stage = ClearedStage();
     PlayerInfo player = CardPlayer();
     player.extrackEnergy = 90;
-    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), player), 10);
+    EXPECT_EQ(scene::ApplyExTrackGain(stage, StandardStart(), player), 10);
     EXPECT_EQ(player.extrackEnergy, 100);
 
     PlayerInfo fresh = CardPlayer();
-    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), fresh), kExTrackGain);
+    EXPECT_EQ(scene::ApplyExTrackGain(stage, StandardStart(), fresh), scene::kExTrackGain);
     stage.clearType = gamedata::ClearType::Crash;
     PlayerInfo failed = CardPlayer();
-    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), failed), 0);
+    EXPECT_EQ(scene::ApplyExTrackGain(stage, StandardStart(), failed), 0);
 
     stage = ClearedStage();
     stage.endsCredit = true;
-    EXPECT_EQ(ApplyExTrackGain(stage, StandardStart(), player), 0);
+    EXPECT_EQ(scene::ApplyExTrackGain(stage, StandardStart(), player), 0);
     EXPECT_EQ(player.extrackEnergy, 0);
     EXPECT_EQ(player.earnedExtrackEnergy, 10 + 0 - 100);
 }
@@ -102,7 +102,7 @@ TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
     record.playCount1 = 4;
     StageRecord stage = ClearedStage();
     stage.sCriticalMode = true;
-    RecordPlayOnChart(record, stage, 1234);
+    scene::RecordPlayOnChart(record, stage, 1234);
     EXPECT_EQ(record.score1, 9'500'000u);
     EXPECT_EQ(record.grade1, gamedata::ScoreGrade::AAPlus);
     EXPECT_EQ(record.clear1, gamedata::ClearType::Complete);
@@ -114,18 +114,18 @@ TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
     // A clear on a course gauge is recorded as a crash.
     ChartRecord course;
     stage.display.gaugeType = gamedata::GaugeType::SkillAnalyzer;
-    RecordPlayOnChart(course, stage, 0);
+    scene::RecordPlayOnChart(course, stage, 0);
     EXPECT_EQ(course.clear1, gamedata::ClearType::Crash);
 }
 
 TEST_F(ResultData, ChartsOutsideTheTablesHaveAnEmptyRecord) {
     StageRecord stage = ClearedStage();
     stage.musicId = 3072;
-    EXPECT_EQ(FindStageChartRecord(stage), nullptr);
+    EXPECT_EQ(scene::FindStageChartRecord(stage), nullptr);
     stage.musicId = 87;
     stage.difficulty = 5;
-    EXPECT_EQ(FindStageChartRecord(stage), nullptr);
-    EXPECT_EQ(GetStageChartRecord(stage).score1, 0u);
+    EXPECT_EQ(scene::FindStageChartRecord(stage), nullptr);
+    EXPECT_EQ(scene::GetStageChartRecord(stage).score1, 0u);
 }
 
 TEST_F(ResultData, ReadsJudgementsByKindAndClass) {
@@ -140,7 +140,7 @@ TEST_F(ResultData, ReadsJudgementsByKindAndClass) {
     ChartRecord before;
     before.score1 = 9'000'000;
     before.score2 = 9'100'000;
-    const ResultBlock block = ReadResultBlock(stage, before);
+    const ResultBlock block = scene::ReadResultBlock(stage, before);
     EXPECT_EQ(block.sCriticalChips, 100);
     EXPECT_EQ(block.criticalChips, 20);
     EXPECT_EQ(block.chipErrors, 5);
@@ -156,10 +156,10 @@ TEST_F(ResultData, ReadsJudgementsByKindAndClass) {
 }
 
 TEST(ResultDisplay, ClearGaugeTextsAndShine) {
-    EXPECT_EQ(FormatClearGaugeText(10000), "[f:11][sz:30]100");
-    EXPECT_EQ(FormatClearGaugeText(1000), "[f:11][sz:30]10.[c:D5D5D5][sz:22]00");
-    EXPECT_EQ(FormatClearGaugeText(1001), "[f:11][sz:30]10.[c:D5D5D5][sz:22]0");
-    EXPECT_EQ(FormatEnergyPercentText(800), "[f:11][sz:24][ol:3][olc:000000] 8.0");
+    EXPECT_EQ(scene::FormatClearGaugeText(10000), "[f:11][sz:30]100");
+    EXPECT_EQ(scene::FormatClearGaugeText(1000), "[f:11][sz:30]10.[c:D5D5D5][sz:22]00");
+    EXPECT_EQ(scene::FormatClearGaugeText(1001), "[f:11][sz:30]10.[c:D5D5D5][sz:22]0");
+    EXPECT_EQ(scene::FormatEnergyPercentText(800), "[f:11][sz:24][ol:3][olc:000000] 8.0");
 
     const struct {
         int grade;
@@ -167,10 +167,10 @@ TEST(ResultDisplay, ClearGaugeTextsAndShine) {
         bool shines;
     } cases[] = {{5, 4, true}, {5, 5, false}, {6, 0, false}, {7, 6, true}, {8, 7, true}, {9, 0, true}, {10, 9, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(IsNewShineGrade(c.grade, c.before), c.shines) << c.grade << " after " << c.before;
-    EXPECT_TRUE(GetShineSymbol(6).empty());
-    EXPECT_EQ(GetTimingBarFrame(0, 100, 0, 0), 0) << "nothing judged";
-    EXPECT_EQ(GetTimingBarFrame(0, 100, 1, 3), 33);
+        EXPECT_EQ(scene::IsNewShineGrade(c.grade, c.before), c.shines) << c.grade << " after " << c.before;
+    EXPECT_TRUE(scene::GetShineSymbol(6).empty());
+    EXPECT_EQ(scene::GetTimingBarFrame(0, 100, 0, 0), 0) << "nothing judged";
+    EXPECT_EQ(scene::GetTimingBarFrame(0, 100, 1, 3), 33);
 }
 
 TEST_F(ResultData, RadarBitStaysInsideItsWord) {
@@ -178,24 +178,24 @@ TEST_F(ResultData, RadarBitStaysInsideItsWord) {
     const ResultBlock block;
     // Without the music in the database nothing that needs it is satisfied.
     for (const int kind : {7, 9, 10, 11, 16, 17, 18, 19, 20})
-        EXPECT_FALSE(JudgeMission(kind, 1, "a", stage, block).satisfied) << kind;
-    EXPECT_FALSE(JudgeMission(9, -1, "", stage, block).satisfied);
-    EXPECT_FALSE(JudgeMission(9, 40, "", stage, block).satisfied);
+        EXPECT_FALSE(scene::JudgeMission(kind, 1, "a", stage, block).satisfied) << kind;
+    EXPECT_FALSE(scene::JudgeMission(9, -1, "", stage, block).satisfied);
+    EXPECT_FALSE(scene::JudgeMission(9, 40, "", stage, block).satisfied);
 }
 
 TEST_F(ResultData, ResultMissions) {
     StageRecord stage = ClearedStage();
-    ResultBlock block = ReadResultBlock(stage, GetEmptyChartRecord());
-    EXPECT_TRUE(JudgeMission(3, 6, "", stage, block).satisfied);
-    EXPECT_FALSE(JudgeMission(3, 7, "", stage, block).satisfied);
-    EXPECT_FALSE(JudgeMission(2, 0, "", stage, block).satisfied) << "never played before";
+    ResultBlock block = scene::ReadResultBlock(stage, scene::GetEmptyChartRecord());
+    EXPECT_TRUE(scene::JudgeMission(3, 6, "", stage, block).satisfied);
+    EXPECT_FALSE(scene::JudgeMission(3, 7, "", stage, block).satisfied);
+    EXPECT_FALSE(scene::JudgeMission(2, 0, "", stage, block).satisfied) << "never played before";
     block.clearType = 1;
-    EXPECT_FALSE(JudgeMission(5, 100, "", stage, block).satisfied) << "a failed track";
-    const MissionOutcome matching = JudgeMission(8, 0, "", stage, block);
+    EXPECT_FALSE(scene::JudgeMission(5, 100, "", stage, block).satisfied) << "a failed track";
+    const scene::MissionOutcome matching = scene::JudgeMission(8, 0, "", stage, block);
     EXPECT_TRUE(matching.satisfied);
     EXPECT_EQ(matching.progress, 0);
     stage.knobPoints = 7;
-    EXPECT_EQ(JudgeMission(14, 0, "", stage, block).progress, 7) << "the screen turned by the play's slams";
+    EXPECT_EQ(scene::JudgeMission(14, 0, "", stage, block).progress, 7) << "the screen turned by the play's slams";
 }
 
 }  // namespace
@@ -204,13 +204,13 @@ namespace {
 
 TEST(ResultDisplay, BonusCardsSlideInOneAfterAnother) {
     for (const int card : {0, 1, 4}) {
-        EXPECT_GT(GetBonusCardSlide(card, 59 + 10 * card), 5) << card;
-        EXPECT_EQ(GetBonusCardSlide(card, 60 + 10 * card), 5) << card << " rests from frame 60 + 10i";
+        EXPECT_GT(scene::GetBonusCardSlide(card, 59 + 10 * card), 5) << card;
+        EXPECT_EQ(scene::GetBonusCardSlide(card, 60 + 10 * card), 5) << card << " rests from frame 60 + 10i";
     }
-    EXPECT_EQ(GetBonusCardSlide(3, 0), 990);
-    EXPECT_EQ(GetBonusCardSlide(4, 0), 1080) << "at most a screen to the right";
-    EXPECT_EQ(GetBonusScrollLimit(5, 100), 50);
-    EXPECT_EQ(GetBonusScrollLimit(3, 100), 0) << "cards that fit do not scroll";
+    EXPECT_EQ(scene::GetBonusCardSlide(3, 0), 990);
+    EXPECT_EQ(scene::GetBonusCardSlide(4, 0), 1080) << "at most a screen to the right";
+    EXPECT_EQ(scene::GetBonusScrollLimit(5, 100), 50);
+    EXPECT_EQ(scene::GetBonusScrollLimit(3, 100), 0) << "cards that fit do not scroll";
 }
 
 }  // namespace

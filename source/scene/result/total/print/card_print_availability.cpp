@@ -20,12 +20,16 @@ bool IsPendingPlayerPrint(const PrintJob& job) {
 
 }  // namespace
 
+namespace scene {
+
 int CountPendingPlayerPrints() {
     int pending = 0;
     for (const PrintJob& job : gamedata::GameData<CRealGeneratorGameData>().GetJobs())
         pending += IsPendingPlayerPrint(job);
     return pending;
 }
+
+}  // namespace scene
 
 CardRemindPopup::CardRemindPopup(QZ2D::Priority priority) : m_priority(priority) {
     m_runner.Start(this, &CardRemindPopup::StateFuncIdle);
@@ -102,7 +106,7 @@ bool CardPrintAvailability::CheckCanPrint() {
     }
     const bool printerOn = IsPrinterEnabled() && gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter;
     const int remaining = printerOn ? IO::GetCardPrinter().GetRemainingCount() : 0;
-    m_canPrint = remaining >= CountPendingPlayerPrints() + 1;
+    m_canPrint = remaining >= scene::CountPendingPlayerPrints() + 1;
     return m_canPrint;
 }
 

@@ -71,5 +71,9 @@ private:
     int m_lastCredit = 0;
 };
 
+namespace scene {
+
 /// The print jobs that wait to be printed for the player.
 int CountPendingPlayerPrints();
+
+}  // namespace scene

@@ -37,13 +37,14 @@ constexpr const char* kJapaneseErrorText =
 constexpr const char* kJapaneseGeneratingText =
     "[ol:6][olc:444][ds:4][dsc:DD000000][sz:38][c:99FF00:00A8FF][center:]カードを生成しています[br:50]しばらくお待ち下さい"_sjis;
 
-CardPrintWindowKind KindOf(const PrintJob& job) {
+scene::CardPrintWindowKind KindOf(const PrintJob& job) {
     switch (job.settledState) {
         case print::PrintState::Queued:
         case print::PrintState::Printing:
-            return IsCardPrinterAvailable() ? CardPrintWindowKind::Generating : CardPrintWindowKind::PrinterError;
-        case print::PrintState::Failed: return CardPrintWindowKind::PrinterError;
-        default: return CardPrintWindowKind::None;
+            return IsCardPrinterAvailable() ? scene::CardPrintWindowKind::Generating
+                                            : scene::CardPrintWindowKind::PrinterError;
+        case print::PrintState::Failed: return scene::CardPrintWindowKind::PrinterError;
+        default: return scene::CardPrintWindowKind::None;
     }
 }
 
@@ -58,8 +59,8 @@ int GetShownErrorCode(const CCardPrinterDevice& printer) {
 
 }  // namespace
 
-CardPrintWindowKind GetCardPrintWindowKind() {
-    CardPrintWindowKind kind = CardPrintWindowKind::None;
+scene::CardPrintWindowKind GetCardPrintWindowKind() {
+    scene::CardPrintWindowKind kind = scene::CardPrintWindowKind::None;
     // Every suspended job is looked at, wherever its slot lies.
     for (const PrintJob& job : gamedata::GameData<CRealGeneratorGameData>().GetJobs()) {
         if (job.card && job.state == print::PrintState::Failed)
@@ -89,13 +90,13 @@ void CGeneratorError_OLD::NextStep() {
 
 void CGeneratorError_OLD::UpdateText() {
     CFontComponent* text = FindFont(kText);
-    const CardPrintWindowKind kind = GetCardPrintWindowKind();
-    if (text && kind == CardPrintWindowKind::PrinterError) {
+    const scene::CardPrintWindowKind kind = GetCardPrintWindowKind();
+    if (text && kind == scene::CardPrintWindowKind::PrinterError) {
         const auto& printer = IO::GetCardPrinter();
         const int code = GetShownErrorCode(printer);
         text->SetText(
             FormatString(platform::IsJapanRegion() ? kJapaneseErrorText : kErrorText, GetPrinterStatusMessage(code)));
-    } else if (text && kind == CardPrintWindowKind::Generating) {
+    } else if (text && kind == scene::CardPrintWindowKind::Generating) {
         text->SetText(platform::IsJapanRegion() ? kJapaneseGeneratingText : kGeneratingText);
     }
     Update();

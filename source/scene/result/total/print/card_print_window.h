@@ -2,10 +2,15 @@
 
 #include "ui/component/component_2d.h"
 
+namespace scene {
+
 /// What the window of the printer shows while the total result waits for printed cards.
 enum class CardPrintWindowKind { None = 0, PrinterError = 1, Generating = 2 };
+
+}  // namespace scene
+
 /// From the suspended print jobs: none, an error, or cards that are still being made.
-CardPrintWindowKind GetCardPrintWindowKind();
+scene::CardPrintWindowKind GetCardPrintWindowKind();
 
 /// The window that says that cards are being generated, or what went wrong with the printer. It stays open until
 /// the owner steps it on.

@@ -16,6 +16,8 @@ constexpr std::size_t kLeastForBulk = 10;
 
 }  // namespace
 
+namespace scene {
+
 AchievementPrize MakeAchievementPrize(const AchievementInfo& info) {
     AchievementPrize prize;
     prize.id = info.id;
@@ -84,3 +86,5 @@ int AchievementPrizes::CountShownBulkLines() const {
     const auto titles = std::ranges::count(m_bulk, AchievementPrize::Kind::TitlePart, &AchievementPrize::kind);
     return std::min(static_cast<int>(titles), kMostBulkLines);
 }
+
+}  // namespace scene

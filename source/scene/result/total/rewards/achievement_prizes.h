@@ -17,6 +17,9 @@ struct AchievementPrize {
     int groupId = 0;
     std::string name;
 };
+
+namespace scene {
+
 AchievementPrize MakeAchievementPrize(const AchievementInfo& info);
 
 /// The prizes shown one by one, and those collected into one window.
@@ -47,3 +50,5 @@ private:
     std::vector<AchievementPrize> m_bulk;
     bool m_granted = false;
 };
+
+}  // namespace scene

@@ -16,6 +16,8 @@ constexpr int kRateScale = 10000;
 
 }  // namespace
 
+namespace scene {
+
 CourseOutcome MakeCourseOutcome(const SkillName& current, int storedLevel, const SkillName& grant, int clearGrade,
                                 int achievementRate) {
     CourseOutcome outcome;
@@ -63,3 +65,5 @@ void StoreSkillName(const CourseOutcome& outcome, const SkillName& chosen) {
     player.skillNameId = chosen.nameId;
     player.skillType = chosen.type;
 }
+
+}  // namespace scene

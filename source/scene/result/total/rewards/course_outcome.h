@@ -1,5 +1,7 @@
 #pragma once
 
+namespace scene {
+
 // What a skill-analyzer course changed of the player's skill name. Main thread only.
 
 struct SkillName {
@@ -31,3 +33,5 @@ CourseOutcome ReadCourseOutcome();
 bool AsksForSkillName(const CourseOutcome& outcome);
 /// Stores the chosen name; the stored level only rises.
 void StoreSkillName(const CourseOutcome& outcome, const SkillName& chosen);
+
+}  // namespace scene

@@ -27,6 +27,8 @@ bool IsJackpotOpen() {
 
 }  // namespace
 
+namespace scene {
+
 std::string InsertExtendEventNumber(std::string_view text, int number) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -70,3 +72,5 @@ ExtendEventRecord ReadExtendEventRecord() {
     }
     return record;
 }
+
+}  // namespace scene

@@ -18,7 +18,11 @@ struct ExtendEventRecord {
     std::string text;
 };
 
+namespace scene {
+
 /// From the first entry of extend type 14; type and kind are kept even when the entry does not apply.
 ExtendEventRecord ReadExtendEventRecord();
 /// Puts the number in place of each "%d" of the text; anything else stays as it is.
 std::string InsertExtendEventNumber(std::string_view text, int number);
+
+}  // namespace scene

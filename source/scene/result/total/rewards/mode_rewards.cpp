@@ -10,7 +10,7 @@
 
 namespace {
 
-IModeRewards* g_rewards = nullptr;
+scene::IModeRewards* g_rewards = nullptr;
 
 /// By start type, below StartType::None.
 constexpr std::array<int, 10> kStartRows = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15};
@@ -44,6 +44,8 @@ int GetBattleRow(gamedata::StartType start, ArenaMatchingMode kind) {
 
 }  // namespace
 
+namespace scene {
+
 void SetModeRewards(IModeRewards* rewards) {
     g_rewards = rewards;
 }
@@ -73,3 +75,5 @@ void PayModeRewards() {
     }
     player.lastPlaySeason = season;
 }
+
+}  // namespace scene

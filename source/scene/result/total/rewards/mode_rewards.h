@@ -5,6 +5,8 @@
 #include "gamedata/battle/matching_mode.h"
 #include "gamedata/credit_state.h"
 
+namespace scene {
+
 // The arena points that the end of a credit pays for the way it was played. Main thread only.
 
 /// The arena's table of what each way of playing is worth; the arena's rules supply it.
@@ -25,3 +27,5 @@ std::vector<int> GetModeRewardRows(gamedata::StartType start, gamedata::GameMode
 /// Pays the rows of this credit when the arena pays and the player is online or the test mode runs; then starts the
 /// arena's new season on the player's counts.
 void PayModeRewards();
+
+}  // namespace scene

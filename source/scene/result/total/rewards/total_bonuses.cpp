@@ -18,11 +18,11 @@ constexpr int kDefaultList[] = {512, 256, 128};
 constexpr const char* kJapaneseMessage = "分析成功 おめでとうございます！"_sjis;
 constexpr const char* kMessage = "Congratulations!!";
 
-bool IsKind(const ExtendEntry& entry, TotalBonusKind kind) {
+bool IsKind(const ExtendEntry& entry, scene::TotalBonusKind kind) {
     return entry.param_num_1 == static_cast<int>(kind);
 }
 
-const ExtendEntry* FindNewest(std::span<const ExtendEntry> entries, TotalBonusKind kind) {
+const ExtendEntry* FindNewest(std::span<const ExtendEntry> entries, scene::TotalBonusKind kind) {
     const ExtendEntry* newest = nullptr;
     for (const ExtendEntry& entry : entries) {
         if (IsKind(entry, kind) && (!newest || entry.extend_id > newest->extend_id))
@@ -36,6 +36,8 @@ int PickOf(std::span<const int> list, int index) {
 }
 
 }  // namespace
+
+namespace scene {
 
 std::vector<int> ReadBonusList(std::string_view text) {
     std::vector<int> values;
@@ -92,9 +94,11 @@ std::optional<TotalBonus> FindFirstPlayBonus(std::span<const ExtendEntry> entrie
     return TotalBonus{static_cast<int>(entry->extend_id), entry->param_num_2, entry->param_num_3, {}, {}};
 }
 
-CourseClears CountSkillCourseClears() {
+}  // namespace scene
+
+scene::CourseClears CountSkillCourseClears() {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
-    CourseClears clears;
+    scene::CourseClears clears;
     const auto database = gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(player.selectedCourseSkillType);
     if (!database || player.selectedCourseId == 0)
         return clears;
@@ -110,17 +114,19 @@ CourseClears CountSkillCourseClears() {
     return clears;
 }
 
-std::optional<TotalBonus> GetSkillAnalyzerBonus() {
+std::optional<scene::TotalBonus> GetSkillAnalyzerBonus() {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto courses =
         gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(player.selectedCourseSkillType);
-    const CourseClears clears = CountSkillCourseClears();
+    const scene::CourseClears clears = CountSkillCourseClears();
     if (!courses || !clears.newClear)
         return std::nullopt;
-    return GetSkillAnalyzerBonusFor(clears.repeats,
-                                    gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
-                                    platform::IsJapanRegion());
+    return scene::GetSkillAnalyzerBonusFor(clears.repeats,
+                                           gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
+                                           platform::IsJapanRegion());
 }
+
+namespace scene {
 
 void CreditTotalBonus(PlayerInfo& player, int packets, int blocks) {
     player.gamecoinPacket = static_cast<std::uint32_t>(static_cast<int>(player.gamecoinPacket) + packets);
@@ -130,3 +136,5 @@ void CreditTotalBonus(PlayerInfo& player, int packets, int blocks) {
     player.earnedGamecoinBlock += blocks;
     player.creditBlocks += blocks;
 }
+
+}  // namespace scene

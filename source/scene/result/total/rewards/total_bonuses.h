@@ -9,6 +9,8 @@
 struct ExtendEntry;
 struct PlayerInfo;
 
+namespace scene {
+
 // The bonuses of the total result that do not come from stamp sheets, and how they are paid. Main thread only.
 
 /// Of extend type 3, by the kind in its first number.
@@ -38,9 +40,16 @@ struct CourseClears {
     int repeats = 0;
     bool newClear = false;
 };
-CourseClears CountSkillCourseClears();
+
+}  // namespace scene
+
+scene::CourseClears CountSkillCourseClears();
 /// None unless a course of the current set was cleared for the first time.
-std::optional<TotalBonus> GetSkillAnalyzerBonus();
+std::optional<scene::TotalBonus> GetSkillAnalyzerBonus();
+
+namespace scene {
 
 /// Adds to both currencies and to what the credit gained.
 void CreditTotalBonus(PlayerInfo& player, int packets, int blocks);
+
+}  // namespace scene

@@ -24,7 +24,7 @@ std::vector<CLayerSet::Row> MakeRows(bool large, int smallSquares, QZ2D::Priorit
     std::vector<CLayerSet::Row> rows = {{kConnectPackage, "connect", kSheetOffset},
                                         {kPackage, "stamp_bonus_1", kSheetOffset}};
     if (large) {
-        for (int square = 0; square < kWindowSquares; ++square)
+        for (int square = 0; square < scene::kWindowSquares; ++square)
             rows.push_back({kPackage, "stamp_every_inside", stampOffset});
         rows.push_back({kPackage, "next_bonus", stampOffset});
         return rows;
@@ -90,7 +90,7 @@ void CTotalResultStampBonusComponent::Reset() {
 }
 
 bool CTotalResultStampBonusComponent::IsLarge() const {
-    return m_size >= kFirstLargeSheetSize;
+    return m_size >= scene::kFirstLargeSheetSize;
 }
 
 const CTotalResultStampBonusComponent::StampSquare* CTotalResultStampBonusComponent::GetSquare(int index) const {
@@ -101,7 +101,7 @@ int CTotalResultStampBonusComponent::GetSquareLayerIndex(int index) const {
     if (!IsLarge())
         return index >= 0 && index < kSmallSquares ? kFirstSquare + 2 * index : -1;
     const int windowIndex = index - m_windowOffset;
-    return windowIndex >= 0 && windowIndex < kWindowSquares ? kFirstSquare + windowIndex : -1;
+    return windowIndex >= 0 && windowIndex < scene::kWindowSquares ? kFirstSquare + windowIndex : -1;
 }
 
 int CTotalResultStampBonusComponent::FramesPerSecond() const {
@@ -111,10 +111,10 @@ int CTotalResultStampBonusComponent::FramesPerSecond() const {
 void CTotalResultStampBonusComponent::SetupSheet(const Sheet& sheet, std::function<void()> countStamp) {
     if (!IsIdle() || !m_created)
         return;
-    m_size = StoreStampSheetSize(sheet.size);
+    m_size = scene::StoreStampSheetSize(sheet.size);
     m_windowOffset = 0;
     m_position = std::clamp(sheet.position, 0, m_size);
-    m_windowOffset = GetStampWindowOffset(m_size, m_position);
+    m_windowOffset = scene::GetStampWindowOffset(m_size, m_position);
     // Every square keeps its record, also beyond the window of a large sheet, so that every stamp pays.
     m_squares.assign(static_cast<std::size_t>(m_size), {});
     m_rewards.Clear();
@@ -124,18 +124,18 @@ void CTotalResultStampBonusComponent::SetupSheet(const Sheet& sheet, std::functi
     if (m_size == 0 || !m_layers.Create(MakeRows(IsLarge(), kSmallSquares, kStampOffset), m_priority))
         return;
     m_layers.Stop();
-    QZ2D::CLayerBase* layer = m_layers.ReplaceLayer(kSheet, GetStampSheetSymbol(m_size), kSheetOffset, false);
+    QZ2D::CLayerBase* layer = m_layers.ReplaceLayer(kSheet, scene::GetStampSheetSymbol(m_size), kSheetOffset, false);
     if (!layer)
         return;
     layer->Stop(false);
     layer->SetPosition(0, kSheetY);
-    SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
+    scene::SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
     SetupText(m_title, layer, "font_usr", m_priority, std::string(kTitleSize) + sheet.title);
     SetupText(m_explanation, layer, "explain_usr", m_priority, std::string(kExplanationSize) + sheet.explanation);
     if (!sheet.background.empty())
         layer->SetClipTexture("bg_stamp_usr/bg_usr", sheet.background);
     if (IsLarge()) {
-        for (int square = 1; square <= kWindowSquares; ++square)
+        for (int square = 1; square <= scene::kWindowSquares; ++square)
             layer->SetClipVisible(FormatString("stamp_%02d", square), false);
         ClearNextBonus();
         if (QZ2D::CLayerBase* next = m_layers.GetLayer(kNextBonusRow))
@@ -162,7 +162,7 @@ void CTotalResultStampBonusComponent::SetPendingBonus(const StampSquare& square)
 void CTotalResultStampBonusComponent::PlaceSquares() {
     QZ2D::CLayerBase* sheet = GetSheetLayer();
     if (IsLarge()) {
-        for (int square = 0; square < kWindowSquares; ++square)
+        for (int square = 0; square < scene::kWindowSquares; ++square)
             GraphicUtility::PlaceLayerAtLayerClip(m_layers.GetLayer(kFirstSquare + square), sheet,
                                                   FormatString("stamp_%02d", square + 1), true);
         GraphicUtility::PlaceLayerAtLayerClip(m_layers.GetLayer(kNextBonusRow), sheet, "next_usr", true);

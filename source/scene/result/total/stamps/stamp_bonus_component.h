@@ -59,7 +59,7 @@ public:
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultStampBonusComponent::StateFuncIdle); }
     bool IsOpening() const { return m_runner.Is(&CTotalResultStampBonusComponent::StateFuncOpen); }
-    StampRewardQueue& GetRewards() { return m_rewards; }
+    scene::StampRewardQueue& GetRewards() { return m_rewards; }
     /// The scene's hold: it shortens the waits, and the component clears it when an unlock window opens.
     void SetHold(bool hold) { m_autoAdvance = hold; }
     bool IsHeld() const { return m_autoAdvance; }
@@ -118,8 +118,8 @@ private:
     int m_stampsAdded = 0;
     std::vector<StampSquare> m_squares;
     StampSquare m_nextBonus;
-    StampRewardQueue m_rewards;
-    StampUnlockShow m_unlocks;
+    scene::StampRewardQueue m_rewards;
+    scene::StampUnlockShow m_unlocks;
     std::map<std::uint16_t, TextureAndBitmapInfo> m_appealCards;
     qz2d::VemTexturePtr m_previewPicture;  ///< The jacket or crew icon of the next bonus.
     std::vector<qz2d::VemTexturePtr> m_previewPictures;

@@ -169,7 +169,8 @@ void CTotalResultStampBonusComponent::SetSmallSquare(int index, const StampSquar
         PlayLabel(bonus, "b10");
         const qz2d::VemTexturePtr& jacket =
             m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
-                GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal));
+                scene::GetRewardMusic(square.itemId), scene::GetRewardJacketChart(square.itemId),
+                assets::JacketSize::Normal));
         if (jacket)
             SetChildBitmap(bonus, "jacket_usr", jacket->GetBitmapInfo());
     } else if (square.kind == 'c') {
@@ -268,7 +269,8 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
             PlayLabel(*bonus, "b10");
             if (m_nextBonus.revealed) {
                 m_previewPicture = CIndividualJacketLoader::GetInstance().GetJacket(
-                    GetRewardMusic(square.itemId), GetRewardJacketChart(square.itemId), assets::JacketSize::Normal);
+                    scene::GetRewardMusic(square.itemId), scene::GetRewardJacketChart(square.itemId),
+                    assets::JacketSize::Normal);
                 if (m_previewPicture)
                     SetChildBitmap(*bonus, "jacket_usr", m_previewPicture->GetBitmapInfo());
             }

@@ -31,9 +31,9 @@ void CTotalResultStampBonusComponent::HandOverWithoutSheet() {
     m_rewards.ReleaseAll();
     for (const RewardUnlock& reward : m_rewards.Rewards()) {
         if (reward.kind == 'e')
-            GrantChartReward(reward.itemId);
+            scene::GrantChartReward(reward.itemId);
         else
-            GrantItemReward(reward);
+            scene::GrantItemReward(reward);
     }
     m_rewards.Rewards().clear();
     m_active = false;
@@ -48,7 +48,7 @@ void CTotalResultStampBonusComponent::StateFuncOpen() {
     }
     if (m_runner.IsFirstFrameOfState()) {
         m_active = true;
-        OpenStampSheet(m_layers, *layer, m_title, m_explanation);
+        scene::OpenStampSheet(m_layers, *layer, m_title, m_explanation);
     }
     if (layer->IsPastLabel("in_end"))
         m_runner.ChangeState(&CTotalResultStampBonusComponent::StateFuncStamp, StampStep::Stamp);
@@ -130,14 +130,14 @@ void CTotalResultStampBonusComponent::StateFuncClose() {
 }
 
 void CTotalResultStampBonusComponent::StartNextReward() {
-    const StampUnlockShow::Window window = StampUnlockShow::GetNextWindow(m_rewards.Rewards());
+    const scene::StampUnlockShow::Window window = scene::StampUnlockShow::GetNextWindow(m_rewards.Rewards());
     // An unlock window waits for the player, whatever the scene asked.
-    if (window != StampUnlockShow::Window::None)
+    if (window != scene::StampUnlockShow::Window::None)
         m_autoAdvance = false;
-    m_active = window != StampUnlockShow::Window::None;
-    ChangeToUnlockState(m_runner, window, &CTotalResultStampBonusComponent::StateFuncIdle,
-                        &CTotalResultStampBonusComponent::StateFuncItemUnlock,
-                        &CTotalResultStampBonusComponent::StateFuncMusicUnlock);
+    m_active = window != scene::StampUnlockShow::Window::None;
+    scene::ChangeToUnlockState(m_runner, window, &CTotalResultStampBonusComponent::StateFuncIdle,
+                               &CTotalResultStampBonusComponent::StateFuncItemUnlock,
+                               &CTotalResultStampBonusComponent::StateFuncMusicUnlock);
 }
 
 void CTotalResultStampBonusComponent::StateFuncItemUnlock() {

@@ -20,6 +20,8 @@ std::uint32_t WeekBits(int weeks) {
 
 }  // namespace
 
+namespace scene {
+
 void StampRewardQueue::SetPendingBonus(int packets, int blocks, std::uint32_t itemId, char kind, bool accumulate) {
     if (accumulate) {
         m_pendingPackets += packets;
@@ -113,3 +115,5 @@ bool IsWeeklySheetFull(int cellCount, std::uint32_t bits) {
     const std::uint32_t all = WeekBits(std::max(0, cellCount));
     return (bits & all) == all;
 }
+
+}  // namespace scene

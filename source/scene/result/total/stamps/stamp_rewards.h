@@ -14,6 +14,8 @@ struct RewardUnlock {
     std::uint32_t itemId = 0;
 };
 
+namespace scene {
+
 class StampRewardQueue {
 public:
     /// A cell's amounts become pending; with `accumulate` they add to what is pending, else they replace it.
@@ -66,3 +68,5 @@ WeeklySheetState MakeWeeklySheetState(int weekCount, std::uint32_t storedMask, s
 
 /// Every cell of a weekly sheet stamped, by a mask of its cells' bits; 32 cells or more use all 32 bits.
 bool IsWeeklySheetFull(int cellCount, std::uint32_t bits);
+
+}  // namespace scene

@@ -5,11 +5,13 @@
 namespace {
 
 constexpr int kRowSquares = 5;
-constexpr int kWindowRows = kWindowSquares / kRowSquares;
+constexpr int kWindowRows = scene::kWindowSquares / kRowSquares;
 constexpr int kStampRow = 2;
 constexpr int kLargestSheet = 100;
 
 }  // namespace
+
+namespace scene {
 
 int StoreStampSheetSize(int given) {
     if (given == 1 || (given >= 3 && given <= 5))
@@ -40,3 +42,5 @@ int GetStampWindowOffset(int size, int position) {
     const int rows = (size + kRowSquares - 1) / kRowSquares;
     return kRowSquares * std::clamp(position / kRowSquares - kStampRow, 0, rows - kWindowRows);
 }
+
+}  // namespace scene

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace scene {
+
 // How a stamp sheet of the total result is laid out: its size, its symbol and the window of a large sheet.
 
 /// The size that is shown: 1, 3 to 5, 10 to 30 by fives, or 31 to 100; 0 for a sheet that cannot be shown.
@@ -11,3 +13,5 @@ inline constexpr int kFirstLargeSheetSize = 10;
 inline constexpr int kWindowSquares = 30;
 /// The first square of the window: the stamp position lies in its third row where the sheet allows.
 int GetStampWindowOffset(int size, int position);
+
+}  // namespace scene

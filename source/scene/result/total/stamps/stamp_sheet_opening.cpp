@@ -9,6 +9,8 @@ constexpr int kOpenSound = 55;
 
 }  // namespace
 
+namespace scene {
+
 void OpenStampSheet(CLayerSet& layers, QZ2D::CLayerBase& sheet, CULKazariFont& title, CULKazariFont& explanation) {
     layers.SetSmoothFilter();
     sheet.SetPlayRate(1.0f);
@@ -18,3 +20,5 @@ void OpenStampSheet(CLayerSet& layers, QZ2D::CLayerBase& sheet, CULKazariFont& t
     explanation.SetVisible(true);
     CtrlSound::Play(Sound::Bank::System, kOpenSound);
 }
+
+}  // namespace scene

@@ -3,6 +3,10 @@
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 
+namespace scene {
+
 /// Plays a stamp sheet in from its start, leaving the squares at the labels that the set-up gave them, and shows the
 /// sheet's title and explanation with the opening sound.
 void OpenStampSheet(CLayerSet& layers, QZ2D::CLayerBase& sheet, CULKazariFont& title, CULKazariFont& explanation);
+
+}  // namespace scene

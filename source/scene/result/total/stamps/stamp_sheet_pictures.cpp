@@ -2,6 +2,8 @@
 
 #include "qz2d/layers/layer.h"
 
+namespace scene {
+
 void SetupStampSheetPictures(QZ2D::CLayerBase* sheet, const std::string& first, const std::string& second) {
     if (!sheet)
         return;
@@ -14,3 +16,5 @@ void SetupStampSheetPictures(QZ2D::CLayerBase* sheet, const std::string& first, 
         sheet->SetClipVisible(slot, pictures);
     sheet->SetClipVisible("frame_usr", !pictures);
 }
+
+}  // namespace scene

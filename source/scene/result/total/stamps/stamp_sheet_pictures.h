@@ -6,5 +6,9 @@
 
 #include "qz2d/types.h"
 
+namespace scene {
+
 /// A sheet has both pictures or neither. Without them the sheet shows its shorter frame, which ends above their place.
 void SetupStampSheetPictures(QZ2D::CLayerBase* sheet, const std::string& first, const std::string& second);
+
+}  // namespace scene

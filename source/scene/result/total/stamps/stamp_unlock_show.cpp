@@ -18,6 +18,8 @@ void OpenMusicWindow(CMusicUnlockWindow& window, int musicId, const gamedata::Pe
 
 }  // namespace
 
+namespace scene {
+
 void StampUnlockShow::Begin(const RewardUnlock& reward, CItemUnlockWindow* itemWindow,
                             CMusicUnlockWindow* musicWindow) {
     if (reward.kind != 'e') {
@@ -88,3 +90,5 @@ bool StampUnlockShow::Step(bool firstFrame, std::deque<RewardUnlock>& rewards, C
     Update(rewards, itemWindow, musicWindow);
     return true;
 }
+
+}  // namespace scene

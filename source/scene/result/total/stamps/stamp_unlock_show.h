@@ -9,6 +9,8 @@
 class CItemUnlockWindow;
 class CMusicUnlockWindow;
 
+namespace scene {
+
 /// Once a stamp sheet has closed, grants its items one after another and announces each in its window: an appeal
 /// card or a crew in the item window, charts in the music window. The music window lists four charts at most, so a
 /// music with all five shows MAXIMUM in a second window. Main thread only.
@@ -43,3 +45,5 @@ void ChangeToUnlockState(StateFuncRunner<Owner>& runner, StampUnlockShow::Window
     using enum StampUnlockShow::Window;
     runner.ChangeState(window == None ? idle : window == Item ? item : music);
 }
+
+}  // namespace scene

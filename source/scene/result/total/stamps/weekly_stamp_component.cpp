@@ -103,7 +103,7 @@ void CTotalResultWeeklyStampBonusComponent::Reset() {
 void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
     if (!IsIdle())
         return;
-    m_state = MakeWeeklySheetState(sheet.weekCount, sheet.storedMask, sheet.newMask);
+    m_state = scene::MakeWeeklySheetState(sheet.weekCount, sheet.storedMask, sheet.newMask);
     m_squares = {};
     m_rewards.Clear();
     const CLayerSet::Row rows[] = {{kPackage, "stamp_get", 1, GraphicUtility::kCreateDefault, false},
@@ -113,7 +113,7 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetSheetLayer();
     layer->SetPosition(0, 0);
-    SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
+    scene::SetupStampSheetPictures(layer, sheet.firstImage, sheet.secondImage);
     m_title.SetupOnClip(layer, "font_usr", m_priority, "[sz:36]" + sheet.title, vem::kWhite, true);
     m_explanation.SetupOnClip(layer, "explain_usr", m_priority, "[sz:24]" + sheet.explanation, vem::kWhite, true);
     m_title.SetVisible(false);
@@ -198,7 +198,7 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncOpen() {
         return;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        OpenStampSheet(m_layers, *layer, m_title, m_explanation);
+        scene::OpenStampSheet(m_layers, *layer, m_title, m_explanation);
     }
     if (layer->IsPastLabel("loop"))
         m_runner.ChangeState(&CTotalResultWeeklyStampBonusComponent::StateFuncStamp, StampStep::Wait);
@@ -255,10 +255,10 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncClose() {
 
 void CTotalResultWeeklyStampBonusComponent::StartNextReward() {
     m_hold = false;
-    ChangeToUnlockState(m_runner, StampUnlockShow::GetNextWindow(m_rewards.Rewards()),
-                        &CTotalResultWeeklyStampBonusComponent::StateFuncIdle,
-                        &CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock,
-                        &CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
+    scene::ChangeToUnlockState(m_runner, scene::StampUnlockShow::GetNextWindow(m_rewards.Rewards()),
+                               &CTotalResultWeeklyStampBonusComponent::StateFuncIdle,
+                               &CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock,
+                               &CTotalResultWeeklyStampBonusComponent::StateFuncMusicUnlock);
 }
 
 void CTotalResultWeeklyStampBonusComponent::StateFuncItemUnlock() {

@@ -57,8 +57,8 @@ public:
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultWeeklyStampBonusComponent::StateFuncIdle); }
     bool IsOpening() const { return m_runner.Is(&CTotalResultWeeklyStampBonusComponent::StateFuncOpen); }
-    StampRewardQueue& GetRewards() { return m_rewards; }
-    const WeeklySheetState& GetState() const { return m_state; }
+    scene::StampRewardQueue& GetRewards() { return m_rewards; }
+    const scene::WeeklySheetState& GetState() const { return m_state; }
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
 
@@ -81,15 +81,15 @@ private:
     StateFuncRunner<CTotalResultWeeklyStampBonusComponent> m_runner;
     CLayerSet m_layers;
     QZ2D::Priority m_priority = 0;
-    WeeklySheetState m_state;
-    std::array<WeeklySquare, WeeklySheetState::kMostWeeks> m_squares{};
-    StampRewardQueue m_rewards;
+    scene::WeeklySheetState m_state;
+    std::array<WeeklySquare, scene::WeeklySheetState::kMostWeeks> m_squares{};
+    scene::StampRewardQueue m_rewards;
     CULKazariFont m_title;
     CULKazariFont m_explanation;
     std::vector<std::unique_ptr<CULKazariFont>> m_dates;
     CMusicUnlockWindow* m_musicWindow = nullptr;
     std::unique_ptr<CItemUnlockWindow> m_itemWindow;
-    StampUnlockShow m_unlocks;
+    scene::StampUnlockShow m_unlocks;
     TextureAndBitmapInfo m_card;  ///< Of the goal or a week.
     bool m_hold = false;
 };
