@@ -29,6 +29,19 @@ struct ServiceTimeColors {
 /// "hh:mm～hh:mm", with "翌" before an end that comes on the next day.
 void DrawServiceTime(int x, int y, std::uint32_t start, std::uint32_t end, const ServiceTimeColors& colors);
 
+/// A row of the price and schedule pages: what it edits, its label and the play mode whose price it holds.
+template <class Kind>
+struct VirtualCoinRow {
+    Kind kind;
+    const char* label;
+    int mode;
+};
+/// The mode of the rows that hold no mode's price.
+inline constexpr int kNoMode = 19;
+/// The rule between the settings and the prices of the modes.
+inline constexpr const char* kVirtualCoinRule =
+    "--------------------------------------------------------------------------------------------";
+
 /// "OPERATION SETTINGS" and the pattern or page below it.
 inline constexpr const char* kOperationSettings = "OPERATION SETTINGS";
 inline constexpr const char* kVirtualCoinTitle = "VIRTUAL COIN";

@@ -37,15 +37,7 @@ enum class Kind {
     PremiumPrice,
 };
 
-constexpr int kNoMode = 19;
-constexpr const char* kLine =
-    "--------------------------------------------------------------------------------------------";
-
-struct Row {
-    Kind kind;
-    const char* label;
-    int mode;
-};
+using Row = VirtualCoinRow<Kind>;
 constexpr Row kRows[Page::kRowCount] = {
     {Kind::BasicRate, "BASIC RATE", kNoMode},
     {Kind::Reference, "REFERENCE TO CREDIT", kNoMode},
@@ -57,7 +49,7 @@ constexpr Row kRows[Page::kRowCount] = {
     {Kind::ServiceRemain, "SERVICE REMAIN", kNoMode},
     {Kind::ServiceTime, "SERVICE TIME", kNoMode},
     {Kind::TaxRate, "TAX RATE", kNoMode},
-    {Kind::Text, kLine, kNoMode},
+    {Kind::Text, kVirtualCoinRule, kNoMode},
     {Kind::Text, "BASIC RATE CONTENTS", kNoMode},
     {Kind::BasicPrice, "LIGHT START", 0},
     {Kind::BasicPrice, "ARENA BATTLE START", 17},
@@ -76,7 +68,7 @@ constexpr Row kRows[Page::kRowCount] = {
     {Kind::PremiumPrice, "PARADISE START", 3},
     {Kind::PremiumPrice, "PREMIUM TIME START", 15},
     {Kind::PremiumPrice, "MEGAMIX BATTLE START", 16},
-    {Kind::Text, kLine, kNoMode},
+    {Kind::Text, kVirtualCoinRule, kNoMode},
     {Kind::CopyFrom, "COPY FROM PATTERN", kNoMode},
     {Kind::Text, "", kNoMode},
     {Kind::Factory, "FACTORY SETTINGS", kNoMode},

@@ -38,14 +38,7 @@ enum class Kind {
     Text,
 };
 
-constexpr int kNoMode = 19;
-constexpr const char* kLine =
-    "--------------------------------------------------------------------------------------------";
-struct Row {
-    Kind kind;
-    const char* label;
-    int mode;
-};
+using Row = VirtualCoinRow<Kind>;
 constexpr Row kRows[Page::kRowCount] = {
     {Kind::Calendar, "", kNoMode},
     {Kind::Text, "", kNoMode},
@@ -63,7 +56,7 @@ constexpr Row kRows[Page::kRowCount] = {
     {Kind::ServiceLimit, "SERVICE LIMIT", kNoMode},
     {Kind::ServiceTime, "SERVICE TIME", kNoMode},
     {Kind::TaxRate, "TAX RATE", kNoMode},
-    {Kind::Text, kLine, kNoMode},
+    {Kind::Text, kVirtualCoinRule, kNoMode},
     {Kind::Text, "BASIC RATE CONTENTS", kNoMode},
     {Kind::ModePrice, "LIGHT START", 0},
     {Kind::ModePrice, "ARENA BATTLE START", 17},
@@ -72,7 +65,7 @@ constexpr Row kRows[Page::kRowCount] = {
     {Kind::ModePrice, "PARADISE START", 3},
     {Kind::ModePrice, "PREMIUM TIME START", 15},
     {Kind::ModePrice, "MEGAMIX BATTLE START", 16},
-    {Kind::Text, kLine, kNoMode},
+    {Kind::Text, kVirtualCoinRule, kNoMode},
     {Kind::Text, "", kNoMode},
     {Kind::Factory, "FACTORY SETTINGS", kNoMode},
     {Kind::SaveAndExit, "SAVE AND EXIT", kNoMode},
