@@ -113,7 +113,7 @@ BENCHMARK(CreateList)->Unit(benchmark::kMillisecond);
 void PrepareRecords(benchmark::State& state) {
     const FullList list;
     for (auto _ : state)
-        PrepareMusicSelectRecords();
+        scene::PrepareMusicSelectRecords();
 }
 BENCHMARK(PrepareRecords)->Unit(benchmark::kMillisecond);
 

@@ -137,8 +137,8 @@ void CMusicInfo2::RefreshTexts(const MusicInfoEntry* music) {
         return;
     }
     const int chart = m_entry.chart;
-    m_texts[kTitle].SetTextF("%s%s", kTitleStyle, GetMusicTitle(music->id, chart).c_str());
-    m_texts[kArtist].SetTextF("%s%s", kTitleStyle, GetMusicArtist(music->id, chart).c_str());
+    m_texts[kTitle].SetTextF("%s%s", kTitleStyle, scene::GetMusicTitle(music->id, chart).c_str());
+    m_texts[kArtist].SetTextF("%s%s", kTitleStyle, scene::GetMusicArtist(music->id, chart).c_str());
     m_texts[kEffector].SetTextF(
         "%s%s", kCreditStyle,
         gamedata::IsChartSlot(chart) ? music->effected_by[static_cast<std::size_t>(chart)].c_str() : "");

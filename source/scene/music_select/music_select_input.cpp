@@ -202,7 +202,7 @@ void CMusicSelectInput::FillQuestion() {
                                     : warning == Warning::UntilFinalTrack ? gamedata::TextId::PlayableOnFinalTrack
                                                                           : gamedata::TextId::PlayableNow;
     m_texts[kResultText].SetTextF("[c:FFFFFFFF][sz:22]%s", GetLocalizedText(result));
-    const std::string title = GetMusicTitle(m_musicId, m_chart);
+    const std::string title = scene::GetMusicTitle(m_musicId, m_chart);
     m_texts[kTitle].SetTextF("%s%s", kTitleStyle, title.c_str());
     m_texts[kResultTitle].SetTextF("%s%s", kTitleStyle, title.c_str());
 }

@@ -121,6 +121,8 @@ void ChooseRecommendedMusic() {
 
 }  // namespace
 
+namespace scene {
+
 void PrepareMusicSelectRecords() {
     auto& catalogue = gamedata::GameData<CCatalogInfoGameData>();
     catalogue.Reset();
@@ -141,9 +143,11 @@ void PrepareMusicSelectRecords() {
     records.UpdateAllLockFlags();
 }
 
+}  // namespace scene
+
 void CMusicSelectScene::LoadMain() {
     ShutterLog::Printf("<CMusicSelectScene LoadMain>");
-    PrepareMusicSelectRecords();
+    scene::PrepareMusicSelectRecords();
     assets::PreloadMusicGlyphs();
     for (const int package : kScenePackages) {
         GraphicUtility::LoadIfs(package);

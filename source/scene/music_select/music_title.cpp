@@ -3,6 +3,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "ui/level_select/level_title_overrides.h"
 
+namespace scene {
+
 std::string GetMusicTitle(int musicId, int chart) {
     if (const MusicSelect::LevelTitleOverride* own = MusicSelect::FindLevelTitleOverride(musicId, chart))
         return std::string(own->title);
@@ -16,3 +18,5 @@ std::string GetMusicArtist(int musicId, int chart) {
     const MusicInfoEntry* music = FindMusic(musicId);
     return music ? music->artist_name : std::string();
 }
+
+}  // namespace scene

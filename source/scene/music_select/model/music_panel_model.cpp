@@ -101,7 +101,7 @@ std::optional<MusicPanelModel> DecideMusicPanel(const ChartSelection& entry, boo
     model.classIcon = GetClassIconName();
     model.matching = IsMatchingTargetMusic(entry.musicId);
     model.difficulty = GetDifficultyType(*music, chart);
-    model.title = model.track ? model.track->mix_name : GetMusicTitle(entry.musicId, chart);
+    model.title = model.track ? model.track->mix_name : scene::GetMusicTitle(entry.musicId, chart);
     return model;
 }
 

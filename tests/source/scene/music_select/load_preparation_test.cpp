@@ -21,7 +21,7 @@ TEST_F(LoadPreparation, RanksThePlayerAmongTheRivalsOnEveryOpenChart) {
     ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(rival(1, "87 0 950 20 3 5") + rival(2, "88 0 700 10 2 2"))));
     EXPECT_FALSE(rivals.GetComparison(87, 0)[0].own);
 
-    PrepareMusicSelectRecords();
+    scene::PrepareMusicSelectRecords();
 
     const RivalChartRanking chart87 = rivals.GetComparison(87, 0);
     EXPECT_EQ(chart87[0].rivalNo, 1);
