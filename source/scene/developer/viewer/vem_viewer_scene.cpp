@@ -75,6 +75,8 @@ std::vector<vem::LabelRecord> LabelsOf(const QZ2D::CMovieClip& clip) {
 
 }  // namespace
 
+namespace scene {
+
 bool ViewerList::Move() {
     const int count = static_cast<int>(names.size());
     int step = IOUtility::GetKnobDelta(IOUtility::Knob::Right);
@@ -101,6 +103,8 @@ void ViewerList::Draw() const {
         Print(kListX, kRowHeight * row, index == cursor ? kRed : kWhite, names[index]);
     }
 }
+
+}  // namespace scene
 
 int CVemViewerScene::CategoryOf(std::string_view name) {
     const bool numbered = name.size() > 4 &&

@@ -13,6 +13,8 @@ namespace QZ2D {
 class CFileData;
 }
 
+namespace scene {
+
 /// A scrolling list with its cursor and the first row of the window that follows the cursor.
 struct ViewerList {
     std::vector<std::string> names;
@@ -23,6 +25,8 @@ struct ViewerList {
     bool Move();
     void Draw() const;
 };
+
+}  // namespace scene
 
 /// The graphics packages under the data's graphics folder: folders and packages by category, a package's layer
 /// symbols played one by one with their labels, or its textures. TEST with SERVICE goes back a page.
@@ -54,10 +58,10 @@ private:
     std::string m_path;
     std::vector<std::string> m_files;
     int m_category = 0;
-    ViewerList m_filtered;
+    scene::ViewerList m_filtered;
     QZ2D::CFileData* m_package = nullptr;
-    ViewerList m_symbols;
-    ViewerList m_textures;
+    scene::ViewerList m_symbols;
+    scene::ViewerList m_textures;
     QZ2D::LayerPtr m_layer;
     QZ2D::LayerPtr m_sprite;
     bool m_stepping = false;
