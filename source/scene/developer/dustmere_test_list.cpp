@@ -6,6 +6,7 @@
 #include "scene/developer/engine/result_print_serif_test.h"
 #include "scene/developer/engine/sound_volume_test.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
+#include "scene/developer/generator/taisen_ruzurazo_test.h"
 #include "scene/developer/input_pages.h"
 #include "scene/developer/test_page.h"
 
@@ -18,7 +19,7 @@ using developer::CAbsentPage;
 constexpr TestEntry kTestList[] = {
     {MakePage<NvapiI2CDdcCiMccsTest>, "NVAPI I2C DDC/CI MCCS Test"},
     {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
-    {MakePage<CAbsentPage>, "Vizavu Varadozo"},
+    {MakePage<TaisenRuzurazoTest>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
     {MakePage<CAbsentPage>, "PlayVideo - CameraPreviewTest"},
     {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
