@@ -87,7 +87,7 @@ framework::SceneId ChooseFirstChild() {
 bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     framework::GetMemoryMarks().SetEnabled(true);
     framework::GetBootMarks() = {};
-    GetExceptionReportUpload() = {};
+    scene::GetExceptionReportUpload() = {};
     network::RestartCabinetStatusReports();
     InitServiceRequests();
     Game::InstallStageJobStarter();

@@ -52,7 +52,7 @@ void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
 }  // namespace
 
 bool CAttractDemoVideoScene::OnSceneAttach(const framework::SceneValue&) {
-    m_movieList = ListAttractMovies(gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeMovie));
+    m_movieList = scene::ListAttractMovies(gamedata::GameData<CExtendGameData>().GetEntries(scene::kExtendTypeMovie));
     if (const QZ2D::CFileData* package = FindIfsFileData(WidgetPackage::kNews); package && package->IsLoaded()) {
         m_frameTop.CreateFromFileData(package, "win_stamp_frame_top", kFramePriority);
         m_frameBottom.CreateFromFileData(package, "win_stamp_frame_bottom", kFramePriority);
@@ -185,7 +185,7 @@ void CAttractDemoVideoScene::CheckInterrupt() {
 void CAttractDemoVideoScene::ShowMovie() {
     const qz2d::VemTexturePtr& frame = m_current.player->Update();
     const media::Size size = m_current.player->GetSize();
-    const MoviePlacement placement = PlaceMovie(size);
+    const scene::MoviePlacement placement = scene::PlaceMovie(size);
     m_movieSprite.CreateFromBitmapInfo(frame->GetBitmapInfo(), kMoviePriority);
     Center(m_movieSprite, platform::kMainScreenHeight / 2, placement.scale);
     Center(m_frameTop, placement.top);

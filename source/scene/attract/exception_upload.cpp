@@ -37,6 +37,8 @@ void KeepCopyForDevelopers() {
 
 }  // namespace
 
+namespace scene {
+
 bool ExceptionReportUpload::Step(platform::IDebugDumpSender& sender) {
     if (m_state != State::Done)
         m_state = m_state == State::Send ? Send(sender) : Wait(sender);
@@ -64,3 +66,5 @@ ExceptionReportUpload& GetExceptionReportUpload() {
     static ExceptionReportUpload upload;
     return upload;
 }
+
+}  // namespace scene

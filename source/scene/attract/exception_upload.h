@@ -4,6 +4,8 @@ namespace platform {
 class IDebugDumpSender;
 }
 
+namespace scene {
+
 /// Sends the crash report of an earlier run to the service, and deletes it once it has arrived.
 class ExceptionReportUpload {
 public:
@@ -22,3 +24,5 @@ private:
 
 /// It makes its attempts once per boot.
 ExceptionReportUpload& GetExceptionReportUpload();
+
+}  // namespace scene

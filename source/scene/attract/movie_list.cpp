@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/text/code_page.h"
 
+namespace scene {
+
 std::deque<MovieEntry> ListAttractMovies(std::span<const ExtendEntry> entries) {
     std::deque<MovieEntry> movies;
     for (const ExtendEntry& entry : entries) {
@@ -27,3 +29,5 @@ MoviePlacement PlaceMovie(media::Size size) {
     const int halfHeight = static_cast<int>(height * fit * 0.5f);
     return {fit, cover, platform::kMainScreenHeight / 2 - halfHeight, platform::kMainScreenHeight / 2 + halfHeight};
 }
+
+}  // namespace scene

@@ -8,12 +8,18 @@
 
 struct ExtendEntry;
 
+namespace scene {
+
 inline constexpr int kExtendTypeMovie = 21;
+
+}  // namespace scene
 
 struct MovieEntry {
     std::string moviePath;
     std::string soundPath;  ///< Empty for a silent movie.
 };
+
+namespace scene {
 
 /// The service's movies whose file exists, in its order. An entry with a name that leaves its folder is left out.
 std::deque<MovieEntry> ListAttractMovies(std::span<const ExtendEntry> entries);
@@ -27,3 +33,5 @@ struct MoviePlacement {
 };
 
 MoviePlacement PlaceMovie(media::Size size);
+
+}  // namespace scene

@@ -6,6 +6,8 @@
 #include "qz2d/font/text_line.h"
 #include "qz2d/layers/layer.h"
 
+namespace scene {
+
 /// The licence and trademark notices of "/data/others/notices.xml", a page at a time. The notice of songs shows only
 /// for those that the cabinet has.
 class NoticePages {
@@ -34,3 +36,5 @@ private:
     QZ2D::LayerPtr m_layer;
     std::vector<Line> m_lines;
 };
+
+}  // namespace scene

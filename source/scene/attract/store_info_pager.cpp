@@ -24,6 +24,8 @@ constexpr int kSlideFrames = 31;
 
 }  // namespace
 
+namespace scene {
+
 std::vector<StoreInfoEntry> CollectStoreInfoEntries() {
     constexpr int kFramesPerUnit = 120;
     constexpr int kMaxUnits = 3600;
@@ -36,6 +38,8 @@ std::vector<StoreInfoEntry> CollectStoreInfoEntries() {
     return entries;
 }
 
+}  // namespace scene
+
 void CStoreInfoPanel::Create(FontSet& font, const QZ2D::CLayerBase* placement) {
     m_font = &font;
     m_placement = placement;
@@ -43,7 +47,7 @@ void CStoreInfoPanel::Create(FontSet& font, const QZ2D::CLayerBase* placement) {
     Deactivate();
 }
 
-void CStoreInfoPanel::SetContent(const StoreInfoEntry& entry, int index) {
+void CStoreInfoPanel::SetContent(const scene::StoreInfoEntry& entry, int index) {
     constexpr std::size_t kMaxPictureTextBytes = 2048;
     m_active = true;
     m_isFree = entry.isFree;
@@ -96,13 +100,13 @@ void CStoreInfoPanel::DrawTexts() {
         RichText::DrawAtClip(m_pictures, m_content->GetMovieClip("info"));
 }
 
-CStoreInfoPager::CStoreInfoPager(std::vector<StoreInfoEntry> entries)
+CStoreInfoPager::CStoreInfoPager(std::vector<scene::StoreInfoEntry> entries)
     : m_entries(std::move(entries)), m_font(kGlyphCapacity) {
     ui::LoadScenePackages(kPackages);
     m_font.Create(kGlyphCapacity, kGlyphTextureSize, kGlyphTextureSize);
     m_font.SetFont(0, FontFace::kStandard);
     m_font.RegisterPictureGlyphs();
-    for (const StoreInfoEntry& entry : m_entries) {
+    for (const scene::StoreInfoEntry& entry : m_entries) {
         for (const std::string* text : {&entry.body, &entry.second, &entry.date})
             m_font.LayoutText(*text);
         RichText::Preload(entry.body + entry.second);

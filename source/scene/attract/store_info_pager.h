@@ -9,6 +9,8 @@
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/text/rich_text.h"
 
+namespace scene {
+
 /// A page that the service has sent. It has its own copy of the texts, since a refresh may replace the service's.
 struct StoreInfoEntry {
     int durationFrames = 0;
@@ -20,11 +22,13 @@ struct StoreInfoEntry {
 /// By ascending key.
 std::vector<StoreInfoEntry> CollectStoreInfoEntries();
 
+}  // namespace scene
+
 /// Shows one page, and slides with it.
 class CStoreInfoPanel {
 public:
     void Create(FontSet& font, const QZ2D::CLayerBase* placement);
-    void SetContent(const StoreInfoEntry& entry, int index);
+    void SetContent(const scene::StoreInfoEntry& entry, int index);
     void SetOffset(int x) { m_offsetX = x; }
     void Deactivate();
     void Place();
@@ -46,7 +50,7 @@ private:
 class CStoreInfoPager {
 public:
     /// At least one entry.
-    explicit CStoreInfoPager(std::vector<StoreInfoEntry> entries);
+    explicit CStoreInfoPager(std::vector<scene::StoreInfoEntry> entries);
 
     void Update();
     void DrawTexts();
@@ -59,7 +63,7 @@ private:
     void SetPage(int index, int offsetX);
     void Slide();
 
-    std::vector<StoreInfoEntry> m_entries;
+    std::vector<scene::StoreInfoEntry> m_entries;
     FontSet m_font;
     QZ2D::LayerPtr m_background;
     QZ2D::LayerPtr m_layer;

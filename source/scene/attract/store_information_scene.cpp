@@ -7,7 +7,7 @@
 bool CStoreInformationScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     if (ui::HasStoreInformation())
-        m_pager.emplace(CollectStoreInfoEntries());
+        m_pager.emplace(scene::CollectStoreInfoEntries());
     m_creditAtStart = ulm_credit_get_status();
     m_runner.Start(this, &CStoreInformationScene::StateFuncOpen);
     return true;

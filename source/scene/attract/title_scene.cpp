@@ -88,7 +88,7 @@ bool CTitleScene::OnAttach(const framework::SceneValue&) {
     ulm_orb3_download_unlimit(true);
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter())
         printer->RequestStatus();
-    if (!ui::LoadScenePackages(TitleView::GetPackages()))
+    if (!ui::LoadScenePackages(scene::TitleView::GetPackages()))
         return false;
     if (m_view.emplace(); !m_view->IsComplete()) {
         m_view.reset();

@@ -32,7 +32,7 @@ private:
 
     StateFuncRunner<CTitleScene> m_runner;
     /// Absent when the packages did not load.
-    std::optional<TitleView> m_view;
+    std::optional<scene::TitleView> m_view;
     FilterKnob m_knobs[2] = {{{IO::Knob::Left, 0, 127, 2}}, {{IO::Knob::Right, 0, 127, 2}}};
     bool m_canStart = false;
 };

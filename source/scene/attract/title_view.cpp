@@ -51,6 +51,8 @@ std::vector<const char*> ListEventIcons() {
 
 }  // namespace
 
+namespace scene {
+
 std::vector<int> TitleView::GetPackages() {
     std::vector packages = {kTitlePackage, kLanguagePackage, kEventPackage};
     if (GetRegionCode() == platform::RegionCode::U)
@@ -130,3 +132,5 @@ void TitleView::UpdateOnlineServiceMarks() {
     m_marks->SetClipVisible("icon_freep_usr",
                             hasMarks && coin.freeFirstPlay && !coin.freePlay && gamedata::IsNormalOperation());
 }
+
+}  // namespace scene

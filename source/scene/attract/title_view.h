@@ -5,6 +5,8 @@
 
 #include "qz2d/layers/layer.h"
 
+namespace scene {
+
 /// The layers of the title screen: the movie with its prompt, the service's marks and the event icons.
 class TitleView {
 public:
@@ -34,3 +36,5 @@ private:
     bool m_atVoiceFrame = false;
     int m_voiceCount = 0;
 };
+
+}  // namespace scene

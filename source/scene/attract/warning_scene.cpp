@@ -49,8 +49,8 @@ constexpr QZ2D::Priority kBoxPriority = 36;
 constexpr double kFadeSeconds = 1.0 / 3;
 /// A state that shows one picture.
 enum class SlideStep { FadeIn, Stay, FadeOut, Over };
-constexpr PictureSlideSteps<SlideStep> kSlide = {SlideStep::FadeIn, SlideStep::Stay, SlideStep::FadeOut,
-                                                 SlideStep::Over};
+constexpr scene::PictureSlideSteps<SlideStep> kSlide = {SlideStep::FadeIn, SlideStep::Stay, SlideStep::FadeOut,
+                                                        SlideStep::Over};
 constexpr std::uint32_t kPictureMs = 2000;
 
 void PrepareDevices() {
@@ -163,7 +163,7 @@ void CWarningScene::OnPhaseIn() {
 
 void CWarningScene::OnPhaseMain() {
     IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning);
-    if (GetExceptionReportUpload().Step(network::GetDebugDumpSender()))
+    if (scene::GetExceptionReportUpload().Step(network::GetDebugDumpSender()))
         DebugDumpUploadStep(network::GetDebugDumpSender());
     m_runner.Update();
 }
@@ -193,7 +193,7 @@ void CWarningScene::WatchForPlayer() {
 }
 
 template <StateStep Step>
-bool CWarningScene::RunSlide(PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs,
+bool CWarningScene::RunSlide(scene::PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs,
                              platform::FadeMode out) {
     const Step step = m_runner.GetStep<Step>();
     if (m_runner.IsFirstFrameOfStep() && step != steps.stay)
@@ -234,7 +234,7 @@ void CWarningScene::StateFuncCaution() {
 
 void CWarningScene::StateFuncMakerLogo() {
     enum class Step { UncoverWhite, White, LogoIn, LogoStay, LogoOut, Pause };
-    constexpr PictureSlideSteps<Step> kLogo = {Step::LogoIn, Step::LogoStay, Step::LogoOut, Step::Pause};
+    constexpr scene::PictureSlideSteps<Step> kLogo = {Step::LogoIn, Step::LogoStay, Step::LogoOut, Step::Pause};
     constexpr std::uint32_t kPauseMs = 200;
     const Step step = m_runner.GetStep<Step>();
     if (m_runner.IsFirstFrameOfStep() && step == Step::UncoverWhite) {
@@ -271,7 +271,7 @@ void CWarningScene::StateFuncFamilyLogo() {
 
 void CWarningScene::StateFuncNotices() {
     enum class Step { AwaitService, PageIn, PageStay, PageOut, PageOver };
-    constexpr PictureSlideSteps<Step> kPage = {Step::PageIn, Step::PageStay, Step::PageOut, Step::PageOver};
+    constexpr scene::PictureSlideSteps<Step> kPage = {Step::PageIn, Step::PageStay, Step::PageOut, Step::PageOver};
     constexpr std::uint32_t kPageMs = 1500;
     const bool hasEventPictures = IsEventEnabled(EventSwitchId::DEMOLOOP_INFORMATION);
     const Step step = m_runner.GetStep<Step>();

@@ -12,6 +12,8 @@
 
 class VemTextureEx;
 
+namespace scene {
+
 /// The four steps of a picture that fades in, stays and fades out, among a state's own steps.
 template <StateStep Step>
 struct PictureSlideSteps {
@@ -20,6 +22,8 @@ struct PictureSlideSteps {
     Step fadeOut;
     Step after;
 };
+
+}  // namespace scene
 
 /// Opens each attract cycle with the caution, the logos and the notices. Meanwhile it makes the cabinet's reports.
 class CWarningScene final : public CBaseScene {
@@ -46,7 +50,8 @@ private:
     /// Runs the three steps from `firstStep` on: fade in, stay, fade out. True when the last is over.
     /// True once the picture has faded out.
     template <StateStep Step>
-    bool RunSlide(PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs, platform::FadeMode out);
+    bool RunSlide(scene::PictureSlideSteps<Step> steps, platform::FadeMode in, std::uint32_t stayMs,
+                  platform::FadeMode out);
     void RunPicture(const char* image, platform::FadeMode in, State next);
     void ShowPicture(const char* image);
     bool ShowNextEventPicture();
@@ -57,7 +62,7 @@ private:
     /// Null when the packages did not load.
     QZ2D::LayerPtr m_picture;
     QZ2D::CBoxFillPrim m_whiteBox;
-    std::optional<NoticePages> m_notices;
+    std::optional<scene::NoticePages> m_notices;
     std::vector<std::string> m_eventPictures;  ///< Those still to come.
     std::shared_ptr<VemTextureEx> m_eventTexture;
     bool m_leaving = false;

@@ -19,12 +19,12 @@ using namespace std::chrono_literals;
 namespace {
 
 TEST(AttractMovies, FitTheScreenOverACopyThatCoversIt) {
-    const MoviePlacement wide = PlaceMovie({1920, 1080});
+    const scene::MoviePlacement wide = scene::PlaceMovie({1920, 1080});
     EXPECT_FLOAT_EQ(wide.scale, 0.5625f);
     EXPECT_NEAR(wide.backdropScale, 1.7778, 0.0001);
     EXPECT_EQ(wide.top, 657);
     EXPECT_EQ(wide.bottom, 1263);
-    EXPECT_EQ(PlaceMovie({540, 960}).scale, 2);
+    EXPECT_EQ(scene::PlaceMovie({540, 960}).scale, 2);
 }
 
 enum class Outcome { NothingShown, BackToTitle, GameStart };
@@ -73,7 +73,7 @@ void ListMovies(const std::vector<std::string>& files) {
     const CZelProperty tree = CZelProperty::Parse(reply + "</extend></game>");
     gamedata::GameData<CExtendGameData>().Reset();
     gamedata::GameData<CExtendGameData>().ReadExtend(tree.Find("game"));
-    ASSERT_EQ(gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeMovie).size(), files.size());
+    ASSERT_EQ(gamedata::GameData<CExtendGameData>().GetEntries(scene::kExtendTypeMovie).size(), files.size());
 }
 
 using AttractMovieScene = testing::TestWithParam<Visit>;

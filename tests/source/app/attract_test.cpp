@@ -307,11 +307,11 @@ TEST_F(Attract, TheServicesPagesAndTickerKeepTheirOrderAndTime) {
     m_game.Run([](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         std::vector<int> keys;
-        for (const StoreInfoEntry& entry : CollectStoreInfoEntries())
+        for (const scene::StoreInfoEntry& entry : scene::CollectStoreInfoEntries())
             keys.push_back(entry.sortKey);
         EXPECT_THAT(keys, ElementsAre(10, 20, 30));
 
-        CStoreInfoPager pager({StoreInfoEntry{.durationFrames = 600}});
+        CStoreInfoPager pager({scene::StoreInfoEntry{.durationFrames = 600}});
         int frames = 0;
         for (; !pager.IsFinished(); ++frames)
             pager.Update();
@@ -409,7 +409,7 @@ TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
     } sender;
     const test::Sandbox sandbox;
     sandbox.Put(platform::kCrashReportFile, "a\r\nb");
-    for (ExceptionReportUpload upload; !upload.Step(sender);) {
+    for (scene::ExceptionReportUpload upload; !upload.Step(sender);) {
     }
     EXPECT_THAT(sender.sent, ElementsAre("a,b", "a,b", "a,b"));
     EXPECT_TRUE(FileExists(platform::kCrashReportFile));
