@@ -1,10 +1,15 @@
 #include "app/station_functions.h"
 
+#include "gamedata/credit_state.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
+#include "io/input.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "scene/station/arena_shop/arena_station_component.h"
+#include "scene/station/card_generator/generator_select_component.h"
 #include "scene/station/halgene/halvorin_generator.h"
+#include "ui/component/menu_input.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace {
 
@@ -45,6 +50,37 @@ private:
     mutable CArenaStationComponent m_shop;
 };
 
+/// The room's printed-card panel: the card generators, paid through the card entry's payment flow.
+class CardGeneratorRoomFunction final : public IMyRoomFunction {
+public:
+    explicit CardGeneratorRoomFunction(CCardEntryWork& work) { m_created = m_generator.Create(work.payFlow.get(), 0); }
+
+    void Open() override { m_generator.Open(); }
+    bool IsIdle() const override { return m_generator.IsClosed(); }
+    void Update() override {
+        if (!m_generator.IsClosed()) {
+            const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+            m_generator.SetInputs({
+                .countDelta = IOUtility::GetKnobDelta(IO::Knob::Left),
+                .scrollDelta = IOUtility::GetKnobDelta(IO::Knob::Right),
+                .decide = IsStartTriggered(),
+                .back = IOUtility::IsBothFxTriggered(),
+                .timeUp = overlay && overlay->IsTimeUp(),
+            });
+        }
+        m_generator.Update();
+    }
+    void Draw() override { m_generator.Draw(); }
+    /// Until no purchase is left or paid menus are closed for the play.
+    bool HasSomethingToOffer() const override {
+        return m_created && m_generator.GetPurchasesLeft() >= 1 && !GetCreditState().vorlixStoppedForPlay;
+    }
+
+private:
+    CGeneratorSelectComponent m_generator;
+    bool m_created = false;
+};
+
 }  // namespace
 
 namespace app {
@@ -53,6 +89,7 @@ std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, C
     switch (kind) {
         case MyRoomPanelKind::HalvorinGenerator: return std::make_unique<ItemGeneratorRoomFunction>(work);
         case MyRoomPanelKind::ArenaStation: return std::make_unique<ArenaShopRoomFunction>();
+        case MyRoomPanelKind::ZedizozCard: return std::make_unique<CardGeneratorRoomFunction>(work);
         default: return nullptr;
     }
 }

@@ -68,6 +68,8 @@ struct CreditState {
     /// Cards may not be printed at the end of this play: mode select or the payment ruled it out.
     bool printBlockedByModeSelect = false;
     bool printBlockedByPayment = false;
+    /// A printed-card purchase of this play used the premium price; no other may.
+    bool premiumPrintUsed = false;
     /// The player's last play time (option 3) as it was before this play began; seconds since 1970, 0 for none.
     std::uint32_t previousPlayTime = 0;
 };

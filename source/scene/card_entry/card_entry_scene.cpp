@@ -105,6 +105,7 @@ void CCardEntryScene::OnLoaded() {
     credit.startType = gamedata::StartType::None;
     credit.playId = 0;
     credit.generatorBonus = false;
+    credit.premiumPrintUsed = false;
 
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();

@@ -196,9 +196,11 @@ void CoinConsume::StartCheckin(std::string_view cardId, UlmCardKind kind, std::s
     m_runner.ChangeState(&CoinConsume::StateFuncCheckin);
 }
 
-void CoinConsume::StartPayment(PayKind kind) {
+void CoinConsume::StartPayment(PayKind kind, int count, bool premium) {
     m_result = PayResult::Busy;
     m_kindToPay = kind;
+    m_countToPay = count;
+    m_premiumToPay = premium;
     m_runner.ChangeState(&CoinConsume::StateFuncReauth);
 }
 
@@ -491,7 +493,7 @@ void CoinConsume::ShowReauthResult(bool first, ReauthStep next) {
 
 void CoinConsume::ConsumeCreditKind() {
     CrashReportPrintf("CoinConsume (COIN:%d)", 0);
-    const bool consumed = ConsumePayment(m_kindToPay);
+    const bool consumed = ConsumePayment(m_kindToPay, m_countToPay, m_premiumToPay);
     CrashReportPrintf("CoinConsume (COIN:%d)", 1);
     const PayResult status = GetConsumeStatus(m_kindToPay);
     ui::ClearConsumeStatus();
@@ -503,7 +505,7 @@ void CoinConsume::ConsumeCreditKind() {
 }
 
 void CoinConsume::StateFuncConsume() {
-    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay, m_countToPay, m_premiumToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     if (m_runner.IsFirstFrameOfState()) {
         const bool refused = m_kindToPay == PayKinds::kNone || gamedata::GetCreditState().vorlixStoppedForPlay ||
@@ -522,7 +524,7 @@ void CoinConsume::StateFuncConsume() {
 }
 
 void CoinConsume::ConsumeVorlixStep() {
-    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay);
+    const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay, m_countToPay, m_premiumToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     const int balance = GetBalance();
     const bool first = m_runner.IsFirstFrameOfStep();
@@ -539,7 +541,7 @@ void CoinConsume::ConsumeVorlixStep() {
         case ConsumeStep::Consuming:
             if (first) {
                 CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 0);
-                ConsumePayment(m_kindToPay);
+                ConsumePayment(m_kindToPay, m_countToPay, m_premiumToPay);
                 CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 1);
                 PlayWaitLoop(true);
             } else if (const PayResult status = GetConsumeStatus(m_kindToPay); status != PayResult::Busy) {

@@ -41,7 +41,8 @@ public:
     /// With the card's 16 hexadecimal digits, never its printed number. Ends with Done, Maintenance or Failed.
     void StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin);
     /// Asks for the PIN again when the service wants it, then consumes. Ends with Done, Short, Maintenance or Failed.
-    void StartPayment(PayKind kind);
+    /// The print kinds take the number of pieces and the purchase flag.
+    void StartPayment(PayKind kind, int count = 0, bool premium = false);
 
     /// Before the panel of the payment select goes away.
     void DropPaymentPanel();
@@ -99,6 +100,8 @@ private:
     PayKind m_proposedKind = PayKinds::kNone;
     PayKind m_kindToPay = PayKinds::kNone;
     PayKind m_presetKind = PayKinds::kNone;
+    int m_countToPay = 0;
+    bool m_premiumToPay = false;
     int m_choice = 0;
     PayResult m_result = PayResult::None;
     std::uint32_t m_resultCompanion = 0;

@@ -1,0 +1,261 @@
+// The purchase of the printed-card generator: the payment, the draw, the print jobs and what the cards unlock.
+
+#include <algorithm>
+
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/catalog/zedizoz_card_table.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/generator/generator_catalogue.h"
+#include "gamedata/generator/generator_type_info.h"
+#include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/registry.h"
+#include "host/zel/log.h"
+#include "network/reports/statistics.h"
+#include "network/service/trade_requests.h"
+#include "platform/diagnostics/debug_dump.h"
+#include "print/real_generator_game_data.h"
+#include "scene/station/card_generator/generator_select_component.h"
+#include "scene/station/card_generator/result_generator_get.h"
+#include "ui/pay/coin_consume.h"
+#include "ui/windows/item_unlock_window.h"
+
+namespace {
+
+/// The pop-up is told to end by itself after this long.
+constexpr std::uint32_t kPopUpTimeOutFrames = 1679;
+constexpr int kMostAppealCards = 128;
+constexpr int kLastCrew = 164;
+constexpr int kShortBalancesAllowed = 2;
+/// Cards of this catalogue rarity or above are marked rare.
+constexpr std::uint32_t kRareFrom = 4;
+
+bool IsCardHeld(int cardId) {
+    const PlayerItem* card = GetPlayerItems().FindItem(ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
+    return card && card->state != ItemState::None && card->param > 0;
+}
+
+}  // namespace
+
+void CGeneratorSelectComponent::StateFuncVorlixReauth() {
+    if (GetCreditState().vorlixStoppedForPlay) {
+        m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);
+        return;
+    }
+    // The shared payment flow asks for the PIN again when the e-money service wants it, then consumes.
+    m_payFlow->ClearResult();
+    m_payFlow->StartPayment(m_payItem, m_buyCount, IsPremium(m_buyCount));
+    m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncConsume);
+}
+
+void CGeneratorSelectComponent::StateFuncConsume() {
+    if (m_runner.IsFirstFrameOfState() || !m_payFlow->IsIdle())
+        return;
+    const PayResult result = m_payFlow->GetResult();
+    m_payFlow->ClearResult();
+    if (result == PayResult::Done) {
+        // Past the spending limit the cards are still printed, but nothing more is offered.
+        if (GetCreditState().vorlixStoppedForPlay)
+            m_purchasesLeft = 0;
+        m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncPrintResult, PrintStep::Draw);
+        return;
+    }
+    if (result == PayResult::Short && m_paidWithVorlix) {
+        if (++m_shortBalanceCount > kShortBalancesAllowed)
+            m_purchasesLeft = 0;
+    } else {
+        m_purchasesLeft = 0;
+        DebugDumpPrintf("%s", m_paidWithVorlix ? "Can't Pay Vorlix&CREDIT" : "Can't Pay CREDIT");
+    }
+    m_buyCount = 0;
+    m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);
+}
+
+std::vector<int> CGeneratorSelectComponent::DrawCards() {
+    if (m_resultPopUp)
+        m_resultPopUp->Clear();
+    std::vector<int> cards(static_cast<std::size_t>(std::max(m_buyCount, 0)), GeneratorTypeInfo::kFallbackCardId);
+    if (m_buyCount <= 0)
+        return cards;
+    CGeneratorTypeInfoData& catalogue = GameData<CGeneratorTypeInfoData>();
+    const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
+    catalogue.currentGeneratorId = entry ? entry->id : 0;
+    if (entry && !entry->cards.empty()) {
+        const int maximum = entry->guaranteeThreshold;
+        const bool powerFull =
+            station::HasGenePower(*entry) && maximum > 0 && station::GetGeneratorPower(*entry) >= maximum;
+        std::ranges::generate(cards, [entry] { return entry->DrawCard(); });
+        if (powerFull)
+            entry->ReplaceOwnedDraws(std::span(cards).first(1));
+        if (entry->drawMode == GeneratorDrawMode::Distinct)
+            entry->MakeDrawsDistinct(cards, m_drawnThisVisit);
+        else if (entry->drawMode == GeneratorDrawMode::Unowned)
+            entry->ReplaceOwnedDraws(cards);
+    }
+    CRealGeneratorGameData& queue = GameData<CRealGeneratorGameData>();
+    int power = entry ? station::GetGeneratorPower(*entry) : 0;
+    m_lastPowerChanges.clear();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int card = cards[i];
+        int change = 0;
+        if (entry && station::HasGenePower(*entry)) {
+            const int maximum = entry->guaranteeThreshold;
+            if (power >= maximum) {
+                change = -maximum;
+                power -= maximum;
+            } else if (GetPlayerInfo().hasCard) {
+                const bool repeated = IsCardHeld(card) || std::ranges::count(std::span(cards).first(i), card) > 0;
+                if (entry->guaranteeFlag == 2 || (entry->guaranteeFlag == 3 && repeated))
+                    change = 1;
+            }
+        }
+        m_lastPowerChanges.push_back(change);
+        m_drawnThisVisit.push_back(card);
+        const print::PrintOrder order{.cardId = card,
+                                      .kind = print::PrintKind::Generator,
+                                      .generatorPower = change,
+                                      .generatorId = m_buyGeneratorId};
+        if (!queue.AddPrintJob(order))
+            zel_log_warning("Generator", "The printer's queue took no job for card %d", card);
+    }
+    queue.ProcessPrintJobs(print::PrintKind::Generator);
+    queue.AllowPrinting(print::PrintKind::Generator);
+    OrbinetSetRequestGamePrint();
+    return cards;
+}
+
+void CGeneratorSelectComponent::ShowDrawResult(const std::vector<int>& cards) {
+    CResultGeneratorGet& popUp = *m_resultPopUp;
+    if (popUp.IsIdle())
+        popUp.Clear();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int cardId = cards[i];
+        bool isNew = false;
+        if (PlayerItem* item = GetPlayerItems().FindItem(ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId))) {
+            isNew = !item->IsOwned();
+            item->Open();
+            CPlayerItemGameData::IncrementItemParam(*item);
+        }
+        if (i >= CResultGeneratorGet::kMaxCards)
+            continue;
+        const ZedizozCardEntry* entry = FindZedizozCard(cardId);
+        const bool rare = entry && entry->rarity >= kRareFrom;
+        popUp.cards[i] = {
+            .cardId = cardId,
+            .secondCardId = cardId,
+            .state = (isNew ? station::GeneratorPrizeCard::kNew : 0) | (rare ? station::GeneratorPrizeCard::kRare : 0),
+            .genePower = m_lastPowerChanges[i]};
+        popUp.cardCount = static_cast<int>(i) + 1;
+    }
+    m_popUpWait = 0;
+    // Without its layout the cards are the player's all the same.
+    if (popUp.cardCount > 0 && popUp.Setup())
+        popUp.Start();
+}
+
+bool CGeneratorSelectComponent::WaitDrawResult(bool timeOut) {
+    CResultGeneratorGet& popUp = *m_resultPopUp;
+    if (m_popUpWait == 0) {
+        if (popUp.IsRunning()) {
+            m_popUpWait = 1;
+            return false;
+        }
+        return true;
+    }
+    if (m_inputs.decide)
+        popUp.SetStartPressed();
+    if (timeOut)
+        popUp.RequestFinish();
+    if (m_inputs.decide && popUp.IsIntroRunning())
+        popUp.SkipIntro();
+    return popUp.IsIdle();
+}
+
+void CGeneratorSelectComponent::OpenAppealCards() {
+    if (m_runner.IsFirstFrameOfStep()) {
+        m_unlockCounter = 0;
+        m_pendingAppealCards.clear();
+        for (const ZedizozCardEntry& card : ZedizozCardTable()) {
+            if (card.id < 1 || card.appeal_card_id <= 0 || !IsCardHeld(card.id))
+                continue;
+            const PlayerItem* appeal =
+                GetPlayerItems().FindItem(ItemType::AppealCard, static_cast<std::uint32_t>(card.appeal_card_id));
+            if (appeal && (appeal->state != ItemState::Opened || appeal->param < 1) &&
+                std::ranges::count(m_pendingAppealCards, card.appeal_card_id) == 0 &&
+                std::ssize(m_pendingAppealCards) < kMostAppealCards)
+                m_pendingAppealCards.push_back(card.appeal_card_id);
+        }
+    }
+    if (!m_unlockWindow->IsIdle())
+        return;
+    while (m_unlockCounter < m_pendingAppealCards.size()) {
+        const int id = m_pendingAppealCards[m_unlockCounter++];
+        if (m_unlockWindow->Open({.type = ItemType::AppealCard, .id = id}))
+            return;
+    }
+    for (const int id : m_pendingAppealCards) {
+        if (PlayerItem* appeal = GetPlayerItems().FindItem(ItemType::AppealCard, static_cast<std::uint32_t>(id)))
+            appeal->Open();
+    }
+    m_runner.ChangeStep(PrintStep::Crews);
+}
+
+void CGeneratorSelectComponent::UnlockCrews() {
+    if (m_runner.IsFirstFrameOfStep())
+        m_unlockCounter = 0;
+    if (!m_unlockWindow->IsIdle())
+        return;
+    if (GetPlayerInfo().hasCard) {
+        while (m_unlockCounter < m_lastDrawn.size()) {
+            const ZedizozCardEntry* card = FindZedizozCard(m_lastDrawn[m_unlockCounter++]);
+            if (card && card->character_id > 0 && card->character_id <= kLastCrew && UnlockCrew(card->character_id)) {
+                m_unlockWindow->Open({.type = ItemType::Crew, .id = card->character_id});
+                return;
+            }
+        }
+    }
+    m_runner.ChangeStep(PrintStep::Finish);
+}
+
+void CGeneratorSelectComponent::FinishPurchase() {
+    CreditState& credit = GetCreditState();
+    GetPlayerInfo().printedCardCount += static_cast<std::uint32_t>(m_buyCount);
+    if (IsPremium(m_buyCount)) {
+        credit.premiumPrintUsed = true;
+        CountUpCoinStatistic(network::CoinStatistic::PremiumPrint);
+    }
+    --m_purchasesLeft;
+    if (!credit.premiumPrintUsed || GetPrintableCardCount() < 1)
+        m_purchasesLeft = 0;
+    if (m_buyCount >= 1 && m_buyCount <= CResultGeneratorGet::kMaxCards) {
+        CountUpCoinStatistic(
+            static_cast<network::CoinStatistic>(static_cast<int>(network::CoinStatistic::PrintCard1) + m_buyCount - 1));
+    }
+    HoldTimer(false);
+    m_resultPopUp->Clear();
+    m_buyCount = 0;
+    m_buyPayItem = PayKinds::kNone;
+    m_runner.ChangeState(m_purchasesLeft >= 1 ? &CGeneratorSelectComponent::StateFuncOpen
+                                              : &CGeneratorSelectComponent::StateFuncClosed);
+}
+
+void CGeneratorSelectComponent::StateFuncPrintResult() {
+    switch (m_runner.GetStep<PrintStep>()) {
+        case PrintStep::Draw:
+            if (m_runner.IsFirstFrameOfStep()) {
+                HoldTimer(true);
+                m_lastDrawn = DrawCards();
+                if (m_buyCount > 0)
+                    ShowDrawResult(m_lastDrawn);
+                else
+                    m_runner.ChangeStep(PrintStep::Finish);
+            } else if (WaitDrawResult(m_runner.GetFramesInStep() > kPopUpTimeOutFrames)) {
+                m_runner.ChangeStep(PrintStep::AppealCards);
+            }
+            break;
+        case PrintStep::AppealCards: OpenAppealCards(); break;
+        case PrintStep::Crews: UnlockCrews(); break;
+        case PrintStep::Finish: FinishPurchase(); break;
+    }
+}

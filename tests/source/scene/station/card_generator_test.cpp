@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "scene/station/card_generator/generator_panel.h"
+#include "scene/station/card_generator/result_generator_get.h"
+
+namespace {
+
+TEST(CardGeneratorList, PanelsCloseToTheMiddleSpreadWiderThanTheOthers) {
+    const struct {
+        float distance;
+        int y;
+    } cases[] = {{0, 960}, {0.5f, 1092}, {1, 1225}, {2, 1395}, {-0.5f, 827}, {-1, 695}, {-2, 525}, {-3, 355}};
+    for (const auto& c : cases)
+        EXPECT_EQ(station::GetPanelY(c.distance), c.y) << c.distance;
+}
+
+TEST(CardGeneratorPrizes, ARowOfCardsIsCentredOnThePlaceholder) {
+    const struct {
+        int count;
+        std::vector<int> xs;
+    } cases[] = {{1, {190}}, {2, {65, 315}}, {3, {-60, 190, 440}}, {4, {-185, 65, 315, 565}}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(station::GetPrizeCardOffsetX(i, c.count), c.xs[static_cast<std::size_t>(i)]) << c.count;
+    }
+}
+
+}  // namespace
