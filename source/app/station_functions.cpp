@@ -73,7 +73,7 @@ public:
     void Draw() override { m_generator.Draw(); }
     /// Until no purchase is left or paid menus are closed for the play.
     bool HasSomethingToOffer() const override {
-        return m_created && m_generator.GetPurchasesLeft() >= 1 && !GetCreditState().vorlixStoppedForPlay;
+        return m_created && m_generator.GetPurchasesLeft() >= 1 && !gamedata::GetCreditState().vorlixStoppedForPlay;
     }
 
 private:

@@ -42,8 +42,8 @@ constexpr GeneratorClipNames kPanelClips{"owned_usr", "icon_usr", "illust_usr", 
 }  // namespace
 
 int GetGeneratorPower(const GeneratorTypeInfo& entry) {
-    return static_cast<int>(
-        GetPlayerItems().GetItemParam(ItemType::GeneratorCounter, static_cast<std::uint32_t>(entry.id)));
+    return static_cast<int>(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::GeneratorCounter,
+                                                                    static_cast<std::uint32_t>(entry.id)));
 }
 
 bool HasGenePower(const GeneratorTypeInfo& entry) {

@@ -32,14 +32,15 @@ constexpr int kShortBalancesAllowed = 2;
 constexpr std::uint32_t kRareFrom = 4;
 
 bool IsCardHeld(int cardId) {
-    const PlayerItem* card = GetPlayerItems().FindItem(ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
-    return card && card->state != ItemState::None && card->param > 0;
+    const PlayerItem* card =
+        gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
+    return card && card->state != gamedata::ItemState::None && card->param > 0;
 }
 
 }  // namespace
 
 void CGeneratorSelectComponent::StateFuncVorlixReauth() {
-    if (GetCreditState().vorlixStoppedForPlay) {
+    if (gamedata::GetCreditState().vorlixStoppedForPlay) {
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);
         return;
     }
@@ -56,7 +57,7 @@ void CGeneratorSelectComponent::StateFuncConsume() {
     m_payFlow->ClearResult();
     if (result == PayResult::Done) {
         // Past the spending limit the cards are still printed, but nothing more is offered.
-        if (GetCreditState().vorlixStoppedForPlay)
+        if (gamedata::GetCreditState().vorlixStoppedForPlay)
             m_purchasesLeft = 0;
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncPrintResult, PrintStep::Draw);
         return;
@@ -78,7 +79,7 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
     std::vector<int> cards(static_cast<std::size_t>(std::max(m_buyCount, 0)), GeneratorTypeInfo::kFallbackCardId);
     if (m_buyCount <= 0)
         return cards;
-    CGeneratorTypeInfoData& catalogue = GameData<CGeneratorTypeInfoData>();
+    CGeneratorTypeInfoData& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
     const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
     catalogue.currentGeneratorId = entry ? entry->id : 0;
     if (entry && !entry->cards.empty()) {
@@ -88,12 +89,12 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
         std::ranges::generate(cards, [entry] { return entry->DrawCard(); });
         if (powerFull)
             entry->ReplaceOwnedDraws(std::span(cards).first(1));
-        if (entry->drawMode == GeneratorDrawMode::Distinct)
+        if (entry->drawMode == gamedata::GeneratorDrawMode::Distinct)
             entry->MakeDrawsDistinct(cards, m_drawnThisVisit);
-        else if (entry->drawMode == GeneratorDrawMode::Unowned)
+        else if (entry->drawMode == gamedata::GeneratorDrawMode::Unowned)
             entry->ReplaceOwnedDraws(cards);
     }
-    CRealGeneratorGameData& queue = GameData<CRealGeneratorGameData>();
+    CRealGeneratorGameData& queue = gamedata::GameData<CRealGeneratorGameData>();
     int power = entry ? station::GetGeneratorPower(*entry) : 0;
     m_lastPowerChanges.clear();
     for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -104,7 +105,7 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
             if (power >= maximum) {
                 change = -maximum;
                 power -= maximum;
-            } else if (GetPlayerInfo().hasCard) {
+            } else if (gamedata::GetPlayerInfo().hasCard) {
                 const bool repeated = IsCardHeld(card) || std::ranges::count(std::span(cards).first(i), card) > 0;
                 if (entry->guaranteeFlag == 2 || (entry->guaranteeFlag == 3 && repeated))
                     change = 1;
@@ -132,14 +133,15 @@ void CGeneratorSelectComponent::ShowDrawResult(const std::vector<int>& cards) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int cardId = cards[i];
         bool isNew = false;
-        if (PlayerItem* item = GetPlayerItems().FindItem(ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId))) {
+        if (PlayerItem* item = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard,
+                                                                   static_cast<std::uint32_t>(cardId))) {
             isNew = !item->IsOwned();
             item->Open();
             CPlayerItemGameData::IncrementItemParam(*item);
         }
         if (i >= CResultGeneratorGet::kMaxCards)
             continue;
-        const ZedizozCardEntry* entry = FindZedizozCard(cardId);
+        const ZedizozCardEntry* entry = gamedata::FindZedizozCard(cardId);
         const bool rare = entry && entry->rarity >= kRareFrom;
         popUp.cards[i] = {
             .cardId = cardId,
@@ -179,9 +181,9 @@ void CGeneratorSelectComponent::OpenAppealCards() {
         for (const ZedizozCardEntry& card : ZedizozCardTable()) {
             if (card.id < 1 || card.appeal_card_id <= 0 || !IsCardHeld(card.id))
                 continue;
-            const PlayerItem* appeal =
-                GetPlayerItems().FindItem(ItemType::AppealCard, static_cast<std::uint32_t>(card.appeal_card_id));
-            if (appeal && (appeal->state != ItemState::Opened || appeal->param < 1) &&
+            const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(
+                gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(card.appeal_card_id));
+            if (appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1) &&
                 std::ranges::count(m_pendingAppealCards, card.appeal_card_id) == 0 &&
                 std::ssize(m_pendingAppealCards) < kMostAppealCards)
                 m_pendingAppealCards.push_back(card.appeal_card_id);
@@ -191,11 +193,12 @@ void CGeneratorSelectComponent::OpenAppealCards() {
         return;
     while (m_unlockCounter < m_pendingAppealCards.size()) {
         const int id = m_pendingAppealCards[m_unlockCounter++];
-        if (m_unlockWindow->Open({.type = ItemType::AppealCard, .id = id}))
+        if (m_unlockWindow->Open({.type = gamedata::ItemType::AppealCard, .id = id}))
             return;
     }
     for (const int id : m_pendingAppealCards) {
-        if (PlayerItem* appeal = GetPlayerItems().FindItem(ItemType::AppealCard, static_cast<std::uint32_t>(id)))
+        if (PlayerItem* appeal =
+                gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(id)))
             appeal->Open();
     }
     m_runner.ChangeStep(PrintStep::Crews);
@@ -206,11 +209,11 @@ void CGeneratorSelectComponent::UnlockCrews() {
         m_unlockCounter = 0;
     if (!m_unlockWindow->IsIdle())
         return;
-    if (GetPlayerInfo().hasCard) {
+    if (gamedata::GetPlayerInfo().hasCard) {
         while (m_unlockCounter < m_lastDrawn.size()) {
-            const ZedizozCardEntry* card = FindZedizozCard(m_lastDrawn[m_unlockCounter++]);
+            const ZedizozCardEntry* card = gamedata::FindZedizozCard(m_lastDrawn[m_unlockCounter++]);
             if (card && card->character_id > 0 && card->character_id <= kLastCrew && UnlockCrew(card->character_id)) {
-                m_unlockWindow->Open({.type = ItemType::Crew, .id = card->character_id});
+                m_unlockWindow->Open({.type = gamedata::ItemType::Crew, .id = card->character_id});
                 return;
             }
         }
@@ -219,8 +222,8 @@ void CGeneratorSelectComponent::UnlockCrews() {
 }
 
 void CGeneratorSelectComponent::FinishPurchase() {
-    CreditState& credit = GetCreditState();
-    GetPlayerInfo().printedCardCount += static_cast<std::uint32_t>(m_buyCount);
+    CreditState& credit = gamedata::GetCreditState();
+    gamedata::GetPlayerInfo().printedCardCount += static_cast<std::uint32_t>(m_buyCount);
     if (IsPremium(m_buyCount)) {
         credit.premiumPrintUsed = true;
         CountUpCoinStatistic(network::CoinStatistic::PremiumPrint);

@@ -77,7 +77,7 @@ constexpr SoundCue kAnswerSound{Sound::Bank::System, 11};
 constexpr SoundCue kDecideSound{Sound::Bank::System, 15};
 
 int GetPrinterMediaLeft() {
-    return IO::GetCardPrinter().GetRemainingCount() - static_cast<int>(GetPlayerInfo().printedCardCount);
+    return IO::GetCardPrinter().GetRemainingCount() - static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ bool CGeneratorSelectComponent::Create(CoinConsume* payFlow, QZ2D::Priority prio
     m_payFlow = payFlow;
     m_priority = priority;
     m_runner.Start(this, &CGeneratorSelectComponent::StateFuncClosed);
-    m_paidWithVorlix = GetPlayerInfo().paidWithVorlix;
+    m_paidWithVorlix = gamedata::GetPlayerInfo().paidWithVorlix;
     m_payItem = m_paidWithVorlix ? PayKinds::kPrintVorlix : PayKinds::kPrintCredit;
     m_selected = 0;
     m_buyCount = 0;
@@ -123,7 +123,7 @@ bool CGeneratorSelectComponent::Load() {
     if (m_maxCount < 1)
         return false;
     // The player's data and the service's generators have arrived by the time the room is built.
-    CGeneratorTypeInfoData* catalogue = FindGameData<CGeneratorTypeInfoData>();
+    CGeneratorTypeInfoData* catalogue = gamedata::FindGameData<CGeneratorTypeInfoData>();
     m_generators.clear();
     if (catalogue) {
         catalogue->Rebuild();
@@ -191,7 +191,7 @@ const GeneratorTypeInfo* CGeneratorSelectComponent::GetEntry(int index) const {
 }
 
 bool CGeneratorSelectComponent::IsPremium(int count) const {
-    if (GetCreditState().premiumPrintUsed)
+    if (gamedata::GetCreditState().premiumPrintUsed)
         return false;
     return m_payItem == PayKinds::kPrintVorlix || (m_payItem == PayKinds::kPrintCredit && count >= 2);
 }
@@ -201,7 +201,8 @@ bool CGeneratorSelectComponent::CanPaySelected() const {
 }
 
 bool CGeneratorSelectComponent::HoldsTicket(const GeneratorTypeInfo& entry) const {
-    return entry.ticketItem == 0 || GetPlayerItems().GetOwnedParam(ItemType::Ticket, entry.ticketItem) != 0;
+    return entry.ticketItem == 0 ||
+           gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::Ticket, entry.ticketItem) != 0;
 }
 
 void CGeneratorSelectComponent::Update() {
@@ -281,9 +282,9 @@ void CGeneratorSelectComponent::UpdatePaymentDisplay() {
 
 void CGeneratorSelectComponent::UpdateStatus() {
     const int mediaLeft = GetPrinterMediaLeft();
-    const bool another = IsPremium(m_count) || GetCreditState().premiumPrintUsed;
+    const bool another = IsPremium(m_count) || gamedata::GetCreditState().premiumPrintUsed;
     m_texts[StatusText].SetTextF("%d", another && m_count < mediaLeft ? m_purchasesLeft : 1);
-    const PrinterSettings& printer = GameData<CCabinetSettingGameData>().printer;
+    const gamedata::PrinterSettings& printer = gamedata::GameData<CCabinetSettingGameData>().printer;
     if (QZ2D::CLayerBase* frame = GetLayer(Frame))
         frame->SetClipVisible("printer_usr", mediaLeft < kFewCardsLeft && printer.remainDisplay);
 }
@@ -297,11 +298,13 @@ void CGeneratorSelectComponent::UpdateExplanation() {
     const char* shown = nullptr;
     if (m_maxCount >= 2) {
         switch (entry->drawMode) {
-            case GeneratorDrawMode::Distinct: shown = entry->cards.size() >= 4 ? "explain_tx5" : "explain_tx1"; break;
-            case GeneratorDrawMode::Unowned: shown = unowned; break;
+            case gamedata::GeneratorDrawMode::Distinct:
+                shown = entry->cards.size() >= 4 ? "explain_tx5" : "explain_tx1";
+                break;
+            case gamedata::GeneratorDrawMode::Unowned: shown = unowned; break;
             default: shown = "explain_tx2"; break;
         }
-    } else if (GetPlayerInfo().hasCard && entry->drawMode == GeneratorDrawMode::Unowned) {
+    } else if (gamedata::GetPlayerInfo().hasCard && entry->drawMode == gamedata::GeneratorDrawMode::Unowned) {
         shown = unowned;
     }
     frame->SetClipVisible("explain_usr", shown != nullptr);
@@ -363,7 +366,7 @@ void CGeneratorSelectComponent::EndListFrame() {
 
 void CGeneratorSelectComponent::HoldTimer(bool hold) {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (!overlay || !IsNormalOperation())
+    if (!overlay || !gamedata::IsNormalOperation())
         return;
     if (hold)
         overlay->HoldTimer();
@@ -413,7 +416,8 @@ void CGeneratorSelectComponent::StateFuncSelect() {
         return;
     }
     if (m_inputs.decide && entry) {
-        const bool allowed = HoldsTicket(*entry) && CanPaySelected() && !GetCreditState().vorlixStoppedForPlay;
+        const bool allowed =
+            HoldsTicket(*entry) && CanPaySelected() && !gamedata::GetCreditState().vorlixStoppedForPlay;
         m_runner.ChangeState(allowed ? &CGeneratorSelectComponent::StateFuncConfirmOpen
                                      : &CGeneratorSelectComponent::StateFuncRefused);
         return;

@@ -104,7 +104,7 @@ void CResultGeneratorGet::SetupCard(int index) {
     if (!layer)
         return;
     layer->SetEffectFilter(kCardFilter);
-    if (const ZedizozCardEntry* entry = FindZedizozCard(card.cardId);
+    if (const ZedizozCardEntry* entry = gamedata::FindZedizozCard(card.cardId);
         entry && GraphicUtility::LoadZedizozCardThumbnail(entry)) {
         SetLayerClipTexture(layer.get(), "card_usr", GetZedizozCardSmallTexture(*entry));
     }
@@ -124,7 +124,7 @@ void CResultGeneratorGet::SetupCard(int index) {
 }
 
 void CResultGeneratorGet::SetupGauge(int gain) {
-    const CGeneratorTypeInfoData* catalogue = FindGameData<CGeneratorTypeInfoData>();
+    const CGeneratorTypeInfoData* catalogue = gamedata::FindGameData<CGeneratorTypeInfoData>();
     m_generator = catalogue ? catalogue->Find(catalogue->currentGeneratorId) : nullptr;
     QZ2D::CLayerBase* layer = GetLayer(GeneGet);
     QZ2D::CMovieClip* gauge = layer ? layer->GetMovieClip("popup_usr/gene_power_usr") : nullptr;
