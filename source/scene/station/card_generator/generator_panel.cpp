@@ -60,12 +60,12 @@ void SetGeneratorClips(QZ2D::CLayerBase* layer, const GeneratorClipNames& names,
     const auto picture = [layer](std::string_view clip, const std::string& texture) {
         layer->SetClipVisible(clip, !texture.empty());
         if (!texture.empty())
-            SetLayerClipTexture(layer, clip, texture);
+            ui::SetLayerClipTexture(layer, clip, texture);
     };
     picture(names.icon, entry.icon);
     picture(names.illustration, entry.illustration);
     layer->SetClipVisible(names.isNew, entry.IsNew());
-    SetLayerClipTexture(layer, names.complete, entry.OwnsAllCards() ? "text_comp" : "text_owned");
+    ui::SetLayerClipTexture(layer, names.complete, entry.OwnsAllCards() ? "text_comp" : "text_owned");
 }
 
 void ShowGenePowerGauge(QZ2D::CLayerBase* layer, std::string_view clipPath, const GeneratorTypeInfo& entry) {
@@ -117,7 +117,7 @@ void GeneratorPanel::Bind(const GeneratorTypeInfo& entry, int y, bool placed) {
     SetGeneratorClips(m_layer.get(), kPanelClips, entry);
     m_visible = true;
     m_state = placed ? State::Placed : State::Entering;
-    PlayLayerFrom(m_layer.get(), placed ? "in_end" : "in");
+    ui::PlayLayerFrom(m_layer.get(), placed ? "in_end" : "in");
 }
 
 void GeneratorPanel::Unbind() {
@@ -132,13 +132,13 @@ void GeneratorPanel::Leave() {
     if (m_state == State::Hidden || !m_layer)
         return;
     m_state = State::Leaving;
-    PlayLayerFrom(m_layer.get(), "out");
+    ui::PlayLayerFrom(m_layer.get(), "out");
 }
 
 void GeneratorPanel::Update() {
     if (m_state == State::Hidden || !m_layer)
         return;
-    if (m_state == State::Leaving && HasLayerReached(m_layer.get(), "out_end")) {
+    if (m_state == State::Leaving && ui::HasLayerReached(m_layer.get(), "out_end")) {
         m_visible = false;
         m_layer->Stop(false);
         m_state = State::Hidden;

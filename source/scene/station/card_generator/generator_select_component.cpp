@@ -67,14 +67,14 @@ constexpr const char* kHiddenFrames[] = {"frame01_usr", "frame02_usr", "frame03_
 constexpr const char* kCountLabels[] = {"num_0", "num_1", "num_2", "num_3", "num_4"};
 constexpr const char* kCountSheets[] = {"num_win_gene_1", "num_win_gene_2", "num_win_gene_3", "num_win_gene_4"};
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
-constexpr SoundCue kCloseSound{Sound::Bank::System, 93};
-constexpr SoundCue kBuzzer{Sound::Bank::System, 3};
-constexpr SoundCue kScrollSound{Sound::Bank::System, 84};
-constexpr SoundCue kCountSound{Sound::Bank::System, 68};
-constexpr SoundCue kQuestionSound{Sound::Bank::System, 60};
-constexpr SoundCue kAnswerSound{Sound::Bank::System, 11};
-constexpr SoundCue kDecideSound{Sound::Bank::System, 15};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::System, 93};
+constexpr ui::SoundCue kBuzzer{Sound::Bank::System, 3};
+constexpr ui::SoundCue kScrollSound{Sound::Bank::System, 84};
+constexpr ui::SoundCue kCountSound{Sound::Bank::System, 68};
+constexpr ui::SoundCue kQuestionSound{Sound::Bank::System, 60};
+constexpr ui::SoundCue kAnswerSound{Sound::Bank::System, 11};
+constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 15};
 
 int GetPrinterMediaLeft() {
     return IO::GetCardPrinter().GetRemainingCount() - static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
@@ -309,7 +309,7 @@ void CGeneratorSelectComponent::UpdateExplanation() {
     }
     frame->SetClipVisible("explain_usr", shown != nullptr);
     if (shown)
-        SetLayerClipTexture(frame, "explain_usr", shown);
+        ui::SetLayerClipTexture(frame, "explain_usr", shown);
 }
 
 void CGeneratorSelectComponent::BindPanels(float position, bool placed) {
@@ -379,7 +379,7 @@ void CGeneratorSelectComponent::StateFuncClosed() {
         for (station::GeneratorPanel& panel : m_panels)
             panel.Unbind();
     }
-    if (HasLayerReached(GetLayer(All), "out_end"))
+    if (ui::HasLayerReached(GetLayer(All), "out_end"))
         m_layers.Stop();
 }
 
@@ -393,8 +393,8 @@ void CGeneratorSelectComponent::StateFuncOpen() {
             overlay->CloseTitle();
             overlay->SetOperation("operation_generator");
         }
-        ShowLayerFrom(GetLayer(All), "in");
-        ShowLayerFrom(GetLayer(Frame), "in");
+        ui::ShowLayerFrom(GetLayer(All), "in");
+        ui::ShowLayerFrom(GetLayer(Frame), "in");
         for (station::GeneratorPanel& panel : m_panels)
             panel.Unbind();
         BindPanels(static_cast<float>(m_selected), false);
@@ -403,7 +403,7 @@ void CGeneratorSelectComponent::StateFuncOpen() {
         kOpenSound.Play();
     }
     EndListFrame();
-    if (HasLayerReached(GetLayer(All), "in_end"))
+    if (ui::HasLayerReached(GetLayer(All), "in_end"))
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncSelect);
 }
 
@@ -460,17 +460,17 @@ void CGeneratorSelectComponent::StateFuncConfirmOpen() {
         m_buyPayItem = m_payItem;
         m_buyGeneratorId = entry ? entry->id : 0;
         m_answer = Answer::None;
-        ShowLayerFrom(confirmation, "in");
+        ui::ShowLayerFrom(confirmation, "in");
         GraphicUtility::SetClipSymbol(confirmation, "yes_no_usr", kYesNoPackage, "yes_no");
         const int sheets = m_buyCount >= 1 && m_buyCount <= std::ssize(kCountSheets) ? m_buyCount : 1;
-        SetLayerClipTexture(confirmation, "num_sheet_usr", kCountSheets[sheets - 1]);
+        ui::SetLayerClipTexture(confirmation, "num_sheet_usr", kCountSheets[sheets - 1]);
         m_texts[ConfirmPrice].SetTextF(m_payItem == PayKinds::kPrintCredit ? "[sz:30]%d" : "[sz:30]%d YEN",
                                        m_shownPrice);
         // The cursor rests on neither answer until a knob turns.
         GraphicUtility::SetClipFrameLabel(confirmation, "yes_no_usr", "choice_in", false, false);
     }
     AnimateScroll();
-    if (HasLayerReached(confirmation, "in_end"))
+    if (ui::HasLayerReached(confirmation, "in_end"))
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncConfirmChoose);
 }
 
@@ -512,10 +512,10 @@ void CGeneratorSelectComponent::StateFuncConfirmDecided() {
     // At or past the labels: a skipped frame must not keep the question open.
     if (confirmation && !confirmation->IsPastLabel("out") &&
         (!cursor || GraphicUtility::IsClipPastLabel(cursor, end))) {
-        PlayLayerFrom(confirmation, "out", false);
+        ui::PlayLayerFrom(confirmation, "out", false);
         GraphicUtility::SetClipFrameLabel(confirmation, "yes_no_usr", end, false, false);
     }
-    if (!HasLayerReached(confirmation, "out_end"))
+    if (!ui::HasLayerReached(confirmation, "out_end"))
         return;
     if (confirmation)
         confirmation->Stop(false);
@@ -533,15 +533,15 @@ void CGeneratorSelectComponent::StateFuncClose() {
     QZ2D::CLayerBase* all = GetLayer(All);
     if (m_runner.IsFirstFrameOfState()) {
         m_cannotPay = false;
-        PlayLayerFrom(all, "out");
-        PlayLayerFrom(GetLayer(Frame), "out");
+        ui::PlayLayerFrom(all, "out");
+        ui::PlayLayerFrom(GetLayer(Frame), "out");
         for (station::GeneratorPanel& panel : m_panels)
             panel.Leave();
         kCloseSound.Play();
     }
     if (m_buyPayItem != PayKinds::kNone)
         SetPlayerParam(Param::LastCardGenerator, m_buyGeneratorId);
-    if (!HasLayerReached(all, "out_end"))
+    if (!ui::HasLayerReached(all, "out_end"))
         return;
     for (station::GeneratorPanel& panel : m_panels)
         panel.Unbind();

@@ -33,12 +33,12 @@ constexpr std::uint32_t kEarliestEndFrames = 600;
 constexpr std::uint32_t kLongestCardFrames = 1200;
 constexpr std::uint32_t kGaugeStartFrames = 540;
 
-constexpr SoundCue kOpenSound{Sound::Bank::System, 89};
-constexpr SoundCue kCloseSound{Sound::Bank::System, 93};
-constexpr SoundCue kDrawSound{Sound::Bank::Big, 8};
-constexpr SoundCue kCardsSound{Sound::Bank::Big, 9};
-constexpr SoundCue kGaugeSound{Sound::Bank::System, 59};
-constexpr SoundCue kFullSound{Sound::Bank::System, 150};
+constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
+constexpr ui::SoundCue kCloseSound{Sound::Bank::System, 93};
+constexpr ui::SoundCue kDrawSound{Sound::Bank::Big, 8};
+constexpr ui::SoundCue kCardsSound{Sound::Bank::Big, 9};
+constexpr ui::SoundCue kGaugeSound{Sound::Bank::System, 59};
+constexpr ui::SoundCue kFullSound{Sound::Bank::System, 150};
 constexpr char kPercentFormat[] = "%s%d";
 constexpr const char* kGainText = "[f:12][sz:20][c:FFFFFF]POWER +%d UP!!";
 constexpr const char* kGainTextJapanese = "[f:12][sz:20][c:FFFFFF]ジェネ力 +%d アップ!!"_sjis;
@@ -106,7 +106,7 @@ void CResultGeneratorGet::SetupCard(int index) {
     layer->SetEffectFilter(kCardFilter);
     if (const ZedizozCardEntry* entry = gamedata::FindZedizozCard(card.cardId);
         entry && GraphicUtility::LoadZedizozCardThumbnail(entry)) {
-        SetLayerClipTexture(layer.get(), "card_usr", GetZedizozCardSmallTexture(*entry));
+        ui::SetLayerClipTexture(layer.get(), "card_usr", GetZedizozCardSmallTexture(*entry));
     }
     layer->SetClipVisible("kogasi_card_usr", card.specialFrame);
     const bool isNew = (card.state & station::GeneratorPrizeCard::kNew) != 0;
@@ -167,7 +167,7 @@ void CResultGeneratorGet::Draw() {
     if (!m_cardsShown && anime->IsPastLabel("gacha_decide")) {
         m_cardsShown = true;
         for (QZ2D::LayerPtr& card : m_cardLayers)
-            ShowLayerFrom(card.get(), "in");
+            ui::ShowLayerFrom(card.get(), "in");
     }
     m_gainText.Draw();
     m_percentText.Draw();
@@ -177,19 +177,19 @@ void CResultGeneratorGet::StateFuncIntro() {
     QZ2D::CLayerBase* anime = GetLayer(Anime);
     if (m_runner.IsFirstFrameOfState()) {
         CMenuComponentBase::SetVisible(true);
-        ShowLayerFrom(anime, "in");
-        ShowLayerFrom(GetLayer(Background), "in");
+        ui::ShowLayerFrom(anime, "in");
+        ui::ShowLayerFrom(GetLayer(Background), "in");
         kOpenSound.Play();
         kDrawSound.Play();
         m_introRunning = true;
         return;
     }
-    if (HasLayerReached(anime, "end")) {
+    if (ui::HasLayerReached(anime, "end")) {
         m_introRunning = false;
         m_runner.ChangeState(&CResultGeneratorGet::StateFuncShowCards);
     } else if (m_introRunning && m_skipIntro) {
         m_introRunning = m_skipIntro = false;
-        PlayLayerFrom(anime, "end");
+        ui::PlayLayerFrom(anime, "end");
     }
 }
 
@@ -204,14 +204,14 @@ void CResultGeneratorGet::StateFuncShowCards() {
     if (m_runner.IsFirstFrameOfState()) {
         CtrlSound::Stop(kDrawSound.bank, kDrawSound.index);
         kCardsSound.Play();
-        ShowLayerFrom(prize, "in");
+        ui::ShowLayerFrom(prize, "in");
         if (QZ2D::CLayerBase* anime = GetLayer(Anime))
             anime->Stop(false);
         // Cards whose moment the intro skipped come now.
         if (!m_cardsShown) {
             m_cardsShown = true;
             for (QZ2D::LayerPtr& card : m_cardLayers)
-                ShowLayerFrom(card.get(), "in");
+                ui::ShowLayerFrom(card.get(), "in");
         }
         return;
     }
@@ -263,12 +263,12 @@ void CResultGeneratorGet::StepGenePowerGauge(bool finish) {
 void CResultGeneratorGet::StateFuncOutro() {
     QZ2D::CLayerBase* prize = GetLayer(GeneGet);
     if (m_runner.IsFirstFrameOfState()) {
-        PlayLayerFrom(prize, "out");
+        ui::PlayLayerFrom(prize, "out");
         kCloseSound.Play();
         return;
     }
-    if (HasLayerReached(prize, "out_end")) {
-        PlayLayerFrom(GetLayer(Background), "out");
+    if (ui::HasLayerReached(prize, "out_end")) {
+        ui::PlayLayerFrom(GetLayer(Background), "out");
         m_layers.Stop();
         for (QZ2D::LayerPtr& card : m_cardLayers)
             card.reset();
