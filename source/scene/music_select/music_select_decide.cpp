@@ -4,6 +4,7 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/param_names.h"
@@ -43,6 +44,8 @@ constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kCountdownIdleFrame = 15;
 constexpr gamedata::TextId kPremiumEndQuestion = gamedata::TextId::ConfirmExit;
 constexpr int kPremiumEndSound = 95;
+/// The rank that a Zuda Rozud play starts at, the highest.
+constexpr int kZudaRozudRank = 5;
 /// The save id of a folder outside the tree.
 constexpr std::uint32_t kFolderCount = 206;
 constexpr std::uint32_t kSortCount = 8;
@@ -118,12 +121,17 @@ bool CMusicSelectScene::IsStageMade() const {
            ui::GetStageLoading().IsStageJobFinished();
 }
 
+int CMusicSelectScene::GetZudaRozudEntryHere() const {
+    return IsZudaRozudFolder() ? FindZudaRozudEntryByMusic(m_list->GetRememberedChartHere().musicId) : 0;
+}
+
 bool CMusicSelectScene::FillStageLoading() {
     CStageLoading::Stage stage;
     // A mix is remembered apart from the songs.
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     stage.musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
     stage.chart = cursor.chart;
+    stage.eventEntry = GetZudaRozudEntryHere();
     if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
     return ui::GetStageLoading().SetStage(stage);
@@ -149,6 +157,10 @@ void CMusicSelectScene::StateFuncHandOver() {
         record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
     if (record && record->musicId == gamedata::kGeneratedMusicId)
         MusicSelect::UseGeneratedTrack(*record, cursor.mix);
+    if (record && GetZudaRozudEntryHere() != 0) {
+        record->zudaRozudEntry = GetZudaRozudEntryHere();
+        record->zudaRozudRank = kZudaRozudRank;
+    }
     if (record) {
         // The gauge goes only with a record to play, so that a failed hand-over loses nothing.
         if (blaster)

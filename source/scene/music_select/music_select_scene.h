@@ -138,6 +138,8 @@ private:
     // The folder tests.
     int GetFolder() const;
     bool IsZudaRozudFolder() const;
+    /// The entry of the music under the cursor in a Zuda Rozud folder, else 0.
+    int GetZudaRozudEntryHere() const;
     bool IsAutomationMusic() const;
     bool IsAutomationFolder() const;
     bool IsBlasterChart() const;

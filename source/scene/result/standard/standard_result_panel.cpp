@@ -56,6 +56,7 @@ constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 /// Its result layer, two above the base, lies before the panel's main layer.
 constexpr QZ2D::Priority kAdventurePopupPriority = scene::kResultLayerPriority - 3;
+constexpr QZ2D::Priority kZudaRozudPopupPriority = 34;
 constexpr std::uint32_t kCountdownSeconds = 15;
 
 bool IsCardPlayer() {
@@ -132,6 +133,7 @@ bool CResultAllComponentCommon::Create() {
     SetupOverlay();
     m_bonusDisplay.SetBonusList(scene::kBonusPriority, m_rewards.bonus);
     m_unlockWindow.Initialize(0);
+    m_zudaRozudPopup = MakeZudaRozudPopUp(*stage, kZudaRozudPopupPriority);
     const gamedata::GameMode mode = CurrentGameMode();
     const int stageIndex = gamedata::GetStageResults().GetStageCount() - 1;
     if (IsAppModeQXR() &&
@@ -327,6 +329,7 @@ void CResultAllComponentCommon::Destroy() {
     ShutterLog::Printf("<ResultAllComponentCommon Destroy Start>");
     CmnSysOverlay::Destroy();
     m_unlockWindow.Release();
+    m_zudaRozudPopup.reset();
     m_bonusDisplay.Release();
     m_appealCard.reset();
     m_memberWidgets.Release();
@@ -352,6 +355,8 @@ void CResultAllComponentCommon::Update() {
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
     m_bonusDisplay.UpdateDisplay();
+    if (m_zudaRozudPopup)
+        m_zudaRozudPopup->Update();
     m_unlockWindow.Update();
     if (m_crew) {
         m_crew->PreUpdate();
@@ -407,6 +412,8 @@ void CResultAllComponentCommon::StartBonusLines() {
 
 void CResultAllComponentCommon::Draw() {
     m_bonusDisplay.Draw();
+    if (m_zudaRozudPopup)
+        m_zudaRozudPopup->Draw();
     m_unlockWindow.Draw();
     if (m_crew)
         m_crew->Draw();

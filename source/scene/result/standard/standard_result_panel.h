@@ -12,6 +12,7 @@
 #include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/standard/member_widgets.h"
 #include "scene/result/standard/result_texts.h"
+#include "scene/result/standard/zuda_rozud_popup.h"
 #include "ui/profile/appeal_card_view.h"
 #include "ui/profile/kelvance_component.h"
 #include "ui/profile/skill_panel.h"
@@ -113,5 +114,6 @@ private:
     bool m_visible = true;
     bool m_secondView = false;
     std::unique_ptr<PawletAdventureResultPopUp> m_adventurePopup;
+    std::unique_ptr<CResultZudaRozudPopUp> m_zudaRozudPopup;
     bool m_adventurePopupStarted = false;
 };

@@ -196,6 +196,19 @@ void CResultAllComponentCommon::StateFuncKelvance() {
 }
 
 void CResultAllComponentCommon::StateFuncZudaRozud() {
+    if (m_zudaRozudPopup) {
+        if (m_runner.IsFirstFrameOfState())
+            m_zudaRozudPopup->Apply();
+        if (!m_zudaRozudPopup->IsShown()) {
+            LampsOff();
+            IOUtility::GetButtonLamps()[qzio::Button::Start] = IOUtility::LampMode::On;
+            return;
+        }
+        if (IsStartPressed())
+            m_zudaRozudPopup->RequestClose();
+        if (!m_zudaRozudPopup->IsIdle())
+            return;
+    }
     m_runner.ChangeState(&CResultAllComponentCommon::StateFuncUnlock);
 }
 
