@@ -35,7 +35,7 @@ constexpr int kResultTextPackage = 295;
 constexpr int kTitlePackage = 307;
 constexpr int kBlueCourses[] = {7, 8, 10};
 constexpr int kWhiteCourse = 9;
-constexpr int kLastCourse = kZudaRozudCourseCount - 1;
+constexpr int kLastCourse = gamedata::kZudaRozudCourseCount - 1;
 
 constexpr int kMaxShownNumber = 99999;
 constexpr int kDigitCount = 5;
@@ -98,7 +98,7 @@ ZudaRozudOutcome PlanZudaRozudOutcome(int entry, int damage) {
         return outcome;
     outcome.total = GetZudaRozudEntryTotal(entry);
     const auto dealt = static_cast<int>(std::min<std::uint32_t>(
-        GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry)),
+        gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry)),
         static_cast<std::uint32_t>(std::max(outcome.total, 0))));
     outcome.remaining = outcome.total - dealt;
     outcome.damage = std::clamp(damage, 0, outcome.remaining);
@@ -116,15 +116,16 @@ void BookZudaRozudOutcome(int entry, const ZudaRozudOutcome& outcome) {
     const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
     if (!row)
         return;
-    if (PlayerItem* item = GetPlayerItems().FindItem(ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry)))
+    if (PlayerItem* item =
+            gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry)))
         CPlayerItemGameData::SetItemParam(*item,
                                           GetItemParamValue(*item, false) + static_cast<std::uint32_t>(outcome.damage));
     if (outcome.obtainedCharts.empty())
         return;
     for (const int chart : outcome.obtainedCharts)
         UnlockChart(row->musicId, chart);
-    GetPlayerSettings().lastMusicId = row->musicId;
-    GetPlayerSettings().lastMusicType = std::clamp(outcome.obtainedCharts.back(), 0, kLastChart);
+    gamedata::GetPlayerSettings().lastMusicId = row->musicId;
+    gamedata::GetPlayerSettings().lastMusicType = std::clamp(outcome.obtainedCharts.back(), 0, kLastChart);
 }
 
 CResultZudaRozudPopUp::CResultZudaRozudPopUp(int course) : m_course(course) {
@@ -189,7 +190,7 @@ void CResultZudaRozudPopUp::SetUpObtained(const MusicInfoEntry& music) {
                                   FormatString("level_row_%d", rows));
     for (int k = 0; k < rows; ++k) {
         const int chart = m_outcome.obtainedCharts[k];
-        const int stored = GetChartLevel(music, chart);
+        const int stored = gamedata::GetChartLevel(music, chart);
         const int level = stored >= 0 && stored <= kLastStoredLevel ? stored + 1 : 0;
         SetLevelDigits(layer, FormatString("hdr_effect_get_usr/diff_usr/level_%d_usr", k + 1),
                        LevelDisplayStyle::ZudaRozud, GetDifficultyType(music, chart), level);
@@ -294,9 +295,10 @@ void CResultZudaRozudPopUp::StateFuncShown() {
 void CResultZudaRozudPopUp::StartStoryOnce() {
     if (m_course < 0 || m_course > kLastCourse || GetPlayerParam(Param::ZudaRozudCourseDone[m_course]) != 0)
         return;
-    for (int entry = 1; entry < kZudaRozudEntryCount; ++entry) {
+    for (int entry = 1; entry < gamedata::kZudaRozudEntryCount; ++entry) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
-        if (row && row->course == m_course && GetChartUnlockState(row->musicId, m_difficulty) != UnlockState::Unlocked)
+        if (row && row->course == m_course &&
+            GetChartUnlockState(row->musicId, m_difficulty) != gamedata::UnlockState::Unlocked)
             return;
     }
     m_drama->Open(2 * m_course + 1);
@@ -326,16 +328,18 @@ std::unique_ptr<CResultZudaRozudPopUp> MakeZudaRozudPopUp(const StageRecord& sta
         return nullptr;
     const auto entry = static_cast<std::uint32_t>(stage.zudaRozudEntry);
     const int total = GetZudaRozudEntryTotal(stage.zudaRozudEntry);
-    if (GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, entry) >= static_cast<std::uint32_t>(total))
+    if (gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, entry) >=
+        static_cast<std::uint32_t>(total))
         return nullptr;
-    const bool cleared = stage.clearType >= ClearType::Complete;
+    const bool cleared = stage.clearType >= gamedata::ClearType::Complete;
     if (IsZudaRozudEntryOpen(stage.zudaRozudEntry, stage.difficulty) && cleared)
         AddPlayerParam(Param::ZudaRozudBonusStep);
-    const GaugeType gauge = stage.display.gaugeType;
-    const int stageKind =
-        IsHexadicRateGauge(gauge) ? static_cast<int>(gauge) - static_cast<int>(GaugeType::HexadicRateFirst) + 1 : 0;
+    const gamedata::GaugeType gauge = stage.display.gaugeType;
+    const int stageKind = gamedata::IsHexadicRateGauge(gauge)
+                              ? static_cast<int>(gauge) - static_cast<int>(gamedata::GaugeType::HexadicRateFirst) + 1
+                              : 0;
     const int points = CalcZudaRozudPoints(stage.zudaRozudEntry, stage.difficulty, stageKind, static_cast<int>(gauge),
-                                           stage.clearType > ClearType::Crash, stage.progress, 0);
+                                           stage.clearType > gamedata::ClearType::Crash, stage.progress, 0);
     auto popup = std::make_unique<CResultZudaRozudPopUp>(row->course);
     if (!popup->Create(stage.zudaRozudEntry, points, stage.difficulty, priority))
         return nullptr;

@@ -22,7 +22,7 @@ protected:
 
     static int Music() { return GetZudaRozudEntry(kEntry)->musicId; }
     static void Deal(std::uint32_t points) {
-        ASSERT_TRUE(GetPlayerItems().SetItem(ItemType::ZudaRozudDamage, kEntry, points));
+        ASSERT_TRUE(gamedata::GetPlayerItems().SetItem(gamedata::ItemType::ZudaRozudDamage, kEntry, points));
     }
 };
 
@@ -34,29 +34,29 @@ TEST_F(ZudaRozudResult, DamageCrossingTwoThresholdsObtainsBothAndMakesTheLastThe
     EXPECT_EQ(outcome.total, 10000);
     EXPECT_EQ(outcome.remaining, 5100);
     EXPECT_EQ(outcome.damage, 5100);
-    EXPECT_THAT(outcome.obtainedCharts, ElementsAre(kChartExhaust, kChartMaximum));
+    EXPECT_THAT(outcome.obtainedCharts, ElementsAre(gamedata::kChartExhaust, gamedata::kChartMaximum));
 
     BookZudaRozudOutcome(kEntry, outcome);
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, kEntry), 10000u);
-    EXPECT_TRUE(IsChartUnlocked(Music(), kChartMaximum));
-    EXPECT_EQ(GetPlayerSettings().lastMusicId, Music());
-    EXPECT_EQ(GetPlayerSettings().lastMusicType, kChartMaximum);
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, kEntry), 10000u);
+    EXPECT_TRUE(IsChartUnlocked(Music(), gamedata::kChartMaximum));
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, Music());
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicType, gamedata::kChartMaximum);
     EXPECT_THAT(PlanZudaRozudOutcome(kEntry, 0).obtainedCharts, IsEmpty());
 }
 
 TEST_F(ZudaRozudResult, AThresholdReachedEarlierWithItsChartOpenIsNotObtainedAgain) {
     Deal(2600);
-    EXPECT_THAT(PlanZudaRozudOutcome(kEntry, 2400).obtainedCharts, ElementsAre(kChartExhaust));
+    EXPECT_THAT(PlanZudaRozudOutcome(kEntry, 2400).obtainedCharts, ElementsAre(gamedata::kChartExhaust));
 }
 
 TEST_F(ZudaRozudResult, APlayThatReachesNoThresholdOnlyWearsTheEntryDown) {
     Deal(100);
-    GetPlayerSettings().lastMusicId = kNoMusic;
+    gamedata::GetPlayerSettings().lastMusicId = kNoMusic;
     const ZudaRozudOutcome outcome = PlanZudaRozudOutcome(kEntry, 300);
     EXPECT_THAT(outcome.obtainedCharts, IsEmpty());
     BookZudaRozudOutcome(kEntry, outcome);
-    EXPECT_EQ(GetPlayerItems().GetItemParam(ItemType::ZudaRozudDamage, kEntry), 400u);
-    EXPECT_EQ(GetPlayerSettings().lastMusicId, kNoMusic);
+    EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, kEntry), 400u);
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, kNoMusic);
 }
 
 }  // namespace
