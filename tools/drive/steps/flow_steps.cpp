@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "gamedata/credit_state.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/mix/generate_param.h"
 #include "gamedata/player/param_names.h"
@@ -11,11 +12,14 @@
 #include "host/zel/property.h"
 #include "platform/property.h"
 #include "platform/text/strings.h"
+#include "scene/music_select/model/save_ids.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
 
 namespace drive {
 namespace {
+
+constexpr std::uint32_t kFullBlasterEnergy = 10000;
 
 constexpr std::uint32_t kMixDatabaseVersion = 20;
 
@@ -68,6 +72,22 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
     });
 }
 
+/// The same in a blaster start, with the list open in a folder: a member who may enter the Zuda Rozud.
+void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]), [&] {
+        PlayerInfo& player = gamedata::GetPlayerInfo();
+        player.hasCard = true;
+        player.playCount = 1;
+        player.blasterEnergy = kFullBlasterEnergy;
+        gamedata::GetCreditState().startType = gamedata::StartType::Blaster;
+        gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[1]);
+        gamedata::GetPlayerSettings().narrowDown =
+            MusicSelect::ConvertFolderToSaveId(static_cast<std::uint32_t>(ToInt(arguments[2])));
+        gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        return framework::SceneValue();
+    });
+}
+
 /// A mix that the service has sent, among the received tracks: its sources as "87:2,272:2", each a music and its
 /// chart.
 void StoreMix(Session&, const Arguments& arguments) {
@@ -102,6 +122,7 @@ constexpr Step kSteps[] = {
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
+    {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
     {"start scene SCENE", StartScene},
     {"stored mix SOURCES", StoreMix},
     {"close", CloseWindow},

@@ -179,6 +179,8 @@ void CResultZudaRozudPopUp::SetUpObtained(const MusicInfoEntry& music) {
     const int last = m_outcome.obtainedCharts.back();
     m_title.SetupOnClip(layer, kTitleClip, m_priority + 1, kTitleStyle + GetChartTitle(music, last, true));
     m_artist.SetupOnClip(layer, kArtistClip, m_priority + 1, kArtistStyle + GetChartArtist(music, last));
+    for (CULKazariFontMcOff* text : {&m_title, &m_artist})
+        text->SetFitWidth(true);
     if (const auto jacket =
             CIndividualJacketLoader::GetInstance().GetJacket(m_musicId, last, assets::JacketSize::Normal))
         layer->SetTextureOfClips("hdr_effect_get_usr/jacket_usr", jacket->GetBitmapInfo());
