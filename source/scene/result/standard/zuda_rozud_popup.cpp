@@ -75,8 +75,8 @@ void ShowNumber(const QZ2D::CLayerBase* layer, const std::string& prefix, const 
     const int shown = std::clamp(value, 0, kMaxShownNumber);
     for (int i = 0, divisor = 10000; i < kDigitCount; ++i, divisor /= 10) {
         const std::string path = prefix + kPlaces[i] + "_usr";
-        SetLayerClipTexture(const_cast<QZ2D::CLayerBase*>(layer), path,
-                            FormatString("%s%d", texture, shown / divisor % 10));
+        ui::SetLayerClipTexture(const_cast<QZ2D::CLayerBase*>(layer), path,
+                                FormatString("%s%d", texture, shown / divisor % 10));
         GraphicUtility::SetClipVisible(layer, path, true);
     }
 }
@@ -264,7 +264,7 @@ void CResultZudaRozudPopUp::StateFuncLifeDown() {
         return;
     }
     if (m_runner.IsFirstFrameOfState()) {
-        ShowLayerFrom(layer, "in");
+        ui::ShowLayerFrom(layer, "in");
         return;
     }
     const QZ2D::CMovieClip& root = layer->RootClip();
@@ -317,8 +317,8 @@ void CResultZudaRozudPopUp::StateFuncDrama() {
 void CResultZudaRozudPopUp::StateFuncOut() {
     QZ2D::CLayerBase* layer = GetLayer();
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(layer, "out", true);
-    if (!HasLayerReached(layer, "out_end"))
+        ui::PlayLayerFrom(layer, "out", true);
+    if (!ui::HasLayerReached(layer, "out_end"))
         return;
     m_layers.SetVisible(false);
     m_runner.ChangeState(&CResultZudaRozudPopUp::StateFuncIdle);
