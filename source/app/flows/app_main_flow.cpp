@@ -41,6 +41,7 @@
 #include "scene/attract/exception_upload.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/result/megamix/megamix_result_panel.h"
+#include "scene/result/single/single_battle_result_panel.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
 #include "ui/overlays/notice_ticker.h"
@@ -93,6 +94,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     Game::InstallStageJobStarter();
     Game::InstallMegamixBattle();
     scene::InstallMegamixResultPanel();
+    scene::InstallSingleBattleResultPanel();
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();
