@@ -109,13 +109,13 @@ void CResultArenaRankupWindow::ShowNumber(int value) {
 
 void CResultArenaRankupWindow::SetRankIcon(QZ2D::CLayerBase* layer, std::string_view clip, std::uint32_t rankId) const {
     // A rank that the icon table lacks leaves the clip as it is.
-    if (const auto icon = FindArenaRankIcon(static_cast<int>(rankId)))
+    if (const auto icon = gamedata::FindArenaRankIcon(static_cast<int>(rankId)))
         SetLayerClipTexture(layer, clip, *icon);
 }
 
 void CResultArenaRankupWindow::SetupTexts() {
     QZ2D::CLayerBase* window = GetWindowLayer();
-    const PlayerDisplayData own = GetMyPlayerDisplayData();
+    const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
     m_name->SetText("[f:11][sz:46][c:ffffff]" + platform::EscapeMarkup(own.name.empty() ? "GUEST" : own.name));
     m_name->SetOffset(0, -3);
     if (m_card) {

@@ -25,7 +25,7 @@ bool IsUltimateBattle(ArenaMatchingMode kind) {
 int GetOwnStanding(RankupKind kind, const CBattleProgressData& battle) {
     const int own = battle.GetOwnSlot();
     if (kind == RankupKind::MegamixRankPoint) {
-        for (const MegamixResult& result : battle.GetMegamixProgress()->GetFinalResults()) {
+        for (const gamedata::MegamixResult& result : battle.GetMegamixProgress()->GetFinalResults()) {
             if (result.slot == own)
                 return result.place;
         }
@@ -41,7 +41,7 @@ int GetOwnStanding(RankupKind kind, const CBattleProgressData& battle) {
 /// Lets the peers see a streak that has ended.
 void RefreshOwnMatchingRecord(const CBattleProgressData& battle) {
     const int own = battle.GetOwnSlot();
-    if (own < 0 || own >= kBattleSlotCount)
+    if (own < 0 || own >= gamedata::kBattleSlotCount)
         return;
     CNetworkSystem& peers = network::GetNetworkSystem();
     CBaseMatchingInfo& matching = IsLocalMatchMode(battle.GetKind()) ? peers.GetLocalInfo() : peers.GetOnlineInfo();
@@ -81,13 +81,13 @@ RankupSettlement SettleRankPoint(RankupKind kind, const CBattleProgressData& bat
     settled.rankBefore = arena.GetRankId();
     settled.gaugeStart = settled.gaugeShown = CalcRankGauge(season, settled.rankBefore, arena.GetRankPointInRank());
 
-    const BattleMatching matching = battle.GetMatchingInfo();
+    const gamedata::BattleMatching matching = battle.GetMatchingInfo();
     const ArenaProgress& set = *battle.GetArenaProgress();
     const int own = battle.GetOwnSlot();
     int change = 0;
     if (kind == RankupKind::MegamixRankPoint)
         change = battle.GetMegamixProgress()->CalcMegamixRateFluctuation(matching);
-    else if (IsRatedMatchMode(set.GetMatchingMode()))
+    else if (gamedata::IsRatedMatchMode(set.GetMatchingMode()))
         change = IsSingleMatchMode(set.GetMatchingMode()) ? set.CalcSingleRankPointFluctuation(matching, own)
                                                           : set.CalcRankPointFluctuation(matching, own);
     settled.rankAfter = arena.AddRankPoint(change);
@@ -117,11 +117,11 @@ int CalcRankGauge(int season, std::uint32_t rankId, int pointInRank) {
     return static_cast<int>(static_cast<std::int64_t>(pointInRank - lower) * kFullRankGauge / (upper - lower));
 }
 
-int CalcMegamixRateChange(std::span<const MegamixResult> results, int ownSlot, bool rivalIsComputer) {
+int CalcMegamixRateChange(std::span<const gamedata::MegamixResult> results, int ownSlot, bool rivalIsComputer) {
     if (results.empty() || (results.front().slot != ownSlot && results.back().slot != ownSlot))
         return 0;
     const bool first = results.front().slot == ownSlot;
-    const MegamixResult& own = first ? results.front() : results.back();
+    const gamedata::MegamixResult& own = first ? results.front() : results.back();
     const bool tie = results.front().totalPoints == results.back().totalPoints;
     int shift = 0;
     if (!first && !tie)
@@ -140,22 +140,22 @@ RankupSettlement SettleRankup(RankupKind kind) {
     const ArenaMatchingMode type = battle->GetKind();
     if (kind == RankupKind::UltimateRate && IsUltimateBattle(type)) {
         const ArenaProgress& set = *battle->GetArenaProgress();
-        const BattleMatching matching = battle->GetMatchingInfo();
+        const gamedata::BattleMatching matching = battle->GetMatchingInfo();
         int change = 0;
-        if (IsRatedMatchMode(set.GetMatchingMode()))
+        if (gamedata::IsRatedMatchMode(set.GetMatchingMode()))
             change = IsSingleMatchMode(set.GetMatchingMode())
                          ? set.CalcSingleUltimateRateFluctuation(matching, battle->GetOwnSlot())
                          : set.CalcUltimateRateFluctuation(matching, battle->GetOwnSlot());
         return SettleRate(change, false);
     }
-    if (kind == RankupKind::MegamixRate && IsMegamixMatchMode(type)) {
+    if (kind == RankupKind::MegamixRate && gamedata::IsMegamixMatchMode(type)) {
         const auto results = battle->GetMegamixProgress()->GetFinalResults();
-        const BattleMatching matching = battle->GetMatchingInfo();
+        const gamedata::BattleMatching matching = battle->GetMatchingInfo();
         bool computer = false;
         if (!results.empty()) {
             const bool first = results.front().slot == battle->GetOwnSlot();
             const int rival = first ? results.back().slot : results.front().slot;
-            computer = rival >= 0 && rival < kBattleSlotCount && !matching[rival].joined;
+            computer = rival >= 0 && rival < gamedata::kBattleSlotCount && !matching[rival].joined;
         }
         return SettleRate(CalcMegamixRateChange(results, battle->GetOwnSlot(), computer), true);
     }

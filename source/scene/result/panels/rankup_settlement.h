@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <span>
 
+namespace gamedata {
 struct MegamixResult;
+}
 
 namespace result {
 
@@ -33,7 +35,7 @@ inline constexpr int kFullRankGauge = 10000;
 int CalcRankGauge(int season, std::uint32_t rankId, int pointInRank);
 /// The megamix rate that a final standing is worth: the own points, halved on a tie, halved again against a
 /// computer, and quartered for the second of two that differ. 0 unless the player is first or last.
-int CalcMegamixRateChange(std::span<const MegamixResult> results, int ownSlot, bool rivalIsComputer);
+int CalcMegamixRateChange(std::span<const gamedata::MegamixResult> results, int ownSlot, bool rivalIsComputer);
 
 /// Applies the battle's change of that kind to the player's arena data, once, and gives what to show.
 RankupSettlement SettleRankup(RankupKind kind);

@@ -59,7 +59,7 @@ void BattleTrackRow::Setup(bool exScore) {
         return;
     const MusicInfoEntry* music = FindMusic(m_play.musicId);
     const int chart = m_play.chart;
-    const bool chartSlot = chart >= 0 && chart < kChartCount;
+    const bool chartSlot = chart >= 0 && chart < gamedata::kChartCount;
     GraphicUtility::SetClipSymbol(m_layer, m_path + "/track_level_usr", kLevelPlatePackage, "level_small");
     const int stored = music && chartSlot ? music->level[static_cast<std::size_t>(chart)] : kLevelsShown;
     m_texts[kLevel] = MakeText("/track_level_usr/num_usr", TextAlign::kCentered, -3);

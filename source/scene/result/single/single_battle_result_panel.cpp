@@ -69,7 +69,7 @@ constexpr int kConnectEndSound = 4;
 constexpr int kStageDecideSound = 4;
 constexpr int kBannerSound = 3;
 constexpr int kLoopSound = 0;
-constexpr TextId kConnectText = TextId::WaitingForOpponents;
+constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr std::size_t kTeamColourCount = 9;
 
 /// By team number; 0 is no colour.
@@ -209,7 +209,7 @@ bool CResultAllComponentSingleBattle::Create() {
         connect->SetVisible(false);
     if (QZ2D::CLayerBase* banner = GetBannerLayer())
         banner->SetVisible(false);
-    if (const StageRecord* stage = GetStageResults().GetLastStage()) {
+    if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage()) {
         const ChartRecord before = GetStageChartRecord(*stage);
         m_block = ReadResultBlock(*stage, before);
         // The record merge and the bonus are paid here, once; the standard panel behind only shows them.
@@ -233,7 +233,7 @@ void CResultAllComponentSingleBattle::SetupTrackRows() {
     if (!main)
         return;
     const auto stages = GetBattleProgressData()->GetArenaProgress()->GetFinishedStages();
-    const int played = GetStageResults().GetStageCount();
+    const int played = gamedata::GetStageResults().GetStageCount();
     for (int track = 0; track < kTrackCount; ++track) {
         main->SetClipVisible(kTrackClips[track], track < played);
         if (track >= std::ssize(stages))
@@ -252,17 +252,17 @@ void CResultAllComponentSingleBattle::SetupPlayerPanels(const StageRecord& stage
     QZ2D::CLayerBase* main = GetMainLayer();
     if (!main || GetBattleProgressData()->GetArenaProgress()->GetFinishedStages().empty())
         return;
-    const BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     for (const auto& [slot, path] : {std::pair{m_ownSlot, kLeftPanel}, std::pair{m_rivalSlot, kRightPanel}}) {
         result::BattlePlayerPanel::Player player;
         if (slot == m_ownSlot) {
-            const PlayerDisplayData own = GetMyPlayerDisplayData();
+            const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
             player = {.name = own.name.empty() ? "GUEST" : own.name,
                       .crewId = own.crewId,
                       .crewVariant = own.crewCostume,
                       .appealCardId = own.appealCardId,
                       .titleBits = own.creatorItemMask,
-                      .kelvance = static_cast<int>(GetPlayerInfo().kelvanceTotal)};
+                      .kelvance = static_cast<int>(gamedata::GetPlayerInfo().kelvanceTotal)};
         } else {
             const auto partners = stage.GetPartners();
             const auto found = std::ranges::find_if(
@@ -289,9 +289,9 @@ void CResultAllComponentSingleBattle::SetupColoursAndMarks() {
     QZ2D::CLayerBase* main = GetMainLayer();
     if (!main)
         return;
-    const BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     for (const auto& [slot, path] : {std::pair{m_ownSlot, kLeftPanel}, std::pair{m_rivalSlot, kRightPanel}}) {
-        const PlayerDisplayData& record = matching[slot < kBattleSlotCount ? slot : 0].record;
+        const gamedata::PlayerDisplayData& record = matching[slot < gamedata::kBattleSlotCount ? slot : 0].record;
         const QZ2D::ColorF colour =
             GetPanelColour(record.proTeamId, record.supportTeamId, slot == m_ownSlot ? m_ownSlot : m_ownSlot == 0);
         if (QZ2D::CMovieClip* clip = main->GetMovieClip(std::string(path) + "/color_bg_usr"))
@@ -316,7 +316,7 @@ void CResultAllComponentSingleBattle::SetupOverlay() {
     overlay.SetTitleVisible(false);
     overlay.SetOperation("operation_result");
     overlay.SetOperationLabel("operation_03");
-    overlay.SetupTimer(kResultSeconds, IsNormalOperation(), true);
+    overlay.SetupTimer(kResultSeconds, gamedata::IsNormalOperation(), true);
 }
 
 void CResultAllComponentSingleBattle::SetupBanner() {
@@ -324,7 +324,7 @@ void CResultAllComponentSingleBattle::SetupBanner() {
     if (!banner)
         return;
     m_bannerCard.emplace(banner, "apica_usr", true, false);
-    const PlayerDisplayData own = GetMyPlayerDisplayData();
+    const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
     m_bannerCard->appealCardId =
         FindAppealCardDrawSetting(own.appealCardId) ? own.appealCardId : AppealCardView::kDefaultCard;
     m_bannerCard->UpdateTitle(own.creatorItemMask);
@@ -451,13 +451,13 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
         case ResultStep::Banner:
             if (m_runner.IsFirstFrameOfStep()) {
                 if (banner && m_outcome != Outcome::Draw) {
-                    const std::string& name = GetPlayerInfo().name;
+                    const std::string& name = gamedata::GetPlayerInfo().name;
                     m_bannerName = std::make_unique<CULKazariFontMcOff>();
                     m_bannerName->SetupOnClip(banner, "name_usr", kPanelOffset);
                     m_bannerName->SetAlign(TextAlign::kCentered);
                     m_bannerName->SetOffset(0, -12);
                     m_bannerName->SetText("[f:11][sz:73]" + platform::EscapeMarkup(name.empty() ? "GUEST" : name));
-                    const PlayerDisplayData own = GetMyPlayerDisplayData();
+                    const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
                     m_crewIcon = LoadCrewIconTexture(own.crewId, own.crewCostume);
                     if (m_crewIcon)
                         banner->SetTextureOfClipsNamed("crew_usr", m_crewIcon->GetBitmapInfo());
@@ -513,7 +513,7 @@ void CResultAllComponentSingleBattle::StateFuncKelvance() {
                 break;
             }
             CKelvanceComponent& kelvance = m_ownPanel->GetKelvance();
-            const int total = static_cast<int>(GetPlayerInfo().kelvanceTotal);
+            const int total = static_cast<int>(gamedata::GetPlayerInfo().kelvanceTotal);
             if (kelvance.shownValue >= total) {
                 m_runner.ChangeStep(KelvanceStep::Done);
                 break;
@@ -659,9 +659,9 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
 }
 
 void CResultAllComponentSingleBattle::StateFuncEnd() {
-    const StageRecord* stage = GetStageResults().GetLastStage();
-    if (stage && GetPlayerInfo().hasCard)
-        GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (stage && gamedata::GetPlayerInfo().hasCard)
+        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
                                                           m_block.exScore);
     CtrlSound::FadeOutAll();
     m_finished = true;

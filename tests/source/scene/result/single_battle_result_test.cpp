@@ -74,11 +74,11 @@ TEST(ArenaRankup, TheGaugeMovesTwentyFiveAFrameEitherWay) {
 }
 
 TEST(ArenaRankup, AMegamixTieHalvesThePointsAndQuartersThemAgainstAComputer) {
-    const std::vector<MegamixResult> tie{{.slot = 0, .totalPoints = 20}, {.slot = 1, .totalPoints = 20}};
+    const std::vector<gamedata::MegamixResult> tie{{.slot = 0, .totalPoints = 20}, {.slot = 1, .totalPoints = 20}};
     EXPECT_EQ(result::CalcMegamixRateChange(tie, 0, false), 10);
     EXPECT_EQ(result::CalcMegamixRateChange(tie, 1, false), 10);
     EXPECT_EQ(result::CalcMegamixRateChange(tie, 0, true), 5);
-    const std::vector<MegamixResult> won{{.slot = 1, .totalPoints = 24}, {.slot = 0, .totalPoints = 12}};
+    const std::vector<gamedata::MegamixResult> won{{.slot = 1, .totalPoints = 24}, {.slot = 0, .totalPoints = 12}};
     EXPECT_EQ(result::CalcMegamixRateChange(won, 1, false), 24);
     EXPECT_EQ(result::CalcMegamixRateChange(won, 0, false), 3);
     EXPECT_EQ(result::CalcMegamixRateChange(won, 1, true), 12);
