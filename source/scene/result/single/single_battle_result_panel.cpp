@@ -34,6 +34,7 @@
 #include "scene/result/rewards/result_block.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/component/menu_component.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -431,10 +432,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
     switch (m_runner.GetStep<ResultStep>()) {
         case ResultStep::Panel:
             if (m_runner.IsFirstFrameOfStep()) {
-                if (main) {
-                    main->SetVisible(true);
-                    main->SetFrame(0, true, true);
-                }
+                ShowLayerFrom(main, "in");
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                     overlay->SetTimerVisible(true);
                     overlay->ShowTimer();
@@ -466,10 +464,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
                     voices.Play(assets::VoiceCategory::vo001_14_megamix, 7);
                 else
                     voices.Play(assets::VoiceCategory::vo001_13_system, m_outcome == Outcome::Win ? 4 : 5);
-                if (banner) {
-                    banner->SetVisible(true);
-                    banner->SetFrame(0, true, true);
-                }
+                ShowLayerFrom(banner, "in");
             }
             if (banner && banner->IsAtLabel("in", kBannerSoundDelay))
                 CtrlSound::Play(Bank::Big, kBannerSound);
@@ -568,10 +563,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
     switch (m_runner.GetStep<NextStep>()) {
         case NextStep::Window:
             if (m_runner.IsFirstFrameOfStep()) {
-                if (connect) {
-                    connect->SetVisible(true);
-                    connect->SetFrame(0, true, true);
-                }
+                ShowLayerFrom(connect, "in");
                 CtrlSound::Play(Bank::TransitionIn, kConnectSound);
             }
             if (IsPast(connect, "in_end")) {
@@ -594,8 +586,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             if (m_runner.IsFirstFrameOfStep()) {
                 CtrlSound::Stop(Bank::Loop, kLoopSound);
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
-                if (connect)
-                    connect->SetFrameLabel("out", true, true);
+                PlayLayerFrom(connect, "out");
             }
             if (IsPast(connect, "out_end")) {
                 if (connect)
@@ -619,6 +610,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             if (loading.IsReady()) {
                 if (overlay) {
                     overlay->SetupTimer(kLoadingSeconds, true, false);
+                    overlay->ResumeTimer();
                     overlay->SetOperationVisible(false);
                     overlay->SetPriority(kLoadingBackPriority);
                 }
@@ -662,7 +654,7 @@ void CResultAllComponentSingleBattle::StateFuncEnd() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (stage && gamedata::GetPlayerInfo().hasCard)
         gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
-                                                          m_block.exScore);
+                                                                    m_block.exScore);
     CtrlSound::FadeOutAll();
     m_finished = true;
 }
