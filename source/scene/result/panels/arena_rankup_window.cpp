@@ -19,7 +19,7 @@
 namespace {
 
 namespace Bank = Sound::Bank;
-using Display = result::RankupSettlement::Display;
+using Display = scene::RankupSettlement::Display;
 
 constexpr int kWindowPackage = 355;
 constexpr QZ2D::Priority kWindowOffset = 2;
@@ -39,7 +39,7 @@ const char* ChangeSymbol(Display display) {
 
 }  // namespace
 
-CResultArenaRankupWindow::CResultArenaRankupWindow(result::RankupKind kind) : m_kind(kind) {
+CResultArenaRankupWindow::CResultArenaRankupWindow(scene::RankupKind kind) : m_kind(kind) {
     m_runner.Start(this, &CResultArenaRankupWindow::StateFuncIdle);
 }
 
@@ -56,7 +56,7 @@ bool CResultArenaRankupWindow::HasChangeLayer() const {
 }
 
 bool CResultArenaRankupWindow::Initialize(QZ2D::Priority priority) {
-    m_settled = result::SettleRankup(m_kind);
+    m_settled = scene::SettleRankup(m_kind);
     m_priority = priority;
     std::vector<CLayerSet::Row> rows{{kWindowPackage, "arena_rankup_window", kWindowOffset}};
     if (HasChangeLayer())
@@ -104,13 +104,13 @@ void CResultArenaRankupWindow::Release() {
 void CResultArenaRankupWindow::ShowNumber(int value) {
     if (m_number)
         m_number->SetTextF("[f:11][sz:53][ol:6]%s%05d",
-                           m_kind == result::RankupKind::MegamixRate ? kMegamixColours : kRateColours, value);
+                           m_kind == scene::RankupKind::MegamixRate ? kMegamixColours : kRateColours, value);
 }
 
 void CResultArenaRankupWindow::SetRankIcon(QZ2D::CLayerBase* layer, std::string_view clip, std::uint32_t rankId) const {
     // A rank that the icon table lacks leaves the clip as it is.
     if (const auto icon = gamedata::FindArenaRankIcon(static_cast<int>(rankId)))
-        SetLayerClipTexture(layer, clip, *icon);
+        ui::SetLayerClipTexture(layer, clip, *icon);
 }
 
 void CResultArenaRankupWindow::SetupTexts() {
@@ -132,8 +132,8 @@ void CResultArenaRankupWindow::SetupTexts() {
     window->SetClipVisible("text_rankup_usr", change != 0);
     SetRankIcon(window, "rank_s_usr", m_settled.rankBefore);
     DrawGauge();
-    if (m_kind == result::RankupKind::MegamixRate && m_settled.display == Display::Numbers)
-        SetLayerClipTexture(window, "rank_usr", "icon_star_megamix");
+    if (m_kind == scene::RankupKind::MegamixRate && m_settled.display == Display::Numbers)
+        ui::SetLayerClipTexture(window, "rank_usr", "icon_star_megamix");
     else
         SetRankIcon(window, "rank_usr", m_settled.rankBefore);
 }
@@ -145,7 +145,7 @@ void CResultArenaRankupWindow::DrawGauge() {
         return;
     const int span =
         static_cast<int>(gauge->GetLabelFrame("100_per")) - static_cast<int>(gauge->GetLabelFrame("0_per"));
-    const int frame = span * m_settled.gaugeShown / result::kFullRankGauge;
+    const int frame = span * m_settled.gaugeShown / scene::kFullRankGauge;
     if (frame >= 0 && frame <= static_cast<int>(gauge->GetFrameCount()))
         gauge->SetFrame(static_cast<std::uint32_t>(frame), true, false);
 }
@@ -178,8 +178,8 @@ void CResultArenaRankupWindow::Draw() {
 void CResultArenaRankupWindow::StateFuncIn() {
     QZ2D::CLayerBase* window = GetWindowLayer();
     if (m_runner.IsFirstFrameOfState())
-        ShowLayerFrom(window, "in");
-    if (HasLayerReached(window, "in_end"))
+        ui::ShowLayerFrom(window, "in");
+    if (ui::HasLayerReached(window, "in_end"))
         m_runner.ChangeState(&CResultArenaRankupWindow::StateFuncGauge);
 }
 
@@ -187,7 +187,7 @@ void CResultArenaRankupWindow::StateFuncGauge() {
     const bool inTime = m_runner.GetMsInStep() <= kMaxAnimationMs;
     switch (m_runner.GetStep<GaugeStep>()) {
         case GaugeStep::Wait:
-            if (HasLayerReached(GetWindowLayer(), "gauge_on"))
+            if (ui::HasLayerReached(GetWindowLayer(), "gauge_on"))
                 m_runner.ChangeStep(m_settled.display == Display::Numbers ? GaugeStep::Numbers : GaugeStep::Gauge);
             break;
         case GaugeStep::Gauge:
@@ -234,10 +234,10 @@ void CResultArenaRankupWindow::StateFuncRankChange() {
             if (m_runner.IsFirstFrameOfStep()) {
                 SetRankIcon(change, "rank_before_usr", m_settled.rankBefore);
                 SetRankIcon(change, "rank_after_usr", m_settled.rankAfter);
-                ShowLayerFrom(change, "in");
+                ui::ShowLayerFrom(change, "in");
                 CtrlSound::Play(Bank::Arena, m_settled.display == Display::RankUp ? kRankUpSound : kRankDownSound);
             }
-            if (HasLayerReached(change, "in_end"))
+            if (ui::HasLayerReached(change, "in_end"))
                 m_runner.ChangeStep(ChangeStep::Hold);
             break;
         case ChangeStep::Hold:
@@ -246,14 +246,14 @@ void CResultArenaRankupWindow::StateFuncRankChange() {
             break;
         case ChangeStep::Out:
             if (m_runner.IsFirstFrameOfStep()) {
-                PlayLayerFrom(change, "out");
+                ui::PlayLayerFrom(change, "out");
                 SetRankIcon(GetWindowLayer(), "rank_usr", m_settled.rankAfter);
                 m_settled.gaugeShown =
-                    result::CalcRankGauge(Arena::GetArenaPlayerData().GetLastPlaySeason(), m_settled.rankAfter,
-                                          Arena::GetArenaPlayerData().GetRankPointInRank());
+                    scene::CalcRankGauge(Arena::GetArenaPlayerData().GetLastPlaySeason(), m_settled.rankAfter,
+                                         Arena::GetArenaPlayerData().GetRankPointInRank());
                 DrawGauge();
             }
-            if (HasLayerReached(change, "out_end"))
+            if (ui::HasLayerReached(change, "out_end"))
                 m_runner.ChangeState(&CResultArenaRankupWindow::StateFuncOut);
             break;
     }
@@ -262,8 +262,8 @@ void CResultArenaRankupWindow::StateFuncRankChange() {
 void CResultArenaRankupWindow::StateFuncOut() {
     QZ2D::CLayerBase* window = GetWindowLayer();
     if (m_runner.IsFirstFrameOfState())
-        PlayLayerFrom(window, "out");
-    if (HasLayerReached(window, "out_end")) {
+        ui::PlayLayerFrom(window, "out");
+    if (ui::HasLayerReached(window, "out_end")) {
         if (window)
             window->SetVisible(false);
         m_runner.ChangeState(&CResultArenaRankupWindow::StateFuncIdle);

@@ -19,7 +19,7 @@ public:
     static constexpr int kCountStep = 2;
     static constexpr std::uint32_t kMaxAnimationMs = 8000;
 
-    explicit CResultArenaRankupWindow(result::RankupKind kind);
+    explicit CResultArenaRankupWindow(scene::RankupKind kind);
     ~CResultArenaRankupWindow() override;
 
     bool Initialize(QZ2D::Priority priority) override;
@@ -31,7 +31,7 @@ public:
     /// Only while idle.
     void Open();
     bool IsIdle() const { return m_runner.Is(&CResultArenaRankupWindow::StateFuncIdle); }
-    const result::RankupSettlement& GetSettlement() const { return m_settled; }
+    const scene::RankupSettlement& GetSettlement() const { return m_settled; }
 
     /// One frame of the gauge towards its target.
     static int StepGauge(int shown, int target);
@@ -52,8 +52,8 @@ private:
     void StateFuncOut();
 
     StateFuncRunner<CResultArenaRankupWindow> m_runner;
-    result::RankupKind m_kind;
-    result::RankupSettlement m_settled;
+    scene::RankupKind m_kind;
+    scene::RankupSettlement m_settled;
     int m_shownNumber = 0;
     std::unique_ptr<CULKazariFontMcOff> m_name;
     std::unique_ptr<CULKazariFontMcOff> m_number;

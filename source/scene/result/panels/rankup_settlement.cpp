@@ -11,7 +11,7 @@
 #include "gamedata/progress/my_display_data.h"
 #include "network/peer/network_system.h"
 
-namespace result {
+namespace scene {
 
 namespace {
 
@@ -162,4 +162,4 @@ RankupSettlement SettleRankup(RankupKind kind) {
     return SettleRankPoint(kind == RankupKind::MegamixRankPoint ? kind : RankupKind::RankPoint, *battle);
 }
 
-}  // namespace result
+}  // namespace scene

@@ -7,7 +7,7 @@ namespace gamedata {
 struct MegamixResult;
 }
 
-namespace result {
+namespace scene {
 
 /// What a battle does to one of the player's arena values, as a rank-up window shows it.
 struct RankupSettlement {
@@ -40,4 +40,4 @@ int CalcMegamixRateChange(std::span<const gamedata::MegamixResult> results, int 
 /// Applies the battle's change of that kind to the player's arena data, once, and gives what to show.
 RankupSettlement SettleRankup(RankupKind kind);
 
-}  // namespace result
+}  // namespace scene

@@ -14,7 +14,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
 
-namespace result {
+namespace scene {
 
 namespace {
 
@@ -165,4 +165,4 @@ void BattlePlayerPanel::Draw() {
     m_kelvance.Draw();
 }
 
-}  // namespace result
+}  // namespace scene

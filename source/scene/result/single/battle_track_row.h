@@ -15,7 +15,7 @@ namespace QZ2D {
 class CLayerBase;
 }
 
-namespace result {
+namespace scene {
 
 /// One finished track of a battle's set: level, difficulty, title, both scores (the lower in silver) and who took it.
 /// Paths are inside the row's clip of the panel layer.
@@ -78,4 +78,4 @@ private:
     CKelvanceComponent m_kelvance;
 };
 
-}  // namespace result
+}  // namespace scene

@@ -108,14 +108,14 @@ bool IsExScoreBattle(ArenaMatchingMode kind) {
 }
 
 /// A rated battle opens the rank point's window, and an ultimate one the rate's after it.
-std::vector<result::RankupKind> GetRankupKinds(ArenaMatchingMode kind) {
+std::vector<scene::RankupKind> GetRankupKinds(ArenaMatchingMode kind) {
     using enum ArenaMatchingMode;
     switch (kind) {
         case ArenaRank:
         case SingleRank:
-        case MegamixRank: return {result::RankupKind::RankPoint};
+        case MegamixRank: return {scene::RankupKind::RankPoint};
         case ArenaUltimate:
-        case SingleUltimate: return {result::RankupKind::RankPoint, result::RankupKind::UltimateRate};
+        case SingleUltimate: return {scene::RankupKind::RankPoint, scene::RankupKind::UltimateRate};
         default: return {};
     }
 }
@@ -211,10 +211,10 @@ bool CResultAllComponentSingleBattle::Create() {
     if (QZ2D::CLayerBase* banner = GetBannerLayer())
         banner->SetVisible(false);
     if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage()) {
-        const ChartRecord before = GetStageChartRecord(*stage);
-        m_block = ReadResultBlock(*stage, before);
+        const ChartRecord before = scene::GetStageChartRecord(*stage);
+        m_block = scene::ReadResultBlock(*stage, before);
         // The record merge and the bonus are paid here, once; the standard panel behind only shows them.
-        m_rewards = ApplyTrackRewards(*stage, before);
+        m_rewards = scene::ApplyTrackRewards(*stage, before);
         SetupTrackRows();
         SetupPlayerPanels(*stage);
     }
@@ -240,11 +240,11 @@ void CResultAllComponentSingleBattle::SetupTrackRows() {
         if (track >= std::ssize(stages))
             continue;
         const FinishedStage& stage = stages[static_cast<std::size_t>(track)];
-        const result::BattleTrackRow::Play play{.musicId = stage.pick.musicId,
-                                                .chart = stage.pick.chart,
-                                                .leftScore = StageScore(stage, m_ownSlot, m_exScore),
-                                                .rightScore = StageScore(stage, m_rivalSlot, m_exScore),
-                                                .points = 1};
+        const scene::BattleTrackRow::Play play{.musicId = stage.pick.musicId,
+                                               .chart = stage.pick.chart,
+                                               .leftScore = StageScore(stage, m_ownSlot, m_exScore),
+                                               .rightScore = StageScore(stage, m_rivalSlot, m_exScore),
+                                               .points = 1};
         m_rows.emplace_back(main, kTrackClips[track], play).Setup(m_exScore);
     }
 }
@@ -255,7 +255,7 @@ void CResultAllComponentSingleBattle::SetupPlayerPanels(const StageRecord& stage
         return;
     const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     for (const auto& [slot, path] : {std::pair{m_ownSlot, kLeftPanel}, std::pair{m_rivalSlot, kRightPanel}}) {
-        result::BattlePlayerPanel::Player player;
+        scene::BattlePlayerPanel::Player player;
         if (slot == m_ownSlot) {
             const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
             player = {.name = own.name.empty() ? "GUEST" : own.name,
@@ -278,7 +278,7 @@ void CResultAllComponentSingleBattle::SetupPlayerPanels(const StageRecord& stage
                       .kelvance = static_cast<int>(found->display.kelvance),
                       .computer = slot >= kNoSlot || !matching[slot].joined};
         }
-        auto panel = std::make_unique<result::BattlePlayerPanel>(main, std::string(path) + "/player_usr", player);
+        auto panel = std::make_unique<scene::BattlePlayerPanel>(main, std::string(path) + "/player_usr", player);
         panel->Build();
         if (slot == m_ownSlot)
             m_ownPanel = panel.get();
@@ -380,7 +380,7 @@ void CResultAllComponentSingleBattle::Update() {
     UpdateFade();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
-    for (result::BattleTrackRow& row : m_rows)
+    for (scene::BattleTrackRow& row : m_rows)
         row.Update();
     for (auto& panel : m_panels)
         panel->Update();
@@ -398,7 +398,7 @@ void CResultAllComponentSingleBattle::Update() {
 void CResultAllComponentSingleBattle::Draw() {
     if (m_alpha <= 0)
         return;
-    for (result::BattleTrackRow& row : m_rows)
+    for (scene::BattleTrackRow& row : m_rows)
         row.Draw();
     for (auto& panel : m_panels)
         panel->Draw();
@@ -432,7 +432,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
     switch (m_runner.GetStep<ResultStep>()) {
         case ResultStep::Panel:
             if (m_runner.IsFirstFrameOfStep()) {
-                ShowLayerFrom(main, "in");
+                ui::ShowLayerFrom(main, "in");
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                     overlay->SetTimerVisible(true);
                     overlay->ShowTimer();
@@ -464,12 +464,12 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
                     voices.Play(assets::VoiceCategory::vo001_14_megamix, 7);
                 else
                     voices.Play(assets::VoiceCategory::vo001_13_system, m_outcome == Outcome::Win ? 4 : 5);
-                ShowLayerFrom(banner, "in");
+                ui::ShowLayerFrom(banner, "in");
             }
             if (banner && banner->IsAtLabel("in", kBannerSoundDelay))
                 CtrlSound::Play(Bank::Big, kBannerSound);
             if (IsPast(banner, "out_end")) {
-                for (const result::RankupKind kind : GetRankupKinds(GetBattleProgressData()->GetKind()))
+                for (const scene::RankupKind kind : GetRankupKinds(GetBattleProgressData()->GetKind()))
                     m_rankupKinds.push_back(kind);
                 m_runner.ChangeStep(m_rankupKinds.empty() ? ResultStep::Leave : ResultStep::Rankup);
             }
@@ -551,7 +551,7 @@ void CResultAllComponentSingleBattle::StateFuncWait() {
 void CResultAllComponentSingleBattle::StateFuncNextStage() {
     QZ2D::CLayerBase* connect = GetConnectLayer();
     CNetworkSystem& peers = network::GetNetworkSystem();
-    CStageLoading& loading = GetStageLoading();
+    CStageLoading& loading = ui::GetStageLoading();
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (connect && !m_connectText) {
         m_connectText = std::make_unique<CULKazariFontMcOff>();
@@ -563,7 +563,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
     switch (m_runner.GetStep<NextStep>()) {
         case NextStep::Window:
             if (m_runner.IsFirstFrameOfStep()) {
-                ShowLayerFrom(connect, "in");
+                ui::ShowLayerFrom(connect, "in");
                 CtrlSound::Play(Bank::TransitionIn, kConnectSound);
             }
             if (IsPast(connect, "in_end")) {
@@ -586,7 +586,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             if (m_runner.IsFirstFrameOfStep()) {
                 CtrlSound::Stop(Bank::Loop, kLoopSound);
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
-                PlayLayerFrom(connect, "out");
+                ui::PlayLayerFrom(connect, "out");
             }
             if (IsPast(connect, "out_end")) {
                 if (connect)
@@ -642,9 +642,9 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
                     overlay->HideTimer();
                 CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
                 CtrlSound::Play(Bank::System, kLeaveSound);
-                GetShutter().PlayIn(true);
+                ui::GetShutter().PlayIn(true);
             }
-            if (GetShutter().IsClosed())
+            if (ui::GetShutter().IsClosed())
                 m_runner.ChangeState(&CResultAllComponentSingleBattle::StateFuncEnd);
             break;
     }
@@ -659,7 +659,11 @@ void CResultAllComponentSingleBattle::StateFuncEnd() {
     m_finished = true;
 }
 
+namespace scene {
+
 void InstallSingleBattleResultPanel() {
     SetBattlePanelFactory(ResultMode::SingleBattle,
                           [](ResultMode) { return std::make_unique<CResultAllComponentSingleBattle>(); });
 }
+
+}  // namespace scene

@@ -89,11 +89,11 @@ private:
     int m_ownSlot = 0;
     int m_rivalSlot = 5;
     ResultBlock m_block;
-    TrackRewards m_rewards;
-    std::vector<result::BattleTrackRow> m_rows;
-    std::vector<std::unique_ptr<result::BattlePlayerPanel>> m_panels;
-    result::BattlePlayerPanel* m_ownPanel = nullptr;
-    std::deque<result::RankupKind> m_rankupKinds;
+    scene::TrackRewards m_rewards;
+    std::vector<scene::BattleTrackRow> m_rows;
+    std::vector<std::unique_ptr<scene::BattlePlayerPanel>> m_panels;
+    scene::BattlePlayerPanel* m_ownPanel = nullptr;
+    std::deque<scene::RankupKind> m_rankupKinds;
     std::unique_ptr<CResultArenaRankupWindow> m_rankup;
     CMusicUnlockWindow m_unlockWindow;
     std::unique_ptr<CULKazariFontMcOff> m_bannerName;
@@ -102,5 +102,9 @@ private:
     std::optional<AppealCardView> m_bannerCard;
 };
 
+namespace scene {
+
 /// Makes the single battle's result the main panel of its tracks.
 void InstallSingleBattleResultPanel();
+
+}  // namespace scene

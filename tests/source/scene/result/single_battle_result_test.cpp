@@ -51,10 +51,10 @@ TEST(SingleBattleResult, PanelColoursComeFromTheTeamOrTheSeat) {
 }
 
 TEST(SingleBattleResult, ATrackIsMarkedByItsPoints) {
-    EXPECT_STREQ(result::BattleTrackRow::PointSymbol(0), "point_1");
-    EXPECT_STREQ(result::BattleTrackRow::PointSymbol(1), "point_1");
-    EXPECT_STREQ(result::BattleTrackRow::PointSymbol(3), "point_3");
-    EXPECT_STREQ(result::BattleTrackRow::PointSymbol(7), "point_4");
+    EXPECT_STREQ(scene::BattleTrackRow::PointSymbol(0), "point_1");
+    EXPECT_STREQ(scene::BattleTrackRow::PointSymbol(1), "point_1");
+    EXPECT_STREQ(scene::BattleTrackRow::PointSymbol(3), "point_3");
+    EXPECT_STREQ(scene::BattleTrackRow::PointSymbol(7), "point_4");
 }
 
 }  // namespace
@@ -75,16 +75,16 @@ TEST(ArenaRankup, TheGaugeMovesTwentyFiveAFrameEitherWay) {
 
 TEST(ArenaRankup, AMegamixTieHalvesThePointsAndQuartersThemAgainstAComputer) {
     const std::vector<gamedata::MegamixResult> tie{{.slot = 0, .totalPoints = 20}, {.slot = 1, .totalPoints = 20}};
-    EXPECT_EQ(result::CalcMegamixRateChange(tie, 0, false), 10);
-    EXPECT_EQ(result::CalcMegamixRateChange(tie, 1, false), 10);
-    EXPECT_EQ(result::CalcMegamixRateChange(tie, 0, true), 5);
+    EXPECT_EQ(scene::CalcMegamixRateChange(tie, 0, false), 10);
+    EXPECT_EQ(scene::CalcMegamixRateChange(tie, 1, false), 10);
+    EXPECT_EQ(scene::CalcMegamixRateChange(tie, 0, true), 5);
     const std::vector<gamedata::MegamixResult> won{{.slot = 1, .totalPoints = 24}, {.slot = 0, .totalPoints = 12}};
-    EXPECT_EQ(result::CalcMegamixRateChange(won, 1, false), 24);
-    EXPECT_EQ(result::CalcMegamixRateChange(won, 0, false), 3);
-    EXPECT_EQ(result::CalcMegamixRateChange(won, 1, true), 12);
+    EXPECT_EQ(scene::CalcMegamixRateChange(won, 1, false), 24);
+    EXPECT_EQ(scene::CalcMegamixRateChange(won, 0, false), 3);
+    EXPECT_EQ(scene::CalcMegamixRateChange(won, 1, true), 12);
     // A player who is neither first nor last, or a battle without results, changes nothing.
-    EXPECT_EQ(result::CalcMegamixRateChange(won, 3, false), 0);
-    EXPECT_EQ(result::CalcMegamixRateChange({}, 0, false), 0);
+    EXPECT_EQ(scene::CalcMegamixRateChange(won, 3, false), 0);
+    EXPECT_EQ(scene::CalcMegamixRateChange({}, 0, false), 0);
 }
 
 }  // namespace
