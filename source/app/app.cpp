@@ -109,8 +109,8 @@ bool CApp::InitSystems() {
     GraphicUtility::LoadIfsOfLevel(qz2d::kIfsGroupStartUp);
     platform::GetNameWordFilter().LoadFiles();
     FontManager::Initialize();
-    GetErrorStatus().Initialize(0);
-    GetErrorStatus().SetVisible(true);
+    scene::GetErrorStatus().Initialize(0);
+    scene::GetErrorStatus().SetVisible(true);
     IOUtility::ConnectSettingsToDevices();
     network::CreateNetworkSystem(network::MakeMatchingService());
     gamedata::SetBattleMatchingSource(&network::GetBattleMatchingSource());

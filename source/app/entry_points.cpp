@@ -133,7 +133,7 @@ void ShutDownDevices() {
     framework::StopSoftwareWatchdog();
     sound::ShutdownAudio();
     IO::ReleaseDeviceHub();
-    ReleaseApplicationBootLoader();
+    scene::ReleaseApplicationBootLoader();
 }
 
 void AppMain() {

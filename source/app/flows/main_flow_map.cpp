@@ -109,7 +109,7 @@ NextScene GetNextMainScene(framework::SceneId finished, const framework::SceneVa
         case TitleDemoFlow: return {CardEntry};
         case GameOver: return BackToAttract();
         case NetworkConfirm: {
-            const auto answer = result.As<TermsAnswer>();
+            const auto answer = result.As<scene::TermsAnswer>();
             return {!answer || answer->accepted ? OnlineUpdate : TestModeFlow};
         }
         case ConfigVersionCheck: return {TitleDemoFlow};

@@ -21,6 +21,7 @@
 using qzio::native::oxio::QuillmarrowQXRBootLoader;
 using qzio::native::wex::QuillmarrowWLKBootLoader;
 using Loader = ApplicationBootLoader::ApplicationBootLoaderImpl;
+using scene::BootItem;
 
 namespace {
 
@@ -68,7 +69,7 @@ std::optional<BootItemState> PollServiceStart() {
         zel_log_warning(kCategory, "ulm_orb3_get_status: ULM_MAIN_INIT_RESULT_ERR_ORBINET");
         const UlmLastError error = ulm_get_last_error();
         zel_log_warning(kCategory, "code %d-%d msg %s", error.firstCode, error.secondCode, error.name.c_str());
-        if (error.name == kTermsPendingErrorName)
+        if (error.name == scene::kTermsPendingErrorName)
             return Ok;
     } else {
         zel_log_warning(kCategory, "ulm_orb3_get_status: OTHER=%d", static_cast<int>(result));
@@ -255,7 +256,8 @@ void Loader::StateFuncRomCheck() {
     // The row shows as being checked while the worker reads every chart.
     if (Enter(__func__)) {
         m_romCheckOutcome = std::make_shared<BootItemStatus>();
-        m_romCheck = GetBackgroundWorkerPool().Post([outcome = m_romCheckOutcome] { *outcome = CheckGameData(); });
+        m_romCheck =
+            GetBackgroundWorkerPool().Post([outcome = m_romCheckOutcome] { *outcome = scene::CheckGameData(); });
         return SetItemStatus(BootItem::RomCheck, Checking);
     }
     if (!m_romCheck->IsDone())
@@ -306,6 +308,10 @@ Loader& GetApplicationBootLoader() {
     return g_loader ? *g_loader : g_loader.emplace();
 }
 
+namespace scene {
+
 void ReleaseApplicationBootLoader() {
     g_loader.reset();
 }
+
+}  // namespace scene

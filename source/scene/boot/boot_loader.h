@@ -13,9 +13,13 @@ namespace qzio {
 class BoardBootLoader;
 }
 
+namespace scene {
+
 /// The rows of the boot's check list.
 enum class BootItem { MainIo, CardReader, Camera, Printer, BackupData, RomCheck, Network };
 inline constexpr int kBootItemCount = 7;
+
+}  // namespace scene
 
 enum class BootItemState : std::uint32_t {
     Waiting = 0,
@@ -49,7 +53,7 @@ public:
     /// Once a frame; true when all steps are over.
     bool Update();
     /// Throws std::out_of_range for an item that does not exist.
-    BootItemStatus GetItemStatus(BootItem item) const;
+    BootItemStatus GetItemStatus(scene::BootItem item) const;
 
 private:
     using State = StateFuncRunner<ApplicationBootLoaderImpl>::State;
@@ -70,13 +74,13 @@ private:
     /// True in the state's first frame, which it logs.
     bool Enter(const char* name) const;
     bool StepBoard(std::uint32_t flags);
-    void SetItemStatus(BootItem item, BootItemState state, std::string message = {}, std::int32_t resultCode = 0,
+    void SetItemStatus(scene::BootItem item, BootItemState state, std::string message = {}, std::int32_t resultCode = 0,
                        std::int32_t detailCode = 0);
 
     StateFuncRunner<ApplicationBootLoaderImpl> m_runner;
     std::shared_ptr<qzio::BoardBootLoader> m_board;
     mutable std::mutex m_mutex;
-    std::array<BootItemStatus, kBootItemCount> m_items;
+    std::array<BootItemStatus, scene::kBootItemCount> m_items;
     /// The check of the game's data, which reads every chart on the background worker.
     platform::BackgroundJob m_romCheck;
     std::shared_ptr<BootItemStatus> m_romCheckOutcome;
@@ -86,5 +90,9 @@ private:
 
 /// Built on first use.
 ApplicationBootLoader::ApplicationBootLoaderImpl& GetApplicationBootLoader();
+namespace scene {
+
 /// For the end of the program: lets go of the board.
 void ReleaseApplicationBootLoader();
+
+}  // namespace scene

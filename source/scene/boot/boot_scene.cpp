@@ -10,6 +10,8 @@
 #include "scene/boot/boot_loader.h"
 #include "scene/boot/error_status.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr QZ2D::ColorF kGreen = QZ2D::MakeColorF(0, 1, 0, 1);

@@ -40,8 +40,8 @@ std::string BuildUpdateRequest(std::uint32_t mask) {
 /// True when the settings changed.
 bool ApplyPendingTaxUpdate(CTaxRateSettings& tax) {
     constexpr std::uint32_t kUpdatedPhase = 2;
-    if (!std::exchange(IsTaxUpdatePending(), false) || ulm_orbcoin_get_status() == UlmOrbcoinStatus::NotOffered ||
-        tax.phase == kUpdatedPhase)
+    if (!std::exchange(scene::IsTaxUpdatePending(), false) ||
+        ulm_orbcoin_get_status() == UlmOrbcoinStatus::NotOffered || tax.phase == kUpdatedPhase)
         return false;
     tax.phase = kUpdatedPhase;
     gamedata::SaveCabinetBlock(tax);
@@ -49,6 +49,8 @@ bool ApplyPendingTaxUpdate(CTaxRateSettings& tax) {
 }
 
 }  // namespace
+
+namespace scene {
 
 bool& IsTaxUpdatePending() {
     static bool pending = false;
@@ -79,10 +81,12 @@ std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool ve
     return {};
 }
 
+}  // namespace scene
+
 bool CConfigFileVersionCheckScene::OnAttach(const framework::SceneValue&) {
     auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const bool taxUpdated = !m_versionUp && ApplyPendingTaxUpdate(settings.tax);
-    m_message = BuildSettingsNotice(settings, m_versionUp, taxUpdated);
+    m_message = scene::BuildSettingsNotice(settings, m_versionUp, taxUpdated);
     framework::GetTestModeState().switchEnabled = !m_message.empty();
     m_frame.Create(kFramePriority, std::size(kFrameBoxes));
     return CBaseScene::OnAttach();

@@ -21,8 +21,12 @@ private:
     QZ2D::CBoxFillPrim m_frame;
 };
 
+namespace scene {
+
 /// As decorated text; empty when all is well.
 std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp, bool taxUpdated);
 
 /// Set by whoever wants the next check to bring the tax settings up to date; the check clears it.
 bool& IsTaxUpdatePending();
+
+}  // namespace scene

@@ -10,6 +10,8 @@
 #include "qz2d/font/font_manager.h"
 #include "qz2d/layers/sprite.h"
 
+using scene::ErrorClass;
+
 namespace {
 
 constexpr int kAdviceCount = CErrorStatus::kNote - CErrorStatus::kFirstAdvice;
@@ -90,7 +92,7 @@ const ClassEntry kClasses[] = {
 // clang-format on
 
 constexpr std::pair<std::string_view, ErrorClass> kClassesByName[] = {
-    {kTermsPendingErrorName, TermsPending},
+    {scene::kTermsPendingErrorName, TermsPending},
     {"COMRT", Router},
     {"COMSERV", Server},
     {"NETFACIL", Facility},
@@ -174,7 +176,11 @@ void CErrorStatus::DrawLine(int line, QZ2D::Point offset) {
     m_lines[line].Draw();
 }
 
+namespace scene {
+
 CErrorStatus& GetErrorStatus() {
     static CErrorStatus status;
     return status;
 }
+
+}  // namespace scene

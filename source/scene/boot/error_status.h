@@ -6,6 +6,8 @@
 
 #include "qz2d/font/text_line.h"
 
+namespace scene {
+
 /// The service's error name while it only waits for its terms to be accepted.
 inline constexpr std::string_view kTermsPendingErrorName = "PCONFIRM";
 
@@ -37,6 +39,8 @@ enum class ErrorClass : std::int32_t {
     Camera = 31,
 };
 
+}  // namespace scene
+
 /// The panel that tells the operator why the cabinet cannot go on. The last class stays until another replaces it.
 class CErrorStatus {
 public:
@@ -48,10 +52,10 @@ public:
     void Draw();
 
     /// False, with not even the code changed, when that class is shown already.
-    bool SetError(ErrorClass errorClass, std::uint32_t code);
+    bool SetError(scene::ErrorClass errorClass, std::uint32_t code);
     bool SetErrorByName(std::string_view name, std::uint32_t code) { return SetError(ClassFromName(name), code); }
     /// Of an error name of the service library.
-    static ErrorClass ClassFromName(std::string_view name);
+    static scene::ErrorClass ClassFromName(std::string_view name);
 
     /// Whether the panel says that TEST leads on.
     bool OffersTestMode() const { return !GetText(kNote).empty(); }
@@ -61,10 +65,14 @@ private:
     void DrawLine(int line, QZ2D::Point offset);
 
     std::array<TextLine, kLineCount> m_lines;
-    ErrorClass m_class = ErrorClass::None;
+    scene::ErrorClass m_class = scene::ErrorClass::None;
     QZ2D::Priority m_priority = 0;
     bool m_isStatus = false;
     bool m_visible = false;
 };
 
+namespace scene {
+
 CErrorStatus& GetErrorStatus();
+
+}  // namespace scene

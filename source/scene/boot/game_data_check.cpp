@@ -50,6 +50,8 @@ ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
 
 }  // namespace
 
+namespace scene {
+
 BootItemStatus CheckGameData() {
     std::string error;
     const std::optional<std::vector<MusicInfoEntry>> musics = CMusicInfoGameData::ReadMusicDbFile(&error);
@@ -76,3 +78,5 @@ BootItemStatus CheckGameData() {
     return {.state = BootItemState::Passed,
             .message = FormatString("NOT PLAYABLE: %s%s", survey.firstFault.c_str(), more.c_str())};
 }
+
+}  // namespace scene

@@ -14,7 +14,7 @@ constexpr QZ2D::Priority kPicturePriority = 30;
 bool AreTermsPending() {
     const UlmServiceStatus status = ulm_orb3_get_status();
     return status.result != UlmServiceResult::Offline && status.network == UlmNetworkState::Held &&
-           ulm_get_last_error().name == kTermsPendingErrorName;
+           ulm_get_last_error().name == scene::kTermsPendingErrorName;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void CNetworkConfirmScene::OnUpdate(bool childReturned, const framework::SceneVa
         const bool accepted = IOUtility::IsHeld(IO::Switch::Service);
         if (m_askedOnce || !accepted) {
             ulm_orb3_license_agree(accepted);
-            Return(framework::SceneValue::Of(TermsAnswer{accepted}));
+            Return(framework::SceneValue::Of(scene::TermsAnswer{accepted}));
         }
         m_askedOnce = true;
     }

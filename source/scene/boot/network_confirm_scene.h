@@ -2,10 +2,14 @@
 
 #include "framework/base_scene.h"
 
+namespace scene {
+
 /// What CNetworkConfirmScene returns when it has asked; otherwise it returns 0.
 struct TermsAnswer {
     bool accepted = false;
 };
+
+}  // namespace scene
 
 /// Asks the operator to accept the service's terms: TEST twice with SERVICE held. TEST alone declines.
 class CNetworkConfirmScene final : public CBaseScene {

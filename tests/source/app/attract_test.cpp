@@ -64,7 +64,7 @@ void LeaveTestMenuByGameMode(CApp& app) {
     Tap(app, Button::Start);
 }
 
-BootItemStatus Row(BootItem item) {
+BootItemStatus Row(scene::BootItem item) {
     return GetApplicationBootLoader().GetItemStatus(item);
 }
 
@@ -80,12 +80,12 @@ TEST_F(Attract, TestHeldForTenSecondsOfTheBootResetsTheSettings) {
     for (const auto& [frames, message] :
          {std::pair(599, "INITIALIZATION CANCELED (NOT MODIFIED)."), {600, "BACKUP DATA INITIALIZED."}}) {
         m_game.Run([&](CApp& app) {
-            RunUntil(app, [] { return Row(BootItem::BackupData).state == BootItemState::Checking; });
+            RunUntil(app, [] { return Row(scene::BootItem::BackupData).state == BootItemState::Checking; });
             cabinet::SetButton(Button::Test, true);
             RunFrames(app, frames);
             cabinet::SetButton(Button::Test, false);
-            RunUntil(app, [] { return Row(BootItem::BackupData).state == BootItemState::Ok; });
-            EXPECT_EQ(Row(BootItem::BackupData).message, message);
+            RunUntil(app, [] { return Row(scene::BootItem::BackupData).state == BootItemState::Ok; });
+            EXPECT_EQ(Row(scene::BootItem::BackupData).message, message);
             EXPECT_EQ(BackupDataInitialized(), frames == 600);
             EXPECT_TRUE(RunUntilScene(app, framework::SceneId::NetworkConfirm));
         });
@@ -95,20 +95,20 @@ TEST_F(Attract, TestHeldForTenSecondsOfTheBootResetsTheSettings) {
 TEST_F(Attract, TheCheckListKeepsItsPaceAndHidesADisabledPrinter) {
     m_game.Run([&](CApp& app) {
         GetApplicationConfig().SetInt("DisablePrinter", 1);
-        ReleaseApplicationBootLoader();
+        scene::ReleaseApplicationBootLoader();
         const auto runUntilLog = [&](const char* text) { return RunUntil(app, [&] { return m_log.Contains(text); }); };
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Boot));
         // The idle frames, the one that ends them, the loader's first, and the one in which the board's row changes.
-        EXPECT_EQ(RunUntil(app, [] { return Row(BootItem::MainIo).state != BootItemState::Waiting; }), 31 + 3);
+        EXPECT_EQ(RunUntil(app, [] { return Row(scene::BootItem::MainIo).state != BootItemState::Waiting; }), 31 + 3);
         runUntilLog("StateFuncBackup");
         // The backup step offers its reset for 300 frames; the ROM check shows its row, then checks.
         EXPECT_EQ(runUntilLog("StateFuncRomCheck"), 301);
         EXPECT_EQ(runUntilLog("StateFuncNetwork"), 2);
-        EXPECT_EQ(Row(BootItem::RomCheck).state, BootItemState::Ok);
+        EXPECT_EQ(Row(scene::BootItem::RomCheck).state, BootItemState::Ok);
         runUntilLog("Stopping SoftwareWatchdog");
         // The list stays; then a frame ends the wait, one decides, and one changes the scene.
         EXPECT_EQ(RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::Boot); }), 61 + 3);
-        EXPECT_EQ(Row(BootItem::Printer).state, BootItemState::Hidden);
+        EXPECT_EQ(Row(scene::BootItem::Printer).state, BootItemState::Hidden);
     });
 }
 
@@ -132,18 +132,18 @@ TEST_F(Attract, AFailedShopReportIsRetriedAfterFiveMinutes) {
 TEST_F(Attract, APendingTaxUpdateIsSavedAndToldOnce) {
     m_game.options.region = 'j';
     m_game.Run([](CApp& app) {
-        IsTaxUpdatePending() = true;
+        scene::IsTaxUpdatePending() = true;
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::ConfigVersionCheck));
         RunFrames(app, 80);
         EXPECT_TRUE(framework::FindProcess(framework::SceneId::ConfigVersionCheck));
         CTaxRateSettings stored;
         EXPECT_TRUE(gamedata::LoadCabinetBlock(stored));
         EXPECT_EQ(stored.phase, 2u);
-        IsTaxUpdatePending() = true;
+        scene::IsTaxUpdatePending() = true;
         Tap(app, Button::Test);
         LeaveTestMenuByGameMode(app);
         EXPECT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
-        EXPECT_FALSE(IsTaxUpdatePending());
+        EXPECT_FALSE(scene::IsTaxUpdatePending());
     });
 }
 
@@ -184,17 +184,17 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
 TEST_F(Attract, AFailedCardReaderLeavesTheButtonsWorking) {
     m_game.afterBoot = [] { cabinet::SetFault(cabinet::Fault::ReaderMissing, true); };
     m_game.Run([](CApp& app) {
-        RunUntil(app, [] { return !GetErrorStatus().GetText(CErrorStatus::kTitle).empty(); });
-        EXPECT_EQ(GetErrorStatus().GetText(CErrorStatus::kCode), "5-1505-0000");
+        RunUntil(app, [] { return !scene::GetErrorStatus().GetText(CErrorStatus::kTitle).empty(); });
+        EXPECT_EQ(scene::GetErrorStatus().GetText(CErrorStatus::kCode), "5-1505-0000");
         cabinet::SetButton(Button::Test, true);
         RunFrames(app, 5);
         EXPECT_TRUE(IOUtility::IsHeld(IO::Switch::Test));
         EXPECT_TRUE(framework::FindProcess(framework::SceneId::Boot));
 
-        EXPECT_TRUE(GetErrorStatus().SetErrorByName("COMRT", 7));
-        EXPECT_FALSE(GetErrorStatus().SetErrorByName("COMRT", 8));
-        EXPECT_EQ(GetErrorStatus().GetText(CErrorStatus::kCode), "5-2000-0007");
-        EXPECT_TRUE(GetErrorStatus().OffersTestMode());
+        EXPECT_TRUE(scene::GetErrorStatus().SetErrorByName("COMRT", 7));
+        EXPECT_FALSE(scene::GetErrorStatus().SetErrorByName("COMRT", 8));
+        EXPECT_EQ(scene::GetErrorStatus().GetText(CErrorStatus::kCode), "5-2000-0007");
+        EXPECT_TRUE(scene::GetErrorStatus().OffersTestMode());
     });
 }
 

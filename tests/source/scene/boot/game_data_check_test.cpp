@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(GameDataCheckTest, EveryShippedChartPlays) {
-    const BootItemStatus status = CheckGameData();
+    const BootItemStatus status = scene::CheckGameData();
     EXPECT_EQ(status.state, BootItemState::Ok) << status.message;
     EXPECT_FALSE(log.Contains("DataCheck")) << log.Lines().back();
 }
@@ -42,7 +42,7 @@ TEST_F(GameDataCheckTest, ABrokenChartIsLoggedShownAndNotOffered) {
     ASSERT_NE(text.find(tempo), std::string::npos);
     sandbox.Put(kLanternsChart, text.replace(text.find(tempo), tempo.size(), "001,01,00\t-96\t4"));
 
-    const BootItemStatus status = CheckGameData();
+    const BootItemStatus status = scene::CheckGameData();
     EXPECT_EQ(status.state, BootItemState::Passed);
     EXPECT_EQ(status.message, "NOT PLAYABLE: 0118_paper_lanterns_3e.nyl:10");
     EXPECT_TRUE(log.Contains(std::string(kLanternsChart) + "\" line 10 has tempo -96"));
@@ -70,13 +70,13 @@ TEST_F(GameDataCheckTest, ABrokenMusicDatabaseIsNamedWithItsPlaceAndStopsTheBoot
     };
     for (const auto& c : cases) {
         sandbox.Put("/vudo/others/music_db.xml", c.database);
-        const BootItemStatus status = CheckGameData();
+        const BootItemStatus status = scene::CheckGameData();
         EXPECT_EQ(status.state, BootItemState::Failed) << c.shown;
         EXPECT_TRUE(status.message.starts_with(c.shown)) << status.message;
         EXPECT_TRUE(log.Contains("so no coin is taken")) << c.shown;
     }
     sandbox.Put("/vudo/others/music_db.xml", "");
-    CheckGameData();
+    scene::CheckGameData();
     EXPECT_TRUE(log.Contains("music database \"/vudo/others/music_db.xml\" line 1: ")) << log.Lines().back();
 }
 
