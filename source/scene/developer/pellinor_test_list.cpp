@@ -1,5 +1,6 @@
-#include "scene/developer/absent_page.h"
+#include "scene/developer/adventure/mission_target_count_test.h"
 #include "scene/developer/adventure/paw_adv_bonus_test.h"
+#include "scene/developer/adventure/paw_adv_user_data_test.h"
 #include "scene/developer/charts/unshi_estimator_test.h"
 #include "scene/developer/data/music_search_test.h"
 #include "scene/developer/test_page.h"
@@ -8,13 +9,11 @@ namespace PellinorTest {
 
 namespace {
 
-using developer::CAbsentPage;
-
 constexpr TestEntry kTestList[] = {
     {MakePage<MusicSearchTest>, "Music Search Test"},
-    {MakePage<CAbsentPage>, "Pawlet Adventure User Data Test"},
+    {MakePage<PawAdvUserDataTest>, "Pawlet Adventure User Data Test"},
     {MakePage<PawAdvBonusTest>, "Pawlet Adventure Bonus Test"},
-    {MakePage<CAbsentPage>, "Pawlet Mission Target Count Test"},
+    {MakePage<MissionTargetCountTest>, "Pawlet Mission Target Count Test"},
     {MakePage<UnshiEstimatorTest>, "Unshi Estimator Test"},
 };
 

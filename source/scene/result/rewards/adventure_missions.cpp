@@ -4,11 +4,9 @@
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/mission.h"
-#include "gamedata/course/skill_courses.h"
+#include "gamedata/adventure/mission_charts.h"
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_queries.h"
-#include "gamedata/registry.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/stage_record.h"
 #include "gamedata/switches/event_params.h"
@@ -16,9 +14,6 @@
 namespace {
 
 using PawletAdventure::MissionKind;
-
-constexpr int kBitsPerWord = 32;
-constexpr int kBpmScale = 100;
 
 /// One progress when the test holds.
 scene::MissionOutcome Once(bool satisfied) {
@@ -34,37 +29,10 @@ int CountOnlinePartners(const StageRecord& stage) {
     return static_cast<int>(std::ranges::count_if(partners, [](const PartnerEntry& p) { return !p.local; }));
 }
 
-bool IsCourseMusic(int musicId) {
-    const auto& courses = gamedata::GameData<CSkillAnalyzerCourseData>();
-    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
-        if (courses.IsCourseChart(musicId, chart))
-            return true;
-    }
-    return false;
-}
-
 /// The kinds that need the stage's music; without one none of them is satisfied.
 scene::MissionOutcome JudgeMusicMission(MissionKind kind, int value, std::string_view text, const StageRecord& stage) {
     const MusicInfoEntry* music = FindMusic(stage.musicId);
-    if (!music)
-        return {};
-    const int chart = stage.difficulty;
-    const bool chartSlot = chart >= 0 && chart < gamedata::kChartCount;
-    switch (kind) {
-        case MissionKind::Genre: return Once((music->genre >> (static_cast<unsigned>(value) % kBitsPerWord)) & 1u);
-        case MissionKind::StrongestRadarAxis:
-            return Once(chartSlot && value >= 0 && value < kBitsPerWord &&
-                        ((music->radar_strongest[chart] >> value) & 1u) != 0);
-        case MissionKind::Contest:
-            return Once(std::ranges::find(music->tags, static_cast<std::uint32_t>(value)) != music->tags.end());
-        case MissionKind::Edition: return Once(music->version == value);
-        case MissionKind::TitleContains: return Once(chartSlot && ChartTitleContains(*music, chart, text));
-        case MissionKind::ArtistContains: return Once(chartSlot && ChartArtistContains(*music, chart, text));
-        case MissionKind::MaxBpmAtLeast: return Once(value <= static_cast<int>(music->bpm_max / kBpmScale));
-        case MissionKind::MinBpmAtMost: return Once(value >= static_cast<int>(music->bpm_min / kBpmScale));
-        case MissionKind::BpmChanges: return Once(music->bpm_min != music->bpm_max);
-        default: return {};
-    }
+    return Once(music && PawletAdventure::IsChartOfMission(kind, value, text, *music, stage.difficulty));
 }
 
 }  // namespace
@@ -85,7 +53,7 @@ MissionOutcome JudgeMission(int kindNumber, int value, std::string_view text, co
         case MissionKind::ErrorAtMost: return Once(block.errorTotal <= value && IsCleared(block));
         case MissionKind::PlayWithOption: return Once(block.playOption == value);
         case MissionKind::Matching: return {true, CountOnlinePartners(stage)};
-        case MissionKind::SkillAnalyzerMusic: return Once(IsCourseMusic(stage.musicId));
+        case MissionKind::SkillAnalyzerMusic: return Once(PawletAdventure::IsCourseMusic(stage.musicId));
         case MissionKind::ExtraTrack: return Once(stage.endsCredit);
         case MissionKind::SpinScreen: return {true, static_cast<int>(stage.knobPoints)};
         case MissionKind::Music: return Once(value == stage.musicId);
