@@ -43,6 +43,7 @@ constexpr struct {
     {Fault::ServiceRefuses, "service-refuses"},
     {Fault::ServiceError, "service-error"},
     {Fault::ServiceLostReply, "service-lost-reply"},
+    {Fault::ServiceFileDamaged, "service-file-damaged"},
     {Fault::BalanceLow, "balance-low"},
     {Fault::EmoneyMaintenance, "emoney-maintenance"},
 };

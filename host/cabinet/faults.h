@@ -42,7 +42,8 @@ enum class Fault {
     ServiceBusy,
     ServiceRefuses,
     ServiceError,
-    ServiceLostReply,  ///< The service acts, and the cabinet never hears of it.
+    ServiceLostReply,    ///< The service acts, and the cabinet never hears of it.
+    ServiceFileDamaged,  ///< Whenever the service opens its database, the file has lost its header.
     BalanceLow,
     EmoneyMaintenance,  ///< Only the e-money consume meets the maintenance.
     Count

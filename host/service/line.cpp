@@ -1,7 +1,9 @@
 #include "host/service/line.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <utility>
 
@@ -48,6 +50,18 @@ constexpr struct {
     {Fault::ServiceRefuses, kUnknownPlayer},
     {Fault::ServiceError, kInternalError},
 };
+
+/// Overwrites the part of the file where SQLite keeps its header, and makes a file of it where there is none: the
+/// damage of the injected fault.
+void DamageHeader(const std::string& hostPath) {
+    constexpr std::size_t kHeaderBytes = 100;
+    constexpr std::string_view kFiller = "not a database ";
+    std::fstream file(hostPath, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open())
+        file.open(hostPath, std::ios::out | std::ios::binary);
+    for (std::size_t written = 0; written < kHeaderBytes; written += kFiller.size())
+        file.write(kFiller.data(), static_cast<std::streamsize>(std::min(kFiller.size(), kHeaderBytes - written)));
+}
 
 std::atomic<zel::Duration> g_downUntil{};
 std::atomic<Result> g_lastFailure{};
@@ -139,6 +153,8 @@ private:
 
     bool Open() {
         const std::optional<std::string> path = zel_env_read_string(kDatabasePathItem);
+        if (path && HasFault(Fault::ServiceFileDamaged))
+            DamageHeader(*path);
         try {
             if (path && m_service.emplace(*path).GetDatabase().GetDamage()) {
                 const std::scoped_lock lock(g_damageMutex);

@@ -1,7 +1,6 @@
 #include "scene/boot/boot_loader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "framework/software_watchdog.h"
@@ -11,6 +10,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/input.h"
+#include "network/service/storage_damage.h"
 #include "platform/config.h"
 #include "qzio/api/arcade_common.h"
 #include "qzio/boot_loader.h"
@@ -285,9 +285,8 @@ void Loader::StateFuncNetwork() {
                             damage->reason.c_str(), damage->keptAs.c_str());
         }
         // The service goes on with what it recovered, and the operator is told where the damaged file lies.
-        SetItemStatus(
-            BootItem::Network, damage && *outcome == Ok ? Passed : *outcome,
-            damage ? "SERVICE DATA DAMAGED, KEPT AS " + std::filesystem::path(damage->keptAs).filename().string() : "");
+        SetItemStatus(BootItem::Network, damage && *outcome == Ok ? Passed : *outcome,
+                      network::GetServiceDataDamageLine());
         MoveOn();
     }
 }

@@ -3,6 +3,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
+#include "network/service/storage_damage.h"
 #include "platform/property.h"
 #include "platform/region.h"
 #include "qz2d/font/font_manager.h"
@@ -20,7 +21,7 @@ constexpr const char* kDataRoot = "/data";
 
 constexpr int kSsdWorkers = 4;
 constexpr int kDiskWorkers = 1;
-constexpr auto kRateDelay = std::chrono::milliseconds(5000);
+constexpr std::uint32_t kRateDelayMs = 5000;
 constexpr float kUnknownRemaining = 9999.0f;
 
 constexpr QZ2D::Priority kBarPriority = 31;
@@ -39,6 +40,7 @@ constexpr int kRemainingX = 790;
 constexpr int kRemainingY = 978;
 constexpr int kVersionY = 1280;
 constexpr int kSoftIdY = 1304;
+constexpr int kServiceDataY = 1040;
 
 const QZ2D::ColorF& ColorOf(Result result) {
     switch (result) {
@@ -83,6 +85,11 @@ bool CRomCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     else
         m_results.Drop(Check::FileModule);
     m_ssd = IO::IsSsdDrive();
+    // The data volume holds no service data; a damaged database is told here all the same, where the operator checks
+    // the cabinet's files, for as long as the game runs.
+    m_serviceDataDamage = network::GetServiceDataDamageLine();
+    if (!m_serviceDataDamage.empty())
+        zel_log_warning("ROM CHECK", "%s", m_serviceDataDamage.c_str());
     return true;
 }
 
@@ -146,7 +153,7 @@ void CRomCheckTestMenuScene::UpdateFileModule() {
 void CRomCheckTestMenuScene::UpdateDataVolume() {
     if (m_runner.IsFirstFrameOfStep()) {
         m_dataChecker->Start(RomCheckMode::StoredFile, m_ssd ? kSsdWorkers : kDiskWorkers);
-        m_dataStart = std::chrono::steady_clock::now();
+        m_dataStartMs = zel_time_tick_msec();
     }
     if (m_dataChecker->GetState() != RomCheckState::Running) {
         SetResult(Check::DataVolume, m_dataChecker->GetState() == RomCheckState::Succeeded ? Result::Ok : Result::Bad);
@@ -159,11 +166,10 @@ void CRomCheckTestMenuScene::UpdateDataVolume() {
         m_runner.ChangeState(&CRomCheckTestMenuScene::StateAborted);
         return;
     }
-    const auto elapsed = std::chrono::steady_clock::now() - m_dataStart;
-    if (elapsed <= kRateDelay)
+    const std::int64_t elapsedMs = zel_time_tick_msec() - m_dataStartMs;
+    if (elapsedMs <= kRateDelayMs)
         return;
-    const double elapsedMs = std::chrono::duration<double, std::milli>(elapsed).count();
-    const double rate = static_cast<double>(m_dataChecker->GetProcessedSize()) * 1000 / elapsedMs;
+    const double rate = static_cast<double>(m_dataChecker->GetProcessedSize()) * 1000 / static_cast<double>(elapsedMs);
     const double left = static_cast<double>(m_dataChecker->GetTotalSize() - m_dataChecker->GetProcessedSize());
     m_remainingSeconds = rate == 0 ? kUnknownRemaining : static_cast<float>(left / rate);
 }
@@ -199,6 +205,9 @@ void CRomCheckTestMenuScene::OnDraw() {
     if (m_remainingSeconds != 0)
         FontManager::PrintEx(kRemainingX, kRemainingY, TestMenuColor::kNormal, FontManager::kDefaultFont,
                              TextAlign::kLeft, "ETA: %3.0fsec.", static_cast<double>(m_remainingSeconds));
+    if (!m_serviceDataDamage.empty())
+        FontManager::PrintEx(kCentreX, kServiceDataY, TestMenuColor::kCursor, FontManager::kDefaultFont,
+                             TextAlign::kCenter, "%s", m_serviceDataDamage.c_str());
     FontManager::PrintEx(kCentreX, kVersionY, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kCenter,
                          "%s", GetRomVersionText().c_str());
     FontManager::PrintEx(kCentreX, kSoftIdY, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kCenter,

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/rom_check/rom_checker.h"
 #include "platform/state_machine.h"
@@ -35,11 +36,12 @@ private:
     StateFuncRunner<CRomCheckTestMenuScene> m_runner;
     RomFileCheckerSpace::CRomFileChecker m_fileChecker;
     std::unique_ptr<CRomChecker> m_dataChecker;
-    std::chrono::steady_clock::time_point m_dataStart;
+    std::int64_t m_dataStartMs = 0;
     RomCheckResults m_results;
     float m_progress = 0;
     float m_remainingSeconds = 0;
     bool m_ssd = false;
+    std::string m_serviceDataDamage;  ///< Empty while the service's database has been sound.
     QZ2D::CBoxFillPrim m_bar;
     QZ2D::CLinePrim m_frame;
 };

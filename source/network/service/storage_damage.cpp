@@ -1,0 +1,17 @@
+#include "network/service/storage_damage.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "host/ulm/system.h"
+
+namespace network {
+
+std::string GetServiceDataDamageLine() {
+    const std::optional<UlmStorageDamage> damage = ulm_orb3_get_storage_damage();
+    if (!damage)
+        return {};
+    return "SERVICE DATA DAMAGED, KEPT AS " + std::filesystem::path(damage->keptAs).filename().string();
+}
+
+}  // namespace network

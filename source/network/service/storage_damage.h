@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace network {
+
+/// What the operator's screens say of a service database that was found damaged when the service opened it, naming
+/// the file in which the damaged one is kept; empty while the file has been sound.
+std::string GetServiceDataDamageLine();
+
+}  // namespace network
