@@ -31,13 +31,14 @@ int ChoiceOf(std::uint32_t characterId) {
 
 CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::CSubMonitorPawAdvCharacterSelectImpl(
     const CCommonFrame& frame)
-    : CLayerComponent(kPackage, "page_pawadv", kPagePriority), m_frame(frame) {
+    : CLayerComponent(kPackage, "page_pawadv", scene::kPagePriority), m_frame(frame) {
     QZ2D::CLayerBase* layer = GetLayer();
     const CMCTouchButton::Functions none{};
     for (int choice = 0; choice < kChoices; ++choice)
         m_buttons[static_cast<std::size_t>(choice)] =
             std::make_unique<CMCTouchButton>(layer, kChoiceClips[choice], none);
-    m_comment = MakeSubScreenText(layer, "choice_coment_usr", kPagePriority, false, TextAlign::kCentered, 0.0f, -2.0f);
+    m_comment = scene::MakeSubScreenText(layer, "choice_coment_usr", scene::kPagePriority, false, TextAlign::kCentered,
+                                         0.0f, -2.0f);
     ShowChoice(0, true);
 }
 
@@ -66,7 +67,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::ShowChoice(int ch
     const std::string_view name = m_characterId == kGoldenCharacter ? kGoldenName : kNormalName;
     m_comment->SetTextF("%s%s%s", "[f:12]", kCommentStyle, std::string(gamedata::TranslateText(name)).c_str());
     if (!silent)
-        PlaySubMonitorSound(Sound::Bank::System, kChoiceSound);
+        scene::PlaySubMonitorSound(Sound::Bank::System, kChoiceSound);
 }
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::Update() {
@@ -94,7 +95,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayIn() {
-    FadeIn(GetPageFadeFrames(), [this] {
+    FadeIn(scene::GetPageFadeFrames(), [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
     });
@@ -103,7 +104,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayIn() {
 }
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayOut() {
-    FadeOut(GetPageFadeFrames(), {}, [this] {
+    FadeOut(scene::GetPageFadeFrames(), {}, [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
     });

@@ -17,6 +17,8 @@
 #include "scene/sub_monitor/sub_texts.h"
 #include "ui/level_select/level_title_overrides.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kArenaPackage = 342;
@@ -66,6 +68,8 @@ std::vector<StageResult> SortStageResults(std::vector<StageResult> results, bool
     return results;
 }
 
+namespace scene {
+
 std::vector<int> GetStagePlacements(const std::vector<StageResult>& sorted, bool ex) {
     std::vector<int> placements;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -83,6 +87,8 @@ float GetArenaGaugeFill(const StageResult& result, int gaugeMaximum, bool ex) {
         return 0;
     return std::min(fill, 1.0f);
 }
+
+}  // namespace scene
 
 CSubMonitorProcess::CSubMonitorArenaResultPage::CPlayerPanel::CPlayerPanel(QZ2D::CLayerBase& layer,
                                                                            std::string basePath,

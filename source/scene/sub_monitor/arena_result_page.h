@@ -69,8 +69,12 @@ private:
 
 /// Highest first by score, or by EX score; equal ones keep their order.
 std::vector<StageResult> SortStageResults(std::vector<StageResult> results, bool ex);
+namespace scene {
+
 /// Each row's place from 0: one that ties the row above takes its place.
 std::vector<int> GetStagePlacements(const std::vector<StageResult>& sorted, bool ex);
 /// How far a row's gauge is filled, 0 to 1: the score above 8,500,000 of the last 1,500,000, or the EX score of the
 /// track's best.
 float GetArenaGaugeFill(const StageResult& result, int gaugeMaximum, bool ex);
+
+}  // namespace scene

@@ -44,7 +44,7 @@ std::string MoviePath(int number) {
 }  // namespace
 
 CSubMonitorProcess::CDemoLoopLayer::CDemoLoopLayer()
-    : CLayerComponent(SubMonitorPackage::kPages, "bg_title", kFrontPriority) {}
+    : CLayerComponent(scene::SubMonitorPackage::kPages, "bg_title", kFrontPriority) {}
 
 void CSubMonitorProcess::CDemoLoopLayer::PlayIn() {
     if (QZ2D::CLayerBase* layer = GetLayer()) {
@@ -54,13 +54,13 @@ void CSubMonitorProcess::CDemoLoopLayer::PlayIn() {
                 layer->SetClipVisible(child.name, shown);
         }
     }
-    FadeIn(GetPageFadeFrames());
+    FadeIn(scene::GetPageFadeFrames());
 }
 
 /// The second of the background's layers, which only ever cross-fades.
 class CSubMonitorProcess::CSubMonitorBG::CBackLayer final : public CLayerComponent {
 public:
-    CBackLayer() : CLayerComponent(SubMonitorPackage::kBackground, "subbg_0001", kBackCreatePriority) {
+    CBackLayer() : CLayerComponent(scene::SubMonitorPackage::kBackground, "subbg_0001", kBackCreatePriority) {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPlayerPriority(kBackPriority);
     }
@@ -71,7 +71,7 @@ public:
 };
 
 CSubMonitorProcess::CSubMonitorBG::CSubMonitorBG()
-    : CLayerComponent(SubMonitorPackage::kBackground, "subbg_0001", kFrontPriority),
+    : CLayerComponent(scene::SubMonitorPackage::kBackground, "subbg_0001", kFrontPriority),
       m_currentId(kNoBackground),
       m_back(std::make_unique<CBackLayer>()),
       m_frontPriority(kFrontPriority),
@@ -161,7 +161,7 @@ void CSubMonitorProcess::CSubMonitorBG::LoadBackground() {
         if (m_textures.size() >= 2)
             std::rotate(m_textures.begin(), m_textures.begin() + 1, m_textures.end());
     } else if (QZ2D::CLayerBase* layer = GetLayer()) {
-        GraphicUtility::SetClipSymbol(layer, kPictureClip, SubMonitorPackage::kPages, kFallbackSymbol);
+        GraphicUtility::SetClipSymbol(layer, kPictureClip, scene::SubMonitorPackage::kPages, kFallbackSymbol);
         layer->SetColorMul(1, 1, 1, 1);
     }
     ApplyLicence(entry);
@@ -175,7 +175,7 @@ void CSubMonitorProcess::CSubMonitorBG::ApplyTexture(const qz2d::VemTexturePtr& 
         return;
     const VEM_BITMAP_INFO& info = texture->GetBitmapInfo();
     if (info.width > kLargestPlainWidth || info.height > kLargestPlainHeight) {
-        GraphicUtility::SetClipSymbol(layer, kPictureClip, SubMonitorPackage::kBackground,
+        GraphicUtility::SetClipSymbol(layer, kPictureClip, scene::SubMonitorPackage::kBackground,
                                       entry.symbolName.empty() ? kDefaultFrameSymbol : entry.symbolName);
         layer->SetTextureOfClips(kOversizedPictureClip, info);
     } else {

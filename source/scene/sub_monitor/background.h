@@ -17,7 +17,7 @@ class CSubMonitorProcess::CDemoLoopLayer final : public CLayerComponent {
 public:
     CDemoLoopLayer();
     void PlayIn() override;
-    void PlayOut() override { FadeOut(GetPageFadeFrames()); }
+    void PlayOut() override { FadeOut(scene::GetPageFadeFrames()); }
 };
 
 /// The player's chosen background behind the pages: a movie on the newer cabinet, or still pictures that take turns

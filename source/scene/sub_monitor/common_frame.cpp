@@ -37,7 +37,7 @@ bool IsTabShown(int tab, std::uint32_t state) {
 }  // namespace
 
 CSubMonitorProcess::CCommonFrame::CCommonFrame()
-    : CLayerComponent(SubMonitorPackage::kPages, "common_frame", kFramePriority),
+    : CLayerComponent(scene::SubMonitorPackage::kPages, "common_frame", kFramePriority),
       m_timer(GetLayer()),
       m_premiumTimer(GetLayer()),
       m_miniTenKey(GetLayer(), "tenkey_mini_usr") {
@@ -70,7 +70,7 @@ void CSubMonitorProcess::CCommonFrame::BindTab(int tab, int position) {
 
 bool CSubMonitorProcess::CCommonFrame::ShowTransition(int calls) {
     QZ2D::CLayerBase* layer = GetLayer();
-    const int frames = GetPageFadeFrames();
+    const int frames = scene::GetPageFadeFrames();
     if (calls == 0) {
         StartLayer();
         std::array<int, kTabCount> order{};
@@ -108,7 +108,7 @@ void CSubMonitorProcess::CCommonFrame::PlayOut() {
 bool CSubMonitorProcess::CCommonFrame::FadeOutTransition(int calls) {
     if (m_tenKey.IsShown())
         m_tenKey.PlayOut();
-    const int frames = GetPageFadeFrames();
+    const int frames = scene::GetPageFadeFrames();
     if (calls < frames) {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetColorMul(1 - std::clamp(static_cast<float>(calls) / frames, 0.0f, 1.0f), 1, 1, 1);

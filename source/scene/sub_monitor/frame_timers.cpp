@@ -34,7 +34,7 @@ void CFrameTimer::ShowDigit(std::string_view clipName, int position, int digit) 
     if (m_digits.size() <= static_cast<std::size_t>(position))
         m_digits.resize(static_cast<std::size_t>(position) + 1, '0');
     m_digits[static_cast<std::size_t>(position)] = static_cast<char>('0' + digit);
-    QZ2D::CFileData* digits = FindIfsFileData(SubMonitorPackage::kDigits);
+    QZ2D::CFileData* digits = FindIfsFileData(scene::SubMonitorPackage::kDigits);
     const QZ2D::CMovieClip clip = GetMovieClip();
     QZ2D::CMovieClip* child = clip.IsBound() ? clip.GetChild(clipName) : nullptr;
     if (digits && child)
@@ -59,8 +59,8 @@ bool CMCTimer::IsTouched() const {
     const QZ2D::CMovieClip clip = GetMovieClip();
     if (!frame || !frame->IsShown() || !clip.IsBound() || !clip.IsVisible())
         return false;
-    const auto rect = FindClipTouchRect(frame, GetClipPath());
-    return rect && IsAnyTouchInRect(*rect);
+    const auto rect = scene::FindClipTouchRect(frame, GetClipPath());
+    return rect && scene::IsAnyTouchInRect(*rect);
 }
 
 void CMCPremiumTimer::Update() {

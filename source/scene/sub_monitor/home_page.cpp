@@ -26,7 +26,7 @@ std::shared_ptr<const CTouchArea> MakeRoundArea(const QZ2D::CLayerBase* layer, c
 }  // namespace
 
 CSubMonitorProcess::CSubMonitorHomePage::CSubMonitorHomePage(const CCommonFrame& frame)
-    : CLayerComponent(SubMonitorPackage::kPages, "page_home", kPagePriority), m_frame(frame) {
+    : CLayerComponent(scene::SubMonitorPackage::kPages, "page_home", scene::kPagePriority), m_frame(frame) {
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i] = std::make_unique<CMCTouchButton>(GetLayer(), kButtonClips[i], CMCTouchButton::DefaultFunctions(),
                                                         MakeRoundArea(GetLayer(), kButtonClips[i]));

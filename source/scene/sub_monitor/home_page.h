@@ -15,8 +15,8 @@ public:
     ~CSubMonitorHomePage() override;
 
     void Update() override;
-    void PlayIn() override { FadeIn(GetPageFadeFrames()); }
-    void PlayOut() override { FadeOut(GetPageFadeFrames()); }
+    void PlayIn() override { FadeIn(scene::GetPageFadeFrames()); }
+    void PlayOut() override { FadeOut(scene::GetPageFadeFrames()); }
 
     bool IsButtonTapped(Button button) const;
 

@@ -28,6 +28,8 @@ void Call(const CSubMonitorProcess::CLayerComponent::Callback& callback) {
 
 }  // namespace
 
+namespace scene {
+
 int GetPageFadeFrames() {
     return static_cast<int>(GetDisplayRefreshRate().Rate() / kFadeDivisor);
 }
@@ -36,6 +38,8 @@ void PlaySubMonitorSound(int bank, int index) {
     if (CtrlSound::IsSoundLoaded(bank, index))
         CtrlSound::Play(bank, index);
 }
+
+}  // namespace scene
 
 CSubMonitorProcess::CLayerComponent::CLayerComponent(int package, std::string_view symbol, QZ2D::Priority priority) {
     if (const QZ2D::CFileData* loaded = GraphicUtility::RequirePackage(package))

@@ -65,6 +65,8 @@ private:
     bool m_inertShown = false;
 };
 
+namespace scene {
+
 /// Where the pages and their texts draw.
 inline constexpr QZ2D::Priority kPagePriority = 35;
 
@@ -72,3 +74,5 @@ inline constexpr QZ2D::Priority kPagePriority = 35;
 int GetPageFadeFrames();
 /// Plays a sound of a bank from its start, when it is loaded.
 void PlaySubMonitorSound(int bank, int index);
+
+}  // namespace scene

@@ -8,6 +8,8 @@
 #include "scene/sub_monitor/sub_texts.h"
 #include "sound/banks/bank_ids.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kStagePackage = 361;

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace scene {
+
 /// The graphics packages of the sub screen, by their numbers in the catalogue. All are resident.
 namespace SubMonitorPackage {
 
@@ -10,3 +12,5 @@ inline constexpr int kBackground = 328;
 inline constexpr int kTouchEffect = 329;
 
 }  // namespace SubMonitorPackage
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include "qz2d/text/font_ex.h"
 
+namespace scene {
+
 std::unique_ptr<CULKazariFontMcOff> MakeSubScreenText(const QZ2D::CLayerBase* layer, std::string_view clipName,
                                                       QZ2D::Priority priority, bool fitWidth, std::uint32_t align,
                                                       float offsetX, float offsetY) {
@@ -12,3 +14,5 @@ std::unique_ptr<CULKazariFontMcOff> MakeSubScreenText(const QZ2D::CLayerBase* la
     text->SetOffset(offsetX, offsetY);
     return text;
 }
+
+}  // namespace scene

@@ -51,6 +51,8 @@ CMCTouchButton::Functions PressFeedback(bool shown) {
 
 }  // namespace
 
+namespace scene {
+
 // Row 14 is the standard order among the shuffled ones, so that it too may come.
 const std::array<std::array<std::uint8_t, 10>, CSubMonitorTenKey::kLayoutCount> kTenKeyLayoutTable = {{
     {7, 8, 9, 4, 5, 6, 1, 2, 3, 0},
@@ -71,7 +73,9 @@ const std::array<std::array<std::uint8_t, 10>, CSubMonitorTenKey::kLayoutCount> 
     {5, 4, 2, 8, 0, 7, 6, 3, 9, 1},
 }};
 
-CSubMonitorTenKey::CSubMonitorTenKey() : CLayerComponent(SubMonitorPackage::kPages, "tenkey", kTenKeyPriority) {
+}  // namespace scene
+
+CSubMonitorTenKey::CSubMonitorTenKey() : CLayerComponent(scene::SubMonitorPackage::kPages, "tenkey", kTenKeyPriority) {
     for (int key = 0; key < kKeyCount; ++key) {
         const std::string clip = kFixedClips[key] ? kFixedClips[key] : PositionClip(key);
         m_keys[key] = std::make_unique<CMCTouchButton>(
@@ -96,14 +100,14 @@ void CSubMonitorTenKey::Update() {
     for (int key = 0; key < kKeyCount; ++key) {
         if (m_keys[key]->GetState() != CTouchManager::State::Touched || key == kStorageKey)
             continue;
-        PlaySubMonitorSound(Sound::Bank::Short, key == kDeleteKey ? kDeleteSound : kKeySound);
+        scene::PlaySubMonitorSound(Sound::Bank::Short, key == kDeleteKey ? kDeleteSound : kKeySound);
     }
 }
 
 void CSubMonitorTenKey::PlayOut() {
     PlayOutLabels("out", "out_end", [this] {
         SetKeysEnabled(false);
-        PlaySubMonitorSound(Sound::Bank::Decide, kClosedSound);
+        scene::PlaySubMonitorSound(Sound::Bank::Decide, kClosedSound);
     });
 }
 
@@ -130,7 +134,7 @@ int CSubMonitorTenKey::ChooseLayout(Mode mode) const {
 void CSubMonitorTenKey::Open(Mode mode) {
     m_layout = ChooseLayout(mode);
     const bool feedback = m_layout < kFirstShuffledLayout;
-    const auto& row = kTenKeyLayoutTable[m_layout];
+    const auto& row = scene::kTenKeyLayoutTable[m_layout];
     for (int digit = 0; digit <= 9; ++digit) {
         const int position = static_cast<int>(std::ranges::find(row, digit) - row.begin());
         m_keys[digit] = std::make_unique<CMCTouchButton>(GetLayer(), PositionClip(position), PressFeedback(feedback));
@@ -148,7 +152,7 @@ void CSubMonitorTenKey::Open(Mode mode) {
     }
     PlayInLabels("in", "in_end", {}, [this] {
         SetKeysEnabled(true);
-        PlaySubMonitorSound(Sound::Bank::Short, kOpenedSound);
+        scene::PlaySubMonitorSound(Sound::Bank::Short, kOpenedSound);
     });
 }
 
@@ -156,7 +160,7 @@ bool CSubMonitorTenKey::IsTouched() const {
     if (IsHidden())
         return false;
     for (const char* clip : {kPanelClip, kFixedClips[kStorageKey]}) {
-        if (const auto rect = FindClipTouchRect(GetLayer(), clip); rect && IsAnyTouchInRect(*rect))
+        if (const auto rect = scene::FindClipTouchRect(GetLayer(), clip); rect && scene::IsAnyTouchInRect(*rect))
             return true;
     }
     return false;

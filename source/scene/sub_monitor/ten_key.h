@@ -55,5 +55,9 @@ private:
     int m_layout = kStandardLayout;
 };
 
+namespace scene {
+
 /// Row r holds the digit that each of the ten key positions shows; rows 0 and 1 are the standard 789/456/123/0.
 extern const std::array<std::array<std::uint8_t, 10>, CSubMonitorTenKey::kLayoutCount> kTenKeyLayoutTable;
+
+}  // namespace scene

@@ -3,6 +3,8 @@
 #include "qzio/hub/device_hub.h"
 #include "qzio/touch/touch_manager.h"
 
+namespace scene {
+
 std::optional<QZ2D::Rect> FindClipTouchRect(const QZ2D::CLayerBase* layer, std::string_view clipPath) {
     const QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip(clipPath) : nullptr;
     if (!clip)
@@ -19,3 +21,5 @@ bool IsAnyTouchInRect(const QZ2D::Rect& rect) {
     }
     return false;
 }
+
+}  // namespace scene

@@ -19,6 +19,8 @@ int Round(float value) {
 
 }  // namespace
 
+namespace scene {
+
 void PlaySliderTick(const CTouchManager& slider) {
     const CTouchManager::State state = slider.GetState();
     if (state < CTouchManager::State::Touched || state > CTouchManager::State::HeldOutside)
@@ -38,6 +40,8 @@ std::uint32_t GetRangeFrame(const QZ2D::CMovieClip& clip, int value, CMCTouchSli
         frame = std::clamp(frame, std::min(low, high), std::max(low, high));
     return static_cast<std::uint32_t>(std::max<std::int64_t>(frame, 0));
 }
+
+}  // namespace scene
 
 CMCTouchSlider::CMCTouchSlider(const QZ2D::CLayerBase* layer, std::string_view clipPath, std::string_view barPath,
                                Axis axis, Range range, int value, int lowInset, int highInset, ChangeFunction onChange)
@@ -90,7 +94,7 @@ void CMCTouchSlider::UpdateBar() const {
     const QZ2D::CLayerBase* layer = GetLayer();
     QZ2D::CMovieClip* bar = layer ? layer->GetMovieClip(m_barPath.empty() ? GetClipPath() : m_barPath) : nullptr;
     if (bar)
-        bar->SetFrame(GetRangeFrame(*bar, m_value, m_range, true), false, false);
+        bar->SetFrame(scene::GetRangeFrame(*bar, m_value, m_range, true), false, false);
 }
 
 void CMCTouchSlider::NotifyChange() {

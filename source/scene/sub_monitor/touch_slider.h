@@ -46,7 +46,11 @@ private:
     std::string m_barPath;
 };
 
+namespace scene {
+
 /// The tick of a slider that a finger moves; it does not start again within 30 ms.
 void PlaySliderTick(const CTouchManager& slider);
 /// The frame between a clip's labels "min" and "max" for a value in a range.
 std::uint32_t GetRangeFrame(const QZ2D::CMovieClip& clip, int value, CMCTouchSlider::Range range, bool limit);
+
+}  // namespace scene

@@ -15,7 +15,7 @@ constexpr int kMarkerCount = 20;
 }  // namespace
 
 CSubMonitorProcess::CTouchVisualizer::CTouchVisualizer() {
-    if (const QZ2D::CFileData* package = GraphicUtility::RequirePackage(SubMonitorPackage::kTouchEffect))
+    if (const QZ2D::CFileData* package = GraphicUtility::RequirePackage(scene::SubMonitorPackage::kTouchEffect))
         m_pool.Create(kMarkerCount, package);
 }
 

@@ -38,6 +38,8 @@
 #include "tests/support/game_run.h"
 #include "ui/overlays/system_overlay.h"
 
+using namespace scene;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -55,22 +55,22 @@ void ApplyLightingValue(const SliderRow& row, CMCTouchSlider& slider) {
     const int value = slider.GetValue();
     const QZ2D::CLayerBase* layer = slider.GetLayer();
     if (QZ2D::CMovieClip* picture = layer ? layer->GetMovieClip(row.picture) : nullptr)
-        picture->SetFrame(GetRangeFrame(*picture, value, kBrightnessRange, false), false, false);
+        picture->SetFrame(scene::GetRangeFrame(*picture, value, kBrightnessRange, false), false, false);
     const float factor =
         static_cast<float>(value) / static_cast<float>(kBrightnessRange.maximum - kBrightnessRange.minimum);
     for (const int channel : row.channels)
         if (channel < kLedChannelCount)
             IOUtility::GetWLKLedControl().parameters.SetChannelGain(static_cast<std::uint32_t>(channel), factor);
     SetPlayerOptionParam(Param::LedBrightness[row.option], value - kBrightnessRange.minimum);
-    PlaySliderTick(slider);
+    scene::PlaySliderTick(slider);
 }
 
 }  // namespace
 
 CSubMonitorProcess::CSubMonitorLightingPage::CSubMonitorLightingPage(const CCommonFrame& frame)
-    : CLayerComponent(SubMonitorPackage::kPages, "page_lighting", kPagePriority),
+    : CLayerComponent(scene::SubMonitorPackage::kPages, "page_lighting", scene::kPagePriority),
       m_frame(frame),
-      m_tabs(MakeOptionTabs(GetLayer())) {
+      m_tabs(scene::MakeOptionTabs(GetLayer())) {
     for (int i = 0; i < kSliderCount; ++i) {
         const SliderRow& row = kSliderRows[i];
         m_sliders[i] = std::make_unique<CMCTouchSlider>(
@@ -129,12 +129,12 @@ void CSubMonitorProcess::CSubMonitorLightingPage::OnShowStart() {
         slider->NotifyChange();
         slider->UpdateBar();
     }
-    PlaySubMonitorSound(Sound::Bank::Decide, kShownSound);
+    scene::PlaySubMonitorSound(Sound::Bank::Decide, kShownSound);
 }
 
 void CSubMonitorProcess::CSubMonitorLightingPage::PlayOut() {
     DisableTouch();
-    PlayOutLabels("out", "out_end", [] { PlaySubMonitorSound(Sound::Bank::Decide, kHiddenSound); });
+    PlayOutLabels("out", "out_end", [] { scene::PlaySubMonitorSound(Sound::Bank::Decide, kHiddenSound); });
 }
 
 void CSubMonitorProcess::CSubMonitorLightingPage::HideImmediately() {

@@ -59,6 +59,8 @@ constexpr KeyEntry kEnglishKeyTable[] = {
 
 }  // namespace
 
+namespace scene {
+
 std::span<const KeyEntry> GetKeyTable(int page) {
     return page == kEnglishPage ? std::span<const KeyEntry>(kEnglishKeyTable)
                                 : std::span<const KeyEntry>(kJapaneseKeyTable);
@@ -107,3 +109,5 @@ const ConversionMap& GetSmallFormMap() {
         {"っ"_sjis, "つ"_sjis}, {"ゃ"_sjis, "や"_sjis}, {"ゅ"_sjis, "ゆ"_sjis}, {"ょ"_sjis, "よ"_sjis}};
     return map;
 }
+
+}  // namespace scene

@@ -23,6 +23,8 @@ struct KeyEntry {
     int index;  ///< Over both pages.
 };
 
+namespace scene {
+
 inline constexpr int kKeyboardKeyCount = 92;
 inline constexpr int kJapanesePage = 0;
 inline constexpr int kEnglishPage = 1;
@@ -35,3 +37,5 @@ using ConversionMap = std::map<std::string_view, std::string_view>;
 const ConversionMap& GetVoicedMarkMap();
 const ConversionMap& GetSemiVoicedMarkMap();
 const ConversionMap& GetSmallFormMap();
+
+}  // namespace scene

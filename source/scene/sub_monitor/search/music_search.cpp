@@ -14,6 +14,8 @@
 #include "platform/text/characters.h"
 #include "platform/text/strings.h"
 
+using namespace scene;
+
 namespace {
 
 /// Offered only once its first chart is free.
@@ -74,6 +76,8 @@ float MatchScore(std::string_view token, std::string_view target, bool reading) 
     return found == 0 ? score * 2 : score;
 }
 
+namespace scene {
+
 SearchToken MakeSearchToken(std::string_view word) {
     return {std::string(word), FoldToReading(word)};
 }
@@ -88,6 +92,8 @@ float ScoreMusic(const SearchedTexts& texts, const SearchToken& token) {
                      MatchScore(token.reading, texts.titleReading, true),
                      MatchScore(token.reading, texts.artistReading, true)});
 }
+
+}  // namespace scene
 
 bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope) {
     if (InGeneratorMode())

@@ -14,14 +14,20 @@ struct MusicSearchResult {
     std::string reading;
 };
 
+namespace scene {
+
 /// Which musics a search may list.
 struct MusicSearchScope {
     bool includeLocked = false;
 };
 
+}  // namespace scene
+
 /// How well a token matches a text: its length over the text's length plus its own, doubled at the start; 0 when
 /// absent. A single one-byte token is looked for only among the text's one-byte characters, unless it is a reading.
 float MatchScore(std::string_view token, std::string_view target, bool reading);
+
+namespace scene {
 
 /// A word of the search, and the same as a reading in half-width katakana.
 struct SearchToken {
@@ -43,10 +49,12 @@ SearchedTexts GetSearchedTexts(const MusicInfoEntry& music, int shownChart);
 /// The best of a token's matches in those texts.
 float ScoreMusic(const SearchedTexts& texts, const SearchToken& token);
 
-/// Every token must match; the best one ranks the music. Sorted by falling score, then by reading.
-std::vector<MusicSearchResult> SearchMusic(std::string_view word, const MusicSearchScope& scope);
+}  // namespace scene
 
-bool IsMusicListed(const MusicInfoEntry& music, const MusicSearchScope& scope);
-bool IsChartShown(const MusicInfoEntry& music, int chart, const MusicSearchScope& scope);
+/// Every token must match; the best one ranks the music. Sorted by falling score, then by reading.
+std::vector<MusicSearchResult> SearchMusic(std::string_view word, const scene::MusicSearchScope& scope);
+
+bool IsMusicListed(const MusicInfoEntry& music, const scene::MusicSearchScope& scope);
+bool IsChartShown(const MusicInfoEntry& music, int chart, const scene::MusicSearchScope& scope);
 /// The chart that a card shows: the nearest shown one to the preferred.
-int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const MusicSearchScope& scope);
+int FindShownDifficulty(const MusicInfoEntry& music, int preferred, const scene::MusicSearchScope& scope);

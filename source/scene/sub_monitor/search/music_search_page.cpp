@@ -14,6 +14,8 @@
 #include "scene/sub_monitor/sub_texts.h"
 #include "sound/banks/bank_ids.h"
 
+using namespace scene;
+
 namespace {
 
 using Page = CSubMonitorProcess::CSubMonitorMusicSearchPageImpl;

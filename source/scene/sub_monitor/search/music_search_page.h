@@ -72,7 +72,7 @@ private:
     CSubMonitorKeyboard m_keyboard;
     std::string m_searchText;
     std::vector<MusicSearchResult> m_results;
-    MusicSearchScope m_scope;
+    scene::MusicSearchScope m_scope;
     std::array<std::uint32_t, kCardCount> m_cardMusicIds{};
     std::array<CardTexts, kCardCount> m_cardTexts;
     std::unique_ptr<CULKazariFontMcOff> m_infoTitle;

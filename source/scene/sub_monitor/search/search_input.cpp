@@ -8,6 +8,8 @@ constexpr std::string_view kSpace = " ";
 
 }  // namespace
 
+namespace scene {
+
 bool SearchInput::Append(std::string_view character) {
     if (m_characters.size() >= kMaxCharacters)
         return false;
@@ -60,3 +62,5 @@ std::string SearchInput::JoinForDisplay() const {
     }
     return text;
 }
+
+}  // namespace scene

@@ -6,6 +6,8 @@
 
 #include "scene/sub_monitor/search/key_tables.h"
 
+namespace scene {
+
 /// What the soft keyboard has typed: at most 16 characters of code page 932, each one or two bytes.
 class SearchInput {
 public:
@@ -30,3 +32,5 @@ public:
 private:
     std::vector<std::string> m_characters;
 };
+
+}  // namespace scene

@@ -14,6 +14,8 @@
 #include "scene/sub_monitor/touch_rects.h"
 #include "sound/banks/bank_ids.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr char kGroup[] = "keyboard_group_usr";

@@ -16,8 +16,8 @@
 /// unfolds it again. The page last used is kept in the player's options.
 class CSubMonitorKeyboard final : public CMenuComponentBase {
 public:
-    static constexpr int kStorageButton = kKeyboardKeyCount;
-    static constexpr int kSearchBoxButton = kKeyboardKeyCount + 1;
+    static constexpr int kStorageButton = scene::kKeyboardKeyCount;
+    static constexpr int kSearchBoxButton = scene::kKeyboardKeyCount + 1;
 
     CSubMonitorKeyboard();
     ~CSubMonitorKeyboard() override;
@@ -36,7 +36,7 @@ public:
 
     void SetHitCount(int count);
     int GetHitCount() const { return m_hitCount; }
-    const SearchInput& GetInput() const { return m_input; }
+    const scene::SearchInput& GetInput() const { return m_input; }
     bool IsInputChanged() const { return m_changed; }
     void ClearInput();
     bool IsFolded() const { return m_folded; }
@@ -66,9 +66,9 @@ private:
     bool m_changed = false;
     bool m_folded = false;
     bool m_closeRequested = false;
-    SearchInput m_input;
-    int m_page = kJapanesePage;
+    scene::SearchInput m_input;
+    int m_page = scene::kJapanesePage;
     std::unique_ptr<CULKazariFontMcOff> m_inputText;
     std::unique_ptr<CULKazariFontMcOff> m_hitCountText;
-    std::array<std::unique_ptr<CMCTouchButton>, kKeyboardKeyCount + 2> m_buttons;
+    std::array<std::unique_ptr<CMCTouchButton>, scene::kKeyboardKeyCount + 2> m_buttons;
 };

@@ -40,9 +40,13 @@ void CSingleSelectMCTouchButtonGroup::UpdateTouches() {
     }
 }
 
+namespace scene {
+
 std::unique_ptr<CSingleSelectMCTouchButtonGroup> MakeOptionTabs(const QZ2D::CLayerBase* layer) {
     std::vector<std::unique_ptr<CSelectableMCTouchButton>> tabs;
     for (const char* clip : {"option_usr", "option_lighting_usr"})
         tabs.push_back(std::make_unique<CSelectableMCTouchButtonCallLabel>(layer, clip, "press", "release"));
     return std::make_unique<CSingleSelectMCTouchButtonGroup>(std::move(tabs));
 }
+
+}  // namespace scene

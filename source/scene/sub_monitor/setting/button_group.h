@@ -33,5 +33,9 @@ private:
     ChangeFunction m_onChange;
 };
 
+namespace scene {
+
 /// The two tabs that lead from the play options to the lighting and back.
 std::unique_ptr<CSingleSelectMCTouchButtonGroup> MakeOptionTabs(const QZ2D::CLayerBase* layer);
+
+}  // namespace scene

@@ -17,6 +17,8 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 
+using namespace scene;
+
 namespace {
 
 using Page = CSubMonitorProcess::CSubMonitorSettingPageImpl;

@@ -9,6 +9,8 @@
 #include "scene/sub_monitor/touch_rects.h"
 #include "sound/banks/bank_ids.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kOpenSound = 4;

@@ -12,8 +12,12 @@
 #include "qzio/touch/touch_manager.h"
 #include "ui/touch/touch_button.h"
 
+namespace scene {
+
 /// Whether a control is there and takes touches.
 enum class Availability : int { Hidden = 0, Disabled = 1, Enabled = 2 };
+
+}  // namespace scene
 
 /// A list that shows only its choice until a tap opens it into a panel of all its entries. A tap on an entry chooses
 /// it and closes the list; a touch outside the panel closes it unchanged. The value lives elsewhere: the list asks
@@ -26,7 +30,7 @@ public:
     using Selection = std::array<int, 2>;
     using Getter = std::function<Selection()>;
     using Chooser = std::function<void(int)>;
-    using EntryAvailability = std::map<int, Availability>;
+    using EntryAvailability = std::map<int, scene::Availability>;
 
     /// No entry takes touch before SetState enables the list.
     CMCPullDownSetting(const QZ2D::CLayerBase* layer, std::string_view basePath, std::span<const char* const> entries,
@@ -35,14 +39,14 @@ public:
     /// `touchBlocked`: this frame's touch belongs to a list before this one.
     void Update(bool touchBlocked);
     bool IsTouchInPanel(const qzio::native::Windows::TouchPanel::TouchList& touches) const;
-    void SetState(Availability state, EntryAvailability entries = {});
+    void SetState(scene::Availability state, EntryAvailability entries = {});
     /// `alpha` is that of entries neither chosen nor hidden.
     void Refresh(float alpha);
     void UpdateTouchEnable(bool allow);
     /// Closed at once, without its animation.
     void Reset();
 
-    Availability GetState() const { return m_state; }
+    scene::Availability GetState() const { return m_state; }
     bool IsClosed() const { return m_runner.Is(&CMCPullDownSetting::StateFuncClosed); }
     bool IsOpened() const { return m_runner.Is(&CMCPullDownSetting::StateFuncOpened); }
 
@@ -54,12 +58,12 @@ private:
 
     /// The first entry tapped in this frame; none when the touches were not followed in this frame.
     std::optional<int> FindTap() const;
-    Availability GetEntryAvailability(int index) const;
+    scene::Availability GetEntryAvailability(int index) const;
     void PlayBaseLabel(std::string_view label) const;
 
     std::string m_panelPath;
     std::vector<CSelectableMCTouchButtonCallLabel> m_entries;
-    Availability m_state = Availability::Hidden;
+    scene::Availability m_state = scene::Availability::Hidden;
     Selection m_lastSelection = {kNoEntry, kNoEntry};
     EntryAvailability m_entryAvailability;
     Getter m_getSelected;

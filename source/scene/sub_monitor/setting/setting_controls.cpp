@@ -25,13 +25,13 @@ CMCOnOffSetting::CMCOnOffSetting(const QZ2D::CLayerBase* layer, std::string_view
                                  std::unique_ptr<CSelectableMCTouchButton> toggle)
     : CMCManager(layer, basePath), m_toggle(std::move(toggle)) {}
 
-void CMCOnOffSetting::SetState(Availability availability, bool value) {
+void CMCOnOffSetting::SetState(scene::Availability availability, bool value) {
     if (QZ2D::CMovieClip base = GetMovieClip(); base.IsBound()) {
-        base.SetVisible(availability != Availability::Hidden);
-        const float tint = availability == Availability::Enabled ? 1.0f : kDimmed;
+        base.SetVisible(availability != scene::Availability::Hidden);
+        const float tint = availability == scene::Availability::Enabled ? 1.0f : kDimmed;
         base.SetColor(1, tint, tint, tint);
     }
-    m_toggle->SetEnabled(availability == Availability::Enabled);
+    m_toggle->SetEnabled(availability == scene::Availability::Enabled);
     m_toggle->SetSelected(value, true);
     m_toggle->ApplySelectionLook();
 }
@@ -58,7 +58,7 @@ std::unique_ptr<CSelectableMCTouchButton> MakeSwitchButton(const QZ2D::CLayerBas
             [onChange = std::move(onChange)](CSelectableMCTouchButton& button) {
                 if (onChange)
                     onChange(button.IsSelected());
-                PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
+                scene::PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
             },
     };
     CMCTouchButton::Functions functions{.tapped = [](CMCTouchButton& button) {
@@ -86,7 +86,7 @@ std::unique_ptr<CMCTouchButton> CMCHeadphoneSetting::MakeButton(std::string_view
         if (ramp.currentStep != ramp.targetStep)
             return;
         IOUtility::SetHeadphoneVolume(ramp.currentStep + step);
-        PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
+        scene::PlaySubMonitorSound(Sound::Bank::Short, kTapSound);
     });
 }
 
@@ -116,7 +116,7 @@ void CMCHeadphoneSetting::Draw() const {
     options.color = {color.r * scale, color.g * scale, color.b * scale, color.a};
     FontEx::GetStaticFontSet(FontEx::Screen::Sub)
         .DrawText(static_cast<float>(static_cast<int>(position.x + 0.5f)),
-                  static_cast<float>(static_cast<int>(position.y + 0.5f)), kPagePriority, text, options);
+                  static_cast<float>(static_cast<int>(position.y + 0.5f)), scene::kPagePriority, text, options);
 }
 
 CMCLanePreviewButton::CMCLanePreviewButton(const QZ2D::CLayerBase* layer, std::string_view clipPath,

@@ -14,7 +14,7 @@ public:
                     std::unique_ptr<CSelectableMCTouchButton> toggle);
 
     /// Shows the value also when it has not changed.
-    void SetState(Availability availability, bool value);
+    void SetState(scene::Availability availability, bool value);
     void SetOn(bool value);
     void ApplyLook() { m_toggle->ApplySelectionLook(); }
     void DisableTouch() { m_toggle->SetEnabled(false); }

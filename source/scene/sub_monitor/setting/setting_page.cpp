@@ -12,6 +12,8 @@
 #include "scene/sub_monitor/sub_monitor_packages.h"
 #include "sound/banks/bank_ids.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kShownSound = 2;

@@ -6,6 +6,8 @@
 #include "scene/sub_monitor/search/music_search.h"
 #include "scene/sub_monitor/search/search_input.h"
 
+using namespace scene;
+
 namespace {
 
 std::string Typed(std::initializer_list<std::string_view> keys) {
