@@ -3,16 +3,33 @@
 #include <algorithm>
 
 #include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/data_table.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
-#include "platform/text/sjis.h"
+#include "host/zel/property.h"
 
 namespace {
 
 constexpr int kExtendTypeTitleParts = 15;
 /// The numbered flag of a title that has been given is its id plus this.
 constexpr int kFirstTitleFlag = 100000;
+constexpr std::string_view kTitleTablePath = "/data/others/akaname_unlock.xml";
+
+std::vector<gamedata::TitleDefinition> LoadTitles() {
+    std::vector<gamedata::TitleDefinition> titles;
+    const ZelTree tree = zel_property_read_file(kTitleTablePath);
+    for (const ZelNode* node : zel::FindAll(tree.get(), "akaname_unlock/title")) {
+        gamedata::TitleDefinition& title = titles.emplace_back();
+        title.titleId = zel::ReadOr(node, "id@", 0);
+        title.condition.kind = zel::ReadOr(node, "kind@", ConditionKind::Never);
+        zel::ReadArray(node, "params@", std::span(title.condition.params));
+        zel::ReadArray(node, "parts@", std::span(title.parts));
+    }
+    return titles;
+}
+
+gamedata::DataTable<std::vector<gamedata::TitleDefinition>> g_titles(LoadTitles);
 
 }  // namespace
 
@@ -49,15 +66,9 @@ void ApplyExtendTitleParts() {
 }
 
 std::span<const gamedata::TitleDefinition> GetTitleDefinitions() {
-    static const gamedata::TitleDefinition definitions[] = {{.conditionKind = 1, .titleId = 1, .words = {}}};
-    return definitions;
+    return *g_titles;
 }
 
-std::string BuildUnearnedTitleList(const std::function<bool(const gamedata::TitleDefinition&)>& conditionHolds) {
-    std::string list;
-    for (const gamedata::TitleDefinition& title : GetTitleDefinitions()) {
-        if (!gamedata::IsPlayerParamBitSet(kFirstTitleFlag + title.titleId) && conditionHolds(title))
-            list += "二つ名: "_sjis + title.words[0] + title.words[1] + title.words[2] + '\n';
-    }
-    return list;
+bool IsTitleGiven(const gamedata::TitleDefinition& title) {
+    return gamedata::IsPlayerParamBitSet(kFirstTitleFlag + title.titleId);
 }

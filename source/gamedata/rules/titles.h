@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
+
+#include "gamedata/catalog/achievements.h"
 
 namespace gamedata {
 
@@ -23,16 +24,15 @@ void ApplyExtendTitleParts();
 
 namespace gamedata {
 
-/// A title that is earned by a condition.
+/// A whole title that a condition unlocks, from "/data/others/akaname_unlock.xml".
 struct TitleDefinition {
-    int conditionKind = 0;
-    std::array<int, 4> conditionParameters{};
     int titleId = 0;
-    std::array<std::string, 3> words;
+    ConditionRecord condition;
+    TitleParts parts{};
 };
 
 }  // namespace gamedata
 
 std::span<const gamedata::TitleDefinition> GetTitleDefinitions();
-/// For the developers' page: a line for each title that the player has not been given although its condition holds.
-std::string BuildUnearnedTitleList(const std::function<bool(const gamedata::TitleDefinition&)>& conditionHolds);
+/// Whether the player has been given the title.
+bool IsTitleGiven(const gamedata::TitleDefinition& title);

@@ -170,6 +170,10 @@ void FontSet::EndFrame() {
     });
 }
 
+gfx::TexturePtr FontSet::GetChipTexture() const {
+    return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().GetTexture(); });
+}
+
 int FontSet::GetTextureUsagePercent() const {
     return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().GetUsage(); });
 }

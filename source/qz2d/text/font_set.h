@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/gfx/types.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/text/text_types.h"
 
@@ -74,6 +75,8 @@ public:
     /// Discards the queued texts.
     void EndFrame();
 
+    /// The texture that holds the cached glyphs; null before Create.
+    gfx::TexturePtr GetChipTexture() const;
     /// In hundredths of a percent.
     int GetTextureUsagePercent() const;
     int GetCharacterMemoryUsagePercent() const;

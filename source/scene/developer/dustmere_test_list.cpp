@@ -1,4 +1,7 @@
 #include "scene/developer/absent_page.h"
+#include "scene/developer/engine/aka_name_test.h"
+#include "scene/developer/engine/external_character_test.h"
+#include "scene/developer/engine/font_ex_test.h"
 #include "scene/developer/engine/glyph_font_pages.h"
 #include "scene/developer/engine/information_scene_test.h"
 #include "scene/developer/engine/kazari_rotation_test.h"
@@ -27,15 +30,15 @@ constexpr TestEntry kTestList[] = {
     {MakePage<CAbsentPage>, "Perticle Emitter Test"},
     {MakePage<CAbsentPage>, "Priority Range Mask Test"},
     {MakePage<CAbsentPage>, "VemRenderBuffer Test"},
-    {MakePage<CAbsentPage>, "FontEx"},
-    {MakePage<CAbsentPage>, "Test1"},
+    {MakePage<FontExTest>, "FontEx"},
+    {MakePage<Test1>, "Test1"},
     {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},
     {MakePage<QZ2DFontManagerTest>, "QZ2DFontManager Test"},
     {MakePage<QZ2DFontManagerTrial>, "QZ2DFontManager IROIRO Trial"},
     {MakePage<InformationSceneTest>, "Information Scene Test"},
     {MakePage<KazariRotationTest>, "Kazari Rotation Test"},
     {MakePage<CAbsentPage>, "Coin Consume Test"},
-    {MakePage<CAbsentPage>, "A.K.A. Name Test"},
+    {MakePage<AkaNameTest>, "A.K.A. Name Test"},
     {MakePage<ResultPrintSerifTest>, "Result Print SERIF Test"},
 };
 

@@ -5,7 +5,7 @@
 #include "io/input.h"
 #include "platform/text/sjis.h"
 #include "qz2d/packages/package_loading.h"
-#include "qz2d/text/text_types.h"
+#include "scene/developer/engine/chip_font_set.h"
 #include "scene/developer/page_controls.h"
 #include "ui/component/widget_assets.h"
 
@@ -13,9 +13,6 @@ namespace DustmereTest {
 
 namespace {
 
-constexpr int kGlyphCapacity = 65536;
-constexpr int kChipTextureSize = 1024;
-constexpr int kFontSlot = 0;
 constexpr QZ2D::Priority kFramePriority = 10;
 constexpr std::uint32_t kSampleDate = 1365484479;
 constexpr int kPackages[] = {WidgetPackage::kNews};
@@ -50,9 +47,7 @@ constexpr const char* kNewFeatureBody =
 void InformationSceneTest::Init() {
     if (m_fontSet)
         m_fontSet->Release();
-    m_fontSet = std::make_unique<FontSet>(kGlyphCapacity);
-    m_fontSet->Create(kGlyphCapacity, kChipTextureSize, kChipTextureSize);
-    m_fontSet->SetFont(kFontSlot, FontFace::kBoldFixed);
+    m_fontSet = developer::CreatePageChipFontSet();
 
     GraphicUtility::LoadIfsList(kPackages);
     m_frame.list.AddNews(kTitle, kNewMusicBody, kSampleDate, kNewMusic);

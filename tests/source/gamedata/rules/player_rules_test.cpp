@@ -63,11 +63,6 @@ TEST_F(PlayerRules, BuildsTitlesFromTheFilesAndTheServicesWords) {
                                                                                         {"param_str_5", "well"}})}})));
     ApplyExtendTitleParts();
     EXPECT_EQ(BuildTitle(GetPlayerTitleParts()), "Inkwell");
-
-    const auto always = [](const gamedata::TitleDefinition&) { return true; };
-    EXPECT_EQ(BuildUnearnedTitleList(always), "二つ名: \n"_sjis);
-    SetPlayerParamBit(100001);
-    EXPECT_EQ(BuildUnearnedTitleList(always), "");
 }
 
 TEST_F(PlayerRules, GivesAGuestNeutralAnswers) {
