@@ -11,9 +11,9 @@
 namespace {
 
 /// The room's adventure panel: the map select, which leaves the room's progress panel to the room.
-class AdventureRoomFunction final : public IMyRoomFunction {
+class AdventureRoomFunction final : public scene::IMyRoomFunction {
 public:
-    void TakeAdventureStart(const AdventureStart& start) override {
+    void TakeAdventureStart(const scene::AdventureStart& start) override {
         m_mapSelect.Init(start.newMaps, start.newCharacters);
         m_new = !start.newMaps.empty() || !start.newCharacters.empty();
     }
@@ -55,11 +55,12 @@ namespace app {
 
 void InstallEventModes() {
     scene::SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
-    SetMyRoomFunctionFactory([](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<IMyRoomFunction> {
-        if (kind == MyRoomPanelKind::Adventure)
-            return std::make_unique<AdventureRoomFunction>();
-        return MakeStationRoomFunction(kind, work);
-    });
+    scene::SetMyRoomFunctionFactory(
+        [](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<scene::IMyRoomFunction> {
+            if (kind == MyRoomPanelKind::Adventure)
+                return std::make_unique<AdventureRoomFunction>();
+            return MakeStationRoomFunction(kind, work);
+        });
 }
 
 }  // namespace app

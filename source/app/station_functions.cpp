@@ -14,7 +14,7 @@
 namespace {
 
 /// The room's generator panel: the item generator, paid through the card entry's payment flow.
-class ItemGeneratorRoomFunction final : public IMyRoomFunction {
+class ItemGeneratorRoomFunction final : public scene::IMyRoomFunction {
 public:
     explicit ItemGeneratorRoomFunction(CCardEntryWork& work) { m_generator.Init(work.payFlow.get()); }
 
@@ -34,7 +34,7 @@ private:
 };
 
 /// The room's arena-station panel: the shop of arena points.
-class ArenaShopRoomFunction final : public IMyRoomFunction {
+class ArenaShopRoomFunction final : public scene::IMyRoomFunction {
 public:
     ArenaShopRoomFunction() { m_shop.Initialize(); }
 
@@ -51,7 +51,7 @@ private:
 };
 
 /// The room's printed-card panel: the card generators, paid through the card entry's payment flow.
-class CardGeneratorRoomFunction final : public IMyRoomFunction {
+class CardGeneratorRoomFunction final : public scene::IMyRoomFunction {
 public:
     explicit CardGeneratorRoomFunction(CCardEntryWork& work) { m_created = m_generator.Create(work.payFlow.get(), 0); }
 
@@ -85,7 +85,7 @@ private:
 
 namespace app {
 
-std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
+std::unique_ptr<scene::IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
     switch (kind) {
         case MyRoomPanelKind::HalvorinGenerator: return std::make_unique<ItemGeneratorRoomFunction>(work);
         case MyRoomPanelKind::ArenaStation: return std::make_unique<ArenaShopRoomFunction>();

@@ -8,6 +8,6 @@ namespace app {
 
 /// The room's functions that the station's part of the game provides: the item generator and the arena
 /// station; null for another kind.
-std::unique_ptr<IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
+std::unique_ptr<scene::IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
 
 }  // namespace app

@@ -16,7 +16,7 @@ framework::SceneId ByResult(std::int64_t result, framework::SceneId onSuccess) {
     return low == kGoOn ? onSuccess : framework::SceneId::None;
 }
 
-framework::SceneId AfterLogin(const CCardEntryWork& work, const CardEntryConditions& conditions) {
+framework::SceneId AfterLogin(const CCardEntryWork& work, const scene::CardEntryConditions& conditions) {
     if (work.needsNameEntry && !work.nameEntryDone)
         return framework::SceneId::NameEntry;
     return conditions.checkinPossible && !conditions.continuePlay ? framework::SceneId::CardEntryCheckin
@@ -24,6 +24,8 @@ framework::SceneId AfterLogin(const CCardEntryWork& work, const CardEntryConditi
 }
 
 }  // namespace
+
+namespace scene {
 
 framework::SceneId GetNextCardEntryChild(framework::SceneId returned, std::int64_t result, const CCardEntryWork& work,
                                          const CardEntryConditions& conditions) {
@@ -49,3 +51,5 @@ framework::SceneId GetNextCardEntryChild(framework::SceneId returned, std::int64
         default: return None;
     }
 }
+
+}  // namespace scene

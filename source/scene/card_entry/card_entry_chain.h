@@ -6,6 +6,8 @@
 
 class CCardEntryWork;
 
+namespace scene {
+
 /// What decides the next scene of card entry besides the work's flags.
 struct CardEntryConditions {
     bool continuePlay = false;
@@ -16,3 +18,5 @@ struct CardEntryConditions {
 /// The scene that follows `returned` with `result`, or SceneId::None when card entry is over.
 framework::SceneId GetNextCardEntryChild(framework::SceneId returned, std::int64_t result, const CCardEntryWork& work,
                                          const CardEntryConditions& conditions);
+
+}  // namespace scene

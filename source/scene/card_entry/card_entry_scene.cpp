@@ -51,7 +51,7 @@ std::unique_ptr<cPadVol> MakeKnobPad(IO::Knob knob) {
     return pad;
 }
 
-CardEntryConditions ReadConditions(const CCardEntryWork& work) {
+scene::CardEntryConditions ReadConditions(const CCardEntryWork& work) {
     constexpr std::uint32_t kVorlixLinked = 1;
     return {.continuePlay = gamedata::GetCreditState().continuePlay,
             .checkinPossible = ulm_orbcoin_get_status() == UlmOrbcoinStatus::Usable &&
@@ -112,7 +112,7 @@ void CCardEntryScene::OnLoaded() {
     if (!credit.continuePlay) {
         credit.playerEntered = false;
         IOUtility::SetHeadphoneVolume(kFirstHeadphoneStep);
-        RestartMenuMusic();
+        scene::RestartMenuMusic();
     }
     ui::GetShutter().PlayOut();
     framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
@@ -135,7 +135,7 @@ void CCardEntryScene::OnChildReturned(const framework::SceneValue& result) {
 }
 
 void CCardEntryScene::AfterChild(framework::SceneId returned, std::int64_t result) {
-    m_currentChild = GetNextCardEntryChild(returned, result, m_work, ReadConditions(m_work));
+    m_currentChild = scene::GetNextCardEntryChild(returned, result, m_work, ReadConditions(m_work));
     switch (returned) {
         case framework::SceneId::CardEntryRegist:
         case framework::SceneId::CardEntryAuth: CtrlSound::GetInstance().GetVoicePlayer().ApplyLoaded(); break;
@@ -143,10 +143,10 @@ void CCardEntryScene::AfterChild(framework::SceneId returned, std::int64_t resul
             if (m_currentChild == framework::SceneId::CardEntryAuth)
                 m_work.nameEntryDone = true;
             break;
-        case framework::SceneId::CardEntryInformation: RebuildSkillLevelPanelStyles(); break;
+        case framework::SceneId::CardEntryInformation: scene::RebuildSkillLevelPanelStyles(); break;
         case framework::SceneId::CardEntryModeSelect:
             if (m_currentChild == framework::SceneId::MyRoom)
-                RecordPlayStart();
+                scene::RecordPlayStart();
             break;
         case framework::SceneId::MyRoom: m_work.ReleaseEntryResources(); break;
         case framework::SceneId::CardEntryEnd:

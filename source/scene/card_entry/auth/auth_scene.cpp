@@ -28,6 +28,8 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/pay/digit_entry.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";

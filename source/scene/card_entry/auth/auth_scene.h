@@ -45,7 +45,7 @@ private:
     void SetPinMessage(std::uint32_t state);
 
     ui::PinDialog m_pinDialog;
-    std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryAuthPassword>> m_pinView;
+    std::unique_ptr<scene::CardEntryPinView<CardEntryComponent::CCardEntryAuthPassword>> m_pinView;
     /// FX-R at the player data links the account with the linked service by a passcode.
     std::unique_ptr<RuvoLinkCodeWindow> m_linkDialog;
 };

@@ -109,6 +109,8 @@ void RefreshLoginRecords() {
 
 }  // namespace
 
+namespace scene {
+
 void SettleLoadedProfile() {
     if (auto* params = gamedata::FindGameData<CPlayerParamGameData>())
         params->TakeOverLoadedParams();
@@ -160,3 +162,5 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
     StartArenaSeason();
     RebuildSkillLevelPanelStyles();
 }
+
+}  // namespace scene

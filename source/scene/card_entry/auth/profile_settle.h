@@ -2,6 +2,8 @@
 
 class CCardEntryWork;
 
+namespace scene {
+
 /// What a loaded profile sets going at once: its parameters, the navigator and its voices, the menu music.
 void SettleLoadedProfile();
 
@@ -10,3 +12,5 @@ bool IsNewProfile(const CCardEntryWork& work);
 
 /// After the lock: the card's place in the profile, and the values that a new profile or a new season starts with.
 void ApplyProfileDefaults(const CCardEntryWork& work);
+
+}  // namespace scene

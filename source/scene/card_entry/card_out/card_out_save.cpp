@@ -18,7 +18,7 @@ enum class ResultStep { ShowText, Leave, CloseShutter };
 }  // namespace
 
 bool CCardOutSave::Initialize(QZ2D::Priority priority) {
-    static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kWindow, "win_connect", 1, 1, false}};
+    static constexpr CLayerSet::Row kRows[] = {{scene::CardEntryPackage::kWindow, "win_connect", 1, 1, false}};
     const bool created = CreateWindow(kRows, priority);
     m_text.SetupOnClip(GetLayer(), "text_usr", 0);
     m_text.SetText(GetLocalizedText(gamedata::TextId::Communicating));

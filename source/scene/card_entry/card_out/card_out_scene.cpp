@@ -36,6 +36,8 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr const char* kLogCategory = "CardOut";
@@ -80,10 +82,14 @@ void SettleAprilCrew() {
 
 }  // namespace
 
+namespace scene {
+
 bool IsContinueOffered(std::int32_t limit, std::uint32_t continues) {
     return limit == gamedata::ContinueSettings::kUnlimited ||
            (limit > 0 && static_cast<std::uint32_t>(limit) > continues);
 }
+
+}  // namespace scene
 
 bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
     static int attachCount = 0;

@@ -36,5 +36,9 @@ private:
     bool m_continueWanted = false;
 };
 
+namespace scene {
+
 /// Whether the same card may go on to another play, after so many continues under that limit.
 bool IsContinueOffered(std::int32_t limit, std::uint32_t continues);
+
+}  // namespace scene

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kPackages[] = {CardEntryPackage::kCaution, CardEntryPackage::kCautionText};
-constexpr CLayerSet::Row kLayers[] = {{CardEntryPackage::kCaution, "caution", 31, 1}};
+constexpr int kPackages[] = {scene::CardEntryPackage::kCaution, scene::CardEntryPackage::kCautionText};
+constexpr CLayerSet::Row kLayers[] = {{scene::CardEntryPackage::kCaution, "caution", 31, 1}};
 
 constexpr int kStartSound = 87;
 constexpr std::uint32_t kSecondSoundFrame = 10;
@@ -39,10 +39,14 @@ constexpr std::uint32_t kWhiteZones[] = {2, 3};
 
 }  // namespace
 
+namespace scene {
+
 int GetCautionPulseBrightness(std::uint32_t frame) {
     const double phase = static_cast<double>((frame % kPulseFrames) * 2);
     return static_cast<std::uint8_t>(static_cast<int>(std::sin(phase * kPulseStep) * kPulseDepth + kPulseBase));
 }
+
+}  // namespace scene
 
 bool CCautionScene::OnAttach(const framework::SceneValue& param) {
     m_work = param.As<CCardEntryWork>();
@@ -106,7 +110,7 @@ void CCautionScene::StateFuncCaution() {
     if (!layer || layer->RootClip().IsLastFrame())
         m_runner->ChangeState(&CCautionScene::StateFuncEnd);
 
-    const int red = GetCautionPulseBrightness(frame);
+    const int red = scene::GetCautionPulseBrightness(frame);
     for (const std::uint32_t zone : kRedZones)
         IOUtility::SetLedZoneColor(zone, red, 0, 0);
     for (const std::uint32_t zone : kWhiteZones)

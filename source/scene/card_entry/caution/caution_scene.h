@@ -25,5 +25,9 @@ private:
     std::shared_ptr<CCardEntryWork> m_work;
 };
 
+namespace scene {
+
 /// The red of the lights in a frame of the caution, 55 to 255 over 15 frames.
 int GetCautionPulseBrightness(std::uint32_t frame);
+
+}  // namespace scene

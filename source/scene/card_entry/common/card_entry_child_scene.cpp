@@ -11,15 +11,21 @@ bool WaitStartOrTimeout(std::uint32_t framesInStep) {
     return WaitCardUnitOrTimeout(static_cast<int>(framesInStep));
 }
 
+namespace scene {
+
 bool IsCountdownMode() {
     return gamedata::IsNormalOperation();
 }
+
+}  // namespace scene
 
 void LightStartLampOnly() {
     IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
     lamps.SetAll(IOUtility::LampMode::Off);
     lamps[IOUtility::Button::Start] = IOUtility::LampMode::On;
 }
+
+namespace scene {
 
 void TurnButtonLampsOff() {
     IOUtility::ClearButtonLamps();
@@ -34,3 +40,5 @@ void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGu
     if (CmnSysOverlay* overlay = background.GetOverlay())
         overlay->SetOperationLabel(kLabels[static_cast<int>(guide)]);
 }
+
+}  // namespace scene

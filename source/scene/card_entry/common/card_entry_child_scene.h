@@ -69,8 +69,12 @@ protected:
 
 /// START, or three seconds in the step.
 bool WaitStartOrTimeout(std::uint32_t framesInStep);
+namespace scene {
+
 /// Whether the cabinet counts down: only in game mode.
 bool IsCountdownMode();
+
+}  // namespace scene
 
 template <class Scene>
 void CCardEntryChildScene<Scene>::StateFuncError() {
@@ -79,7 +83,7 @@ void CCardEntryChildScene<Scene>::StateFuncError() {
         case ErrorStep::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 error.Open();
-                EntrySound::kWindowOpen.Play();
+                scene::EntrySound::kWindowOpen.Play();
             } else if (error.IsShown()) {
                 m_runner.ChangeStep(ErrorStep::Reading);
             }
@@ -91,7 +95,7 @@ void CCardEntryChildScene<Scene>::StateFuncError() {
         case ErrorStep::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
                 error.Close();
-                EntrySound::kWindowClose.Play();
+                scene::EntrySound::kWindowClose.Play();
             } else if (error.IsClosed()) {
                 m_runner.ChangeState(&CCardEntryChildScene::StateFuncReturnError);
             }
@@ -101,7 +105,11 @@ void CCardEntryChildScene<Scene>::StateFuncError() {
 
 /// START on, the six others off.
 void LightStartLampOnly();
+namespace scene {
+
 /// All seven off.
 void TurnButtonLampsOff();
 /// START since the last frame.
 bool IsStartPressed();
+
+}  // namespace scene

@@ -8,6 +8,8 @@
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/pin/pin_dialog.h"
 
+namespace scene {
+
 /// A PIN window of card entry as the view of a PIN dialog: the backdrop counts each attempt down, and the first
 /// opens the window with the ten-key on the sub-monitor.
 template <class Window>
@@ -53,3 +55,5 @@ private:
     CardEntryComponent::CCardEntryBG& m_background;
     Opening m_opening;
 };
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include "scene/card_entry/common/service_waits.h"
 
+namespace scene {
+
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait) {
@@ -21,3 +23,5 @@ std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation oper
     answer.failed = state != UlmWait::Done;
     return answer;
 }
+
+}  // namespace scene

@@ -7,6 +7,8 @@
 #include "host/ulm/card_manager.h"
 #include "network/service/library_calls.h"
 
+namespace scene {
+
 /// How a call of the card manager ended.
 struct CardCallAnswer {
     /// Refused at once, failed, or not answered within the service's wait.
@@ -22,3 +24,5 @@ struct CardCallAnswer {
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait);
+
+}  // namespace scene

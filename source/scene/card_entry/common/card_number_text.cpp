@@ -10,10 +10,14 @@ constexpr std::size_t kSiteAddressLimit = 255;
 
 }  // namespace
 
+namespace scene {
+
 void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, QZ2D::Priority priority) {
     text.SetupOnClip(layer, "code_usr", priority);
     text.SetAlign(TextAlign::kLeft);
 }
+
+}  // namespace scene
 
 void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked) {
     if (number.empty())
@@ -23,9 +27,13 @@ void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool 
     text.Draw();
 }
 
+namespace scene {
+
 std::string GetMemberSiteAddress() {
     std::string address = zel_orb3_get_status(Orb3Text::Item, "share/url/orbpass").value_or("");
     if (address.size() > kSiteAddressLimit)
         address.resize(kSiteAddressLimit);
     return address;
 }
+
+}  // namespace scene

@@ -9,13 +9,15 @@ constexpr int kWaitingLoop = 97;
 
 }  // namespace
 
-void EntrySound::StartWaitingLoop() {
+void scene::EntrySound::StartWaitingLoop() {
     CtrlSound::Play(Sound::Bank::System, kWaitingLoop, true);
 }
 
-void EntrySound::StopWaitingLoop() {
+void scene::EntrySound::StopWaitingLoop() {
     CtrlSound::Stop(Sound::Bank::System, kWaitingLoop);
 }
+
+namespace scene {
 
 void PlayEntryVoice(EntryVoice voice) {
     CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_02_entry, static_cast<int>(voice));
@@ -24,3 +26,5 @@ void PlayEntryVoice(EntryVoice voice) {
 void QueueEntryVoice(EntryVoice voice) {
     CtrlSound::GetInstance().GetVoicePlayer().Play(assets::VoiceCategory::vo001_02_entry, static_cast<int>(voice));
 }
+
+}  // namespace scene

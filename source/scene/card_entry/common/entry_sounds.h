@@ -2,6 +2,8 @@
 
 #include "ui/component/widget_assets.h"
 
+namespace scene {
+
 /// The sounds of the card-entry scenes.
 namespace EntrySound {
 inline constexpr ui::SoundCue kWindowOpen{Sound::Bank::TransitionIn, 2};
@@ -43,3 +45,5 @@ enum class EntryVoice : int {
 void PlayEntryVoice(EntryVoice voice);
 /// Queues the line behind the one being spoken.
 void QueueEntryVoice(EntryVoice voice);
+
+}  // namespace scene

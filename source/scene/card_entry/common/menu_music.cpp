@@ -12,6 +12,8 @@ constexpr int kNewYearMusicBit = 1 << 0;
 
 }  // namespace
 
+namespace scene {
+
 void RestartMenuMusic() {
     const bool newYear = (GetEventParam(EventSwitchId::NEW_YEAR_2022, 0) & kNewYearMusicBit) != 0 &&
                          gamedata::GetCreditState().continueCount == 0;
@@ -22,3 +24,5 @@ void RestartMenuMusic() {
     player.LoadCustomMusic(piece);
     player.PlayLoop();
 }
+
+}  // namespace scene

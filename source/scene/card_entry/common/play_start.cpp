@@ -57,7 +57,7 @@ void RecordRevisionAndDay() {
     gamedata::GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
     const auto now = static_cast<std::int32_t>(platform::GetLocalTimeMs() / kMsPerSecond);
     gamedata::SetPlayerParam(Param::LastPlayTime, now);
-    const std::int32_t revision = ParseSoftwareRevision(platform::GetSoftIdCode()).value_or(0);
+    const std::int32_t revision = scene::ParseSoftwareRevision(platform::GetSoftIdCode()).value_or(0);
     gamedata::SetPlayerParam(Param::LastPlayRevision, revision);
     if (revision > gamedata::GetPlayerParam(Param::NewestPlayedRevision))
         gamedata::SetPlayerParam(Param::NewestPlayedRevision, revision);
@@ -66,6 +66,8 @@ void RecordRevisionAndDay() {
 }
 
 }  // namespace
+
+namespace scene {
 
 std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
     // "QXR:" + one of J, K, A + ":A:A:" + two digits, then the eight of the revision.
@@ -114,3 +116,5 @@ void RecordPlayStart() {
 void RebuildSkillLevelPanelStyles() {
     ApplyExtendSkillLevelTexts(GetSkillLevelPanelStyles());
 }
+
+}  // namespace scene

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace scene {
+
 /// What a play's start records once the player has chosen a mode: the event log, the start time, the rewards of a
 /// guest, the cards and titles that everybody has, the revision played, and the day's first play.
 void RecordPlayStart();
@@ -13,3 +15,5 @@ std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId);
 
 /// Takes up the skill-level panel styles of the service's extended data.
 void RebuildSkillLevelPanelStyles();
+
+}  // namespace scene

@@ -10,6 +10,8 @@ constexpr std::size_t kShownCharacters = 4;
 
 }  // namespace
 
+namespace scene {
+
 RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t framesInStep) {
     if (request.HasSucceeded())
         return RequestPoll::Done;
@@ -28,3 +30,5 @@ void RequestPreviousSubMonitorPage() {
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         subMonitor->RequestPage(subMonitor->GetPreviousPage());
 }
+
+}  // namespace scene

@@ -6,6 +6,8 @@
 
 class COrbServBase;
 
+namespace scene {
+
 /// How long card entry waits for the service, or for the card manager, before it gives up.
 inline constexpr std::uint32_t kServiceWaitFrames = 3600;
 
@@ -20,3 +22,5 @@ std::string MaskCardText(std::string_view text);
 
 /// Back to the page that the sub-monitor showed before.
 void RequestPreviousSubMonitorPage();
+
+}  // namespace scene

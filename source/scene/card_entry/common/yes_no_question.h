@@ -7,6 +7,8 @@
 #include "scene/card_entry/common/card_entry_child_scene.h"
 #include "scene/card_entry/windows/yes_no_windows.h"
 
+namespace scene {
+
 /// The pages of the guide at the foot of the screen: the first asks for the card, SignedIn serves once a card lies
 /// on the reader, and Keypad while a PIN is typed.
 enum class OperationGuide { Choose, GoOn, Answer, SignedIn, Keypad };
@@ -66,3 +68,5 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
     }
     return std::nullopt;
 }
+
+}  // namespace scene

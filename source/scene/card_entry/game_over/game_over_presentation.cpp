@@ -6,6 +6,8 @@
 #include "gamedata/service/extend_game_data.h"
 #include "platform/math/random.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr std::size_t kMaxEntries = 50;
@@ -91,6 +93,8 @@ GameOverPresentation::GameOverPresentation() {
     for (std::size_t i = 0; i < kCharacters; ++i)
         characters[i].layerSymbol = kDefaultLayers[i];
 }
+
+namespace scene {
 
 bool IsLayerOff(std::string_view symbol) {
     return symbol.empty() || symbol == "-";
@@ -180,3 +184,5 @@ GameOverPresentation ChooseGameOverPresentation(std::span<const ExtendEntry> ent
         presentation.characters[i].speech = speeches[i]->substr(0, GameOverPresentation::kMaxSpeechBytes);
     return presentation;
 }
+
+}  // namespace scene

@@ -12,6 +12,8 @@ namespace platform {
 class RandomEngine;
 }
 
+namespace scene {
+
 /// What the thank-you screen at the end of a play shows: three characters with their speech, the information
 /// window, the thank-you line and the base. The service may send presentations of its own.
 struct GameOverPresentation {
@@ -57,3 +59,5 @@ struct GameOverChoiceContext {
 /// Draws one of the service's presentations by weight, or gives the built-in one.
 GameOverPresentation ChooseGameOverPresentation(std::span<const ExtendEntry> entries,
                                                 const GameOverChoiceContext& context, platform::RandomEngine& random);
+
+}  // namespace scene

@@ -29,6 +29,8 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kGameOverPackage = 4;

@@ -37,10 +37,10 @@ private:
     bool IsCardHeld() const;
 
     StateFuncRunner<CGameoverScene> m_runner;
-    GameOverPresentation m_presentation;
+    scene::GameOverPresentation m_presentation;
     CLayerSet m_layers;
     QZ2D::LayerPtr m_extraBase;
-    std::array<CULKazariFontMcOff, GameOverPresentation::kCharacters> m_speeches;
+    std::array<CULKazariFontMcOff, scene::GameOverPresentation::kCharacters> m_speeches;
     bool m_built = false;
     bool m_cardPlayer = false;
     bool m_newCardOfKind2 = false;

@@ -19,6 +19,8 @@
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/transition/shutter.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";

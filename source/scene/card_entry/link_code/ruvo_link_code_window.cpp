@@ -91,7 +91,7 @@ void RuvoLinkCodeWindow::StateInput() {
                 kKeySound.Play();
             break;
         case Step::Done: {
-            RequestPreviousSubMonitorPage();
+            scene::RequestPreviousSubMonitorPage();
             const bool complete = m_code.IsFull();
             m_code.SetActive(false);
             m_text.SetText({});

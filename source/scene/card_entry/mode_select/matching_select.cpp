@@ -17,6 +17,8 @@
 #include "qzio/touch/touch_manager.h"
 #include "ui/component/widget_assets.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr char kPage[] = "page_arena_usr";

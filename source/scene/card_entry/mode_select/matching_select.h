@@ -19,7 +19,7 @@ public:
     static constexpr int kNoCard = -1;
     static constexpr int kCardSlots = 4;
 
-    explicit CMatchingSelectPanel(BattleMatchWaits waits, ArenaMatchingMode firstResult);
+    explicit CMatchingSelectPanel(scene::BattleMatchWaits waits, ArenaMatchingMode firstResult);
     ~CMatchingSelectPanel() override;
 
     bool Initialize(QZ2D::Priority priority) override;
@@ -63,7 +63,7 @@ private:
     void TakeResult();
 
     StateFuncRunner<CMatchingSelectPanel> m_runner;
-    BattleMatchWaits m_waits;
+    scene::BattleMatchWaits m_waits;
     QZ2D::Priority m_priority = 0;
     QZ2D::CLayerBase* m_page = nullptr;
     CLayerSet m_cursorLayers;
@@ -84,7 +84,7 @@ private:
 /// screen turn the local match into the local ultimate match, and three more turn it back.
 class CArenaMatchingSelectComponent final : public CMatchingSelectPanel {
 public:
-    explicit CArenaMatchingSelectComponent(BattleMatchWaits waits);
+    explicit CArenaMatchingSelectComponent(scene::BattleMatchWaits waits);
     ~CArenaMatchingSelectComponent() override;
 
     /// `panelKind` is one of MatchingPanelKind.
@@ -93,18 +93,18 @@ public:
 private:
     void UpdateHiddenCommand() override;
 
-    BattleMatchWaits m_waits;
-    std::uint32_t m_panelKind = MatchingPanelKind::kNone;
+    scene::BattleMatchWaits m_waits;
+    std::uint32_t m_panelKind = scene::MatchingPanelKind::kNone;
     int m_touches = 0;
 };
 
 class CMegamixMatchingSelectComponent final : public CMatchingSelectPanel {
 public:
-    explicit CMegamixMatchingSelectComponent(BattleMatchWaits waits);
+    explicit CMegamixMatchingSelectComponent(scene::BattleMatchWaits waits);
     ~CMegamixMatchingSelectComponent() override;
 
     void Open(QZ2D::CLayerBase* page);
 
 private:
-    BattleMatchWaits m_waits;
+    scene::BattleMatchWaits m_waits;
 };

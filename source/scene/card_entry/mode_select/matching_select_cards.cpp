@@ -30,10 +30,12 @@ MatchingCard Local(ArenaMatchingMode mode) {
 }
 
 bool IsUltimateRank(std::uint32_t rankId) {
-    return rankId >= kFirstUltimateRank && rankId <= kLastUltimateRank;
+    return rankId >= scene::kFirstUltimateRank && rankId <= scene::kLastUltimateRank;
 }
 
 }  // namespace
+
+namespace scene {
 
 std::vector<MatchingCard> BuildArenaMatchingCards(std::uint32_t panelKind, bool rankOpen, std::uint32_t rankId) {
     namespace K = MatchingPanelKind;
@@ -123,3 +125,5 @@ MatchingCardLook GetMatchingCardLook(ArenaMatchingMode mode, bool hiddenUltimate
 const char* GetSeasonRulePicture(int rule) {
     return rule >= 0 && rule < static_cast<int>(std::size(kSeasonRules)) ? kSeasonRules[rule] : kVoteRule;
 }
+
+}  // namespace scene

@@ -10,6 +10,8 @@
 // The rule cards of the battle panels that follow the payment: which matches a battle offers, and how the cursor
 // moves over them. Main thread only.
 
+namespace scene {
+
 /// What the battle match wait checker answers; an absent answer counts as no, so that no rank match is offered and
 /// nobody is said to be waiting.
 struct BattleMatchWaits {
@@ -19,6 +21,8 @@ struct BattleMatchWaits {
     std::function<bool(std::uint32_t matchingKind)> isWaiting;
 };
 
+}  // namespace scene
+
 struct MatchingCard {
     ArenaMatchingMode mode = ArenaMatchingMode::ArenaLocal;
     bool enabled = true;
@@ -26,6 +30,8 @@ struct MatchingCard {
     std::vector<std::uint32_t> matchingKinds;
     bool lastWaiting = false;
 };
+
+namespace scene {
 
 /// The page numbers of the mode select by which the arena panel knows its battle; 7 and 9 may offer the ultimate
 /// match.
@@ -64,3 +70,5 @@ struct MatchingCardLook {
 MatchingCardLook GetMatchingCardLook(ArenaMatchingMode mode, bool hiddenUltimate);
 /// The rule texture of the season's rule: score, point or vote.
 const char* GetSeasonRulePicture(int rule);
+
+}  // namespace scene

@@ -38,14 +38,16 @@ bool Ask(const auto& question, auto argument) {
     return question && question(argument);
 }
 
-bool IsAvailable(gamedata::GameMode mode, const ModeAvailability& availability) {
+bool IsAvailable(gamedata::GameMode mode, const scene::ModeAvailability& availability) {
     switch (mode) {
         case gamedata::GameMode::SkillAnalyzer: return IsEventEnabled(EventSwitchId::SKILL_ANALYZER_ABLE);
         case gamedata::GameMode::Blaster: return IsEventEnabled(EventSwitchId::BLASTER_ABLE);
-        case gamedata::GameMode::ZudorizidiRuzurazo: return Ask(availability.isGeneratorReady, kGeneratedPlaysReady);
+        case gamedata::GameMode::ZudorizidiRuzurazo:
+            return Ask(availability.isGeneratorReady, scene::kGeneratedPlaysReady);
         case gamedata::GameMode::PremiumTime: return IsEventEnabled(EventSwitchId::PREMIUM_TIME_ENABLE);
         case gamedata::GameMode::MegamixBattle:
-            return IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE) && Ask(availability.isGeneratorReady, kMegamixReady);
+            return IsEventEnabled(EventSwitchId::MEGAMIX_ENABLE) &&
+                   Ask(availability.isGeneratorReady, scene::kMegamixReady);
         case gamedata::GameMode::ArenaBattle: return IsEventEnabled(EventSwitchId::ARENA_ENABLE);
         case gamedata::GameMode::SingleBattle: return IsEventEnabled(EventSwitchId::SINGLE_BATTLE_ENABLE);
         default: return true;
@@ -53,6 +55,8 @@ bool IsAvailable(gamedata::GameMode mode, const ModeAvailability& availability) 
 }
 
 }  // namespace
+
+namespace scene {
 
 std::vector<gamedata::GameMode> BuildModeList() {
     std::vector<gamedata::GameMode> modes{gamedata::GameMode::Normal, gamedata::GameMode::Friend};
@@ -134,3 +138,5 @@ std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, c
         return FormatString("%s%d%s", style, low, unit);
     return FormatString(gamedata::TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit);
 }
+
+}  // namespace scene

@@ -9,6 +9,8 @@
 
 // The play modes that the mode select offers, and what each one's panel shows. Main thread only.
 
+namespace scene {
+
 /// Why a mode's panel can or cannot be chosen.
 enum class ModePanelState : std::uint32_t {
     Selectable = 0,
@@ -54,3 +56,5 @@ std::string GetModeTitlePicture(const ModePanel& panel, PanelSize size);
 std::string GetModeTextPicture(const ModePanel& panel, PanelSize size);
 /// The text of a price range, or empty when there is none.
 std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, const char* style);
+
+}  // namespace scene

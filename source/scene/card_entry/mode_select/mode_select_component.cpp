@@ -17,6 +17,8 @@
 #include "qz2d/layers/layer_utility.h"
 #include "ui/component/widget_assets.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr std::int64_t kDaySeconds = 86400;

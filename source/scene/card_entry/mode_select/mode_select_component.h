@@ -17,7 +17,7 @@ public:
     static constexpr int kSlots = 9;
     static constexpr int kCentreSlot = 3;
 
-    explicit CModeSelectComponent(ModeAvailability availability) : m_availability(std::move(availability)) {
+    explicit CModeSelectComponent(scene::ModeAvailability availability) : m_availability(std::move(availability)) {
         m_runner.Start(this, &CModeSelectComponent::StateFuncClosed);
     }
 
@@ -41,7 +41,7 @@ public:
     QZ2D::CLayerBase* GetPaymentPanel() const { return m_layers.GetLayer(kPaymentLayer); }
     /// Both clips have left.
     bool HaveClipsLeft() const;
-    const std::vector<ModePanel>& GetPanels() const { return m_panels; }
+    const std::vector<scene::ModePanel>& GetPanels() const { return m_panels; }
     int GetCursor() const { return m_cursor; }
 
     bool IsClosed() const { return m_runner.Is(&CModeSelectComponent::StateFuncClosed); }
@@ -68,17 +68,17 @@ private:
     void PlayBoth(std::string_view label);
     bool HaveBothReached(std::string_view label) const;
     void Redraw(int turn);
-    void FillPanel(QZ2D::CLayerBase* layer, const std::string& clip, const ModePanel& panel, PanelSize size,
-                   PanelTexts& texts);
+    void FillPanel(QZ2D::CLayerBase* layer, const std::string& clip, const scene::ModePanel& panel,
+                   scene::PanelSize size, PanelTexts& texts);
     void UpdateArenaNotice();
     void MoveCursor(int direction);
 
     StateFuncRunner<CModeSelectComponent> m_runner;
-    ModeAvailability m_availability;
+    scene::ModeAvailability m_availability;
     CLayerSet m_layers;
     gamedata::GameMode m_chosenMode = gamedata::GameMode::None;
     std::vector<gamedata::GameMode> m_modes;
-    std::vector<ModePanel> m_panels;
+    std::vector<scene::ModePanel> m_panels;
     int m_cursor = 0;
     bool m_locked = false;
     bool m_firstOpen = true;

@@ -96,8 +96,8 @@ int GetMenuDirection() {
 bool IsGeneratorReady(int flag) {
     const gamedata::PlayContext& context = gamedata::GetPlayContext();
     switch (flag) {
-        case kGeneratedPlaysReady: return context.IsTrackGeneratorReady();
-        case kMegamixReady: return context.IsBattleTrackGeneratorReady();
+        case scene::kGeneratedPlaysReady: return context.IsTrackGeneratorReady();
+        case scene::kMegamixReady: return context.IsBattleTrackGeneratorReady();
         default: return false;
     }
 }
@@ -119,14 +119,14 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
     m_waitChecker = network::CreateBattleMatchWaitChecker();
     m_waitChecker->SetActive(true);
     const auto checker = m_waitChecker;
-    m_modeSelect = std::make_unique<CModeSelectComponent>(ModeAvailability{
+    m_modeSelect = std::make_unique<CModeSelectComponent>(scene::ModeAvailability{
         .isGeneratorReady = IsGeneratorReady, .areOpponentsWaiting = [checker](gamedata::GameMode mode) {
             return checker->IsWaitingForMode(static_cast<std::int32_t>(mode));
         }});
     m_modeSelect->Initialize(kComponentPriority);
     m_matching = std::make_unique<CMatchingComponent>();
     m_matching->Initialize(kMatchingPriority);
-    const BattleMatchWaits waits{
+    const scene::BattleMatchWaits waits{
         .isBattleEventOpen = [](int battle) { return network::IsBattleEventOpen(battle); },
         .isWaiting = [checker](std::uint32_t kind) { return checker->IsWaiting(static_cast<std::int32_t>(kind)); }};
     m_arenaSelect = std::make_unique<CArenaMatchingSelectComponent>(waits);

@@ -14,6 +14,8 @@ constexpr int kFirstAdventureMap = 2;
 
 }  // namespace
 
+namespace scene {
+
 AdventureStart PrepareAdventureStart() {
     using namespace PawletAdventure;
     RefreshUnlocks();
@@ -33,3 +35,5 @@ AdventureStart PrepareAdventureStart() {
     start.opensFirst = !settled || loopDue || distributed;
     return start;
 }
+
+}  // namespace scene

@@ -4,6 +4,8 @@
 
 // What the room works out of the adventure before it opens, for a player with a card while the adventure runs.
 
+namespace scene {
+
 struct AdventureStart {
     std::vector<int> newMaps;
     std::vector<int> newCharacters;
@@ -13,3 +15,5 @@ struct AdventureStart {
 
 /// Refreshes the unlocks and the maps, starts a first adventure on map 2, and unlocks what is due.
 AdventureStart PrepareAdventureStart();
+
+}  // namespace scene

@@ -4,6 +4,8 @@
 #include "gamedata/rules/appeal_cards.h"
 #include "gamedata/text/localized_text.h"
 
+namespace scene {
+
 namespace AppealCardFolders {
 
 namespace {
@@ -84,3 +86,5 @@ bool Contains(int folder, const AppealCardInfo& card) {
 bool IsAppealCardShown(const AppealCardInfo& card) {
     return IsAppealCardUsable(card.id, false, true);
 }
+
+}  // namespace scene

@@ -7,6 +7,8 @@ struct AppealCardInfo;
 
 // The folders by which the appeal-card picker narrows its cards, and the groups of folders. Main thread only.
 
+namespace scene {
+
 namespace AppealCardFolders {
 inline constexpr int kCount = 11;
 inline constexpr int kGroupCount = 5;
@@ -26,3 +28,5 @@ bool Contains(int folder, const AppealCardInfo& card);
 
 /// Whether the picker lists the card: it is out, and the player owns it or everybody may use it.
 bool IsAppealCardShown(const AppealCardInfo& card);
+
+}  // namespace scene

@@ -10,6 +10,8 @@
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/font_set.h"
 
+using namespace scene;
+
 namespace AppealCardSelectComponent {
 
 namespace {

@@ -106,7 +106,7 @@ private:
     CULKazariFontMcOff m_title;
     CULKazariFontMcOff m_page;
     CULKazariFontMcOff m_pageCount;
-    std::array<Group, AppealCardFolders::kGroupCount> m_groups;
+    std::array<Group, scene::AppealCardFolders::kGroupCount> m_groups;
     int m_currentGroup = 0;
     float m_groupScroll = 0;
     float m_folderScroll = 0;

@@ -137,16 +137,16 @@ void CAppealCardSelect::BuildCardList() {
     if (catalogue) {
         for (const AppealCardInfo& listed : catalogue->GetDefaultList()) {
             const AppealCardInfo* card = catalogue->FindCard(listed.id);
-            if (card && IsAppealCardShown(*card) && AppealCardFolders::Contains(m_folder, *card))
+            if (card && scene::IsAppealCardShown(*card) && scene::AppealCardFolders::Contains(m_folder, *card))
                 m_cards.push_back(card);
         }
-        if (m_folder == AppealCardFolders::kAll && m_cards.empty()) {
+        if (m_folder == scene::AppealCardFolders::kAll && m_cards.empty()) {
             if (const AppealCardInfo* fallback = catalogue->FindCard(gamedata::kDefaultAppealCardId))
                 m_cards.push_back(fallback);
         }
     }
     const AppealCardInfo* current = catalogue ? catalogue->FindCard(m_currentCardId) : nullptr;
-    if (!current || !IsAppealCardShown(*current))
+    if (!current || !scene::IsAppealCardShown(*current))
         m_currentCardId = gamedata::kDefaultAppealCardId;
     std::ranges::sort(m_cards, [](const AppealCardInfo* a, const AppealCardInfo* b) {
         return a->sortNo != b->sortNo ? a->sortNo < b->sortNo : a->id < b->id;

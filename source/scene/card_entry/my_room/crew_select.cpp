@@ -26,6 +26,8 @@
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kCharaSelectPackage = 115;

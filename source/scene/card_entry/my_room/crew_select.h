@@ -14,8 +14,12 @@
 
 class CCardEntryWork;
 
+namespace scene {
+
 /// A crew of the dial, or the shuffle entry that stands for a starred crew drawn at random.
 inline constexpr int kShuffleCrew = -2;
+
+}  // namespace scene
 
 // The player's starred crews. The shuffle entry and crews that cannot be chosen are never starred.
 bool IsCrewStarred(int crew, int costume);

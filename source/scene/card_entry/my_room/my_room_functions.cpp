@@ -4,12 +4,14 @@
 
 namespace {
 
-MyRoomFunctionFactory& GetFactory() {
-    static MyRoomFunctionFactory factory;
+scene::MyRoomFunctionFactory& GetFactory() {
+    static scene::MyRoomFunctionFactory factory;
     return factory;
 }
 
 }  // namespace
+
+namespace scene {
 
 void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory) {
     GetFactory() = std::move(factory);
@@ -19,3 +21,5 @@ std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardE
     const MyRoomFunctionFactory& factory = GetFactory();
     return factory ? factory(kind, work) : nullptr;
 }
+
+}  // namespace scene

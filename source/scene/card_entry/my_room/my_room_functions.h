@@ -8,6 +8,8 @@
 
 class CCardEntryWork;
 
+namespace scene {
+
 /// A function of the room that a part of the game outside this build provides: the arena station's shop, the item
 /// generator, the adventure map select or the printed-card generator. The room opens it, updates and draws it every
 /// frame, and waits until it is idle again.
@@ -33,3 +35,5 @@ using MyRoomFunctionFactory =
 /// Without one, the four functions are absent and their panels unavailable; this build sets none.
 void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory);
 std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
+
+}  // namespace scene

@@ -21,7 +21,7 @@ constexpr struct {
     MyRoomPanelKind kind;
     std::string_view symbol;
     gamedata::TextId description;
-} kSlots[kMyRoomPanels] = {
+} kSlots[scene::kMyRoomPanels] = {
     {MyRoomPanelKind::ArenaStation, "panel_05", gamedata::TextId::RoomArenaStation},
     {MyRoomPanelKind::Adventure, "panel_07", gamedata::TextId::RoomAdventure},
     {MyRoomPanelKind::Navigator, "panel_02", gamedata::TextId::RoomNavigator},
@@ -41,6 +41,8 @@ bool IsArenaShopOpen() {
 }
 
 }  // namespace
+
+namespace scene {
 
 MyRoomPanels BuildMyRoomPanels() {
     MyRoomPanels panels;
@@ -152,3 +154,5 @@ int StepMyRoomCursor(const MyRoomPanels& panels, int cursor, int direction, int 
     }
     return cursor;
 }
+
+}  // namespace scene

@@ -37,6 +37,8 @@ struct MyRoomPanelEntry {
     bool IsSelectable() const { return enabled && state == MyRoomPanelState::Selectable; }
 };
 
+namespace scene {
+
 inline constexpr int kMyRoomPanels = 7;
 inline constexpr int kMyRoomStartSlot = 3;
 using MyRoomPanels = std::array<MyRoomPanelEntry, kMyRoomPanels>;
@@ -53,3 +55,5 @@ gamedata::TextId GetMyRoomPanelDescription(MyRoomPanelKind kind);
 std::string GetMyRoomNotice(MyRoomPanelState state);
 /// The next selectable slot in the direction; the start panel always is one. One pass at most.
 int StepMyRoomCursor(const MyRoomPanels& panels, int cursor, int direction, int panelCount);
+
+}  // namespace scene

@@ -35,6 +35,8 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/windows/yes_no_window.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr int kMyRoomPackage = 256;

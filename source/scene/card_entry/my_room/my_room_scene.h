@@ -14,7 +14,9 @@ class CCardEntryWork;
 class CCharacterSelectComponent;
 class CCrewComponentBase;
 class CYesNoWindow;
+namespace scene {
 class IMyRoomFunction;
+}
 namespace PawletAdventure {
 class CMyRoomProgressView;
 }
@@ -57,7 +59,7 @@ private:
     void MoveCursorLayer();
     void LimitAgingStart(int frames);
     void MakeFunctions();
-    IMyRoomFunction* FindFunction(MyRoomPanelKind kind) const;
+    scene::IMyRoomFunction* FindFunction(MyRoomPanelKind kind) const;
     /// Opens the panel's function and waits until it is idle; without one the room goes on at once.
     void RunFunction(MyRoomPanelKind kind);
     void WriteEventDays(int slot);
@@ -66,12 +68,12 @@ private:
     StateFuncRunner<CMyRoomScene> m_runner;
     std::shared_ptr<CCardEntryWork> m_work;
     CLayerSet m_layers;
-    MyRoomPanels m_panels;
+    scene::MyRoomPanels m_panels;
     CULKazariFontMcOff m_description;
-    std::array<CULKazariFontMcOff, kMyRoomPanels> m_notices;
+    std::array<CULKazariFontMcOff, scene::kMyRoomPanels> m_notices;
     CULKazariFontMcOff m_eventDays;
     int m_panelCount = 0;
-    int m_cursorIndex = kMyRoomStartSlot;
+    int m_cursorIndex = scene::kMyRoomStartSlot;
     bool m_cursorMoving = false;
     bool m_firstVisitToday = false;
     bool m_adventureFirst = false;
@@ -82,5 +84,5 @@ private:
     std::unique_ptr<CYesNoWindow> m_yesNo;
     std::unique_ptr<PawletAdventure::CMyRoomProgressView> m_progressView;
     /// By slot; only the functions that other parts of the game provide, each when its panel wants it.
-    std::array<std::unique_ptr<IMyRoomFunction>, kMyRoomPanels> m_functions;
+    std::array<std::unique_ptr<scene::IMyRoomFunction>, scene::kMyRoomPanels> m_functions;
 };

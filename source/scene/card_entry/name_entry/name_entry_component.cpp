@@ -60,7 +60,7 @@ void NameEntryComponent::MoveScroll() {
 void NameEntryComponent::Finish() {
     if (!IsInLoop())
         return;
-    if (!IsAcceptableName(record.GetName()))
+    if (!scene::IsAcceptableName(record.GetName()))
         record.SetDefault();
     kConfirmSound.Play();
     cursor = NameEntryCells::kOk;
@@ -89,7 +89,7 @@ void NameEntryComponent::StateFuncIn() {
 void NameEntryComponent::StateFuncLoop() {
     if (decide) {
         if (cursor == NameEntryCells::kOk) {
-            if (IsAcceptableName(record.GetName())) {
+            if (scene::IsAcceptableName(record.GetName())) {
                 Finish();
                 return;
             }
@@ -136,7 +136,7 @@ void NameEntryComponent::UpdateDisplay() {
         return;
     for (const auto& [clip, offset] : kRing) {
         panel->SetClipVisible(clip, true);
-        panel->SetClipTexture(clip, GetCellTexture(cursor + offset));
+        panel->SetClipTexture(clip, scene::GetCellTexture(cursor + offset));
     }
 
     const int frame = m_scroll.Step();
@@ -147,7 +147,7 @@ void NameEntryComponent::UpdateDisplay() {
     for (int i = 0; i < NameEntryRecord::kMaxLength; ++i) {
         const std::string clip = FormatString("moji_%02d_usr", i + 1);
         panel->SetClipVisible(clip, true);
-        panel->SetClipTexture(clip, GetNameCharTexture(record.name[i]));
+        panel->SetClipTexture(clip, scene::GetNameCharTexture(record.name[i]));
         panel->SetClipVisible(FormatString("name_eff_%02d_usr", i + 1), false);
     }
     QZ2D::CLayerBase* mark = GetMark();

@@ -43,5 +43,5 @@ private:
 
     StateFuncRunner<NameEntryComponent> m_runner;
     CLayerSet m_layers;
-    NameScrollTween m_scroll;
+    scene::NameScrollTween m_scroll;
 };

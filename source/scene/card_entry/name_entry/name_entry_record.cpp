@@ -45,6 +45,8 @@ int NameEntryCells::Wrap(int cell) {
     return WrapIndex(cell, kCount);
 }
 
+namespace scene {
+
 std::string_view GetNameCharTexture(char character) {
     if (character >= 'A' && character <= 'Z')
         return kLetterTextures[character - 'A'];
@@ -65,6 +67,8 @@ std::string_view GetCellTexture(int cell) {
         return "name_moji_back";
     return GetNameCharTexture(NameEntryCells::GetCharacter(cell));
 }
+
+}  // namespace scene
 
 void NameEntryRecord::AddCell(int cell) {
     name[length] = NameEntryCells::GetCharacter(cell);
@@ -108,8 +112,12 @@ std::string_view NameEntryRecord::GetName() const {
     return {name.data(), std::strlen(name.data())};
 }
 
+namespace scene {
+
 bool IsAcceptableName(std::string_view name) {
     const std::string_view shown = name.substr(0, std::min<std::size_t>(name.size(), NameEntryRecord::kMaxLength));
     const bool hasMark = std::ranges::any_of(shown, [](char c) { return c != ' '; });
     return hasMark && !platform::GetNameWordFilter().IsTaboo(shown);
 }
+
+}  // namespace scene

@@ -23,9 +23,13 @@ int Find(char character);
 int Wrap(int cell);
 }  // namespace NameEntryCells
 
+namespace scene {
+
 /// The picture of a character on the panel; "moji_sp" for any character without one.
 std::string_view GetNameCharTexture(char character);
 std::string_view GetCellTexture(int cell);
+
+}  // namespace scene
 
 /// At most eight characters. With eight, `length` stays 7 and `lastSlotFilled` tells that the eighth is there.
 struct NameEntryRecord {
@@ -46,5 +50,9 @@ struct NameEntryRecord {
     int GetCount() const { return lastSlotFilled ? kMaxLength : length; }
 };
 
+namespace scene {
+
 /// A character other than a space, and no taboo word.
 bool IsAcceptableName(std::string_view name);
+
+}  // namespace scene

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace scene {
+
 void NameScrollTween::Reset(int frame) {
     m_slots = {};
     m_base = m_lastTarget = frame;
@@ -35,3 +37,5 @@ int NameScrollTween::Step() {
     }
     return shown;
 }
+
+}  // namespace scene

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace scene {
+
 /// Eases the frame of the name ring's scroll indicator to each new target over 25 frames. Movements that overlap
 /// add up; when all slots are busy a new movement goes straight into the base, so the indicator never rests off its
 /// target.
@@ -27,3 +29,5 @@ private:
     int m_base = 0;
     int m_lastTarget = 0;
 };
+
+}  // namespace scene

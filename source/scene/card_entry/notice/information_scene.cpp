@@ -21,7 +21,7 @@ bool CCardEntryInformationScene::OnSceneAttach(const framework::SceneValue& para
     m_work = param.As<CCardEntryWork>();
     if (!m_work)
         return false;
-    BuildCardEntryNotices(m_frame.list);
+    scene::BuildCardEntryNotices(m_frame.list);
     m_frame.Release();
     m_frame.SetPosition(kFrameX, kFrameY);
     if (m_work->fontSet)
@@ -68,12 +68,12 @@ void CCardEntryInformationScene::StateFuncInformation() {
         return;
     }
     CmnSysOverlay* overlay = m_work->background.GetOverlay();
-    const bool counting = IsCountdownMode() && overlay;
+    const bool counting = scene::IsCountdownMode() && overlay;
     switch (m_runner.GetStep<Step>()) {
         case Step::Opening:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_frame.Open();
-                EntrySound::kWindowOpen.Play();
+                scene::EntrySound::kWindowOpen.Play();
                 if (counting) {
                     overlay->SetTime(kPageSeconds, false);
                     overlay->SetTimeLeft(kPageSeconds);
@@ -86,7 +86,7 @@ void CCardEntryInformationScene::StateFuncInformation() {
             }
             break;
         case Step::Reading:
-            if (m_work->background.IsCountdownOver() || IsStartPressed()) {
+            if (m_work->background.IsCountdownOver() || scene::IsStartPressed()) {
                 if (counting) {
                     overlay->SetTime(0, false);
                     overlay->HoldTimer();
@@ -99,7 +99,7 @@ void CCardEntryInformationScene::StateFuncInformation() {
         case Step::Closing:
             if (m_runner.IsFirstFrameOfStep()) {
                 m_frame.Close();
-                EntrySound::kWindowClose.Play();
+                scene::EntrySound::kWindowClose.Play();
             } else if (m_frame.currentIndex + 1 < pages) {
                 ++m_frame.currentIndex;
                 m_runner.ChangeStep(Step::Opening);

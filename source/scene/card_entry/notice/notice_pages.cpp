@@ -48,8 +48,8 @@ bool TakeNotice(const ExtendEntry& entry) {
         case NoticeKind::OncePerPlayer:
             if (HasSeen(ParamRecord::SeenNotices, entry.extend_id))
                 return false;
-            RecordInParamLists(kSeenNoticesType, kSeenNoticesId, kSeenNoticesId,
-                               static_cast<std::int32_t>(entry.extend_id));
+            scene::RecordInParamLists(kSeenNoticesType, kSeenNoticesId, kSeenNoticesId,
+                                      static_cast<std::int32_t>(entry.extend_id));
             return true;
         case NoticeKind::JackpotCampaign:
             return gamedata::GameData<CCommonGameData>().GetCampaignStock() >= 1 && IsJackpotCampaign7Unflagged();
@@ -58,14 +58,16 @@ bool TakeNotice(const ExtendEntry& entry) {
         case NoticeKind::OncePerPlayerLong:
             if (HasSeenLong(entry.extend_id))
                 return false;
-            RecordInParamLists(kSeenLongNoticesType, kFirstLongNoticePage, kLastLongNoticePage,
-                               static_cast<std::int32_t>(entry.extend_id));
+            scene::RecordInParamLists(kSeenLongNoticesType, kFirstLongNoticePage, kLastLongNoticePage,
+                                      static_cast<std::int32_t>(entry.extend_id));
             return true;
         default: return false;
     }
 }
 
 }  // namespace
+
+namespace scene {
 
 bool RecordInParamLists(int type, int firstId, int lastId, std::int32_t value) {
     for (int id = firstId; id <= lastId; ++id)
@@ -91,3 +93,5 @@ void BuildCardEntryNotices(RecentInformationList& list) {
                          entry->param_num_4);
     }
 }
+
+}  // namespace scene

@@ -19,6 +19,8 @@
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/pay/digit_entry.h"
 
+using namespace scene;
+
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";
@@ -41,9 +43,13 @@ using CardEntryComponent::YesNoChoice;
 
 }  // namespace
 
+namespace scene {
+
 bool IsPinRefusedLocally(std::string_view pin) {
     return pin.size() == PinInput::kDigits && std::ranges::all_of(pin, [&](char digit) { return digit == pin[0]; });
 }
+
+}  // namespace scene
 
 bool CCardEntryNewOrbPassGuide::OnAttach(const framework::SceneValue& param) {
     zel_log_info(kLogCategory, "CCardEntryNewOrbPassGuide::OnAttach");

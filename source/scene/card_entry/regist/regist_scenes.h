@@ -49,10 +49,14 @@ private:
     void SetPinMessage(std::uint32_t state);
 
     ui::PinDialog m_pinDialog;
-    std::unique_ptr<CardEntryPinView<CardEntryComponent::CCardEntryRegistPassword>> m_pinView;
+    std::unique_ptr<scene::CardEntryPinView<CardEntryComponent::CCardEntryRegistPassword>> m_pinView;
     /// The first PIN while the second is typed. Wiped as soon as it is not needed.
     std::array<char, 5> m_firstPin{};
 };
 
+namespace scene {
+
 /// A PIN of four equal digits is never sent.
 bool IsPinRefusedLocally(std::string_view pin);
+
+}  // namespace scene

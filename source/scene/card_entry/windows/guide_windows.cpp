@@ -9,6 +9,8 @@
 #include "scene/card_entry/common/card_number_text.h"
 #include "scene/card_entry/common/entry_sounds.h"
 
+using namespace scene;
+
 namespace CardEntryComponent {
 
 namespace {

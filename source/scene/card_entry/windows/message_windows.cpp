@@ -15,7 +15,7 @@ constexpr std::uint32_t kWaitCardOpenFrames = 25;
 }  // namespace
 
 bool CCardEntryWaitCard::Initialize(QZ2D::Priority priority) {
-    static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kCardEntry, "entry_01"}};
+    static constexpr CLayerSet::Row kRows[] = {{scene::CardEntryPackage::kCardEntry, "entry_01"}};
     return CreateWindow(kRows, priority);
 }
 
@@ -31,7 +31,7 @@ void CCardEntryWaitCard::StateFuncOpenTimed() {
 template <class Window>
 bool CCardEntryMessageWindow<Window>::CreateMessageWindow(std::string_view symbol, QZ2D::Priority offset,
                                                           QZ2D::Priority priority, QZ2D::Priority textPriority) {
-    const CLayerSet::Row rows[] = {{CardEntryPackage::kWindow, symbol, offset}};
+    const CLayerSet::Row rows[] = {{scene::CardEntryPackage::kWindow, symbol, offset}};
     const bool created = this->CreateWindow(rows, priority);
     m_text.SetupOnClip(this->GetLayer(), kTextClip, textPriority);
     return created;

@@ -35,13 +35,13 @@ const PinWindowLook CCardEntryRegistPassword::kLook = {
 template <class Window>
 bool CCardEntryPinWindow<Window>::Initialize(QZ2D::Priority priority) {
     const PinWindowLook& look = Window::kLook;
-    const CLayerSet::Row rows[] = {{CardEntryPackage::kCardEntry, "entry_07", look.priorityOffset}};
+    const CLayerSet::Row rows[] = {{scene::CardEntryPackage::kCardEntry, "entry_07", look.priorityOffset}};
     const bool created = this->CreateWindow(rows, priority);
-    GraphicUtility::SetClipSymbol(this->GetLayer(), "pin_usr", CardEntryPackage::kCardEntry, look.padSymbol);
+    GraphicUtility::SetClipSymbol(this->GetLayer(), "pin_usr", scene::CardEntryPackage::kCardEntry, look.padSymbol);
     m_siteText.SetupOnClip(this->GetLayer(), "pc_usr", priority);
     m_siteText.SetAlign(TextAlign::kLeft);
-    m_siteText.SetTextF(look.siteFormat, GetMemberSiteAddress().c_str());
-    BindCardNumberText(m_numberFont, this->GetLayer(), look.numberPriority);
+    m_siteText.SetTextF(look.siteFormat, scene::GetMemberSiteAddress().c_str());
+    scene::BindCardNumberText(m_numberFont, this->GetLayer(), look.numberPriority);
     return created;
 }
 

@@ -49,10 +49,10 @@ CCardEntryPlayerData::CCardEntryPlayerData() = default;
 CCardEntryPlayerData::~CCardEntryPlayerData() = default;
 
 bool CCardEntryPlayerData::Initialize(QZ2D::Priority priority) {
-    static constexpr CLayerSet::Row kRows[] = {{CardEntryPackage::kCardEntry, "entry_02_id", kLayerOffset}};
+    static constexpr CLayerSet::Row kRows[] = {{scene::CardEntryPackage::kCardEntry, "entry_02_id", kLayerOffset}};
     const bool created = CreateWindow(kRows, priority);
     m_panel.Create(priority + kPanelOffset);
-    BindCardNumberText(m_numberFont, GetLayer(), kNumberPriority);
+    scene::BindCardNumberText(m_numberFont, GetLayer(), kNumberPriority);
     m_festivalText.SetupOnClip(GetLayer(), "fes_usr/fes_season_usr", priority + kPanelOffset);
     m_linkText.SetupOnClip(GetLayer(), "make_ruvo_id_usr", priority + kPanelOffset);
     m_linkText.SetAlign(TextAlign::kLeft);
@@ -162,7 +162,8 @@ void CCardEntryPlayerData::SetFestivalBanner() {
         return;
     const auto* festival = gamedata::FindGameData<CKelfestInfoGameData>();
     const bool open = festival && festival->isOpen;
-    GraphicUtility::SetClipSymbol(layer, "shima_usr", CardEntryPackage::kCardEntry, open ? "shima_bl" : "shima_pk");
+    GraphicUtility::SetClipSymbol(layer, "shima_usr", scene::CardEntryPackage::kCardEntry,
+                                  open ? "shima_bl" : "shima_pk");
     m_festivalText.SetVisible(open);
     layer->SetClipVisible("fes_usr", open);
     if (!open)
@@ -197,7 +198,7 @@ void CCardEntryPlayerData::StateFuncShow() {
                 } else if (layer) {
                     const auto state = static_cast<std::size_t>(info.cloudRelation);
                     GraphicUtility::SetClipSymbol(
-                        layer, "wendle_link_usr", CardEntryPackage::kCardEntry,
+                        layer, "wendle_link_usr", scene::CardEntryPackage::kCardEntry,
                         state < std::size(kLinkStateSymbols) ? kLinkStateSymbols[state] : "wendle_link_2");
                 }
                 m_masked = true;

@@ -17,7 +17,8 @@ constexpr QZ2D::ColorF kMisplacedCursorColor{1.0f, 1.0f, 1.0f, 0.0f};
 
 template <class Window>
 bool CCardEntryYesNoWindow<Window>::CreateYesNoWindow(std::string_view layout, QZ2D::Priority priority) {
-    const CLayerSet::Row rows[] = {{CardEntryPackage::kYesNo, "yes_no", 0}, {CardEntryPackage::kCardEntry, layout, 1}};
+    const CLayerSet::Row rows[] = {{scene::CardEntryPackage::kYesNo, "yes_no", 0},
+                                   {scene::CardEntryPackage::kCardEntry, layout, 1}};
     return this->CreateWindow(rows, priority);
 }
 
@@ -43,7 +44,7 @@ void CCardEntryYesNoWindow<Window>::SetChoice(YesNoChoice choice) {
         ui::PlayLayerFrom(GetCursorLayer(), "yes_loop");
     else if (choice == YesNoChoice::No)
         ui::PlayLayerFrom(GetCursorLayer(), "no_loop");
-    EntrySound::kCursor.Play();
+    scene::EntrySound::kCursor.Play();
 }
 
 template <class Window>

@@ -13,6 +13,8 @@ constexpr int kKeptForPlay[] = {191, 192, 214, 226, 168, 169};
 
 }  // namespace
 
+namespace scene {
+
 std::span<const int> GetCardEntryPackages() {
     return kPackages;
 }
@@ -24,3 +26,5 @@ std::vector<int> GetCardEntryPackagesToRelease() {
             released.push_back(package);
     return released;
 }
+
+}  // namespace scene

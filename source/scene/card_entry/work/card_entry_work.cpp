@@ -63,7 +63,7 @@ CCardEntryWork::~CCardEntryWork() {
 bool CCardEntryWork::LoadData() {
     zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Start>");
     bool loaded = true;
-    for (const int package : GetCardEntryPackages()) {
+    for (const int package : scene::GetCardEntryPackages()) {
         zel_log_misc(kLogCategory, "pid:%d", package);
         if (!GraphicUtility::LoadIfs(package))
             loaded = false;
@@ -143,7 +143,7 @@ void CCardEntryWork::ReleaseEntryResources() {
         component->Release();
         return true;
     });
-    const std::vector<int> released = GetCardEntryPackagesToRelease();
+    const std::vector<int> released = scene::GetCardEntryPackagesToRelease();
     GraphicUtility::ReleaseIfsList(released);
 }
 

@@ -6,6 +6,8 @@
 
 #include "scene/card_entry/work/card_entry_work.h"
 
+using namespace scene;
+
 namespace {
 
 using enum framework::SceneId;

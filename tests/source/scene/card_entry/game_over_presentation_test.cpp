@@ -7,6 +7,8 @@
 #include "platform/math/random.h"
 #include "scene/card_entry/game_over/game_over_presentation.h"
 
+using namespace scene;
+
 namespace {
 
 ExtendEntry Entry(int weight, int condition, std::string config) {

@@ -2,6 +2,8 @@
 
 #include "scene/card_entry/mode_select/matching_select_cards.h"
 
+using namespace scene;
+
 namespace {
 
 using enum ArenaMatchingMode;

@@ -23,8 +23,8 @@ protected:
 
     /// The state of each kind when the room's functions answer as given; a kind left out has no function.
     std::map<MyRoomPanelKind, MyRoomPanelState> StatesWith(std::map<MyRoomPanelKind, bool> offers) {
-        ::MyRoomPanels panels = BuildMyRoomPanels();
-        UpdateMyRoomPanelStates(panels, [&](MyRoomPanelKind kind) -> std::optional<bool> {
+        scene::MyRoomPanels panels = scene::BuildMyRoomPanels();
+        scene::UpdateMyRoomPanelStates(panels, [&](MyRoomPanelKind kind) -> std::optional<bool> {
             const auto found = offers.find(kind);
             return found == offers.end() ? std::nullopt : std::optional(found->second);
         });

@@ -5,6 +5,8 @@
 #include "scene/card_entry/name_entry/name_entry_record.h"
 #include "scene/card_entry/name_entry/name_scroll_tween.h"
 
+using namespace scene;
+
 namespace {
 
 NameEntryRecord Typed(std::string_view text) {

@@ -19,7 +19,7 @@ TEST_F(PlayStart, OpensThePlayTimeThatTheEndOfThePlayCloses) {
     auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     settings.book.enabled = true;
     SetTime(kNoon);
-    RecordPlayStart();
+    scene::RecordPlayStart();
     SetTime(kNoon + kPlaySeconds);
     settings.EndPlayTime();
     EXPECT_EQ(settings.book.totals.playTime, kPlaySeconds);

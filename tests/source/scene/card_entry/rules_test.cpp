@@ -9,6 +9,8 @@
 #include "scene/card_entry/regist/regist_scenes.h"
 #include "ui/profile/player_data_panel.h"
 
+using namespace scene;
+
 namespace {
 
 TEST(CardEntryRules, FourEqualDigitsAreRefusedBeforeTheCardManager) {
