@@ -1,5 +1,7 @@
 #include "scene/sub_monitor/megamix_stage_page.h"
 
+#include <string>
+
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
 #include "qz2d/layers/shared_layer.h"
@@ -7,6 +9,7 @@
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/sub_texts.h"
 #include "sound/banks/bank_ids.h"
+#include "ui/level_select/level_title_overrides.h"
 
 using namespace scene;
 
@@ -148,14 +151,18 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::LaunchJacket(int index
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::SetJacketTitle(int index, std::uint32_t musicId,
-                                                                         std::uint32_t) {
+                                                                         std::uint32_t chart) {
     if (index < 0 || index >= kJackets)
         return;
     CULKazariFontMcOff& title = *m_titles[static_cast<std::size_t>(index)];
     const MusicInfoEntry* music = FindMusic(static_cast<int>(musicId));
     title.SetVisible(music != nullptr);
-    if (music)
-        title.SetTextF("%s%s%s", "[f:12]", "[sz:22]", music->display_title.c_str());
+    if (!music)
+        return;
+    const MusicSelect::LevelTitleOverride* named =
+        MusicSelect::FindLevelTitleOverride(music->id, static_cast<int>(chart));
+    title.SetTextF("%s%s%s", "[f:12]", "[sz:22]",
+                   named ? std::string(named->title).c_str() : music->display_title.c_str());
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HidePanels() {

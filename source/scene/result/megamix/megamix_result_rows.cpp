@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/loose_pictures.h"
@@ -11,6 +12,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/result/megamix/megamix_result_panel.h"
+#include "ui/level_select/level_title_overrides.h"
 
 // The layout of the megamix result: one row a turn, the two players and the outcome.
 
@@ -129,8 +131,12 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         const MusicInfoEntry* music = FindMusic(record.card.musicId);
         const int chart = record.card.chart;
         if (music) {
-            row.texts[kTitle]->SetTextF("[f:12][sz:22]%s / %s", music->display_title.c_str(),
-                                        platform::EscapeMarkup(music->artist_name).c_str());
+            // A chart that is named apart from its music keeps that name here too.
+            const MusicSelect::LevelTitleOverride* named = MusicSelect::FindLevelTitleOverride(music->id, chart);
+            const std::string artist = named ? std::string(named->artist) : music->artist_name;
+            row.texts[kTitle]->SetTextF("[f:12][sz:22]%s / %s",
+                                        named ? std::string(named->title).c_str() : music->display_title.c_str(),
+                                        platform::EscapeMarkup(artist).c_str());
             const int stored = chart >= 0 && chart < gamedata::kChartCount
                                    ? music->level[static_cast<std::size_t>(chart)]
                                    : kLevelsShown;
