@@ -68,7 +68,7 @@ void LampsOff() {
 
 }  // namespace
 
-CResultAllComponentMegamix::CResultAllComponentMegamix() = default;
+CResultAllComponentMegamix::CResultAllComponentMegamix() : ResultPanelBase(true) {}
 
 CResultAllComponentMegamix::~CResultAllComponentMegamix() {
     Destroy();

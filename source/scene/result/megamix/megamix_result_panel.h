@@ -22,7 +22,7 @@ struct StageRecord;
 /// The result of a megamix battle, alone on the screen: the outcome with both totals, one row for each turn with its
 /// piece, both scores, the points each side took and a tug of war, and both players; then the wait for START or the
 /// countdown.
-class CResultAllComponentMegamix final : public IResultAllComponent {
+class CResultAllComponentMegamix final : public scene::ResultPanelBase {
 public:
     static constexpr int kMaxTurns = 12;
     enum class Outcome : std::uint32_t { Win = 0, Draw = 1, Lose = 2 };
@@ -35,12 +35,8 @@ public:
     void Update() override;
     void Draw() override;
     void Start() override;
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-    bool IsFinished() const override { return m_finished; }
     bool CanSwitchView() const override { return true; }
     bool LoadData() override;
-    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
 
     Outcome GetOutcome() const { return m_outcome; }
     /// Of a turn's tug of war, between 0 and the frame of its label "max".
@@ -76,10 +72,7 @@ private:
 
     StateFuncRunner<CResultAllComponentMegamix> m_runner;
     CLayerSet m_layers;
-    bool m_finished = false;
-    bool m_visible = true;
     int m_musicId = -1;
-    ResultBlock m_block;
     scene::TrackRewards m_rewards;
     std::vector<TurnRecord> m_turns;
     std::uint32_t m_ownIndex = 5;

@@ -69,3 +69,24 @@ public:
     /// A panel without a block leaves `out` as it was.
     virtual void GetResultBlock(ResultBlock& out) const = 0;
 };
+
+namespace scene {
+
+/// What the main panels of a result keep alike: whether the panel shows, whether its states are over, and the
+/// summary of its track.
+class ResultPanelBase : public IResultAllComponent {
+public:
+    void SetVisible(bool visible) override { m_visible = visible; }
+    bool IsVisible() const override { return m_visible; }
+    bool IsFinished() const override { return m_finished; }
+    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
+
+protected:
+    explicit ResultPanelBase(bool visible) : m_visible(visible) {}
+
+    bool m_visible;
+    bool m_finished = false;
+    ResultBlock m_block;
+};
+
+}  // namespace scene

@@ -139,7 +139,7 @@ int StageScore(const FinishedStage& stage, int slot, bool exScore) {
 
 }  // namespace
 
-CResultAllComponentSingleBattle::CResultAllComponentSingleBattle() = default;
+CResultAllComponentSingleBattle::CResultAllComponentSingleBattle() : ResultPanelBase(false) {}
 
 CResultAllComponentSingleBattle::~CResultAllComponentSingleBattle() {
     Destroy();

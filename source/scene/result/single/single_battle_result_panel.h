@@ -24,7 +24,7 @@ struct StageRecord;
 /// The result of a single battle after each track of its set: the tracks so far with both scores and who took each,
 /// both players, and after the last track the winner, loser or draw banner; then the way to the next track or out.
 /// The standard result of the track stands behind it, to be switched to with both FX buttons.
-class CResultAllComponentSingleBattle final : public IResultAllComponent {
+class CResultAllComponentSingleBattle final : public scene::ResultPanelBase {
 public:
     enum class Outcome : std::int32_t { Win = 0, Draw = 1, Lose = 2 };
     static constexpr int kTrackCount = 3;
@@ -37,12 +37,8 @@ public:
     void Update() override;
     void Draw() override;
     void Start() override;
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-    bool IsFinished() const override { return m_finished; }
     bool CanSwitchView() const override { return m_switchable; }
     bool LoadData() override;
-    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
 
     Outcome GetOutcome() const { return m_outcome; }
     bool IsFinal() const { return m_final; }
@@ -81,14 +77,11 @@ private:
     CLayerSet m_layers;
     Outcome m_outcome = Outcome::Draw;
     bool m_final = false;
-    bool m_visible = false;
     float m_alpha = 1.0f;
-    bool m_finished = false;
     bool m_switchable = false;
     bool m_exScore = false;
     int m_ownSlot = 0;
     int m_rivalSlot = 5;
-    ResultBlock m_block;
     scene::TrackRewards m_rewards;
     std::vector<scene::BattleTrackRow> m_rows;
     std::vector<std::unique_ptr<scene::BattlePlayerPanel>> m_panels;

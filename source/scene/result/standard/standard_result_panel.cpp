@@ -81,7 +81,7 @@ bool InvertedTimingColours() {
 
 }  // namespace
 
-CResultAllComponentCommon::CResultAllComponentCommon() = default;
+CResultAllComponentCommon::CResultAllComponentCommon() : ResultPanelBase(true) {}
 
 CResultAllComponentCommon::~CResultAllComponentCommon() {
     Destroy();

@@ -27,7 +27,7 @@ class CmnSysOverlay;
 /// The result of an ordinary track: score, grade, clear, gauges, judgements, records and the player, with the
 /// result music, the navigator's lines and the countdown. What the track earns is paid in `Create`; the states only
 /// show it, so a skipped animation changes nothing. Behind a battle panel it serves as the second view.
-class CResultAllComponentCommon final : public IResultAllComponent {
+class CResultAllComponentCommon final : public scene::ResultPanelBase {
 public:
     CResultAllComponentCommon();
     ~CResultAllComponentCommon() override;
@@ -37,12 +37,8 @@ public:
     void Update() override;
     void Draw() override;
     void Start() override;
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-    bool IsFinished() const override { return m_finished; }
     bool CanSwitchView() const override { return true; }
     bool LoadData() override;
-    void GetResultBlock(ResultBlock& out) const override { out = m_block; }
 
     /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
     /// was before the battle panel wrote it.
@@ -83,9 +79,7 @@ private:
 
     StateFuncRunner<CResultAllComponentCommon> m_runner;
     CLayerSet m_layers;
-    bool m_finished = false;
     int m_musicId = -1;
-    ResultBlock m_block;
     scene::ResultTextSet m_texts;
     scene::TrackRewards m_rewards;
     CMusicUnlockWindow m_unlockWindow;
@@ -111,7 +105,6 @@ private:
     bool m_exScoreView = false;
     bool m_locationsHidden = false;
     bool m_widgetsShown = false;
-    bool m_visible = true;
     bool m_secondView = false;
     std::unique_ptr<PawletAdventureResultPopUp> m_adventurePopup;
     std::unique_ptr<CResultZudaRozudPopUp> m_zudaRozudPopup;
