@@ -57,6 +57,7 @@
 #include "scene/test_menu/network_check_test_menu_scene.h"
 #include "scene/test_menu/network_test_menu_scene.h"
 #include "scene/test_menu/printer_test_menu_scene.h"
+#include "scene/test_menu/qc/qc_test_menu_scene.h"
 #include "scene/test_menu/rom_check_test_menu_scene.h"
 #include "scene/test_menu/shop_name_edit_test_menu_scene.h"
 #include "scene/test_menu/sound_test_menu_scene.h"
@@ -197,7 +198,7 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::GoodsCampaignListTestMenu, kScenes, "GOODS_CAMPAIGN_LIST_TEST_MENU",
      Make<CGoodsCampaignListTestMenuScene>},
     {framework::SceneId::AllFactorySettings, kScenes, "ALL_FACTORY_SETTINGS", Make<CAllFactorySettingsTestMenuScene>},
-    {framework::SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", app::MakeAbsentScene},
+    {framework::SceneId::QcTestMenu, kScenes, "QC_TEST_MENU", Make<CQCTestMenuScene>},
 
     // The developers' page runners.
     {framework::SceneId::DustmereTest, kScenes, "DUSTMERE_TEST", developer::MakeDustmereTestRunner},

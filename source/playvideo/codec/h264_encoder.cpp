@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 
 namespace Nvc {
@@ -65,10 +66,18 @@ bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, 
 }
 
 bool NvcH264EncoderImpl::EncodeFrame(const gfx::Surface& source, FrameTags tags) {
+    return Queue([&] { return m_device->ReadBack(source); }, tags);
+}
+
+bool NvcH264EncoderImpl::EncodeScreen(display::Screen screen, FrameTags tags) {
+    return Queue([screen] { return gfx::CaptureScreen(screen); }, tags);
+}
+
+bool NvcH264EncoderImpl::Queue(const std::function<gfx::Image()>& read, FrameTags tags) {
     auto surface = m_stopRequested ? std::nullopt : m_freeSurfaces.Pop();
     if (!surface)
         return false;
-    CopySurface(m_device->ReadBack(source), *surface);
+    CopySurface(read(), *surface);
     return m_pendingFrames.Push({std::move(*surface), tags});
 }
 
@@ -83,6 +92,11 @@ bool NvcH264EncoderImpl::PopOutput(const PacketCallback& callback) {
     if (const auto packet = m_outputPackets.Pop(); packet && callback)
         callback(packet->bytes, packet->tags);
     return true;
+}
+
+void NvcH264EncoderImpl::DrainOutput(const PacketCallback& callback) {
+    while (m_outputPackets.Size() > 0 && PopOutput(callback)) {
+    }
 }
 
 bool NvcH264EncoderImpl::Finish() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "host/display/display.h"
 #include "host/gfx/image.h"
 #include "host/media/encoder.h"
 #include "host/zel/thread.h"
@@ -38,10 +39,14 @@ public:
 
     /// Copies the surface at once. False when the frame is dropped.
     bool EncodeFrame(const gfx::Surface& source, FrameTags tags);
+    /// The same for the frame that a screen presented last.
+    bool EncodeScreen(display::Screen screen, FrameTags tags);
     /// The frames that were taken are still encoded.
     void RequestStop();
     /// Hands out the next packet if one is ready. False after the last one.
     bool PopOutput(const PacketCallback& callback = {});
+    /// Hands out every packet that is ready now.
+    void DrainOutput(const PacketCallback& callback = {});
     /// Asks for the stop. False until every packet has been collected.
     bool Finish();
 
@@ -55,6 +60,8 @@ private:
         FrameTags tags;
     };
 
+    /// Reads the picture only when a surface is free for it.
+    bool Queue(const std::function<gfx::Image()>& read, FrameTags tags);
     void Drain();
     void EncoderThread();
     void QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags);

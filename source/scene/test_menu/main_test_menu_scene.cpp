@@ -4,6 +4,7 @@
 
 #include "framework/display_settings.h"
 #include "framework/test_mode.h"
+#include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -88,7 +89,8 @@ MainMenuEntry g_rows[] = {
 };
 
 int g_attachCount = 0;
-bool g_forceDemoLoop = false;
+/// The other input that toggles the forced demo loop where the second coin slot is missing.
+constexpr IO::Switch kFirstUnconnectedSwitch = static_cast<IO::Switch>(12);
 
 // The hidden gesture that shows the QC row: hold the ten-key's 0 and 9, press TEST three times, then hold it.
 constexpr int kGestureKeys[] = {0, 9};
@@ -141,10 +143,6 @@ bool HasPriceOver500() {
 
 }  // namespace
 
-bool IsForceDemoLoopRequested() {
-    return g_forceDemoLoop;
-}
-
 bool CMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
     DebugDumpPrintf("CMainTestMenuScene::OnAttach %d", g_attachCount);
     CrashReportPrintf("CMainTestMenuScene::OnAttach %d", g_attachCount);
@@ -158,8 +156,7 @@ bool CMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
     framework::GetTestModeState().switchEnabled = false;
     FixUpStartedPlay();
     gamedata::GameData<CCabinetSettingGameData>().game.operationMode = gamedata::OperationMode::Normal;
-    const CApplicationConfig& config = GetApplicationConfig();
-    m_showQcRow = config.GetInt("qc_mode") >= 1 || config.IsSet("env/QMRW_QC_MODE");
+    m_showQcRow = IsQcMode();
     m_gestureStep = 0;
     m_gestureFrames = 0;
     m_progress = -1;
@@ -172,7 +169,9 @@ bool CMainTestMenuScene::OnAttach(const framework::SceneValue& param) {
 }
 
 void CMainTestMenuScene::OnDetach() {
-    g_forceDemoLoop = m_forceDemoLoop;
+    // The attract demo's music picker then offers every chart, the closed ones too.
+    if (auto* musics = gamedata::FindGameData<CMusicInfoGameData>())
+        musics->SetOperatorFlag(m_forceDemoLoop);
     ulm_orb3_download_unlimit(false);
     m_progressBar.Destroy();
     m_progressFrame.Destroy();
@@ -182,7 +181,7 @@ void CMainTestMenuScene::OnDetach() {
 
 void CMainTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
-    if (IO::IsSwitchTriggered(IO::Switch::SecondCoin))
+    if (IO::IsSwitchTriggered(IO::Switch::SecondCoin) || IO::IsSwitchTriggered(kFirstUnconnectedSwitch))
         m_forceDemoLoop = !m_forceDemoLoop;
     if (childReturned) {
         TestMenuKeyTrigger = 0;

@@ -6,9 +6,6 @@
 #include "qz2d/layers/primitives.h"
 #include "scene/test_menu/test_menu_base.h"
 
-/// Whether the attract demo should loop without end, as the operator last left it in the main menu.
-bool IsForceDemoLoopRequested();
-
 /// "MAIN MENU": lists the operator pages and starts the chosen one; the mode rows end the test mode.
 class CMainTestMenuScene final : public CBaseTestMenuScene {
 private:
