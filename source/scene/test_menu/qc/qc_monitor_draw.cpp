@@ -283,7 +283,7 @@ void CQCTestMenuScene::DrawTouches() {
     auto& touches = IO::GetDeviceHub().GetTouchManager();
     const auto [width, height] = touches.GetScreenSize();
     PrintColor(0, kTouchY, kWhite, "TOUCH PANEL");
-    m_guides.AddBox(0, kTouchAreaY, width / kTouchScale, height / kTouchScale, kGrey);
+    m_backdrop.AddBox(0, kTouchAreaY, width / kTouchScale, height / kTouchScale, kGrey);
     for (const auto& touch : touches.LockTouches()) {
         const int x = touch->GetX() / kTouchScale;
         const int y = touch->GetY() / kTouchScale;
