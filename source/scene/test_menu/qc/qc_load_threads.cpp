@@ -27,8 +27,8 @@ Graphics::Matrix BuildPerspectiveMatrix(float fieldOfView, float aspect, float n
 }
 
 CQcLoadThreads::CQcLoadThreads() {
-    StartThreads(kThreadsPerStart);
-    StartThreads(kThreadsPerStart);
+    StartQcLoadThreads(kThreadsPerStart);
+    StartQcLoadThreads(kThreadsPerStart);
 }
 
 CQcLoadThreads::~CQcLoadThreads() {
@@ -36,9 +36,9 @@ CQcLoadThreads::~CQcLoadThreads() {
     m_threads.clear();
 }
 
-void CQcLoadThreads::StartThreads(int count) {
+void CQcLoadThreads::StartQcLoadThreads(int count) {
     for (int i = 0; i < count; ++i) {
-        zel::Thread thread = zel_thread_create("QcLoad", [this] { Run(); }, 0, kIdlePriority);
+        zel::Thread thread = zel_thread_create("QcLoad", [this] { QcLoadThreadBody(); }, 0, kIdlePriority);
         if (!thread.Joinable())
             continue;
         m_started.Wait();
@@ -46,7 +46,7 @@ void CQcLoadThreads::StartThreads(int count) {
     }
 }
 
-void CQcLoadThreads::Run() {
+void CQcLoadThreads::QcLoadThreadBody() {
     m_started.Post();
     Graphics::Matrix product = Graphics::kIdentity;
     while (!m_stop) {

@@ -28,8 +28,8 @@ public:
     std::uint64_t GetRoundCount() const { return m_rounds; }
 
 private:
-    void StartThreads(int count);
-    void Run();
+    void StartQcLoadThreads(int count);
+    void QcLoadThreadBody();
 
     std::atomic<bool> m_stop = false;
     zel::Semaphore m_started;

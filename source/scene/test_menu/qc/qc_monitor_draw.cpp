@@ -112,8 +112,8 @@ constexpr int kTouchMarkSize = 8;
 constexpr int kTouchMarkY = 1484;
 constexpr int kTouchIdOffsetX = 16;
 
-constexpr std::uint32_t kSecondsPerMinute = 60;
-constexpr std::uint32_t kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = 3600;
 
 const QZ2D::ColorF& LabelColor(const QcSettings& settings, int row, const QZ2D::ColorF& otherwise = kWhite) {
     return settings.cursor == row ? kRed : otherwise;
@@ -128,9 +128,9 @@ std::string FormatCabinetClock() {
     return text;
 }
 
-void DrawHop(int y, const char* name, const KeepAliveTestResult::Hop& hop) {
-    PrintColor(kLabelX, y, hop.reachable ? kGreen : kRed, "%s : %u / %u(%d%%)", name, hop.answered, hop.sent,
-               ReachablePercent(hop));
+void DrawHop(int y, const char* format, const KeepAliveTestResult::Hop& hop) {
+    PrintColor(kLabelX, y, hop.reachable ? kGreen : kRed, format, static_cast<int>(hop.answered),
+               static_cast<int>(hop.sent), ReachablePercent(hop));
 }
 
 }  // namespace
@@ -146,8 +146,8 @@ void CQCTestMenuScene::DrawMonitor() {
 
     PrintColor(0, 0, kWhite, "WLK QC MODE Ver.2020.06.04\nSOFT ID: %s\nI/O Board: ZN4q(F/W ver. %s)",
                platform::GetSoftIdCode().c_str(), kFirmware);
-    const std::uint32_t running = GetRunningSeconds();
-    PrintColor(kClockX, 0, kWhite, "RUNNING TIME : %02u:%02u:%02u", running / kSecondsPerHour,
+    const int running = static_cast<int>(GetRunningSeconds());
+    PrintColor(kClockX, 0, kWhite, "RUNNING TIME : %02d:%02d:%02d", running / kSecondsPerHour,
                running % kSecondsPerHour / kSecondsPerMinute, running % kSecondsPerMinute);
     PrintColor(kClockX, kLine, kWhite, "CLOCK : %s", FormatCabinetClock().c_str());
     DrawOutputs();
@@ -225,7 +225,7 @@ void CQCTestMenuScene::DrawInputs() {
     for (int id = 0; id < static_cast<int>(std::size(kInputLabels)); ++id) {
         const int y = kInputsAt.y + kLine * (id + 1);
         if (id == kCoinLabel)
-            PrintColor(kInputLabelX, y, kGreen, "COIN(%u)", hub.GetArcadeCommon().GetCoinCount());
+            PrintColor(kInputLabelX, y, kGreen, "COIN(%d)", static_cast<int>(hub.GetArcadeCommon().GetCoinCount()));
         else
             PrintColor(kInputLabelX, y, kGreen, "%s", kInputLabels[id]);
         const bool on = IOUtility::IsHeld(static_cast<IO::Switch>(id));
@@ -250,9 +250,9 @@ void CQCTestMenuScene::DrawNetwork() const {
     const bool connected = AllReachable(m_keepAlive);
     PrintColor(kLabelX, kNetworkY + kLine, connected ? kGreen : kRed, "%s",
                connected ? "STATUS : CONNECTED" : "STATUS : DISCONNECTED");
-    DrawHop(kNetworkY + 2 * kLine, "ROUTER", m_keepAlive.router);
-    DrawHop(kNetworkY + 3 * kLine, "CENTER", m_keepAlive.center);
-    DrawHop(kNetworkY + 4 * kLine, "SERVER", m_keepAlive.server);
+    DrawHop(kNetworkY + 2 * kLine, "ROUTER : %d / %d(%d%%)", m_keepAlive.router);
+    DrawHop(kNetworkY + 3 * kLine, "CENTER : %d / %d(%d%%)", m_keepAlive.center);
+    DrawHop(kNetworkY + 4 * kLine, "SERVER : %d / %d(%d%%)", m_keepAlive.server);
     PrintColor(kTallyX, kNetworkY + 5 * kLine, kGreen, "%u/%u", m_keepAliveFailures, m_keepAliveSuccesses);
 }
 
@@ -271,8 +271,8 @@ void CQCTestMenuScene::DrawCamera() const {
                   active ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE");
     std::snprintf(lines[1], sizeof(lines[1]), "[sz:22][ol:3][olc:0]%sTIME LAG: %3.1fms.",
                   lag < kLagLimitMs ? "[c:0f0]" : "[c:f00]", lag);
-    std::snprintf(lines[2], sizeof(lines[2]), "[sz:22][ol:3][olc:0]%sFRAME OK: %u", "[c:0f0]",
-                  m_camera->GetCounters().decodedFrames);
+    std::snprintf(lines[2], sizeof(lines[2]), "[sz:22][ol:3][olc:0]%sFRAME OK: %d", "[c:0f0]",
+                  static_cast<int>(m_camera->GetCounters().decodedFrames));
     for (int line = 0; line < 3; ++line)
         FontEx::GetStaticFontSet().DrawText(static_cast<float>(kCameraTextX),
                                             static_cast<float>(kCameraAt.y + kCameraTextLine * line),

@@ -16,8 +16,14 @@ constexpr std::uint32_t kFirstReaderStep = kLedChannelCount * kAutoColorCount;
 constexpr std::uint32_t kFirstLampStep = kFirstReaderStep + kAutoColorCount;
 static_assert(kFirstLampStep + kLampCount == kAutoStepCount);
 
+void SetAllOutputs(QcOutputRows& rows, bool on) {
+    rows.channels.fill(on ? LedColor::White : LedColor::Off);
+    rows.reader = on ? LedColor::White : LedColor::Off;
+    rows.lamps.fill(on);
+}
+
 void SetAuto(QcOutputRows& rows, std::uint32_t step) {
-    rows.SetAll(false);
+    SetAllOutputs(rows, false);
     if (step < kFirstReaderStep)
         rows.channels[step / kAutoColorCount] = static_cast<LedColor>(step % kAutoColorCount);
     else if (step < kFirstLampStep)
@@ -33,10 +39,12 @@ IOUtility::Led::Color ToLedColor(LedColor color) {
 
 }  // namespace
 
-void QcOutputRows::SetAll(bool on) {
-    channels.fill(on ? LedColor::White : LedColor::Off);
-    reader = on ? LedColor::White : LedColor::Off;
-    lamps.fill(on);
+void AllOutputsOn(QcOutputRows& rows) {
+    SetAllOutputs(rows, true);
+}
+
+void AllOutputsOff(QcOutputRows& rows) {
+    SetAllOutputs(rows, false);
 }
 
 const QZ2D::ColorF& ToColor(LedColor color) {
@@ -47,9 +55,9 @@ bool StepOutputs(QcOutputRows& rows, std::uint32_t ledFrames) {
     const std::uint32_t step = ledFrames / kLedStepFrames;
     switch (rows.mode) {
         case AllLedMode::Auto: SetAuto(rows, step % kAutoStepCount); return true;
-        case AllLedMode::Flash: rows.SetAll(step % 2 != 0); return true;
-        case AllLedMode::On: rows.SetAll(true); return true;
-        case AllLedMode::Off: rows.SetAll(false); return true;
+        case AllLedMode::Flash: SetAllOutputs(rows, step % 2 != 0); return true;
+        case AllLedMode::On: AllOutputsOn(rows); return true;
+        case AllLedMode::Off: AllOutputsOff(rows); return true;
         case AllLedMode::Free: return true;
         case AllLedMode::Game: return false;
     }

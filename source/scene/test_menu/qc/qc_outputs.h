@@ -38,9 +38,12 @@ struct QcOutputRows {
     std::array<LedColor, kLedChannelCount> channels{};
     LedColor reader = LedColor::White;
     std::array<bool, kLampCount> lamps{};
-
-    void SetAll(bool on);
 };
+
+/// Every light white and every lamp lit, and the rows showing it.
+void AllOutputsOn(QcOutputRows& rows);
+/// Every light and lamp dark, and the rows showing it.
+void AllOutputsOff(QcOutputRows& rows);
 
 /// Sets the rows as the mode has them after that many drawn frames. False in GAME mode, where nothing is sent.
 bool StepOutputs(QcOutputRows& rows, std::uint32_t ledFrames);

@@ -28,7 +28,7 @@ TEST(QcOutputs, AutoLightsOneThingAfterAnotherForAStepEach) {
     };
     for (const auto& c : cases) {
         QcOutputRows rows;
-        rows.SetAll(true);
+        AllOutputsOn(rows);
         EXPECT_TRUE(StepOutputs(rows, c.frames));
         for (int channel = 0; channel < kLedChannelCount; ++channel)
             EXPECT_EQ(rows.channels[channel], channel == c.channel ? c.color : LedColor::Off) << c.frames;
