@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,8 @@ private:
     void FillSeats();
     void FillEmptySeats();
     void ShowComputerCards();
+    /// Calls `visit` for every seat but the player's own, with the number of the player card that shows it, from 1.
+    void ForEachRivalSeat(const std::function<void(int card, std::uint32_t seat)>& visit) const;
     void EndSearch();
 
     void PlaceUnrankedPlayer() const;

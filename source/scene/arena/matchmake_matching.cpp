@@ -40,6 +40,7 @@ constexpr std::uint32_t kWidenRankOnceBelow = 61;
 constexpr std::uint32_t kWidenRankTwiceBelow = 31;
 constexpr int kSyncTimeoutFrames = 14400;
 constexpr int kWaitingLoop = 97;
+constexpr int kCardFilledSound = 43;
 
 enum class MatchingStep { Start, Search, FillSeats, Shown, Done };
 
@@ -118,22 +119,25 @@ void CArenaMatchMakeScene::BeginMatching() {
     }
 }
 
-void CArenaMatchMakeScene::FillCards() {
-    const CBaseMatchingInfo& matching = GetMatchingInfo();
-    const int own = GetOwnSeat(matching);
+void CArenaMatchMakeScene::ForEachRivalSeat(const std::function<void(int card, std::uint32_t seat)>& visit) const {
+    const int own = GetOwnSeat(GetMatchingInfo());
     int card = 1;
     for (int seat = 0; seat < m_seatCount; ++seat) {
-        if (seat == own)
-            continue;
-        const int number = card++;
-        const auto index = static_cast<std::uint32_t>(seat);
-        if (matching.IsMemberJoined(index) && matching.GetMemberRecord(index).present &&
-            !m_component->IsPlayerCardFilled(number)) {
-            m_component->SetPlayerCard(number, matching.GetMemberRecord(index), false);
-            m_wideningStopped = true;
-            CtrlSound::Play(System, 43);
-        }
+        if (seat != own)
+            visit(card++, static_cast<std::uint32_t>(seat));
     }
+}
+
+void CArenaMatchMakeScene::FillCards() {
+    const CBaseMatchingInfo& matching = GetMatchingInfo();
+    ForEachRivalSeat([&](int card, std::uint32_t seat) {
+        if (matching.IsMemberJoined(seat) && matching.GetMemberRecord(seat).present &&
+            !m_component->IsPlayerCardFilled(card)) {
+            m_component->SetPlayerCard(card, matching.GetMemberRecord(seat), false);
+            m_wideningStopped = true;
+            CtrlSound::Play(System, kCardFilledSound);
+        }
+    });
 }
 
 void CArenaMatchMakeScene::WatchMatching() {
@@ -247,18 +251,12 @@ void CArenaMatchMakeScene::FillEmptySeats() {
 
 void CArenaMatchMakeScene::ShowComputerCards() {
     const CBaseMatchingInfo& matching = GetMatchingInfo();
-    const int own = GetOwnSeat(matching);
-    int card = 1;
-    for (int seat = 0; seat < m_seatCount; ++seat) {
-        if (seat == own)
-            continue;
-        const int number = card++;
-        const auto index = static_cast<std::uint32_t>(seat);
-        if (matching.IsMemberJoined(index))
-            continue;
-        m_component->SetPlayerCard(number, matching.GetMemberRecord(index), true);
-        CtrlSound::Play(System, 43);
-    }
+    ForEachRivalSeat([&](int card, std::uint32_t seat) {
+        if (!matching.IsMemberJoined(seat)) {
+            m_component->SetPlayerCard(card, matching.GetMemberRecord(seat), true);
+            CtrlSound::Play(System, kCardFilledSound);
+        }
+    });
 }
 
 void CArenaMatchMakeScene::FillSeats() {
