@@ -165,10 +165,6 @@ void CVirtualCoinPriceTestMenuScene::OnDetach() {
     CBaseTestMenuScene::OnDetach();
 }
 
-VirtualCoinSettings CVirtualCoinPriceTestMenuScene::ReadValues() const {
-    return gamedata::GameData<CCabinetSettingGameData>().virtualCoin;
-}
-
 VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
     VirtualCoinSettings values = m_working;
     ResetVirtualCoinPattern(values, m_pattern);
@@ -176,14 +172,12 @@ VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
 }
 
 bool CVirtualCoinPriceTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
-    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const std::uint32_t now = gamedata::GetWallClockTime();
     const std::uint32_t today = TodayPattern(m_original);
     if (values.GetPattern(static_cast<int>(today)).serviceLimit !=
         m_original.GetPattern(static_cast<int>(today)).serviceLimit)
         m_serviceRemain = static_cast<int>(values.GetPattern(static_cast<int>(today)).serviceLimit);
-    settings.virtualCoin = values;
-    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, now);
+    return test_menu::StoreCabinetVirtualCoin(values, now);
 }
 
 void CVirtualCoinPriceTestMenuScene::UpdateItemFlags() {

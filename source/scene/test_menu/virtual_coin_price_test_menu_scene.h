@@ -2,13 +2,12 @@
 
 #include <array>
 
-#include "gamedata/settings/virtual_coin_settings.h"
-#include "scene/test_menu/settings_page.h"
+#include "scene/test_menu/virtual_coin_settings_page.h"
 
 /// One price pattern of the e-money settings, with the prices that it gives every mode. The attach parameter is the
 /// pattern, 0 to 2.
 class CVirtualCoinPriceTestMenuScene final
-    : public CSettingsTestMenuScene<CVirtualCoinPriceTestMenuScene, VirtualCoinSettings> {
+    : public test_menu::VirtualCoinSettingsPage<CVirtualCoinPriceTestMenuScene> {
 public:
     static constexpr int kRowCount = 35;
 
@@ -21,7 +20,6 @@ private:
     void OnDetach() override;
     void OnDraw() override;
 
-    VirtualCoinSettings ReadValues() const override;
     VirtualCoinSettings FactoryValues() const override;
     bool SaveValues(const VirtualCoinSettings& values) override;
     void UpdateItemFlags() override;

@@ -160,10 +160,6 @@ void CVirtualCoinSettingScheduleTestMenuScene::OnUpdate(bool childReturned, cons
     CSettingsTestMenuScene::OnUpdate(childReturned, result);
 }
 
-VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::ReadValues() const {
-    return gamedata::GameData<CCabinetSettingGameData>().virtualCoin;
-}
-
 VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::FactoryValues() const {
     VirtualCoinSettings values = m_working;
     values.choices.fill(0);
@@ -171,14 +167,12 @@ VirtualCoinSettings CVirtualCoinSettingScheduleTestMenuScene::FactoryValues() co
 }
 
 bool CVirtualCoinSettingScheduleTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
-    auto& settings = gamedata::GameData<CCabinetSettingGameData>();
     const auto todayLimit = [this](const VirtualCoinSettings& block) {
         return block.GetPattern(GetVirtualCoinDayValue(block, m_now)).serviceLimit;
     };
-    if (todayLimit(values) != todayLimit(settings.virtualCoin))
+    if (todayLimit(values) != todayLimit(test_menu::ReadCabinetVirtualCoin()))
         gamedata::SetPremiumStartRemaining(static_cast<int>(todayLimit(values)));
-    settings.virtualCoin = values;
-    return SaveVirtualCoinSettings(settings.virtualCoin, settings.coin, m_now);
+    return test_menu::StoreCabinetVirtualCoin(values, m_now);
 }
 
 void CVirtualCoinSettingScheduleTestMenuScene::UpdateItemFlags() {

@@ -3,14 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "gamedata/settings/virtual_coin_settings.h"
 #include "qz2d/layers/primitives.h"
-#include "scene/test_menu/settings_page.h"
+#include "scene/test_menu/virtual_coin_settings_page.h"
 
 /// "SCHEDULE": which price pattern holds on each weekday and on holidays, with the pattern of today or of the chosen
 /// day.
 class CVirtualCoinSettingScheduleTestMenuScene final
-    : public CSettingsTestMenuScene<CVirtualCoinSettingScheduleTestMenuScene, VirtualCoinSettings> {
+    : public test_menu::VirtualCoinSettingsPage<CVirtualCoinSettingScheduleTestMenuScene> {
 public:
     static constexpr int kRowCount = 30;
 
@@ -22,7 +21,6 @@ private:
     void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
-    VirtualCoinSettings ReadValues() const override;
     VirtualCoinSettings FactoryValues() const override;
     bool SaveValues(const VirtualCoinSettings& values) override;
     void UpdateItemFlags() override;
