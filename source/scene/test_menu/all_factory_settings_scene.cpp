@@ -15,8 +15,6 @@ namespace {
 
 using namespace TestMenuLayout;
 
-const char* const kConfirmHelp[] = {"A/B BUTTON = YES/NO", "START BUTTON = EXECUTE", "TEST BUTTON = YES/NO",
-                                    "SERVICE BUTTON = EXECUTE", nullptr};
 const char* const kKeptInJapan[] = {"SWITCH COUNTER", "BOOKKEEPING DATA", "CLOCK", "VIRTUAL COIN TAX RATE",
                                     "INCOME LOG",     "PLAYER'S LOG",     nullptr};
 const char* const kKept[] = {"SWITCH COUNTER", "BOOKKEEPING DATA", "CLOCK", nullptr};
@@ -59,7 +57,7 @@ bool CAllFactorySettingsTestMenuScene::OnAttach(const framework::SceneValue& par
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("ALL FACTORY SETTINGS");
     OpenPrompt("DO YOU WANT TO ALL FACTORY SETTINGS?");
-    SetHelpLines(kConfirmHelp);
+    SetHelpLines(kYesNoHelp);
     ChangeStep(Step::Ask);
     return true;
 }
@@ -82,7 +80,7 @@ void CAllFactorySettingsTestMenuScene::OnUpdate(bool childReturned, const framew
                 ChangeStep(Step::NoModification);
             } else if (m_step == Step::Ask) {
                 OpenPrompt("SURE?");
-                SetHelpLines(kConfirmHelp);
+                SetHelpLines(kYesNoHelp);
                 ChangeStep(Step::Confirm);
             } else {
                 ChangeStep(Step::Reset);

@@ -44,8 +44,6 @@ void PrintRow(int y, const char* label, const std::string& value) {
 }
 
 // The update settings page.
-const char* const kYesNoHelp[] = {"A/B BUTTON = YES/NO", "START BUTTON = EXECUTE", "TEST BUTTON = YES/NO",
-                                  "SERVICE BUTTON = EXECUTE", nullptr};
 constexpr int kTextX = 210;
 constexpr int kTextY = 100;
 constexpr std::uint32_t kInitialisingFrames = 180;

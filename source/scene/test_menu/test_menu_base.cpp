@@ -15,6 +15,8 @@ const char* const kValueHelp[] = {"A/B BUTTON = SELECT ITEM", "C/D BUTTON = CHAN
 const char* const kActionHelp[] = {"A/B BUTTON = SELECT ITEM", "START BUTTON = EXECUTE", "TEST BUTTON = SELECT ITEM",
                                    "SERVICE BUTTON = EXECUTE", nullptr};
 const char* const kExitHelp[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
+const char* const kYesNoHelp[] = {"A/B BUTTON = YES/NO", "START BUTTON = EXECUTE", "TEST BUTTON = YES/NO",
+                                  "SERVICE BUTTON = EXECUTE", nullptr};
 
 namespace {
 

@@ -30,6 +30,8 @@ extern const char* const kValueHelp[];
 extern const char* const kActionHelp[];
 /// "START BUTTON = EXIT", "SERVICE BUTTON = EXIT": the help of the pages that only show something.
 extern const char* const kExitHelp[];
+/// The help of a page that asks YES or NO before it changes something for good.
+extern const char* const kYesNoHelp[];
 
 namespace TestMenuColor {
 inline constexpr QZ2D::ColorF kNormal{1, 1, 1, 1};
