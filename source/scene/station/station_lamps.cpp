@@ -4,7 +4,11 @@
 #include "io/lamps.h"
 #include "ui/overlays/system_overlay.h"
 
-void SetStationLamps(bool start, bool start2, std::uint8_t, std::uint8_t) {
+void SetStationLamps(bool start, bool start2, std::uint8_t leftColumn, std::uint8_t rightColumn) {
+    if (leftColumn != 0 || rightColumn != 0) {
+        PickSelectSoundName(0, leftColumn);
+        PickSelectSoundName(1, rightColumn);
+    }
     IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
     lamps.SetAll(IOUtility::LampMode::Off);
     if (start || start2)

@@ -7,7 +7,8 @@ class CmnSysOverlay;
 // What every component of the station shares: its button lamps and the hold and release of the scene's countdown.
 // In an event mode the countdown is untimed and these leave it alone.
 
-/// Lights START when either flag is set and puts the six other lamps out.
+/// Shows the knobs' select indication of the two columns unless both are 0, lights START when either flag is set and
+/// puts the six other lamps out.
 void SetStationLamps(bool start, bool start2, std::uint8_t leftColumn, std::uint8_t rightColumn);
 /// Sets the countdown to the seconds with its last-ten-seconds warning.
 void SetStationCountdown(CmnSysOverlay* countdown, std::uint32_t seconds);

@@ -1,6 +1,7 @@
 #include "ui/overlays/system_overlay.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -331,4 +332,18 @@ int GetHeadphoneVolumeStep() {
     if (IOUtility::IsHeld(IO::Switch::Recorder))
         return 0;
     return std::clamp(IOUtility::GetHeadphoneVolumeRamp().targetStep, 0, IOUtility::kMaxHeadphoneStep);
+}
+
+bool PickSelectSoundName(int row, int column) {
+    // Read by row + 2 x column; the right knob has no indication of column 3.
+    static constexpr const char* kSelectNames[] = {
+        "select_00_i_orb", "select_00_i_orb", "select_08_i_orb", "select_07_i_orb", "select_18_i_orb",
+        "select_15_i_orb", "select_13_i_orb", nullptr,           "select_04_i_orb", "select_03_i_orb",
+        "select_20_i_orb", "select_21_i_orb", "select_23_i_orb", "select_24_i_orb",
+    };
+    constexpr int kRows = 2;
+    if (row < 0 || row >= kRows || column < 0)
+        return false;
+    const auto index = static_cast<std::size_t>(row + kRows * column);
+    return index < std::size(kSelectNames) && kSelectNames[index] != nullptr;
 }

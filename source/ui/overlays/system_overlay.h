@@ -114,3 +114,7 @@ private:
 void SetHeadphoneVolumeStep(int step);
 /// 0 while a recorder is plugged in.
 int GetHeadphoneVolumeStep();
+
+/// The knobs' select indication of a row (0 for the left knob, 1 for the right) and a column 0 to 6: false where the
+/// table has no name. Scenes ask it for both rows with the same column when a selection happens.
+bool PickSelectSoundName(int row, int column);

@@ -7,6 +7,7 @@
 #include "scene/station/gacha/station_gacha_select_panel.h"
 #include "scene/station/station_menu.h"
 #include "tests/support/game_data_fixture.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace {
 
@@ -24,6 +25,16 @@ TEST(StationMenuCursor, StepsOneItemAndSkipsThePrismBreakWhenItIsOff) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.cursor.NextIndex(c.from, c.delta), c.expected) << c.from << " " << c.delta;
+}
+
+TEST(StationLamps, PickTheKnobIndicationOfBothRowsWhereTheTableHasAName) {
+    const struct {
+        int row, column;
+        bool named;
+    } cases[] = {{0, 0, true}, {1, 0, true}, {0, 3, true}, {1, 3, false}, {1, 6, true},
+                 {0, 7, false}, {2, 0, false}, {-1, 1, false}, {0, -1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PickSelectSoundName(c.row, c.column), c.named) << c.row << " " << c.column;
 }
 
 TEST(StationTicker, RestsFor240FramesThenSlidesOutIn60) {
