@@ -59,18 +59,13 @@ const Entry& EntryOrDefault(const std::vector<Entry>& table, int number) {
     return table[number >= 0 && number < std::ssize(table) ? number : 0];
 }
 
-bool HasMaskedJacket(int musicId) {
-    const MusicInfoEntry* music = FindMusic(musicId);
-    return music && gamedata::IsAnyJacketMasked(*music);
-}
-
 /// The service's exemption also lifts the region's mask.
 template <class Entry>
 int AllowedId(const Entry& entry, EventSwitchId disableList, EventSwitchId ignoreList) {
     if (EventParamContains(ignoreList, entry.id))
         return entry.id;
     const bool withheld =
-        EventParamContains(disableList, entry.id) || std::ranges::any_of(entry.musicIds, HasMaskedJacket);
+        EventParamContains(disableList, entry.id) || std::ranges::any_of(entry.musicIds, gamedata::IsMusicJacketMasked);
     return withheld ? 0 : entry.id;
 }
 
@@ -95,7 +90,7 @@ std::vector<int> GetDefaultDisabledSubBgIds() {
 }
 
 bool IsSubBgRegionMasked(const SubBgEntry& entry) {
-    return std::ranges::any_of(GetSubBgEntry(entry.id).musicIds, HasMaskedJacket);
+    return std::ranges::any_of(GetSubBgEntry(entry.id).musicIds, gamedata::IsMusicJacketMasked);
 }
 
 int GetSelectedSystemBackgroundId() {

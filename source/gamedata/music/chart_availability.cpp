@@ -21,6 +21,15 @@ const MusicInfoEntry* FindMusic(int musicId) {
     return gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId);
 }
 
+namespace gamedata {
+
+bool IsMusicJacketMasked(int musicId) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    return music && IsAnyJacketMasked(*music);
+}
+
+}  // namespace gamedata
+
 bool IsChartEntryAvailable(const MusicInfoEntry* entry, int chart) {
     if (!entry)
         return false;

@@ -8,6 +8,14 @@
 /// The service's version of a music when there is one, else the file's; null for an unknown id.
 const MusicInfoEntry* FindMusic(int musicId);
 
+namespace gamedata {
+
+/// Whether the music is known and one of its charts has its jacket masked in this region: what shows its art goes
+/// with that mask.
+bool IsMusicJacketMasked(int musicId);
+
+}  // namespace gamedata
+
 bool IsChartEntryAvailable(const MusicInfoEntry* entry, int chart);
 bool IsChartAvailable(int musicId, int chart);
 /// True when any of the music's charts is available.

@@ -10,21 +10,6 @@
 #include "gamedata/registry.h"
 #include "gamedata/switches/event_params.h"
 
-namespace {
-
-bool HasMaskedJacket(int musicId) {
-    const MusicInfoEntry* music = FindMusic(musicId);
-    if (!music)
-        return false;
-    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
-        if (IsJacketMasked(*music, chart))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 StampKey GetUsableCustomFrameKey() {
     const int frameId = std::max(gamedata::GetPlayerParam(Param::QorvanFrame), 0);
     const std::optional<CustomQorvanInfo> frame = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(frameId);
@@ -32,7 +17,7 @@ StampKey GetUsableCustomFrameKey() {
         return std::nullopt;
     if (EventParamContains(EventSwitchId::QORVAN_IGNORE_DISABLE, frameId))
         return frame->key;
-    if (std::ranges::any_of(frame->relatedMusicIds, HasMaskedJacket) ||
+    if (std::ranges::any_of(frame->relatedMusicIds, gamedata::IsMusicJacketMasked) ||
         EventParamContains(EventSwitchId::QORVAN_DISABLE, frameId))
         return std::nullopt;
     return frame->key;

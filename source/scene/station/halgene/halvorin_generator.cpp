@@ -1,11 +1,16 @@
 #include "scene/station/halgene/halvorin_generator.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/sound/sound_control.h"
 #include "framework/test_mode.h"
+#include "gamedata/catalog/custom_items.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/customize/backgrounds.h"
+#include "gamedata/customize/custom_bgm.h"
 #include "gamedata/events/arena_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
@@ -36,6 +41,7 @@ namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 namespace {
 
 constexpr int kPackage = 340;
+constexpr char kMaskedItemSymbol[] = "item_dummy";
 constexpr QZ2D::Priority kPriority = 36;
 constexpr QZ2D::Priority kYesNoPriority = 37;
 constexpr QZ2D::Priority kTextPriority = 40;
@@ -67,6 +73,8 @@ constexpr ui::SoundCue kBuzzer{Sound::Bank::System, 3};
 constexpr ui::SoundCue kMoveSound{Sound::Bank::System, 14};
 constexpr ui::SoundCue kDrawSound{Sound::Bank::Big, 8};
 constexpr ui::SoundCue kGetSound{Sound::Bank::Big, 9};
+/// The play event that the service hears of every paid draw.
+constexpr int kPaidDrawPlayEvent = 8;
 constexpr ui::SoundCue kFailSound{Sound::Bank::TransitionIn, 2};
 constexpr ui::SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
 
@@ -107,6 +115,23 @@ std::string GetHalGeneItemImagePath(const HalGeneItem& item) {
     return kItemFolder + name;
 }
 
+bool UsesMaskedItemDisplay(const HalGeneItem& item) {
+    const int id = static_cast<int>(item.id);
+    switch (static_cast<gamedata::ItemType>(item.type)) {
+        // The sub-monitor's backgrounds, which the service may exempt from the mask.
+        case gamedata::ItemType::SystemBackground:
+            return IsSubBgRegionMasked(GetSubBgEntry(id)) &&
+                   !EventParamContains(EventSwitchId::SUBBG_IGNORE_DISABLE, id);
+        case gamedata::ItemType::CustomBgm: return gamedata::IsMusicJacketMasked(GetCustomBgmEntry(id).musicId);
+        case gamedata::ItemType::CustomQorvan: {
+            const std::optional<CustomQorvanInfo> frame =
+                gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(std::max(id, 0));
+            return frame && std::ranges::any_of(frame->relatedMusicIds, gamedata::IsMusicJacketMasked);
+        }
+        default: return false;
+    }
+}
+
 }  // namespace station
 
 CHalvorinGeneratorComponent::CHalvorinGeneratorComponent() {
@@ -142,6 +167,7 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);
     m_itemPicture.Init(GetLayer(ItemGet), "item_usr");
+    m_maskedPicture.Init(GetLayer(ItemGet), "item_usr/item_mask_usr");
     m_banner.Init(GetLayer(Selection), "fuda_gene_usr/banner_usr");
     m_runner.Start(this, &CHalvorinGeneratorComponent::StateFuncIdle);
     return true;
@@ -154,6 +180,7 @@ void CHalvorinGeneratorComponent::Release() {
     m_yesNo.reset();
     m_message.reset();
     m_itemPicture.Detach();
+    m_maskedPicture.Detach();
     m_banner.Detach();
     m_banners.clear();
     m_itemTexture.reset();
@@ -278,6 +305,7 @@ void CHalvorinGeneratorComponent::Draw() {
     }
     m_banner.Update();
     m_itemPicture.Update();
+    m_maskedPicture.Update();
     if (m_yesNo)
         m_yesNo->Draw();
     if (m_message)
@@ -477,8 +505,12 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
     m_itemTexture = LoadLooseTexture(station::GetHalGeneItemImagePath(m_drawnItem));
     if (!m_itemTexture)
         m_itemTexture = LoadLooseTexture(std::string(kItemFolder) + kCommonItemImage);
+    const bool masked = station::UsesMaskedItemDisplay(m_drawnItem);
+    m_maskedPicture.SetVisible(masked);
+    if (masked)
+        m_itemPicture.SetSymbol(kPackage, kMaskedItemSymbol);
     if (m_itemTexture)
-        m_itemPicture.SetBitmapInfo(m_itemTexture->GetBitmapInfo());
+        (masked ? m_maskedPicture : m_itemPicture).SetBitmapInfo(m_itemTexture->GetBitmapInfo());
     if (PlayerItem* item =
             gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(m_drawnItem.type), m_drawnItem.id)) {
         if (item->state < gamedata::ItemState::Opened) {
@@ -509,6 +541,8 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
             if (first) {
                 if (gamedata::IsNormalOperation() && overlay)
                     overlay->HoldTimer();
+                if (!m_drawFromTicket)
+                    SendPlayEvent(kPaidDrawPlayEvent);
                 CountUpCoinStatistic(network::CoinStatistic::HalvorinGenerator);
                 if (!m_drawFromTicket) {
                     const CArenaInfoGameData* arena = gamedata::FindGameData<CArenaInfoGameData>();

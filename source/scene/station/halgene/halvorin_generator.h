@@ -89,6 +89,7 @@ private:
     bool m_voicePlayed = false;
     qz2d::VemTexturePtr m_itemTexture;
     CULTexture m_itemPicture;
+    CULTexture m_maskedPicture;
     CULTexture m_banner;
     std::map<std::string, qz2d::VemTexturePtr> m_banners;
     int m_ticketCount = 0;
@@ -100,5 +101,7 @@ namespace station {
 
 /// The picture of an item by its type, under /data/graphics/halgene_item/.
 std::string GetHalGeneItemImagePath(const HalGeneItem& item);
+/// Whether the item shows a music's art that this region masks: then its picture stays behind the dummy.
+bool UsesMaskedItemDisplay(const HalGeneItem& item);
 
 }  // namespace station

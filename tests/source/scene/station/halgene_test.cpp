@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/switches/event_params.h"
 #include "host/cabinet/faults.h"
 #include "scene/station/halgene/halgene_save_queue.h"
 #include "scene/station/halgene/halvorin_generator.h"
+#include "tests/source/gamedata/rules/rules_fixture.h"
 #include "tests/support/service_client_fixture.h"
 
 namespace {
@@ -72,6 +74,23 @@ TEST(HalGeneItemPictures, AreNamedByTheirTypeWithACommonOneForTheRest) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(station::GetHalGeneItemImagePath(c.item), c.path) << c.item.type;
+}
+
+class HalGeneMaskedItems : public test::RulesTest {};
+
+TEST_F(HalGeneMaskedItems, HideASubMonitorBackgroundWhoseMusicTheRegionMasksUnlessTheServiceExemptsIt) {
+    Start(test::MusicXml(1099, "", test::Xml("novice", {{"difnum", 1}, {"jacket_mask", 1 << 2}})));
+    const struct {
+        HalGeneItem item;
+        bool masked;
+    } cases[] = {
+        {{18, 220, 0}, true}, {{18, 247, 0}, true}, {{18, 5, 0}, false}, {{21, 220, 0}, false}, {{1, 220, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(station::UsesMaskedItemDisplay(c.item), c.masked) << c.item.type << " " << c.item.id;
+    AddEventParam(EventSwitchId::SUBBG_IGNORE_DISABLE, "220");
+    EXPECT_FALSE(station::UsesMaskedItemDisplay({18, 220, 0}));
+    EXPECT_TRUE(station::UsesMaskedItemDisplay({18, 247, 0}));
 }
 
 }  // namespace
