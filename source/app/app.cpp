@@ -5,6 +5,7 @@
 #include "assets/pictures/texture_managers.h"
 #include "assets/sound/sound_control.h"
 #include "framework/key_table.h"
+#include "framework/pointer.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/event_defaults.h"
@@ -158,6 +159,10 @@ void CApp::HandleWindowMessage(display::Window& window, const display::Message& 
     hub.GetTouchManager().HandleWindowMessage(window, message);
     if (message.type == KeyUp || (message.type == KeyDown && !message.repeat))
         framework::GetKeyTable().SetKey(message.key, message.type == KeyDown);
+    else if (message.type >= MouseMove && message.type <= RightButtonDoubleClick &&
+             window.GetScreen() == display::Screen::Main)
+        framework::GetPointer().Set(message.x, message.y, window.Width(), window.Height(),
+                                    (message.keyState & display::kLeftButtonHeld) != 0);
     else if (message.type == Close && window.GetScreen() == display::Screen::Main)
         m_quit = true;
 }

@@ -22,8 +22,11 @@ constexpr std::string_view kVariablesInUse[] = {
     "env/OS_REBOOT_COUNT",  "env/OVERRIDE_DISPLAY_MODE",   kQcModeVariable,
 };
 
+/// Keys, PINs and passwords are shown as hidden.
+constexpr std::string_view kSecretSuffixes[] = {"_KEY", "_PIN", "_PASSWORD"};
+
 bool MayBeLogged(std::string_view key) {
-    if (key.ends_with("_KEY"))
+    if (std::ranges::any_of(kSecretSuffixes, [&](std::string_view suffix) { return key.ends_with(suffix); }))
         return false;
     return !key.starts_with(kEnvironmentPrefix) || std::ranges::count(kVariablesInUse, key) > 0;
 }

@@ -109,8 +109,13 @@ void CParticleEmitter::Draw(int priority) {
     context.SetColorConstants(multiplyColor, &offsetColor);
     context.UploadProjection();
 
-    for (const CParticle* particle : m_live)
-        m_quads.Add(PlaceCorners(*particle), particle->textureArea, ColorOf(*particle));
+    const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
+    for (const CParticle* particle : m_live) {
+        if (screenMapped)
+            m_quads.AddScreenMapped(PlaceCorners(*particle), texels, ColorOf(*particle));
+        else
+            m_quads.Add(PlaceCorners(*particle), particle->textureArea, ColorOf(*particle));
+    }
     m_quads.Flush();
 
     context.ResetScissor();

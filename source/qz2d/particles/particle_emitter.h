@@ -53,6 +53,9 @@ public:
     QZ2D::ColorF multiplyColor = vem::kWhite;
     QZ2D::ColorF offsetColor;
     int blendMode = QZ2D::kBlendNormal;  ///< A QZ2D::BlendNumber.
+    /// For a texture that holds a picture of the screen: each particle shows the part of it under its own place,
+    /// whatever its sprite.
+    bool screenMapped = false;
 
 private:
     int m_priority = 0;

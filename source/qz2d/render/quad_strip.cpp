@@ -1,5 +1,6 @@
 #include "qz2d/render/quad_strip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -15,6 +16,16 @@ void QuadStrip::Add(const Corners& corners, const Bounds& textureArea, gfx::Colo
         const Corner& corner = corners[index];
         m_vertices.push_back({corner.x, corner.y, corner.z, color, index % 2 ? textureArea.right : textureArea.left,
                               index / 2 ? textureArea.bottom : textureArea.top});
+    }
+}
+
+void QuadStrip::AddScreenMapped(const Corners& corners, Size texels, gfx::Color color) {
+    const auto width = static_cast<float>(std::max(texels.width, 1));
+    const auto height = static_cast<float>(std::max(texels.height, 1));
+    for (const int index : {0, 0, 1, 2, 3, 3}) {
+        const Corner& corner = corners[index];
+        m_vertices.push_back(
+            {corner.x, corner.y, corner.z, color, (corner.x - 0.5f) / width, (corner.y - 0.5f) / height});
     }
 }
 

@@ -23,6 +23,8 @@ public:
     void Reserve(std::size_t vertices) { m_vertices.reserve(vertices); }
     bool IsEmpty() const { return m_vertices.empty(); }
     void Add(const Corners& corners, const Bounds& textureArea, gfx::Color color);
+    /// For a texture that holds a picture of the screen: each corner shows the texel under its own position.
+    void AddScreenMapped(const Corners& corners, Size texels, gfx::Color color);
     /// Draws with the device's present state, and starts anew.
     void Flush();
 

@@ -1,5 +1,7 @@
-#include "scene/developer/absent_page.h"
 #include "scene/developer/engine/aka_name_test.h"
+#include "scene/developer/engine/camera_preview_test.h"
+#include "scene/developer/engine/capture_pages.h"
+#include "scene/developer/engine/coin_consume_test.h"
 #include "scene/developer/engine/external_character_test.h"
 #include "scene/developer/engine/font_ex_test.h"
 #include "scene/developer/engine/glyph_font_pages.h"
@@ -17,19 +19,17 @@ namespace DustmereTest {
 
 namespace {
 
-using developer::CAbsentPage;
-
 constexpr TestEntry kTestList[] = {
     {MakePage<NvapiI2CDdcCiMccsTest>, "NVAPI I2C DDC/CI MCCS Test"},
     {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
     {MakePage<TaisenRuzurazoTest>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
-    {MakePage<CAbsentPage>, "PlayVideo - CameraPreviewTest"},
+    {MakePage<SimpleCameraPreviewTest>, "PlayVideo - CameraPreviewTest"},
     {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
-    {MakePage<CAbsentPage>, "Perticle Emitter Test"},
-    {MakePage<CAbsentPage>, "Priority Range Mask Test"},
-    {MakePage<CAbsentPage>, "VemRenderBuffer Test"},
+    {MakePage<ParticleEmitterTest>, "Perticle Emitter Test"},
+    {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test"},
+    {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test"},
     {MakePage<FontExTest>, "FontEx"},
     {MakePage<Test1>, "Test1"},
     {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},
@@ -37,7 +37,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<QZ2DFontManagerTrial>, "QZ2DFontManager IROIRO Trial"},
     {MakePage<InformationSceneTest>, "Information Scene Test"},
     {MakePage<KazariRotationTest>, "Kazari Rotation Test"},
-    {MakePage<CAbsentPage>, "Coin Consume Test"},
+    {MakePage<CoinConsumeTest>, "Coin Consume Test"},
     {MakePage<AkaNameTest>, "A.K.A. Name Test"},
     {MakePage<ResultPrintSerifTest>, "Result Print SERIF Test"},
 };

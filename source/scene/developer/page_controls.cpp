@@ -16,6 +16,7 @@ namespace {
 
 using IOUtility::Switch;
 
+constexpr std::int32_t kHeldCount = 3;
 constexpr std::int32_t kFirstRepeatCount = 18;
 constexpr std::int32_t kRepeatPeriod = 12;
 constexpr int kHelpX = 30;
@@ -30,6 +31,10 @@ bool IsBackCombination() {
 
 bool IsStartTriggered() {
     return IOUtility::IsTriggered(Switch::Start);
+}
+
+bool IsKeyHeld(std::uint32_t code) {
+    return framework::GetKeyTable().GetCounter(code) >= kHeldCount;
 }
 
 bool IsKeyRepeatTick(std::uint32_t code) {

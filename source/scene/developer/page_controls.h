@@ -26,6 +26,9 @@ bool IsBackCombination();
 /// START pressed this frame.
 bool IsStartTriggered();
 
+/// A key of the developer's keyboard that has been held for more than two frames.
+bool IsKeyHeld(std::uint32_t code);
+
 /// A held key acts on its 17th held frame and every 12 frames after that; a shorter tap does nothing.
 bool IsKeyRepeatTick(std::uint32_t code);
 /// +1 for Right, else -1 for Left, at the keys' repeat ticks; 0 otherwise.

@@ -1,7 +1,10 @@
 #include <cstdlib>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "host/cabinet/faults.h"
+#include "host/display/keys.h"
 #include "host/display/window.h"
 #include "host/media/camera.h"
 #include "host/ulm/net.h"
@@ -110,6 +113,49 @@ void TouchUp(Session& session, const Arguments& arguments) {
     PostTouches(session, arguments, {display::TouchPhase::Up});
 }
 
+/// The developer's mouse over the main window, in pixels of the screen; the left button stays as the last step left it.
+void PostMouse(Session& session, const Arguments& arguments, display::MessageType type, bool leftDown) {
+    display::Message message = {.type = type, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
+    message.keyState = leftDown ? display::kLeftButtonHeld : 0;
+    display::PostMessage(display::Screen::Main, message);
+    session.RunFor(kTapTime);
+}
+
+bool g_leftButtonDown = false;
+
+void MoveMouse(Session& session, const Arguments& arguments) {
+    PostMouse(session, arguments, display::MessageType::MouseMove, g_leftButtonDown);
+}
+
+template <bool down>
+void SetMouseButton(Session& session, const Arguments& arguments) {
+    g_leftButtonDown = down;
+    PostMouse(session, arguments,
+              down ? display::MessageType::LeftButtonDown : display::MessageType::LeftButtonUp, down);
+}
+
+/// A letter or digit of the developer's keyboard, or one of the arrows.
+int ToKeyCode(const std::string& name) {
+    constexpr std::pair<std::string_view, int> kNamed[] = {
+        {"LEFT", display::vk::kLeft}, {"RIGHT", display::vk::kRight}, {"UP", display::vk::kUp},
+        {"DOWN", display::vk::kDown}, {"BACKSPACE", display::vk::kBackspace}};
+    for (const auto& [keyName, code] : kNamed) {
+        if (name == keyName)
+            return code;
+    }
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    throw StepFailure("there is no key " + name);
+}
+
+template <bool down>
+void SetKey(Session& session, const Arguments& arguments) {
+    const display::Message message = {.type = down ? display::MessageType::KeyDown : display::MessageType::KeyUp,
+                                      .key = ToKeyCode(arguments[0])};
+    display::PostMessage(display::Screen::Main, message);
+    session.RunFor(kTapTime);
+}
+
 void PlugHeadphones(Session& session, const Arguments& arguments) {
     cabinet::SetJack(ToSwitch(arguments[0]) ? cabinet::Jack::Headphones : cabinet::Jack::Empty);
     session.RunFor(kTapTime);
@@ -138,6 +184,11 @@ constexpr Step kSteps[] = {
     {"touch X Y", Touch},
     {"touch X Y down", TouchDown},
     {"touch X Y up", TouchUp},
+    {"mouse X Y", MoveMouse},
+    {"mouse X Y down", SetMouseButton<true>},
+    {"mouse X Y up", SetMouseButton<false>},
+    {"key KEY down", SetKey<true>},
+    {"key KEY up", SetKey<false>},
     {"headphones SWITCH", PlugHeadphones},
     {"fault NAME SWITCH", SetFault},
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace framework {
+
+/// The developer's mouse over the main window, as the developers' pages read it. Main thread only.
+class Pointer {
+public:
+    /// From each mouse message of the main window: where it is, in pixels of the window's client area, and whether
+    /// the left button is down.
+    void Set(int x, int y, int clientWidth, int clientHeight, bool leftDown) {
+        m_x = x;
+        m_y = y;
+        m_clientWidth = clientWidth;
+        m_clientHeight = clientHeight;
+        m_leftDown = leftDown;
+    }
+
+    bool IsLeftDown() const { return m_leftDown; }
+    /// Scaled to a screen of that size; the origin while no message has come.
+    int ScaledX(int width) const { return m_clientWidth > 0 ? m_x * width / m_clientWidth : 0; }
+    int ScaledY(int height) const { return m_clientHeight > 0 ? m_y * height / m_clientHeight : 0; }
+
+private:
+    int m_x = 0;
+    int m_y = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    bool m_leftDown = false;
+};
+
+inline Pointer& GetPointer() {
+    static Pointer pointer;
+    return pointer;
+}
+
+}  // namespace framework

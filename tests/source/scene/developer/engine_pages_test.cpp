@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scene/developer/engine/camera_preview_test.h"
+#include "scene/developer/engine/capture_pages.h"
+#include "scene/developer/engine/coin_consume_test.h"
+
+namespace {
+
+using namespace DustmereTest;
+
+TEST(EnginePages, TheParticleBurstGrowsWithTheKeysHeld) {
+    EXPECT_EQ(ParticleEmitterTest::BurstSize(0), 5);
+    EXPECT_EQ(ParticleEmitterTest::BurstSize(2), 25);
+    EXPECT_EQ(ParticleEmitterTest::BurstSize(4), 45);
+}
+
+TEST(EnginePages, TheBufferedQuadRestsUnturnedAtItsPlaceUntilAKeyMovesIt) {
+    const auto none = [](std::uint32_t) { return false; };
+    const auto all = [](std::uint32_t) { return true; };
+    const VemRenderBufferTest::Transform rest = VemRenderBufferTest::TransformAt(450, none);
+    EXPECT_EQ(rest.scale.x, 1);
+    EXPECT_EQ(rest.scale.z, 1);
+    EXPECT_EQ(rest.angles.y, 0);
+    EXPECT_EQ(rest.translation.x, 100);
+    EXPECT_EQ(rest.translation.y, -5);
+    EXPECT_LT(rest.translation.z, 0);
+    EXPECT_GE(rest.translation.z, -1);
+
+    const VemRenderBufferTest::Transform moved = VemRenderBufferTest::TransformAt(450, all);
+    EXPECT_EQ(moved.translation.x, 100 + 150);
+    EXPECT_EQ(moved.translation.y, 150);
+    EXPECT_EQ(moved.angles.x, 900 % 360);
+    EXPECT_EQ(moved.scale.y, 450 / 60 % 3);
+    EXPECT_LE(moved.translation.z, 1);
+}
+
+TEST(EnginePages, CameraEditsStayInTheirRangeAndNeedAProperty) {
+    using media::PictureProperty;
+    const std::vector<IO::SupportedCameraProperty> properties = {
+        {PictureProperty::Brightness, "brightness", -10, 10, 2, false, {0, false}},
+        {PictureProperty::WhiteBalance, "white balance", 0, 100, 5, true, {50, true}},
+    };
+    int selection = 0;
+    IO::CameraSettings settings = {{PictureProperty::Brightness, {8, false}}};
+    settings = SimpleCameraPreviewTest::ApplyEdit(properties, settings, selection, {.step = 3});
+    EXPECT_EQ(settings[PictureProperty::Brightness].value, 10);
+    settings = SimpleCameraPreviewTest::ApplyEdit(properties, settings, selection, {.toggle = true});
+    EXPECT_FALSE(settings[PictureProperty::Brightness].automatic);
+
+    // A fast turn to the left still lands on a property.
+    settings = SimpleCameraPreviewTest::ApplyEdit(properties, settings, selection, {.select = -7, .toggle = true});
+    EXPECT_EQ(selection, 1);
+    EXPECT_FALSE(settings[PictureProperty::WhiteBalance].automatic);
+    settings = SimpleCameraPreviewTest::ApplyEdit(properties, settings, selection, {.toggle = true});
+    EXPECT_TRUE(settings[PictureProperty::WhiteBalance].automatic);
+
+    // Without a camera's properties nothing is edited and the selection stays.
+    int none = 0;
+    const IO::CameraSettings untouched = SimpleCameraPreviewTest::ApplyEdit({}, settings, none, {-3, 4, true});
+    EXPECT_EQ(untouched, settings);
+    EXPECT_EQ(none, 0);
+}
+
+TEST(EnginePages, ATopUpAddsAHundredUpToTheLimit) {
+    const struct {
+        int limit, extra, amount;
+    } cases[] = {{1000, 0, 100}, {1000, 950, 1000}, {50, 0, 50}, {1000, -200, 0}, {1000, -60, 40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CoinConsumeTest::SupplyAmount(c.limit, c.extra), c.amount) << c.limit << " " << c.extra;
+    EXPECT_STREQ(CoinConsumeTest::ResultText(PayResult::Busy), "");
+    EXPECT_STRNE(CoinConsumeTest::ResultText(PayResult::Short), "");
+}
+
+}  // namespace
