@@ -130,15 +130,17 @@ void MoveMouse(Session& session, const Arguments& arguments) {
 template <bool down>
 void SetMouseButton(Session& session, const Arguments& arguments) {
     g_leftButtonDown = down;
-    PostMouse(session, arguments,
-              down ? display::MessageType::LeftButtonDown : display::MessageType::LeftButtonUp, down);
+    PostMouse(session, arguments, down ? display::MessageType::LeftButtonDown : display::MessageType::LeftButtonUp,
+              down);
 }
 
 /// A letter or digit of the developer's keyboard, or one of the arrows.
 int ToKeyCode(const std::string& name) {
-    constexpr std::pair<std::string_view, int> kNamed[] = {
-        {"LEFT", display::vk::kLeft}, {"RIGHT", display::vk::kRight}, {"UP", display::vk::kUp},
-        {"DOWN", display::vk::kDown}, {"BACKSPACE", display::vk::kBackspace}};
+    constexpr std::pair<std::string_view, int> kNamed[] = {{"LEFT", display::vk::kLeft},
+                                                           {"RIGHT", display::vk::kRight},
+                                                           {"UP", display::vk::kUp},
+                                                           {"DOWN", display::vk::kDown},
+                                                           {"BACKSPACE", display::vk::kBackspace}};
     for (const auto& [keyName, code] : kNamed) {
         if (name == keyName)
             return code;

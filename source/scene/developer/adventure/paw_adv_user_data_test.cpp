@@ -31,7 +31,6 @@ std::string FormatIds(const std::vector<int>& ids) {
     return text + "}";
 }
 
-
 }  // namespace
 
 PawAdvUserDataTest::PawAdvUserDataTest()
@@ -67,8 +66,9 @@ void PawAdvUserDataTest::Act() {
             break;
         case kUnlock: m_unlockedIds = PawletAdventure::UnlockMaps(); break;
         case kConfirmNow:
-            gamedata::SetPlayerParam(Param::AdventureLastCheckTime,
-                                     static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Utc) / kMillisecondsPerSecond));
+            gamedata::SetPlayerParam(
+                Param::AdventureLastCheckTime,
+                static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Utc) / kMillisecondsPerSecond));
             break;
         default: PawletAdventure::AddMissionProgress(m_currentMap, m_cursor - kFirstMission, m_param); break;
     }

@@ -139,8 +139,8 @@ void SimpleCameraPreviewTest::Draw() {
         developer::DrawPageTextF(kNameX, y, "[sz:24]%s%s%s", k == m_selection ? "[c:f00]" : "[c:fff]", name.c_str(),
                                  "[/c]");
         developer::DrawPageTextF(kValueX, y, "[f:4][sz:24]%s%5s%s  [[%4d - %4d] Default:%4s ",
-                                 IsSameState(setting, property.defaultSetting) ? kGood : kBad, FormatSetting(setting).c_str(),
-                                 "[/c]", property.minimum, property.maximum,
+                                 IsSameState(setting, property.defaultSetting) ? kGood : kBad,
+                                 FormatSetting(setting).c_str(), "[/c]", property.minimum, property.maximum,
                                  FormatSetting(property.defaultSetting).c_str());
     }
 }

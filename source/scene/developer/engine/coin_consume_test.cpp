@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/data_error.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/log.h"
@@ -91,7 +92,8 @@ void CoinConsumeTest::Init() {
     m_cursor = kInitialize;
     ui::SetCreditDisplayMode(CreditDisplayMode::WithService);
     network::ReadCreditOptionBlock();
-    GraphicUtility::LoadIfsList(kPackages);
+    if (!GraphicUtility::LoadIfsList(kPackages))
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
     m_flow = std::make_unique<CoinConsume>();
     m_flow->Init(kFlowPriority);
     m_runner.Start(this, &CoinConsumeTest::StateFuncMenu);

@@ -107,8 +107,8 @@ bool Test1::Update() {
 }
 
 void Test1::Draw() {
-    const std::string picture = "外字"_sjis + Code(kFirstCode) + "\n　　出\n　　力\n　　"_sjis + Code(kSecondCode) +
-                                "なう"_sjis;
+    const std::string picture =
+        "外字"_sjis + Code(kFirstCode) + "\n　　出\n　　力\n　　"_sjis + Code(kSecondCode) + "なう"_sjis;
     QZ2D::FONT::Print(kPictureFont, 0, 0, picture, developer::kPageTextPriority);
     const std::string line = ChipLine();
     QZ2D::FONT::Print(kPrintFont, kLineX, kNumberedLineY, line, developer::kPageTextPriority);

@@ -98,8 +98,8 @@ void FontExTest::Init() {
 }
 
 bool FontExTest::Update() {
-    m_rowCount = std::max(0, m_rowCount + IOUtility::GetKnobDelta(IO::Knob::Right) +
-                                 IOUtility::GetKnobDelta(IO::Knob::Left));
+    m_rowCount =
+        std::max(0, m_rowCount + IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left));
     if (IOUtility::IsTenKeyTriggered(0))
         FontEx::ReloadPictureGlyphs();
     return developer::IsBackCombination();
@@ -143,7 +143,8 @@ void FontExTest::DrawMusicCredits() {
     int y = kCreditTop;
     for (const CreditSample& sample : kCreditSamples) {
         const std::string text = CreditText(sample);
-        developer::DrawPageText(kCreditX, y, FormatString(kCreditFormat, text.c_str(), text.c_str(), text.c_str()).c_str());
+        developer::DrawPageText(kCreditX, y,
+                                FormatString(kCreditFormat, text.c_str(), text.c_str(), text.c_str()).c_str());
         y += kCreditStep;
     }
 }
