@@ -4,6 +4,7 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/chart_choice.h"
+#include "host/zel/log.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_input.h"
 #include "scene/music_select/music_select_scene.h"
@@ -74,6 +75,10 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             break;
         case LevelStep::FollowDifficulty: {
             if (m_runner.GetFramesInStep() > kFollowLimitFrames) {
+                zel_log_warning("MusicSelect", "the list has not reached the chosen difficulty in %u frames; %s",
+                                kFollowLimitFrames,
+                                CmnSysOverlay::IsCountdownOver() ? "the chart under the cursor is played"
+                                                                 : "the choice goes back to the list");
                 m_runner.ChangeStep(CmnSysOverlay::IsCountdownOver() ? LevelStep::Decided : LevelStep::AfterCancel);
                 break;
             }

@@ -294,23 +294,16 @@ bool CMusicSelectScene::DecideLockedChart() {
 }
 
 void CMusicSelectScene::EndOverdueSelection() {
-    // Longer than any dialog takes to close at the time-up, and than a peer's choice takes to arrive.
-    constexpr std::int64_t kTimeUpGraceMs = 15000;
     const bool choosing =
         !m_runner.Is(&CMusicSelectScene::StateFuncIntro) && !m_runner.Is(&CMusicSelectScene::StateFuncConnect) &&
         !m_runner.Is(&CMusicSelectScene::StateFuncDecide) && !m_runner.Is(&CMusicSelectScene::StateFuncHandOver) &&
         !m_runner.Is(&CMusicSelectScene::StateFuncPremiumEnd);
-    if (!choosing || !CmnSysOverlay::IsCountdownOver()) {
-        m_timeUpSinceMs = -1;
-        return;
-    }
-    const std::int64_t now = zel_time_tick_msec();
-    if (m_timeUpSinceMs < 0)
-        m_timeUpSinceMs = now;
-    if (now - m_timeUpSinceMs < kTimeUpGraceMs)
+    const std::optional<std::int64_t> overdueMs =
+        m_timeUpBackstop.Step(choosing && CmnSysOverlay::IsCountdownOver(), zel_time_tick_msec());
+    if (!overdueMs)
         return;
     zel_log_warning("MusicSelect", "still choosing %lld ms after the time-up; the chart under the cursor is played",
-                    static_cast<long long>(now - m_timeUpSinceMs));
+                    static_cast<long long>(*overdueMs));
     MoveToPlayableChart();
     m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
 }

@@ -16,6 +16,7 @@
 #include "scene/music_select/megamix_deck_select.h"
 #include "scene/music_select/model/chart_selection.h"
 #include "scene/music_select/model/folder_statistics.h"
+#include "scene/music_select/model/time_up_backstop.h"
 
 class CDramaWindowComponent;
 class CNetworkSystem;
@@ -209,7 +210,7 @@ private:
     MusicSelectComponent::CMusicInfo2* m_info = nullptr;
 
     bool m_timerExtended = false;
-    std::int64_t m_timeUpSinceMs = -1;  ///< while the countdown has run out and the player still chooses
+    MusicSelect::TimeUpBackstop m_timeUpBackstop;
     bool m_ownChoiceSent = false;
     /// When the choice went to the other cabinets.
     std::optional<std::uint32_t> m_choiceSentFrame;
