@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::string_view kModule = "game";
 constexpr std::size_t kMaxWaiting = 31;
-constexpr int kTimeoutMs = 30000;
-constexpr int kMaxSends = 3;
-constexpr int kRetryPauseUpdates = 300;
 
 enum class Owner { Cabinet, Player };
 enum class Attributes { KeyAndVersion, KeyOnly };
@@ -120,7 +117,7 @@ public:
         if (m_client) {
             std::vector<Orb3Method> methods;
             std::ranges::transform(ServiceMethodTable, std::back_inserter(methods), MakeClientMethod);
-            zel_orb3_configure(*m_client, kTimeoutMs);
+            zel_orb3_configure(*m_client, network::kRequestTimeoutMs);
             zel_orb3_register_methods(*m_client, kModule, std::move(methods));
         }
         m_initialised = true;
@@ -177,9 +174,9 @@ private:
         if (state == RunState::Send) {
             state = SendServiceRequest() ? RunState::Poll : RunState::Finished;
         } else if (state == RunState::Poll && m_run->result) {
-            const bool again = IsWorthRetrying(*m_run->result) && m_run->sends < kMaxSends;
+            const bool again = IsWorthRetrying(*m_run->result) && m_run->sends < network::kRequestSends;
             state = again ? RunState::WaitBeforeRetry : RunState::Finished;
-        } else if (state == RunState::WaitBeforeRetry && m_run->waitCounter++ > kRetryPauseUpdates) {
+        } else if (state == RunState::WaitBeforeRetry && m_run->waitCounter++ > network::kRetryPauseUpdates) {
             m_run->waitCounter = 0;
             state = RunState::Send;
         }

@@ -13,6 +13,7 @@
 #include "host/gfx/texture.h"
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "io/card.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
@@ -23,6 +24,7 @@
 #include "io/volumes.h"
 #include "network/reports/cabinet_status.h"
 #include "network/service/cabinet_requests.h"
+#include "network/service/request_core.h"
 #include "network/service/server_data_updater.h"
 #include "platform/config.h"
 #include "platform/diagnostics/crash_report.h"
@@ -185,7 +187,9 @@ void CWarningScene::WatchForPlayer() {
         m_leaving = true;
     } else if (ui::CanStartGame()) {
         const bool paid = m_coinSeen || IOUtility::IsHeld(IO::Switch::Service);
-        if (shutter.IsOpen() && (paid || IO::IsSwitchTriggered(IO::Switch::Start)))
+        // Asked again, the end would start its wait for the service's data over.
+        const bool ending = m_runner.Is(&CWarningScene::StateFuncEnd);
+        if (!ending && shutter.IsOpen() && (paid || IO::IsSwitchTriggered(IO::Switch::Start)))
             m_runner.ChangeState(&CWarningScene::StateFuncEnd);
         IOUtility::ClearButtonLamps();
         IOUtility::GetButtonLamps()[IOUtility::Button::Start] = IOUtility::LampMode::Blink;
@@ -277,7 +281,7 @@ void CWarningScene::StateFuncNotices() {
     const Step step = m_runner.GetStep<Step>();
     if (step == Step::AwaitService) {
         // The service says which songs the cabinet has.
-        if (!CServerDataUpdater::GetInstance().IsUpdateDone())
+        if (!CServerDataUpdater::GetInstance().IsUpdateDone() && !IsServiceDataOverdue())
             return;
         if (m_notices.emplace(kPackages[0]).ShowNextPage())
             m_runner.ChangeStep(Step::PageIn);
@@ -324,6 +328,19 @@ void CWarningScene::StateFuncEventPictures() {
 }
 
 void CWarningScene::StateFuncEnd() {
-    if (CServerDataUpdater::GetInstance().IsIdle())
+    if (CServerDataUpdater::GetInstance().IsIdle() || IsServiceDataOverdue())
         StartOutPhase();
+}
+
+bool CWarningScene::IsServiceDataOverdue() {
+    // The attract is better with fresh data, but not worth more than one request's longest wait for it, and, once it
+    // has waited that long, not worth another.
+    if (m_serviceDataOverdue)
+        return true;
+    if (m_runner.GetMsInStep() <= network::kLongestRequestMs)
+        return false;
+    zel_log_warning("WarningScene", "the service's data is still being fetched after %u ms; the attract goes on",
+                    m_runner.GetMsInStep());
+    m_serviceDataOverdue = true;
+    return true;
 }

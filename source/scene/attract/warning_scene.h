@@ -46,6 +46,8 @@ private:
     void StateFuncNotices();
     void StateFuncEventPictures();
     void StateFuncEnd();
+    /// Whether the state has waited for the service's data longer than one request may take; logs it once.
+    bool IsServiceDataOverdue();
 
     /// Runs the three steps from `firstStep` on: fade in, stay, fade out. True when the last is over.
     /// True once the picture has faded out.
@@ -67,4 +69,5 @@ private:
     std::shared_ptr<VemTextureEx> m_eventTexture;
     bool m_leaving = false;
     bool m_coinSeen = false;
+    bool m_serviceDataOverdue = false;  ///< The scene no longer waits for the service's data.
 };

@@ -7,11 +7,13 @@
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "network/reports/play_reports.h"
 #include "network/service/cabinet_requests.h"
 #include "network/service/event_requests.h"
 #include "network/service/player_requests.h"
+#include "network/service/request_core.h"
 #include "platform/clock.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/shutter_log.h"
@@ -171,7 +173,16 @@ void CResultScene::StateFuncSave() {
     m_runner.SetFollowUpState(&CResultScene::StateFuncFinish);
     const auto& track = network::GetServiceRequest<COrbServGameSaveMusic>();
     const auto& battle = network::GetServiceRequest<COrbServGameSaveMegamix>();
-    switch (m_runner.GetStep<SaveStep>()) {
+    // The saves may wait behind other requests, each as long as its own: past one request's longest, the result goes
+    // on, the stages that it did not see saved go with the next save.
+    const SaveStep step = m_runner.GetStep<SaveStep>();
+    if (step != SaveStep::Done && m_runner.GetMsInState() > network::kLongestRequestMs) {
+        zel_log_warning("ResultScene", "the saves have waited %u ms for the service; the result goes on without them",
+                        m_runner.GetMsInState());
+        m_runner.ChangeStep(SaveStep::Done);
+        return;
+    }
+    switch (step) {
         case SaveStep::Begin:
             m_retryCount = 0;
             m_runner.ChangeStep(SaveStep::QueueTrack);

@@ -14,10 +14,12 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "network/service/event_replies.h"
 #include "network/service/event_requests.h"
 #include "network/service/progress_requests.h"
+#include "network/service/request_core.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/total/achievement_window.h"
@@ -274,7 +276,12 @@ void CTotalResultScene::StateFuncInitialCommunication() {
         ui::GetShutter().PlayOut();
         framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     }
-    const bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
+    bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
+    if (!done && m_runner.GetMsInStep() > network::kLongestRequestMs) {
+        zel_log_warning("TotalResult", "the event save has waited %u ms for the service; the result goes on without it",
+                        m_runner.GetMsInStep());
+        done = true;
+    }
     if (!done) {
         if (m_runner.GetFramesInStep() == kWaitShownAfterFrames && m_pleaseWait->IsIdle())
             m_pleaseWait->Open("text_wait");

@@ -9,10 +9,12 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/translations.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/event_requests.h"
+#include "network/service/request_core.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
@@ -443,7 +445,12 @@ void CStationPrismBreakSelect::SendSave() {
 void CStationPrismBreakSelect::WaitForSave() {
     newExp = 0;
     const auto& request = network::GetServiceRequest<COrbServGameSavePrismBreak>();
-    const bool pending = m_saveSent && request.IsPending();
+    bool pending = m_saveSent && request.IsPending();
+    if (pending && m_runner.GetMsInStep() > network::kLongestRequestMs) {
+        zel_log_warning("PrismBreakSelect", "the save has waited %u ms for the service; the station goes on without it",
+                        m_runner.GetMsInStep());
+        pending = false;
+    }
     const bool succeeded = m_saveSent && request.HasSucceeded() && request.reply.result == 0;
     if (succeeded)
         newExp = static_cast<std::uint32_t>(std::max(request.reply.after, 0));
