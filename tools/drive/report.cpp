@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ranges>
 
 #include "platform/json.h"
 #include "tools/drive/scenario.h"
@@ -70,6 +71,16 @@ void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const Fra
     sceneFrames.laterFrameMax = std::max(sceneFrames.laterFrameMax, cpuTime);
     for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread)
         sceneFrames.laterAllocations[thread].push_back(allocations[thread]);
+}
+
+std::size_t Report::CountFrameRecordBytes() const {
+    std::size_t bytes = 0;
+    for (const SceneFrames& sceneFrames : frameScenes | std::views::values) {
+        bytes += sceneFrames.cpuTimes.capacity() * sizeof(zel::Duration);
+        for (const std::vector<std::int64_t>& counts : sceneFrames.laterAllocations)
+            bytes += counts.capacity() * sizeof(std::int64_t);
+    }
+    return bytes;
 }
 
 std::string Report::ToJson() const {

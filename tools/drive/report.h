@@ -50,6 +50,8 @@ struct Report {
     std::string lastScene;
 
     void AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations);
+    /// The heap that the record of every frame takes, which grows with the run and is none of the game's.
+    std::size_t CountFrameRecordBytes() const;
     std::string ToJson() const;
 };
 

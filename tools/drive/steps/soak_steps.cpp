@@ -42,6 +42,7 @@ void RecordLevels(Session& session, const Arguments&) {
         {{"frame", session.GetReport().frames},
          {"rss_mib", ResidentMib()},
          {"heap_mib", HeapMib()},
+         {"record_mib", static_cast<std::int64_t>(session.GetReport().CountFrameRecordBytes()) / kBytesPerMib},
          {"layers", QZ2D::CountCreatedLayers()},
          {"textures", gfx::TextureCountInUse()},
          {"texture_mib", static_cast<std::int64_t>(gfx::TextureBytesInUse()) / kBytesPerMib},
