@@ -90,6 +90,7 @@ private:
 
 /// Built on first use.
 ApplicationBootLoader::ApplicationBootLoaderImpl& GetApplicationBootLoader();
+
 namespace scene {
 
 /// For the end of the program: lets go of the board.

@@ -69,6 +69,7 @@ private:
 
 /// Highest first by score, or by EX score; equal ones keep their order.
 std::vector<StageResult> SortStageResults(std::vector<StageResult> results, bool ex);
+
 namespace scene {
 
 /// Each row's place from 0: one that ties the row above takes its place.

@@ -8,6 +8,8 @@
 #include "platform/region.h"
 #include "qz2d/font/font_manager.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

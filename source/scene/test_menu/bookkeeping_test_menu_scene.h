@@ -36,5 +36,5 @@ private:
     int m_page = 0;
     int m_cursor = 0;
     const char* m_message = nullptr;
-    const QZ2D::ColorF* m_messageColor = &TestMenuColor::kNormal;
+    const QZ2D::ColorF* m_messageColor = &test_menu::TestMenuColor::kNormal;
 };

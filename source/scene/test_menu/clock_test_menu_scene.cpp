@@ -9,6 +9,8 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

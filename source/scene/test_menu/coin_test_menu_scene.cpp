@@ -8,6 +8,8 @@
 #include "platform/region.h"
 #include "platform/text/sjis.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

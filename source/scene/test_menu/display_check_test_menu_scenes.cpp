@@ -9,6 +9,8 @@
 #include "qzio/hub/device_hub.h"
 #include "qzio/hub/switches.h"
 
+using namespace test_menu;
+
 namespace {
 
 constexpr QZ2D::Priority kPrimitivePriority = 30;

@@ -5,6 +5,8 @@
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -5,6 +5,8 @@
 #include "gamedata/settings/shop_closing_watch.h"
 #include "platform/text/sjis.h"
 
+using namespace test_menu;
+
 namespace {
 
 enum Row : int { kShopCloseRow, kCloseTimeRow, kContinuationRow };

@@ -5,6 +5,8 @@
 #include "gamedata/settings/cabinet_blocks.h"
 #include "scene/test_menu/settings_page.h"
 
+namespace test_menu {
+
 struct GameOptionValues {
     gamedata::OperationMode mode = gamedata::OperationMode::Normal;
     gamedata::ShopCloseSettings shopClose;
@@ -16,17 +18,20 @@ struct GameOptionValues {
     }
 };
 
+}  // namespace test_menu
+
 /// "GAME OPTIONS": the shop's closing time and whether a card may go on to another play.
-class CGameOptionTestMenuScene final : public CSettingsTestMenuScene<CGameOptionTestMenuScene, GameOptionValues> {
+class CGameOptionTestMenuScene final
+    : public CSettingsTestMenuScene<CGameOptionTestMenuScene, test_menu::GameOptionValues> {
 public:
     CGameOptionTestMenuScene();
 
 private:
     bool OnAttach(const framework::SceneValue& param) override;
 
-    GameOptionValues ReadValues() const override;
-    GameOptionValues FactoryValues() const override;
-    bool SaveValues(const GameOptionValues& values) override;
+    test_menu::GameOptionValues ReadValues() const override;
+    test_menu::GameOptionValues FactoryValues() const override;
+    bool SaveValues(const test_menu::GameOptionValues& values) override;
     void UpdateItemFlags() override;
     void DrawValue(int row, int y) override;
 

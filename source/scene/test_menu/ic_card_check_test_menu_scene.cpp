@@ -6,6 +6,8 @@
 #include "qzio/hub/device_hub.h"
 #include "qzio/hub/switches.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

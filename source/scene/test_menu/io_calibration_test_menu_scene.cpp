@@ -17,6 +17,8 @@
 #include "qzio/hub/device_hub.h"
 #include "scene/test_menu/settings_required.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

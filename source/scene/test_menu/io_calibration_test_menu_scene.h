@@ -7,6 +7,8 @@
 #include "scene/test_menu/knob_range_tracker.h"
 #include "scene/test_menu/settings_page.h"
 
+namespace test_menu {
+
 struct KnobCalibrationValues {
     gamedata::IoCalibration io;
 
@@ -15,9 +17,11 @@ struct KnobCalibrationValues {
     }
 };
 
+}  // namespace test_menu
+
 /// "CALIBRATION SETTINGS": measures the raw range of both knobs while the operator turns each three times each way.
 class CIOCalibrationTestMenuScene final
-    : public CSettingsTestMenuScene<CIOCalibrationTestMenuScene, KnobCalibrationValues> {
+    : public CSettingsTestMenuScene<CIOCalibrationTestMenuScene, test_menu::KnobCalibrationValues> {
 public:
     CIOCalibrationTestMenuScene();
 
@@ -28,9 +32,9 @@ private:
     void OnDetach() override;
     void OnDraw() override;
 
-    KnobCalibrationValues ReadValues() const override;
-    KnobCalibrationValues FactoryValues() const override { return {}; }
-    bool SaveValues(const KnobCalibrationValues& values) override;
+    test_menu::KnobCalibrationValues ReadValues() const override;
+    test_menu::KnobCalibrationValues FactoryValues() const override { return {}; }
+    bool SaveValues(const test_menu::KnobCalibrationValues& values) override;
     void DrawValue(int, int) override {}
     const char* const* HelpOf(const Item& item) const override;
     int FirstRowY() const override;
@@ -40,7 +44,7 @@ private:
     bool IsRunning() const;
 
     std::array<Item, 5> m_itemTable;
-    std::array<KnobRangeTracker, gamedata::IoCalibration::kInputCount> m_trackers{};
+    std::array<test_menu::KnobRangeTracker, gamedata::IoCalibration::kInputCount> m_trackers{};
     QZ2D::CBoxPrim m_frames;
     QZ2D::CBoxFillPrim m_markers;
     bool m_startAtOnce = false;

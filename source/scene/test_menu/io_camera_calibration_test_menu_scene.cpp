@@ -16,6 +16,8 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/test_menu/io_camera_check_test_menu_scene.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -70,6 +72,8 @@ void DrawDecorated(int x, int y, const std::string& text) {
 
 }  // namespace
 
+namespace test_menu {
+
 bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored) {
     for (int slot = 0; slot < gamedata::CameraSettings::kPropertyCount; ++slot) {
         const CameraProperty& now = shown.properties[slot];
@@ -80,6 +84,8 @@ bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata:
     return shown.scalePercent != stored.scalePercent || shown.offsetX != stored.offsetX ||
            shown.offsetY != stored.offsetY;
 }
+
+}  // namespace test_menu
 
 bool CIOCameraCalibrationTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

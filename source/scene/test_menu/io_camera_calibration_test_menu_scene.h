@@ -66,5 +66,9 @@ private:
     std::map<std::uint32_t, std::chrono::steady_clock::time_point> m_holds;
 };
 
+namespace test_menu {
+
 /// Whether a stored camera block differs from what the camera and the crop show now.
 bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored);
+
+}  // namespace test_menu

@@ -22,6 +22,8 @@ constexpr float kPreviewScale = 0.5f;
 
 }  // namespace
 
+namespace test_menu {
+
 IO::CRgbCameraDevice* FindRgbCamera() {
     return dynamic_cast<IO::CRgbCameraDevice*>(IO::GetDeviceHub().GetCamera());
 }
@@ -34,12 +36,14 @@ void DrawCameraStatus(int x, int y) {
         std::string("[f:7][sz:24]RGB CAMERA DEVICE: ") + (active ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE"));
 }
 
+}  // namespace test_menu
+
 bool CIOCameraCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
     SetTitle("I/O CHECK");
     SetCaption("CAMERA CHECK");
     SetHelpLines(kHelp);
-    IO::CRgbCameraDevice* camera = FindRgbCamera();
+    IO::CRgbCameraDevice* camera = test_menu::FindRgbCamera();
     if (camera)
         camera->Open();
     m_preview = std::make_shared<PlayVideoApp::TrimmedCameraPreviewTexture>(camera ? camera->GetCapture() : nullptr,
@@ -68,5 +72,5 @@ void CIOCameraCheckTestMenuScene::OnUpdate(bool childReturned, const framework::
 
 void CIOCameraCheckTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
-    DrawCameraStatus(kStatusX, kStatusY);
+    test_menu::DrawCameraStatus(kStatusX, kStatusY);
 }

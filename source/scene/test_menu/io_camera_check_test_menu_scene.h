@@ -10,10 +10,14 @@ namespace IO {
 class CRgbCameraDevice;
 }
 
+namespace test_menu {
+
 /// The cabinet's camera, or null where it has none.
 IO::CRgbCameraDevice* FindRgbCamera();
 /// "RGB CAMERA DEVICE: ACTIVE" or "NOT ACTIVE", as decorated text.
 void DrawCameraStatus(int x, int y);
+
+}  // namespace test_menu
 
 /// "CAMERA CHECK": whether the camera captures, and its picture as the game uses it, at half size.
 class CIOCameraCheckTestMenuScene final : public CBaseTestMenuScene {

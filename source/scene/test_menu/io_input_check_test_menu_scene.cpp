@@ -6,6 +6,8 @@
 #include "qz2d/font/font_manager.h"
 #include "qzio/hub/switches.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -12,6 +12,8 @@
 #include "qzio/api/arcade_common.h"
 #include "qzio/hub/device_hub.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -83,6 +85,8 @@ void SendReaderLed(const Color& color) {
 
 }  // namespace
 
+namespace test_menu {
+
 std::vector<LampItem> BuildLampItems(bool wlk) {
     std::vector<LampItem> items;
     if (wlk) {
@@ -108,6 +112,8 @@ std::vector<LampItem> BuildLampItems(bool wlk) {
         }));
     return items;
 }
+
+}  // namespace test_menu
 
 LampCursor::LampCursor(const std::vector<LampItem>& items) {
     for (const LampItem& item : items) {

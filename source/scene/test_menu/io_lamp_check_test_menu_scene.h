@@ -8,6 +8,8 @@
 
 #include "scene/test_menu/test_menu_base.h"
 
+namespace test_menu {
+
 /// A choice of one lamp: its text and what it sends.
 struct LampOption {
     const char* text;
@@ -51,6 +53,8 @@ private:
     int m_cursor = 0;
 };
 
+}  // namespace test_menu
+
 /// "LAMP CHECK": lights every lamp and LED group, one after another or one chosen.
 class CIOLampCheckTestMenuScene final : public CBaseTestMenuScene {
 private:
@@ -59,8 +63,8 @@ private:
     void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
-    std::vector<LampItem> m_items;
-    std::optional<LampCursor> m_cursor;
+    std::vector<test_menu::LampItem> m_items;
+    std::optional<test_menu::LampCursor> m_cursor;
     std::vector<int> m_chosen;
     std::uint32_t m_framesSinceMove = 0;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace TestMenuLayout;
+using namespace test_menu::TestMenuLayout;
 using IO::Switch;
 
 constexpr const char* kHelp[] = {"A BUTTON = CHANGE VALUE", "TEST BUTTON = CHANGE VALUE", "START BUTTON = EXIT",
@@ -42,8 +42,9 @@ void CIOMechanismCheckTestMenuScene::OnUpdate(bool childReturned, const framewor
 
 void CIOMechanismCheckTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
-    FontManager::PrintEx(kListX, kListY, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
+    FontManager::PrintEx(kListX, kListY, test_menu::TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kLeft,
                          "COIN BLOCKER");
-    FontManager::PrintEx(kValueX, kListY, m_open ? TestMenuColor::kNormal : TestMenuColor::kCursor,
+    FontManager::PrintEx(kValueX, kListY,
+                         m_open ? test_menu::TestMenuColor::kNormal : test_menu::TestMenuColor::kCursor,
                          FontManager::kDefaultFont, TextAlign::kLeft, "%s", m_open ? "OPEN" : "CLOSE");
 }

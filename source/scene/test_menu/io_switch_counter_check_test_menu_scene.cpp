@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace TestMenuLayout;
+using namespace test_menu::TestMenuLayout;
 
 constexpr const char* kCounterHelp[] = {"A/B BUTTON = SELECT ITEM", "START BUTTON = CLEAR", "TEST BUTTON = SELECT ITEM",
                                         "SERVICE BUTTON = CLEAR", nullptr};
@@ -36,7 +36,7 @@ void CIOSwitchCounterCheckTestMenuScene::OnUpdate(bool childReturned, const fram
 }
 
 void CIOSwitchCounterCheckTestMenuScene::ShowRowHelp() {
-    SetHelpLines(m_cursor < kCounterRows ? kCounterHelp : kActionHelp);
+    SetHelpLines(m_cursor < kCounterRows ? kCounterHelp : test_menu::kActionHelp);
 }
 
 void CIOSwitchCounterCheckTestMenuScene::StateFuncSelect() {
@@ -77,7 +77,8 @@ void CIOSwitchCounterCheckTestMenuScene::OnDraw() {
         if (row == kBlankRow)
             continue;
         const int y = kListY + kLineHeight * row;
-        const QZ2D::ColorF& color = row == m_cursor ? TestMenuColor::kCursor : TestMenuColor::kNormal;
+        const QZ2D::ColorF& color =
+            row == m_cursor ? test_menu::TestMenuColor::kCursor : test_menu::TestMenuColor::kNormal;
         FontManager::PrintEx(kListX, y, color, FontManager::kDefaultFont, TextAlign::kLeft, "%s",
                              row == kExitRow ? "EXIT" : kLabels[row]);
         if (row < kCounterRows)

@@ -7,6 +7,8 @@
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/settings_required.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -8,6 +8,8 @@
 #include "qzio/hub/device_hub.h"
 #include "qzio/touch/touch_manager.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

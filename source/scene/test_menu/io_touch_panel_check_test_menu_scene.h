@@ -8,6 +8,8 @@
 #include "qz2d/text/font_set.h"
 #include "scene/test_menu/test_menu_base.h"
 
+namespace test_menu {
+
 /// The touch panel's range cut into cells of 48 pixels, at least one each way, that remember being touched.
 class TouchHitGrid {
 public:
@@ -30,6 +32,8 @@ private:
     int m_rows;
     std::vector<bool> m_cells;
 };
+
+}  // namespace test_menu
 
 /// "TOUCH PANEL CHECK": every cell of the panel turns green once touched, and each touch shows a cross and its id,
 /// on a half-size view on the main screen and a full-size one on the sub screen.
@@ -56,7 +60,7 @@ public:
         Target m_target;
         QZ2D::CBoxFillPrim m_boxes;
         FontSet m_font;
-        TouchHitGrid m_grid;
+        test_menu::TouchHitGrid m_grid;
     };
 
 private:

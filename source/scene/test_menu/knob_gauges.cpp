@@ -7,6 +7,8 @@
 #include "platform/frame_pacer.h"
 #include "scene/test_menu/test_menu_base.h"
 
+using namespace test_menu;
+
 namespace {
 
 constexpr int kUnitShift = 10;

@@ -12,6 +12,8 @@ constexpr int kSettleFrames = 10;
 
 }  // namespace
 
+namespace test_menu {
+
 void KnobRangeTracker::Update(std::uint16_t reading, Turn turn) {
     const double fraction = static_cast<double>(reading) / std::numeric_limits<std::uint16_t>::max();
     const Zone zone = fraction >= kHighZone ? Zone::High : fraction > kLowZone ? Zone::Middle : Zone::Low;
@@ -29,3 +31,5 @@ void KnobRangeTracker::Update(std::uint16_t reading, Turn turn) {
         m_zone = Zone::Middle;
     }
 }
+
+}  // namespace test_menu

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace test_menu {
+
 /// Follows one knob's raw 16-bit readings during a calibration run: the lowest and highest reading, and how often
 /// the reading wrapped over the end of its range while the knob was turned one way.
 class KnobRangeTracker {
@@ -29,3 +31,5 @@ private:
     Zone m_zone = Zone::Middle;
     int m_settleFrames = 0;
 };
+
+}  // namespace test_menu

@@ -6,6 +6,8 @@
 #include "platform/text/strings.h"
 #include "qz2d/font/font_manager.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -44,10 +46,14 @@ constexpr int kTextBottom = 1800;
 
 }  // namespace
 
+namespace test_menu {
+
 std::vector<std::string> SplitLicenseLines(std::string text) {
     std::erase(text, '\r');
     return SplitString(text, "\n");
 }
+
+}  // namespace test_menu
 
 bool COpenSourceSoftwareLicenseTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -12,8 +12,12 @@ struct LicenseEntry {
     std::vector<std::string> lines;
 };
 
+namespace test_menu {
+
 /// The lines of a licence file, without carriage returns; the text after the last line feed is the last line.
 std::vector<std::string> SplitLicenseLines(std::string text);
+
+}  // namespace test_menu
 
 /// "SOFTWARE LICENSE INFORMATION": the libraries that the game links, each with its licence.
 class COpenSourceSoftwareLicenseTestMenuScene final : public CBaseTestMenuScene {

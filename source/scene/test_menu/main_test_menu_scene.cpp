@@ -22,6 +22,8 @@
 #include "qzio/hub/switches.h"
 #include "scene/test_menu/settings_required.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

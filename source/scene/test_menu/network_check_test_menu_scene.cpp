@@ -5,6 +5,8 @@
 #include "host/zel/net_info.h"
 #include "qz2d/font/font_manager.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -60,6 +62,8 @@ const char* ParticipationText(UlmParticipation status) {
 
 }  // namespace
 
+namespace test_menu {
+
 std::string FormatReachability(const KeepAliveTestResult::Hop& hop) {
     const int percent =
         hop.answered < 1 ? 0
@@ -75,6 +79,8 @@ std::string FormatLink(const KeepAliveTestResult::Hop& hop) {
         link[static_cast<std::size_t>(hop.link - 1)] = '>';
     return link;
 }
+
+}  // namespace test_menu
 
 bool CNetworkCheckMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -6,10 +6,14 @@
 #include "host/ulm/system.h"
 #include "scene/test_menu/test_menu_base.h"
 
+namespace test_menu {
+
 /// The reachability of a hop: "answered/sent(percent Percent)".
 std::string FormatReachability(const KeepAliveTestResult::Hop& hop);
 /// "---" with ">" at the link of a reachable hop.
 std::string FormatLink(const KeepAliveTestResult::Hop& hop);
+
+}  // namespace test_menu
 
 /// "NETWORK CHECK": the keep-alive test in a loop, and the cabinet's network parameters.
 class CNetworkCheckMenuScene final : public CBaseTestMenuScene {

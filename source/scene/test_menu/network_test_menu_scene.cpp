@@ -9,6 +9,8 @@
 #include "host/orb3/status.h"
 #include "platform/text/sjis.h"
 
+using namespace test_menu;
+
 namespace {
 
 using Page = CNetworkTestMenuScene;

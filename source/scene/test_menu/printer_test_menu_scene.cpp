@@ -24,6 +24,8 @@
 #include "qzio/printer/card_printer_device.h"
 #include "scene/test_menu/printer_history_notes.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

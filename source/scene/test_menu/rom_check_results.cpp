@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace test_menu {
+
 RomCheckResults::RomCheckResults() {
     m_results = {{Check::FileModule, Result::Pending}, {Check::DataVolume, Result::Pending}};
 }
@@ -28,3 +30,5 @@ RomCheckResults::Result RomCheckResults::GetOverallResult() const {
         return Result::Pending;
     return Result::Ok;
 }
+
+}  // namespace test_menu

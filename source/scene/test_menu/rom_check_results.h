@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace test_menu {
+
 /// The outcome of each check of the ROM check, and of them all.
 class RomCheckResults {
 public:
@@ -23,3 +25,5 @@ public:
 private:
     std::map<Check, Result> m_results;
 };
+
+}  // namespace test_menu

@@ -9,6 +9,8 @@
 #include "qz2d/font/font_manager.h"
 #include "qzio/hub/hardware.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

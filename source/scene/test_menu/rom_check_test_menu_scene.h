@@ -30,14 +30,14 @@ private:
     void UpdateFileModule();
     void UpdateDataVolume();
     void UpdateProgress();
-    void SetResult(RomCheckResults::Check check, RomCheckResults::Result result);
+    void SetResult(test_menu::RomCheckResults::Check check, test_menu::RomCheckResults::Result result);
     void DrawBar();
 
     StateFuncRunner<CRomCheckTestMenuScene> m_runner;
     RomFileCheckerSpace::CRomFileChecker m_fileChecker;
     std::unique_ptr<CRomChecker> m_dataChecker;
     std::int64_t m_dataStartMs = 0;
-    RomCheckResults m_results;
+    test_menu::RomCheckResults m_results;
     float m_progress = 0;
     float m_remainingSeconds = 0;
     bool m_ssd = false;
@@ -47,4 +47,4 @@ private:
 };
 
 /// Writes "/dev/nvram/qm_rc.xml": the wall-clock time and the result, 1 OK or 2 BAD.
-bool WriteResultRecord(RomCheckResults::Result result);
+bool WriteResultRecord(test_menu::RomCheckResults::Result result);

@@ -41,13 +41,15 @@ protected:
     /// The value column of a row.
     virtual void DrawValue(int row, int y) = 0;
     /// Where the first row is drawn.
-    virtual int FirstRowY() const { return TestMenuLayout::kListY; }
+    virtual int FirstRowY() const { return test_menu::TestMenuLayout::kListY; }
     /// Where a row is drawn that takes the given line of the list.
-    virtual int RowY(int /*row*/, int line) const { return FirstRowY() + TestMenuLayout::kLineHeight * line; }
+    virtual int RowY(int /*row*/, int line) const {
+        return FirstRowY() + test_menu::TestMenuLayout::kLineHeight * line;
+    }
     /// Where a row's label begins.
-    virtual int LabelX(int /*row*/) const { return TestMenuLayout::kListX; }
+    virtual int LabelX(int /*row*/) const { return test_menu::TestMenuLayout::kListX; }
     /// The colour of a label that is neither grey nor under the cursor.
-    virtual const QZ2D::ColorF& LabelColor(int /*row*/) const { return TestMenuColor::kNormal; }
+    virtual const QZ2D::ColorF& LabelColor(int /*row*/) const { return test_menu::TestMenuColor::kNormal; }
     /// What EXIT asks when something has changed.
     virtual const char* UnsavedQuestion() const { return "YOU HAVE NOT SAVED YET. SAVE CHANGES NOW?"; }
     /// When not null, a change is saved only once this too has been answered YES; NO goes back to the rows.
@@ -59,7 +61,7 @@ protected:
         const bool action = item.state == &CSettingsTestMenuScene::StateFuncFactory ||
                             item.state == &CSettingsTestMenuScene::StateFuncSaveAndExit ||
                             item.state == &CSettingsTestMenuScene::StateFuncExit;
-        return action ? kActionHelp : kValueHelp;
+        return action ? test_menu::kActionHelp : test_menu::kValueHelp;
     }
 
     /// The page's own copy of its table, whose flags change, and its title.
@@ -93,14 +95,15 @@ protected:
             const int y = RowY(row, line++);
             if (item.flags & (ITEM_HIDDEN | ITEM_SPACER))
                 continue;
-            const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? TestMenuColor::kDisabled
-                                        : row == m_cursor          ? TestMenuColor::kCursor
+            const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? test_menu::TestMenuColor::kDisabled
+                                        : row == m_cursor          ? test_menu::TestMenuColor::kCursor
                                                                    : LabelColor(row);
-            FontManager::PrintEx(LabelX(row), y, color, TestMenuFontOf(item.name), TextAlign::kLeft, "%s", item.name);
+            FontManager::PrintEx(LabelX(row), y, color, test_menu::TestMenuFontOf(item.name), TextAlign::kLeft, "%s",
+                                 item.name);
             DrawValue(row, y);
         }
         if (m_message)
-            DrawTestMenuMessage(m_message, *m_messageColor);
+            test_menu::DrawTestMenuMessage(m_message, *m_messageColor);
         m_listLines = line;
     }
 
@@ -136,7 +139,7 @@ protected:
     }
 
     /// The message stays until the next is set; null clears it.
-    void SetMessage(const char* text, const QZ2D::ColorF& color = TestMenuColor::kNormal) {
+    void SetMessage(const char* text, const QZ2D::ColorF& color = test_menu::TestMenuColor::kNormal) {
         m_message = text;
         m_messageColor = &color;
     }
@@ -219,7 +222,7 @@ private:
             case SaveStep::Saving:
             case SaveStep::NotSaved:
             case SaveStep::NoModification:
-                if (m_runner.GetFramesInStep() >= TestMenuLayout::kMessageFrames)
+                if (m_runner.GetFramesInStep() >= test_menu::TestMenuLayout::kMessageFrames)
                     Return();
                 break;
         }
@@ -237,11 +240,11 @@ private:
     void Save() {
         if (SaveValues(m_working)) {
             m_original = m_working;
-            SetMessage("NOW SAVING", TestMenuColor::kCursor);
+            SetMessage("NOW SAVING", test_menu::TestMenuColor::kCursor);
             m_runner.ChangeStep(SaveStep::Saving);
         } else {
             zel_log_warning("TestMenu", "%s: the settings were not saved", m_items[m_cursor].name);
-            SetMessage(kNotSavedMessage, TestMenuColor::kCursor);
+            SetMessage(test_menu::kNotSavedMessage, test_menu::TestMenuColor::kCursor);
             m_runner.ChangeStep(SaveStep::NotSaved);
         }
     }
@@ -253,5 +256,5 @@ private:
     std::span<Item> m_items;
     int m_listLines = 0;
     const char* m_message = nullptr;
-    const QZ2D::ColorF* m_messageColor = &TestMenuColor::kNormal;
+    const QZ2D::ColorF* m_messageColor = &test_menu::TestMenuColor::kNormal;
 };

@@ -15,6 +15,8 @@ std::optional<std::uint32_t> g_updateParts;
 
 }  // namespace
 
+namespace test_menu {
+
 bool IsCalibrationRequired() {
     if (!g_calibrationRequired)
         g_calibrationRequired = gamedata::GameData<CCabinetSettingGameData>().io.maximum[0] == 0;
@@ -30,6 +32,8 @@ const char* PleaseSetMarker() {
                                      : ">>>                           <<<<<< - PLEASE SET";
 }
 
+}  // namespace test_menu
+
 std::array<bool, 4>& VirtualCoinAttentionFlags() {
     static std::array<bool, 4> flags{};
     return flags;
@@ -38,6 +42,8 @@ std::array<bool, 4>& VirtualCoinAttentionFlags() {
 bool IsVirtualCoinSettingRequired() {
     return std::ranges::any_of(VirtualCoinAttentionFlags(), [](bool flag) { return flag; });
 }
+
+namespace test_menu {
 
 std::uint32_t GetSettingsUpdateParts() {
     if (!g_updateParts) {
@@ -50,3 +56,5 @@ std::uint32_t GetSettingsUpdateParts() {
 void ClearSettingsUpdateParts() {
     g_updateParts = 0;
 }
+
+}  // namespace test_menu

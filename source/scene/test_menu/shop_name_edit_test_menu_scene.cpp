@@ -6,6 +6,8 @@
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
 
+using namespace test_menu;
+
 namespace {
 
 using Page = CShopNameEditTestMenuScene;
@@ -117,6 +119,8 @@ void PrintSmall(int x, int y, const QZ2D::ColorF& color, const std::string& text
 
 }  // namespace
 
+namespace test_menu {
+
 bool IsShopNameCell(int row, int column) {
     return row >= 0 && row < kKanaRows && column >= 0 && column < kColumns && kCells[row][column].kana;
 }
@@ -137,6 +141,8 @@ std::vector<std::uint16_t> BuildShopNameCandidates(int row, int column) {
     }
     return codes;
 }
+
+}  // namespace test_menu
 
 bool CShopNameEditTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -7,11 +7,15 @@
 #include "platform/state_machine.h"
 #include "scene/test_menu/test_menu_base.h"
 
+namespace test_menu {
+
 /// The characters offered for a cell of the shop name's grid: its kana and their variants, then the level-1 kanji
 /// that are read with it; the letters and digits; the symbols. Two-byte Shift-JIS codes.
 std::vector<std::uint16_t> BuildShopNameCandidates(int row, int column);
 /// Whether the grid has a kana at that cell.
 bool IsShopNameCell(int row, int column);
+
+}  // namespace test_menu
 
 /// "SHOP NAME SETTING": the shop's name of at most 12 two-byte characters, chosen by kana. The name comes as the
 /// attach parameter and goes back as the result.

@@ -10,6 +10,8 @@
 #include "platform/frame_pacer.h"
 #include "sound/ctrl_sound.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -7,6 +7,8 @@
 #include "qz2d/layers/primitives.h"
 #include "scene/test_menu/settings_page.h"
 
+namespace test_menu {
+
 struct SoundValues {
     std::uint32_t attractVolume = 0;
     std::uint32_t volume = 0;
@@ -15,8 +17,10 @@ struct SoundValues {
     bool operator==(const SoundValues&) const = default;
 };
 
+}  // namespace test_menu
+
 /// "SOUND OPTIONS": the three volumes, heard on the menu music, and checks of the speakers and headphones.
-class CSoundTestMenuScene final : public CSettingsTestMenuScene<CSoundTestMenuScene, SoundValues> {
+class CSoundTestMenuScene final : public CSettingsTestMenuScene<CSoundTestMenuScene, test_menu::SoundValues> {
 public:
     CSoundTestMenuScene();
 
@@ -28,9 +32,9 @@ private:
     void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
-    SoundValues ReadValues() const override;
-    SoundValues FactoryValues() const override;
-    bool SaveValues(const SoundValues& values) override;
+    test_menu::SoundValues ReadValues() const override;
+    test_menu::SoundValues FactoryValues() const override;
+    bool SaveValues(const test_menu::SoundValues& values) override;
     void UpdateItemFlags() override;
     void DrawValue(int row, int y) override;
     const char* const* HelpOf(const Item& item) const override;

@@ -15,6 +15,8 @@
 #include "sound/banks/sound_file.h"
 #include "sound/ctrl_sound.h"
 
+using namespace test_menu;
+
 namespace {
 
 namespace Bank = Sound::Bank;

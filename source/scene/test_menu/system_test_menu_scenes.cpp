@@ -14,6 +14,8 @@
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/settings_required.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -86,6 +88,8 @@ bool CopyDefaultFile(const char* from, const char* to) {
 
 }  // namespace
 
+namespace test_menu {
+
 std::string GroupIdentity(const std::string& text) {
     if (text.empty() || text.front() == '-')
         return text;
@@ -98,6 +102,8 @@ std::string GroupIdentity(const std::string& text) {
     }
     return grouped;
 }
+
+}  // namespace test_menu
 
 bool CSystemInfoTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -36,6 +36,10 @@ private:
     bool m_japanese = false;
 };
 
+namespace test_menu {
+
 /// A cabinet identity such as a system id in groups of four, "ABCD-EFGH-IJ"; one that could not be read, which
 /// begins with "-", stays as it is.
 std::string GroupIdentity(const std::string& text);
+
+}  // namespace test_menu

@@ -6,9 +6,13 @@
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
 
+using namespace test_menu;
+
 std::uint32_t TestMenuKeyTrigger = 0;
 std::uint32_t TestMenuKeyHold = 0;
 std::uint32_t TestMenuKeyRepeat = 0;
+
+namespace test_menu {
 
 const char* const kValueHelp[] = {"A/B BUTTON = SELECT ITEM", "C/D BUTTON = CHANGE VALUE", "TEST BUTTON = SELECT ITEM",
                                   "SERVICE BUTTON = CHANGE VALUE", nullptr};
@@ -17,6 +21,8 @@ const char* const kActionHelp[] = {"A/B BUTTON = SELECT ITEM", "START BUTTON = E
 const char* const kExitHelp[] = {"START BUTTON = EXIT", "SERVICE BUTTON = EXIT", nullptr};
 const char* const kYesNoHelp[] = {"A/B BUTTON = YES/NO", "START BUTTON = EXECUTE", "TEST BUTTON = YES/NO",
                                   "SERVICE BUTTON = EXECUTE", nullptr};
+
+}  // namespace test_menu
 
 namespace {
 
@@ -75,6 +81,8 @@ void PrintCentred(int y, const QZ2D::ColorF& color, int font, const char* text) 
 
 }  // namespace
 
+namespace test_menu {
+
 int TestMenuFontOf(const char* text) {
     return HasHighByte(text) ? FontManager::kGrowingFont : FontManager::kDefaultFont;
 }
@@ -82,6 +90,8 @@ int TestMenuFontOf(const char* text) {
 void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color) {
     PrintCentred(kMessageY, color, TestMenuFontOf(text), text);
 }
+
+}  // namespace test_menu
 
 void DrawProgressText(std::uint32_t frameCount, const char* text) {
     constexpr const char* kDots[] = {"    ", ".   ", "..  ", "... ", "...."};

@@ -25,6 +25,8 @@ extern std::uint32_t TestMenuKeyHold;
 /// As the held word, at the repeat rate of a held key.
 extern std::uint32_t TestMenuKeyRepeat;
 
+namespace test_menu {
+
 /// Help lines, each list ended by a null.
 extern const char* const kValueHelp[];
 extern const char* const kActionHelp[];
@@ -63,6 +65,9 @@ int TestMenuFontOf(const char* text);
 
 /// Prints, centred on the message line, a text such as "NOW SAVING".
 void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color);
+
+}  // namespace test_menu
+
 /// The text with dots that grow every 20 frames, centred on the progress line.
 void DrawProgressText(std::uint32_t frameCount, const char* text);
 /// A row of `total` boxes of which `filled` hold a star, falling into two halves when split.

@@ -12,6 +12,8 @@
 #include "scene/test_menu/virtual_coin_log_table.h"
 #include "scene/test_menu/virtual_coin_page_parts.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -224,6 +226,8 @@ void DrawDetail(const VirtualCoinLogDetail& detail) {
 
 }  // namespace
 
+namespace test_menu {
+
 const char* LogResultMessage(Result result, bool playerLog) {
     switch (result) {
         case Result::Busy: return nullptr;
@@ -250,6 +254,8 @@ const char* PasswordChangeMessage(Result result) {
         default: return "パスワードの変更に失敗した可能性があります"_sjis;
     }
 }
+
+}  // namespace test_menu
 
 bool CVirtualCoinIncomeLogTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -70,7 +70,11 @@ private:
     bool m_succeeded = false;
 };
 
+namespace test_menu {
+
 /// What the operator is told of a finished query of a log: null while it runs.
 const char* LogResultMessage(UlmOrbcoinResult result, bool playerLog);
 /// The same of a password change.
 const char* PasswordChangeMessage(UlmOrbcoinResult result);
+
+}  // namespace test_menu

@@ -6,6 +6,8 @@
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/test_menu_base.h"
 
+using namespace test_menu;
+
 namespace {
 
 constexpr int kTableX = 150;
@@ -59,6 +61,8 @@ void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int rec
     }
 }
 
+namespace test_menu {
+
 std::vector<VirtualCoinLogRow> ToLogRows(const std::vector<VirtualCoinLogRecord>& records) {
     std::vector<VirtualCoinLogRow> rows(kVirtualCoinLogRecords);
     const std::size_t filled = std::min(records.size(), rows.size());
@@ -72,3 +76,5 @@ std::vector<VirtualCoinLogRow> ToLogRows(const std::vector<VirtualCoinLogRecord>
     }
     return rows;
 }
+
+}  // namespace test_menu

@@ -28,6 +28,8 @@ void Print(int x, int y, const QZ2D::ColorF& color, int font, const char* format
 
 }  // namespace
 
+namespace test_menu {
+
 void DrawAttentionMarker(int y, std::uint32_t frames) {
     if ((frames / kBlinkFrames) % 2 == 0)
         FontManager::PrintEx(kMarkerX, y, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft, "%s",
@@ -79,3 +81,5 @@ void DrawServiceTime(int x, int y, std::uint32_t start, std::uint32_t end, const
     FontManager::PrintEx(endX + kColonOffset, y, plain, FontManager::kDefaultFont, TextAlign::kLeft, ":");
     Print(endX + kColonOffset + kEndMinuteOffset, y, colors.fields[3], FontManager::kDefaultFont, "%02d", minutes(end));
 }
+
+}  // namespace test_menu

@@ -8,6 +8,8 @@
 
 // What the e-money pages draw alike.
 
+namespace test_menu {
+
 /// The blinking "PLEASE SET" marker on a row, on for 40 frames and off for 40.
 void DrawAttentionMarker(int y, std::uint32_t frames);
 /// In Japan, the warning that some price is above 500, centred on the line.
@@ -45,3 +47,5 @@ inline constexpr const char* kVirtualCoinRule =
 /// "OPERATION SETTINGS" and the pattern or page below it.
 inline constexpr const char* kOperationSettings = "OPERATION SETTINGS";
 inline constexpr const char* kVirtualCoinTitle = "VIRTUAL COIN";
+
+}  // namespace test_menu

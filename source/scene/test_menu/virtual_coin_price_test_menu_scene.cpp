@@ -12,6 +12,8 @@
 #include "scene/test_menu/settings_required.h"
 #include "scene/test_menu/virtual_coin_page_parts.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -13,6 +13,8 @@
 #include "platform/text/sjis.h"
 #include "scene/test_menu/virtual_coin_page_parts.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;

@@ -13,6 +13,8 @@
 #include "scene/test_menu/settings_required.h"
 #include "scene/test_menu/virtual_coin_page_parts.h"
 
+using namespace test_menu;
+
 namespace {
 
 using namespace TestMenuLayout;
@@ -143,10 +145,14 @@ void CVirtualCoinTaxRateTestMenuScene::OnDraw() {
     DrawParticipationNotice(kNoticeY);
 }
 
+namespace test_menu {
+
 int ClampSupplyAmount(int amount, int limit) {
     const int bound = std::min(std::max(limit, 0), static_cast<int>(std::numeric_limits<std::uint16_t>::max()));
     return std::clamp(amount, 0, bound);
 }
+
+}  // namespace test_menu
 
 bool CVirtualCoinSupplyTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);

@@ -56,5 +56,9 @@ private:
     int m_startValue = 0;
 };
 
+namespace test_menu {
+
 /// The extra amount as the service takes it: within 0 and the service's limit, and within 16 bits.
 int ClampSupplyAmount(int amount, int limit);
+
+}  // namespace test_menu

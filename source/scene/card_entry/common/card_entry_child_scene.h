@@ -69,6 +69,7 @@ protected:
 
 /// START, or three seconds in the step.
 bool WaitStartOrTimeout(std::uint32_t framesInStep);
+
 namespace scene {
 
 /// Whether the cabinet counts down: only in game mode.
@@ -105,6 +106,7 @@ void CCardEntryChildScene<Scene>::StateFuncError() {
 
 /// START on, the six others off.
 void LightStartLampOnly();
+
 namespace scene {
 
 /// All seven off.

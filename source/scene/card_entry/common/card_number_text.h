@@ -15,6 +15,7 @@ namespace scene {
 void BindCardNumberText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, QZ2D::Priority priority);
 
 }  // namespace scene
+
 /// Draws the number as four groups, the middle two hidden when masked, with a text that BindCardNumberText has
 /// bound; nothing without a number.
 void DrawCardNumberText(CULKazariFontMcOff& text, std::string_view number, bool masked);

@@ -14,6 +14,7 @@ class CCardEntryWork;
 class CCharacterSelectComponent;
 class CCrewComponentBase;
 class CYesNoWindow;
+
 namespace scene {
 class IMyRoomFunction;
 }

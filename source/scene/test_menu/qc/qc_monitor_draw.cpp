@@ -44,9 +44,9 @@ constexpr int kLine = 24;
 
 constexpr const char* kAllLedModes[kAllLedModeCount] = {"AUTO", "FLASH", "ON", "OFF", "FREE", "GAME"};
 constexpr const char* kColorNames[kLedColorCount] = {"WHITE", "RED", "GREEN", "BLUE", "OFF"};
-constexpr const char* kLightRows[] = {"TITLE",   "SPEAKER_L1", "SPEAKER_R1", "WING_L", "WING_R", "CONPANE",
-                                      "SPEAKER_L2", "SPEAKER_R2", "WOOFER", "V_UNIT", "CARD READER", "START",
-                                      "BT_A",    "BT_B",       "BT_C",       "BT_D",   "FX_L",   "FX_R"};
+constexpr const char* kLightRows[] = {"TITLE",      "SPEAKER_L1", "SPEAKER_R1", "WING_L", "WING_R",      "CONPANE",
+                                      "SPEAKER_L2", "SPEAKER_R2", "WOOFER",     "V_UNIT", "CARD READER", "START",
+                                      "BT_A",       "BT_B",       "BT_C",       "BT_D",   "FX_L",        "FX_R"};
 constexpr int kOutputsY = 96;
 constexpr int kAllLedLabelX = 32;
 constexpr int kAllLedValueX = 160;
@@ -87,9 +87,9 @@ constexpr const char* kPatterns[kDisplayPatternCount] = {"NORMAL", "WHITE", "H P
 constexpr QZ2D::Point kInputsAt = {512, 192};
 constexpr int kInputLabelX = 544;
 constexpr int kInputValueX = 832;
-constexpr const char* kInputLabels[] = {"TEST",     "SERVICE",  "COIN",     "BUTTON START",      "BUTTON 1",
-                                        "BUTTON 2", "BUTTON 3", "BUTTON 4", "BUTTON L",          "BUTTON R",
-                                        "HEAD PHONE SWITCH",    "RECORDER DETECTION"};
+constexpr const char* kInputLabels[] = {
+    "TEST",     "SERVICE",  "COIN",     "BUTTON START", "BUTTON 1",          "BUTTON 2",
+    "BUTTON 3", "BUTTON 4", "BUTTON L", "BUTTON R",     "HEAD PHONE SWITCH", "RECORDER DETECTION"};
 constexpr int kCoinLabel = 2;
 constexpr int kKnobLabelYs[] = {648, 672};
 constexpr int kKnobRawX = 672;
@@ -263,7 +263,7 @@ void CQCTestMenuScene::DrawCamera() const {
         m_cameraSprite->SetPosition(kCameraAt);
         m_cameraSprite->SetScale(kCameraScale);
     }
-    const IO::CRgbCameraDevice* camera = FindRgbCamera();
+    const IO::CRgbCameraDevice* camera = test_menu::FindRgbCamera();
     const bool active = camera && camera->GetCapture() && camera->IsRunning();
     const double lag = -m_camera->GetLatency();
     char lines[3][96];

@@ -49,7 +49,9 @@ int MoveQcCursor(int cursor, int direction) {
 
 void ChangeQcRow(QcSettings& settings, int volumeStep) {
     const int row = settings.cursor;
-    const auto next = [](auto value, int count) { return static_cast<decltype(value)>((static_cast<int>(value) + 1) % count); };
+    const auto next = [](auto value, int count) {
+        return static_cast<decltype(value)>((static_cast<int>(value) + 1) % count);
+    };
     QcOutputRows& outputs = settings.outputs;
     const int firstChannel = static_cast<int>(QcRow::FirstChannel);
     const int firstLamp = static_cast<int>(QcRow::FirstLamp);
@@ -200,7 +202,7 @@ bool CQCTestMenuScene::OnAttach(const framework::SceneValue& param) {
     SetInputStateFlag(true);
     m_startChildRequested = true;
 
-    IO::CRgbCameraDevice* camera = FindRgbCamera();
+    IO::CRgbCameraDevice* camera = test_menu::FindRgbCamera();
     if (camera)
         camera->Open();
     m_camera = std::make_unique<CameraTexture>(camera ? camera->GetCapture() : nullptr);
@@ -302,8 +304,8 @@ void CQCTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue&
     m_cardUnit.Update();
     m_camera->Update();
     for (int knob = 0; knob < kKnobCount; ++knob)
-        m_settings.knobs[knob] = TurnKnobAccumulator(m_settings.knobs[knob],
-                                                     IOUtility::GetAnalogKnobDelta(static_cast<IO::Knob>(knob)));
+        m_settings.knobs[knob] =
+            TurnKnobAccumulator(m_settings.knobs[knob], IOUtility::GetAnalogKnobDelta(static_cast<IO::Knob>(knob)));
     if (IO::IsSwitchTriggered(Switch::BtB))
         m_settings.cursor = MoveQcCursor(m_settings.cursor, 1);
     else if (IO::IsSwitchTriggered(Switch::BtA))

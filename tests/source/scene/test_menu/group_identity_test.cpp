@@ -17,8 +17,8 @@ TEST(GroupIdentity, GroupsByFourButLeavesAnUnreadIdentity) {
         {"------------------------", "------------------------"},
     };
     for (const auto& entry : kCases)
-        EXPECT_EQ(GroupIdentity(entry.text), entry.shown) << entry.text;
-    EXPECT_EQ(GroupIdentity(std::string(400, 'A')).size(), 255u);
+        EXPECT_EQ(test_menu::GroupIdentity(entry.text), entry.shown) << entry.text;
+    EXPECT_EQ(test_menu::GroupIdentity(std::string(400, 'A')).size(), 255u);
 }
 
 }  // namespace

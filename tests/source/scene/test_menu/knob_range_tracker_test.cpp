@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace test_menu;
+
 namespace {
 
 using Turn = KnobRangeTracker::Turn;

@@ -2,6 +2,8 @@
 
 #include "scene/test_menu/io_lamp_check_test_menu_scene.h"
 
+using namespace test_menu;
+
 namespace {
 
 TEST(LampCursor, EachCabinetHasItsOptionsAndAutoShowsThemAloneThenAll) {

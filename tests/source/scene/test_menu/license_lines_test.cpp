@@ -6,9 +6,9 @@ namespace {
 
 TEST(LicenseLines, WindowsLineEndsLeaveNoTraceAndAFinalLineFeedAnEmptyLine) {
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(SplitLicenseLines("MIT\r\nCopyright\r\n"), (Lines{"MIT", "Copyright", ""}));
-    EXPECT_EQ(SplitLicenseLines("one\ntwo"), (Lines{"one", "two"}));
-    EXPECT_EQ(SplitLicenseLines(""), Lines{""});
+    EXPECT_EQ(test_menu::SplitLicenseLines("MIT\r\nCopyright\r\n"), (Lines{"MIT", "Copyright", ""}));
+    EXPECT_EQ(test_menu::SplitLicenseLines("one\ntwo"), (Lines{"one", "two"}));
+    EXPECT_EQ(test_menu::SplitLicenseLines(""), Lines{""});
 }
 
 }  // namespace

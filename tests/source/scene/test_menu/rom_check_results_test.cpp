@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace test_menu;
+
 namespace {
 
 using Check = RomCheckResults::Check;

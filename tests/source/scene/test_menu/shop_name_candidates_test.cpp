@@ -3,6 +3,8 @@
 #include "platform/text/sjis.h"
 #include "scene/test_menu/shop_name_edit_test_menu_scene.h"
 
+using namespace test_menu;
+
 namespace {
 
 std::uint16_t CodeOf(const char* text) {

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(TouchHitGrid, TheFullRangeHasFortyByTwentyTwoCellsAndEdgesStayInside) {
-    TouchHitGrid grid(1920, 1080);
+    test_menu::TouchHitGrid grid(1920, 1080);
     EXPECT_EQ(grid.GetColumns(), 40);
     EXPECT_EQ(grid.GetRows(), 22);
     grid.Mark(1920, 1080);
@@ -17,7 +17,7 @@ TEST(TouchHitGrid, TheFullRangeHasFortyByTwentyTwoCellsAndEdgesStayInside) {
 
 TEST(TouchHitGrid, ARangeBelowACellHasOneCell) {
     for (const auto& [width, height] : {std::pair{10, 10}, std::pair{0, 0}, std::pair{47, 2000}}) {
-        TouchHitGrid grid(width, height);
+        test_menu::TouchHitGrid grid(width, height);
         EXPECT_GE(grid.GetColumns(), 1);
         EXPECT_GE(grid.GetRows(), 1);
         grid.Mark(width, height);

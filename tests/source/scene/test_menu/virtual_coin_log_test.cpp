@@ -6,6 +6,8 @@
 #include "scene/test_menu/virtual_coin_log_scenes.h"
 #include "scene/test_menu/virtual_coin_log_table.h"
 
+using namespace test_menu;
+
 namespace {
 
 using Result = UlmOrbcoinResult;
