@@ -28,6 +28,7 @@
 #include "network/service/cabinet_requests.h"
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
+#include "network/service/request_core.h"
 #include "platform/region.h"
 #include "platform/text/sjis.h"
 #include "scene/card_entry/mode_select/matching_component.h"
@@ -481,7 +482,15 @@ void CCardEntryModeSelectScene::StateFuncPlayId() {
         m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncMatching);
         return;
     }
-    switch (m_runner.GetStep<Step>()) {
+    // Each try may wait behind other requests as long as its own: the retries end once the first one could have run
+    // its whole course, and the play goes on without an id, as after the last retry.
+    const Step step = m_runner.GetStep<Step>();
+    if (step != Step::Done && m_runner.GetMsInState() > network::kLongestRequestMs) {
+        zel_log_warning("ModeSelect", "no play id after %u ms; the play goes on without one", m_runner.GetMsInState());
+        m_runner.ChangeStep(Step::Done);
+        return;
+    }
+    switch (step) {
         case Step::Begin:
             m_playIdRetries = 0;
             m_runner.ChangeStep(Step::Request);
