@@ -54,6 +54,7 @@ bool IsOffered(const gamedata::GeneratorDefinition& definition) {
 void CGeneratorTypeInfoData::Reset() {
     m_generators.clear();
     currentGeneratorId = 0;
+    pendingGain = 0;
 }
 
 void CGeneratorTypeInfoData::Rebuild() {

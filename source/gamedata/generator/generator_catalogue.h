@@ -27,6 +27,8 @@ public:
     const GeneratorTypeInfo* Find(int id) const;
 
     int currentGeneratorId = 0;  ///< The one being used; 0 for none.
+    /// The gene power that the pop-ups of the draw being shown have added so far; each draw starts it at 0.
+    int pendingGain = 0;
 
 private:
     std::vector<GeneratorTypeInfo> m_generators;

@@ -82,6 +82,7 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
     CGeneratorTypeInfoData& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
     const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
     catalogue.currentGeneratorId = entry ? entry->id : 0;
+    catalogue.pendingGain = 0;
     if (entry && !entry->cards.empty()) {
         const int maximum = entry->guaranteeThreshold;
         const bool powerFull =

@@ -124,7 +124,7 @@ void CResultGeneratorGet::SetupCard(int index) {
 }
 
 void CResultGeneratorGet::SetupGauge(int gain) {
-    const CGeneratorTypeInfoData* catalogue = gamedata::FindGameData<CGeneratorTypeInfoData>();
+    CGeneratorTypeInfoData* catalogue = gamedata::FindGameData<CGeneratorTypeInfoData>();
     m_generator = catalogue ? catalogue->Find(catalogue->currentGeneratorId) : nullptr;
     QZ2D::CLayerBase* layer = GetLayer(GeneGet);
     QZ2D::CMovieClip* gauge = layer ? layer->GetMovieClip("popup_usr/gene_power_usr") : nullptr;
@@ -132,14 +132,26 @@ void CResultGeneratorGet::SetupGauge(int gain) {
     m_gainText = {};
     if (m_generator && m_generator->guaranteeThreshold > 0 && gauge) {
         const int maximum = m_generator->guaranteeThreshold;
-        m_powerBefore = station::GetGeneratorPower(*m_generator) % maximum;
+        m_powerBefore = catalogue->pendingGain + station::GetGeneratorPower(*m_generator) % maximum;
+        if (m_powerBefore >= maximum) {
+            // Already full: the gauge rests at its end and gains nothing.
+            m_powerBefore = m_powerAfter = maximum;
+            GraphicUtility::SetClipFrameLabel(layer, "popup_usr/gene_power_usr", "max", false, false);
+            SetupPercentText(layer);
+            return;
+        }
         m_powerAfter = m_powerBefore + gain;
+        catalogue->pendingGain += gain;
         gauge->SetFrame(static_cast<std::uint32_t>(m_powerBefore * kPercent / maximum), true, false);
         m_gainText.SetupOnClip(layer, "popup_usr/text_usr", m_priority + kTextPriorityOffset);
         m_gainText.SetFont(FontEx::GetStaticFontSet());
         m_gainText.SetAlign(TextAlign::kCentered);
         m_gainText.SetTextF(platform::IsJapanRegion() ? kGainTextJapanese : kGainText, gain * kPercent / maximum);
     }
+    SetupPercentText(layer);
+}
+
+void CResultGeneratorGet::SetupPercentText(QZ2D::CLayerBase* layer) {
     m_percentText.SetupOnClip(layer, "popup_usr/gene_power_usr/num_usr", m_priority + kTextPriorityOffset);
     m_percentText.SetFont(FontEx::GetStaticFontSet());
     m_percentText.SetAlign(TextAlign::kCentered);

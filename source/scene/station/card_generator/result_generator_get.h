@@ -73,6 +73,7 @@ private:
 
     void SetupCard(int index);
     void SetupGauge(int gain);
+    void SetupPercentText(QZ2D::CLayerBase* layer);
     void StepGenePowerGauge(bool finish);
 
     StateFuncRunner<CResultGeneratorGet> m_runner;
