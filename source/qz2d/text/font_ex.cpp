@@ -147,6 +147,14 @@ QZ2D::ColorF g_printColor = vem::kWhite;
 
 }  // namespace
 
+std::unique_ptr<FontSet> FontEx::CreateOwnFontSet(int glyphs, int chipTextureSize, std::string_view face) {
+    auto set = std::make_unique<FontSet>(glyphs);
+    set->Create(glyphs, chipTextureSize, chipTextureSize);
+    set->SetFont(0, face);
+    set->RegisterPictureGlyphs(0);
+    return set;
+}
+
 FontSet& FontEx::GetStaticFontSet(Screen screen) {
     return (screen == Screen::Sub ? Fonts().subScreen : Fonts().mainScreen).Get();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "qz2d/text/font_set.h"
 
@@ -17,6 +19,9 @@ FontSet& GetStaticFontSet(Screen screen = Screen::Main);
 inline FontSet& GetDefaultFont() {
     return GetStaticFontSet();
 }
+
+/// A set of a component's own, drawn on the main screen: one face in slot 0, with the picture glyphs.
+std::unique_ptr<FontSet> CreateOwnFontSet(int glyphs, int chipTextureSize, std::string_view face);
 
 /// Empties the glyph caches of the two screens' sets and registers the picture glyphs again.
 void ReloadPictureGlyphs();

@@ -30,6 +30,8 @@ namespace {
 enum Layer { All = 0, Confirmation = 1, Frame = 2 };
 
 constexpr int kYesNoPackage = 214;
+constexpr int kFontGlyphs = 0x10000;
+constexpr int kFontChipTexture = 1024;
 constexpr int kRefuseFrames = 60;
 /// E-money purchases above this many yen are not offered.
 constexpr std::uint32_t kVorlixCountPriceLimit = 1000;
@@ -162,11 +164,12 @@ bool CGeneratorSelectComponent::Load() {
 }
 
 void CGeneratorSelectComponent::CreateTexts() {
+    m_fontSet = FontEx::CreateOwnFontSet(kFontGlyphs, kFontChipTexture, FontFace::kBody);
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
         const TextPlace& place = kTextPlaces[i];
         CULKazariFontMcOff& text = m_texts[i];
         text.SetupOnClip(GetLayer(place.layer), place.clip, place.priority);
-        text.SetFont(FontEx::GetStaticFontSet());
+        text.SetFont(*m_fontSet);
         text.SetAlign(place.marquee && i == FrameTitle ? TextAlign::kLeft | TextAlign::kMiddle : TextAlign::kCentered);
         text.SetFitWidth(!place.marquee);
         text.SetOffset(0, place.offsetY);
@@ -177,6 +180,9 @@ void CGeneratorSelectComponent::CreateTexts() {
 
 void CGeneratorSelectComponent::Release() {
     m_texts = {};
+    if (m_fontSet)
+        m_fontSet->Release();
+    m_fontSet.reset();
     for (station::GeneratorPanel& panel : m_panels)
         panel.Unbind();
     if (m_unlockWindow)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/state_machine.h"
+#include "qz2d/text/font_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "scene/station/card_generator/generator_panel.h"
 #include "ui/component/menu_component.h"
@@ -133,5 +134,6 @@ private:
     enum class Answer { None = 0, Yes = 1, No = 2, TimedOut = 3 } m_answer = Answer::None;
     bool m_cannotPay = false;
     enum Text { FrameTitle, OwnedText, StatusText, CreditPriceText, PowerText, ConfirmTitle, ConfirmPrice };
+    std::unique_ptr<FontSet> m_fontSet;
     std::array<CULKazariFontMcOff, 7> m_texts;
 };

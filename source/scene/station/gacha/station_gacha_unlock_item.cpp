@@ -28,6 +28,8 @@ constexpr int kCardOffsetX = -95;
 constexpr int kCardOffsetY = 26;
 constexpr float kMessageWidth = 160;
 constexpr QZ2D::Priority kMessagePriority = 42;
+constexpr int kMessageGlyphs = 3072;
+constexpr int kMessageChipTexture = 512;
 constexpr const char* kMessageStyle = "[p:-2][sx:90][sy:90][sz:22][c:373737]";
 
 }  // namespace
@@ -60,6 +62,8 @@ CStationGachaUnlockItem::~CStationGachaUnlockItem() {
 bool CStationGachaUnlockItem::Initialize(QZ2D::Priority priority) {
     m_priority = priority;
     m_runner.Start(this, &CStationGachaUnlockItem::StateIdle);
+    if (!m_fontSet)
+        m_fontSet = FontEx::CreateOwnFontSet(kMessageGlyphs, kMessageChipTexture, FontFace::kStandard);
     return true;
 }
 
@@ -72,6 +76,11 @@ void CStationGachaUnlockItem::Release() {
     m_hostLayer = nullptr;
     focus = 0;
     m_smoothFocus = 0;
+    if (m_fontSet) {
+        m_fontSet->LogUsage("CStationGachaUnlockItem::Destroy", "AppealCardMessage Font ");
+        m_fontSet->Release();
+        m_fontSet.reset();
+    }
 }
 
 void CStationGachaUnlockItem::Bind(QZ2D::CLayerBase* hostLayer) {
@@ -80,7 +89,7 @@ void CStationGachaUnlockItem::Bind(QZ2D::CLayerBase* hostLayer) {
     m_newMark.Init(hostLayer, "new_card_usr");
     m_messageArea.Init(hostLayer, "apcard_text_usr");
     m_message.SetupOnClip(hostLayer, "message_naka_usr", kMessagePriority);
-    m_message.SetFont(FontEx::GetStaticFontSet());
+    m_message.SetFont(m_fontSet ? *m_fontSet : FontEx::GetStaticFontSet());
     if (!gamedata::GetPlayerInfo().hasCard)
         m_messageArea.SetTextureName("text_nocard");
     ShowFocusedCard(false);

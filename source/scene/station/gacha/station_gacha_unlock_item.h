@@ -8,6 +8,7 @@
 #include "platform/state_machine.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/layers/layer.h"
+#include "qz2d/text/font_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "ui/component/menu_component.h"
 
@@ -70,6 +71,8 @@ private:
     CULTexture m_cardTexture;
     CULTexture m_newMark;
     CULTexture m_messageArea;
+    /// The card messages and their picture glyphs keep to a set of their own.
+    std::unique_ptr<FontSet> m_fontSet;
     CULKazariFont m_message;
     std::vector<UnlockCard> m_cards;
     int focus = 0;
