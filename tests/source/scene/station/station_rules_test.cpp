@@ -31,7 +31,7 @@ TEST(StationLamps, PickTheKnobIndicationOfBothRowsWhereTheTableHasAName) {
     const struct {
         int row, column;
         bool named;
-    } cases[] = {{0, 0, true}, {1, 0, true}, {0, 3, true}, {1, 3, false}, {1, 6, true},
+    } cases[] = {{0, 0, true},  {1, 0, true},  {0, 3, true},   {1, 3, false}, {1, 6, true},
                  {0, 7, false}, {2, 0, false}, {-1, 1, false}, {0, -1, false}};
     for (const auto& c : cases)
         EXPECT_EQ(PickSelectSoundName(c.row, c.column), c.named) << c.row << " " << c.column;
