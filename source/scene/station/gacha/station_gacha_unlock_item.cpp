@@ -7,6 +7,7 @@
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
+#include "host/zel/log.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
@@ -30,6 +31,8 @@ constexpr float kMessageWidth = 160;
 constexpr QZ2D::Priority kMessagePriority = 42;
 constexpr int kMessageGlyphs = 3072;
 constexpr int kMessageChipTexture = 512;
+/// The font set counts its usage in hundredths of a percent.
+constexpr double kHundredths = 100.0;
 constexpr const char* kMessageStyle = "[p:-2][sx:90][sy:90][sz:22][c:373737]";
 
 }  // namespace
@@ -77,7 +80,10 @@ void CStationGachaUnlockItem::Release() {
     focus = 0;
     m_smoothFocus = 0;
     if (m_fontSet) {
-        m_fontSet->LogUsage("CStationGachaUnlockItem::Destroy", "AppealCardMessage Font ");
+        zel_log_misc("CStationGachaUnlockItem::Destroy",
+                     "AppealCardMessage Font TextureUsage = %2.2f%%, CharacterMemoryUsage = %2.2f%%",
+                     m_fontSet->GetTextureUsagePercent() / kHundredths,
+                     m_fontSet->GetCharacterMemoryUsagePercent() / kHundredths);
         m_fontSet->Release();
         m_fontSet.reset();
     }

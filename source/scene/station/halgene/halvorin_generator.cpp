@@ -50,9 +50,8 @@ constexpr std::uint32_t kArenaPointSource = 13;
 constexpr std::uint32_t kVoiceFrame = 179;
 constexpr int kNoCreditVoice = 1;
 constexpr char kBannerFolder[] = "/data/graphics/halgene_banner/";
-constexpr char kItemFolder[] = "/data/graphics/halgene_item/";
 constexpr char kDummyBanner[] = "bn_gene_dummy.png";
-constexpr char kCommonItemImage[] = "item_cmn.png";
+constexpr char kCommonItemImage[] = "/data/graphics/halgene_item/item_cmn.png";
 
 enum Text { Name, Price, Count, TicketCount, TicketLimit };
 struct TextPlace {
@@ -86,9 +85,12 @@ struct ItemImage {
     const char* format;
 };
 constexpr ItemImage kItemImages[] = {
-    {gamedata::ItemType::Crew, "item_crew_%d.png"},           {gamedata::ItemType::ChatStamp, "item_stamp_%d.png"},
-    {gamedata::ItemType::SystemBackground, "item_bg_%d.png"}, {gamedata::ItemType::CustomBgm, "item_bgm_%d.png"},
-    {gamedata::ItemType::CustomQorvan, "item_qorvan_%d.png"}, {kSystemBackgroundPicture, "item_sysbg_%d.png"},
+    {gamedata::ItemType::Crew, "/data/graphics/halgene_item/item_crew_%d.png"},
+    {gamedata::ItemType::ChatStamp, "/data/graphics/halgene_item/item_stamp_%d.png"},
+    {gamedata::ItemType::SystemBackground, "/data/graphics/halgene_item/item_bg_%d.png"},
+    {gamedata::ItemType::CustomBgm, "/data/graphics/halgene_item/item_bgm_%d.png"},
+    {gamedata::ItemType::CustomQorvan, "/data/graphics/halgene_item/item_qorvan_%d.png"},
+    {kSystemBackgroundPicture, "/data/graphics/halgene_item/item_sysbg_%d.png"},
 };
 
 qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
@@ -110,9 +112,8 @@ namespace station {
 
 std::string GetHalGeneItemImagePath(const HalGeneItem& item) {
     const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
-    const std::string name = image == std::end(kItemImages) ? std::string(kCommonItemImage)
-                                                            : FormatString(image->format, static_cast<int>(item.id));
-    return kItemFolder + name;
+    return image == std::end(kItemImages) ? std::string(kCommonItemImage)
+                                          : FormatString(image->format, static_cast<int>(item.id));
 }
 
 bool UsesMaskedItemDisplay(const HalGeneItem& item) {
@@ -504,7 +505,7 @@ void CHalvorinGeneratorComponent::AddSaveRequest() {
 void CHalvorinGeneratorComponent::ShowDrawnItem() {
     m_itemTexture = LoadLooseTexture(station::GetHalGeneItemImagePath(m_drawnItem));
     if (!m_itemTexture)
-        m_itemTexture = LoadLooseTexture(std::string(kItemFolder) + kCommonItemImage);
+        m_itemTexture = LoadLooseTexture(kCommonItemImage);
     const bool masked = station::UsesMaskedItemDisplay(m_drawnItem);
     m_maskedPicture.SetVisible(masked);
     if (masked)
