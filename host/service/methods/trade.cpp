@@ -108,6 +108,7 @@ void AnswerPrint(Context& call) {
     }
 }
 
+/// "remain" counts the reprints already made of a print; the cabinet holds the limit and refuses one past it.
 void AnswerPrintHistory(Context& call) {
     Rows print = call.db.Query(
         "SELECT id, time, xml, (SELECT count(*) FROM prints AS again WHERE again.parent = first.id AND status = ?) "
@@ -118,7 +119,7 @@ void AnswerPrintHistory(Context& call) {
         CopyChildren(history, print.Text(2));
         Put(history, {{"print_id", print.Number(0)},
                       {"print_time", print.Number(1) * kMsPerSecond},
-                      {"remain", std::max<std::int64_t>(GetSetting("reprints") - print.Number(3), 0)}});
+                      {"remain", print.Number(3)}});
     }
 }
 
