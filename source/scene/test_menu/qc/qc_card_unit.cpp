@@ -91,7 +91,7 @@ void CCardUnit::UpdateRead() {
 void CCardUnit::DrawStatus() const {
     const auto [x, y] = m_position;
     const bool detected = IO::IsCardDetected();
-    const char* state = m_readMode == ReadMode::Off    ? "OFF"
+    const char* state = m_readMode == ReadMode::Off ? "OFF"
                         : m_state == State::Showing ? "WAIT"
                         : detected                  ? "READ"
                                                     : "STOP";

@@ -38,7 +38,8 @@ CQcLoadThreads::~CQcLoadThreads() {
 
 void CQcLoadThreads::StartQcLoadThreads(int count) {
     for (int i = 0; i < count; ++i) {
-        zel::Thread thread = zel_thread_create("QcLoad", [this] { QcLoadThreadBody(); }, 0, kIdlePriority);
+        zel::Thread thread = zel_thread_create(
+            "QcLoad", [this] { QcLoadThreadBody(); }, 0, kIdlePriority);
         if (!thread.Joinable())
             continue;
         m_started.Wait();
@@ -51,7 +52,8 @@ void CQcLoadThreads::QcLoadThreadBody() {
     Graphics::Matrix product = Graphics::kIdentity;
     while (!m_stop) {
         for (int round = 0; round < kRoundsPerTurn && !m_stop; ++round)
-            product = Graphics::MatrixMultiply4x4(product, BuildPerspectiveMatrix(kFieldOfView, kAspect, kNearZ, kFarZ));
+            product =
+                Graphics::MatrixMultiply4x4(product, BuildPerspectiveMatrix(kFieldOfView, kAspect, kNearZ, kFarZ));
         m_rounds += kRoundsPerTurn;
         zel_thread_sleep(0);
     }

@@ -6,7 +6,7 @@
 #include "host/zel/time.h"
 #include "scene/test_menu/qc/qc_card_unit.h"
 #include "scene/test_menu/qc/qc_load_threads.h"
-#include "scene/test_menu/qc/qc_test_menu_scene.h"
+#include "scene/test_menu/qc/qc_rows.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST(QcOutputs, AutoLightsOneThingAfterAnotherForAStepEach) {
         int lamp;
         LedColor reader;
     } cases[] = {
-        {0, 0, LedColor::White, -1, LedColor::Off},      {119, 0, LedColor::White, -1, LedColor::Off},
-        {120, 0, LedColor::Red, -1, LedColor::Off},      {7 * 120, 1, LedColor::Blue, -1, LedColor::Off},
+        {0, 0, LedColor::White, -1, LedColor::Off},       {119, 0, LedColor::White, -1, LedColor::Off},
+        {120, 0, LedColor::Red, -1, LedColor::Off},       {7 * 120, 1, LedColor::Blue, -1, LedColor::Off},
         {39 * 120, 9, LedColor::Blue, -1, LedColor::Off}, {41 * 120, -1, LedColor::Off, -1, LedColor::Red},
         {44 * 120, -1, LedColor::Off, 0, LedColor::Off},  {50 * 120, -1, LedColor::Off, 6, LedColor::Off},
         {6120, 0, LedColor::White, -1, LedColor::Off},
