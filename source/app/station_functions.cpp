@@ -25,7 +25,7 @@ public:
     bool HasSomethingToOffer() const override { return !m_generator.IsUnavailable(); }
     /// Until the player has opened it since the newest generator came.
     bool IsNew() const override {
-        return gamedata::GetPlayerParam(Param::NewestSeenItemGenerator) <
+        return gamedata::GetPlayerParam(gamedata::Param::NewestSeenItemGenerator) <
                m_generator.GetItemTable().GetMaxGeneratorId();
     }
 

@@ -127,7 +127,7 @@ void TakeStage(GameWorldDesc& desc, const GameMusicData& stage) {
 }  // namespace
 
 std::optional<int> GetSelectedFrameItem() {
-    const int item = gamedata::GetPlayerParam(Param::QorvanFrame);
+    const int item = gamedata::GetPlayerParam(gamedata::Param::QorvanFrame);
     return item != 0 ? std::optional(item) : std::nullopt;
 }
 

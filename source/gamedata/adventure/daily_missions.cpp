@@ -73,7 +73,8 @@ Goal DrawGoal(platform::RandomEngine& engine, const DailyRule& rule) {
 }  // namespace
 
 std::vector<Mission> BuildDailyMissionList() {
-    platform::RandomEngine engine(static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::AdventureDailySeed)));
+    platform::RandomEngine engine(
+        static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::AdventureDailySeed)));
     std::vector<Mission> missions;
     for (const DailyRule* rule : DrawRules(engine)) {
         const Goal goal = DrawGoal(engine, *rule);

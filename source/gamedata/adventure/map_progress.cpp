@@ -32,7 +32,8 @@ bool IsRandomTrack(const RewardItem& item) {
 }
 
 gamedata::ParamIndex MissionPlace(int mapId, int slot) {
-    return (IsLoopMap(mapId) ? Param::AdventureLoopMission : Param::AdventureMapMission(mapId))[slot];
+    return (IsLoopMap(mapId) ? gamedata::Param::AdventureLoopMission
+                             : gamedata::Param::AdventureMapMission(mapId))[slot];
 }
 
 RewardItem GrantTrack(const RewardItem& track) {
@@ -64,29 +65,29 @@ bool IsAvailable() {
 }
 
 bool IsFirstPlay() {
-    return gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1;
+    return gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) < 1;
 }
 
 int GetCurrentMapId() {
-    return gamedata::FindPlayerParam(Param::AdventureCurrentMap).value_or(kNoMap);
+    return gamedata::FindPlayerParam(gamedata::Param::AdventureCurrentMap).value_or(kNoMap);
 }
 
 void SetCurrentMapId(int mapId) {
     if (mapId == kNoMap || IsMapId(mapId))
-        gamedata::SetPlayerParam(Param::AdventureCurrentMap, mapId);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureCurrentMap, mapId);
 }
 
 void CountMapPlay(int mapId) {
-    gamedata::AddPlayerParam(Param::AdventureMapPlayCount(mapId));
-    gamedata::AddPlayerParam(Param::AdventurePlayCount);
+    gamedata::AddPlayerParam(gamedata::Param::AdventureMapPlayCount(mapId));
+    gamedata::AddPlayerParam(gamedata::Param::AdventurePlayCount);
 }
 
 int GetMapPosition(int mapId) {
-    return IsMapId(mapId) ? gamedata::GetPlayerParam(Param::AdventureMapSquare(mapId)) : 0;
+    return IsMapId(mapId) ? gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(mapId)) : 0;
 }
 
 int GetMapGoalCount(int mapId) {
-    return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(mapId));
+    return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId));
 }
 
 void AdvanceMapProgress(int mapId, std::uint32_t squares) {
@@ -96,9 +97,9 @@ void AdvanceMapProgress(int mapId, std::uint32_t squares) {
     std::int64_t position = std::int64_t{GetMapPosition(mapId)} + squares;
     if (position >= goal) {
         position = IsLoopMap(mapId) ? 0 : goal;
-        gamedata::AddPlayerParam(Param::AdventureMapGoalCount(mapId));
+        gamedata::AddPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId));
     }
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(mapId), static_cast<int>(position));
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(mapId), static_cast<int>(position));
 }
 
 NextMasuReward GetNextMasuReward(int mapId) {
@@ -114,12 +115,12 @@ NextMasuReward GetNextMasuReward(int mapId) {
 
 bool IsMapUnlocked(int mapId) {
     return GetMapData(mapId).prerequisiteMapIds.empty() ||
-           gamedata::GetPlayerParam(Param::AdventureMapUnlocked(mapId)) == 1;
+           gamedata::GetPlayerParam(gamedata::Param::AdventureMapUnlocked(mapId)) == 1;
 }
 
 int GetSelectedCharacter() {
     constexpr int kFirstCharacter = 1;
-    const int chosen = gamedata::GetPlayerParam(Param::AdventureCharacter);
+    const int chosen = gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter);
     return chosen == 0 ? kFirstCharacter : chosen;
 }
 
@@ -127,7 +128,7 @@ std::vector<int> UnlockMaps() {
     std::vector<int> unlocked;
     for (const auto& [id, map] : ActiveMapTable()) {
         if (!IsMapUnlocked(id) && std::ranges::all_of(map.prerequisiteMapIds, IsMapCleared)) {
-            gamedata::SetPlayerParam(Param::AdventureMapUnlocked(id), 1);
+            gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(id), 1);
             unlocked.push_back(id);
         }
     }

@@ -66,7 +66,7 @@ int CArenaPlayerData::GetMegamixRate() const {
 }
 
 std::uint32_t CArenaPlayerData::GetWinStreak() const {
-    return gamedata::GetPlayerParam(Param::WinStreak);
+    return gamedata::GetPlayerParam(gamedata::Param::WinStreak);
 }
 
 void CArenaPlayerData::SetLastPlaySeason(int season) {
@@ -121,8 +121,9 @@ int CArenaPlayerData::AddMegamixRate(int delta) {
 }
 
 std::uint32_t CArenaPlayerData::UpdateWinStreak(bool won) {
-    const std::int64_t streak = won ? std::int64_t{gamedata::GetPlayerParam(Param::WinStreak)} + 1 : 0;
-    gamedata::SetPlayerParam(Param::WinStreak, static_cast<int>(std::clamp<std::int64_t>(streak, 0, kMaxWinStreak)));
+    const std::int64_t streak = won ? std::int64_t{gamedata::GetPlayerParam(gamedata::Param::WinStreak)} + 1 : 0;
+    gamedata::SetPlayerParam(gamedata::Param::WinStreak,
+                             static_cast<int>(std::clamp<std::int64_t>(streak, 0, kMaxWinStreak)));
     return GetWinStreak();
 }
 

@@ -50,11 +50,11 @@ const CrewData* GetCrewData(int crewId, int costume) {
 }
 
 int GetSelectedCrewId() {
-    return gamedata::NormalizeCrewId(gamedata::GetPlayerParam(Param::SelectedCrew));
+    return gamedata::NormalizeCrewId(gamedata::GetPlayerParam(gamedata::Param::SelectedCrew));
 }
 
 void SetSelectedCrewId(int crewId) {
-    gamedata::SetPlayerParam(Param::SelectedCrew, crewId);
+    gamedata::SetPlayerParam(gamedata::Param::SelectedCrew, crewId);
 }
 
 int GetCrewCharacterNumber(int crewId) {
@@ -91,8 +91,8 @@ int GetCrewLevel(const CrewData& crew) {
     const int base = GetCrewOwnedState(crew) + (crew.crewId == gamedata::kDefaultCrew ? 1 : 0);
     if (base == 0)
         return 0;
-    return base +
-           std::clamp(gamedata::GetPlayerParam(Param::CrewLevelBonus[crew.crewId]), 1 - base, kMaxCrewLevel - base);
+    return base + std::clamp(gamedata::GetPlayerParam(gamedata::Param::CrewLevelBonus[crew.crewId]), 1 - base,
+                             kMaxCrewLevel - base);
 }
 
 const std::vector<int>& GetCrewModelInfo(int crewId) {
@@ -111,7 +111,8 @@ bool IsLive2DCrew(int crewId) {
 
 gamedata::CrewKey PickRandomFavouriteCrew() {
     std::vector<gamedata::CrewKey> candidates;
-    for (const int value : gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values) {
+    for (const int value :
+         gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::FavouriteCrews).values) {
         if (value != 0 && IsUsableFavourite(gamedata::DecodeFavouriteCrew(value)))
             candidates.push_back(gamedata::DecodeFavouriteCrew(value));
     }

@@ -94,11 +94,11 @@ bool IsSubBgRegionMasked(const SubBgEntry& entry) {
 }
 
 int GetSelectedSystemBackgroundId() {
-    return AllowedId(GetSysBgEntry(gamedata::GetPlayerParam(Param::SystemBackground)), EventSwitchId::SYSBG_DISABLE,
-                     EventSwitchId::SYSBG_IGNORE_DISABLE);
+    return AllowedId(GetSysBgEntry(gamedata::GetPlayerParam(gamedata::Param::SystemBackground)),
+                     EventSwitchId::SYSBG_DISABLE, EventSwitchId::SYSBG_IGNORE_DISABLE);
 }
 
 int GetSelectedSubMonitorBackgroundId() {
-    return AllowedId(GetSubBgEntry(gamedata::GetPlayerParam(Param::SubMonitorBackground)), EventSwitchId::SUBBG_DISABLE,
-                     EventSwitchId::SUBBG_IGNORE_DISABLE);
+    return AllowedId(GetSubBgEntry(gamedata::GetPlayerParam(gamedata::Param::SubMonitorBackground)),
+                     EventSwitchId::SUBBG_DISABLE, EventSwitchId::SUBBG_IGNORE_DISABLE);
 }

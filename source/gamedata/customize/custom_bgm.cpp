@@ -39,7 +39,7 @@ const CustomBgmEntry& GetCustomBgmEntry(int number) {
 }
 
 int GetSelectedCustomBgm() {
-    const int choice = gamedata::GetPlayerParam(Param::CustomBgm);
+    const int choice = gamedata::GetPlayerParam(gamedata::Param::CustomBgm);
     if (choice < 0 || choice > kLastChoice)
         return gamedata::kDefaultCustomBgm;
     const int id = GetCustomBgmEntry(choice).id;

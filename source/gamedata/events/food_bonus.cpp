@@ -90,8 +90,8 @@ void FoodBonus::Finalize(gamedata::StartType startType, bool blasterPass, int da
     AddIfAny(m_total, FoodBonusKind::Daily, std::min(dailyCount, kMaxDailyFood));
     if (weeklyCount > 0)
         m_total.push_back({FoodBonusKind::Weekly, weeklyCount == 1 ? kFirstWeekFood : kLaterWeekFood});
-    AddIfAny(m_total, FoodBonusKind::CarriedOver, gamedata::GetPlayerParam(Param::AdventureCarriedSquares));
-    gamedata::SetPlayerParam(Param::AdventureCarriedSquares, 0);
+    AddIfAny(m_total, FoodBonusKind::CarriedOver, gamedata::GetPlayerParam(gamedata::Param::AdventureCarriedSquares));
+    gamedata::SetPlayerParam(gamedata::Param::AdventureCarriedSquares, 0);
 }
 
 std::vector<FoodBonusEntry> FoodBonus::GetTrackLabels() const {

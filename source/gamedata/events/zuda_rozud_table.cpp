@@ -163,5 +163,5 @@ bool IsZudaRozudCourseOpen(int course) {
 
 bool IsZudaRozudMatchingEffectDue(int entry) {
     return IsEntryNumber(entry) && GetTables().entries[entry].matchingEffect &&
-           gamedata::GetPlayerParam(Param::ZudaRozudPlayCount[entry]) == 0;
+           gamedata::GetPlayerParam(gamedata::Param::ZudaRozudPlayCount[entry]) == 0;
 }

@@ -153,7 +153,9 @@ bool GeneratorTypeInfo::ParseCardWord(std::string_view word) {
 void GeneratorTypeInfo::ParseOptions(std::string_view text) {
     for (SkipSpaces(text); !text.empty(); SkipSpaces(text)) {
         if (text == "pemrud") {
-            KeepCardsIf([](int position) { return gamedata::GetPlayerParam(Param::PrintedCardCount(position)) >= 1; });
+            KeepCardsIf([](int position) {
+                return gamedata::GetPlayerParam(gamedata::Param::PrintedCardCount(position)) >= 1;
+            });
             return;
         }
         if (TakeOption(text, 'b')) {

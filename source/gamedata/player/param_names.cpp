@@ -26,7 +26,7 @@ constexpr bool HaveOwnPlaces(const Names&... names) {
            std::ranges::adjacent_find(places) == places.end();
 }
 
-using namespace Param;
+using namespace gamedata::Param;
 
 static_assert(HaveOwnPlaces(CrewLevelBonus, InfoPanelOpen, LastPlayTime, LastPlayRevision, NewestPlayedRevision,
                             RecommendationId, RecommendationShowCount, DailyMark, LastCardGenerator, SelectedCrew,

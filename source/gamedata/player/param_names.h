@@ -51,44 +51,42 @@ struct ParamSet {
     constexpr ParamIndex operator[](int n) const { return {record, n >= 0 && n < Count ? indexes[n] : -1}; }
 };
 
-}  // namespace gamedata
-
 /// The records. Most are lists of ids in which 0 is a free slot.
 namespace ParamRecord {
 
-inline constexpr gamedata::ParamKey FavouriteMusics{0, 1};
-inline constexpr gamedata::ParamKey FavouriteAppealCards{0, 2};
-inline constexpr gamedata::ParamKey FavouriteGeneratedTracks{0, 3};
-inline constexpr gamedata::ParamKey FavouriteCrews{0, 4};  ///< Each is crew id * 10 + costume.
-inline constexpr gamedata::ParamKey CrewLevelBonuses{1, 0};
-inline constexpr gamedata::ParamKey Options{2, 1};
-inline constexpr gamedata::ParamKey Customization{2, 2};
-inline constexpr gamedata::ParamKey PlayOptionsWLK{2, 3};
-inline constexpr gamedata::ParamKey PlayOptionsQXR{2, 4};
-inline constexpr gamedata::ParamKey StampSheetLaps{4, 2};  ///< Each is sheet id + 10000 * lap.
-inline constexpr gamedata::ParamKey RetiredList3{4, 3};    ///< Only ever cleared.
-inline constexpr gamedata::ParamKey BestRatingCharts{4, 4};
-inline constexpr gamedata::ParamKey BestRatings{4, 5};
-inline constexpr gamedata::ParamKey SeenNotices{4, 6};
-inline constexpr gamedata::ParamKey DailyStamp{4, 7};
-inline constexpr gamedata::ParamKey RetiredList8{4, 8};  ///< Only ever cleared.
-inline constexpr gamedata::ParamKey RetiredList9{4, 9};  ///< Only ever cleared.
-inline constexpr gamedata::ParamKey CompleteStampSheets{4, 10};
-inline constexpr gamedata::ParamKey Adventure{4, 11};
-inline constexpr gamedata::ParamKey Counters{5, 0};
-inline constexpr gamedata::ParamKey Title{6, 0};
-inline constexpr gamedata::ParamKey RecentMusics{8, 1};
-inline constexpr gamedata::ParamKey RecentAppealCards{8, 2};
-inline constexpr gamedata::ParamKey RecentGeneratedTracks{8, 3};
-inline constexpr gamedata::ParamKey ZudaRozudAnnouncedEntries{10, 0};
-inline constexpr gamedata::ParamKey ZudaRozudPlays{10, 1};
-inline constexpr gamedata::ParamKey ZudaRozudCourses{10, 2};
+inline constexpr ParamKey FavouriteMusics{0, 1};
+inline constexpr ParamKey FavouriteAppealCards{0, 2};
+inline constexpr ParamKey FavouriteGeneratedTracks{0, 3};
+inline constexpr ParamKey FavouriteCrews{0, 4};  ///< Each is crew id * 10 + costume.
+inline constexpr ParamKey CrewLevelBonuses{1, 0};
+inline constexpr ParamKey Options{2, 1};
+inline constexpr ParamKey Customization{2, 2};
+inline constexpr ParamKey PlayOptionsWLK{2, 3};
+inline constexpr ParamKey PlayOptionsQXR{2, 4};
+inline constexpr ParamKey StampSheetLaps{4, 2};  ///< Each is sheet id + 10000 * lap.
+inline constexpr ParamKey RetiredList3{4, 3};    ///< Only ever cleared.
+inline constexpr ParamKey BestRatingCharts{4, 4};
+inline constexpr ParamKey BestRatings{4, 5};
+inline constexpr ParamKey SeenNotices{4, 6};
+inline constexpr ParamKey DailyStamp{4, 7};
+inline constexpr ParamKey RetiredList8{4, 8};  ///< Only ever cleared.
+inline constexpr ParamKey RetiredList9{4, 9};  ///< Only ever cleared.
+inline constexpr ParamKey CompleteStampSheets{4, 10};
+inline constexpr ParamKey Adventure{4, 11};
+inline constexpr ParamKey Counters{5, 0};
+inline constexpr ParamKey Title{6, 0};
+inline constexpr ParamKey RecentMusics{8, 1};
+inline constexpr ParamKey RecentAppealCards{8, 2};
+inline constexpr ParamKey RecentGeneratedTracks{8, 3};
+inline constexpr ParamKey ZudaRozudAnnouncedEntries{10, 0};
+inline constexpr ParamKey ZudaRozudPlays{10, 1};
+inline constexpr ParamKey ZudaRozudCourses{10, 2};
 
 /// The notices that are shown once; page 0 first, and the next one when a page is full.
-constexpr gamedata::ParamKey SeenLongNotices(int page) {
+constexpr ParamKey SeenLongNotices(int page) {
     return {9, page + 1};
 }
-constexpr gamedata::ParamKey AdventureMap(int mapId) {
+constexpr ParamKey AdventureMap(int mapId) {
     return {11, mapId};
 }
 
@@ -98,104 +96,102 @@ constexpr gamedata::ParamKey AdventureMap(int mapId) {
 /// 0 for "never set".
 namespace Param {
 
-inline constexpr gamedata::ParamRun CrewLevelBonus{ParamRecord::CrewLevelBonuses};  ///< By crew id.
+inline constexpr ParamRun CrewLevelBonus{ParamRecord::CrewLevelBonuses};  ///< By crew id.
 
 // Options and what the menus remember.
-inline constexpr gamedata::ParamIndex InfoPanelOpen{ParamRecord::Options, 0};
-inline constexpr gamedata::ParamIndex LastPlayTime{ParamRecord::Options, 3};  ///< Seconds since 1970.
-inline constexpr gamedata::ParamIndex LastPlayRevision{ParamRecord::Options, 4};
-inline constexpr gamedata::ParamIndex NewestPlayedRevision{ParamRecord::Options, 5};
-inline constexpr gamedata::ParamRun RecommendationId{ParamRecord::Options, 6, 8, 2};
-inline constexpr gamedata::ParamRun RecommendationShowCount{ParamRecord::Options, 7, 8, 2};
-inline constexpr gamedata::ParamIndex DailyMark{ParamRecord::Options, 22};  ///< Cleared on the first play of a day.
-inline constexpr gamedata::ParamIndex LastCardGenerator{ParamRecord::Options, 23};
-inline constexpr gamedata::ParamIndex SelectedCrew{ParamRecord::Options, 24};
-inline constexpr gamedata::ParamRun SupportCrew{ParamRecord::Options, 25, 4};
-inline constexpr gamedata::ParamRun PlayedPrefectureBits{ParamRecord::Options, 33, 2};
-inline constexpr gamedata::ParamIndex ExtraTrackFolder{ParamRecord::Options, 36};
-inline constexpr gamedata::ParamIndex CrossLinkOff{ParamRecord::Options, 38};
-inline constexpr gamedata::ParamIndex RetiredOption47{ParamRecord::Options, 47};  ///< Only ever cleared.
-inline constexpr gamedata::ParamIndex LastSkillLevel{ParamRecord::Options, 49};
-inline constexpr gamedata::ParamIndex StartingOffsetB{ParamRecord::Options, 50};
-inline constexpr gamedata::ParamIndex FavouriteTrackLimit{ParamRecord::Options, 51};
-inline constexpr gamedata::ParamIndex PremiumChallenge{ParamRecord::Options, 53};
-inline constexpr gamedata::ParamIndex ZudaRozudNewestIntroCourse{ParamRecord::Options, 54};
-inline constexpr gamedata::ParamIndex ZudaRozudNewestInfoCourse{ParamRecord::Options, 55};  ///< Course + 1.
-inline constexpr gamedata::ParamIndex EarlyLateStyle{ParamRecord::Options, 56};
-inline constexpr gamedata::ParamIndex MillisecondStyle{ParamRecord::Options, 57};
+inline constexpr ParamIndex InfoPanelOpen{ParamRecord::Options, 0};
+inline constexpr ParamIndex LastPlayTime{ParamRecord::Options, 3};  ///< Seconds since 1970.
+inline constexpr ParamIndex LastPlayRevision{ParamRecord::Options, 4};
+inline constexpr ParamIndex NewestPlayedRevision{ParamRecord::Options, 5};
+inline constexpr ParamRun RecommendationId{ParamRecord::Options, 6, 8, 2};
+inline constexpr ParamRun RecommendationShowCount{ParamRecord::Options, 7, 8, 2};
+inline constexpr ParamIndex DailyMark{ParamRecord::Options, 22};  ///< Cleared on the first play of a day.
+inline constexpr ParamIndex LastCardGenerator{ParamRecord::Options, 23};
+inline constexpr ParamIndex SelectedCrew{ParamRecord::Options, 24};
+inline constexpr ParamRun SupportCrew{ParamRecord::Options, 25, 4};
+inline constexpr ParamRun PlayedPrefectureBits{ParamRecord::Options, 33, 2};
+inline constexpr ParamIndex ExtraTrackFolder{ParamRecord::Options, 36};
+inline constexpr ParamIndex CrossLinkOff{ParamRecord::Options, 38};
+inline constexpr ParamIndex RetiredOption47{ParamRecord::Options, 47};  ///< Only ever cleared.
+inline constexpr ParamIndex LastSkillLevel{ParamRecord::Options, 49};
+inline constexpr ParamIndex StartingOffsetB{ParamRecord::Options, 50};
+inline constexpr ParamIndex FavouriteTrackLimit{ParamRecord::Options, 51};
+inline constexpr ParamIndex PremiumChallenge{ParamRecord::Options, 53};
+inline constexpr ParamIndex ZudaRozudNewestIntroCourse{ParamRecord::Options, 54};
+inline constexpr ParamIndex ZudaRozudNewestInfoCourse{ParamRecord::Options, 55};  ///< Course + 1.
+inline constexpr ParamIndex EarlyLateStyle{ParamRecord::Options, 56};
+inline constexpr ParamIndex MillisecondStyle{ParamRecord::Options, 57};
 /// Optional: top speaker, side speakers, console, top, wings, bottom.
-inline constexpr gamedata::ParamRun LedBrightness{ParamRecord::Options, 58, 6};
-inline constexpr gamedata::ParamIndex SCritical{ParamRecord::Options, 64};                 ///< Optional.
-inline constexpr gamedata::ParamIndex HalvorinEffect{ParamRecord::Options, 65};            ///< Optional.
-inline constexpr gamedata::ParamIndex ZudaRozudLastIntroCourse{ParamRecord::Options, 66};  ///< Optional.
-inline constexpr gamedata::ParamIndex SystemVoice{ParamRecord::Options, 67};               ///< Optional.
-inline constexpr gamedata::ParamIndex CrewBeforeAprilEvent{ParamRecord::Options, 68};
-inline constexpr gamedata::ParamIndex OptionSelectCursor{ParamRecord::Options, 69};
-inline constexpr gamedata::ParamIndex NewestSeenItemGenerator{ParamRecord::Options, 70};
-inline constexpr gamedata::ParamIndex LastItemGenerator{ParamRecord::Options, 71};
-inline constexpr gamedata::ParamIndex KeyboardPage{ParamRecord::Options, 72};
+inline constexpr ParamRun LedBrightness{ParamRecord::Options, 58, 6};
+inline constexpr ParamIndex SCritical{ParamRecord::Options, 64};                 ///< Optional.
+inline constexpr ParamIndex HalvorinEffect{ParamRecord::Options, 65};            ///< Optional.
+inline constexpr ParamIndex ZudaRozudLastIntroCourse{ParamRecord::Options, 66};  ///< Optional.
+inline constexpr ParamIndex SystemVoice{ParamRecord::Options, 67};               ///< Optional.
+inline constexpr ParamIndex CrewBeforeAprilEvent{ParamRecord::Options, 68};
+inline constexpr ParamIndex OptionSelectCursor{ParamRecord::Options, 69};
+inline constexpr ParamIndex NewestSeenItemGenerator{ParamRecord::Options, 70};
+inline constexpr ParamIndex LastItemGenerator{ParamRecord::Options, 71};
+inline constexpr ParamIndex KeyboardPage{ParamRecord::Options, 72};
 /// By course.
-inline constexpr gamedata::ParamSet<11> ZudaRozudStageCursor{ParamRecord::Options,
-                                                             {73, 74, 75, 76, 77, 83, 84, 91, 92, 93, 102}};
-inline constexpr gamedata::ParamIndex ArenaRuleChoice{ParamRecord::Options, 78};
-inline constexpr gamedata::ParamIndex EarlyColor{ParamRecord::Options, 79};
-inline constexpr gamedata::ParamIndex LateColor{ParamRecord::Options, 80};
-inline constexpr gamedata::ParamIndex BackgroundMask{ParamRecord::Options, 81};
-inline constexpr gamedata::ParamIndex WinStreak{ParamRecord::Options, 82};
-inline constexpr gamedata::ParamIndex RankDisplay{ParamRecord::Options, 85};             ///< Optional.
-inline constexpr gamedata::ParamIndex ExScoreDisplay{ParamRecord::Options, 86};          ///< Optional.
-inline constexpr gamedata::ParamIndex MegamixSelectByButtons{ParamRecord::Options, 87};  ///< Optional.
-inline constexpr gamedata::ParamIndex LastGameMode{ParamRecord::Options, 88};
-inline constexpr gamedata::ParamIndex QuickRetry{ParamRecord::Options, 89};  ///< Optional.
-inline constexpr gamedata::ParamIndex LastCourseMode{ParamRecord::Options, 90};
-inline constexpr gamedata::ParamIndex ZudaRozudBonusStep{ParamRecord::Options, 94};
-inline constexpr gamedata::ParamIndex AdventureMissionsOpen{ParamRecord::Options, 101};
-inline constexpr gamedata::ParamIndex TargetScore{ParamRecord::Options, 103};
-inline constexpr gamedata::ParamIndex CrewShuffle{ParamRecord::Options, 104};  ///< Optional.
-inline constexpr gamedata::ParamIndex NewestSeenWeeklyChallenge{ParamRecord::Options, 105};
+inline constexpr ParamSet<11> ZudaRozudStageCursor{ParamRecord::Options, {73, 74, 75, 76, 77, 83, 84, 91, 92, 93, 102}};
+inline constexpr ParamIndex ArenaRuleChoice{ParamRecord::Options, 78};
+inline constexpr ParamIndex EarlyColor{ParamRecord::Options, 79};
+inline constexpr ParamIndex LateColor{ParamRecord::Options, 80};
+inline constexpr ParamIndex BackgroundMask{ParamRecord::Options, 81};
+inline constexpr ParamIndex WinStreak{ParamRecord::Options, 82};
+inline constexpr ParamIndex RankDisplay{ParamRecord::Options, 85};             ///< Optional.
+inline constexpr ParamIndex ExScoreDisplay{ParamRecord::Options, 86};          ///< Optional.
+inline constexpr ParamIndex MegamixSelectByButtons{ParamRecord::Options, 87};  ///< Optional.
+inline constexpr ParamIndex LastGameMode{ParamRecord::Options, 88};
+inline constexpr ParamIndex QuickRetry{ParamRecord::Options, 89};  ///< Optional.
+inline constexpr ParamIndex LastCourseMode{ParamRecord::Options, 90};
+inline constexpr ParamIndex ZudaRozudBonusStep{ParamRecord::Options, 94};
+inline constexpr ParamIndex AdventureMissionsOpen{ParamRecord::Options, 101};
+inline constexpr ParamIndex TargetScore{ParamRecord::Options, 103};
+inline constexpr ParamIndex CrewShuffle{ParamRecord::Options, 104};  ///< Optional.
+inline constexpr ParamIndex NewestSeenWeeklyChallenge{ParamRecord::Options, 105};
 
 // What the player has chosen to see and hear.
-inline constexpr gamedata::ParamIndex CustomBgm{ParamRecord::Customization, 0};
-inline constexpr gamedata::ParamIndex SubMonitorBackground{ParamRecord::Customization, 1};
-inline constexpr gamedata::ParamIndex QorvanFrame{ParamRecord::Customization, 2};
-inline constexpr gamedata::ParamRun ChatStampSlot{ParamRecord::Customization, 3, 8};
-inline constexpr gamedata::ParamIndex SystemBackground{ParamRecord::Customization, 11};
+inline constexpr ParamIndex CustomBgm{ParamRecord::Customization, 0};
+inline constexpr ParamIndex SubMonitorBackground{ParamRecord::Customization, 1};
+inline constexpr ParamIndex QorvanFrame{ParamRecord::Customization, 2};
+inline constexpr ParamRun ChatStampSlot{ParamRecord::Customization, 3, 8};
+inline constexpr ParamIndex SystemBackground{ParamRecord::Customization, 11};
 
-inline constexpr gamedata::ParamRun TitlePart{ParamRecord::Title, 0, 3};
-inline constexpr gamedata::ParamRun BestRatingChart{ParamRecord::BestRatingCharts, 0, 50};
-inline constexpr gamedata::ParamRun BestRating{ParamRecord::BestRatings, 0, 50};
-inline constexpr gamedata::ParamIndex DailyStampCount{ParamRecord::DailyStamp, 0};
-inline constexpr gamedata::ParamIndex DailyStampDate{ParamRecord::DailyStamp, 1};
-inline constexpr gamedata::ParamRun CompleteStampBits{
-    ParamRecord::CompleteStampSheets};                                                ///< By sheet id; a bit per track.
-inline constexpr gamedata::ParamRun ZudaRozudPlayCount{ParamRecord::ZudaRozudPlays};  ///< By entry.
+inline constexpr ParamRun TitlePart{ParamRecord::Title, 0, 3};
+inline constexpr ParamRun BestRatingChart{ParamRecord::BestRatingCharts, 0, 50};
+inline constexpr ParamRun BestRating{ParamRecord::BestRatings, 0, 50};
+inline constexpr ParamIndex DailyStampCount{ParamRecord::DailyStamp, 0};
+inline constexpr ParamIndex DailyStampDate{ParamRecord::DailyStamp, 1};
+inline constexpr ParamRun CompleteStampBits{ParamRecord::CompleteStampSheets};  ///< By sheet id; a bit per track.
+inline constexpr ParamRun ZudaRozudPlayCount{ParamRecord::ZudaRozudPlays};      ///< By entry.
 /// By course: it was completed, and its story shown.
-inline constexpr gamedata::ParamRun ZudaRozudCourseDone{ParamRecord::ZudaRozudCourses, 0, 11};
+inline constexpr ParamRun ZudaRozudCourseDone{ParamRecord::ZudaRozudCourses, 0, 11};
 
 // The adventure as a whole.
-inline constexpr gamedata::ParamIndex AdventureCurrentMap{ParamRecord::Adventure, 0};  ///< -1 for none.
-inline constexpr gamedata::ParamIndex AdventurePlayCount{ParamRecord::Adventure, 1};
-inline constexpr gamedata::ParamRun AdventureLoopMission{ParamRecord::Adventure, 2, 5};
-inline constexpr gamedata::ParamIndex AdventureDailySeed{ParamRecord::Adventure, 7};
-inline constexpr gamedata::ParamIndex AdventureLastCheckTime{ParamRecord::Adventure, 8};
-inline constexpr gamedata::ParamIndex AdventureLoopMissionsCleared{ParamRecord::Adventure, 9};
-inline constexpr gamedata::ParamIndex AdventureCharacter{ParamRecord::Adventure, 10};
-inline constexpr gamedata::ParamIndex AdventureCarriedSquares{ParamRecord::Adventure, 11};  ///< The food left over.
+inline constexpr ParamIndex AdventureCurrentMap{ParamRecord::Adventure, 0};  ///< -1 for none.
+inline constexpr ParamIndex AdventurePlayCount{ParamRecord::Adventure, 1};
+inline constexpr ParamRun AdventureLoopMission{ParamRecord::Adventure, 2, 5};
+inline constexpr ParamIndex AdventureDailySeed{ParamRecord::Adventure, 7};
+inline constexpr ParamIndex AdventureLastCheckTime{ParamRecord::Adventure, 8};
+inline constexpr ParamIndex AdventureLoopMissionsCleared{ParamRecord::Adventure, 9};
+inline constexpr ParamIndex AdventureCharacter{ParamRecord::Adventure, 10};
+inline constexpr ParamIndex AdventureCarriedSquares{ParamRecord::Adventure, 11};  ///< The food left over.
 
 // One adventure map.
-constexpr gamedata::ParamIndex AdventureMapSquare(int mapId) {
+constexpr ParamIndex AdventureMapSquare(int mapId) {
     return {ParamRecord::AdventureMap(mapId), 0};
 }
-constexpr gamedata::ParamIndex AdventureMapGoalCount(int mapId) {
+constexpr ParamIndex AdventureMapGoalCount(int mapId) {
     return {ParamRecord::AdventureMap(mapId), 1};
 }
-constexpr gamedata::ParamIndex AdventureMapPlayCount(int mapId) {
+constexpr ParamIndex AdventureMapPlayCount(int mapId) {
     return {ParamRecord::AdventureMap(mapId), 2};
 }
-constexpr gamedata::ParamIndex AdventureMapUnlocked(int mapId) {
+constexpr ParamIndex AdventureMapUnlocked(int mapId) {
     return {ParamRecord::AdventureMap(mapId), 3};
 }
-constexpr gamedata::ParamRun AdventureMapMission(int mapId) {
+constexpr ParamRun AdventureMapMission(int mapId) {
     return {ParamRecord::AdventureMap(mapId), 4, 5};
 }
 
@@ -213,18 +209,18 @@ enum class PlayOption {
     FineOffsetB,
     Count,
 };
-constexpr gamedata::ParamIndex PlayOptionOf(gamedata::ParamKey record, PlayOption option) {
+constexpr ParamIndex PlayOptionOf(ParamKey record, PlayOption option) {
     return {record, static_cast<int>(option)};
 }
 
 /// How often the player has printed the card at a position of a generator's list.
-constexpr gamedata::ParamIndex PrintedCardCount(int position) {
-    return {{3, position / gamedata::kParamValueCount + 1}, position % gamedata::kParamValueCount};
+constexpr ParamIndex PrintedCardCount(int position) {
+    return {{3, position / kParamValueCount + 1}, position % kParamValueCount};
 }
 
 /// The value that holds a numbered flag, such as that of an earned title part, and the flag's bit in it.
 inline constexpr int kFlagsPerRecord = 1000;
-constexpr gamedata::ParamIndex FlagWord(int flag) {
+constexpr ParamIndex FlagWord(int flag) {
     return {{7, flag / kFlagsPerRecord}, flag < 0 ? -1 : flag % kFlagsPerRecord / 32};
 }
 constexpr std::uint32_t FlagMask(int flag) {
@@ -232,48 +228,49 @@ constexpr std::uint32_t FlagMask(int flag) {
 }
 
 /// A counter by its number, for the tables that name counters so; they run on into further records.
-constexpr gamedata::ParamIndex Counter(int number) {
-    return {{ParamRecord::Counters.type, number / gamedata::kParamValueCount}, number % gamedata::kParamValueCount};
+constexpr ParamIndex Counter(int number) {
+    return {{ParamRecord::Counters.type, number / kParamValueCount}, number % kParamValueCount};
 }
 
 // Counters of what the player has done.
 /// By start type.
-inline constexpr gamedata::ParamSet<10> StartCount{ParamRecord::Counters, {0, 1, 2, 78, 89, 96, 97, 103, 106, 107}};
-inline constexpr gamedata::ParamIndex SkillAnalyzerStarts = Counter(5);
-inline constexpr gamedata::ParamIndex PrintedCards = Counter(6);
-inline constexpr gamedata::ParamIndex ChartPurchases = Counter(7);
+inline constexpr ParamSet<10> StartCount{ParamRecord::Counters, {0, 1, 2, 78, 89, 96, 97, 103, 106, 107}};
+inline constexpr ParamIndex SkillAnalyzerStarts = Counter(5);
+inline constexpr ParamIndex PrintedCards = Counter(6);
+inline constexpr ParamIndex ChartPurchases = Counter(7);
 /// By generator group.
-inline constexpr gamedata::ParamSet<5> AppealCardDraws{ParamRecord::Counters, {8, 9, 10, 74, 11}};
-inline constexpr gamedata::ParamIndex FriendStarts = Counter(12);
-inline constexpr gamedata::ParamIndex OnlineMatchings = Counter(14);
-inline constexpr gamedata::ParamIndex LocalMatchings = Counter(15);
-inline constexpr gamedata::ParamIndex SavedPlayers = Counter(16);
-inline constexpr gamedata::ParamIndex DramaticClears = Counter(17);
-inline constexpr gamedata::ParamIndex ExtraStages = Counter(72);
-inline constexpr gamedata::ParamIndex FlaggedStages =
-    Counter(73);  ///< Stages with the flag that follows the extra-stage one.
-inline constexpr gamedata::ParamIndex GeneratedTrackPlays = Counter(77);
+inline constexpr ParamSet<5> AppealCardDraws{ParamRecord::Counters, {8, 9, 10, 74, 11}};
+inline constexpr ParamIndex FriendStarts = Counter(12);
+inline constexpr ParamIndex OnlineMatchings = Counter(14);
+inline constexpr ParamIndex LocalMatchings = Counter(15);
+inline constexpr ParamIndex SavedPlayers = Counter(16);
+inline constexpr ParamIndex DramaticClears = Counter(17);
+inline constexpr ParamIndex ExtraStages = Counter(72);
+inline constexpr ParamIndex FlaggedStages = Counter(73);  ///< Stages with the flag that follows the extra-stage one.
+inline constexpr ParamIndex GeneratedTrackPlays = Counter(77);
 /// By course.
-inline constexpr gamedata::ParamSet<11> ZudaRozudIntroCount{ParamRecord::Counters,
-                                                            {90, 91, 92, 93, 101, 104, 105, 112, 113, 114, 117}};
-inline constexpr gamedata::ParamIndex MegamixBattleStarts = Counter(94);
-inline constexpr gamedata::ParamIndex ArenaBattleStarts = Counter(95);
+inline constexpr ParamSet<11> ZudaRozudIntroCount{ParamRecord::Counters,
+                                                  {90, 91, 92, 93, 101, 104, 105, 112, 113, 114, 117}};
+inline constexpr ParamIndex MegamixBattleStarts = Counter(94);
+inline constexpr ParamIndex ArenaBattleStarts = Counter(95);
 /// The service has always counted single battles together with their light starts.
-inline constexpr gamedata::ParamIndex SingleBattleStarts = StartCount[8];
-inline constexpr gamedata::ParamIndex MegamixBattlesFinished = Counter(109);
-inline constexpr gamedata::ParamIndex ArenaBattlesFinished = Counter(110);
+inline constexpr ParamIndex SingleBattleStarts = StartCount[8];
+inline constexpr ParamIndex MegamixBattlesFinished = Counter(109);
+inline constexpr ParamIndex ArenaBattlesFinished = Counter(110);
 
 // Counters that UpdatePlayerStatistics derives from the chart records.
 /// With at least clear type 2, 3, 4 and 5.
-inline constexpr gamedata::ParamRun ChartsWithClearType{ParamRecord::Counters, 18, 4};
+inline constexpr ParamRun ChartsWithClearType{ParamRecord::Counters, 18, 4};
 /// With at least grade A, AA, AAA and S.
-inline constexpr gamedata::ParamRun ChartsWithGrade{ParamRecord::Counters, 22, 4};
+inline constexpr ParamRun ChartsWithGrade{ParamRecord::Counters, 22, 4};
 /// By stored level.
-inline constexpr gamedata::ParamRun ClearedChartsAtLevel{ParamRecord::Counters, 26, 20};
+inline constexpr ParamRun ClearedChartsAtLevel{ParamRecord::Counters, 26, 20};
 /// By tag - 1.
-inline constexpr gamedata::ParamSet<41> ClearedTaggedMusics{
+inline constexpr ParamSet<41> ClearedTaggedMusics{
     ParamRecord::Counters, {46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,  61,  62,  63,  64,  65, 66,
                             67, 68, 69, 70, 71, 79, 80, 81, 82, 83, 84, 88, 98, 99, 100, 102, 108, 111, 115, 116}};
-inline constexpr gamedata::ParamIndex BlasterTargetsDefeated = Counter(85);
+inline constexpr ParamIndex BlasterTargetsDefeated = Counter(85);
 
 }  // namespace Param
+
+}  // namespace gamedata

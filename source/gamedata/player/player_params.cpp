@@ -15,7 +15,7 @@ std::int32_t* FindValue(gamedata::ParamIndex place) {
 }
 
 gamedata::ParamIndex CounterPlace(int number) {
-    return number < 0 ? gamedata::ParamIndex{} : Param::Counter(number);
+    return number < 0 ? gamedata::ParamIndex{} : gamedata::Param::Counter(number);
 }
 
 }  // namespace
@@ -61,8 +61,9 @@ void SetPlayerOptionParam(gamedata::ParamIndex option, std::int32_t value) {
 }
 
 void SetPlayerParamBit(int flag) {
-    const gamedata::ParamIndex word = Param::FlagWord(flag);
-    gamedata::SetPlayerParam(word, gamedata::GetPlayerParam(word) | static_cast<std::int32_t>(Param::FlagMask(flag)));
+    const gamedata::ParamIndex word = gamedata::Param::FlagWord(flag);
+    gamedata::SetPlayerParam(
+        word, gamedata::GetPlayerParam(word) | static_cast<std::int32_t>(gamedata::Param::FlagMask(flag)));
 }
 
 namespace gamedata {

@@ -71,22 +71,23 @@ bool IsAdventureGroupCleared(int group) {
     std::vector<gamedata::AdventureMapFacts> maps = gamedata::GetAdventureMapFacts();
     std::erase_if(maps, [&](const gamedata::AdventureMapFacts& map) { return map.group != group; });
     return !maps.empty() && std::ranges::all_of(maps, [](const gamedata::AdventureMapFacts& map) {
-        return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(map.id)) >= 1;
+        return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id)) >= 1;
     });
 }
 
 std::int64_t CountAdventureSquares() {
     std::int64_t squares = 0;
     for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts()) {
-        squares += gamedata::GetPlayerParam(Param::AdventureMapSquare(map.id));
-        squares +=
-            map.loops ? std::int64_t{map.length} * gamedata::GetPlayerParam(Param::AdventureMapGoalCount(map.id)) : 0;
+        squares += gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(map.id));
+        squares += map.loops ? std::int64_t{map.length} *
+                                   gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id))
+                             : 0;
     }
     return squares;
 }
 
 std::int64_t CountAdventureMissions() {
-    std::int64_t missions = gamedata::GetPlayerParam(Param::AdventureLoopMissionsCleared);
+    std::int64_t missions = gamedata::GetPlayerParam(gamedata::Param::AdventureLoopMissionsCleared);
     for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts())
         missions += map.id > 0 ? map.clearedMissions : 0;
     return missions;
@@ -141,7 +142,7 @@ public:
             case SpecialDay: return p0 >= 1 && p0 <= std::ssize(kSpecialDays) && IsEventEnabled(kSpecialDays[p0 - 1]);
             case RatingClass:
                 return p0 >= 0 && p0 <= kHighestRatingClass && std::cmp_greater_equal(player.kelvanceClass, p0);
-            case ParadisePlayCount: return gamedata::GetPlayerParam(Param::GeneratedTrackPlays) >= p0;
+            case ParadisePlayCount: return gamedata::GetPlayerParam(gamedata::Param::GeneratedTrackPlays) >= p0;
             case ParadiseGenreOnly:
                 return AnyMixOf([&](const StageRecord&, const MusicInfoEntry& m) {
                     return gamedata::MatchesGenre(m.genre, first);
@@ -156,16 +157,16 @@ public:
             case ParadiseSlowerMix:
                 return AnyMixOf(
                     [](const StageRecord& s, const MusicInfoEntry& m) { return s.highestTempo < m.bpm_min; });
-            case BlasterTargetCount: return gamedata::GetPlayerParam(Param::BlasterTargetsDefeated) >= p0;
+            case BlasterTargetCount: return gamedata::GetPlayerParam(gamedata::Param::BlasterTargetsDefeated) >= p0;
             case PhaseComplete: return IsPhaseFullyUnlocked(p0);
             case HexaEpisodeComplete: return IsHexaEpisodeFullyUnlocked(p0);
-            case MegamixPlayCount: return gamedata::GetPlayerParam(Param::MegamixBattlesFinished) >= p0;
-            case ArenaPlayCount: return gamedata::GetPlayerParam(Param::ArenaBattlesFinished) >= p0;
+            case MegamixPlayCount: return gamedata::GetPlayerParam(gamedata::Param::MegamixBattlesFinished) >= p0;
+            case ArenaPlayCount: return gamedata::GetPlayerParam(gamedata::Param::ArenaBattlesFinished) >= p0;
             case AdventurePlayed:
-                return gamedata::GetPlayerParam(Param::AdventurePlayCount) <= 0 &&
+                return gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) <= 0 &&
                        IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard;
             case AdventureMapCleared: return IsAdventureGroupCleared(p0);
-            case AdventureLaps: return gamedata::GetPlayerParam(Param::AdventureMapGoalCount(kLapMap)) >= p0;
+            case AdventureLaps: return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(kLapMap)) >= p0;
             case AdventureSquares: return CountAdventureSquares() >= p0;
             case AdventureMissions: return CountAdventureMissions() >= p0;
         }
@@ -182,11 +183,11 @@ private:
             return {};
         switch (kind) {
             case ConditionKind::GradeCount:
-                return of % 2 == 0 ? Param::ChartsWithGrade[(of - kFirstGrade) / 2] : gamedata::ParamIndex{};
+                return of % 2 == 0 ? gamedata::Param::ChartsWithGrade[(of - kFirstGrade) / 2] : gamedata::ParamIndex{};
             case ConditionKind::MedalCount:
-                return Param::ChartsWithClearType[of - static_cast<int>(gamedata::ClearType::Complete)];
-            case ConditionKind::LevelClearCount: return Param::ClearedChartsAtLevel[of];
-            default: return Param::ClearedTaggedMusics[of - 1];
+                return gamedata::Param::ChartsWithClearType[of - static_cast<int>(gamedata::ClearType::Complete)];
+            case ConditionKind::LevelClearCount: return gamedata::Param::ClearedChartsAtLevel[of];
+            default: return gamedata::Param::ClearedTaggedMusics[of - 1];
         }
     }
 

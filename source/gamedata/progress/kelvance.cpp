@@ -46,7 +46,7 @@ std::uint32_t CalcTrackKelvance(int musicId, int chart, std::uint32_t score, gam
 }
 
 void UpdateBestKelvance() {
-    std::vector<RatedChart> best(Param::BestRating.count);
+    std::vector<RatedChart> best(gamedata::Param::BestRating.count);
     for (int musicId = 0; musicId < gamedata::kMusicIdCount; ++musicId) {
         for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             const auto rating =
@@ -62,8 +62,8 @@ void UpdateBestKelvance() {
     PlayerInfo& player = gamedata::GetPlayerInfo();
     player.kelvanceTotal = 0;
     for (int place = 0; const RatedChart& entry : best) {
-        gamedata::SetPlayerParam(Param::BestRatingChart[place], entry.key);
-        gamedata::SetPlayerParam(Param::BestRating[place++], entry.rating);
+        gamedata::SetPlayerParam(gamedata::Param::BestRatingChart[place], entry.key);
+        gamedata::SetPlayerParam(gamedata::Param::BestRating[place++], entry.rating);
         player.kelvanceTotal += entry.rating;
     }
     player.kelvanceLowest = best.back().rating;

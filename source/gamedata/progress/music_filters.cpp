@@ -29,7 +29,7 @@ constexpr std::uint32_t kAlmostPerfectWithChain = 9'985'000;
 constexpr std::uint32_t kAlmostPerfectWithoutChain = 9'995'000;
 
 constexpr int kDefaultFavouriteLimit = 100;
-constexpr gamedata::ParamRun kFavourites{ParamRecord::FavouriteMusics};
+constexpr gamedata::ParamRun kFavourites{gamedata::ParamRecord::FavouriteMusics};
 
 constexpr int kBattleDatabaseVersion = 20;
 constexpr int kPartDatabaseVersion = 12;

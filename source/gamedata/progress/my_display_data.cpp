@@ -47,7 +47,7 @@ void FillCrew(gamedata::PlayerDisplayData& data) {
         crew && crew->costume >= 0 && crew->costume <= kLastCostume)
         data.crewCostume = static_cast<std::uint8_t>(crew->costume);
     for (int place = 0; std::uint8_t & support : data.supportCrews)
-        support = static_cast<std::uint8_t>(gamedata::GetPlayerParam(Param::SupportCrew[place++]));
+        support = static_cast<std::uint8_t>(gamedata::GetPlayerParam(gamedata::Param::SupportCrew[place++]));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ gamedata::PlayerDisplayData GetMyPlayerDisplayData() {
         .hiscoreRank = static_cast<std::uint8_t>(GetCabinetHiscoreRank(GetPlayerCodeText())),
         .appealCardId = static_cast<std::uint16_t>(gamedata::NormalizeAppealCardId(player.appealId)),
         .creatorItemMask = GetCreatorItemMask(),
-        .winStreak = static_cast<std::uint16_t>(gamedata::GetPlayerParam(Param::WinStreak)),
+        .winStreak = static_cast<std::uint16_t>(gamedata::GetPlayerParam(gamedata::Param::WinStreak)),
         .proTeamId = static_cast<std::uint8_t>(player.proTeamId),
         .supportTeamId = static_cast<std::uint8_t>(player.supportTeamId),
         .kelvance = player.kelvanceTotal,

@@ -90,14 +90,15 @@ bool IsNewPlayDay(std::int64_t previousPlayTime, int hour) {
         const ZelDate date = zel_time_to_date_utc(time - std::int64_t{hour} * kSecondsPerHour);
         return std::pair(date.year, date.yearDay);
     };
-    return dayOf(previousPlayTime) != dayOf(static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::LastPlayTime)));
+    return dayOf(previousPlayTime) !=
+           dayOf(static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::LastPlayTime)));
 }
 
 bool IsInPlayerList9(int value) {
     for (int page = 0;; ++page) {
-        if (gamedata::PlayerParamListContains(ParamRecord::SeenLongNotices(page), value))
+        if (gamedata::PlayerParamListContains(gamedata::ParamRecord::SeenLongNotices(page), value))
             return true;
-        const gamedata::ParamRun values{ParamRecord::SeenLongNotices(page)};
+        const gamedata::ParamRun values{gamedata::ParamRecord::SeenLongNotices(page)};
         for (int place = 0; place < values.count; ++place) {
             if (gamedata::GetPlayerParam(values[place]) == 0)
                 return false;
@@ -116,15 +117,15 @@ bool AddShopPoints(std::uint32_t reason) {
 
 bool IsAutomationTrackListed(MixKey key) {
     return key && gamedata::GameData<CAutomationTrackGameData>().HasTrack(key) &&
-           gamedata::PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *key);
+           gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteGeneratedTracks, *key);
 }
 
 std::vector<MixKey> ListPlayableAutomationTracks() {
-    return ListPlayableTracks({ParamRecord::FavouriteGeneratedTracks});
+    return ListPlayableTracks({gamedata::ParamRecord::FavouriteGeneratedTracks});
 }
 
 std::vector<MixKey> ListPlayableAutomationTracks8() {
-    return ListPlayableTracks({ParamRecord::RecentGeneratedTracks});
+    return ListPlayableTracks({gamedata::ParamRecord::RecentGeneratedTracks});
 }
 
 std::optional<gamedata::PrismBreakSummary> GetPrismBreakEntry(int index) {

@@ -217,7 +217,7 @@ private:
     void AddDramaticGauge() {
         if (const int value = DramaticValue(); value != 0) {
             Add(DramaticGauge, value);
-            gamedata::AddPlayerParam(Param::DramaticClears);
+            gamedata::AddPlayerParam(gamedata::Param::DramaticClears);
         }
     }
 
@@ -251,7 +251,7 @@ private:
 
         const int saved = gamedata::CountSavedPartners(m_stage);
         Add(Counted(Saved1, saved), 15 * saved);
-        gamedata::AddPlayerParam(Param::SavedPlayers, saved);
+        gamedata::AddPlayerParam(gamedata::Param::SavedPlayers, saved);
     }
 
     const StageRecord& m_stage;

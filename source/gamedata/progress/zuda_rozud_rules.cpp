@@ -21,7 +21,8 @@ constexpr float kPassFactor = 1.5f;
 float Multiplier(int course, bool boosted, int bonusStep) {
     float multiplier = gamedata::GetPlayerInfo().blasterPassEnable ? kPassFactor : 1.0f;
     if (boosted && IsZudaRozudBonusCourse(course)) {
-        const std::int64_t step = std::int64_t{gamedata::GetPlayerParam(Param::ZudaRozudBonusStep)} + bonusStep;
+        const std::int64_t step =
+            std::int64_t{gamedata::GetPlayerParam(gamedata::Param::ZudaRozudBonusStep)} + bonusStep;
         multiplier += kStepBonuses[std::clamp<std::int64_t>(step, 0, std::ssize(kStepBonuses) - 1)];
     }
     return multiplier;
@@ -85,7 +86,8 @@ bool IsHexaEpisodeFullyUnlocked(int course) {
 
 void MarkCompletedZudaRozudCourses() {
     for (int course = 0; course < kFlaggedCourseCount; ++course) {
-        if (gamedata::GetPlayerParam(Param::ZudaRozudCourseDone[course]) == 0 && IsHexaEpisodeFullyUnlocked(course))
-            gamedata::SetPlayerParam(Param::ZudaRozudCourseDone[course], 1);
+        if (gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[course]) == 0 &&
+            IsHexaEpisodeFullyUnlocked(course))
+            gamedata::SetPlayerParam(gamedata::Param::ZudaRozudCourseDone[course], 1);
     }
 }

@@ -68,13 +68,13 @@ bool IsAppealCardUsable(int cardId, bool acceptPending, bool acceptGiven) {
 }
 
 bool IsAppealCardFavourite(int cardId) {
-    return FindCard(cardId) && gamedata::PlayerParamListContains(ParamRecord::FavouriteAppealCards, cardId);
+    return FindCard(cardId) && gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteAppealCards, cardId);
 }
 
 bool ToggleAppealCardFavourite(int cardId) {
     if (!FindCard(cardId))
         return false;
-    auto& favourites = gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteAppealCards);
+    auto& favourites = gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::FavouriteAppealCards);
     if (favourites.RemoveValue(cardId) > 0)
         return true;
     const auto slot = std::ranges::find_if(favourites.values, [](int id) { return id == 0 || !FindCard(id); });
@@ -86,11 +86,11 @@ bool ToggleAppealCardFavourite(int cardId) {
 }
 
 bool IsAppealCardRecentlyUsed(int cardId) {
-    return gamedata::PlayerParamListContains(ParamRecord::RecentAppealCards, cardId);
+    return gamedata::PlayerParamListContains(gamedata::ParamRecord::RecentAppealCards, cardId);
 }
 
 void PushRecentAppealCard(int cardId) {
-    gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentAppealCards).PushFront(cardId);
+    gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::RecentAppealCards).PushFront(cardId);
 }
 
 void ApplyAppealCardOverrides() {

@@ -11,7 +11,7 @@
 #include "gamedata/switches/event_params.h"
 
 StampKey GetUsableCustomFrameKey() {
-    const int frameId = std::max(gamedata::GetPlayerParam(Param::QorvanFrame), 0);
+    const int frameId = std::max(gamedata::GetPlayerParam(gamedata::Param::QorvanFrame), 0);
     const std::optional<CustomQorvanInfo> frame = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(frameId);
     if (!frame)
         return std::nullopt;

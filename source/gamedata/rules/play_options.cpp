@@ -10,12 +10,13 @@
 
 namespace {
 
-using Param::PlayOption;
+using gamedata::Param::PlayOption;
 
 constexpr double kRateScale = 100'000'000.0;
 
 gamedata::ParamIndex PlaceOf(PlayOption option, bool wlk = IsAppModeWLK()) {
-    return Param::PlayOptionOf(wlk ? ParamRecord::PlayOptionsWLK : ParamRecord::PlayOptionsQXR, option);
+    return gamedata::Param::PlayOptionOf(
+        wlk ? gamedata::ParamRecord::PlayOptionsWLK : gamedata::ParamRecord::PlayOptionsQXR, option);
 }
 
 int Get(PlayOption option) {
@@ -46,7 +47,7 @@ void StartFromSettings() {
     Set(PlayOption::HiSpeedRate, settings.hiSpeed);
     Set(PlayOption::LaneSpeed, settings.laneSpeed);
     SetPlayOffsetA(settings.drawAdjust);
-    SetPlayOffsetB(gamedata::GetPlayerParam(Param::StartingOffsetB));
+    SetPlayOffsetB(gamedata::GetPlayerParam(gamedata::Param::StartingOffsetB));
     gamedata::SetPlayOptionSwitch1(false);
     gamedata::SetPlayOptionSwitch2(false);
 }

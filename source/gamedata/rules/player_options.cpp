@@ -41,7 +41,7 @@ bool IsNotesOptionSRandom() {
 }
 
 bool IsExScoreDisplayEnabled() {
-    return IsSpecialGaugeRule() || (IsExScoreRuleActive() && IsOn(Param::SCritical, false));
+    return IsSpecialGaugeRule() || (IsExScoreRuleActive() && IsOn(gamedata::Param::SCritical, false));
 }
 
 bool IsSCriticalOptionAvailable() {
@@ -50,16 +50,16 @@ bool IsSCriticalOptionAvailable() {
 
 void SetSCriticalOption(bool on) {
     if (IsSCriticalOptionAvailable())
-        SetPlayerOptionParam(Param::SCritical, on);
+        SetPlayerOptionParam(gamedata::Param::SCritical, on);
 }
 
 int GetExScoreDisplayOption() {
-    return IsExScoreDisplayEnabled() ? GetPlayerOptionParam(Param::ExScoreDisplay, 0) : 0;
+    return IsExScoreDisplayEnabled() ? GetPlayerOptionParam(gamedata::Param::ExScoreDisplay, 0) : 0;
 }
 
 void SetExScoreDisplayOption(int value) {
     if (IsExScoreDisplayEnabled())
-        SetPlayerOptionParam(Param::ExScoreDisplay, value);
+        SetPlayerOptionParam(gamedata::Param::ExScoreDisplay, value);
 }
 
 bool IsCrossLinkAvailable() {
@@ -69,16 +69,16 @@ bool IsCrossLinkAvailable() {
 }
 
 bool IsCrossLinkOptionOn() {
-    return IsCrossLinkAvailable() && gamedata::GetPlayerParam(Param::CrossLinkOff) != 1;
+    return IsCrossLinkAvailable() && gamedata::GetPlayerParam(gamedata::Param::CrossLinkOff) != 1;
 }
 
 void SetCrossLinkOption(bool on) {
     if (IsCrossLinkAvailable())
-        gamedata::SetPlayerParam(Param::CrossLinkOff, !on);
+        gamedata::SetPlayerParam(gamedata::Param::CrossLinkOff, !on);
 }
 
 bool IsHalvorinEffectOn() {
-    return IsOn(Param::HalvorinEffect, true);
+    return IsOn(gamedata::Param::HalvorinEffect, true);
 }
 
 namespace gamedata {
@@ -90,15 +90,15 @@ void SetHalvorinEffectOption(bool on) {
 }  // namespace gamedata
 
 bool IsSystemVoiceOn() {
-    return IsOn(Param::SystemVoice, true);
+    return IsOn(gamedata::Param::SystemVoice, true);
 }
 
 void SetSystemVoiceOption(bool on) {
-    SetPlayerOptionParam(Param::SystemVoice, on);
+    SetPlayerOptionParam(gamedata::Param::SystemVoice, on);
 }
 
 bool IsRankOptionOn() {
-    return IsOn(Param::RankDisplay, false);
+    return IsOn(gamedata::Param::RankDisplay, false);
 }
 
 namespace gamedata {
@@ -110,7 +110,7 @@ void SetRankOption(bool on) {
 }  // namespace gamedata
 
 bool IsStoredQuickRetryOn() {
-    return IsOn(Param::QuickRetry, false);
+    return IsOn(gamedata::Param::QuickRetry, false);
 }
 
 namespace gamedata {
@@ -122,7 +122,8 @@ void SetStoredQuickRetry(bool on) {
 }  // namespace gamedata
 
 gamedata::PremiumChallenge GetPremiumChallengeOption() {
-    const auto stored = static_cast<gamedata::PremiumChallenge>(gamedata::GetPlayerParam(Param::PremiumChallenge));
+    const auto stored =
+        static_cast<gamedata::PremiumChallenge>(gamedata::GetPlayerParam(gamedata::Param::PremiumChallenge));
     return stored >= gamedata::PremiumChallenge::Off && stored <= gamedata::PremiumChallenge::Target
                ? stored
                : gamedata::PremiumChallenge::Off;
@@ -130,13 +131,14 @@ gamedata::PremiumChallenge GetPremiumChallengeOption() {
 
 void SetPremiumChallengeOption(gamedata::PremiumChallenge challenge) {
     if (challenge <= gamedata::PremiumChallenge::Off || challenge >= gamedata::PremiumChallenge::UltimateChain)
-        gamedata::SetPlayerParam(Param::PremiumChallenge, static_cast<int>(challenge));
+        gamedata::SetPlayerParam(gamedata::Param::PremiumChallenge, static_cast<int>(challenge));
 }
 
 int GetEarlyLateColor(int side) {
     if (side != 0 && side != 1)
         return kDefaultLateColor;
-    if (const int color = gamedata::GetPlayerParam(side == 0 ? Param::EarlyColor : Param::LateColor))
+    if (const int color =
+            gamedata::GetPlayerParam(side == 0 ? gamedata::Param::EarlyColor : gamedata::Param::LateColor))
         return color;
     return side == 0 ? kDefaultEarlyColor : kDefaultLateColor;
 }

@@ -61,25 +61,26 @@ void SetLastMusic(int musicId, int chart) {
 }  // namespace gamedata
 
 std::optional<int> GetSelectedChatStamp(int slot) {
-    const gamedata::ParamIndex place = Param::ChatStampSlot[slot];
-    const int stampId = gamedata::GetPlayerParam(place.IsValid() ? place : Param::ChatStampSlot[0]);
+    const gamedata::ParamIndex place = gamedata::Param::ChatStampSlot[slot];
+    const int stampId = gamedata::GetPlayerParam(place.IsValid() ? place : gamedata::Param::ChatStampSlot[0]);
     return stampId > 0 ? std::optional(stampId) : std::nullopt;
 }
 
 void UpdatePlayerStatistics() {
     const gamedata::AvailableCharts charts;
-    for (int n = 0; n < Param::ChartsWithClearType.count; ++n)
-        gamedata::SetPlayerParam(Param::ChartsWithClearType[n], charts.Count({.minClear = kCountedClearTypes[n]}));
-    for (int n = 0; n < Param::ChartsWithGrade.count; ++n)
-        gamedata::SetPlayerParam(Param::ChartsWithGrade[n], charts.Count({.minGrade = kCountedGrades[n]}));
+    for (int n = 0; n < gamedata::Param::ChartsWithClearType.count; ++n)
+        gamedata::SetPlayerParam(gamedata::Param::ChartsWithClearType[n],
+                                 charts.Count({.minClear = kCountedClearTypes[n]}));
+    for (int n = 0; n < gamedata::Param::ChartsWithGrade.count; ++n)
+        gamedata::SetPlayerParam(gamedata::Param::ChartsWithGrade[n], charts.Count({.minGrade = kCountedGrades[n]}));
     for (int level = 0; level <= gamedata::kMaxChartLevel; ++level) {
         gamedata::SetPlayerParam(
-            Param::ClearedChartsAtLevel[level],
+            gamedata::Param::ClearedChartsAtLevel[level],
             charts.Count({.minClear = gamedata::ClearType::Complete, .minLevel = level, .maxLevel = level}));
     }
-    for (int n = 0; n < Param::ClearedTaggedMusics.count; ++n)
-        gamedata::SetPlayerParam(Param::ClearedTaggedMusics[n], charts.CountClearedTaggedMusics(n + 1));
-    gamedata::SetPlayerParam(Param::BlasterTargetsDefeated, CountDefeatedBlasterTargets());
+    for (int n = 0; n < gamedata::Param::ClearedTaggedMusics.count; ++n)
+        gamedata::SetPlayerParam(gamedata::Param::ClearedTaggedMusics[n], charts.CountClearedTaggedMusics(n + 1));
+    gamedata::SetPlayerParam(gamedata::Param::BlasterTargetsDefeated, CountDefeatedBlasterTargets());
 }
 
 void GrantAchievements(std::span<const int> achievementIds) {

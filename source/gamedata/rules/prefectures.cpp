@@ -12,7 +12,7 @@ constexpr int kBitsPerValue = 32;
 constexpr int kFirstPrefectureOfGroup[] = {1, 8, 15, 25, 31, 36, 40, gamedata::kPrefectureCount + 1};
 
 gamedata::ParamIndex WordOf(int prefecture) {
-    return Param::PlayedPrefectureBits[(prefecture - 1) / kBitsPerValue];
+    return gamedata::Param::PlayedPrefectureBits[(prefecture - 1) / kBitsPerValue];
 }
 
 std::int32_t MaskOf(int prefecture) {

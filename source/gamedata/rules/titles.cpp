@@ -35,8 +35,8 @@ gamedata::DataTable<std::vector<gamedata::TitleDefinition>> g_titles(LoadTitles)
 
 gamedata::TitleParts GetPlayerTitleParts() {
     gamedata::TitleParts parts;
-    for (int n = 0; n < Param::TitlePart.count; ++n)
-        parts[n] = std::max(gamedata::GetPlayerParam(Param::TitlePart[n]), 0);
+    for (int n = 0; n < gamedata::Param::TitlePart.count; ++n)
+        parts[n] = std::max(gamedata::GetPlayerParam(gamedata::Param::TitlePart[n]), 0);
     if (parts[0] == 0)
         parts[0] = gamedata::kDefaultAkaNamePartId;
     return parts;

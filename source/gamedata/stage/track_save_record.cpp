@@ -77,15 +77,15 @@ std::string BuildTrackLog(const StageRecord& stage) {
 }
 
 void CountInPlayStatistics(const StageRecord& stage, const TrackSaveRecord& track) {
-    gamedata::AddPlayerParam(Param::OnlineMatchings, track.onlineCount);
+    gamedata::AddPlayerParam(gamedata::Param::OnlineMatchings, track.onlineCount);
     if (gamedata::GetStageResults().GetStageCount() == 1)
-        gamedata::AddPlayerParam(Param::LocalMatchings, track.localCount);
+        gamedata::AddPlayerParam(gamedata::Param::LocalMatchings, track.localCount);
     if (stage.endsCredit)
-        gamedata::AddPlayerParam(Param::ExtraStages);
+        gamedata::AddPlayerParam(gamedata::Param::ExtraStages);
     if (stage.countsDouble)
-        gamedata::AddPlayerParam(Param::FlaggedStages);
+        gamedata::AddPlayerParam(gamedata::Param::FlaggedStages);
     if (stage.generatedTrack)
-        gamedata::AddPlayerParam(Param::GeneratedTrackPlays);
+        gamedata::AddPlayerParam(gamedata::Param::GeneratedTrackPlays);
 }
 
 }  // namespace

@@ -103,6 +103,6 @@ int StampSheet::EvaluateRequirement(std::string_view text) const {
     const std::optional<int> firstBonus = reader.Seek("req:first:") ? reader.Number() : 0;
     if (!count || !firstBonus)
         return 0;
-    const bool isFirst = !gamedata::PlayerParamListContains(ParamRecord::StampSheetLaps, id);
+    const bool isFirst = !gamedata::PlayerParamListContains(gamedata::ParamRecord::StampSheetLaps, id);
     return static_cast<int>(std::int64_t{*count} + (isFirst ? *firstBonus : 0));
 }

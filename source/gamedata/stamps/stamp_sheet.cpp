@@ -109,12 +109,12 @@ int UpdateDailyCounter(const StampSheet& sheet) {
     const std::uint32_t now = gamedata::GetWallClockTime();
     if (const PlayerItem* item = FindSheetItem(sheet.id)) {
         const std::int64_t grown =
-            std::int64_t{gamedata::GetPlayerParam(Param::DailyStampCount)} + GetDaysSinceStamp(now);
+            std::int64_t{gamedata::GetPlayerParam(gamedata::Param::DailyStampCount)} + GetDaysSinceStamp(now);
         const auto count = static_cast<int>(std::clamp<std::int64_t>(grown, 0, sheet.dailyMaximum));
-        gamedata::SetPlayerParam(Param::DailyStampCount, item->IsOwned() ? count : sheet.dailyMaximum);
+        gamedata::SetPlayerParam(gamedata::Param::DailyStampCount, item->IsOwned() ? count : sheet.dailyMaximum);
     }
-    gamedata::SetPlayerParam(Param::DailyStampDate, ToCalendarStamp(zel_time_to_date(now)));
-    return gamedata::GetPlayerParam(Param::DailyStampCount);
+    gamedata::SetPlayerParam(gamedata::Param::DailyStampDate, ToCalendarStamp(zel_time_to_date(now)));
+    return gamedata::GetPlayerParam(gamedata::Param::DailyStampCount);
 }
 
 // Only the named sheet's numbers are read: sheets may name each other, and building one moves the daily counter.
@@ -145,11 +145,11 @@ int LapId(int sheetId, int lap) {
 }
 
 bool IsLapRecorded(int lapId) {
-    return gamedata::PlayerParamListContains(ParamRecord::StampSheetLaps, lapId);
+    return gamedata::PlayerParamListContains(gamedata::ParamRecord::StampSheetLaps, lapId);
 }
 
 void RecordLap(int lapId) {
-    constexpr gamedata::ParamRun kLaps{ParamRecord::StampSheetLaps};
+    constexpr gamedata::ParamRun kLaps{gamedata::ParamRecord::StampSheetLaps};
     for (int slot = 0; slot < kLaps.count && !IsLapRecorded(lapId); ++slot) {
         if (gamedata::GetPlayerParam(kLaps[slot]) == 0)
             gamedata::SetPlayerParam(kLaps[slot], lapId);
@@ -274,7 +274,8 @@ const ExtendEntry* FindStampDefinition(std::uint32_t id) {
 
 int GetDaysSinceStamp(std::uint32_t now) {
     constexpr std::int64_t kDayStart = kDayStartHour * gamedata::kSecondsPerHour;
-    const std::int64_t stored = zel_time_from_date(FromCalendarStamp(gamedata::GetPlayerParam(Param::DailyStampDate)));
+    const std::int64_t stored =
+        zel_time_from_date(FromCalendarStamp(gamedata::GetPlayerParam(gamedata::Param::DailyStampDate)));
     const std::int64_t today = (now - kDayStart) / gamedata::kSecondsPerDay * gamedata::kSecondsPerDay + kDayStart;
     return stored >= today ? 0 : static_cast<int>((today - stored - 1) / gamedata::kSecondsPerDay + 1);
 }

@@ -27,11 +27,11 @@ constexpr struct {
     gamedata::GameMode mode;
     gamedata::ParamIndex counter;
 } kModeCounters[] = {
-    {gamedata::GameMode::Friend, Param::FriendStarts},
-    {gamedata::GameMode::SkillAnalyzer, Param::SkillAnalyzerStarts},
-    {gamedata::GameMode::MegamixBattle, Param::MegamixBattleStarts},
-    {gamedata::GameMode::ArenaBattle, Param::ArenaBattleStarts},
-    {gamedata::GameMode::SingleBattle, Param::SingleBattleStarts},
+    {gamedata::GameMode::Friend, gamedata::Param::FriendStarts},
+    {gamedata::GameMode::SkillAnalyzer, gamedata::Param::SkillAnalyzerStarts},
+    {gamedata::GameMode::MegamixBattle, gamedata::Param::MegamixBattleStarts},
+    {gamedata::GameMode::ArenaBattle, gamedata::Param::ArenaBattleStarts},
+    {gamedata::GameMode::SingleBattle, gamedata::Param::SingleBattleStarts},
 };
 
 /// Something for sale, as the credit service and as the e-money service know it.
@@ -75,7 +75,8 @@ std::string DescribeAdventure() {
     int food = 0;
     for (const PawletAdventure::FoodBonusEntry& entry : PawletAdventure::GetFoodBonus().GetTotalEntries())
         food += entry.value;
-    return food > 0 ? FormatString(",paw:%d@%d", food, gamedata::GetPlayerParam(Param::AdventureCurrentMap)) : "";
+    return food > 0 ? FormatString(",paw:%d@%d", food, gamedata::GetPlayerParam(gamedata::Param::AdventureCurrentMap))
+                    : "";
 }
 
 std::string DescribeMemory() {
@@ -110,8 +111,8 @@ void CountPlayStart(gamedata::StartType startType, gamedata::GameMode mode) {
         row != std::end(kModeCounters))
         gamedata::AddPlayerParam(row->counter);
     if (const auto start = static_cast<std::size_t>(startType); start < std::size(kStarts))
-        gamedata::AddPlayerParam(Param::StartCount[static_cast<int>(start)]);
-    gamedata::AddPlayerParam(Param::PrintedCards, static_cast<int>(gamedata::GetUnprintedCardIds().size()));
+        gamedata::AddPlayerParam(gamedata::Param::StartCount[static_cast<int>(start)]);
+    gamedata::AddPlayerParam(gamedata::Param::PrintedCards, static_cast<int>(gamedata::GetUnprintedCardIds().size()));
 }
 
 std::int32_t GetCoinAmountForCredits(int credits) {

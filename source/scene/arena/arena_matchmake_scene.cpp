@@ -446,7 +446,8 @@ void CArenaMatchMakeScene::StateExit() {
         m_overlay->SetTimerVisible(false);
         if (m_mode && !IsMegamixMode(m_mode)) {
             if (m_ruleVote)
-                gamedata::SetPlayerParam(Param::ArenaRuleChoice, static_cast<std::int32_t>(m_component->GetOwnRule()));
+                gamedata::SetPlayerParam(gamedata::Param::ArenaRuleChoice,
+                                         static_cast<std::int32_t>(m_component->GetOwnRule()));
             std::optional<std::uint32_t> rule = m_component->GetVoteResult();
             if (!rule && IsSingleMode(m_mode))
                 rule = static_cast<std::uint32_t>(MatchRule::Point);

@@ -104,7 +104,8 @@ void CArenaMatchMakeScene::FinishMatching() {
 
 void CArenaMatchMakeScene::BeginMatching() {
     m_overlay->ResumeTimer();
-    const auto ownRule = gamedata::GetPlayerParam(Param::ArenaRuleChoice) == 1 ? MatchRule::Point : MatchRule::Score;
+    const auto ownRule =
+        gamedata::GetPlayerParam(gamedata::Param::ArenaRuleChoice) == 1 ? MatchRule::Point : MatchRule::Score;
     m_component->ShowSearch(&GetMatchingInfo(), m_ruleVote, !IsRankedMode(m_mode), static_cast<std::uint32_t>(ownRule),
                             static_cast<SearchKind>(GetSearchKind(m_mode)));
     StartMatching();

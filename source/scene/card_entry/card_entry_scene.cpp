@@ -181,7 +181,7 @@ void CCardEntryScene::FinishChain() {
     gamedata::GameMode mode = m_modeOut;
     if (mode == gamedata::GameMode::Friend && !network::GetNetworkSystem().IsSessionActive())
         m_modeOut = mode = gamedata::GameMode::Normal;
-    gamedata::SetPlayerParam(Param::LastGameMode, static_cast<std::int32_t>(mode));
+    gamedata::SetPlayerParam(gamedata::Param::LastGameMode, static_cast<std::int32_t>(mode));
     CreditState& credit = gamedata::GetCreditState();
     const bool unknown = mode > gamedata::GameMode::SingleBattle && mode != gamedata::GameMode::None;
     credit.gameMode = unknown ? gamedata::GameMode::Normal : mode;

@@ -44,7 +44,8 @@ bool BuyChart(int musicId, int chart) {
     player.gamecoinBlock -= static_cast<std::uint32_t>(total);
     player.earnedGamecoinBlock -= total;
     player.spentBlocks += total;
-    gamedata::SetPlayerParam(Param::ChartPurchases, gamedata::GetPlayerParam(Param::ChartPurchases) + 1);
+    gamedata::SetPlayerParam(gamedata::Param::ChartPurchases,
+                             gamedata::GetPlayerParam(gamedata::Param::ChartPurchases) + 1);
     bool allBought = true;
     for (CatalogItem& item : entry->items) {
         if (item.musicId == musicId && item.chart <= chart) {

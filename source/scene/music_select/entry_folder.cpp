@@ -36,9 +36,9 @@ int ChooseEntryFolder() {
     if (CurrentGameMode() == gamedata::GameMode::MegamixBattle || weekly.empty())
         return stored;
     const int newest = std::ranges::max(weekly, {}, &gamedata::WeeklyMusic::week_id).week_id;
-    if (newest <= gamedata::GetPlayerParam(Param::NewestSeenWeeklyChallenge))
+    if (newest <= gamedata::GetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge))
         return stored;
-    gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, newest);
+    gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, newest);
     return kWeeklyFolder;
 }
 

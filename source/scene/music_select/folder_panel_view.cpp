@@ -114,7 +114,7 @@ void PutTexture(QZ2D::CLayerBase& layer, const char* clipName, std::string_view 
 std::string CountText(const FolderDescriptor& folder, std::uint32_t count) {
     char text[64];
     if (folder.folderId == kFavouriteTracksFolder) {
-        std::snprintf(text, sizeof text, "%u/%d", count, GetPlayerOptionParam(Param::FavouriteTrackLimit, 0));
+        std::snprintf(text, sizeof text, "%u/%d", count, GetPlayerOptionParam(gamedata::Param::FavouriteTrackLimit, 0));
         return text;
     }
     if (folder.courseProgress) {

@@ -144,7 +144,7 @@ void CMusicSelectScene::StateFuncHandOver() {
     const std::uint32_t folder = m_list->GetFolderIndex();
     settings.narrowDown = folder < kFolderCount ? MusicSelect::ConvertFolderToSaveId(folder) : 0;
     if (GetCurrentStageType(false) == gamedata::StageType::Extra)
-        gamedata::SetPlayerParam(Param::ExtraTrackFolder, static_cast<std::int32_t>(settings.narrowDown));
+        gamedata::SetPlayerParam(gamedata::Param::ExtraTrackFolder, static_cast<std::int32_t>(settings.narrowDown));
 
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();

@@ -142,7 +142,7 @@ void CMusicSelectScene::EnterSelect() {
     const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
     if (!IsAutomationMusic() && !m_folderLoopOn)
         RequestPreview(cursor);
-    if (gamedata::GetPlayerInfo().hasCard && gamedata::GetPlayerParam(Param::InfoPanelOpen) == 1)
+    if (gamedata::GetPlayerInfo().hasCard && gamedata::GetPlayerParam(gamedata::Param::InfoPanelOpen) == 1)
         SetInfoPanelOpen(true, true);
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         const bool searching = !subMonitor->GetMusicSearchPage().GetSearchText().empty();

@@ -91,10 +91,10 @@ bool CountRecommendation(int entryId, int limit, int slotCode) {
         return true;
     const int id = slotCode / 10 != 0 ? slotCode / 10 : entryId;
     int count = 1;
-    if (gamedata::GetPlayerParam(Param::RecommendationId[slot]) == id)
-        count = gamedata::GetPlayerParam(Param::RecommendationShowCount[slot]) + 1;
-    gamedata::SetPlayerParam(Param::RecommendationId[slot], id);
-    gamedata::SetPlayerParam(Param::RecommendationShowCount[slot], count);
+    if (gamedata::GetPlayerParam(gamedata::Param::RecommendationId[slot]) == id)
+        count = gamedata::GetPlayerParam(gamedata::Param::RecommendationShowCount[slot]) + 1;
+    gamedata::SetPlayerParam(gamedata::Param::RecommendationId[slot], id);
+    gamedata::SetPlayerParam(gamedata::Param::RecommendationShowCount[slot], count);
     return count <= limit;
 }
 

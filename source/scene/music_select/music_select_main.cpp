@@ -203,7 +203,7 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         if (listIdle && m_info) {
             const bool open = !m_info->IsPanelOpen();
             SetInfoPanelOpen(open, false);
-            gamedata::SetPlayerParam(Param::InfoPanelOpen, open ? 1 : 0);
+            gamedata::SetPlayerParam(gamedata::Param::InfoPanelOpen, open ? 1 : 0);
         }
         return true;
     }

@@ -121,10 +121,10 @@ void PawAdvMissionForMusicSelect::SetEnabled(bool on, bool withSound) {
         return;
     m_enabled = on;
     if (on) {
-        if (gamedata::GetPlayerParam(Param::AdventureMissionsOpen) != 0 && GetInfo())
+        if (gamedata::GetPlayerParam(gamedata::Param::AdventureMissionsOpen) != 0 && GetInfo())
             SetState(State::In, true, withSound);
     } else {
-        gamedata::SetPlayerParam(Param::AdventureMissionsOpen, IsOpen() ? 1 : 0);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMissionsOpen, IsOpen() ? 1 : 0);
     }
 }
 

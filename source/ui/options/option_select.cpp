@@ -121,7 +121,7 @@ COptionSelect::COptionSelect(std::shared_ptr<MusicSelectComponent::IMusicSelectL
         }
         m_panels.push_back(std::move(panel));
     }
-    const int stored = gamedata::GetPlayerParam(Param::OptionSelectCursor);
+    const int stored = gamedata::GetPlayerParam(gamedata::Param::OptionSelectCursor);
     for (int i = 0; i < static_cast<int>(m_panels.size()); ++i) {
         if (static_cast<int>(m_panels[static_cast<std::size_t>(i)]->GetKind()) == stored) {
             m_cursor = i;
@@ -274,7 +274,7 @@ void COptionSelect::StateFuncClose() {
     }
     for (const auto& layer : {m_main, m_arrow})
         layer->SetVisible(false);
-    gamedata::SetPlayerParam(Param::OptionSelectCursor, static_cast<int>(GetCursorKind()));
+    gamedata::SetPlayerParam(gamedata::Param::OptionSelectCursor, static_cast<int>(GetCursorKind()));
     m_closeRequested = false;
     m_runner.ChangeState(&COptionSelect::StateFuncIdle);
 }

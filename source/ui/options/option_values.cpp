@@ -153,8 +153,10 @@ int GetOptionValue(OptionKind kind) {
         case LaneSpeed: return GetSubMonitorLaneSpeed();
         case TimingSound: return IsPlayOptionSwitch2On() ? GetPlayOffsetBStep() : GetPlayOffsetB();
         case TimingGraphics: return IsPlayOptionSwitch1On() ? GetPlayOffsetAStep() : GetPlayOffsetA() / kOffsetAUnit;
-        case EarlyLateStyle: return PositionOf(kEarlyLateStyles, gamedata::GetPlayerParam(Param::EarlyLateStyle));
-        case MillisecondStyle: return PositionOf(kMillisecondStyles, gamedata::GetPlayerParam(Param::MillisecondStyle));
+        case EarlyLateStyle:
+            return PositionOf(kEarlyLateStyles, gamedata::GetPlayerParam(gamedata::Param::EarlyLateStyle));
+        case MillisecondStyle:
+            return PositionOf(kMillisecondStyles, gamedata::GetPlayerParam(gamedata::Param::MillisecondStyle));
         case EarlyLatePosition: return PositionOf(kEarlyLatePositions, static_cast<int>(settings.earlyLateDisplay));
         case LanePreview: return 0;
         case SystemVoice: return IsSystemVoiceOn() ? 1 : 0;
@@ -167,10 +169,10 @@ int GetOptionValue(OptionKind kind) {
             return PositionOf(kPremiumChallenges, static_cast<int>(GetPremiumChallengeOption()));
         case SCritical: return IsExScoreDisplayEnabled() ? 1 : 0;
         case EarlyLateColor: return GetEarlyLateColor(0) != kEarlyColorOff ? 1 : 0;
-        case Background: return gamedata::GetPlayerParam(Param::BackgroundMask);
+        case Background: return gamedata::GetPlayerParam(gamedata::Param::BackgroundMask);
         case Rank: return IsRankOptionOn() ? 1 : 0;
         case ScoreStyle: return GetExScoreDisplayOption();
-        case Target: return std::clamp(gamedata::GetPlayerParam(Param::TargetScore), 0, kTargetCount - 1);
+        case Target: return std::clamp(gamedata::GetPlayerParam(gamedata::Param::TargetScore), 0, kTargetCount - 1);
     }
     return 0;
 }
@@ -220,10 +222,10 @@ bool ApplyOptionValue(OptionKind kind, int value) {
             IsPlayOptionSwitch1On() ? SetPlayOffsetAStep(value) : SetPlayOffsetA(value * kOffsetAUnit);
             break;
         case EarlyLateStyle:
-            gamedata::SetPlayerParam(Param::EarlyLateStyle, TableValue(kEarlyLateStyles, value));
+            gamedata::SetPlayerParam(gamedata::Param::EarlyLateStyle, TableValue(kEarlyLateStyles, value));
             break;
         case MillisecondStyle:
-            gamedata::SetPlayerParam(Param::MillisecondStyle, TableValue(kMillisecondStyles, value));
+            gamedata::SetPlayerParam(gamedata::Param::MillisecondStyle, TableValue(kMillisecondStyles, value));
             break;
         case EarlyLatePosition:
             settings.earlyLateDisplay = static_cast<std::uint32_t>(TableValue(kEarlyLatePositions, value));
@@ -245,13 +247,13 @@ bool ApplyOptionValue(OptionKind kind, int value) {
             break;
         case SCritical: SetSCriticalOption(value != 0); break;
         case EarlyLateColor:
-            gamedata::SetPlayerParam(Param::EarlyColor, value != 0 ? kEarlyColorOn : kEarlyColorOff);
-            gamedata::SetPlayerParam(Param::LateColor, value != 0 ? kLateColorOn : kLateColorOff);
+            gamedata::SetPlayerParam(gamedata::Param::EarlyColor, value != 0 ? kEarlyColorOn : kEarlyColorOff);
+            gamedata::SetPlayerParam(gamedata::Param::LateColor, value != 0 ? kLateColorOn : kLateColorOff);
             break;
-        case Background: gamedata::SetPlayerParam(Param::BackgroundMask, value); break;
+        case Background: gamedata::SetPlayerParam(gamedata::Param::BackgroundMask, value); break;
         case Rank: gamedata::SetRankOption(value != 0); break;
         case ScoreStyle: SetExScoreDisplayOption(value); break;
-        case Target: gamedata::SetPlayerParam(Param::TargetScore, value); break;
+        case Target: gamedata::SetPlayerParam(gamedata::Param::TargetScore, value); break;
     }
     return true;
 }

@@ -462,7 +462,7 @@ TEST_F(MenuWidgets, AChangedBackgroundFadesOutBeforeTheNewOneFadesIn) {
         };
         Own(CMenuBG2::GetInstance());
         EXPECT_GT(corner(), 40u);
-        gamedata::SetPlayerParam(Param::SystemBackground, 1);
+        gamedata::SetPlayerParam(gamedata::Param::SystemBackground, 1);
         Frames(15);
         EXPECT_LT(corner(), 5u);
         Frames(16);

@@ -454,13 +454,13 @@ TEST_F(SubMonitor, TheSystemVoiceSwitchStoresItsUnevenCode) {
         const QZSoundLib2017::VoicePtr voice = CtrlSound::FindSound(Sound::Bank::VoiceSystem, 2);
         ASSERT_NE(voice, nullptr);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
-        EXPECT_EQ(gamedata::GetPlayerParam(Param::SystemVoice), 1);
+        EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::SystemVoice), 1);
         EXPECT_FLOAT_EQ(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_systemvoice_base_usr/option_systemvoice_usr/on_systemvoise_usr");
-        EXPECT_EQ(gamedata::GetPlayerParam(Param::SystemVoice), 2);
+        EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::SystemVoice), 2);
         EXPECT_GT(voice->GetVolume(), 0.0f);
         TapClip(Settings(), "option_rank_base_usr/option_rank_usr/on_rank_usr");
-        EXPECT_EQ(gamedata::GetPlayerParam(Param::RankDisplay), 2);
+        EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::RankDisplay), 2);
     });
 }
 
@@ -468,7 +468,7 @@ TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
     using Lighting = CSubMonitorProcess::CSubMonitorLightingPage;
     Run([&] {
         auto& led = IOUtility::GetWLKLedControl().parameters;
-        gamedata::SetPlayerParam(Param::LedBrightness[0], 26);
+        gamedata::SetPlayerParam(gamedata::Param::LedBrightness[0], 26);
         Frames(1);
         EXPECT_EQ(m_process->GetLightingPage()->GetSlider(0).GetValue(), 25) << "also while the page is hidden";
         EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.25f);
@@ -484,7 +484,7 @@ TEST_F(SubMonitor, ALightingSliderSetsItsOptionAndChannels) {
         const int right = static_cast<int>(box.right - 24 + 0.5f);
         Tap((left + right) / 2, static_cast<int>((box.top + box.bottom) / 2));
         EXPECT_EQ(page.GetSlider(0).GetValue(), 50);
-        EXPECT_EQ(gamedata::GetPlayerParam(Param::LedBrightness[0]), 51);
+        EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::LedBrightness[0]), 51);
         EXPECT_FLOAT_EQ(led.GetChannelGain(1), 0.5f);
         EXPECT_FLOAT_EQ(led.GetChannelGain(2), 0.5f);
         Frames(10);
@@ -511,7 +511,7 @@ TEST_F(SubMonitor, TheSearchFindsReadingsTitlesAndBothOfTwoWords) {
 
         Search().Clear();
         Type({"kirikae"});
-        EXPECT_EQ(gamedata::GetPlayerParam(Param::KeyboardPage), kEnglishPage);
+        EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::KeyboardPage), kEnglishPage);
         Type({"m", "a", "r", "g", "i", "n", "a", "l", "i", "a"});
         ASSERT_FALSE(Search().GetResults().empty());
         EXPECT_EQ(Search().GetResults().front().musicId, 90u);
@@ -610,7 +610,7 @@ TEST_F(SubMonitor, FiveHitsNeedNoScrollBar) {
 TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
     Run([&] {
         CSubMonitorProcess::CSubMonitorBG& background = *m_process->GetBackground();
-        gamedata::SetPlayerParam(Param::SubMonitorBackground, 220);
+        gamedata::SetPlayerParam(gamedata::Param::SubMonitorBackground, 220);
         m_process->RequestPage(Page::Background);
         Until([&] { return background.IsShown(); });
         ASSERT_EQ(background.GetTextures().size(), 3u);
@@ -626,7 +626,7 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
         Frames(2 * rate);
         Shot("background_second");
 
-        gamedata::SetPlayerParam(Param::SubMonitorBackground, 200);
+        gamedata::SetPlayerParam(gamedata::Param::SubMonitorBackground, 200);
         Until([&] { return background.GetCurrentId() == 200 && background.IsShown(); });
         EXPECT_TRUE(background.HasVideo());
         Frames(30);
@@ -636,7 +636,7 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
 
 TEST_F(SubMonitor, ThePlaceOfTheKeyboardsPageIsReadAsOneOfItsTwo) {
     Run([&] {
-        gamedata::SetPlayerParam(Param::KeyboardPage, 7);
+        gamedata::SetPlayerParam(gamedata::Param::KeyboardPage, 7);
         ShowSearch();
         EXPECT_EQ(Search().GetKeyboard().GetPage(), kJapanesePage);
         EXPECT_FALSE(Search().GetKeyboard().IsFolded());
@@ -656,7 +656,7 @@ TEST_F(SubMonitor, TheOlderCabinetShowsNoMovieButRunsThePagesAllTheSame) {
     m_cabinet = display::Cabinet::Qxr;
     Run([&] {
         EXPECT_EQ(GetPageFadeFrames(), 10);
-        gamedata::SetPlayerParam(Param::SubMonitorBackground, 200);
+        gamedata::SetPlayerParam(gamedata::Param::SubMonitorBackground, 200);
         m_process->RequestPage(Page::Background);
         Until([&] { return m_process->GetBackground()->IsShown(); });
         EXPECT_FALSE(m_process->GetBackground()->HasVideo());

@@ -67,7 +67,7 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
         player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
         gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
         // Seen already, so that the list opens on the stored folder.
-        gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
         return framework::SceneValue();
     });
 }
@@ -83,7 +83,7 @@ void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
         gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[1]);
         gamedata::GetPlayerSettings().narrowDown =
             MusicSelect::ConvertFolderToSaveId(static_cast<std::uint32_t>(ToInt(arguments[2])));
-        gamedata::SetPlayerParam(Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
         return framework::SceneValue();
     });
 }

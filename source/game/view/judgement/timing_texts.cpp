@@ -46,8 +46,8 @@ bool Qualifies(JudgeType type, int style) {
 }  // namespace
 
 TimingTextSettings TimingTextSettings::OfPlayer() {
-    return {gamedata::GetPlayerSettings().earlyLateDisplay, gamedata::GetPlayerParam(Param::EarlyLateStyle),
-            gamedata::GetPlayerParam(Param::MillisecondStyle), GetEarlyLateColor(0), GetEarlyLateColor(1)};
+    return {gamedata::GetPlayerSettings().earlyLateDisplay, gamedata::GetPlayerParam(gamedata::Param::EarlyLateStyle),
+            gamedata::GetPlayerParam(gamedata::Param::MillisecondStyle), GetEarlyLateColor(0), GetEarlyLateColor(1)};
 }
 
 void TimingTexts::Update(const TimingTextSettings& settings, float elapsedSeconds) {

@@ -46,7 +46,7 @@ MegamixBattleParam MakeMegamixBattleParam(const GameMusicData& stage) {
     param.desc.generatedTrack = true;
     param.random = stage.random;
     param.mirror = stage.mirror;
-    param.selectByButtons = gamedata::GetPlayerParam(Param::MegamixSelectByButtons) == kSelectByButtonsOn;
+    param.selectByButtons = gamedata::GetPlayerParam(gamedata::Param::MegamixSelectByButtons) == kSelectByButtonsOn;
     param.seed = stage.seed;
     for (const auto& [slot, picks] : stage.candidates) {
         std::vector<CardKey>& deck = param.decks[static_cast<std::uint32_t>(slot)];

@@ -188,7 +188,7 @@ void MegamixBattleCompositeSequence::UpdatePageButtons() {
         return;
     if (page->IsSelectClicked()) {
         m_selectByButtons = !m_selectByButtons;
-        gamedata::SetPlayerParam(Param::MegamixSelectByButtons, m_selectByButtons ? 2 : 1);
+        gamedata::SetPlayerParam(gamedata::Param::MegamixSelectByButtons, m_selectByButtons ? 2 : 1);
         page->SetSelectText(m_selectByButtons, true);
     }
     const bool charged = m_links.gauge->IsCharged();

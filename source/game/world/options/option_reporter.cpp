@@ -15,7 +15,7 @@ DisplayOptions GetPlayerDisplayOptions() {
     const PlayerSettings& settings = gamedata::GetPlayerSettings();
     return {.heldNoteEffect = IsAppModeWLK() && IsHalvorinEffectOn(),
             .knobColors = {EFFECTCOLORTYPE{settings.effectColourLeft}, EFFECTCOLORTYPE{settings.effectColourRight}},
-            .backgroundMask = static_cast<BGMASKTYPE>(gamedata::GetPlayerParam(Param::BackgroundMask)),
+            .backgroundMask = static_cast<BGMASKTYPE>(gamedata::GetPlayerParam(gamedata::Param::BackgroundMask)),
             .comparisonHidden = IsRankOptionOn(),
             .scoreView = static_cast<GAMESCOREVIEWTYPE>(GetExScoreDisplayOption())};
 }

@@ -7,7 +7,7 @@
 namespace Game {
 
 TargetScoreSetting GetTargetScoreSetting() {
-    const auto setting = TargetScoreSetting{gamedata::GetPlayerParam(Param::TargetScore)};
+    const auto setting = TargetScoreSetting{gamedata::GetPlayerParam(gamedata::Param::TargetScore)};
     const bool known = setting >= TargetScoreSetting::None && setting <= TargetScoreSetting::GradeAAA;
     return known ? setting : TargetScoreSetting::None;
 }

@@ -75,7 +75,7 @@ void RememberMusic(const GameWorldDesc& desc) {
     const auto battle = GetBattleProgressData();
     if (!desc.battle || battle->GetArenaProgress()->GetCurrentStageKey() == battle->GetOwnSlot())
         gamedata::SetLastMusic(desc.musicId, desc.difficulty);
-    gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::RecentMusics).PushFront(desc.musicId);
+    gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::RecentMusics).PushFront(desc.musicId);
 }
 
 PartnerEntry MakePartner(const IGameMatchingSequence& matching, int host, const gamedata::PlayerDisplayData& record,
@@ -189,7 +189,7 @@ bool GameWorldQXR::CommitResult() {
     if (m_desc.premiumTime)
         StorePremiumOption(m_premium->GetCommittedOption());
     if (stage.zudaRozudEntry != 0)
-        gamedata::AddPlayerParam(Param::ZudaRozudPlayCount[stage.zudaRozudEntry]);
+        gamedata::AddPlayerParam(gamedata::Param::ZudaRozudPlayCount[stage.zudaRozudEntry]);
     return true;
 }
 

@@ -66,11 +66,11 @@ void ApplyFirstPlayDefaults() {
         SetPlayOptionHiSpeed(std::clamp(speed, kLowestLaneSpeed, kHighestLaneSpeed));
     SetPlayOffsetA(0);
     SetPlayOffsetB(0);
-    gamedata::SetPlayerParam(Param::InfoPanelOpen, 0);
-    gamedata::SetPlayerParam(Param::RetiredOption47, 0);
+    gamedata::SetPlayerParam(gamedata::Param::InfoPanelOpen, 0);
+    gamedata::SetPlayerParam(gamedata::Param::RetiredOption47, 0);
     SetSelectedCrewId(gamedata::kDefaultCrew);
-    for (int i = 0; i < Param::SupportCrew.count; ++i)
-        gamedata::SetPlayerParam(Param::SupportCrew[i], 0);
+    for (int i = 0; i < gamedata::Param::SupportCrew.count; ++i)
+        gamedata::SetPlayerParam(gamedata::Param::SupportCrew[i], 0);
 }
 
 /// A member who comes back in a new arena season starts it from the rank that the rating gives.
@@ -84,7 +84,7 @@ void StartArenaSeason() {
     player.SetRankPoint(Arena::GetRankStartPoint(arena->season, rank));
     player.SetUltimateRate(0);
     player.SetMegamixRate(0);
-    gamedata::SetPlayerParam(Param::WinStreak, 0);
+    gamedata::SetPlayerParam(gamedata::Param::WinStreak, 0);
 }
 
 /// A player who lets the starred crews take turns gets one of them for this play, in a costume that is theirs.
@@ -115,7 +115,7 @@ void SettleLoadedProfile() {
     if (auto* params = gamedata::FindGameData<CPlayerParamGameData>())
         params->TakeOverLoadedParams();
     if (!IsEventEnabled(EventSwitchId::FAVORITE_CREW_ENABLE))
-        SetPlayerOptionParam(Param::CrewShuffle, 1);
+        SetPlayerOptionParam(gamedata::Param::CrewShuffle, 1);
     else if (IsCrewShuffleActive())
         ShuffleCrew();
     CtrlSound::ExclusiveVoicePlayer& voices = CtrlSound::GetInstance().GetVoicePlayer();
@@ -141,17 +141,18 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
     info.isNewCard = work.unregisteredCard;
     info.isRegisteredCard = work.cardConfirmed;
     UpdatePlayerStatistics();
-    if (const int challenge = gamedata::GetPlayerParam(Param::PremiumChallenge);
+    if (const int challenge = gamedata::GetPlayerParam(gamedata::Param::PremiumChallenge);
         challenge >= kFirstPremiumChallenge && challenge <= kLastPremiumChallenge) {
-        gamedata::SetPlayerParam(Param::PremiumChallenge, 0);
-        gamedata::SetPlayerParam(Param::TargetScore, 0);
+        gamedata::SetPlayerParam(gamedata::Param::PremiumChallenge, 0);
+        gamedata::SetPlayerParam(gamedata::Param::TargetScore, 0);
     }
     if (info.playCount == 0)
         ApplyFirstPlayDefaults();
-    if (gamedata::GetPlayerParam(Param::FavouriteTrackLimit) == 0)
-        gamedata::SetPlayerParam(Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);
-    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE) && gamedata::GetPlayerParam(Param::CrewBeforeAprilEvent) == 0) {
-        gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, GetSelectedCrewId());
+    if (gamedata::GetPlayerParam(gamedata::Param::FavouriteTrackLimit) == 0)
+        gamedata::SetPlayerParam(gamedata::Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);
+    if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE) &&
+        gamedata::GetPlayerParam(gamedata::Param::CrewBeforeAprilEvent) == 0) {
+        gamedata::SetPlayerParam(gamedata::Param::CrewBeforeAprilEvent, GetSelectedCrewId());
         SetSelectedCrewId(kAprilEventCrew);
     }
     RefreshLoginRecords();

@@ -68,16 +68,17 @@ void PlayTotalResultVoice(int line, bool stopFirst) {
 
 /// The April event lends the player its crew for the play: it goes back at card-out.
 void SettleAprilCrew() {
-    const int crew = gamedata::GetPlayerParam(Param::SelectedCrew);
+    const int crew = gamedata::GetPlayerParam(gamedata::Param::SelectedCrew);
     if (crew == kAprilEventCrew) {
-        gamedata::SetPlayerParam(Param::SelectedCrew, gamedata::GetPlayerParam(Param::CrewBeforeAprilEvent));
-        gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, 0);
+        gamedata::SetPlayerParam(gamedata::Param::SelectedCrew,
+                                 gamedata::GetPlayerParam(gamedata::Param::CrewBeforeAprilEvent));
+        gamedata::SetPlayerParam(gamedata::Param::CrewBeforeAprilEvent, 0);
         return;
     }
     const bool allowed = crew >= 1 && crew <= kLastCrew &&
                          (EventParamContains(EventSwitchId::CHARACTER_IGNORE_DISABLE, crew) ||
                           !EventParamContains(EventSwitchId::CHARACTER_DISABLE, crew));
-    gamedata::SetPlayerParam(Param::CrewBeforeAprilEvent, allowed ? crew : gamedata::kDefaultCrew);
+    gamedata::SetPlayerParam(gamedata::Param::CrewBeforeAprilEvent, allowed ? crew : gamedata::kDefaultCrew);
 }
 
 }  // namespace

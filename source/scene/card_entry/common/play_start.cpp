@@ -53,16 +53,16 @@ void GrantDefaultTitleParts() {
 }
 
 void RecordRevisionAndDay() {
-    const std::int32_t lastPlay = gamedata::GetPlayerParam(Param::LastPlayTime);
+    const std::int32_t lastPlay = gamedata::GetPlayerParam(gamedata::Param::LastPlayTime);
     gamedata::GetCreditState().previousPlayTime = static_cast<std::uint32_t>(lastPlay);
     const auto now = static_cast<std::int32_t>(platform::GetLocalTimeMs() / kMsPerSecond);
-    gamedata::SetPlayerParam(Param::LastPlayTime, now);
+    gamedata::SetPlayerParam(gamedata::Param::LastPlayTime, now);
     const std::int32_t revision = scene::ParseSoftwareRevision(platform::GetSoftIdCode()).value_or(0);
-    gamedata::SetPlayerParam(Param::LastPlayRevision, revision);
-    if (revision > gamedata::GetPlayerParam(Param::NewestPlayedRevision))
-        gamedata::SetPlayerParam(Param::NewestPlayedRevision, revision);
+    gamedata::SetPlayerParam(gamedata::Param::LastPlayRevision, revision);
+    if (revision > gamedata::GetPlayerParam(gamedata::Param::NewestPlayedRevision))
+        gamedata::SetPlayerParam(gamedata::Param::NewestPlayedRevision, revision);
     if (IsNewPlayDay(lastPlay, kDayStartHour))
-        gamedata::SetPlayerParam(Param::DailyMark, 0);
+        gamedata::SetPlayerParam(gamedata::Param::DailyMark, 0);
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ void CModeSelectComponent::StateFuncOpening() {
             auto& voice = CtrlSound::GetInstance().GetVoicePlayer();
             voice.PlayNow(assets::VoiceCategory::vo001_03_modeselect, kGreetingVoice);
             voice.Play(assets::VoiceCategory::vo001_03_modeselect, kSecondVoice, {kSecondVoiceDelayMs});
-            const auto last = static_cast<gamedata::GameMode>(gamedata::GetPlayerParam(Param::LastGameMode));
+            const auto last = static_cast<gamedata::GameMode>(gamedata::GetPlayerParam(gamedata::Param::LastGameMode));
             const auto found = std::ranges::find(m_panels, last, &ModePanel::mode);
             m_cursor = found != m_panels.end() && found->state == ModePanelState::Selectable
                            ? static_cast<int>(found - m_panels.begin())

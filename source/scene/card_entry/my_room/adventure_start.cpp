@@ -21,17 +21,18 @@ AdventureStart PrepareAdventureStart() {
     RefreshUnlocks();
     BuildActiveMaps();
     CompleteMapsWithOwnedRewards();
-    if (gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1) {
-        gamedata::SetPlayerParam(Param::AdventureMissionsOpen, 1);
-        gamedata::SetPlayerParam(Param::AdventureCurrentMap, kFirstAdventureMap);
+    if (gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) < 1) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMissionsOpen, 1);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureCurrentMap, kFirstAdventureMap);
     }
     AdventureStart start{UnlockMaps(), GetNewCharacterUnlocks(), false};
     const int map = GetCurrentMapId();
     const bool settled = start.newMaps.empty() && start.newCharacters.empty() && HasRewardsLeft(map) &&
-                         gamedata::GetPlayerParam(Param::AdventurePlayCount) > 0;
+                         gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) > 0;
     const bool loopDue = IsLoopMap(map) && gamedata::GetPlayerInfo().todayCount == 0;
-    const bool distributed = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::AdventureLastCheckTime)) <
-                             GetLatestDistributionTime();
+    const bool distributed =
+        static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime)) <
+        GetLatestDistributionTime();
     start.opensFirst = !settled || loopDue || distributed;
     return start;
 }

@@ -65,7 +65,7 @@ bool CanBeStarred(int crew) {
 }
 
 std::span<std::int32_t> GetStarList() {
-    return gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::FavouriteCrews).values;
+    return gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::FavouriteCrews).values;
 }
 
 float SlotX(int slot) {
@@ -132,7 +132,7 @@ bool ToggleCrewStar(int crew) {
 }
 
 bool IsCrewShuffleActive() {
-    const int choice = gamedata::GetPlayerParam(Param::CrewShuffle);
+    const int choice = gamedata::GetPlayerParam(gamedata::Param::CrewShuffle);
     return IsShuffleEventOn() && choice != 0 && choice != kFixedCrewOption;
 }
 
@@ -416,9 +416,9 @@ bool CCharacterSelect::Move(int delta, int mode) {
             m_lastCostume = GetCursorCostume();
         }
         if (mode == 1)
-            gamedata::SetPlayerParam(Param::CrewShuffle, GetCursorCrew() == kShuffleCrew && HasStarredCrew()
-                                                             ? kShuffleMoveOption
-                                                             : kFixedCrewOption);
+            gamedata::SetPlayerParam(gamedata::Param::CrewShuffle, GetCursorCrew() == kShuffleCrew && HasStarredCrew()
+                                                                       ? kShuffleMoveOption
+                                                                       : kFixedCrewOption);
         if (IsCrewShuffleActive()) {
             const gamedata::CrewKey pick = PickRandomFavouriteCrew();
             m_shuffle = {pick.crewId, pick.costume};
@@ -644,7 +644,7 @@ void CCharacterSelectComponent::StateFuncClose() {
     if (crew == kShuffleCrew)
         crew = m_picker->GetLastCrew();
     if (m_picker->GetCrews().size() > 1)
-        gamedata::SetPlayerParam(Param::SelectedCrew, crew);
+        gamedata::SetPlayerParam(gamedata::Param::SelectedCrew, crew);
     if (CBattleMemberGameData* members = gamedata::FindGameData<CBattleMemberGameData>())
         members->SetBattleMember(gamedata::BattleSide::Party, 0, crew == 0 ? gamedata::kDefaultCrew : crew, 0);
     m_picker.reset();

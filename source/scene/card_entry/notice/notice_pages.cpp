@@ -46,7 +46,7 @@ bool HasSeenLong(std::uint32_t id) {
 bool TakeNotice(const ExtendEntry& entry) {
     switch (static_cast<NoticeKind>(entry.param_num_2)) {
         case NoticeKind::OncePerPlayer:
-            if (HasSeen(ParamRecord::SeenNotices, entry.extend_id))
+            if (HasSeen(gamedata::ParamRecord::SeenNotices, entry.extend_id))
                 return false;
             scene::RecordInParamLists(kSeenNoticesType, kSeenNoticesId, kSeenNoticesId,
                                       static_cast<std::int32_t>(entry.extend_id));

@@ -67,7 +67,7 @@ void PawAdvUserDataTest::Act() {
         case kUnlock: m_unlockedIds = PawletAdventure::UnlockMaps(); break;
         case kConfirmNow:
             gamedata::SetPlayerParam(
-                Param::AdventureLastCheckTime,
+                gamedata::Param::AdventureLastCheckTime,
                 static_cast<std::int32_t>(zel_time_now_msec(ZelClock::Utc) / kMillisecondsPerSecond));
             break;
         default: PawletAdventure::AddMissionProgress(m_currentMap, m_cursor - kFirstMission, m_param); break;
@@ -79,7 +79,7 @@ void PawAdvUserDataTest::Refresh() {
     using namespace PawletAdventure;
     m_firstPlay = IsFirstPlay();
     m_unlockedText = FormatIds(m_unlockedIds);
-    m_currentMap = gamedata::GetPlayerParam(Param::AdventureCurrentMap);
+    m_currentMap = gamedata::GetPlayerParam(gamedata::Param::AdventureCurrentMap);
     const auto& maps = MapTable();
     const auto map = maps.find(m_currentMap);
     m_mapName = map != maps.end() ? map->second.name : std::string();
@@ -90,10 +90,10 @@ void PawAdvUserDataTest::Refresh() {
     m_currentSquare = GetMapPosition(m_currentMap);
     m_goalSquare = GetGoalMasu(m_currentMap);
     const bool isMap = m_currentMap >= 0 && m_currentMap < kMapCount;
-    m_playCount = isMap ? gamedata::GetPlayerParam(Param::AdventureMapPlayCount(m_currentMap)) : 0;
+    m_playCount = isMap ? gamedata::GetPlayerParam(gamedata::Param::AdventureMapPlayCount(m_currentMap)) : 0;
     m_unlocked = IsMapUnlocked(m_currentMap);
     m_cleared = isMap && GetMapGoalCount(m_currentMap) > 0;
-    m_lastConfirmed = zel_time_to_date(gamedata::GetPlayerParam(Param::AdventureLastCheckTime));
+    m_lastConfirmed = zel_time_to_date(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime));
     m_allRewards = AreAllRewardsOwned(m_currentMap);
     const std::vector<Mission>& missions = GetMapMissionList(m_currentMap);
     m_missionText.clear();

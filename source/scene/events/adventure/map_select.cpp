@@ -107,7 +107,7 @@ void CMapSelectComponent::Init(const std::vector<int>& newMapIds, const std::vec
     m_runner.Start(this, &CMapSelectComponent::StateFuncIdle);
     m_newMapIds = newMapIds;
     m_newCharacterIds = newCharacterIds;
-    m_tutorialPending = gamedata::GetPlayerParam(Param::AdventurePlayCount) < 1;
+    m_tutorialPending = gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) < 1;
 
     CLayerSet::Row rows[std::size(kLayerRows)];
     std::ranges::copy(kLayerRows, rows);
@@ -156,11 +156,11 @@ void CMapSelectComponent::ResetDailyMissions() {
         return;
     for (int slot = 0; slot < kMissionSlotCount; ++slot) {
         if (IsMissionCleared(kLongLoopMap, slot))
-            gamedata::AddPlayerParam(Param::AdventureLoopMissionsCleared);
+            gamedata::AddPlayerParam(gamedata::Param::AdventureLoopMissionsCleared);
     }
-    for (int slot = 0; slot < Param::AdventureLoopMission.count; ++slot)
-        gamedata::SetPlayerParam(Param::AdventureLoopMission[slot], 0);
-    gamedata::SetPlayerParam(Param::AdventureDailySeed, NowSeconds());
+    for (int slot = 0; slot < gamedata::Param::AdventureLoopMission.count; ++slot)
+        gamedata::SetPlayerParam(gamedata::Param::AdventureLoopMission[slot], 0);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureDailySeed, NowSeconds());
 }
 
 void CMapSelectComponent::Open() {
@@ -185,7 +185,8 @@ void CMapSelectComponent::Open() {
         m_mainLayer->SetClipVisible(kBalloonClip, false);
     m_messageText.SetVisible(false);
 
-    const auto lastCheck = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::AdventureLastCheckTime));
+    const auto lastCheck =
+        static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime));
     const std::uint32_t newest = GetLatestDistributionTime();
     std::vector<int> newestMaps;
     for (const int id : m_lists.selectableMapIds) {
@@ -199,14 +200,14 @@ void CMapSelectComponent::Open() {
     else if (newest > lastCheck)
         focusGroup = GetMapGroupId(newestMaps.empty() ? m_selectedMapId : newestMaps.back());
     Rebuild(focusGroup);
-    gamedata::SetPlayerParam(Param::AdventureLastCheckTime, NowSeconds());
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, NowSeconds());
     m_runner.ChangeState(&CMapSelectComponent::StateFuncIn);
 }
 
 void CMapSelectComponent::Update() {
     if (framework::ISubMonitorAdventureCharacterPage* page = GetCharacterPage(); page && page->IsCharacterChanged()) {
         const auto character = static_cast<int>(page->GetCharacter());
-        gamedata::SetPlayerParam(Param::AdventureCharacter, character);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureCharacter, character);
         if (m_character)
             m_character->SetCharacter(character, false);
     }

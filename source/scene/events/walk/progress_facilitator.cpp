@@ -69,7 +69,8 @@ void PawAdvProgressFacilitator::Start(int mapId, const std::vector<PawAdvPowerEn
         m_earnedMoves = total;
     m_map = PawAdvMapProgress(mapId);
     if (!HasRewardsLeft(m_map.GetId())) {
-        gamedata::SetPlayerParam(Param::AdventureCarriedSquares, m_chain ? m_segment.movesLeft : *m_earnedMoves);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureCarriedSquares,
+                                 m_chain ? m_segment.movesLeft : *m_earnedMoves);
         m_chain = false;
         return;
     }
@@ -351,7 +352,7 @@ void PawAdvProgressFacilitator::StateFuncFinish() {
     if (close && !m_window.IsWindowPast(PawAdvProgressWindow::Label::Out))
         m_window.PlayWindow(PawAdvProgressWindow::Label::Out);
     if (close && m_window.IsWindowPast(PawAdvProgressWindow::Label::OutEnd)) {
-        gamedata::SetPlayerParam(Param::AdventureCarriedSquares,
+        gamedata::SetPlayerParam(gamedata::Param::AdventureCarriedSquares,
                                  std::min(m_segment.movesLeft, m_earnedMoves.value_or(0)));
         m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncIdle);
     }

@@ -183,7 +183,7 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
     }
     const std::uint32_t best = facts.BestScore();
     switch (folderId) {
-        case 101: return gamedata::PlayerParamListContains(ParamRecord::RecentMusics, musicId);
+        case 101: return gamedata::PlayerParamListContains(gamedata::ParamRecord::RecentMusics, musicId);
         case 102: return IsNewArrivalMusic(musicId);
         case FolderId::kFavourite: return IsFavoriteMusic(musicId);
         case FolderId::kEvent: return IsEventMusic(musicId);

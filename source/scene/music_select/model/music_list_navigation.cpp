@@ -332,7 +332,7 @@ bool MusicListModel::ToggleFavorite() {
     const std::int32_t mixId = *chart.mix;
     bool removed = false;
     for (int slot = 0; slot < kFavouriteTrackSlots; ++slot) {
-        const gamedata::ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
+        const gamedata::ParamIndex place{gamedata::ParamRecord::FavouriteGeneratedTracks, slot};
         if (gamedata::GetPlayerParam(place) == mixId) {
             gamedata::SetPlayerParam(place, 0);
             removed = true;
@@ -340,11 +340,11 @@ bool MusicListModel::ToggleFavorite() {
     }
     if (removed)
         return true;
-    const int limit = GetPlayerOptionParam(Param::FavouriteTrackLimit, 0);
+    const int limit = GetPlayerOptionParam(gamedata::Param::FavouriteTrackLimit, 0);
     if (limit < 1)
         return false;
     for (int slot = 0; slot < kFavouriteTrackSlots; ++slot) {
-        const gamedata::ParamIndex place{ParamRecord::FavouriteGeneratedTracks, slot};
+        const gamedata::ParamIndex place{gamedata::ParamRecord::FavouriteGeneratedTracks, slot};
         if (gamedata::GetPlayerParam(place) != 0)
             continue;
         if (slot >= limit)

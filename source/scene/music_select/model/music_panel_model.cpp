@@ -63,8 +63,8 @@ PanelBadges DecidePanelBadges(const ChartSelection& chart) {
 
 bool IsPanelFavourite(const ChartSelection& chart) {
     if (chart.HasMix())
-        return gamedata::PlayerParamListContains(ParamRecord::FavouriteGeneratedTracks, *chart.mix);
-    return gamedata::PlayerParamListContains(ParamRecord::FavouriteMusics, chart.musicId) &&
+        return gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteGeneratedTracks, *chart.mix);
+    return gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteMusics, chart.musicId) &&
            IsMusicAvailable(FindMusic(chart.musicId));
 }
 

@@ -235,7 +235,7 @@ void CResultAllComponentMegamix::StateFuncStart() {
     CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, 1.0f);
     CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
     CtrlSound::Play(Bank::TransitionOut, kEntrySound);
-    gamedata::AddPlayerParam(Param::MegamixBattlesFinished);
+    gamedata::AddPlayerParam(gamedata::Param::MegamixBattlesFinished);
     m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncMain);
 }
 

@@ -75,7 +75,7 @@ int GetResultIllustration(int crewId) {
 }
 
 bool InvertedTimingColours() {
-    const int colours = GetPlayerOptionParam(Param::EarlyColor, 0);
+    const int colours = GetPlayerOptionParam(gamedata::Param::EarlyColor, 0);
     return colours != 0 && colours != 2;
 }
 

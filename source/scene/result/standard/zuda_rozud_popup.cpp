@@ -295,7 +295,8 @@ void CResultZudaRozudPopUp::StateFuncShown() {
 }
 
 void CResultZudaRozudPopUp::StartStoryOnce() {
-    if (m_course < 0 || m_course > kLastCourse || GetPlayerParam(Param::ZudaRozudCourseDone[m_course]) != 0)
+    if (m_course < 0 || m_course > kLastCourse ||
+        gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[m_course]) != 0)
         return;
     for (int entry = 1; entry < gamedata::kZudaRozudEntryCount; ++entry) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
@@ -304,7 +305,7 @@ void CResultZudaRozudPopUp::StartStoryOnce() {
             return;
     }
     m_drama->Open(2 * m_course + 1);
-    SetPlayerParam(Param::ZudaRozudCourseDone[m_course], 1);
+    gamedata::SetPlayerParam(gamedata::Param::ZudaRozudCourseDone[m_course], 1);
 }
 
 void CResultZudaRozudPopUp::StateFuncDrama() {
@@ -335,7 +336,7 @@ std::unique_ptr<CResultZudaRozudPopUp> MakeZudaRozudPopUp(const StageRecord& sta
         return nullptr;
     const bool cleared = stage.clearType >= gamedata::ClearType::Complete;
     if (IsZudaRozudEntryOpen(stage.zudaRozudEntry, stage.difficulty) && cleared)
-        AddPlayerParam(Param::ZudaRozudBonusStep);
+        gamedata::AddPlayerParam(gamedata::Param::ZudaRozudBonusStep);
     const gamedata::GaugeType gauge = stage.display.gaugeType;
     const int stageKind = gamedata::IsHexadicRateGauge(gauge)
                               ? static_cast<int>(gauge) - static_cast<int>(gamedata::GaugeType::HexadicRateFirst) + 1

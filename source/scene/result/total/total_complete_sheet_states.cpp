@@ -22,7 +22,8 @@ constexpr QZ2D::Priority kCompleteSheetPriority = 61;
 enum class CompleteStep { Next, Playing };
 
 int CountObtainedStamps(const CompStamp::SheetDef& sheet) {
-    const auto bits = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::CompleteStampBits[sheet.id]));
+    const auto bits =
+        static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::CompleteStampBits[sheet.id]));
     const int tracks = std::min(static_cast<int>(sheet.requirements.size()), CompStamp::kMostTracks);
     const std::uint32_t counted = tracks >= CompStamp::kMostTracks ? 0xFFFFFFFFu : (1u << tracks) - 1;
     return std::popcount(bits & counted);

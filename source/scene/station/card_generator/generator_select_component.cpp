@@ -148,7 +148,7 @@ bool CGeneratorSelectComponent::Load() {
     CreateTexts();
     for (const char* clip : kHiddenFrames)
         GetLayer(All)->SetClipVisible(clip, false);
-    const int remembered = GetPlayerParam(Param::LastCardGenerator);
+    const int remembered = gamedata::GetPlayerParam(gamedata::Param::LastCardGenerator);
     const auto at = std::ranges::find(m_generators, remembered, &GeneratorTypeInfo::id);
     m_selected = at == m_generators.end() ? 0 : static_cast<int>(at - m_generators.begin());
     m_shownPos = static_cast<float>(m_selected);
@@ -546,7 +546,7 @@ void CGeneratorSelectComponent::StateFuncClose() {
         kCloseSound.Play();
     }
     if (m_buyPayItem != PayKinds::kNone)
-        SetPlayerParam(Param::LastCardGenerator, m_buyGeneratorId);
+        gamedata::SetPlayerParam(gamedata::Param::LastCardGenerator, m_buyGeneratorId);
     if (!ui::HasLayerReached(all, "out_end"))
         return;
     for (station::GeneratorPanel& panel : m_panels)

@@ -128,7 +128,7 @@ void CStationGacha::Start(CmnSysOverlay* countdown) {
         {packages.first, "gacha_apcard_top", kTopLayerOffset},
     };
     m_layers.Release();
-    gamedata::AddPlayerParam(Param::AppealCardDraws[group], drawCount);
+    gamedata::AddPlayerParam(gamedata::Param::AppealCardDraws[group], drawCount);
     if (!m_layers.Create(rows, 0)) {
         GraphicUtility::ReleaseIfs(GetIfsResourceName(packages.first));
         OpenDrawnCards();

@@ -194,7 +194,7 @@ void CHalvorinGeneratorComponent::SelectStartingGenerator() {
     m_selectedValid = !ids.empty();
     if (ids.empty())
         return;
-    int id = gamedata::GetPlayerParam(Param::LastItemGenerator);
+    int id = gamedata::GetPlayerParam(gamedata::Param::LastItemGenerator);
     if (!m_itemTable.HasRemainingItems(id)) {
         const auto newest =
             std::find_if(ids.rbegin(), ids.rend(), [this](int each) { return m_itemTable.HasRemainingItems(each); });
@@ -324,7 +324,7 @@ void CHalvorinGeneratorComponent::StateFuncOpen() {
         ShowTickets();
         m_texts[TicketLimit].SetText("[f:12][sz:20][c:FF0]" + player.halgeneTicketLimitText);
         RefreshDisplay();
-        gamedata::SetPlayerParam(Param::NewestSeenItemGenerator, m_itemTable.GetMaxGeneratorId());
+        gamedata::SetPlayerParam(gamedata::Param::NewestSeenItemGenerator, m_itemTable.GetMaxGeneratorId());
         if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
             overlay->CloseTitle();
             overlay->SetOperation("operation_generator_halvorin");
@@ -553,7 +553,7 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                     m_drawnItem = m_itemTable.DrawRandomItem(m_selectedId);
                     AddSaveRequest();
                 }
-                gamedata::SetPlayerParam(Param::LastItemGenerator, m_selectedId);
+                gamedata::SetPlayerParam(gamedata::Param::LastItemGenerator, m_selectedId);
                 ui::ShowLayerFrom(animation, "in");
                 ui::PlayLayerFrom(GetLayer(Selection), "out");
                 kDrawSound.Play();

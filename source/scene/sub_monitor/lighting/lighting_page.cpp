@@ -61,7 +61,7 @@ void ApplyLightingValue(const SliderRow& row, CMCTouchSlider& slider) {
     for (const int channel : row.channels)
         if (channel < kLedChannelCount)
             IOUtility::GetWLKLedControl().parameters.SetChannelGain(static_cast<std::uint32_t>(channel), factor);
-    SetPlayerOptionParam(Param::LedBrightness[row.option], value - kBrightnessRange.minimum);
+    SetPlayerOptionParam(gamedata::Param::LedBrightness[row.option], value - kBrightnessRange.minimum);
     scene::PlaySliderTick(slider);
 }
 
@@ -96,7 +96,7 @@ void CSubMonitorProcess::CSubMonitorLightingPage::DisableTouch() {
 void CSubMonitorProcess::CSubMonitorLightingPage::FollowStoredOptions() {
     for (const int index : kSyncOrder) {
         CMCTouchSlider& slider = *m_sliders[index];
-        const int value = ToValue(gamedata::GetPlayerParam(Param::LedBrightness[kSliderRows[index].option]));
+        const int value = ToValue(gamedata::GetPlayerParam(gamedata::Param::LedBrightness[kSliderRows[index].option]));
         if (value == slider.GetValue())
             continue;
         slider.SetValue(value);

@@ -147,7 +147,7 @@ void CSubMonitorKeyboard::RefreshPage() const {
 
 void CSubMonitorKeyboard::LoadPage() {
     // The service hands the stored page back as it was saved; only the two pages exist.
-    const int stored = gamedata::GetPlayerParam(Param::KeyboardPage);
+    const int stored = gamedata::GetPlayerParam(gamedata::Param::KeyboardPage);
     m_page = stored == kEnglishPage ? kEnglishPage : kJapanesePage;
 }
 
@@ -201,7 +201,7 @@ void CSubMonitorKeyboard::TapKey(const KeyEntry& key) {
             break;
         case KeyKind::PageSwitch:
             m_page = m_page == kJapanesePage ? kEnglishPage : kJapanesePage;
-            gamedata::SetPlayerParam(Param::KeyboardPage, m_page);
+            gamedata::SetPlayerParam(gamedata::Param::KeyboardPage, m_page);
             RefreshPage();
             PlaySubMonitorSound(Sound::Bank::Short, kKeySound);
             break;

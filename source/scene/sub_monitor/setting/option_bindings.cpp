@@ -113,10 +113,10 @@ std::array<PullDownBinding, Page::kPullDownCount> MakePullDownBindings() {
     return {{
         {[] { return One(static_cast<int>(gamedata::GetPlayerSettings().earlyLateDisplay)); },
          [](int entry) { gamedata::GetPlayerSettings().earlyLateDisplay = static_cast<std::uint32_t>(entry); }},
-        {[] { return One(gamedata::GetPlayerParam(Param::MillisecondStyle)); },
-         [](int entry) { gamedata::SetPlayerParam(Param::MillisecondStyle, entry); }},
-        {[] { return One(gamedata::GetPlayerParam(Param::EarlyLateStyle)); },
-         [](int entry) { gamedata::SetPlayerParam(Param::EarlyLateStyle, entry); }},
+        {[] { return One(gamedata::GetPlayerParam(gamedata::Param::MillisecondStyle)); },
+         [](int entry) { gamedata::SetPlayerParam(gamedata::Param::MillisecondStyle, entry); }},
+        {[] { return One(gamedata::GetPlayerParam(gamedata::Param::EarlyLateStyle)); },
+         [](int entry) { gamedata::SetPlayerParam(gamedata::Param::EarlyLateStyle, entry); }},
         {[] {
              const PlayerSettings& settings = gamedata::GetPlayerSettings();
              return CMCPullDownSetting::Selection{LaserSide(settings.effectColourLeft),
@@ -136,9 +136,9 @@ std::array<PullDownBinding, Page::kPullDownCount> MakePullDownBindings() {
         {[] { return One(ToChallengeEntry(GetPremiumChallengeOption())); },
          [](int entry) { SetPremiumChallengeOption(kChallengeByEntry[static_cast<std::size_t>(entry)]); }},
         {[] { return One(static_cast<int>(Game::GetTargetScoreSetting())); },
-         [](int entry) { gamedata::SetPlayerParam(Param::TargetScore, entry); }},
-        {[] { return One(gamedata::GetPlayerParam(Param::BackgroundMask)); },
-         [](int entry) { gamedata::SetPlayerParam(Param::BackgroundMask, entry); }},
+         [](int entry) { gamedata::SetPlayerParam(gamedata::Param::TargetScore, entry); }},
+        {[] { return One(gamedata::GetPlayerParam(gamedata::Param::BackgroundMask)); },
+         [](int entry) { gamedata::SetPlayerParam(gamedata::Param::BackgroundMask, entry); }},
     }};
 }
 
@@ -179,8 +179,8 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::BuildControls() {
         {"option_ostavel_base_usr/option_ostavel_usr", "on_ostavel_usr", [](bool on) { SetCrossLinkOption(on); }},
         {"option_early_late_color_base_usr/option_early_late_color_usr", "deluxe_on_off_usr",
          [](bool on) {
-             gamedata::SetPlayerParam(Param::EarlyColor, on ? 1 : 2);
-             gamedata::SetPlayerParam(Param::LateColor, on ? 2 : 1);
+             gamedata::SetPlayerParam(gamedata::Param::EarlyColor, on ? 1 : 2);
+             gamedata::SetPlayerParam(gamedata::Param::LateColor, on ? 2 : 1);
          }},
         // The stored option hides the rank, so the switch that shows it is its opposite.
         {"option_rank_base_usr/option_rank_usr", "on_rank_usr", [](bool on) { gamedata::SetRankOption(!on); }},

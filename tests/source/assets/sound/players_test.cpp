@@ -117,7 +117,7 @@ TEST_F(SoundPlayersTest, PieceAndModeChooseTheLoop) {
 
 TEST_F(SoundPlayersTest, MenuMusicFollowsThePlayersChoice) {
     bgm.Play();
-    gamedata::SetPlayerParam(Param::CustomBgm, 3);
+    gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 3);
     RunFrames(1);
     EXPECT_EQ(bgm.GetCustomMusicNumber(), 0) << "not in this mode";
 
@@ -133,10 +133,10 @@ TEST_F(SoundPlayersTest, MenuMusicFollowsThePlayersChoice) {
     EXPECT_TRUE(CtrlSound::IsPlaying(Bank::MenuMusic, 1));
     EXPECT_EQ(rig.SettledLevel(), 0.0f);
 
-    gamedata::SetPlayerParam(Param::CustomBgm, 5);
+    gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 5);
     RunFrames(10);
     EXPECT_EQ(log.Count("custom_05_gone.s3p"), 1);
-    gamedata::SetPlayerParam(Param::CustomBgm, 0);
+    gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 0);
     RunFrames(1);
     EXPECT_EQ(CtrlSound::GetSoundBank(Bank::CustomMusic).size(), 2u);
 }

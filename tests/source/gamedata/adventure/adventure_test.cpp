@@ -34,7 +34,7 @@ TEST_F(Adventure, DailyMissionsFollowFromTheSeed) {
         {{8, 0, 6}, {18, 201, 5}, {19, 180, 5}, {11, 5, 5}, {14, 0, 40}},
     };
     for (int seed = 0; seed < 300; ++seed) {
-        gamedata::SetPlayerParam(Param::AdventureDailySeed, seed);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureDailySeed, seed);
         std::vector<Ints> missions;
         for (const Mission& mission : BuildDailyMissionList()) {
             missions.push_back({static_cast<int>(mission.kind), mission.param, mission.targetCount});

@@ -83,7 +83,7 @@ TEST_F(Battle, StandingKeepsItsLimits) {
     EXPECT_EQ(player.AddUltimateRate(-70), 0);
     EXPECT_EQ(gamedata::GetPlayerInfo().earnedUltimateRate, -30);
 
-    gamedata::SetPlayerParam(Param::WinStreak, 9999);
+    gamedata::SetPlayerParam(gamedata::Param::WinStreak, 9999);
     EXPECT_EQ(player.UpdateWinStreak(true), 9999u);
     EXPECT_EQ(player.UpdateWinStreak(false), 0u);
 

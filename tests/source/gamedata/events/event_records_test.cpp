@@ -54,14 +54,14 @@ TEST_F(EventRecords, FoodAddsUpOverTheCredit) {
     EXPECT_TRUE(food.AddTrack(4, 1.0f));
     EXPECT_TRUE(food.AddTrack(0, 1.0f));
     EXPECT_FALSE(food.AddTrack(5, 0.2f));
-    gamedata::SetPlayerParam(Param::AdventureCarriedSquares, 6);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureCarriedSquares, 6);
     food.Finalize(gamedata::StartType::Standard, true, 7, 2);
 
     std::string total;
     for (const auto& [kind, value] : food.GetTotalEntries())
         total += std::to_string(static_cast<int>(kind)) + ':' + std::to_string(value) + ' ';
     EXPECT_EQ(total, "0:3 1:4 0:3 2:5 3:3 7:5 8:10 9:6 ");
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::AdventureCarriedSquares), 0);
     ResetAllGameData();
     EXPECT_TRUE(food.GetTotalEntries().empty());
 }
@@ -172,7 +172,7 @@ TEST_F(BuiltEventTables, TheZudaRozudCanBeFinishedEntryByEntry) {
     }
     EXPECT_TRUE(ZudaRozudEntry().GetDialogue(gamedata::kChartNovice).empty());
     EXPECT_TRUE(IsZudaRozudMatchingEffectDue(71));
-    gamedata::AddPlayerParam(Param::ZudaRozudPlayCount[71]);
+    gamedata::AddPlayerParam(gamedata::Param::ZudaRozudPlayCount[71]);
     EXPECT_FALSE(IsZudaRozudMatchingEffectDue(71));
 }
 

@@ -78,7 +78,7 @@ TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
         EXPECT_FALSE(IsZudaRozudCourseComplete(0, chart)) << chart;
     EXPECT_FALSE(IsZudaRozudCourseOpen(9));
     MarkCompletedZudaRozudCourses();
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::ZudaRozudCourseDone[0]), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[0]), 0);
 }
 
 }  // namespace

@@ -116,11 +116,11 @@ TEST_F(PlayerRecords, DistributedCardsAreGrantedOnceAndNotEarly) {
 TEST_F(PlayerRecords, ParametersWaitForTheTakeOverAndAreSavedOnceChanged) {
     auto& params = gamedata::GameData<CPlayerParamGameData>();
     params.ReadLoadReply(Reply(Xml({{"param", Xml("info", {{"type", 8}, {"id", 1}, {"param", "5 0 7"}})}})));
-    EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
+    EXPECT_EQ(params.GetParam(gamedata::ParamRecord::RecentMusics).CountNonZero(), 0);
     ASSERT_TRUE(params.TakeOverLoadedParams());
     EXPECT_FALSE(Save<CPlayerParamGameData>().Has("param/info"));
 
-    auto& list = params.GetParam(ParamRecord::RecentMusics);
+    auto& list = params.GetParam(gamedata::ParamRecord::RecentMusics);
     list.AddValue(3);
     EXPECT_THAT(Save<CPlayerParamGameData>().GetArray("param/info/param"), ElementsAre(5, 3, 7));
     list.PushFront(7);
@@ -238,7 +238,7 @@ TEST_F(PlayerRecords, AGuestInheritsNothingFromAMember) {
     EXPECT_FALSE(gamedata::GetPlayerItems().IsItemOwned(gamedata::ItemType::Ticket, 3));
     EXPECT_TRUE(gamedata::GetPlayerItems().presents.empty());
     EXPECT_FALSE(params.TakeOverLoadedParams());
-    EXPECT_EQ(params.GetParam(ParamRecord::RecentMusics).CountNonZero(), 0);
+    EXPECT_EQ(params.GetParam(gamedata::ParamRecord::RecentMusics).CountNonZero(), 0);
     EXPECT_EQ(gamedata::GameData<CRivalGameData>().GetRivalCount(), 0);
 }
 

@@ -86,7 +86,7 @@ TEST_F(Progress, TheRatingIsTheSumOfTheBestFifty) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     EXPECT_EQ(std::tuple(player.kelvanceTotal, player.kelvanceLevel, player.kelvanceClass),
               std::tuple(23000u, 39u, 9u));
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::BestRatingChart[0]), 112);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::BestRatingChart[0]), 112);
     EXPECT_FALSE(IsChartInBestKelvance(10, gamedata::kChartExhaust));
     EXPECT_EQ(GetKelvanceLevel(2499), 0u);
     EXPECT_EQ(GetKelvanceLevel(2500), 1u);
@@ -116,7 +116,7 @@ TEST_F(Progress, AStageEarnsItsBonuses) {
     stage.display.gaugeType = gamedata::GaugeType::SurgingRateFirst;
     stage.effectiveGauge = 0.02f;
     EXPECT_THAT(Bonuses(), Contains(Pair("DRAMATIC GAUGE", 40)));
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::DramaticClears), 2);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::DramaticClears), 2);
 }
 
 TEST_F(Progress, PartnersAndEventsAddTheirLines) {
@@ -146,7 +146,7 @@ TEST_F(Progress, PartnersAndEventsAddTheirLines) {
     EXPECT_THAT(Bonuses(),
                 ElementsAre(Pair("STAGE BONUS", 84), Pair("STAFF MATCHING x 3", 171), Pair("STAFF MATCHING x 3", 90),
                             Pair("FAIR", 7 + 42), Pair("LOCAL MATCHING", 20), Pair("SAVED x 3", 45)));
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::SavedPlayers), 3);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::SavedPlayers), 3);
     EXPECT_FALSE(IsEventMusic(1));
     EXPECT_TRUE(IsEventMusic(2) && IsMusicFolderOpen(FolderId::kEvent));
 }
@@ -222,7 +222,7 @@ TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
 
 TEST_F(Progress, APlayDayBeginsAtItsHour) {
     constexpr int kHour = 3600;
-    gamedata::SetPlayerParam(Param::LastPlayTime, 24 * kHour + 5 * kHour + 600);
+    gamedata::SetPlayerParam(gamedata::Param::LastPlayTime, 24 * kHour + 5 * kHour + 600);
     EXPECT_TRUE(IsNewPlayDay(24 * kHour + 4 * kHour + 1800, 5));
     EXPECT_FALSE(IsNewPlayDay(24 * kHour + 23 * kHour, 5));
 }

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(PlayerRules, StoresAnOptionAsOneMoreSoThatZeroMeansNeverSet) {
-    constexpr gamedata::ParamIndex kOption{ParamRecord::Options, 10};
+    constexpr gamedata::ParamIndex kOption{gamedata::ParamRecord::Options, 10};
     EXPECT_EQ(GetPlayerOptionParam(kOption, 5), 5);
     const struct { int value, stored, read; } cases[] = {{0, 1, 0}, {-3, -3, -3}, {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFE}};
     for (const auto& c : cases) {
@@ -36,8 +36,8 @@ TEST_F(PlayerRules, StoresAnOptionAsOneMoreSoThatZeroMeansNeverSet) {
         EXPECT_EQ(Values(2, 1)[10], c.stored);
         EXPECT_EQ(GetPlayerOptionParam(kOption, 5), c.read);
     }
-    SetPlayerOptionParam({ParamRecord::Options, 300}, 1);
-    EXPECT_EQ(GetPlayerOptionParam({ParamRecord::Options, 300}, 7), 7);
+    SetPlayerOptionParam({gamedata::ParamRecord::Options, 300}, 1);
+    EXPECT_EQ(GetPlayerOptionParam({gamedata::ParamRecord::Options, 300}, 7), 7);
 }
 
 TEST_F(PlayerRules, SpreadsFlagsAndCountersOverRecords) {

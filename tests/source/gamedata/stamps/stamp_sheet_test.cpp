@@ -110,12 +110,12 @@ TEST_F(StampSheets, WeeklyAndDailySheetsGoByTheClock) {
     EXPECT_EQ(Build(weeks, 4, Weekly).state, 0);
 
     EXPECT_EQ(Build("", 5, Daily).state, 1);
-    gamedata::SetPlayerParam(Param::DailyStampCount, 0);
+    gamedata::SetPlayerParam(gamedata::Param::DailyStampCount, 0);
     SetTime(zel::kSteppedCalendarStart + 16 * 3600);
     EXPECT_EQ(Build("", 5, Daily).state, 0);
     SetTime(zel::kSteppedCalendarStart + 17 * 3600);
     EXPECT_EQ(Build("", 5, Daily).state, 1);
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::DailyStampCount), 1);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::DailyStampCount), 1);
 }
 
 TEST_F(StampSheets, AGroupCountsItsStampsDownAndIsRebuiltAfterAReset) {

@@ -99,7 +99,7 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     EXPECT_EQ(gamedata::GetPlayerSettings().drawAdjust, -4);
     EXPECT_EQ(gamedata::GetPlayerInfo().gamecoinPacket, startingPackets + 120u);
     EXPECT_EQ(gamedata::GetPlayerInfo().playCount, 1u);
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::ExtraStages), 2);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ExtraStages), 2);
 }
 
 TEST_F(Requests, CountDaysAndBreakTheirChain) {
@@ -121,7 +121,7 @@ TEST_F(Requests, GiveANewPlayerTheFirstChatStampsAndKeepTheirChoice) {
     Enter();
     for (int slot = 0; slot < gamedata::kChatStampSlotCount; ++slot)
         EXPECT_EQ(GetSelectedChatStamp(slot), slot + 1) << slot;
-    gamedata::SetPlayerParam(Param::ChatStampSlot[0], 9);
+    gamedata::SetPlayerParam(gamedata::Param::ChatStampSlot[0], 9);
     ASSERT_TRUE(Save());
     Restart();
     Enter();
@@ -367,7 +367,7 @@ TEST_F(Requests, ReportWhatAPlayWasAndCost) {
     EXPECT_TRUE(CanConsumeCreditPlayType(UlmPlayType::kLightStart));
 
     CountPlayStart(gamedata::StartType::SingleLight, gamedata::GameMode::SingleBattle);
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::Counter(106)), 2);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::Counter(106)), 2);
 }
 
 TEST_F(Requests, ReportTheCabinetWhenItIsDue) {

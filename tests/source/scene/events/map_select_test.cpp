@@ -35,8 +35,8 @@ protected:
     }
 
     static void Clear(int mapId) {
-        gamedata::SetPlayerParam(Param::AdventureMapGoalCount(mapId), 1);
-        gamedata::SetPlayerParam(Param::AdventureMapSquare(mapId), GetGoalMasu(mapId));
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId), 1);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(mapId), GetGoalMasu(mapId));
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheir
 
 TEST_F(MapSelect, WithFxTheCursorSkipsWhatIsDoneInOnePassRoundTheList) {
     Distribute({{"2,3,9,10", kFirstWeek}});
-    gamedata::SetPlayerParam(Param::AdventureMapUnlocked(3), 1);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(3), 1);
     Clear(2);
     const Entries group = BuildMapSelectEntries(CollectMapSelectLists(), 0);
     ASSERT_EQ(group, (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
@@ -91,10 +91,10 @@ TEST_F(MapSelect, TheFirstMapIsTheFurthestWalkedElseTheNewest) {
     Distribute({{"0,1,2,9", kFirstWeek}, {"6,13,17", kSecondWeek}});
     const std::vector<int> selectable = CollectMapSelectLists().selectableMapIds;
     EXPECT_EQ(ChooseInitialMap(1, selectable), 6) << "the smallest id of the newest";
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(9), 10);
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(2), 10);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(9), 10);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 10);
     EXPECT_EQ(ChooseInitialMap(1, selectable), 2) << "10 of 50 is further than 10 of 100";
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(0), 9);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(0), 9);
     EXPECT_EQ(ChooseInitialMap(1, selectable), 2) << "the daily map is never the furthest";
     EXPECT_EQ(ChooseInitialMap(1, {}), kNoMap);
 }

@@ -61,7 +61,7 @@ TEST_F(MovePlan, AnOwnedRewardStopsTheWalkButAnnouncesNothing) {
 
 TEST_F(MovePlan, TheGoalOfAMapThatCannotLapKeepsTheMovesLeft) {
     PawAdvMapProgress map(2);
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(2), 45);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 45);
     const Segments plan = ToVector(BuildMovePlan(map, 45, 10));
     ASSERT_FALSE(plan.empty());
     EXPECT_EQ(plan.back(), (PawAdvMoveSegment{50, 5, 0, 0, {}, false}));
@@ -73,7 +73,7 @@ TEST_F(MovePlan, TheGoalOfAMapThatCannotLapKeepsTheMovesLeft) {
 TEST_F(MovePlan, TheLongLoopWalksOnFromTheStartAfterItsGoal) {
     PawAdvMapProgress map(kLongLoopMap);
     const int goal = map.GetGoalMasu();
-    gamedata::SetPlayerParam(Param::AdventureMapSquare(kLongLoopMap), goal - 2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(kLongLoopMap), goal - 2);
     const Segments plan = ToVector(BuildMovePlan(map, goal - 2, 5));
     // The achievement of the first lap is no item of this player's, so it gives nothing.
     EXPECT_EQ(plan, (Segments{{goal - 2, 5, 0, 2, {}, false}, {0, 3, 1, 3, {}, false}}));

@@ -77,11 +77,11 @@ TEST_F(Walk, AShortWalkStopsOnItsRewardsAndCommitsBeforeItIsShown) {
     const std::vector<PawAdvGrantedReward> expected{{0, 1025, 1}, {0, 1025, 2}};
     EXPECT_EQ(walk->GetFacilitator().GetGrantedRewards(), expected);
     EXPECT_FALSE(walk->GetFacilitator().IsFastMode());
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 0);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::AdventureCarriedSquares), 0);
 }
 
 TEST_F(Walk, FiftyMovesTowardsARewardFiftyAwayWalkFast) {
-    gamedata::SetPlayerParam(Param::AdventureMapUnlocked(12), 1);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(12), 1);
     EXPECT_LT(RunWalk(12, 60), kMostFrames);
     EXPECT_TRUE(sawFastMode) << "the first reward of map 12 lies on square 50";
     EXPECT_EQ(GetMapPosition(12), 60);
@@ -92,7 +92,7 @@ TEST_F(Walk, AMapWithNothingLeftShowsNothingAndCarriesTheMovesOver) {
     walk = std::make_unique<PawAdvWalk>();
     walk->Start({{0, 7, "Songs played"}});
     EXPECT_FALSE(walk->IsRunning());
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::AdventureCarriedSquares), 7);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::AdventureCarriedSquares), 7);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(EntryFolder, AReturningPlayerFindsTheStoredFolder) {
 TEST_F(EntryFolder, ANewWeeklyChallengeIsShownOnce) {
     gamedata::GameData<CCommonGameData>().weeklyMusics = {{3, 1, 0, 0}, {7, 1, 0, 0}};
     EXPECT_EQ(ChooseEntryFolder(), 205);
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::NewestSeenWeeklyChallenge), 7);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge), 7);
     EXPECT_EQ(ChooseEntryFolder(), kStoredFolder);
     gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
     gamedata::GameData<CCommonGameData>().weeklyMusics.push_back({9, 1, 0, 0});

@@ -101,7 +101,7 @@ CompStamp::SheetDef MakeDefinition(int id, std::vector<int> musics, std::vector<
 }
 
 TEST_F(StampData, CompletionSheetCountsEachMusicOnceAndStoresItsBits) {
-    gamedata::SetPlayerParam(Param::CompleteStampBits[7], 0b0011);
+    gamedata::SetPlayerParam(gamedata::Param::CompleteStampBits[7], 0b0011);
     CompStamp::Progress progress(MakeDefinition(7, {1, 2, 87, 90, 87, 118}, {3, 5}));
     EXPECT_EQ(progress.clearedCount, 2);
 
@@ -116,7 +116,7 @@ TEST_F(StampData, CompletionSheetCountsEachMusicOnceAndStoresItsBits) {
     ASSERT_EQ(result.reachedRewards.size(), 2u);
 
     CompStamp::CommitResult(progress, result);
-    EXPECT_EQ(gamedata::GetPlayerParam(Param::CompleteStampBits[7]), 0b11111);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::CompleteStampBits[7]), 0b11111);
     EXPECT_TRUE(CompStamp::ComputeResult(progress, CStageResultGameData{}).newClears.empty());
 }
 

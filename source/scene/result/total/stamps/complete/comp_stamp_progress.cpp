@@ -31,7 +31,7 @@ bool IsChartLocked(int musicId, int chart) {
 }  // namespace
 
 Progress::Progress(SheetDef sheet) : def(std::move(sheet)) {
-    const auto mask = static_cast<std::uint32_t>(gamedata::GetPlayerParam(Param::CompleteStampBits[def.id]));
+    const auto mask = static_cast<std::uint32_t>(gamedata::GetPlayerParam(gamedata::Param::CompleteStampBits[def.id]));
     for (int track = 0; track < CountedTracks(def); ++track) {
         cleared.push_back(((mask >> track) & 1u) != 0);
         clearedCount += cleared.back() ? 1 : 0;
@@ -70,7 +70,7 @@ void CommitResult(Progress& progress, const Result& result) {
     std::uint32_t mask = 0;
     for (std::size_t track = 0; track < progress.cleared.size(); ++track)
         mask |= progress.cleared[track] ? 1u << track : 0u;
-    gamedata::SetPlayerParam(Param::CompleteStampBits[progress.def.id], static_cast<std::int32_t>(mask));
+    gamedata::SetPlayerParam(gamedata::Param::CompleteStampBits[progress.def.id], static_cast<std::int32_t>(mask));
     for (const Reward& reward : result.reachedRewards) {
         for (const int chart : reward.grades) {
             if (!IsChartLocked(reward.id, chart) &&
