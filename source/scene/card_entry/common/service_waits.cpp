@@ -1,6 +1,7 @@
 #include "scene/card_entry/common/service_waits.h"
 
 #include "framework/sub_monitor.h"
+#include "host/zel/log.h"
 #include "network/service/request_core.h"
 #include "scene/card_entry/common/card_entry_child_scene.h"
 
@@ -17,7 +18,12 @@ RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t frames
         return RequestPoll::Done;
     if (!request.IsPending())
         return RequestPoll::Failed;
-    return framesInStep > kServiceWaitFrames ? RequestPoll::TimedOut : RequestPoll::Pending;
+    if (framesInStep <= kServiceWaitFrames)
+        return RequestPoll::Pending;
+    if (framesInStep == kServiceWaitFrames + 1)
+        zel_log_warning("CardEntry", "no answer from the service in %u frames; the wait is given up",
+                        kServiceWaitFrames);
+    return RequestPoll::TimedOut;
 }
 
 std::string MaskCardText(std::string_view text) {
