@@ -6,8 +6,7 @@
 
 /// One price pattern of the e-money settings, with the prices that it gives every mode. The attach parameter is the
 /// pattern, 0 to 2.
-class CVirtualCoinPriceTestMenuScene final
-    : public test_menu::VirtualCoinSettingsPage<CVirtualCoinPriceTestMenuScene> {
+class CVirtualCoinPriceTestMenuScene final : public test_menu::VirtualCoinSettingsPage<CVirtualCoinPriceTestMenuScene> {
 public:
     static constexpr int kRowCount = 35;
 
