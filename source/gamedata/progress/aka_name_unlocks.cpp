@@ -26,9 +26,13 @@ void UpdateAkaNameUnlocks() {
     }
 }
 
+namespace gamedata {
+
 const std::vector<gamedata::TitleDefinition>& GetUnlockableAkaNames() {
     return Unlockable();
 }
+
+}  // namespace gamedata
 
 void BuildUnlockableAkaNameText(FixedFormatString<256>& text) {
     text.Append(kHeading);

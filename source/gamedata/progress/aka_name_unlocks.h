@@ -9,7 +9,13 @@
 
 /// Looks again at the conditions of the titles that the player has not been given.
 void UpdateAkaNameUnlocks();
+
+namespace gamedata {
+
 /// As the last update found them, in the table's order.
 const std::vector<gamedata::TitleDefinition>& GetUnlockableAkaNames();
+
+}  // namespace gamedata
+
 /// Appends "二つ名: " and the words of each title that the last update found, the titles apart by " / ".
 void BuildUnlockableAkaNameText(FixedFormatString<256>& text);

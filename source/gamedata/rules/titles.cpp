@@ -69,6 +69,10 @@ std::span<const gamedata::TitleDefinition> GetTitleDefinitions() {
     return *g_titles;
 }
 
+namespace gamedata {
+
 bool IsTitleGiven(const gamedata::TitleDefinition& title) {
     return gamedata::IsPlayerParamBitSet(kFirstTitleFlag + title.titleId);
 }
+
+}  // namespace gamedata

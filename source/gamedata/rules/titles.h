@@ -34,5 +34,10 @@ struct TitleDefinition {
 }  // namespace gamedata
 
 std::span<const gamedata::TitleDefinition> GetTitleDefinitions();
+
+namespace gamedata {
+
 /// Whether the player has been given the title.
 bool IsTitleGiven(const gamedata::TitleDefinition& title);
+
+}  // namespace gamedata
