@@ -122,8 +122,9 @@ void SimpleCameraPreviewTest::Draw() {
     const bool active = camera && camera->GetCapture() && camera->IsRunning();
     developer::DrawPageTextF(0, kStatusY, "[sz:32][ol:3][olc:0]CAMERA DEVICE: %s",
                              active ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE");
-    const double latency = m_preview ? m_preview->GetLatency() : CameraTexture::kNoLatency;
-    const double ageMs = -latency;
+    // Without a capture there is no decoder, and so no frame to be late.
+    const bool decoding = m_preview && camera && camera->GetCapture();
+    const double ageMs = -(decoding ? m_preview->GetLatency() : CameraTexture::kNoLatency);
     developer::DrawPageTextF(0, kLagY, "[sz:32][ol:3][olc:0]TIME LAG:%s %3.1fms.", ageMs < kFreshFrameMs ? kGood : kBad,
                              ageMs);
     const CameraTexture::Counters& c = m_counters;
