@@ -46,7 +46,6 @@ constexpr std::uint32_t kStartIgnoredMs = 1500;
 constexpr int kResultMusic = 11;
 constexpr int kEntrySound = 2;
 constexpr int kPanelSound = 7;
-constexpr int kLeaveSound = 95;
 constexpr int kWinVoice = 4;
 constexpr int kLoseVoice = 5;
 constexpr int kDrawVoice = 6;
@@ -337,21 +336,14 @@ void CResultAllComponentMegamix::StateFuncOut() {
                 m_runner.ChangeStep(OutStep::Shutter);
             break;
         case OutStep::Shutter:
-            if (m_runner.IsFirstFrameOfStep()) {
-                CtrlSound::Play(Bank::System, kLeaveSound);
-                ui::GetShutter().PlayIn(true);
-            }
-            if (ui::GetShutter().IsClosed())
+            if (CloseShutter(m_runner.IsFirstFrameOfStep()))
                 m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncEnd);
             break;
     }
 }
 
 void CResultAllComponentMegamix::StateFuncEnd() {
-    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    if (stage && gamedata::GetPlayerInfo().hasCard)
-        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
-                                                                    m_block.exScore);
+    KeepOwnHiscore(m_block.score, m_block.exScore);
     LampsOff();
     IOUtility::ResetLedColors();
     CtrlSound::FadeOutAll();

@@ -82,7 +82,15 @@ public:
     void GetResultBlock(ResultBlock& out) const override { out = m_block; }
 
 protected:
+    /// Of the system bank: the panel leaves for what comes next.
+    static constexpr int kLeaveSound = 95;
+
     explicit ResultPanelBase(bool visible) : m_visible(visible) {}
+
+    /// Plays the leaving sound and closes the shutter when `first`; true once the shutter is closed.
+    static bool CloseShutter(bool first);
+    /// Keeps the scores as the player's own hiscore of the last stage's chart, when the player has a card.
+    static void KeepOwnHiscore(std::int32_t score, std::int32_t exScore);
 
     bool m_visible;
     bool m_finished = false;

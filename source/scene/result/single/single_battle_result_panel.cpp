@@ -62,7 +62,6 @@ constexpr int kNoSlot = 5;
 constexpr float kFadeStep = 0.05f;
 constexpr int kBannerSoundDelay = 30;
 constexpr int kLoadingStartSound = 40;
-constexpr int kLeaveSound = 95;
 constexpr int kResultMusic = 2;
 constexpr int kEntrySound = 2;
 constexpr int kConnectSound = 5;
@@ -651,10 +650,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
 }
 
 void CResultAllComponentSingleBattle::StateFuncEnd() {
-    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    if (stage && gamedata::GetPlayerInfo().hasCard)
-        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, m_block.score,
-                                                                    m_block.exScore);
+    KeepOwnHiscore(m_block.score, m_block.exScore);
     CtrlSound::FadeOutAll();
     m_finished = true;
 }

@@ -36,7 +36,6 @@ constexpr int kEntrySound = 2;
 constexpr int kPanelSound = 7;
 constexpr int kFillSound = 56;
 constexpr int kFullSound = 100;
-constexpr int kLeaveSound = 95;
 constexpr int kStageDecideSound = 4;
 constexpr int kStageLoopSound = 0;
 constexpr int kFillStep = 40;
@@ -345,11 +344,7 @@ void CResultAllComponentCommon::StateFuncOut() {
             break;
         }
         case OutStep::Shutter:
-            if (m_runner.IsFirstFrameOfStep()) {
-                CtrlSound::Play(Bank::System, kLeaveSound);
-                ui::GetShutter().PlayIn(true);
-            }
-            if (ui::GetShutter().IsClosed())
+            if (CloseShutter(m_runner.IsFirstFrameOfStep()))
                 m_runner.ChangeState(&CResultAllComponentCommon::StateFuncEnd);
             break;
     }
