@@ -150,14 +150,9 @@ void CCardEntryAuthScene::StateFuncPin() {
         case PinStep::Bind: PollBind(); break;
         case PinStep::LoggedIn:
             if (first) {
-                gamedata::GetCreditState().playerEntered = true;
-                // The player may take the card away now; a continued play goes on with this one.
-                IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryAuthPassword::kCorrect);
-                SetOperationGuide(m_work->background, OperationGuide::GoOn);
-                EntrySound::StopWaitingLoop();
-                EntrySound::kSuccess.Play();
-                PlayEntryVoice(EntryVoice::Confirmed);
+                // The player may take the card away now; a continued play goes on with this one.
+                CelebratePinAccepted(m_work->background, EntryVoice::Confirmed);
             } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
                 m_runner.SetFollowUpState(&CCardEntryAuthScene::StateFuncGetPD);
                 m_runner.ChangeStep(PinStep::Close);

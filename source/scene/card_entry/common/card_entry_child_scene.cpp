@@ -1,6 +1,8 @@
 #include "scene/card_entry/common/card_entry_child_scene.h"
 
+#include "gamedata/credit_state.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "io/card.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/library_calls.h"
@@ -39,6 +41,15 @@ void SetOperationGuide(CardEntryComponent::CCardEntryBG& background, OperationGu
     constexpr const char* kLabels[] = {"operation_01", "operation_02", "operation_03", "operation_04", "operation_05"};
     if (CmnSysOverlay* overlay = background.GetOverlay())
         overlay->SetOperationLabel(kLabels[static_cast<int>(guide)]);
+}
+
+void CelebratePinAccepted(CardEntryComponent::CCardEntryBG& background, EntryVoice voice) {
+    gamedata::GetCreditState().playerEntered = true;
+    IOUtility::SetCardHold(true);
+    SetOperationGuide(background, OperationGuide::GoOn);
+    EntrySound::StopWaitingLoop();
+    EntrySound::kSuccess.Play();
+    PlayEntryVoice(voice);
 }
 
 }  // namespace scene

@@ -113,5 +113,8 @@ namespace scene {
 void TurnButtonLampsOff();
 /// START since the last frame.
 bool IsStartPressed();
+/// The service took the PIN: the player counts as entered, the card stays in the reader, and the cabinet says so with
+/// the guide to go on, the success sound and the voice.
+void CelebratePinAccepted(CardEntryComponent::CCardEntryBG& background, EntryVoice voice);
 
 }  // namespace scene

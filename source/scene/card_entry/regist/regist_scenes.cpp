@@ -202,13 +202,8 @@ void CCardEntryRegistScene::StateFuncRegistPin() {
         case PinStep::Login: PollLogin(); break;
         case PinStep::Registered:
             if (first) {
-                gamedata::GetCreditState().playerEntered = true;
-                IOUtility::SetCardHold(true);
                 SetPinMessage(CCardEntryRegistPassword::kComplete);
-                SetOperationGuide(m_work->background, OperationGuide::GoOn);
-                EntrySound::StopWaitingLoop();
-                EntrySound::kSuccess.Play();
-                PlayEntryVoice(EntryVoice::Registered);
+                CelebratePinAccepted(m_work->background, EntryVoice::Registered);
             } else if (WaitStartOrTimeout(m_runner.GetFramesInStep())) {
                 m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncRegistGuide);
                 m_runner.ChangeStep(PinStep::Close);
