@@ -1,7 +1,6 @@
 #include "io/input.h"
 #include "scene/result/total/stamps/stamp_bonus_component.h"
 #include "scene/result/total/stamps/stamp_sheet_opening.h"
-#include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/windows/music_unlock_window.h"
@@ -121,11 +120,7 @@ void CTotalResultStampBonusComponent::StateFuncClose() {
         return;
     }
     m_rewards.ReleaseAll();
-    if (m_runner.IsFirstFrameOfState()) {
-        layer->SetFrameLabel("out", true, true);
-        CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
-    }
-    if (layer->IsPastLabel("out_end"))
+    if (scene::CloseStampSheet(*layer, m_runner.IsFirstFrameOfState()))
         StartNextReward();
 }
 

@@ -1,5 +1,6 @@
 #include "scene/result/total/stamps/stamp_sheet_opening.h"
 
+#include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 
@@ -19,6 +20,14 @@ void OpenStampSheet(CLayerSet& layers, QZ2D::CLayerBase& sheet, CULKazariFont& t
     title.SetVisible(true);
     explanation.SetVisible(true);
     CtrlSound::Play(Sound::Bank::System, kOpenSound);
+}
+
+bool CloseStampSheet(QZ2D::CLayerBase& sheet, bool first) {
+    if (first) {
+        sheet.SetFrameLabel("out", true, true);
+        CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
+    }
+    return sheet.IsPastLabel("out_end");
 }
 
 }  // namespace scene

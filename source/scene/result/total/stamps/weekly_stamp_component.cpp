@@ -14,7 +14,6 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/result/total/stamps/stamp_sheet_opening.h"
 #include "scene/result/total/stamps/stamp_sheet_pictures.h"
-#include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/windows/item_unlock_window.h"
@@ -245,11 +244,7 @@ void CTotalResultWeeklyStampBonusComponent::StateFuncClose() {
         return;
     }
     m_rewards.ReleaseAll();
-    if (m_runner.IsFirstFrameOfState()) {
-        layer->SetFrameLabel("out", true, true);
-        CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
-    }
-    if (layer->IsPastLabel("out_end"))
+    if (scene::CloseStampSheet(*layer, m_runner.IsFirstFrameOfState()))
         StartNextReward();
 }
 
