@@ -25,6 +25,7 @@
 #include "scene/music_select/music_select_scene.h"
 #include "scene/music_select/scene_layout.h"
 #include "scene/music_select/stage_record.h"
+#include "scene/music_select/zuda_rozud_list.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/overlays/system_overlay.h"
@@ -44,8 +45,7 @@ constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kCountdownIdleFrame = 15;
 constexpr gamedata::TextId kPremiumEndQuestion = gamedata::TextId::ConfirmExit;
 constexpr int kPremiumEndSound = 95;
-/// The rank that a Zuda Rozud play starts at, the highest.
-constexpr int kZudaRozudRank = 5;
+constexpr int kZudaRozudStartSound = 6;
 /// The save id of a folder outside the tree.
 constexpr std::uint32_t kFolderCount = 206;
 constexpr std::uint32_t kSortCount = 8;
@@ -83,7 +83,13 @@ void CMusicSelectScene::StopMenuSounds() {
     if (CurrentGameMode() == gamedata::GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
     ui::GetStageLoading().Reset();
-    CtrlSound::GetInstance().GetBgmPlayer().PlayJingle();
+    // An entry's first play has a sound of its own on the loading screen.
+    if (const int entry = GetZudaRozudEntryHere(); entry != 0) {
+        if (!IsZudaRozudMatchingEffectDue(entry))
+            CtrlSound::Play(Sound::Bank::ZudaRozud, kZudaRozudStartSound);
+    } else {
+        CtrlSound::GetInstance().GetBgmPlayer().PlayJingle();
+    }
 }
 
 void CMusicSelectScene::StateFuncDecide() {
@@ -117,21 +123,20 @@ void CMusicSelectScene::StateFuncDecide() {
 
 bool CMusicSelectScene::IsStageMade() const {
     // The generated track is made by the stage's job, and only then is there anything to hand over.
-    return m_list->GetRememberedChartHere().musicId != gamedata::kGeneratedMusicId ||
-           ui::GetStageLoading().IsStageJobFinished();
-}
-
-int CMusicSelectScene::GetZudaRozudEntryHere() const {
-    return IsZudaRozudFolder() ? FindZudaRozudEntryByMusic(m_list->GetRememberedChartHere().musicId) : 0;
+    return GetChosenChart().musicId != gamedata::kGeneratedMusicId || ui::GetStageLoading().IsStageJobFinished();
 }
 
 bool CMusicSelectScene::FillStageLoading() {
     CStageLoading::Stage stage;
     // A mix is remembered apart from the songs.
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
+    const MusicSelect::ChartSelection cursor = GetChosenChart();
     stage.musicId = MusicSelect::ReplaceUnknownMusic(cursor.musicId);
     stage.chart = cursor.chart;
     stage.eventEntry = GetZudaRozudEntryHere();
+    if (stage.eventEntry != 0) {
+        stage.barrierCount = m_zudaRozud->GetRank();
+        gamedata::SetPlayerParam(Param::ZudaRozudLastIntroCourse, -1);
+    }
     if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
     return ui::GetStageLoading().SetStage(stage);
@@ -151,19 +156,21 @@ void CMusicSelectScene::StateFuncHandOver() {
     RefreshPeerLink();
 
     const bool blaster = IsBlasterChart();
-    const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
+    const int entry = GetZudaRozudEntryHere();
+    const MusicSelect::ChartSelection cursor = GetChosenChart();
     std::optional<GameMusicData> record = GetArenaStage();
     if (!record)
-        record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster);
+        record = MusicSelect::PrepareStageRecord(cursor.musicId, cursor.chart, blaster || entry != 0);
     if (record && record->musicId == gamedata::kGeneratedMusicId)
         MusicSelect::UseGeneratedTrack(*record, cursor.mix);
-    if (record && GetZudaRozudEntryHere() != 0) {
-        record->zudaRozudEntry = GetZudaRozudEntryHere();
-        record->zudaRozudRank = kZudaRozudRank;
+    if (record && entry != 0) {
+        record->zudaRozudEntry = entry;
+        record->zudaRozudRank = m_zudaRozud->GetRank();
+        gamedata::SetPlayerParam(Param::ZudaRozudStageCursor[m_zudaRozud->GetCourse()], m_zudaRozud->GetCursor());
     }
     if (record) {
         // The gauge goes only with a record to play, so that a failed hand-over loses nothing.
-        if (blaster)
+        if (blaster || entry != 0)
             ConsumeBlasterGauge();
         record->ApplyGaugeOption();
         Return(framework::SceneValue::Of(*record));

@@ -17,6 +17,7 @@
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/music_select/scene_layout.h"
+#include "scene/music_select/zuda_rozud_list.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
@@ -69,10 +70,14 @@ void CMusicSelectScene::StateFuncIntro() {
             if (QZ2D::CLayerBase* main = GetRow(kRowMain);
                 main && !main->IsPastLabel(GetFrameLabel(GetCurrentStageType(false))))
                 break;
-            m_list->RequestIn();
-            for (const Row row : {kRowCurrency, kRowCategorySort}) {
-                if (QZ2D::CLayerBase* layer = GetRow(row))
-                    layer->Play(true);
+            if (IsZudaRozudFolder()) {
+                ShowZudaRozudCourse();
+            } else {
+                m_list->RequestIn();
+                for (const Row row : {kRowCurrency, kRowCategorySort}) {
+                    if (QZ2D::CLayerBase* layer = GetRow(row))
+                        layer->Play(true);
+                }
             }
             if (QZ2D::CLayerBase* drawType = GetRow(kRowDrawType)) {
                 const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
@@ -92,7 +97,7 @@ void CMusicSelectScene::StateFuncIntro() {
             m_runner.ChangeStep(IntroStep::WaitList);
             break;
         case IntroStep::WaitList:
-            if (!m_list->IsInMainState())
+            if (!m_list->IsInMainState() && !(m_zudaRozud->IsChoosing() || m_zudaRozud->IsChoosingRank()))
                 break;
             if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                 overlay->SetPriority(kOverlaySelectPriority);

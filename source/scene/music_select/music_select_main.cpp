@@ -142,6 +142,8 @@ void CMusicSelectScene::StateFuncSelect() {
     ReadFxButtons();
     if (m_lanePreview && m_lanePreview->IsPlaying())
         return;
+    if (HandleZudaRozudOpening())
+        return;
 
     const bool held = IOUtility::IsHeld(Switch::BtA) && IOUtility::IsHeld(Switch::BtD) &&
                       !IOUtility::IsHeld(Switch::BtB) && !IOUtility::IsHeld(Switch::BtC);
@@ -159,6 +161,8 @@ void CMusicSelectScene::StateFuncSelect() {
 
 bool CMusicSelectScene::HandleTurnsAndButtons() {
     const bool listIdle = m_list->IsInMainState();
+    if (IsZudaRozudFolder() && HandleZudaRozudTurns())
+        return true;
     if (IOUtility::IsTenKeyTriggered(kRandomKey)) {
         if (listIdle && m_list->SelectRandom())
             PlaySound(Sound::Bank::Cursor, kCursorSound);
@@ -240,9 +244,13 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
 void CMusicSelectScene::HandleDecide() {
     if (m_list->GetListState() == ListState::SortWait)
         return;
+    if (IsZudaRozudFolder()) {
+        HandleZudaRozudDecide();
+        return;
+    }
     const bool timeUp = CmnSysOverlay::IsCountdownOver();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
-    if (!timeUp && m_list->GetCurrentPanel().IsFolder() && !IsZudaRozudFolder()) {
+    if (!timeUp && m_list->GetCurrentPanel().IsFolder()) {
         if (!m_list->IsInMainState())
             return;
         if (m_list->ToggleFolder())
@@ -348,7 +356,7 @@ void CMusicSelectScene::UpdateButtonLamps() {
 void CMusicSelectScene::StateFuncDifficultyChange() {
     if (m_runner.IsFirstFrameOfState())
         TellSelectionActive(false);
-    if (m_list->IsInMainState() || m_list->IsIdle())
+    if ((m_list->IsInMainState() || m_list->IsIdle()) && IsZudaRozudListSettled())
         m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
 }
 
@@ -364,6 +372,7 @@ void CMusicSelectScene::OnFolderChanged() {
     PlaySound(Sound::Bank::System, kFolderSound);
     IOUtility::ClearButtonLamps();
     UpdateFolderMusic();
+    OnZudaRozudFolderChanged();
     if (!IsZudaRozudFolder()) {
         for (const Row row : {kRowCurrency, kRowCategorySort}) {
             if (QZ2D::CLayerBase* layer = GetRow(row))

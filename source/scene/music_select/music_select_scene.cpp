@@ -33,6 +33,7 @@
 #include "scene/music_select/scene_layout.h"
 #include "scene/music_select/sort_select.h"
 #include "scene/music_select/stage_record.h"
+#include "scene/music_select/zuda_rozud_list.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/adventure/mission_window.h"
@@ -121,6 +122,10 @@ void CMusicSelectScene::CreateComponents() {
     m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
     m_list->AdoptFolderStatistics(std::exchange(m_preparedStatistics, {}));
     m_list->Create(static_cast<std::uint32_t>(folder), static_cast<std::uint32_t>(sort), quiet);
+    m_zudaRozud = std::make_unique<MusicSelectComponent::CZudaRozudList>();
+    m_zudaRozud->Create();
+    if (IsZudaRozudFolder())
+        m_zudaRozud->Setup(GetFolder(), m_list->GetRememberedChartHere().chart, true);
 
     m_input = std::make_unique<MusicSelectComponent::CMusicSelectInput>();
     m_input->Create(m_lanePreview);
@@ -158,6 +163,8 @@ void CMusicSelectScene::OnSceneUpdate() {
         targets->Update();
     if (m_list)
         m_list->Update();
+    if (m_zudaRozud)
+        m_zudaRozud->Update();
     if (m_drama)
         m_drama->Update();
     if (m_yesNo && !(m_lanePreview && m_lanePreview->IsPlaying()))
@@ -227,6 +234,8 @@ void CMusicSelectScene::SwitchPremiumClock() {
 void CMusicSelectScene::OnDraw() {
     if (m_list)
         m_list->Draw();
+    if (m_zudaRozud)
+        m_zudaRozud->Draw();
     if (m_megamixDeck)
         m_megamixDeck->Draw();
     if (m_drama)
@@ -254,6 +263,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_missions.reset();
     m_levelSelect.reset();
     m_sortSelect.reset();
+    m_zudaRozud.reset();
     m_drama.reset();
     m_list.reset();
     m_input.reset();

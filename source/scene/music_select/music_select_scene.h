@@ -38,6 +38,7 @@ struct MusicListParts;
 class CMusicSelectInput;
 class CMusicSelectLanePreview;
 class CMusicSortSelect;
+class CZudaRozudList;
 }  // namespace MusicSelectComponent
 
 /// The screen on which the player picks the chart of the next track. It ends by handing the flow the record of the
@@ -122,6 +123,17 @@ private:
     void ExtendCountdownOnce();
     void UpdateButtonLamps();
 
+    // The Zuda Rozud list, in music_select_zuda_rozud.cpp.
+    /// True when the list took this frame's input, or keeps the scene from taking any.
+    bool HandleZudaRozudOpening();
+    bool HandleZudaRozudTurns();
+    void HandleZudaRozudDecide();
+    /// A course folder was entered or left.
+    void OnZudaRozudFolderChanged();
+    /// Plays the list in on the course of the folder, in place of the music list.
+    void ShowZudaRozudCourse();
+    bool IsZudaRozudListSettled() const;
+
     // The chart choice of a matching.
     bool IsMatchingOpen() const;
     bool IsMatchingHost() const;
@@ -139,8 +151,10 @@ private:
     // The folder tests.
     int GetFolder() const;
     bool IsZudaRozudFolder() const;
-    /// The entry of the music under the cursor in a Zuda Rozud folder, else 0.
+    /// The entry chosen in the Zuda Rozud list in one of its folders, else 0.
     int GetZudaRozudEntryHere() const;
+    /// The chart to play: the Zuda Rozud list's in one of its folders, else the one under the music list's cursor.
+    MusicSelect::ChartSelection GetChosenChart() const;
     bool IsAutomationMusic() const;
     bool IsAutomationFolder() const;
     bool IsBlasterChart() const;
@@ -189,6 +203,7 @@ private:
     CNetworkSystem* m_network = nullptr;
 
     std::unique_ptr<MusicSelectComponent::CMusicList> m_list;
+    std::unique_ptr<MusicSelectComponent::CZudaRozudList> m_zudaRozud;
     /// Computed by the load thread, so that the list's first frame need not.
     MusicSelect::FolderStatisticsTable m_preparedStatistics;
     std::unique_ptr<MusicSelectComponent::CMusicSelectInput> m_input;
@@ -211,6 +226,7 @@ private:
 
     bool m_timerExtended = false;
     MusicSelect::TimeUpBackstop m_timeUpBackstop;
+    bool m_timerRestartPending = false;
     bool m_ownChoiceSent = false;
     /// When the choice went to the other cabinets.
     std::optional<std::uint32_t> m_choiceSentFrame;

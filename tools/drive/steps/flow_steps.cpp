@@ -1,10 +1,14 @@
 #include <limits>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/mix/generate_param.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
@@ -72,9 +76,25 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
     });
 }
 
+/// Each entry's NOVICE chart obtained, its points worn down to that chart's threshold.
+void WinZudaRozudEntries(const std::string& entries) {
+    for (const std::string& number : SplitString(entries, ",")) {
+        const int entry = ToInt(number);
+        const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
+        if (!row)
+            throw StepFailure("no Zuda Rozud entry " + number);
+        UnlockChart(row->musicId, gamedata::kChartNovice);
+        gamedata::GetPlayerItems().GrantItem(
+            gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry),
+            static_cast<std::uint32_t>(row->GetHitPoints(gamedata::kChartNovice).value_or(0)));
+    }
+}
+
 /// The same in a blaster start, with the list open in a folder: a member who may enter the Zuda Rozud.
 void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
+        if (arguments.size() > 3)
+            WinZudaRozudEntries(arguments[3]);
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
@@ -122,6 +142,7 @@ constexpr Step kSteps[] = {
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
+    {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
     {"start scene SCENE", StartScene},
     {"stored mix SOURCES", StoreMix},

@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "gamedata/events/zuda_rozud_table.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/player/param_names.h"
+#include "gamedata/player/player_items.h"
+#include "gamedata/player/player_params.h"
+#include "scene/music_select/model/zuda_rozud_course.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using MusicSelect::CarouselPhase;
+using MusicSelect::ZudaRozudCursor;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kNov = gamedata::kChartNovice;
+constexpr int kAdv = gamedata::kChartAdvanced;
+constexpr int kExh = gamedata::kChartExhaust;
+constexpr int kFourth = gamedata::kChartFourthTier;
+constexpr int kMxm = gamedata::kChartMaximum;
+
+// The first course: entries 1 to 7, of which 3 needs 1 and 2, and 4 and 5 need 3.
+class ZudaRozudCourse : public test::GameDataTest {
+protected:
+    ZudaRozudCourse() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+
+    static void Win(int entry) {
+        const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
+        ASSERT_NE(row, nullptr);
+        UnlockChart(row->musicId, kNov);
+    }
+};
+
+TEST(ZudaRozudDifficulty, StepsInItsOwnOrderWithoutWrapping) {
+    const struct {
+        int from;
+        int direction;
+        int expected;
+    } cases[] = {
+        {kNov, -1, kNov},    {kNov, 1, kAdv},  {kExh, 1, kMxm},  {kMxm, 1, kFourth}, {kFourth, 1, kFourth},
+        {kFourth, -1, kMxm}, {kMxm, -1, kExh}, {kAdv, -3, kNov}, {6, 1, 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MusicSelect::StepZudaRozudDifficulty(c.from, c.direction), c.expected)
+            << c.from << " " << c.direction;
+}
+
+TEST(ZudaRozudGauge, GivesTheFrameOfTheShareWornAwayAndNoneOutsideTheGauge) {
+    EXPECT_EQ(MusicSelect::GetZudaRozudGaugeFrame(10000, 2500, 100, 100), 75);
+    EXPECT_EQ(MusicSelect::GetZudaRozudGaugeFrame(10000, 10000, 100, 100), 0);
+    EXPECT_EQ(MusicSelect::GetZudaRozudGaugeFrame(0, 0, 100, 100), 100);
+    EXPECT_EQ(MusicSelect::GetZudaRozudGaugeFrame(10000, 12000, 100, 100), std::nullopt);
+    EXPECT_EQ(MusicSelect::GetZudaRozudGaugeFrame(10000, 0, 100, 60), std::nullopt);
+}
+
+TEST_F(ZudaRozudCourse, HoldsTheCourseEntriesInDisplayOrder) {
+    EXPECT_THAT(MusicSelect::BuildZudaRozudEntryList(0), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+    EXPECT_EQ(MusicSelect::BuildZudaRozudEntryList(1).size(), 8u);
+    EXPECT_EQ(MusicSelect::BuildZudaRozudEntryList(10).front(), 72);
+    EXPECT_THAT(MusicSelect::BuildZudaRozudEntryList(11), IsEmpty());
+}
+
+TEST_F(ZudaRozudCourse, TheCursorSkipsEmptyPlacesAndWrapsBothWays) {
+    ZudaRozudCursor cursor;
+    cursor.Build({0, 3, 0, 5}, 2);
+    EXPECT_EQ(cursor.GetCursor(), 1) << "a saved cursor on an empty place";
+    EXPECT_TRUE(cursor.Step(1));
+    EXPECT_EQ(cursor.GetValue(), 5);
+    EXPECT_TRUE(cursor.Step(7));
+    EXPECT_EQ(cursor.GetValue(), 3) << "one entry a call, whatever the turn";
+    EXPECT_TRUE(cursor.Step(-1));
+    EXPECT_EQ(cursor.GetValue(), 5);
+
+    cursor.SetCursor(2);
+    EXPECT_EQ(cursor.GetCurrentEntry(), 3) << "the entry before an empty place is the one shown";
+}
+
+TEST_F(ZudaRozudCourse, ACourseWithoutAnyEntryLeavesTheCursorWhereItIs) {
+    ZudaRozudCursor cursor;
+    cursor.Build({0, 0, 0}, 1);
+    EXPECT_EQ(cursor.GetCursor(), 0);
+    EXPECT_FALSE(cursor.Step(1));
+    EXPECT_FALSE(cursor.Step(-1));
+    EXPECT_EQ(cursor.GetCursor(), 0);
+    EXPECT_EQ(cursor.GetCurrentEntry(), 0);
+    EXPECT_EQ(cursor.FindShownIndex(), -1);
+}
+
+TEST_F(ZudaRozudCourse, TheCarouselShowsTheNeighboursAndShiftsWhileItSteps) {
+    ZudaRozudCursor cursor;
+    cursor.Build(0, 0);
+    EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Rest), (std::array{5, 6, 0, 1, 2}));
+    EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Next), (std::array{4, 5, 6, 0, 1}));
+    EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Back), (std::array{6, 0, 1, 2, 3}));
+}
+
+TEST_F(ZudaRozudCourse, TheSavedCursorOfTheCourseIsWhereTheListStarts) {
+    ZudaRozudCursor cursor;
+    cursor.Build(0, 4);
+    EXPECT_EQ(cursor.GetValue(), 5);
+    cursor.Build(0, 9);
+    EXPECT_EQ(cursor.GetValue(), 1) << "a cursor beyond the course";
+}
+
+TEST_F(ZudaRozudCourse, AnEntryIsOpenUpToTheLastDifficultyItsPrerequisitesHaveWon) {
+    EXPECT_EQ(MusicSelect::GetZudaRozudHighestOpenDifficulty(1), kMxm) << "no prerequisites";
+    EXPECT_EQ(MusicSelect::GetZudaRozudHighestOpenDifficulty(3), MusicSelect::kNoZudaRozudDifficulty);
+    Win(1);
+    Win(2);
+    EXPECT_EQ(MusicSelect::GetZudaRozudHighestOpenDifficulty(3), kNov);
+    EXPECT_EQ(MusicSelect::GetZudaRozudHighestOpenDifficulty(0), MusicSelect::kNoZudaRozudDifficulty);
+}
+
+TEST_F(ZudaRozudCourse, AnOpenedEntryIsAnnouncedOnceAndOnlyInItsCourse) {
+    EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(0), IsEmpty()) << "entries without prerequisites";
+    Win(1);
+    Win(2);
+    EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(1), IsEmpty());
+    EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(0), ElementsAre(3));
+    EXPECT_TRUE(gamedata::PlayerParamListContains(ParamRecord::ZudaRozudAnnouncedEntries, 3));
+    EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(0), IsEmpty());
+}
+
+TEST_F(ZudaRozudCourse, WhatIsLeftOfAnEntryIsItsTotalLessTheDamageDealt) {
+    EXPECT_EQ(MusicSelect::GetZudaRozudRemaining(1), 10000);
+    ASSERT_TRUE(gamedata::GetPlayerItems().SetItem(gamedata::ItemType::ZudaRozudDamage, 1, 2600));
+    EXPECT_EQ(MusicSelect::GetZudaRozudDamageDealt(1), 2600);
+    EXPECT_EQ(MusicSelect::GetZudaRozudRemaining(1), 7400);
+}
+
+}  // namespace
