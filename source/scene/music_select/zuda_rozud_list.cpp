@@ -112,7 +112,7 @@ void CZudaRozudList::Setup(int folderId, int difficulty, bool skipIn) {
     m_rank = MusicSelect::kHighestZudaRozudRank;
     if (IsListed(m_course))
         m_layoutPackage = kLayoutPackages[m_course];
-    m_cursor.Build(m_course, gamedata::GetPlayerParam(Param::ZudaRozudStageCursor[m_course]));
+    m_cursor.BuildEntryList(m_course, gamedata::GetPlayerParam(Param::ZudaRozudStageCursor[m_course]));
     if (const MusicSelect::ChartSelection selection = GetSelection();
         !IsChartAvailable(selection.musicId, m_difficulty))
         m_difficulty = MusicSelect::StepZudaRozudDifficulty(m_difficulty, -1);
@@ -194,7 +194,7 @@ bool CZudaRozudList::ChangeRank(int direction) {
 bool CZudaRozudList::OpenRankWindow(bool timeUp) {
     if (!IsChoosing())
         return false;
-    if (IsZudaRozudEntryOpen(m_cursor.GetValue(), m_difficulty)) {
+    if (IsZudaRozudEntryOpen(m_cursor.GetCursorValue(), m_difficulty)) {
         CtrlSound::Play(Sound::Bank::ZudaRozud, kOpenSound);
         m_runner.ChangeState(&CZudaRozudList::StateFuncRankOpen);
         return true;
@@ -390,7 +390,7 @@ void CZudaRozudList::Draw() {
         return;
     {
         const int musicId = GetSelection().musicId;
-        const bool noviceOpen = IsZudaRozudEntryOpen(m_cursor.GetValue(), gamedata::kChartNovice);
+        const bool noviceOpen = IsZudaRozudEntryOpen(m_cursor.GetCursorValue(), gamedata::kChartNovice);
         if (!noviceOpen || !ShowSpecialTitleImage(musicId, list, kTitleClip))
             m_texts[kTitle]->Draw();
         if (!noviceOpen || !ShowSpecialArtistImage(musicId, list, kArtistClip))

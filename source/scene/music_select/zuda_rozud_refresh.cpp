@@ -145,7 +145,7 @@ std::string BpmText(const MusicInfoEntry* music) {
 void CZudaRozudList::Refresh(int direction) {
     if (m_cursor.GetCursor() >= static_cast<int>(m_cursor.GetEntries().size()))
         return;
-    const int entry = m_cursor.GetValue();
+    const int entry = m_cursor.GetCursorValue();
     const bool open = IsZudaRozudEntryOpen(entry, m_difficulty);
     const bool noviceOpen = IsZudaRozudEntryOpen(entry, gamedata::kChartNovice);
     ShowCarousel(direction);
@@ -275,7 +275,7 @@ void CZudaRozudList::RememberLastValid(int entry) {
 
 void CZudaRozudList::FillRankWindow() {
     QZ2D::CLayerBase* window = GetLayer(kRankWindow);
-    const int entry = m_cursor.GetValue();
+    const int entry = m_cursor.GetCursorValue();
     const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
     if (!row)
         return;
@@ -305,7 +305,7 @@ void CZudaRozudList::FillRankWindow() {
 }
 
 void CZudaRozudList::UpdateRankGauge() {
-    const int entry = m_cursor.GetValue();
+    const int entry = m_cursor.GetCursorValue();
     const int total = GetZudaRozudEntryTotal(entry);
     const int remaining = MusicSelect::GetZudaRozudRemaining(entry);
     const int predicted =

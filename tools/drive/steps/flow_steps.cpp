@@ -83,7 +83,8 @@ void WinZudaRozudEntries(const std::string& entries) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
         if (!row)
             throw StepFailure("no Zuda Rozud entry " + number);
-        UnlockChart(row->musicId, gamedata::kChartNovice);
+        // Obtained in an earlier credit: nothing for this one to announce.
+        RaiseChartUnlockState(row->musicId, gamedata::kChartNovice, gamedata::UnlockState::Unlocked);
         gamedata::GetPlayerItems().GrantItem(
             gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry),
             static_cast<std::uint32_t>(row->GetHitPoints(gamedata::kChartNovice).value_or(0)));

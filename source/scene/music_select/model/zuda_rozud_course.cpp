@@ -20,7 +20,8 @@ constexpr int kDifficultyOrder[] = {gamedata::kChartNovice, gamedata::kChartAdva
 constexpr int kOpenTestOrder[] = {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust,
                                   gamedata::kChartMaximum};
 
-/// The first two courses have their own sizes; from the third on each has seven entries.
+/// The entries of a course, first to last: the first two courses have their own sizes; from the third on each has
+/// seven entries. Entry 0 belongs to none.
 struct CourseSpan {
     int first;
     int last;
@@ -29,16 +30,16 @@ constexpr CourseSpan kFirstCourses[] = {{1, 7}, {8, 15}};
 constexpr int kLaterCourseFirst = 16;
 constexpr int kLaterCourseSize = 7;
 
-int OrderIndexOf(int difficulty) {
-    const auto* found = std::ranges::find(kDifficultyOrder, difficulty);
-    return found == std::end(kDifficultyOrder) ? -1 : static_cast<int>(found - std::begin(kDifficultyOrder));
-}
-
-CourseSpan SpanOf(int course) {
+CourseSpan ZudaRozudCourseTable(int course) {
     if (course < static_cast<int>(std::size(kFirstCourses)))
         return kFirstCourses[course];
     const int first = kLaterCourseFirst + kLaterCourseSize * (course - static_cast<int>(std::size(kFirstCourses)));
     return {first, first + kLaterCourseSize - 1};
+}
+
+int OrderIndexOf(int difficulty) {
+    const auto* found = std::ranges::find(kDifficultyOrder, difficulty);
+    return found == std::end(kDifficultyOrder) ? -1 : static_cast<int>(found - std::begin(kDifficultyOrder));
 }
 
 /// A value that the cursor may rest on: an entry with its row. Negative values are kept as they stand.
@@ -68,7 +69,7 @@ std::vector<int> BuildZudaRozudEntryList(int course) {
     std::vector<int> entries;
     if (course < 0 || course >= gamedata::kZudaRozudCourseCount)
         return entries;
-    const CourseSpan span = SpanOf(course);
+    const CourseSpan span = ZudaRozudCourseTable(course);
     for (int number = span.first; number <= span.last; ++number)
         entries.push_back(number >= 1 && GetZudaRozudEntry(number) ? number : 0);
     return entries;
@@ -123,11 +124,11 @@ std::optional<int> GetZudaRozudGaugeFrame(int total, int value, int span, int fr
     return frame;
 }
 
-void ZudaRozudCursor::Build(int course, int savedCursor) {
-    Build(BuildZudaRozudEntryList(course), savedCursor);
+void ZudaRozudCursor::BuildEntryList(int course, int savedCursor) {
+    BuildEntryList(BuildZudaRozudEntryList(course), savedCursor);
 }
 
-void ZudaRozudCursor::Build(std::vector<int> entries, int savedCursor) {
+void ZudaRozudCursor::BuildEntryList(std::vector<int> entries, int savedCursor) {
     m_entries = std::move(entries);
     m_cursor = savedCursor;
     const bool inside = m_cursor >= 0 && m_cursor < static_cast<int>(m_entries.size());
@@ -137,7 +138,7 @@ void ZudaRozudCursor::Build(std::vector<int> entries, int savedCursor) {
     m_cursor = first == m_entries.end() ? 0 : static_cast<int>(first - m_entries.begin());
 }
 
-int ZudaRozudCursor::GetValue() const {
+int ZudaRozudCursor::GetCursorValue() const {
     return m_entries.empty() ? 0 : m_entries[Wrap(m_cursor, static_cast<int>(m_entries.size()))];
 }
 

@@ -49,16 +49,16 @@ enum class CarouselPhase { Rest, Next, Back };
 class ZudaRozudCursor {
 public:
     /// Starts on the saved cursor when an entry stands there, else on the first one.
-    void Build(int course, int savedCursor);
+    void BuildEntryList(int course, int savedCursor);
     /// The same over a list of BuildZudaRozudEntryList's making.
-    void Build(std::vector<int> entries, int savedCursor);
+    void BuildEntryList(std::vector<int> entries, int savedCursor);
 
     const std::vector<int>& GetEntries() const { return m_entries; }
     bool IsEmpty() const { return m_entries.empty(); }
     int GetCursor() const { return m_cursor; }
     void SetCursor(int cursor) { m_cursor = cursor; }
     /// The value at the cursor, taken round the list; 0 for an empty list.
-    int GetValue() const;
+    int GetCursorValue() const;
     /// From the cursor backwards, round the list, the first index with an entry; -1 when there is none.
     int FindShownIndex() const;
     /// The entry at FindShownIndex, or 0.

@@ -309,8 +309,11 @@ void CResultZudaRozudPopUp::StartStoryOnce() {
 }
 
 void CResultZudaRozudPopUp::StateFuncDrama() {
-    if (m_runner.IsFirstFrameOfState() && m_drama)
+    // The window opens at its next update: until then it still counts as idle.
+    if (m_runner.IsFirstFrameOfState() && m_drama) {
         StartStoryOnce();
+        return;
+    }
     if (!m_drama || m_drama->IsIdle())
         m_runner.ChangeState(&CResultZudaRozudPopUp::StateFuncOut);
 }

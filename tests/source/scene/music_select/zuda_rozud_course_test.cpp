@@ -65,14 +65,14 @@ TEST_F(ZudaRozudCourse, HoldsTheCourseEntriesInDisplayOrder) {
 
 TEST_F(ZudaRozudCourse, TheCursorSkipsEmptyPlacesAndWrapsBothWays) {
     ZudaRozudCursor cursor;
-    cursor.Build({0, 3, 0, 5}, 2);
+    cursor.BuildEntryList({0, 3, 0, 5}, 2);
     EXPECT_EQ(cursor.GetCursor(), 1) << "a saved cursor on an empty place";
     EXPECT_TRUE(cursor.Step(1));
-    EXPECT_EQ(cursor.GetValue(), 5);
+    EXPECT_EQ(cursor.GetCursorValue(), 5);
     EXPECT_TRUE(cursor.Step(7));
-    EXPECT_EQ(cursor.GetValue(), 3) << "one entry a call, whatever the turn";
+    EXPECT_EQ(cursor.GetCursorValue(), 3) << "one entry a call, whatever the turn";
     EXPECT_TRUE(cursor.Step(-1));
-    EXPECT_EQ(cursor.GetValue(), 5);
+    EXPECT_EQ(cursor.GetCursorValue(), 5);
 
     cursor.SetCursor(2);
     EXPECT_EQ(cursor.GetCurrentEntry(), 3) << "the entry before an empty place is the one shown";
@@ -80,7 +80,7 @@ TEST_F(ZudaRozudCourse, TheCursorSkipsEmptyPlacesAndWrapsBothWays) {
 
 TEST_F(ZudaRozudCourse, ACourseWithoutAnyEntryLeavesTheCursorWhereItIs) {
     ZudaRozudCursor cursor;
-    cursor.Build({0, 0, 0}, 1);
+    cursor.BuildEntryList({0, 0, 0}, 1);
     EXPECT_EQ(cursor.GetCursor(), 0);
     EXPECT_FALSE(cursor.Step(1));
     EXPECT_FALSE(cursor.Step(-1));
@@ -91,7 +91,7 @@ TEST_F(ZudaRozudCourse, ACourseWithoutAnyEntryLeavesTheCursorWhereItIs) {
 
 TEST_F(ZudaRozudCourse, TheCarouselShowsTheNeighboursAndShiftsWhileItSteps) {
     ZudaRozudCursor cursor;
-    cursor.Build(0, 0);
+    cursor.BuildEntryList(0, 0);
     EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Rest), (std::array{5, 6, 0, 1, 2}));
     EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Next), (std::array{4, 5, 6, 0, 1}));
     EXPECT_EQ(cursor.GetCarouselPositions(CarouselPhase::Back), (std::array{6, 0, 1, 2, 3}));
@@ -99,10 +99,10 @@ TEST_F(ZudaRozudCourse, TheCarouselShowsTheNeighboursAndShiftsWhileItSteps) {
 
 TEST_F(ZudaRozudCourse, TheSavedCursorOfTheCourseIsWhereTheListStarts) {
     ZudaRozudCursor cursor;
-    cursor.Build(0, 4);
-    EXPECT_EQ(cursor.GetValue(), 5);
-    cursor.Build(0, 9);
-    EXPECT_EQ(cursor.GetValue(), 1) << "a cursor beyond the course";
+    cursor.BuildEntryList(0, 4);
+    EXPECT_EQ(cursor.GetCursorValue(), 5);
+    cursor.BuildEntryList(0, 9);
+    EXPECT_EQ(cursor.GetCursorValue(), 1) << "a cursor beyond the course";
 }
 
 TEST_F(ZudaRozudCourse, AnEntryIsOpenUpToTheLastDifficultyItsPrerequisitesHaveWon) {
