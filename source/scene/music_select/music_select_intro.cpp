@@ -70,15 +70,15 @@ void CMusicSelectScene::StateFuncIntro() {
             if (QZ2D::CLayerBase* main = GetRow(kRowMain);
                 main && !main->IsPastLabel(GetFrameLabel(GetCurrentStageType(false))))
                 break;
-            if (IsZudaRozudFolder()) {
-                ShowZudaRozudCourse();
-            } else {
-                m_list->RequestIn();
-                for (const Row row : {kRowCurrency, kRowCategorySort}) {
-                    if (QZ2D::CLayerBase* layer = GetRow(row))
-                        layer->Play(true);
-                }
+            for (const Row row : {kRowCurrency, kRowCategorySort}) {
+                if (QZ2D::CLayerBase* layer = GetRow(row))
+                    layer->Play(true);
             }
+            // A course stands in for the music list, and hides the rows until the player leaves it.
+            if (IsZudaRozudFolder())
+                ShowZudaRozudCourse();
+            else
+                m_list->RequestIn();
             if (QZ2D::CLayerBase* drawType = GetRow(kRowDrawType)) {
                 const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
                 drawType->SetVisible(megamix);

@@ -109,8 +109,10 @@ void CMusicSelectScene::OnZudaRozudFolderChanged() {
     if (m_zudaRozud->IsIdle())
         return;
     m_zudaRozud->Close();
-    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetTimerVisible(true);
         overlay->ShowTimer();
+    }
 }
 
 int CMusicSelectScene::GetZudaRozudEntryHere() const {
