@@ -135,7 +135,7 @@ bool CMusicSelectScene::FillStageLoading() {
     stage.eventEntry = GetZudaRozudEntryHere();
     if (stage.eventEntry != 0) {
         stage.barrierCount = m_zudaRozud->GetRank();
-        gamedata::SetPlayerParam(Param::ZudaRozudLastIntroCourse, -1);
+        gamedata::SetPlayerParam(gamedata::Param::ZudaRozudLastIntroCourse, -1);
     }
     if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
@@ -166,7 +166,8 @@ void CMusicSelectScene::StateFuncHandOver() {
     if (record && entry != 0) {
         record->zudaRozudEntry = entry;
         record->zudaRozudRank = m_zudaRozud->GetRank();
-        gamedata::SetPlayerParam(Param::ZudaRozudStageCursor[m_zudaRozud->GetCourse()], m_zudaRozud->GetCursor());
+        gamedata::SetPlayerParam(gamedata::Param::ZudaRozudStageCursor[m_zudaRozud->GetCourse()],
+                                 m_zudaRozud->GetCursor());
     }
     if (record) {
         // The gauge goes only with a record to play, so that a failed hand-over loses nothing.

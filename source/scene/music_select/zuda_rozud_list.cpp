@@ -112,7 +112,7 @@ void CZudaRozudList::Setup(int folderId, int difficulty, bool skipIn) {
     m_rank = MusicSelect::kHighestZudaRozudRank;
     if (IsListed(m_course))
         m_layoutPackage = kLayoutPackages[m_course];
-    m_cursor.BuildEntryList(m_course, gamedata::GetPlayerParam(Param::ZudaRozudStageCursor[m_course]));
+    m_cursor.BuildEntryList(m_course, gamedata::GetPlayerParam(gamedata::Param::ZudaRozudStageCursor[m_course]));
     if (const MusicSelect::ChartSelection selection = GetSelection();
         !IsChartAvailable(selection.musicId, m_difficulty))
         m_difficulty = MusicSelect::StepZudaRozudDifficulty(m_difficulty, -1);

@@ -103,7 +103,7 @@ int GetZudaRozudRemaining(int entry) {
 
 std::vector<int> AnnounceOpenedZudaRozudEntries(int course) {
     CPlayerParamGameData::CParamData& announced =
-        gamedata::GameData<CPlayerParamGameData>().GetParam(ParamRecord::ZudaRozudAnnouncedEntries);
+        gamedata::GameData<CPlayerParamGameData>().GetParam(gamedata::ParamRecord::ZudaRozudAnnouncedEntries);
     std::vector<int> opened;
     for (int entry = 0; entry < gamedata::kZudaRozudEntryCount; ++entry) {
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);

@@ -120,7 +120,7 @@ TEST_F(ZudaRozudCourse, AnOpenedEntryIsAnnouncedOnceAndOnlyInItsCourse) {
     Win(2);
     EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(1), IsEmpty());
     EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(0), ElementsAre(3));
-    EXPECT_TRUE(gamedata::PlayerParamListContains(ParamRecord::ZudaRozudAnnouncedEntries, 3));
+    EXPECT_TRUE(gamedata::PlayerParamListContains(gamedata::ParamRecord::ZudaRozudAnnouncedEntries, 3));
     EXPECT_THAT(MusicSelect::AnnounceOpenedZudaRozudEntries(0), IsEmpty());
 }
 
