@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/app.h"
 #include "app/app_driver.h"
@@ -13,7 +14,7 @@
 
 namespace test {
 
-/// Starts the whole game in this process, on the stepped clock and without rasterising.
+/// Starts the whole game in this process, on the stepped clock unless asked otherwise, and without rasterising.
 class GameRun : private app::IAppDriver {
 public:
     GameRun() {
@@ -26,7 +27,9 @@ public:
         m_drive = std::move(drive);
         GetApplicationConfig() = {};
         gfx::SetScreenDrawing(false);
-        const zel::SteppedClock clock;
+        std::optional<zel::SteppedClock> clock;
+        if (!realClock)
+            clock.emplace();
         const launcher::Boot boot(options);
         if (afterBoot)
             afterBoot();
@@ -37,6 +40,8 @@ public:
     }
 
     launcher::Options options;
+    /// On the real clock the game's threads run side by side, as on a cabinet, and frames keep their period.
+    bool realClock = false;
     /// Runs once the platform has prepared the cabinet.
     std::function<void()> afterBoot;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <utility>
 
 #include "assets/sound/chat_stamp_voice_player.h"
 #include "chart/model/fumen_data.h"
@@ -33,7 +34,6 @@ constexpr float kBotAccuracy = 70.0f;
 constexpr float kBotKastroAccuracy = 80.0f;
 constexpr float kBotEndAccuracy = 75.0f;
 constexpr std::int32_t kBotKastroLevel = 2;
-constexpr std::size_t kCandidateCount = 4;
 constexpr std::uint32_t kBridgeSeedStep = 0x9E3779B9;
 
 std::shared_ptr<const IFumenData> ParseChart(const std::shared_ptr<const std::string>& text) {
@@ -262,21 +262,32 @@ std::uint32_t MegamixBattleCompositeSequence::DrawBridgeIndex(std::uint32_t segm
 }
 
 void MegamixBattleCompositeSequence::LoadFinishedPiece() {
-    if (m_inFlight && m_conductor->IsReady()) {
-        const auto track = m_conductor->GetTrackData();
-        const auto chart = ParseChart(track ? track->GetChartText() : nullptr);
-        const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
-        m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(),
-                               index >= m_turns.GetEndSegment(), GetLaneOptions());
-        CreateBots(index, chart);
-        const std::int32_t player =
-            index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;
-        m_links.events->PushEvent(
-            Event::CardLoaded{player, {static_cast<std::int32_t>(m_inFlight->key.musicId), m_inFlight->key.key}});
-        m_inFlight.reset();
-        m_candidates.clear();
+    if (m_inFlight && !m_reading && m_conductor->IsReady()) {
+        m_readChart = std::make_shared<std::shared_ptr<const IFumenData>>();
+        // Taking the new track lets the one before it go, whose waves take milliseconds to free.
+        m_reading = GetBackgroundWorkerPool().Post([conductor = m_conductor, chart = m_readChart] {
+            const auto track = conductor->GetTrackData();
+            *chart = ParseChart(track ? track->GetChartText() : nullptr);
+        });
+    }
+    if (m_reading && m_reading->IsDone()) {
+        m_reading.reset();
+        AppendPiece(*std::exchange(m_readChart, nullptr));
     }
     ThrowNextCard();
+}
+
+void MegamixBattleCompositeSequence::AppendPiece(std::shared_ptr<const IFumenData> chart) {
+    const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
+    m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(),
+                           index >= m_turns.GetEndSegment(), GetLaneOptions());
+    CreateBots(index, chart);
+    const std::int32_t player =
+        index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;
+    m_links.events->PushEvent(
+        Event::CardLoaded{player, {static_cast<std::int32_t>(m_inFlight->key.musicId), m_inFlight->key.key}});
+    m_inFlight.reset();
+    m_candidates.clear();
 }
 
 void MegamixBattleCompositeSequence::ThrowNextCard() {

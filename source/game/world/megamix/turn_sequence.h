@@ -19,6 +19,7 @@
 #include "game/world/megamix/score_collector.h"
 #include "generator/battle/battle_conductor.h"
 #include "platform/math/random.h"
+#include "platform/worker_pool.h"
 
 class ChatStampVoicePlayer;
 namespace framework {
@@ -35,6 +36,9 @@ class IGameFumenBotUpdater;
 /// spends the kastro gauge at turn changes, makes the computer's players, and opens the chat once all is decided.
 class MegamixBattleCompositeSequence final : public IGameComponent {
 public:
+    /// The next owner's cards whose pieces the generator prepares ahead of the choice.
+    static constexpr std::size_t kCandidateCount = 4;
+
     struct Links {
         std::shared_ptr<IJudgeTimer> judgeClock;
         std::shared_ptr<GameAudio> audio;
@@ -58,6 +62,8 @@ public:
     /// In whole seconds of the tick clock; set once every turn is decided.
     std::optional<std::int64_t> GetChatDeadline() const { return m_chatDeadline; }
     const KastroLevels& GetKastroLevels() const { return m_kastroLevels; }
+    /// Of the turn in play.
+    std::size_t GetCandidateCount() const { return m_candidates.size(); }
     const std::vector<std::int32_t>& GetTurnOrder() const { return m_turnOrder; }
     const MegamixTurns& GetTurns() const { return m_turns; }
     const std::vector<CardKey>& GetHand(std::int32_t player) const;
@@ -82,7 +88,10 @@ private:
     MegamixLaneOptions GetLaneOptions() const { return {m_random, m_mirror, m_useChartLanes}; }
     std::vector<Event::MegamixCard> GetOwnHandCards() const;
 
+    /// Reads the generated piece's chart on a worker, then appends it; a whole track's text takes milliseconds to
+    /// read, more than a frame can spare.
     void LoadFinishedPiece();
+    void AppendPiece(std::shared_ptr<const IFumenData> chart);
     void ThrowNextCard();
     void CreateBots(std::uint32_t segment, const std::shared_ptr<const IFumenData>& chart);
     void PrepareCandidates();
@@ -110,6 +119,9 @@ private:
     std::shared_ptr<MegamixBattleFumen> m_chart;
     std::shared_ptr<const IGameTimer> m_clock;
     std::optional<QueuedCard> m_inFlight;
+    /// The chart of the piece in flight, once the job has read it.
+    std::shared_ptr<std::shared_ptr<const IFumenData>> m_readChart;
+    platform::BackgroundJob m_reading;
     std::deque<QueuedCard> m_queue;
     std::vector<BattleCards> m_candidates;
     std::map<std::int32_t, std::vector<CardKey>> m_hands;
