@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "chart/model/fumen_data.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/core/time/seconds.h"
 #include "game/world/match/matching_sequence.h"
+#include "game/world/megamix/megamix_battle_world.h"
+#include "game/world/megamix/megamix_fumen.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/rules/game_music_data.h"
@@ -20,14 +24,39 @@ using namespace Game;
 
 constexpr float kLookAheadSeconds = 0.1f;
 
-const GameWorldQXR* FindWorld() {
+const IGameWorld* FindAnyWorld() {
     const auto* scene = framework::FindProcess<AlternativeGameScene>(CurrentSequenceId());
-    return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
+    return scene ? scene->GetWorld() : nullptr;
+}
+
+const GameWorldQXR* FindWorld() {
+    return dynamic_cast<const GameWorldQXR*>(FindAnyWorld());
 }
 
 const GameWorldQXR* FindPlayingWorld() {
     const GameWorldQXR* world = FindWorld();
     return world && world->GetChart() && world->GetPlayer() ? world : nullptr;
+}
+
+/// What the hands play: a track's chart, or the chart of a megamix battle so far, which grows piece by piece.
+struct PlayedChart {
+    const IFumenData* chart = nullptr;
+    std::uint32_t pieces = 0;
+    const LaneConverter* lanes = nullptr;
+    const WorldParts* parts = nullptr;
+
+    bool IsSameAs(const PlayedChart& other) const { return chart == other.chart && pieces == other.pieces; }
+};
+
+std::optional<PlayedChart> FindPlayedChart() {
+    const IGameWorld* world = FindAnyWorld();
+    if (const auto* track = dynamic_cast<const GameWorldQXR*>(world); track && track->GetChart() && track->GetPlayer())
+        return PlayedChart{track->GetChart(), 1, &track->GetLanes(), &track->GetParts()};
+    if (const auto* battle = dynamic_cast<const MegamixBattleWorld*>(world);
+        battle && battle->GetSequence() && battle->GetChart().GetLastChart())
+        return PlayedChart{battle->GetChart().GetLastChart().get(), battle->GetChart().GetLastSegmentIndex(),
+                           &battle->GetLanes(), &battle->GetParts()};
+    return std::nullopt;
 }
 
 /// A player who would rather play alone holds both FX buttons until the matching gives up its search.
@@ -54,14 +83,14 @@ public:
 
     void Update() {
         m_impatience.Update();
-        const GameWorldQXR* world = FindPlayingWorld();
-        if (!world || world->GetParts().gameClock->IsStopped()) {
+        const std::optional<PlayedChart> played = FindPlayedChart();
+        if (!played || played->parts->gameClock->IsStopped()) {
             m_moves.reset();
             return;
         }
-        const WorldParts& parts = world->GetParts();
-        if (!m_moves)
-            return Begin(*world);
+        const WorldParts& parts = *played->parts;
+        if (!m_moves || !played->IsSameAs(m_played))
+            return Begin(*played);
         const float shift = m_lateness - parts.context->GetOffsetParams()->judgeOffset;
         const float horizon = parts.gameClock->GetTime() + kLookAheadSeconds;
         for (; !m_moves->empty() && m_moves->back().time + shift < horizon; m_moves->pop_back())
@@ -69,13 +98,14 @@ public:
     }
 
 private:
-    void Begin(const GameWorldQXR& world) {
-        IGameTimer& clock = *world.GetParts().gameClock;
+    void Begin(const PlayedChart& played) {
+        IGameTimer& clock = *played.parts->gameClock;
         clock.RemoveCallbacks(this, GameTimerEvent::Update);
         clock.AddCallback(this, GameTimerEvent::Update,
                           [origin = m_origin](float time) { *origin = zel::Now() - ToDuration(time); });
 
-        std::vector<HandMove>& moves = m_moves.emplace(PlanHandMoves(*world.GetChart(), world.GetLanes()));
+        m_played = played;
+        std::vector<HandMove>& moves = m_moves.emplace(PlanHandMoves(*played.chart, *played.lanes));
         std::erase_if(moves, [&](const HandMove& move) { return move.time < clock.GetTime(); });
         std::ranges::reverse(moves);
     }
@@ -85,6 +115,7 @@ private:
     /// The host's time at the track's start.
     std::shared_ptr<cabinet::Time> m_origin = std::make_shared<cabinet::Time>();
     std::optional<std::vector<HandMove>> m_moves;  ///< The next one is last.
+    PlayedChart m_played;
 };
 
 void SetHands(Session& session, const Arguments& arguments) {

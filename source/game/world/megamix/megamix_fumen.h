@@ -51,6 +51,8 @@ public:
     /// 0 without segments.
     std::uint32_t GetLastSegmentIndex() const { return m_segments.empty() ? 0 : m_segments.back().index; }
     const std::vector<MegamixSegment>& GetSegments() const { return m_segments; }
+    /// The whole track so far, as its last piece brought it; null before the first.
+    const std::shared_ptr<const IFumenData>& GetLastChart() const { return m_lastChart; }
     const MegamixSegment* FindSegment(std::uint32_t index) const;
     /// The clock is past the end of the last segment.
     bool IsPlayFinished() const;
