@@ -34,14 +34,14 @@ std::vector<MusicPick> ReadDeck(const std::string& text) {
     return deck;
 }
 
-/// A guest's megamix battle against the computer, with the two decks.
-void StartMegamix(Session& session, const Arguments& arguments) {
+/// A guest's megamix battle of that kind against the computer, with the two decks.
+void StartMegamixOfKind(Session& session, const Arguments& arguments, ArenaMatchingMode kind) {
     const gamedata::PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
     bool ready = false;
     session.StartScene(framework::SceneId::MegamixBattle, [&] {
         gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
-        battle.requestedKind = ArenaMatchingMode::MegamixLocal;
+        battle.requestedKind = kind;
         battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
         battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
         const std::optional<GameMusicData> stage = battle.GetMegamixProgress()->GetGameMusicData();
@@ -50,6 +50,15 @@ void StartMegamix(Session& session, const Arguments& arguments) {
     });
     if (!ready)
         throw StepFailure("each deck needs five cards");
+}
+
+void StartMegamix(Session& session, const Arguments& arguments) {
+    StartMegamixOfKind(session, arguments, ArenaMatchingMode::MegamixLocal);
+}
+
+/// One whose result settles the rank and the rate.
+void StartRankedMegamix(Session& session, const Arguments& arguments) {
+    StartMegamixOfKind(session, arguments, ArenaMatchingMode::MegamixRank);
 }
 
 /// A member's megamix battle against the computer from music select, where both decks are made.
@@ -120,6 +129,7 @@ constexpr Step kSteps[] = {
     {"start megamix select", StartMegamixSelect},
     {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
     {"start megamix trio DECK SECOND_DECK THIRD_DECK", StartMegamixPair},
+    {"start megamix ranked DECK RIVAL_DECK", StartRankedMegamix},
     {"start megamix DECK RIVAL_DECK", StartMegamix},
     {"wait megamix segments COUNT", WaitSegments},
     {"expect megamix turns COUNT", ExpectTurns},

@@ -12,6 +12,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/progress/my_display_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -20,10 +21,12 @@
 #include "io/led/zones.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/result/panels/arena_rankup_window.h"
 #include "scene/result/panels/battle_panel_factory.h"
 #include "scene/result/rewards/result_block.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/component/menu_component.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -39,6 +42,7 @@ constexpr QZ2D::Priority kMainOffset = 46;
 constexpr QZ2D::Priority kOutcomeOffset = 35;
 constexpr QZ2D::Priority kTurnOffset = 39;
 constexpr QZ2D::Priority kBonusPriority = 45;
+constexpr QZ2D::Priority kRankupPriority = 35;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr std::uint32_t kCountdownSeconds = 50;
@@ -46,13 +50,15 @@ constexpr std::uint32_t kStartIgnoredMs = 1500;
 constexpr int kResultMusic = 11;
 constexpr int kEntrySound = 2;
 constexpr int kPanelSound = 7;
+constexpr int kOutcomeSound = 3;
+constexpr int kOutcomeSoundDelay = 30;
 constexpr int kWinVoice = 4;
 constexpr int kLoseVoice = 5;
 constexpr int kDrawVoice = 6;
 constexpr std::uint32_t kNoSlot = 5;
 constexpr std::uint32_t kScaleToPercent = 100;
 
-enum class MainStep { Timer, Turns };
+enum class MainStep { Timer, Turns, Outcome, Rankup };
 enum class OperationStep { Start, Wait, Leave };
 enum class OutStep { Lamps, Music, Shutter };
 
@@ -63,6 +69,14 @@ const char* OutcomeSymbol(CResultAllComponentMegamix::Outcome outcome) {
 
 void LampsOff() {
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::Off);
+}
+
+/// The battle kinds whose standing the result shows.
+bool IsRankedKind(ArenaMatchingMode kind) {
+    constexpr ArenaMatchingMode kRanked[] = {ArenaMatchingMode::ArenaRank, ArenaMatchingMode::ArenaUltimate,
+                                             ArenaMatchingMode::SingleRank, ArenaMatchingMode::SingleUltimate,
+                                             ArenaMatchingMode::MegamixRank};
+    return std::ranges::find(kRanked, kind) != std::end(kRanked);
 }
 
 }  // namespace
@@ -141,14 +155,14 @@ void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
     m_layers.Create(rows, 0);
     CreateTurnRows();
     const PlayerInfo& player = gamedata::GetPlayerInfo();
-    SetupPlayer(true, player.name.empty() ? "GUEST" : player.name, static_cast<std::uint32_t>(GetSelectedCrewId()),
-                stage.display.crewCostume);
+    SetupPlayer(true, player.name.empty() ? "GUEST" : player.name, stage.display,
+                static_cast<std::uint32_t>(GetSelectedCrewId()), stage.display.crewCostume);
     const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     const gamedata::BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
     if (m_rivalIndex != kNoSlot && rival.joined)
-        SetupPlayer(false, rival.record.name, rival.record.crewId, rival.record.crewCostume);
+        SetupPlayer(false, rival.record.name, rival.record, rival.record.crewId, rival.record.crewCostume);
     else
-        SetupPlayer(false, m_rivalIndex == kNoSlot ? std::string() : "CPU", 0, 0);
+        SetupPlayer(false, m_rivalIndex == kNoSlot ? std::string() : "CPU", {}, 0, 0);
     SetupOutcome();
 
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
@@ -177,6 +191,11 @@ void CResultAllComponentMegamix::Destroy() {
         total.Release();
     for (auto& name : m_names)
         name.reset();
+    for (CKelvanceComponent& kelvance : m_kelvance)
+        kelvance.Release();
+    for (auto& card : m_cards)
+        card.reset();
+    m_rankup.reset();
     m_layers.Release();
     if (ui::GetStageLoading().GetState() == CStageLoading::State::Empty)
         CIndividualJacketLoader::GetInstance().ReleaseAll();
@@ -189,6 +208,16 @@ void CResultAllComponentMegamix::Update() {
         overlay->Update();
     m_bonusDisplay.UpdateDisplay();
     m_unlockWindow.Update();
+    for (CKelvanceComponent& kelvance : m_kelvance)
+        kelvance.Update();
+    for (CSkillPanelComponent& skill : m_skills)
+        skill.Update();
+    for (auto& card : m_cards) {
+        if (card)
+            card->Update();
+    }
+    if (m_rankup)
+        m_rankup->Update();
     for (auto& name : m_names) {
         if (name)
             name->Update();
@@ -208,6 +237,10 @@ void CResultAllComponentMegamix::Update() {
 void CResultAllComponentMegamix::Draw() {
     m_bonusDisplay.Draw();
     m_unlockWindow.Draw();
+    for (CKelvanceComponent& kelvance : m_kelvance)
+        kelvance.Draw();
+    if (m_rankup)
+        m_rankup->Draw();
     for (auto& name : m_names) {
         if (name)
             name->Draw();
@@ -269,8 +302,42 @@ void CResultAllComponentMegamix::StateFuncMain() {
                 }
                 SetupTurnResults();
             }
-            if (!main || main->IsPastLabel("loop"))
+            if (!main || main->IsPastLabel("loop")) {
+                if (IsRankedKind(GetBattleProgressData()->GetKind()))
+                    m_runner.ChangeStep(MainStep::Outcome);
+                else
+                    m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncUnlock);
+            }
+            break;
+        case MainStep::Outcome: {
+            QZ2D::CLayerBase* outcome = GetOutcomeLayer();
+            if (m_runner.IsFirstFrameOfStep() && outcome) {
+                if (m_outcome != Outcome::Draw)
+                    ShowCard(2, outcome, "apica_usr", GetMyPlayerDisplayData());
+                // The outcome's first frames rest hidden.
+                ui::ShowLayerFrom(outcome, "in");
+            }
+            if (outcome && outcome->IsAtLabel("in", kOutcomeSoundDelay))
+                CtrlSound::Play(Bank::Big, kOutcomeSound);
+            if (!outcome || outcome->IsPastLabel("out_end")) {
+                m_rankupKinds = {scene::RankupKind::MegamixRankPoint, scene::RankupKind::MegamixRate};
+                m_runner.ChangeStep(MainStep::Rankup);
+            }
+            break;
+        }
+        case MainStep::Rankup:
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_rankup = std::make_unique<CResultArenaRankupWindow>(m_rankupKinds.front());
+                m_rankupKinds.pop_front();
+                if (m_rankup->Initialize(kRankupPriority))
+                    m_rankup->Open();
+            }
+            if (!m_rankup->IsIdle())
+                break;
+            if (m_rankupKinds.empty())
                 m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncUnlock);
+            else
+                m_runner.ChangeStep(MainStep::Rankup);
             break;
     }
 }

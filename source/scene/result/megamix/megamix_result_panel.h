@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,25 @@
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/textures/vem_texture.h"
+#include "scene/result/panels/rankup_settlement.h"
 #include "scene/result/panels/result_bonus_display.h"
 #include "scene/result/panels/result_panel.h"
 #include "scene/result/rewards/track_rewards.h"
+#include "ui/profile/appeal_card_view.h"
+#include "ui/profile/kelvance_component.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/windows/music_unlock_window.h"
 
+class CResultArenaRankupWindow;
 struct StageRecord;
+namespace gamedata {
+struct PlayerDisplayData;
+}
 
 /// The result of a megamix battle, alone on the screen: the outcome with both totals, one row for each turn with its
 /// piece, both scores, the points each side took and a tug of war, and both players; then the wait for START or the
-/// countdown.
+/// countdown. A ranked battle first shows the outcome with the player's card, then what it did to the rank and the
+/// rate.
 class CResultAllComponentMegamix final : public scene::ResultPanelBase {
 public:
     static constexpr int kMaxTurns = 12;
@@ -54,8 +65,11 @@ private:
     // megamix_result_rows.cpp
     void CreateTurnRows();
     void SetupTurnResults();
-    void SetupPlayer(bool left, const std::string& name, std::uint32_t crewId, std::uint32_t crewVariant);
+    void SetupPlayer(bool left, const std::string& name, const gamedata::PlayerDisplayData& record, std::uint32_t crewId,
+                     std::uint32_t crewVariant);
     void SetupOutcome();
+    void ShowCard(std::size_t slot, QZ2D::CLayerBase* layer, const std::string& clip,
+                  const gamedata::PlayerDisplayData& record);
 
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
     QZ2D::CLayerBase* GetOutcomeLayer() const { return m_layers.GetLayer(1); }
@@ -85,6 +99,12 @@ private:
     std::array<std::unique_ptr<CULKazariFontMcOff>, 3> m_names;
     std::string m_ownName;
     std::array<qz2d::VemTexturePtr, 3> m_crewIcons;
+    /// Left and right player, then the outcome's.
+    std::array<std::optional<AppealCardView>, 3> m_cards;
+    std::array<CKelvanceComponent, 2> m_kelvance;
+    std::array<CSkillPanelComponent, 2> m_skills;
+    std::deque<scene::RankupKind> m_rankupKinds;
+    std::unique_ptr<CResultArenaRankupWindow> m_rankup;
     CMusicUnlockWindow m_unlockWindow;
     CResultBonusDisplay m_bonusDisplay;
 };

@@ -6,6 +6,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_queries.h"
+#include "gamedata/player/player_display_data.h"
+#include "gamedata/progress/appeal_card_draw.h"
 #include "gamedata/rules/level_display.h"
 #include "platform/text/format.h"
 #include "platform/text/markup.h"
@@ -156,7 +158,8 @@ void CResultAllComponentMegamix::SetupTurnResults() {
     }
 }
 
-void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name, std::uint32_t crewId,
+void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
+                                             const gamedata::PlayerDisplayData& record, std::uint32_t crewId,
                                              std::uint32_t crewVariant) {
     QZ2D::CLayerBase* main = GetMainLayer();
     const std::string path = left ? "info_player_usr/player_left_usr" : "info_player_usr/player_right_usr";
@@ -168,16 +171,31 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
     }
     if (left)
         m_ownName = name;
-    auto& text = m_names[left ? 0 : 1];
+    const std::size_t side = left ? 0 : 1;
+    auto& text = m_names[side];
     text = MakeText(main, path + "/name_usr", kPlayerTextPriority, TextAlign::kCentered, {0, left ? -8.0f : -6.0f});
     text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(name));
+    m_kelvance[side].Create(main, path + "/force_usr", kPlayerTextPriority, CKelvanceComponent::Style::Small,
+                            static_cast<int>(record.kelvance));
+    if (m_skills[side].Create(main, path + "/skill_usr", false))
+        m_skills[side].SetParams({record.skillLevel, record.skillNameId, record.skillType, record.skillMedal});
+    ShowCard(side, main, path + "/apica_usr", record);
     const std::uint32_t slot = left ? m_ownIndex : m_rivalIndex;
     main->SetClipTexture(path + "/color_usr", slot == 0 ? "color_bg_blue_mres" : "color_bg_red_mres");
-    qz2d::VemTexturePtr& icon = m_crewIcons[left ? 0 : 1];
+    qz2d::VemTexturePtr& icon = m_crewIcons[side];
     icon = crewId == 0 ? LoadCrewIconTextureByName(kComputerCrewIcon)
                        : LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(crewVariant));
     if (icon)
         main->SetTextureOfClips(path + "/crew_usr", icon->GetBitmapInfo());
+}
+
+void CResultAllComponentMegamix::ShowCard(std::size_t slot, QZ2D::CLayerBase* layer, const std::string& clip,
+                                          const gamedata::PlayerDisplayData& record) {
+    std::optional<AppealCardView>& card = m_cards[slot];
+    card.emplace(layer, clip, true, false);
+    if (FindAppealCardDrawSetting(record.appealCardId))
+        card->appealCardId = record.appealCardId;
+    card->UpdateTitle(record.creatorItemMask);
 }
 
 void CResultAllComponentMegamix::SetupOutcome() {

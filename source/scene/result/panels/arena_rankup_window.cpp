@@ -139,6 +139,9 @@ void CResultArenaRankupWindow::SetupTexts() {
 }
 
 void CResultArenaRankupWindow::DrawGauge() {
+    // A rate counts in numbers on a gauge without its percent labels.
+    if (m_settled.display == Display::Numbers)
+        return;
     QZ2D::CLayerBase* window = GetWindowLayer();
     QZ2D::CMovieClip* gauge = window ? window->GetMovieClip("gauge_rank_usr") : nullptr;
     if (!gauge)
