@@ -203,6 +203,12 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattle) {
     DriveTwoCabinets(ScenarioFolder() / "play/megamix_battle.pair");
 }
 
+// From the title, through the megamix battle's local match of the mode select, both decks and the battle played by
+// hand, to its result and back to the title on both cabinets.
+TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/megamix_local_match.pair");
+}
+
 // Three cabinets take their turns in one order and make the same seventeen pieces.
 TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
