@@ -111,7 +111,6 @@ void MegamixPlay(benchmark::State& state, bool realClock) {
                 if (!crossedAt && last < end && playing && time > playing->handOver)
                     crossedAt = Clock::now();
                 if (last != lastSeen) {
-
                     const MegamixSegment* before = chart.FindSegment(lastSeen);
                     if (crossedAt && before)
                         pieces.push_back({std::chrono::duration<double>(Clock::now() - *crossedAt).count(),

@@ -279,8 +279,8 @@ void MegamixBattleCompositeSequence::LoadFinishedPiece() {
 
 void MegamixBattleCompositeSequence::AppendPiece(std::shared_ptr<const IFumenData> chart) {
     const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
-    m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(),
-                           index >= m_turns.GetEndSegment(), GetLaneOptions());
+    m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(), index >= m_turns.GetEndSegment(),
+                           GetLaneOptions());
     CreateBots(index, chart);
     const std::int32_t player =
         index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;

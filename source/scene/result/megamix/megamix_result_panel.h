@@ -65,8 +65,8 @@ private:
     // megamix_result_rows.cpp
     void CreateTurnRows();
     void SetupTurnResults();
-    void SetupPlayer(bool left, const std::string& name, const gamedata::PlayerDisplayData& record, std::uint32_t crewId,
-                     std::uint32_t crewVariant);
+    void SetupPlayer(bool left, const std::string& name, const gamedata::PlayerDisplayData& record,
+                     std::uint32_t crewId, std::uint32_t crewVariant);
     void SetupOutcome();
     void ShowCard(std::size_t slot, QZ2D::CLayerBase* layer, const std::string& clip,
                   const gamedata::PlayerDisplayData& record);
