@@ -1,6 +1,7 @@
 #include "game/view/hud/megamix_track_info.h"
 
 #include <algorithm>
+#include <string>
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/music/chart_availability.h"
@@ -13,6 +14,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/level_select/level_title_overrides.h"
 
 namespace Game::Hud {
 namespace {
@@ -281,8 +283,12 @@ void HudMegamixTrackInfo::SetTitle(MegamixMusicKey key) {
     const MusicInfoEntry* music = FindMusic(static_cast<int>(key.musicId));
     if (!music)
         return;
-    m_titleText.SetTextF("%s[c:FFFFFF]%s / %s", "[f:12][c:FFFFFFFF][sz:16]", music->display_title.c_str(),
-                         platform::EscapeMarkup(music->artist_name).c_str());
+    const MusicSelect::LevelTitleOverride* named =
+        MusicSelect::FindLevelTitleOverride(music->id, static_cast<int>(key.difficulty));
+    const std::string artist = named ? std::string(named->artist) : music->artist_name;
+    m_titleText.SetTextF("%s[c:FFFFFF]%s / %s", "[f:12][c:FFFFFFFF][sz:16]",
+                         named ? std::string(named->title).c_str() : music->display_title.c_str(),
+                         platform::EscapeMarkup(artist).c_str());
     ShowMegamixLevel(*m_hudLayer, "hud_track_usr/level_usr/level_usr", m_levelText, key);
 }
 
