@@ -52,6 +52,13 @@ const LabelPair& GetLabels(int kind) {
     }
 }
 
+/// Whether the row at this offset from the wheel's middle repeats an entry that another row shows: a wheel of nine
+/// rows over fewer entries shows each of them once, in the rows nearest its middle.
+bool IsRepeatedRow(int offset, int count) {
+    const int first = -(count - 1) / 2;
+    return offset < first || offset >= first + count;
+}
+
 }  // namespace
 
 void CAppealCardNarrowDownFolder::Create(Kind kind, QZ2D::Priority priority) {
@@ -79,7 +86,7 @@ void CAppealCardNarrowDownFolder::Update() {
 
 void CAppealCardNarrowDownFolder::Draw() {
     const QZ2D::CLayerBase* layer = m_layers.GetLayer(0);
-    if (layer && layer->IsShown()) {
+    if (layer && layer->IsShown() && !m_repeated) {
         m_name.Draw();
         m_count.Draw();
     }
@@ -99,6 +106,12 @@ QZ2D::Size CAppealCardNarrowDownFolder::GetSize() const {
 void CAppealCardNarrowDownFolder::SetAlpha(float alpha) {
     if (QZ2D::CLayerBase* layer = m_layers.GetLayer(0))
         layer->SetColorMulPercent(static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 100), 1, 1, 1);
+}
+
+void CAppealCardNarrowDownFolder::SetRepeated(bool repeated) {
+    m_repeated = repeated;
+    if (repeated)
+        SetAlpha(0);
 }
 
 void CAppealCardNarrowDownFolder::SetClip(const QZ2D::Rect& rect) {
@@ -391,6 +404,7 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
         const float y = centreY + position * kRowGap;
         row.SetPosition(at.x, static_cast<int>(y) - rowHeight / 2);
         row.SetAlpha(std::abs(centreY - y) / kRowGap);
+        row.SetRepeated(IsRepeatedRow(i - kCentreRow, count));
     }
 }
 
