@@ -15,6 +15,7 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/music_select/zuda_rozud_list.h"
 #include "scene/music_select/zuda_rozud_parts.h"
+#include "ui/labels/place_digits.h"
 
 namespace MusicSelectComponent {
 
@@ -41,16 +42,14 @@ constexpr char kQuestionLevel[] = "h_diff_num_ques";
 
 constexpr int kBubbleClipCount = 9;
 constexpr int kLastStoredLevel = 19;
-constexpr int kMaxShownHp = 99999;
-constexpr int kHpDigitCount = 5;
+constexpr char kHpDigits[] = "num_hp_";
+constexpr char kQuestionHp[] = "num_hp_ques";
 /// The layout packages from which the panel takes swapped symbols; later packages have none of them.
 constexpr int kLastSymbolPackage = 405;
 constexpr int kMaxAnnouncedCount = 3;
 /// The rank window predicts the damage of a cleared play, as the result counts it.
 constexpr int kPredictedGauge = 17;
 constexpr int kPredictedBonusStep = 1;
-
-constexpr std::array<const char*, kHpDigitCount> kPlaces = {"10000", "01000", "00100", "00010", "00001"};
 
 /// The four panels, by chart slot: the fourth tier has none.
 struct DifficultyPanel {
@@ -85,23 +84,14 @@ DifficultyKind KindOf(const MusicInfoEntry* music, int slot) {
     return music ? GetDifficultyType(*music, slot) : static_cast<DifficultyKind>(slot);
 }
 
-void ShowHpNumber(QZ2D::CLayerBase* layer, const std::string& prefix, int value, bool question) {
-    const int shown = std::clamp(value, 0, kMaxShownHp);
-    for (int i = 0, divisor = 10000; i < kHpDigitCount; ++i, divisor /= 10) {
-        const std::string path = prefix + kPlaces[i] + "_usr";
-        ui::SetLayerClipTexture(
-            layer, path, question ? std::string("num_hp_ques") : FormatString("num_hp_%d", shown / divisor % 10));
-        GraphicUtility::SetClipVisible(layer, path, true);
-    }
-}
-
 /// The entry's points left and its total, five digits each; question marks for an entry not yet met.
 void SetHexaHpDigits(QZ2D::CLayerBase* layer, std::string_view clip, int remaining, int total, bool question) {
     if (!layer || !layer->GetMovieClip(clip))
         return;
     const std::string path(clip);
-    ShowHpNumber(layer, path + "/e_total_hp_", total, question);
-    ShowHpNumber(layer, path + "/e_hp_", remaining, question);
+    const std::string_view instead = question ? kQuestionHp : "";
+    ui::ShowFivePlaces(layer, path + "/e_total_hp_", kHpDigits, total, instead);
+    ui::ShowFivePlaces(layer, path + "/e_hp_", kHpDigits, remaining, instead);
 }
 
 void SetGaugeChild(QZ2D::CMovieClip* gauge, std::string_view child, int total, int value, bool variant) {

@@ -24,6 +24,7 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_component.h"
+#include "ui/labels/place_digits.h"
 
 namespace {
 
@@ -37,13 +38,10 @@ constexpr int kBlueCourses[] = {7, 8, 10};
 constexpr int kWhiteCourse = 9;
 constexpr int kLastCourse = gamedata::kZudaRozudCourseCount - 1;
 
-constexpr int kMaxShownNumber = 99999;
-constexpr int kDigitCount = 5;
 constexpr int kMaxLevelRows = 4;
 constexpr int kLastStoredLevel = 19;
 constexpr int kLastChart = 4;
 constexpr int kCountdownSound = 11;
-constexpr std::array<const char*, kDigitCount> kPlaces = {"10000", "01000", "00100", "00010", "00001"};
 
 constexpr char kTitleStyle[] = "[f:10][c:ffffff][ol:6][olc:000000][sz:65]";
 constexpr char kArtistStyle[] = "[f:10][c:ffffff][ol:4][olc:000000][sz:30]";
@@ -69,16 +67,6 @@ int ResultPackageOf(int course) {
     if (course == kWhiteCourse)
         return kWhiteResultPackage;
     return std::ranges::find(kBlueCourses, course) != std::end(kBlueCourses) ? kBlueResultPackage : kResultPackage;
-}
-
-void ShowNumber(const QZ2D::CLayerBase* layer, const std::string& prefix, const char* texture, int value) {
-    const int shown = std::clamp(value, 0, kMaxShownNumber);
-    for (int i = 0, divisor = 10000; i < kDigitCount; ++i, divisor /= 10) {
-        const std::string path = prefix + kPlaces[i] + "_usr";
-        ui::SetLayerClipTexture(const_cast<QZ2D::CLayerBase*>(layer), path,
-                                FormatString("%s%d", texture, shown / divisor % 10));
-        GraphicUtility::SetClipVisible(layer, path, true);
-    }
 }
 
 bool IsAnyChartMasked(const MusicInfoEntry& music) {
@@ -232,11 +220,11 @@ void CResultZudaRozudPopUp::PlayCues() {
 }
 
 void CResultZudaRozudPopUp::Draw() {
-    const QZ2D::CLayerBase* layer = GetLayer();
+    QZ2D::CLayerBase* layer = GetLayer();
     if (!layer || !layer->IsShown())
         return;
-    ShowNumber(layer, "hexa_hp_usr/hdlife_", "num_hp_", m_outcome.total);
-    ShowNumber(layer, "hexa_hp_usr/c_hdlife_", "num_hp_", m_shownPoints);
+    ui::ShowFivePlaces(layer, "hexa_hp_usr/hdlife_", "num_hp_", m_outcome.total);
+    ui::ShowFivePlaces(layer, "hexa_hp_usr/c_hdlife_", "num_hp_", m_shownPoints);
     if (QZ2D::CMovieClip* gauge = layer->GetMovieClip("hexa_hp_usr/gauge_hp_usr"); gauge && m_outcome.total > 0) {
         const auto span = static_cast<float>(static_cast<std::int64_t>(gauge->GetLabelFrame("hp_0")) -
                                              gauge->GetLabelFrame("hp_100"));
@@ -246,7 +234,8 @@ void CResultZudaRozudPopUp::Draw() {
             gauge->SetFrame(static_cast<std::uint32_t>(frame), true, false);
     }
     for (int i = 1; i <= 3; ++i)
-        ShowNumber(layer, FormatString("hexa_damage_usr/num_stop_%d_usr/damage_", i), "num_damage_", m_outcome.damage);
+        ui::ShowFivePlaces(layer, FormatString("hexa_damage_usr/num_stop_%d_usr/damage_", i), "num_damage_",
+                           m_outcome.damage);
     if (m_drama)
         m_drama->Draw();
     if (IsObtained()) {
