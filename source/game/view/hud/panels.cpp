@@ -74,6 +74,7 @@ HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Char
                    bool league)
     : m_layer(std::move(layer)),
       m_clipName(std::move(clipName)),
+      m_timeBarPath(m_clipName + "/track_time_usr"),
       m_jacket(
           CIndividualJacketLoader::GetInstance().GetJacket(chart.musicId, chart.difficulty, assets::JacketSize::Small)),
       m_level(*m_layer, m_clipName + "/level_usr", priority) {
@@ -97,7 +98,7 @@ HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Char
 }
 
 void HudTrack::Update() {
-    if (QZ2D::CMovieClip* bar = m_layer->GetMovieClip(m_clipName + "/track_time_usr")) {
+    if (QZ2D::CMovieClip* bar = m_layer->GetMovieClip(m_timeBarPath)) {
         const auto last = static_cast<float>(bar->GetLabelFrame("music_end"));
         bar->SetFrame(progress > 0 ? static_cast<std::uint32_t>(last * std::min(progress, 1.0f)) : 0, false, false);
     }

@@ -43,6 +43,7 @@ public:
 private:
     SharedLayer m_layer;
     std::string m_clipName;
+    std::string m_timeBarPath;  ///< kept, as the bar is looked up every frame
     qz2d::VemTexturePtr m_jacket;
     LevelPlate m_level;
     CULKazariFont m_titleText;
