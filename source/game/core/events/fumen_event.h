@@ -2,7 +2,11 @@
 
 #include <any>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace Game {
@@ -71,30 +75,56 @@ enum class FumenEventKind : std::uint32_t {
 ///
 ///     pool->PushEvent(Event::TempoChange{.tempo = 130.0f});
 ///     if (const auto* change = event.As<Event::TempoChange>()) ...
+///
+/// A small plain payload, such as those sent every frame, is held in the event itself; a larger one, or one that owns
+/// something, is held on the heap.
 class FumenEvent {
 public:
     FumenEvent() = default;
 
     template <class Payload>
     requires std::same_as<decltype(Payload::kKind), const FumenEventKind> FumenEvent(Payload payload)
-        : m_kind(Payload::kKind), m_payload(std::move(payload)) {}
+        : m_kind(Payload::kKind) {
+        if constexpr (kHeldInline<Payload>)
+            std::construct_at(reinterpret_cast<Payload*>(m_inline), payload);
+        else
+            m_payload = std::move(payload);
+    }
 
     FumenEventKind Kind() const { return m_kind; }
 
     /// Null for an event of another kind.
     template <class Payload>
     const Payload* As() const {
-        return m_kind == Payload::kKind ? std::any_cast<Payload>(&m_payload) : nullptr;
+        if (m_kind != Payload::kKind)
+            return nullptr;
+        if constexpr (kHeldInline<Payload>)
+            return std::launder(reinterpret_cast<const Payload*>(m_inline));
+        else
+            return std::any_cast<Payload>(&m_payload);
     }
 
     /// For a switch over Kind().
     template <class Payload>
     const Payload& Get() const {
-        return std::any_cast<const Payload&>(m_payload);
+        if constexpr (kHeldInline<Payload>) {
+            if (m_kind != Payload::kKind)
+                throw std::bad_any_cast();
+            return *std::launder(reinterpret_cast<const Payload*>(m_inline));
+        } else {
+            return std::any_cast<const Payload&>(m_payload);
+        }
     }
 
 private:
+    static constexpr std::size_t kInlineBytes = 32;
+
+    template <class Payload>
+    static constexpr bool kHeldInline = std::is_trivially_copyable_v<Payload> && sizeof(Payload) <= kInlineBytes &&
+                                        alignof(Payload) <= alignof(std::max_align_t);
+
     FumenEventKind m_kind = FumenEventKind::Nothing;
+    alignas(std::max_align_t) std::byte m_inline[kInlineBytes]{};
     std::any m_payload;
 };
 
