@@ -232,6 +232,12 @@ void NoteReferee::Update(float time) {
             results, [&](const JudgeResult& result) { return result.time > time; }, JudgeResult{});
 }
 
+void NoteReferee::Reserve(const INote& note) {
+    // A note without points is never judged, and keeps no results.
+    if (!note.GetJudgePoints().empty())
+        m_results[note.GetId()].resize(note.GetJudgePoints().size());
+}
+
 bool NoteReferee::IsNoteJudged(const INote& note) const {
     const auto found = m_results.find(note.GetId());
     return found != m_results.end() && std::ranges::all_of(found->second, IsJudged, &JudgeResult::type);

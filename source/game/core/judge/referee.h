@@ -27,6 +27,8 @@ public:
     virtual JudgeResult AutoJudgeNote(const INote& note, float time) = 0;
     /// Goes back: whatever was decided after `time` is open again.
     virtual void Update(float time) = 0;
+    /// Makes room for the note's results while loading, so that judging it during play takes no allocation.
+    virtual void Reserve(const INote& note) = 0;
 
     virtual const JudgeResultMap& GetResults() const = 0;
     virtual bool IsNoteJudged(const INote& note) const = 0;
@@ -40,6 +42,7 @@ public:
     JudgeResult JudgeNote(const INote& note) override;
     JudgeResult AutoJudgeNote(const INote& note, float time) override;
     void Update(float time) override;
+    void Reserve(const INote& note) override;
 
     const JudgeResultMap& GetResults() const override { return m_results; }
     bool IsNoteJudged(const INote& note) const override;

@@ -260,6 +260,11 @@ void GameObjectPlayer::AwaitDrawing(IDrawableObject& object) {
 void GameObjectPlayer::FinishQueues() {
     m_pendingNotes.Sort();
     m_pendingDrawables.Sort();
+    // The lists of the play hold at most every object at once; with their room made now, a frame allocates nothing.
+    m_activeNotes.reserve(m_notes.size());
+    m_visible.reserve(m_notes.size() + m_drawables.size());
+    for (const auto& note : m_notes)
+        m_referee->Reserve(*note);
 
     const float judgeTime = m_judgeTimer->GetTime();
     m_cueQueue.clear();

@@ -18,10 +18,13 @@ public:
         m_sorted = false;
     }
 
-    /// Does the work that the next Release would, for callers who prefer to spend the time while loading.
+    /// Does the work that the next Release would, for callers who prefer to spend the time while loading: this
+    /// includes the room for all that waits to become due at once.
     void Sort() {
-        if (!m_sorted)
-            std::ranges::sort(m_waiting, std::ranges::greater(), &Entry::threshold);
+        if (m_sorted)
+            return;
+        std::ranges::sort(m_waiting, std::ranges::greater(), &Entry::threshold);
+        m_due.reserve(m_due.size() + m_waiting.size());
         m_sorted = true;
     }
 
