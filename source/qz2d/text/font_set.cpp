@@ -55,7 +55,7 @@ struct FontSet::Work {
         const auto records = free.first(layout.records);
         // A layout that took every free record may have been cut short, and a glyph that found no room for its
         // metrics is measured again at every layout, with its warnings.
-        if (records.size() == free.size() || !glyphs.HasRoomForMetrics())
+        if (records.size() == free.size() || !glyphs.HasRoomForMetrics() || !layouts.IsWorthStoring(text))
             return {layout, nullptr};
         const bool chipsLoaded = glyphs.HasChips(records);
         std::shared_ptr<const qz2d::GlyphStrips> strips =

@@ -1,5 +1,6 @@
 #include "qz2d/text/layout_cache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +25,15 @@ const LayoutCache::Layout* LayoutCache::Find(std::string_view text, std::uint32_
         return nullptr;
     found->second.lastUse = m_frame;
     return &found->second.layout;
+}
+
+bool LayoutCache::IsWorthStoring(std::string_view text) {
+    const std::size_t hash = Hash()(text);
+    if (std::ranges::find(m_misses, hash) != m_misses.end())
+        return true;
+    m_misses[m_nextMiss] = hash;
+    m_nextMiss = (m_nextMiss + 1) % kMissesKept;
+    return false;
 }
 
 void LayoutCache::Store(std::string_view text, Layout layout) {

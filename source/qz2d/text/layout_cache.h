@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +33,9 @@ public:
 
     /// Null for a text that has no layout under those metrics.
     const Layout* Find(std::string_view text, std::uint32_t metrics);
+    /// Whether a text that Find did not know is worth a layout of its own: it missed lately already. A text seen
+    /// once, such as each figure of a rolling number, is laid out where it is drawn and costs no allocation.
+    bool IsWorthStoring(std::string_view text);
     /// Under the metrics of the last Find. A full cache stores nothing.
     void Store(std::string_view text, Layout layout);
     /// Forgets the layouts that no draw has asked for in a while.
@@ -47,7 +52,12 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
 
+    static constexpr std::size_t kMissesKept = 256;
+
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> m_entries;
+    /// The hashes of the texts that missed lately, the oldest overwritten first.
+    std::array<std::size_t, kMissesKept> m_misses{};
+    std::size_t m_nextMiss = 0;
     std::uint32_t m_metrics = 0;
     std::uint32_t m_frame = 0;
 };
