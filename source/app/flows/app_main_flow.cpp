@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/arena_rewards.h"
 #include "app/event_modes.h"
 #include "app/flows/flow_preparation.h"
 #include "app/flows/main_flow_map.h"
@@ -95,6 +96,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     Game::InstallMegamixBattle();
     scene::InstallMegamixResultPanel();
     scene::InstallSingleBattleResultPanel();
+    app::InstallArenaModeRewards();
     print::InstallPrintQueue();
     CreateGameDataRegistry();
     ZudorizidiRuzurazo::InstallTrackGenerator();

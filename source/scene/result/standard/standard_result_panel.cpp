@@ -187,6 +187,21 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
     m_secondView = true;
     m_runner.ChangeState(&CResultAllComponentCommon::StateFuncOperation);
     SetVisible(false);
+    m_alpha = 0;
+    if (QZ2D::CLayerBase* main = GetMainLayer())
+        main->SetColorMulPercent(0, 1, 1, 1);
+    FadeFigure();
+}
+
+void CResultAllComponentCommon::FadeFigure() {
+    // Behind a battle's panel the navigator and the grade's shine go with this view, or they would show through.
+    const int percent = static_cast<int>(m_alpha * 100);
+    for (QZ2D::CLayerBase* layer : {GetShineLayer(), GetIllustrationLayer()}) {
+        if (layer)
+            layer->SetColorMulPercent(percent, 1, 1, 1);
+    }
+    if (m_crew)
+        m_crew->SetVisible(m_alpha > 0);
 }
 
 void CResultAllComponentCommon::ShowAdventurePopup() {

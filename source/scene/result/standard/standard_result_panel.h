@@ -59,6 +59,8 @@ private:
     void PlayClearVoice();
     void StartBonusLines();
     void SetupCrew();
+    /// The navigator and the layers around it, at the panel's alpha.
+    void FadeFigure();
     void SetupPlayerWidgets(const StageRecord& stage);
     /// The locations only while they are not hidden by the ten-key.
     void SetTextsShown(bool shown);
