@@ -41,6 +41,7 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
 #include "scene/game/alternative_game_scene.h"
+#include "scene/result/arena/arena_result_panel.h"
 #include "scene/result/megamix/megamix_result_panel.h"
 #include "scene/result/single/single_battle_result_panel.h"
 #include "sound/ctrl_sound.h"
@@ -96,6 +97,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     Game::InstallMegamixBattle();
     scene::InstallMegamixResultPanel();
     scene::InstallSingleBattleResultPanel();
+    scene::InstallArenaResultPanel();
     app::InstallArenaModeRewards();
     print::InstallPrintQueue();
     CreateGameDataRegistry();

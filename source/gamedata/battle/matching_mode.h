@@ -34,6 +34,11 @@ namespace gamedata {
 constexpr bool IsMegamixMatchMode(ArenaMatchingMode mode) {
     return mode >= ArenaMatchingMode::MegamixLocal && mode <= ArenaMatchingMode::MegamixRank;
 }
+/// Whether the EX score, not the score, decides the stages.
+constexpr bool IsExScoreMatchMode(ArenaMatchingMode mode) {
+    using enum ArenaMatchingMode;
+    return mode == ArenaUltimate || mode == ArenaLocalUltimate || mode == SingleUltimate;
+}
 /// Whether rank points or a rate are at stake.
 constexpr bool IsRatedMatchMode(ArenaMatchingMode mode) {
     using enum ArenaMatchingMode;

@@ -55,10 +55,14 @@ int SetDigitClips(int value, const CMovieClip* parent, DigitClipNames clipNames,
                        [&](CMovieClip& clip, bool leading) { clip.SetVisible(keepLeadingZeros || !leading); });
 }
 
+void SetFadedDigitClips(int value, const CMovieClip* parent, DigitClipNames clipNames, DigitTextureNames textureNames,
+                        int leadingAlphaPercent) {
+    WriteDigits(value, parent, clipNames, textureNames, FadeLeading(static_cast<float>(leadingAlphaPercent) * 0.01f));
+}
+
 void SetDigitClipsOfLayer(int value, const CLayerBase* layer, DigitClipNames clipNames, DigitTextureNames textureNames,
                           int leadingAlphaPercent) {
-    WriteDigits(value, layer ? &layer->RootClip() : nullptr, clipNames, textureNames,
-                FadeLeading(static_cast<float>(leadingAlphaPercent) * 0.01f));
+    SetFadedDigitClips(value, layer ? &layer->RootClip() : nullptr, clipNames, textureNames, leadingAlphaPercent);
 }
 
 void SetAdventureDigitClips(int value, const CMovieClip* parent, DigitClipNames clipNames) {

@@ -17,6 +17,8 @@ using DigitTextureNames = std::span<const char* const, 10>;
 int SetDigitClips(int value, const QZ2D::CMovieClip* parent, DigitClipNames clipNames, DigitTextureNames textureNames,
                   bool keepLeadingZeros);
 /// Leading zeros are faded.
+void SetFadedDigitClips(int value, const QZ2D::CMovieClip* parent, DigitClipNames clipNames,
+                        DigitTextureNames textureNames, int leadingAlphaPercent);
 void SetDigitClipsOfLayer(int value, const QZ2D::CLayerBase* layer, DigitClipNames clipNames,
                           DigitTextureNames textureNames, int leadingAlphaPercent);
 void SetAdventureDigitClips(int value, const QZ2D::CMovieClip* parent, DigitClipNames clipNames);

@@ -101,6 +101,17 @@ RankupSettlement SettleRankPoint(RankupKind kind, const CBattleProgressData& bat
 
 }  // namespace
 
+std::vector<RankupKind> GetBattleRankupKinds(ArenaMatchingMode kind) {
+    switch (kind) {
+        case ArenaRank:
+        case SingleRank:
+        case MegamixRank: return {RankupKind::RankPoint};
+        case ArenaUltimate:
+        case SingleUltimate: return {RankupKind::RankPoint, RankupKind::UltimateRate};
+        default: return {};
+    }
+}
+
 int CalcRankGauge(int season, std::uint32_t rankId, int pointInRank) {
     const Arena::SeasonRankTable& table = Arena::GetSeasonRankTable(season);
     int lower = 0;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "gamedata/battle/matching_mode.h"
 
 namespace gamedata {
 struct MegamixResult;
@@ -28,6 +31,10 @@ struct RankupSettlement {
 /// The kinds of window: the rank point, the ultimate rate (of an ultimate battle), the rank point of a megamix, and
 /// the megamix rate (of a megamix battle).
 enum class RankupKind : std::int32_t { RankPoint = 0, UltimateRate = 1, MegamixRankPoint = 2, MegamixRate = 3 };
+
+/// The windows that a battle's end opens, in turn: a rated battle the rank point's, an ultimate one the rate's after
+/// it.
+std::vector<RankupKind> GetBattleRankupKinds(ArenaMatchingMode kind);
 
 inline constexpr int kFullRankGauge = 10000;
 

@@ -101,24 +101,6 @@ Outcome Opposite(Outcome outcome) {
     return outcome == Outcome::Win ? Outcome::Lose : outcome == Outcome::Lose ? Outcome::Win : Outcome::Draw;
 }
 
-bool IsExScoreBattle(ArenaMatchingMode kind) {
-    using enum ArenaMatchingMode;
-    return kind == ArenaUltimate || kind == ArenaLocalUltimate || kind == SingleUltimate;
-}
-
-/// A rated battle opens the rank point's window, and an ultimate one the rate's after it.
-std::vector<scene::RankupKind> GetRankupKinds(ArenaMatchingMode kind) {
-    using enum ArenaMatchingMode;
-    switch (kind) {
-        case ArenaRank:
-        case SingleRank:
-        case MegamixRank: return {scene::RankupKind::RankPoint};
-        case ArenaUltimate:
-        case SingleUltimate: return {scene::RankupKind::RankPoint, scene::RankupKind::UltimateRate};
-        default: return {};
-    }
-}
-
 bool IsMatchingOpen() {
     const CNetworkSystem& peers = network::GetNetworkSystem();
     return peers.IsLocalActive() || peers.IsOnlineActive();
@@ -189,7 +171,7 @@ void CResultAllComponentSingleBattle::ReadBattle() {
     }
     const auto arena = battle->GetArenaProgress();
     m_final = !arena->GetCurrentStageMusicData().has_value();
-    m_exScore = IsExScoreBattle(battle->GetKind());
+    m_exScore = gamedata::IsExScoreMatchMode(battle->GetKind());
     m_outcome = DecideOutcome(arena->GetFinishedStages(), m_ownSlot, m_rivalSlot);
 }
 
@@ -468,7 +450,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
             if (banner && banner->IsAtLabel("in", kBannerSoundDelay))
                 CtrlSound::Play(Bank::Big, kBannerSound);
             if (IsPast(banner, "out_end")) {
-                for (const scene::RankupKind kind : GetRankupKinds(GetBattleProgressData()->GetKind()))
+                for (const scene::RankupKind kind : scene::GetBattleRankupKinds(GetBattleProgressData()->GetKind()))
                     m_rankupKinds.push_back(kind);
                 m_runner.ChangeStep(m_rankupKinds.empty() ? ResultStep::Leave : ResultStep::Rankup);
             }
