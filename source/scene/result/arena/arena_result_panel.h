@@ -146,6 +146,7 @@ private:
     bool m_kelvanceUp = false;
     bool m_exScore = false;
     bool m_ranked = false;
+    bool m_summaryVoiced = false;
     float m_alpha = 1.0f;
     int m_voice = 3;
     int m_ownPlace = 0;

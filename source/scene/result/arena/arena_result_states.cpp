@@ -133,7 +133,9 @@ void CResultAllComponentArena::StateFuncMain() {
                 CtrlSound::Play(Bank::Big, kSummarySound);
                 SetupOwnSummary();
             }
-            if (summary && summary->IsAtLabel("info_in")) {
+            // Once the own result is in, even when a slow frame skips the label.
+            if (!m_summaryVoiced && IsPast(summary, "info_in")) {
+                m_summaryVoiced = true;
                 CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
                 if (m_ownPlace == 2)
                     voices.Play(assets::VoiceCategory::vo001_14_megamix, kSecondPlaceVoice);
