@@ -16,6 +16,7 @@
 #include "qz2d/textures/vem_texture.h"
 #include "scene/result/panels/arena_rankup_window.h"
 #include "scene/result/panels/result_panel.h"
+#include "scene/result/panels/stage_hand_over.h"
 #include "scene/result/rewards/track_rewards.h"
 #include "ui/profile/appeal_card_view.h"
 #include "ui/profile/arena_rank_icon.h"
@@ -167,6 +168,7 @@ private:
     std::optional<AppealCardView> m_ownCard;
     std::vector<std::pair<std::string, qz2d::VemTexturePtr>> m_crewIcons;
     qz2d::VemTexturePtr m_ownCrewIcon;
+    scene::StageHandOver m_handOver;
 };
 
 std::optional<int> CResultAllComponentArena::FindFreeChart(int chosen, const auto& isFree) {

@@ -25,8 +25,6 @@
 #include "ui/component/menu_component.h"
 #include "ui/level_select/level_select.h"
 #include "ui/overlays/system_overlay.h"
-#include "ui/transition/shutter.h"
-#include "ui/transition/stage_loading.h"
 
 namespace {
 
@@ -38,18 +36,12 @@ constexpr int kSummarySound = 10;
 constexpr int kPanelSound = 7;
 constexpr int kConnectSound = 5;
 constexpr int kConnectEndSound = 4;
-constexpr int kStageDecideSound = 4;
-constexpr int kLoadingStartSound = 40;
-constexpr int kLeaveSound = 95;
 constexpr int kLoopSound = 0;
 constexpr int kSecondPlaceVoice = 7;
 constexpr int kWinVoice = 4;
 constexpr int kLoseVoice = 5;
 constexpr QZ2D::Priority kRankupPriority = 31;
 constexpr QZ2D::Priority kKelvanceRisePriority = 35;
-constexpr QZ2D::Priority kLoadingFrontPriority = 30;
-constexpr QZ2D::Priority kLoadingBackPriority = 23;
-constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr QZ2D::Priority kConnectTextPriority = 29;
 constexpr std::uint32_t kSummaryPauseMs = 2000;
 constexpr std::uint32_t kNextStageSeconds = 10;
@@ -67,7 +59,7 @@ enum class KelvanceStep { Rise, Done };
 enum class UnlockStep { Window, Done };
 enum class OperationStep { Start, Wait, Decide };
 enum class LevelStep { Open, Choosing, Decided };
-enum class NextStep { Window, Alive, Sync, WindowOut, Loading, Countdown, Start, Shutter };
+enum class NextStep { Window, Alive, Sync, WindowOut, HandOver };
 
 bool IsMatchingOpen() {
     const CNetworkSystem& peers = network::GetNetworkSystem();
@@ -322,8 +314,6 @@ void CResultAllComponentArena::StateFuncLevelSelect() {
 void CResultAllComponentArena::StateFuncNextStage() {
     QZ2D::CLayerBase* connect = GetConnectLayer();
     CNetworkSystem& peers = network::GetNetworkSystem();
-    CStageLoading& loading = ui::GetStageLoading();
-    CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (connect && !m_connectText)
         m_connectText = MakeText(connect, "text_usr", kConnectTextPriority, TextAlign::kCentered, 0,
                                  GetLocalizedText(gamedata::TextId::WaitingForOpponents));
@@ -360,66 +350,23 @@ void CResultAllComponentArena::StateFuncNextStage() {
                 if (connect)
                     connect->Stop(false);
                 m_connectText.reset();
-                m_runner.ChangeStep(NextStep::Loading);
+                m_runner.ChangeStep(NextStep::HandOver);
             }
             break;
-        case NextStep::Loading: {
-            if (m_runner.IsFirstFrameOfStep()) {
-                const std::optional<MusicPick> next = NextStageMusic();
-                if (!next || !loading.SetStage({.musicId = next->musicId, .chart = next->chart})) {
-                    m_runner.ChangeStep(NextStep::Shutter);
-                    break;
-                }
-                CtrlSound::StopAll();
-                loading.SetPriority(kLoadingBackPriority);
-                CtrlSound::Play(Bank::Decide, kStageDecideSound);
-                CtrlSound::Play(Bank::Loop, kLoopSound, true);
-                framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
-            }
-            if (loading.IsReady()) {
-                if (overlay) {
-                    const std::uint32_t seconds =
-                        m_levelSelect && m_levelSelect->IsTimeUpLocked()
-                            ? std::clamp(overlay->GetTimeLeft(), kMinLoadingSeconds, kLoadingSeconds)
-                            : kLoadingSeconds;
-                    overlay->SetupTimer(seconds, true, false);
-                    overlay->ResumeTimer();
-                    overlay->SetOperationVisible(false);
-                    overlay->SetPriority(kLoadingBackPriority);
-                }
-                loading.SetPriority(kLoadingFrontPriority);
-                m_runner.ChangeStep(NextStep::Countdown);
-            }
-            break;
-        }
-        case NextStep::Countdown:
-            if (!overlay || overlay->IsTimeUp()) {
-                m_runner.ChangeStep(NextStep::Start);
-            } else if (IOUtility::IsTriggered(IOUtility::Switch::Start)) {
-                overlay->SetTimeLeft(0);
-                CtrlSound::Play(Bank::System, kLoadingStartSound);
-                m_runner.ChangeStep(NextStep::Start);
-            }
-            break;
-        case NextStep::Start:
-            loading.SetPriority(kLoadingBackPriority);
-            if (overlay) {
-                overlay->SetPriority(kOverlayPriority);
-                overlay->HideTimer();
-            }
-            m_runner.ChangeState(&CResultAllComponentArena::StateFuncEnd);
-            break;
-        case NextStep::Shutter:
-            if (m_runner.IsFirstFrameOfStep()) {
-                if (overlay)
-                    overlay->HideTimer();
-                CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
-                CtrlSound::Play(Bank::System, kLeaveSound);
-                ui::GetShutter().PlayIn(true);
-            }
-            if (ui::GetShutter().IsClosed())
+        case NextStep::HandOver: {
+            if (m_runner.IsFirstFrameOfStep())
+                m_handOver.Begin(kResultMusic);
+            // After a chart choice that ran into its extra time, the count keeps what was left of it.
+            const auto seconds = [this] {
+                const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+                return m_levelSelect && m_levelSelect->IsTimeUpLocked() && overlay
+                           ? std::clamp(overlay->GetTimeLeft(), kMinLoadingSeconds, kLoadingSeconds)
+                           : kLoadingSeconds;
+            };
+            if (m_handOver.Update(seconds))
                 m_runner.ChangeState(&CResultAllComponentArena::StateFuncEnd);
             break;
+        }
     }
 }
 

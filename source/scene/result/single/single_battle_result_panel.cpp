@@ -7,7 +7,6 @@
 #include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
 #include "framework/data_error.h"
-#include "framework/sub_monitor.h"
 #include "gamedata/battle/arena_progress.h"
 #include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/battle_progress_data.h"
@@ -36,8 +35,6 @@
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_component.h"
 #include "ui/overlays/system_overlay.h"
-#include "ui/transition/shutter.h"
-#include "ui/transition/stage_loading.h"
 
 namespace {
 
@@ -51,8 +48,6 @@ constexpr QZ2D::Priority kPanelOffset = 39;
 constexpr QZ2D::Priority kConnectOffset = 30;
 constexpr QZ2D::Priority kBannerOffset = 34;
 constexpr QZ2D::Priority kRisePriority = 34;
-constexpr QZ2D::Priority kLoadingFrontPriority = 30;
-constexpr QZ2D::Priority kLoadingBackPriority = 23;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr std::uint32_t kResultSeconds = 15;
@@ -61,12 +56,10 @@ constexpr int kSyncFrames = 7200;
 constexpr int kNoSlot = 5;
 constexpr float kFadeStep = 0.05f;
 constexpr int kBannerSoundDelay = 30;
-constexpr int kLoadingStartSound = 40;
 constexpr int kResultMusic = 2;
 constexpr int kEntrySound = 2;
 constexpr int kConnectSound = 5;
 constexpr int kConnectEndSound = 4;
-constexpr int kStageDecideSound = 4;
 constexpr int kBannerSound = 3;
 constexpr int kLoopSound = 0;
 constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
@@ -85,7 +78,7 @@ constexpr const char* kRightPanel = "info_player_usr/player_right_usr";
 
 enum class ResultStep { Panel, Banner, Rankup, Leave };
 enum class KelvanceStep { Rise, Done };
-enum class NextStep { Window, Alive, Sync, WindowOut, Loading, Countdown, Start, Shutter };
+enum class NextStep { Window, Alive, Sync, WindowOut, HandOver };
 
 const char* BannerSymbol(Outcome outcome) {
     return outcome == Outcome::Win    ? "total_result_winner"
@@ -532,8 +525,6 @@ void CResultAllComponentSingleBattle::StateFuncWait() {
 void CResultAllComponentSingleBattle::StateFuncNextStage() {
     QZ2D::CLayerBase* connect = GetConnectLayer();
     CNetworkSystem& peers = network::GetNetworkSystem();
-    CStageLoading& loading = ui::GetStageLoading();
-    CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (connect && !m_connectText) {
         m_connectText = std::make_unique<CULKazariFontMcOff>();
         m_connectText->SetupOnClip(connect, "text_usr", kConnectOffset);
@@ -572,60 +563,13 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             if (IsPast(connect, "out_end")) {
                 if (connect)
                     connect->SetVisible(false);
-                m_runner.ChangeStep(NextStep::Loading);
+                m_runner.ChangeStep(NextStep::HandOver);
             }
             break;
-        case NextStep::Loading: {
-            if (m_runner.IsFirstFrameOfStep()) {
-                const auto next = GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusic();
-                if (!next || !loading.SetStage({.musicId = next->musicId, .chart = next->chart})) {
-                    m_runner.ChangeStep(NextStep::Shutter);
-                    break;
-                }
-                CtrlSound::StopAll();
-                loading.SetPriority(kLoadingBackPriority);
-                CtrlSound::Play(Bank::Decide, kStageDecideSound);
-                CtrlSound::Play(Bank::Loop, kLoopSound, true);
-                framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
-            }
-            if (loading.IsReady()) {
-                if (overlay) {
-                    overlay->SetupTimer(kLoadingSeconds, true, false);
-                    overlay->ResumeTimer();
-                    overlay->SetOperationVisible(false);
-                    overlay->SetPriority(kLoadingBackPriority);
-                }
-                loading.SetPriority(kLoadingFrontPriority);
-                m_runner.ChangeStep(NextStep::Countdown);
-            }
-            break;
-        }
-        case NextStep::Countdown:
-            if (!overlay || overlay->IsTimeUp()) {
-                m_runner.ChangeStep(NextStep::Start);
-            } else if (IOUtility::IsTriggered(IOUtility::Switch::Start)) {
-                overlay->SetTimeLeft(0);
-                CtrlSound::Play(Bank::System, kLoadingStartSound);
-                m_runner.ChangeStep(NextStep::Start);
-            }
-            break;
-        case NextStep::Start:
-            loading.SetPriority(kLoadingBackPriority);
-            if (overlay) {
-                overlay->SetPriority(kOverlayPriority);
-                overlay->HideTimer();
-            }
-            m_runner.ChangeState(&CResultAllComponentSingleBattle::StateFuncEnd);
-            break;
-        case NextStep::Shutter:
-            if (m_runner.IsFirstFrameOfStep()) {
-                if (overlay)
-                    overlay->HideTimer();
-                CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
-                CtrlSound::Play(Bank::System, kLeaveSound);
-                ui::GetShutter().PlayIn(true);
-            }
-            if (ui::GetShutter().IsClosed())
+        case NextStep::HandOver:
+            if (m_runner.IsFirstFrameOfStep())
+                m_handOver.Begin(kResultMusic);
+            if (m_handOver.Update([] { return kLoadingSeconds; }))
                 m_runner.ChangeState(&CResultAllComponentSingleBattle::StateFuncEnd);
             break;
     }

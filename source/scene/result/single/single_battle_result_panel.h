@@ -13,6 +13,7 @@
 #include "qz2d/textures/vem_texture.h"
 #include "scene/result/panels/arena_rankup_window.h"
 #include "scene/result/panels/result_panel.h"
+#include "scene/result/panels/stage_hand_over.h"
 #include "scene/result/rewards/track_rewards.h"
 #include "scene/result/single/battle_track_row.h"
 #include "ui/profile/appeal_card_view.h"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<CULKazariFontMcOff> m_connectText;
     qz2d::VemTexturePtr m_crewIcon;
     std::optional<AppealCardView> m_bannerCard;
+    scene::StageHandOver m_handOver;
 };
 
 namespace scene {
