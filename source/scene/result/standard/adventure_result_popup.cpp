@@ -119,6 +119,13 @@ void PawletAdventureResultPopUp::Update() {
         text.UpdateFromClip();
 }
 
+void PawletAdventureResultPopUp::SetColorMulPercent(int percent) {
+    for (int index = 0; index <= 2; ++index) {
+        if (QZ2D::CLayerBase* layer = m_layers.GetLayer(index))
+            layer->SetColorMulPercent(percent, 1, 1, 1);
+    }
+}
+
 void PawletAdventureResultPopUp::Draw() {
     for (CULKazariFontMcOff& text : m_bonusTexts)
         text.Draw();

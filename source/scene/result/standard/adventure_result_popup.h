@@ -55,6 +55,8 @@ public:
     bool IsIdle() const { return m_runner.Is(&PawletAdventureResultPopUp::StateFuncIdle); }
     void Update();
     void Draw();
+    /// Fades its layers with the panel that it belongs to.
+    void SetColorMulPercent(int percent);
     const CountUpNumberText& GetEarned() const { return m_earned; }
     const CountUpNumberText& GetTotal() const { return m_total; }
 

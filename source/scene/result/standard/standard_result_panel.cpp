@@ -437,7 +437,8 @@ void CResultAllComponentCommon::Draw() {
     m_memberWidgets.Draw();
     if (m_optionSelect)
         m_optionSelect->Draw();
-    if (m_adventurePopup)
+    // Hidden behind a battle's panel, the pop-up's counts would show through.
+    if (m_adventurePopup && m_alpha > 0)
         m_adventurePopup->Draw();
     for (CULKazariFontMcOff& text : m_texts)
         text.Draw();

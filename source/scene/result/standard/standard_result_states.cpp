@@ -308,6 +308,8 @@ void CResultAllComponentCommon::UpdatePanelFade() {
     m_alpha = std::clamp(m_alpha + (fadeOut ? -kFadeStep : kFadeStep), 0.0f, 1.0f);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetColorMulPercent(static_cast<int>(m_alpha * 100), 1, 1, 1);
+    if (m_adventurePopup)
+        m_adventurePopup->SetColorMulPercent(static_cast<int>(m_alpha * 100));
     if (m_secondView)
         FadeFigure();
     SetTextsShown(m_alpha > kBonusShownAlpha);
