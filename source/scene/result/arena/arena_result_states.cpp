@@ -150,6 +150,8 @@ void CResultAllComponentArena::StateFuncMain() {
                 m_rankupKinds.pop_front();
                 if (m_rankup->Initialize(kRankupPriority))
                     m_rankup->Open();
+                // The window opens with the next frame: until then it still reads as idle.
+                break;
             }
             if (m_rankup->IsIdle())
                 m_runner.ChangeStep(m_rankupKinds.empty() ? MainStep::SummaryOut : MainStep::Rankup);

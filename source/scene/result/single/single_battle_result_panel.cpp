@@ -454,6 +454,8 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
                 m_rankupKinds.pop_front();
                 if (m_rankup->Initialize(kRisePriority))
                     m_rankup->Open();
+                // The window opens with the next frame: until then it still reads as idle.
+                break;
             }
             if (m_rankup->IsIdle()) {
                 if (m_rankupKinds.empty())
