@@ -43,7 +43,7 @@ constexpr int kMinStreakShown = 2;
 
 }  // namespace
 
-CResultAllComponentArena::CResultAllComponentArena() = default;
+CResultAllComponentArena::CResultAllComponentArena() : ResultPanelBase(true) {}
 
 CResultAllComponentArena::~CResultAllComponentArena() {
     Destroy();

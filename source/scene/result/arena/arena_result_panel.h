@@ -33,7 +33,7 @@ struct StageResult;
 /// stars or lead and profiles, the round, and after the last stage the player's own total result. Then the hand-over
 /// to the next stage, through a choice of its chart for those who did not pick its music, or the way out. The
 /// standard result of the track stands behind it, to be switched to with both FX buttons.
-class CResultAllComponentArena final : public IResultAllComponent {
+class CResultAllComponentArena final : public scene::ResultPanelBase {
 public:
     static constexpr int kRowCount = 4;
     static constexpr int kStarCount = 8;
@@ -46,9 +46,6 @@ public:
     void Update() override;
     void Draw() override;
     void Start() override;
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-    bool IsFinished() const override { return m_finished; }
     bool CanSwitchView() const override { return m_switchable; }
     bool LoadData() override;
     /// The panel has none: the scene takes the standard panel's.
@@ -140,9 +137,7 @@ private:
 
     StateFuncRunner<CResultAllComponentArena> m_runner;
     CLayerSet m_layers;
-    bool m_finished = false;
     bool m_final = false;
-    bool m_visible = true;
     bool m_switchable = false;
     bool m_kelvanceUp = false;
     bool m_exScore = false;

@@ -5,7 +5,6 @@
 #include "gamedata/battle/arena_progress.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -375,10 +374,8 @@ void CResultAllComponentArena::StateFuncNextStage() {
 void CResultAllComponentArena::StateFuncEnd() {
     if (m_finished)
         return;
-    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    if (stage && gamedata::GetPlayerInfo().hasCard)
-        gamedata::GameData<CMusicHiscoreGameData>().MergeOwnHiscore(stage->musicId, stage->difficulty, stage->score,
-                                                                    stage->exScore);
+    if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage())
+        KeepOwnHiscore(stage->score, stage->exScore);
     LampsOff();
     IOUtility::ResetLedColors();
     CtrlSound::FadeOutAll();
