@@ -46,8 +46,10 @@ TEST_F(ArenaRewards, ACreditEarnsItsRowsFromThePassOrPlainTable) {
         bool pass;
         int expected;
     } cases[] = {
-        {StartType::Light, GameMode::Normal, false, 200},       {StartType::Light, GameMode::Normal, true, 1000},
-        {StartType::Standard, GameMode::Normal, false, 240},    {StartType::Blaster, GameMode::Normal, true, 2000},
+        {StartType::Light, GameMode::Normal, false, 200},
+        {StartType::Light, GameMode::Normal, true, 1000},
+        {StartType::Standard, GameMode::Normal, false, 240},
+        {StartType::Blaster, GameMode::Normal, true, 2000},
         {StartType::ArenaLight, GameMode::ArenaBattle, false, 500},
         {StartType::ArenaStandard, GameMode::ArenaBattle, true, 1200},
     };

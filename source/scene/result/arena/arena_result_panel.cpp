@@ -75,7 +75,7 @@ const char* CResultAllComponentArena::ArrowSymbol(int place, int previousPlace) 
 }
 
 std::array<const char*, CResultAllComponentArena::kStarCount> CResultAllComponentArena::StarSymbols(int total,
-                                                                                                   int gained) {
+                                                                                                    int gained) {
     std::array<const char*, kStarCount> symbols{};
     for (int star = 0; star < kStarCount; ++star) {
         if (star < total)
@@ -177,15 +177,13 @@ void CResultAllComponentArena::SetupOwnWinStreak() {
     }
     GraphicUtility::SetClipSymbol(summary, "win_status_usr", kStatusPackage, "win_status");
     summary->SetClipVisible("win_status_usr", true);
-    m_ownWinStreak =
-        MakeText(summary, "win_status_usr/text_usr", kStreakPriority, TextAlign::kCentered, -2,
-                 gamedata::FormatLocalizedText(gamedata::TextId::WinStreak, {streak}));
+    m_ownWinStreak = MakeText(summary, "win_status_usr/text_usr", kStreakPriority, TextAlign::kCentered, -2,
+                              gamedata::FormatLocalizedText(gamedata::TextId::WinStreak, {streak}));
 }
 
-std::unique_ptr<CULKazariFontMcOff> CResultAllComponentArena::MakeText(QZ2D::CLayerBase* layer,
-                                                                        const std::string& clip,
-                                                                        QZ2D::Priority priority, std::uint32_t align,
-                                                                        float offsetY, const std::string& text) const {
+std::unique_ptr<CULKazariFontMcOff> CResultAllComponentArena::MakeText(QZ2D::CLayerBase* layer, const std::string& clip,
+                                                                       QZ2D::Priority priority, std::uint32_t align,
+                                                                       float offsetY, const std::string& text) const {
     auto font = std::make_unique<CULKazariFontMcOff>();
     font->SetupOnClip(layer, clip, priority);
     font->SetAlign(align);
@@ -206,8 +204,7 @@ void CResultAllComponentArena::SwitchResultType(bool on) {
 
 bool CResultAllComponentArena::IsPast(const QZ2D::CLayerBase* layer, std::string_view label) const {
     if (!layer) {
-        ShutterLog::Printf("<ResultAllComponentArena no layer for %.*s>", static_cast<int>(label.size()),
-                           label.data());
+        ShutterLog::Printf("<ResultAllComponentArena no layer for %.*s>", static_cast<int>(label.size()), label.data());
         return true;
     }
     return layer->IsPastLabel(label);

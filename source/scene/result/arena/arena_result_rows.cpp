@@ -242,8 +242,8 @@ void CResultAllComponentArena::SetupRowWidgets(int slot, const Player& player, c
         row.skill->SetParams({own.skillLevel, own.skillNameId, own.skillType & 1u, own.skillMedal});
     } else if (member.record.present) {
         row.rank->SetRank(member.record.arenaRank);
-        row.skill->SetParams(
-            {member.record.skillLevel, member.record.skillNameId, member.record.skillType & 1u, member.record.skillMedal});
+        row.skill->SetParams({member.record.skillLevel, member.record.skillNameId, member.record.skillType & 1u,
+                              member.record.skillMedal});
     }
     row.skill->Redraw();
 }
@@ -263,8 +263,8 @@ void CResultAllComponentArena::SetupRankChange(int slot, const std::string& base
         Arena::GetRankRow(Arena::GetArenaPlayerData().GetLastPlaySeason(), member.record.arenaRank);
     const int change = IsSingleMatchMode(arena.GetMatchingMode()) ? arena.CalcSingleRankPointFluctuation(matching, slot)
                                                                   : arena.CalcRankPointFluctuation(matching, slot);
-    const char* symbol = RankChangeSymbol(static_cast<int>(member.record.arenaPointInRank), change, rank.upperBound,
-                                          rank.lowerBound);
+    const char* symbol =
+        RankChangeSymbol(static_cast<int>(member.record.arenaPointInRank), change, rank.upperBound, rank.lowerBound);
     main->SetClipVisible(clip, symbol != nullptr);
     if (symbol)
         GraphicUtility::SetClipSymbol(main, clip, kRowPackage, symbol);
