@@ -73,6 +73,12 @@ void CmnSysOverlay::SetCountdownHold(bool hold) {
     g_countdownHold = hold;
 }
 
+void CmnSysOverlay::ReleaseCountdownHold() {
+    g_countdownHold = false;
+    if (g_overlay)
+        g_overlay->ResumeTimer();
+}
+
 void CmnSysOverlay::ResetHeadphoneNotice() {
     g_headphoneNoticeShown = false;
 }

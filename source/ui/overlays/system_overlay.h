@@ -24,6 +24,8 @@ public:
 
     /// Stops every countdown while a payment waits for the player. Afterwards ResumeTimer goes on.
     static void SetCountdownHold(bool hold);
+    /// Ends that hold and starts the countdown again, which the hold had stopped.
+    static void ReleaseCountdownHold();
     /// At the start of a play, so that the next headphones get their notice.
     static void ResetHeadphoneNotice();
 

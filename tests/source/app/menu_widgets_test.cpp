@@ -150,7 +150,11 @@ TEST_F(MenuWidgets, TheCountdownWarnsAndRunsOutASecondAfterZero) {
         Frames(200);
         EXPECT_EQ(overlay.GetTimeLeft(), 10u);
         Shot("overlay");
-        overlay.ResumeTimer();
+        // A hold that ends by its release starts the countdown again by itself.
+        CmnSysOverlay::SetCountdownHold(true);
+        Frames(5);
+        CmnSysOverlay::ReleaseCountdownHold();
+        EXPECT_NEAR(Until([&] { return overlay.GetTimeLeft() == 9; }), 60, 2);
         Until([&] { return overlay.GetTimeLeft() == 0; });
         EXPECT_NEAR(Until([&] { return overlay.IsTimeUp(); }), 60, 1);
         CmnSysOverlay::Destroy();

@@ -276,7 +276,7 @@ void CMapSelectComponent::StateFuncTutorial() {
     if (m_runner.IsFirstFrameOfState()) {
         if (!m_tutorialPending || !tutorial) {
             if (m_tutorialPending)
-                CmnSysOverlay::SetCountdownHold(false);
+                CmnSysOverlay::ReleaseCountdownHold();
             m_tutorialPending = false;
             m_runner.ChangeState(&CMapSelectComponent::StateFuncNewCharacters);
             return;
@@ -296,7 +296,7 @@ void CMapSelectComponent::StateFuncTutorial() {
         }
     }
     if (!m_tutorialPending && tutorial->IsPastLabel("out_end")) {
-        CmnSysOverlay::SetCountdownHold(false);
+        CmnSysOverlay::ReleaseCountdownHold();
         m_runner.ChangeState(&CMapSelectComponent::StateFuncNewCharacters);
     }
 }

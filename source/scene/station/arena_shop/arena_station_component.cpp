@@ -802,9 +802,7 @@ void CArenaStationComponent::StateFuncPurchase() {
     SetCursor(m_cursorIndex);
     ScrollRows(kJump);
     if (gamedata::IsNormalOperation()) {
-        CmnSysOverlay::SetCountdownHold(false);
-        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
-            overlay->ResumeTimer();
+        CmnSysOverlay::ReleaseCountdownHold();
     }
     m_runner.ChangeState(&CArenaStationComponent::StateFuncSelect);
 }
