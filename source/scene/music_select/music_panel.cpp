@@ -291,22 +291,10 @@ void CMusicPanel::Refresh() {
 }
 
 void CMusicPanel::RefreshClearMarkAndGrade() {
-    const int chart = m_entry.chart;
-    const bool counts = gamedata::IsTableMusicId(m_entry.musicId) && gamedata::IsChartSlot(chart) &&
-                        !gamedata::IsSpecialTrackMusic(m_entry.musicId);
-    const ChartRecord* record =
-        counts ? gamedata::GameData<CMusicRecordGameData>().GetChartRecord(m_entry.musicId, chart) : nullptr;
     m_crossLink = IsCrossLinkOptionOn();
-    int mark = 0;
-    int grade = 0;
-    if (record && !m_entry.HasMix()) {
-        const gamedata::RecordKind kind =
-            m_crossLink ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::BestOfTwo;
-        mark = static_cast<int>(GetRecordBestClear(*record, kind));
-        grade = static_cast<int>(GetRecordBestValue(*record, kind));
-    }
-    MusicSelectLayout::ShowClearMark(GetElement(kMark), mark);
-    MusicSelectLayout::ShowGrade(GetElement(kGrade), grade);
+    const MusicSelect::PanelClear clear = MusicSelect::DecidePanelClear(m_entry, m_crossLink);
+    MusicSelectLayout::ShowClearMark(GetElement(kMark), clear.mark);
+    MusicSelectLayout::ShowGrade(GetElement(kGrade), clear.grade);
 }
 
 void CMusicPanel::UpdateLiveBadges() {

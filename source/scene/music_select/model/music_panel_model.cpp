@@ -25,6 +25,8 @@ namespace MusicSelect {
 namespace {
 
 constexpr int kMaxLevelShown = 99;
+constexpr int kHighestMark = 5;
+constexpr int kHighestGrade = 10;
 constexpr int kBestRatingEvent = 20;
 
 const gamedata::WeeklyMusic* FindWeeklyMusic(int musicId) {
@@ -66,6 +68,27 @@ bool IsPanelFavourite(const ChartSelection& chart) {
         return gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteGeneratedTracks, *chart.mix);
     return gamedata::PlayerParamListContains(gamedata::ParamRecord::FavouriteMusics, chart.musicId) &&
            IsMusicAvailable(FindMusic(chart.musicId));
+}
+
+PanelClear DecidePanelClear(const ChartSelection& chart, bool crossLink) {
+    PanelClear clear;
+    if (chart.HasMix()) {
+        const auto record = gamedata::GameData<CAutomationRecordGameData>().GetRecord(*chart.mix);
+        clear.mark = record->values[AutomaRecordData::kClearMark];
+        clear.grade = record->values[AutomaRecordData::kGrade];
+    } else if (gamedata::IsTableMusicId(chart.musicId) && gamedata::IsChartSlot(chart.chart) &&
+               !gamedata::IsSpecialTrackMusic(chart.musicId)) {
+        if (const ChartRecord* record =
+                gamedata::GameData<CMusicRecordGameData>().GetChartRecord(chart.musicId, chart.chart)) {
+            const gamedata::RecordKind kind =
+                crossLink ? gamedata::RecordKind::BestOfAll : gamedata::RecordKind::BestOfTwo;
+            clear.mark = static_cast<int>(GetRecordBestClear(*record, kind));
+            clear.grade = static_cast<int>(GetRecordBestValue(*record, kind));
+        }
+    }
+    clear.mark = std::clamp(clear.mark, 0, kHighestMark);
+    clear.grade = std::clamp(clear.grade, 0, kHighestGrade);
+    return clear;
 }
 
 std::optional<std::string> GetClassIconName() {

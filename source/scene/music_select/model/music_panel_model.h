@@ -61,6 +61,16 @@ struct MusicPanelModel {
     /// The end of the week, in seconds, of a weekly music.
     std::optional<std::uint32_t> weeklyEnd;
 };
+/// The clear mark (0-5) and grade (0-10) of a tile: a generated track's from its own record, a chart's from the
+/// best of its records (with the cross-link play's while that option is on).
+struct PanelClear {
+    int mark = 0;
+    int grade = 0;
+
+    bool operator==(const PanelClear&) const = default;
+};
+PanelClear DecidePanelClear(const ChartSelection& chart, bool crossLink);
+
 /// The small icon of the player's class; empty for a class outside the ten that have one.
 std::optional<std::string> GetClassIconName();
 

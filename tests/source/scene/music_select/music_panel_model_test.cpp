@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_info.h"
 #include "platform/text/sjis.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
@@ -84,6 +86,38 @@ TEST_F(MusicPanelModelTest, OnlyTheTenClassesHaveAnIcon) {
         gamedata::GetPlayerInfo().kelvanceClass = c.kelvanceClass;
         EXPECT_EQ(DecideMusicPanel({87, 0}, false)->classIcon, c.icon) << c.kelvanceClass;
     }
+}
+
+TEST_F(MusicPanelModelTest, TheMarkAndGradeComeFromTheTilesOwnRecord) {
+    Start(Music(87, "ｱ"_sjis, {1, 5}) + Music(gamedata::kGeneratedMusicId, "ｲ"_sjis, {1}));
+    ChartRecord& record = Record(87, 1);
+    record.clear1 = gamedata::ClearType::Crash;
+    record.grade1 = gamedata::ScoreGrade::B;
+    record.clear2 = gamedata::ClearType::Complete;
+    record.grade3 = gamedata::ScoreGrade::AAA;
+    record.clear3 = gamedata::ClearType::UltimateChain;
+    const auto mix = gamedata::GameData<CAutomationRecordGameData>().GetRecord(MixKey{4711});
+    mix->values[AutomaRecordData::kClearMark] = 3;
+    mix->values[AutomaRecordData::kGrade] = 7;
+    const auto outOfRange = gamedata::GameData<CAutomationRecordGameData>().GetRecord(MixKey{4712});
+    outOfRange->values[AutomaRecordData::kClearMark] = 9;
+    outOfRange->values[AutomaRecordData::kGrade] = -2;
+
+    const struct {
+        ChartSelection chart;
+        bool crossLink;
+        PanelClear expected;
+    } cases[] = {
+        {{87, 1}, false, {static_cast<int>(record.clear2), static_cast<int>(record.grade1)}},
+        {{87, 1}, true, {static_cast<int>(record.clear3), static_cast<int>(record.grade3)}},
+        {{87, 0}, false, {}},
+        // A generated track has no chart record: its own record holds what it reached.
+        {{gamedata::kGeneratedMusicId, 0, MixKey{4711}}, false, {3, 7}},
+        {{gamedata::kGeneratedMusicId, 0, MixKey{4712}}, false, {5, 0}},
+        {{gamedata::kGeneratedMusicId, 0}, false, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecidePanelClear(c.chart, c.crossLink), c.expected) << c.chart.musicId << " " << c.crossLink;
 }
 
 }  // namespace
