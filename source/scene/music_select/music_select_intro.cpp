@@ -1,5 +1,7 @@
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/megamix_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -83,7 +85,10 @@ void CMusicSelectScene::StateFuncIntro() {
                 const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
                 drawType->SetVisible(megamix);
                 if (megamix) {
-                    GraphicUtility::SetClipSymbol(drawType, "text_usr", kMusicSelectPackage, "text_top_senkou");
+                    const auto progress = GetBattleProgressData()->GetMegamixProgress();
+                    const bool second = progress && progress->GetOwnTurnOrder().value_or(0) != 0;
+                    GraphicUtility::SetClipSymbol(drawType, "text_usr", kMusicSelectPackage,
+                                                  second ? "text_top_koukou" : "text_top_senkou");
                     drawType->Play(true);
                 }
             }
