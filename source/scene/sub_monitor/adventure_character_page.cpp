@@ -95,7 +95,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayIn() {
-    FadeIn(scene::GetPageFadeFrames(), [this] {
+    FadeIn(scene::GetQuickPageFadeFrames(), [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
     });
@@ -104,7 +104,7 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayIn() {
 }
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayOut() {
-    FadeOut(scene::GetPageFadeFrames(), {}, [this] {
+    FadeOut(scene::GetQuickPageFadeFrames(), {}, [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
     });
@@ -115,5 +115,5 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::PlayOut() {
 }
 
 bool CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::IsHidden() const {
-    return CLayerComponent::IsHidden();
+    return IsHiddenAtHome();
 }

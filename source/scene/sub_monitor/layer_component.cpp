@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kFadeDivisor = 6000;
+constexpr int kQuickFadeDivisor = 8000;
 /// More calls than any transition of a layer that is not there would need.
 constexpr int kInertCallLimit = 1000;
 constexpr char kLogCategory[] = "submonitor";
@@ -32,6 +33,10 @@ namespace scene {
 
 int GetPageFadeFrames() {
     return static_cast<int>(GetDisplayRefreshRate().Rate() / kFadeDivisor);
+}
+
+int GetQuickPageFadeFrames() {
+    return static_cast<int>(GetDisplayRefreshRate().Rate() / kQuickFadeDivisor);
 }
 
 void PlaySubMonitorSound(int bank, int index) {
@@ -83,6 +88,14 @@ void CSubMonitorProcess::CLayerComponent::StopLayer() {
     m_inertShown = false;
     if (m_layer)
         m_layer->Stop(false);
+}
+
+bool CSubMonitorProcess::CLayerComponent::IsHiddenAtHome() const {
+    return CLayerComponent::IsHidden() && (!m_layer || m_layer->GetScreenX() == 0);
+}
+
+bool CSubMonitorProcess::CLayerComponent::IsHiddenDisplaced() const {
+    return CLayerComponent::IsHidden() && m_layer && m_layer->GetScreenX() != 0;
 }
 
 bool CSubMonitorProcess::CLayerComponent::IsLayerShown() const {

@@ -29,6 +29,10 @@ public:
     virtual void HideImmediately();
     virtual bool IsHidden() const { return !HasTransition() && !IsLayerShown(); }
     virtual bool IsShown() const { return !HasTransition() && IsLayerShown(); }
+    /// Hidden with its root clip at the left edge of the screen, where a page rests between its showings.
+    bool IsHiddenAtHome() const;
+    /// Hidden somewhere else: a page that was put aside to come back as it was.
+    bool IsHiddenDisplaced() const;
 
     QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
     bool HasTransition() const { return !m_transitions.empty(); }
@@ -72,6 +76,8 @@ inline constexpr QZ2D::Priority kPagePriority = 35;
 
 /// The sub-monitor's common fade: a sixth of a second at the display's rate.
 int GetPageFadeFrames();
+/// The quicker fade of the pages that a play or a map puts up: an eighth of a second, rounded down.
+int GetQuickPageFadeFrames();
 /// Plays a sound of a bank from its start, when it is loaded.
 void PlaySubMonitorSound(int bank, int index);
 

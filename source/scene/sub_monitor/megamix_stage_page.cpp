@@ -1,5 +1,6 @@
 #include "scene/sub_monitor/megamix_stage_page.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gamedata/music/chart_availability.h"
@@ -22,6 +23,12 @@ constexpr int kGearReadySound = 10;
 constexpr const char* kJacketClips[] = {"mm_select_all_usr/jacket_01_usr", "mm_select_all_usr/jacket_02_usr",
                                         "mm_select_all_usr/jacket_03_usr", "mm_select_all_usr/jacket_04_usr"};
 constexpr const char* kGearClip = "tarnweld_usr";
+/// Beyond the right and bottom edges of any screen.
+constexpr QZ2D::Point kParkingPosition{3840, 2160};
+
+float Fraction(int calls, int frames) {
+    return frames > 0 ? std::clamp(static_cast<float>(calls) / static_cast<float>(frames), 0.0f, 1.0f) : 1.0f;
+}
 
 }  // namespace
 
@@ -200,7 +207,7 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayIn() {
-    FadeIn(GetPageFadeFrames(), [this] {
+    FadeIn(GetQuickPageFadeFrames(), [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
         SetGearState(m_gear);
@@ -210,7 +217,7 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayIn() {
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayOut() {
-    FadeOut(GetPageFadeFrames(), {}, [this] {
+    FadeOut(GetQuickPageFadeFrames(), {}, [this] {
         if (QZ2D::CLayerBase* layer = GetLayer())
             layer->SetPosition(0, 0);
     });
@@ -222,6 +229,34 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayOut() {
     HidePanels();
 }
 
-bool CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::IsHidden() const {
-    return CLayerComponent::IsHidden();
+void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Park() {
+    SetTransition([frames = GetQuickPageFadeFrames()](CLayerComponent& self, int calls) {
+        QZ2D::CLayerBase* layer = self.GetLayer();
+        if (calls < frames) {
+            if (layer)
+                layer->SetColorMul(1 - Fraction(calls, frames), 1, 1, 1);
+            return false;
+        }
+        if (!layer) {
+            self.StopLayer();
+            return true;
+        }
+        layer->SetVisible(false);
+        layer->SetPosition(kParkingPosition);
+        return true;
+    });
+}
+
+void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Unpark() {
+    SetTransition([frames = GetQuickPageFadeFrames()](CLayerComponent& self, int calls) {
+        QZ2D::CLayerBase* layer = self.GetLayer();
+        if (!layer)
+            return true;
+        if (calls == 0) {
+            layer->SetPosition(0, 0);
+            layer->SetVisible(true);
+        }
+        layer->SetColorMul(Fraction(calls, frames), 1, 1, 1);
+        return calls >= frames;
+    });
 }

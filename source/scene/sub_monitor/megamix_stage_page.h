@@ -38,7 +38,13 @@ public:
     void Draw() override;
     void PlayIn() override;
     void PlayOut() override;
-    bool IsHidden() const override;
+    bool IsHidden() const override { return IsHiddenAtHome(); }
+
+    /// Fades the page out and puts it aside, off the screen, with its candidates, kastro button and words as they
+    /// are, so that the option pages can show while the battle goes on; done when `IsHiddenDisplaced`.
+    void Park();
+    /// Brings a page that was put aside, or one still shown, back to its place and fades it in.
+    void Unpark();
 
 private:
     using Panel = Game::Hud::HudMegamixMusicSelector::MusicSelectorPanel;

@@ -35,9 +35,10 @@ void PlayInHidden(Components components) {
     }
 }
 
+// A page that was put aside plays out too, which brings it home.
 void PlayOutShown(Components components) {
     for (Component* component : components) {
-        if (component && component->IsShown())
+        if (component && (component->IsShown() || component->IsHiddenDisplaced()))
             component->PlayOut();
     }
 }
@@ -107,7 +108,7 @@ template <StateStep Step>
 bool CSubMonitorProcess::ApplyRequestedStep(const Component* current) {
     if (!m_requestedStep)
         return false;
-    if (!current || current->IsHidden()) {
+    if (!current || current->IsHidden() || current->IsHiddenDisplaced()) {
         m_runner.ChangeStep(static_cast<Step>(*m_requestedStep));
         m_requestedStep.reset();
     }
@@ -119,8 +120,11 @@ void CSubMonitorProcess::StateIdle() {
         m_touchVisualizer->SetEnabled(false);
         for (Component* component :
              Components{m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(),
-                        m_settingPage.get(), m_lightingPage.get(), m_musicSearchPage.get()})
-            component->HideImmediately();
+                        m_settingPage.get(), m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(),
+                        m_arenaResultPage.get(), m_characterPage.get()}) {
+            if (component)
+                component->HideImmediately();
+        }
     }
     if (SelectStateFunction() != &CSubMonitorProcess::StateIdle)
         Leave();
@@ -334,7 +338,8 @@ void CSubMonitorProcess::RunSettingState(std::initializer_list<framework::SubMon
         RequestStep(SettingStep::Setting, page);
 }
 
-// A battle's own step shows its page; without one, the frame alone.
+// A battle's own step shows its page; without one, the frame alone. The megamix page is put aside, not played out,
+// while the option pages show, so that the candidates that the battle gave it are still there when it comes back.
 void CSubMonitorProcess::RunTabbedSettingStep(framework::SubMonitorPage served, std::uint32_t frameState, int ownTab,
                                               int settingContext, bool withBackground, CLayerComponent* ownPage) {
     const TabbedStep step = m_runner.GetStep<TabbedStep>();
@@ -344,6 +349,7 @@ void CSubMonitorProcess::RunTabbedSettingStep(framework::SubMonitorPage served, 
         return;
     }
     const bool own = step == TabbedStep::Own;
+    const bool parks = ownPage && ownPage == m_megamixPage.get();
     Component* page = step == TabbedStep::Setting    ? static_cast<Component*>(m_settingPage.get())
                       : step == TabbedStep::Lighting ? m_lightingPage.get()
                                                      : ownPage;
@@ -351,6 +357,8 @@ void CSubMonitorProcess::RunTabbedSettingStep(framework::SubMonitorPage served, 
     if (m_runner.IsFirstFrameOfStep()) {
         if (step == TabbedStep::Setting && page->IsHidden())
             m_settingPage->PlayInForContext(settingContext);
+        if (own && parks && !page->IsHidden())
+            m_megamixPage->Unpark();
         ShowWithFrame({background, page}, frameState, own ? ownTab : CommonFrame::Option);
     }
     if (ApplyRequestedStep<TabbedStep>(page) || !AreShown({background, m_commonFrame.get(), page}))
@@ -358,7 +366,10 @@ void CSubMonitorProcess::RunTabbedSettingStep(framework::SubMonitorPage served, 
     const CommonFrame& frame = *m_commonFrame;
     if (m_page != served)
         m_runner.ChangeStep(TabbedStep::Leaving);
-    else if (own && frame.IsTabTapped(CommonFrame::Option))
+    else if (own && frame.IsTabTapped(CommonFrame::Option) && parks) {
+        RequestStep(TabbedStep::Setting, nullptr);
+        m_megamixPage->Park();
+    } else if (own && frame.IsTabTapped(CommonFrame::Option))
         RequestStep(TabbedStep::Setting, page);
     else if (!own && frame.IsTabTapped(ownTab))
         RequestStep(TabbedStep::Own, page);

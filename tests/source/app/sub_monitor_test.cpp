@@ -28,6 +28,7 @@
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
 #include "scene/sub_monitor/lighting/lighting_page.h"
+#include "scene/sub_monitor/megamix_stage_page.h"
 #include "scene/sub_monitor/search/music_search_page.h"
 #include "scene/sub_monitor/setting/setting_page.h"
 #include "scene/sub_monitor/sub_monitor_packages.h"
@@ -338,6 +339,44 @@ TEST_F(SubMonitor, AContextOrAModeTakesOptionsAway) {
             m_process->RequestPage(Page::Reset);
         }
         gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
+    });
+}
+
+// The option tab puts the battle's page aside as it is, off the screen, and the battle tab brings it back; leaving
+// the stage plays it out from where it lies.
+TEST_F(SubMonitor, TheMegamixPageWaitsAsideWhileTheOptionsShow) {
+    using Gear = framework::ISubMonitorMegamixStagePage::Gear;
+    Run([&] {
+        auto& page =
+            dynamic_cast<CSubMonitorProcess::CSubMonitorMegamixStageMainImpl&>(*m_process->GetMegamixStagePage());
+        m_process->RequestPage(Page::MegamixStage);
+        Until([&] { return page.IsShown() && Frame().IsShown(); });
+        // An eighth of a second at the newer cabinet's 120 Hz.
+        EXPECT_EQ(GetQuickPageFadeFrames(), 15);
+        page.SetGearState(Gear::Armed);
+        Frames(40);
+
+        TapClip(Frame(), "tab_02_usr");
+        const int parking = Until([&] { return page.IsHiddenDisplaced(); });
+        EXPECT_GE(parking, 12);
+        EXPECT_FALSE(page.IsHidden());
+        EXPECT_EQ(page.GetLayer()->GetScreenPosition(), (QZ2D::Point{3840, 2160}));
+        Until([&] { return Settings().IsShown(); });
+        EXPECT_EQ(page.GetGearState(), Gear::Armed);
+        Shot("megamix_options");
+
+        TapClip(Frame(), "tab_01_usr");
+        Until([&] { return page.IsShown(); });
+        EXPECT_EQ(page.GetLayer()->GetScreenPosition(), (QZ2D::Point{0, 0}));
+        EXPECT_EQ(page.GetGearState(), Gear::Armed);
+        Until([&] { return Settings().IsHidden(); });
+
+        TapClip(Frame(), "tab_02_usr");
+        Until([&] { return page.IsHiddenDisplaced(); });
+        m_process->RequestPage(Page::Background);
+        Until([&] { return page.IsHidden(); });
+        EXPECT_EQ(page.GetLayer()->GetScreenPosition(), (QZ2D::Point{0, 0}));
+        EXPECT_EQ(page.GetGearState(), Gear::Locked);
     });
 }
 
