@@ -36,6 +36,8 @@ constexpr int kBlueEventPackage = 303;
 constexpr int kWhiteEventPackage = 304;
 constexpr int kEventPackages[] = {kFirstEventPackage, kBlueEventPackage, kWhiteEventPackage};
 constexpr int kMostBarriers = 5;
+/// Below the scenes' level: the scene that asks for this screen lets go of its packages before the screen is done.
+constexpr int kAcrossScenesLevel = qz2d::kIfsGroupScene - 1;
 
 constexpr char kRadarClip[] = "effect_visualizer_usr";
 constexpr char kOptionHintClip[] = "change_option_usr";
@@ -143,8 +145,8 @@ void CStageLoading::Load() {
         if (package != eventPackage)
             ReleaseIfLoaded(package);
     // It is nobody's scene's, since it stays up from one scene into the next.
-    m_eventLayout = eventPackage && GraphicUtility::LoadIfs(*eventPackage, GraphicUtility::kCatalogueLevel, false,
-                                                            GraphicUtility::kWorldOwner);
+    m_eventLayout =
+        eventPackage && GraphicUtility::LoadIfs(*eventPackage, kAcrossScenesLevel, false, GraphicUtility::kWorldOwner);
     m_state = State::LaidOut;
     if (!CreateHiddenLayer({m_eventLayout ? *eventPackage : WidgetPackage::kLoading,
                             m_eventLayout ? "music_decide" : "loading", kLayoutOffset},
@@ -226,7 +228,7 @@ void CStageLoading::StartSpecialEffect() {
 
     m_specialPriorityOffset = effect.priorityOffset;
     const QZ2D::CFileData* package =
-        GraphicUtility::LoadIfs(effect.packageId, GraphicUtility::kCatalogueLevel, false, GraphicUtility::kWorldOwner);
+        GraphicUtility::LoadIfs(effect.packageId, kAcrossScenesLevel, false, GraphicUtility::kWorldOwner);
     QZ2D::CLayerBase* layer =
         QZ2D::CreateLayer(package, effect.movieName, m_priority + kLayoutOffset + effect.priorityOffset);
     if (!layer)

@@ -387,7 +387,9 @@ void CResultAllComponentCommon::Update() {
         m_optionSelect->Update();
     if (m_adventurePopup) {
         const QZ2D::CLayerBase* main = GetMainLayer();
-        if (!m_adventurePopupStarted && (!main || main->IsPastLabel("loop"))) {
+        // It would lie partly under the Zuda Rozud pop-up: it waits until that has closed.
+        const bool clear = !m_zudaRozudPopup || m_zudaRozudPopup->IsDone();
+        if (!m_adventurePopupStarted && clear && (!main || main->IsPastLabel("loop"))) {
             m_adventurePopup->Start();
             m_adventurePopupStarted = true;
         }

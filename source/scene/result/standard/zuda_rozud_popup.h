@@ -47,6 +47,8 @@ public:
     bool IsApplied() const { return m_applied; }
     bool IsShown() const { return m_shown; }
     bool IsIdle() const { return m_runner.Is(&CResultZudaRozudPopUp::StateFuncIdle); }
+    /// Shown and closed again.
+    bool IsDone() const { return m_applied && IsIdle() && !m_runner.GetPendingState(); }
     bool IsObtained() const { return !m_outcome.obtainedCharts.empty(); }
     int GetShownPoints() const { return m_shownPoints; }
     const ZudaRozudOutcome& GetOutcome() const { return m_outcome; }
