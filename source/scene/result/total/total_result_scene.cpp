@@ -5,7 +5,6 @@
 #include "framework/data_error.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/adventure/map_progress.h"
-#include "gamedata/catalog/achievements.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/player/player_info.h"
@@ -27,6 +26,7 @@
 #include "scene/result/total/extend_event_component.h"
 #include "scene/result/total/print/card_print_availability.h"
 #include "scene/result/total/print/card_print_window.h"
+#include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/mode_rewards.h"
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/skill_name_dialog.h"
@@ -132,11 +132,11 @@ void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
-    for (const AchievementInfo* achievement : gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords))
-        m_achievements.push_back(achievement->id);
 }
 
 void CTotalResultScene::OnLoaded() {
+    // Counting the tallies writes the player's parameters, which only the main thread touches.
+    m_achievements = scene::FindCreditAchievements();
     if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         for (const int id : m_achievements)
             gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
 #include "scene/result/total/achievement_window.h"
@@ -352,6 +355,30 @@ TEST(TotalResult, ArenaRewardRowsByStartAndBattle) {
         EXPECT_EQ(scene::GetModeRewardRows(c.start, c.mode, c.kind), c.expected)
             << static_cast<int>(c.start) << " " << static_cast<int>(c.mode) << " " << static_cast<int>(c.kind);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CreditAchievements : public test::GameDataTest {
+protected:
+    CreditAchievements() : test::GameDataTest(test::Sandbox::Data::Built) {}
+};
+
+TEST_F(CreditAchievements, ATargetDefeatedInThisCreditCountsAtOnce) {
+    constexpr int kFirstTargetAchievement = 687;
+    sandbox.Put("/data/others/zevuzov_izod.xml",
+                "<zevuzov_izod><entry id='1' music='90' chart='4' energy='2700'>"
+                "<condition music='90' chart='0'/></entry></zevuzov_izod>");
+    BootWithMusics(test::MusicXml(90, "", test::ChartXml("novice", 1) + test::ChartXml("maximum", 18, 2)));
+    // The tallies as the credit found them: no target defeated yet.
+    UpdatePlayerStatistics();
+    EXPECT_THAT(scene::FindCreditAchievements(), testing::Not(testing::Contains(kFirstTargetAchievement)));
+
+    gamedata::GameData<CMusicRecordGameData>().GetChartRecord(90, gamedata::kChartMaximum)->unlockState =
+        gamedata::UnlockState::Unlocked;
+    EXPECT_THAT(scene::FindCreditAchievements(), testing::Contains(kFirstTargetAchievement));
 }
 
 }  // namespace

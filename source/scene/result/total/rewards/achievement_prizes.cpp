@@ -6,6 +6,7 @@
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/player_queries.h"
 #include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
 
@@ -17,6 +18,14 @@ constexpr std::size_t kLeastForBulk = 10;
 }  // namespace
 
 namespace scene {
+
+std::vector<int> FindCreditAchievements() {
+    UpdatePlayerStatistics();
+    std::vector<int> ids;
+    for (const AchievementInfo* achievement : gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords))
+        ids.push_back(achievement->id);
+    return ids;
+}
 
 AchievementPrize MakeAchievementPrize(const AchievementInfo& info) {
     AchievementPrize prize;

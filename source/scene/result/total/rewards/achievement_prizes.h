@@ -22,6 +22,10 @@ namespace scene {
 
 AchievementPrize MakeAchievementPrize(const AchievementInfo& info);
 
+/// The achievements that the player has reached by the end of the credit and does not own yet. The player's tallies
+/// are counted again first, so that what this credit added counts now rather than a credit later.
+std::vector<int> FindCreditAchievements();
+
 /// The prizes shown one by one, and those collected into one window.
 class AchievementPrizes {
 public:
