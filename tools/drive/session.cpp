@@ -6,10 +6,13 @@
 #include "app/app.h"
 #include "app/scene_start.h"
 #include "framework/sequence.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/registry.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/zel/allocation_tally.h"
 #include "platform/frame_pacer.h"
+#include "platform/text/format.h"
 #include "tools/drive/failure_guard.h"
 
 namespace drive {
@@ -91,6 +94,35 @@ bool Session::TryRunFrame() {
     return true;
 }
 
+namespace {
+
+/// A megamix battle's stage also gives the card of each piece, as music x 100 + key, and each player's sums of
+/// battle points and scores over the turns, for the players that have any.
+void AddMegamixFields(StageFields& fields) {
+    constexpr int kCardScale = 100;
+    const std::shared_ptr<MegamixProgress> megamix = GetBattleProgressData()->GetMegamixProgress();
+    if (!megamix)
+        return;
+    const std::span<const TurnRecord> turns = megamix->GetTurnRecords();
+    for (std::size_t turn = 0; turn < turns.size(); ++turn)
+        fields[FormatString("turn_%02zu_card", turn + 1)] =
+            turns[turn].card.musicId * kCardScale + turns[turn].card.chart;
+    for (std::size_t slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
+        std::int64_t points = 0;
+        std::int64_t score = 0;
+        for (const TurnRecord& turn : turns) {
+            points += turn.players[slot].battlePoints;
+            score += turn.players[slot].score;
+        }
+        if (points == 0 && score == 0)
+            continue;
+        fields[FormatString("megamix_points_%zu", slot)] = points;
+        fields[FormatString("megamix_score_%zu", slot)] = score;
+    }
+}
+
+}  // namespace
+
 /// The game forgets its stages with each credit; the report keeps them all.
 void Session::RecordNewStages() {
     constexpr float kPercent = 100;
@@ -111,6 +143,8 @@ void Session::RecordNewStages() {
                                    {"gauge", std::lround(stage.gauge * kPercent)},
                                    {"partners", stage.partnerCount},
                                    {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});
+        if (gamedata::GetCreditState().gameMode == gamedata::GameMode::MegamixBattle)
+            AddMegamixFields(m_report.stages.back());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "host/zel/posix_socket.h"
 #include "network/peer/udp_comm.h"
 #include "platform/json.h"
+#include "platform/text/format.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/shell.h"
 #include "tools/drive/report.h"
@@ -100,15 +101,18 @@ protected:
         }
     }
 
-    /// Runs one scenario on each cabinet of a group, which share one service and keep in step.
-    void DriveCabinets(const std::vector<fs::path>& scenarios) {
+    /// Runs one scenario on each cabinet of a group, which share one service and keep in step; with reports, each
+    /// cabinet's is `report_N.json`, N from 0.
+    void DriveCabinets(const std::vector<fs::path>& scenarios, bool withReports = false) {
         const LoopbackSubnet subnet;
         const std::string group =
             " --pair " + test::Quoted(Path("pair")) + " --pair-cabinets " + std::to_string(scenarios.size());
         std::vector<std::future<test::ShellResult>> runs;
         for (std::size_t n = 0; n < scenarios.size(); ++n) {
-            const std::string options = "--no-shots --address " + subnet.Address(kFirstCabinet + n) + " --service " +
-                                        test::Quoted(Path("service.db")) + group;
+            std::string options = "--no-shots --address " + subnet.Address(kFirstCabinet + n) + " --service " +
+                                  test::Quoted(Path("service.db")) + group;
+            if (withReports)
+                options += " --report " + test::Quoted(ReportPath(n));
             runs.push_back(std::async(std::launch::async,
                                       [scenario = scenarios[n], options] { return Drive(scenario, options); }));
         }
@@ -116,6 +120,19 @@ protected:
             const test::ShellResult result = runs[n].get();
             EXPECT_EQ(result.exitCode, 0) << scenarios[n] << "\n" << result.output;
         }
+    }
+
+    fs::path ReportPath(std::size_t cabinet) const {
+        return m_folder.Path() / ("report_" + std::to_string(cabinet) + ".json");
+    }
+
+    /// The fields of the last stage of a cabinet's report.
+    JsonValue::Object LastStage(std::size_t cabinet) const {
+        const std::optional<std::string> text = drive::ReadHostFile(ReportPath(cabinet));
+        if (!text)
+            return {};
+        const JsonValue::Array stages = JsonValue::Parse(*text).AsObject().at("stages").AsArray();
+        return stages.empty() ? JsonValue::Object{} : stages.back().AsObject();
     }
 
 private:
@@ -213,6 +230,24 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
 TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "trio.group", peers / "trio.group", peers / "trio.group"});
+}
+
+// The guest's card goes through the host to both cabinets: the same twelve pieces, and the same points and scores of
+// each player on both.
+TEST_F(Driver, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "third_card.group", peers / "third_card.group"}, true);
+    const JsonValue::Object host = LastStage(0);
+    const JsonValue::Object guest = LastStage(1);
+    for (const std::string field : {"megamix_points_0", "megamix_points_1", "megamix_score_0", "megamix_score_1"}) {
+        ASSERT_TRUE(host.contains(field) && guest.contains(field)) << field;
+        EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+    }
+    for (int turn = 1; turn <= 12; ++turn) {
+        const std::string field = FormatString("turn_%02d_card", turn);
+        ASSERT_TRUE(host.contains(field) && guest.contains(field)) << field;
+        EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+    }
 }
 
 // A megamix battle whose rival is switched off goes on to its result against a bot.

@@ -2,6 +2,7 @@
 
 #include "game/world/megamix/megamix_battle_world.h"
 #include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/turn_sequence.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/progress/my_display_data.h"
@@ -118,6 +119,14 @@ void WaitSegments(Session& session, const Arguments& arguments) {
     });
 }
 
+/// Until this cabinet's player may throw a card for the next piece.
+void WaitChoice(Session& session, const Arguments&) {
+    session.RunUntil([] {
+        const MegamixBattleWorld* world = FindMegamixWorld();
+        return world && world->GetSequence() && world->GetSequence()->MaySelect();
+    });
+}
+
 /// The turn records that the battle handed to the battle progress.
 void ExpectTurns(Session&, const Arguments& arguments) {
     const auto turns = GetBattleProgressData()->GetMegamixProgress()->GetTurnRecords();
@@ -132,6 +141,7 @@ constexpr Step kSteps[] = {
     {"start megamix ranked DECK RIVAL_DECK", StartRankedMegamix},
     {"start megamix DECK RIVAL_DECK", StartMegamix},
     {"wait megamix segments COUNT", WaitSegments},
+    {"wait megamix choice", WaitChoice},
     {"expect megamix turns COUNT", ExpectTurns},
 };
 

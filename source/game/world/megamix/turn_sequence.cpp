@@ -250,6 +250,8 @@ void MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_
     if (OwnerOf(m_chart->GetLastSegmentIndex()) != player)
         return;
     const CardKey key = hand->second[static_cast<std::size_t>(handIndex)];
+    zel_log_info("MegamixBattle", "Player %d plays card %d of the hand: music %u, key %u", player, handIndex,
+                 key.musicId, key.key);
     hand->second.erase(hand->second.begin() + handIndex);
     if (const auto card = DrawFor(key, true))
         m_queue.push_back({player, key, *card});

@@ -67,6 +67,8 @@ public:
     const std::vector<std::int32_t>& GetTurnOrder() const { return m_turnOrder; }
     const MegamixTurns& GetTurns() const { return m_turns; }
     const std::vector<CardKey>& GetHand(std::int32_t player) const;
+    /// This cabinet's player owns the turn in play and has not yet thrown its card.
+    bool MaySelect() const { return m_maySelect; }
 
     /// Plays the card at that place of the player's hand; ignored for a player who does not own the turn.
     void SelectCard(std::int32_t player, std::int32_t handIndex);
