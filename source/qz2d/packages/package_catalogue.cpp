@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -16,6 +17,20 @@ namespace {
 
 constexpr char kCataloguePath[] = "/data/others/graphics_packages.xml";
 constexpr std::string_view kSuffixMark = "%s";
+constexpr std::string_view kExtension = ".ifs";
+/// A package whose name has no language may come with its Japanese captions in a second file beside it.
+constexpr std::string_view kJapaneseTwin = ".ja.ifs";
+
+/// Set by the region's language: whether a package is read from its Japanese twin where it has one.
+std::atomic<bool> g_japaneseTwins = false;
+
+/// The Japanese twin of a file, when it has one.
+std::optional<std::string> FindJapaneseTwin(const std::string& path) {
+    if (!path.ends_with(kExtension) || path.ends_with(kJapaneseTwin))
+        return std::nullopt;
+    std::string twin = path.substr(0, path.size() - kExtension.size()).append(kJapaneseTwin);
+    return zel_fs_stat(twin) ? std::optional(std::move(twin)) : std::nullopt;
+}
 
 constexpr struct {
     const char* twoLetters;
@@ -90,10 +105,12 @@ const qz2d::IfsResourceEntry* GetIfsResourceEntry(int number) {
 namespace qz2d {
 
 std::string GetIfsPath(std::string_view folder, std::string_view name) {
-    const std::string path = std::string(folder).append(name);
+    std::string path = std::string(folder).append(name);
     const auto hasName = [&](const auto& row) { return row.second.pattern == name; };
     if (name.starts_with("../") && std::ranges::any_of(GetIfsResourceTable(), hasName))
-        return zel_fs_normalize_path(path).value_or(path);
+        path = zel_fs_normalize_path(path).value_or(path);
+    if (g_japaneseTwins)
+        return FindJapaneseTwin(path).value_or(path);
     return path;
 }
 
@@ -155,6 +172,7 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
 namespace qz2d {
 
 void LoadLanguagePacks(platform::RegionCode region) {
+    g_japaneseTwins = region == platform::RegionCode::J;
     for (int number = 0; number < kIfsResourceCount; ++number)
         LoadLanguagePack(GetIfsResourceNameMap(), number, region);
 }

@@ -58,7 +58,8 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
 namespace qz2d {
 
 /// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
-/// for the catalogue's own rows: one of those lies under /vudo.
+/// for the catalogue's own rows: one of those lies under /vudo. In Japan a package that has a Japanese twin
+/// (`NAME.ja.ifs` beside `NAME.ifs`) is read from the twin, under its own name.
 std::string GetIfsPath(std::string_view folder, std::string_view name);
 
 /// What a change of language needs of the package loader. Both calls wait for their result.

@@ -57,6 +57,19 @@ TEST(Builder, GivesTheJapanesePackagesTheJapaneseTwinsOfALanguageFolder) {
     EXPECT_EQ(project.Built("/data/graphics/ver06/game_over_ko.ifs"), english);
 }
 
+TEST(Builder, WritesTheJapaneseTwinOfAPackageWithoutALanguageBesideIt) {
+    const test::Project project;
+    project.Put("tables/graphics_packages.xml", R"(<packages><package id="4" path="ver06/game_over.ifs"/></packages>)");
+    project.Put("graphics/ver06/game_over/a.xml", kButton);
+    project.Put("graphics/ver06/game_over/a.ja.xml",
+                R"(<l><symbol name="s" size="400 100"><button text="はい"/></symbol></l>)");
+    project.Build();
+    const auto japanese = project.Built("/data/graphics/ver06/game_over.ja.ifs");
+    const auto english = project.Built("/data/graphics/ver06/game_over.ifs");
+    ASSERT_TRUE(japanese && english);
+    EXPECT_NE(*japanese, *english);
+}
+
 TEST(Builder, GivesTheSameBytesInAnyCheckoutAndAcceptsACopy) {
     const test::Project first, second, third;
     for (const test::Project* project : {&first, &second, &third}) {

@@ -20,10 +20,12 @@ constexpr char kLanguageMark[] = "lang";
 
 /// By the catalogue's language kind. Captions are English, but where a layout file of the folder has a Japanese
 /// twin, `NAME.ja.xml`, which the Japanese packages take in its place. Such a folder also gets Korean packages with
-/// the English captions: without them that region would fall back to the Japanese ones.
+/// the English captions: without them that region would fall back to the Japanese ones. A package whose name has no
+/// language gets its Japanese twins in a second file, `NAME.ja.ifs`, which the game reads in place of it in Japan.
 const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en"}, {"j", "a", "u"}};
 constexpr std::pair<std::string_view, std::string_view> kKoreanOfJapanese[] = {{"_ja", "_ko"}, {"_j", "_k"}};
 constexpr std::string_view kJapaneseTwin = ".ja.xml";
+constexpr std::string_view kJapanesePackageTwin = ".ja.ifs";
 constexpr std::string_view kLayoutExtension = ".xml";
 
 /// The files to write, by source folder.
@@ -131,7 +133,20 @@ void PlanPackages(Plan& plan) {
         std::set<std::string> others;
         for (const std::string& path : paths)
             (IsJapanesePackage(path) ? japanese : others).insert(path);
-        if (japanese.empty() || others.empty() || FilesInLanguage(files, true) == FilesInLanguage(files, false)) {
+        if (FilesInLanguage(files, true) == FilesInLanguage(files, false)) {
+            PlanPackage(plan, files, paths);
+            continue;
+        }
+        if (japanese.empty()) {
+            std::set<std::string> twins;
+            for (const std::string& path : paths)
+                twins.insert(path.substr(0, path.size() - std::string_view(kExtension).size()) +
+                             std::string(kJapanesePackageTwin));
+            PlanPackage(plan, FilesInLanguage(files, true), twins);
+            PlanPackage(plan, FilesInLanguage(files, false), paths);
+            continue;
+        }
+        if (others.empty()) {
             PlanPackage(plan, FilesInLanguage(files, false), paths);
             continue;
         }

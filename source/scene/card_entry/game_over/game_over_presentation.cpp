@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/translations.h"
 #include "platform/math/random.h"
+#include "platform/text/sjis.h"
 
 using namespace scene;
 
@@ -23,10 +25,11 @@ constexpr std::string_view kBuiltInStyles[GameOverPresentation::kCharacters] = {
     "[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:36][c:99E95295:E95295]",
     "[ol:6][olc:FFFFFF][ds:4][dsc:DD000000][sz:36][c:99FF0000:FF0000]",
 };
-constexpr std::string_view kBuiltInLines[GameOverPresentation::kCharacters][2] = {
-    {"Thanks for", "playing!"},
-    {"The ink", "is dry."},
-    {"See you", "soon!"},
+/// In Japanese, as the other regions look them up.
+constexpr const char* kBuiltInLines[GameOverPresentation::kCharacters][2] = {
+    {"遊んでくれて"_sjis, "ありがとう！"_sjis},
+    {"インクは"_sjis, "もう乾いたよ"_sjis},
+    {"また"_sjis, "会おうね！"_sjis},
 };
 
 /// Splits a text into tokens at white space.
@@ -139,8 +142,9 @@ GameOverPresentation MakeBuiltInPresentation() {
     GameOverPresentation presentation;
     ParseGameOverConfig(kBuiltInConfig, presentation);
     for (std::size_t i = 0; i < GameOverPresentation::kCharacters; ++i) {
-        presentation.characters[i].speech = std::string(kBuiltInStyles[i]) + std::string(kBuiltInLines[i][0]) +
-                                            "[br:12]" + std::string(kBuiltInLines[i][1]) + "[br:12]";
+        presentation.characters[i].speech = std::string(kBuiltInStyles[i]) +
+                                            std::string(gamedata::TranslateText(kBuiltInLines[i][0])) + "[br:12]" +
+                                            std::string(gamedata::TranslateText(kBuiltInLines[i][1])) + "[br:12]";
     }
     return presentation;
 }
