@@ -6,6 +6,7 @@
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 #include "scene/events/walk/adventure_walk.h"
+#include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/adventure_walk.h"
 
 namespace {
@@ -32,9 +33,22 @@ private:
     bool m_new = false;
 };
 
+/// The result's pop-up, as the walk opens it.
+class ShortFormPopUp final : public PawletAdventure::TotalResult::IPawAdvShortFormPopUp {
+public:
+    explicit ShortFormPopUp(PawletAdventureResultPopUp& popUp) : m_popUp(popUp) {}
+    void Open() override { m_popUp.Start(); }
+    bool IsIdle() const override { return m_popUp.IsIdle(); }
+    void Update() override { m_popUp.Update(); }
+
+private:
+    PawletAdventureResultPopUp& m_popUp;
+};
+
 /// The total result's walk.
 class AdventureWalk final : public scene::ITotalResultAdventure {
 public:
+    explicit AdventureWalk(PawletAdventureResultPopUp& popUp) : m_popUp(popUp), m_walk(&m_popUp) {}
     void Start(const std::vector<scene::AdventurePower>& powers) override {
         std::vector<PawletAdventure::TotalResult::PawAdvPowerEntry> entries;
         for (const scene::AdventurePower& power : powers)
@@ -46,6 +60,7 @@ public:
     void Draw() override { m_walk.Draw(); }
 
 private:
+    ShortFormPopUp m_popUp;
     PawletAdventure::TotalResult::PawAdvWalk m_walk;
 };
 
@@ -54,7 +69,8 @@ private:
 namespace app {
 
 void InstallEventModes() {
-    scene::SetTotalResultAdventureFactory([] { return std::make_unique<AdventureWalk>(); });
+    scene::SetTotalResultAdventureFactory(
+        [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
     scene::SetMyRoomFunctionFactory(
         [](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<scene::IMyRoomFunction> {
             if (kind == MyRoomPanelKind::Adventure)

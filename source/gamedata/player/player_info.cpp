@@ -73,6 +73,7 @@ void ReadPossessions(platform::PropertyNode reply, PlayerInfo& info) {
 }
 
 void ReadEvents(platform::PropertyNode reply, PlayerInfo& info) {
+    reply.Read(PlayerInfo::kShortWalkField, info.adventureShortWalk);
     for (platform::PropertyNode campaign : reply.All("campaign")) {
         if (campaign.Get<bool>("jackpot_flg"))
             info.jackpotCampaigns.push_back(campaign.Get("campaign_id"));

@@ -53,6 +53,8 @@ struct PlayerInfo {
     static constexpr std::size_t kMaxNameBytes = 8;
     static constexpr std::size_t kMaxCodeBytes = 16;
     static constexpr int kLastTeamId = 8;
+    /// The load reply's field of adventureShortWalk.
+    static constexpr std::string_view kShortWalkField = "pawadv_short_walk";
     /// The extra-track energy that buys a track.
     static constexpr int kFullExtraTrackEnergy = 100;
 
@@ -114,6 +116,9 @@ struct PlayerInfo {
     int selectedCourseSeason = 0;
     int selectedCourseSkillType = 0;
     std::string ztcId;  ///< The championship entry, if any.
+    /// The service's setting of the player: a walk on the total result that brings nothing new shows only the
+    /// adventure's pop-up.
+    bool adventureShortWalk = false;
     int blockNo = 0;
 
     std::uint32_t kelvanceTotal = 0;

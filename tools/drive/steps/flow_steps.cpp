@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/mix/automation_game_data.h"
@@ -130,6 +132,25 @@ void StoreMix(Session&, const Arguments& arguments) {
         throw StepFailure("the track generator cannot make that mix");
 }
 
+/// Where the logged-in player stands on an adventure map, and how often they have walked it.
+void SetAdventure(Session&, const Arguments& arguments) {
+    const int map = ToInt(arguments[0]);
+    // As my room does when the player comes in.
+    PawletAdventure::BuildActiveMaps();
+    PawletAdventure::SetCurrentMapId(map);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(map), ToInt(arguments[1]));
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapPlayCount(map), ToInt(arguments[2]));
+    if (!PawletAdventure::HasRewardsLeft(map))
+        throw StepFailure("adventure map " + arguments[0] + " is not open or has nothing left to give");
+    gamedata::GetPlayerInfo().adventureShortWalk = false;
+}
+
+/// The same for a player whose setting at the service asks for the short walk.
+void SetAdventureWithShortWalk(Session& session, const Arguments& arguments) {
+    SetAdventure(session, arguments);
+    gamedata::GetPlayerInfo().adventureShortWalk = true;
+}
+
 void CloseWindow(Session& session, const Arguments&) {
     display::RequestClose();
     if (session.TryRunFrame())
@@ -146,6 +167,8 @@ constexpr Step kSteps[] = {
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
     {"start scene SCENE", StartScene},
+    {"adventure on map MAP at square SQUARE walked PLAYS times with the short walk", SetAdventureWithShortWalk},
+    {"adventure on map MAP at square SQUARE walked PLAYS times", SetAdventure},
     {"stored mix SOURCES", StoreMix},
     {"close", CloseWindow},
 };

@@ -21,7 +21,7 @@ constexpr QZ2D::Priority kMessagePriority = 63;
 
 }  // namespace
 
-PawAdvWalk::PawAdvWalk() {
+PawAdvWalk::PawAdvWalk(IPawAdvShortFormPopUp* popUp) {
     for (const int package : GetTotalResultPackageIds()) {
         if (!FindIfsFileData(package))
             GraphicUtility::LoadIfs(package);
@@ -30,7 +30,7 @@ PawAdvWalk::PawAdvWalk() {
     m_cutIn = std::make_unique<PawAdvGetPowerCutIn>(kCutInPriority, kCardPriority);
     m_window = std::make_unique<PawAdvProgressWindow>(kWindowPriority, kFramePriority, kMessagePriority,
                                                       GetCurrentMapId() == kLongLoopMap);
-    m_facilitator = std::make_unique<PawAdvProgressFacilitator>(*m_cutIn, *m_window, *m_unlockWindow);
+    m_facilitator = std::make_unique<PawAdvProgressFacilitator>(*m_cutIn, *m_window, *m_unlockWindow, popUp);
 }
 
 PawAdvWalk::~PawAdvWalk() = default;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/events/walk/power_cut_in.h"
+#include "scene/events/walk/short_form_popup.h"
 
 // Everything that the walk shows on the total result, and the sequence that drives it.
 
@@ -18,8 +19,9 @@ class PawAdvProgressFacilitator;
 
 class PawAdvWalk {
 public:
-    /// Loads what the walk draws with, for the scene that is attached.
-    PawAdvWalk();
+    /// Loads what the walk draws with, for the scene that is attached. The scene keeps the pop-up, if any, for longer
+    /// than the walk.
+    explicit PawAdvWalk(IPawAdvShortFormPopUp* popUp);
     ~PawAdvWalk();
 
     /// On the current map.

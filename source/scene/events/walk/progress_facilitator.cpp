@@ -6,6 +6,7 @@
 #include "assets/sound/sound_control.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/player/param_names.h"
+#include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "io/input.h"
 #include "platform/math/random.h"
@@ -45,8 +46,9 @@ bool IsStartHeld() {
 }  // namespace
 
 PawAdvProgressFacilitator::PawAdvProgressFacilitator(PawAdvGetPowerCutIn& cutIn, PawAdvProgressWindow& window,
-                                                     PawletAdventureUnlockWindow& unlockWindow)
-    : m_cutIn(cutIn), m_window(window), m_unlockWindow(unlockWindow) {
+                                                     PawletAdventureUnlockWindow& unlockWindow,
+                                                     IPawAdvShortFormPopUp* popUp)
+    : m_cutIn(cutIn), m_window(window), m_unlockWindow(unlockWindow), m_popUp(popUp) {
     m_runner.Start(this, &PawAdvProgressFacilitator::StateFuncIdle);
 }
 
@@ -76,8 +78,15 @@ void PawAdvProgressFacilitator::Start(int mapId, const std::vector<PawAdvPowerEn
     }
     if (!m_chain)
         CountMapPlay(m_map.GetId());
+    const int goalCountBefore = GetMapGoalCount(m_map.GetId());
     if (m_plan.empty() && !m_chain)
         m_plan = BuildMovePlan(m_map, m_map.GetPosition(), total);
+    if (TakesShortForm(goalCountBefore)) {
+        m_popUp->Open();
+        m_popUp->Update();
+        m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncPopUp);
+        return;
+    }
     TakeNextSegment();
     const bool known = m_map.IsKnown();
     m_window.GetTitleSub().SetTextF(kWorldStyle, known ? m_map.GetWorldName().c_str() : "");
@@ -104,6 +113,14 @@ void PawAdvProgressFacilitator::Start(int mapId, const std::vector<PawAdvPowerEn
     RebuildMapInfo();
     RefreshBoard(true);
     m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncGetPower);
+}
+
+bool PawAdvProgressFacilitator::TakesShortForm(int goalCountBefore) const {
+    const int mapId = m_map.GetId();
+    return m_popUp && !m_chain && gamedata::GetPlayerInfo().adventureShortWalk &&
+           gamedata::GetPlayerParam(gamedata::Param::AdventureMapPlayCount(mapId)) >= kShortFormPlays &&
+           (!m_map.IsLoop() || GetMapGoalCount(mapId) == goalCountBefore) &&
+           std::ranges::none_of(m_plan, [](const PawAdvMoveSegment& segment) { return segment.hasReward; });
 }
 
 bool PawAdvProgressFacilitator::TakeNextSegment() {
@@ -356,6 +373,11 @@ void PawAdvProgressFacilitator::StateFuncFinish() {
                                  std::min(m_segment.movesLeft, m_earnedMoves.value_or(0)));
         m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncIdle);
     }
+}
+
+void PawAdvProgressFacilitator::StateFuncPopUp() {
+    if (!m_popUp || m_popUp->IsIdle())
+        m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncIdle);
 }
 
 void PawAdvProgressFacilitator::RefreshBoard(bool includeCurrent) {

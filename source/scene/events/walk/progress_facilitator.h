@@ -10,9 +10,11 @@
 #include "scene/events/walk/move_plan.h"
 #include "scene/events/walk/power_cut_in.h"
 #include "scene/events/walk/progress_window.h"
+#include "scene/events/walk/short_form_popup.h"
 
 // The walk of the total result: the move points are dealt, the plan is built and committed, and the character walks
-// it square by square, stopping on each reward to announce it and starting a new lap after a loop map's goal.
+// it square by square, stopping on each reward to announce it and starting a new lap after a loop map's goal. A walk
+// that brings nothing new, on a map played before, shows only the pop-up when the player's setting asks for that.
 
 namespace PawletAdventure::TotalResult {
 
@@ -24,20 +26,25 @@ public:
     static constexpr std::uint32_t kFinishCloseMs = 3001;
     static constexpr int kFastDistance = 50;
 
+    static constexpr int kShortFormPlays = 2;
+
+    /// Without a pop-up every walk is shown whole.
     PawAdvProgressFacilitator(PawAdvGetPowerCutIn& cutIn, PawAdvProgressWindow& window,
-                              PawletAdventureUnlockWindow& unlockWindow);
+                              PawletAdventureUnlockWindow& unlockWindow, IPawAdvShortFormPopUp* popUp);
 
     void Start(int mapId, const std::vector<PawAdvPowerEntry>& powers);
     void Update();
     bool IsRunning() const;
     const std::vector<PawAdvGrantedReward>& GetGrantedRewards() const { return m_grantedRewards; }
     bool IsFastMode() const { return m_fastMode; }
+    bool IsShortForm() const { return m_runner.Is(&PawAdvProgressFacilitator::StateFuncPopUp); }
 
     void StateFuncIdle();
     void StateFuncGetPower();
     void StateFuncMove();
     void StateFuncReward();
     void StateFuncFinish();
+    void StateFuncPopUp();
 
 private:
     enum class PowerStep { Wait, Deal, Leave };
@@ -45,6 +52,7 @@ private:
     enum class RewardStep { Open, Opened, Announce, Announced, NextReward };
 
     bool TakeNextSegment();
+    bool TakesShortForm(int goalCountBefore) const;
     void RefreshBoard(bool includeCurrent);
     void RefreshSquares(bool includeCurrent);
     void RebuildMapInfo();
@@ -58,6 +66,7 @@ private:
     PawAdvGetPowerCutIn& m_cutIn;
     PawAdvProgressWindow& m_window;
     PawletAdventureUnlockWindow& m_unlockWindow;
+    IPawAdvShortFormPopUp* m_popUp;
     PawAdvMapProgress m_map;
     PawAdvMovePlan m_plan;
     PawAdvMoveSegment m_segment;

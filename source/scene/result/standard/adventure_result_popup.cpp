@@ -112,6 +112,8 @@ void PawletAdventureResultPopUp::Start() {
 }
 
 void PawletAdventureResultPopUp::Update() {
+    if (!IsCreated())
+        return;
     m_runner.Update();
     m_earned.Update();
     m_total.Update();
@@ -127,6 +129,8 @@ void PawletAdventureResultPopUp::SetColorMulPercent(int percent) {
 }
 
 void PawletAdventureResultPopUp::Draw() {
+    if (!IsCreated())
+        return;
     for (CULKazariFontMcOff& text : m_bonusTexts)
         text.Draw();
     m_earned.Draw();

@@ -52,6 +52,8 @@ public:
     void Create(QZ2D::Priority priority, int startTotal, std::vector<scene::AdventureBonusLine> bonuses, bool lower,
                 bool nextMode);
     void Start();
+    /// Until then it neither updates nor draws.
+    bool IsCreated() const { return m_runner.GetState() != nullptr; }
     bool IsIdle() const { return m_runner.Is(&PawletAdventureResultPopUp::StateFuncIdle); }
     void Update();
     void Draw();

@@ -17,9 +17,9 @@ void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory) {
     GetFactory() = std::move(factory);
 }
 
-std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure() {
+std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure(PawletAdventureResultPopUp& popUp) {
     const TotalResultAdventureFactory& factory = GetFactory();
-    return factory ? factory() : nullptr;
+    return factory ? factory(popUp) : nullptr;
 }
 
 }  // namespace scene

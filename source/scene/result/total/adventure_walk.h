@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+class PawletAdventureResultPopUp;
+
 namespace scene {
 
 // The adventure's walk on the total result, which the event modes provide. Without it the move points are earned
-// and carried over, but nobody walks.
+// and carried over, but nobody walks. The scene makes the adventure's pop-up, which the walk opens in its stead when
+// it would bring nothing new.
 
 struct AdventurePower {
     int kind = 0;
@@ -27,9 +30,11 @@ public:
     virtual void Draw() = 0;
 };
 
-using TotalResultAdventureFactory = std::function<std::unique_ptr<ITotalResultAdventure>()>;
+/// The pop-up outlives the walk.
+using TotalResultAdventureFactory =
+    std::function<std::unique_ptr<ITotalResultAdventure>(PawletAdventureResultPopUp& popUp)>;
 void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory);
 /// Null without a factory.
-std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure();
+std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure(PawletAdventureResultPopUp& popUp);
 
 }  // namespace scene

@@ -21,6 +21,7 @@
 #include "network/service/request_core.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/adventure_walk.h"
 #include "scene/result/total/extend_event_component.h"
@@ -214,6 +215,8 @@ void CTotalResultScene::OnSceneUpdate() {
         m_completeView->Update();
     if (m_facilitator)
         m_facilitator->Update();
+    if (m_adventurePopUp)
+        m_adventurePopUp->Update();
     if (m_adventure)
         m_adventure->Update();
     if (m_ranking)
@@ -239,6 +242,8 @@ void CTotalResultScene::OnDraw() {
     m_group->Draw();
     if (m_adventure)
         m_adventure->Draw();
+    if (m_adventurePopUp)
+        m_adventurePopUp->Draw();
     if (m_ranking)
         m_ranking->Draw();
     if (m_printWindow)
@@ -253,6 +258,7 @@ void CTotalResultScene::OnSceneDetach(bool) {
     m_printWindow.reset();
     m_achievementWindow.reset();
     m_adventure.reset();
+    m_adventurePopUp.reset();
     if (m_extendEvent)
         m_extendEvent->Release();
     m_extendEvent.reset();

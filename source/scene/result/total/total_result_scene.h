@@ -20,6 +20,7 @@ class ITotalResultAdventure;
 }  // namespace scene
 
 class CTotalResultComponent;
+class PawletAdventureResultPopUp;
 class CTotalResultExtendEventComponent;
 class CTotalResultPacketBlockBonusComponent;
 class CardPrintAvailability;
@@ -136,6 +137,8 @@ private:
     std::unique_ptr<CTotalResultSkillNameDialog> m_nameDialog;
     std::unique_ptr<CTotalResultExtendEventComponent> m_extendEvent;
     std::unique_ptr<CAchievementComponent> m_achievementWindow;
+    /// Outlives the walk, which opens it.
+    std::unique_ptr<PawletAdventureResultPopUp> m_adventurePopUp;
     std::unique_ptr<scene::ITotalResultAdventure> m_adventure;
     int m_weeklyIndex = 0;
     StampSheet m_stampSheet;

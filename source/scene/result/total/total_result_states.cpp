@@ -22,6 +22,7 @@
 #include "platform/config.h"
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
+#include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/adventure_walk.h"
 #include "scene/result/total/print/card_print_availability.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr std::uint32_t kBonusFirstWait = 60;
 /// The walk begins when the screen has settled.
 constexpr std::uint32_t kAdventureStartMs = 501;
+constexpr QZ2D::Priority kAdventurePopUpPriority = 64;
 enum class AdventureStep { Wait, Walk };
 constexpr std::uint32_t kBonusShownWait = 500;
 constexpr std::uint32_t kBonusCountedWait = 1500;
@@ -61,6 +63,12 @@ enum class IntroStep { Voice, Course, Panel };
 enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
 enum class PrintStep { Setup, Error, Remind };
 enum class NameStep { Decide, Ask, Answer, Close, Done };
+
+/// What the adventure's pop-up counts down from; 0 when no reward lies ahead.
+int GetSquaresToNextReward() {
+    const int mapId = PawletAdventure::GetCurrentMapId();
+    return std::max(PawletAdventure::GetNextMasuReward(mapId).square - PawletAdventure::GetMapPosition(mapId), 0);
+}
 
 bool IsStartHeld() {
     return IOUtility::IsHeld(IO::Switch::Start);
@@ -301,10 +309,14 @@ void CTotalResultScene::StateFuncEventBonus() {
 }
 
 void CTotalResultScene::StateFuncAdventureProgress() {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_runner.IsFirstFrameOfState()) {
-        if (PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer)
-            m_adventure = scene::MakeTotalResultAdventure();
+        if (PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer) {
+            m_adventurePopUp = std::make_unique<PawletAdventureResultPopUp>();
+            m_adventure = scene::MakeTotalResultAdventure(*m_adventurePopUp);
+        }
         if (!m_adventure) {
+            m_adventurePopUp.reset();
             Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
             return;
         }
@@ -317,16 +329,28 @@ void CTotalResultScene::StateFuncAdventureProgress() {
         food.Finalize(CurrentStartType(), info.blasterPassEnable, static_cast<int>(info.todayCount),
                       static_cast<int>(info.weekCount));
         std::vector<scene::AdventurePower> powers;
-        for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries())
-            powers.push_back(
-                {static_cast<int>(entry.kind), entry.value, std::string(gamedata::TranslateText(entry.GetLabel()))});
+        std::vector<scene::AdventureBonusLine> lines;
+        for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries()) {
+            std::string label(gamedata::TranslateText(entry.GetLabel()));
+            lines.push_back({label, entry.value});
+            powers.push_back({static_cast<int>(entry.kind), entry.value, std::move(label)});
+        }
+        m_adventurePopUp->Create(kAdventurePopUpPriority, GetSquaresToNextReward(), std::move(lines), false, true);
         m_adventure->Start(powers);
+        if (m_adventure->IsRunning() && overlay)
+            overlay->SetTime(kCountdownSeconds, false);
         m_runner.ChangeStep(AdventureStep::Walk);
         return;
     }
-    if (m_adventure->IsRunning())
+    if (m_adventure->IsRunning()) {
+        if (overlay)
+            overlay->SetTimerVisible(!m_adventurePopUp->IsIdle());
         return;
+    }
+    // The pop-up stays, with what is left to the next reward.
     m_adventure.reset();
+    if (overlay)
+        overlay->SetTimerVisible(true);
     Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
 }
 

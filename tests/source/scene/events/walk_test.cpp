@@ -40,7 +40,7 @@ protected:
     /// Runs a walk on the map until it ends; gives the frames that it took.
     int RunWalk(int mapId, int moves) {
         SetCurrentMapId(mapId);
-        walk = std::make_unique<PawAdvWalk>();
+        walk = std::make_unique<PawAdvWalk>(nullptr);
         walk->Start({{0, moves, "Songs played"}});
         int frames = 0;
         do {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(Walk, AShortWalkStopsOnItsRewardsAndCommitsBeforeItIsShown) {
     SetCurrentMapId(2);
-    walk = std::make_unique<PawAdvWalk>();
+    walk = std::make_unique<PawAdvWalk>(nullptr);
     walk->Start({{0, 25, "Songs played"}});
     EXPECT_EQ(GetMapPosition(2), 25) << "stored at the start, before any animation";
     int frames = 0;
@@ -89,10 +89,80 @@ TEST_F(Walk, FiftyMovesTowardsARewardFiftyAwayWalkFast) {
 
 TEST_F(Walk, AMapWithNothingLeftShowsNothingAndCarriesTheMovesOver) {
     SetCurrentMapId(kNoMap);
-    walk = std::make_unique<PawAdvWalk>();
+    walk = std::make_unique<PawAdvWalk>(nullptr);
     walk->Start({{0, 7, "Songs played"}});
     EXPECT_FALSE(walk->IsRunning());
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::AdventureCarriedSquares), 7);
+}
+
+}  // namespace
+
+namespace {
+
+/// Goes idle a few updates after it has been opened.
+class FakePopUp final : public PawletAdventure::TotalResult::IPawAdvShortFormPopUp {
+public:
+    static constexpr int kShownUpdates = 5;
+
+    void Open() override {
+        if (IsIdle()) {
+            ++opened;
+            m_left = kShownUpdates;
+        }
+    }
+    bool IsIdle() const override { return m_left == 0; }
+    void Update() override { m_left = std::max(m_left - 1, 0); }
+
+    int opened = 0;
+
+private:
+    int m_left = 0;
+};
+
+class ShortWalk : public Walk {};
+
+TEST_F(ShortWalk, ShowsOnlyThePopUpForASecondWalkWithoutRewardsWhenThePlayerAsks) {
+    struct Case {
+        const char* what;
+        bool setting;
+        int playsBefore;
+        int square;
+        int moves;
+        bool withPopUp;
+        bool shortForm;
+    };
+    const Case cases[] = {
+        {"nothing new on a map played before", true, 1, 20, 5, true, true},
+        {"the setting off", false, 1, 20, 5, true, false},
+        {"the map's first walk", true, 0, 20, 5, true, false},
+        {"a reward on the way", true, 1, 5, 10, true, false},
+        {"no pop-up", true, 1, 20, 5, false, false},
+    };
+    using namespace PawletAdventure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gamedata::GetPlayerInfo().adventureShortWalk = c.setting;
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapPlayCount(2), c.playsBefore);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), c.square);
+        SetCurrentMapId(2);
+        FakePopUp popUp;
+        walk = std::make_unique<PawAdvWalk>(c.withPopUp ? &popUp : nullptr);
+        walk->Start({{0, c.moves, "Songs played"}});
+        Advance();
+        walk->Update();
+        EXPECT_EQ(GetMapPosition(2), c.square + c.moves) << "committed either way";
+        EXPECT_EQ(walk->GetFacilitator().IsShortForm(), c.shortForm);
+        EXPECT_EQ(popUp.opened, c.shortForm ? 1 : 0);
+        if (!c.shortForm)
+            continue;
+        int frames = 0;
+        while (walk->IsRunning() && ++frames < FakePopUp::kShownUpdates * 2) {
+            popUp.Update();
+            walk->Update();
+        }
+        EXPECT_FALSE(walk->IsRunning()) << "ends when the pop-up has gone";
+        EXPECT_TRUE(walk->GetFacilitator().GetGrantedRewards().empty());
+    }
 }
 
 }  // namespace
