@@ -129,9 +129,14 @@ PawAdvBackground::PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& c
     if (!m_layer || !m_layer->GetMovieClip(clipPath))
         return;
     GraphicUtility::SetClipSymbol(m_layer, clipPath, package, symbol);
-    for (const std::string& clip : loopClips) {
-        if (m_layer->GetMovieClip(clipPath + "/" + clip))
-            m_loopClips.push_back(clipPath + "/" + clip);
+    for (const std::string& name : loopClips) {
+        const std::string path = clipPath + "/" + name;
+        if (const QZ2D::CMovieClip* clip = m_layer->GetMovieClip(path)) {
+            // A missing label counts as frame 0, and a loop of no frames as one.
+            const int length =
+                static_cast<int>(clip->GetLabelFrame("loop_end")) - static_cast<int>(clip->GetLabelFrame("loop"));
+            m_loopClips.push_back({path, length == 0 ? 1 : length});
+        }
     }
     Update();
 }
@@ -156,11 +161,10 @@ void PawAdvBackground::Advance(bool fast) {
 
 void PawAdvBackground::Update() {
     const int offset = m_track ? m_track->Evaluate(NowSeconds()) : 0;
-    for (const std::string& path : m_loopClips) {
-        if (QZ2D::CMovieClip* clip = m_layer->GetMovieClip(path)) {
-            const std::uint32_t length = std::max<std::uint32_t>(clip->GetFrameCount(), 1);
-            clip->SetFrame(static_cast<std::uint32_t>(offset) % length, false, false);
-        }
+    for (const LoopClip& loop : m_loopClips) {
+        // Counted from the clip's first frame, with the sign of the offset; a frame before the first is the first.
+        if (QZ2D::CMovieClip* clip = m_layer->GetMovieClip(loop.path))
+            clip->SetFrame(static_cast<std::uint32_t>(std::max(offset % loop.length, 0)), false, false);
     }
 }
 

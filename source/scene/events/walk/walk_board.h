@@ -68,8 +68,14 @@ public:
     void Update();
 
 private:
+    /// A clip that loops from its label "loop" to "loop_end".
+    struct LoopClip {
+        std::string path;
+        int length = 1;
+    };
+
     QZ2D::CLayerBase* m_layer;
-    std::vector<std::string> m_loopClips;
+    std::vector<LoopClip> m_loopClips;
     int m_framesPerStep;
     Interpolations::Curve<double, int> m_track;
 };
