@@ -1,13 +1,16 @@
 #include "app/event_modes.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/station_functions.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 #include "scene/events/walk/adventure_walk.h"
+#include "scene/music_select/lane_preview.h"
 #include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/adventure_walk.h"
+#include "ui/preview/lane_preview_factory.h"
 
 namespace {
 
@@ -69,6 +72,9 @@ private:
 namespace app {
 
 void InstallEventModes() {
+    ui::SetLanePreviewFactory([](ui::ILanePreview::Callbacks callbacks) {
+        return std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(std::move(callbacks));
+    });
     scene::SetTotalResultAdventureFactory(
         [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
     scene::SetMyRoomFunctionFactory(

@@ -28,6 +28,7 @@
 #include "scene/developer/charts/impossible_notes_scene.h"
 #include "scene/developer/test_page_runner_scene.h"
 #include "scene/developer/viewer/vem_viewer_scene.h"
+#include "scene/events/course/skill_level_select_scene.h"
 #include "scene/game/alternative_game_scene.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/result/result_scene.h"
@@ -130,7 +131,8 @@ constexpr framework::ProcessRow kSceneIdTable[] = {
     {framework::SceneId::NameEntry, kScenes, "NAME_ENTRY_SCENE", Make<CNameEntryScene>},
     {framework::SceneId::CardOut, kScenes, "CARD_OUT_SCENE", Make<CCardOutScene>},
     {framework::SceneId::Station, kScenes, "STATION_SCENE", Make<CStationScene>},
-    {framework::SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT", app::MakeAbsentScene},
+    {framework::SceneId::SkillLevelSelect, kScenes, "SKILL LEVEL SELECT",
+     Make<SkillLevelSelect::CSkillLevelSelectScene>},
     {framework::SceneId::Tutorial, kScenes, "TUTORIAL", MakeGameScene<Game::GameSceneMode::Tutorial>},
     {framework::SceneId::StoreInformation, kScenes, "INFORMATION SCENE", Make<CStoreInformationScene>},
     {framework::SceneId::ImpossibleNotesCheck, kScenes, "IMPOSSIBLE_NOTES_CHECK", Make<CCheckImpossibleNotes>},

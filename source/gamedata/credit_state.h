@@ -49,6 +49,8 @@ enum class ApplicationPhase : std::int32_t {
 struct CreditState {
     gamedata::GameMode gameMode = gamedata::GameMode::Normal;
     gamedata::StartType startType = gamedata::StartType::Light;
+    /// Chosen with the game mode; with the skill analyzer, 1 offers the god courses as well.
+    int modeVariant = 0;
     /// From the service's load or play-start answer; 0 while no play was started.
     std::uint32_t playId = 0;
     /// Tracks of this credit that ended in a crash. Its low byte is the next track's save bonus.

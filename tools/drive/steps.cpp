@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "app/scene_registry.h"
 #include "platform/text/strings.h"
@@ -61,7 +62,12 @@ bool ToSwitch(const std::string& onOrOff) {
 
 framework::SceneId ToSceneId(const std::string& name) {
     const auto rows = app::GetSceneRegistry();
-    const auto row = std::ranges::find(rows, name, &framework::ProcessRow::name);
+    // A name with spaces is written with underscores.
+    const auto row = std::ranges::find_if(rows, [&](const framework::ProcessRow& candidate) {
+        std::string written(candidate.name);
+        std::ranges::replace(written, ' ', '_');
+        return candidate.name == name || written == name;
+    });
     if (row == rows.end())
         throw StepFailure("the registry has no scene " + name);
     return row->id;

@@ -74,6 +74,8 @@ public:
     /// The newest season that holds the course, or -1. Course 0 is in every season.
     int FindSeasonOfCourse(int courseId) const;
     int GetMaxSkillLevel() const { return m_maxSkillLevel; }
+    /// The newest season.
+    int GetCurrentSeasonId() const { return m_newestSeason; }
     bool IsNewSeason(int season, int courseId) const;
 
 private:

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "qz2d/layers/layer.h"
 #include "qz2d/textures/vem_texture.h"
-#include "ui/level_select/level_select.h"
+#include "ui/preview/lane_preview_factory.h"
 
 namespace Game {
 class GamePreview;
@@ -15,15 +14,8 @@ namespace MusicSelectComponent {
 
 /// A small live picture of the lanes under the player's options, framed by the player's cabinet frame. Its owner
 /// says when it may open and whether it is wanted; it starts and stops by itself from that.
-class CMusicSelectLanePreview final : public IMusicSelectLanePreview {
+class CMusicSelectLanePreview final : public ui::ILanePreview {
 public:
-    struct Callbacks {
-        std::function<bool()> mayOpen;
-        std::function<bool()> isActive;
-        std::function<void()> onOpen;
-        std::function<void()> onClose;
-    };
-
     explicit CMusicSelectLanePreview(Callbacks callbacks);
     ~CMusicSelectLanePreview() override;
 
@@ -31,8 +23,8 @@ public:
     void RequestStart() override;
     void RequestStop() override;
 
-    void Update();
-    void Draw();
+    void Update() override;
+    void Draw() override;
 
 private:
     void Start();

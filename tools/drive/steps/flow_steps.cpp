@@ -2,6 +2,7 @@
 
 #include "gamedata/adventure/map_data.h"
 #include "gamedata/adventure/map_progress.h"
+#include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/mix/automation_game_data.h"
@@ -74,6 +75,21 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
         gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
         // Seen already, so that the list opens on the stored folder.
         gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        return framework::SceneValue();
+    });
+}
+
+/// A member who has played before and has chosen the skill analyzer, with the mode variant of the card entry.
+void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]), [&] {
+        PlayerInfo& player = gamedata::GetPlayerInfo();
+        player.hasCard = true;
+        player.playCount = 1;
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
+        gamedata::GetCreditState().modeVariant = ToInt(arguments[1]);
+        SkillAnalyzerGameData& records = gamedata::GameData<SkillAnalyzerGameData>();
+        records.Reset();
+        records.CommitAll();
         return framework::SceneValue();
     });
 }
@@ -164,6 +180,7 @@ constexpr Step kSteps[] = {
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
+    {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
     {"start scene SCENE", StartScene},

@@ -88,6 +88,8 @@ bool CTotalResultSkillAnalyzerComponent::Initialize(QZ2D::Priority priority) {
     m_oldPlate.Create(GetLayer(kChange), "skill_00_usr", false);
     m_newPlate.Create(GetLayer(kChange), "skill_01_usr", false);
     GetLayer(kInfo)->SetClipVisible("total_exscore_usr", false);
+    // Before the first update, which sets the gauge's frame by its labels.
+    GraphicUtility::SetClipSymbol(GetLayer(kInfo), "gauge_usr", kGaugePackage, "gauge_achievement");
     return true;
 }
 
@@ -115,7 +117,6 @@ void CTotalResultSkillAnalyzerComponent::StateFuncResult() {
     QZ2D::CLayerBase* info = GetLayer(kInfo);
     if (m_runner.IsFirstFrameOfState()) {
         GraphicUtility::StartLayer(info);
-        GraphicUtility::SetClipSymbol(info, "gauge_usr", kGaugePackage, "gauge_achievement");
         if (QZ2D::CMovieClip* verdict = info->GetMovieClip("hantei_usr"))
             verdict->SetSymbol(IsFailed() ? "hantei_fail" : "hantei_success");
         if (IsFailed()) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "framework/pjo_base_scene.h"
+#include "platform/state_machine.h"
+#include "qz2d/layers/layer.h"
+#include "scene/events/course/skill_level_courses.h"
+
+class COptionSelect;
+class MusicPreviewPlayer;
+namespace ui {
+class ILanePreview;
+}
+
+namespace SkillLevelSelect {
+
+class CSkillLevelListView;
+
+/// The skill analyzer's course select: the right knob picks a course of the level, the left knob the level, all
+/// four BT buttons the other course mode, FX-L and FX-R the play options, and START (or the end of the countdown)
+/// the course. Returns the first stage of the course, or nothing when its music is missing.
+class CSkillLevelSelectScene final : public CPJOBaseScene {
+public:
+    static constexpr std::uint32_t kCountdownSeconds = 60;
+
+    CSkillLevelSelectScene();
+    ~CSkillLevelSelectScene() override;
+
+    void StateFuncIn();
+    void StateFuncSelect();
+    void StateFuncOption();
+    void StateFuncDecide();
+    void StateFuncLeft() {}
+
+private:
+    enum class InStep { Opening, Restore };
+    enum class OptionStep { Open, Close };
+    enum class DecideStep { Hold, Choose, Load };
+
+    void OnDraw() override;
+    bool OnSceneAttach(const framework::SceneValue& param) override;
+    void LoadMain() override;
+    void OnLoaded() override;
+    void OnSceneUpdate() override;
+    void OnSceneDetach(bool releaseLayers) override;
+
+    void CollectLevelSets();
+    void DrawLevelDots() const;
+    void StartMenuMusic();
+    void RequestPreview();
+    void StopPreview();
+    bool HandleModeSwitch();
+    void HandleLevelKnob(int levelDelta);
+    void SetLanePreviewSetting(bool on) const;
+    bool IsPreviewAllowed() const;
+    void OnPreviewOpened();
+    void OnPreviewClosed();
+    const LevelSet& LevelsOf(int mode) const { return m_levelSets[mode == kGodMode ? kGodMode : kNormalMode]; }
+
+    StateFuncRunner<CSkillLevelSelectScene> m_runner;
+    std::unique_ptr<CSkillLevelListView> m_listView;
+    std::unique_ptr<MusicPreviewPlayer> m_previewPlayer;
+    std::unique_ptr<COptionSelect> m_optionSelect;
+    std::array<LevelSet, kModeCount> m_levelSets;
+    QZ2D::LayerPtr m_inLayer;
+    int m_lastLevel = 0;
+    int m_lastMode = 0;
+    bool m_previewRequested = false;
+    std::uint32_t m_lastBeat = 0;
+    std::shared_ptr<ui::ILanePreview> m_lanePreview;
+};
+
+}  // namespace SkillLevelSelect
