@@ -1,6 +1,7 @@
 #include "scene/events/course/skill_level_courses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -134,6 +135,23 @@ int ReadSavedLevel(std::int32_t saved) {
 int GetLevelDotX(int index, int count) {
     const float half = count % 2 == 0 ? 0.5f : 0.0f;
     return static_cast<int>((static_cast<float>(index) + half) / static_cast<float>(count) * kDotSpan + kDotLeft);
+}
+
+Glide StepGlide(const Glide& glide, int targetX, int targetY) {
+    constexpr float kDeceleration = 0.5f;
+    constexpr float kMaxSpeed = 1024;
+    const float dx = static_cast<float>(targetX - glide.x);
+    const float dy = static_cast<float>(targetY - glide.y);
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    Glide next = glide;
+    if (distance > 0) {
+        next.x = static_cast<int>(static_cast<float>(glide.x) + dx * glide.speed / distance);
+        next.y = static_cast<int>(static_cast<float>(glide.y) + dy * glide.speed / distance);
+        next.speed = std::clamp(glide.speed - kDeceleration, 0.0f, kMaxSpeed);
+    }
+    if (distance < next.speed || next.speed < 1.0f)
+        next = {targetX, targetY, 0};
+    return next;
 }
 
 void SkillLevelCourses::Build(const CourseAccess& access) {

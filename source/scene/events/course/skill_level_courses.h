@@ -83,6 +83,18 @@ int ReadSavedLevel(std::int32_t saved);
 /// x 365.
 int GetLevelDotX(int index, int count);
 
+/// Where a panel stands and how fast it glides, in pixels a frame.
+struct Glide {
+    int x = 0;
+    int y = 0;
+    float speed = 0;
+
+    bool IsMoving() const { return speed > 0; }
+};
+/// One frame towards the target: the speed falls by half a pixel each frame, and the panel lands on the target once
+/// it is nearer than a step or slower than a pixel a frame.
+Glide StepGlide(const Glide& glide, int targetX, int targetY);
+
 /// The visible courses of both modes, and the selection among them.
 class SkillLevelCourses {
 public:

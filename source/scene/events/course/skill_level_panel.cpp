@@ -1,7 +1,7 @@
 #include "scene/events/course/skill_level_panel.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "assets/pictures/jacket_texture.h"
@@ -27,8 +27,6 @@ constexpr int kGaugePackage = 318;
 constexpr int kLevelPackage = 179;
 constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr QZ2D::Priority kLevelTextPriority = 61;
-constexpr float kMaxSpeed = 1024;
-constexpr float kDeceleration = 0.5f;
 constexpr int kFullStyle = 100;
 constexpr int kFaintStyle = 15;
 constexpr int kMaxClearType = 4;
@@ -417,18 +415,9 @@ void CSkillLevelPanel::Step() {
     if (!m_rootLayer)
         return;
     const QZ2D::Point at = m_rootLayer->GetScreenPosition();
-    const float dx = static_cast<float>(m_targetX - at.x);
-    const float dy = static_cast<float>(m_targetY - at.y);
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (distance > 0) {
-        m_rootLayer->SetPosition(static_cast<int>(static_cast<float>(at.x) + dx * m_speed / distance),
-                                 static_cast<int>(static_cast<float>(at.y) + dy * m_speed / distance));
-        m_speed = std::clamp(m_speed - kDeceleration, 0.0f, kMaxSpeed);
-    }
-    if (distance < m_speed || m_speed < 1.0f) {
-        m_rootLayer->SetPosition(m_targetX, m_targetY);
-        m_speed = 0;
-    }
+    const Glide next = StepGlide({at.x, at.y, m_speed}, m_targetX, m_targetY);
+    m_rootLayer->SetPosition(next.x, next.y);
+    m_speed = next.speed;
 }
 
 void CSkillLevelPanel::Update() {

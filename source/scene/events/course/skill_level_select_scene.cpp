@@ -127,7 +127,7 @@ void CSkillLevelSelectScene::OnLoaded() {
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     overlay.SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation());
 
-    m_lanePreview = ui::MakeLanePreview({[this] { return IsPreviewAllowed(); }, [this] { return m_previewRequested; },
+    m_lanePreview = ui::MakeLanePreview({[this] { return IsPreviewAllowed(); }, [this] { return IsPreviewRequested(); },
                                          [this] { OnPreviewOpened(); }, [this] { OnPreviewClosed(); }});
     m_optionSelect = std::make_unique<COptionSelect>(m_lanePreview, kOptionMode);
     CtrlSound::StopBank(Sound::Bank::Preview);

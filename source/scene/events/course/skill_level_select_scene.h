@@ -55,6 +55,7 @@ private:
     void HandleLevelKnob(int levelDelta);
     void SetLanePreviewSetting(bool on) const;
     bool IsPreviewAllowed() const;
+    bool IsPreviewRequested() const { return m_previewRequested; }
     void OnPreviewOpened();
     void OnPreviewClosed();
     const LevelSet& LevelsOf(int mode) const { return m_levelSets[mode == kGodMode ? kGodMode : kNormalMode]; }

@@ -55,6 +55,24 @@ TEST(SkillLevelCourses, PlacesTheLevelDots) {
     }
 }
 
+TEST(SkillLevelCourses, GlidesAPanelInTheStatedNumberOfFrames) {
+    const struct {
+        int from, to;
+        float speed;
+        int frames;
+    } cases[] = {{1770, 540, 80, 17}, {540, -690, 160, 8}, {1770, 0, 160, 12}, {668, 446, 80, 3}, {1255, 960, 80, 4}};
+    for (const auto& c : cases) {
+        Glide glide{0, c.from, c.speed};
+        int frames = 0;
+        while (glide.IsMoving() && frames < 100) {
+            glide = StepGlide(glide, 0, c.to);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.from << " to " << c.to << " at " << c.speed;
+        EXPECT_EQ(glide.y, c.to);
+    }
+}
+
 class SkillLevelCourseList : public test::GameDataTest {
 protected:
     // Music 90's ADVANCED chart is not open yet.
