@@ -297,6 +297,11 @@ TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
     DriveVisits("station/prism_break", {"1_first_play.visit", "2_break.visit", "3_complete.visit"});
 }
 
+// A member's second credit chooses the skill analyzer at mode select, plays a course and leaves at the title.
+TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
+    DriveVisits("events/course_from_title", {"1_first_credit.visit", "2_skill_analyzer.visit"});
+}
+
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
