@@ -171,8 +171,12 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
 
 namespace qz2d {
 
+void ReadJapaneseTwins(bool read) {
+    g_japaneseTwins = read;
+}
+
 void LoadLanguagePacks(platform::RegionCode region) {
-    g_japaneseTwins = region == platform::RegionCode::J;
+    ReadJapaneseTwins(region == platform::RegionCode::J);
     for (int number = 0; number < kIfsResourceCount; ++number)
         LoadLanguagePack(GetIfsResourceNameMap(), number, region);
 }

@@ -103,7 +103,10 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
 
 namespace qz2d {
 
-/// The same for every number of the process's name map.
+/// Whether GetIfsPath gives a package's Japanese twin where it has one; the region's language sets it.
+void ReadJapaneseTwins(bool read);
+
+/// The same for every number of the process's name map, and the Japanese twins in Japan.
 void LoadLanguagePacks(platform::RegionCode region);
 
 }  // namespace qz2d

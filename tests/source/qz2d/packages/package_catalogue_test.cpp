@@ -58,6 +58,26 @@ TEST_F(PackageCatalogue, FallsBackToJapaneseUnlessTheLanguageHasAFile) {
     EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ko.ifs");
 }
 
+TEST_F(PackageCatalogue, ReadsAPackageFromItsJapaneseTwinInJapanOnly) {
+    m_sandbox.Put("/data/graphics/ver06/twinned.ifs", "");
+    m_sandbox.Put("/data/graphics/ver06/twinned.ja.ifs", "");
+    const struct {
+        bool japanese;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {true, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
+        {false, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ifs"},
+        {true, "ver06/alone.ifs", "/data/graphics/ver06/alone.ifs"},
+        {true, "ver06/twinned.ja.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
+    };
+    for (const auto& c : cases) {
+        qz2d::ReadJapaneseTwins(c.japanese);
+        EXPECT_EQ(qz2d::GetIfsPath(QZ2D::kGraphicsRoot, c.name), c.path) << c.name << c.japanese;
+    }
+    qz2d::ReadJapaneseTwins(false);
+}
+
 TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
     LoadLanguagePack(m_names, kCautionInLanguage, platform::RegionCode::J);
     Load(kCautionInLanguage, qz2d::kIfsGroupPrintedCard);
