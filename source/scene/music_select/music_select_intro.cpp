@@ -13,6 +13,7 @@
 #include "gamedata/switches/event_params.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
+#include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/matching_target_list.h"
 #include "scene/music_select/music_info.h"
@@ -23,16 +24,33 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
+#include "ui/component/menu_component.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
+#include "ui/windows/drama_window.h"
 
 using namespace MusicSelectLayout;
 
 namespace {
 
-enum class IntroStep { Start, Introduction, NoIntroduction, ShowList, WaitTrackIn, WaitList };
+enum class IntroStep {
+    Start,
+    Introduction,
+    StoryMessage,
+    StoryWindow,
+    NoIntroduction,
+    ShowList,
+    WaitTrackIn,
+    WaitList
+};
 
 constexpr int kWindowInSound = 10;
+constexpr int kIntroSound = 0;
+constexpr int kIntroCueSound = 1;
+/// A story message that the player leaves alone closes itself after about 20 seconds.
+constexpr std::uint32_t kStoryMessageFrames = 1201;
+/// The last course's message has a poem beside it.
+constexpr int kPoemCourse = 10;
 /// The stage voices of stage types 0 to 5.
 constexpr int kFirstStageVoice = 9;
 
@@ -56,7 +74,19 @@ void CMusicSelectScene::StateFuncIntro() {
                 GraphicUtility::StartLayer(GetRow(row));
             CtrlSound::Play(Sound::Bank::TransitionIn, kWindowInSound);
             PlayStageVoice();
-            m_runner.ChangeStep(GetRow(kRowIntro) ? IntroStep::Introduction : IntroStep::NoIntroduction);
+            m_runner.ChangeStep(GetRow(kRowIntro) && m_intro.IsShown() ? IntroStep::Introduction
+                                                                       : IntroStep::NoIntroduction);
+            break;
+        case IntroStep::Introduction: PlayIntroduction(firstFrame); break;
+        case IntroStep::StoryMessage: PlayStoryMessage(firstFrame); break;
+        case IntroStep::StoryWindow:
+            // The window takes the story on its next update, so it is idle until then.
+            if (firstFrame && m_drama) {
+                m_drama->Open(2 * m_intro.course);
+                break;
+            }
+            if (!m_drama || m_drama->IsIdle())
+                m_runner.ChangeStep(IntroStep::WaitList);
             break;
         case IntroStep::NoIntroduction:
             CMenuBG2::GetInstance().ShowOnly();
@@ -99,6 +129,12 @@ void CMusicSelectScene::StateFuncIntro() {
         case IntroStep::WaitTrackIn:
             if (QZ2D::CLayerBase* trackIn = GetRow(kRowTrackIn); trackIn && !trackIn->IsPastLabel("out_end"))
                 break;
+            // A new course tells its story once the player stands in it.
+            if (GetRow(kRowIntroInfo) && IsZudaRozudFolder()) {
+                if (m_zudaRozud->IsChoosing())
+                    m_runner.ChangeStep(IntroStep::StoryWindow);
+                break;
+            }
             m_runner.ChangeStep(IntroStep::WaitList);
             break;
         case IntroStep::WaitList:
@@ -113,7 +149,66 @@ void CMusicSelectScene::StateFuncIntro() {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
             }
             break;
-        case IntroStep::Introduction: m_runner.ChangeStep(IntroStep::ShowList); break;
+    }
+}
+
+void CMusicSelectScene::PlayIntroduction(bool firstFrame) {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    QZ2D::CLayerBase* intro = GetRow(kRowIntro);
+    if (firstFrame) {
+        CMenuBG2::GetInstance().ShowOnly();
+        if (overlay)
+            overlay->ShowTimer();
+        m_introStarted = m_introCued = false;
+    }
+    if (!m_introStarted) {
+        if (QZ2D::CLayerBase* trackIn = GetRow(kRowTrackIn); trackIn && !trackIn->IsPastLabel("out_end"))
+            return;
+        GraphicUtility::SetClipSymbol(intro, "sub_title_usr", MusicSelect::kZudaRozudIntroTextPackage,
+                                      FormatString("sub_title_%02d", m_intro.course + 1));
+        for (const Row row : {kRowIntro, kRowIntroBackground})
+            GraphicUtility::StartLayer(GetRow(row));
+        if (overlay)
+            overlay->SetTimerVisible(false);
+        CtrlSound::Play(Sound::Bank::ZudaRozud, kIntroSound);
+        m_introStarted = true;
+        return;
+    }
+    if (!m_introCued && intro->IsPastLabel("se_play")) {
+        CtrlSound::Play(Sound::Bank::ZudaRozud, kIntroCueSound);
+        m_introCued = true;
+    }
+    if (!intro->IsPastLabel("out"))
+        return;
+    GraphicUtility::StartLayer(GetRow(kRowMain));
+    if (GetRow(kRowIntroInfo)) {
+        m_runner.ChangeStep(IntroStep::StoryMessage);
+        return;
+    }
+    ui::PlayLayerFrom(GetRow(kRowIntroBackground), "out");
+    m_runner.ChangeStep(IntroStep::ShowList);
+}
+
+void CMusicSelectScene::PlayStoryMessage(bool firstFrame) {
+    QZ2D::CLayerBase* message = GetRow(kRowIntroInfo);
+    if (firstFrame) {
+        if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            overlay->SetTimerVisible(false);
+        message->SetClipTexture("story_usr", FormatString("lang_story_message%02d", m_intro.course + 1));
+        if (m_intro.course == kPoemCourse)
+            message->SetClipTexture("poem_usr", "lang_release4");
+        GraphicUtility::StartLayer(message);
+        CtrlSound::Play(Sound::Bank::ZudaRozud, kIntroCueSound);
+        return;
+    }
+    if (message->IsPastLabel("out")) {
+        m_runner.ChangeStep(IntroStep::ShowList);
+        return;
+    }
+    if (message->IsPastLabel("loop") &&
+        (m_runner.GetFramesInStep() >= kStoryMessageFrames || IO::IsSwitchTriggered(IO::Switch::Start))) {
+        for (const Row row : {kRowIntroInfo, kRowIntroBackground})
+            ui::PlayLayerFrom(GetRow(row), "out");
     }
 }
 

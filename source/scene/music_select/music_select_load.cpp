@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "assets/text/music_glyphs.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
@@ -18,6 +20,8 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
+#include "network/peer/network_system.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/music_select/load_preparation.h"
@@ -148,6 +152,17 @@ void PrepareMusicSelectRecords() {
 void CMusicSelectScene::LoadMain() {
     ShutterLog::Printf("<CMusicSelectScene LoadMain>");
     scene::PrepareMusicSelectRecords();
+    m_intro = MusicSelect::TakeZudaRozudIntro(network::GetNetworkSystem().IsSessionActive());
+    if (m_intro.IsShown()) {
+        zel_log_info("MusicSelect", "opens with the introduction of Zuda Rozud course %d%s", m_intro.course,
+                     m_intro.newCourse ? " and its story" : "");
+        std::vector<int> others(std::begin(MusicSelect::kZudaRozudIntroPackages),
+                                std::end(MusicSelect::kZudaRozudIntroPackages));
+        std::erase(others, m_intro.GetPackage());
+        GraphicUtility::ReleaseIfsList(others);
+        GraphicUtility::LoadIfs(m_intro.GetPackage());
+        GraphicUtility::LoadIfs(MusicSelect::kZudaRozudIntroTextPackage);
+    }
     assets::PreloadMusicGlyphs();
     for (const int package : kScenePackages) {
         GraphicUtility::LoadIfs(package);

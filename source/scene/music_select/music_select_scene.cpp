@@ -109,7 +109,7 @@ void CMusicSelectScene::OnLoaded() {
 }
 
 void CMusicSelectScene::CreateComponents() {
-    const int folder = MusicSelect::ChooseEntryFolder();
+    const int folder = MusicSelect::ChooseEntryFolder(m_intro);
     const auto sort = static_cast<int>(MusicSelect::ConvertSaveIdToSort(gamedata::GetPlayerSettings().sortType));
     m_drama = std::make_unique<CDramaWindowComponent>();
     m_drama->Initialize(0);
@@ -140,7 +140,7 @@ void CMusicSelectScene::CreateComponents() {
 }
 
 void CMusicSelectScene::CreateLayers() {
-    const std::vector<CLayerSet::Row> rows = MakeSceneLayerRows(GetCurrentStageType(false));
+    const std::vector<CLayerSet::Row> rows = MakeSceneLayerRows(GetCurrentStageType(false), m_intro);
     if (!m_layers.Create(rows, 0))
         return;
     m_layers.Stop();

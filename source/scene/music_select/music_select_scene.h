@@ -17,6 +17,7 @@
 #include "scene/music_select/model/chart_selection.h"
 #include "scene/music_select/model/folder_statistics.h"
 #include "scene/music_select/model/time_up_backstop.h"
+#include "scene/music_select/model/zuda_rozud_intro.h"
 
 class CDramaWindowComponent;
 class CNetworkSystem;
@@ -104,6 +105,8 @@ private:
 
     // Entering the selection.
     void PlayStageVoice() const;
+    void PlayIntroduction(bool firstFrame);
+    void PlayStoryMessage(bool firstFrame);
     /// Polls the lounge for the musics that others wait on, where matchings are offered.
     void StartMatchingTargets() const;
     /// The list's hidden command listens only while the player moves through the list.
@@ -206,6 +209,10 @@ private:
     std::unique_ptr<MusicSelectComponent::CZudaRozudList> m_zudaRozud;
     /// Computed by the load thread, so that the list's first frame need not.
     MusicSelect::FolderStatisticsTable m_preparedStatistics;
+    /// Decided while the scene loads.
+    MusicSelect::ZudaRozudIntro m_intro;
+    bool m_introStarted = false;
+    bool m_introCued = false;
     std::unique_ptr<MusicSelectComponent::CMusicSelectInput> m_input;
     std::unique_ptr<CDramaWindowComponent> m_drama;
     std::unique_ptr<CYesNoWindow> m_yesNo;

@@ -35,13 +35,14 @@ void ShowNamed(CULTexture& texture, const std::string_view (&names)[N], int valu
 
 }  // namespace
 
-std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage) {
+std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage, const MusicSelect::ZudaRozudIntro& intro) {
+    const int introPackage = intro.IsShown() ? intro.GetPackage() : CLayerSet::kNoPackage;
     return {
         {kMusicSelectPackage, "ms_sel", 67},
         {kWindowPackage, "win_connect", 57},
-        {CLayerSet::kNoPackage, {}, 46},
-        {CLayerSet::kNoPackage, {}, 30},
-        {CLayerSet::kNoPackage, {}, 30},
+        {introPackage, "bg", 46},
+        {introPackage, "in", 30},
+        {intro.newCourse ? introPackage : CLayerSet::kNoPackage, "info", 30},
         {kMusicSelectPackage, kTrackInSymbols[StageIndex(stage)], 30},
         {kMusicSelectPackage, "pcb_le", 56},
         {kSystemPackage, "track_num", 51},

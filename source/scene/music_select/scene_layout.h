@@ -8,6 +8,7 @@
 #include "gamedata/stage/stage_rules.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/layers/layer_set.h"
+#include "scene/music_select/model/zuda_rozud_intro.h"
 
 // What the music-select screen is made of: its packages, layers, clips and priorities.
 
@@ -44,8 +45,8 @@ inline constexpr const char* kBlasterPercentFormat = "[f:11][sz:24][ol:3][olc:00
 void ShowClearMark(CULTexture& texture, int mark);
 void ShowGrade(CULTexture& texture, int grade);
 
-/// The ten layers, with the introduction rows empty.
-std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage);
+/// The ten layers. The introduction's rows are those of its package, its story message only for a new course.
+std::vector<CLayerSet::Row> MakeSceneLayerRows(gamedata::StageType stage, const MusicSelect::ZudaRozudIntro& intro);
 /// "track_1st" to "track_premium" of the system package.
 std::string_view GetTrackNumberSymbol(gamedata::StageType stage);
 /// 80 seconds in the generator mode, 120 in a megamix battle, else 60.

@@ -109,8 +109,9 @@ void WinZudaRozudEntries(const std::string& entries) {
     }
 }
 
-/// The same in a blaster start, with the list open in a folder: a member who may enter the Zuda Rozud.
-void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
+/// The same in a blaster start, with the list open in a folder: a member who may enter the Zuda Rozud. One who is
+/// not new has seen the introduction of every course.
+void StartBlasterMember(Session& session, const Arguments& arguments, bool newMember) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
         if (arguments.size() > 3)
             WinZudaRozudEntries(arguments[3]);
@@ -123,8 +124,22 @@ void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
         gamedata::GetPlayerSettings().narrowDown =
             MusicSelect::ConvertFolderToSaveId(static_cast<std::uint32_t>(ToInt(arguments[2])));
         gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        if (!newMember) {
+            constexpr int kLastCourse = gamedata::kZudaRozudCourseCount - 1;
+            gamedata::SetPlayerParam(gamedata::Param::ZudaRozudNewestIntroCourse, kLastCourse);
+            gamedata::SetPlayerParam(gamedata::Param::ZudaRozudNewestInfoCourse, kLastCourse + 1);
+            SetPlayerOptionParam(gamedata::Param::ZudaRozudLastIntroCourse, kLastCourse);
+        }
         return framework::SceneValue();
     });
+}
+
+void StartSceneAsBlasterMember(Session& session, const Arguments& arguments) {
+    StartBlasterMember(session, arguments, false);
+}
+
+void StartSceneAsNewBlasterMember(Session& session, const Arguments& arguments) {
+    StartBlasterMember(session, arguments, true);
 }
 
 /// A mix that the service has sent, among the received tracks: its sources as "87:2,272:2", each a music and its
@@ -183,6 +198,7 @@ constexpr Step kSteps[] = {
     {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
+    {"start scene SCENE as new blaster member on MUSIC in folder FOLDER", StartSceneAsNewBlasterMember},
     {"start scene SCENE", StartScene},
     {"adventure on map MAP at square SQUARE walked PLAYS times with the short walk", SetAdventureWithShortWalk},
     {"adventure on map MAP at square SQUARE walked PLAYS times", SetAdventure},
