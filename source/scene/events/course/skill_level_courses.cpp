@@ -27,9 +27,9 @@ CourseType TypeOf(const SkillCourse& course) {
 }
 
 bool AreChartsUnlocked(const SkillCourse& course) {
-    return std::ranges::all_of(course.tracks, [](const SkillCourse::Track& track) {
-        return GetChartUnlockState(track.musicId, track.chart) != gamedata::UnlockState::Locked;
-    });
+    // A free chart counts as open, though its record has never been raised.
+    return std::ranges::all_of(
+        course.tracks, [](const SkillCourse::Track& track) { return IsChartUnlocked(track.musicId, track.chart); });
 }
 
 bool IsChampionshipOpen(const CourseAccess& access) {

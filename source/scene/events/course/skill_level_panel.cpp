@@ -318,7 +318,7 @@ void CSkillLevelPanel::ApplyTexts(const SkillCourse& course) {
 void CSkillLevelPanel::ApplyLockedCharts(const SkillCourse& course) {
     for (int i = 0; i < gamedata::kCourseTrackCount; ++i) {
         const SkillCourse::Track& track = course.tracks[i];
-        const bool locked = GetChartUnlockState(track.musicId, track.chart) == gamedata::UnlockState::Locked;
+        const bool locked = !IsChartUnlocked(track.musicId, track.chart);
         m_rootLayer->SetClipVisible(kMaskClips[i], locked);
         if (!locked)
             continue;
