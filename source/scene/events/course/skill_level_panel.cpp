@@ -24,6 +24,8 @@ namespace SkillLevelSelect {
 namespace {
 
 constexpr int kGaugePackage = 318;
+/// The gauge runs from 0_per to 100_per, a frame a per cent.
+constexpr int kGaugeFrames = 100;
 constexpr int kLevelPackage = 179;
 constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr QZ2D::Priority kLevelTextPriority = 61;
@@ -191,7 +193,7 @@ void CSkillLevelPanel::Create(QZ2D::Priority priority, bool large) {
     if (large) {
         m_gauge = std::make_unique<CULGaugeComposition>();
         m_gauge->CreateGauge(m_rootLayer, "gauge_usr", {kGaugePackage, "gauge_achievement", m_drawPriority - 1},
-                             {SkillCourseBlock::kMaxAchievementRate / 100, 100, 0, 0, 1, 0});
+                             {kGaugeFrames, kGaugeFrames, 0, 0, 1, 0});
     }
     for (int i = 0; i < gamedata::kCourseTrackCount; ++i) {
         m_levelTexts[i].SetupOnClip(m_rootLayer, kLevelTextClips[i], kLevelTextPriority);
