@@ -226,6 +226,28 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_local_match.pair");
 }
 
+// Three guests of one shop choose the megamix local match from the title: two meet and play each other, and the third,
+// who comes later, finds nobody and plays the computer; all three reach their results and the title again.
+TEST_F(Driver, ThreeCabinetsFromTheTitleMeetTwoByTwoInTheMegamixLocalMatch) {
+    const fs::path credit = ScenarioFolder() / "credit";
+    DriveCabinets(
+        {credit / "megamix_local_match.pair", credit / "megamix_local_match.pair", credit / "megamix_trio/late.group"});
+}
+
+// The same, with the rival of the two that meet falling silent in the fourth piece.
+TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesASilentRival) {
+    const fs::path credit = ScenarioFolder() / "credit";
+    DriveCabinets({credit / "megamix_local_match.pair", credit / "megamix_trio/silent.group",
+                   credit / "megamix_trio/late.group"});
+}
+
+// The same, with the rival of the two that meet switched off in the fourth piece.
+TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesAVanishedRival) {
+    const fs::path credit = ScenarioFolder() / "credit";
+    DriveCabinets({credit / "megamix_local_match.pair", credit / "megamix_trio/vanishing.group",
+                   credit / "megamix_trio/late.group"});
+}
+
 // Three cabinets take their turns in one order and make the same seventeen pieces.
 TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";

@@ -32,7 +32,8 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
         stage.memberId = matching->peerId;
         for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < gamedata::kMaxPartners;
              ++peer) {
-            if (peer == matching->peerId || !matching->IsMemberJoined(peer))
+            // A rival who has left since is still one of the battle's members.
+            if (peer == matching->peerId || !matching->GetMemberRecord(peer).present)
                 continue;
             stage.partners[static_cast<std::size_t>(stage.partnerCount++)] =
                 PartnerEntry{.memberId = peer, .display = matching->GetMemberRecord(peer)};

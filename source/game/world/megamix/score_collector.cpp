@@ -218,7 +218,12 @@ void MatchingScoreCollector::CommitOwnTurn() {
     const MegamixBattleFumen& chart = *m_links.chart;
     const float clock = chart.GetClock().GetTime();
     const MegamixSegment* segment = chart.FindSegment(next);
-    const bool judged = chart.GetScorer().IsComplete(next) && chart.GetScorer().GetLastNoteTime(next) < clock;
+    // A piece without notes is complete before it begins; it waits until the chart has taken it up, where the kastro
+    // levels on it are spent and sent before this record, so that its turn is decided with them. A piece that did not
+    // parse has no length and is never taken up.
+    const bool empty = segment && segment->end <= segment->start;
+    const bool begun = next <= chart.GetCurrentIndex() || (empty && clock >= segment->start);
+    const bool judged = begun && chart.GetScorer().IsComplete(next) && chart.GetScorer().GetLastNoteTime(next) < clock;
     const bool passed = next < chart.GetCurrentIndex() && clock > (segment ? segment->end : 0.0f);
     if (!judged && !passed)
         return;

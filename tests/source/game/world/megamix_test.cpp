@@ -58,10 +58,10 @@ TEST(MegamixScorer, ScoresEachSegmentOnItsOwnAndKeepsEarlyJudgements) {
     EXPECT_TRUE(scorer.IsNoMiss(7));
 }
 
-/// A chart of `measures` measures of two seconds, with a chip on every beat.
-std::shared_ptr<const IFumenData> MakeChart(int measures) {
+/// A chart of `measures` measures of two seconds, with a chip on every beat, or with none.
+std::shared_ptr<const IFumenData> MakeChart(int measures, bool withNotes = true) {
     std::string rows;
-    for (int m = 1; m <= measures; ++m)
+    for (int m = 1; withNotes && m <= measures; ++m)
         for (int b = 1; b <= 4; ++b)
             rows += FormatString("%s%03d,%02d,00\t0\t0", rows.empty() ? "" : "\n", m, b);
     NYLTYPES::NylData chart;
@@ -187,6 +187,39 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
     EXPECT_EQ(m_collector->GetDecidedTurns(), 3);
     EXPECT_EQ(m_collector->GetCommittedTurns(1), 3u);
     EXPECT_EQ(m_link->sent[kMegamixScoreMessage].size(), 4u);
+}
+
+// A closing piece without notes is complete from the start; its turn waits for the piece to begin, where the levels
+// on it are spent, and is then decided with them.
+TEST_F(MegamixChartTest, APieceWithoutNotesIsDecidedOnceItHasBegunWithTheLevelsSpentOnIt) {
+    m_chart->AppendSegment({87, 1}, MakeChart(12, false), false, false, {});
+    m_chart->AppendSegment({90, 1}, MakeChart(12, false), false, false, {});
+    const MegamixPlayers players{0, 1};
+    KastroLevels levels;
+    MegamixBots bots;
+    const auto link = std::make_shared<LoopbackLink>();
+    MatchingScoreCollector collector(
+        0, 2, false, MatchingScoreCollector::Links{m_chart, link, m_parts.fumenEvents, &players, &levels, &bots, {}});
+    for (std::uint16_t turn = 1; turn <= 2; ++turn)
+        link->Inject(kMegamixScoreMessage, platform::ToWire(MegamixScoreMessage{1, turn, 0, 0, 0, 1, 0}));
+    const auto runTo = [&](float seconds) {
+        m_parts.gameClock->Shift(seconds - m_parts.gameClock->GetTime());
+        m_parts.gameClock->Update();
+        collector.Update({});
+    };
+    m_parts.gameClock->Start();
+    runTo(10.0f);
+    runTo(12.0f);
+    EXPECT_EQ(collector.GetCommittedTurns(0), 1u);
+    EXPECT_EQ(collector.GetDecidedTurns(), 1);
+
+    levels[2][0] = 3;
+    runTo(25.0f);
+    runTo(26.0f);
+    EXPECT_EQ(collector.GetDecidedTurns(), 2);
+    // A tie on the second piece: both win, the own player with the eight points of its level 3.
+    EXPECT_EQ(collector.GetTotalPoints(0), 9);
+    EXPECT_EQ(collector.GetTotalPoints(1), 2);
 }
 
 }  // namespace
