@@ -319,9 +319,11 @@ TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
     DriveVisits("station/prism_break", {"1_first_play.visit", "2_break.visit", "3_complete.visit"});
 }
 
-// A member's second credit chooses the skill analyzer at mode select, plays a course and leaves at the title.
+// A member's second credit chooses the skill analyzer at mode select, plays a course and leaves at the title; the
+// third finds the course select where the second left it.
 TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
-    DriveVisits("events/course_from_title", {"1_first_credit.visit", "2_skill_analyzer.visit"});
+    DriveVisits("events/course_from_title",
+                {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit"});
 }
 
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
