@@ -57,11 +57,7 @@ struct FontSet::Work {
         // metrics is measured again at every layout, with its warnings.
         if (records.size() == free.size() || !glyphs.HasRoomForMetrics() || !layouts.IsWorthStoring(text))
             return {layout, nullptr};
-        const bool chipsLoaded = glyphs.HasChips(records);
-        std::shared_ptr<const qz2d::GlyphStrips> strips =
-            chipsLoaded ? qz2d::MakeGlyphStrips(records, glyphs) : nullptr;
-        layouts.Store(text, {{records.begin(), records.end()}, layout.bounds, chipsLoaded, strips});
-        return {layout, std::move(strips)};
+        return {layout, layouts.Store(text, records, layout.bounds, glyphs)};
     }
 
     /// Runs the action under the set's lock; a set that is not created gives an empty result.

@@ -77,14 +77,14 @@ void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character>
         FindChipOrWarn(record, glyphs);
 }
 
-std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
-                                                   const GlyphCache& glyphs) {
+bool FillGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
+                     GlyphStrips& strips) {
     if (!glyphs.GetChipTexture().GetTexture())
-        return nullptr;
-    auto strips = std::make_shared<GlyphStrips>();
-    strips->metricsVersion = glyphs.GetMetricsVersion();
-    AppendGlyphStrips(records, glyphs, strips->vertices);
-    return strips;
+        return false;
+    strips.metricsVersion = glyphs.GetMetricsVersion();
+    strips.vertices.clear();
+    AppendGlyphStrips(records, glyphs, strips.vertices);
+    return true;
 }
 
 }  // namespace qz2d

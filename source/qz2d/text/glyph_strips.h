@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,6 +19,9 @@ struct GlyphStrips {
     std::vector<gfx::TexturedVertex> vertices;
 };
 
+/// A glyph's strip: its four edges of two vertices, with the first and the last doubled.
+inline constexpr std::size_t kStripVerticesPerGlyph = 10;
+
 /// Appends the strips of the records' glyphs, which join into one strip. A record whose glyph has no chip adds
 /// nothing, and is warned of. The glyphs' texture must exist.
 void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
@@ -27,8 +30,8 @@ void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> record
 /// Warns of the records whose glyphs have no chip, as AppendGlyphStrips does, for records that are not drawn.
 void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs);
 
-/// Null where the glyphs' texture does not exist.
-std::shared_ptr<const GlyphStrips> MakeGlyphStrips(std::span<const FontRenderScriptParser::Character> records,
-                                                   const GlyphCache& glyphs);
+/// Makes the strips anew in the room that they have. False where the glyphs' texture does not exist.
+bool FillGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
+                     GlyphStrips& strips);
 
 }  // namespace qz2d

@@ -112,6 +112,11 @@ const qz2d::TextBounds& CKazariFont::MeasureText() {
     return GetTextExtent();
 }
 
+void CKazariFont::LoadGlyphs(std::string_view text) const {
+    if (m_font)
+        m_font->LayoutText(text);
+}
+
 void CKazariFont::SetMarquee(const std::optional<qz2d::Marquee>& marquee) {
     m_marquee = marquee;
     RestartMarquee();

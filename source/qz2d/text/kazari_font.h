@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
                      const std::optional<qz2d::Marquee>& marquee = {});
 
     void SetText(std::string_view text);
+    /// Keeps room for a text of that many bytes, so that a text that changes while it is shown allocates nothing.
+    void ReserveText(std::size_t bytes) { m_text.reserve(bytes); }
     /// Gives the length that the text would have uncut.
     [[gnu::format(printf, 2, 3)]] int SetTextF(const char* format, ...);
     const std::string& GetText() const { return m_text; }
@@ -46,6 +49,9 @@ public:
     const qz2d::TextBounds& GetTextExtent();
     /// The same, and caches the text's glyphs.
     const qz2d::TextBounds& MeasureText();
+    /// Caches the glyphs of another text in the font set, such as every figure that a rolling number will show, so
+    /// that none is rasterised while it rolls.
+    void LoadGlyphs(std::string_view text) const;
 
     void SetFont(FontSet& font);
     void SetLayer(const QZ2D::CLayerBase* layer) { m_layer = layer; }

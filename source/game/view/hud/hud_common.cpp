@@ -1,6 +1,8 @@
 #include "game/view/hud/hud_common.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -57,10 +59,21 @@ std::int32_t ToGaugeHundredths(float percent) {
 
 std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix, std::string_view dimTag,
                              std::string_view brightTag) {
-    const std::string digits = value < 0 ? "" : std::to_string(value);
-    std::string text = "[f:11]";
-    text.append(prefix).append(dimTag).append(std::max(0, places - static_cast<int>(digits.size())), '0');
-    return digits.empty() ? text : text.append(brightTag).append(digits);
+    std::string text;
+    FormatZeroPaddedInPlace(text, value, places, prefix, dimTag, brightTag);
+    return text;
+}
+
+void FormatZeroPaddedInPlace(std::string& text, std::int32_t value, int places, std::string_view prefix,
+                             std::string_view dimTag, std::string_view brightTag) {
+    std::array<char, std::numeric_limits<std::int32_t>::digits10 + 1> buffer{};
+    const std::string_view digits =
+        value < 0 ? std::string_view()
+                  : std::string_view(buffer.data(), std::to_chars(buffer.begin(), buffer.end(), value).ptr);
+    text.assign("[f:11]").append(prefix).append(dimTag).append(std::max(0, places - static_cast<int>(digits.size())),
+                                                               '0');
+    if (!digits.empty())
+        text.append(brightTag).append(digits);
 }
 
 void ShowScoreDigits(const QZ2D::CLayerBase& layer, const std::string& clipPath, std::int64_t value, int places,

@@ -40,9 +40,20 @@ struct RollingValue {
 /// In hundredths of a percent. A gauge that is not quite empty never reads 0.
 std::int32_t ToGaugeHundredths(float percent);
 
+/// A number in which every figure appears, to load the glyphs of a number that will roll.
+inline constexpr std::int32_t kEveryFigure = 1234567890;
+
+inline constexpr std::string_view kZeroPaddedPrefix = "[sz:32][tt:16]";
+inline constexpr std::string_view kZeroPaddedDim = "[c:777777]";
+inline constexpr std::string_view kZeroPaddedBright = "[c:FFFFFF]";
+
 /// Decorated text of at least `places` digits, the leading zeros grey.
-std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix = "[sz:32][tt:16]",
-                             std::string_view dimTag = "[c:777777]", std::string_view brightTag = "[c:FFFFFF]");
+std::string FormatZeroPadded(std::int32_t value, int places, std::string_view prefix = kZeroPaddedPrefix,
+                             std::string_view dimTag = kZeroPaddedDim, std::string_view brightTag = kZeroPaddedBright);
+/// The same in the room that the text has, for a number that rolls: it allocates nothing once the text has room.
+void FormatZeroPaddedInPlace(std::string& text, std::int32_t value, int places,
+                             std::string_view prefix = kZeroPaddedPrefix, std::string_view dimTag = kZeroPaddedDim,
+                             std::string_view brightTag = kZeroPaddedBright);
 
 /// Fills "score_0_usr", "score_00_usr" and so on below the clip, and dims the leading zeros.
 void ShowScoreDigits(const QZ2D::CLayerBase& layer, const std::string& clipPath, std::int64_t value, int places,

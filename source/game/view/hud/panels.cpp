@@ -23,17 +23,19 @@ void SetLights(const Led::Color& base = IOUtility::kDefaultLedBase,
     IOUtility::SetLedBaseColors(IOUtility::GetLedColorQueue(), base, accent);
 }
 
+constexpr char kGaugeWhole[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d";
+constexpr char kGaugeParts[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d.[c:D5D5D5][sz:22]%0*d";
+constexpr int kGaugeFigures = 10;
+
 }  // namespace
 
 void FormatGaugeText(std::int32_t hundredths, std::string& text) {
-    constexpr char kWhole[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d";
-    constexpr char kParts[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d.[c:D5D5D5][sz:22]%0*d";
     if (hundredths == kFullGauge)
-        platform::FormatStringInPlace(text, kWhole, hundredths / 100);
+        platform::FormatStringInPlace(text, kGaugeWhole, hundredths / 100);
     else if (hundredths < 1000)
-        platform::FormatStringInPlace(text, kParts, hundredths / 100, 2, hundredths % 100);
+        platform::FormatStringInPlace(text, kGaugeParts, hundredths / 100, 2, hundredths % 100);
     else
-        platform::FormatStringInPlace(text, kParts, hundredths / 100, 1, hundredths / 10 % 10);
+        platform::FormatStringInPlace(text, kGaugeParts, hundredths / 100, 1, hundredths / 10 % 10);
 }
 
 HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge, QZ2D::Priority priority)
@@ -49,6 +51,9 @@ HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge
     }
     BindText(m_text, *m_layer, m_clipName + "/percent_usr/num_usr", priority, {0, -3},
              TextAlign::kRight | TextAlign::kMiddle);
+    std::string everyFigure;
+    platform::FormatStringInPlace(everyFigure, kGaugeParts, kEveryFigure, kGaugeFigures, kEveryFigure);
+    m_text.LoadGlyphs(everyFigure);
     SetTarget(GetGaugeParams(gauge).startValue);
 }
 
