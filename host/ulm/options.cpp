@@ -1,6 +1,7 @@
 #include "host/ulm/options.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::string_view kCreditOptionPath = "/dev/nvram/ulm_credit_option.bin";
 constexpr std::string_view kVirtualCoinOptionPath = "/dev/nvram/ulm_orbcoin_option.bin";
 constexpr int kFailed = -1;
+
+std::atomic<std::uint32_t> g_creditOptionWrites = 0;
 
 template <class Record>
 bool Load(std::string_view path, Record& record) {
@@ -33,7 +36,13 @@ int ulm_credit_get_option_blocking(CreditOptionRecord& record) {
 }
 
 int ulm_credit_update_option_blocking(const CreditOptionRecord& record) {
-    return Store(kCreditOptionPath, record);
+    const int result = Store(kCreditOptionPath, record);
+    g_creditOptionWrites.fetch_add(1, std::memory_order_relaxed);
+    return result;
+}
+
+std::uint32_t ulm_credit_option_writes() {
+    return g_creditOptionWrites.load(std::memory_order_relaxed);
 }
 
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {

@@ -1,5 +1,7 @@
 #include "host/vem/find_cache.h"
 
+#include <algorithm>
+
 namespace vem {
 
 std::size_t FindCache::Slot(const Clip& start, std::uint32_t pathHash) {
@@ -11,19 +13,22 @@ std::size_t FindCache::Slot(const Clip& start, std::uint32_t pathHash) {
 Clip* FindCache::Find(const Clip& start, std::string_view path, std::uint32_t pathHash) const {
     const Entry& entry = m_entries[Slot(start, pathHash)];
     const bool same = entry.start == start.id && entry.treeVersion == start.treeVersion && entry.pathHash == pathHash &&
-                      entry.path == path;
+                      entry.Path() == path;
     // Unchanged below the start means that the clip found is still there, and so still has its id.
     return same && entry.found->id == entry.foundId ? entry.found : nullptr;
 }
 
 void FindCache::Store(const Clip& start, std::string_view path, std::uint32_t pathHash, Clip& found) {
+    if (path.size() > kLongestPath)
+        return;
     Entry& entry = m_entries[Slot(start, pathHash)];
     entry.start = start.id;
     entry.treeVersion = start.treeVersion;
     entry.pathHash = pathHash;
     entry.foundId = found.id;
     entry.found = &found;
-    entry.path.assign(path);
+    entry.pathLength = static_cast<std::uint8_t>(path.size());
+    std::ranges::copy(path, entry.path.begin());
 }
 
 }  // namespace vem

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "host/vem/clip.h"
@@ -19,6 +18,8 @@ public:
 
 private:
     static constexpr std::size_t kEntries = 1024;
+    /// A longer path is searched every time: held in place, the paths cost no allocation when they are stored.
+    static constexpr std::size_t kLongestPath = 127;
 
     struct Entry {
         std::uint32_t start = 0;  ///< The id of the clip searched from; 0 for none.
@@ -26,7 +27,10 @@ private:
         std::uint32_t pathHash = 0;
         std::uint32_t foundId = 0;
         Clip* found = nullptr;
-        std::string path;
+        std::uint8_t pathLength = 0;
+        std::array<char, kLongestPath> path{};
+
+        std::string_view Path() const { return {path.data(), pathLength}; }
     };
 
     static std::size_t Slot(const Clip& start, std::uint32_t pathHash);

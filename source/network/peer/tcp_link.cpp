@@ -1,5 +1,7 @@
 #include "network/peer/tcp_link.h"
 
+#include <algorithm>
+
 #include "network/peer/session_messages.h"
 #include "platform/diagnostics/debug_dump.h"
 
@@ -189,6 +191,10 @@ bool CP2PTcpSystem::HostSend(network::P2PMessage type, std::string_view payload,
                              network::PeerId extra) {
     if (!m_state.hosting || !(m_runner.Is(&CP2PTcpSystem::StateAccept) || m_runner.Is(&CP2PTcpSystem::StateReceive)))
         return false;
+    // A message to every member, while none is connected, goes nowhere: it is not even made.
+    const bool anyConnected = std::ranges::any_of(m_state.peers, [](const auto& peer) { return peer.connected; });
+    if (destination == network::kToEveryMember && extra == network::kNoPeer && !anyConnected)
+        return true;
     const std::string message =
         network::BuildMessage({m_identity.Key(), type, m_identity.ownPeerId, destination}, payload);
     for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {

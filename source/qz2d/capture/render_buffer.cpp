@@ -24,6 +24,8 @@ constexpr char kAtlasLogCategory[] = "CBufferedLayer";
 constexpr float kLargestSmoothedScale = 0.5f;
 /// Texels that a union of two rectangles may add without need, about what one more clear or copy costs.
 constexpr int kLargestWaste = 128 * 128;
+/// Separate areas of the buffer that a frame asks for.
+constexpr std::size_t kRoomForAreas = 64;
 
 /// Adds a rectangle to a few that cover everything added, uniting it with one that it overlaps or touches. Ink is
 /// only united where that adds little, or cells side by side would add up to a box around all of them.
@@ -57,6 +59,12 @@ qz2d::Item CVemRenderBuffer::Items::Find(int package, std::string_view name) con
 qz2d::Item CVemRenderBuffer::Items::Add(int package, std::string_view name, const qz2d::Item& item) {
     index[package][std::string(name)] = item;
     return inOrder.emplace_back(item);
+}
+
+CVemRenderBuffer::CVemRenderBuffer() {
+    SetScreensOnly(true);
+    // Asked for while the field is drawn, which allocates nothing during a track.
+    m_mipsNeeded.reserve(kRoomForAreas);
 }
 
 CVemRenderBuffer::~CVemRenderBuffer() {

@@ -38,7 +38,7 @@ public:
     };
     using Item = std::shared_ptr<CBufferedLayer>;
 
-    CVemRenderBuffer() { SetScreensOnly(true); }
+    CVemRenderBuffer();
     ~CVemRenderBuffer() override;
 
     bool CreateBuffer(int width, int height, int low, int high);

@@ -17,6 +17,8 @@ constexpr int kHoldTimeMs = 100;
 constexpr int kKeepAliveMs = 1000;
 constexpr int kPauseAfterLoadMs = 20;
 constexpr std::size_t kKeysPerUpdate = 5;
+/// Keys that a screen asks for at once.
+constexpr std::size_t kRoomForRequests = 64;
 
 /// The one worker of all loaders. It ends with the last of them.
 std::shared_ptr<ZelBackgroundWorkerThreadPool> ShareWorker() {
@@ -37,6 +39,10 @@ qz2d::VemTexturePtr LoadPicture(const std::string& path) {
 
 }  // namespace
 
+CDynamicTextureLoader::CDynamicTextureLoader(int requestDelayMs) : m_requestDelayMs(requestDelayMs) {
+    m_requestQueue.reserve(kRoomForRequests);
+}
+
 CDynamicTextureLoader::~CDynamicTextureLoader() {
     {
         const std::scoped_lock lock(m_mutex);
@@ -49,8 +55,11 @@ CDynamicTextureLoader::~CDynamicTextureLoader() {
 CDynamicTextureLoader::Entry& CDynamicTextureLoader::FindOrAdd(TextureKey key, std::int64_t now) {
     const auto [found, added] =
         m_entries.try_emplace(key, Entry{.notBefore = now + m_requestDelayMs, .expiry = now + kHoldTimeMs});
-    if (added)
-        m_requestQueue.push_back(key);
+    if (added) {
+        // Last in turn: just before the next.
+        m_requestQueue.insert(m_requestQueue.begin() + static_cast<std::ptrdiff_t>(m_nextRequest), key);
+        ++m_nextRequest;
+    }
     return found->second;
 }
 
@@ -121,12 +130,15 @@ void CDynamicTextureLoader::Update() {
     const std::scoped_lock lock(m_mutex);
     const std::int64_t now = zel_time_tick_msec();
     for (std::size_t left = std::min(m_requestQueue.size(), kKeysPerUpdate); left > 0; --left) {
-        const TextureKey key = m_requestQueue.front();
-        m_requestQueue.pop_front();
-        if (const auto found = m_entries.find(key); found != m_entries.end() && now < found->second.expiry)
-            m_requestQueue.push_back(key);
-        else
-            m_entries.erase(key);
+        if (m_nextRequest >= m_requestQueue.size())
+            m_nextRequest = 0;
+        const auto next = m_requestQueue.begin() + static_cast<std::ptrdiff_t>(m_nextRequest);
+        if (const auto found = m_entries.find(*next); found != m_entries.end() && now < found->second.expiry) {
+            ++m_nextRequest;
+        } else {
+            m_entries.erase(*next);
+            m_requestQueue.erase(next);
+        }
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/worker_pool.h"
 #include "qz2d/textures/vem_texture.h"
@@ -18,7 +18,7 @@ using TextureKey = std::uint64_t;
 /// past never loads, and frees it a second after the last request. The main thread calls it.
 class CDynamicTextureLoader {
 public:
-    explicit CDynamicTextureLoader(int requestDelayMs) : m_requestDelayMs(requestDelayMs) {}
+    explicit CDynamicTextureLoader(int requestDelayMs);
     virtual ~CDynamicTextureLoader();
     CDynamicTextureLoader(const CDynamicTextureLoader&) = delete;
     CDynamicTextureLoader& operator=(const CDynamicTextureLoader&) = delete;
@@ -53,7 +53,10 @@ private:
     zel::Mutex m_mutex;
     std::int64_t m_lastLoadStart = 0;
     std::unordered_map<TextureKey, Entry> m_entries;
-    std::deque<TextureKey> m_requestQueue;
+    /// The requested keys in turn, from m_nextRequest round to the one before it: a ring that keeps its room, so that
+    /// looking at the entries allocates nothing.
+    std::vector<TextureKey> m_requestQueue;
+    std::size_t m_nextRequest = 0;
     std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_worker;
     platform::BackgroundJob m_lastJob;
 };

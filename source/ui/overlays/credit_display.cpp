@@ -7,6 +7,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/credit.h"
+#include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
 #include "io/coins.h"
@@ -27,13 +28,19 @@ constexpr QZ2D::Priority kTextPriority = 20;
 
 CreditDisplayMode g_mode = CreditDisplayMode::Hidden;
 
-/// The setting is read from storage, so the line that is drawn every frame asks for it once a second.
+/// The setting is read from storage, so the line that is drawn every frame reads it again only once the options have
+/// been written, or a second after a read that failed.
 std::optional<ulm::CoinRatio> GetCachedCoinRatio() {
-    constexpr zel::Duration kPeriod = std::chrono::seconds(1);
+    constexpr zel::Duration kRetryPeriod = std::chrono::seconds(1);
     static std::optional<zel::Duration> readAt;
+    static std::uint32_t readAfterWrites = 0;
     static std::optional<ulm::CoinRatio> ratio;
-    if (const zel::Duration now = zel::Now(); !readAt || now - *readAt >= kPeriod || now < *readAt) {
+    const zel::Duration now = zel::Now();
+    const std::uint32_t writes = ulm_credit_option_writes();
+    const bool retry = readAt && !ratio && (now - *readAt >= kRetryPeriod || now < *readAt);
+    if (!readAt || writes != readAfterWrites || retry) {
         readAt = now;
+        readAfterWrites = writes;
         ratio = ulm::GetCoinRatio();
     }
     return ratio;

@@ -31,6 +31,11 @@ public:
 template <class E>
 class IGameEventHandlerPoolBase : public IGameEventHandlerPool<E> {
 public:
+    IGameEventHandlerPoolBase() {
+        m_queue.reserve(kRoomForEvents);
+        m_batch.reserve(kRoomForEvents);
+    }
+
     /// Gives the handler's key. The pool does not keep a handler alive; one that has died is skipped.
     std::int32_t AddHandler(const std::shared_ptr<IEventProcessor<E>>& handler) {
         m_handlers.push_back(handler);
@@ -54,6 +59,9 @@ protected:
     }
 
 private:
+    /// More than a dense frame of play pushes, so that the queues do not grow during a track.
+    static constexpr std::size_t kRoomForEvents = 1024;
+
     std::vector<std::weak_ptr<IEventProcessor<E>>> m_handlers;
     std::vector<E> m_queue;
     std::vector<E> m_batch;

@@ -23,7 +23,10 @@ static_assert(qzio::Button{kLaneBtA} == qzio::Button::BtA && qzio::Button{kLaneF
 }  // namespace
 
 GameInput::GameInput(std::shared_ptr<const IJudgeTimer> clock, PanelSource panel)
-    : m_clock(std::move(clock)), m_panel(std::move(panel)), m_nextTick(qzio::native::GetTimeMs64()) {}
+    : m_clock(std::move(clock)), m_panel(std::move(panel)), m_nextTick(qzio::native::GetTimeMs64()) {
+    for (Lane& lane : m_lanes)
+        lane.presses.reserve(kRoomForFrameInputs);
+}
 
 void GameInput::Update() {
     const std::uint64_t now = qzio::native::GetTimeMs64();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "game/core/input/panel.h"
 
 namespace Game {
+
+/// More presses of a lane, or samples of a knob on its laser, than one frame brings: the room that their lists keep,
+/// so that none grows during a track.
+inline constexpr std::size_t kRoomForFrameInputs = 16;
 
 /// The six lanes' buttons as of this frame's update. Any other lane is never pressed.
 class IGameInput : public IGameComponent {

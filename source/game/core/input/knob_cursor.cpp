@@ -8,6 +8,7 @@
 
 #include "game/core/context_records.h"
 #include "game/core/events/draw_event.h"
+#include "game/core/input/game_input.h"
 #include "game/core/time/draw_timer.h"
 #include "game/core/time/judge_timer.h"
 #include "game/core/time/seconds.h"
@@ -55,6 +56,7 @@ GameInputTumamiCursor::GameInputTumamiCursor(std::int32_t side, std::shared_ptr<
       m_judgeTimer(std::move(judgeTimer)),
       m_drawTimer(std::move(drawTimer)),
       m_drawEvents(std::move(drawEvents)) {
+    m_onLaserTimes.reserve(kRoomForFrameInputs);
     m_runner.Start(this, &GameInputTumamiCursor::StateWaitLaser);
 }
 

@@ -232,6 +232,13 @@ void NoteReferee::Update(float time) {
             results, [&](const JudgeResult& result) { return result.time > time; }, JudgeResult{});
 }
 
+NoteReferee::NoteReferee() {
+    for (ButtonState& button : m_buttons)
+        button.presses.reserve(kRoomForFrameInputs);
+    for (KnobState& knob : m_knobs)
+        knob.onLaserTimes.reserve(kRoomForFrameInputs);
+}
+
 void NoteReferee::Reserve(const INote& note) {
     // A note without points is never judged, and keeps no results.
     if (!note.GetJudgePoints().empty())

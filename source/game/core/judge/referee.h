@@ -37,6 +37,8 @@ public:
 /// Judges notes against the frame's input, at most one point of a note per call.
 class NoteReferee final : public IReferee {
 public:
+    NoteReferee();
+
     void Judge(const IJudgeTimer* clock, const IGameInput* buttons, const GameInputTumamiPair* knobs,
                bool inputOn) override;
     JudgeResult JudgeNote(const INote& note) override;

@@ -2,6 +2,7 @@
 
 #include "game/core/input/game_input.h"
 #include "game/view/field/layout.h"
+#include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "qz2d/packages/package_catalogue.h"
 
@@ -84,6 +85,10 @@ LaneLight::LaneLight(GameSceneRenderer& scene, std::int32_t lane)
       m_holdEffect(scene.GetWorld().GetLaneSpace(), scene.GetEngine(),
                    CreateHoldEffect(scene.GetRenderBuffer(), KindOf(lane))) {
     const KindRow& kind = KindOf(lane);
+    for (const int priority : {kBeamPriority, kOverNotesPriority, kind.holdPriority}) {
+        if (scene.GetEngine())
+            scene.GetEngine()->PrepareBatch(priority);
+    }
     m_beam.SetScale(kind.beamScale);
     m_holdEffect.SetScale(kind.holdScale);
     if (QZ2D::CLayerBase* beam = m_beam.GetContent()) {

@@ -8,8 +8,17 @@
 
 namespace Game::Field {
 
+namespace {
+
+/// More quads of one picture than a dense stretch of a chart shows at once.
+constexpr std::size_t kQuadRoom = 256;
+
+}  // namespace
+
 QuadLayer MakeQuadLayer(GameSceneRenderer& scene, CVemRenderBuffer::Item picture) {
-    return {scene.GetWorld().GetLaneSpace(), scene.GetEngine(), std::move(picture)};
+    QuadLayer layer(scene.GetWorld().GetLaneSpace(), scene.GetEngine(), std::move(picture));
+    layer.Reserve(kQuadRoom);
+    return layer;
 }
 
 QuadLayer MakeQuadLayer(GameSceneRenderer& scene, int package, std::string_view picture, int priority) {

@@ -32,6 +32,8 @@ constexpr ColorRow kColorRows[kKnobColorCount] = {{"l", "blue"}, {"r", "red"}, {
 constexpr std::array kCornerSuffixes = {"_c", "_l", "_r"};
 
 constexpr QZ2D::Point kCurvePivot{215, 520};
+/// More slams than burst at once, so that the list of them does not grow during a track.
+constexpr std::size_t kRoomForEffects = 16;
 constexpr QZ2D::Point kLinePivot{750, 920};
 constexpr QZ2D::Point kDustPivot{214, 522};
 constexpr float kSlideSeconds = 0.4f;
@@ -54,6 +56,7 @@ class GameJudgeTumamiBombView final : public IFieldView {
 public:
     GameJudgeTumamiBombView(ScenePtr scene, FieldAngles angles, QZ2D::Priority priority)
         : m_scene(std::move(scene)), m_angles(std::move(angles)), m_priority(priority) {
+        m_effects.reserve(kRoomForEffects);
         Rebuild(kDefaultKnobColors);
     }
 

@@ -19,7 +19,16 @@ Pseudo3dVemBufferedLayerIndexed::Pseudo3dVemBufferedLayerIndexed(SpacePtr parent
     : Pseudo3dSpace(std::move(parent)),
       m_engine(std::move(engine)),
       m_picture(std::move(picture)),
-      m_priority(m_picture ? m_picture->tag : 0) {}
+      m_priority(m_picture ? m_picture->tag : 0) {
+    if (m_engine)
+        m_engine->PrepareBatch(m_priority);
+}
+
+void Pseudo3dVemBufferedLayerIndexed::SetPriority(std::int32_t priority) {
+    m_priority = priority;
+    if (m_engine)
+        m_engine->PrepareBatch(m_priority);
+}
 
 void Pseudo3dVemBufferedLayerIndexed::SetColor(const QZ2D::ColorF& color) {
     m_color = color;
@@ -35,6 +44,11 @@ QZ2D::CLayerBase* Pseudo3dVemBufferedLayerIndexed::GetContent() const {
 std::vector<Pseudo3dQuad>& Pseudo3dVemBufferedLayerIndexed::EditQuads() {
     m_placedWith.reset();
     return m_quads;
+}
+
+void Pseudo3dVemBufferedLayerIndexed::Reserve(std::size_t quads) {
+    m_quads.reserve(quads);
+    m_worldQuads.reserve(quads);
 }
 
 void Pseudo3dVemBufferedLayerIndexed::Draw() {
@@ -68,6 +82,7 @@ Pseudo3dVemBufferedLayer::Pseudo3dVemBufferedLayer(SpacePtr parent, std::shared_
     : Pseudo3dVemBufferedLayerIndexed(std::move(parent), std::move(engine), std::move(picture)) {
     const float left = FirstEdge(horizontal);
     const float bottom = FirstEdge(vertical);
+    Reserve(1);
     EditQuads().push_back({FlatRect(left, left + 1, bottom + 1, bottom)});
 }
 

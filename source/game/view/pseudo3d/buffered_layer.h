@@ -22,7 +22,7 @@ public:
     Pseudo3dVemBufferedLayerIndexed(SpacePtr parent, std::shared_ptr<Pseudo3dEngine> engine,
                                     CVemRenderBuffer::Item picture);
 
-    void SetPriority(std::int32_t priority) { m_priority = priority; }
+    void SetPriority(std::int32_t priority);
     void SetBlendMode(int blendNumber) { m_style.blendMode = blendNumber; }
     void SetMipmapFilter(bool on) { m_style.mipmapFilter = on; }
     void SetEffectId(QuadEffect effect) { m_style.effect = effect; }
@@ -34,6 +34,9 @@ public:
 
     /// For changing the quads now; ask again after the next Draw.
     std::vector<Pseudo3dQuad>& EditQuads();
+    /// Takes the room for that many quads at once, so that a layer written anew every frame does not allocate as
+    /// it meets more of them.
+    void Reserve(std::size_t quads);
     /// Hands the quads to the engine, for this frame.
     void Draw();
     /// The same, for quads that are written anew every frame.

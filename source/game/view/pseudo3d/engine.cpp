@@ -28,6 +28,12 @@ constexpr Matrix kClipToPixels = {kHalfWidth, 0, 0, 0, 0,          -kHalfHeight,
 constexpr Matrix kPixelsToClip = {1 / kHalfWidth, 0, 0, 0, 0, -1 / kHalfHeight, 0, 0, 0, 0, 0.5f, 0, -1, 1, 0.5f, 1};
 
 constexpr int kViewRegister = 0;
+/// The quads of one priority in a dense frame of play, so that its batch does not grow as the chart thickens.
+constexpr std::size_t kBatchRoom = 1024;
+/// A quad's two triangles; one that is cut to the ink may take more.
+constexpr std::size_t kVerticesPerQuad = 6;
+/// Changes of style within one priority in such a frame.
+constexpr std::size_t kRunRoom = 64;
 constexpr int kToScreenRegister = 4;
 constexpr int kOffsetRegister = 8;
 constexpr int kGlowStages = 3;
@@ -77,6 +83,7 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)),
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
+    m_vertices.reserve(kBatchRoom * kVerticesPerQuad);
     if (m_buffer)
         m_buffer->SetMipsOnDemand(m_cutsToInk);
     if (drawPriority <= QZ2D::kBackPriority)
@@ -90,6 +97,19 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
         &m_drawLevel);
 }
 
+void Pseudo3dEngine::PrepareBatch(std::int32_t priority) {
+    FindBatch(priority);
+}
+
+Pseudo3dEngine::Pseudo3dBatch& Pseudo3dEngine::FindBatch(std::int32_t priority) {
+    const auto [entry, isNew] = m_batches.try_emplace(priority);
+    if (isNew) {
+        entry->second.quads.reserve(kBatchRoom);
+        entry->second.runs.reserve(kRunRoom);
+    }
+    return entry->second;
+}
+
 void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBufferedLayer& picture,
                              const Pseudo3dQuad& quad, const QuadStyle& style) {
     const CVemRenderBuffer::Area& cell = picture.uvRect;
@@ -99,7 +119,7 @@ void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBuf
     if (style.mipmapFilter && m_cutsToInk && m_buffer && m_buffer->GetTexture())
         NeedLowerLevels(u, v);
 
-    Pseudo3dBatch& batch = m_batches[priority];
+    Pseudo3dBatch& batch = FindBatch(priority);
     if (batch.runs.empty() || batch.runs.back().style != style)
         batch.runs.push_back({batch.quads.size(), style});
 

@@ -37,6 +37,9 @@ public:
     /// The corners are in world space.
     void AddQuad(std::int32_t priority, const CVemRenderBuffer::CBufferedLayer& picture, const Pseudo3dQuad& quad,
                  const QuadStyle& style);
+    /// Makes the room for the quads of a priority that they will be added at, so that the first of them, when it comes
+    /// during play, allocates nothing.
+    void PrepareBatch(std::int32_t priority);
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 
@@ -79,6 +82,7 @@ private:
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
     void DrawBatch(const Pseudo3dBatch& batch);
+    Pseudo3dBatch& FindBatch(std::int32_t priority);
     /// The scissor that the game set.
     gfx::ScissorState OwnScissor() const;
     /// That, and for a quad that does not glow the rows that the cover leaves shown.
