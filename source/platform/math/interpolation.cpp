@@ -32,16 +32,21 @@ Curve<X, Y> MakeCurve(std::vector<std::pair<X, Y>> points) {
 }  // namespace
 
 template <Easing Rule, class X, class Y>
-Y PointInterpolation<Rule, X, Y>::Evaluate(X x) const {
-    if (!(x > m_points.front().first))
-        return m_points.front().second;
-    for (std::size_t i = 0; i + 1 < m_points.size(); ++i) {
-        const auto [x0, y0] = m_points[i];
-        const auto [x1, y1] = m_points[i + 1];
+Y EvaluatePoints(std::span<const std::pair<X, Y>> points, X x) {
+    if (!(x > points.front().first))
+        return points.front().second;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const auto [x0, y0] = points[i];
+        const auto [x1, y1] = points[i + 1];
         if (InRange(x, x0, x1))
             return platform::NearlyEqual(x0, x1) ? y0 : y0 + Covered<Rule>((x - x0) / (x1 - x0), y1 - y0);
     }
-    return m_points.back().second;
+    return points.back().second;
+}
+
+template <Easing Rule, class X, class Y>
+Y PointInterpolation<Rule, X, Y>::Evaluate(X x) const {
+    return EvaluatePoints<Rule, X, Y>(m_points, x);
 }
 
 template <class X, class Y>
@@ -59,12 +64,13 @@ Curve<X, Y> MakeCosineInterpolation(std::vector<std::pair<X, Y>> points) {
     return MakeCurve<Easing::Cosine>(std::move(points));
 }
 
-#define INSTANTIATE_CURVES(X, Y)                                                \
-    template class PointInterpolation<Easing::Linear, X, Y>;                    \
-    template class PointInterpolation<Easing::Sine, X, Y>;                      \
-    template class PointInterpolation<Easing::Cosine, X, Y>;                    \
-    template Curve<X, Y> MakeLinearInterpolation(std::vector<std::pair<X, Y>>); \
-    template Curve<X, Y> MakeSineInterpolation(std::vector<std::pair<X, Y>>);   \
+#define INSTANTIATE_CURVES(X, Y)                                                    \
+    template Y EvaluatePoints<Easing::Linear>(std::span<const std::pair<X, Y>>, X); \
+    template class PointInterpolation<Easing::Linear, X, Y>;                        \
+    template class PointInterpolation<Easing::Sine, X, Y>;                          \
+    template class PointInterpolation<Easing::Cosine, X, Y>;                        \
+    template Curve<X, Y> MakeLinearInterpolation(std::vector<std::pair<X, Y>>);     \
+    template Curve<X, Y> MakeSineInterpolation(std::vector<std::pair<X, Y>>);       \
     template Curve<X, Y> MakeCosineInterpolation(std::vector<std::pair<X, Y>>)
 
 INSTANTIATE_CURVES(float, float);

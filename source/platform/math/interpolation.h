@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
 
 /// How a curve runs from one point to the next. Sine starts fast and ends slowly; cosine does the reverse.
 enum class Easing { Linear, Sine, Cosine };
+
+/// The curve through those points at x, for points held in place. Needs at least one point.
+template <Easing Rule, class X, class Y>
+Y EvaluatePoints(std::span<const std::pair<X, Y>> points, X x);
 
 template <Easing Rule, class X, class Y>
 class PointInterpolation final : public IInterpolation<X, Y> {

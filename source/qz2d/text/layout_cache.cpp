@@ -18,6 +18,8 @@ static_assert(kIndexSlots >= 2 * kCapacity && (kIndexSlots & (kIndexSlots - 1)) 
 /// The room that a new entry takes at once, for the short texts that come and go while a number rolls.
 constexpr std::size_t kRoomForTextBytes = 64;
 constexpr std::size_t kRoomForRecords = 16;
+/// Entries made together when none is free.
+constexpr std::size_t kEntriesMadeAtOnce = 128;
 
 std::size_t HashOf(std::string_view text) {
     return std::hash<std::string_view>()(text);
@@ -92,7 +94,7 @@ std::shared_ptr<const GlyphStrips> LayoutCache::Store(std::string_view text, std
 }
 
 LayoutCache::Entry& LayoutCache::TakeFreeEntry(std::size_t textBytes, std::size_t records) {
-    // The latest forgotten entry that has room enough, else the latest, else a new one.
+    // The latest forgotten entry that has room enough, else the latest, else the first of a few new ones.
     const auto fits = std::find_if(m_free.rbegin(), m_free.rend(), [&](std::uint32_t index) {
         const Entry& entry = m_entries[index];
         return entry.text.capacity() >= textBytes && entry.layout.records.capacity() >= records;
@@ -102,17 +104,22 @@ LayoutCache::Entry& LayoutCache::TakeFreeEntry(std::size_t textBytes, std::size_
         m_free.erase(std::next(fits).base());
         return m_entries[index];
     }
-    if (!m_free.empty()) {
-        const std::uint32_t index = m_free.back();
-        m_free.pop_back();
-        return m_entries[index];
+    if (m_free.empty()) {
+        // Many at once, while the rolling numbers of a new screen make their first layouts.
+        const std::size_t made = std::min(kEntriesMadeAtOnce, kCapacity - m_entries.size());
+        for (std::size_t count = 0; count < made; ++count) {
+            Entry& entry = m_entries.emplace_back();
+            entry.text.reserve(kRoomForTextBytes);
+            entry.layout.records.reserve(kRoomForRecords);
+            entry.strips = std::make_shared<GlyphStrips>();
+            entry.strips->vertices.reserve(kRoomForRecords * kStripVerticesPerGlyph);
+            m_free.push_back(static_cast<std::uint32_t>(m_entries.size() - 1));
+        }
+        std::reverse(m_free.end() - static_cast<std::ptrdiff_t>(made), m_free.end());
     }
-    Entry& entry = m_entries.emplace_back();
-    entry.text.reserve(kRoomForTextBytes);
-    entry.layout.records.reserve(kRoomForRecords);
-    entry.strips = std::make_shared<GlyphStrips>();
-    entry.strips->vertices.reserve(kRoomForRecords * kStripVerticesPerGlyph);
-    return entry;
+    const std::uint32_t index = m_free.back();
+    m_free.pop_back();
+    return m_entries[index];
 }
 
 void LayoutCache::ForgetAll() {

@@ -11,6 +11,10 @@
 
 // What the chart itself says, fired on the draw clock. Times are in seconds. Sides, positions and angles are as
 // played, after the lane option. Most payloads are a record of the chart model as it stands.
+namespace Game {
+struct LaserShape;
+}
+
 namespace Game::Event {
 
 /// One second before a laser.
@@ -18,7 +22,8 @@ struct LaserPath {
     static constexpr auto kKind = FumenEventKind::LaserPath;
     ObjectId laserId = 0;
     std::int32_t side = 0;
-    std::vector<std::pair<float, float>> points;  ///< time and position
+    /// Made with the chart, and held by the announcement; a listener that keeps it shares it.
+    const LaserShape* shape = nullptr;
 };
 
 /// Follows LaserPath.

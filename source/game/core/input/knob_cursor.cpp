@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr std::int64_t kStepMs = 2;
+/// Lasers announced on one side and not yet begun.
+constexpr std::size_t kRoomForPendingLasers = 16;
 
 /// How far the cursor may be from a laser of normal width, in lane widths.
 constexpr float kTolerance = 0.125f;
@@ -57,13 +59,15 @@ GameInputTumamiCursor::GameInputTumamiCursor(std::int32_t side, std::shared_ptr<
       m_drawTimer(std::move(drawTimer)),
       m_drawEvents(std::move(drawEvents)) {
     m_onLaserTimes.reserve(kRoomForFrameInputs);
+    m_pendingLasers.reserve(kRoomForPendingLasers);
+    m_pendingShapes.reserve(kRoomForPendingLasers);
     m_runner.Start(this, &GameInputTumamiCursor::StateWaitLaser);
 }
 
 void GameInputTumamiCursor::Reset() {
     LeaveLaser();
     m_pendingLasers.clear();
-    m_pendingPlans.clear();
+    m_pendingShapes.clear();
     m_acceptedDirection = m_knobDirection = KnobDirection::Still;
     m_turnGraceEnd.reset();
     m_slamGraceEnd.reset();
@@ -73,9 +77,14 @@ void GameInputTumamiCursor::Reset() {
 void GameInputTumamiCursor::Process(const std::vector<FumenEvent>& events) {
     for (const FumenEvent& event : events) {
         if (const auto* path = event.As<Event::LaserPath>(); path && path->side == m_side) {
-            const LaserPlan& plan = m_pendingPlans[path->laserId] = MakeLaserPlan(path->points);
+            std::shared_ptr<const LaserShape> shape = path->shape ? path->shape->shared_from_this() : nullptr;
             if (m_hasLaser && m_laser.laserId == path->laserId)
-                m_plan = plan;
+                m_shape = shape;
+            const auto pending = std::ranges::find(m_pendingShapes, path->laserId, &PendingShape::first);
+            if (pending != m_pendingShapes.end())
+                pending->second = std::move(shape);
+            else
+                m_pendingShapes.emplace_back(path->laserId, std::move(shape));
         } else if (const auto* laser = event.As<Event::LaserAhead>(); laser && laser->side == m_side) {
             m_pendingLasers.push_back(*laser);
         } else if (const auto* slam = event.As<Event::SlamJudged>(); slam && slam->side == m_side) {
@@ -129,7 +138,7 @@ void GameInputTumamiCursor::Step(float time) {
 void GameInputTumamiCursor::StateWaitLaser() {
     if (m_hasLaser || m_pendingLasers.empty())
         return;
-    for (; !m_hasLaser && !m_pendingLasers.empty(); m_pendingLasers.pop_front()) {
+    for (; !m_hasLaser && !m_pendingLasers.empty(); m_pendingLasers.erase(m_pendingLasers.begin())) {
         if (m_pendingLasers.front().end > m_stepTime) {
             m_laser = m_pendingLasers.front();
             m_hasLaser = true;
@@ -164,11 +173,17 @@ void GameInputTumamiCursor::StateFollowLaser() {
         Post({m_laser.laserId, Event::LaserCorner{m_side, demand.position, m_laser.widthScale, demand.direction}});
 }
 
+const LaserPlan& GameInputTumamiCursor::Plan() const {
+    static const LaserPlan kNoPlan;
+    return m_shape ? m_shape->plan : kNoPlan;
+}
+
 bool GameInputTumamiCursor::TakePlan() {
-    auto entry = m_pendingPlans.extract(m_laser.laserId);
-    if (!entry)
+    const auto pending = std::ranges::find(m_pendingShapes, m_laser.laserId, &PendingShape::first);
+    if (pending == m_pendingShapes.end())
         return false;
-    m_plan = std::move(entry.mapped());
+    m_shape = std::move(pending->second);
+    m_pendingShapes.erase(pending);
     m_onLaser = false;
     m_lastExpectedDirection = KnobDirection::Still;
     m_lastExpectedPosition = m_laser.startPosition;
@@ -177,7 +192,7 @@ bool GameInputTumamiCursor::TakePlan() {
 }
 
 void GameInputTumamiCursor::LeaveLaser() {
-    m_plan = {};
+    m_shape = nullptr;
     m_onLaser = m_hasLaser = false;
     m_runner.ChangeState(&GameInputTumamiCursor::StateWaitLaser);
 }
@@ -186,10 +201,11 @@ void GameInputTumamiCursor::LeaveLaser() {
 GameInputTumamiCursor::Demand GameInputTumamiCursor::ReadDemand(bool justEntered) {
     const float now = m_stepTime;
     const auto isInStep = [&](float time) { return m_lastStepTime <= time && time <= now; };
-    const bool slamInStep = std::ranges::any_of(m_plan.slamTimes, isInStep);
-    const LaserPlan::Turn* turn = m_plan.FindTurn(now);
+    const LaserPlan& plan = Plan();
+    const bool slamInStep = std::ranges::any_of(plan.slamTimes, isInStep);
+    const LaserPlan::Turn* turn = plan.FindTurn(now);
 
-    Demand demand{.position = m_plan.path ? m_plan.path->Evaluate(now) : m_laser.startPosition,
+    Demand demand{.position = plan.path ? plan.path->Evaluate(now) : m_laser.startPosition,
                   .inRange = m_laser.start <= now && now <= m_laser.end,
                   .early = turn && turn->early};
     if (slamInStep)
@@ -267,11 +283,12 @@ void GameInputTumamiCursor::Draw() {
         return;
     // The draw clock runs ahead of the judgement, so the cursor waits before a slam until that is judged.
     float time = m_drawTimer->GetTime();
-    for (const float slam : m_plan.slamTimes) {
+    const LaserPlan& plan = Plan();
+    for (const float slam : plan.slamTimes) {
         if (m_judgedSlamTime < slam && slam < time)
             time = slam - kEpsilon * std::max(std::abs(slam), 1.0f);
     }
-    const float position = m_onLaser && m_plan.path ? m_plan.path->Evaluate(time) : m_position;
+    const float position = m_onLaser && plan.path ? plan.path->Evaluate(time) : m_position;
     Post({m_laser.laserId, Event::DrawKnobCursor{m_side, position, m_laser.widthScale, m_onLaser}});
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/core/component.h"
@@ -13,6 +12,7 @@
 #include "game/core/input/knob_cursor_interface.h"
 #include "game/core/input/knob_filter.h"
 #include "game/core/input/laser_plan.h"
+#include "game/core/input/laser_shape.h"
 #include "platform/state_machine.h"
 
 namespace Game {
@@ -71,11 +71,16 @@ private:
     std::shared_ptr<const IDrawTimer> m_drawTimer;
     DrawEventSink m_drawEvents;
 
-    std::deque<Event::LaserAhead> m_pendingLasers;
-    std::map<ObjectId, LaserPlan> m_pendingPlans;
+    /// Each keeps its room, so that a laser's arrival allocates nothing.
+    std::vector<Event::LaserAhead> m_pendingLasers;  ///< in the order they were announced
+    using PendingShape = std::pair<ObjectId, std::shared_ptr<const LaserShape>>;
+    std::vector<PendingShape> m_pendingShapes;
     Event::LaserAhead m_laser;
     bool m_hasLaser = false;
-    LaserPlan m_plan;
+    std::shared_ptr<const LaserShape> m_shape;  ///< of the laser followed; null for none or an empty path
+
+    /// Of the laser followed; empty without one.
+    const LaserPlan& Plan() const;
 
     float m_lastStepTime = 0.0f;
     float m_stepTime = 0.0f;

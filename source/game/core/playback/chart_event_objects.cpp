@@ -9,6 +9,7 @@
 #include "game/core/events/play_events.h"
 #include "game/core/events/pools.h"
 #include "game/core/events/sound_event.h"
+#include "game/core/input/laser_shape.h"
 #include "game/core/notes/event_object.h"
 #include "game/core/notes/tumami_note.h"
 #include "platform/math/numbers.h"
@@ -31,9 +32,10 @@ Event::HudCommand::Code ToHudCommand(std::int32_t chartCode) {
 }
 
 template <class E>
-std::shared_ptr<IEventObject> MakeSender(float time, std::shared_ptr<IGameEventHandlerPool<E>> sink, E event) {
+std::shared_ptr<IEventObject> MakeSender(float time, std::shared_ptr<IGameEventHandlerPool<E>> sink, E event,
+                                         std::shared_ptr<const void> held = nullptr) {
     return std::make_shared<EventObject>(
-        time, [sink = std::move(sink), event = std::move(event)] { sink->PushEvent(event); });
+        time, [sink = std::move(sink), event = std::move(event), held = std::move(held)] { sink->PushEvent(event); });
 }
 
 }  // namespace
@@ -41,8 +43,8 @@ std::shared_ptr<IEventObject> MakeSender(float time, std::shared_ptr<IGameEventH
 ChartEventScheduler::ChartEventScheduler(FumenEventSink sink, GameObjectSet& set)
     : m_sink(std::move(sink)), m_set(set) {}
 
-void ChartEventScheduler::Add(float time, FumenEvent event) {
-    m_set.events.push_back(MakeSender(time, m_sink, std::move(event)));
+void ChartEventScheduler::Add(float time, FumenEvent event, std::shared_ptr<const void> held) {
+    m_set.events.push_back(MakeSender(time, m_sink, std::move(event), std::move(held)));
 }
 
 /// Sends each entry as it stands. With `lastsUntil`, those that are over before the set starts are left out.
@@ -60,7 +62,8 @@ void ChartEventScheduler::AnnounceLaser(const TumamiInfo& laser, const INote& no
     const TumamiPoint& first = laser.points.front();
     const std::vector<JudgePoint>& points = note.GetJudgePoints();
 
-    Add(first.time - kLaserLead, Event::LaserPath{laser.id, laser.side, GetLaserPath(laser)});
+    std::shared_ptr<const LaserShape> shape = MakeLaserShape(laser.side, GetLaserPath(laser));
+    Add(first.time - kLaserLead, Event::LaserPath{laser.id, laser.side, shape.get()}, shape);
     Add(first.time - kLaserLead,
         Event::LaserAhead{.side = laser.side,
                           .laserId = laser.id,

@@ -18,7 +18,8 @@ public:
     void AddChart(const IFumenData& chart, const SoundEventSink& soundSink, bool mirror, bool enableCodeEvents);
 
 private:
-    void Add(float time, FumenEvent event);
+    /// The event's sender keeps `held` for as long as it lives.
+    void Add(float time, FumenEvent event, std::shared_ptr<const void> held = nullptr);
     void AddTempoChanges(const std::vector<BpmInfo>& changes);
     void AddRotations(const IFumenData& chart, bool mirror);
 

@@ -5,6 +5,7 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
 #include "game/core/events/play_events.h"
+#include "game/core/input/laser_shape.h"
 #include "game/core/time/draw_timer.h"
 #include "game/view/field/chart_curves.h"
 #include "game/view/field/field_views.h"
@@ -77,13 +78,10 @@ public:
 private:
     /// A laser tilts the lane by how far it is from its own edge.
     void AddTiltCurve(const Event::LaserPath& laser) {
-        if (!IsSide(laser.side))
+        if (!IsSide(laser.side) || !laser.shape || !laser.shape->tilt)
             return;
-        auto points = laser.points;
-        for (auto& [time, position] : points)
-            position -= laser.side == kSideRight ? 1.0f : 0.0f;
-        if (const Curve curve = MakeLinearInterpolation(std::move(points)))
-            m_tiltCurves[SideIndex(laser.side)][curve->GetFirst().first] = curve;
+        const Curve& curve = laser.shape->tilt;
+        m_tiltCurves[SideIndex(laser.side)].Set(curve->GetFirst().first, curve);
     }
 
     void StartEffect(const Event::SlamJudged& slam) {
@@ -96,7 +94,8 @@ private:
 
     void ClearCurves() {
         m_tiltOverride = m_rotationCurve = nullptr;
-        m_tiltCurves = {};
+        for (CurveSet& curves : m_tiltCurves)
+            curves.Clear();
     }
 
     float GetCurveRadians(float time) const { return m_rotationCurve ? m_rotationCurve->Evaluate(time) : 0; }
@@ -110,7 +109,7 @@ private:
         float target = 0;
         for (CurveSet& curves : m_tiltCurves) {
             target += SumRunning(curves, time);
-            std::erase_if(curves, [time](const auto& entry) { return entry.second->GetLast().first <= time; });
+            curves.EraseIf([time](const auto& entry) { return entry.second->GetLast().first <= time; });
         }
         return target;
     }

@@ -44,10 +44,10 @@ public:
             World().SetCameraDistance(m_distance->Evaluate(time));
         if (m_tilt)
             World().SetCameraTilt(m_tilt->Evaluate(time) * kDegreesPerRadian);
-        if (m_kicks.empty())
+        if (m_kicks.IsEmpty())
             return;
         ShiftField(std::clamp(SumRunning(m_kicks, time), -kLargestKick, kLargestKick));
-        std::erase_if(m_kicks, [time](const auto& kick) { return !IsRunning(kick.second, time); });
+        m_kicks.EraseIf([time](const auto& kick) { return !IsRunning(kick.second, time); });
     }
 
 private:
@@ -62,12 +62,12 @@ private:
 
     void Kick(float sign) {
         const float now = m_clock->GetTime();
-        m_kicks[now] =
-            Interpolations::MakeLinearInterpolation<float, float>({{now - kKickSeconds, 0},
-                                                                   {now, 0},
-                                                                   {now, sign * kKickOut},
-                                                                   {now + kKickTurnSeconds, -sign * kKickBack},
-                                                                   {now + kKickSeconds, 0}});
+        m_kicks.Set(now,
+                    Interpolations::MakeLinearInterpolation<float, float>({{now - kKickSeconds, 0},
+                                                                           {now, 0},
+                                                                           {now, sign * kKickOut},
+                                                                           {now + kKickTurnSeconds, -sign * kKickBack},
+                                                                           {now + kKickSeconds, 0}}));
     }
 
     void ShiftField(float x) const {
@@ -77,7 +77,7 @@ private:
 
     void Reset() {
         m_tilt = m_distance = nullptr;
-        m_kicks.clear();
+        m_kicks.Clear();
         World().SetCameraDistance(kRestCameraDistance);
         World().SetCameraTilt(kRestCameraTilt);
         ShiftField(0);

@@ -21,6 +21,12 @@ QuadLayer MakeQuadLayer(GameSceneRenderer& scene, CVemRenderBuffer::Item picture
     return layer;
 }
 
+QuadLayer CopyQuadLayer(const QuadLayer& layer) {
+    QuadLayer copy(layer);
+    copy.Reserve(kQuadRoom);
+    return copy;
+}
+
 QuadLayer MakeQuadLayer(GameSceneRenderer& scene, int package, std::string_view picture, int priority) {
     return MakeQuadLayer(scene, scene.GetRenderBuffer().GetOrCreateSprite(package, picture, priority, 1));
 }

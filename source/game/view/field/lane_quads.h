@@ -21,6 +21,9 @@ QuadLayer MakeQuadLayer(GameSceneRenderer& scene, CVemRenderBuffer::Item picture
 /// The same of a picture at its own size, which the buffer holds once however many use it.
 QuadLayer MakeQuadLayer(GameSceneRenderer& scene, int package, std::string_view picture, int priority);
 
+/// Another layer of the same picture, with the room for quads of its own.
+QuadLayer CopyQuadLayer(const QuadLayer& layer);
+
 /// Keeps those priorities between the lane's far end and the foot of the screen, for as long as it is held.
 std::shared_ptr<Graphics::Pseudo3d::Pseudo3dMask> MaskToLane(GameSceneRenderer& scene,
                                                              Graphics::Pseudo3d::PriorityRange range);

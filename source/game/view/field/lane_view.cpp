@@ -62,7 +62,7 @@ public:
           m_morphing(std::move(morphing)),
           m_flags(std::move(flags)),
           m_surface(MakeSurface(scene)),
-          m_colorLayer(m_surface),
+          m_colorLayer(CopyQuadLayer(m_surface)),
           m_shimmer(MakeShimmer(scene)),
           m_extra(MakeExtra(scene)),
           m_mask(MaskToLane(scene, kMaskedPriorities)) {

@@ -30,7 +30,7 @@ public:
         : m_hiSpeed(std::move(hiSpeed)),
           m_morphing(std::move(morphing)),
           m_lines(MakeQuadLayer(scene, kLanePackage, kPicture, kLinePriority)),
-          m_glow(m_lines) {
+          m_glow(CopyQuadLayer(m_lines)) {
         m_lines.SetBlendMode(QZ2D::kBlendAdd);
     }
 

@@ -23,6 +23,9 @@ namespace Bank = Sound::Bank;
 constexpr int kNoSample = 255;
 constexpr int kLaserVariants = 3;
 constexpr std::int64_t kFilterLagMs = 80;
+/// More than the frames of the filter's lag, and the slams that may wait at once.
+constexpr std::size_t kRoomForFilterSamples = 64;
+constexpr std::size_t kRoomForSlams = 16;
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -38,6 +41,11 @@ int MusicVariantSelector::Select(bool fxLeft, bool fxRight, bool laser) {
     if (!fxLeft && !fxRight)
         m_fx = 0;
     return m_fx + (laser ? kLaserVariants : 0);
+}
+
+GameAudio::GameAudio(std::shared_ptr<const LaneConverter> lanes) : m_lanes(std::move(lanes)) {
+    m_filterQueue.reserve(kRoomForFilterSamples);
+    m_slamQueue.reserve(kRoomForSlams);
 }
 
 GameAudio::~GameAudio() {
@@ -201,7 +209,7 @@ void GameAudio::UpdateFilter(const std::optional<FilterSample>& sample, std::int
     float value = 0.0f;
     if (!m_filterQueue.empty() && nowMs - m_filterQueue.front().timeMs > kFilterLagMs) {
         value = m_filterQueue.front().value;
-        m_filterQueue.pop_front();
+        m_filterQueue.erase(m_filterQueue.begin());
     }
     if (HasMusic())
         CtrlSound::SetBgmFilter(Bank::Music, sample && sample->bypass ? 0.0f : value * CtrlSound::kFullVolume);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/core/events/pools.h"
 #include "game/core/events/sound_event.h"
@@ -31,7 +31,7 @@ private:
 /// Whatever touches the music first waits until it is loaded.
 class GameAudio final : public IEventProcessor<SoundEvent> {
 public:
-    explicit GameAudio(std::shared_ptr<const LaneConverter> lanes) : m_lanes(std::move(lanes)) {}
+    explicit GameAudio(std::shared_ptr<const LaneConverter> lanes);
     ~GameAudio() override;
 
     /// Returns at once. `chart` may be null.
@@ -78,8 +78,9 @@ private:
     std::shared_ptr<const GameOffsetParams> m_offsets;
     int m_musicVolume = 0;
     MusicVariantSelector m_variant;
-    std::deque<FilterSample> m_filterQueue;
-    std::deque<PendingSlam> m_slamQueue;
+    /// Oldest first; they keep their room, so that a track's frames allocate nothing.
+    std::vector<FilterSample> m_filterQueue;
+    std::vector<PendingSlam> m_slamQueue;
     std::optional<Sound::SoundBank> m_savedSamplerVoices;
     std::map<Sound::VoicePtr, float> m_priorVolumes;
     Sound::SoundBank m_extraSamples;

@@ -13,17 +13,19 @@ void LaneMorphingUpdater::Update() {
 
 void LaneMorphingUpdater::Process(const std::vector<FumenEvent>& events) {
     for (const FumenEvent& event : events) {
-        if (const auto* split = event.As<Event::LaneSplit>())
-            m_split = Field::MakeChartCurve(*split, Evaluate(m_split));
-        else if (const auto* depth = event.As<Event::LaneDepth>())
-            m_depth = Field::MakeChartCurve(*depth, Evaluate(m_depth));
-        else if (event.As<Event::ChartReset>())
-            m_split = m_depth = {};
+        if (const auto* split = event.As<Event::LaneSplit>()) {
+            m_split.Start(*split, Evaluate(m_split));
+        } else if (const auto* depth = event.As<Event::LaneDepth>()) {
+            m_depth.Start(*depth, Evaluate(m_depth));
+        } else if (event.As<Event::ChartReset>()) {
+            m_split.Clear();
+            m_depth.Clear();
+        }
     }
 }
 
-float LaneMorphingUpdater::Evaluate(const Field::Curve& ramp) const {
-    return ramp ? ramp->Evaluate(m_clock->GetTime()) : 0.0f;
+float LaneMorphingUpdater::Evaluate(const Field::ChartRamp& ramp) const {
+    return ramp.Evaluate(m_clock->GetTime());
 }
 
 }  // namespace Game

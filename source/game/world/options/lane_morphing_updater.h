@@ -17,12 +17,12 @@ public:
     void Process(const std::vector<FumenEvent>& events) override;
 
 private:
-    float Evaluate(const Field::Curve& ramp) const;
+    float Evaluate(const Field::ChartRamp& ramp) const;
 
     std::shared_ptr<LaneMorphingDetail> m_record;
     std::shared_ptr<const IDrawTimer> m_clock;
-    Field::Curve m_split;
-    Field::Curve m_depth;
+    Field::ChartRamp m_split;
+    Field::ChartRamp m_depth;
 };
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/core/events/play_events.h"
+#include "game/core/input/laser_shape.h"
 #include "game/core/number_markup.h"
 #include "game/core/playback/lane_converter.h"
 #include "tests/support/made_chart.h"
@@ -141,7 +142,7 @@ TEST_F(ObjectsTest, MirrorsLasersAndRotations) {
 
     EXPECT_EQ(set.notes[0]->GetLane(), JudgeLane::Knob(kSideRight));
     EXPECT_EQ(set.notes[0]->GetJudgePoints().front().kind, JudgePointKind::SlamLeft);
-    EXPECT_THAT(Fired<Event::LaserPath>().at(0).second.points, ElementsAre(Pair(0.5f, 1.0f), Pair(0.5f, 0.0f)));
+    EXPECT_THAT(Fired<Event::LaserPath>().at(0).second.shape->points, ElementsAre(Pair(0.5f, 1.0f), Pair(0.5f, 0.0f)));
     EXPECT_THAT(Fired<Event::LaserAhead>(), ElementsAre(Pair(-0.5f, Field(&Event::LaserAhead::start, FloatEq(0.45f)))));
     EXPECT_THAT(Fired<Event::LaserNotice>(), ElementsAre(Pair(0.1f, Field(&Event::LaserNotice::side, kSideRight))));
     EXPECT_THAT(Fired<Event::TiltOverride>().at(0).second.points, ElementsAre(Pair(1.0f, -0.5f), Pair(2.0f, 1.0f)));

@@ -6,6 +6,7 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/draw_event.h"
 #include "game/core/events/play_events.h"
+#include "game/core/input/laser_shape.h"
 #include "game/view/field/dummy_object_player.h"
 #include "game/view/field/field_views.h"
 #include "game/view/field/tilt_controller.h"
@@ -78,7 +79,8 @@ TEST_F(LaneRotation, StartsNoSpinThatCouldNotEnd) {
 }
 
 TEST_F(LaneRotation, LeansWithTheLasersByTheTiltMode) {
-    updater->Process({Event::LaserPath{.side = kSideRight, .points = {{0, 0}, {2, 0}}}});
+    const std::shared_ptr<const LaserShape> shape = MakeLaserShape(kSideRight, {{0, 0}, {2, 0}});
+    updater->Process({Event::LaserPath{.side = kSideRight, .shape = shape.get()}});
     RunTo(0.5f);
     EXPECT_FLOAT_EQ(angles.screen->tiltAngle, -10);
     updater->Process({Event::TiltMode{{.mode = Field::TiltController::kKeep}}});
