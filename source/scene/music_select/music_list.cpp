@@ -116,7 +116,7 @@ ViewEntry MakeViewEntry(int slot, const MusicSelect::PanelParameter* panel, std:
     entry.y = ((slot < kSlotsAfter ? p0 + 5 : p0 - 8) + slot) * kPanelPitch;
     if (panel) {
         entry.chart = panel->chart;
-        entry.folder = panel->folder;
+        entry.folder = &panel->folder;
         entry.group = panel->group;
     }
     return entry;
@@ -404,10 +404,10 @@ void CMusicList::ShowFolderOnView(FolderPanelView& view, const ViewEntry& entry,
     std::int32_t clear = 0;
     std::int32_t grade = 0;
     if (keepCount) {
-        view.SetFolder(entry.folder, std::nullopt, 0, 0, force);
+        view.SetFolder(*entry.folder, std::nullopt, 0, 0, force);
         return;
     }
-    if (const auto statistics = FindFolderStatistics(entry.folder.folderId)) {
+    if (const auto statistics = FindFolderStatistics(entry.folder->folderId)) {
         const auto& result = statistics->At(GetDisplayDifficulty());
         const bool crossLink = IsCrossLinkOptionOn();
         count = result.GetCount();
@@ -416,7 +416,7 @@ void CMusicList::ShowFolderOnView(FolderPanelView& view, const ViewEntry& entry,
     } else {
         count = 0;
     }
-    view.SetFolder(entry.folder, count, clear, grade, force);
+    view.SetFolder(*entry.folder, count, clear, grade, force);
 }
 
 std::array<ViewEntry, kVisiblePanelCount> CMusicList::MakeViewEntries() {
@@ -442,7 +442,7 @@ void CMusicList::LayOutSlots(bool fromIn) {
         if (!view)
             continue;
         ShowFolderOnView(*view, entry, fromIn, fromIn);
-        view->SetSwitch(entry.folder.type == MusicSelect::FolderType::Switch && IsContentsShown());
+        view->SetSwitch(entry.folder->type == MusicSelect::FolderType::Switch && IsContentsShown());
         const auto y = static_cast<std::int32_t>(std::trunc(static_cast<float>(entry.y) - scroll * kPanelPitch + 0.5f));
         const float alpha = SlotAlphaAt(y);
         if (panel) {

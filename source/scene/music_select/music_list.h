@@ -22,7 +22,8 @@ namespace MusicSelectComponent {
 struct ViewEntry {
     std::uint32_t slot = 0;
     MusicSelect::ChartSelection chart;
-    MusicSelect::FolderDescriptor folder = MusicSelect::EmptyFolderDescriptor();
+    /// The panel's own, which lives as long as the list's panels: the wheel is laid out every frame.
+    const MusicSelect::FolderDescriptor* folder = &MusicSelect::EmptyFolderDescriptor();
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t group = MusicSelect::kNoPanelGroup;

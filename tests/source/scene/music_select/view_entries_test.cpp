@@ -35,7 +35,7 @@ TEST(ViewEntries, AShortListRepeatsItsPanels) {
     const int shown[] = {0, 1, 2, 0, 1, 2, 0, 0, -1, -1, 0, 1, 2};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (shown[i] < 0)
-            EXPECT_TRUE(entries[i].chart.IsEmpty() && MusicSelect::IsEmptyFolder(entries[i].folder)) << i;
+            EXPECT_TRUE(entries[i].chart.IsEmpty() && MusicSelect::IsEmptyFolder(*entries[i].folder)) << i;
         else
             EXPECT_EQ(entries[i].chart.musicId, 100 + shown[i]) << i;
     }
