@@ -13,6 +13,7 @@
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/music_select/scene_layout.h"
+#include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_component.h"
 #include "ui/level_select/level_select.h"
@@ -40,6 +41,8 @@ constexpr std::uint32_t kLevelSelectSeconds = 10;
 constexpr std::uint32_t kShortestReadySeconds = 5;
 constexpr int kReadySkipSound = 40;
 constexpr int kLastChart = 4;
+constexpr int kDeckToggleSound = 0;
+constexpr std::uint32_t kSuggestionSeconds = 10;
 
 enum class ArenaDeckStep { Opening, Unused, WaitDecks, Closing, LevelSelect, FollowLevel, CheckChart, Ready };
 enum class ArenaReadyStep { StopSounds, Loading, Waiting, Unused, Leaving };
@@ -110,12 +113,59 @@ bool CMusicSelectScene::TakeArenaPick() {
     if (!deck.IsFull()) {
         if (m_arenaInfo)
             ShowArenaInfo(true);
-        EnterSelect();
+        if (CmnSysOverlay::IsCountdownOver() || m_timerExtended)
+            OfferDeckSuggestion();
         m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
         return true;
     }
     m_runner.ChangeState(megamix ? &CMusicSelectScene::StateFuncMegamixDeck : &CMusicSelectScene::StateFuncArenaDeck);
     return true;
+}
+
+bool CMusicSelectScene::FillMegamixDeckAtTimeUp() {
+    if (!m_deckConductor || CurrentGameMode() != gamedata::GameMode::MegamixBattle)
+        return false;
+    MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
+    while (!deck.IsDecided() && deck.Add(m_deckConductor->PickRandomMusic())) {
+    }
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncMegamixDeck);
+    return true;
+}
+
+bool CMusicSelectScene::HandleArenaDeckDecide(bool timeUp) {
+    if (!m_deckConductor || !IsArenaGameMode())
+        return false;
+    MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
+    const int musicId = m_list->GetRememberedChartHere().musicId;
+    if (!deck.Contains(musicId))
+        return false;
+    if (timeUp) {
+        MoveToDeckSuggestion();
+        return false;
+    }
+    if (!deck.Remove(musicId))
+        return false;
+    CtrlSound::Play(Sound::Bank::Decide, kDeckToggleSound);
+    zel_log_info(kLogCategory, "the deck holds %zu of %d picks", deck.GetPicks().size(), deck.GetCapacity());
+    if (m_arenaInfo && deck.GetPicks().empty())
+        ShowArenaInfo(false);
+    return true;
+}
+
+MusicPick CMusicSelectScene::MoveToDeckSuggestion() {
+    const MusicPick suggestion = m_deckConductor->PickRandomMusic();
+    m_list->SetSelection(MusicSelect::ChartSelection(suggestion.musicId, suggestion.chart), true);
+    return suggestion;
+}
+
+void CMusicSelectScene::OfferDeckSuggestion() {
+    const MusicPick suggestion = MoveToDeckSuggestion();
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetTimeLeft(kSuggestionSeconds);
+        overlay->ResumeTimer();
+    }
+    zel_log_info(kLogCategory, "the time is up with the deck part-filled; music %d, chart %d is suggested",
+                 suggestion.musicId, suggestion.chart);
 }
 
 std::optional<GameMusicData> CMusicSelectScene::GetArenaStage() const {

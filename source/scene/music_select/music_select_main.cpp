@@ -266,7 +266,11 @@ void CMusicSelectScene::HandleDecide() {
             m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
     }
+    if (timeUp && FillMegamixDeckAtTimeUp())
+        return;
     if (DecideLockedChart())
+        return;
+    if (HandleArenaDeckDecide(timeUp))
         return;
     MoveToPlayableChart();
     if (IsMatchingOpen() && timeUp && !IsBattleMode() && !IsHostAnswerOverdue()) {
@@ -302,10 +306,12 @@ bool CMusicSelectScene::DecideLockedChart() {
 }
 
 void CMusicSelectScene::EndOverdueSelection() {
+    // A battle's deck states wait on the other cabinets, and end by their own limits.
     const bool choosing =
         !m_runner.Is(&CMusicSelectScene::StateFuncIntro) && !m_runner.Is(&CMusicSelectScene::StateFuncConnect) &&
         !m_runner.Is(&CMusicSelectScene::StateFuncDecide) && !m_runner.Is(&CMusicSelectScene::StateFuncHandOver) &&
-        !m_runner.Is(&CMusicSelectScene::StateFuncPremiumEnd);
+        !m_runner.Is(&CMusicSelectScene::StateFuncPremiumEnd) && !m_runner.Is(&CMusicSelectScene::StateFuncArenaDeck) &&
+        !m_runner.Is(&CMusicSelectScene::StateFuncArenaReady) && !m_runner.Is(&CMusicSelectScene::StateFuncMegamixDeck);
     const std::optional<std::int64_t> overdueMs =
         m_timeUpBackstop.Step(choosing && CmnSysOverlay::IsCountdownOver(), zel_time_tick_msec());
     if (!overdueMs)
@@ -325,6 +331,10 @@ void CMusicSelectScene::MoveToPlayableChart() {
             m_list->SetSelection(MusicSelect::ChartSelection(cursor.musicId, chart), true);
             return;
         }
+    }
+    if (m_deckConductor) {
+        MoveToDeckSuggestion();
+        return;
     }
     const gamedata::ChartPick pick = PickRandomChart(GetLevelOfLastChart());
     if (pick.music)

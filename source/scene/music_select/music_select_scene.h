@@ -8,6 +8,7 @@
 
 #include "framework/pjo_base_scene.h"
 #include "gamedata/rules/game_music_data.h"
+#include "gamedata/rules/music_pick.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
@@ -182,6 +183,15 @@ private:
     void UpdateBattleDeck();
     /// Puts the decided chart into an arena player's deck; true when that took the scene elsewhere.
     bool TakeArenaPick();
+    /// At the time-up a megamix deck is filled with suggestions; true when that took the scene elsewhere.
+    bool FillMegamixDeckAtTimeUp();
+    /// START on a music of the own arena deck: before the time-up it takes the music out (true), at the time-up the
+    /// cursor goes to a suggestion for the rules after this one.
+    bool HandleArenaDeckDecide(bool timeUp);
+    /// A deck that the countdown leaves part-filled: the cursor goes to a suggestion, given a few seconds more.
+    void OfferDeckSuggestion();
+    /// The cursor goes to the battle deck's suggestion for its next pick.
+    MusicPick MoveToDeckSuggestion();
     /// The arena's stage to play, once the decks have given it one.
     std::optional<GameMusicData> GetArenaStage() const;
     void DrawConnectCount();

@@ -295,22 +295,41 @@ TEST_F(Driver, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
 }
 
+// Two cabinets meet in the arena battle's free match, which the service makes, and play its set with two computers:
+// whoever did not pick the next track chooses its chart.
+TEST_F(Driver, TwoCabinetsPlayAnArenaFreeMatch) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/arena_free_match.pair");
+}
+
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
 TEST_F(Driver, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";
     DriveCabinets({votes / "point.group", votes / "point.group", votes / "score.group"});
 }
 
-// A rival whose links stay open but carry nothing holds the rule vote up only for its time limit.
+// A rival whose links stay open but carry nothing holds the rule vote up only for its time limit, and both cabinets
+// play the set on.
 TEST_F(Driver, ASilentRivalDoesNotHoldTheArenaVote) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "silent.group"});
 }
 
-// A rival that is switched off once matched leaves the others to vote among themselves.
+// A rival that is switched off once matched leaves the others to vote among themselves and play the set.
 TEST_F(Driver, AVanishedRivalDoesNotHoldTheArenaVote) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
+}
+
+// A rival that is switched off with its deck part-filled has it filled by the cabinet that stays.
+TEST_F(Driver, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing_in_select.group"});
+}
+
+// A rival whose links fall silent while the decks are picked holds neither cabinet's set up.
+TEST_F(Driver, AnArenaRivalThatFallsSilentInMusicSelectHoldsNobodyUp) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent_in_select.group"});
 }
 
 // The energy of a member's first play reaches the prism break of the station after the next one, and that of the

@@ -14,6 +14,7 @@
 #include "gamedata/switches/event_params.h"
 #include "gamedata/switches/event_switch.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
@@ -46,6 +47,7 @@ constexpr std::uint32_t kSummaryPauseMs = 2000;
 constexpr std::uint32_t kNextStageSeconds = 10;
 constexpr std::uint32_t kMinLoadingSeconds = 5;
 constexpr std::uint32_t kLoadingSeconds = 10;
+constexpr const char* kLogCategory = "CResultAllComponentArena";
 constexpr int kSyncFrames = 7200;
 /// The match flag under which nobody chooses the next stage's chart.
 constexpr std::uint32_t kFixedChartFlag = 1;
@@ -250,9 +252,11 @@ void CResultAllComponentArena::StateFuncOperation() {
             const bool keepsChart = (arena.GetMatchFlags() & kFixedChartFlag) != 0 ||
                                     (picker && *picker == battle->GetOwnSlot()) || !arena.GetCurrentStageMusic();
             if (!keepsChart) {
+                zel_log_info(kLogCategory, "the next stage's chart is chosen here");
                 m_runner.ChangeState(&CResultAllComponentArena::StateFuncLevelSelect);
                 break;
             }
+            zel_log_info(kLogCategory, "the next stage keeps its chart");
             if (overlay)
                 overlay->SetTimeLeft(arena.GetCurrentStageMusic() ? kNextStageSeconds : 0);
             m_runner.ChangeState(&CResultAllComponentArena::StateFuncNextStage);
