@@ -23,10 +23,13 @@ void CArenaRankIconComponent::Create(QZ2D::CLayerBase* layer, std::string_view c
 void CArenaRankIconComponent::Update() {
     QZ2D::CLayerBase* icon = m_composition.GetLayer();
     m_composition.visible = visible;
-    if (visible)
+    if (icon && visible && m_replay) {
         GraphicUtility::StartLayer(icon);
-    else if (icon)
+        m_replay = false;
+    } else if (icon && !visible) {
         icon->SetVisible(false);
+        m_replay = true;
+    }
     m_composition.Update();
     if (m_holdStart && icon)
         icon->SetFrame(0, true, false);

@@ -12,10 +12,14 @@ public:
     /// An unknown rank changes nothing.
     void SetRank(int rank);
     void SetPriority(QZ2D::Priority priority);
+    /// Plays the icon's effect once more, on the next Update.
+    void Replay() { m_replay = true; }
 
     bool visible = true;
 
 private:
     CULComposition m_composition;
     bool m_holdStart = false;
+    /// The effect plays when the icon appears and when it is asked to replay; in between it rests.
+    bool m_replay = true;
 };

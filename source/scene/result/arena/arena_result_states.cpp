@@ -25,6 +25,7 @@
 #include "ui/component/menu_component.h"
 #include "ui/level_select/level_select.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/profile/arena_rank_icon.h"
 
 namespace {
 
@@ -178,6 +179,10 @@ void CResultAllComponentArena::StateFuncMain() {
                     main->SetFrame(0, true, true);
                     main->SetPlayRate(1.0f);
                     main->Play(true);
+                }
+                for (Row& row : m_rows) {
+                    if (row.rank)
+                        row.rank->Replay();
                 }
                 CtrlSound::Play(Bank::TransitionIn, kPanelSound);
                 if (!m_final)
