@@ -326,6 +326,12 @@ TEST_F(Driver, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
     DriveCabinets({peers / "steady.group", peers / "vanishing_in_select.group"});
 }
 
+// A rival that is switched off on the first track's result leaves the other to play the set on.
+TEST_F(Driver, AnArenaRivalThatVanishesOnTheResultLeavesTheSetToTheOther) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing_in_result.group"});
+}
+
 // A rival whose links fall silent while the decks are picked holds neither cabinet's set up.
 TEST_F(Driver, AnArenaRivalThatFallsSilentInMusicSelectHoldsNobodyUp) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
