@@ -44,10 +44,12 @@ void TutorialEventPlayer::Rebuild() {
     Update();
 }
 
+// Without a clock the time stands at 0; without a pool the events that fall due are spent unsent.
 void TutorialEventPlayer::Update() {
-    const float now = std::max(m_clock->GetTime(), std::numeric_limits<float>::epsilon());
+    const float time = m_clock ? m_clock->GetTime() : 0.0f;
+    const float now = std::max(time, std::numeric_limits<float>::epsilon());
     std::erase_if(m_pending, [&](const TutorialEvent& event) {
-        if (event.time <= now)
+        if (event.time <= now && m_pool)
             m_pool->PushEvent(event);
         return event.time <= now;
     });

@@ -86,6 +86,22 @@ TEST(TutorialEventPlayer, CatchesUpWithTheClockAndThenSendsTheRest) {
     EXPECT_EQ(log->All<Event::TutorialPage>().back().symbol, "06_ending");
 }
 
+TEST(TutorialEventPlayer, RunsWithoutAClockOrAPool) {
+    const auto pool = std::make_shared<TutorialEventPool>();
+    const auto log = test::Listen(*pool);
+    TutorialEventPlayer unclocked(nullptr, pool);
+    unclocked.SetEvents({{0.0f, Event::TutorialNavigator{true}}, {1.0f, Event::TutorialNavigator{false}}});
+    unclocked.Rebuild();
+    unclocked.Update();
+    pool->Update();
+    EXPECT_EQ(log->events.size(), 1u);
+
+    TutorialEventPlayer unheard(MakeGameTimer(), nullptr);
+    unheard.SetEvents(GetTutorialStepTable());
+    unheard.Rebuild();
+    unheard.Update();
+}
+
 class PlayOptions : public testing::Test {
 protected:
     PlayOptions() { CreateGameDataRegistry(); }
