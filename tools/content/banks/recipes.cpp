@@ -83,7 +83,7 @@ Audio Recipes::RenderEffect(const Element& recipe, int semitones) const {
     const bool loops = recipe.Number("loop", 0) != 0;
     if (loops)
         FoldIntoLoop(audio, ToFrames(seconds));
-    Master(audio, recipe.Number("level"), kLoudnessSeconds);
+    Master(audio, recipe.Number("level"), kLoudnessSeconds, kSoundCeiling);
     if (!loops)
         TrimSilence(audio);
     return audio;

@@ -29,7 +29,7 @@ Audio Play(const Score& score, int from, int to) {
 
 Audio Perform(const Score& score, double level) {
     Audio audio = Play(score, 0, score.EndTick());
-    Master(audio, level, kLoudnessSeconds);
+    Master(audio, level, kLoudnessSeconds, kMusicCeiling);
     Fade(audio, 0, kRingOutSeconds);
     return audio;
 }
@@ -37,7 +37,7 @@ Audio Perform(const Score& score, double level) {
 Audio PerformLoop(const Score& score, int from, int to, double level) {
     Audio audio = Play(score, from, to);
     FoldIntoLoop(audio, ToFrames(score.Seconds(to) - score.Seconds(from)));
-    Master(audio, level, kLoudnessSeconds);
+    Master(audio, level, kLoudnessSeconds, kMusicCeiling);
     return audio;
 }
 

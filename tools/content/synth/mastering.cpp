@@ -10,7 +10,7 @@ float PeakOf(Frame frame) {
 }
 
 /// The whole sound is known, so the gain can start to fall before a peak without delaying anything.
-void Limit(Audio& audio) {
+void Limit(Audio& audio, float ceiling) {
     const float attack = DecayPerFrame(0.002), release = DecayPerFrame(0.06);
     constexpr float kNegligible = 1e-6f;
     const auto eased = [](float cut, float factor) { return cut > kNegligible ? cut * factor : 0.0f; };
@@ -18,7 +18,7 @@ void Limit(Audio& audio) {
     std::vector<float> cuts(audio.size());
     float cut = 0;
     for (size_t i = audio.size(); i-- > 0;)
-        cuts[i] = cut = std::max(eased(cut, attack), 1 - kCeiling / std::max(PeakOf(audio[i]), kCeiling));
+        cuts[i] = cut = std::max(eased(cut, attack), 1 - ceiling / std::max(PeakOf(audio[i]), ceiling));
     cut = 0;
     for (size_t i = 0; i < audio.size(); ++i) {
         cut = std::max(eased(cut, release), cuts[i]);
@@ -41,14 +41,14 @@ float Loudness(const Audio& audio, double seconds) {
     return static_cast<float>(std::sqrt(most / static_cast<double>(window)));
 }
 
-void Master(Audio& audio, double level, double seconds) {
+void Master(Audio& audio, double level, double seconds, float ceiling) {
     const float loudness = Loudness(audio, seconds);
     if (loudness == 0)
         return;
     const float gain = FromDecibels(level) / loudness;
     for (Frame& frame : audio)
         frame = frame * gain;
-    Limit(audio);
+    Limit(audio, ceiling);
 }
 
 void FoldIntoLoop(Audio& audio, size_t frames) {

@@ -4,15 +4,18 @@
 
 namespace content {
 
-/// No sample is left above this (-5.2 dB): the cabinet's outputs clip 3 dB below full scale, the track's effect
-/// versions are made from the music raised by a fifth (1.6 dB), and a lossy encoder overshoots by up to 0.3 dB.
-inline constexpr float kCeiling = 0.55f;
+/// No sample of music is left above this (-8 dB), nor of a sound above the second (-11 dB). The cabinet's outputs clip
+/// 3 dB below full scale, and in play all of these sound together: the track's effect versions, made from the music
+/// raised by a fifth (1.6 dB) and at times ringing on a resonance, the knob's filter, and the key sounds on the beat.
+/// A lossy encoder overshoots by up to 0.3 dB.
+inline constexpr float kMusicCeiling = 0.40f;
+inline constexpr float kSoundCeiling = 0.28f;
 
 /// The root mean square of the loudest stretch of that length.
 float Loudness(const Audio& audio, double seconds);
 
-/// Brings the loudest stretch of that length to a level in decibels, and limits the peaks to kCeiling.
-void Master(Audio& audio, double level, double seconds);
+/// Brings the loudest stretch of that length to a level in decibels, and limits the peaks to the ceiling.
+void Master(Audio& audio, double level, double seconds, float ceiling);
 
 /// Cuts the audio to a length and adds what rang on after it to the start, so that it loops without a seam.
 void FoldIntoLoop(Audio& audio, std::size_t frames);

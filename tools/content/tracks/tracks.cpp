@@ -11,7 +11,7 @@
 namespace content {
 namespace {
 
-constexpr double kTrackLevel = -13.5;
+constexpr double kTrackLevel = -15;
 constexpr double kPreviewSeconds = 14;
 constexpr double kPreviewFadeInSeconds = 0.05;
 constexpr double kPreviewFadeOutSeconds = 1.5;

@@ -19,7 +19,7 @@ constexpr const char* kWaveInfoFiles[] = {
 constexpr const char* kChartEndings[] = {"_1n.nyl", "_2a.nyl", "_3e.nyl", "_4i.nyl", "_5m.nyl"};
 constexpr const char* kSongSlots[] = {"novice", "advanced", "exhaust", "orvelle", "maximum"};
 constexpr int kAllDifficulties = 0x1F;
-constexpr double kPartLevel = -13.5;
+constexpr double kPartLevel = -15;
 constexpr double kEffectLowHz = 350;
 constexpr double kEffectHighHz = 2500;
 
