@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/zel/priority_mutex.h"
 #include "host/zel/processors.h"
 #include "host/zel/time.h"
 
@@ -86,7 +87,8 @@ private:
     void SwitchClock(bool stepped);
     static void Bind(Waiter& waiter, int processor);
 
-    std::mutex m_lock;
+    /// Real-time threads wait here too, for locks that ordinary ones hold.
+    PriorityInheritingMutex m_lock;
     std::vector<Waiter*> m_waiters;
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::atomic<bool> m_stepped = false;

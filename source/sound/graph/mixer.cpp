@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/zel/priority_mutex.h"
+
 namespace QZSoundLib2017 {
 namespace {
 
@@ -53,7 +55,8 @@ private:
         m_removals.clear();
     }
 
-    std::mutex m_mutex;  ///< Guards the two pending lists; the active one is the rendering thread's own.
+    /// Guards the two pending lists; the active one is the rendering thread's own.
+    zel::PriorityInheritingMutex m_mutex;
     std::vector<MixerInputPtr> m_additions;
     std::vector<MixerInputPtr> m_removals;
     std::vector<MixerInputPtr> m_active;

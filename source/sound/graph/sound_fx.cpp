@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "host/zel/priority_mutex.h"
+
 namespace QZSoundLib2017 {
 namespace {
 
@@ -41,7 +43,7 @@ public:
 
 private:
     const WaveFormat m_format;
-    mutable std::mutex m_mutex;
+    mutable zel::PriorityInheritingMutex m_mutex;
     Effect m_effect;
     WorkBuffer m_work;
 };

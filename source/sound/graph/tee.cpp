@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "host/zel/priority_mutex.h"
 #include "sound/base/logger.h"
 
 namespace QZSoundLib2017 {
@@ -32,7 +33,7 @@ private:
     }
 
     FeederPtr m_source;
-    std::mutex m_mutex;
+    zel::PriorityInheritingMutex m_mutex;
     TapCallback m_callback;
 };
 

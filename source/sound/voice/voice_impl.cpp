@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/zel/priority_mutex.h"
 #include "sound/voice/pcm_feeder.h"
 
 namespace QZSoundLib2017 {
@@ -243,7 +244,7 @@ private:
     const WavePtr m_wave;
     const FrameRange m_loopRange;
 
-    mutable std::mutex m_mutex;
+    mutable zel::PriorityInheritingMutex m_mutex;
     std::vector<std::unique_ptr<MixerConnectionImpl>> m_connections;
     std::uint32_t m_groupMask = 0;
     std::uint32_t m_userValue = 0;

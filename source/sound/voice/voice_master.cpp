@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/zel/priority_mutex.h"
 #include "sound/graph/audio_graph.h"
 #include "sound/voice/voice_impl.h"
 
@@ -97,11 +98,11 @@ private:
 
     const std::shared_ptr<IAudioGraph> m_graph;
     const float m_bytesPerSecond;
-    std::mutex m_renderMutex;
+    zel::PriorityInheritingMutex m_renderMutex;
     std::vector<std::shared_ptr<IVoiceUpdate>> m_active;
-    std::mutex m_pendingMutex;
+    zel::PriorityInheritingMutex m_pendingMutex;
     std::vector<Pending> m_pending;
-    mutable std::mutex m_gainMutex;
+    mutable zel::PriorityInheritingMutex m_gainMutex;
     std::array<float, 256> m_groupGains;  ///< By mask.
 };
 
