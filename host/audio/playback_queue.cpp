@@ -13,8 +13,11 @@ constexpr std::size_t kCapacity = 16384;
 constexpr double kFirstReserve = 128;
 constexpr double kReserveStep = 64;
 constexpr double kLargestReserve = 2048;
-/// A reserve that has not run dry for this many seconds comes down a step: what raised it, such as the loading
-/// before a track, may be over.
+/// The reserve grows by what a read missed, by up to this many steps (5.8 ms).
+constexpr double kMostStepsAtOnce = 4;
+/// A reserve that has not run dry for this many seconds comes down a step, if no read came within a step of running
+/// dry: what raised it, such as the loading before a track, may be over. On a machine that now and then wakes the
+/// writer late it stays, or it would run dry again on the next late wake.
 constexpr std::size_t kTrustedSeconds = 10;
 /// Of each read's level in the smoothed one: it follows over some 64 reads (0.4 s of blocks of 256).
 constexpr double kSmoothing = 1.0 / 64;
@@ -107,12 +110,16 @@ std::size_t PlaybackQueue::FramesToTake(std::size_t frames, std::size_t queued, 
     return std::min(queued, static_cast<std::size_t>(static_cast<double>(frames) + step));
 }
 
-void PlaybackQueue::NoteUnderrun() {
-    m_reserve = std::min(m_reserve + kReserveStep, kLargestReserve);
+void PlaybackQueue::NoteUnderrun(std::size_t missing) {
+    // By what was missing, so that a writer woken that late does not run it dry again; a longer stall, such as the
+    // loading before a track, is over once it has passed.
+    const double steps = std::clamp(std::ceil(static_cast<double>(missing) / kReserveStep), 1.0, kMostStepsAtOnce);
+    m_reserve = std::min(m_reserve + steps * kReserveStep, kLargestReserve);
     m_refilling = true;
     m_levelKnown = false;
     m_owed = 0.0;
     m_sinceUnderrun = 0;
+    m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
 }
 
 void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
@@ -127,15 +134,18 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
     if (spare < 0) {
         // Played out to the last frame; the rest waits for a larger reserve.
         TakeFrames(samples, frames);
-        NoteUnderrun();
+        NoteUnderrun(static_cast<std::size_t>(-spare));
         m_meter.NoteRead({frames, spare, static_cast<double>(spare), m_reserve, true});
         return;
     }
     m_refilling = false;
     m_sinceUnderrun += frames;
+    m_leastSpare = std::min(m_leastSpare, spare);
     if (m_sinceUnderrun >= m_trustedFrames) {
-        m_reserve = std::max(m_reserve - kReserveStep, kFirstReserve);
+        if (static_cast<double>(m_leastSpare) >= kReserveStep)
+            m_reserve = std::max(m_reserve - kReserveStep, kFirstReserve);
         m_sinceUnderrun = 0;
+        m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
     }
 
     const double lag = EvenLevel(queued, now) - static_cast<double>(frames);

@@ -34,7 +34,8 @@ private:
     double EvenLevel(std::size_t queued, zel::Duration now) const;
     /// Frames to take for a block of `frames`, by the level that a read of that many leaves.
     std::size_t FramesToTake(std::size_t frames, std::size_t queued, double spare);
-    void NoteUnderrun();
+    /// A read found `missing` frames fewer than it took.
+    void NoteUnderrun(std::size_t missing);
 
     const std::size_t m_channels;
     const double m_framesPerNanosecond;
@@ -55,6 +56,8 @@ private:
     double m_owed = 0.0;  ///< Frames to drop, or to add when negative, that did not make a whole one yet.
     const std::size_t m_trustedFrames;
     std::size_t m_sinceUnderrun = 0;
+    /// The least that a read left since the reserve last changed; the reserve comes down only when that shows room.
+    std::ptrdiff_t m_leastSpare = 0;
     QueueMeter m_meter;
 };
 

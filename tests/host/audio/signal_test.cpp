@@ -60,6 +60,9 @@ struct QueueRun {
     /// The device stops reading for a while after two seconds, as a stalled device does.
     std::size_t stallFrames = 0;
     double toneFrequency = 441.0;
+    /// Every this many frames the writer is woken this many frames late, as on a busy machine.
+    std::size_t latePeriod = 0;
+    std::size_t lateFrames = 0;
 
     int gaps = 0;               ///< Reads with silence in them, after the first second.
     std::size_t mostSpare = 0;  ///< Left queued after a read, from the fifth second.
@@ -74,7 +77,9 @@ struct QueueRun {
         std::size_t written = 0;
         float previous = 0.0f;
         for (std::size_t time = 0; time < seconds * kRate; time += readerBurst) {
-            for (; written / writerSpeed <= time; written += kWriterBlock) {
+            const bool late = latePeriod != 0 && time % latePeriod < lateFrames && time >= lateFrames;
+            const double writable = static_cast<double>(late ? time - lateFrames : time);
+            for (; written / writerSpeed <= writable; written += kWriterBlock) {
                 for (std::size_t i = 0; i < kWriterBlock; ++i)
                     block[i] =
                         static_cast<float>(std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
@@ -119,6 +124,20 @@ TEST(PlaybackQueue, FollowsTheDeviceClockWithAShortQueueAndNoGap) {
         // The reserve, the writer's block that may arrive just before a read, and what the stretching lags behind
         // a drift of 0.2 %.
         EXPECT_LE(run.mostSpare, 128 + 256 + 64) << c.writerSpeed << " " << c.readerBurst << " " << c.stallFrames;
+    }
+}
+
+TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
+    // Every 4 s the writer is woken 9 to 12 ms late, far more than the first reserve. The queue runs dry once, and
+    // not again, although 10 s and more pass between some late wakes.
+    const struct {
+        std::size_t lateFrames;
+        std::size_t readerBurst;
+    } kCases[] = {{400, 1024}, {512, 256}};
+    for (const auto& c : kCases) {
+        const QueueRun run =
+            QueueRun{.readerBurst = c.readerBurst, .latePeriod = 4 * kRate, .lateFrames = c.lateFrames}.Play(60);
+        EXPECT_EQ(run.gaps, 1) << c.lateFrames << " " << c.readerBurst;
     }
 }
 
