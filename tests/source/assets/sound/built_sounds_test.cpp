@@ -132,8 +132,9 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         int peak = 0;
         for (const int sample : track->samples)
             peak = std::max(peak, std::abs(sample));
-        // Under the cabinet's clip level of 0.708 also in the effect versions, which are 1.2 times as loud.
-        EXPECT_NEAR(peak, 18500, 1500);
+        // Far enough under the cabinet's clip level of 0.708 that the effect versions, 1.2 times as loud, the knob's
+        // filter and the key sounds fit beside it.
+        EXPECT_NEAR(peak, 13500, 1000);
         EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, gamedata::kChartNovice, true));
     }
 }
