@@ -68,7 +68,6 @@ const std::vector<std::uint32_t>& CMusicAvailabilityCache::GetUsableMusicIds(std
 
 void CMusicAvailabilityCache::Rebuild() {
     const std::scoped_lock lock(m_lock);
-    m_tables.clear();
     m_usable.clear();
     m_allowedIds.clear();
     for (const std::int32_t id : ReadAllowedMusicIds())

@@ -17,7 +17,7 @@ namespace ZudorizidiRuzurazo {
 /// The extended data of the service that lists the allowed musics.
 inline constexpr int kExtendTypeTrackSources = 17;
 
-/// Guards everything with one recursive lock. A reference it hands out stays valid until the next Rebuild.
+/// Guards everything with one recursive lock. A table it hands out stays valid for good, a list until the next Rebuild.
 class CMusicAvailabilityCache {
 public:
     static constexpr size_t kReadyCount12 = 4;
@@ -25,11 +25,12 @@ public:
 
     static CMusicAvailabilityCache& GetInstance();
 
-    /// Loaded on first request, and not again until the next Rebuild.
+    /// Loaded on first request and kept: the data files do not change while the game runs.
     const WaveInfoTable& GetWaveInfoTable(std::int32_t version);
     /// In ascending order.
     const std::vector<std::uint32_t>& GetUsableMusicIds(std::int32_t version);
-    /// Reads the allowed musics anew, drops every table and list, and works out the ready flags.
+    /// Reads the allowed musics anew, drops every list of usable musics, and works out the ready flags. The tables
+    /// stay, so that a service reply, which may come in the middle of a scene, parses no file.
     void Rebuild();
 
     bool IsReadyForVersion12() const;
