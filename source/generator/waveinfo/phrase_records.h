@@ -50,6 +50,7 @@ struct BeatChord {
 /// The bits of a phrase's `attributes`, which tell the route search how it may be used.
 enum class PhraseAttribute : std::uint16_t {
     Main = 0x0001,
+    LeavesCard = 0x0002,    ///< In a battle, a bridge that may follow a player's card.
     LeadFill = 0x0004,      ///< As the lead-in of a landing, also its fill.
     NoTransition = 0x0008,  ///< No transition may leave or reach it.
     Fill = 0x0020,
@@ -85,7 +86,7 @@ struct PhraseRecord {
     std::vector<BeatChord> beatChords;  ///< One per whole beat.
     std::int32_t transpose = 0;
     std::string partType;
-    std::int32_t partIndex = 0;
+    std::int32_t partIndex = 0;  ///< Orders a battle's bridges.
 
     bool Has(PhraseAttribute bit) const { return (attributes & static_cast<std::uint16_t>(bit)) != 0; }
     bool Has(PhraseAttribute2 bit) const { return (attributes2 & static_cast<std::uint8_t>(bit)) != 0; }

@@ -136,7 +136,7 @@ std::string WriteWaveInfo(const std::vector<WaveSource>& sources) {
                                       Node("link", Node("previous", p.previous) + Node("next", p.next)) +
                                       Node("chord", Node("bass", p.chords) + Node("overlay", "?") +
                                                         Node("transpose", std::to_string(p.transpose))) +
-                                      Node("part", Node("type", p.partType) + Node("index", "0")) +
+                                      Node("part", Node("type", p.partType) + Node("index", std::to_string(p.order))) +
                                       Node("attributes", Node("value", std::to_string(p.flags))) +
                                       Node("attributes2", Node("value", "0")));
         }

@@ -14,6 +14,7 @@ namespace content {
 /// The flags of a phrase, as the route search reads them.
 enum PhraseFlag : std::uint32_t {
     kMainPhrase = 0x0001,
+    kLeavesCard = 0x0002,  ///< A battle's bridge that may follow a player's card.
     kFillPhrase = 0x0020,
     kSectionStart = 0x0080,
     kBranchPoint = 0x0100,
@@ -31,6 +32,7 @@ struct WavePhrase {
     std::string chords = "-";  ///< Degrees above the song's tonic, spread evenly over the phrase.
     int transpose = 0;         ///< Semitones from the song's key to the phrase's.
     std::string partType = "-";
+    int order = 0;  ///< Where a battle's bridge stands among the others.
     std::uint32_t flags = 0;
 };
 

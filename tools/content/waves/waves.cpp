@@ -113,7 +113,14 @@ void BuildWaveInfo(Job& job, const std::vector<SongFolder>& songs) {
     bridges.musicId = kBridges.musicId;
     bridges.name = bridges.path = kBridges.name;
     bridges.difficulties = kAllDifficulties;
+    int bridgeCount = 0;
     for (WavePhrase& phrase : bridges.phrases) {
+        if (phrase.name.starts_with("bridge") && (phrase.flags & kMainPhrase) != 0) {
+            // A card is joined to the next by one bridge and then the one before it in the score.
+            phrase.order = ++bridgeCount;
+            if (phrase.order > 1)
+                phrase.flags |= kLeavesCard;
+        }
         if (phrase.name.starts_with("closing"))
             phrase.flags = (phrase.flags & ~kBranchPoint) | kEndPhrase;
         if (phrase.name.starts_with("opening"))

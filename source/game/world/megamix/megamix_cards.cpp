@@ -1,12 +1,32 @@
 #include "game/world/megamix/megamix_cards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace Game {
 namespace {
 
+using AutoDj::PhraseAttribute;
+using AutoDj::PhraseRecord;
 using ZudorizidiRuzurazo::Battle::CardKind;
+
+/// A bridge spans four measures of four beats.
+constexpr float kBridgeBeats = 16.0f;
+constexpr float kBeatsTolerance = 1.1920929e-7f;
+
+/// The phrase that the card's chain begins with; none for a card without its phrase table.
+const PhraseRecord* FindFirstPhrase(const BattleCard& card) {
+    const AutoDj::TrackGenerator::PhrasePool* pool = card.chain.pool;
+    const std::int32_t index = card.chain.firstPhraseIndex;
+    if (pool == nullptr || index < 1 || static_cast<std::size_t>(index) > pool->phrases.size())
+        return nullptr;
+    return &pool->phrases[static_cast<std::size_t>(index) - 1];
+}
+
+bool IsNearly(float a, float b) {
+    return std::fabs(a - b) <= kBeatsTolerance * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
 
 CardKey KeyOf(const BattleCard& card) {
     return {card.musicId, card.grade};
@@ -25,18 +45,29 @@ BattleCards SortedByCatalogue(BattleCards cards) {
     return cards;
 }
 
+BattleCards SortedBridges(const BattleCards& cards, PhraseAttribute flag) {
+    BattleCards bridges;
+    for (const BattleCard& card : cards) {
+        const PhraseRecord* phrase = FindFirstPhrase(card);
+        if (card.kind == CardKind::Main && card.musicId == kBridgeMusicId && phrase != nullptr && phrase->Has(flag) &&
+            IsNearly(phrase->length, kBridgeBeats))
+            bridges.push_back(card);
+    }
+    std::ranges::stable_sort(bridges, {}, [](const BattleCard& card) { return FindFirstPhrase(card)->partIndex; });
+    return bridges;
+}
+
 std::optional<BattleCard> FindCard(const BattleCards& cards, CardKey key) {
     const auto found = std::ranges::find_if(cards, [&](const BattleCard& card) { return KeyOf(card) == key; });
     return found == cards.end() ? std::nullopt : std::optional(*found);
 }
 
-MegamixCardPools::MegamixCardPools(const BattleCards& catalogue) {
+MegamixCardPools::MegamixCardPools(const BattleCards& catalogue)
+    : m_leavingBridges(SortedBridges(catalogue, PhraseAttribute::LeavesCard)),
+      m_enteringBridges(SortedBridges(catalogue, PhraseAttribute::Main)) {
     for (const BattleCard& card : SortedByCatalogue(catalogue)) {
-        if (card.musicId == kBridgeMusicId) {
-            if (card.kind == CardKind::Main)
-                m_bridges.push_back(card);
+        if (card.musicId == kBridgeMusicId)
             continue;
-        }
         switch (card.kind) {
             case CardKind::Start: m_openings.push_back(card); break;
             case CardKind::Ending: m_closings.push_back(card); break;
@@ -74,12 +105,16 @@ std::optional<BattleCard> MegamixCardPools::Draw(CardKey key) {
     return std::nullopt;
 }
 
+std::uint32_t MegamixCardPools::GetBridgeCount() const {
+    return static_cast<std::uint32_t>(std::min(m_leavingBridges.size(), m_enteringBridges.size()));
+}
+
 std::optional<std::pair<BattleCard, BattleCard>> MegamixCardPools::GetBridges(std::uint32_t index) const {
-    if (m_bridges.empty())
+    const std::uint32_t count = GetBridgeCount();
+    if (count == 0)
         return std::nullopt;
-    // The second bridge of a pair is the one after the first, so that two pieces join every card.
-    const std::size_t first = index % m_bridges.size();
-    return std::pair{m_bridges[first], m_bridges[(first + 1) % m_bridges.size()]};
+    const std::size_t at = index % count;
+    return std::pair{m_leavingBridges[at], m_enteringBridges[at]};
 }
 
 }  // namespace Game

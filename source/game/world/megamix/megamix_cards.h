@@ -8,6 +8,7 @@
 
 #include "game/world/megamix/megamix_param.h"
 #include "generator/battle/battle_context.h"
+#include "generator/waveinfo/phrase_records.h"
 
 namespace platform {
 class RandomEngine;
@@ -33,9 +34,10 @@ public:
     /// The same, and every deck of that music moves on, so that its charts advance through its phrases together.
     std::optional<BattleCard> Draw(CardKey key);
 
-    /// Nothing when the catalogue has no bridges.
+    /// The pair of bridges that joins a card to the next: the first of one list and the second of the other, at
+    /// the same place of both. Nothing when the catalogue has no bridges.
     std::optional<std::pair<BattleCard, BattleCard>> GetBridges(std::uint32_t index) const;
-    std::uint32_t GetBridgeCount() const { return static_cast<std::uint32_t>(m_bridges.size()); }
+    std::uint32_t GetBridgeCount() const;
 
     const BattleCards& GetOpenings() const { return m_openings; }
     const BattleCards& GetClosings() const { return m_closings; }
@@ -47,7 +49,8 @@ private:
 
     Pool m_playerPool;
     Pool m_secondPool;
-    BattleCards m_bridges;
+    BattleCards m_leavingBridges;
+    BattleCards m_enteringBridges;
     BattleCards m_openings;
     BattleCards m_closings;
 };
@@ -56,6 +59,8 @@ private:
 std::uint32_t GetPhraseNumber(const BattleCard& card);
 /// In (music, phrase) order, stable.
 BattleCards SortedByCatalogue(BattleCards cards);
+/// The bridges whose first phrase is one of 16 beats and has the flag, in the phrases' bridge order, stable.
+BattleCards SortedBridges(const BattleCards& cards, AutoDj::PhraseAttribute flag);
 /// The first of the list that plays the key's music and chart.
 std::optional<BattleCard> FindCard(const BattleCards& cards, CardKey key);
 

@@ -6,6 +6,7 @@
 
 #include "game/core/playback/lane_converter.h"
 #include "game/core/playback/object_builder.h"
+#include "game/world/megamix/megamix_cards.h"
 #include "game/world/megamix/turn_sequence.h"
 #include "game/world/world_parts.h"
 #include "platform/text/format.h"
@@ -15,7 +16,60 @@ namespace Game {
 namespace {
 
 namespace Battle = ZudorizidiRuzurazo::Battle;
+using AutoDj::PhraseAttribute;
 using Battle::CardKind;
+
+struct BridgePhrase {
+    std::int32_t order;
+    float beats;
+    bool leavesCard;
+};
+
+/// Bridge cards of the catalogue, in catalogue order, each the first phrase of the pool's entry of the same place.
+class BridgeFixture {
+public:
+    explicit BridgeFixture(const std::vector<BridgePhrase>& phrases) {
+        for (const BridgePhrase& phrase : phrases) {
+            AutoDj::PhraseRecord record{.length = phrase.beats, .partIndex = phrase.order};
+            record.attributes = static_cast<std::uint16_t>(PhraseAttribute::Main);
+            if (phrase.leavesCard)
+                record.attributes |= static_cast<std::uint16_t>(PhraseAttribute::LeavesCard);
+            m_pool.phrases.push_back(record);
+            Battle::Card card{.kind = CardKind::Main, .musicId = kBridgeMusicId};
+            card.chain.pool = &m_pool;
+            card.chain.firstPhraseIndex = static_cast<std::int32_t>(m_pool.phrases.size());
+            cards.push_back(card);
+        }
+    }
+    BridgeFixture(const BridgeFixture&) = delete;
+    BridgeFixture& operator=(const BridgeFixture&) = delete;
+
+    Battle::Cards cards;
+
+private:
+    AutoDj::TrackGenerator::PhrasePool m_pool;
+};
+
+TEST(MegamixCardPoolsTest, PairsTheBridgesOfTwoListsInTheirPhrasesOrder) {
+    // Catalogue order is not bridge order, and a phrase of another length is no bridge.
+    const BridgeFixture bridges({{3, 16.0f, true}, {1, 16.0f, false}, {2, 16.0f, true}, {0, 8.0f, true}});
+    const MegamixCardPools pools(bridges.cards);
+    ASSERT_EQ(pools.GetBridgeCount(), 2u);
+    const struct {
+        std::uint32_t index;
+        std::size_t leaving;
+        std::size_t entering;
+    } kPairs[] = {{0, 2, 1}, {1, 0, 2}, {2, 2, 1}};
+    for (const auto& pair : kPairs) {
+        const auto drawn = pools.GetBridges(pair.index);
+        ASSERT_TRUE(drawn) << pair.index;
+        EXPECT_EQ(drawn->first, bridges.cards[pair.leaving]) << pair.index;
+        EXPECT_EQ(drawn->second, bridges.cards[pair.entering]) << pair.index;
+    }
+    // Without a card that may follow one, no pair joins.
+    const BridgeFixture entering({{1, 16.0f, false}, {2, 16.0f, false}});
+    EXPECT_EQ(MegamixCardPools(entering.cards).GetBridges(0), std::nullopt);
+}
 
 /// Each piece is a chart of 12 measures more than the one before, as the generator's whole track grows.
 class FixedTrack final : public Battle::TrackData {
@@ -42,7 +96,7 @@ private:
 /// Does each job at once and remembers the cards it was thrown.
 class RecordingConductor final : public Battle::Conductor {
 public:
-    RecordingConductor() {
+    RecordingConductor() : m_bridges({{1, 16.0f, false}, {2, 16.0f, true}, {3, 16.0f, true}}) {
         const auto add = [this](CardKind kind, std::uint32_t music, std::uint32_t grade, int phrase) {
             Battle::Card card{.kind = kind, .musicId = music, .grade = grade};
             card.chain.firstPhraseIndex = phrase;
@@ -54,8 +108,7 @@ public:
             add(CardKind::Main, music, 1, 2);
             add(CardKind::Ending, music, 1, 3);
         }
-        for (int bridge = 0; bridge < 3; ++bridge)
-            add(CardKind::Main, kBridgeMusicId, 0, bridge);
+        m_cards.insert(m_cards.end(), m_bridges.cards.begin(), m_bridges.cards.end());
     }
     void Tick() override {}
     const Battle::MusicInfo* GetMusicInfo() const override { return nullptr; }
@@ -79,6 +132,7 @@ public:
 private:
     void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4); }
 
+    BridgeFixture m_bridges;
     Battle::Cards m_cards;
     int m_measures = 8;
     std::shared_ptr<const Battle::TrackData> m_track;
