@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
@@ -71,6 +75,21 @@ void CMusicSelectScene::SetupBattleDeck() {
     const auto progress = GetBattleProgressData();
     m_deckConductor = std::make_shared<MusicSelectBattleDeckConductor>(
         IsSingleMatchMode(progress->GetKind()), *m_network, progress, IsArenaGameMode(), CurrentPlayId());
+    // The list is given the own deck after every change, so that its panels mark the picked tracks: the megamix
+    // battle's as the mix slots (with their counter), the arena's as marked musics. The scene owns the conductor,
+    // so the deck is gone before the list is.
+    m_deckConductor->GetOwnDeck().Listen([this, mode] {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> picks;
+        for (const MusicPick pick : m_deckConductor->GetOwnDeck().GetPicks())
+            picks.emplace_back(static_cast<std::uint32_t>(pick.musicId), static_cast<std::uint32_t>(pick.chart));
+        if (!m_list)
+            return;
+        zel_log_info(kLogCategory, "picked tracks marked in the list: %zu", picks.size());
+        if (mode == gamedata::GameMode::MegamixBattle)
+            m_list->SetMixSlots(picks);
+        else
+            m_list->SetMarkedMusics(std::move(picks));
+    });
     if (mode == gamedata::GameMode::MegamixBattle)
         SetupMegamixDeck();
     if (!IsArenaGameMode())

@@ -31,15 +31,6 @@ void CMusicSelectScene::SetupMegamixDeck() {
     m_megamixDeck = std::make_unique<MusicSelectComponent::MegamixDeckSelect>(
         m_deckConductor, side, !IsRivalDeckClosed(progress->GetKind()), false);
     m_megamixStage.reset();
-    // The list's mix slots are the own deck: its counter and the panels' marks follow every pick. The scene owns
-    // the conductor, so the deck is gone before the list is.
-    m_deckConductor->GetOwnDeck().Listen([this] {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> slots;
-        for (const MusicPick pick : m_deckConductor->GetOwnDeck().GetPicks())
-            slots.emplace_back(static_cast<std::uint32_t>(pick.musicId), static_cast<std::uint32_t>(pick.chart));
-        if (m_list)
-            m_list->SetMixSlots(slots);
-    });
 }
 
 GameMusicData CMusicSelectScene::MakeMegamixStage() const {
