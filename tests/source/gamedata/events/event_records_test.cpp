@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "gamedata/battle/story_game_data.h"
 #include "gamedata/catalog/zedizoz_card_table.h"
 #include "gamedata/course/skill_courses.h"
@@ -10,6 +12,7 @@
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/generator/generator_catalogue.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/skill_level_styles.h"
@@ -150,6 +153,35 @@ TEST_F(BuiltEventTables, EveryCourseAndEnergyChartCanBePlayed) {
             << info.GetText("course_name");
     for (const BlasterEntry& entry : gamedata::GameData<CBlasterInfoGameData>().GetEntries())
         EXPECT_TRUE(gamedata::IsBlasterEntryChargeable(entry)) << entry.id;
+}
+
+TEST_F(BuiltEventTables, TheZevuzovIzodLocksOneOwnChartOfEachMusic) {
+    const std::vector<BlasterEntry> entries = gamedata::GameData<CBlasterInfoGameData>().GetEntries();
+    ASSERT_EQ(entries.size(), 244u);
+    std::set<int> musics;
+    std::uint32_t lastId = 0;
+    int withOneCondition = 0, withPrerequisites = 0;
+    for (const BlasterEntry& entry : entries) {
+        SCOPED_TRACE(entry.id);
+        EXPECT_GT(entry.id, lastId);
+        EXPECT_TRUE(entry.id <= 148 || (entry.id >= 1001 && entry.id <= 1106));
+        lastId = entry.id;
+        EXPECT_TRUE(musics.insert(entry.musicId).second);
+        EXPECT_TRUE(entry.difficulty == gamedata::kChartFourthTier || entry.difficulty == gamedata::kChartMaximum);
+        EXPECT_GE(entry.conditions.size(), 1u);
+        EXPECT_LE(entry.conditions.size(), 8u);
+        EXPECT_EQ(CountAvailableBlasterConditions(entry), std::ssize(entry.conditions));
+        withOneCondition += entry.conditions.size() == 1;
+        withPrerequisites += !entry.prerequisites.empty();
+        // A new player has the entry's chart still to unlock, and every other chart of the music from the start.
+        EXPECT_FALSE(IsBlasterChartUnlocked(entry));
+        const MusicInfoEntry* music = FindMusic(entry.musicId);
+        ASSERT_NE(music, nullptr);
+        for (const int chart : {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust})
+            EXPECT_EQ(GetChartLimitedType(*music, chart), gamedata::LimitedType::Open) << chart;
+    }
+    EXPECT_EQ(withOneCondition, 73);
+    EXPECT_EQ(withPrerequisites, 45);
 }
 
 TEST_F(BuiltEventTables, TheZudaRozudCanBeFinishedEntryByEntry) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/events/blaster_info_game_data.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/progress/music_folders.h"
 #include "platform/text/sjis.h"
 
 #include "scene/music_select/model/folder_statistics.h"
@@ -61,6 +64,24 @@ TEST_F(FolderCharts, CountsMusicsAndTheLowestMarks) {
     const auto empty = ComputeFolderStatistics({}, 39);
     EXPECT_EQ(empty->At(2).GetCount(), 0u);
     EXPECT_EQ(empty->At(2).lowestGradeB, 0u);
+}
+
+class BuiltFolderCharts : public test::GameDataTest {
+protected:
+    BuiltFolderCharts() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+};
+
+TEST_F(BuiltFolderCharts, TheZevuzovIzodFolderListsTheChartsStillToUnlockInTableOrder) {
+    const std::vector<BlasterEntry> entries = gamedata::GameData<CBlasterInfoGameData>().GetEntries();
+    std::vector<std::pair<int, int>> expected;
+    for (const BlasterEntry& entry : entries)
+        expected.emplace_back(entry.musicId, entry.difficulty);
+    ASSERT_EQ(expected.size(), 244u);
+    EXPECT_EQ(Charts(FolderId::kZevuzovIzod, gamedata::kChartNovice), expected);
+    // An unlocked chart leaves the folder; the others keep their places.
+    UnlockChart(entries[3].musicId, entries[3].difficulty);
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(Charts(FolderId::kZevuzovIzod, gamedata::kChartNovice), expected);
 }
 
 }  // namespace
