@@ -214,6 +214,15 @@ TEST_F(PlayerRules, WithholdsBackgroundsByEventAndRegion) {
     ASSERT_EQ(disabled.size(), 176u);
     EXPECT_EQ(disabled[20], 281);
     EXPECT_EQ(GetSubBgEntry(528).symbolName, "orrery_0528");
+    int linkingOne = 0;
+    for (int id = 0; id < gamedata::kSubBgCount; ++id) {
+        const SubBgEntry& entry = GetSubBgEntry(id);
+        linkingOne += entry.musicIds.size() == 1;
+        EXPECT_FALSE(!entry.musicIds.empty() && entry.defaultDisabled) << id;
+        EXPECT_FALSE(id <= 5 && !entry.musicIds.empty()) << id;
+    }
+    EXPECT_EQ(linkingOne, 281);
+    EXPECT_EQ(GetSubBgEntry(220).musicIds.size(), 2u);
 
     Start(test::MusicXml(1099, "", Xml("novice", {{"difnum", 1}, {"jacket_mask", 1 << 2}})));
     const struct { int stored, shown; } cases[] = {{5, 5}, {-1, 0}, {553, 0}, {166, 0}, {220, 0}};
