@@ -258,7 +258,9 @@ std::vector<double> FindOnsets(std::span<const float> levels, int sampleRate) {
     for (std::size_t at = 0; at + bin <= levels.size(); at += bin)
         energy.push_back(std::accumulate(levels.begin() + at, levels.begin() + at + bin, 0.0));
     constexpr std::size_t kBefore = 20;
-    constexpr double kJump = 4;
+    // A beat's attack triples the level of the 20 ms before it: the tracks are mastered with room for the key
+    // sounds beside them, so their attacks no longer quadruple it often enough to count ten beats.
+    constexpr double kJump = 3;
     constexpr double kApart = 0.1;
     std::vector<double> onsets;
     for (std::size_t at = kBefore; at < energy.size(); ++at) {
