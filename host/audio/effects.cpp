@@ -12,6 +12,8 @@ constexpr double kInaudible = 1e-12;
 /// Of the sample rate: a band must stay clear of half of it.
 constexpr double kHighestCenter = 0.45;
 constexpr double kSemitonesPerOctave = 12.0;
+/// Over which a band moves to new parameters: short enough to follow a knob, long enough not to click.
+constexpr std::size_t kGlideFrames = 256;
 constexpr float kLongestPredelay = 4.0f;
 
 /// As std::clamp, but a value that is not a number becomes `low`.
@@ -37,35 +39,48 @@ void Equalizer::SetParameters(const Parameters& parameters) {
 
     const double angle = 2.0 * std::numbers::pi * std::min(m_parameters.center / m_sampleRate, kHighestCenter);
     const double octaves = m_parameters.bandwidth / kSemitonesPerOctave;
-    const double width = std::sin(angle) * std::sinh(std::numbers::ln2 / 2.0 * octaves * angle / std::sin(angle));
+    const double quality = 0.5 / std::sinh(std::numbers::ln2 / 2.0 * octaves * angle / std::sin(angle));
     const double rootGain = std::sqrt(DecibelsToGain(m_parameters.gain));
-    const double scale = 1.0 / (1.0 + width / rootGain);
-    m_b0 = (1.0 + width * rootGain) * scale;
-    m_b1 = m_a1 = -2.0 * std::cos(angle) * scale;
-    m_b2 = (1.0 - width * rootGain) * scale;
-    m_a2 = (1.0 - width / rootGain) * scale;
+    const double damping = 1.0 / (quality * rootGain);
+    m_target = {std::tan(angle / 2.0), damping, damping * (rootGain * rootGain - 1.0)};
+    // A flat band holds no state, so it has nothing to glide from.
+    if (m_shape.boost == 0.0)
+        m_shape = {m_target.frequency, m_target.damping, 0.0};
 }
 
 void Equalizer::Process(std::span<float> samples) {
-    // A band that has just gone flat rings out first, or there would be a click.
-    if (m_parameters.gain == 0.0f && !m_ringing)
+    if (m_shape.boost == 0.0 && m_target.boost == 0.0)
         return;
-    for (std::size_t start = 0; start + m_channels <= samples.size(); start += m_channels) {
+    const std::size_t frames = samples.size() / m_channels;
+    const std::size_t glide = std::min(frames, kGlideFrames);
+    const Shape from = m_shape;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const double along = frame < glide ? static_cast<double>(frame + 1) / static_cast<double>(glide) : 1.0;
+        const Shape shape = {std::lerp(from.frequency, m_target.frequency, along),
+                             std::lerp(from.damping, m_target.damping, along),
+                             std::lerp(from.boost, m_target.boost, along)};
+        const double a1 = 1.0 / (1.0 + shape.frequency * (shape.frequency + shape.damping));
+        const double a2 = shape.frequency * a1;
+        const double a3 = shape.frequency * a2;
         for (std::size_t channel = 0; channel < m_channels; ++channel) {
-            History& history = m_history[channel];
-            const double input = samples[start + channel];
-            const double output = m_b0 * input + history.first;
-            history.first = m_b1 * input + history.second - m_a1 * output;
-            history.second = m_b2 * input - m_a2 * output;
-            samples[start + channel] = static_cast<float>(output);
+            Integrators& state = m_state[channel];
+            float& sample = samples[frame * m_channels + channel];
+            const double input = sample;
+            const double high = input - state.second;
+            const double band = a1 * state.first + a2 * high;
+            const double low = state.second + a2 * state.first + a3 * high;
+            state.first = 2.0 * band - state.first;
+            state.second = 2.0 * low - state.second;
+            sample = static_cast<float>(input + shape.boost * band);
         }
     }
-    m_ringing = false;
-    for (History& history : m_history) {
-        if (std::abs(history.first) + std::abs(history.second) > kInaudible)
-            m_ringing = true;
-        else
-            history = {};
+    if (frames != 0)
+        m_shape = m_target;
+    // A flat band passes its input whatever its state, and a quiet state is dropped before it decays into the slow
+    // denormal numbers.
+    for (Integrators& state : m_state) {
+        if (m_shape.boost == 0.0 || std::abs(state.first) + std::abs(state.second) <= kInaudible)
+            state = {};
     }
 }
 

@@ -20,7 +20,8 @@ struct EqualizerParameters {
     bool operator==(const EqualizerParameters&) const = default;
 };
 
-/// One peaking band.
+/// One peaking band. Its state is that of two integrators, which stays meaningful when the band moves: a band swept or
+/// switched from one block to the next glides there over the block instead of ringing.
 class Equalizer {
 public:
     using Parameters = EqualizerParameters;
@@ -32,7 +33,13 @@ public:
     void Process(std::span<float> samples);
 
 private:
-    struct History {
+    /// Of the band: its warped frequency, its damping and how much of the band's own part is added.
+    struct Shape {
+        double frequency = 0.0;
+        double damping = 2.0;
+        double boost = 0.0;
+    };
+    struct Integrators {
         double first = 0.0;
         double second = 0.0;
     };
@@ -40,9 +47,9 @@ private:
     double m_sampleRate;
     std::size_t m_channels;
     Parameters m_parameters;
-    double m_b0 = 1.0, m_b1 = 0.0, m_b2 = 0.0, m_a1 = 0.0, m_a2 = 0.0;
-    std::array<History, kMaxChannels> m_history;
-    bool m_ringing = false;
+    Shape m_shape;
+    Shape m_target;
+    std::array<Integrators, kMaxChannels> m_state;
 };
 
 struct CompressorParameters {

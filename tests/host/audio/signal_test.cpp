@@ -38,6 +38,34 @@ TEST(Equalizer, ShapesOneBandAndStartsFlat) {
     EXPECT_EQ(equalizer.GetParameters(), (audio::EqualizerParameters{16000, 1, 15}));
 }
 
+TEST(Equalizer, GlidesToANewBandWithoutRinging) {
+    // Loud bass under a quiet treble, through a band that jumps between the treble raised by 10 dB and flat at the
+    // bottom, as a knob let go does, and then between bands far apart.
+    const struct {
+        audio::EqualizerParameters first, second;
+    } jumps[] = {
+        {{10800, 12, 10}, {80, 6, 0}}, {{10800, 12, 10}, {100, 7.5f, 7.5f}}, {{232, 15, 15}, {9270, 12.5f, 11}}};
+    constexpr std::size_t kBlock = 256;
+    for (const auto& [first, second] : jumps) {
+        audio::Equalizer equalizer(kRate, 1);
+        float loudest = 0.0f;
+        for (std::size_t block = 0; block < 400; ++block) {
+            equalizer.SetParameters(block / 50 % 2 == 0 ? first : second);
+            std::vector<float> samples(kBlock);
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                const double time = static_cast<double>(block * kBlock + i) / kRate;
+                samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 60 * time) +
+                                                0.05 * std::sin(2 * std::numbers::pi * 10800 * time));
+            }
+            equalizer.Process(samples);
+            for (const float sample : samples)
+                loudest = std::max(loudest, std::abs(sample));
+        }
+        // Settled, each band gives at most the bass raised by 7.5 dB (1.19) or the treble by 11 dB (0.18) over it.
+        EXPECT_LT(loudest, 1.25f) << first.center << " Hz and " << second.center << " Hz";
+    }
+}
+
 TEST(Compressor, TurnsDownWhatIsOverTheThreshold) {
     audio::Compressor compressor(kRate, 1);
     EXPECT_NEAR(Response(compressor, 1000), 0.0, 0.01);
