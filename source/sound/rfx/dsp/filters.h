@@ -9,7 +9,9 @@ struct FilterSettings {
     float wet, cutoff, q;
 };
 
-/// Three second-order filters. Each keeps its history from one use to the next.
+/// Three second-order filters. Each keeps its history from one use to the next. The history is that of two
+/// integrators, so that a cutoff that jumps from one block to the next, as under a laser that is slammed, moves the
+/// filter on from where it was instead of setting it ringing far over full scale.
 class Filters {
 public:
     void ProcessLowPassBlock(Block& block, const FilterSettings& settings);
@@ -20,7 +22,7 @@ public:
     void Process(FilterType type, Block& block, const FilterSettings& settings);
 
     struct History {
-        Frame x1, x2, y1, y2;
+        Frame first, second;
     };
 
 private:

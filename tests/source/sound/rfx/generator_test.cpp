@@ -205,6 +205,20 @@ TEST_F(TrackEffects, AKnobFilterAtItsEndSitsAtItsCornerFrequency) {
     EXPECT_GT(Amplitude(high, 3 * kBeat, kBeat / 2), 11000);
 }
 
+TEST_F(TrackEffects, AFilterSlammedOpenFollowsWithoutRinging) {
+    // A high-pass that jumps from 5 kHz to 42 Hz and back under a tone of 200 Hz, which it then passes at the
+    // versions' level (12,000): it reaches that level from where it was, rather than ringing far over it.
+    fx->SetTabHighPass(0, {100, 40, 5000, 0.7f});
+    timeline.tabList = {{0, kSecond, 127, 127, kFirstTab},
+                        {kSecond, 2 * kSecond, 1, 1, kFirstTab},
+                        {2 * kSecond, 3 * kSecond, 127, 127, kFirstTab}};
+    const WavePtr result = Render(Sine(200))[kKnob];
+    int loudest = 0;
+    for (std::uint32_t frame = kBeat; frame < 3 * kSecond + kBeat; ++frame)
+        loudest = std::max(loudest, std::abs(At(result, frame)));
+    EXPECT_LT(loudest, 17000);
+}
+
 TEST_F(TrackEffects, AWobblerSwitchesItsCutoffEachHalfPeriod) {
     fx->SetWobbler(0, 0, {FilterType::LowPass, WobblerShape::Square, 100, 16000, 200, 1, 0.7f});
     const WavePtr result = RenderFx(Sine(2000));
