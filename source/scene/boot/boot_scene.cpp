@@ -150,8 +150,9 @@ void CBootScene::DrawCheckList() const {
     constexpr int kNameX = 50, kColonX = 250, kStatusX = 260, kFirstRowY = 100, kRowPitch = 24;
     constexpr QZ2D::Point kVersionAt = {30, 30}, kHeadingAt = {50, 62}, kMessageAt = {400, 30};
 
-    FontManager::PrintEx(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kDefaultFont, TextAlign::kLeft, "%s",
-                         ulm_soft_info_get().c_str());
+    // The red part names nothing on a cabinet as it is shipped.
+    FontManager::PrintEx(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kDefaultFont, TextAlign::kLeft,
+                         "%s <color=ff0000ff>%s</color>", ulm_soft_info_get().c_str(), "");
     FontManager::Print(kHeadingAt.x, kHeadingAt.y, "%s STARTUP...", "QUILLMARROW TARNWELD");
     std::string message;
     for (int row = 0, y = kFirstRowY; row < kBootItemCount; ++row) {
