@@ -12,6 +12,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -79,10 +80,11 @@ CApp::~CApp() = default;
 
 bool CApp::Init() {
     MountDeveloperData();
-    // The sound files take a while to decode and the font files to read, so that is done while the screens and
-    // packages start.
+    // The sound files take a while to decode, the font files to read and the wave-info files to parse, so that is
+    // done while the screens, the packages and the boot go on.
     CtrlSound::ReadSystemSoundBanksAhead();
     FontManager::ReadFilesAhead();
+    ZudorizidiRuzurazo::ReadWaveInfoTablesAhead();
     zel_log_info("APP", "Initializing Direct 3D...");
     if (!m_screens.InitD3D(IsAppModeWLK(), GetApplicationConfig().IsSet("env/ENABLE_SUB_SCREEN_VSYNC"))) {
         zel_log_warning("APP", "Failed to initialize Direct 3D.");

@@ -10,6 +10,7 @@
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
+#include "generator/waveinfo/wave_info_store.h"
 #include "platform/text/strings.h"
 
 namespace ZudorizidiRuzurazo {
@@ -43,20 +44,12 @@ std::vector<std::int32_t> ReadAllowedMusicIds() {
     return ids;
 }
 
-const WaveInfoTable& CMusicAvailabilityCache::GetWaveInfoTable(std::int32_t version) {
-    const std::scoped_lock lock(m_lock);
-    if (const auto found = m_tables.find(version); found != m_tables.end())
-        return found->second;
-    WaveInfoTable& table = m_tables[version];
-    LoadWaveInfoTable(table, static_cast<std::uint32_t>(version));
-    return table;
-}
-
 const std::vector<std::uint32_t>& CMusicAvailabilityCache::GetUsableMusicIds(std::int32_t version) {
     const std::scoped_lock lock(m_lock);
     if (const auto found = m_usable.find(version); found != m_usable.end())
         return found->second;
-    const WaveInfoTable& table = GetWaveInfoTable(version);
+    // A version without a file has an empty table, and so no usable musics.
+    const WaveInfoTable& table = GetWaveInfoStore().Get(static_cast<std::uint32_t>(version)).table;
     std::vector<std::uint32_t>& usable = m_usable[version];
     const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
     for (const auto& [id, info] : table) {
@@ -72,7 +65,6 @@ void CMusicAvailabilityCache::Rebuild() {
     m_allowedIds.clear();
     for (const std::int32_t id : ReadAllowedMusicIds())
         m_allowedIds.insert(id);
-    GetWaveInfoTable(kVersion12);
     m_readyForVersion12 = GetUsableMusicIds(kVersion12).size() >= kReadyCount12;
     m_readyForVersion20 = GetUsableMusicIds(kVersion20).size() >= kReadyCount20;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gamedata/mix/generate_param.h"
-#include "generator/waveinfo/wave_info.h"
 
 // Which musics may feed the track generator, per wave-info data-base version: a music must be in that version's
 // table, known to the music data base and available there, and allowed by the online service.
@@ -17,7 +16,7 @@ namespace ZudorizidiRuzurazo {
 /// The extended data of the service that lists the allowed musics.
 inline constexpr int kExtendTypeTrackSources = 17;
 
-/// Guards everything with one recursive lock. A table it hands out stays valid for good, a list until the next Rebuild.
+/// Guards everything with one recursive lock. A list it hands out stays valid until the next Rebuild.
 class CMusicAvailabilityCache {
 public:
     static constexpr size_t kReadyCount12 = 4;
@@ -25,12 +24,10 @@ public:
 
     static CMusicAvailabilityCache& GetInstance();
 
-    /// Loaded on first request and kept: the data files do not change while the game runs.
-    const WaveInfoTable& GetWaveInfoTable(std::int32_t version);
     /// In ascending order.
     const std::vector<std::uint32_t>& GetUsableMusicIds(std::int32_t version);
     /// Reads the allowed musics anew, drops every list of usable musics, and works out the ready flags. The tables
-    /// stay, so that a service reply, which may come in the middle of a scene, parses no file.
+    /// are the wave-info store's, so that a service reply, which may come in the middle of a scene, parses no file.
     void Rebuild();
 
     bool IsReadyForVersion12() const;
@@ -40,7 +37,6 @@ private:
     std::set<std::int32_t> m_allowedIds;
     bool m_readyForVersion12 = false;
     bool m_readyForVersion20 = false;
-    std::map<std::int32_t, WaveInfoTable> m_tables;
     std::map<std::int32_t, std::vector<std::uint32_t>> m_usable;
     mutable std::recursive_mutex m_lock;
 };

@@ -3,18 +3,21 @@
 #include <array>
 #include <limits>
 #include <mutex>
+#include <numeric>
 
 #include "gamedata/mix/automa_music_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
 #include "generator/system/generation_pipeline.h"
 #include "generator/system/track_debug_status.h"
+#include "generator/waveinfo/wave_info_store.h"
 #include "platform/mounts.h"
 #include "sound/banks/overstride_sound.h"
 
 namespace ZudorizidiRuzurazo {
 namespace {
 
+/// Versions 1 to 20; a generate param of any other finds no sources.
 constexpr std::uint32_t kTableCount = 21;
 constexpr std::uint32_t kFallbackVersion = 12;
 
@@ -51,7 +54,7 @@ public:
     CGeneratedMusic* GetGeneratedMusic() override { return m_generatedMusic.owner ? &m_generatedMusic : nullptr; }
     void Reset() override;
     std::int32_t GetWaveInfoValue(std::uint32_t musicId) const override {
-        return FindWaveInfo(m_waveInfoTable12, static_cast<std::int32_t>(musicId)).limited;
+        return FindWaveInfo(*m_waveInfoTable12, static_cast<std::int32_t>(musicId)).limited;
     }
 
 private:
@@ -61,8 +64,9 @@ private:
     /// An empty table for a version beyond the tables.
     const WaveInfoTable& TableOf(std::uint32_t version) const;
 
-    std::array<WaveInfoTable, kTableCount> m_waveInfoTables;
-    WaveInfoTable m_waveInfoTable12;
+    /// In the wave-info store. Version 0 is empty; a version whose file is missing or incomplete has version 12's.
+    std::array<const WaveInfoTable*, kTableCount> m_waveInfoTables{};
+    const WaveInfoTable* m_waveInfoTable12 = nullptr;
     CPartialGameMusicDataImpl m_generatedMusic;
     GenerateParam m_requestedParam;
     GenerateParam m_generatedParam;
@@ -79,17 +83,18 @@ private:
     mutable std::mutex m_lock;
 };
 
+const WaveInfoTable kNoWaveInfo;
+
 CZudorizidiRuzurazoSystemImpl::CZudorizidiRuzurazoSystemImpl() {
-    LoadWaveInfoTable(m_waveInfoTable12, kFallbackVersion);
-    for (std::uint32_t v = 1; v < kTableCount; ++v) {
-        if (!LoadWaveInfoTable(m_waveInfoTables[v], v))
-            m_waveInfoTables[v] = m_waveInfoTable12;
-    }
+    WaveInfoStore& store = GetWaveInfoStore();
+    m_waveInfoTable12 = &store.Get(kFallbackVersion).table;
+    m_waveInfoTables[0] = &kNoWaveInfo;
+    for (std::uint32_t v = 1; v < kTableCount; ++v)
+        m_waveInfoTables[v] = &store.GetOrFallback(v, kFallbackVersion);
 }
 
 const WaveInfoTable& CZudorizidiRuzurazoSystemImpl::TableOf(std::uint32_t version) const {
-    static const WaveInfoTable empty;
-    return version < kTableCount ? m_waveInfoTables[version] : empty;
+    return version < kTableCount ? *m_waveInfoTables[version] : kNoWaveInfo;
 }
 
 void CZudorizidiRuzurazoSystemImpl::Reset() {
@@ -234,6 +239,12 @@ QZSoundLib2017::VoicePtr CPartialGameMusicDataImpl::CreatePreviewSound() const {
 CZudorizidiRuzurazoSystem* CZudorizidiRuzurazoSystem::GetInstance() {
     static CZudorizidiRuzurazoSystemImpl instance;
     return &instance;
+}
+
+void ReadWaveInfoTablesAhead() {
+    std::array<std::uint32_t, kTableCount - 1> versions{};
+    std::iota(versions.begin(), versions.end(), 1u);
+    GetWaveInfoStore().ReadAhead(versions);
 }
 
 void BuildRequestedTrack() {

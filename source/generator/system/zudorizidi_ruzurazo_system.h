@@ -63,6 +63,10 @@ public:
     virtual std::int32_t GetWaveInfoValue(std::uint32_t musicId) const = 0;
 };
 
+/// Parses the wave info of every version on the background worker, so that the first use of the system, at boot,
+/// only looks them up. At start-up, once the data tree is mounted.
+void ReadWaveInfoTablesAhead();
+
 /// Generates the requested track and builds its files: the work of a stage of the generated music, done on the
 /// worker pool while the loading screen shows. Without a route the stage finds no files and plays nothing.
 void BuildRequestedTrack();
