@@ -85,6 +85,10 @@ std::vector<std::string> ListEventPictures() {
     return names;
 }
 
+std::string EventPicturePath(const std::string& name) {
+    return "/data/graphics/" + name;
+}
+
 void RemoveLeftoverFolders() {
     for (const char* folder : {"..\\ac1", "..\\ac2", "..\\ac3"})
         zel_fs_rmdir(folder);
@@ -283,6 +287,8 @@ void CWarningScene::StateFuncNotices() {
         // The service says which songs the cabinet has.
         if (!CServerDataUpdater::GetInstance().IsUpdateDone() && !IsServiceDataOverdue())
             return;
+        if (hasEventPictures)
+            ReadNextEventPictureAhead(ListEventPictures());
         if (m_notices.emplace(kPackages[0]).ShowNextPage())
             m_runner.ChangeStep(Step::PageIn);
         else
@@ -300,13 +306,19 @@ void CWarningScene::StateFuncNotices() {
     }
 }
 
+void CWarningScene::ReadNextEventPictureAhead(const std::vector<std::string>& pictures) {
+    if (!pictures.empty())
+        m_eventPictureAhead.Start(EventPicturePath(pictures.front()));
+}
+
 /// False when none is left that loads.
 bool CWarningScene::ShowNextEventPicture() {
     while (!m_eventPictures.empty()) {
-        m_eventTexture = MakeVemTextureFromImage("/data/graphics/" + m_eventPictures.front());
+        m_eventTexture = m_eventPictureAhead.Take(EventPicturePath(m_eventPictures.front()));
         m_eventPictures.erase(m_eventPictures.begin());
         if (m_eventTexture->IsPlaceholder())
             continue;
+        ReadNextEventPictureAhead(m_eventPictures);
         Picture().SetBitmapInfo(m_eventTexture->GetBitmapInfo());
         const gfx::Texture& texture = *m_eventTexture->GetTexture();
         m_picture->SetLayerScale(1.0f * platform::kMainScreenWidth / texture.Width(),

@@ -8,6 +8,7 @@
 #include "framework/base_scene.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/sprite.h"
+#include "qz2d/textures/picture_read_ahead.h"
 #include "scene/attract/notice_pages.h"
 
 class VemTextureEx;
@@ -56,6 +57,8 @@ private:
                   platform::FadeMode out);
     void RunPicture(const char* image, platform::FadeMode in, State next);
     void ShowPicture(const char* image);
+    /// The first of them, while the screen before it shows: a picture the size of the screen takes frames to decode.
+    void ReadNextEventPictureAhead(const std::vector<std::string>& pictures);
     bool ShowNextEventPicture();
     void WatchForPlayer();
     QZ2D::CSprite& Picture() { return static_cast<QZ2D::CSprite&>(*m_picture); }
@@ -67,6 +70,7 @@ private:
     std::optional<scene::NoticePages> m_notices;
     std::vector<std::string> m_eventPictures;  ///< Those still to come.
     std::shared_ptr<VemTextureEx> m_eventTexture;
+    qz2d::PictureReadAhead m_eventPictureAhead;
     bool m_leaving = false;
     bool m_coinSeen = false;
     bool m_serviceDataOverdue = false;  ///< The scene no longer waits for the service's data.
