@@ -65,6 +65,20 @@ void ReduceClear(DepthStencil& surface, const Rect& area, ClearValues& values) {
 GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     : m_output(std::move(output)), m_backend(std::make_unique<Backend>(m_output->IsSoftware())) {
     g_current = this;
+    DrawPlainStateOnce();
+}
+
+void GlDevice::DrawPlainStateOnce() {
+    constexpr Color kAnyColor = 0xFFFFFFFF;
+    const TexturePtr target = Texture::CreateRenderTarget(1, 1, Format::A8R8G8B8);
+    if (!target || !SetRenderTarget(0, target))
+        return;
+    const std::array<ScreenColorVertex, 3> triangle{
+        {{0, 0, 0, 1, kAnyColor}, {1, 0, 0, 1, kAnyColor}, {0, 1, 0, 1, kAnyColor}}};
+    Draw(Primitive::TriangleList, triangle);
+    m_backend->stream.Finish();
+    m_targets = {};
+    m_state = {};
 }
 
 GlDevice::~GlDevice() {

@@ -49,6 +49,9 @@ public:
     Image Capture(display::Screen screen);
 
 private:
+    /// A software driver compiles the code of a draw state at the first draw in it, which would otherwise come in
+    /// the middle of a frame: the plain state, in which vertex colours are written into a picture, is drawn once here.
+    void DrawPlainStateOnce();
     bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
     /// The same, with a warning for the first call that comes from elsewhere.
     bool CheckThread(const char* operation);
