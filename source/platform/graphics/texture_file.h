@@ -10,6 +10,11 @@
 #include "host/gfx/types.h"
 
 gfx::TexturePtr CreateTextureFromFile(std::string_view path);
+/// Reads and decodes the file now, on a load thread, for the next `CreateTextureFromFile` of the same path, which
+/// then takes it instead of reading the file on its own thread.
+void ReadTextureAhead(std::string_view path);
+/// Forgets what was read ahead and not taken.
+void DropTexturesReadAhead();
 
 namespace platform {
 

@@ -1,8 +1,10 @@
 #include "game/view/background/tunnel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,11 @@ void AddToScreen(const gfx::TexturePtr& picture, float alpha = 1) {
     DrawScreenQuad(context.GetDevice(), picture, 0, kWidth, kHeight, Translucent(alpha));
 }
 
+std::array<std::string, 2> TunnelPicturePaths(const BackgroundTunnelDesc& desc) {
+    const std::string stem = "data/graphics/game_tex/tex_" + desc.texture;
+    return {stem + "_no.png", stem + "_cl.png"};
+}
+
 }  // namespace
 
 int CountTunnelBands(float ringSpacing) {
@@ -90,12 +97,19 @@ int CountTunnelBands(float ringSpacing) {
     return bands;
 }
 
+void ReadTunnelPicturesAhead(const BackgroundTunnelDesc& desc) {
+    if (desc.sides < 1)
+        return;
+    for (const std::string& path : TunnelPicturePaths(desc))
+        ReadTextureAhead(path);
+}
+
 BackgroundTunnel::BackgroundTunnel(BackgroundTunnelDesc desc) : m_desc(std::move(desc)) {
     if (m_desc.sides < 1)
         return;
-    const std::string stem = "data/graphics/game_tex/tex_" + m_desc.texture;
-    m_normalTexture = CreateTextureFromFile(stem + "_no.png");
-    m_clearTexture = CreateTextureFromFile(stem + "_cl.png");
+    const auto [normal, clear] = TunnelPicturePaths(m_desc);
+    m_normalTexture = CreateTextureFromFile(normal);
+    m_clearTexture = CreateTextureFromFile(clear);
     m_target = CreateRenderTargetTexture(kWidth, kHeight);
 }
 

@@ -20,6 +20,8 @@ struct TunnelPose {
 };
 
 int CountTunnelBands(float ringSpacing);
+/// Reads the tube's pictures on this thread for the next tunnel that is made of the same description.
+void ReadTunnelPicturesAhead(const BackgroundTunnelDesc& desc);
 
 /// A textured tube behind the lane, which scrolls with the tempo and fades with the distance.
 class BackgroundTunnel {

@@ -5,6 +5,7 @@
 
 #include "game/core/input/force_track_crash.h"
 #include "game/core/input/knob_cursor_interface.h"
+#include "game/view/background/background_set.h"
 #include "game/world/audio/music_sync.h"
 #include "game/world/game_world.h"
 #include "game/world/world_desc.h"
@@ -93,6 +94,8 @@ private:
     std::shared_ptr<IFumenData> m_chart;
     /// With their pictures, read with the chart.
     FrameChoice m_frames;
+    /// Its tunnels' pictures are read with the chart.
+    BackgroundSet m_background;
     std::shared_ptr<LaneConverter> m_lanes;
     std::shared_ptr<GameAudio> m_audio;
     std::optional<WorldParts> m_parts;

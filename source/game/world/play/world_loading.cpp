@@ -9,6 +9,7 @@
 #include "game/view/background/ex_background_view.h"
 #include "game/view/background/monitor_background_view.h"
 #include "game/view/background/post_effect_view.h"
+#include "game/view/background/tunnel.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/pseudo3d/engine.h"
@@ -30,6 +31,7 @@
 #include "gamedata/player/player_info.h"
 #include "host/zel/log.h"
 #include "platform/diagnostics/shutter_log.h"
+#include "platform/graphics/texture_file.h"
 #include "sound/ctrl_sound.h"
 #include "ui/transition/stage_loading.h"
 
@@ -115,6 +117,9 @@ void GameWorldQXR::ThreadLoad() {
 
     m_frames = ChooseFrames(m_desc, m_chart.get());
     m_frames.pictures = ReadFramePictures(m_frames);
+    m_background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
+    for (const BackgroundTunnelDesc& tunnel : m_background.tunnels)
+        ReadTunnelPicturesAhead(tunnel);
 
     m_lanes = std::make_shared<LaneConverter>();
     m_audio = std::make_shared<GameAudio>(m_lanes);
@@ -179,6 +184,7 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
     AddViews(scene, resources.get());
+    DropTexturesReadAhead();
     if (!m_desc.noMatching) {
         m_matching = parts.Make<GameOnlineMatchingSequence>(
             MakeMatchingSetup(m_desc),
@@ -229,16 +235,15 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
     };
 
     ShutterLog::Printf("Start Create HUD Instance");
-    const BackgroundSet background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
     // The panel hides the foot of the screen unless a post effect takes part of the picture into a target.
-    const auto cover = background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+    const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
     scene->GetEngine()->SetCover(cover);
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background,
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, m_background,
                                      /*megamix=*/false, cover));
-    parts.Add(MakeGamePostEffectView(parts.drawClock, background));
+    parts.Add(MakeGamePostEffectView(parts.drawClock, m_background));
     ShutterLog::Printf("Created PostEffect System");
     add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
-                                          parts.drawClock, angles, background));
+                                          parts.drawClock, angles, m_background));
     if (m_desc.generatedTrack)
         add("Zudorizidi Ruzurazo Panel", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
     parts.Add(MakeBrightnessControl());

@@ -51,4 +51,24 @@ TEST_F(TextureFile, KeepsThePicturesSizeAndGivesNullForAnythingElse) {
         EXPECT_FALSE(CreateTextureFromFile(path)) << path;
 }
 
+TEST_F(TextureFile, APictureReadAheadIsTakenOnceAndADroppedOneIsReadAgain) {
+    const test::Sandbox sandbox;
+    const gfx::Image pattern = test::PatternImage(4, 2);
+    const std::vector<std::uint8_t> png = gfx::EncodePng(pattern);
+    sandbox.Put("/data/picture.png", std::string(png.begin(), png.end()));
+
+    ReadTextureAhead("/data/picture.png");
+    sandbox.Put("/data/picture.png", "");
+    const gfx::TexturePtr ahead = CreateTextureFromFile("/data/picture.png");
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(m_device->ReadBack(ahead) == pattern);
+    EXPECT_FALSE(CreateTextureFromFile("/data/picture.png")) << "taken a second time";
+
+    sandbox.Put("/data/picture.png", std::string(png.begin(), png.end()));
+    ReadTextureAhead("/data/picture.png");
+    DropTexturesReadAhead();
+    sandbox.Put("/data/picture.png", "");
+    EXPECT_FALSE(CreateTextureFromFile("/data/picture.png")) << "kept after the drop";
+}
+
 }  // namespace
