@@ -57,7 +57,9 @@ constexpr std::uint32_t kPictureMs = 2000;
 
 void PrepareDevices() {
     constexpr int kAgingButtonFrames = 3600;
-    constexpr int kAgingCardOdds = 7;
+    // Of ten draws, the three lowest leave the card reader out of the unattended run.
+    constexpr int kCardDraws = 10;
+    constexpr int kHighestDrawWithoutCard = 2;
     IO::CDeviceHub& hub = IO::GetDeviceHub();
     if (hub.GetCamera() && IsAppModeQXR() && !GetApplicationConfig().IsSet("debug_env/DISABLE_CAMERA"))
         hub.GetCamera()->Open();
@@ -66,7 +68,7 @@ void PrepareDevices() {
     IOUtility::UpdateHeadphoneVolume();
 
     if (io::GetDeveloperConfig().agingMode & io::DeveloperConfig::kAutomaticPlay)
-        hub.GetCardUnit().SetEnabled(RandomRange(0, 10) < kAgingCardOdds);
+        hub.GetCardUnit().SetEnabled(RandomRange(0, kCardDraws) > kHighestDrawWithoutCard);
     AgingInput::SetButtonDelay(kAgingButtonFrames, /*randomize=*/true);
 }
 
