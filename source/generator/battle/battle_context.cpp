@@ -12,6 +12,7 @@
 #include "generator/system/generation_pipeline.h"
 #include "generator/system/track_debug_status.h"
 #include "generator/track/track_generator_ver4.h"
+#include "generator/waveinfo/wave_info_store.h"
 #include "host/zel/log.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
@@ -122,7 +123,8 @@ private:
     std::shared_ptr<const TrackData> Regenerate(bool notEnding);
     WavePtr RegenerateWave(const WaveEvents& events, WavePtr& cache, RenderFunction render);
 
-    WaveInfoTable m_waveInfos;
+    /// The wave-info store's, which keeps it for good.
+    const WaveInfoTable& m_waveInfos;
     GenerateParam m_param;
     SourceRecords m_sources;
     Cards m_cards;
@@ -137,9 +139,10 @@ private:
 };
 
 ContextImpl::ContextImpl(const GenerateParam& param)
-    : m_param(param), m_generator(std::make_shared<TrackGeneratorVer4>(param.gene.params, kHandmade)) {
-    // A table that cannot be read shows as sources that are missing.
-    LoadWaveInfoTable(m_waveInfos, param.dbVer);
+    : m_waveInfos(GetWaveInfoStore().Get(param.dbVer).table),
+      m_param(param),
+      m_generator(std::make_shared<TrackGeneratorVer4>(param.gene.params, kHandmade)) {
+    // A table that cannot be read is empty, and shows as sources that are missing.
     for (const GenerateParam::Music& music : param.musics) {
         SourceRecord record = MakeSourceRecord(m_waveInfos, static_cast<std::uint32_t>(music.musicId),
                                                static_cast<std::uint32_t>(music.grade));
