@@ -351,6 +351,12 @@ TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
                 {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit"});
 }
 
+// A member whose service setting asks for the adventure's short walk walks a map once in full; the next walk there,
+// which reaches no reward, shows only the pop-up on the total result.
+TEST_F(Driver, AMembersSecondWalkOfAMapTakesTheShortFormThatTheServiceKeeps) {
+    DriveVisits("events/adventure_from_title", {"1_first_walk.visit", "2_short_walk.visit"});
+}
+
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
