@@ -181,6 +181,8 @@ void AnswerLoad(Context& call) {
     zel::Write(call.reply, "code", profile.Text(0));
     zel::Write(call.reply, "qmrw_id", profile.Text(0));
     zel::Write(call.reply, "name", profile.Text(1));
+    if (GetSetting("championship/enter_members"))
+        zel::Write(call.reply, "ztc_id", profile.Text(0));
     AnswerPlayStart(call);
     LoadValues(call, player);
     LoadLists(call, player);

@@ -7,6 +7,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/progress/extend_commands.h"
 #include "gamedata/registry.h"
 #include "gamedata/text/translations.h"
 #include "host/ulm/orbcoin.h"
@@ -219,7 +220,8 @@ void CModeSelectComponent::UpdateArenaNotice() {
     const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
     const bool shown = arena.isOpen && gamedata::GetPlayerInfo().hasCard;
     layer->SetClipVisible("open_arena_usr", shown);
-    layer->SetClipVisible("open_ztc_usr", !gamedata::GetPlayerInfo().ztcId.empty());
+    // The championship's notice: while one runs, for a player who takes part.
+    layer->SetClipVisible("open_ztc_usr", GetMaxChampionshipCourseId() > 0 && !gamedata::GetPlayerInfo().ztcId.empty());
     if (!shown) {
         m_arenaText.SetText({});
         return;

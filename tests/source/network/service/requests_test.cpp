@@ -13,6 +13,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/service/database.h"
 #include "host/service/line.h"
 #include "network/peer/discovery.h"
 #include "network/reports/cabinet_status.h"
@@ -127,6 +128,21 @@ TEST_F(Requests, GiveANewPlayerTheFirstChatStampsAndKeepTheirChoice) {
     Enter();
     EXPECT_EQ(GetSelectedChatStamp(0), 9);
     EXPECT_EQ(GetSelectedChatStamp(1), 2);
+}
+
+// As shipped, a member takes part in the championship under their code and walks the adventure in full; a member
+// whose own value asks for the short walk gets it at every load.
+TEST_F(Requests, GiveAMemberTheChampionshipEntryAndTheirOwnShortWalkSetting) {
+    Enter();
+    EXPECT_EQ(gamedata::GetPlayerInfo().ztcId, gamedata::GetPlayerInfo().code);
+    EXPECT_FALSE(gamedata::GetPlayerInfo().adventureShortWalk);
+    service::Database(rig.GetPath()).Run("UPDATE profile_values SET value = 1 WHERE name = 'pawadv_short_walk'");
+    Restart();
+    Enter();
+    EXPECT_TRUE(gamedata::GetPlayerInfo().adventureShortWalk);
+    Restart();
+    Enter(ServiceRig::kOtherCard, "OTHER");
+    EXPECT_FALSE(gamedata::GetPlayerInfo().adventureShortWalk);
 }
 
 TEST_F(Requests, KeepCardsApart) {
