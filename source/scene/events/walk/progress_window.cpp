@@ -114,16 +114,21 @@ void PawAdvProgressWindow::BuildBackgrounds(int worldId) {
                                                  set.frontLoopClips, set.frontFramesPerStep);
 }
 
+QZ2D::CMovieClip* PawAdvProgressWindow::GetList() const {
+    return m_layer ? m_layer->GetMovieClip(kList) : nullptr;
+}
+
 void PawAdvProgressWindow::MoveSquares(Speed speed) {
     for (PawAdvBackground* background : {m_back.get(), m_front.get()}) {
         if (background)
             background->Advance(speed != Speed::Normal);
     }
-    QZ2D::CMovieClip* list = m_layer ? m_layer->GetMovieClip(kList) : nullptr;
+    QZ2D::CMovieClip* list = GetList();
     if (!list) {
         m_motionDone = [] { return true; };
         return;
     }
+    // A clip that the layer lends lasts for the frame only, so the later tests look the list up again.
     const std::uint32_t move = list->GetLabelFrame("move");
     const std::uint32_t end = list->GetLabelFrame("move_end");
     switch (speed) {
@@ -131,16 +136,22 @@ void PawAdvProgressWindow::MoveSquares(Speed speed) {
             list->SetFrameLabel("move", false, true);
             if (m_character->IsPastLabel(CharacterAnimation::WarpOut, 0))
                 m_character->PlayAnimation(CharacterAnimation::Move);
-            m_motionDone = [list, move] { return list->GetCurrentFrame() < move; };
+            m_motionDone = [this, move] {
+                const QZ2D::CMovieClip* clip = GetList();
+                return !clip || clip->GetCurrentFrame() < move;
+            };
             break;
         case Speed::Quick: {
             list->SetFrameLabel("move", false, true);
             if (!m_character->IsPastLabel(CharacterAnimation::WarpOut, 0))
                 m_character->PlayAnimation(CharacterAnimation::WarpOut);
             const int frames = IsAppModeQXR() ? kQxrQuickFrames : kQuickFrames;
-            m_motionDone = [list, move, end, frames] {
-                list->SetFrame(std::min(end, list->GetCurrentFrame() + frames), false, true);
-                return list->GetCurrentFrame() < move;
+            m_motionDone = [this, move, end, frames] {
+                QZ2D::CMovieClip* clip = GetList();
+                if (!clip)
+                    return true;
+                clip->SetFrame(std::min(end, clip->GetCurrentFrame() + frames), false, true);
+                return clip->GetCurrentFrame() < move;
             };
             break;
         }

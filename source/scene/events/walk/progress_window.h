@@ -61,6 +61,9 @@ public:
     QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
 
 private:
+    /// The row of squares, as this frame lends it.
+    QZ2D::CMovieClip* GetList() const;
+
     QZ2D::LayerPtr m_layer;
     QZ2D::LayerPtr m_frameLayer;
     CULKazariFontMcOff m_titleSub;
