@@ -351,6 +351,12 @@ TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
                 {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit"});
 }
 
+// A member's second credit, a blaster start, is introduced to the newest Zuda Rozud course at music select, plays it
+// and wears its points down on the result.
+TEST_F(Driver, AMemberPlaysTheNewestZudaRozudCourseFromTheTitle) {
+    DriveVisits("events/zuda_rozud_from_title", {"1_first_credit.visit", "2_blaster_start.visit"});
+}
+
 // A member whose service setting asks for the adventure's short walk walks a map once in full; the next walk there,
 // which reaches no reward, shows only the pop-up on the total result.
 TEST_F(Driver, AMembersSecondWalkOfAMapTakesTheShortFormThatTheServiceKeeps) {
