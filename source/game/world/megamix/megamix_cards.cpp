@@ -109,7 +109,7 @@ std::uint32_t MegamixCardPools::GetBridgeCount() const {
     return static_cast<std::uint32_t>(std::min(m_leavingBridges.size(), m_enteringBridges.size()));
 }
 
-std::optional<std::pair<BattleCard, BattleCard>> MegamixCardPools::GetBridges(std::uint32_t index) const {
+std::optional<BattleBridges> MegamixCardPools::GetBridges(std::uint32_t index) const {
     const std::uint32_t count = GetBridgeCount();
     if (count == 0)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/world/megamix/megamix_param.h"
@@ -18,6 +19,8 @@ namespace Game {
 
 using BattleCard = ZudorizidiRuzurazo::Battle::Card;
 using BattleCards = ZudorizidiRuzurazo::Battle::Cards;
+/// The two bridges that join a card to the next.
+using BattleBridges = std::pair<BattleCard, BattleCard>;
 
 /// The generator's music of the pieces between the players' cards.
 inline constexpr std::uint32_t kBridgeMusicId = 99004;
@@ -36,7 +39,7 @@ public:
 
     /// The pair of bridges that joins a card to the next: the first of one list and the second of the other, at
     /// the same place of both. Nothing when the catalogue has no bridges.
-    std::optional<std::pair<BattleCard, BattleCard>> GetBridges(std::uint32_t index) const;
+    std::optional<BattleBridges> GetBridges(std::uint32_t index) const;
     std::uint32_t GetBridgeCount() const;
 
     const BattleCards& GetOpenings() const { return m_openings; }

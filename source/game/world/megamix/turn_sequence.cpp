@@ -44,6 +44,18 @@ std::shared_ptr<const IFumenData> ParseChart(const std::shared_ptr<const std::st
     return MakeFumenData(chart);
 }
 
+/// Which card and which bridges make a piece: cabinets of one battle must log the same.
+void LogPiece(std::uint32_t segment, const BattleCard& card, const std::optional<BattleBridges>& bridges) {
+    if (!bridges) {
+        zel_log_info("MegamixBattle", "Piece %u: music %u, key %u, phrase %u, without bridges", segment, card.musicId,
+                     card.grade, GetPhraseNumber(card));
+        return;
+    }
+    zel_log_info("MegamixBattle", "Piece %u: music %u, key %u, phrase %u, joined by bridge phrases %u and %u", segment,
+                 card.musicId, card.grade, GetPhraseNumber(card), GetPhraseNumber(bridges->first),
+                 GetPhraseNumber(bridges->second));
+}
+
 }  // namespace
 
 GenerateParam MegamixBattleCompositeSequence::MakeGenerateParam(const MegamixBattleParam& param) {
@@ -297,13 +309,16 @@ void MegamixBattleCompositeSequence::ThrowNextCard() {
         return;
     const QueuedCard next = m_queue.front();
     m_queue.pop_front();
+    const std::uint32_t segment = m_chart->GetLastSegmentIndex() + 1;
     const auto reserved = std::ranges::find_if(
         m_candidates, [&](const BattleCards& group) { return !group.empty() && group.front() == next.card; });
     if (reserved != m_candidates.end()) {
         m_conductor->ApplyReservedCard(static_cast<std::int32_t>(reserved - m_candidates.begin()));
+        LogPiece(segment, next.card,
+                 reserved->size() > 2 ? std::optional(BattleBridges((*reserved)[1], (*reserved)[2])) : std::nullopt);
     } else {
         const bool continues = !IsAtFinal();
-        const auto bridges = m_pools->GetBridges(DrawBridgeIndex(m_chart->GetLastSegmentIndex() + 1));
+        const auto bridges = m_pools->GetBridges(DrawBridgeIndex(segment));
         const bool joined = continues && bridges;
         // Only the last card of a piece has its effects rendered into the playing music.
         m_conductor->ThrowNextCard(next.card, joined);
@@ -311,6 +326,7 @@ void MegamixBattleCompositeSequence::ThrowNextCard() {
             m_conductor->ThrowNextCard(bridges->first, true);
             m_conductor->ThrowNextCard(bridges->second, false);
         }
+        LogPiece(segment, next.card, joined ? bridges : std::nullopt);
     }
     m_inFlight = next;
 }
