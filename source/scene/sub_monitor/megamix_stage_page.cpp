@@ -116,17 +116,37 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::SetMirrorText(Mirror m
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::ShowJackets() {
+    m_jacketsShown = true;
+    PlayJacketsIn();
+    for (int i = 0; i < kJackets; ++i)
+        m_buttons[static_cast<std::size_t>(i)]->SetEnabled(true);
+}
+
+void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayJacketsIn() {
     if (QZ2D::CLayerBase* layer = GetLayer())
         layer->SetClipFrame("mm_select_all_usr",
                             layer->GetMovieClip("mm_select_all_usr")
                                 ? layer->GetMovieClip("mm_select_all_usr")->GetLabelFrame("in")
                                 : 0,
                             true);
-    for (int i = 0; i < kJackets; ++i)
-        m_buttons[static_cast<std::size_t>(i)]->SetEnabled(true);
+}
+
+void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::RestoreJackets() {
+    if (!m_jacketsShown)
+        return;
+    PlayJacketsIn();
+    for (std::size_t i = 0; i < kJackets; ++i) {
+        if (!m_jacketKeys[i])
+            continue;
+        const Panel::State was = m_panels[i]->GetState();
+        m_panels[i]->Show(*m_jacketKeys[i], true);
+        if (was == Panel::State::Selected || was == Panel::State::SelectedTwice)
+            m_panels[i]->Tap();
+    }
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HideJackets() {
+    m_jacketsShown = false;
     if (QZ2D::CLayerBase* layer = GetLayer())
         if (QZ2D::CMovieClip* all = layer->GetMovieClip("mm_select_all_usr"))
             all->SetFrameLabel("out", false, true);
@@ -138,8 +158,12 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HideJackets() {
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::ShowJacket(int index, std::uint32_t musicId,
                                                                      std::uint32_t chart, bool valid) {
-    if (Panel* panel = FindPanel(index))
-        panel->Show({musicId, chart}, valid);
+    Panel* panel = FindPanel(index);
+    if (!panel)
+        return;
+    m_jacketKeys[static_cast<std::size_t>(index)] =
+        valid ? std::optional(Game::Hud::MegamixMusicKey{musicId, chart}) : std::nullopt;
+    panel->Show({musicId, chart}, valid);
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::TapJacket(int index) {
@@ -173,6 +197,8 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::SetJacketTitle(int ind
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HidePanels() {
+    m_jacketsShown = false;
+    m_jacketKeys = {};
     for (std::size_t i = 0; i < kJackets; ++i) {
         m_panels[i]->Hide();
         m_titles[i]->SetVisible(false);
@@ -207,11 +233,13 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayIn() {
-    FadeIn(GetQuickPageFadeFrames(), [this] {
-        if (QZ2D::CLayerBase* layer = GetLayer())
-            layer->SetPosition(0, 0);
-        SetGearState(m_gear);
-    });
+    FadeIn(
+        GetQuickPageFadeFrames(), [this] { RestoreJackets(); },
+        [this] {
+            if (QZ2D::CLayerBase* layer = GetLayer())
+                layer->SetPosition(0, 0);
+            SetGearState(m_gear);
+        });
     m_buttons[kSelectButton]->SetEnabled(true);
     m_buttons[kMirrorButton]->SetEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "game/view/hud/megamix_music_selector.h"
 #include "qz2d/binders/ul_texture.h"
@@ -56,11 +57,17 @@ private:
     bool IsClicked(int button) const;
     Panel* FindPanel(int index) const;
     void HidePanels();
+    void PlayJacketsIn();
+    /// Starting the layer puts every clip back to its first frame: candidates that the battle gave the page before
+    /// it played in are shown again, as they were.
+    void RestoreJackets();
 
     const CCommonFrame& m_frame;
     std::array<std::unique_ptr<CMCTouchButton>, kButtonCount> m_buttons;
     std::array<std::unique_ptr<Panel>, kJackets> m_panels;
     std::array<std::unique_ptr<CULKazariFontMcOff>, kJackets> m_titles;
+    std::array<std::optional<Game::Hud::MegamixMusicKey>, kJackets> m_jacketKeys;
+    bool m_jacketsShown = false;
     Gear m_gear = Gear::Locked;
     bool m_buttonsUpdated = false;
     CULTexture m_selectText;

@@ -380,6 +380,32 @@ TEST_F(SubMonitor, TheMegamixPageWaitsAsideWhileTheOptionsShow) {
     });
 }
 
+// Candidates that the battle gives the page while the option pages of music select still show are there, with the
+// selected one raised, once the page has played in.
+TEST_F(SubMonitor, TheMegamixPageKeepsCandidatesGivenBeforeItPlaysIn) {
+    Run([&] {
+        auto& page =
+            dynamic_cast<CSubMonitorProcess::CSubMonitorMegamixStageMainImpl&>(*m_process->GetMegamixStagePage());
+        ShowSettings(Page::Settings);
+        page.ShowJackets();
+        for (int i = 0; i < CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::kJackets; ++i)
+            page.ShowJacket(i, 87, 1, true);
+        page.TapJacket(0);
+        m_process->RequestPage(Page::MegamixStage);
+        Until([&] { return page.IsShown() && Frame().IsShown(); });
+        Frames(30);
+        const QZ2D::CMovieClip* all = page.GetLayer()->GetMovieClip("mm_select_all_usr");
+        ASSERT_NE(all, nullptr);
+        EXPECT_TRUE(all->IsPastLabel("loop") && !all->IsPastLabel("out")) << all->GetCurrentFrame();
+        const QZ2D::CMovieClip* first = page.GetLayer()->GetMovieClip("mm_select_all_usr/jacket_01_usr");
+        const QZ2D::CMovieClip* second = page.GetLayer()->GetMovieClip("mm_select_all_usr/jacket_02_usr");
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->IsVisible() && second->IsVisible());
+        EXPECT_TRUE(first->IsPastLabel("jk_select_1tap"));
+        EXPECT_FALSE(second->IsPastLabel("jk_select_1tap"));
+    });
+}
+
 TEST_F(SubMonitor, TheLaneSpeedKeepsToItsRangeAndIsStoredByItsButton) {
     Run([&] {
         ShowSettings(Page::Settings);
