@@ -164,6 +164,17 @@ ClipId vem_clip_traverse(ClipId clip, Traversal mode) {
     }));
 }
 
+int vem_clip_find_all_named(ClipId root, std::string_view name, std::span<ClipId> out) {
+    std::size_t count = 0;
+    const PlayerLock player;
+    if (const Clip* from = player->Find(root))
+        ForEachNested(*from, [&](const Clip& clip) {
+            if (clip.Name() == name && count++ < out.size())
+                out[count - 1] = clip.Id();
+        });
+    return static_cast<int>(count);
+}
+
 int vem_clip_enumerate_children(ClipId clip, std::span<ChildRecord> out) {
     return With(clip, [&](const Clip& parent) {
         std::size_t count = 0;

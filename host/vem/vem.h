@@ -278,6 +278,9 @@ inline vem::ClipId vem_clip_find_child(vem::ClipId parent, std::string_view path
 vem::ClipId vem_clip_find_glyph(vem::ClipId parent, std::uint16_t depth, std::uint16_t contentIndex);
 /// NextOfSameName stays among the siblings.
 vem::ClipId vem_clip_traverse(vem::ClipId clip, vem::Traversal mode);
+/// The clips below `root` with that name that exist on this frame, each before the clips inside it: what traversing
+/// by FirstChild and NextSibling finds, in one call. Fills `out` as far as it reaches and returns how many there are.
+int vem_clip_find_all_named(vem::ClipId root, std::string_view name, std::span<vem::ClipId> out);
 /// Fills `out` as far as it reaches and returns how many children exist on this frame.
 int vem_clip_enumerate_children(vem::ClipId clip, std::span<vem::ChildRecord> out);
 /// An empty clip that exists on all frames.

@@ -1,5 +1,9 @@
 #include "qz2d/layers/layer.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "host/vem/vem.h"
 #include "qz2d/packages/file_data.h"
 
@@ -169,13 +173,17 @@ namespace {
 
 template <class Visit>
 void ForEachClipNamed(vem::ClipId parent, std::string_view name, const Visit& visit) {
-    for (vem::ClipId child = vem_clip_traverse(parent, vem::Traversal::FirstChild); vem::IsBound(child);
-         child = vem_clip_traverse(child, vem::Traversal::NextSibling)) {
-        if (std::string_view childName;
-            vem_clip_get_property(child, vem::TextProperty::Name, &childName) >= 0 && childName == name)
-            visit(child);
-        ForEachClipNamed(child, name, visit);
+    // Room for the usual few on the stack, so that a steady frame allocates nothing.
+    constexpr std::size_t kNamesakesAtOnce = 32;
+    std::array<vem::ClipId, kNamesakesAtOnce> some{};
+    const auto count = static_cast<std::size_t>(vem_clip_find_all_named(parent, name, some));
+    if (count <= some.size()) {
+        std::for_each_n(some.begin(), count, visit);
+        return;
     }
+    std::vector<vem::ClipId> all(count);
+    vem_clip_find_all_named(parent, name, all);
+    std::ranges::for_each(all, visit);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <numbers>
+#include <span>
 
 #include "host/vem/vem.h"
 #include "host/zel/missing.h"
@@ -12,6 +14,7 @@ using namespace vem::format;
 using test::Named;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -134,6 +137,13 @@ TEST_F(Timeline, ClipsOfOneNameAreReachedInEveryBranch) {
     EXPECT_TRUE(Clip("yes").IsVisible());
     m_layer->SetVisibleOfClipsNamed("icon", true);
     EXPECT_TRUE(Clip("yes/icon").IsVisible() && Clip("no/icon").IsVisible());
+    // A clip that exists only on other frames is not among them.
+    std::array<vem::ClipId, 2> found{};
+    EXPECT_EQ(vem_clip_find_all_named(m_layer->RootClip().Id(), "maybe", found), 0);
+    // As many as there are, even beyond the room given.
+    EXPECT_EQ(vem_clip_find_all_named(m_layer->RootClip().Id(), "icon", std::span(found).first(1)), 2);
+    EXPECT_EQ(vem_clip_find_all_named(m_layer->RootClip().Id(), "icon", found), 2);
+    EXPECT_THAT(found, UnorderedElementsAre(Clip("yes/icon").Id(), Clip("no/icon").Id()));
 }
 
 TEST_F(Timeline, TestsLabels) {
@@ -245,6 +255,9 @@ TEST_F(Timeline, ChildrenCanBeCreatedAndRenamed) {
     Advance();
     EXPECT_EQ(Clip("yes/icon").Id(), made);
     EXPECT_EQ(vem_clip_traverse(made, vem::Traversal::NextSibling), icon);
+    std::array<vem::ClipId, 1> found{};
+    EXPECT_EQ(vem_clip_find_all_named(Clip("yes").Id(), "icon", found), 1);
+    EXPECT_EQ(found[0], made);
 }
 
 }  // namespace
