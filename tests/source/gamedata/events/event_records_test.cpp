@@ -16,6 +16,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/skill_level_styles.h"
+#include "gamedata/rules/unlock_conditions.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -24,6 +25,8 @@ using test::Xml;
 using testing::ElementsAre;
 
 using EventRecords = test::GameDataTest;
+
+constexpr int kEnergyFolder = 115;
 
 TEST_F(EventRecords, AMissingArenaFieldInheritsNothing) {
     CArenaInfoGameData arena;
@@ -160,7 +163,7 @@ TEST_F(BuiltEventTables, TheZevuzovIzodLocksOneOwnChartOfEachMusic) {
     ASSERT_EQ(entries.size(), 244u);
     std::set<int> musics;
     std::uint32_t lastId = 0;
-    int withOneCondition = 0, withPrerequisites = 0;
+    int withOneCondition = 0, withPrerequisites = 0, withWholeMusic = 0;
     for (const BlasterEntry& entry : entries) {
         SCOPED_TRACE(entry.id);
         EXPECT_GT(entry.id, lastId);
@@ -173,15 +176,19 @@ TEST_F(BuiltEventTables, TheZevuzovIzodLocksOneOwnChartOfEachMusic) {
         EXPECT_EQ(CountAvailableBlasterConditions(entry), std::ssize(entry.conditions));
         withOneCondition += entry.conditions.size() == 1;
         withPrerequisites += !entry.prerequisites.empty();
-        // A new player has the entry's chart still to unlock, and every other chart of the music from the start.
+        // A new player has the entry's chart still to unlock, and every other chart of the music from the start,
+        // unless the unlock folder holds the whole music.
         EXPECT_FALSE(IsBlasterChartUnlocked(entry));
         const MusicInfoEntry* music = FindMusic(entry.musicId);
         ASSERT_NE(music, nullptr);
+        const bool wholeMusic = IsMusicInUnlockFolder(kEnergyFolder, entry.musicId, gamedata::kChartNovice);
+        withWholeMusic += wholeMusic;
         for (const int chart : {gamedata::kChartNovice, gamedata::kChartAdvanced, gamedata::kChartExhaust})
-            EXPECT_EQ(GetChartLimitedType(*music, chart), gamedata::LimitedType::Open) << chart;
+            EXPECT_EQ(GetChartLimitedType(*music, chart) == gamedata::LimitedType::Open, !wholeMusic) << chart;
     }
     EXPECT_EQ(withOneCondition, 73);
     EXPECT_EQ(withPrerequisites, 45);
+    EXPECT_EQ(withWholeMusic, 50);
 }
 
 TEST_F(BuiltEventTables, TheZudaRozudCanBeFinishedEntryByEntry) {
