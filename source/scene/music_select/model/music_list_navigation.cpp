@@ -106,11 +106,14 @@ void MusicListModel::RestoreOldPanelDifficulty(std::int32_t oldCursor) {
 }
 
 ChartSelection MusicListModel::SettleFocusedChart(ChartSelection chart, std::int32_t oldCursor) {
+    // The memory is the difficulty that the panel itself had, not that of the stand-in for a chart still locked:
+    // the energy folder lists only locked charts, and each row would fall back to NOVICE once the cursor left it.
+    const int panelDifficulty = chart.chart;
     if (!IsGeneratedTrackFolder(static_cast<int>(m_folderId)) && !IsChartUnlocked(chart.musicId, chart.chart))
         chart = ChartSelection(GetDefaultMusicId(), gamedata::kChartNovice);
     RestoreOldPanelDifficulty(oldCursor);
     if (IsChartFolder(static_cast<int>(m_folderId)))
-        m_difficultyMemory = static_cast<std::uint32_t>(chart.chart);
+        m_difficultyMemory = static_cast<std::uint32_t>(panelDifficulty);
     RememberedHere() = chart;
     return chart;
 }

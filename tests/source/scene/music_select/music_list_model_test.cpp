@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/credit_state.h"
+#include "gamedata/progress/music_folders.h"
 #include "platform/text/sjis.h"
 
 #include "scene/music_select/model/folder_tree.h"
@@ -134,6 +136,26 @@ TEST_F(MusicListModelTest, DifficultyStepsOverTheMusicsCharts) {
     EXPECT_FALSE(model.ChangeDifficulty(1));
     EXPECT_EQ(model.GetRememberedChart().chart, 1);
     EXPECT_EQ(model.GetDisplayDifficulty(), 1u);
+}
+
+TEST_F(MusicListModelTest, TheEnergyFolderKeepsEachRowOnItsOwnChart) {
+    Boot();
+    ResetEventParamsToDefaults();
+    gamedata::GetPlayerInfo().hasCard = true;
+    AddEventParam(EventSwitchId::BLASTER_ABLE, "");
+    gamedata::GetCreditState().startType = gamedata::StartType::Blaster;
+    Open(FolderId::kZevuzovIzod, true);
+    ASSERT_EQ(model.GetFolderIndex(), static_cast<std::uint32_t>(FolderId::kZevuzovIzod));
+    std::vector<ChartSelection> before;
+    for (const PanelParameter& panel : model.GetPanels())
+        before.push_back(panel.chart);
+    // Every chart here is still to unlock; passing over the rows leaves each on the chart that it lists.
+    for (int step = 0; step < 6; ++step)
+        model.MoveCursor(1, false);
+    const auto& panels = model.GetPanels();
+    ASSERT_EQ(panels.size(), before.size());
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        EXPECT_EQ(panels[i].chart.chart, before[i].chart) << panels[i].chart.musicId;
 }
 
 }  // namespace
