@@ -51,14 +51,29 @@ std::string Nodes(const Element& element, std::span<const Field> fields) {
     return xml;
 }
 
+/// The regions, by the letters of the cabinet's region code, where the chart's jacket and illustrator are withheld:
+/// bit r for the r-th letter.
+long RegionMask(const Element& chart) {
+    constexpr std::string_view kRegionLetters = "jkayu";
+    long mask = 0;
+    for (const char letter : chart.Get("masked", "")) {
+        const std::size_t region = kRegionLetters.find(letter);
+        if (region == std::string_view::npos)
+            chart.Fail("masked names regions by the letters j, k, a, y and u");
+        mask |= 1L << region;
+    }
+    return mask;
+}
+
 std::string WriteChartEntry(const Song& song, const SongChart& chart) {
     constexpr Field kCredits[] = {{"illustrator", "illustrator"}, {"effected_by", "charter"}};
     const Ratings ratings = RateChart(chart.text, chart.element.where);
     std::string radar;
     for (const auto& [axis, value] : ratings.radar)
         radar += Node(axis, value);
-    return Node(chart.slot.node, Nodes(chart.element, kChartFields) + Nodes(song.element, kCredits) +
-                                     Node("max_exscore", ratings.maxExScore) + Node("radar", radar));
+    return Node(chart.slot.node, Nodes(chart.element, kChartFields) + Node("jacket_mask", RegionMask(chart.element)) +
+                                     Nodes(song.element, kCredits) + Node("max_exscore", ratings.maxExScore) +
+                                     Node("radar", radar));
 }
 
 std::string WriteEntry(const SongFolder& folder, const Song& song) {

@@ -120,7 +120,7 @@ Song ReadSong(Job& job, const SongFolder& folder) {
         const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
         if (slot == std::end(kSlots))
             element.Fail("expected <section>, <scene>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
-        element.Allow({"level limited price printable"});
+        element.Allow({"level limited price printable masked"});
         const int level = static_cast<int>(element.Number("level"));
         if (level < 1 || level > kHighestLevel)
             element.Fail("levels run from 1 to 20");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/customize/custom_bgm.h"
 #include "gamedata/switches/event_params.h"
 #include "host/cabinet/faults.h"
+#include "host/zel/env.h"
+#include "platform/region.h"
 #include "scene/station/halgene/halgene_save_queue.h"
 #include "scene/station/halgene/halvorin_generator.h"
 #include "tests/source/gamedata/rules/rules_fixture.h"
@@ -91,6 +94,24 @@ TEST_F(HalGeneMaskedItems, HideASubMonitorBackgroundWhoseMusicTheRegionMasksUnle
     AddEventParam(EventSwitchId::SUBBG_IGNORE_DISABLE, "220");
     EXPECT_FALSE(station::UsesMaskedItemDisplay({18, 220, 0}));
     EXPECT_TRUE(station::UsesMaskedItemDisplay({18, 247, 0}));
+}
+
+class BuiltHalGeneItems : public test::GameDataTest {
+protected:
+    BuiltHalGeneItems() : GameDataTest(test::Sandbox::Data::Built) {
+        Boot();
+        gamedata::LoadCustomBgmTable();
+    }
+};
+
+TEST_F(BuiltHalGeneItems, TheMenuMusicOfASongWithheldInKoreaIsShownMaskedThereOnly) {
+    constexpr HalGeneItem kPaperLanterns{19, 4, 0};
+    constexpr HalGeneItem kInkwellSunrise{19, 1, 0};
+    for (const char* softId : {"QXR:K:G:A:2026010100", "QXR:J:G:A:2026010100", "QXR:A:G:A:2026010100"}) {
+        zel::SetEnvString("/env/profile/soft_id_code", softId);
+        EXPECT_EQ(station::UsesMaskedItemDisplay(kPaperLanterns), GetRegionCode() == platform::RegionCode::K) << softId;
+        EXPECT_FALSE(station::UsesMaskedItemDisplay(kInkwellSunrise)) << softId;
+    }
 }
 
 }  // namespace
