@@ -696,6 +696,15 @@ TEST_F(SubMonitor, StillBackgroundsTakeTurnsAndTheMovieIsTheNewerCabinets) {
         EXPECT_TRUE(background.HasVideo());
         Frames(30);
         Shot("background_movie");
+
+        // A background that goes with a music has a picture of its own.
+        constexpr int kPaperLanternsBackground = 7;
+        gamedata::SetPlayerParam(gamedata::Param::SubMonitorBackground, kPaperLanternsBackground);
+        Until([&] { return background.GetCurrentId() == kPaperLanternsBackground && background.IsShown(); });
+        EXPECT_FALSE(background.HasVideo());
+        EXPECT_EQ(background.GetTextures().size(), 1u);
+        Frames(30);
+        Shot("background_music");
     });
 }
 
