@@ -81,8 +81,11 @@ void HudMegamixJacketPreview::MusicPreviewPanel::Update() {
     if (m_jacket)
         m_jacket();
     m_level.Update();
-    m_layer->SetVisibleOfClipsNamed("glow_r_usr", false);
-    m_layer->SetVisibleOfClipsNamed("glow_l_usr", false);
+    for (const char* glow : {"glow_r_usr", "glow_l_usr"}) {
+        m_layer->SetVisibleOfClipsNamed(glow, false);
+        if (const QZ2D::CMovieClip* clip = m_layer->GetMovieClip(glow))
+            QZ2D::CMovieClip::StopAll(clip->Id());
+    }
 }
 
 void HudMegamixJacketPreview::MusicPreviewPanel::SetMusic(MegamixMusicKey key) {
