@@ -19,8 +19,6 @@ constexpr int kMusicEqualizer = 0;
 constexpr int kLastFilterStep = 127;
 /// Below this step the filter is flat.
 constexpr int kFirstAudibleFilterStep = 4;
-/// Of an amplitude.
-constexpr float kDecibelsPerDecade = 20.0f;
 
 /// The filter's centre in Hz for each step: straight stretches, each up to the next, and a curve at the top.
 constexpr std::array<int, kLastFilterStep + 1> kFilterCenters = [] {
@@ -110,9 +108,6 @@ BgmFilterSetting GetBgmFilterSetting(float value) {
     }
     if (step < kFirstAudibleFilterStep)
         setting.gain = 0.0f;
-    // The band is raised by up to 15 dB, far more than the track's level makes room for: the level also keeps the
-    // band's peak where the track's own peak was, or every loud passage would reach the outputs' clip level.
-    setting.level = std::min(setting.level, std::pow(10.0f, -setting.gain / kDecibelsPerDecade));
     return setting;
 }
 

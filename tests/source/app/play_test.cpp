@@ -258,15 +258,17 @@ std::vector<double> FindOnsets(std::span<const float> levels, int sampleRate) {
     for (std::size_t at = 0; at + bin <= levels.size(); at += bin)
         energy.push_back(std::accumulate(levels.begin() + at, levels.begin() + at + bin, 0.0));
     constexpr std::size_t kBefore = 20;
-    // A beat's attack triples the level of the 20 ms before it: the tracks are mastered with room for the key
-    // sounds beside them, so their attacks no longer quadruple it often enough to count ten beats.
+    // A beat's attack triples the level of the 20 ms before it, and rises over a floor that keeps out the quiet
+    // stretches: the tracks are mastered with room for the key sounds and the knob's filter beside them, so their
+    // attacks neither quadruple the level nor stand out of silence often enough to count ten beats.
     constexpr double kJump = 3;
+    constexpr double kFloor = 0.5;
     constexpr double kApart = 0.1;
     std::vector<double> onsets;
     for (std::size_t at = kBefore; at < energy.size(); ++at) {
         const double before = std::accumulate(energy.begin() + at - kBefore, energy.begin() + at, 0.0) / kBefore;
         const double time = static_cast<double>(at * bin) / sampleRate;
-        if (energy[at] > kJump * before + 1 && (onsets.empty() || time - onsets.back() > kApart))
+        if (energy[at] > kJump * before + kFloor && (onsets.empty() || time - onsets.back() > kApart))
             onsets.push_back(time);
     }
     return onsets;

@@ -175,15 +175,14 @@ TEST(BgmFilter, FollowsItsTable) {
         float value;
         CtrlSound::BgmFilterSetting expected;
     } cases[] = {
-        // The level keeps the raised band at the track's own level: 10 to the power of minus the gain over 20.
         {-5, {80, 6, 0, 1}},
-        {4.9f, {80, 6, 6, 0.5012f}},
-        {27, {202, 15, 15, 0.1778f}},
-        {36, {472, 15, 15, 0.1778f}},
-        {60, {1672, 14.7984f, 14.664f, 0.1848f}},
-        {100, {3672, 14.1984f, 13.664f, 0.2074f}},
-        {118, {6912, 13.2264f, 12.044f, 0.2499f}},
-        {500, {10800, 12.06f, 10.1f, 0.3126f}},
+        {4.9f, {80, 6, 6, 0.8f}},
+        {27, {202, 15, 15, 0.7419f}},
+        {36, {472, 15, 15, 0.7191f}},
+        {60, {1672, 14.7984f, 14.664f, 0.6585f}},
+        {100, {3672, 14.1984f, 13.664f, 0.57f}},
+        {118, {6912, 13.2264f, 12.044f, 0.777f}},
+        {500, {10800, 12.06f, 10.1f, 0.8f}},
     };
     for (const auto& c : cases) {
         const CtrlSound::BgmFilterSetting setting = CtrlSound::GetBgmFilterSetting(c.value);
@@ -200,8 +199,8 @@ TEST_F(CtrlSoundTest, TheFilterShapesTheTrack) {
     EXPECT_TRUE(CtrlSound::SetBgmFilter(Bank::Music, 60));
     m_rig.Listen(100);
     m_rig.Listen(500);
-    // A tone at the centre of the band is as loud as without the filter, and everything else is quieter.
-    EXPECT_NEAR(test::MeasureRms(m_rig.Heard(0)), 0.1 / std::sqrt(2.0), 1e-3);
+    // A tone at the centre of the band is raised by the band's gain and turned down by the track's level.
+    EXPECT_NEAR(test::MeasureRms(m_rig.Heard(0)), 0.1 / std::sqrt(2.0) * 0.6585 * std::pow(10, 14.664 / 20), 1e-3);
     EXPECT_FALSE(CtrlSound::SetBgmFilter(44, 0));
 }
 

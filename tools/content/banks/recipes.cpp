@@ -83,7 +83,7 @@ Audio Recipes::RenderEffect(const Element& recipe, int semitones) const {
     const bool loops = recipe.Number("loop", 0) != 0;
     if (loops)
         FoldIntoLoop(audio, ToFrames(seconds));
-    Master(audio, recipe.Number("level"), kLoudnessSeconds, kSoundCeiling);
+    Master(audio, recipe.Number("level") + kBankTrim, kLoudnessSeconds, kSoundCeiling);
     if (!loops)
         TrimSilence(audio);
     return audio;
@@ -92,10 +92,11 @@ Audio Recipes::RenderEffect(const Element& recipe, int semitones) const {
 Audio Recipes::RenderMusic(const Element& recipe) const {
     recipe.Allow({"name level score section"});
     const Score score = ReadScore(m_job, recipe.Get("score"));
+    const double level = recipe.Number("level") + kBankTrim;
     if (!recipe.Has("section"))
-        return PerformLoop(score, 0, score.EndTick(), recipe.Number("level"));
+        return PerformLoop(score, 0, score.EndTick(), level, kLoopCeiling);
     const Section& section = score.GetSection(recipe.Get("section"), recipe.where);
-    return PerformLoop(score, section.startTick, section.EndTick(), recipe.Number("level"));
+    return PerformLoop(score, section.startTick, section.EndTick(), level, kLoopCeiling);
 }
 
 }  // namespace content

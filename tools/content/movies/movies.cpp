@@ -11,6 +11,7 @@
 #include "tools/content/packs/packs.h"
 #include "tools/content/raster/painter.h"
 #include "tools/content/score/performance.h"
+#include "tools/content/synth/mastering.h"
 
 namespace content {
 namespace {
@@ -60,7 +61,8 @@ void BuildMovie(Job& job, const std::string& source, const std::string& output) 
 
 void BuildSound(Job& job, const std::string& source, const std::string& output) {
     job.UsesCode(kPacksCode);
-    job.Write(output, WriteS3v(EncodeCompressedAsf(ToPcm(Perform(ReadScore(job, source), kSoundLevel)))));
+    job.Write(output,
+              WriteS3v(EncodeCompressedAsf(ToPcm(Perform(ReadScore(job, source), kSoundLevel, kMusicCeiling)))));
 }
 
 constexpr struct {

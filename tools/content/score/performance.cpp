@@ -27,17 +27,17 @@ Audio Play(const Score& score, int from, int to) {
 
 }  // namespace
 
-Audio Perform(const Score& score, double level) {
+Audio Perform(const Score& score, double level, float ceiling) {
     Audio audio = Play(score, 0, score.EndTick());
-    Master(audio, level, kLoudnessSeconds, kMusicCeiling);
+    Master(audio, level, kLoudnessSeconds, ceiling);
     Fade(audio, 0, kRingOutSeconds);
     return audio;
 }
 
-Audio PerformLoop(const Score& score, int from, int to, double level) {
+Audio PerformLoop(const Score& score, int from, int to, double level, float ceiling) {
     Audio audio = Play(score, from, to);
     FoldIntoLoop(audio, ToFrames(score.Seconds(to) - score.Seconds(from)));
-    Master(audio, level, kLoudnessSeconds, kMusicCeiling);
+    Master(audio, level, kLoudnessSeconds, ceiling);
     return audio;
 }
 

@@ -11,7 +11,8 @@
 namespace content {
 namespace {
 
-constexpr double kTrackLevel = -15;
+/// Of the loudest 3 s: as far under other music as its ceiling, for the knob's filter.
+constexpr double kTrackLevel = -19.5;
 constexpr double kPreviewSeconds = 14;
 constexpr double kPreviewFadeInSeconds = 0.05;
 constexpr double kPreviewFadeOutSeconds = 1.5;
@@ -27,7 +28,7 @@ Audio CutPreview(const Audio& track, const Score& score) {
 void BuildTrack(Job& job, const SongFolder& song) {
     job.UsesCode(kPacksCode);
     const Score score = ReadScore(job, song.Source("score.xml"));
-    const Audio track = Perform(score, kTrackLevel);
+    const Audio track = Perform(score, kTrackLevel, kTrackCeiling);
     const std::string encoded = WriteS3v(EncodeCompressedAsf(ToPcm(track)));
     job.Write(song.Output(".s3v"), encoded);
     if (!song.IsTutorial()) {

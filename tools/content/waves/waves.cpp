@@ -7,6 +7,7 @@
 #include "tools/content/packs/asf.h"
 #include "tools/content/packs/packs.h"
 #include "tools/content/score/performance.h"
+#include "tools/content/synth/mastering.h"
 #include "tools/content/waves/wave_sources.h"
 
 namespace content {
@@ -19,7 +20,8 @@ constexpr const char* kWaveInfoFiles[] = {
 constexpr const char* kChartEndings[] = {"_1n.nyl", "_2a.nyl", "_3e.nyl", "_4i.nyl", "_5m.nyl"};
 constexpr const char* kSongSlots[] = {"novice", "advanced", "exhaust", "orvelle", "maximum"};
 constexpr int kAllDifficulties = 0x1F;
-constexpr double kPartLevel = -15;
+/// Generated tracks play under the knob's filter as the others do.
+constexpr double kPartLevel = -19.5;
 constexpr double kEffectLowHz = 350;
 constexpr double kEffectHighHz = 2500;
 
@@ -135,7 +137,7 @@ namespace {
 void BuildCommonSound(Job& job, const CommonSource& common) {
     job.UsesCode(kPacksCode);
     const Score score = ReadScore(job, common.score);
-    const Audio track = Perform(score, kPartLevel);
+    const Audio track = Perform(score, kPartLevel, kTrackCeiling);
     WriteGeneratorParts(job, common.name, track, WriteS3v(EncodeCompressedAsf(ToPcm(track))));
     if (common.musicId != kBridges.musicId)
         return;

@@ -133,8 +133,8 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         for (const int sample : track->samples)
             peak = std::max(peak, std::abs(sample));
         // Far enough under the cabinet's clip level of 0.708 that the effect versions, 1.2 times as loud, the knob's
-        // filter and the key sounds fit beside it.
-        EXPECT_NEAR(peak, 13500, 1000);
+        // filter, which can raise a loud passage 3.4 times, and the key sounds fit beside it.
+        EXPECT_NEAR(peak, 7900, 600);
         EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, gamedata::kChartNovice, true));
     }
 }
