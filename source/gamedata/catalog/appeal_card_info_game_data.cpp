@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gamedata/node_reader.h"
+#include "gamedata/text/translations.h"
 #include "platform/files.h"
 #include "platform/text/characters.h"
 
@@ -61,6 +62,10 @@ void AppealCardInfo::ReadFromServiceNode(platform::PropertyNode info) {
 
 bool AppealCardInfo::HasGenre(std::uint32_t mask) const {
     return mask <= kAllCardGenres && (genre & mask) != 0;
+}
+
+std::string_view AppealCardInfo::GetShownMessage(std::size_t index) const {
+    return index < messages.size() ? gamedata::TranslateText(messages[index]) : std::string_view{};
 }
 
 void CAppealCardInfoGameData::Clear() {

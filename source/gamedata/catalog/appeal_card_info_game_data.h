@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/base_game_data.h"
@@ -31,6 +32,9 @@ struct AppealCardInfo {
     void ReadFromServiceNode(platform::PropertyNode info);
     /// False for a mask beyond the three genre bits.
     bool HasGenre(std::uint32_t mask) const;
+    /// A message as the cabinet's region reads it: the file writes them in Japanese, and the translations table
+    /// gives them to the other regions. Valid as long as the card.
+    std::string_view GetShownMessage(std::size_t index) const;
 
     bool operator==(const AppealCardInfo&) const = default;
 

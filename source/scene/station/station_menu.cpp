@@ -7,6 +7,7 @@
 #include "gamedata/progress/appeal_card_draw.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/translations.h"
 #include "io/developer_config.h"
 #include "io/input.h"
 #include "io/lamps.h"
@@ -73,7 +74,7 @@ void CollectStationInfoTexts() {
     texts.clear();
     for (int n = 0; n < kStationInfoEntries; ++n) {
         if (const ExtendEntry* entry = GetExtendEntry(kStationInfoKind, n))
-            texts.push_back(entry->param_str_1);
+            texts.emplace_back(gamedata::TranslateText(entry->param_str_1));
     }
 }
 

@@ -29,7 +29,7 @@ std::string GetAppealMessageText(std::uint16_t cardId, std::uint32_t messageSet,
     const AppealCardInfo* card = cards ? cards->FindCard(cardId) : nullptr;
     if (!card || messageSet >= kMessageSets || index >= kMessagesPerSet)
         return {};
-    std::string message = card->messages[messageSet * kMessagesPerSet + index];
+    std::string message(card->GetShownMessage(messageSet * kMessagesPerSet + index));
     ReplaceAll(message, "[br:0]", "[br:3]");
     return message;
 }

@@ -328,7 +328,8 @@ void CAppealCardSelect::RefreshPage() {
         view.favourite = IsAppealCardFavourite(card.id);
         if (grid)
             grid->SetClipVisible(clip + "/favorite_usr", view.favourite);
-        view.text.SetText(kMessageStyle + card.messages[m_messageRow * kMessagesPerRow + m_messageColumn]);
+        view.text.SetText(kMessageStyle +
+                          std::string(card.GetShownMessage(m_messageRow * kMessagesPerRow + m_messageColumn)));
         view.text.SetOpacityPercent(m_messageFade);
     }
     if (m_narrowing)

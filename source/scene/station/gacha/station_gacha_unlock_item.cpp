@@ -49,7 +49,7 @@ int FindLoadedCardPackage() {
 
 std::string GetAppealCardMessage(int cardId) {
     const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
-    return card ? card->messages[0] : std::string();
+    return card ? std::string(card->GetShownMessage(0)) : std::string();
 }
 
 }  // namespace station

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 
+#include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/rules/course_mask.h"
 #include "gamedata/rules/level_display.h"
@@ -98,13 +101,36 @@ TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
         return letters;
     };
     const auto tree = CZelProperty::Load("/data/others/translations.xml");
+    std::set<std::string> translated;
     for (platform::PropertyNode entry : tree.All("translations/text")) {
         const std::string japanese = entry.GetText("ja");
         const std::string english = entry.GetText("en");
+        // A text given twice would lose one of its translations.
+        EXPECT_TRUE(translated.insert(japanese).second) << japanese;
         EXPECT_EQ(conversions(english), conversions(japanese)) << japanese;
         const std::string sjis = ConvertCodePage(english, platform::CodePage::Utf8, platform::CodePage::ShiftJis);
         EXPECT_EQ(ConvertCodePage(sjis, platform::CodePage::ShiftJis, platform::CodePage::Utf8), english);
     }
+}
+
+TEST_F(LocalizedTexts, GiveTheAppealCardsMessagesInTheRegionsLanguage) {
+    CAppealCardInfoGameData cards;
+    ASSERT_TRUE(cards.LoadDefaultList());
+    ASSERT_FALSE(cards.GetDefaultList().empty());
+    const auto isAscii = [](std::string_view text) {
+        return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    for (const char letter : {'J', 'A', 'K'}) {
+        SetRegion(letter);
+        for (const AppealCardInfo& card : cards.GetDefaultList()) {
+            for (std::size_t index = 0; index < card.messages.size(); ++index) {
+                const std::string_view shown = card.GetShownMessage(index);
+                EXPECT_FALSE(shown.empty()) << card.id << letter;
+                EXPECT_EQ(isAscii(shown), letter != 'J') << card.id << ' ' << index << letter;
+            }
+        }
+    }
+    EXPECT_EQ(cards.GetDefaultList().front().GetShownMessage(AppealCardInfo::kMessageCount), "");
 }
 
 TEST(NewsText, ExpandsPlaceholdersWithinTheRoom) {
