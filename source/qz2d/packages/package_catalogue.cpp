@@ -159,12 +159,19 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
     }
 
     const std::string oldName = names.Get(number);
-    if (oldName == name)
+    const bool twins = g_japaneseTwins;
+    const bool hasTwin = twins ? path.ends_with(kJapaneseTwin) : FindJapaneseTwin(path).has_value();
+    const bool twinsChanged = hasTwin && names.m_namedForTwins.contains(number) != twins;
+    if (oldName == name && !twinsChanged)
         return;
     ReleasedLoads released;
     if (!oldName.empty() && names.m_reloader)
         released = ReleaseUnlessInUse(oldName, *names.m_reloader);
     names.Set(number, name);
+    if (twins)
+        names.m_namedForTwins.insert(number);
+    else
+        names.m_namedForTwins.erase(number);
     for (int i = 0; i < released.count; ++i)
         names.m_reloader->Load(number, released.group);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,8 @@ private:
 
     zel::Mutex m_mutex;
     std::map<int, std::string> m_names;
+    /// The numbers named while Japanese twins were read: a package of such a number was read from its twin.
+    std::set<int> m_namedForTwins;
     IPackageReloader* m_reloader = nullptr;
 };
 
@@ -98,7 +101,8 @@ const char* GetIfsResourceName(int number);
 QZ2D::CFileData* FindIfsFileData(int number);
 
 /// Names the package for the region, or for Japan when the region has no file of it. A package that is loaded under
-/// another name and has no layers is replaced by the new one, with as many loads.
+/// another name and has no layers is replaced by the new one, with as many loads; so is one with a Japanese twin that
+/// was read in the other language than the twins are read in now.
 void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
 
 namespace qz2d {

@@ -5,6 +5,7 @@
 #include "qz2d/engine.h"
 #include "qz2d/packages/file_data.h"
 #include "tests/support/layer_stage.h"
+#include "tests/support/test_package.h"
 
 namespace {
 
@@ -89,6 +90,42 @@ TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->GetLoadCount(), 2);
     EXPECT_EQ(english->GetLevel(), qz2d::kIfsGroupPrintedCard);
+}
+
+TEST_F(PackageCatalogue, ARegionChangeRereadsAPackageFromItsTwinOrFromItself) {
+    for (const auto& [path, image] : {std::pair{"/data/graphics/ver06/caution.ifs", "english_dot"},
+                                      std::pair{"/data/graphics/ver06/caution.ja.ifs", "japanese_dot"}}) {
+        test::TestPackage package;
+        package.AddImage(image, gfx::Image(2, 2, gfx::kWhite));
+        m_sandbox.Put(path, package.Archive());
+    }
+    qz2d::ReadJapaneseTwins(true);
+    LoadLanguagePack(m_names, kCaution, platform::RegionCode::J);
+    Load(kCaution, qz2d::kIfsGroupPrintedCard);
+    Load(kCaution, qz2d::kIfsGroupPrintedCard);
+    ASSERT_NE(QZ2D::FindTexture("japanese_dot"), nullptr);
+
+    const struct {
+        bool japanese;
+        platform::RegionCode region;
+        const char* shown;
+        const char* gone;
+    } cases[] = {
+        {false, platform::RegionCode::A, "english_dot", "japanese_dot"},
+        {false, platform::RegionCode::K, "english_dot", "japanese_dot"},
+        {true, platform::RegionCode::J, "japanese_dot", "english_dot"},
+    };
+    for (const auto& c : cases) {
+        qz2d::ReadJapaneseTwins(c.japanese);
+        LoadLanguagePack(m_names, kCaution, c.region);
+        EXPECT_STREQ(m_names.Get(kCaution), "ver06/caution.ifs");
+        EXPECT_EQ(QZ2D::FindTexture(c.gone), nullptr) << c.shown;
+        const QZ2D::CFileData* package = QZ2D::FindTexture(c.shown);
+        ASSERT_NE(package, nullptr) << c.shown;
+        EXPECT_EQ(package->GetLoadCount(), 2) << c.shown;
+        EXPECT_EQ(package->GetLevel(), qz2d::kIfsGroupPrintedCard) << c.shown;
+    }
+    qz2d::ReadJapaneseTwins(false);
 }
 
 TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
