@@ -31,20 +31,23 @@ constexpr char kClearedColour[] = "[c:16a887]";
 constexpr char kOpenColour[] = "[c:1b1464]";
 constexpr std::string_view kDailyFooter = "※毎日5時にミッション内容が入れ替わります"_sjis;
 
-/// The event character's own lines, by what the cursor is on.
+/// The event character's own lines, by what the cursor is on, in Japanese: the translations give them elsewhere.
 enum class LineCategory { GroupCleared = 1, Exit = 2, MapWithoutLines = 3, MapCleared = 4, MapLocked = 5, Back = 6 };
 
 const std::vector<std::string>& CategoryLines(LineCategory category) {
     static const std::map<LineCategory, std::vector<std::string>> lines = {
         {LineCategory::GroupCleared,
-         {"You walked every map here![br:8]Well done!", "All cleared![br:8]Where to next?"}},
-        {LineCategory::Exit, {"Back to your room?[br:8]See you soon!", "Taking a rest?[br:8]The maps will wait."}},
-        {LineCategory::MapWithoutLines, {"Shall we walk this one?", "Every song is a step forward!"}},
+         {"ここのマップは全部歩いたね！[br:8]おつかれさま！"_sjis, "全部クリア！[br:8]次はどこへ行こう？"_sjis}},
+        {LineCategory::Exit,
+         {"お部屋に戻る？[br:8]またね！"_sjis, "ひと休みする？[br:8]マップは待っててくれるよ。"_sjis}},
+        {LineCategory::MapWithoutLines, {"このマップを歩いてみる？"_sjis, "1曲ごとに一歩前進！"_sjis}},
         {LineCategory::MapCleared,
-         {"We reached the goal here![br:8]Nothing left to find.", "This map is done.[br:8]Let us try another!"}},
+         {"ここはゴールまで歩いたよ！[br:8]もう見つけるものはないね。"_sjis,
+          "このマップはおしまい。[br:8]ほかのマップに行こう！"_sjis}},
         {LineCategory::MapLocked,
-         {"This map is still sealed.[br:8]Clear the one before it!", "Not yet...[br:8]Finish the earlier maps first."}},
-        {LineCategory::Back, {"Back to all the maps?", "Let us look at the other groups."}},
+         {"このマップはまだ封がしてあるよ。[br:8]前のマップをクリアしてね！"_sjis,
+          "まだだよ…[br:8]先に前のマップを終わらせよう。"_sjis}},
+        {LineCategory::Back, {"マップの一覧に戻る？"_sjis, "ほかのグループも見てみよう。"_sjis}},
     };
     return lines.at(category);
 }
@@ -52,7 +55,8 @@ const std::vector<std::string>& CategoryLines(LineCategory category) {
 std::string PickLine(const std::vector<std::string>& lines) {
     if (lines.empty())
         return {};
-    return lines[static_cast<std::size_t>(RandomRange(0, static_cast<int>(lines.size())))];
+    return std::string(
+        gamedata::TranslateText(lines[static_cast<std::size_t>(RandomRange(0, static_cast<int>(lines.size())))]));
 }
 
 std::string PickCategoryLine(LineCategory category) {
