@@ -93,6 +93,7 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
         {kScore, "\"kick\">x..", "\"tuba\">x..", "score.xml:2: nobody in the band plays tuba"},
         {kSong, "rest+1", "rest+3", "song.xml:3: its figures must fill the 1 bars"},
         {kSong, "level=\"12\"", "level=\"21\"", "song.xml:2: levels run from 1 to 20"},
+        {kSong, "level=\"12\"", "level=\"12\" resolution=\"100\"", "song.xml:2: a resolution is 48, 96"},
     };
     for (const auto& c : cases) {
         const std::string& good = c.file == kScore ? m_score : m_song;
@@ -100,6 +101,28 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
         EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(c.error)));
         project.Put(c.file, good);
     }
+}
+
+TEST_F(TrialSong, AFinerResolutionCountsMoreTicksToTheSameTimes) {
+    const auto timesOf = [&](const std::string& song) {
+        project.Put(kSong, song);
+        EXPECT_THAT(project.Build().errors, ElementsAre());
+        const std::string text = *project.Built(kStem + std::string("_3e.nyl"));
+        NYLTYPES::NylData data;
+        EXPECT_TRUE(CNylFile::Parse(data, text));
+        const auto chart = Game::MakeFumenData(data);
+        std::vector<float> times{chart->GetEndTime(), static_cast<float>(chart->GetNoteCount())};
+        for (const auto& note : chart->GetButtonNotes())
+            times.push_back(note.time);
+        for (const auto& beat : chart->GetBeatLines())
+            times.push_back(beat.time);
+        return std::pair(data.beatResolution, times);
+    };
+    const auto [coarse, coarseTimes] = timesOf(m_song);
+    const auto [fine, fineTimes] = timesOf(ReplaceAll(m_song, "level=\"12\"", "level=\"12\" resolution=\"192\""));
+    EXPECT_EQ(coarse, 48u);
+    EXPECT_EQ(fine, 192u);
+    EXPECT_THAT(fineTimes, ::testing::Pointwise(::testing::FloatNear(1e-4f), coarseTimes));
 }
 
 TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {

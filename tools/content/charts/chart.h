@@ -92,6 +92,7 @@ struct Chart {
     std::vector<PostEffectRow> postEffects;
     std::vector<NoteScript> scripts;
     bool stopsInBreaks = false;
+    int fineTicks = 1;  ///< How many of the file's ticks make one of the score's, for a finer beat resolution.
 };
 
 }  // namespace content

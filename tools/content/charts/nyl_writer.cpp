@@ -26,6 +26,8 @@ public:
 
     std::string Write() {
         AddSection("FORMAT VERSION", FormatString("%d\n", kFormatVersion));
+        if (m_chart.fineTicks != 1)
+            AddSection("BEAT RESOLUTION", FormatString("%d\n", kTicksPerQuarter * m_chart.fineTicks));
         AddSection("BEAT INFO", Meters());
         AddSection("BPM INFO", Tempos());
         AddSection("TILT MODE INFO", Position(0) + "\t0\n");
@@ -55,8 +57,11 @@ private:
         const int inBar = inSection % section.BarTicks();
         const int beatTicks = section.BarTicks() / section.beatsPerBar;
         return FormatString("%03d,%02d,%02d", section.firstBar + inSection / section.BarTicks() + 1,
-                            inBar / beatTicks + 1, inBar % beatTicks);
+                            inBar / beatTicks + 1, Ticks(inBar % beatTicks));
     }
+
+    /// A length in the score's ticks as the file counts it.
+    int Ticks(int scoreTicks) const { return scoreTicks * m_chart.fineTicks; }
 
     /// Adds a row unless it says what the one before it said.
     void AddChange(std::string& rows, int tick, const std::string& values) const {
@@ -121,7 +126,7 @@ private:
     }
 
     std::string Row(const Button& button) const {
-        return Position(button.tick) + FormatString("\t%d\t%d\n", button.length, button.effect);
+        return Position(button.tick) + FormatString("\t%d\t%d\n", Ticks(button.length), button.effect);
     }
 
     std::string Buttons(Lane lane) const {
@@ -151,7 +156,7 @@ private:
         std::string rows;
         for (const Control& control : controls) {
             rows += Position(control.tick) +
-                    FormatString("\t%s\t%d\t%d\t", control.name.c_str(), control.mode, control.length) +
+                    FormatString("\t%s\t%d\t%d\t", control.name.c_str(), control.mode, Ticks(control.length)) +
                     Joined(control.values, "\t") + "\n";
         }
         return rows;
@@ -163,8 +168,8 @@ private:
         std::ranges::stable_sort(effects, {}, &PostEffectRow::tick);
         std::string rows;
         for (const PostEffectRow& effect : effects)
-            rows +=
-                Position(effect.tick) + FormatString("\t0\t%d\t", effect.length) + Joined(effect.values, "\t") + "\n";
+            rows += Position(effect.tick) + FormatString("\t0\t%d\t", Ticks(effect.length)) +
+                    Joined(effect.values, "\t") + "\n";
         return rows;
     }
 

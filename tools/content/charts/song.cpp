@@ -20,6 +20,9 @@ constexpr ChartSlot kSlots[] = {
 /// The last note must have been judged before the chart ends.
 constexpr double kSecondsAfterLastNote = 0.2;
 
+/// A chart may count its ticks up to this many times finer than the score does.
+constexpr int kMostFineTicks = 4;
+
 /// The ticks that a row spans, from its `from` to its `to`, shares of the section; `to` defaults to `from`.
 std::pair<int, int> SpanOf(const Section& section, const Element& row) {
     const double ticks = section.EndTick() - section.startTick;
@@ -95,11 +98,12 @@ int LastTick(const Chart& chart) {
     return last;
 }
 
-Chart Compose(const Score& score, const ChartPlan& plan, int level) {
+Chart Compose(const Score& score, const ChartPlan& plan, int level, int fineTicks) {
     const Demands demands = DemandsOf(level);
     Chart chart{.lasers = DrawLasers(score, plan, demands),
                 .controls = StageMoves(plan, level),
-                .stopsInBreaks = demands.HasStops()};
+                .stopsInBreaks = demands.HasStops(),
+                .fineTicks = fineTicks};
     chart.buttons = PlaceButtons(score, plan, demands, chart.lasers);
     SetScenes(plan, chart);
     return chart;
@@ -120,12 +124,16 @@ Song ReadSong(Job& job, const SongFolder& folder) {
         const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
         if (slot == std::end(kSlots))
             element.Fail("expected <section>, <scene>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
-        element.Allow({"level limited price printable masked"});
+        element.Allow({"level limited price printable masked resolution"});
         const int level = static_cast<int>(element.Number("level"));
         if (level < 1 || level > kHighestLevel)
             element.Fail("levels run from 1 to 20");
+        const double resolution = element.Number("resolution", kTicksPerQuarter);
+        const int fineTicks = static_cast<int>(resolution) / kTicksPerQuarter;
+        if (fineTicks < 1 || fineTicks > kMostFineTicks || fineTicks * kTicksPerQuarter != resolution)
+            element.Fail("a resolution is 48, 96, 144 or 192 ticks to a beat");
 
-        const Chart chart = Compose(score, plan, level);
+        const Chart chart = Compose(score, plan, level, fineTicks);
         if (score.Seconds(score.EndTick()) - score.Seconds(LastTick(chart)) < kSecondsAfterLastNote)
             element.Fail("its last note is too near the end: give the score a closing bar");
         song.charts.push_back({*slot, element, level, WriteNyl(chart, score, vocabulary)});
