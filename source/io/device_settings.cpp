@@ -47,6 +47,7 @@ public:
     }
 
     bool AreHeadphonesPluggedIn() override { return IsHeld(Switch::Headphones) && !IsHeld(Switch::Recorder); }
+    bool IsHeadphoneJackHeld() override { return IsHeld(Switch::Headphones); }
 
     void SetHeadphoneVolume(int step) override { IOUtility::SetHeadphoneVolume(step); }
 

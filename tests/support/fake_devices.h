@@ -21,7 +21,8 @@ public:
     }
     void SetPrinterEnabled(bool enabled) override { printerEnabled = enabled; }
     std::uint8_t GetPrintSettingFlags() override { return 0; }
-    bool AreHeadphonesPluggedIn() override { return headphonesPluggedIn; }
+    bool AreHeadphonesPluggedIn() override { return headphonesPluggedIn && !recorderPluggedIn; }
+    bool IsHeadphoneJackHeld() override { return headphonesPluggedIn; }
     void SetHeadphoneVolume(int step) override { headphoneStep = step; }
     bool PollPrinter() override { return true; }
     void SetKnobCalibration(int knob, std::uint32_t minimum, std::uint32_t maximum) override {
@@ -32,6 +33,7 @@ public:
     std::vector<std::pair<int, bool>> whiteBalance;
     bool printerEnabled = false;
     bool headphonesPluggedIn = false;
+    bool recorderPluggedIn = false;
     int headphoneStep = 0;
     std::array<std::pair<std::uint32_t, std::uint32_t>, 2> knobs{};
 };

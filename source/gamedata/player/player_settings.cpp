@@ -83,9 +83,13 @@ void PlayerSettings::SetHeadphoneVolume(std::uint8_t volume) {
         savedHeadphone = headphone;
     headphone = volume;
 
-    const bool audible = pluggedIn && volume >= kQuietestHeadphoneVolume && volume <= kMaxHeadphoneVolume;
-    if (gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices())
-        devices->SetHeadphoneVolume(audible ? volume : kQuietestHeadphoneVolume);
+    // The output follows the jack's switch alone, so a recorder in the jack still hears the volume.
+    gamedata::ICabinetDevices* devices = gamedata::GetCabinetDevices();
+    if (!devices)
+        return;
+    const bool audible =
+        devices->IsHeadphoneJackHeld() && volume >= kQuietestHeadphoneVolume && volume <= kMaxHeadphoneVolume;
+    devices->SetHeadphoneVolume(audible ? volume : kQuietestHeadphoneVolume);
 }
 
 void CPlayerSettingGameData::Reset() {

@@ -36,12 +36,11 @@ RivalScoreEntry GetOwnResult(const ChartRecord& record) {
 void Rank(RivalChartRanking& lines, int lastIndex, std::uint32_t RivalScoreEntry::*field) {
     const int last = std::min(lastIndex, gamedata::kMaxRivals);
     const auto key = [&](int line) { return static_cast<std::int32_t>(lines[line].result.*field); };
-    for (int line = 0; line < last; ++line) {
-        for (int other = line + 1; other <= last; ++other) {
-            if (key(line) < key(other))
-                std::swap(lines[line], lines[other]);
-        }
-    }
+    // A line moves above another only on a strictly higher key, so the player stays above an equal rival.
+    std::stable_sort(lines.begin(), lines.begin() + last + 1,
+                     [&](const RivalCompareEntry& a, const RivalCompareEntry& b) {
+                         return static_cast<std::int32_t>(a.result.*field) > static_cast<std::int32_t>(b.result.*field);
+                     });
     // A key of -1 stands for no result, and gets no rank.
     std::int32_t previousKey = -1;
     std::uint8_t rank = RivalCompareEntry::kNoRank;

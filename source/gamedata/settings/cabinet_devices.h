@@ -30,6 +30,8 @@ public:
     virtual std::uint8_t GetPrintSettingFlags() = 0;
     /// False while a recorder is in the jack.
     virtual bool AreHeadphonesPluggedIn() = 0;
+    /// The jack's own switch, whatever is in it.
+    virtual bool IsHeadphoneJackHeld() = 0;
     virtual void SetHeadphoneVolume(int step) = 0;
     /// Asks the card printer for a fresh status; true when the last one lets it take a job.
     virtual bool PollPrinter() = 0;

@@ -108,7 +108,7 @@ bool IsStoredByte(const CreditOptionRecord& record, int byte) {
 bool IsSoundRecord(const CreditOptionRecord& record) {
     for (int byte = 0; byte < std::ssize(record); ++byte) {
         if (!IsStoredByte(record, byte)) {
-            zel_log_warning("LoadCoinSettings", "%s is damaged: byte %d holds %d; the coin options keep their defaults",
+            zel_log_warning("LoadCoinSettings", "%s is damaged: byte %d holds %d; a field without a known code stays",
                             kCreditOptionName, byte, record[byte]);
             return false;
         }
@@ -139,25 +139,21 @@ void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
     }
 }
 
-/// Free first play and the card print. A file that is there but cannot be read, or holds a value out of its range,
-/// is logged and leaves both as they are.
+/// Free first play and the card print, each from its own node: one that is missing, unreadable or out of range
+/// gives that field its default and is logged.
 void LoadCoinFile(CoinSettings& coin) {
-    if (!FileExists(kCoinFilePath)) {
-        coin.freeFirstPlay = false;
-        SetCardPrintCredits(coin, GetDefaultCardPrint());
-        return;
+    std::optional<std::uint32_t> freeFirstPlay;
+    std::optional<std::uint32_t> cardPrint;
+    if (FileExists(kCoinFilePath)) {
+        const auto tree = CZelProperty::Load(kCoinFilePath);
+        freeFirstPlay = tree.TryGet<std::uint32_t>(kFreeFirstPlayNode);
+        cardPrint = tree.TryGet<std::uint32_t>(kCardPrintNode);
+        if (!freeFirstPlay || !cardPrint || *freeFirstPlay > 1)
+            zel_log_warning("LoadCoinSettings", "%s is damaged; what cannot be read takes its default", kCoinFilePath);
     }
-    const auto tree = CZelProperty::Load(kCoinFilePath);
-    const std::optional<std::uint32_t> freeFirstPlay = tree.TryGet<std::uint32_t>(kFreeFirstPlayNode);
-    const std::optional<std::uint32_t> cardPrint = tree.TryGet<std::uint32_t>(kCardPrintNode);
-    if (!freeFirstPlay || !cardPrint || *freeFirstPlay > 1 ||
-        *cardPrint > static_cast<std::uint32_t>(kHighestCodedValue)) {
-        zel_log_warning("LoadCoinSettings", "%s is damaged; free first play and the card print keep their defaults",
-                        kCoinFilePath);
-        return;
-    }
-    coin.freeFirstPlay = *freeFirstPlay == 1;
-    SetCardPrintCredits(coin, static_cast<int>(*cardPrint));
+    coin.freeFirstPlay = freeFirstPlay == 1U;
+    // Stored costs are compared signed, so a huge one falls to the least cost.
+    SetCardPrintCredits(coin, cardPrint ? static_cast<std::int32_t>(*cardPrint) : GetDefaultCardPrint());
 }
 
 }  // namespace
@@ -171,12 +167,10 @@ bool LoadCoinSettings(CoinSettings& coin) {
     CreditOptionRecord record = MakeBlankRecord();
     if (ulm_credit_get_option_blocking(record) != 0)
         return false;
-    const bool sound = IsSoundRecord(record);
-    if (sound)
-        ReadOptionRecord(coin, record);
+    ReadOptionRecord(coin, record);
     LoadCoinFile(coin);
-    // The credit service charges by the record, so a damaged one is not left to it.
-    if (!sound)
+    // The credit service charges by the record, so a damaged one is written again from what could be read.
+    if (!IsSoundRecord(record))
         ApplyCoinSettings(coin);
     return true;
 }

@@ -165,6 +165,11 @@ TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
     gamedata::GetPlayerSettings().SetHeadphoneVolume(0);
     EXPECT_EQ(devices.headphoneStep, 1);
     EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 10);
+
+    // A recorder in the jack does not count as headphones, but the output still follows the jack.
+    devices.headphonesPluggedIn = devices.recorderPluggedIn = true;
+    gamedata::GetPlayerSettings().SetHeadphoneVolume(6);
+    EXPECT_EQ(devices.headphoneStep, 6);
     gamedata::SetCabinetDevices(nullptr);
 }
 
@@ -183,6 +188,19 @@ TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
 
     RankRivalsBySecondScore(lines, 1000);
     EXPECT_EQ(lines[0].rivalNo, 1);
+}
+
+TEST_F(PlayerRecords, ALineMovesUpOnlyOnAStrictlyHigherScore) {
+    gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, 0)->score2 = 950;
+    auto& rivals = gamedata::GameData<CRivalGameData>();
+    ASSERT_TRUE(rivals.ReadLoadRivalReply(
+        Reply(Rival(1, "87 0 900 30 2 3") + Rival(2, "87 0 950 20 7 3") + Rival(3, "87 0 1000 10 7 3"))));
+    rivals.BuildComparison();
+
+    const RivalChartRanking lines = rivals.GetComparison(87, 0);
+    EXPECT_THAT((std::array{lines[0].rivalNo, lines[1].rivalNo, lines[2].rivalNo, lines[3].rivalNo}),
+                ElementsAre(3, RivalCompareEntry::kNoRival, 2, 1));
+    EXPECT_THAT((std::array{lines[0].rank, lines[1].rank, lines[2].rank, lines[3].rank}), ElementsAre(0, 1, 1, 3));
 }
 
 TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {

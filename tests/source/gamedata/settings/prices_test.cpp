@@ -76,35 +76,48 @@ TEST_F(Prices, CoinOptionsGoToTheCreditServiceAndComeBack) {
     EXPECT_EQ(loaded, coin);
 }
 
-TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
-    coin = {.freeFirstPlay = true, .lightStart = 2, .standardStart = 5};
+TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
+    coin = {.freeFirstPlay = true, .lightStart = 2, .standardStart = 5, .cardPrint = 3};
     ASSERT_TRUE(SaveCoinSettings(coin));
     CreditOptionRecord sound{};
     ulm_credit_get_option_blocking(sound);
     ASSERT_EQ(gamedata::ReadCreditOptionRecord(), sound);
 
+    constexpr int kDefaultCardPrint = 1;
     struct Case {
         const char* name;
         int byte;
         std::uint8_t value;
         const char* file;
         const char* logged;
+        int standardStart;
+        bool freeFirstPlay;
+        int cardPrint;
     };
+    const int unchanged = CoinSettings().standardStart;
     const Case cases[] = {
-        {"free play 2", 0, 2, nullptr, "ulm_credit_option.bin is damaged: byte 0 holds 2"},
-        {"standard start 9 coded 200", 5, 200, nullptr, "byte 5 holds 200"},
-        {"a print that is not twice one", 9, 7, nullptr, "byte 9 holds 7"},
-        {"an unknown coin rate", 59, 77, nullptr, "byte 59 holds 77"},
-        {"a filler byte", 40, 0, nullptr, "byte 40 holds 0"},
-        {"a truncated file", -1, 0, "<coin><free_first_play __type=\"u32\">1</free", "qm_coin.xml is damaged"},
+        {"free play 2", 0, 2, nullptr, "ulm_credit_option.bin is damaged: byte 0 holds 2", 5, true, 3},
+        {"standard start 9 coded 200", 5, 200, nullptr, "byte 5 holds 200", unchanged, true, 3},
+        {"a print that is not twice one", 9, 7, nullptr, "byte 9 holds 7", 5, true, 3},
+        {"an unknown coin rate", 59, 77, nullptr, "byte 59 holds 77", 5, true, 3},
+        {"a filler byte", 40, 0, nullptr, "byte 40 holds 0", 5, true, 3},
+        {"a truncated file", -1, 0, "<coin><free_first_play __type=\"u32\">1</free", "qm_coin.xml is damaged", 5, false,
+         kDefaultCardPrint},
+        // A value that is not a number spoils the whole tree.
         {"banana", -1, 0,
          "<coin><free_first_play __type=\"u32\">banana</free_first_play>"
-         "<zedizoz_card __type=\"u32\">1</zedizoz_card></coin>",
-         "qm_coin.xml is damaged"},
+         "<zedizoz_card __type=\"u32\">4</zedizoz_card></coin>",
+         "qm_coin.xml is damaged", 5, false, kDefaultCardPrint},
         {"free first play 5", -1, 0,
          "<coin><free_first_play __type=\"u32\">5</free_first_play>"
-         "<zedizoz_card __type=\"u32\">1</zedizoz_card></coin>",
-         "qm_coin.xml is damaged"},
+         "<zedizoz_card __type=\"u32\">4</zedizoz_card></coin>",
+         "qm_coin.xml is damaged", 5, false, 4},
+        {"no card print", -1, 0, "<coin><free_first_play __type=\"u32\">1</free_first_play></coin>",
+         "qm_coin.xml is damaged", 5, true, kDefaultCardPrint},
+        {"a card print past the highest", -1, 0,
+         "<coin><free_first_play __type=\"u32\">1</free_first_play>"
+         "<zedizoz_card __type=\"u32\">30</zedizoz_card></coin>",
+         "", 5, true, gamedata::GetHighestCreditValue()},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SaveCoinSettings(coin));
@@ -119,8 +132,9 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndGivesNoPrice) {
         CoinSettings loaded;
         ASSERT_TRUE(LoadCoinSettings(loaded)) << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name;
-        EXPECT_EQ(loaded.standardStart, c.byte >= 0 ? CoinSettings().standardStart : coin.standardStart) << c.name;
-        EXPECT_EQ(loaded.freeFirstPlay, c.byte >= 0) << c.name;
+        EXPECT_EQ(loaded.standardStart, c.standardStart) << c.name;
+        EXPECT_EQ(loaded.freeFirstPlay, c.freeFirstPlay) << c.name;
+        EXPECT_EQ(loaded.cardPrint, c.cardPrint) << c.name;
         // The credit service charges by the record, which holds sound values again.
         EXPECT_TRUE(gamedata::ReadCreditOptionRecord()) << c.name;
     }
