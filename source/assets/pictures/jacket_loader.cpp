@@ -40,6 +40,10 @@ std::string SearchJacketFile(const MusicInfoEntry& entry, int chart, assets::Jac
     return assets::GetDummyJacketPath(size);
 }
 
+qz2d::VemTexturePtr ReadJacket(std::string_view path) {
+    return MakeVemTextureEx(LoadTextureFromFile(path));
+}
+
 }  // namespace
 
 CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
@@ -47,11 +51,19 @@ CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
     return loader;
 }
 
+CIndividualJacketLoader::CIndividualJacketLoader() : m_ahead(&ReadJacket) {}
+
 qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, assets::JacketSize size) {
-    qz2d::VemTexturePtr& jacket = m_jackets[{std::max(musicId, 0), chart, size}];
+    const Key key{std::max(musicId, 0), chart, size};
+    qz2d::VemTexturePtr& jacket = m_jackets[key];
     if (!jacket) {
         const std::string path = GetJacketPath(musicId, chart, size);
-        jacket = MakeVemTextureEx(LoadTextureFromFile(path));
+        if (m_aheadKey == key) {
+            m_aheadKey.reset();
+            jacket = m_ahead.Take(path);
+        } else {
+            jacket = ReadJacket(path);
+        }
         if (jacket->IsPlaceholder())
             zel::ReportMissing("picture", path);
     }
@@ -60,6 +72,14 @@ qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, a
 
 bool CIndividualJacketLoader::HasJacket(int musicId, int chart, assets::JacketSize size) const {
     return m_jackets.contains({std::max(musicId, 0), chart, size});
+}
+
+void CIndividualJacketLoader::ReadJacketAhead(int musicId, int chart, assets::JacketSize size) {
+    const Key key{std::max(musicId, 0), chart, size};
+    if (m_aheadKey == key || m_jackets.contains(key))
+        return;
+    m_aheadKey = key;
+    m_ahead.Start(GetJacketPath(musicId, chart, size));
 }
 
 void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {

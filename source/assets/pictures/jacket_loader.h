@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "assets/pictures/jacket_files.h"
+#include "qz2d/textures/picture_read_ahead.h"
 #include "qz2d/textures/vem_texture.h"
 
 /// For scenes that show one jacket: reads it at once and keeps it until it is released. Main thread only.
@@ -13,15 +15,24 @@ class CIndividualJacketLoader {
 public:
     static CIndividualJacketLoader& GetInstance();
 
+    CIndividualJacketLoader();
+
     /// Never null. Every music id below 1 shares the dummy of music 0.
     qz2d::VemTexturePtr GetJacket(int musicId, int chart, assets::JacketSize size);
     bool HasJacket(int musicId, int chart, assets::JacketSize size) const;
+    /// Starts reading a jacket that is likely to be asked for soon on the background worker, so that the frame of
+    /// GetJacket does not decode it. Only the last one asked for is kept.
+    void ReadJacketAhead(int musicId, int chart, assets::JacketSize size);
     /// Takes the music id as it stands. Whoever still holds the jacket keeps it alive.
     void ReleaseJacket(int musicId, int chart, assets::JacketSize size);
     void ReleaseAll();
 
 private:
-    std::map<std::tuple<int, int, assets::JacketSize>, qz2d::VemTexturePtr> m_jackets;
+    using Key = std::tuple<int, int, assets::JacketSize>;
+
+    std::map<Key, qz2d::VemTexturePtr> m_jackets;
+    qz2d::PictureReadAhead m_ahead;
+    std::optional<Key> m_aheadKey;
 };
 
 /// The chart's file, else that of the next lower chart that has one, else the dummy. A file's first answer holds for

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/worker_pool.h"
 #include "qz2d/textures/vem_texture.h"
@@ -12,6 +13,11 @@ namespace qz2d {
 /// that frame no decoding. Main thread.
 class PictureReadAhead {
 public:
+    /// Reads a picture, on the worker and on the spot alike. Any thread.
+    using Reader = VemTexturePtr (*)(std::string_view path);
+
+    explicit PictureReadAhead(Reader read = &MakeVemTextureFromImage) : m_read(read) {}
+
     /// Starts reading the file, unless it is the one read or being read already.
     void Start(std::string path);
     /// The path's picture: the one read ahead, waited for if it is not done yet, or else read on this thread. What
@@ -19,6 +25,7 @@ public:
     VemTexturePtr Take(const std::string& path);
 
 private:
+    Reader m_read;
     std::string m_path;
     std::shared_ptr<VemTexturePtr> m_picture;
     platform::BackgroundJob m_job;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
@@ -63,6 +64,21 @@ bool CMusicSelectScene::IsBlasterChart() const {
                                    return entry.musicId == musicId && entry.difficulty == cursor.chart;
                                }) &&
            GetChartUnlockState(musicId, cursor.chart) != gamedata::UnlockState::Unlocked;
+}
+
+void CMusicSelectScene::ReadRestingJacketAhead() {
+    // As long as the music preview waits: a cursor that passes by reads nothing.
+    constexpr int kRestFrames = static_cast<int>(MusicPreviewPlayer::kDefaultDelay);
+    if (!m_list)
+        return;
+    const MusicSelect::ChartSelection chosen = GetChosenChart();
+    const std::pair chart{MusicSelect::ReplaceUnknownMusic(chosen.musicId), chosen.chart};
+    if (chart != m_restingJacket) {
+        m_restingJacket = chart;
+        m_jacketRestFrames = 0;
+    } else if (++m_jacketRestFrames == kRestFrames) {
+        CIndividualJacketLoader::GetInstance().ReadJacketAhead(chart.first, chart.second, assets::JacketSize::Big);
+    }
 }
 
 void CMusicSelectScene::StopMenuSounds() {

@@ -152,6 +152,7 @@ void CMusicSelectScene::OnSceneUpdate() {
         if (const bool on = subMonitor->GetSettingPage().IsLanePreviewOn(); on != m_lanePreviewActive)
             m_lanePreviewActive = on;
     }
+    ReadRestingJacketAhead();
     m_runner.Update();
     EndOverdueSelection();
     UpdateBattleDeck();

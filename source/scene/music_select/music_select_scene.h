@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/pjo_base_scene.h"
@@ -171,6 +172,8 @@ private:
     int GetLevelOfLastChart() const;
 
     // Deciding.
+    /// Starts reading the big jacket of the stage's loading screen once the chosen chart has rested a while.
+    void ReadRestingJacketAhead();
     void StopMenuSounds();
     bool FillStageLoading();
     bool IsStageMade() const;
@@ -248,6 +251,9 @@ private:
     /// When the choice went to the other cabinets.
     std::optional<std::uint32_t> m_choiceSentFrame;
     std::uint32_t m_frame = 0;
+    /// The music and chart whose jacket rests, and for how many frames.
+    std::pair<int, int> m_restingJacket{gamedata::kNoMusic, gamedata::kNoChart};
+    int m_jacketRestFrames = 0;
     bool m_lanePreviewActive = false;
     bool m_folderLoopOn = false;
     bool m_secretCommandsShown = false;

@@ -10,6 +10,7 @@
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "platform/worker_pool.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
@@ -211,6 +212,24 @@ TEST_F(Pictures, ASingleJacketFallsToTheNextLowerChartAndThenTheDummy) {
     loader.ReleaseJacket(4, 4, assets::JacketSize::Small);
     EXPECT_TRUE(loader.HasJacket(0, 0, assets::JacketSize::Big));
     EXPECT_FALSE(loader.HasJacket(4, 4, assets::JacketSize::Small));
+}
+
+TEST_F(Pictures, AJacketReadAheadIsTheOneShownAndAnotherAskedForMeanwhileLeavesIt) {
+    PutPicture("/vudo/music/0004_xyz/jk_0004_3_b.png", 0x40FF0000);
+    PutPicture("/vudo/music/0003_xyz/jk_0003_1_b.png", kBlue);
+    auto& loader = CIndividualJacketLoader::GetInstance();
+    loader.ReadJacketAhead(4, 3, assets::JacketSize::Big);
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    // What is shown was read before the file changed, and is as opaque as a jacket read on the spot.
+    PutPicture("/vudo/music/0004_xyz/jk_0004_3_b.png", kGreen);
+    EXPECT_EQ(ColorOf(loader.GetJacket(3, 0, assets::JacketSize::Big)->GetTexture()), kBlue);
+    const qz2d::VemTexturePtr jacket = loader.GetJacket(4, 3, assets::JacketSize::Big);
+    EXPECT_EQ(ColorOf(jacket->GetTexture()), kRed);
+    EXPECT_EQ(loader.GetJacket(4, 3, assets::JacketSize::Big), jacket);
+
+    // Once taken, or once released, a jacket is read anew.
+    loader.ReleaseJacket(4, 3, assets::JacketSize::Big);
+    EXPECT_EQ(ColorOf(loader.GetJacket(4, 3, assets::JacketSize::Big)->GetTexture()), kGreen);
 }
 
 TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
