@@ -119,8 +119,6 @@ void SoundControl::Update() {
 }
 
 void SoundControl::UpdateBeat() {
-    if (m_tempo < kLowestTempo)
-        return;
     struct Loop {
         SoundAddress sound;
         float tempo;
@@ -145,6 +143,9 @@ void SoundControl::UpdateBeat() {
             return;
         }
     }
+    // Menu music brings its own tempo; the track is counted only once its tempo is set.
+    if (tempo < kLowestTempo)
+        return;
     const auto nextBeat = static_cast<std::int64_t>(kMillisecondsPerMinute / tempo * static_cast<float>(m_beatCount));
     if (static_cast<std::uint32_t>(position) >= nextBeat)
         ++m_beatCount;

@@ -21,7 +21,7 @@ public:
     void UpdateBeat();
     std::uint32_t GetBeatCount() const { return m_beatCount; }
     void ResetBeatCount() { m_beatCount = 0; }
-    /// The tempo of the track being played; menu music has its own. No beat is counted until one is set.
+    /// The tempo of the track being played; menu music has its own. No beat of the track is counted until one is set.
     void SetTempo(float beatsPerMinute) { m_tempo = beatsPerMinute; }
     float GetTempo() const { return m_tempo; }
 

@@ -158,7 +158,7 @@ TEST_F(SoundPlayersTest, CountsTheBeatsOfTheTrack) {
 }
 
 TEST_F(SoundPlayersTest, MenuMusicHasItsOwnTempoAndRestartsTheCount) {
-    control.SetTempo(60);
+    // No tempo is set for menu music: the count follows the piece's own.
     bgm.LoadCustomMusic(3);
     bgm.Play();
     RunFrames(90);
