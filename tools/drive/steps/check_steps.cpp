@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "assets/sound/sound_control.h"
 #include "framework/process.h"
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/capture.h"
@@ -81,6 +82,15 @@ void ExpectLamps(Session&, const Arguments& arguments) {
         throw StepFailure(std::to_string(lit) + " are lit");
 }
 
+/// The piece of menu music that is loaded, and that it plays.
+void ExpectMenuMusic(Session&, const Arguments& arguments) {
+    const CtrlSdNameSpace2::CtrlSound::BgmPlayer& player = CtrlSdNameSpace2::CtrlSound::GetInstance().GetBgmPlayer();
+    if (const int piece = player.GetCustomMusicNumber(); piece != ToInt(arguments[0]))
+        throw StepFailure("piece " + std::to_string(piece) + " is loaded");
+    if (!player.IsPlaying())
+        throw StepFailure("it is silent");
+}
+
 /// Runs the frames; fails at the first in which the thread allocated.
 void ExpectNoAllocations(Session& session, const Arguments& arguments) {
     const auto named = std::ranges::find(kFrameThreadNames, arguments[0]);
@@ -105,6 +115,7 @@ constexpr Step kSteps[] = {
     {"expect stages NUMBER", ExpectStageCount},
     {"expect no allocations on THREAD for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
+    {"expect menu music NUMBER", ExpectMenuMusic},
 };
 
 }  // namespace

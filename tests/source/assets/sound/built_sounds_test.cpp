@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "assets/sound/chat_stamp_voice_player.h"
+#include "assets/sound/crew_voice_loader.h"
+#include "assets/sound/exclusive_voice_player.h"
 #include "assets/sound/sound_control.h"
 #include "chart/model/fumen_data.h"
 #include "gamedata/customize/custom_bgm.h"
@@ -12,6 +15,8 @@
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
 #include "host/audio/decoder.h"
+#include "platform/property.h"
+#include "platform/worker_pool.h"
 #include "sound/banks/sound_file.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_data_fixture.h"
@@ -86,6 +91,42 @@ TEST_F(BuiltSounds, ThePreloadFillsEveryBankAsFarAsTheGameCounts) {
     for (const auto& [bank, index] : highest)
         EXPECT_TRUE(CtrlSound::IsSoundLoaded(bank, index)) << bank;
     EXPECT_EQ(CtrlSound::GetLengthMs(Bank::LaneSpeed, 0), 16 * 60000 / 130);
+}
+
+TEST_F(BuiltSounds, EveryNavigatorVoiceSetHasEveryCategory) {
+    rig.Boot();
+    std::vector<CtrlSound::CrewVoiceKey> keys{CtrlSound::kDefaultCrewVoice};
+    const auto tree = CZelProperty::Load("/data/others/crew_voice.xml");
+    for (platform::PropertyNode node : tree.All("crew_voice/voice"))
+        keys.push_back({node.Get("crew@"), node.Get("costume@")});
+    EXPECT_EQ(keys.size(), 23u);
+
+    const CtrlSound::CrewVoiceTable table;
+    const std::string firstCategory = CtrlSound::GetVoiceCategories().front().name;
+    int ownCostumeFolders = 0, sharedCostumeFolders = 0;
+    for (const CtrlSound::CrewVoiceKey key : keys) {
+        SCOPED_TRACE(testing::Message() << key.crewId << " " << key.costume);
+        EXPECT_TRUE(key.crewId >= 113 && key.crewId <= 164);
+        EXPECT_EQ(table.Resolve(key), key);
+        for (const CtrlSound::VoiceCategoryBank& category : CtrlSound::GetVoiceCategories())
+            EXPECT_FALSE(Sound::LoadSoundFile(table.GetPath(key, category.name)).voices.empty()) << category.name;
+        if (key.costume != 0) {
+            const bool shares = table.GetPath(key, firstCategory) == table.GetPath({key.crewId, 0}, firstCategory);
+            ++(shares ? sharedCostumeFolders : ownCostumeFolders);
+        }
+    }
+    EXPECT_EQ(std::pair(ownCostumeFolders, sharedCostumeFolders), std::pair(1, 1));
+}
+
+TEST_F(BuiltSounds, EveryChatStampSpeaks) {
+    rig.Boot();
+    for (const auto& [key, stamp] : gamedata::GameData<ChatStampGameData>().GetStamps()) {
+        const auto player = ChatStampVoicePlayer::Create();
+        EXPECT_TRUE(player->Play(key)) << stamp.filename;
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        player->Update();
+        EXPECT_TRUE(player->IsBusy()) << stamp.filename << ": its voice " << stamp.filename_se << " does not sound";
+    }
 }
 
 TEST_F(BuiltSounds, EveryCustomPieceHasItsLoopAndJingleAndEveryMusicOneOwnPiece) {
