@@ -69,7 +69,9 @@ TEST(Printing, PrintsACardOfEveryLayout) {
                                             {.cardId = 12},
                                             {.cardId = kTrackCard, .data = MakeTrackData()},
                                             {.cardId = kTotalCard, .data = MakeMemorialData(kTotalCard, 40, 1)},
-                                            {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 6, 11)}};
+                                            {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 6, 11)},
+                                            {.cardId = kTotalCard, .data = MakeMemorialData(kTotalCard, 42, 9)},
+                                            {.cardId = kCertificate, .data = MakeMemorialData(kCertificate, 30, 10)}};
         for (const print::PrintOrder& order : orders)
             ASSERT_TRUE(queue.AddPrintJob(order));
         queue.ProcessPrintJobs(print::PrintKind::Test);

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/data_table.h"
 #include "print/card_data.h"
@@ -51,6 +56,37 @@ TEST(NavigatorComments, AreFoundBySlotOrCrewAndShrinkToFit) {
     EXPECT_THAT(ShrinkTextToClip(line, -100, measure), testing::HasSubstr("[sz:1][c:99"));
     for (const std::string& other : {std::string(70, 'x'), std::string(70, '0')})
         EXPECT_EQ(ShrinkTextToClip(other, 0, [](std::string_view) { return 999.0f; }), other);
+}
+
+TEST(NavigatorComments, EverySlotHasACrewAndEveryLineOneShape) {
+    const test::Sandbox sandbox(test::Sandbox::Data::Built);
+    gamedata::ForgetDataTables();
+    const std::regex shape(R"(\[ol:6\]\[olc:FFFFFF\]\[ds:4\]\[dsc:DD000000\]\[sz:32\]\[c:99([0-9A-Fa-f]{6}):\1\].+)");
+    std::set<std::vector<std::string>> rows;
+    int withoutLast = 0;
+    int withoutNinth = 0;
+    for (int slot = 1; slot < print::kNavigatorSlotCount; ++slot) {
+        EXPECT_NE(GetNavigatorCommentCrewId(slot), -1) << slot;
+        std::vector<std::string> row;
+        for (int kind = 0; kind < print::kNavigatorCommentKindCount; ++kind) {
+            const std::string& line = GetNavigatorComment(slot, kind);
+            EXPECT_TRUE(line.empty() || std::regex_match(line, shape)) << slot << " " << kind << ": " << line;
+            const bool mayBeEmpty = kind == 0 || kind == 9 || kind == 16;
+            EXPECT_TRUE(mayBeEmpty || !line.empty()) << slot << " " << kind;
+            row.push_back(line);
+        }
+        EXPECT_EQ(row[0], "");
+        withoutLast += row[16].empty() ? 1 : 0;
+        withoutNinth += row[9].empty() ? 1 : 0;
+        rows.insert(row);
+    }
+    EXPECT_EQ(rows.size(), 41u);
+    EXPECT_EQ(withoutLast, 14 + 1);  // the shared row counts for both of its slots
+    EXPECT_EQ(withoutNinth, 1);
+    EXPECT_EQ(GetNavigatorCommentCrewId(0), -1);
+    EXPECT_EQ(GetNavigatorCommentCrewId(43), GetNavigatorCommentCrewId(42));
+    EXPECT_EQ(GetNavigatorCommentCrewId(100), GetNavigatorCommentCrewId(42));
+    EXPECT_EQ(print::FindNavigatorSlot(113), 7);
 }
 
 }  // namespace
