@@ -4,7 +4,9 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/chart_choice.h"
+#include "gamedata/text/localized_text.h"
 #include "host/zel/log.h"
+#include "qzio/hub/switches.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_input.h"
 #include "scene/music_select/music_select_scene.h"
@@ -14,17 +16,21 @@
 #include "ui/level_select/level_select.h"
 #include "ui/options/option_select.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/windows/yes_no_window.h"
 
 using namespace MusicSelectLayout;
 using MusicSelectComponent::CLevelSelect;
 
 namespace {
 
-enum class LevelStep { OpenLevelSelect, FollowDifficulty, AfterCancel, Decided };
+enum class LevelStep { OpenLevelSelect, FollowDifficulty, AfterCancel, Decided, ConfirmSelection };
 enum class OptionStep { OptionsOpen, OptionsClosing };
 /// The list takes a dozen frames a difficulty, and the chosen chart is at most four away. A list that has not got
 /// there by then cannot, and the choice ends as the countdown says.
 constexpr std::uint32_t kFollowLimitFrames = 120;
+/// The question on a complete pick list takes an answer from this frame of its step on.
+constexpr std::uint32_t kConfirmAnswerFrame = 60;
+constexpr gamedata::TextId kSelectionQuestion = gamedata::TextId::ConfirmSelection;
 
 /// The difficulty one step down, from NOVICE round to MAXIMUM.
 int StepDown(int difficulty) {
@@ -101,8 +107,14 @@ void CMusicSelectScene::StateFuncLevelSelect() {
             m_runner.ChangeStep(result == CLevelSelect::Result::Back ? LevelStep::AfterCancel : LevelStep::Decided);
             break;
         }
-        case LevelStep::AfterCancel: m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect); break;
+        case LevelStep::AfterCancel:
+            if (IsGeneratorSelectionFolder() && m_generatorSelection.IsComplete())
+                m_runner.ChangeStep(LevelStep::ConfirmSelection);
+            else
+                m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+            break;
         case LevelStep::Decided: DecideLevel(); break;
+        case LevelStep::ConfirmSelection: ConfirmGeneratorSelection(firstFrame); break;
     }
 }
 
@@ -118,6 +130,13 @@ void CMusicSelectScene::DecideLevel() {
         }
     }
     if (!IsMatchingOpen() || m_ownChoiceSent || IsBattleMode()) {
+        if (IsGeneratorSelectionFolder()) {
+            const MusicSelect::ChartSelection picked = m_list->GetRememberedChartHere();
+            m_generatorSelection.Pick(picked.musicId, picked.chart);
+            GiveListTheSelection();
+            m_runner.ChangeStep(LevelStep::AfterCancel);
+            return;
+        }
         m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
     }
@@ -129,6 +148,27 @@ void CMusicSelectScene::DecideLevel() {
     // The host's answer, the own choice among them, decides.
     if (MusicSelect::ChartChoice choice; ReadPeerChoice(choice))
         ApplyPeerChoice(choice);
+}
+
+void CMusicSelectScene::ConfirmGeneratorSelection(bool firstFrame) {
+    const bool timeUp = CmnSysOverlay::IsCountdownOver();
+    if (firstFrame) {
+        m_yesNo->SetY(0);
+        m_yesNo->Open(GetLocalizedText(kSelectionQuestion), CYesNoWindow::Choice::Yes);
+        return;
+    }
+    if (!m_yesNo->IsIdle()) {
+        if (m_runner.GetFramesInStep() >= kConfirmAnswerFrame && (IO::IsSwitchTriggered(IO::Switch::Start) || timeUp))
+            m_yesNo->Select(timeUp);
+        return;
+    }
+    if (m_yesNo->GetChoice() == CYesNoWindow::Choice::Yes || timeUp) {
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
+        return;
+    }
+    m_generatorSelection.RemoveLast();
+    GiveListTheSelection();
+    m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
 }
 
 void CMusicSelectScene::StateFuncUnlockConfirm() {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
@@ -37,6 +40,7 @@ constexpr int kRefuseSound = 70;
 constexpr int kFavouriteSound = 11;
 constexpr int kFolderSound = 38;
 constexpr int kFolderCloseSound = 3;
+constexpr int kPickRemovedSound = 83;
 constexpr std::uint32_t kExtensionSeconds = 10;
 
 constexpr int kRandomKey = 3;
@@ -72,6 +76,13 @@ int GetLeftKnobDirection() {
     return ticks > 0 ? 1 : ticks < 0 ? -1 : 0;
 }
 
+/// The folders of the player's generated mixes.
+bool IsMixFolder(int folder) {
+    constexpr int kFirstMixFolder = 140;
+    constexpr int kLastMixFolder = 143;
+    return folder >= kFirstMixFolder && folder <= kLastMixFolder;
+}
+
 bool IsStartTriggered() {
     return IO::IsSwitchTriggered(Switch::Start);
 }
@@ -94,11 +105,28 @@ bool CMusicSelectScene::IsAutomationMusic() const {
 }
 
 bool CMusicSelectScene::IsAutomationFolder() const {
-    constexpr int kFirstMixFolder = 140;
-    constexpr int kLastMixFolder = 143;
     const MusicSelect::ChartSelection& cursor = m_list->GetRememberedChartHere();
-    return (GetFolder() >= kFirstMixFolder && GetFolder() <= kLastMixFolder) ||
-           (cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix());
+    return IsMixFolder(GetFolder()) || (cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix());
+}
+
+bool CMusicSelectScene::IsGeneratorSelectionFolder() const {
+    return GetFolder() == FolderId::kZudorizidiRuzurazoSelection;
+}
+
+void CMusicSelectScene::GiveListTheSelection() {
+    m_list->SetMarkedMusics(m_generatorSelection.GetMarks());
+}
+
+bool CMusicSelectScene::HandleSelectionButtons() {
+    if (GetMusicFolderKind(GetFolder()) != gamedata::MusicFolderKind::GeneratedTrack)
+        return false;
+    const bool pressed = std::ranges::any_of(std::array{Switch::BtA, Switch::BtB, Switch::BtC, Switch::BtD},
+                                             [](Switch button) { return IOUtility::IsTriggered(button); });
+    if (pressed && m_generatorSelection.RemoveLast()) {
+        GiveListTheSelection();
+        PlaySound(Sound::Bank::System, kPickRemovedSound);
+    }
+    return pressed;
 }
 
 void CMusicSelectScene::ExtendCountdownOnce() {
@@ -203,6 +231,8 @@ bool CMusicSelectScene::HandleTurnsAndButtons() {
         m_runner.ChangeState(&CMusicSelectScene::StateFuncOptionSelect);
         return true;
     }
+    if (HandleSelectionButtons())
+        return true;
     if (IOUtility::IsTenKeyTriggered(kInfoKey)) {
         if (listIdle && m_info) {
             const bool open = !m_info->IsPanelOpen();
@@ -261,7 +291,14 @@ void CMusicSelectScene::HandleDecide() {
     }
     if (!timeUp && IsAutomationFolder() && !cursor.HasMix())
         return;
-    if (IsAutomationMusic() && !(cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix())) {
+    if (!timeUp && IsGeneratorSelectionFolder() && m_generatorSelection.RemoveMusic(cursor.musicId)) {
+        GiveListTheSelection();
+        PlaySound(Sound::Bank::System, kPickRemovedSound);
+        return;
+    }
+    // Before the time-up START in the pick list opens the level select to pick the music.
+    const bool picking = !timeUp && IsGeneratorSelectionFolder();
+    if (IsAutomationMusic() && !picking && !(cursor.musicId == gamedata::kGeneratedMusicId && cursor.HasMix())) {
         if (timeUp)
             m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
@@ -290,7 +327,7 @@ void CMusicSelectScene::HandleDecide() {
 bool CMusicSelectScene::DecideLockedChart() {
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     const MusicSelect::ChartFlags flags = MusicSelect::GetChartFlags(cursor);
-    if (flags.unlocked || IsZudaRozudFolder() || IsAutomationFolder())
+    if (flags.unlocked || IsZudaRozudFolder() || IsAutomationFolder() || IsGeneratorSelectionFolder())
         return false;
     const bool timeUp = CmnSysOverlay::IsCountdownOver();
     if (timeUp && (flags.limited || !flags.purchasable || m_timerExtended))
@@ -383,7 +420,8 @@ void CMusicSelectScene::OnFolderChanged() {
     IOUtility::ClearButtonLamps();
     UpdateFolderMusic();
     OnZudaRozudFolderChanged();
-    if (!IsZudaRozudFolder()) {
+    // The generator's folders keep the chart that they list.
+    if (!IsZudaRozudFolder() && !IsGeneratorSelectionFolder() && !IsMixFolder(GetFolder())) {
         for (const Row row : {kRowCurrency, kRowCategorySort}) {
             if (QZ2D::CLayerBase* layer = GetRow(row))
                 layer->SetVisible(true);

@@ -18,6 +18,7 @@
 #include "scene/music_select/megamix_deck_select.h"
 #include "scene/music_select/model/chart_selection.h"
 #include "scene/music_select/model/folder_statistics.h"
+#include "scene/music_select/model/generator_selection.h"
 #include "scene/music_select/model/time_up_backstop.h"
 #include "scene/music_select/model/zuda_rozud_intro.h"
 
@@ -104,6 +105,8 @@ private:
     /// Ends a selection that still waits on a dialog long after the countdown ran out.
     void EndOverdueSelection();
     void DecideLevel();
+    /// Asks whether the picks of the pick-list folder make the mix, from the level select.
+    void ConfirmGeneratorSelection(bool firstFrame);
 
     // Entering the selection.
     void PlayStageVoice() const;
@@ -162,6 +165,12 @@ private:
     MusicSelect::ChartSelection GetChosenChart() const;
     bool IsAutomationMusic() const;
     bool IsAutomationFolder() const;
+    /// The folder in which a paradise start picks the charts of a generated mix.
+    bool IsGeneratorSelectionFolder() const;
+    /// The list marks the picked charts after every change of the selection.
+    void GiveListTheSelection();
+    /// BT takes back the last pick in the generated-track folders; true when a BT was pressed there.
+    bool HandleSelectionButtons();
     bool IsBlasterChart() const;
     bool IsBattleMode() const;
     /// Hides or shows what the list shows beside its panels, while a window covers it.
@@ -238,6 +247,7 @@ private:
     std::unique_ptr<CULComposition> m_arenaInfo;
     std::unique_ptr<MusicSelectComponent::MegamixDeckSelect> m_megamixDeck;
     std::optional<GameMusicData> m_megamixStage;
+    MusicSelect::GeneratorSelection m_generatorSelection;
 
     std::array<CULKazariFontMcOff, kTextCount> m_texts;
     CULKazariFont m_connectText;
