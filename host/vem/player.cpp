@@ -16,6 +16,26 @@ const format::Placement kPlainPlacement;
 /// for the largest symbol that it ever showed.
 constexpr std::size_t kKeptChildren = 8;
 
+/// True when the clips below are just those that CreateChildren made for the symbol: none attached, moved or given a
+/// symbol of their own since.
+bool HasOwnTree(const Clip& clip) {
+    const std::vector<format::Placement>& placements = clip.symbol->placements;
+    if (clip.children.size() != placements.size())
+        return false;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Clip& child = *clip.children[i].clip;
+        const format::Placement& placement = placements[i];
+        const format::Symbol* symbol =
+            placement.content == format::Content::Symbol ? &clip.library->Package().symbols[placement.index] : nullptr;
+        if (child.placement != &placement || child.symbol != symbol || child.library != clip.library ||
+            child.chosenLibrary)
+            return false;
+        if (symbol ? !HasOwnTree(child) : !child.children.empty())
+            return false;
+    }
+    return true;
+}
+
 // Never destroyed: static objects of the game let go of their layers at exit.
 SharedPlayer& TheShared() {
     static SharedPlayer& shared = *std::make_unique<SharedPlayer>().release();
@@ -97,14 +117,22 @@ Clip* Player::CreateClip(Layer& layer, Clip* parent) {
 }
 
 bool Player::SetSymbol(Clip& clip, std::shared_ptr<const Library> library, int index) {
-    DestroyChildren(clip);
+    const format::Symbol* symbol = &library->Package().symbols[index];
+    // Set again, a symbol starts over in the clips that it has, as it would in new ones, and takes no room.
+    const bool again = clip.symbol == symbol && clip.library == library.get() && HasOwnTree(clip);
+    if (!again)
+        DestroyChildren(clip);
     clip.TreeChanged();
     clip.MayStep();
     clip.library = library.get();
-    clip.symbol = &library->Package().symbols[index];
+    clip.symbol = symbol;
     clip.chosenLibrary = std::move(library);
     clip.set.bitmap.reset();
-    const bool complete = CreateChildren(clip);
+    bool complete = true;
+    if (again)
+        RenewChildren(clip);
+    else
+        complete = CreateChildren(clip);
     clip.Restart();
     return complete;
 }
@@ -126,6 +154,21 @@ bool Player::CreateChildren(Clip& clip) {
         }
     }
     return true;
+}
+
+void Player::RenewChildren(Clip& clip) {
+    for (Clip::Child& child : clip.children) {
+        Clip& renewed = *child.clip;
+        child.nameHash = HashName(renewed.placement->name);
+        child.inert = !renewed.symbol;
+        renewed.frame = 0;
+        renewed.playing = false;
+        renewed.present = false;
+        renewed.resting = false;
+        renewed.set = {};
+        if (renewed.symbol)
+            RenewChildren(renewed);
+    }
 }
 
 void Player::DestroyChildren(Clip& clip) {

@@ -88,6 +88,8 @@ public:
 
 private:
     bool CreateChildren(Clip& clip);
+    /// Puts the clips below back as CreateChildren makes them, for a clip that is given its own symbol again.
+    static void RenewChildren(Clip& clip);
     void DestroyChildren(Clip& clip);
     void DestroyClip(Clip& clip);
 

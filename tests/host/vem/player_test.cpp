@@ -45,4 +45,32 @@ TEST(Player, AClipsSlotDoesNotKeepRoomForTheChildrenOfALargerSymbol) {
     player.DestroyLayer(layer);
 }
 
+TEST(Player, ASymbolSetAgainStartsOverInTheClipsThatItHasUnlessTheyChanged) {
+    Player player;
+    const auto library = Symbols();
+    Layer& layer = *player.CreateLayer();
+    Clip& root = *(layer.root = player.CreateClip(layer, nullptr));
+    ASSERT_TRUE(player.SetSymbol(root, library, kHolder));
+    Clip& held = *root.children.at(0).clip;
+    Clip& box = *held.children.at(5).clip;
+    const Clip::Child* boxes = held.children.data();
+    held.set.name = "renamed";
+    root.children[0].nameHash = HashName("renamed");
+    box.set.visible = false;
+
+    // What the game set below is gone, as in new clips, and the clips and their room are the same.
+    ASSERT_TRUE(player.SetSymbol(root, library, kHolder));
+    ASSERT_EQ(root.children.at(0).clip, &held);
+    EXPECT_EQ(held.children.data(), boxes);
+    EXPECT_FALSE(held.set.name);
+    EXPECT_EQ(root.children[0].nameHash, HashName(held.placement->name));
+    EXPECT_TRUE(box.set.visible);
+
+    // A clip attached below is not the symbol's, and so the symbol's clips are made anew.
+    held.children.push_back({.clip = player.CreateClip(layer, &held)});
+    ASSERT_TRUE(player.SetSymbol(root, library, kHolder));
+    EXPECT_EQ(root.children.at(0).clip->children.size(), kWideChildren);
+    player.DestroyLayer(layer);
+}
+
 }  // namespace
