@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,11 @@ namespace audio {
 namespace {
 
 constexpr Uint16 kDeviceBufferFrames = 1024;
+/// When the device asks, the sound server still holds some 12 ms of what it was given before. A card's thread woken
+/// late is waited for up to half of that, in short sleeps, rather than played as silence; a card that is later still
+/// would leave a gap either way.
+constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(6);
+constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 
 constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
 constexpr const char* kSystemServerSocket = "/var/run/pulse/native";
@@ -78,7 +84,7 @@ std::optional<DesktopDevice> FindDesktopDevice() {
     return trial != 0 ? std::optional(device) : std::nullopt;
 }
 
-DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_queue(channels, sampleRate) {
+DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_channels(channels), m_queue(channels, sampleRate) {
     SDL_AudioSpec spec = MakeSpec(channels, sampleRate);
     spec.userdata = this;
     spec.callback = [](void* output, Uint8* stream, int bytes) {
@@ -103,7 +109,14 @@ void DesktopOutput::Fill(std::span<float> samples) {
     // The library's own thread, which asks for a high priority only through a service that a machine may lack.
     if (!std::exchange(m_raised, true))
         zel::RaiseToAudioPriority();
-    m_queue.Read(samples, zel::Now());
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(m_channels);
+    const zel::Duration asked = zel::Now();
+    zel::Duration now = asked;
+    while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
+        zel::SleepFor(kWaitStep);
+        now = zel::Now();
+    }
+    m_queue.Read(samples, now, now - asked);
 }
 
 DesktopOutput::~DesktopOutput() {

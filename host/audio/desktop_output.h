@@ -31,6 +31,7 @@ private:
     /// On the device's thread.
     void Fill(std::span<float> samples);
 
+    int m_channels;
     PlaybackQueue m_queue;
     bool m_raised = false;
     std::uint32_t m_device = 0;

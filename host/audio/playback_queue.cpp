@@ -15,12 +15,26 @@ constexpr double kReserveStep = 64;
 constexpr double kLargestReserve = 2048;
 /// The reserve grows by what a read missed, by up to this many steps (5.8 ms).
 constexpr double kMostStepsAtOnce = 4;
-/// A reserve that has not run dry for this many seconds comes down a step, if no read came within a step of running
-/// dry: what raised it, such as the loading before a track, may be over. On a machine that now and then wakes the
-/// writer late it stays, or it would run dry again on the next late wake.
-constexpr std::size_t kTrustedSeconds = 10;
-/// Of each read's level in the smoothed one: it follows over some 64 reads (0.4 s of blocks of 256).
-constexpr double kSmoothing = 1.0 / 64;
+/// A read that misses more than this found the writer stopped, as the loading as the game starts may stop it, rather
+/// than woken late: a reserve that bridged it would cost more latency than the gap, so it grows by a step only.
+constexpr double kStallFrames = 512;
+/// A raised reserve comes down a step after this long without running dry, if no read in that time came within a
+/// step of running dry: what raised it is mostly over at once, and each frame of reserve is a frame of latency.
+constexpr std::size_t kShortestHoldSeconds = 1;
+/// If the queue runs dry again this soon after the reserve came down, the writer is late now and then and the
+/// reserve came down too soon: it holds from then on for longer than the time between the two, up to the longest.
+constexpr std::size_t kTooSoonSeconds = 10;
+constexpr std::size_t kLongestHoldSeconds = 16;
+/// After this long without running dry, the hold is short again.
+constexpr std::size_t kForgetSeconds = 60;
+/// The writer's blocks come about every 6 ms; one that has written nothing for this long has stopped, and a reader
+/// that waited for it would only be late itself.
+constexpr zel::Duration kWriterPaused = std::chrono::milliseconds(50);
+constexpr zel::Duration::rep kNanosecondsPerMicrosecond = 1000;
+/// Of each read's level in the smoothed one: it follows over some 8 reads (0.2 s of the device's blocks of 1,024).
+/// With the pull below this is as quick as it can be without overshooting the reserve: a slower level would swing
+/// the queue to either side of it for seconds after each stall.
+constexpr double kSmoothing = 1.0 / 8;
 /// Of the smoothed level's distance from the reserve taken up with each read.
 constexpr double kPull = 1.0 / 32;
 /// A block of the device is read at most this much faster or slower: 3 %, heard as no change of pitch.
@@ -51,11 +65,12 @@ void Stretch(std::span<const float> input, std::span<float> output, std::size_t 
 
 PlaybackQueue::PlaybackQueue(int channels, int sampleRate)
     : m_channels(static_cast<std::size_t>(channels)),
+      m_framesPerSecond(static_cast<std::size_t>(sampleRate)),
       m_framesPerNanosecond(sampleRate / 1e9),
       m_ring(kCapacity * m_channels),
       m_stretch(kCapacity * m_channels),
       m_reserve(kFirstReserve),
-      m_trustedFrames(kTrustedSeconds * static_cast<std::size_t>(sampleRate)),
+      m_holdFrames(kShortestHoldSeconds * m_framesPerSecond),
       m_meter(sampleRate) {}
 
 std::size_t PlaybackQueue::QueuedFrames() const {
@@ -69,9 +84,23 @@ void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
     const std::size_t beforeWrap = std::min(count, m_ring.size() - start);
     std::ranges::copy(samples.first(beforeWrap), m_ring.data() + start);
     std::ranges::copy(samples.subspan(beforeWrap, count - beforeWrap), m_ring.data());
+    const zel::Duration::rep gap = m_lastWriteTime != 0 ? now.count() - m_lastWriteTime : 0;
+    for (zel::Duration::rep longest = m_longestWriteGap; gap > longest;) {
+        if (m_longestWriteGap.compare_exchange_weak(longest, gap))
+            break;
+    }
     m_lastWriteTime = now.count();
     m_lastWriteFrames = count / m_channels;
     m_written = written + count;
+}
+
+bool PlaybackQueue::ReadyFor(std::size_t frames, zel::Duration now) const {
+    const double needed = static_cast<double>(frames) + (m_refilling ? m_reserve : 0.0);
+    return static_cast<double>(QueuedFrames()) >= needed || now.count() - m_lastWriteTime >= kWriterPaused.count();
+}
+
+std::int64_t PlaybackQueue::TakeLongestWriteGap() {
+    return m_longestWriteGap.exchange(0) / kNanosecondsPerMicrosecond;
 }
 
 void PlaybackQueue::TakeFrames(std::span<float> samples, std::size_t frames) {
@@ -91,12 +120,15 @@ double PlaybackQueue::EvenLevel(std::size_t queued, zel::Duration now) const {
 }
 
 std::size_t PlaybackQueue::FramesToTake(std::size_t frames, std::size_t queued, double spare) {
+    // The first read after the queue ran dry finds what the writer caught up with on top of the reserve: that is
+    // dropped, next to the gap, rather than heard late.
+    const double threshold = m_levelKnown ? kSkipThreshold : 0.0;
     m_level = m_levelKnown ? m_level + (spare - m_level) * kSmoothing : spare;
     m_levelKnown = true;
     const double surplus = m_level - m_reserve;
-    if (surplus > kSkipThreshold) {
+    if (surplus > threshold) {
         // Dropped at once, and the smoothed level with it.
-        const auto skipped = static_cast<std::size_t>(surplus - kSkipThreshold / 2);
+        const auto skipped = static_cast<std::size_t>(surplus - threshold / 2);
         m_read += std::min(skipped, queued - frames) * m_channels;
         m_level -= static_cast<double>(skipped);
         return frames;
@@ -110,46 +142,86 @@ std::size_t PlaybackQueue::FramesToTake(std::size_t frames, std::size_t queued, 
     return std::min(queued, static_cast<std::size_t>(static_cast<double>(frames) + step));
 }
 
-void PlaybackQueue::NoteUnderrun(std::size_t missing) {
-    // By what was missing, so that a writer woken that late does not run it dry again; a longer stall, such as the
-    // loading before a track, is over once it has passed.
-    const double steps = std::clamp(std::ceil(static_cast<double>(missing) / kReserveStep), 1.0, kMostStepsAtOnce);
-    m_reserve = std::min(m_reserve + steps * kReserveStep, kLargestReserve);
-    m_refilling = true;
-    m_levelKnown = false;
-    m_owed = 0.0;
-    m_sinceUnderrun = 0;
+void PlaybackQueue::NoteDry(std::size_t missing) {
+    if (m_dryFrames == 0) {
+        // By what was missing, so that a writer woken that late does not run it dry again.
+        const double steps = std::clamp(std::ceil(static_cast<double>(missing) / kReserveStep), 1.0, kMostStepsAtOnce);
+        m_reserveBeforeDry = m_reserve;
+        m_reserve = std::min(m_reserve + steps * kReserveStep, kLargestReserve);
+        m_levelKnown = false;
+        m_owed = 0.0;
+    }
+    m_dryFrames += missing;
+    if (static_cast<double>(m_dryFrames) > kStallFrames) {
+        // Stopped: the queue fills to its reserve before it plays again.
+        m_reserve = std::min(m_reserveBeforeDry + kReserveStep, kLargestReserve);
+        m_refilling = true;
+    }
+}
+
+void PlaybackQueue::EndDrySpell() {
+    const bool stall = static_cast<double>(m_dryFrames) > kStallFrames;
+    if (!stall && m_loweredSinceUnderrun && m_sinceUnderrun < kTooSoonSeconds * m_framesPerSecond) {
+        const std::size_t longer = m_sinceUnderrun + kShortestHoldSeconds * m_framesPerSecond;
+        m_holdFrames = std::min(std::max(2 * m_holdFrames, longer), kLongestHoldSeconds * m_framesPerSecond);
+    }
+    m_dryFrames = 0;
+    m_sinceChange = m_sinceUnderrun = 0;
+    m_loweredSinceUnderrun = false;
     m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
 }
 
-void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
+void PlaybackQueue::NoteSpare(std::size_t frames, std::ptrdiff_t spare) {
+    m_sinceChange += frames;
+    m_sinceUnderrun += frames;
+    m_leastSpare = std::min(m_leastSpare, spare);
+    if (m_sinceUnderrun >= kForgetSeconds * m_framesPerSecond)
+        m_holdFrames = kShortestHoldSeconds * m_framesPerSecond;
+    if (m_sinceChange < m_holdFrames)
+        return;
+    if (m_reserve > kFirstReserve && static_cast<double>(m_leastSpare) >= kReserveStep) {
+        m_reserve = std::max(m_reserve - kReserveStep, kFirstReserve);
+        m_loweredSinceUnderrun = true;
+    }
+    m_sinceChange = 0;
+    m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
+}
+
+void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Duration waited) {
     const std::size_t frames = samples.size() / m_channels;
     const std::size_t queued = QueuedFrames();
     const auto spare = static_cast<std::ptrdiff_t>(queued) - static_cast<std::ptrdiff_t>(frames);
+    QueueRead read{
+        .frames = frames,
+        .spare = spare,
+        .lag = static_cast<double>(spare),
+        .reserve = m_reserve,
+        .waitMicroseconds = waited.count() / kNanosecondsPerMicrosecond,
+        .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0,
+        .writeGapMicroseconds = TakeLongestWriteGap()};
+    m_lastReadTime = now.count();
     if (m_refilling && static_cast<double>(spare) < m_reserve) {
         std::ranges::fill(samples, 0.0f);
-        m_meter.NoteRead({frames, spare, static_cast<double>(spare), m_reserve});
+        m_meter.NoteRead(read);
         return;
     }
     if (spare < 0) {
-        // Played out to the last frame; the rest waits for a larger reserve.
+        // Played out to the last frame. A writer woken late has caught up by the next read; one that stopped is
+        // waited for until the queue holds its reserve again.
+        read.underrun = m_dryFrames == 0;
         TakeFrames(samples, frames);
-        NoteUnderrun(static_cast<std::size_t>(-spare));
-        m_meter.NoteRead({frames, spare, static_cast<double>(spare), m_reserve, true});
+        NoteDry(static_cast<std::size_t>(-spare));
+        read.reserve = m_reserve;
+        m_meter.NoteRead(read);
         return;
     }
+    if (m_dryFrames != 0)
+        EndDrySpell();
     m_refilling = false;
-    m_sinceUnderrun += frames;
-    m_leastSpare = std::min(m_leastSpare, spare);
-    if (m_sinceUnderrun >= m_trustedFrames) {
-        if (static_cast<double>(m_leastSpare) >= kReserveStep)
-            m_reserve = std::max(m_reserve - kReserveStep, kFirstReserve);
-        m_sinceUnderrun = 0;
-        m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
-    }
+    NoteSpare(frames, spare);
 
-    const double lag = EvenLevel(queued, now) - static_cast<double>(frames);
-    const std::size_t taken = FramesToTake(frames, queued, lag);
+    read.lag = EvenLevel(queued, now) - static_cast<double>(frames);
+    const std::size_t taken = FramesToTake(frames, queued, read.lag);
     if (taken == frames) {
         TakeFrames(samples, frames);
     } else {
@@ -157,7 +229,9 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now) {
         TakeFrames(input, taken);
         Stretch(input, samples, m_channels);
     }
-    m_meter.NoteRead({frames, spare, lag, m_reserve, false, taken > frames ? taken - frames : frames - taken});
+    read.reserve = m_reserve;
+    read.corrected = taken > frames ? taken - frames : frames - taken;
+    m_meter.NoteRead(read);
 }
 
 }  // namespace audio

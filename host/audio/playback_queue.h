@@ -22,8 +22,12 @@ public:
 
     /// What does not fit is lost.
     void Write(std::span<const float> samples, zel::Duration now);
-    /// Fills all of `samples`, with silence where there is nothing to play.
-    void Read(std::span<float> samples, zel::Duration now);
+    /// Whether a read of `frames` now would play without silence, or would not be helped by waiting for the writer
+    /// because it has written nothing for a while. For the reader, which may wait a little for a writer woken late.
+    bool ReadyFor(std::size_t frames, zel::Duration now) const;
+    /// Fills all of `samples`, with silence where there is nothing to play. `waited` is how long the reader waited
+    /// for the writer first.
+    void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {});
 
     std::size_t QueuedFrames() const;
 
@@ -34,10 +38,18 @@ private:
     double EvenLevel(std::size_t queued, zel::Duration now) const;
     /// Frames to take for a block of `frames`, by the level that a read of that many leaves.
     std::size_t FramesToTake(std::size_t frames, std::size_t queued, double spare);
-    /// A read found `missing` frames fewer than it took.
-    void NoteUnderrun(std::size_t missing);
+    /// A read found `missing` frames fewer than it took. The reserve grows with the first read of a dry spell; a
+    /// spell that lasts found the writer stopped rather than late, and raises it by a step only.
+    void NoteDry(std::size_t missing);
+    /// A read found enough again after a dry spell.
+    void EndDrySpell();
+    /// A read of `frames` left `spare`: the reserve may come down.
+    void NoteSpare(std::size_t frames, std::ptrdiff_t spare);
+    /// Microseconds since the reader last asked, from the writer's longest wait between two blocks.
+    std::int64_t TakeLongestWriteGap();
 
     const std::size_t m_channels;
+    const std::size_t m_framesPerSecond;
     const double m_framesPerNanosecond;
     std::vector<float> m_ring;
     /// Samples since the start.
@@ -46,6 +58,8 @@ private:
     /// The writer's last block.
     std::atomic<zel::Duration::rep> m_lastWriteTime = 0;
     std::atomic<std::size_t> m_lastWriteFrames = 0;
+    /// In nanoseconds, since the reader last took it.
+    std::atomic<zel::Duration::rep> m_longestWriteGap = 0;
 
     // The reader's own, in frames.
     std::vector<float> m_stretch;
@@ -54,10 +68,16 @@ private:
     double m_level = 0.0;  ///< The even level after a read, smoothed.
     bool m_levelKnown = false;
     double m_owed = 0.0;  ///< Frames to drop, or to add when negative, that did not make a whole one yet.
-    const std::size_t m_trustedFrames;
-    std::size_t m_sinceUnderrun = 0;
+    /// How long the reserve holds before it may come down a step; longer where it came down too soon before.
+    std::size_t m_holdFrames;
+    std::size_t m_sinceChange = 0;    ///< Read since the reserve last changed, or held.
+    std::size_t m_sinceUnderrun = 0;  ///< Read since the queue last ran dry.
+    std::size_t m_dryFrames = 0;      ///< Missing so far in a dry spell.
+    double m_reserveBeforeDry = 0.0;
+    bool m_loweredSinceUnderrun = false;
     /// The least that a read left since the reserve last changed; the reserve comes down only when that shows room.
     std::ptrdiff_t m_leastSpare = 0;
+    zel::Duration::rep m_lastReadTime = 0;
     QueueMeter m_meter;
 };
 

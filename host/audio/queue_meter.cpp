@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace audio {
@@ -43,6 +44,13 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     m_second.highestSpare = std::max(m_second.highestSpare, spare);
     m_second.underruns += read.underrun;
     m_second.correctedFrames += static_cast<std::uint32_t>(read.corrected);
+    const auto longest = [](std::int32_t& kept, std::int64_t found) {
+        kept = std::max(kept, static_cast<std::int32_t>(std::min<std::int64_t>(found, INT32_MAX)));
+    };
+    longest(m_second.longestWriteGap, read.writeGapMicroseconds);
+    longest(m_second.longestReadGap, read.readGapMicroseconds);
+    longest(m_second.longestWait, read.waitMicroseconds);
+    m_second.waits += read.waitMicroseconds > 0;
     // The level stays until the next read, one block later.
     const auto frames = static_cast<double>(read.frames);
     m_spareSum += static_cast<double>(read.spare) * frames;
@@ -56,8 +64,11 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     m_second.meanSpare = mean(m_spareSum);
     m_second.meanLag = mean(m_lagSum);
     m_second.reserve = static_cast<std::int32_t>(read.reserve);
-    m_frames = 0;
-    m_spareSum = m_lagSum = 0.0;
+    // What was read beyond the second counts to the next, at this read's level, so that the seconds keep to the
+    // device's clock.
+    m_frames -= m_framesPerSecond;
+    m_spareSum = static_cast<double>(read.spare) * static_cast<double>(m_frames);
+    m_lagSum = read.lag * static_cast<double>(m_frames);
     Record& record = TheRecord();
     if (const std::size_t count = record.count.load(std::memory_order_relaxed); count < kKeptSeconds) {
         record.seconds[count] = m_second;

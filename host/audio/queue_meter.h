@@ -18,6 +18,13 @@ struct QueueSecond {
     std::int32_t reserve = 0;  ///< Kept beyond the device's reads at the end.
     std::uint32_t underruns = 0;
     std::uint32_t correctedFrames = 0;  ///< Dropped or added to follow the device's clock.
+    /// In microseconds: the longest that the writer took between two blocks, and the device between two reads, which
+    /// tell which of them was late when the queue ran dry.
+    std::int32_t longestWriteGap = 0;
+    std::int32_t longestReadGap = 0;
+    /// Reads for which the device waited for a writer woken late, and the longest wait in microseconds.
+    std::uint32_t waits = 0;
+    std::int32_t longestWait = 0;
 };
 
 /// Every second played so far, of all the outputs that the process opened, in order. Any thread may ask.
@@ -31,6 +38,9 @@ struct QueueRead {
     double reserve = 0.0;
     bool underrun = false;
     std::size_t corrected = 0;
+    std::int64_t waitMicroseconds = 0;
+    std::int64_t readGapMicroseconds = 0;   ///< Since the read before.
+    std::int64_t writeGapMicroseconds = 0;  ///< The longest between two of the writer's blocks since the read before.
 };
 
 /// Sums up a queue's reads by the second. For the device's thread alone; it neither waits nor allocates.

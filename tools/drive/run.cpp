@@ -88,7 +88,11 @@ void RecordSoundQueue(Report& report) {
                                      {"mean_lag", second.meanLag},
                                      {"reserve", second.reserve},
                                      {"underruns", second.underruns},
-                                     {"corrected", second.correctedFrames}});
+                                     {"corrected", second.correctedFrames},
+                                     {"longest_write_gap_us", second.longestWriteGap},
+                                     {"longest_read_gap_us", second.longestReadGap},
+                                     {"waits", second.waits},
+                                     {"longest_wait_us", second.longestWait}});
 }
 
 bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {

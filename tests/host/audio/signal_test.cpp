@@ -91,34 +91,63 @@ struct QueueRun {
     /// Every this many frames the writer is woken this many frames late, as on a busy machine.
     std::size_t latePeriod = 0;
     std::size_t lateFrames = 0;
+    /// Frames from which the writer stops for a while, as the loading as the game starts stops it, and for how long.
+    std::vector<std::pair<std::size_t, std::size_t>> writerStalls;
+    /// How long the device waits, at most, for a writer that is behind, as the machine's device does.
+    std::size_t readerWaitFrames = 0;
 
     int gaps = 0;               ///< Reads with silence in them, after the first second.
+    std::size_t lastGapAt = 0;  ///< The frame of the last of them.
     std::size_t mostSpare = 0;  ///< Left queued after a read, from the fifth second.
     float largestStep = 0.0f;   ///< Between two frames played, from the fifth second.
+    /// The queue's own figures for every second of the run.
+    std::vector<audio::QueueSecond> seconds;
+
+    /// The frame up to which the writer has written by `time`, if it is not late.
+    double Writable(std::size_t time) const {
+        if (latePeriod != 0 && time % latePeriod < lateFrames && time >= lateFrames)
+            return static_cast<double>(time - lateFrames);
+        for (const auto& [from, length] : writerStalls) {
+            if (time >= from && time < from + length)
+                return static_cast<double>(from);
+        }
+        return static_cast<double>(time);
+    }
 
     QueueRun& Play(std::size_t seconds) {
         constexpr std::size_t kWriterBlock = 256;
+        constexpr std::size_t kReaderWaitStep = 11;  // 250 us
         const auto at = [](double frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+        const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
         audio::PlaybackQueue queue(1, kRate);
         std::vector<float> block(kWriterBlock);
         std::vector<float> played(readerBurst);
         std::size_t written = 0;
         float previous = 0.0f;
-        for (std::size_t time = 0; time < seconds * kRate; time += readerBurst) {
-            const bool late = latePeriod != 0 && time % latePeriod < lateFrames && time >= lateFrames;
-            const double writable = static_cast<double>(late ? time - lateFrames : time);
-            for (; written / writerSpeed <= writable; written += kWriterBlock) {
+        const auto writeUntil = [&](std::size_t time) {
+            for (; written / writerSpeed <= Writable(time); written += kWriterBlock) {
                 for (std::size_t i = 0; i < kWriterBlock; ++i)
                     block[i] =
                         static_cast<float>(std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
                 queue.Write(block, at(written / writerSpeed));
             }
+        };
+        for (std::size_t time = 0; time < seconds * kRate; time += readerBurst) {
+            writeUntil(time);
             if (time >= 2 * kRate && time < 2 * kRate + stallFrames)
                 continue;
-            queue.Read(played, at(static_cast<double>(time)));
+            std::size_t readAt = time;
+            while (!queue.ReadyFor(readerBurst, at(static_cast<double>(readAt))) && readAt - time < readerWaitFrames) {
+                readAt += kReaderWaitStep;
+                writeUntil(readAt);
+            }
+            queue.Read(played, at(static_cast<double>(readAt)), at(static_cast<double>(readAt - time)));
             if (time < kRate)
                 continue;
-            gaps += std::ranges::count(played, 0.0f) > 1;
+            if (std::ranges::count(played, 0.0f) > 1) {
+                ++gaps;
+                lastGapAt = time;
+            }
             const bool settled = time >= 5 * kRate;
             for (const float sample : played) {
                 const float step = std::abs(sample - std::exchange(previous, sample));
@@ -127,7 +156,17 @@ struct QueueRun {
             if (settled)
                 mostSpare = std::max(mostSpare, queue.QueuedFrames());
         }
+        const std::vector<audio::QueueSecond> all = audio::ReadQueueSeconds();
+        this->seconds.assign(all.begin() + static_cast<std::ptrdiff_t>(secondsBefore), all.end());
         return *this;
+    }
+
+    /// The largest lag of a second from `from` on.
+    std::int32_t MostLagFrom(std::size_t from) const {
+        std::int32_t most = 0;
+        for (std::size_t second = from; second < seconds.size(); ++second)
+            most = std::max(most, seconds[second].meanLag);
+        return most;
     }
 };
 
@@ -155,18 +194,70 @@ TEST(PlaybackQueue, FollowsTheDeviceClockWithAShortQueueAndNoGap) {
     }
 }
 
+TEST(PlaybackQueue, ComesBackToItsReserveSoonAfterTheWriterStalled) {
+    // Stalls of the writer as the game starts (three in four seconds, of 20 to 60 ms), then a single one in play,
+    // through a song of three minutes read as the sound server reads. Each runs the queue dry once; within three
+    // seconds the queue lags no more than 256 frames again, and at the end of the song by as much as at its start
+    // (within 1 ms), whatever the two clocks' drift.
+    for (const double speed : {1.0, 0.9995, 1.0005}) {
+        const QueueRun run =
+            QueueRun{.writerSpeed = speed,
+                     .readerBurst = 1024,
+                     .writerStalls = {{2 * kRate, 900}, {3 * kRate, 2600}, {5 * kRate, 1800}, {60 * kRate, 1500}}}
+                .Play(180);
+        std::uint32_t underruns = 0;
+        for (std::size_t second = 1; second < run.seconds.size(); ++second)
+            underruns += run.seconds[second].underruns;
+        EXPECT_EQ(underruns, 4u) << speed;
+        ASSERT_EQ(run.seconds.size(), 180u);
+        EXPECT_LE(run.MostLagFrom(9), 256) << speed;
+        EXPECT_LE(run.seconds[60].meanLag - run.seconds[58].meanLag, 256) << speed;
+        EXPECT_LE(run.MostLagFrom(64), 160) << speed;
+        EXPECT_NEAR(run.seconds[179].meanLag, run.seconds[20].meanLag, 44) << speed;
+    }
+}
+
 TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
-    // Every 4 s the writer is woken 9 to 12 ms late, far more than the first reserve. The queue runs dry once, and
-    // not again, although 10 s and more pass between some late wakes.
+    // Every 4 s the writer is woken 9 to 12 ms late, far more than the first reserve. Where each late wake runs the
+    // queue dry, the reserve learns to hold from one to the next after the second: no gap after that. Where only
+    // some of them do, seconds apart, each costs a short gap and the reserve comes down in between. The lag stays
+    // within 256 frames either way.
     const struct {
         std::size_t lateFrames;
         std::size_t readerBurst;
-    } kCases[] = {{400, 1024}, {512, 256}};
+        int mostGaps;
+        std::size_t quietFrom;  ///< No gap from this second on.
+    } kCases[] = {{512, 256, 2, 10}, {400, 1024, 5, 60}};
     for (const auto& c : kCases) {
         const QueueRun run =
             QueueRun{.readerBurst = c.readerBurst, .latePeriod = 4 * kRate, .lateFrames = c.lateFrames}.Play(60);
-        EXPECT_EQ(run.gaps, 1) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_GE(run.gaps, 1) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_LE(run.gaps, c.mostGaps) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_LT(run.lastGapAt, c.quietFrom * kRate) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_LE(run.MostLagFrom(1), 256) << c.lateFrames << " " << c.readerBurst;
     }
+}
+
+TEST(PlaybackQueue, AReaderThatWaitsALittleBridgesALateWriter) {
+    // The machine's device waits up to 6 ms for a writer that is behind: a writer woken 8 ms late every 4 s never
+    // runs the queue dry, and the reserve and the lag stay as they were. A writer that has stopped is not waited for.
+    const QueueRun late =
+        QueueRun{.readerBurst = 1024, .latePeriod = 4 * kRate, .lateFrames = 350, .readerWaitFrames = 265}.Play(60);
+    EXPECT_EQ(late.gaps, 0);
+    EXPECT_LE(late.MostLagFrom(2), 160);
+    std::uint32_t waits = 0;
+    for (const audio::QueueSecond& second : late.seconds) {
+        waits += second.waits;
+        EXPECT_EQ(second.reserve, 128);
+    }
+    EXPECT_GE(waits, 2u);
+
+    audio::PlaybackQueue queue(1, kRate);
+    const std::vector<float> block(256);
+    queue.Write(block, zel::Duration{});
+    EXPECT_FALSE(queue.ReadyFor(1024, std::chrono::milliseconds(10)));
+    EXPECT_TRUE(queue.ReadyFor(128, std::chrono::milliseconds(10)));
+    EXPECT_TRUE(queue.ReadyFor(1024, std::chrono::milliseconds(60)));
 }
 
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
