@@ -12,6 +12,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/text/localized_text.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/ulm/system.h"
 #include "host/zel/fs.h"
@@ -80,11 +81,12 @@ CApp::~CApp() = default;
 
 bool CApp::Init() {
     MountDeveloperData();
-    // The sound files take a while to decode, the font files to read and the wave-info files to parse, so that is
-    // done while the screens, the packages and the boot go on.
+    // The sound files take a while to decode, the font files to read, the wave-info files to parse and the localized
+    // texts to convert, so that is done while the screens, the packages and the boot go on.
     CtrlSound::ReadSystemSoundBanksAhead();
     FontManager::ReadFilesAhead();
     ZudorizidiRuzurazo::ReadWaveInfoTablesAhead();
+    ReadLocalizedTextsAhead();
     zel_log_info("APP", "Initializing Direct 3D...");
     if (!m_screens.InitD3D(IsAppModeWLK(), GetApplicationConfig().IsSet("env/ENABLE_SUB_SCREEN_VSYNC"))) {
         zel_log_warning("APP", "Failed to initialize Direct 3D.");

@@ -8,6 +8,7 @@
 #include "platform/property.h"
 #include "platform/region.h"
 #include "platform/text/code_page.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ LocalizedTextTable BuildLocalizedTextTable() {
 gamedata::DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
 
 }  // namespace
+
+void ReadLocalizedTextsAhead() {
+    GetBackgroundWorkerPool().Post([] { *g_table; });
+}
 
 TextLanguage CurrentTextLanguage() {
     switch (GetRegionCode()) {

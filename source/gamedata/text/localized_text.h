@@ -21,6 +21,10 @@ enum class TextLanguage : std::int32_t {
 /// The language of the cabinet's region.
 TextLanguage CurrentTextLanguage();
 
+/// Reads the table on the background worker, which also converts every text into its code page and so opens the
+/// converters, so that the first screen that shows one does not. At start-up, once the data tree is mounted.
+void ReadLocalizedTextsAhead();
+
 /// Decorated text, ready to draw: the language's font tag, then the text in its code page. It is the Japanese text
 /// where the language has none, and empty for an unknown id. Never null, and valid until the program ends.
 const char* GetLocalizedText(gamedata::TextId id, TextLanguage language = CurrentTextLanguage());
