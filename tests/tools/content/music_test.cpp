@@ -94,6 +94,8 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
         {kSong, "rest+1", "rest+3", "song.xml:3: its figures must fill the 1 bars"},
         {kSong, "level=\"12\"", "level=\"21\"", "song.xml:2: levels run from 1 to 20"},
         {kSong, "level=\"12\"", "level=\"12\" resolution=\"100\"", "song.xml:2: a resolution is 48, 96"},
+        {kSong, "level=\"12\"", "level=\"12\" format=\"10\"", "song.xml:2: a chart's format is 9 or 12"},
+        {kSong, "level=\"12\"", "level=\"12\" format=\"9\" resolution=\"96\"", "song.xml:2: a chart of format 9"},
     };
     for (const auto& c : cases) {
         const std::string& good = c.file == kScore ? m_score : m_song;
@@ -103,26 +105,33 @@ TEST_F(TrialSong, AFaultIsNamedWithItsLine) {
     }
 }
 
-TEST_F(TrialSong, AFinerResolutionCountsMoreTicksToTheSameTimes) {
-    const auto timesOf = [&](const std::string& song) {
-        project.Put(kSong, song);
+TEST_F(TrialSong, AFinerResolutionOrTheOldFormatKeepsEveryNoteAtItsTime) {
+    const auto read = [&](const std::string& attributes) {
+        project.Put(kSong, ReplaceAll(m_song, "level=\"12\"", "level=\"12\" " + attributes));
         EXPECT_THAT(project.Build().errors, ElementsAre());
-        const std::string text = *project.Built(kStem + std::string("_3e.nyl"));
         NYLTYPES::NylData data;
-        EXPECT_TRUE(CNylFile::Parse(data, text));
+        EXPECT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
         const auto chart = Game::MakeFumenData(data);
         std::vector<float> times{chart->GetEndTime(), static_cast<float>(chart->GetNoteCount())};
         for (const auto& note : chart->GetButtonNotes())
             times.push_back(note.time);
         for (const auto& beat : chart->GetBeatLines())
             times.push_back(beat.time);
-        return std::pair(data.beatResolution, times);
+        return std::tuple(data.formatVersion, data.beatResolution, times);
     };
-    const auto [coarse, coarseTimes] = timesOf(m_song);
-    const auto [fine, fineTimes] = timesOf(ReplaceAll(m_song, "level=\"12\"", "level=\"12\" resolution=\"192\""));
-    EXPECT_EQ(coarse, 48u);
-    EXPECT_EQ(fine, 192u);
-    EXPECT_THAT(fineTimes, ::testing::Pointwise(::testing::FloatNear(1e-4f), coarseTimes));
+    const auto [format, resolution, times] = read("");
+    EXPECT_EQ(std::pair(format, resolution), std::pair(12, 48u));
+    const struct {
+        const char* attributes;
+        int format;
+        uint32_t resolution;
+    } cases[] = {{"resolution=\"192\"", 12, 192}, {"format=\"9\"", 9, 48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const auto [otherFormat, otherResolution, otherTimes] = read(c.attributes);
+        EXPECT_EQ(std::pair(otherFormat, otherResolution), std::pair(c.format, c.resolution));
+        EXPECT_THAT(otherTimes, ::testing::Pointwise(::testing::FloatNear(1e-4f), times));
+    }
 }
 
 TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {

@@ -31,6 +31,10 @@ constexpr bool IsFx(Lane lane) {
     return lane == kFxL || lane == kFxR;
 }
 
+/// The chart file formats that are written: the newest, and the oldest that the game reads in full, for old charts.
+inline constexpr int kNewestFormat = 12;
+inline constexpr int kOldFormat = 9;
+
 /// The chart file counts the effects of FX holds from here.
 inline constexpr int kFirstEffectNumber = 2;
 
@@ -92,6 +96,7 @@ struct Chart {
     std::vector<PostEffectRow> postEffects;
     std::vector<NoteScript> scripts;
     bool stopsInBreaks = false;
+    int format = kNewestFormat;
     int fineTicks = 1;  ///< How many of the file's ticks make one of the score's, for a finer beat resolution.
 };
 

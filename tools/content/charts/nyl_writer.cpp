@@ -1,6 +1,7 @@
 #include "tools/content/charts/nyl_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text/format.h"
 #include "tools/content/frame/text.h"
@@ -8,7 +9,9 @@
 namespace content {
 namespace {
 
-constexpr int kFormatVersion = 12;
+/// The old format's lasers go from 0 to 127, and both 63 and 64 stand for the middle.
+constexpr double kOldLaserSteps = 127;
+constexpr int kOldLaserMiddle = 64;
 enum RangeKey { kNormalRange = 1, kWideRange = 2 };
 enum CornerKind { kMiddleCorner = 0, kFirstCorner = 1, kLastCorner = 2 };
 
@@ -25,7 +28,7 @@ public:
         : m_chart(chart), m_score(score), m_vocabulary(vocabulary) {}
 
     std::string Write() {
-        AddSection("FORMAT VERSION", FormatString("%d\n", kFormatVersion));
+        AddSection("FORMAT VERSION", FormatString("%d\n", m_chart.format));
         if (m_chart.fineTicks != 1)
             AddSection("BEAT RESOLUTION", FormatString("%d\n", kTicksPerQuarter * m_chart.fineTicks));
         AddSection("BEAT INFO", Meters());
@@ -116,13 +119,21 @@ private:
                 const CornerKind kind = &corner == &laser.corners.front()  ? kFirstCorner
                                         : &corner == &laser.corners.back() ? kLastCorner
                                                                            : kMiddleCorner;
-                rows +=
-                    Position(corner.tick) + FormatString("\t%.6f\t%d\t%d\t%d\t%d\t0\t0\t0\n", corner.place, kind,
-                                                         corner.spin, laser.drivenEffect ? drivingFilter : laser.filter,
-                                                         laser.isWide ? kWideRange : kNormalRange);
+                const int filter = laser.drivenEffect ? drivingFilter : laser.filter;
+                const int range = laser.isWide ? kWideRange : kNormalRange;
+                if (m_chart.format == kOldFormat)
+                    rows += Position(corner.tick) + FormatString("\t%d\t%d\t%d\t%d\t%d\n", OldPlace(corner.place), kind,
+                                                                 corner.spin, filter, range);
+                else
+                    rows += Position(corner.tick) + FormatString("\t%.6f\t%d\t%d\t%d\t%d\t0\t0\t0\n", corner.place,
+                                                                 kind, corner.spin, filter, range);
             }
         }
         return rows;
+    }
+
+    static int OldPlace(double place) {
+        return place == 0.5 ? kOldLaserMiddle : static_cast<int>(std::lround(place * kOldLaserSteps));
     }
 
     std::string Row(const Button& button) const {

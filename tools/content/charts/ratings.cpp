@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -16,14 +17,27 @@ constexpr float kPeakSeconds = 3;
 /// A chip this near to the end of a laser of the same hand makes that hand hurry.
 constexpr float kTripSeconds = 0.7f;
 
+/// The times at which a laser is judged, as play judges it: a slam once, the ticks of the other points but the last
+/// (which, in a chart of the old format, carries its own time), and several at one time once. At least its start.
+size_t LaserTicks(const Game::TumamiInfo& laser) {
+    std::set<float> times;
+    for (size_t i = 0; i + 1 < laser.points.size(); ++i) {
+        const Game::TumamiPoint& from = laser.points[i];
+        const Game::TumamiPoint& to = laser.points[i + 1];
+        if (Game::IsSameTime(from.time, to.time) && from.position != to.position)
+            times.insert(from.tickTimes.empty() ? from.time : from.tickTimes.front());
+        else
+            times.insert(from.tickTimes.begin(), from.tickTimes.end());
+    }
+    return std::max<size_t>(times.size(), 1);
+}
+
 int MaxExScore(const Game::IFumenData& chart) {
     size_t ticks = 0;
     for (const auto& hold : chart.GetLongButtonNotes())
         ticks += 1 + hold.tickTimes.size();  // The start is judged like a tick.
-    for (const auto& laser : chart.GetTumamiNotes()) {
-        for (const auto& point : laser.points)
-            ticks += point.tickTimes.size();
-    }
+    for (const auto& laser : chart.GetTumamiNotes())
+        ticks += LaserTicks(laser);
     return static_cast<int>(chart.GetButtonNotes().size() * kExPointsPerChip + ticks * kExPointsPerTick);
 }
 

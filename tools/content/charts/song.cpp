@@ -23,6 +23,8 @@ constexpr double kSecondsAfterLastNote = 0.2;
 /// A chart may count its ticks up to this many times finer than the score does.
 constexpr int kMostFineTicks = 4;
 
+constexpr int kOldFormatEffectKinds = 10;
+
 /// The ticks that a row spans, from its `from` to its `to`, shares of the section; `to` defaults to `from`.
 std::pair<int, int> SpanOf(const Section& section, const Element& row) {
     const double ticks = section.EndTick() - section.startTick;
@@ -98,6 +100,25 @@ int LastTick(const Chart& chart) {
     return last;
 }
 
+/// The old format has neither post effects, scripts, a finer resolution nor lasers that play an FX effect, and its FX
+/// holds know only the first kinds of effect.
+void CheckOldFormat(const Chart& chart, const Vocabulary& vocabulary, const Element& element) {
+    const auto isNew = [&](const Button& button) {
+        const int effect = button.effect - kFirstEffectNumber;
+        if (!IsFx(button.lane) || button.length == 0 || effect < 0 || effect >= std::ssize(vocabulary.effects))
+            return false;
+        const std::vector<std::string> words = Words(vocabulary.effects[effect].text);
+        return words.empty() || ToNumber(words.front()).value_or(0) > kOldFormatEffectKinds;
+    };
+    const bool drivesEffects =
+        std::ranges::any_of(chart.lasers, [](const Laser& laser) { return laser.drivenEffect.has_value(); });
+    if (!chart.postEffects.empty() || !chart.scripts.empty() || chart.fineTicks != 1 || drivesEffects ||
+        std::ranges::any_of(chart.buttons, isNew))
+        element.Fail(
+            "a chart of format 9 has no post effects, scripts, finer resolution, lasers that play effects "
+            "or effects of kinds above 10");
+}
+
 Chart Compose(const Score& score, const ChartPlan& plan, int level, int fineTicks) {
     const Demands demands = DemandsOf(level);
     Chart chart{.lasers = DrawLasers(score, plan, demands),
@@ -124,7 +145,7 @@ Song ReadSong(Job& job, const SongFolder& folder) {
         const auto slot = std::ranges::find(kSlots, element.tag, &ChartSlot::node);
         if (slot == std::end(kSlots))
             element.Fail("expected <section>, <scene>, <novice>, <advanced>, <exhaust>, <orvelle> or <maximum>");
-        element.Allow({"level limited price printable masked resolution"});
+        element.Allow({"level limited price printable masked resolution format"});
         const int level = static_cast<int>(element.Number("level"));
         if (level < 1 || level > kHighestLevel)
             element.Fail("levels run from 1 to 20");
@@ -133,7 +154,12 @@ Song ReadSong(Job& job, const SongFolder& folder) {
         if (fineTicks < 1 || fineTicks > kMostFineTicks || fineTicks * kTicksPerQuarter != resolution)
             element.Fail("a resolution is 48, 96, 144 or 192 ticks to a beat");
 
-        const Chart chart = Compose(score, plan, level, fineTicks);
+        Chart chart = Compose(score, plan, level, fineTicks);
+        chart.format = static_cast<int>(element.Number("format", kNewestFormat));
+        if (chart.format == kOldFormat)
+            CheckOldFormat(chart, vocabulary, element);
+        else if (chart.format != kNewestFormat)
+            element.Fail("a chart's format is 9 or 12");
         if (score.Seconds(score.EndTick()) - score.Seconds(LastTick(chart)) < kSecondsAfterLastNote)
             element.Fail("its last note is too near the end: give the score a closing bar");
         song.charts.push_back({*slot, element, level, WriteNyl(chart, score, vocabulary)});
