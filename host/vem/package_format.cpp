@@ -26,7 +26,7 @@ void Fields(auto& io, Is<Curve> auto& r) {
     io(r.channel, r.keys);
 }
 void Fields(auto& io, Is<Filter> auto& r) {
-    io(r.matrix, r.brightnessContrast, r.toneCurves);
+    io(r.matrix, r.brightnessContrast, r.hsvShift, r.colorize, r.toneCurves);
 }
 void Fields(auto& io, Is<Label> auto& r) {
     io(r.name, r.frame);

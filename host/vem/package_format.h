@@ -121,6 +121,9 @@ struct Filter {
     std::optional<std::array<float, 20>> matrix;
     /// Both in percent.
     std::optional<std::array<float, 2>> brightnessContrast;
+    /// Hue, saturation and value, shifted or, with `colorize`, set.
+    std::optional<std::array<float, 3>> hsvShift;
+    bool colorize = false;
     /// Master, red, green, blue, alpha.
     std::array<std::optional<std::array<std::uint8_t, 256>>, 5> toneCurves;
     bool operator==(const Filter&) const = default;

@@ -246,6 +246,7 @@ private:
         };
         sendValues(EffectKind::ColorMatrix, filter.matrix);
         sendValues(EffectKind::BrightnessContrast, filter.brightnessContrast);
+        sendValues(filter.colorize ? EffectKind::HsvColorize : EffectKind::HsvShift, filter.hsvShift);
         EffectParams tones;
         std::ranges::transform(filter.toneCurves, tones.curves.begin(),
                                [](const auto& c) { return c ? &*c : nullptr; });

@@ -33,10 +33,14 @@ CMovieClip* MovieClipPool::Get(const CMovieClip& parent, std::string_view path) 
 }
 
 CMovieClip* MovieClipPool::GetById(vem::ClipId id) {
-    vem::LayerHandle layer{};
-    if (!HasRoom() || vem_clip_get_property(id, vem::LayerProperty::Owner, &layer) < 0)
+    if (!HasRoom() || vem_clip_probe(id, "/") != id)
         return nullptr;
-    return Lend(id, {}, FindFileDataByLayerHandle(layer));
+    // A clip whose layer cannot be read is still lent, only without the package it came from.
+    vem::LayerHandle layer{};
+    CFileData* owner = nullptr;
+    if (vem_clip_get_property(id, vem::LayerProperty::Owner, &layer) >= 0)
+        owner = FindFileDataByLayerHandle(layer);
+    return Lend(id, {}, owner);
 }
 
 void MovieClipPool::Reset() {
@@ -48,11 +52,9 @@ void MovieClipPool::Reset() {
 bool MovieClipPool::HasRoom() {
     if (m_useCount < kCapacity)
         return true;
-    if (t_isMainThread)
-        LogWarning(kLogCategory, "ムービークリップの最大数を超えています %d\n", kCapacity);
-    else
-        m_useCount = 0;
-    return !t_isMainThread;
+    // Starting over would rebind clips that their holders still use.
+    LogWarning(kLogCategory, "ムービークリップの最大数を超えています %d\n", kCapacity);
+    return false;
 }
 
 CMovieClip* MovieClipPool::Lend(vem::ClipId id, std::string_view name, CFileData* owner) {

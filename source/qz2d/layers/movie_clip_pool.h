@@ -13,7 +13,7 @@ public:
     static constexpr int kCapacity = 2048;
 
     /// The calling thread's pool. The main thread's is emptied once a frame. A load thread knows no frames, so
-    /// it has a pool of its own that starts over when it is full.
+    /// it has a pool of its own that lasts as long as the thread.
     static MovieClipPool& Current();
     /// Makes the calling thread the main one.
     static void AdoptThread();

@@ -13,7 +13,7 @@ Package Sample() {
     Placement dot{.name = "dot", .content = Content::Image, .fit = Fit::Center, .lastFrame = 8, .filter = 0};
     dot.curves = {{Channel::Alpha, {{0, 0.0f}, {9, 1.0f, Ease::Out}}}};
     const Placement mask{.content = Content::Fill, .masks = 1, .maskInverted = true, .outline = {0, 0, 4, 0, 0, 4}};
-    Filter filter{.brightnessContrast = {{10, -5}}};
+    Filter filter{.brightnessContrast = {{10, -5}}, .hsvShift = {{20, -10, 5}}, .colorize = true};
     filter.toneCurves[2].emplace().fill(7);
     return {.pages = {{8, 8}},
             .images = {{"dot", 0, 2, 2, 4, 4}},

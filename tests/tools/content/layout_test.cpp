@@ -166,6 +166,27 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
     EXPECT_LT(shrunk.height, right.height);
 }
 
+TEST(Layout, AFilterGoesIntoThePackageOnceAndOnItsPlacement) {
+    const Draft draft = Compile(R"(
+        <symbol name="s" size="100 100">
+          <clip filter="brightness 10 -20; colorize 200 40 0; curve red 0 255 255 0"><rect/></clip>
+          <clip name="b" filter="brightness 10 -20; colorize 200 40 0; curve red 0 255 255 0"/>
+        </symbol>)");
+    ASSERT_EQ(draft.Filters().size(), 1u);
+    const format::Filter& filter = draft.Filters()[0];
+    EXPECT_EQ(filter.brightnessContrast, (std::array<float, 2>{10, -20}));
+    EXPECT_EQ(filter.hsvShift, (std::array<float, 3>{200, 40, 0}));
+    EXPECT_TRUE(filter.colorize);
+    ASSERT_TRUE(filter.toneCurves[1]);
+    EXPECT_EQ((*filter.toneCurves[1])[0], 255);
+    EXPECT_EQ((*filter.toneCurves[1])[128], 127);
+    EXPECT_FALSE(filter.toneCurves[0] || filter.matrix);
+    const auto& placements = draft.Symbols().back().placements;
+    ASSERT_EQ(placements.size(), 2u);
+    EXPECT_EQ(placements[0].filter, 0);
+    EXPECT_EQ(placements[1].filter, 0);
+}
+
 TEST(Layout, AFaultNamesItsLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"<pannel/>", "neither a template"},
@@ -190,6 +211,10 @@ TEST(Layout, AFaultNamesItsLine) {
         {"<text box='0 0 50 30'>Far too long</text>", "does not fit"},
         {"</symbol><symbol name='s'>", "declared already"},
         {"<me/></symbol><define tag='me'><me/></define><symbol name='t'>", "nested too deeply"},
+        {"<rect filter='hsv 1 2'/>", "takes 3 numbers"},
+        {"<rect filter='curve pink 0 0 255 255'/>", "one of master"},
+        {"<rect filter='curve red 9 0 3 255'/>", "rising"},
+        {"<rect filter='sharpen 2'/>", "none of brightness"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_THAT(

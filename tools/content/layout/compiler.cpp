@@ -8,6 +8,7 @@
 #include "tools/content/layout/caption.h"
 #include "tools/content/layout/choice.h"
 #include "tools/content/layout/drawing.h"
+#include "tools/content/layout/filter.h"
 #include "tools/content/layout/motion.h"
 #include "tools/content/raster/painter.h"
 #include "tools/content/raster/slices.h"
@@ -18,7 +19,7 @@ namespace {
 using format::Channel;
 
 constexpr std::string_view kCommonAttributes =
-    "name box at size pivot scale rotate color alpha glow blend fit anim show hide timeline";
+    "name box at size pivot scale rotate color alpha glow blend filter fit anim show hide timeline";
 constexpr Choice<std::string_view> kOwnAttributes[] = {
     {"clip", "use image flow align"},
     {"text", kCaptionAttributes},
@@ -147,6 +148,8 @@ Bitmap Compiler::Flatten(const Element& image, float density) const {
     parts.m_underWay = m_underWay;
     parts.m_underWay.insert(&image);
     const int symbol = parts.m_draft.Add(parts.CompileSymbol(image, density));
+    if (!parts.m_draft.Filters().empty())
+        image.Fail("an <image> is painted once, so a filter in it would be lost; filter its use instead");
 
     const Size size = DeclaredSize(image);
     Bitmap bitmap =
@@ -220,6 +223,9 @@ Compiler::Items Compiler::CompileElement(const Element& element, const Stage& st
                .blend = Choose(element, "blend", kBlends)},
               std::move(stance)};
     format::Placement& placement = item.placement;
+    const std::optional<format::Filter> filter = ReadFilter(element);
+    if (filter)
+        placement.filter = m_draft.Add(*filter);
 
     if (element.tag == "mask") {
         placement.content = format::Content::Fill;
@@ -234,7 +240,7 @@ Compiler::Items Compiler::CompileElement(const Element& element, const Stage& st
     } else if (element.Has("image")) {
         placement.content = format::Content::Image;
         placement.index = Image(element.Get("image"), element.where);
-    } else if (placement.name.empty() && !element.Has("timeline")) {
+    } else if (placement.name.empty() && !element.Has("timeline") && !filter) {
         // A mere group: its parts go straight into the parent, so it adds nothing to clip paths
         // and they follow the parent's timeline.
         Items parts = CompileContent(element, {stage.timeline, box.inner, stage.density * zoom});

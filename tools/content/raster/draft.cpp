@@ -33,9 +33,18 @@ int Draft::Add(format::Symbol symbol) {
     return index;
 }
 
+int Draft::Add(const format::Filter& filter) {
+    const auto same = std::ranges::find(m_filters, filter);
+    const auto index = static_cast<int>(same - m_filters.begin());
+    if (same == m_filters.end())
+        m_filters.push_back(filter);
+    return index;
+}
+
 std::string WritePackageArchive(const Draft& draft) {
     format::Package package;
     package.symbols = draft.Symbols();
+    package.filters = draft.Filters();
     const std::vector<std::string> pages = PackAtlas(draft.Pictures(), package);
     if (const std::string fault = format::Validate(package); !fault.empty())
         throw std::runtime_error(fault);

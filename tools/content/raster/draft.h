@@ -31,15 +31,18 @@ public:
     /// Both give the index for a placement. Equal unnamed things are stored once.
     int Add(Picture picture);
     int Add(format::Symbol symbol);
+    int Add(const format::Filter& filter);
 
     const std::vector<Picture>& Pictures() const { return m_pictures; }
     /// The pixels of a picture: a window's are cut from the picture that it looks onto.
     Bitmap PixelsOf(int picture) const;
     const std::vector<format::Symbol>& Symbols() const { return m_symbols; }
+    const std::vector<format::Filter>& Filters() const { return m_filters; }
 
 private:
     std::vector<Picture> m_pictures;
     std::vector<format::Symbol> m_symbols;
+    std::vector<format::Filter> m_filters;
 };
 
 /// The bytes of the package's archive. Throws when the player would refuse it.

@@ -77,6 +77,21 @@ TEST_F(Layers, FullTablesLogAndGiveNull) {
     EXPECT_LT(vem_object_is_valid(stale), 0);
 }
 
+TEST_F(Layers, AClipLentByItsIdKnowsItsPackage) {
+    const CFileData* package = LoadSample();
+    const LayerPtr layer(CreateLayer(package, "panel", 0));
+    const vem::ClipId slot = layer->GetMovieClip("slot")->Id();
+    const int used = MovieClipPool::Current().UseCount();
+
+    EXPECT_FALSE(CMovieClip::FromId(vem::ClipId::Unbound));
+    EXPECT_EQ(MovieClipPool::Current().UseCount(), used);
+    CMovieClip* const byId = CMovieClip::FromId(slot);
+    ASSERT_TRUE(byId);
+    EXPECT_EQ(byId->Id(), slot);
+    EXPECT_TRUE(byId->SetTextureByName("red"));
+    EXPECT_EQ(MovieClipPool::Current().UseCount(), used + 1);
+}
+
 TEST_F(Layers, ASpriteShowsOnlyInTheFrameThatDrewIt) {
     LoadSample();
     DrawSprite("red", 3, 4, 1, 10);
@@ -214,10 +229,17 @@ TEST_F(Layers, ALoadThreadCanBuildLayersWhileFramesGoOn) {
     const CFileData* package = LoadSample();
     std::atomic<bool> done = false;
     std::jthread loader([&] {
-        for (int i = 0; i < 3000; ++i) {
+        const LayerPtr first(CreateLayer(package, "panel", 0));
+        CMovieClip* const firstSlot = first->GetMovieClip("slot");
+        const vem::ClipId firstId = firstSlot->Id();
+        for (int i = 1; i < 3000; ++i) {
             const LayerPtr layer(CreateLayer(package, "panel", 0));
-            EXPECT_TRUE(layer->GetMovieClip("slot")->SetTextureByName("red"));
+            CMovieClip* const slot = layer->GetMovieClip("slot");
+            // The thread's pool does not start over under the clips that it has lent.
+            EXPECT_EQ(slot != nullptr, i < MovieClipPool::kCapacity);
+            EXPECT_TRUE(!slot || slot->SetTextureByName("red"));
         }
+        EXPECT_EQ(firstSlot->Id(), firstId);
         done = true;
     });
     while (!done) {

@@ -10,6 +10,7 @@
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
+#include "qz2d/render/shader_sources.h"
 #include "qz2d/render/render_target_texture.h"
 #include "qz2d/render/texture_registry.h"
 #include "tests/support/layer_stage.h"
@@ -144,6 +145,18 @@ TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
         const gfx::Image picture = Render();
         EXPECT_TRUE(IsNearColor(picture.At(3, 3), expected, 2));
         EXPECT_EQ(picture.At(0, 3), kRed);
+    }
+}
+
+TEST_F(LayerDrawing, AnHsvFilterReachesTheShiftConstantAndLeavesTheColour) {
+    const std::pair<Filter, gfx::Vec4> cases[] = {
+        {{.hsvShift = {{30, 10, 5}}}, {30, 10, 5, 0}},
+        {{.hsvShift = {{-40, 0, 20}}, .colorize = true}, {-40, 0, 20, 1}},
+    };
+    for (const auto& [filter, constant] : cases) {
+        const LayerPtr layer = ShowColor(0xFFC86432, filter);
+        EXPECT_TRUE(IsNearColor(Render().At(3, 3), 0xFFC86432, 2));
+        EXPECT_EQ(qz2d::GetRenderContext().GetDevice().State().pixelConstants[kHsvRegister], constant);
     }
 }
 
