@@ -18,9 +18,6 @@ using namespace QZ2D;
 
 namespace {
 
-/// Pixels of each band in which a marquee's fading end keeps one opacity.
-constexpr int kMarqueeFadeStep = 4;
-
 int Scaled(int length, float scale) {
     return qz2d::ToPixel(static_cast<float>(length) * scale);
 }
@@ -29,31 +26,15 @@ gfx::Rect Edges(const Rect& rect) {
     return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
-/// Draws the text, `width` wide, centred at each of `xs`, cut to the window, its ends fading out over `fade` pixels.
+/// Draws the text, `width` wide, centred at each of `xs`, cut to the window.
 void DrawInWindow(FontSet& font, Priority priority, const std::string& text, int width, const gfx::Rect& window,
-                  int fade, std::initializer_list<float> xs, float y, const qz2d::TextOptions& options) {
+                  std::initializer_list<float> xs, float y, qz2d::TextOptions options) {
     const float half = static_cast<float>(width) / 2;
-    const auto drawIn = [&](int left, int right, float alpha) {
-        if (right <= left)
-            return;
-        qz2d::TextOptions part = options;
-        part.clip = {left, window.top, right - left, window.Height()};
-        part.color.a *= alpha;
-        for (const float x : xs) {
-            if (x + half > static_cast<float>(left) && x - half < static_cast<float>(right))
-                font.DrawText(x, y, priority, text, part);
-        }
-    };
-    const int edge = std::clamp(fade, 0, window.Width() / 2);
-    const int steps = std::max(1, edge / kMarqueeFadeStep);
-    for (int step = 0; step < steps && edge > 0; ++step) {
-        const int from = edge * step / steps;
-        const int to = edge * (step + 1) / steps;
-        const float alpha = (static_cast<float>(step) + 0.5f) / static_cast<float>(steps);
-        drawIn(window.left + from, window.left + to, alpha);
-        drawIn(window.right - to, window.right - from, alpha);
+    options.clip = {window.left, window.top, window.Width(), window.Height()};
+    for (const float x : xs) {
+        if (x + half > static_cast<float>(window.left) && x - half < static_cast<float>(window.right))
+            font.DrawText(x, y, priority, text, options);
     }
-    drawIn(window.left + edge, window.right - edge, 1);
 }
 
 }  // namespace
@@ -214,7 +195,7 @@ bool CKazariFont::DrawMarquee(float y, qz2d::TextOptions options) {
     options.hAlign = Anchor::Center;
     const int shift = textWidth / 2 - boxWidth / 2 - travelled;
     const float x = m_position.x + m_offset.x;
-    DrawInWindow(*m_font, m_priority, m_text, textWidth, window, marquee.fade,
+    DrawInWindow(*m_font, m_priority, m_text, textWidth, window,
                  {x + static_cast<float>(shift + period), x + static_cast<float>(shift)}, y, options);
     return true;
 }

@@ -21,7 +21,6 @@ struct Marquee {
     float pause = 90;  ///< Frames of rest at the start of each pass.
     int gap = 40;      ///< Between the text's end and its repeated start.
     int boxWidth = 0;  ///< Below 1, the placeholder's.
-    int fade = 0;      ///< Pixels at each end of the box over which the text fades out, rather than being cut.
 };
 
 }  // namespace qz2d

@@ -10,8 +10,8 @@
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
-#include "qz2d/render/shader_sources.h"
 #include "qz2d/render/render_target_texture.h"
+#include "qz2d/render/shader_sources.h"
 #include "qz2d/render/texture_registry.h"
 #include "tests/support/layer_stage.h"
 
