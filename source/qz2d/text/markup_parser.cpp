@@ -328,7 +328,7 @@ int Parse(std::string_view text, IFonts& fonts, std::span<Character> out, qz2d::
         Pass(fonts, Layer::Outline, output).Run(text);
     Pass(fonts, Layer::Main, output).Run(text);
     if (bounds)
-        *bounds = output.ranOut ? Measure(text, fonts) : output.bounds;
+        *bounds = output.bounds;
     return static_cast<int>(output.count);
 }
 

@@ -130,6 +130,28 @@ TEST_F(LayerDrawing, EffectsChangeTheColoursOfTheirLayerOnly) {
     }
 }
 
+TEST_F(LayerDrawing, ACallerSetsUpTheShaderOfItsLayerOrAnUnknownEffectIsLogged) {
+    struct Calls {
+        int count = 0;
+        gfx::Device* device = nullptr;
+    } calls;
+    const LayerPtr layer = ShowColor(0xFFC86432);
+    layer->SetEffectCallback(
+        [](gfx::Device& device, void* context) {
+            auto& own = *static_cast<Calls*>(context);
+            ++own.count;
+            own.device = &device;
+        },
+        &calls);
+    Render();
+    EXPECT_GE(calls.count, 1);
+    EXPECT_EQ(calls.device, &qz2d::GetRenderContext().GetDevice());
+
+    layer->SetEffectId(static_cast<EffectId>(7));
+    EXPECT_TRUE(IsNearColor(Render().At(3, 3), 0xFFC86432));
+    EXPECT_TRUE(m_log.Contains("不正なシェーダーID(7)が発行されました。"));
+}
+
 TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
     Filter invertRed;
     for (int tone = 0; std::uint8_t & value : invertRed.toneCurves[1].emplace())

@@ -109,8 +109,12 @@ TEST(Markup, MeasuresWhatItLaysOutAndSaturates) {
 
 TEST(Markup, StopsAndWarnsWhenTheRecordsRunOut) {
     const test::LogCapture log;
-    EXPECT_EQ(Records("abcd", 3).size(), 3u);
+    BlockFonts fonts;
+    qz2d::TextBounds bounds;
+    EXPECT_EQ(Records("abcdabcd", 3, &bounds).size(), 3u);
     EXPECT_EQ(log.Count("result run out!"), 1);
+    // The box is that of the passes as far as they came, not of the whole text.
+    EXPECT_EQ(bounds, Measure("abcd", fonts));
     EXPECT_EQ(Records("[ds:1]abcd", 3).size(), 3u);
     EXPECT_EQ(log.Count("result run out!"), 4);
 }
