@@ -51,19 +51,15 @@ CIndividualJacketLoader& CIndividualJacketLoader::GetInstance() {
     return loader;
 }
 
-CIndividualJacketLoader::CIndividualJacketLoader() : m_ahead(&ReadJacket) {}
-
 qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, assets::JacketSize size) {
     const Key key{std::max(musicId, 0), chart, size};
     qz2d::VemTexturePtr& jacket = m_jackets[key];
     if (!jacket) {
         const std::string path = GetJacketPath(musicId, chart, size);
-        if (m_aheadKey == key) {
+        // One read ahead is taken by the read of its path.
+        if (m_aheadKey == key)
             m_aheadKey.reset();
-            jacket = m_ahead.Take(path);
-        } else {
-            jacket = ReadJacket(path);
-        }
+        jacket = ReadJacket(path);
         if (jacket->IsPlaceholder())
             zel::ReportMissing("picture", path);
     }
@@ -79,7 +75,7 @@ void CIndividualJacketLoader::ReadJacketAhead(int musicId, int chart, assets::Ja
     if (m_aheadKey == key || m_jackets.contains(key))
         return;
     m_aheadKey = key;
-    m_ahead.Start(GetJacketPath(musicId, chart, size));
+    m_ahead.Start(GetJacketPath(musicId, chart, size), platform::TextureAlpha::Ignored);
 }
 
 void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {

@@ -7,15 +7,13 @@
 #include <tuple>
 
 #include "assets/pictures/jacket_files.h"
-#include "qz2d/textures/picture_read_ahead.h"
+#include "platform/graphics/texture_file.h"
 #include "qz2d/textures/vem_texture.h"
 
 /// For scenes that show one jacket: reads it at once and keeps it until it is released. Main thread only.
 class CIndividualJacketLoader {
 public:
     static CIndividualJacketLoader& GetInstance();
-
-    CIndividualJacketLoader();
 
     /// Never null. Every music id below 1 shares the dummy of music 0.
     qz2d::VemTexturePtr GetJacket(int musicId, int chart, assets::JacketSize size);
@@ -31,7 +29,7 @@ private:
     using Key = std::tuple<int, int, assets::JacketSize>;
 
     std::map<Key, qz2d::VemTexturePtr> m_jackets;
-    qz2d::PictureReadAhead m_ahead;
+    platform::TextureReadAhead m_ahead;
     std::optional<Key> m_aheadKey;
 };
 

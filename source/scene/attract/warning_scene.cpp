@@ -316,7 +316,7 @@ void CWarningScene::ReadNextEventPictureAhead(const std::vector<std::string>& pi
 /// False when none is left that loads.
 bool CWarningScene::ShowNextEventPicture() {
     while (!m_eventPictures.empty()) {
-        m_eventTexture = m_eventPictureAhead.Take(EventPicturePath(m_eventPictures.front()));
+        m_eventTexture = MakeVemTextureFromImage(EventPicturePath(m_eventPictures.front()));
         m_eventPictures.erase(m_eventPictures.begin());
         if (m_eventTexture->IsPlaceholder())
             continue;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/base_scene.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/sprite.h"
-#include "qz2d/textures/picture_read_ahead.h"
 #include "scene/attract/notice_pages.h"
 
 class VemTextureEx;
@@ -70,7 +70,7 @@ private:
     std::optional<scene::NoticePages> m_notices;
     std::vector<std::string> m_eventPictures;  ///< Those still to come.
     std::shared_ptr<VemTextureEx> m_eventTexture;
-    qz2d::PictureReadAhead m_eventPictureAhead;
+    platform::TextureReadAhead m_eventPictureAhead;
     bool m_leaving = false;
     bool m_coinSeen = false;
     bool m_serviceDataOverdue = false;  ///< The scene no longer waits for the service's data.

@@ -1,5 +1,6 @@
 #include "platform/graphics/render_targets.h"
 #include "platform/graphics/texture_file.h"
+#include "platform/worker_pool.h"
 #include "tests/support/drawing.h"
 #include "tests/support/sandbox.h"
 
@@ -69,6 +70,48 @@ TEST_F(TextureFile, APictureReadAheadIsTakenOnceAndADroppedOneIsReadAgain) {
     DropTexturesReadAhead();
     sandbox.Put("/data/picture.png", "");
     EXPECT_FALSE(CreateTextureFromFile("/data/picture.png")) << "kept after the drop";
+}
+
+TEST_F(TextureFile, AStartedPictureIsTakenByItsAlphaAndForgottenWhenAnotherStarts) {
+    const test::Sandbox sandbox;
+    const std::vector<std::uint8_t> png = gfx::EncodePng(test::PatternImage(4, 2));
+    const std::string picture(png.begin(), png.end());
+    const auto readAll = [&](const std::vector<const char*>& paths) {
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        for (const char* path : paths)
+            sandbox.Put(path, "");
+    };
+    for (const char* path : {"/data/a.png", "/data/b.png", "/data/c.png"})
+        sandbox.Put(path, picture);
+
+    {
+        platform::TextureReadAhead ahead;
+        ahead.Start("/data/a.png", platform::TextureAlpha::Ignored);
+        ahead.Start("/data/b.png");
+        readAll({"/data/a.png", "/data/b.png"});
+        DropTexturesReadAhead();
+        EXPECT_FALSE(platform::CreateOpaqueTextureFromFile("/data/a.png")) << "kept after another started";
+        EXPECT_FALSE(platform::CreateOpaqueTextureFromFile("/data/b.png")) << "read ahead with its transparency";
+        const gfx::TexturePtr b = CreateTextureFromFile("/data/b.png");
+        ASSERT_TRUE(b) << "forgotten by the drop of what was read on the spot";
+        EXPECT_EQ(b->Desc().format, gfx::Format::A8R8G8B8);
+        ahead.Start("/data/b.png");
+        EXPECT_FALSE(CreateTextureFromFile("/data/b.png")) << "not read again after it was taken";
+
+        sandbox.Put("/data/a.png", picture);
+        ahead.Start("/data/a.png", platform::TextureAlpha::Ignored);
+        ahead.Start("/data/a.png", platform::TextureAlpha::Ignored);
+        readAll({"/data/a.png"});
+        const gfx::TexturePtr a = platform::CreateOpaqueTextureFromFile("/data/a.png");
+        ASSERT_TRUE(a) << "read again by a start that repeats the one before";
+        EXPECT_EQ(a->Desc().format, gfx::Format::X8R8G8B8);
+
+        ahead.Start("/data/c.png");
+        readAll({});
+    }
+    sandbox.Put("/data/c.png", "");
+    EXPECT_FALSE(CreateTextureFromFile("/data/c.png")) << "kept after its reader went";
+    platform::ReleaseBackgroundWorkerPool();
 }
 
 }  // namespace
