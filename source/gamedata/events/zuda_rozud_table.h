@@ -14,6 +14,8 @@ namespace gamedata {
 inline constexpr int kZudaRozudCourseCount = 11;
 /// With entry 0, which is empty.
 inline constexpr int kZudaRozudEntryCount = 79;
+/// Entry 0 stands for a music of no entry.
+inline constexpr int kFirstZudaRozudEntry = 1;
 
 }  // namespace gamedata
 

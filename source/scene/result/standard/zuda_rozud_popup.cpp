@@ -318,7 +318,9 @@ void CResultZudaRozudPopUp::StateFuncOut() {
 }
 
 std::unique_ptr<CResultZudaRozudPopUp> MakeZudaRozudPopUp(const StageRecord& stage, QZ2D::Priority priority) {
-    const ZudaRozudEntry* row = GetZudaRozudEntry(stage.zudaRozudEntry);
+    // Entry 0 has a row of its own, with music 0 and no pictures, which a database with a music 0 makes available.
+    const ZudaRozudEntry* row =
+        stage.zudaRozudEntry >= gamedata::kFirstZudaRozudEntry ? GetZudaRozudEntry(stage.zudaRozudEntry) : nullptr;
     if (!row)
         return nullptr;
     const auto entry = static_cast<std::uint32_t>(stage.zudaRozudEntry);
