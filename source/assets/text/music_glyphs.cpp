@@ -47,7 +47,7 @@ namespace assets {
 void PreloadMusicGlyphs() {
     if (MusicFontUtility::IsPreloaded())
         return;
-    MusicFontUtility::PreloadAllCharacters(GetMusicDatabaseTexts(), GetZudaRozudMusicTexts());
+    MusicFontUtility::StartPreloadingAllCharacters(GetMusicDatabaseTexts(), GetZudaRozudMusicTexts());
 }
 
 }  // namespace assets

@@ -6,12 +6,14 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
 #include "gamedata/music/music_entry_reader.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_queries.h"
+#include "host/zel/fs.h"
 #include "platform/property.h"
 
 namespace {
@@ -26,6 +28,39 @@ bool HasAvailableChart(const MusicInfoEntry& entry) {
             return true;
     }
     return false;
+}
+
+/// The entries that the boot's check read, and the size and time of the file that it read them from.
+struct MusicDbReadAhead {
+    std::mutex lock;
+    ZelFileStatus file;
+    std::optional<std::vector<MusicInfoEntry>> entries;
+};
+
+/// Null where the file's time is not known, which leaves a change that keeps the size unseen.
+std::optional<ZelFileStatus> StatMusicDb() {
+    std::optional<ZelFileStatus> status = zel_fs_stat(CMusicInfoGameData::kMusicDbPath);
+    return status && status->modifiedMs != 0 && !status->isFolder ? status : std::nullopt;
+}
+
+bool IsSameFile(const std::optional<ZelFileStatus>& file, const ZelFileStatus& before) {
+    return file && file->size == before.size && file->modifiedMs == before.modifiedMs;
+}
+
+MusicDbReadAhead& GetMusicDbReadAhead() {
+    static MusicDbReadAhead ahead;
+    return ahead;
+}
+
+std::optional<std::vector<MusicInfoEntry>> TakeMusicDbReadAhead() {
+    MusicDbReadAhead& ahead = GetMusicDbReadAhead();
+    std::unique_lock hold(ahead.lock);
+    std::optional<std::vector<MusicInfoEntry>> entries = std::exchange(ahead.entries, std::nullopt);
+    const ZelFileStatus file = ahead.file;
+    hold.unlock();
+    if (!entries)
+        return std::nullopt;
+    return IsSameFile(StatMusicDb(), file) ? std::move(entries) : std::nullopt;
 }
 
 }  // namespace
@@ -118,9 +153,23 @@ std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile(s
     return entries;
 }
 
+std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFileAhead(std::string* error) {
+    const std::optional<ZelFileStatus> file = StatMusicDb();
+    std::optional<std::vector<MusicInfoEntry>> entries = ReadMusicDbFile(error);
+    if (file && entries && IsSameFile(StatMusicDb(), *file)) {
+        MusicDbReadAhead& ahead = GetMusicDbReadAhead();
+        const std::lock_guard hold(ahead.lock);
+        ahead.file = *file;
+        ahead.entries = entries;
+    }
+    return entries;
+}
+
 bool CMusicInfoGameData::LoadMusicDb() {
     Clear();
-    std::optional<std::vector<MusicInfoEntry>> entries = ReadMusicDbFile();
+    std::optional<std::vector<MusicInfoEntry>> entries = TakeMusicDbReadAhead();
+    if (!entries)
+        entries = ReadMusicDbFile();
     if (entries)
         m_list->entries = std::move(*entries);
     for (std::size_t position = 0; position < m_list->entries.size(); ++position)

@@ -37,6 +37,9 @@ public:
     /// The file's entries in file order, without the service's changes; nothing when it cannot be read, and then
     /// `error`, when given, says where and why, as in "line 3: ...".
     static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFile(std::string* error = nullptr);
+    /// The same, on a thread that reads the file before the game data is made (the boot's check): the next
+    /// `LoadMusicDb` takes these entries instead of parsing the file again, when the file has not changed since.
+    static std::optional<std::vector<MusicInfoEntry>> ReadMusicDbFileAhead(std::string* error = nullptr);
     /// Replaces all overrides by those of a common answer. An override never adds a music.
     void ReadOverrides(platform::PropertyNode reply);
 

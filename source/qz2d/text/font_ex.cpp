@@ -1,5 +1,6 @@
 #include "qz2d/text/font_ex.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "host/zel/log.h"
 #include "platform/config.h"
+#include "platform/worker_pool.h"
 #include "qz2d/immortal.h"
 
 namespace {
@@ -62,6 +64,43 @@ private:
     const SetUp m_setUp;
     bool m_preloaded = false;
 };
+
+/// The music set's preload while it runs on the background worker.
+class BackgroundPreload {
+public:
+    void Start(std::function<void()> body) {
+        const std::scoped_lock lock(m_mutex);
+        m_job = GetBackgroundWorkerPool().Post(std::move(body));
+        m_pending.store(true, std::memory_order_release);
+    }
+
+    void Wait() {
+        if (!m_pending.load(std::memory_order_acquire))
+            return;
+        platform::BackgroundJob job;
+        {
+            const std::scoped_lock lock(m_mutex);
+            job = m_job;
+        }
+        if (job)
+            job->Wait();
+        const std::scoped_lock lock(m_mutex);
+        if (m_job == job) {
+            m_job.reset();
+            m_pending.store(false, std::memory_order_release);
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    platform::BackgroundJob m_job;
+    std::atomic<bool> m_pending = false;
+};
+
+BackgroundPreload& GetMusicPreload() {
+    static BackgroundPreload preload;
+    return preload;
+}
 
 void RegisterPictureGlyphs(FontSet& set) {
     constexpr int kLastPictureSlot = 14;
@@ -186,6 +225,7 @@ void FontEx::DiscardQueuedTexts() {
 }
 
 void FontEx::ReleaseStaticFontSets() {
+    GetMusicPreload().Wait();
     auto& [mainScreen, subScreen, music, playerTitles, location] = Fonts();
     for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location})
         font->IfCreated([](FontSet& set) { set.Release(); });
@@ -193,10 +233,19 @@ void FontEx::ReleaseStaticFontSets() {
 }
 
 FontSet& MusicFontUtility::GetFont() {
+    GetMusicPreload().Wait();
     return Fonts().music.Get();
 }
 
+void MusicFontUtility::StartPreloadingAllCharacters(std::vector<std::string> musicTexts,
+                                                    std::vector<std::string> headlineTexts) {
+    GetMusicPreload().Start([musicTexts = std::move(musicTexts), headlineTexts = std::move(headlineTexts)] {
+        PreloadAllCharacters(musicTexts, headlineTexts);
+    });
+}
+
 bool MusicFontUtility::IsPreloaded() {
+    GetMusicPreload().Wait();
     return Fonts().music.IsPreloaded();
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qz2d/text/font_set.h"
 
@@ -46,6 +47,9 @@ FontSet& GetFont();
 /// Caches the glyphs of the texts, once: `musicTexts` in the styles of the menus, `headlineTexts` in the large
 /// outlined ones.
 void PreloadAllCharacters(std::span<const std::string> musicTexts, std::span<const std::string> headlineTexts);
+/// Runs `PreloadAllCharacters` on the background worker, so that the boot's frame does not wait for it. Until it is
+/// done, `GetFont` and `IsPreloaded` wait for it: nothing lays a music's text out meanwhile.
+void StartPreloadingAllCharacters(std::vector<std::string> musicTexts, std::vector<std::string> headlineTexts);
 /// Whether the glyphs are cached already, so that gathering the texts would be in vain.
 bool IsPreloaded();
 

@@ -54,7 +54,7 @@ namespace scene {
 
 BootItemStatus CheckGameData() {
     std::string error;
-    const std::optional<std::vector<MusicInfoEntry>> musics = CMusicInfoGameData::ReadMusicDbFile(&error);
+    const std::optional<std::vector<MusicInfoEntry>> musics = CMusicInfoGameData::ReadMusicDbFileAhead(&error);
     if (!musics) {
         const std::string path(CMusicInfoGameData::kMusicDbPath);
         zel_log_warning(kCategory, "music database \"%s\" %s; no music can be played, so no coin is taken",

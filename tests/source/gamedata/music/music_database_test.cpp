@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_background.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -58,6 +61,35 @@ TEST_F(MusicDatabase, ReadsAnEntryAndBringsItIntoRange) {
     EXPECT_EQ(FindMusic(3072), nullptr);
     EXPECT_EQ(Musics().GetMusicByIndex(2)->id, -1);
     EXPECT_EQ(Musics().GetMusicByIndex(3), nullptr);
+}
+
+// The boot's check reads the file on the background worker shortly before the game data is made.
+TEST_F(MusicDatabase, TheFirstLoadTakesWhatTheCheckReadWhileTheFileIsUnchanged) {
+    constexpr const char* kPath = "/vudo/others/music_db.xml";
+    const auto put = [&](const char* title) {
+        sandbox.Put(kPath, "<mdb>" + MusicXml(1, Xml({{"title_name", title}})) + "</mdb>");
+    };
+    const auto titleNow = [] {
+        Boot();
+        return FindMusic(1) ? FindMusic(1)->display_title : "(none)";
+    };
+    put("Ink");
+    const std::filesystem::path file = sandbox.HostPath(kPath);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file);
+
+    ASSERT_TRUE(CMusicInfoGameData::ReadMusicDbFileAhead());
+    put("Ash");
+    std::filesystem::last_write_time(file, written);
+    EXPECT_EQ(titleNow(), "Ink") << "a file of the same size and time is taken for unchanged";
+    EXPECT_EQ(titleNow(), "Ash") << "what was read ahead is taken once";
+
+    ASSERT_TRUE(CMusicInfoGameData::ReadMusicDbFileAhead());
+    put("Quill");
+    EXPECT_EQ(titleNow(), "Quill") << "read again after a change";
+    ASSERT_TRUE(CMusicInfoGameData::ReadMusicDbFileAhead());
+    put("Ink");
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_EQ(titleNow(), "Ink") << "read again after a write that kept the size";
 }
 
 TEST_F(MusicDatabase, AnOverrideChangesOnlyWhatItNames) {

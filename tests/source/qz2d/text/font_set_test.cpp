@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/vem/vem.h"
+#include "platform/worker_pool.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/picture_glyphs.h"
 #include "tests/support/text_stage.h"
@@ -194,6 +195,14 @@ TEST_F(FontSets, ALoadThreadPreloadsOnceWhileFramesAreDrawn) {
     MusicFontUtility::PreloadAllCharacters(titles, titles);
     EXPECT_EQ(m_log.Count("TextureUsage = "), 1);
     EXPECT_FALSE(MusicFontUtility::GetFont().LayoutText("[f:10][ol:6][olc:0][sz:65]Tide").newGlyphs);
+}
+
+TEST_F(FontSets, APreloadOnTheBackgroundWorkerIsDoneBeforeTheSetIsHandedOut) {
+    MusicFontUtility::StartPreloadingAllCharacters({"Lantern Tide"}, {"Lantern Tide"});
+    EXPECT_FALSE(MusicFontUtility::GetFont().LayoutText("[f:10][ol:6][olc:0][sz:65]Tide").newGlyphs);
+    EXPECT_TRUE(MusicFontUtility::IsPreloaded());
+    EXPECT_EQ(m_log.Count("TextureUsage = "), 1);
+    platform::ReleaseBackgroundWorkerPool();
 }
 
 TEST_F(FontSets, HasFortyFivePicturesInFourSizes) {
