@@ -95,7 +95,11 @@ const AchievementInfo* FindAchievementInfo(int id);
 
 namespace gamedata {
 
-/// Those from `firstId` on whose condition holds and that the player has not earned. It grants nothing.
-std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId = 0);
+class AvailableCharts;
+
+/// Those from `firstId` on whose condition holds and that the player has not earned. It grants nothing. Charts that
+/// are given are those that it counts, made since the records last changed.
+std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId = 0,
+                                                        const AvailableCharts* charts = nullptr);
 
 }  // namespace gamedata

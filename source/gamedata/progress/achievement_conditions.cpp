@@ -96,7 +96,8 @@ std::int64_t CountAdventureMissions() {
 /// Tests conditions against the player as they are now. It remembers its counts, which a series shares.
 class Evaluator {
 public:
-    explicit Evaluator(gamedata::ConditionSource source) : m_useTallies(source == gamedata::ConditionSource::Tallies) {}
+    explicit Evaluator(gamedata::ConditionSource source, const gamedata::AvailableCharts* charts = nullptr)
+        : m_useTallies(source == gamedata::ConditionSource::Tallies), m_givenCharts(charts) {}
 
     bool Holds(const ConditionRecord& condition) {
         using enum ConditionKind;
@@ -174,7 +175,11 @@ public:
     }
 
 private:
-    const gamedata::AvailableCharts& Charts() { return m_charts ? *m_charts : m_charts.emplace(); }
+    const gamedata::AvailableCharts& Charts() {
+        if (m_givenCharts)
+            return *m_givenCharts;
+        return m_charts ? *m_charts : m_charts.emplace();
+    }
 
     /// Invalid where the player has no counter for it.
     static gamedata::ParamIndex TallyOf(ConditionKind kind, int of) {
@@ -220,6 +225,7 @@ private:
     }
 
     bool m_useTallies;
+    const gamedata::AvailableCharts* m_givenCharts;
     std::optional<gamedata::AvailableCharts> m_charts;
     std::map<std::pair<ConditionKind, int>, int> m_counts;
     std::optional<std::map<std::uint32_t, int>> m_taggedMusics;
@@ -233,8 +239,9 @@ bool EvaluateCondition(const ConditionRecord& condition, gamedata::ConditionSour
 
 namespace gamedata {
 
-std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId) {
-    Evaluator evaluator(source);
+std::vector<const AchievementInfo*> FindNewAchievements(ConditionSource source, int firstId,
+                                                        const AvailableCharts* charts) {
+    Evaluator evaluator(source, charts);
     std::vector<const AchievementInfo*> found;
     for (const AchievementInfo& entry : AchievementInfoTable()) {
         if (entry.id >= firstId && !GetPlayerItems().IsItemOwned(ItemType::Achievement, entry.id) &&

@@ -1,6 +1,7 @@
 #include "gamedata/rules/chart_counts.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -41,32 +42,73 @@ bool HasMarks(const ChartRecord& record, gamedata::RecordKind kind, gamedata::Cl
 namespace gamedata {
 
 AvailableCharts::AvailableCharts() {
-    for (const MusicInfoEntry* music : GameData<CMusicInfoGameData>().GetMusics()) {
+    const auto musics = GameData<CMusicInfoGameData>().GetMusics();
+    m_charts.reserve(std::size(musics) * kChartCount);
+    for (const MusicInfoEntry* music : musics) {
+        const std::size_t first = m_charts.size();
         for (int chart = 0; chart < kChartCount; ++chart) {
-            if (const ChartRecord* record = FindAvailableRecord(music, chart))
-                m_charts.push_back({music, record, chart});
+            if (const ChartRecord* record = FindAvailableRecord(music, chart)) {
+                m_charts.push_back(
+                    {music, record, chart, music->level[chart], GetRecordBestClear(*record, RecordKind::BestOfTwo),
+                     GetRecordBestValue(*record, RecordKind::BestOfTwo), !IsSpecialTrackMusic(music->id)});
+            }
+        }
+        if (m_charts.size() == first)
+            continue;
+        m_musics.push_back({music->id, first, m_charts.size()});
+        if (std::ranges::any_of(m_charts | std::views::drop(first),
+                                [](const Chart& chart) { return chart.bestClear >= ClearType::Complete; })) {
+            const std::vector<std::uint32_t>& tags = music->tags;
+            for (auto tag = tags.begin(); tag != tags.end(); ++tag) {
+                if (std::find(tags.begin(), tag, *tag) == tag)
+                    ++m_clearedTaggedMusics[*tag];
+            }
         }
     }
+    std::ranges::stable_sort(m_musics, {}, &MusicCharts::musicId);
+}
+
+bool AvailableCharts::Accepts(const ChartFilter& filter, const Chart& chart) {
+    return AcceptsChart(filter, *chart.music, chart.slot) && AcceptsMusic(filter, *chart.music) &&
+           HasMarks(*chart.record, filter.kind, filter.minClear, filter.minGrade);
+}
+
+bool AvailableCharts::TestsMarksAndLevelOnly(const ChartFilter& filter) {
+    return filter.charts.first == kNoChart && filter.charts.last == kNoChart && filter.minVersion == kNoEdition &&
+           filter.genreMask == 0 && filter.musicIds.empty() && filter.kind == RecordKind::BestOfTwo;
+}
+
+int AvailableCharts::CountOfMusics(const ChartFilter& filter) const {
+    std::vector<int> ids = filter.musicIds;
+    std::ranges::sort(ids);
+    const auto repeated = std::ranges::unique(ids);
+    ids.erase(repeated.begin(), repeated.end());
+    int count = 0;
+    for (const int id : ids) {
+        for (const MusicCharts& music : std::ranges::equal_range(m_musics, id, {}, &MusicCharts::musicId)) {
+            for (std::size_t n = music.first; n < music.end; ++n)
+                count += Accepts(filter, m_charts[n]);
+        }
+    }
+    return count;
 }
 
 int AvailableCharts::Count(const ChartFilter& filter) const {
+    if (!filter.musicIds.empty())
+        return CountOfMusics(filter);
+    if (!TestsMarksAndLevelOnly(filter))
+        return static_cast<int>(
+            std::ranges::count_if(m_charts, [&](const Chart& chart) { return Accepts(filter, chart); }));
     return static_cast<int>(std::ranges::count_if(m_charts, [&](const Chart& chart) {
-        return AcceptsChart(filter, *chart.music, chart.slot) && AcceptsMusic(filter, *chart.music) &&
-               HasMarks(*chart.record, filter.kind, filter.minClear, filter.minGrade);
+        return chart.listedByDefault && chart.bestClear >= filter.minClear && chart.bestGrade >= filter.minGrade &&
+               (filter.minLevel == kNoLevel || chart.level >= filter.minLevel) &&
+               (filter.maxLevel == kNoLevel || chart.level <= filter.maxLevel);
     }));
 }
 
 int AvailableCharts::CountClearedTaggedMusics(std::uint32_t tag) const {
-    int count = 0;
-    const MusicInfoEntry* counted = nullptr;
-    for (const Chart& chart : m_charts) {
-        if (chart.music != counted && std::ranges::count(chart.music->tags, tag) > 0 &&
-            GetRecordBestClear(*chart.record, RecordKind::BestOfTwo) >= ClearType::Complete) {
-            counted = chart.music;
-            ++count;
-        }
-    }
-    return count;
+    const auto found = m_clearedTaggedMusics.find(tag);
+    return found == m_clearedTaggedMusics.end() ? 0 : found->second;
 }
 
 }  // namespace gamedata

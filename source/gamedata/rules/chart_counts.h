@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "gamedata/music/chart_record.h"
@@ -33,7 +34,8 @@ struct ChartFilter {
     RecordKind kind = RecordKind::BestOfTwo;
 };
 
-/// The charts that are available now, looked up once for whoever has many counts to make.
+/// The charts that are available now, looked up once for whoever has many counts to make. Their best marks are read
+/// when it is made, so it is made again after a record changes.
 class AvailableCharts {
 public:
     AvailableCharts();
@@ -46,9 +48,27 @@ private:
         const MusicInfoEntry* music;
         const ChartRecord* record;
         int slot;
+        // What a filter that names no chart, music, genre or edition tests, looked up once.
+        int level;
+        ClearType bestClear;
+        ScoreGrade bestGrade;
+        bool listedByDefault;
+    };
+    /// The charts of the musics with one id, in m_charts.
+    struct MusicCharts {
+        int musicId;
+        std::size_t first;
+        std::size_t end;
     };
 
-    std::vector<Chart> m_charts;  ///< Those of a music follow each other.
+    static bool Accepts(const ChartFilter& filter, const Chart& chart);
+    /// Whether the filter tests no more than the marks of the best of two and the level.
+    static bool TestsMarksAndLevelOnly(const ChartFilter& filter);
+    int CountOfMusics(const ChartFilter& filter) const;
+
+    std::vector<Chart> m_charts;                         ///< Those of a music follow each other.
+    std::vector<MusicCharts> m_musics;                   ///< By id.
+    std::map<std::uint32_t, int> m_clearedTaggedMusics;  ///< By tag.
 };
 
 }  // namespace gamedata

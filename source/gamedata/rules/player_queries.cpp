@@ -67,7 +67,10 @@ std::optional<int> GetSelectedChatStamp(int slot) {
 }
 
 void UpdatePlayerStatistics() {
-    const gamedata::AvailableCharts charts;
+    UpdatePlayerStatistics(gamedata::AvailableCharts());
+}
+
+void UpdatePlayerStatistics(const gamedata::AvailableCharts& charts) {
     for (int n = 0; n < gamedata::Param::ChartsWithClearType.count; ++n)
         gamedata::SetPlayerParam(gamedata::Param::ChartsWithClearType[n],
                                  charts.Count({.minClear = kCountedClearTypes[n]}));

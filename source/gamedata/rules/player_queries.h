@@ -26,6 +26,11 @@ void SetLastMusic(int musicId, int chart);
 /// The stamp in a slot, which the stamp list may not know. A number that is no slot stands for slot 0.
 std::optional<int> GetSelectedChatStamp(int slot);
 
+namespace gamedata {
+class AvailableCharts;
+}  // namespace gamedata
+
 /// Recomputes the counters that follow from the chart records; once a credit, before the save.
 void UpdatePlayerStatistics();
+void UpdatePlayerStatistics(const gamedata::AvailableCharts& charts);
 void GrantAchievements(std::span<const int> achievementIds);

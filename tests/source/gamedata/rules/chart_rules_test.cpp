@@ -186,6 +186,38 @@ TEST_F(ChartRules, CountsRecordsIntoTheStatistics) {
     EXPECT_EQ(CountCharts({.charts = {2, 3}}), 2);
 }
 
+TEST_F(ChartRules, CountsTheSameWhetherAFilterTestsTheMarksAloneOrMore) {
+    Start(MusicXml(1, "", ChartXml("novice", 3) + ChartXml("advanced", 7, 1)) + FiveChartMusic(2) + MusicXml(1438, ""));
+    Record(1, 0).clear1 = gamedata::ClearType::Complete;
+    Record(1, 1).clear2 = Record(1438, 0).clear1 = gamedata::ClearType::Perfect;
+    Record(1, 1).grade1 = gamedata::ScoreGrade::S;
+    Record(2, 0).clear2 = Record(2, 2).clear1 = gamedata::ClearType::UltimateChain;
+    Record(2, 0).grade2 = gamedata::ScoreGrade::AAPlus;
+    Record(2, 4).grade1 = gamedata::ScoreGrade::A;
+    const gamedata::AvailableCharts charts;
+    const gamedata::ChartFilter plain[] = {
+        {},
+        {.minClear = gamedata::ClearType::Complete},
+        {.minClear = gamedata::ClearType::UltimateChain},
+        {.minGrade = gamedata::ScoreGrade::A},
+        {.minGrade = gamedata::ScoreGrade::S},
+        {.minClear = gamedata::ClearType::Complete, .minLevel = 7, .maxLevel = 7},
+        {.minLevel = 4},
+        {.maxLevel = 12},
+    };
+    const int expected[] = {6, 3, 2, 2, 0, 0, 4, 4};
+    for (std::size_t n = 0; n < std::size(plain); ++n) {
+        gamedata::ChartFilter everyChart = plain[n];
+        everyChart.charts = {0, gamedata::kChartCount - 1};
+        EXPECT_EQ(charts.Count(plain[n]), expected[n]) << n;
+        EXPECT_EQ(charts.Count(plain[n]), charts.Count(everyChart)) << n;
+    }
+    // A music named twice counts once.
+    EXPECT_EQ(charts.Count({.musicIds = {2, 1438, 2}}), 5);
+    EXPECT_EQ(charts.Count({.minClear = gamedata::ClearType::Complete, .musicIds = {1, 1438}}), 1);
+    EXPECT_EQ(charts.Count({.musicIds = {3}}), 0);
+}
+
 class UnlockConditions : public test::RulesTest {
 protected:
     void StartWithLockedMusics() {

@@ -6,6 +6,7 @@
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/chart_counts.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
@@ -20,9 +21,12 @@ constexpr std::size_t kLeastForBulk = 10;
 namespace scene {
 
 std::vector<int> FindCreditAchievements() {
-    UpdatePlayerStatistics();
+    // Neither writes a record, so both count over the charts as they are looked up once.
+    const gamedata::AvailableCharts charts;
+    UpdatePlayerStatistics(charts);
     std::vector<int> ids;
-    for (const AchievementInfo* achievement : gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords))
+    for (const AchievementInfo* achievement :
+         gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords, 0, &charts))
         ids.push_back(achievement->id);
     return ids;
 }
