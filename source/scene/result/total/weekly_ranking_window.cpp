@@ -7,9 +7,11 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
+#include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -21,6 +23,31 @@ constexpr QZ2D::Priority kPriority = 60;
 constexpr std::uint32_t kStayMs = 3000;
 constexpr int kShowSound = 2;   // TransitionIn.
 constexpr int kLeaveSound = 1;  // TransitionOut.
+constexpr char kTextClip[] = "text_usr";
+/// The title runs along its line when it is longer than the window.
+constexpr qz2d::Marquee kTitleMarquee{.speed = 1.5f, .pause = 120, .gap = 40, .boxWidth = 0};
+/// Beside the window, from its text's top left corner.
+constexpr char kPictures[] =
+    "[img:ver06/cmn_window.ifs:chara_rank_vellum -70,70 1.00x1.00 f:on]"
+    "[img:ver06/cmn_window.ifs:chara_rank_blot 680,120 1.00x1.00 f:on]";
+
+/// Key 0 ends with a space, keys 1, 3, 4 and 5 with an ideographic one.
+constexpr const char* kMessage =
+    "[sz:40][ol:5][olc:000][c:ff9167,ff7949,ffb48c,ef3028]スコアアタックのスコアを更新しました！[/c][/olc][/ol][/sz]"
+    "[br:260] "_sjis;
+constexpr const char* kTitleFormat = " [br:10]%s[sz:22]%s [[%s][br:110]　"_sjis;
+constexpr const char* kPeriodFormat =
+    " [br:290]%s[sz:22][ol:5][olc:000][c:fff000]%04d/%02d/%02d %2d:%02d ～ %04d/%02d/%02d %2d:%02d"_sjis;
+constexpr const char* kCaptions =
+    " [sz:32][ol:5][olc:000][br:71][c:ffffff]現在のスコア[br:16]現在の順位　[posx:450]　"_sjis;
+constexpr const char* kScoreFormat = " [sz:32][ol:5][olc:000][br:71][c:ffffff]%s [br:16] [posx:%d]　"_sjis;
+constexpr const char* kRankFormat = " [sz:32][ol:5][olc:000][br:71][c:ffffff] [br:16]%s [posx:%d]　"_sjis;
+constexpr const char* kRankText = "%d 位"_sjis;
+constexpr char kTitleFont[] = "[f:12]";
+/// The score and the rank are placed by their width in bytes.
+constexpr int kScoreRight = 58;
+constexpr int kRankRight = 2;
+constexpr int kPlaceWidth = 24;
 
 const char* GetChartLabel(const MusicInfoEntry& music, int chart) {
     constexpr const char* kLabels[] = {"NOV", "ADV", "EXH", "", "MXM"};
@@ -34,11 +61,6 @@ const char* GetChartLabel(const MusicInfoEntry& music, int chart) {
         case DifficultyKind::Kastro: return "KST";
         default: return "MXM";
     }
-}
-
-std::string FormatPeriod(std::uint32_t seconds) {
-    const ZelDate date = zel_time_to_date_utc(seconds);
-    return FormatString("%04d/%02d/%02d %2d:%02d", date.year + 1900, date.month + 1, date.day, date.hour, date.minute);
 }
 
 const char* GetRankColours(int rank) {
@@ -69,11 +91,28 @@ std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking
     if (gain == 0)
         return std::nullopt;
     return WeeklyRankingLine{FormatString("%u (+%d)", record.exscore, static_cast<int>(gain)),
+                             FormatString("%u [c:fff000](+%d)", record.exscore, static_cast<int>(gain)),
                              record.rank,
                              record.music_id,
                              record.music_type,
                              week->start,
                              week->end};
+}
+
+WeeklyRankingTexts FormatWeeklyRankingTexts(const WeeklyRankingLine& line, const std::string& title,
+                                            const char* chartLabel) {
+    const ZelDate start = zel_time_to_date_utc(line.periodStart);
+    const ZelDate end = zel_time_to_date_utc(line.periodEnd);
+    const std::string rank = FormatString(kRankText, line.rank);
+    return {kMessage,
+            FormatString(kTitleFormat, kTitleFont, title.c_str(), chartLabel),
+            FormatString(kPeriodFormat, kTitleFont, start.year + 1900, start.month + 1, start.day, start.hour,
+                         start.minute, end.year + 1900, end.month + 1, end.day, end.hour, end.minute),
+            kCaptions,
+            FormatString(kScoreFormat, line.colouredScore.c_str(),
+                         kScoreRight - kPlaceWidth * static_cast<int>(line.score.size())),
+            FormatString(kRankFormat, (GetRankColours(line.rank) + rank).c_str(),
+                         (kRankRight - static_cast<int>(rank.size())) * kPlaceWidth)};
 }
 
 }  // namespace scene
@@ -85,6 +124,10 @@ bool WeeklyRankingWindow::Initialize() {
     if (!m_layer)
         return false;
     m_layer->Stop(false);
+    for (int key = 0; CULKazariFont & text : m_texts) {
+        text.SetupOnClip(m_layer.get(), kTextClip, kPriority, {}, vem::kWhite, true,
+                         key++ == 1 ? std::optional(kTitleMarquee) : std::nullopt);
+    }
     m_runner.Start(this, &WeeklyRankingWindow::StateFuncIdle);
     return true;
 }
@@ -100,6 +143,7 @@ void WeeklyRankingWindow::LoadRecords() {
     m_records.clear();
     if (ranking.state == WeeklyMusicRanking::State::Filled)
         m_records.assign(ranking.entries.begin(), ranking.entries.end());
+    m_pictures.clear();
 }
 
 bool WeeklyRankingWindow::ShowNextRecord() {
@@ -112,13 +156,11 @@ bool WeeklyRankingWindow::ShowNextRecord() {
             continue;
         const MusicInfoEntry* music = FindMusic(line->musicId);
         const int chart = std::clamp(line->chart, 0, gamedata::kChartCount - 1);
-        m_text.SetupOnClip(m_layer.get(), "text_usr", kPriority);
-        m_text.SetText(
-            FormatString("[sz:40][c:ff9167]NEW SCORE ATTACK BEST[/c][br:20][f:12][sz:26]%s [[%s][br:16]"
-                         "[sz:22][c:fff000]%s - %s[/c][br:24][sz:32]%s[br:12]%s%d[/c]",
-                         GetChartTitle(*music, chart, true).c_str(), GetChartLabel(*music, line->chart),
-                         FormatPeriod(line->periodStart).c_str(), FormatPeriod(line->periodEnd).c_str(),
-                         line->score.c_str(), GetRankColours(line->rank), line->rank));
+        const scene::WeeklyRankingTexts texts = scene::FormatWeeklyRankingTexts(
+            *line, GetChartTitle(*music, chart, true), GetChartLabel(*music, line->chart));
+        for (std::size_t key = 0; key < texts.size(); ++key)
+            m_texts[key].SetText(texts[key]);
+        zel_log_info("TotalResult", "better weekly score: music %d, rank %d", line->musicId, line->rank);
         return true;
     }
     return false;
@@ -128,6 +170,7 @@ void WeeklyRankingWindow::StateFuncShow() {
     switch (m_runner.GetStep<Step>()) {
         case Step::Load:
             LoadRecords();
+            m_pictures = RichText::Parse(kPictures);
             m_runner.ChangeStep(Step::Next);
             break;
         case Step::Next:
@@ -153,20 +196,34 @@ void WeeklyRankingWindow::StateFuncShow() {
         case Step::Leave:
             if (m_layer->IsPastLabel("out_end")) {
                 m_layer->Stop(false);
-                m_text.SetText({});
+                for (CULKazariFont& text : m_texts)
+                    text.SetText({});
                 m_runner.ChangeStep(Step::More);
             }
             break;
         case Step::More: m_runner.ChangeStep(m_records.empty() ? Step::End : Step::Next); break;
-        case Step::End: m_runner.ChangeState(&WeeklyRankingWindow::StateFuncIdle); break;
+        case Step::End:
+            m_pictures.clear();
+            m_runner.ChangeState(&WeeklyRankingWindow::StateFuncIdle);
+            break;
     }
 }
 
 void WeeklyRankingWindow::Update() {
     m_runner.Update();
-    m_text.Update();
+    for (CULKazariFont& text : m_texts)
+        text.Update();
 }
 
 void WeeklyRankingWindow::Draw() {
-    m_text.Draw();
+    for (CULKazariFont& text : m_texts)
+        text.Draw();
+    const QZ2D::CMovieClip* clip = m_layer ? m_layer->GetMovieClip(kTextClip) : nullptr;
+    if (!clip || m_pictures.empty())
+        return;
+    const QZ2D::Point position = clip->GetScreenPosition();
+    const QZ2D::Point pivot = clip->GetPivot();
+    for (RichText::Element& picture : m_pictures)
+        RichText::DrawElement(picture, position.x - pivot.x, position.y - pivot.y, 1, 1,
+                              {1, 1, 1, clip->GetScreenAlpha()});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -8,12 +9,14 @@
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
+#include "qz2d/text/rich_text.h"
 
 namespace scene {
 
 /// What one improved record of the week's score attack shows.
 struct WeeklyRankingLine {
-    std::string score;  ///< "950 (+50)"
+    std::string score;          ///< "950 (+50)"
+    std::string colouredScore;  ///< The same, with the gain in yellow.
     int rank = 0;
     int musicId = 0;
     int chart = 0;
@@ -22,6 +25,13 @@ struct WeeklyRankingLine {
 };
 /// None for a record that did not improve on the player's, or whose music or week is unknown.
 std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking::Entry& record);
+
+/// The window's six texts, which share its one placeholder and place themselves in it: the message, the title with
+/// its chart, the period, the captions, the score and the rank.
+inline constexpr int kWeeklyRankingTextCount = 6;
+using WeeklyRankingTexts = std::array<std::string, kWeeklyRankingTextCount>;
+WeeklyRankingTexts FormatWeeklyRankingTexts(const WeeklyRankingLine& line, const std::string& title,
+                                            const char* chartLabel);
 
 }  // namespace scene
 
@@ -49,5 +59,7 @@ private:
     StateFuncRunner<WeeklyRankingWindow> m_runner;
     QZ2D::LayerPtr m_layer;
     std::deque<WeeklyMusicRanking::Entry> m_records;
-    CULKazariFont m_text;
+    std::array<CULKazariFont, scene::kWeeklyRankingTextCount> m_texts;
+    /// The two characters beside the window.
+    RichText::Elements m_pictures;
 };

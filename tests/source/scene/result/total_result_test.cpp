@@ -7,6 +7,7 @@
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
+#include "platform/text/sjis.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "scene/result/total/rewards/course_outcome.h"
@@ -295,6 +296,22 @@ TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
     EXPECT_EQ(line->rank, 4);
     EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
     EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
+}
+
+TEST_F(WeeklyRanking, PlacesTheScoreAndTheRankByTheirWidth) {
+    // 2026-01-15 05:00 to 2026-01-22 05:00.
+    scene::WeeklyRankingLine line{"950 (+50)", "950 [c:fff000](+50)", 1, 87, 2, 1768453200, 1769058000};
+    const scene::WeeklyRankingTexts texts = scene::FormatWeeklyRankingTexts(line, "Inkwell Sunrise", "EXH");
+    EXPECT_EQ(texts[1], " [br:10][f:12][sz:22]Inkwell Sunrise [[EXH][br:110]　"_sjis);
+    EXPECT_THAT(texts[2], testing::HasSubstr("[c:fff000]2026/01/15  5:00 "));
+    EXPECT_THAT(texts[2], testing::EndsWith("2026/01/22  5:00"));
+    EXPECT_THAT(texts[4], testing::HasSubstr("950 [c:fff000](+50) [br:16] [posx:-158]"));
+    // "1 位" is four bytes in code page 932.
+    EXPECT_THAT(texts[5], testing::HasSubstr("[c:FFFFFF:FFFFFF:FFEEAA:E6B422]1 "));
+    EXPECT_THAT(texts[5], testing::HasSubstr("[posx:-48]"));
+    line.rank = 12;
+    EXPECT_THAT(scene::FormatWeeklyRankingTexts(line, "", "EXH")[5], testing::HasSubstr("[br:16]12 "));
+    EXPECT_THAT(texts[0], testing::EndsWith("[br:260] "));
 }
 
 }  // namespace
