@@ -92,7 +92,8 @@ void ReadEvents(platform::PropertyNode reply, PlayerInfo& info) {
                                      .musicId = week.Get("music_id"),
                                      .musicType = week.Get("music_type"),
                                      .exScore = week.Get<std::uint32_t>("exscore"),
-                                     .rank = week.Get("rank")});
+                                     .rank = week.Get("rank"),
+                                     .bestBeforeCredit = week.Get<std::uint32_t>("exscore")});
     }
 }
 

@@ -35,6 +35,9 @@ struct WeeklyMusicResult {
     int playCount = 0;
     int hiscoreCount = 0;
     int rank = 0;
+    /// The best as the service knew it when the card was read. A track result raises exScore at once, so a better
+    /// score of this credit is measured against this one.
+    std::uint32_t bestBeforeCredit = 0;
 };
 
 /// Something that an item generator gave in this play.

@@ -86,7 +86,7 @@ std::optional<WeeklyRankingLine> BuildWeeklyRankingLine(const WeeklyMusicRanking
         return result.weekId == record.week_id && result.musicId == record.music_id &&
                result.musicType == record.music_type;
     });
-    const std::int64_t before = mine == own.end() ? 0 : mine->exScore;
+    const std::int64_t before = mine == own.end() ? 0 : mine->bestBeforeCredit;
     const std::int64_t gain = std::max<std::int64_t>(0, static_cast<std::int64_t>(record.exscore) - before);
     if (gain == 0)
         return std::nullopt;

@@ -289,12 +289,14 @@ protected:
 
 TEST_F(WeeklyRanking, ShowsOnlyWhatImproved) {
     gamedata::GameData<CCommonGameData>().weeklyMusics = {{7, 87, 100, 200}};
-    gamedata::GetPlayerInfo().weeklyMusics = {{7, 87, 2, 900, 3, 1, 0}};
+    // The track result has raised the best to this credit's 950 already; the service knew 900.
+    gamedata::GetPlayerInfo().weeklyMusics = {{7, 87, 2, 950, 4, 4, 0, 900}};
     const std::optional<scene::WeeklyRankingLine> line = scene::BuildWeeklyRankingLine({7, 87, 2, 950, 4});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->score, "950 (+50)");
     EXPECT_EQ(line->rank, 4);
     EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 87, 2, 900, 4})) << "no better than before";
+    EXPECT_EQ(scene::BuildWeeklyRankingLine({7, 87, 1, 700, 9})->score, "700 (+700)") << "a first play of a chart";
     EXPECT_FALSE(scene::BuildWeeklyRankingLine({7, 88, 2, 950, 4})) << "not this week's music";
 }
 
