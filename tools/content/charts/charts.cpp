@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "tools/content/charts/ratings.h"
 #include "tools/content/charts/song.h"
@@ -12,6 +14,10 @@ namespace content {
 namespace {
 
 constexpr char kDatabase[] = "/vudo/others/music_db.xml";
+/// The contests that songs were written for, which the database gives as tags.
+constexpr char kContests[] = "music/contests.xml";
+/// As many tags as the game keeps of a music.
+constexpr std::size_t kMaxTags = 8;
 /// The entry of the generated track, whose sound and charts the game makes itself.
 constexpr char kGeneratedTrackEntry[] = "music/generated_track.xml";
 
@@ -76,7 +82,39 @@ std::string WriteChartEntry(const Song& song, const SongChart& chart) {
                                      Node("radar", radar));
 }
 
-std::string WriteEntry(const SongFolder& folder, const Song& song) {
+/// The tags of each music id, in the order that the contests give them.
+using TagsByMusic = std::map<int, std::vector<long>>;
+
+TagsByMusic ReadContests(Job& job, const std::vector<SongFolder>& folders) {
+    TagsByMusic tags;
+    for (const Element& contest : ParseXml(job.Read(kContests), kContests).children) {
+        contest.Allow({"tag songs"});
+        const auto tag = static_cast<long>(contest.Number("tag"));
+        if (tag < 1)
+            contest.Fail("a contest's tag is a number from 1");
+        for (const std::string& word : Words(contest.Get("songs"))) {
+            const std::optional<double> id = ToNumber(word);
+            if (!id || std::ranges::find(folders, static_cast<int>(*id), &SongFolder::id) == folders.end())
+                contest.Fail("there is no song " + word);
+            std::vector<long>& ofMusic = tags[static_cast<int>(*id)];
+            ofMusic.push_back(tag);
+            if (ofMusic.size() > kMaxTags)
+                contest.Fail("song " + word + " is in more than " + std::to_string(kMaxTags) + " contests");
+        }
+    }
+    return tags;
+}
+
+std::string WriteTags(const TagsByMusic& tags, int musicId) {
+    std::string xml;
+    if (const auto found = tags.find(musicId); found != tags.end()) {
+        for (const long tag : found->second)
+            xml += "<tag id=\"" + std::to_string(tag) + "\"/>";
+    }
+    return xml;
+}
+
+std::string WriteEntry(const SongFolder& folder, const Song& song, const TagsByMusic& tags) {
     constexpr double kHundredths = 100;
     song.element.Allow({"title reading artist artist-reading illustrator charter",
                         "date volume background genre fixed edition demo orvelle-edition"});
@@ -89,13 +127,14 @@ std::string WriteEntry(const SongFolder& folder, const Song& song) {
     for (const SongChart& chart : song.charts)
         charts += WriteChartEntry(song, chart) + "\n";
     return "<music id=\"" + std::to_string(folder.id) + "\">\n" + Node("info", info) + "\n" +
-           Node("difficulty", charts) + "\n</music>\n";
+           Node("difficulty", charts) + "\n" + WriteTags(tags, folder.id) + "\n</music>\n";
 }
 
 void BuildCharts(Job& job, const std::vector<SongFolder>& folders) {
     // The game's own reader counts the judgements that the highest EX score depends on.
     job.UsesCode("source/chart");
     job.UsesCode(kWavesCode);
+    const TagsByMusic tags = ReadContests(job, folders);
     std::string entries = "\n";
     for (const SongFolder& folder : folders) {
         const Song song = ReadSong(job, folder);
@@ -105,7 +144,7 @@ void BuildCharts(Job& job, const std::vector<SongFolder>& folders) {
                 job.Write(GeneratorPartPath(folder, chart.slot.ending), chart.text);
         }
         if (!folder.IsTutorial())
-            entries += WriteEntry(folder, song);
+            entries += WriteEntry(folder, song, tags);
     }
     if (job.Exists(kGeneratedTrackEntry))
         entries += ToCodePage932(job.Read(kGeneratedTrackEntry), {kGeneratedTrackEntry});
