@@ -50,6 +50,17 @@ void AddStock(Context& call, ZelNode* node, std::int64_t factory, std::string_vi
 }
 
 /// The shop's goods one by one, then the campaign's prizes, each with its winner.
+/// The most played musics over every player, for the hit chart; generated mixes are not musics.
+void AnnounceHitChart(Context& call) {
+    constexpr std::int64_t kHitChartLength = 60;
+    ZelNode* hit = zel::Append(call.reply, "hit");
+    for (Rows music = call.db.Query("SELECT music, sum(plays) FROM charts WHERE chart >= 0 GROUP BY music "
+                                    "ORDER BY 2 DESC, music LIMIT ?",
+                                    {kHitChartLength});
+         music.Next();)
+        Put(zel::Append(hit, "d"), {{"id", music.Number(0)}, {"cnt", music.Number(1)}});
+}
+
 void ListStockItems(Context& call) {
     for (Rows item = call.db.Query("SELECT factory, goods, status, ref_id, number, time FROM stock_items ORDER BY id");
          item.Next();) {
@@ -111,6 +122,7 @@ void AnswerCommon(Context& call) {
     CopyAnnouncements(call.reply);
     AnnounceWeeklyMusic(call);
     AddCourseFigures(call);
+    AnnounceHitChart(call);
     for (ZelNode* goods : zel::FindAll(call.reply, "quill_factory/goods/info"))
         AddStock(call, goods, Number(goods, "factory_id"), "goods_id");
     for (ZelNode* campaign : zel::FindAll(call.reply, "campaign/stock"))

@@ -6,6 +6,7 @@
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/events/kelfest_info_game_data.h"
 #include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/hit_chart_game_data.h"
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/play_context.h"
@@ -132,6 +133,7 @@ bool COrbServGameCommon::ReadNodes(platform::PropertyNode answer) {
     auto& musics = gamedata::GameData<CMusicInfoGameData>();
     network::FreshGameData<CCommonGameData>().ReadCommon(answer);
     musics.ReadOverrides(answer);
+    network::FreshGameData<CHitChartGameData>().ReadHitChart(answer);
     gamedata::GameData<CAppealCardInfoGameData>().UpdateFromService(answer);
     network::FreshGameData<CExtendGameData>().ReadExtend(answer);
     // Before the mixes are read: whether each can be generated depends on the allowed sources.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "assets/track/music_load_job.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -42,6 +44,23 @@ TEST_F(DataSet, EveryChartHasTheExScoreThatTheDatabaseStates) {
             EXPECT_EQ(rig.scorer->GetMaxExScore(), music->max_exscore[chart]) << path;
         }
     }
+}
+
+TEST_F(DataSet, EveryContestHasSongsAndEveryAvailabilityACharts) {
+    // The contests that the folders, missions and achievements name.
+    constexpr std::uint32_t kContestCount = 41;
+    std::set<std::uint32_t> tags;
+    std::set<gamedata::LimitedType> types;
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        tags.insert(music->tags.begin(), music->tags.end());
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
+            if (gamedata::IsChartLevel(music->level[chart]))
+                types.insert(music->limited[chart]);
+        }
+    }
+    for (std::uint32_t contest = 1; contest <= kContestCount; ++contest)
+        EXPECT_TRUE(tags.contains(contest)) << contest;
+    EXPECT_EQ(types.size(), 4u);
 }
 
 TEST_F(DataSet, ATrackLoadsWithItsChartsEffects) {

@@ -1,5 +1,6 @@
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/mix/automation_game_data.h"
+#include "gamedata/music/hit_chart_game_data.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_items.h"
@@ -180,6 +181,23 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
     EXPECT_EQ(chart.GetText("a_nm"), "OTHER");
     EXPECT_FALSE(chart.Has("l_nm"));
     EXPECT_EQ(chart.Get("avg_sc"), 9500000);
+}
+
+TEST_F(Requests, CountEveryPlayerInTheHitChart) {
+    Enter(ServiceRig::kOtherCard, "OTHER");
+    Play(9900000);
+    ASSERT_TRUE(SaveMusic());
+    Enter();
+    Play(9100000);
+    ASSERT_TRUE(SaveMusic());
+    for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+        Frame();
+
+    const HitChartList& overall = gamedata::GameData<CHitChartGameData>().GetList(CHitChartGameData::kOverallList);
+    ASSERT_EQ(overall.size(), 1u);
+    EXPECT_EQ(overall[0].musicId, 87);
+    EXPECT_EQ(overall[0].playCount, 2u);
+    EXPECT_EQ(overall[0].rank, 0);
 }
 
 TEST_F(Requests, ChargeAResentPurchaseOnce) {
