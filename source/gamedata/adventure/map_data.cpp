@@ -7,6 +7,7 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/translations.h"
 #include "platform/property.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
@@ -121,7 +122,7 @@ int GetGoalMasu(int mapId) {
 }
 
 std::string GetMapName(int mapId) {
-    return GetMapData(mapId).name;
+    return std::string(gamedata::TranslateText(GetMapData(mapId).name));
 }
 
 bool IsLoopMap(int mapId) {
@@ -141,7 +142,7 @@ int GetGroupWorldId(int groupId) {
 }
 
 std::string GetWorldName(int worldId) {
-    return RowOrEmpty(WorldTable(), worldId).name;
+    return std::string(gamedata::TranslateText(RowOrEmpty(WorldTable(), worldId).name));
 }
 
 const std::vector<std::string>& GetWorldNavigatorLines(int worldId) {

@@ -13,7 +13,9 @@
 namespace MusicInfoLayout {
 
 using MusicSelectLayout::kDigitPackage;
+using MusicSelectLayout::kLevelDigitCount;
 using MusicSelectLayout::kLevelPackage;
+using MusicSelectLayout::kLevelZeroFill;
 using MusicSelectLayout::kMusicSelectPackage;
 inline constexpr int kPanelHeight = 189;
 inline constexpr int kLinkedServiceRuvo = 3;

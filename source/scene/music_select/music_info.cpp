@@ -50,7 +50,8 @@ bool CMusicInfo2::Create(QZ2D::CLayerBase* parent) {
         const std::array<std::string, 2> names = {PlateClip(plate, "/level_usr/num_01_usr"),
                                                   PlateClip(plate, "/level_usr/num_10_usr")};
         const std::array<const char*, 2> clips = {names[0].c_str(), names[1].c_str()};
-        m_levels[static_cast<std::size_t>(plate)].Init(parent, 2, false, true, clips, "num_level_%d");
+        m_levels[static_cast<std::size_t>(plate)].Init(parent, kLevelDigitCount, kLevelZeroFill, true, clips,
+                                                       "num_level_%d");
         m_levels[static_cast<std::size_t>(plate)].packageId = kDigitPackage;
     }
     for (int text = 0; text < kTextCount; ++text) {

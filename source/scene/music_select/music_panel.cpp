@@ -68,7 +68,7 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
     GraphicUtility::SetClipSymbol(layer, "level_usr", kLevelPackage, "level_panel");
     for (int element = 0; element < kElementCount; ++element)
         GetElement(static_cast<Element>(element)).Init(layer, kElementClips[element]);
-    m_level.Init(layer, 2, false, true, kLevelDigitClips, "num_level_%d");
+    m_level.Init(layer, kLevelDigitCount, kLevelZeroFill, true, kLevelDigitClips, "num_level_%d");
     m_level.packageId = kDigitPackage;
     m_level.SetStyleB(-1, 1, 1, 1);
     const QZ2D::Priority textPriority = priority - kTextBelowPanel;

@@ -20,6 +20,9 @@ inline constexpr int kWindowPackage = 322;
 inline constexpr int kGaugePackage = 318;
 inline constexpr int kLevelPackage = 179;
 inline constexpr int kDigitPackage = 324;
+/// A level reads in two digits, "05", as in level select, the HUD and the results.
+inline constexpr int kLevelDigitCount = 2;
+inline constexpr bool kLevelZeroFill = true;
 inline constexpr int kYesNoPackage = 214;
 
 inline constexpr QZ2D::Priority kStageLoadingPriority = 30;

@@ -25,7 +25,8 @@ std::string EntryTitle(const MapSelectEntry& entry, bool masked) {
         case MapSelectEntryKind::Map: return GetMapName(entry.id);
         case MapSelectEntryKind::Group: {
             const auto group = MapGroupTable().find(entry.id);
-            return group == MapGroupTable().end() ? std::string() : group->second.name;
+            return group == MapGroupTable().end() ? std::string()
+                                                  : std::string(gamedata::TranslateText(group->second.name));
         }
         case MapSelectEntryKind::Exit: return std::string(gamedata::TranslateText(kBackToRoomLabel));
         case MapSelectEntryKind::Back: return std::string(gamedata::TranslateText(kBackLabel));
