@@ -36,6 +36,7 @@ protected:
             <instrument name="tone" level="-20" centre="65"><sine env="0.01 0 1 0.01"/></instrument></instruments>)");
         project.Put("music/parts.xml", R"(<parts><band kick="drum" lead="tone"/></parts>)");
         project.Put("music/charting.xml", "<charting/>");
+        project.Put("music/contests.xml", "<contests/>");
         project.Put(kScore, m_score);
         project.Put(kSong, m_song);
     }
