@@ -127,10 +127,13 @@ void TextureReadAhead::Start(std::string path, TextureAlpha alpha) {
     if (m_picture && m_picture->path == path && m_picture->alpha == alpha && pictures.Holds(*m_picture))
         return;
     Drop();
-    // The job fills a picture of its own, so that it may finish after this object has gone.
+    // The job fills a picture of its own, so that it may finish after this object has gone. It holds the picture
+    // only while it reads it, as the picture holds the job: a picture dropped before its turn is not read.
     m_picture = std::make_shared<Picture>(Picture{std::move(path), alpha, nullptr, nullptr});
-    m_picture->job = GetBackgroundWorkerPool().Post(
-        [picture = m_picture] { picture->texture = ReadTexture(picture->path, picture->alpha); });
+    m_picture->job = GetBackgroundWorkerPool().Post([weak = std::weak_ptr(m_picture)] {
+        if (const std::shared_ptr<Picture> picture = weak.lock())
+            picture->texture = ReadTexture(picture->path, picture->alpha);
+    });
     pictures.Put(m_picture);
 }
 
