@@ -95,8 +95,10 @@ private:
 };
 
 PicturesReadAhead& GetPicturesReadAhead() {
-    static PicturesReadAhead pictures;
-    return pictures;
+    // Never taken down: a loader kept for the program's life forgets its picture as the program ends, after the
+    // statics made later than it are gone.
+    static PicturesReadAhead* const pictures = new PicturesReadAhead;
+    return *pictures;
 }
 
 gfx::TexturePtr TakeOrReadTexture(std::string_view path, TextureAlpha alpha) {
