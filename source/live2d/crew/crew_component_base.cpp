@@ -20,3 +20,7 @@ std::shared_ptr<CCrewComponentBase> live2d::ObtainCrewComponent(int crewId) {
         return GetSharedCrewComponent();
     return std::make_shared<CCrewComponent>();
 }
+
+bool live2d::IsCrewWaitOver(const CCrewComponentBase* crew, std::uint32_t waitedMs, std::uint32_t limitMs) {
+    return !crew || waitedMs >= limitMs || crew->IsAtRest();
+}

@@ -68,4 +68,9 @@ namespace live2d {
 /// The shared component for a crew that has a model, else a new 2D one. SetCrew is still to be called.
 std::shared_ptr<CCrewComponentBase> ObtainCrewComponent(int crewId);
 
+/// Whether a screen that waits for its navigator to come to rest may go on: no navigator, one at rest, or
+/// `waitedMs` reached `limitMs`. A 2D navigator with nothing on screen never comes to rest, so every such
+/// wait is bounded.
+bool IsCrewWaitOver(const CCrewComponentBase* crew, std::uint32_t waitedMs, std::uint32_t limitMs);
+
 }  // namespace live2d

@@ -8,6 +8,7 @@
 #include "live2d/character_models.h"
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
+#include "live2d/crew/crew_component_base.h"
 #include "live2d/crew/scripted_model.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_runtime.h"
@@ -109,6 +110,23 @@ TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
             crew.Update();
             EXPECT_EQ(crew.GetLayer() ? crew.GetLayer()->GetScreenX() : -1, offset);
         }
+    }
+    GraphicUtility::StopPackageLoader();
+}
+
+TEST_F(Navigators, AWaitOnACrewWithNothingToShowIsBounded) {
+    ASSERT_TRUE(GraphicUtility::StartPackageLoader());
+    {
+        // An icon-only crew has no package, and the default crew is modelled: nothing to put on screen.
+        CCrewComponent crew;
+        EXPECT_FALSE(crew.SetCrew(3, 21));
+        EXPECT_FALSE(crew.Create(44, 270, 480));
+        crew.PlayOut();
+        Step(crew, 3);
+        EXPECT_FALSE(crew.IsAtRest());
+        EXPECT_FALSE(live2d::IsCrewWaitOver(&crew, 2999, 3000));
+        EXPECT_TRUE(live2d::IsCrewWaitOver(&crew, 3000, 3000));
+        EXPECT_TRUE(live2d::IsCrewWaitOver(nullptr, 0, 3000));
     }
     GraphicUtility::StopPackageLoader();
 }

@@ -55,6 +55,8 @@ constexpr std::uint32_t kPleaseWaitFrames = 120;
 constexpr std::uint32_t kInquiryFrames = 3600;
 constexpr std::uint32_t kErrorStartMs = 4000;
 constexpr std::uint32_t kEndingFrame = 10;
+/// The longest the ending waits for the navigator's exit to come to rest.
+constexpr std::uint32_t kEndingWaitMs = 3000;
 constexpr int kPlayIdRetries = 3;
 constexpr int kAgingButtonDelay = 30;
 constexpr int kAgingCoinDelay = 10;
@@ -331,7 +333,8 @@ void CCardEntryModeSelectScene::StateFuncPaymentSelect() {
         case Step::Ending:
             if (m_runner.GetFramesInStep() == kEndingFrame && m_work->crew)
                 m_work->crew->PlayOut();
-            if (m_runner.GetFramesInStep() > kEndingFrame && (!m_work->crew || m_work->crew->IsAtRest()))
+            if (m_runner.GetFramesInStep() > kEndingFrame &&
+                live2d::IsCrewWaitOver(m_work->crew.get(), m_runner.GetMsInStep(), kEndingWaitMs))
                 m_runner.ChangeStep(Step::Done);
             break;
         case Step::Done:

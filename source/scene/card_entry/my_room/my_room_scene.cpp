@@ -497,7 +497,7 @@ void CMyRoomScene::StateFuncDecide() {
         case Step::Leaving: {
             // A navigator whose idle motion loops is not waited for longer than a second.
             const bool navigatorDone =
-                !m_navigator || m_navigator->IsAtRest() || m_runner.GetMsInStep() >= kNavigatorWaitMs;
+                live2d::IsCrewWaitOver(m_navigator.get(), m_runner.GetMsInStep(), kNavigatorWaitMs);
             if (m_runner.GetFramesInStep() >= 1 && ui::HasLayerReached(GetRoom(), "out_end") && navigatorDone) {
                 const bool ask = gamedata::GetOperationMode() != gamedata::OperationMode::Tournament &&
                                  gamedata::GameData<CPlayerInfoGameData>().loaded.playCount == 0;
