@@ -24,7 +24,13 @@ std::uint32_t CodeUpTo(Enum value, Enum last) {
 
 gamedata::ScoreGrade GetTotalScoreGrade(int score, int maximum) {
     const int trackCount = maximum / gamedata::kPerfectScore;
-    const auto reached = std::ranges::count_if(kGradeThresholds, [&](int low) { return score >= low * trackCount; });
+    const int clamped = std::clamp(score, 0, std::max(maximum, 0));
+    if (clamped < kGradeThresholds[0] * trackCount)
+        return gamedata::ScoreGrade::D;
+    // Past the first line the totals are compared in single precision, as the cabinet always has: above 2^24 a score
+    // just short of a line may round onto it and reach the grade.
+    const auto reached = std::ranges::count_if(
+        kGradeThresholds, [&](int low) { return static_cast<float>(clamped) >= static_cast<float>(low * trackCount); });
     return static_cast<gamedata::ScoreGrade>(static_cast<int>(gamedata::ScoreGrade::D) + reached);
 }
 

@@ -18,6 +18,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/player_radar.h"
+#include "gamedata/progress/zuda_rozud_rules.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/appeal_cards.h"
 #include "gamedata/rules/chart_choice.h"
@@ -105,6 +106,7 @@ void RefreshLoginRecords() {
     ApplyMusicUnlockItems();
     ApplyExtendTitleParts();
     ApplyAppealCardOverrides();
+    MarkCompletedZudaRozudCourses();
 }
 
 }  // namespace

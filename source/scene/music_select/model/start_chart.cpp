@@ -172,6 +172,7 @@ ChartSelection ChooseStartChart(int folderId) {
     }
     if (!network::GetNetworkSystem().IsSessionActive())
         RevertTemporaryUnlocks();
+    OpenFlaggedGenreCharts();
     RaiseWeeklyUnlocks();
     if (const ChartSelection finalTrack = CheckFinalTrackUnlock();
         !finalTrack.IsEmpty() && finalTrack.chart != gamedata::kNoChart)

@@ -19,11 +19,12 @@ using test::Xml;
 
 using ChartRules = test::RulesTest;
 
-TEST(Grades, GradesATotalToThePoint) {
+TEST(Grades, GradesATotalInSinglePrecision) {
     const struct {
         int score, grade;
     } cases[] = {
-        {-5, 1}, {19'499'999, 1}, {19'500'000, 2}, {29'699'999, 9}, {29'700'000, 10}, {40'000'000, 10},
+        {-5, 1},          {19'499'999, 1},  {19'500'000, 2},  {29'699'998, 9},
+        {29'699'999, 10}, {29'700'000, 10}, {40'000'000, 10},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetTotalScoreGrade(c.score, 30'000'000), static_cast<gamedata::ScoreGrade>(c.grade)) << c.score;

@@ -66,5 +66,14 @@ TEST_F(StartChartTest, OnlyTheExtraTrackOpensTheChartsOfItsConditions) {
     EXPECT_EQ(Opened(), std::pair(true, true));
 }
 
+TEST_F(StartChartTest, OpensTheFlaggedGenreForTheVisit) {
+    std::string flagged = Music(120, "ｸ"_sjis, {4}, 2);
+    flagged.insert(flagged.find("<info>") + std::string_view("<info>").size(), test::Xml({{"genre", 0x100}}));
+    Start(flagged + Music(121, "ｹ"_sjis, {4}, 2));
+    ChooseStartChart(0);
+    EXPECT_EQ(GetChartUnlockState(120, 0), gamedata::UnlockState::Opened);
+    EXPECT_EQ(GetChartUnlockState(121, 0), gamedata::UnlockState::Locked);
+}
+
 }  // namespace
 }  // namespace MusicSelect
