@@ -144,4 +144,11 @@ inline void RequestSubMonitorPage(SubMonitorPage page) {
         subMonitor->RequestPage(page);
 }
 
+/// Empties the search text and keyboard so that the next player starts without the last one's word. Does nothing
+/// while the process does not run.
+inline void ClearSubMonitorSearch() {
+    if (ISubMonitor* subMonitor = GetSubMonitorProcess())
+        subMonitor->GetMusicSearchPage().Clear();
+}
+
 }  // namespace framework

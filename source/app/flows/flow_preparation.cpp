@@ -42,8 +42,11 @@ void ForgetCredit() {
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
     gamedata::IsExtraStagePending() = false;
-    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         subMonitor->ResetPages();
+        if (framework::ISubMonitorAdventureCharacterPage* characters = subMonitor->GetAdventureCharacterPage())
+            characters->ResetCharacter();
+    }
 }
 
 void RestoreDefaultVoices() {

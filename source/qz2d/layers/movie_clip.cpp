@@ -325,6 +325,10 @@ float CMovieClip::GetRotation() const {
     return Read<float>(m_id, vem::FloatProperty::Rotation);
 }
 
+ColorF CMovieClip::GetColor() const {
+    return Read<ColorF>(m_id, vem::ColorProperty::Multiply);
+}
+
 ColorF CMovieClip::GetScreenColor() const {
     return Read<ColorF>(m_id, vem::ColorProperty::ScreenMultiply);
 }

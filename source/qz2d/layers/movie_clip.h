@@ -88,6 +88,8 @@ public:
     /// These include all parents and the layer.
     PointF GetScreenScale() const;
     float GetRotation() const;
+    /// Its own multiply colour, before its parents'.
+    ColorF GetColor() const;
     ColorF GetScreenColor() const;
     float GetScreenAlpha() const { return GetScreenColor().a; }
     /// Its screen position, scale, angle and colour, its local bounds and its pivot, read at once.

@@ -115,6 +115,7 @@ void CCardEntryScene::OnLoaded() {
         scene::RestartMenuMusic();
     }
     ui::GetShutter().PlayOut();
+    framework::ClearSubMonitorSearch();
     framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     StartChild();
 }

@@ -219,6 +219,8 @@ void CSubMonitorProcess::CSubMonitorBG::PlayOut() {
 void CSubMonitorProcess::CSubMonitorBG::HideImmediately() {
     CLayerComponent::HideImmediately();
     m_back->HideImmediately();
+    // The paused layer would never finish playing out, so the background counts as hidden at once.
+    m_state = State::Hidden;
     m_request = Request::Hide;
     m_requestTime.reset();
     if (m_video)

@@ -43,7 +43,6 @@ CSubMonitorProcess::CCommonFrame::CCommonFrame()
       m_miniTenKey(GetLayer(), "tenkey_mini_usr") {
     for (int tab = 0; tab < kTabCount; ++tab)
         m_tabs[tab] = std::make_unique<CMCTouchButton>(GetLayer(), kInitialTabClips[tab]);
-    m_tabBrightness.fill(1);
 }
 
 CSubMonitorProcess::CCommonFrame::~CCommonFrame() = default;
@@ -85,11 +84,11 @@ bool CSubMonitorProcess::CCommonFrame::ShowTransition(int calls) {
             const int tab = order[position - 1];
             BindTab(tab, position);
             QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip(PositionClip(position)) : nullptr;
-            m_tabBrightness[tab] = tab == current ? kCurrentTabBrightness : 1.0f;
             if (!clip)
                 continue;
+            const float brightness = tab == current ? kCurrentTabBrightness : 1.0f;
             clip->SetSymbol(kTabSymbols[tab]);
-            clip->SetColor(1, m_tabBrightness[tab], m_tabBrightness[tab], m_tabBrightness[tab]);
+            clip->SetColor(1, brightness, brightness, brightness);
             clip->SetVisible(IsTabShown(tab, m_state));
         }
         SelectTab(current);
@@ -169,12 +168,17 @@ void CSubMonitorProcess::CCommonFrame::UpdateTabBrightness() {
     const float step = 0.5f / static_cast<float>(GetDisplayRefreshRate().Rate() / kBrightnessDivisor);
     for (int tab = 0; tab < kTabCount; ++tab) {
         QZ2D::CMovieClip clip = m_tabs[tab]->GetMovieClip();
-        if (!clip.IsBound() || !clip.IsVisible())
+        // A tab without a place in this showing still holds the clip of one that has, and leaves it alone.
+        if (!IsTabShown(tab, m_state) || !clip.IsBound() || !clip.IsVisible())
             continue;
-        float& brightness = m_tabBrightness[tab];
-        brightness = std::clamp(brightness + (m_tabs[tab]->IsEnabled() ? step : -step), kCurrentTabBrightness, 1.0f);
+        const float brightness =
+            std::clamp(clip.GetColor().r + (m_tabs[tab]->IsEnabled() ? step : -step), kCurrentTabBrightness, 1.0f);
         clip.SetColor(1, brightness, brightness, brightness);
     }
+}
+
+float CSubMonitorProcess::CCommonFrame::GetTabBrightness(int tab) const {
+    return m_tabs[tab]->GetMovieClip().GetColor().r;
 }
 
 void CSubMonitorProcess::CCommonFrame::Draw() {

@@ -47,7 +47,7 @@ public:
     const CMCTimer& GetTimer() const { return m_timer; }
     const CMCPremiumTimer& GetPremiumTimer() const { return m_premiumTimer; }
     /// Of a tab's clip, 0.5 to 1.
-    float GetTabBrightness(int tab) const { return m_tabBrightness[tab]; }
+    float GetTabBrightness(int tab) const;
     bool IsTabCurrent(int tab) const { return !m_tabs[tab]->IsEnabled(); }
     CSubMonitorTenKey& GetTenKey() { return m_tenKey; }
     const CSubMonitorTenKey& GetTenKey() const { return m_tenKey; }
@@ -64,6 +64,5 @@ private:
     CMCPremiumTimer m_premiumTimer;
     CMCTouchButton m_miniTenKey;
     std::array<std::unique_ptr<CMCTouchButton>, kTabCount> m_tabs;
-    std::array<float, kTabCount> m_tabBrightness{};
     std::uint32_t m_state = TenKeyShuffled;
 };

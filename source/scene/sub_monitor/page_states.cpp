@@ -95,6 +95,7 @@ void CSubMonitorProcess::EnableTouchMarkers(bool enabled) {
 enum class CSubMonitorProcess::HomeStep { Home, Setting, Lighting, Search, Leaving };
 enum class CSubMonitorProcess::SettingStep { Setting, Lighting, Leaving };
 enum class CSubMonitorProcess::TabbedStep { Own, Setting, Lighting, Leaving };
+enum class CSubMonitorProcess::CharacterStep { Showing, Shown, PageOut, Hiding, LeaveShown };
 
 /// Asks for a step once the page that shows now has played out.
 template <StateStep Step>
@@ -394,12 +395,29 @@ void CSubMonitorProcess::StateArenaResult() {
     RunTabbedSettingStep(ArenaResult, frameState, CommonFrame::Result, 0, false, m_arenaResultPage.get());
 }
 
-// The next page may keep the background shown.
+// The page plays out first; the background stays for the next page where that shows it too.
 void CSubMonitorProcess::StateCharacterSelect() {
     EnableTouchMarkers(true);
-    RunShowState({.shown = m_characterPage.get(), .next = [this](ShowStep step) -> std::optional<ShowStep> {
-                      if (step == ShowStep::Leaving)
-                          return m_page == Frame || m_page == Background ? ShowStep::LeaveShown : ShowStep::Hiding;
-                      return m_page != CharacterSelect ? std::optional(ShowStep::Leaving) : std::nullopt;
-                  }});
+    switch (m_runner.GetStep<CharacterStep>()) {
+        case CharacterStep::Showing:
+            if (m_runner.IsFirstFrameOfStep())
+                PlayInHidden({m_background.get(), m_characterPage.get()});
+            if (AreShown({m_background.get()}))
+                m_runner.ChangeStep(CharacterStep::Shown);
+            break;
+        case CharacterStep::Shown:
+            if (m_page != CharacterSelect)
+                m_runner.ChangeStep(CharacterStep::PageOut);
+            break;
+        case CharacterStep::PageOut:
+            if (PlayOut({m_characterPage.get()}))
+                m_runner.ChangeStep(m_page == Frame || m_page == Background ? CharacterStep::LeaveShown
+                                                                            : CharacterStep::Hiding);
+            break;
+        case CharacterStep::Hiding:
+            if (PlayOut({m_background.get()}))
+                Leave();
+            break;
+        case CharacterStep::LeaveShown: Leave(); break;
+    }
 }

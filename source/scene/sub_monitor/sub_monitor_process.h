@@ -54,6 +54,7 @@ public:
     CSubMonitorLightingPage* GetLightingPage() const { return m_lightingPage.get(); }
     CSubMonitorMusicSearchPageImpl* GetMusicSearchPageImpl() const { return m_musicSearchPage.get(); }
     CTouchVisualizer* GetTouchVisualizer() const { return m_touchVisualizer.get(); }
+    CSubMonitorPawAdvCharacterSelectImpl* GetCharacterPageImpl() const { return m_characterPage.get(); }
 
 private:
     using State = StateFuncRunner<CSubMonitorProcess>::State;
@@ -79,6 +80,7 @@ private:
     enum class HomeStep;
     enum class SettingStep;
     enum class TabbedStep;
+    enum class CharacterStep;
     enum class ShowStep { Showing, Shown, Leaving, Hiding, PartOut, LeaveShown };
 
     /// A page state that shows one component, and the common frame in a state of its own where one is given. Once they

@@ -24,6 +24,7 @@
 #include "io/led/tape.h"
 #include "platform/frame_pacer.h"
 #include "platform/text/sjis.h"
+#include "scene/sub_monitor/adventure_character_page.h"
 #include "scene/sub_monitor/background.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/home_page.h"
@@ -198,6 +199,7 @@ TEST_F(SubMonitor, TheBackgroundStaysAcrossItsStatesAndAResetHidesAllAtOnce) {
         }
         EXPECT_FALSE(hidden);
         EXPECT_EQ(m_process->GetPreviousPage(), Page::CharacterSelect);
+        EXPECT_FALSE(m_process->GetCharacterPageImpl()->GetLayer()->IsShown());
 
         m_process->RequestPage(Page::Frame);
         Until([&] { return Frame().IsShown(); });
@@ -206,6 +208,12 @@ TEST_F(SubMonitor, TheBackgroundStaysAcrossItsStatesAndAResetHidesAllAtOnce) {
         EXPECT_TRUE(Frame().IsHidden());
         EXPECT_TRUE(TenKey().IsHidden());
         EXPECT_FALSE(TenKey().GetLayer()->IsShown());
+
+        // The next credit's background shows again, long before the ten seconds that would pass for it.
+        m_process->RequestPage(Page::Background);
+        const int frames = Until([&] { return m_process->GetBackground()->GetLayer()->IsShown(); });
+        EXPECT_GE(frames, 0);
+        EXPECT_LT(frames, 300);
     });
 }
 

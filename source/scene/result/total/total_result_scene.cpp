@@ -280,6 +280,7 @@ void CTotalResultScene::StateFuncInitialCommunication() {
     LogState("TR.StateFuncInitialCommunication");
     if (m_runner.IsFirstFrameOfState()) {
         ui::GetShutter().PlayOut();
+        framework::ClearSubMonitorSearch();
         framework::RequestSubMonitorPage(framework::SubMonitorPage::Background);
     }
     bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
