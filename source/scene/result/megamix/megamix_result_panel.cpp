@@ -172,6 +172,8 @@ void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
     overlay.SetOperationVisible(false);
     overlay.SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation(), true);
     m_bonusDisplay.SetBonusList(kBonusPriority, m_rewards.bonus);
+    if (QZ2D::CLayerBase* main = GetMainLayer())
+        m_bonusDisplay.SetMoreSigns(*main);
     m_unlockWindow.Initialize(0);
 }
 

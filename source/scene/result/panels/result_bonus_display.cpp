@@ -18,6 +18,10 @@ constexpr int kRestingSlide = 5;
 constexpr int kMostScroll = 10000;
 constexpr float kScrollEase = 0.3f;
 constexpr float kTextLift = 4;
+// Less than this of a card out of sight counts as none, so that the eased scroll's last fraction shows no sign.
+constexpr float kHiddenSlack = 1.0f;
+constexpr std::string_view kMoreAboveClip = "others_usr/bonus_more_above_usr";
+constexpr std::string_view kMoreBelowClip = "others_usr/bonus_more_below_usr";
 
 QZ2D::Rect GetClipRect(const QZ2D::CMovieClip* clip) {
     std::array<QZ2D::PointF, 4> corners{};
@@ -38,6 +42,10 @@ int GetBonusCardSlide(int index, int frame) {
 
 int GetBonusScrollLimit(int cards, int areaHeight) {
     return std::clamp(cards * CResultBonusDisplay::kCardHeight - areaHeight, 0, kMostScroll);
+}
+
+BonusMoreSigns GetBonusMoreSigns(float scroll, int limit) {
+    return {scroll >= kHiddenSlack, static_cast<float>(limit) - scroll >= kHiddenSlack};
 }
 
 }  // namespace scene
@@ -92,6 +100,25 @@ void CResultBonusDisplay::SetDisplayArea(const QZ2D::CMovieClip* area, const QZ2
     m_runner.ChangeState(&CResultBonusDisplay::StateFuncSlideIn);
 }
 
+void CResultBonusDisplay::SetMoreSigns(QZ2D::CLayerBase& layer) {
+    m_signLayer = &layer;
+    m_shownSigns.reset();
+    ShowMoreSigns(0);
+}
+
+void CResultBonusDisplay::ShowMoreSigns(int scrollLimit) {
+    if (!m_signLayer)
+        return;
+    scene::BonusMoreSigns signs = scene::GetBonusMoreSigns(m_scrollPosition, scrollLimit);
+    signs.above = signs.above && m_visible;
+    signs.below = signs.below && m_visible;
+    if (m_shownSigns == signs)
+        return;
+    m_shownSigns = signs;
+    m_signLayer->SetClipVisible(kMoreAboveClip, signs.above);
+    m_signLayer->SetClipVisible(kMoreBelowClip, signs.below);
+}
+
 void CResultBonusDisplay::UpdateDisplay() {
     m_runner.Update();
     const int ticks = IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left);
@@ -99,6 +126,7 @@ void CResultBonusDisplay::UpdateDisplay() {
     m_scrollTarget =
         std::clamp(m_scrollTarget + static_cast<float>(ticks * kCardHeight), 0.0f, static_cast<float>(limit));
     m_scrollPosition += (m_scrollTarget - m_scrollPosition) * kScrollEase;
+    ShowMoreSigns(m_runner.Is(&CResultBonusDisplay::StateFuncIdle) ? 0 : limit);
     for (int i = 0; i < m_cardCount; ++i) {
         m_cards[static_cast<std::size_t>(i)].name.Update();
         m_cards[static_cast<std::size_t>(i)].value.Update();
@@ -129,9 +157,11 @@ void CResultBonusDisplay::Release() {
     for (int i = 0; i < m_cardCount; ++i)
         m_cards[static_cast<std::size_t>(i)] = {};
     m_cardCount = 0;
+    m_signLayer = nullptr;
 }
 
 void CResultBonusDisplay::SetVisible(bool visible) {
+    m_visible = visible;
     for (int i = 0; i < m_cardCount; ++i) {
         CResultBonusDisplayFuda& card = m_cards[static_cast<std::size_t>(i)];
         card.layer->SetVisible(visible);

@@ -128,10 +128,12 @@ bool CResultAllComponentCommon::Create() {
     m_blasterPending = m_rewards.blasterGain;
     m_exTrackPending = m_rewards.exTrackGain;
     SetupLayers(*stage);
-    if (QZ2D::CLayerBase* main = GetMainLayer())
-        main->SetClipVisible("others_usr/switch_result_type_usr", false);
     SetupOverlay();
     m_bonusDisplay.SetBonusList(scene::kBonusPriority, m_rewards.bonus);
+    if (QZ2D::CLayerBase* main = GetMainLayer()) {
+        main->SetClipVisible("others_usr/switch_result_type_usr", false);
+        m_bonusDisplay.SetMoreSigns(*main);
+    }
     m_unlockWindow.Initialize(0);
     m_zudaRozudPopup = MakeZudaRozudPopUp(*stage, kZudaRozudPopupPriority);
     const gamedata::GameMode mode = CurrentGameMode();

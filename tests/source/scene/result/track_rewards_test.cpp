@@ -213,6 +213,17 @@ TEST(ResultDisplay, BonusCardsSlideInOneAfterAnother) {
     EXPECT_EQ(scene::GetBonusScrollLimit(3, 100), 0) << "cards that fit do not scroll";
 }
 
+TEST(ResultDisplay, BonusSignsShowWhereMoreCardsWait) {
+    struct Case {
+        float scroll;
+        int limit;
+        scene::BonusMoreSigns signs;
+    };
+    for (const Case& c : {Case{0, 0, {false, false}}, Case{0, 30, {false, true}}, Case{15, 30, {true, true}},
+                          Case{29.5f, 30, {true, false}}, Case{30, 30, {true, false}}, Case{0.4f, 30, {false, true}}})
+        EXPECT_EQ(scene::GetBonusMoreSigns(c.scroll, c.limit), c.signs) << c.scroll << " of " << c.limit;
+}
+
 }  // namespace
 
 namespace {
