@@ -106,6 +106,8 @@ void CCardEntryScene::OnLoaded() {
     credit.playId = 0;
     credit.generatorBonus = false;
     credit.premiumPrintUsed = false;
+    // A stop of e-money lasts for the play in which it happened; a new play may pay with e-money again.
+    credit.vorlixStoppedForPlay = false;
 
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();
