@@ -29,6 +29,7 @@
 #include "gamedata/switches/event_params.h"
 #include "io/card.h"
 #include "live2d/crew/async_crew_component.h"
+#include "network/service/library_calls.h"
 #include "scene/card_entry/common/menu_music.h"
 #include "scene/card_entry/common/play_start.h"
 #include "scene/card_entry/my_room/crew_select.h"
@@ -140,8 +141,9 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
     PlayerInfo& info = gamedata::GetPlayerInfo();
     info.cardNumber = IOUtility::GetCardNumber();
     info.hasCard = work.cardConfirmed;
-    info.isNewCard = work.unregisteredCard;
-    info.isRegisteredCard = work.cardConfirmed;
+    const UlmCardKind kind = network::GetInsertedCardKind();
+    info.isNewCard = work.unregisteredCard && kind == UlmCardKind::Proximity;
+    info.isRegisteredCard = work.cardConfirmed && kind == UlmCardKind::Vicinity;
     UpdatePlayerStatistics();
     if (const int challenge = gamedata::GetPlayerParam(gamedata::Param::PremiumChallenge);
         challenge >= kFirstPremiumChallenge && challenge <= kLastPremiumChallenge) {

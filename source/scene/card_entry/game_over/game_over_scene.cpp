@@ -72,7 +72,7 @@ bool IsConditionMet() {
 CGameoverScene::CGameoverScene() {
     const PlayerInfo& info = gamedata::GetPlayerInfo();
     m_cardPlayer = info.hasCard;
-    m_newCardOfKind2 = info.isNewCard && !info.isRegisteredCard;
+    m_newCardOfKind2 = info.isNewCard;
     m_saveSucceeded = info.cardOutSaved;
     const CExtendGameData* extend = gamedata::FindGameData<CExtendGameData>();
     const std::span<const ExtendEntry> entries =
