@@ -47,6 +47,9 @@ enum class ApplicationPhase : std::int32_t {
 
 /// The running credit, as card entry and mode select set it up. Written on the main thread.
 struct CreditState {
+    static constexpr std::int32_t kVorlixDiscountOff = -1;
+    static constexpr std::int32_t kMostVorlixDiscountPlays = 100;
+
     gamedata::GameMode gameMode = gamedata::GameMode::Normal;
     gamedata::StartType startType = gamedata::StartType::Light;
     /// Chosen with the game mode; with the skill analyzer, 1 offers the god courses as well.
@@ -66,6 +69,8 @@ struct CreditState {
     bool generatorBonus = false;  ///< An item-generator purchase gave this credit its bonus.
     bool vorlixCardLinked = false;
     bool vorlixStoppedForPlay = false;  ///< No e-money is used for the rest of the play.
+    /// E-money plays left at a discount, 0 to 100; kVorlixDiscountOff while no discount runs.
+    std::int32_t vorlixDiscountPlays = kVorlixDiscountOff;
     bool frozenRequestSent = false;
     /// Cards may not be printed at the end of this play: mode select or the payment ruled it out.
     bool printBlockedByModeSelect = false;

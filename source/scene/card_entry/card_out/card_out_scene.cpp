@@ -268,7 +268,6 @@ void CCardOutScene::GoOnWithCard() {
     SendPlayEndReport();
     if (auto* settings = gamedata::FindGameData<CCabinetSettingGameData>()) {
         settings->EndPlayTime();
-        ++settings->book.totals.continuedPlays;
         settings->SaveBookkeeping();
     }
     ulm_eventlog_request_game_end();

@@ -424,7 +424,11 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
         if (credit.freeFirstPlayActive)
             ++book.totals.freeFirstPlays;
     }
-    gamedata::GetPlayerInfo().paidWithVorlix = GetPayKindClass(kind) == PayClass::Vorlix;
+    const bool vorlix = GetPayKindClass(kind) == PayClass::Vorlix;
+    if (vorlix && credit.vorlixDiscountPlays != CreditState::kVorlixDiscountOff)
+        credit.vorlixDiscountPlays =
+            std::clamp(credit.vorlixDiscountPlays - 1, 0, CreditState::kMostVorlixDiscountPlays);
+    gamedata::GetPlayerInfo().paidWithVorlix = vorlix;
     if (const auto purchase = ui::GetPlayPurchase(kind)) {
         CountUpCoinStatistic(purchase->statistic);
         if (purchase->startType == gamedata::StartType::Light && credit.freeFirstPlayActive)
