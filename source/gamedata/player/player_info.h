@@ -102,7 +102,10 @@ struct PlayerInfo {
     std::uint32_t maxWeekChain = 0;
     std::uint32_t creatorId = 0;
     std::int8_t appRelation = 0;
+    /// The linked service of the home edition: 0 none; kCloudLinkedToWendle or kCloudLinkedToRuvo.
     int cloudRelation = 0;
+    static constexpr int kCloudLinkedToWendle = 1;
+    static constexpr int kCloudLinkedToRuvo = 3;
 
     bool isNewCard = false;
     bool isRegisteredCard = false;

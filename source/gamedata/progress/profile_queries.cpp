@@ -21,7 +21,7 @@ constexpr std::uint32_t kFullBlasterEnergy = 10000;
 constexpr int kSecondsPerHour = 3600;
 
 /// The two relations in which the home edition is linked.
-constexpr int kCloudRelations[] = {1, 3};
+constexpr int kCloudRelations[] = {PlayerInfo::kCloudLinkedToWendle, PlayerInfo::kCloudLinkedToRuvo};
 
 /// By reason.
 constexpr int kShopPointsWithPass[] = {1000, 1200, 2000, 0,    2000, 0, 0, 0,    1000,

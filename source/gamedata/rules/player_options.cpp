@@ -8,10 +8,6 @@
 
 namespace {
 
-/// The two values of the profile's cloud relation that stand for a linked service.
-constexpr int kLinkedToWendle = 1;
-constexpr int kLinkedToRuvo = 3;
-
 constexpr int kDefaultEarlyColor = 2;
 constexpr int kDefaultLateColor = 1;
 constexpr int kStampsPerSet = 4;
@@ -64,7 +60,7 @@ void SetExScoreDisplayOption(int value) {
 
 bool IsCrossLinkAvailable() {
     const int relation = gamedata::GetPlayerInfo().cloudRelation;
-    return (relation == kLinkedToWendle || relation == kLinkedToRuvo) &&
+    return (relation == PlayerInfo::kCloudLinkedToWendle || relation == PlayerInfo::kCloudLinkedToRuvo) &&
            IsEventEnabled(EventSwitchId::CLOUD_LINK_ENABLE);
 }
 

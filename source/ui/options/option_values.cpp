@@ -59,7 +59,6 @@ constexpr OptionRow kOptionRows[] = {
     {Target, {"panel_target", "mainop_info_target", ""}},
 };
 constexpr ui::OptionNames kSecondLinkNames = {"panel_link_wendle", "mainop_info_link_wendle", "info_link_wendle"};
-constexpr int kLinkedServiceRuvo = 3;
 
 // Stored values in the order of their items.
 constexpr int kEarlyLateStyles[] = {1, 0, 2};
@@ -139,7 +138,7 @@ std::vector<OptionKind> GetOfferedOptionKinds(bool withLanePreview) {
 }
 
 OptionNames GetOptionNames(OptionKind kind) {
-    if (kind == CrossLink && gamedata::GetPlayerInfo().cloudRelation != kLinkedServiceRuvo)
+    if (kind == CrossLink && gamedata::GetPlayerInfo().cloudRelation != PlayerInfo::kCloudLinkedToRuvo)
         return kSecondLinkNames;
     const auto row = std::ranges::find(kOptionRows, kind, &OptionRow::kind);
     return row != std::end(kOptionRows) ? row->names : OptionNames{};

@@ -19,6 +19,7 @@
 #include "io/volumes.h"
 #include "network/service/library_calls.h"
 #include "network/service/player_requests.h"
+#include "network/service/server_data_updater.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "scene/card_entry/auth/profile_settle.h"
 #include "scene/card_entry/common/card_manager_call.h"
@@ -93,6 +94,8 @@ bool CCardEntryAuthScene::OnAttach(const framework::SceneValue& param) {
     const bool entered = gamedata::GetCreditState().playerEntered;
     if (!AttachWork(param, entered ? &CCardEntryAuthScene::StateFuncGetPD : &CCardEntryAuthScene::StateFuncPin))
         return false;
+    // The service's data is brought up to date while the player logs in; nothing waits for it.
+    CServerDataUpdater::GetInstance().QueueUpdateTasks();
     m_pinView = std::make_unique<CardEntryPinView<CCardEntryAuthPassword>>(
         m_work->authPassword, m_work->background,
         CardEntryPinView<CCardEntryAuthPassword>::Opening{kPinSeconds, CCardEntryAuthPassword::kNumber,
@@ -127,7 +130,9 @@ void CCardEntryAuthScene::OnDraw() {
 }
 
 bool CCardEntryAuthScene::IsLinkHintShown() const {
-    return IsEventEnabled(EventSwitchId::GENERATE_RUVO_LINK_ID_ENABLE) && m_linkDialog && !m_linkDialog->IsLinked();
+    return IsEventEnabled(EventSwitchId::GENERATE_RUVO_LINK_ID_ENABLE) &&
+           gamedata::GetPlayerInfo().cloudRelation != PlayerInfo::kCloudLinkedToRuvo && m_linkDialog &&
+           !m_linkDialog->IsLinked();
 }
 
 void CCardEntryAuthScene::FailWithBusy(bool withSound) {
@@ -435,8 +440,9 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
                 TurnButtonLampsOff();
                 m_runner.ChangeStep(PlayerDataStep::Leave);
             } else if (IsLinkHintShown() && IOUtility::IsTriggered(IO::Switch::FxR)) {
-                // The passcode gets a fresh countdown, which the window starts once it is open.
-                m_work->background.SetCountdown(kPinSeconds);
+                // The first passcode of the entry gets a fresh countdown, which the window starts once it is open.
+                if (m_linkDialog->TakeCountdownReset())
+                    m_work->background.SetCountdown(kPinSeconds);
                 if (CmnSysOverlay* overlay = m_work->background.GetOverlay(); overlay && IsCountdownMode())
                     overlay->HoldTimer();
                 m_linkDialog->StartInput();

@@ -48,6 +48,7 @@ void RuvoLinkCodeWindow::Create() {
     m_text.SetupOnClip(m_layer.get(), "text_usr", kWindowPriority - 1);
     m_code.Reset();
     m_linked = false;
+    m_resetCountdown = true;
     m_runner.Start(this, &RuvoLinkCodeWindow::StateIdle);
 }
 

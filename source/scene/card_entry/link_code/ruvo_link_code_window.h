@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
@@ -23,6 +25,8 @@ public:
     void StartInput() { m_runner.ChangeState(&RuvoLinkCodeWindow::StateInput); }
     bool IsIdle() const { return m_runner.Is(&RuvoLinkCodeWindow::StateIdle); }
     bool IsLinked() const { return m_linked; }
+    /// True once after Create: the first input of the entry starts with a fresh countdown, later ones do not.
+    bool TakeCountdownReset() { return std::exchange(m_resetCountdown, false); }
     const ui::DigitEntry& GetDigits() const { return m_code; }
 
     void StateIdle() {}
@@ -38,4 +42,5 @@ private:
     CULKazariFontMcOff m_text;
     ui::DigitEntry m_code{kDigits};
     bool m_linked = false;
+    bool m_resetCountdown = true;
 };
