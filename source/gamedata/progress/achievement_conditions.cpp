@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <ranges>
 
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/course/skill_courses.h"
@@ -67,17 +68,19 @@ bool IsMatchedWithFour(const StageRecord& stage) {
                gamedata::kMaxPartners;
 }
 
-bool IsAdventureGroupCleared(int group) {
-    std::vector<gamedata::AdventureMapFacts> maps = gamedata::GetAdventureMapFacts();
-    std::erase_if(maps, [&](const gamedata::AdventureMapFacts& map) { return map.group != group; });
-    return !maps.empty() && std::ranges::all_of(maps, [](const gamedata::AdventureMapFacts& map) {
-        return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id)) >= 1;
-    });
+using AdventureMaps = std::vector<gamedata::AdventureMapFacts>;
+
+bool IsAdventureGroupCleared(const AdventureMaps& maps, int group) {
+    const auto inGroup = [&](const gamedata::AdventureMapFacts& map) { return map.group == group; };
+    return std::ranges::any_of(maps, inGroup) &&
+           std::ranges::all_of(maps | std::views::filter(inGroup), [](const gamedata::AdventureMapFacts& map) {
+               return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id)) >= 1;
+           });
 }
 
-std::int64_t CountAdventureSquares() {
+std::int64_t CountAdventureSquares(const AdventureMaps& maps) {
     std::int64_t squares = 0;
-    for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts()) {
+    for (const gamedata::AdventureMapFacts& map : maps) {
         squares += gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(map.id));
         squares += map.loops ? std::int64_t{map.length} *
                                    gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id))
@@ -86,14 +89,15 @@ std::int64_t CountAdventureSquares() {
     return squares;
 }
 
-std::int64_t CountAdventureMissions() {
+std::int64_t CountAdventureMissions(const AdventureMaps& maps) {
     std::int64_t missions = gamedata::GetPlayerParam(gamedata::Param::AdventureLoopMissionsCleared);
-    for (const gamedata::AdventureMapFacts& map : gamedata::GetAdventureMapFacts())
+    for (const gamedata::AdventureMapFacts& map : maps)
         missions += map.id > 0 ? map.clearedMissions : 0;
     return missions;
 }
 
-/// Tests conditions against the player as they are now. It remembers its counts, which a series shares.
+/// Tests conditions against the player as they are now. It remembers its counts, which a series shares, and the
+/// adventure's maps.
 class Evaluator {
 public:
     explicit Evaluator(gamedata::ConditionSource source, const gamedata::AvailableCharts* charts = nullptr)
@@ -166,10 +170,10 @@ public:
             case AdventurePlayed:
                 return gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) <= 0 &&
                        IsEventEnabled(EventSwitchId::PAWADV_ENABLE) && player.hasCard;
-            case AdventureMapCleared: return IsAdventureGroupCleared(p0);
+            case AdventureMapCleared: return IsAdventureGroupCleared(Maps(), p0);
             case AdventureLaps: return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(kLapMap)) >= p0;
-            case AdventureSquares: return CountAdventureSquares() >= p0;
-            case AdventureMissions: return CountAdventureMissions() >= p0;
+            case AdventureSquares: return CountAdventureSquares(Maps()) >= p0;
+            case AdventureMissions: return CountAdventureMissions(Maps()) >= p0;
         }
         return false;
     }
@@ -180,6 +184,8 @@ private:
             return *m_givenCharts;
         return m_charts ? *m_charts : m_charts.emplace();
     }
+
+    const AdventureMaps& Maps() { return m_maps ? *m_maps : m_maps.emplace(gamedata::GetAdventureMapFacts()); }
 
     /// Invalid where the player has no counter for it.
     static gamedata::ParamIndex TallyOf(ConditionKind kind, int of) {
@@ -229,6 +235,7 @@ private:
     std::optional<gamedata::AvailableCharts> m_charts;
     std::map<std::pair<ConditionKind, int>, int> m_counts;
     std::optional<std::map<std::uint32_t, int>> m_taggedMusics;
+    std::optional<AdventureMaps> m_maps;
 };
 
 }  // namespace

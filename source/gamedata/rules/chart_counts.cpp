@@ -10,6 +10,12 @@
 
 namespace {
 
+constexpr int kLevelCount = gamedata::kMaxChartLevel + 1;
+constexpr int kLowestClear = static_cast<int>(gamedata::ClearType::Invalid);
+constexpr int kClearCount = static_cast<int>(gamedata::ClearType::Perfect) - kLowestClear + 1;
+constexpr int kLowestGrade = static_cast<int>(gamedata::ScoreGrade::Invalid);
+constexpr int kGradeCount = static_cast<int>(gamedata::ScoreGrade::S) - kLowestGrade + 1;
+
 /// Null unless the chart is available and has a record.
 const ChartRecord* FindAvailableRecord(const MusicInfoEntry* music, int chart) {
     return IsChartEntryAvailable(music, chart)
@@ -41,6 +47,34 @@ bool HasMarks(const ChartRecord& record, gamedata::RecordKind kind, gamedata::Cl
 
 namespace gamedata {
 
+bool AvailableCharts::MarkTable::Add(int level, ClearType clear, ScoreGrade grade) {
+    const int clearIndex = static_cast<int>(clear) - kLowestClear;
+    const int gradeIndex = static_cast<int>(grade) - kLowestGrade;
+    if (level < 0 || level >= kLevelCount || clearIndex < 0 || clearIndex >= kClearCount || gradeIndex < 0 ||
+        gradeIndex >= kGradeCount)
+        return false;
+    m_counts.resize(std::size_t{kLevelCount} * kClearCount * kGradeCount);
+    ++m_counts[(static_cast<std::size_t>(level) * kClearCount + clearIndex) * kGradeCount + gradeIndex];
+    return true;
+}
+
+int AvailableCharts::MarkTable::Count(const ChartFilter& filter) const {
+    const int firstLevel = filter.minLevel == kNoLevel ? 0 : std::max(filter.minLevel, 0);
+    const int lastLevel = filter.maxLevel == kNoLevel ? kLevelCount - 1 : std::min(filter.maxLevel, kLevelCount - 1);
+    const int firstClear = std::max(static_cast<int>(filter.minClear) - kLowestClear, 0);
+    const int firstGrade = std::max(static_cast<int>(filter.minGrade) - kLowestGrade, 0);
+    int count = 0;
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        for (int clear = firstClear; clear < kClearCount; ++clear) {
+            const auto row =
+                m_counts.begin() + (static_cast<std::ptrdiff_t>(level) * kClearCount + clear) * kGradeCount;
+            for (int grade = firstGrade; grade < kGradeCount; ++grade)
+                count += row[grade];
+        }
+    }
+    return count;
+}
+
 AvailableCharts::AvailableCharts() {
     const auto musics = GameData<CMusicInfoGameData>().GetMusics();
     m_charts.reserve(std::size(musics) * kChartCount);
@@ -66,6 +100,11 @@ AvailableCharts::AvailableCharts() {
         }
     }
     std::ranges::stable_sort(m_musics, {}, &MusicCharts::musicId);
+    const bool tabled = std::ranges::all_of(m_charts, [&](const Chart& chart) {
+        return !chart.listedByDefault || m_marks.Add(chart.level, chart.bestClear, chart.bestGrade);
+    });
+    if (!tabled)
+        m_marks.Clear();
 }
 
 bool AvailableCharts::Accepts(const ChartFilter& filter, const Chart& chart) {
@@ -99,6 +138,8 @@ int AvailableCharts::Count(const ChartFilter& filter) const {
     if (!TestsMarksAndLevelOnly(filter))
         return static_cast<int>(
             std::ranges::count_if(m_charts, [&](const Chart& chart) { return Accepts(filter, chart); }));
+    if (!m_marks.IsEmpty())
+        return m_marks.Count(filter);
     return static_cast<int>(std::ranges::count_if(m_charts, [&](const Chart& chart) {
         return chart.listedByDefault && chart.bestClear >= filter.minClear && chart.bestGrade >= filter.minGrade &&
                (filter.minLevel == kNoLevel || chart.level >= filter.minLevel) &&

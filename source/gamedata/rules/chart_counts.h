@@ -61,6 +61,19 @@ private:
         std::size_t end;
     };
 
+    /// The charts listed by default of each level, clear and grade, which answer the counts that test only those.
+    class MarkTable {
+    public:
+        /// False, and the table left empty, where a chart lies outside the ranges.
+        bool Add(int level, ClearType clear, ScoreGrade grade);
+        int Count(const ChartFilter& filter) const;
+        bool IsEmpty() const { return m_counts.empty(); }
+        void Clear() { m_counts.clear(); }
+
+    private:
+        std::vector<int> m_counts;  ///< By level, then clear, then grade.
+    };
+
     static bool Accepts(const ChartFilter& filter, const Chart& chart);
     /// Whether the filter tests no more than the marks of the best of two and the level.
     static bool TestsMarksAndLevelOnly(const ChartFilter& filter);
@@ -69,6 +82,7 @@ private:
     std::vector<Chart> m_charts;                         ///< Those of a music follow each other.
     std::vector<MusicCharts> m_musics;                   ///< By id.
     std::map<std::uint32_t, int> m_clearedTaggedMusics;  ///< By tag.
+    MarkTable m_marks;                                   ///< Empty where the charts are counted one by one.
 };
 
 }  // namespace gamedata

@@ -205,8 +205,10 @@ TEST_F(ChartRules, CountsTheSameWhetherAFilterTestsTheMarksAloneOrMore) {
         {.minClear = gamedata::ClearType::Complete, .minLevel = 7, .maxLevel = 7},
         {.minLevel = 4},
         {.maxLevel = 12},
+        {.minClear = gamedata::ClearType::Complete, .minGrade = gamedata::ScoreGrade::A},
+        {.minLevel = gamedata::kMaxChartLevel + 1},
     };
-    const int expected[] = {6, 3, 2, 2, 0, 0, 4, 4};
+    const int expected[] = {6, 3, 2, 2, 0, 0, 4, 4, 1, 0};
     for (std::size_t n = 0; n < std::size(plain); ++n) {
         gamedata::ChartFilter everyChart = plain[n];
         everyChart.charts = {0, gamedata::kChartCount - 1};
