@@ -59,6 +59,7 @@ constexpr QZ2D::Priority kSkillAnalyzerPriority = 65;
 constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
 constexpr std::uint32_t kWaitShownAfterFrames = 120;
+constexpr int kEventSavePumps = 3;
 
 enum class ExitStep { Close, WaitClosed, Return };
 
@@ -127,6 +128,11 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
     record.generatorCount = static_cast<std::int32_t>(std::ranges::count_if(
         player.generatedItems, [](const gamedata::GeneratedItem& item) { return !item.fromTicket; }));
     m_eventSaveQueued = OrbinetSetRequestGameSaveEvent(record);
+    // The save goes out at once rather than at the next frames' turns of the service.
+    if (m_eventSaveQueued) {
+        for (int i = 0; i < kEventSavePumps; ++i)
+            UpdateServiceRequests();
+    }
 }
 
 void CTotalResultScene::LoadMain() {
