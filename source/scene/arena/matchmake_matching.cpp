@@ -7,6 +7,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
 #include "host/zel/log.h"
@@ -75,7 +76,9 @@ void CArenaMatchMakeScene::StartOnlineMatching() {
         withRoomId ? static_cast<std::uint32_t>(*m_roomId.GetValue())
                    : static_cast<std::uint32_t>(GetArenaMatchingLevel(static_cast<int>(m_onlineKind)));
     zel_log_info(kLogCategory, "online matching of kind %u for %u", m_onlineKind, condition);
-    m_network.StartOnlineMatching(GetMyPlayerDisplayData(), condition, left, m_seatCount, false, m_onlineKind);
+    // A cabinet that cannot be reached from outside its shop may only join another's session.
+    const bool joinOnly = !HasNetworkProperty();
+    m_network.StartOnlineMatching(GetMyPlayerDisplayData(), condition, left, m_seatCount, joinOnly, m_onlineKind);
     m_lastMatchingStartMs = m_runner.GetMsInState();
 }
 
