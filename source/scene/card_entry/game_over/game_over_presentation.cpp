@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxEntries = 50;
 constexpr int kConditional = 1;
+constexpr std::string_view kConfigKeys[] = {"characters:", "base:", "thank:", "info_win:"};
 
 constexpr std::string_view kDefaultAnimations[GameOverPresentation::kCharacters] = {"gameover_quill", "gameover_inkpot",
                                                                                     "gameover_scroll"};
@@ -46,6 +47,14 @@ std::vector<std::string_view> Tokenize(std::string_view text) {
             tokens.push_back(text.substr(start, at - start));
     }
     return tokens;
+}
+
+/// The service keeps its stamp sheets and event bonuses under the same type as the presentations: an entry is a
+/// presentation only when its configuration text names something of the screen.
+bool IsPresentation(const ExtendEntry& entry) {
+    return std::ranges::any_of(Tokenize(entry.param_str_5), [](std::string_view token) {
+        return std::ranges::find(kConfigKeys, token) != std::end(kConfigKeys);
+    });
 }
 
 /// A name that does not fit its field counts as not given.
@@ -153,7 +162,8 @@ GameOverPresentation ChooseGameOverPresentation(std::span<const ExtendEntry> ent
                                                 const GameOverChoiceContext& context, platform::RandomEngine& random) {
     const std::span<const ExtendEntry> looked = entries.first(std::min(entries.size(), kMaxEntries));
     const auto counts = [&context](const ExtendEntry& entry) {
-        return entry.param_num_5 != kConditional || (context.conditionMet && context.cardPlayer);
+        return IsPresentation(entry) &&
+               (entry.param_num_5 != kConditional || (context.conditionMet && context.cardPlayer));
     };
     // A negative weight counts as none, and the sum cannot overflow.
     const auto weightOf = [](const ExtendEntry& entry) {

@@ -73,4 +73,15 @@ TEST(GameOverPresentation, DrawsByWeightAndFallsBackToItsOwn) {
     EXPECT_EQ(ChooseGameOverPresentation(conditional, {true, true}, random).thankSymbol, "member");
 }
 
+// Stamp sheets share the entries' type; their cells are no configuration, and their texts are no speech.
+TEST(GameOverPresentation, PassesOverEntriesThatAreNoPresentation) {
+    platform::RandomEngine random(7);
+    const std::vector<ExtendEntry> stamps = {Entry(12, 1, "1:b:100 2:b:100 3:a:4001"), Entry(3, 0, "")};
+    const GameOverPresentation chosen = ChooseGameOverPresentation(stamps, {true, true}, random);
+    EXPECT_EQ(chosen.characters[1].speech, MakeBuiltInPresentation().characters[1].speech);
+
+    const std::vector<ExtendEntry> mixed = {Entry(12, 1, "1:b:100"), Entry(1, 1, "junk info_win: win2")};
+    EXPECT_EQ(ChooseGameOverPresentation(mixed, {true, true}, random).infoWindowSymbol, "win2");
+}
+
 }  // namespace
