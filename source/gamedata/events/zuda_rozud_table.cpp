@@ -162,6 +162,6 @@ bool IsZudaRozudCourseOpen(int course) {
 }
 
 bool IsZudaRozudMatchingEffectDue(int entry) {
-    return IsEntryNumber(entry) && GetTables().entries[entry].matchingEffect &&
-           gamedata::GetPlayerParam(gamedata::Param::ZudaRozudPlayCount[entry]) == 0;
+    const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
+    return row && row->matchingEffect && gamedata::GetPlayerParam(gamedata::Param::ZudaRozudPlayCount[entry]) == 0;
 }

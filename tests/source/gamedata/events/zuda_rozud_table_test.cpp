@@ -81,4 +81,15 @@ TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[0]), 0);
 }
 
+TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneNeverAsksForItsLoadingEffect) {
+    sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
+        <course number="0" title="Gone">
+            <entry number="1" music="999999" picture="a"><effect package="302" movie="m" sound="s" priority="1"/></entry>
+        </course>
+    </zuda_rozud>)");
+    Boot();
+    EXPECT_EQ(GetZudaRozudEntry(1), nullptr);
+    EXPECT_FALSE(IsZudaRozudMatchingEffectDue(1));
+}
+
 }  // namespace
