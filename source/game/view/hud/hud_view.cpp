@@ -301,7 +301,9 @@ private:
         }
         if (m_setup.skipMatchingWait && m_ready->IsBetweenLabels("matching_loop", "matching_out"))
             PlayFrom(*m_ready, "matching_out");
-        if (m_start.onReadyEnd && m_ready->RootClip().IsLastFrame()) {
+        // A ready animation that could not be built has nothing to play out, so the play starts at once.
+        const QZ2D::CMovieClip& readyClip = m_ready->RootClip();
+        if (m_start.onReadyEnd && (!readyClip.IsBound() || readyClip.IsLastFrame())) {
             RunOnce(m_start.onReadyEnd);
             m_ready->SetVisible(false);
         }

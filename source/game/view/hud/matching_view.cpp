@@ -110,7 +110,7 @@ public:
     }
 
 private:
-    bool IsPanelUp() const { return m_ownCard && !m_layer->RootClip().IsLastFrame(); }
+    bool IsPanelUp() const { return m_ownCard && m_layer->RootClip().IsBound() && !m_layer->RootClip().IsLastFrame(); }
 
     template <class Visit>
     void ForEachRival(Visit visit) {

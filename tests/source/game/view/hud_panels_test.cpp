@@ -250,6 +250,19 @@ TEST_F(HudStage, TheCountInCallsTheWorldOnceAtEachOfItsLabels) {
     EXPECT_FALSE(test::FindShownClip("ready").IsBound());
 }
 
+TEST_F(HudStage, WithoutItsReadyAnimationTheCountInEndsAtOnce) {
+    const std::array<int, 1> ready{Game::Hud::kReadyPackage};
+    ASSERT_TRUE(GraphicUtility::ReleaseIfsList(ready));
+    const auto view = MakeGameHudView(GameHudMode::Normal, {.skipMatchingWait = true},
+                                      std::make_shared<HiSpeedParams>(), std::make_shared<GameOffsetParams>());
+    std::array<int, 4> calls{};
+    view->Process(
+        {Event::GameStart{[&] { ++calls[0]; }, [&] { ++calls[1]; }, [&] { ++calls[2]; }, [&] { ++calls[3]; }}});
+    NextFrame();
+    view->Update();
+    EXPECT_EQ(calls, (std::array{1, 1, 1, 1}));
+}
+
 TEST_F(HudStage, AScoreViewBeforeTheMatchingEndsBuildsItsPanelAtOnce) {
     const auto view = MakeGameHudView(GameHudMode::Normal, {}, std::make_shared<HiSpeedParams>(),
                                       std::make_shared<GameOffsetParams>());
