@@ -247,15 +247,16 @@ void CmnSysOverlay::StateClose() {
 
 // The clip's playing is part of the state: a hold stops it, and only ResumeTimer or SetTimeLeft start it again.
 void CmnSysOverlay::TickCountdown() {
+    // Without its clip a countdown never counts: nothing would show it, and it must not run out unseen.
     const QZ2D::CMovieClip* clip = FindTimeClip();
-    if (clip && !clip->IsPlaying())
+    if (!clip || !clip->IsPlaying())
         return;
     if (m_held || g_countdownHold) {
         RewindTimeClip(false);
     } else if (m_secondClock.GetElapsed() > kSecondMs) {
         if (m_timeLeft > 0)
             CountSecond();
-        else if (clip)
+        else
             QZ2D::CMovieClip::StopAll(clip->Id());
     }
 }
